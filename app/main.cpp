@@ -1,0 +1,76 @@
+// Kalvex7: the slope-stability program.
+#include "MessageBoxUi.h"
+
+#include <QtCore/QSocketNotifier>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMainWindow>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+int g_signalPipe[2] = {-1, -1};
+
+void OnTerminateSignal(int) {
+    char c = 1;
+    [[maybe_unused]] ssize_t n = ::write(g_signalPipe[0], &c, 1);
+}
+
+bool HasSwitch(int argc, char** argv, const char* name, const char* upper) {
+    for (int i = 1; i < argc; ++i) {
+        const char* a = argv[i];
+        if (a[0] == '-' || a[0] == '/') {
+            ++a;
+            if (std::strcmp(a, name) == 0 || std::strcmp(a, upper) == 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+// A run with "hide", or on a machine without a display, needs no screen: Qt's offscreen platform.
+void ChoosePlatform(int argc, char** argv) {
+    if (std::getenv("QT_QPA_PLATFORM"))
+        return;
+    const bool hide = HasSwitch(argc, argv, "hide", "HIDE");
+    const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+    if (!display && !hide)
+        std::fprintf(stderr, "Kalvex7: no display found; running headless. Start it under an X server "
+                             "(or xvfb-run) to see the window, or pass -hide for batch runs.\n");
+    if (hide || !display)
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    ChoosePlatform(argc, argv);
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("7VEL"));
+    QApplication::setApplicationName(QStringLiteral("Merolith Version7"));
+    InstallGuiMessageBoxHandler();
+
+    // SIGTERM and SIGINT end the event loop, so shutdown runs as on a close of the main window.
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) == 0) {
+        auto* notifier = new QSocketNotifier(g_signalPipe[1], QSocketNotifier::Read, &app);
+        QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {
+            char c;
+            [[maybe_unused]] ssize_t n = ::read(g_signalPipe[1], &c, 1);
+            QApplication::quit();
+        });
+        std::signal(SIGTERM, OnTerminateSignal);
+        std::signal(SIGINT, OnTerminateSignal);
+    }
+
+    QMainWindow window;
+    window.setWindowTitle(QStringLiteral("Merolith Version7"));
+    window.resize(1024, 768);
+    if (!HasSwitch(argc, argv, "hide", "HIDE"))
+        window.show();
+    return QApplication::exec();
+}

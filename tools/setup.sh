@@ -1,0 +1,31 @@
+# Shared by ./run and ./test: Debian packages, configure and build.
+DVK_PACKAGES=(cmake ninja-build ccache g++ pkg-config
+    qt6-base-dev qt6-base-dev-tools qt6-5compat-dev qt6-svg-dev libgl-dev
+    libgtest-dev libgmock-dev libbenchmark-dev libboost-dev
+    fonts-noto-cjk)
+DVK_BUILD="${DVK_BUILD:-$PWD/build}"
+
+dvk_setup() {
+    local missing=()
+    for p in "${DVK_PACKAGES[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    done
+    if [ ${#missing[@]} -gt 0 ]; then
+        echo "Installing: ${missing[*]}"
+        if [ "$(id -u)" -ne 0 ]; then
+            echo "Run as root (or install these packages first): ${missing[*]}" >&2
+            exit 1
+        fi
+        export DEBIAN_FRONTEND=noninteractive
+        apt-get update -qq
+        apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+    fi
+}
+
+dvk_build() {
+    export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
+    if [ ! -f "$DVK_BUILD/build.ninja" ]; then
+        cmake -S . -B "$DVK_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+    fi
+    cmake --build "$DVK_BUILD" -j "$(nproc)"
+}
