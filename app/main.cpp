@@ -1,9 +1,10 @@
 // Kalvex7: the slope-stability program.
+#include "MainFrm.h"
 #include "MessageBoxUi.h"
+#include "Profile.h"
 
 #include <QtCore/QSocketNotifier>
 #include <QtWidgets/QApplication>
-#include <QtWidgets/QMainWindow>
 
 #include <csignal>
 #include <cstdio>
@@ -67,10 +68,20 @@ int main(int argc, char** argv) {
         std::signal(SIGINT, OnTerminateSignal);
     }
 
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Merolith Version7"));
-    window.resize(1024, 768);
-    if (!HasSwitch(argc, argv, "hide", "HIDE"))
-        window.show();
+    CMainFrame frame;
+    frame.resize(1024, 768);
+    if (frame.OnCreate() != 0)
+        return 1;
+    // SIGTERM ends the run like a close of the main window: settings are written, cases closed.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &frame, [&frame] {
+        if (frame.isVisible())
+            frame.close();
+    });
+    if (!HasSwitch(argc, argv, "hide", "HIDE")) {
+        if (Profile::GetProfileInt(QStringLiteral("Merolith_Info"), QStringLiteral("ShowComand"), 1) == 3)
+            frame.showMaximized();
+        else
+            frame.show();
+    }
     return QApplication::exec();
 }
