@@ -7,6 +7,7 @@
 #include "FrameGlobals.h"
 #include "Messages.h"
 #include "Profile.h"
+#include "ToolBarCustomizeDlg.h"
 #include "resource.h"
 
 #include <QtCore/QCoreApplication>
@@ -53,7 +54,7 @@ const char* const kFixedSize = "dvkFixedSize";
 struct ToolBarDef {
     UINT id;
     const char* title;
-    std::initializer_list<UINT> entries;
+    std::vector<UINT> entries;
     QColor color;
 };
 
@@ -185,6 +186,7 @@ int CMainFrame::OnCreate() {
         QDir::setCurrent(folder);
 
     ShowSplash();
+    setWindowTitle(MainTitle());
     UpdateMenuBar();
     UpdateCommandStates();
     return 0;
@@ -214,8 +216,10 @@ void CMainFrame::CreateActions() {
         Action(r.id);
 }
 
-void CMainFrame::CreateToolBars() {
-    static const ToolBarDef defs[] = {
+namespace {
+
+const std::vector<ToolBarDef>& DefaultToolBars() {
+    static const std::vector<ToolBarDef> defs = {
         {AFX_IDW_TOOLBAR, "ﾌｧｲﾙ", {ID_FILE_NEW, 0, ID_FILE_OPEN_SITE, ID_FILE_SAVE_SITE, 0, ID_PRINT_SPECIFIED_SLIP},
          QColor(70, 110, 170)},
         {IDW_TOOLBAR_VIEW,
@@ -236,26 +240,79 @@ void CMainFrame::CreateToolBars() {
           ID_DEFORMATION_OPTION},
          QColor(120, 80, 160)},
     };
-    for (const ToolBarDef& def : defs) {
+    return defs;
+}
+
+const ToolBarDef* FindToolBarDef(UINT barId) {
+    for (const ToolBarDef& def : DefaultToolBars())
+        if (def.id == barId)
+            return &def;
+    return nullptr;
+}
+
+} // namespace
+
+void CMainFrame::CreateToolBars() {
+    for (const ToolBarDef& def : DefaultToolBars()) {
         auto* bar = new QToolBar(QString::fromUtf8(def.title), this);
         bar->setObjectName(QStringLiteral("ToolBar_%1").arg(def.id, 4, 16, QLatin1Char('0')).toUpper());
         bar->setIconSize(QSize(16, 16));
         bar->setAllowedAreas(Qt::AllToolBarAreas);
-        for (UINT id : def.entries) {
-            if (id == 0) {
-                bar->addSeparator();
-                continue;
-            }
-            QAction* action = Action(id);
-            if (action->icon().isNull())
-                action->setIcon(ButtonIcon(id, def.color));
-            bar->addAction(action);
-        }
+        for (UINT id : def.entries)
+            if (id != 0 && Action(id)->icon().isNull())
+                Action(id)->setIcon(ButtonIcon(id, def.color));
         bar->setProperty(kExStyle, kToolbarStyle);
         bar->setProperty(kFixedSize, false);
         addToolBar(Qt::TopToolBarArea, bar);
         m_toolBars[def.id] = bar;
+        FillToolBar(def.id);
     }
+}
+
+std::vector<UINT> CMainFrame::GetDefaultToolBarEntries(UINT barId) const {
+    const ToolBarDef* def = FindToolBarDef(barId);
+    return def ? def->entries : std::vector<UINT>();
+}
+
+bool CMainFrame::IsButtonOnToolBar(UINT barId, UINT id) const {
+    QToolBar* bar = GetToolBar(barId);
+    auto it = m_actions.find(id);
+    return bar && it != m_actions.end() && bar->actions().contains(it->second);
+}
+
+void CMainFrame::SetToolBarButton(UINT barId, UINT id, bool on) {
+    std::set<UINT>& removed = m_removedButtons[barId];
+    if (on)
+        removed.erase(id);
+    else
+        removed.insert(id);
+    FillToolBar(barId);
+}
+
+void CMainFrame::FillToolBar(UINT barId) {
+    QToolBar* bar = GetToolBar(barId);
+    const ToolBarDef* def = FindToolBarDef(barId);
+    if (!bar || !def)
+        return;
+    bar->clear();
+    const std::set<UINT>& removed = m_removedButtons[barId];
+    // Default order; a separator only between two groups that both keep a button.
+    bool pendingSeparator = false;
+    for (UINT id : def->entries) {
+        if (id == 0) {
+            pendingSeparator = !bar->actions().isEmpty();
+            continue;
+        }
+        if (removed.count(id))
+            continue;
+        if (pendingSeparator)
+            bar->addSeparator();
+        pendingSeparator = false;
+        bar->addAction(Action(id));
+    }
+    const int style = bar->property(kExStyle).toInt();
+    for (QToolButton* button : bar->findChildren<QToolButton*>())
+        button->setAutoRaise((style & CBRS_EX_FLATSTYLE) != 0);
 }
 
 bool CMainFrame::CreateStatusBar() {
@@ -571,7 +628,7 @@ CCmdUI CMainFrame::RuleState(UINT id) {
         EnableForCalcCase(&ui, true);
         break;
     case CmdRule::CalcCaseWithPolygons:
-        if (doc && doc->HasStratumPolygons())
+        if (HasStratumPolygons())
             EnableForCalcCase(&ui, true);
         else
             ui.Enable(false);
@@ -815,6 +872,10 @@ void CMainFrame::RegisterHandlers() {
         if (dlg->exec() == QDialog::Accepted)
             ApplyBarStyles(fixedWord, toolbarWord, barWord);
     });
+    SetCommandHandler(ID_VIEW_CUSTOMIZE, [this] {
+        auto dlg = std::make_unique<CToolBarCustomizeDlg>(this);
+        dlg->exec();
+    });
     SetCommandHandler(ID_APP_EXIT, [this] { close(); });
 
     // Update program and web pages.
@@ -1017,6 +1078,11 @@ int CMainFrame::GetTaisakukouList(std::vector<CTaisakukou*>* out, int bAll) cons
     return ListOf(*this, out, bAll, [](CDVKwinDoc* d) { return d->GetTaisakukou(); });
 }
 
+int CMainFrame::HasStratumPolygons() const {
+    const CDVKwinDoc* doc = GetActiveCaseDoc();
+    return doc && doc->HasStratumPolygons() ? 1 : 0;
+}
+
 void CMainFrame::ActivateCaseByIndex(int n) {
     std::vector<CDVKwinDoc*> cases;
     const int count = GetDocList(&cases, 0);
@@ -1177,9 +1243,13 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
 void CMainFrame::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-        setWindowTitle(m_app.mainTitle ? m_app.mainTitle()
-                                       : QStringLiteral("Merolith Version7 - [%1]").arg(QStringLiteral("無題")));
+        setWindowTitle(MainTitle());
     }
+}
+
+QString CMainFrame::MainTitle() const {
+    return m_app.mainTitle ? m_app.mainTitle()
+                           : QStringLiteral("Merolith Version7 - [%1]").arg(QStringLiteral("無題"));
 }
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {

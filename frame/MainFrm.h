@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 class QAction;
@@ -123,6 +124,8 @@ public:
     int GetTansuiArcList(std::vector<CTansuiArc*>* out, int bAll) const;
     int GetTaisakukouList(std::vector<CTaisakukou*>* out, int bAll) const;
 
+    // 1 when the active case's active topography holds stratum polygons.
+    int HasStratumPolygons() const;
     void ActivateCaseByIndex(int n);
     void ReorderDocs(const std::vector<CDVKwinDoc*>* docs);
     void RedrawAllViews();
@@ -154,6 +157,10 @@ public:
     QTabWidget* GetWorkspaceTabs() const { return m_pWorkspaceTabs; }
     QToolBar* GetToolBar(UINT id) const;
     std::vector<QToolBar*> GetToolBars() const;
+    // Toolbar buttons: the default entries of a toolbar (0 a separator) and which of them it shows.
+    std::vector<UINT> GetDefaultToolBarEntries(UINT barId) const;
+    bool IsButtonOnToolBar(UINT barId, UINT id) const;
+    void SetToolBarButton(UINT barId, UINT id, bool on);
     // Menus of the menu bar: without a case window (false) or with one (true).
     const std::vector<QMenu*>& GetMenus(bool bCaseOpen) const { return bCaseOpen ? m_caseMenus : m_noCaseMenus; }
 
@@ -169,6 +176,7 @@ protected:
 private:
     void CreateActions();
     void CreateToolBars();
+    void FillToolBar(UINT barId);
     bool CreateStatusBar();
     bool CreateDockingBars();
     void CreateMenus();
@@ -183,6 +191,7 @@ private:
     void StartUpdateProgram(const QStringList& arguments);
     void ShowSplash();
     bool IsSimpleMode() const;
+    QString MainTitle() const;
     void SetSiteModified(bool on);
     void RemoveCaseFrame(CChildFrame* pFrame);
     void FillCompositionTree(const CDVKwinDoc* pDoc, int nInputScreen);
@@ -218,6 +227,7 @@ private:
     QTabWidget* m_pWorkspaceTabs = nullptr;
     QLabel* m_pPanes[7] = {};
     std::map<UINT, QToolBar*> m_toolBars;
+    std::map<UINT, std::set<UINT>> m_removedButtons; // buttons taken off a toolbar by the user
     std::map<UINT, QAction*> m_actions;
     std::vector<QAction*> m_aliasActions; // second captions of a command (the menu without a case)
     std::vector<QMenu*> m_noCaseMenus;

@@ -1,10 +1,13 @@
 // The bar-style dialog, the frame's bar styles and the dialog resize helper.
 #include "BarStyleDlg.h"
+#include "ToolBarCustomizeDlg.h"
 #include "FrameFixture.h"
 #include "ResizeManage.h"
 
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QDockWidget>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QTabWidget>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolBar>
 
@@ -116,4 +119,31 @@ TEST(ResizeManage, AnchoredControlsFollowTheSizeWithoutDrift) {
     EXPECT_EQ(track, QSize(200, 150));
     resize.RemoveAll();
     EXPECT_EQ(resize.OnSize(&bigger), 0);
+}
+
+TEST_F(FrameTest, CustomizeSheetShowsHidesToolbarsAndTheirButtons) {
+    CToolBarCustomizeDlg dlg(frame.get());
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Customize"));
+    EXPECT_EQ(dlg.Pages()->tabText(0), QStringLiteral("ｶｽﾀﾏｲｽﾞ"));
+    EXPECT_EQ(dlg.Pages()->tabText(1), QStringLiteral("ｺﾏﾝﾄﾞ"));
+    ASSERT_EQ(dlg.ToolBarList()->count(), 5);
+    ASSERT_EQ(dlg.GroupList()->count(), 5);
+    EXPECT_EQ(dlg.GroupList()->item(3)->text(), QStringLiteral("計算"));
+
+    dlg.ToolBarList()->item(3)->setCheckState(Qt::Unchecked);
+    EXPECT_FALSE(frame->GetToolBar(IDW_TOOLBAR_CALC)->isVisible());
+
+    // The file group: taking off the print button also drops the separator before it.
+    dlg.SelectGroup(0);
+    ASSERT_EQ(dlg.ButtonList()->count(), 4);
+    QToolBar* file = frame->GetToolBar(AFX_IDW_TOOLBAR);
+    EXPECT_EQ(file->actions().size(), 6);
+    dlg.ButtonList()->item(3)->setCheckState(Qt::Unchecked);
+    EXPECT_FALSE(frame->IsButtonOnToolBar(AFX_IDW_TOOLBAR, ID_PRINT_SPECIFIED_SLIP));
+    EXPECT_EQ(file->actions().size(), 4);
+    dlg.ButtonList()->item(0)->setCheckState(Qt::Unchecked);
+    EXPECT_EQ(file->actions().size(), 2); // open and save, no leading separator
+    EXPECT_FALSE(file->actions().front()->isSeparator());
+    dlg.ButtonList()->item(3)->setCheckState(Qt::Checked);
+    EXPECT_EQ(file->actions().back()->data().toUInt(), static_cast<UINT>(ID_PRINT_SPECIFIED_SLIP));
 }

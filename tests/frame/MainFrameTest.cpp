@@ -392,3 +392,18 @@ TEST_F(FrameTest, ScreenshotWithTwoCasesShowsTabsBarsAndStatus) {
     EXPECT_EQ(frame->GetPaneText(1), QStringLiteral("ケース2"));
     EXPECT_EQ(frame->GetPaneText(2), QStringLiteral("(X , Y) = (0.000 , 0.000)"));
 }
+
+TEST_F(FrameTest, ReorderDocsPutsTheListedCasesAfterTheOthersInArrayOrder) {
+    OpenSite();
+    CDVKwinDoc* caseC = AddCase(QStringLiteral("ケース3"));
+    const std::vector<CDVKwinDoc*> order{caseC, caseA, caseB};
+    frame->ReorderDocs(&order);
+    std::vector<CDVKwinDoc*> docs;
+    frame->GetDocList(&docs, 1);
+    EXPECT_EQ(docs, (std::vector<CDVKwinDoc*>{input, caseC, caseA, caseB}));
+    const std::vector<CDVKwinDoc*> none;
+    frame->ReorderDocs(&none);
+    frame->GetDocList(&docs, 1);
+    EXPECT_EQ(docs.front(), input);
+    EXPECT_EQ(frame->GetActiveCaseNumber(), 1); // caseC is active and now first
+}
