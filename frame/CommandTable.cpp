@@ -2,6 +2,8 @@
 
 #include "resource.h"
 
+#include <QtCore/QStringList>
+
 #include <map>
 
 const std::vector<CommandRule>& FrameCommandRules() {
@@ -192,7 +194,30 @@ const std::map<UINT, const char*>& Captions() {
     };
     return captions;
 }
+// Prompts: status-bar text, then after "\n" the tool tip.
+const std::map<UINT, const char*>& Prompts() {
+    static const std::map<UINT, const char*> prompts = {
+        {ID_DOS_IMPORT, "DVK(MS-DOS版)ﾌｧｲﾙの読込みをおこないます\nDVK(MS-DOS版)ﾌｧｲﾙの読込み"},
+        {ID_DOS_EXPORT, "DVK(MS-DOS版)ﾌｧｲﾙの書込みをおこないます\nDVK(MS-DOS版)ﾌｧｲﾙの書込み"},
+        {ID_DEFORMATION_OPTION, "変形解析オプションを起動します\n変形解析"},
+        {ID_MORIDO_CHECKLIST, "盛土工の必要項目検討チェックリスト\n盛土工検討チェックシート"},
+        {ID_READ_COMMON_TERRAIN, "翠嶺共通地形データ（XML形式）を読み込みます"},
+        {ID_SAVE_COMMON_TERRAIN, "翠嶺共通地形データ（XML形式）で保存します"},
+        {ID_FILE_PRINT_PREVIEW, "ﾌﾙｽｸﾘｰﾝで表示\n印刷ﾌﾟﾚﾋﾞｭｰ"},
+    };
+    return prompts;
+}
+
+QString PromptPart(UINT id, int part) {
+    auto it = Prompts().find(id);
+    if (it == Prompts().end())
+        return {};
+    const QStringList parts = QString::fromUtf8(it->second).split(QLatin1Char('\n'));
+    return parts.value(part);
+}
 } // namespace
+
+QString CommandStatusText(UINT id) { return PromptPart(id, 0); }
 
 QString CommandCaption(UINT id) {
     auto it = Captions().find(id);
@@ -200,6 +225,8 @@ QString CommandCaption(UINT id) {
 }
 
 QString CommandToolTip(UINT id) {
+    if (QString tip = PromptPart(id, 1); !tip.isEmpty())
+        return tip;
     QString text = CommandCaption(id);
     const qsizetype tab = text.indexOf(QLatin1Char('\t'));
     if (tab >= 0)

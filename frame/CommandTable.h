@@ -36,5 +36,7 @@ const CommandRule* FindFrameCommandRule(UINT id);
 
 // Menu caption of a command ("&" marks the access key, "\t" precedes the shortcut); empty when unknown.
 QString CommandCaption(UINT id);
-// Caption without access key and shortcut, for tool tips.
+// Caption without access key and shortcut; the tool tip of the command's prompt where it has one.
 QString CommandToolTip(UINT id);
+// Status-bar text shown while the command is highlighted; empty when it has none.
+QString CommandStatusText(UINT id);

@@ -202,6 +202,7 @@ QAction* CMainFrame::Action(UINT id) {
     auto* action = new QAction(MenuText(caption), this);
     action->setData(id);
     action->setToolTip(CommandToolTip(id));
+    action->setStatusTip(CommandStatusText(id));
     action->setCheckable(IsCheckCommand(id));
     if (QKeySequence key = Accelerator(id); !key.isEmpty())
         action->setShortcut(key);
