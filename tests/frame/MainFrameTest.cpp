@@ -312,6 +312,7 @@ TEST_F(FrameTest, FirstRunWritesTheLayoutAndCloseWritesTheProfileUnlessCancelled
     EXPECT_EQ(Profile::GetProfileInt(info, QStringLiteral("ShowComand"), -1), 1);
     EXPECT_FALSE(Profile::GetProfileBinary(QStringLiteral("Merolith_BarState"), QStringLiteral("State")).isEmpty());
     EXPECT_EQ(Profile::GetProfileInt(QStringLiteral("Merolith_State"), QStringLiteral("ToolTips"), -1), 1);
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Merolith Version7 - [無題]"));
 
     CMainFrame::AppLink link;
     int answer = IDCANCEL;
@@ -326,11 +327,13 @@ TEST_F(FrameTest, FirstRunWritesTheLayoutAndCloseWritesTheProfileUnlessCancelled
 
     answer = IDNO;
     g_bBoringStartup = 1;
+    Profile::WriteProfileInt(info, QStringLiteral("SIUnit"), 7); // read at creation, written back at close
     CMessageBoxRecorder boxes;
     EXPECT_TRUE(frame->OnClose());
     EXPECT_TRUE(boxes.Texts().isEmpty()); // cases close without questions
     EXPECT_EQ(frame->GetDocList(&docs, 1), 0);
     EXPECT_EQ(Profile::GetProfileInt(info, QStringLiteral("BoringStartup"), -1), 1);
+    EXPECT_EQ(Profile::GetProfileInt(info, QStringLiteral("SIUnit"), -1), 1);
     EXPECT_EQ(Profile::GetProfileString(info, QStringLiteral("LasDirectry")), QDir::currentPath());
     g_bBoringStartup = 0;
 }
