@@ -24,8 +24,7 @@ dvk_setup() {
 
 dvk_build() {
     export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
-    if [ ! -f "$DVK_BUILD/build.ninja" ]; then
-        cmake -S . -B "$DVK_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-    fi
+    # Configure every time: a folder that gained its CMakeLists.txt joins the build.
+    cmake -S . -B "$DVK_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
     cmake --build "$DVK_BUILD" -j "$(nproc)"
 }
