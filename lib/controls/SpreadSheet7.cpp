@@ -119,11 +119,14 @@ QWidget* CSpreadDelegate::createEditor(QWidget* parent, const QStyleOptionViewIt
 }
 
 void CSpreadDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) const {
-    if (editor == m_pEditor) {
+    const bool ours = editor == m_pEditor;
+    if (ours) {
         m_pEditor = nullptr;
         m_editorIndex = QPersistentModelIndex();
     }
     QStyledItemDelegate::destroyEditor(editor, index);
+    if (ours && index.isValid())
+        emit m_pSheet->editEnded(ColOf(index), RowOf(index));
 }
 
 void CSpreadDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
@@ -379,6 +382,17 @@ void CSpreadView::keyPressEvent(QKeyEvent* e) {
             return;
         }
     }
+    // The clipboard keys work on the whole selected block.
+    if (e->matches(QKeySequence::Copy) || e->matches(QKeySequence::Cut) || e->matches(QKeySequence::Paste)) {
+        if (e->matches(QKeySequence::Copy))
+            m_pSheet->ClipboardCopy();
+        else if (e->matches(QKeySequence::Cut))
+            m_pSheet->ClipboardCut();
+        else
+            m_pSheet->ClipboardPaste();
+        e->accept();
+        return;
+    }
     QTableWidget::keyPressEvent(e);
     if (e->modifiers() & Qt::ShiftModifier)
         m_pSheet->ReportBlock();
@@ -403,6 +417,9 @@ CSpreadSheet7::CSpreadSheet7(QWidget* parent) : QWidget(parent) {
     m_pView->setSelectionMode(QAbstractItemView::ContiguousSelection);
     m_pView->verticalHeader()->setMinimumSectionSize(4);
     m_pView->horizontalHeader()->setMinimumSectionSize(4);
+    // A click on a header ends an edit, like a click on a cell.
+    for (QHeaderView* header : {m_pView->horizontalHeader(), m_pView->verticalHeader()})
+        connect(header, &QHeaderView::sectionPressed, m_pView, &CSpreadView::CommitEditor);
     // The input method stays closed while a number cell is current.
     connect(m_pView->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& cur) {
@@ -410,7 +427,11 @@ CSpreadSheet7::CSpreadSheet7(QWidget* parent) : QWidget(parent) {
             });
 }
 
-CSpreadSheet7::~CSpreadSheet7() = default;
+CSpreadSheet7::~CSpreadSheet7() {
+    // An editor still open is dropped silently: the dialog that listens is being destroyed.
+    blockSignals(true);
+    delete m_pView;
+}
 
 QTableWidget* CSpreadSheet7::View() const {
     return m_pView;

@@ -162,6 +162,8 @@ signals:
     void buttonClicked(long col, long row, short state);
     // The user clicked a cell (after the click's own effects).
     void cellClicked(long col, long row);
+    // The cell editor of the user closed (after cellChanged when the data changed; also without a change).
+    void editEnded(long col, long row);
     // The user picked another choice of a combo cell (followed by cellChanged).
     void choiceChanged(long col, long row);
     // A mouse button went down over the grid (row/col 0 on headers, -1 outside cells).

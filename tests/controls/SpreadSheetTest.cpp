@@ -16,6 +16,11 @@
 
 #include <set>
 
+// Readable QString values in failure messages.
+void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+
 namespace {
 
 const QColor kNavy(0, 0, 128), kRed(255, 0, 0), kYellow(255, 255, 192), kGrey(128, 128, 128);
@@ -66,6 +71,7 @@ protected:
             log << QStringLiteral("button %1,%2=%3").arg(c).arg(r).arg(state);
         });
         QObject::connect(grid, &CSpreadSheet7::cellClicked, [this](long c, long r) { Add("clicked", c, r); });
+        QObject::connect(grid, &CSpreadSheet7::editEnded, [this](long c, long r) { Add("ended", c, r); });
         QObject::connect(grid, &CSpreadSheet7::choiceChanged,
                          [this](long c, long r) { Add("choice", c, r); });
         QObject::connect(
@@ -212,41 +218,41 @@ TEST_F(GridTest, TypingReportsMoveBeforeChange) {
     Type(QStringLiteral("12.5"));
     Key(Qt::Key_Tab);
     EXPECT_EQ(grid->GetText(1, 1), QStringLiteral("12.500"));
-    EXPECT_EQ(TakeLog(), L({"leaveCell 1,1>2,1", "changed 1,1"}));
+    EXPECT_EQ(TakeLog(), L({"leaveCell 1,1>2,1", "changed 1,1", "ended 1,1"}));
 
     Type(QStringLiteral("abc"));
     Click(2, 3);
-    EXPECT_EQ(TakeLog(),
-              L({"mouse 2,3", "leaveCell 2,1>2,3", "leaveRow 1>3 changed=1", "changed 2,1", "clicked 2,3"}));
+    EXPECT_EQ(TakeLog(), L({"mouse 2,3", "leaveCell 2,1>2,3", "leaveRow 1>3 changed=1", "changed 2,1",
+                            "ended 2,1", "clicked 2,3"}));
     EXPECT_EQ(grid->GetText(2, 1), QStringLiteral("abc"));
 
     // a cancelled move keeps the current cell and still commits the edit
     cancelRows = {5};
     Type(QStringLiteral("x"));
     Click(2, 5);
-    EXPECT_EQ(TakeLog(), L({"mouse 2,5", "leaveCell 2,3>2,5", "changed 2,3"}));
+    EXPECT_EQ(TakeLog(), L({"mouse 2,5", "leaveCell 2,3>2,5", "changed 2,3", "ended 2,3"}));
     EXPECT_EQ(grid->GetActiveRow(), 3);
     EXPECT_FALSE(grid->IsBlockSelected());
     Type(QStringLiteral("y"));
     Key(Qt::Key_Down);
     Key(Qt::Key_Down);
     EXPECT_EQ(grid->GetActiveRow(), 4);
-    EXPECT_EQ(TakeLog(),
-              L({"leaveCell 2,3>2,4", "leaveRow 3>4 changed=1", "changed 2,3", "leaveCell 2,4>2,5"}));
+    EXPECT_EQ(TakeLog(), L({"leaveCell 2,3>2,4", "leaveRow 3>4 changed=1", "changed 2,3", "ended 2,3",
+                            "leaveCell 2,4>2,5"}));
 
     // numbers: the range and decimals hold while typing, unchanged text is no change
     grid->SetActiveCell(1, 2);
     Type(QStringLiteral("99999.12345"));
     Key(Qt::Key_Return);
     EXPECT_EQ(grid->GetText(1, 2), QStringLiteral("9999.123"));
-    EXPECT_EQ(TakeLog(), L({"changed 1,2", "key Return"}));
+    EXPECT_EQ(TakeLog(), L({"changed 1,2", "ended 1,2", "key Return"}));
     EXPECT_EQ(QApplication::focusWidget(), next)
         << "Enter not handled by the dialog moves to the next control";
     grid->View()->setFocus();
     handleEnter = true;
     Key(Qt::Key_F2);
     Key(Qt::Key_Return);
-    EXPECT_EQ(TakeLog(), L({"key Return"}));
+    EXPECT_EQ(TakeLog(), L({"ended 1,2", "key Return"})) << "editing ends without a change";
     EXPECT_EQ(QApplication::focusWidget(), grid->View()) << "a handled Enter stays in the grid";
 }
 
@@ -303,11 +309,11 @@ TEST_F(GridTest, PasteTabSeparatedBlockIntoSelection) {
     EXPECT_EQ(grid->GetBlockText(1, 5, 2, 6), QStringLiteral("\t5\n9999.999\t6\n"));
     EXPECT_EQ(TakeLog(), L({"changed 2,5", "changed 1,6", "changed 2,6"}));
 
-    // copy and cut
+    // copy and cut, also by their keys
     grid->SetSelection(1, 5, 2, 6);
-    grid->ClipboardCopy();
+    Key(Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("\t5\n9999.999\t6\n"));
-    grid->ClipboardCut();
+    Key(Qt::Key_X, Qt::ControlModifier);
     EXPECT_EQ(grid->GetBlockText(1, 5, 2, 6), QStringLiteral("\t\n\t\n"));
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("\t5\n9999.999\t6\n"));
     EXPECT_EQ(TakeLog(), L({"changed 2,5", "changed 1,6", "changed 2,6"}));
