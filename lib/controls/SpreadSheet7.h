@@ -16,6 +16,7 @@
 //
 // InsertRows and DeleteRows keep the row count: inserted rows push the last rows out, deleted rows
 // are made up by empty rows at the end. Dialogs that want a row more set the count first.
+// A program write into the cell being edited replaces the text in the editor (a refill wins).
 #pragma once
 
 #include <QtCore/QRect>

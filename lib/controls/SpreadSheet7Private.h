@@ -75,6 +75,8 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    // Typed characters edit the current cell; they never jump to a cell with matching text.
+    void keyboardSearch(const QString&) override {}
 
 private:
     CSpreadSheet7* m_pSheet;

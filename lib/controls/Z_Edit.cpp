@@ -22,7 +22,7 @@ double CZ_Edit::GetValue() const {
 }
 
 void CZ_Edit::SetValue(double value) {
-    setText(IsValidValue(value) ? FormatNumber(value, m_nDecimals) : QString());
+    setText(IsValidValue(value) ? FormatNumber(value, ShownDecimals()) : QString());
 }
 
 void CZ_Edit::SetText(const QString& text) {
@@ -54,11 +54,11 @@ void CZ_Edit::SetFormat(EditType type, int decimals, double min, double max) {
 }
 
 void CZ_Edit::UpdateValidator() {
-    m_pValidator->SetRange(m_dMin, m_dMax, m_nType == TypeInteger ? 0 : m_nDecimals);
+    m_pValidator->SetRange(m_dMin, m_dMax, ShownDecimals());
     // A shown value follows the new format at once.
     double v = 0;
     if (ParseNumber(text(), &v))
-        setText(FormatNumber(v, m_pValidator->Decimals()));
+        setText(FormatNumber(v, ShownDecimals()));
 }
 
 void CZ_Edit::FinishEditing() {

@@ -49,6 +49,8 @@ protected:
     void focusOutEvent(QFocusEvent* e) override;
 
 private:
+    // Decimals shown: none for an integer edit.
+    int ShownDecimals() const { return m_nType == TypeInteger ? 0 : m_nDecimals; }
     void UpdateValidator();
     // Clamps and reformats the typed text; reports a change of the value.
     void FinishEditing();

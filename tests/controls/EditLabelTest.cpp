@@ -87,6 +87,12 @@ TEST_F(EditTest, OnlyTheUsersChangesAreReported) {
     edit->SetValue(DVK_NODATA);
     EXPECT_EQ(changes, 0);
     EXPECT_TRUE(edit->IsEmpty());
+    edit->SetType(CZ_Edit::TypeInteger);
+    edit->SetValue(12);
+    EXPECT_EQ(edit->text(), QStringLiteral("12")) << "an integer edit shows no decimals";
+    edit->SetType(CZ_Edit::TypeReal);
+    edit->clear();
+    EXPECT_EQ(changes, 0);
     edit->setFocus();
     QTest::keyClicks(edit, QStringLiteral("42"));
     EXPECT_EQ(changes, 2) << "each keystroke is a change";

@@ -403,6 +403,70 @@ TEST_F(GridTest, NumberCellsKeepTheInputMethodClosed) {
     EXPECT_FALSE(editor->testAttribute(Qt::WA_InputMethodEnabled));
 }
 
+TEST_F(GridTest, HandlersMayRebuildTheGridInsideEvents) {
+    // As the point dialogs do: a move refused by refilling the grid, rows deleted on a change.
+    QObject::connect(grid, &CSpreadSheet7::leaveCell, [this](long, long, long, long newRow, bool* cancel) {
+        if (newRow == 6) {
+            grid->ClearRange(1, 1, 2, 6);
+            grid->SetActiveCell(1, 2);
+            *cancel = true;
+        }
+    });
+    QObject::connect(grid, &CSpreadSheet7::cellChanged, [this](long, long row) {
+        if (grid->GetText(2, row) == QLatin1String("del"))
+            grid->DeleteRows(row, 1);
+    });
+    grid->SetText(2, 5, QStringLiteral("p"));
+    grid->SetActiveCell(2, 4);
+    Type(QStringLiteral("del"));
+    Key(Qt::Key_Down);
+    EXPECT_EQ(grid->GetText(2, 4), QStringLiteral("p")) << "row 4 deleted, row 5 moved up";
+    EXPECT_EQ(grid->GetActiveRow(), 4) << "the current cell stays with its row";
+    Type(QStringLiteral("9"));
+    TakeLog();
+    Click(1, 6);
+    EXPECT_EQ(grid->GetActiveRow(), 2);
+    EXPECT_EQ(grid->GetBlockText(1, 1, 2, 6), QStringLiteral("\t\n\t\n\t\n\t\n\t\n\t\n"))
+        << "a refill during the move wins over the edit still open";
+    EXPECT_EQ(TakeLog(), L({"mouse 1,6", "leaveCell 2,4>1,6", "ended 2,4"}));
+}
+
+TEST_F(GridTest, LeaveRowTellsAboutTheRows) {
+    bool wasLast = false, allData = false, newIsLast = true;
+    QObject::connect(grid, &CSpreadSheet7::leaveRow,
+                     [&](long, bool last, bool, bool all, long, bool newLast, bool*) {
+                         wasLast = last, allData = all, newIsLast = newLast;
+                     });
+    grid->SetBlockText(1, 1, 4, 2, QStringLiteral("1\ta\t1\tFs≦\n2\tb\n"));
+    grid->SetActiveCell(1, 1);
+    Key(Qt::Key_Down);
+    EXPECT_FALSE(wasLast);
+    EXPECT_TRUE(allData);
+    EXPECT_TRUE(newIsLast);
+    grid->SetColHidden(4, true);
+    Key(Qt::Key_Down);
+    EXPECT_TRUE(wasLast);
+    EXPECT_TRUE(allData) << "hidden columns and check boxes do not count as empty";
+    EXPECT_TRUE(newIsLast);
+}
+
+TEST(Grid, DestroyedWhileEditingReportsNothing) {
+    auto grid = std::make_unique<CSpreadSheet7>();
+    grid->SetMaxCols(2);
+    grid->SetMaxRows(2);
+    grid->show();
+    grid->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(grid.get()));
+    grid->View()->setFocus();
+    int events = 0;
+    QObject::connect(grid.get(), &CSpreadSheet7::cellChanged, [&](long, long) { ++events; });
+    QObject::connect(grid.get(), &CSpreadSheet7::editEnded, [&](long, long) { ++events; });
+    QTest::keyClick(grid->View(), Qt::Key_A);
+    ASSERT_NE(QApplication::focusWidget(), grid->View());
+    grid.reset();
+    EXPECT_EQ(events, 0);
+}
+
 TEST_F(GridTest, ScreenshotShowsEveryCellKind) {
     grid->SetValue(1, 1, 12.5);
     grid->SetText(2, 1, QStringLiteral("テキスト"));
