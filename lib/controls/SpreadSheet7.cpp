@@ -315,7 +315,10 @@ void CSpreadView::mousePressEvent(QMouseEvent* e) {
     if (sm->m_bMoveRefused) {
         // The move was cancelled: the edit ends and the selection goes back to the current cell.
         CommitEditor();
-        selectionModel()->select(currentIndex(), QItemSelectionModel::ClearAndSelect);
+        selectionModel()->select(
+            currentIndex(),
+            QItemSelectionModel::ClearAndSelect |
+                (m_pSheet->m_bRowSelect ? QItemSelectionModel::Rows : QItemSelectionModel::NoUpdate));
         return;
     }
     // A click that did not move the current cell (same cell, header, empty area) ends an edit too.

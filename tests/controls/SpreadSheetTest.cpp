@@ -390,6 +390,11 @@ TEST_F(GridTest, BlockSelectionAndRowSelectMode) {
     EXPECT_EQ(events, L({"mouse 2,4", "leaveCell 2,5>2,4", "leaveRow 5>4 changed=0", "clicked 2,4",
                          "mouse 3,4", "leaveCell 2,4>3,4", "clicked 3,4"}))
         << "no changes, and a selected row is no block";
+    cancelRows = {6};
+    Click(2, 6);
+    grid->GetSelection(&c1, &r1, &c2, &r2);
+    EXPECT_EQ(QRect(QPoint(int(c1), int(r1)), QPoint(int(c2), int(r2))), QRect(QPoint(1, 4), QPoint(5, 4)))
+        << "a refused move keeps the whole row selected";
 }
 
 TEST_F(GridTest, NumberCellsKeepTheInputMethodClosed) {
@@ -479,6 +484,7 @@ TEST_F(GridTest, ScreenshotShowsEveryCellKind) {
     SetButtonTextAndColor(grid, 5, 3, kGrey, QStringLiteral("円弧"));
     grid->SetLock(5, 3, true);
     grid->SetValue(1, 2, -3.25);
+    grid->SetText(4, 0, QStringLiteral("安定度\n(Fs)"));
     grid->SetActiveCell(2, 5);
     QApplication::processEvents();
     const QImage image = grid->grab().toImage();
