@@ -181,7 +181,6 @@ std::vector<std::vector<CDPoint>> SplitRegion(const std::vector<CDPoint>& ringIn
     std::map<std::pair<int, int>, bool> edges; // undirected edge -> lies on the ring
     for (size_t i = 0; i < segs.size(); ++i) {
         const Seg& s = segs[i];
-        const double len = s.a.Distance(s.b);
         std::vector<double> ts{0.0, 1.0};
         for (size_t j = 0; j < segs.size(); ++j) {
             if (j == i)
@@ -202,20 +201,17 @@ std::vector<std::vector<CDPoint>> SplitRegion(const std::vector<CDPoint>& ringIn
                                                               : CDPoint(s.a.x + t * (s.b.x - s.a.x),
                                                                         s.a.y + t * (s.b.y - s.a.y)));
             if (prev >= 0 && id != prev) {
-                const auto key = std::minmax(prev, id);
-                if (!s.boundary) {
-                    const CDPoint& p = nodes.pts[prev];
-                    const CDPoint& q = nodes.pts[id];
-                    const CDPoint mid(0.5 * (p.x + q.x), 0.5 * (p.y + q.y));
-                    if (PointInRing(ring, mid, eps * 10.0) < 0)
-                        continue; // outside the region
+                const CDPoint& p = nodes.pts[prev];
+                const CDPoint& q = nodes.pts[id];
+                const CDPoint mid(0.5 * (p.x + q.x), 0.5 * (p.y + q.y));
+                // pieces of lines outside the region split nothing
+                if (s.boundary || PointInRing(ring, mid, eps * 10.0) >= 0) {
+                    bool& onRing = edges[std::minmax(prev, id)];
+                    onRing = onRing || s.boundary;
                 }
-                bool& onRing = edges[key];
-                onRing = onRing || s.boundary;
             }
             prev = id;
         }
-        (void)len;
     }
 
     // prune dangling pieces: edges with an end of degree 1 never bound a face
