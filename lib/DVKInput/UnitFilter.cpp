@@ -2,6 +2,7 @@
 
 #include "Archive.h"
 
+#include <algorithm>
 #include <cmath>
 
 int CUnitFilter::m_bSIUnit = 1;
@@ -82,10 +83,10 @@ const char* const kCoefTexts[6] = {"10", "9.8", "9.81", "9.807", "9.8067", "9.80
 
 int CUnitFilter::ValidDigit(int c) {
     switch (c) {
-    case 3: return s_nC;
+    case 3: return std::max(0, s_nC + (m_bSIUnit ? 0 : 1));
     case 10: return s_nFai;
     case 13: return s_nFs;
-    case 25: return s_nPr;
+    case 25: return std::max(0, s_nPr + (m_bSIUnit ? 0 : 1));
     case 28:
     case 29:
         if (s_bSameDigit)
@@ -180,8 +181,8 @@ double CUnitFilter::ConvertValue(double v, bool toSI) {
 
 void CUnitFilter::SetDefault() {
     s_nFs = 3;
-    s_nPr = m_bSIUnit ? 1 : 2;
-    s_nC = m_bSIUnit ? 1 : 2;
+    s_nPr = 1;
+    s_nC = 1;
     s_nFai = 1;
     s_bRound = 1;
     s_nRoundType = 2;
@@ -208,7 +209,7 @@ void CUnitFilter::Serialize(CArchive& ar) {
     }
     for (int i = 0; i < n; ++i)
         ar >> v[i];
-    CArchive::Check(v[0] >= 0 && v[0] <= 9 && v[1] >= 0 && v[1] <= 9 && v[2] >= 0 && v[2] <= 9 && v[3] >= 0 &&
+    CArchive::Check(v[0] >= 0 && v[0] <= 9 && v[1] >= -1 && v[1] <= 9 && v[2] >= -1 && v[2] <= 9 && v[3] >= 0 &&
                         v[3] <= 9,
                     "bad display digits");
     for (int i = 6; i < 9; ++i)
