@@ -177,7 +177,6 @@ int CGeologyArray::ReadFile(const QString& path) {
         if (n->GetTag() != QStringLiteral("SOIL"))
             continue;
         Entry e;
-        QString text;
         if (const CXmlNode* c = n->FindChild(QStringLiteral("NAME")))
             e.m_strName = c->GetText();
         if (const CXmlNode* c = n->FindChild(QStringLiteral("GAMMA_T")))
