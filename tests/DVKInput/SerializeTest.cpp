@@ -2,6 +2,7 @@
 #include "ConditionList.h"
 #include "Shapes.h"
 #include "StratumProp.h"
+#include "SaftyDanmen.h"
 #include "UnitFilter.h"
 
 #include <QtCore/QBuffer>
@@ -341,5 +342,46 @@ TEST(SiteDamage, SegmentStyleOutOfRangeIsRefused) {
     bytes[at + 4] = 6;
     CSpSlideFace g;
     EXPECT_THROW(Load(DocVer::current, bytes, [&](CArchive& ar) { g.Serialize(ar); }), CArchiveException);
+    QuorSetDocVer(DocVer::current);
+}
+
+TEST(SafetySections, RoundTripAndDamage) {
+    CSaftyDanmen set;
+    set.SetSize(2);
+    CCase result;
+    result.SetCaseName(QStringLiteral("対策後"));
+    result.m_nCalcKind = CALC_FELLENIUS;
+    result.SetCFID(3);
+    set.SetCaseParam(1, &result, nullptr);
+    set.GetAt(1)->m_strComment = QStringLiteral("対策");
+    set.m_bRemark = 1;
+    set.m_strRemarkLine2 = QStringLiteral("line 2");
+    set.m_nPaper = 1;
+    set.m_nScale = 250;
+    set.GetCadPos()->m_nPattern = 3;
+    set.GetCadPos()->m_ptTable = CDPoint(12.5, 3.0);
+    EXPECT_TRUE(set.IsCFai());
+    const QByteArray bytes = Store(DocVer::current, [&](CArchive& ar) { set.Serialize(ar); });
+
+    CSaftyDanmen back;
+    Load(DocVer::current, bytes, [&](CArchive& ar) { back.Serialize(ar); });
+    ASSERT_EQ(back.GetSize(), 2);
+    EXPECT_EQ(back.GetAt(0)->m_strCaseName, QString());
+    EXPECT_EQ(back.GetAt(1)->m_strCaseName, QStringLiteral("対策後"));
+    EXPECT_EQ(back.GetAt(1)->m_nCFID, 3);
+    EXPECT_EQ(back.GetAt(1)->m_pCase, nullptr); // rebound by the flow dialog, never stored
+    EXPECT_EQ(back.m_strRemarkLine2, QStringLiteral("line 2"));
+    EXPECT_EQ(back.m_nScale, 250);
+    EXPECT_EQ(back.GetCadPos()->m_ptTable, CDPoint(12.5, 3.0));
+    EXPECT_EQ(Store(DocVer::current, [&](CArchive& ar) { back.Serialize(ar); }), bytes);
+
+    set.SetCaseParam(1, nullptr, nullptr); // unbinding keeps the texts
+    EXPECT_EQ(set.GetAt(1)->m_strCaseName, QStringLiteral("対策後"));
+
+    CSaftyDanmen target;
+    target.SetSize(5);
+    EXPECT_THROW(Load(DocVer::current, bytes.left(bytes.size() - 3), [&](CArchive& ar) { target.Serialize(ar); }),
+                 CArchiveException);
+    EXPECT_EQ(target.GetSize(), 5);
     QuorSetDocVer(DocVer::current);
 }
