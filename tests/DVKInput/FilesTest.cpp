@@ -1,3 +1,4 @@
+#include "ConditionList.h"
 #include "PathUtil.h"
 #include "StratumProp.h"
 #include "XmlNode.h"
@@ -96,4 +97,69 @@ TEST(PathHelpers, NumberTexts) {
     EXPECT_NEAR(NormalizeAngle(MyAtan(-1.0, 0.0)), 1.5 * M_PI, 1e-12); // lower half circle in [pi, 2 pi]
     EXPECT_DOUBLE_EQ(RoundValuePerAny(23.0, 5.0), 25.0);
     EXPECT_TRUE(IsRangeValue(2.0, 1.0, 2.0 + 1e-10, 1e-9));
+}
+
+TEST(GeometryImport, PlainGeometryFileFillsANewSite) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("gis.xml"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<GEOMETRY_DATA><SITE_NAME>現場A</SITE_NAME>"
+            "<SHAPE><KIND>TOPOGRAPHY</KIND><NAME>地形</NAME><POINTS>0,10 20,10 40,20</POINTS></SHAPE>"
+            "<SHAPE><KIND>WATER_LEVEL</KIND><NAME>水位</NAME><POINTS>0,8 40,12</POINTS></SHAPE>"
+            "<SHAPE><KIND>SLIP_SURFACE</KIND><NAME>S1</NAME><POINTS>5,10 20,4 35,17.5</POINTS></SHAPE>"
+            "<SHAPE><KIND>SLIP_SURFACE</KIND><NAME>S2</NAME><POINTS>8,10 20,2 38,19</POINTS></SHAPE>"
+            "<SHAPE><KIND>SLIP_SURFACE</KIND><NAME>S3</NAME><POINTS>10,10 20,0 39,19.5</POINTS></SHAPE>"
+            "</GEOMETRY_DATA>");
+    f.close();
+    CConditionList site(TRUE);
+    ASSERT_TRUE(site.CreateDataFromGIS(path));
+    EXPECT_EQ(site.m_strSiteName, QStringLiteral("現場A"));
+    // the new site's empty first shapes give way to the imported ones
+    ASSERT_EQ(site.GetShapeSize(SHAPE_TOPOGRAPH), 1);
+    EXPECT_EQ(site.GetShape(SHAPE_TOPOGRAPH, 0)->GetName(), QStringLiteral("地形"));
+    EXPECT_DOUBLE_EQ(site.GetShape(SHAPE_TOPOGRAPH, 0)->GetY(30), 15.0);
+    EXPECT_EQ(site.GetShapeSize(SHAPE_WATERLEVEL), 1);
+    ASSERT_EQ(site.GetShapeSize(SHAPE_SLIDEFACE), 3);
+    EXPECT_EQ(site.GetShape(SHAPE_SLIDEFACE, 2)->GetName(), QStringLiteral("S3"));
+    EXPECT_EQ(site.m_dXmax, 40.0);
+    EXPECT_EQ(site.m_dYmin, 0.0);
+
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("<GEOMETRY_DATA><SHAPE><KIND>TOPOGRAPHY</KIND><POINTS>0,a</POINTS></SHAPE></GEOMETRY_DATA>");
+    f.close();
+    CConditionList other(TRUE);
+    EXPECT_FALSE(other.CreateDataFromGIS(path));
+    EXPECT_EQ(other.GetShapeSize(SHAPE_TOPOGRAPH), 1);
+    EXPECT_EQ(other.GetShape(SHAPE_TOPOGRAPH, 0)->GetSize(), 0);
+}
+
+namespace {
+double g_dialogBottom = 0.0;
+int DialogOk(CConditionList&, int&, double& bottom, bool) {
+    bottom = g_dialogBottom;
+    return IDOK;
+}
+int DialogCancel(CConditionList&, int&, double&, bool) { return IDCANCEL; }
+} // namespace
+
+TEST(GeometryImport, StrataRecognitionThroughTheDialogHook) {
+    CConditionList site(TRUE);
+    site.m_dYmin = 50.0; // a drawing area whose bottom lies above the ground
+    CShape* topo = site.GetShape(SHAPE_TOPOGRAPH, 0);
+    topo->Add(0, 10);
+    topo->Add(40, 20);
+    int t = -1;
+    EXPECT_EQ(site.CreateTisoPoly(t), -1); // nothing below the ground to build
+    EXPECT_EQ(t, 0);
+    g_dialogBottom = 0.0;
+    CConditionList::SetPolygonDialog(&DialogOk);
+    EXPECT_EQ(site.CreateTisoPoly(t), 1);
+    CConditionList::SetPolygonDialog(&DialogCancel);
+    EXPECT_EQ(site.CreateTisoPoly(t), -1);
+    CConditionList::SetPolygonDialog(nullptr);
+    CConditionList::SetFixedNum(3);
+    EXPECT_EQ(site.CreateTisoPoly(t), -1); // fixed to a topography that does not exist
+    EXPECT_EQ(t, 3);
+    CConditionList::SetFixedNum(-1);
 }
