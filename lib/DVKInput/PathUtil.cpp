@@ -73,9 +73,7 @@ QString GetIntStr(int v, int) { return QString::number(v); }
 QString GetFormatStr(double v, int width, int decimals, const QString& suffix) {
     if (!isvalids(v))
         return QString(width, QLatin1Char(' ')) + suffix;
-    // decimal halves round away from zero, as the unit filter rounds
-    return QStringLiteral("%1").arg(CUnitFilter::RoundDigits(v, decimals, 2), width, 'f', decimals, QLatin1Char(' ')) +
-           suffix;
+    return CUnitFilter::FormatFixed(v, decimals).rightJustified(width, QLatin1Char(' ')) + suffix;
 }
 
 QString SameString(int n, const QString& s) { return n > 0 ? s.repeated(n) : QString(); }

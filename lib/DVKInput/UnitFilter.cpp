@@ -130,10 +130,11 @@ double CUnitFilter::RoundUnit(double v, int c) {
 
 double CUnitFilter::RoundUnit2(double v, int c) { return RoundDigits(v, ValidDigit(c), 2); }
 
-QString CUnitFilter::ValidValStr(double v, int c) {
+QString CUnitFilter::ValidValStr(double v, int c) { return FormatFixed(v, ValidDigit(c)); }
+
+QString CUnitFilter::FormatFixed(double v, int n) {
     if (!isvalids(v))
         return {};
-    const int n = ValidDigit(c);
     QString s = QString::number(RoundDigits(v, n, 2), 'f', n);
     if (s.startsWith(QLatin1Char('-')) && s.toDouble() == 0.0)
         s.remove(0, 1);

@@ -53,6 +53,8 @@ public:
     static double RoundUnit2(double v, int valueClass);
     // Text with the class's decimals; empty for a missing value.
     static QString ValidValStr(double v, int valueClass);
+    // Text of v with n decimals, halves away from zero, no "-0"; empty for a missing value.
+    static QString FormatFixed(double v, int n);
     // Back-calculated C and tan(phi): rounded to classes 3 and 11, upwards with the round-up flag.
     static double GetRoundRevC(double C);
     static double GetRoundRevTanFai(double t);
