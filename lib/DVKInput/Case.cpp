@@ -5,6 +5,7 @@
 #include "Shapes.h"
 #include "StratumProp.h"
 #include "UnitFilter.h"
+#include "ZCmn.h"
 
 #include <cmath>
 
@@ -464,6 +465,84 @@ void CCase::SerializeStatic(CArchive& ar) {
         s_nBunkenFs = v[2];
         s_nBunkenPFs = v[3];
     }
+}
+
+BOOL CCase::DataExportFor7velCommon(const QString& path, CConditionList* list) const {
+    CConditionList* l = list ? list : m_pCondList;
+    const auto* topo = dynamic_cast<const CSpTopograph*>(GetActiveShape(SHAPE_TOPOGRAPH, l));
+    if (!l || !topo)
+        return FALSE;
+    CZCmnStructure data;
+    data.SetApp(QStringLiteral("Merolith"), QString(), QString());
+    CZCmnJobSite site;
+    site.SetSiteName(l->m_strSiteName);
+    site.SetCaseName(m_strCaseName);
+    site.SetLineName(l->m_strLineName);
+    site.SetSiteNote(l->m_strNote);
+    site.SetSiteArea(l->m_dXmin, l->m_dXmax, l->m_dYmin, l->m_dYmax);
+    site.SetSiteGrid(l->m_dGridX, l->m_dGridY, l->m_dLabelX, l->m_dLabelY);
+    data.SetSite(site);
+    auto shapeOf = [](const CShape& s) {
+        auto* z = new CZCmnShape;
+        for (const CDPoint& p : s.ValidPoints())
+            z->SetVertexXY(p.x, p.y);
+        return z;
+    };
+    auto* ground = new CZCmnFeature;
+    ground->SetGround(topo->GetName(), 0);
+    ground->AddNewShape(shapeOf(*topo));
+    data.AddNewFeature(ground);
+    if (const CShapeArray* polys = topo->GetPolyArray()) {
+        for (const CShape* s : *polys) {
+            const auto* poly = dynamic_cast<const CSpStratum*>(s);
+            if (!poly)
+                continue;
+            const CStratumProp* prop = poly->GetPropPtr();
+            auto* f = new CZCmnFeature;
+            f->SetStratumPolygon(poly->GetPropString(0), poly->GetPropString(1), prop ? prop->m_bFillLayer : 0,
+                                 poly->GetPropColor());
+            f->SetStratumProp(poly->GetPropValue(3), poly->GetPropValue(2), poly->GetPropValue(5),
+                              poly->GetPropValue(4));
+            f->AddNewShape(shapeOf(*poly));
+            data.AddNewFeature(f);
+        }
+    }
+    if (const CShape* w = GetActiveShape(SHAPE_WATERLEVEL, l)) {
+        auto* f = new CZCmnFeature;
+        f->SetWater(w->GetName(), 0, GetGanmaW());
+        f->AddNewShape(shapeOf(*w));
+        data.AddNewFeature(f);
+    }
+    if (const CSpSlideFace* face = GetSlideFaceForCalc(l)) {
+        auto* f = new CZCmnFeature;
+        f->SetSlide(face->GetName(), 0);
+        CZCmnShape* z = new CZCmnShape;
+        for (int i = 0; i < face->GetSize(); ++i) {
+            if (!face->GetAt(i)->IsValidPoint())
+                continue;
+            z->SetVertexXY(face->GetAt(i)->x, face->GetAt(i)->y);
+            z->SetType(z->GetSize() - 1, static_cast<int>(face->GetStyle(i)), face->GetStrengthType(i));
+        }
+        double ox, oy, r;
+        face->GetOR(ox, oy, r);
+        if (z->GetSize() > 0)
+            z->SetArc(0, ox, oy, r);
+        f->AddNewShape(z);
+        data.AddNewFeature(f);
+    }
+    CShapeArray loads;
+    GetShapeActiveList(SHAPE_OVERLOAD, l, &loads);
+    for (const CShape* s : loads) {
+        const auto* load = static_cast<const CSpOverLoad*>(s);
+        auto* f = new CZCmnFeature;
+        if (load->IsSyutyu())
+            f->SetLoadConcent(load->m_dX1, load->m_dQ1, load->GetSyutyuAngle());
+        else
+            f->SetLoadDist(load->m_dX1, load->m_dX2, load->m_dQ1, load->m_dQ2);
+        f->SetLoad(load->GetName(), 0);
+        data.AddNewFeature(f);
+    }
+    return data.WriteXMLDirect(path);
 }
 
 void CCase::DrawSpecialSettings(QPainter*, const ViewInf*, CConditionList*) const {}

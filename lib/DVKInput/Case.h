@@ -127,6 +127,11 @@ public:
     int CheckValidDataSetting2(CConditionList* list) const;
     void DrawSpecialSettings(QPainter* dc, const ViewInf* T, CConditionList* list) const;
 
+    // Writes the case's common data for the deformation option as common terrain XML: the active
+    // topography, its stratum polygons (word = fill-layer flag) with their constants, the active
+    // water level with gamma_w, the active slip surface and the active loads. 1/0.
+    BOOL DataExportFor7velCommon(const QString& path, CConditionList* list) const;
+
     // Converts the case's own values to the unit system now set (towards SI when it is SI).
     void ConvertSiUnit();
     static void ConvertSiUnitStatic();

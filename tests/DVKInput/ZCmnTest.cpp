@@ -1,4 +1,7 @@
 #include "MessageBox.h"
+#include "ConditionList.h"
+#include "Shapes.h"
+#include "StratumProp.h"
 #include "ZCmn.h"
 
 #include <QtCore/QFile>
@@ -130,4 +133,45 @@ TEST(CommonTerrainXml, DamagedFilesAreRefusedWithAMessage) {
     EXPECT_FALSE(s.ReadXML(dir.path(), nullptr)); // cancelled
     EXPECT_EQ(rec.Texts().size(), 1);
     CZCmnStructure::SetFileDialog(nullptr);
+}
+
+TEST(CommonTerrainXml, CaseExportForTheDeformationOption) {
+    QTemporaryDir dir;
+    CConditionList site(TRUE);
+    CShape* topo = site.GetShape(SHAPE_TOPOGRAPH, 0);
+    for (auto [x, y] : {std::pair{0.0, 10.0}, {20.0, 10.0}, {40.0, 20.0}})
+        topo->Add(x, y);
+    ASSERT_EQ(site.RecognizeStrata(0, 0.0), 1);
+    static_cast<CSpStratum*>(static_cast<CSpTopograph*>(topo)->GetPolyArray()->GetAt(0))->SetPropID(0);
+    site.GetStratumProp(0)->m_bFillLayer = 1;
+    site.GetStratumProp(0)->m_dGammaT = 18.0;
+    site.BindStratumProps();
+    auto* face = static_cast<CSpSlideFace*>(site.GetShape(SHAPE_SLIDEFACE, 0));
+    face->Add(5, 10);
+    face->Add(20, 3);
+    face->Add(35, 17.5);
+    face->SetStyle(0, 1);
+    CCase cs;
+    cs.Init(&site);
+    cs.SetCaseName(QStringLiteral("C1"));
+    cs.SetActive(SHAPE_TOPOGRAPH, 0, TRUE);
+    cs.SetActive(SHAPE_SLIDEFACE, 0, TRUE);
+    const QString path = dir.filePath(QStringLiteral("7vel_common.xml"));
+    ASSERT_TRUE(cs.DataExportFor7velCommon(path, &site));
+    CZCmnStructure in;
+    ASSERT_TRUE(in.ReadXMLDirect(path));
+    EXPECT_EQ(in.GetSite()->GetCaseName(), QStringLiteral("C1"));
+    ASSERT_EQ(in.GetSizeFeature(), 3); // ground, one stratum polygon, slip surface (no water level active)
+    QString name, soil;
+    int word;
+    COLORREF c;
+    in.GetAtFeature(1)->GetStratumPolygon(name, soil, word, c);
+    EXPECT_EQ(word, 1);
+    double gt, gsat, C, phi;
+    in.GetAtFeature(1)->GetStratumProp(gt, gsat, C, phi);
+    EXPECT_EQ(gt, 18.0);
+    int style, strength;
+    in.GetAtFeature(2)->GetAtShape(0)->GetType(0, style, strength);
+    EXPECT_EQ(style, 1);
+    EXPECT_EQ(strength, 2);
 }
