@@ -125,10 +125,9 @@ CConditionList::CConditionList(BOOL newSite) {
     if (!newSite)
         return;
     // A new site: the first topography, slip surface and water level exist from the start so that
-    // new cases and the batch modes have shapes to take; one basic stratum property.
+    // new cases and the batch modes have shapes to take. Stratum properties come with the strata.
     for (int kind : {SHAPE_TOPOGRAPH, SHAPE_SLIDEFACE, SHAPE_WATERLEVEL})
         CreateShape(kind);
-    AddNewStratumProp()->SetStraProp_BasicSet(QStringLiteral("地層１"), RGB(180, 180, 180));
 }
 
 CConditionList::~CConditionList() {

@@ -58,8 +58,9 @@ private:
 class CConditionList {
 public:
     // TRUE: a new site: one empty topography, one empty slip surface and one empty water level
-    // (the batch modes take the first of each), one basic stratum property, drawing area X 0..100,
-    // Y 0..100. FALSE: an empty list that a reading fills.
+    // (the batch modes take the first of each; an import that brings its own removes the empty
+    // ones through ChangeValidShape), no stratum property, drawing area X 0..100, Y 0..100, grid
+    // 10 m. FALSE: an empty list that a reading fills.
     explicit CConditionList(BOOL newSite);
     ~CConditionList();
     CConditionList(const CConditionList&) = delete;

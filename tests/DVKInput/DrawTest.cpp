@@ -74,7 +74,7 @@ TEST(SiteDrawing, EveryShapeKindLandsWhereTheTransformSays) {
     boring->m_dX = 62;
     boring->m_dDepth = 12;
     boring->m_aValues[0] = 35;
-    site.GetStratumProp(0)->m_color = RGB(255, 255, 0);
+    site.AddNewStratumProp()->m_color = RGB(255, 255, 0);
     site.AddNewStratumProp()->m_color = RGB(0, 255, 255);
     ASSERT_EQ(site.RecognizeStrata(0, 17.0), 2);
     static_cast<CSpStratum*>(topo->GetPolyArray()->GetAt(0))->SetPropID(0);

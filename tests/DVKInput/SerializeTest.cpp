@@ -60,7 +60,8 @@ std::unique_ptr<CConditionList> MakeSite() {
     boring->m_aValues[0] = 35.0;
     boring->m_aValues[12] = 14.0;
 
-    CStratumProp* p0 = site->GetStratumProp(0);
+    CStratumProp* p0 = site->AddNewStratumProp();
+    p0->SetStraProp_BasicSet(QStringLiteral("地層１"), RGB(180, 180, 180));
     p0->m_dGammaT = 19.5;
     p0->m_dGammaSat = 20.0;
     p0->m_dC = 5.3;

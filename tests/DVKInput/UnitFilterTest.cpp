@@ -99,7 +99,7 @@ TEST_F(UnitFilter, TextsHaveTheClassDecimals) {
 // SI -> gravitational -> SI gives every stored value back within its display precision.
 TEST_F(UnitFilter, ConversionAndBackKeepsEveryValueWithinItsDigits) {
     CConditionList site(TRUE);
-    CStratumProp* p = site.GetStratumProp(0);
+    CStratumProp* p = site.AddNewStratumProp();
     p->m_dGammaT = 19.5;
     p->m_dGammaSat = 20.3;
     p->m_dC = 5.3;

@@ -143,7 +143,7 @@ TEST(CommonTerrainXml, CaseExportForTheDeformationOption) {
         topo->Add(x, y);
     ASSERT_EQ(site.RecognizeStrata(0, 0.0), 1);
     static_cast<CSpStratum*>(static_cast<CSpTopograph*>(topo)->GetPolyArray()->GetAt(0))->SetPropID(0);
-    site.GetStratumProp(0)->m_bFillLayer = 1;
+    site.AddNewStratumProp()->m_bFillLayer = 1;
     site.GetStratumProp(0)->m_dGammaT = 18.0;
     site.BindStratumProps();
     auto* face = static_cast<CSpSlideFace*>(site.GetShape(SHAPE_SLIDEFACE, 0));
