@@ -60,7 +60,7 @@ void CShape::Draw(QPainter* dc, const ViewInf* T, int highlight, int, int) const
     dc->restore();
 }
 
-void CShape::DrawSegment(QPainter* dc, const ViewInf* T, int) const { Draw(dc, T, 0, -1, -1); }
+void CShape::DrawSegment(QPainter* dc, const ViewInf* T, int flag) const { Draw(dc, T, flag, -1, -1); }
 
 void CShapeArray::DrawSegment(QPainter* dc, const ViewInf* T, int flag) const {
     for (const CShape* s : m_aShapes)
@@ -122,7 +122,8 @@ void CConditionList::Draw(QPainter* dc, ViewInf* T, const CCase* cs) {
             const CShape* s = GetShape(kind, i);
             if (!s || !visible(kind, i))
                 continue;
-            const bool hilite = m_bHilight && !cs ? (kind == m_nEditKind && i == m_aEditIndex[kind]) : false;
+            const bool hilite = m_bHilight && (!cs || cs->GetInputScreen()) && kind == m_nEditKind &&
+                                i == m_aEditIndex[kind];
             if (kind == SHAPE_BORING) {
                 const auto* b = static_cast<const CSpBoring*>(s);
                 if (isvalids(b->m_dX) && isvalids(b->m_aValues[0]) && isvalids(b->m_dDepth)) {
@@ -139,9 +140,17 @@ void CConditionList::Draw(QPainter* dc, ViewInf* T, const CCase* cs) {
         const auto* f = dynamic_cast<const CSpSlideFace*>(GetShape(SHAPE_SLIDEFACE, i));
         if (!f || !visible(SHAPE_SLIDEFACE, i))
             continue;
-        std::unique_ptr<CSlideDrawObj> obj(f->CreateDrawObj());
-        if (obj)
-            obj->Draw(dc, T, active(SHAPE_SLIDEFACE, i) ? 1 : 0, -1, -1);
+        const int width = active(SHAPE_SLIDEFACE, i) ? 1 : 0;
+        const CShape* ground = cs ? cs->GetActiveShape(SHAPE_TOPOGRAPH, this) : nullptr;
+        if (CSpSlideFace::m_bDrawCorrect && ground) {
+            // only the part below the ground
+            CShapeArray parts;
+            f->CorrectSlideObj(ground, parts, false);
+            parts.DrawSegment(dc, T, width);
+            parts.DeleteAll();
+        } else if (std::unique_ptr<CSlideDrawObj> obj(f->CreateDrawObj()); obj) {
+            obj->Draw(dc, T, width, -1, -1);
+        }
     }
     if (m_pSpecialPoint && m_pSpecialPoint->IsValidPoint()) {
         const QPointF d = T->LPtoDPF(*m_pSpecialPoint);

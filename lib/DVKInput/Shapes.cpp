@@ -460,7 +460,6 @@ void CSpSlideFace::CorrectSlideObj(const CShape* topography, CShapeArray& out, b
             const CDPoint& prev = *obj->GetAt(i - 1);
             if (in != below(prev)) {
                 CDPoint x;
-                CShape seg;
                 if (topography->GetCrossPoint(prev, q, 1e-9, x)) {
                     x.SetFlag(in ? prev.GetFlag() : -1);
                     if (in) {

@@ -281,3 +281,85 @@ INSTANTIATE_TEST_SUITE_P(
                       StyleCase{3, 1, {{0, 20}, {10, 10}, {20, 5}, {40, 5}, {50, 15}}},
                       StyleCase{4, 1, {{0, 20}, {10, 10}, {20, 5}, {40, 5}, {50, 15}}},
                       StyleCase{5, 1, {{0, 20}, {10, 10}, {20, 5}, {40, 5}, {50, 15}}}));
+
+TEST(ShapeKinds, SlipSurfaceCutToTheGroundAndAtX) {
+    std::unique_ptr<CShape> ground(Line({{0, 10}, {100, 10}}));
+    std::unique_ptr<CSpSlideFace> f(Line<CSpSlideFace>({{10, 20}, {30, 0}, {70, 0}, {90, 20}}));
+    CShapeArray out;
+    f->CorrectSlideObj(ground.get(), out, false);
+    ASSERT_EQ(out.GetSize(), 1);
+    const CShape* part = out.GetAt(0);
+    EXPECT_NEAR(part->GetStartPoint().x, 20.0, 1e-9);
+    EXPECT_NEAR(part->GetEndPoint().x, 80.0, 1e-9);
+    EXPECT_NEAR(part->GetTotalLength(), 2 * std::hypot(10, 10) + 40, 1e-9);
+    out.DeleteAll();
+
+    std::unique_ptr<CSlideDrawObj> obj(f->CreateDrawObj());
+    CShapeArray halves;
+    obj->CutAtX(50, halves);
+    ASSERT_EQ(halves.GetSize(), 2);
+    EXPECT_NEAR(halves.GetAt(0)->GetEndPoint().x, 50.0, 1e-12);
+    EXPECT_NEAR(halves.GetAt(1)->GetStartPoint().x, 50.0, 1e-12);
+    EXPECT_NEAR(halves.GetAt(0)->GetTotalLength() + halves.GetAt(1)->GetTotalLength(), obj->GetTotalLength(),
+                1e-9);
+    halves.DeleteAll();
+}
+
+TEST(ShapeKinds, LoadsOnTheGround) {
+    std::unique_ptr<CShape> ground(Line({{0, 10}, {10, 10}, {20, 20}}));
+    CSpOverLoad q;
+    q.m_dX1 = 5;
+    q.m_dX2 = 15;
+    q.m_dQ1 = 10;
+    q.m_dQ2 = 20;
+    ASSERT_TRUE(q.IsValidSettings());
+    q.SetDrawingData(ground.get(), 0);
+    EXPECT_EQ(q.GetSize(), 3); // follows the ground through its vertex at x = 10
+    EXPECT_NEAR(q.GetTotalLength(), 5 + std::hypot(5, 5), 1e-12);
+    EXPECT_TRUE(q.IsInRange(0, 6));
+    EXPECT_FALSE(q.IsInRange(15, 30)); // touching is not acting
+    sKaju k;
+    ASSERT_TRUE(q.CalcQ(TRUE, 4, 8, 4, 0.0, k));
+    EXPECT_DOUBLE_EQ(k.q1, 0.0);  // the slice's left edge lies outside the load
+    EXPECT_DOUBLE_EQ(k.q2, 13.0);
+    EXPECT_DOUBLE_EQ(k.QvN, 0.5 * (10 + 13) * 3); // load on the stretch 5..8
+    EXPECT_DOUBLE_EQ(k.QT, 0.0);
+    EXPECT_FALSE(q.CalcQ(TRUE, 16, 18, 2, 0.0, k));
+
+    CSpOverLoad p;
+    p.m_nKind = 1;
+    p.m_dX1 = 12;
+    p.m_dQ1 = 50;
+    for (auto [dir, angle] : {std::pair{0, 0.0}, {1, -90.0}, {2, 90.0}}) {
+        p.m_nDirection = dir;
+        EXPECT_EQ(p.GetSyutyuAngle(), angle);
+    }
+    p.m_nDirection = 3;
+    EXPECT_FALSE(p.IsValidSettings()); // a given angle needs the angle
+    p.m_dAngle = 30;
+    EXPECT_TRUE(p.IsValidSettings());
+
+    CSpOverLoad frame;
+    EXPECT_EQ(frame.CalcWakuOneSpan(), DVK_NODATA);
+    frame.m_dWakuB = 300;
+    frame.m_dWakuH = 300;
+    frame.m_dWakuLx = 2.0;
+    frame.m_dWakuLy = 2.0;
+    frame.m_dGammaC = 24.0;
+    EXPECT_NEAR(frame.CalcWakuOneSpan(), 0.3 * 0.3 * 3.7 * 24.0, 1e-12);
+    frame.m_bFilling = 1;
+    frame.m_dWakuHe = 200;
+    frame.m_dGammaE = 18.0;
+    EXPECT_NEAR(frame.CalcWakuOneSpan(), 0.3 * 0.3 * 3.7 * 24.0 + 1.7 * 1.7 * 0.2 * 18.0, 1e-12);
+}
+
+TEST(ShapeKinds, WaterLevelFittedBelowTheGround) {
+    std::unique_ptr<CShape> ground(Line({{0, 10}, {10, 10}, {20, 20}}));
+    std::unique_ptr<CShape> templ(Line({{0, 12}, {10, 8}, {20, 25}, {30, 25}}));
+    std::unique_ptr<CSpWaterLevel> w(CSpWaterLevel::CreateFitSuii(ground.get(), templ.get()));
+    ASSERT_EQ(w->GetSize(), 4);
+    EXPECT_EQ(w->GetAt(0)->y, 10.0);
+    EXPECT_EQ(w->GetAt(1)->y, 8.0);
+    EXPECT_EQ(w->GetAt(2)->y, 20.0);
+    EXPECT_EQ(w->GetAt(3)->y, 25.0); // beyond the ground nothing limits it
+}
