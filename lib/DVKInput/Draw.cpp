@@ -60,6 +60,16 @@ void CShape::Draw(QPainter* dc, const ViewInf* T, int highlight, int, int) const
     dc->restore();
 }
 
+void CShape::OnMouseMove(QPainter* dc, const ViewInf* T, int pointId, CDPoint p) const {
+    const CDPoint* from = GetAt(pointId);
+    if (!dc || !T || !from || !from->IsValidPoint() || !p.IsValidPoint())
+        return;
+    dc->save();
+    dc->setPen(QPen(DrawColor(), 1, Qt::DashLine));
+    dc->drawLine(T->LPtoDPF(*from), T->LPtoDPF(p));
+    dc->restore();
+}
+
 void CShape::DrawSegment(QPainter* dc, const ViewInf* T, int flag) const { Draw(dc, T, flag, -1, -1); }
 
 void CShapeArray::DrawSegment(QPainter* dc, const ViewInf* T, int flag) const {

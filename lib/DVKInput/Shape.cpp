@@ -325,6 +325,53 @@ CShape* CShape::PolyToTopograph() const {
     return line;
 }
 
+BOOL CShape::IsPointOnline(CDPoint p, double tol) const {
+    const std::vector<CDPoint> v = ValidPoints();
+    if (v.size() == 1)
+        return v[0].Distance(p) <= tol;
+    for (size_t i = 1; i < v.size(); ++i)
+        if (Geo::SegmentDistance(v[i - 1], v[i], p) <= tol)
+            return TRUE;
+    return FALSE;
+}
+
+CShape* CShape::GetShapePointRange(CDPoint a, CDPoint b) const {
+    auto* out = new CShape(GetName());
+    const double x1 = std::min(a.x, b.x), x2 = std::max(a.x, b.x);
+    const double y1 = GetY(x1), y2 = GetY(x2);
+    if (isvalids(y1))
+        out->Add(x1, y1);
+    for (const CDPoint& p : ValidPoints())
+        if (p.x > x1 && p.x < x2)
+            out->Add(p.x, p.y);
+    if (isvalids(y2) && x2 > x1)
+        out->Add(x2, y2);
+    return out;
+}
+
+BOOL CShape::GetShapeNotOverlapRange(const CShape* other, double tol, double& x1, double& x2) const {
+    x1 = x2 = DVK_NODATA;
+    if (!other)
+        return FALSE;
+    const std::vector<CDPoint> v = ValidPoints();
+    bool found = false;
+    auto widen = [&](double a, double b) {
+        x1 = found ? std::min({x1, a, b}) : std::min(a, b);
+        x2 = found ? std::max({x2, a, b}) : std::max(a, b);
+        found = true;
+    };
+    for (size_t i = 0; i < v.size(); ++i) {
+        // a vertex off the other line: the lines part at the vertex before and meet at the one after
+        if (!other->IsPointOnline(v[i], tol))
+            widen(v[i > 0 ? i - 1 : i].x, v[i + 1 < v.size() ? i + 1 : i].x);
+        // a segment that leaves the other line between two vertices on it
+        if (i + 1 < v.size() &&
+            !other->IsPointOnline(CDPoint(0.5 * (v[i].x + v[i + 1].x), 0.5 * (v[i].y + v[i + 1].y)), tol))
+            widen(v[i].x, v[i + 1].x);
+    }
+    return found ? TRUE : FALSE;
+}
+
 double CShape::FindNearPoint(CDPoint p, CDPoint& nearest) const {
     double best = -1.0;
     for (const auto& q : m_aPoints) {

@@ -87,6 +87,16 @@ public:
     void MoveAtSamePoint(CDPoint P, CDPoint Q);
     // A new line along the upper boundary of this polygon, left to right (caller owns).
     CShape* PolyToTopograph() const;
+    // True when p lies within tol of the line.
+    BOOL IsPointOnline(CDPoint p, double tol) const;
+    // A new line (caller owns) along this line from the x of a to the x of b, both ends included.
+    CShape* GetShapePointRange(CDPoint a, CDPoint b) const;
+    // The x range of this line whose points do not lie on other (within tol); FALSE when every
+    // point lies on it.
+    BOOL GetShapeNotOverlapRange(const CShape* other, double tol, double& x1, double& x2) const;
+    // Mouse editing: a rubber band from point pointId to p while the next point is placed.
+    void OnLButtonDown(QPainter* dc, const ViewInf* T, int pointId, CDPoint p) {}
+    void OnMouseMove(QPainter* dc, const ViewInf* T, int pointId, CDPoint p) const;
     // The nearest point of the shape to p and its distance (-1 when the shape has no valid point).
     double FindNearPoint(CDPoint p, CDPoint& nearest) const;
     // The valid points in order, as used by the geometry.

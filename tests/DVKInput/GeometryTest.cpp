@@ -363,3 +363,21 @@ TEST(ShapeKinds, WaterLevelFittedBelowTheGround) {
     EXPECT_EQ(w->GetAt(2)->y, 20.0);
     EXPECT_EQ(w->GetAt(3)->y, 25.0); // beyond the ground nothing limits it
 }
+
+TEST(ShapeGeometry, StageTopographyAgainstTheExistingGround) {
+    std::unique_ptr<CShape> ground(Line({{0, 10}, {20, 10}, {40, 20}, {60, 20}}));
+    std::unique_ptr<CShape> cut(Line({{0, 10}, {20, 10}, {25, 10}, {40, 17}, {50, 20}, {60, 20}}));
+    const double tol = std::sqrt(2.0) * 0.001;
+    EXPECT_TRUE(ground->IsPointOnline(CDPoint(30, 15), tol));
+    EXPECT_FALSE(ground->IsPointOnline(CDPoint(30, 15.01), tol));
+    double x1, x2;
+    ASSERT_TRUE(cut->GetShapeNotOverlapRange(ground.get(), tol, x1, x2));
+    EXPECT_EQ(x1, 20.0);
+    EXPECT_EQ(x2, 50.0);
+    EXPECT_FALSE(ground->GetShapeNotOverlapRange(ground.get(), tol, x1, x2));
+    std::unique_ptr<CShape> part(ground->GetShapePointRange(CDPoint(30, 0), CDPoint(10, 0)));
+    ASSERT_EQ(part->GetSize(), 3);
+    EXPECT_EQ(*part->GetAt(0), CDPoint(10, 10));
+    EXPECT_EQ(*part->GetAt(1), CDPoint(20, 10));
+    EXPECT_EQ(*part->GetAt(2), CDPoint(30, 15));
+}
