@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 namespace {
 using Pts = std::vector<std::pair<double, double>>;
@@ -380,4 +381,71 @@ TEST(ShapeGeometry, StageTopographyAgainstTheExistingGround) {
     EXPECT_EQ(*part->GetAt(0), CDPoint(10, 10));
     EXPECT_EQ(*part->GetAt(1), CDPoint(20, 10));
     EXPECT_EQ(*part->GetAt(2), CDPoint(30, 15));
+}
+
+// Random sections: the polygons always tile the region under the ground exactly once.
+TEST(StrataRecognition, RandomSectionsAreTiledExactlyOnce) {
+    std::mt19937 rng(12345);
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    for (int round = 0; round < 60; ++round) {
+        std::vector<std::unique_ptr<CShape>> own;
+        CShapeArray lines;
+        std::unique_ptr<CShape> topo(new CShape);
+        const int nTopo = 3 + round % 5;
+        for (int i = 0; i < nTopo; ++i)
+            topo->Add(100.0 * i / (nTopo - 1), 20.0 + 10.0 * u(rng));
+        lines.Add(topo.get());
+        const int nLines = 1 + round % 4;
+        for (int k = 0; k < nLines; ++k) {
+            auto* l = new CShape;
+            const int n = 2 + static_cast<int>(u(rng) * 3);
+            // lines start and end anywhere, some outside the section, some inside the ground
+            for (int i = 0; i < n; ++i)
+                l->Add(-20.0 + 140.0 * (i + u(rng) * 0.9) / n, 2.0 + 26.0 * u(rng));
+            own.emplace_back(l);
+            lines.Add(l);
+        }
+        std::unique_ptr<CShapeArray> polys(lines.CreatePolygon(0.0));
+        ASSERT_NE(polys, nullptr) << round;
+        std::vector<CDPoint> ring = topo->ValidPoints();
+        ring.emplace_back(100.0, 0.0);
+        ring.emplace_back(0.0, 0.0);
+        CShape region;
+        for (const CDPoint& p : ring)
+            region.Add(p.x, p.y);
+        double sum = 0.0;
+        for (const CShape* p : *polys)
+            sum += p->GetArea();
+        EXPECT_NEAR(sum, std::fabs(region.GetArea()), 1e-6) << round;
+        for (int k = 0; k < 200; ++k) {
+            const CDPoint q(100.0 * u(rng), 30.0 * u(rng));
+            bool onLine = topo->IsPointOnline(q, 1e-6);
+            for (const auto& l : own)
+                onLine = onLine || l->IsPointOnline(q, 1e-6);
+            if (onLine)
+                continue;
+            int holders = 0;
+            for (const CShape* p : *polys)
+                holders += p->PolyRgn(q) ? 1 : 0;
+            EXPECT_EQ(holders, region.PolyRgn(q) ? 1 : 0) << round << " at " << q.x << ", " << q.y;
+        }
+        polys->DeleteAll();
+    }
+}
+
+TEST(StrataRecognition, LinesRunningAlongTheGroundOrTheBottom) {
+    std::unique_ptr<CShape> topo(Line({{0, 10}, {50, 10}, {100, 20}}));
+    std::unique_ptr<CShape> along(Line({{0, 10}, {30, 10}, {60, 5}, {100, 5}})); // leaves the ground at x = 30
+    std::unique_ptr<CShape> bottom(Line({{-10, 0}, {110, 0}}));                  // on the bottom edge
+    CShapeArray lines;
+    lines.Add(topo.get());
+    lines.Add(along.get());
+    lines.Add(bottom.get());
+    std::unique_ptr<CShapeArray> polys(lines.CreatePolygon(0.0));
+    ASSERT_NE(polys, nullptr);
+    EXPECT_EQ(polys->GetSize(), 2);
+    EXPECT_NEAR(TotalArea(*polys), 50 * 10 + 50 * 15, 1e-9);
+    EXPECT_EQ(PolygonAt(*polys, 60, 12), 0);
+    EXPECT_EQ(PolygonAt(*polys, 20, 5), 1);
+    polys->DeleteAll();
 }
