@@ -31,7 +31,9 @@ using DvkSer::Int;
 
 CCase::CCase() = default;
 
-CCase::CCase(const CCase& o) { *this = o; }
+CCase::CCase(const CCase& o) {
+    *this = o;
+}
 
 CCase& CCase::operator=(const CCase& o) {
     if (this == &o)
@@ -111,7 +113,9 @@ void CCase::Init(CConditionList* list) {
 // --- per-shape state ---
 
 namespace {
-bool ValidKind(int kind) { return kind >= 0 && kind < SHAPE_KIND_COUNT; }
+bool ValidKind(int kind) {
+    return kind >= 0 && kind < SHAPE_KIND_COUNT;
+}
 } // namespace
 
 void CCase::SetActive(int kind, int index, BOOL exclusive) {
@@ -265,10 +269,14 @@ int CCase::GetCrackCoordinates(CConditionList*, CDPoint& p1, CDPoint& p2, int) c
 
 QString CCase::GetQuakeSourceText(int) const {
     switch (m_nQuake) {
-    case 0: return QStringLiteral("常時");
-    case 1: return QStringLiteral("常時・地震時");
-    case 2: return QStringLiteral("地震時");
-    default: return {};
+    case 0:
+        return QStringLiteral("常時");
+    case 1:
+        return QStringLiteral("常時・地震時");
+    case 2:
+        return QStringLiteral("地震時");
+    default:
+        return {};
     }
 }
 
@@ -338,9 +346,13 @@ void CCase::ConvertSiUnit() {
         *v = CUnitFilter::ConvertValue(*v, toSI);
 }
 
-void CCase::ConvertSiUnitStatic() { s_dGanmaW = CUnitFilter::ConvertValue(s_dGanmaW, CUnitFilter::IsEnableSIUnit()); }
+void CCase::ConvertSiUnitStatic() {
+    s_dGanmaW = CUnitFilter::ConvertValue(s_dGanmaW, CUnitFilter::IsEnableSIUnit());
+}
 
-double CCase::GetAnchorCondition(int i) { return i >= 0 && i < 6 ? s_aAnchorCondition[i] : DVK_NODATA; }
+double CCase::GetAnchorCondition(int i) {
+    return i >= 0 && i < 6 ? s_aAnchorCondition[i] : DVK_NODATA;
+}
 
 void CCase::SetAnchorCondition(int i, double v) {
     if (i >= 0 && i < 6)
@@ -421,8 +433,8 @@ void CCase::SerializeBody(CArchive& ar) {
         Int(ar, m_bImpound);
         Int(ar, m_bWaterFill);
         Int(ar, m_bDrawdownStrata);
-        for (double* v : {&m_dWL0, &m_dResidualRatio, &m_dWaterExtra, &m_dPondWL1, &m_dPondWL2, &m_dImpoundLevel,
-                          &m_dImpoundElev, &m_dPondLambda, &m_dDrawdownRatio})
+        for (double* v : {&m_dWL0, &m_dResidualRatio, &m_dWaterExtra, &m_dPondWL1, &m_dPondWL2,
+                          &m_dImpoundLevel, &m_dImpoundElev, &m_dPondLambda, &m_dDrawdownRatio})
             Double(ar, *v);
         DvkSer::DoubleVector(ar, m_aTansui, kMaxStates);
     }
@@ -499,8 +511,8 @@ BOOL CCase::DataExportFor7velCommon(const QString& path, CConditionList* list) c
                 continue;
             const CStratumProp* prop = poly->GetPropPtr();
             auto* f = new CZCmnFeature;
-            f->SetStratumPolygon(poly->GetPropString(0), poly->GetPropString(1), prop ? prop->m_bFillLayer : 0,
-                                 poly->GetPropColor());
+            f->SetStratumPolygon(poly->GetPropString(0), poly->GetPropString(1),
+                                 prop ? prop->m_bFillLayer : 0, poly->GetPropColor());
             f->SetStratumProp(poly->GetPropValue(3), poly->GetPropValue(2), poly->GetPropValue(5),
                               poly->GetPropValue(4));
             f->AddNewShape(shapeOf(*poly));
@@ -549,7 +561,9 @@ void CCase::DrawSpecialSettings(QPainter*, const ViewInf*, CConditionList*) cons
 
 // --- CCaseArray ---
 
-CCaseArray::~CCaseArray() { RemoveAll(); }
+CCaseArray::~CCaseArray() {
+    RemoveAll();
+}
 
 void CCaseArray::RemoveAt(int i) {
     if (i < 0 || i >= GetSize())

@@ -58,7 +58,10 @@ public:
     // Attaches the case to a condition list; its state arrays follow the list's shape counts.
     void Init(CConditionList* list);
     CConditionList* GetConditionList() const { return m_pCondList; }
-    void Copy(const CCase* src) { if (src && src != this) *this = *src; }
+    void Copy(const CCase* src) {
+        if (src && src != this)
+            *this = *src;
+    }
 
     QString GetCaseName() const { return m_strCaseName; }
     void SetCaseName(const QString& name) { m_strCaseName = name; }
@@ -166,10 +169,10 @@ public:
 
     // Calculation settings
     int m_nCalcKind = CALC_NONE;
-    int m_nPonding = -1;       // ponding variant 0..5
-    int m_nJanbuType = -1;     // 0 ordinary, 1 free ground water
-    int m_nShinJanbuType = -1; // 0..3
-    double m_dKh = DVK_NODATA; // horizontal seismic coefficient
+    int m_nPonding = -1;                // ponding variant 0..5
+    int m_nJanbuType = -1;              // 0 ordinary, 1 free ground water
+    int m_nShinJanbuType = -1;          // 0..3
+    double m_dKh = DVK_NODATA;          // horizontal seismic coefficient
     double m_dPlanFs = DVK_NODATA;      // planned Fs, ordinary
     double m_dPlanFsQuake = DVK_NODATA; // planned Fs, seismic
     int m_bRepeatCase = 0;              // repeated-arc case
@@ -246,7 +249,10 @@ public:
     int GetSize() const { return static_cast<int>(m_aCases.size()); }
     CCase* GetCase(int i) const { return i >= 0 && i < GetSize() ? m_aCases[i] : nullptr; }
     CCase* GetAt(int i) const { return GetCase(i); }
-    int Add(CCase* c) { m_aCases.push_back(c); return GetSize() - 1; }
+    int Add(CCase* c) {
+        m_aCases.push_back(c);
+        return GetSize() - 1;
+    }
     void RemoveAt(int i);
     void RemoveAll();
     CCase* CaseNameToPtr(const QString& name) const;

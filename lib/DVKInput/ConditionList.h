@@ -137,7 +137,8 @@ public:
     // The strata-recognition dialog of the user interface registers itself here. It is shown the
     // topography index (fixed when fixedTopograph is true) and the bottom elevation, may change
     // both, and answers IDOK or IDCANCEL.
-    using PolygonDialogFn = int (*)(CConditionList& list, int& topographyIndex, double& bottom, bool fixedTopograph);
+    using PolygonDialogFn = int (*)(CConditionList& list, int& topographyIndex, double& bottom,
+                                    bool fixedTopograph);
     static void SetPolygonDialog(PolygonDialogFn fn) { s_pfnPolygonDialog = fn; }
     // Fixes the topography of the next CreateTisoPoly (-1: none).
     static void SetFixedNum(int topographyIndex) { s_nFixedTopograph = topographyIndex; }

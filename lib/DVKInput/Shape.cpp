@@ -33,7 +33,9 @@ CShape& CShape::operator=(const CShape& o) {
 
 CShape::~CShape() = default;
 
-CDPoint* CShape::GetAt(int i) const { return i >= 0 && i < GetSize() ? m_aPoints[i].get() : nullptr; }
+CDPoint* CShape::GetAt(int i) const {
+    return i >= 0 && i < GetSize() ? m_aPoints[i].get() : nullptr;
+}
 
 void CShape::SetSize(int n) {
     n = std::max(0, n);
@@ -124,8 +126,12 @@ CDPoint CShape::Left() const {
 CDPoint CShape::Right() const {
     return Extreme(m_aPoints, [](const CDPoint& a, const CDPoint& b) { return a.x > b.x; });
 }
-CDPoint CShape::GetStartPoint() const { return GetSize() ? *m_aPoints.front() : CDPoint(); }
-CDPoint CShape::GetEndPoint() const { return GetSize() ? *m_aPoints.back() : CDPoint(); }
+CDPoint CShape::GetStartPoint() const {
+    return GetSize() ? *m_aPoints.front() : CDPoint();
+}
+CDPoint CShape::GetEndPoint() const {
+    return GetSize() ? *m_aPoints.back() : CDPoint();
+}
 
 double CShape::GetY(double x) const {
     if (!isvalids(x))
@@ -234,7 +240,9 @@ CShapeArray* CShape::CutPolyWithLine(const CShape* line) const {
     return arr;
 }
 
-CDPoint CShape::CalcInnerPoint() const { return Geo::InnerPoint(Geo::OpenRing(ValidPoints())); }
+CDPoint CShape::CalcInnerPoint() const {
+    return Geo::InnerPoint(Geo::OpenRing(ValidPoints()));
+}
 
 BOOL CShape::PolyRgn(CDPoint p) const {
     return Geo::PointInRing(Geo::OpenRing(ValidPoints()), p, 1e-9) >= 0 ? TRUE : FALSE;
@@ -279,13 +287,14 @@ void CShape::DelSamePoint(double tol) {
 }
 
 void CShape::SortY(int dir) {
-    std::stable_sort(m_aPoints.begin(), m_aPoints.end(), [dir](const auto& a, const auto& b) {
-        return dir > 0 ? a->y < b->y : a->y > b->y;
-    });
+    std::stable_sort(m_aPoints.begin(), m_aPoints.end(),
+                     [dir](const auto& a, const auto& b) { return dir > 0 ? a->y < b->y : a->y > b->y; });
     OnPointsResized(GetSize());
 }
 
-double CShape::GetArea() const { return Geo::SignedArea(Geo::OpenRing(ValidPoints())); }
+double CShape::GetArea() const {
+    return Geo::SignedArea(Geo::OpenRing(ValidPoints()));
+}
 
 void CShape::MoveAtSamePoint(CDPoint P, CDPoint Q) {
     for (auto& p : m_aPoints) {
@@ -414,7 +423,9 @@ void CShape::Serialize(CArchive& ar) {
 
 // --- CShapeArray ---
 
-CShape* CShapeArray::GetAt(int i) const { return i >= 0 && i < GetSize() ? m_aShapes[i] : nullptr; }
+CShape* CShapeArray::GetAt(int i) const {
+    return i >= 0 && i < GetSize() ? m_aShapes[i] : nullptr;
+}
 
 int CShapeArray::Add(CShape* s) {
     m_aShapes.push_back(s);
@@ -515,9 +526,8 @@ CShapeArray* CShapeArray::CreatePolygon(double bottom) const {
     auto faces = Geo::SplitRegion(ring, lines);
     if (faces.empty())
         return nullptr;
-    std::stable_sort(faces.begin(), faces.end(), [](const auto& a, const auto& b) {
-        return Geo::Centroid(a).y > Geo::Centroid(b).y;
-    });
+    std::stable_sort(faces.begin(), faces.end(),
+                     [](const auto& a, const auto& b) { return Geo::Centroid(a).y > Geo::Centroid(b).y; });
     auto* arr = new CShapeArray;
     for (const auto& f : faces) {
         auto* s = new CSpStratum;

@@ -141,7 +141,10 @@ public:
     void SetAt(int i, CShape* s);
     void InsertAt(int i, CShape* s);
     void RemoveAt(int i);
-    void RemoveAll() { m_aShapes.clear(); m_nActive = -1; }
+    void RemoveAll() {
+        m_aShapes.clear();
+        m_nActive = -1;
+    }
     void DeleteAll();
     // A new array holding clones of every element (null entries kept).
     CShapeArray* CloneAll() const;

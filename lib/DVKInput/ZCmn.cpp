@@ -16,7 +16,9 @@ const char* const kKindNames[] = {"NONE",  "GROUND", "GROUND_HARA", "STRATUM_LIN
                                   "SLIDE", "WATER",  "LOAD_DIST",   "LOAD_CONCENT"};
 constexpr int kMaxItems = 1000000;
 
-QString Num(double v) { return isvalids(v) ? QString::number(v, 'g', 17) : QStringLiteral("*"); }
+QString Num(double v) {
+    return isvalids(v) ? QString::number(v, 'g', 17) : QStringLiteral("*");
+}
 
 QString Nums(std::initializer_list<double> vs) {
     QStringList l;
@@ -135,9 +137,13 @@ void CZCmnFeature::GetStratumProp(double& gt, double& gsat, double& C, double& p
     Get4(m_dProp, gt, gsat, C, phi);
 }
 
-void CZCmnFeature::SetStratumProp(double gt, double gsat, double C, double phi) { Set4(m_dProp, gt, gsat, C, phi); }
+void CZCmnFeature::SetStratumProp(double gt, double gsat, double C, double phi) {
+    Set4(m_dProp, gt, gsat, C, phi);
+}
 
-void CZCmnFeature::GetLoadDist(double& x1, double& x2, double& q1, double& q2) const { Get4(m_dV, x1, x2, q1, q2); }
+void CZCmnFeature::GetLoadDist(double& x1, double& x2, double& q1, double& q2) const {
+    Get4(m_dV, x1, x2, q1, q2);
+}
 
 void CZCmnFeature::SetLoadDist(double x1, double x2, double q1, double q2) {
     m_nKind = loadDist;
@@ -164,13 +170,17 @@ void CZCmnJobSite::GetSiteArea(double& left, double& right, double& bottom, doub
     Get4(m_dArea, left, right, bottom, top);
 }
 
-void CZCmnJobSite::GetSiteGrid(double& gx, double& gy, double& lx, double& ly) const { Get4(m_dGrid, gx, gy, lx, ly); }
+void CZCmnJobSite::GetSiteGrid(double& gx, double& gy, double& lx, double& ly) const {
+    Get4(m_dGrid, gx, gy, lx, ly);
+}
 
 void CZCmnJobSite::SetSiteArea(double left, double right, double bottom, double top) {
     Set4(m_dArea, left, right, bottom, top);
 }
 
-void CZCmnJobSite::SetSiteGrid(double gx, double gy, double lx, double ly) { Set4(m_dGrid, gx, gy, lx, ly); }
+void CZCmnJobSite::SetSiteGrid(double gx, double gy, double lx, double ly) {
+    Set4(m_dGrid, gx, gy, lx, ly);
+}
 
 // --- CZCmnStructure ---
 
@@ -226,7 +236,8 @@ BOOL CZCmnStructure::WriteXMLDirect(const QString& path) {
     CXmlNode* verts = root.AddChildNode(QStringLiteral("VERTICES"), 1, {});
     for (size_t i = 0; i < m_aVertex.size(); ++i)
         verts->AddChildNode(QStringLiteral("V"), 0,
-                            QString::number(i) + QLatin1Char(' ') + Nums({m_aVertex[i].GetX(), m_aVertex[i].GetY()}));
+                            QString::number(i) + QLatin1Char(' ') +
+                                Nums({m_aVertex[i].GetX(), m_aVertex[i].GetY()}));
     for (const auto& f : m_aFeatures) {
         CXmlNode* n = root.AddChildNode(QStringLiteral("FEATURE"), 1, {});
         n->AddChildNode(QStringLiteral("KIND"), 0, QLatin1String(kKindNames[f->m_nKind]));
@@ -264,7 +275,8 @@ bool CZCmnStructure::Parse(const CXmlNode& root) {
     m_site.m_strCase = Child(site, "CASE_NAME");
     m_site.m_strLine = Child(site, "LINE_NAME");
     m_site.m_strNote = Child(site, "NOTE");
-    if (!ParseNums(Child(site, "AREA"), m_site.m_dArea, 4) || !ParseNums(Child(site, "GRID"), m_site.m_dGrid, 4))
+    if (!ParseNums(Child(site, "AREA"), m_site.m_dArea, 4) ||
+        !ParseNums(Child(site, "GRID"), m_site.m_dGrid, 4))
         return false;
     std::map<int, CZCmnVertex> table;
     if (const CXmlNode* verts = root.FindChild(QStringLiteral("VERTICES"))) {
@@ -311,9 +323,14 @@ bool CZCmnStructure::Parse(const CXmlNode& root) {
                 const CZCmnVertex* vx = isvalids(v[0]) ? GetAtVertex(static_cast<int>(v[0])) : nullptr;
                 if (!vx)
                     return false;
-                CZCmnShape::Vertex vert{static_cast<int>(v[0]), vx->GetX(), vx->GetY(),
+                CZCmnShape::Vertex vert{static_cast<int>(v[0]),
+                                        vx->GetX(),
+                                        vx->GetY(),
                                         isvalids(v[1]) ? static_cast<int>(v[1]) : -1,
-                                        isvalids(v[2]) ? static_cast<int>(v[2]) : -1, v[3], v[4], v[5]};
+                                        isvalids(v[2]) ? static_cast<int>(v[2]) : -1,
+                                        v[3],
+                                        v[4],
+                                        v[5]};
                 s->Vertices().push_back(vert);
             }
             f->m_aShapes.push_back(std::move(s));
@@ -344,7 +361,8 @@ BOOL CZCmnStructure::ReadXML(const QString& initialFolder, QObject* owner) {
     if (path.isEmpty())
         return FALSE;
     if (!ReadXMLDirect(path)) {
-        AfxMessageBox(QStringLiteral("共通地形データを読み込めませんでした。\n%1").arg(path), MB_OK | MB_ICONERROR);
+        AfxMessageBox(QStringLiteral("共通地形データを読み込めませんでした。\n%1").arg(path),
+                      MB_OK | MB_ICONERROR);
         return FALSE;
     }
     return TRUE;
@@ -355,7 +373,8 @@ BOOL CZCmnStructure::WriteXML(const QString& initialFolder, QObject* owner) {
     if (path.isEmpty())
         return FALSE;
     if (!WriteXMLDirect(path)) {
-        AfxMessageBox(QStringLiteral("共通地形データを保存できませんでした。\n%1").arg(path), MB_OK | MB_ICONERROR);
+        AfxMessageBox(QStringLiteral("共通地形データを保存できませんでした。\n%1").arg(path),
+                      MB_OK | MB_ICONERROR);
         return FALSE;
     }
     return TRUE;

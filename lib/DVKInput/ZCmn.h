@@ -86,7 +86,9 @@ public:
     void SetLoadConcent(double x, double force, double angle);
 
     int GetSizeShape() const { return static_cast<int>(m_aShapes.size()); }
-    CZCmnShape* GetAtShape(int i) const { return i >= 0 && i < GetSizeShape() ? m_aShapes[i].get() : nullptr; }
+    CZCmnShape* GetAtShape(int i) const {
+        return i >= 0 && i < GetSizeShape() ? m_aShapes[i].get() : nullptr;
+    }
     // The feature takes the shape.
     void AddNewShape(CZCmnShape* shape) { m_aShapes.emplace_back(shape); }
 
@@ -99,7 +101,7 @@ private:
     QString m_strName, m_strText2;
     int m_nWord = 0;
     COLORREF m_color = 0;
-    double m_dV[4] = {DVK_NODATA, DVK_NODATA, DVK_NODATA, DVK_NODATA}; // per kind: loads
+    double m_dV[4] = {DVK_NODATA, DVK_NODATA, DVK_NODATA, DVK_NODATA};    // per kind: loads
     double m_dProp[4] = {DVK_NODATA, DVK_NODATA, DVK_NODATA, DVK_NODATA}; // gamma_t, gamma_sat, C, phi
     double m_dGammaW = DVK_NODATA;
     std::vector<std::unique_ptr<CZCmnShape>> m_aShapes;
@@ -146,7 +148,9 @@ public:
     void SetApp(const QString& product, const QString& version, const QString& options);
     void GetApp(QString& product, QString& version, QString& options) const;
     int GetSizeFeature() const { return static_cast<int>(m_aFeatures.size()); }
-    CZCmnFeature* GetAtFeature(int i) const { return i >= 0 && i < GetSizeFeature() ? m_aFeatures[i].get() : nullptr; }
+    CZCmnFeature* GetAtFeature(int i) const {
+        return i >= 0 && i < GetSizeFeature() ? m_aFeatures[i].get() : nullptr;
+    }
     // The structure takes the feature.
     void AddNewFeature(CZCmnFeature* f) { m_aFeatures.emplace_back(f); }
     // Numbers every shape vertex into the shared table (equal coordinates share a number).

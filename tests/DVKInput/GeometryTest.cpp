@@ -17,7 +17,9 @@ template <typename T = CShape> T* Line(const Pts& pts) {
     return s;
 }
 
-double Dot(double ax, double ay, double bx, double by) { return ax * bx + ay * by; }
+double Dot(double ax, double ay, double bx, double by) {
+    return ax * bx + ay * by;
+}
 
 // The section of ACADS problem 1(c): three soils separated by two boundaries, one of which starts
 // on the other.
@@ -88,7 +90,8 @@ TEST(StrataRecognition, ThreeSoilsOfAcads1c) {
     s.site.BindStratumProps();
     CShapeArray* before = s.topo->GetPolyArray();
     ASSERT_EQ(s.site.RecognizeStrata(0, 20.0), 3);
-    EXPECT_EQ(static_cast<CSpStratum*>(s.topo->GetPolyArray()->GetAt(1))->GetPropPtr(), s.site.GetStratumProp(1));
+    EXPECT_EQ(static_cast<CSpStratum*>(s.topo->GetPolyArray()->GetAt(1))->GetPropPtr(),
+              s.site.GetStratumProp(1));
     EXPECT_EQ(s.site.UndoTisoPoly(nullptr), 0);
     EXPECT_EQ(s.topo->GetPolyArray(), before);
 }
@@ -97,10 +100,10 @@ TEST(StrataRecognition, CrossingLinesAndLinesEndingInTheGround) {
     CShapeArray lines;
     std::unique_ptr<CShape> topo(Line({{0, 10}, {100, 10}}));
     std::vector<std::unique_ptr<CShape>> own;
-    own.emplace_back(Line({{-10, 8.5}, {110, 2.5}}));  // crosses the whole section
-    own.emplace_back(Line({{-10, 1.5}, {110, 7.5}}));  // crosses the first one at x = 50
-    own.emplace_back(Line({{20, 9}, {40, 9}}));       // a lens ending inside the ground at both ends
-    own.emplace_back(Line({{70, 12}, {75, 6}}));      // enters from above and stops inside
+    own.emplace_back(Line({{-10, 8.5}, {110, 2.5}}));     // crosses the whole section
+    own.emplace_back(Line({{-10, 1.5}, {110, 7.5}}));     // crosses the first one at x = 50
+    own.emplace_back(Line({{20, 9}, {40, 9}}));           // a lens ending inside the ground at both ends
+    own.emplace_back(Line({{70, 12}, {75, 6}}));          // enters from above and stops inside
     own.emplace_back(Line({{80, 5}, {90, 4}, {120, 4}})); // starts inside, leaves through the right end
     lines.Add(topo.get());
     for (auto& l : own)
@@ -139,9 +142,10 @@ TEST(ShapeGeometry, GetYOnLinesWithGapsAndOverhangs) {
 }
 
 TEST(ShapeGeometry, CrossingsAndPointInPolygon) {
-    std::unique_ptr<CShape> u(Line({{0, 0}, {30, 0}, {30, 30}, {20, 30}, {20, 10}, {10, 10}, {10, 30}, {0, 30}}));
+    std::unique_ptr<CShape> u(
+        Line({{0, 0}, {30, 0}, {30, 30}, {20, 30}, {20, 10}, {10, 10}, {10, 30}, {0, 30}}));
     EXPECT_TRUE(u->PolyRgn(CDPoint(5, 20)));
-    EXPECT_TRUE(u->PolyRgn(CDPoint(0, 15))); // boundary
+    EXPECT_TRUE(u->PolyRgn(CDPoint(0, 15)));   // boundary
     EXPECT_FALSE(u->PolyRgn(CDPoint(15, 20))); // in the notch
     const CDPoint in = u->CalcInnerPoint();
     EXPECT_TRUE(u->PolyRgn(in));
@@ -205,7 +209,7 @@ TEST(Arc, CrossingsAndPointsOfALowerHalfCircle) {
     EXPECT_NEAR(wrapped.GetMid(0.5).y, -10.0, 1e-6);
     CDPoint out[2];
     ASSERT_EQ(arc.CrossAL(CDPoint(-20, -5), CDPoint(20, -5), 0.0, out), 2);
-    EXPECT_LT(out[0].x, out[1].x); // first crossing first
+    EXPECT_LT(out[0].x, out[1].x);                                        // first crossing first
     EXPECT_EQ(arc.CrossAL(CDPoint(-20, 5), CDPoint(20, 5), 0.0, out), 0); // the upper half is not the arc
 }
 
@@ -275,13 +279,12 @@ TEST_P(SlipStyles, ArcsMeetTheirSegmentsAsTheStyleSays) {
     EXPECT_EQ(back->GetStyle(i), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Styles, SlipStyles,
-    ::testing::Values(StyleCase{1, 0, {{0, 10}, {10, 0}, {20, 10}}},
-                      StyleCase{2, 1, {{0, 20}, {10, 10}, {20, 5}, {40, 5}, {50, 15}}},
-                      StyleCase{3, 1, {{0, 20}, {10, 10}, {20, 5}, {40, 5}, {50, 15}}},
-                      StyleCase{4, 1, {{0, 20}, {10, 10}, {20, 5}, {40, 5}, {50, 15}}},
-                      StyleCase{5, 1, {{0, 20}, {10, 10}, {20, 5}, {40, 5}, {50, 15}}}));
+INSTANTIATE_TEST_SUITE_P(Styles, SlipStyles,
+                         ::testing::Values(StyleCase{1, 0, {{0, 10}, {10, 0}, {20, 10}}},
+                                           StyleCase{2, 1, {{0, 20}, {10, 10}, {20, 5}, {40, 5}, {50, 15}}},
+                                           StyleCase{3, 1, {{0, 20}, {10, 10}, {20, 5}, {40, 5}, {50, 15}}},
+                                           StyleCase{4, 1, {{0, 20}, {10, 10}, {20, 5}, {40, 5}, {50, 15}}},
+                                           StyleCase{5, 1, {{0, 20}, {10, 10}, {20, 5}, {40, 5}, {50, 15}}}));
 
 TEST(ShapeKinds, SlipSurfaceCutToTheGroundAndAtX) {
     std::unique_ptr<CShape> ground(Line({{0, 10}, {100, 10}}));
@@ -321,7 +324,7 @@ TEST(ShapeKinds, LoadsOnTheGround) {
     EXPECT_FALSE(q.IsInRange(15, 30)); // touching is not acting
     sKaju k;
     ASSERT_TRUE(q.CalcQ(TRUE, 4, 8, 4, 0.0, k));
-    EXPECT_DOUBLE_EQ(k.q1, 0.0);  // the slice's left edge lies outside the load
+    EXPECT_DOUBLE_EQ(k.q1, 0.0); // the slice's left edge lies outside the load
     EXPECT_DOUBLE_EQ(k.q2, 13.0);
     EXPECT_DOUBLE_EQ(k.QvN, 0.5 * (10 + 13) * 3); // load on the stretch 5..8
     EXPECT_DOUBLE_EQ(k.QT, 0.0);
@@ -435,8 +438,9 @@ TEST(StrataRecognition, RandomSectionsAreTiledExactlyOnce) {
 
 TEST(StrataRecognition, LinesRunningAlongTheGroundOrTheBottom) {
     std::unique_ptr<CShape> topo(Line({{0, 10}, {50, 10}, {100, 20}}));
-    std::unique_ptr<CShape> along(Line({{0, 10}, {30, 10}, {60, 5}, {100, 5}})); // leaves the ground at x = 30
-    std::unique_ptr<CShape> bottom(Line({{-10, 0}, {110, 0}}));                  // on the bottom edge
+    std::unique_ptr<CShape> along(
+        Line({{0, 10}, {30, 10}, {60, 5}, {100, 5}}));          // leaves the ground at x = 30
+    std::unique_ptr<CShape> bottom(Line({{-10, 0}, {110, 0}})); // on the bottom edge
     CShapeArray lines;
     lines.Add(topo.get());
     lines.Add(along.get());

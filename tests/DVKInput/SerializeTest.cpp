@@ -260,8 +260,8 @@ TEST_P(SiteVersions, StaticsRoundTrip) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DocVersions, SiteVersions,
-                         ::testing::Values(DocVer::v104, DocVer::v200, DocVer::v302, DocVer::v375, DocVer::v412,
-                                           DocVer::v450, DocVer::v452));
+                         ::testing::Values(DocVer::v104, DocVer::v200, DocVer::v302, DocVer::v375,
+                                           DocVer::v412, DocVer::v450, DocVer::v452));
 
 TEST(SiteDamage, TruncatedBlockFailsAndLeavesTheListAsItWas) {
     auto site = MakeSite();
@@ -381,8 +381,9 @@ TEST(SafetySections, RoundTripAndDamage) {
 
     CSaftyDanmen target;
     target.SetSize(5);
-    EXPECT_THROW(Load(DocVer::current, bytes.left(bytes.size() - 3), [&](CArchive& ar) { target.Serialize(ar); }),
-                 CArchiveException);
+    EXPECT_THROW(
+        Load(DocVer::current, bytes.left(bytes.size() - 3), [&](CArchive& ar) { target.Serialize(ar); }),
+        CArchiveException);
     EXPECT_EQ(target.GetSize(), 5);
     QuorSetDocVer(DocVer::current);
 }

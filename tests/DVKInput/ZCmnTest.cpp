@@ -18,7 +18,9 @@ CZCmnShape* Shape(std::initializer_list<std::pair<double, double>> pts) {
 }
 
 QString g_dialogPath;
-QString Dialog(bool, const QString&, QObject*) { return g_dialogPath; }
+QString Dialog(bool, const QString&, QObject*) {
+    return g_dialogPath;
+}
 } // namespace
 
 TEST(CommonTerrainXml, EveryFeatureKindRoundTrips) {
