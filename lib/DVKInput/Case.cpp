@@ -31,78 +31,6 @@ using DvkSer::Int;
 
 CCase::CCase() = default;
 
-CCase::CCase(const CCase& o) {
-    *this = o;
-}
-
-CCase& CCase::operator=(const CCase& o) {
-    if (this == &o)
-        return *this;
-    std::unique_ptr<CSpSlideFace> rep(o.m_pRepSlideFace ? new CSpSlideFace(*o.m_pRepSlideFace) : nullptr);
-    m_nCalcKind = o.m_nCalcKind;
-    m_nPonding = o.m_nPonding;
-    m_nJanbuType = o.m_nJanbuType;
-    m_nShinJanbuType = o.m_nShinJanbuType;
-    m_dKh = o.m_dKh;
-    m_dPlanFs = o.m_dPlanFs;
-    m_dPlanFsQuake = o.m_dPlanFsQuake;
-    m_bRepeatCase = o.m_bRepeatCase;
-    m_dFs = o.m_dFs;
-    m_dFsQuake = o.m_dFsQuake;
-    m_dPr = o.m_dPr;
-    m_dPrQuake = o.m_dPrQuake;
-    m_dC = o.m_dC;
-    m_dFai = o.m_dFai;
-    m_dC0 = o.m_dC0;
-    m_dTanFai0 = o.m_dTanFai0;
-    m_nStableSide = o.m_nStableSide;
-    m_dAssumeFs = o.m_dAssumeFs;
-    m_dWL = o.m_dWL;
-    m_dWL0 = o.m_dWL0;
-    m_nWaterChange = o.m_nWaterChange;
-    m_dResidualRatio = o.m_dResidualRatio;
-    m_dWaterExtra = o.m_dWaterExtra;
-    m_dPondWL1 = o.m_dPondWL1;
-    m_dPondWL2 = o.m_dPondWL2;
-    m_bImpound = o.m_bImpound;
-    m_dImpoundLevel = o.m_dImpoundLevel;
-    m_dImpoundElev = o.m_dImpoundElev;
-    m_dPondLambda = o.m_dPondLambda;
-    m_bWaterFill = o.m_bWaterFill;
-    m_dDrawdownRatio = o.m_dDrawdownRatio;
-    m_bDrawdownStrata = o.m_bDrawdownStrata;
-    m_aTansui = o.m_aTansui;
-    m_dHorizWL = o.m_dHorizWL;
-    m_bCrackWater = o.m_bCrackWater;
-    m_dCrackWater = o.m_dCrackWater;
-    m_dCrackDepth1 = o.m_dCrackDepth1;
-    m_dCrackDepth2 = o.m_dCrackDepth2;
-    m_dTheta0 = o.m_dTheta0;
-    m_dZw0 = o.m_dZw0;
-    m_dFaiE2 = o.m_dFaiE2;
-    m_dGammaT2 = o.m_dGammaT2;
-    m_dGammaSat2 = o.m_dGammaSat2;
-    m_dTheta2 = o.m_dTheta2;
-    m_dZw2 = o.m_dZw2;
-    m_bJanbuWater = o.m_bJanbuWater;
-    m_dJanbuWater = o.m_dJanbuWater;
-    m_ptCrack1 = o.m_ptCrack1;
-    m_ptCrack2 = o.m_ptCrack2;
-    m_bJanbuOption = o.m_bJanbuOption;
-    m_nIrregular = o.m_nIrregular;
-    m_nSpecialSel = o.m_nSpecialSel;
-    m_strCaseName = o.m_strCaseName;
-    m_bInputScreen = o.m_bInputScreen;
-    m_pCondList = o.m_pCondList;
-    m_aStatus = o.m_aStatus;
-    m_nQuake = o.m_nQuake;
-    m_nIsBunbo = o.m_nIsBunbo;
-    m_nCFID = o.m_nCFID;
-    m_bEnableU = o.m_bEnableU;
-    m_pRepSlideFace = std::move(rep);
-    return *this;
-}
-
 CCase::~CCase() = default;
 
 void CCase::Init(CConditionList* list) {
@@ -422,7 +350,7 @@ void CCase::SerializeBody(CArchive& ar) {
                       &m_dFai, &m_dC0, &m_dTanFai0, &m_dAssumeFs, &m_dWL, &m_dHorizWL})
         Double(ar, *v);
     Int(ar, m_nStableSide);
-    const bool hasRep = DvkSer::Presence(ar, m_pRepSlideFace != nullptr);
+    const bool hasRep = DvkSer::Presence(ar, m_pRepSlideFace.get() != nullptr);
     if (ar.IsLoading())
         m_pRepSlideFace.reset(hasRep ? new CSpSlideFace : nullptr);
     if (m_pRepSlideFace)

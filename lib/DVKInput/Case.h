@@ -16,7 +16,9 @@
 // and the values below (m_nCalcKind, GetQuake(), m_dKh, m_dPlanFs, ...).
 #pragma once
 
+#include "ClonePtr.h"
 #include "DPoint.h"
+#include "Shapes.h"
 
 #include <QtCore/QString>
 
@@ -28,7 +30,6 @@ class CArchive;
 class CConditionList;
 class CShape;
 class CShapeArray;
-class CSpSlideFace;
 class ViewInf;
 class QPainter;
 
@@ -51,8 +52,9 @@ enum DvkCalcKind {
 class CCase {
 public:
     CCase();
-    CCase(const CCase& o);
-    CCase& operator=(const CCase& o);
+    // Copies are complete and deep (the representative slip face is copied too).
+    CCase(const CCase& o) = default;
+    CCase& operator=(const CCase& o) = default;
     virtual ~CCase();
 
     // Attaches the case to a condition list; its state arrays follow the list's shape counts.
@@ -223,7 +225,7 @@ private:
     int m_nIsBunbo = 0;
     int m_nCFID = -1;
     BOOL m_bEnableU = TRUE;
-    std::unique_ptr<CSpSlideFace> m_pRepSlideFace;
+    ClonePtr<CSpSlideFace> m_pRepSlideFace;
 
     static double s_dGanmaW;
     static int s_nNU0;
