@@ -512,8 +512,8 @@ CShapeArray* CShapeArray::CreatePolygon(double bottom) const {
     if (ground.back().x < ground.front().x)
         std::reverse(ground.begin(), ground.end());
     for (const CDPoint& p : ground)
-        if (!(p.y > bottom))
-            return nullptr; // the bottom must lie below the whole ground
+        if (p.y < bottom)
+            return nullptr; // the bottom must not lie above the ground
     // region: ground left to right, then down the right end, along the bottom, up the left end
     std::vector<CDPoint> ring = ground;
     ring.emplace_back(ground.back().x, bottom);

@@ -157,7 +157,8 @@ public:
     // Stratum polygons (CSpStratum, new, caller owns them) of the region between the first line of
     // this array (the topography) and the elevation bottom, over the topography's x range, split by
     // every further line that crosses it. Each polygon is counter-clockwise and ends with its first
-    // point; the polygons are ordered from the top down. Null when none can be built.
+    // point; the polygons are ordered from the top down. Null when none can be built (also when
+    // bottom lies above a point of the topography).
     CShapeArray* CreatePolygon(double bottom) const;
     // Each polygon of this array takes the property of the pre-polygon that holds its inner point.
     void CopyStratumProp(const CShapeArray* prePolygons, bool flag);

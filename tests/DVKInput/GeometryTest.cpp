@@ -121,9 +121,18 @@ TEST(StrataRecognition, CrossingLinesAndLinesEndingInTheGround) {
     EXPECT_EQ(PolygonAt(*polys, 30, 9.5), PolygonAt(*polys, 30, 8.9)); // the lens does not divide
     polys->DeleteAll();
 
-    // a bottom that is not below the whole ground builds nothing
-    std::unique_ptr<CShapeArray> none(lines.CreatePolygon(10.0));
+    // a bottom above part of the ground builds nothing
+    std::unique_ptr<CShapeArray> none(lines.CreatePolygon(10.5));
     EXPECT_EQ(none, nullptr);
+    // a bottom that touches a valley of the ground parts the region there
+    std::unique_ptr<CShape> valley(Line({{0, 10}, {50, 0}, {100, 10}}));
+    CShapeArray one;
+    one.Add(valley.get());
+    std::unique_ptr<CShapeArray> halves(one.CreatePolygon(0.0));
+    ASSERT_NE(halves, nullptr);
+    EXPECT_EQ(halves->GetSize(), 2);
+    EXPECT_NEAR(TotalArea(*halves), 500.0, 1e-9);
+    halves->DeleteAll();
 }
 
 TEST(ShapeGeometry, GetYOnLinesWithGapsAndOverhangs) {
