@@ -631,11 +631,11 @@ BOOL CSpOverLoad::CalcQ(BOOL rightUpper, double xL, double xR, double, double al
         out.q2 = q(xR);
         total = 0.5 * (q(l) + q(r)) * (r - l);
     }
-    // direction of the load from the vertical, clockwise positive (radians)
-    const double th = GetSyutyuAngle() * DVK_PI / 180.0 * -1.0;
-    out.alpha = -th * 180.0 / DVK_PI;
-    const double qv = total * std::cos(th);
-    const double qh = total * std::sin(th); // positive to the right
+    // the load turned clockwise from straight down by its angle: a positive angle pushes leftwards
+    out.alpha = GetSyutyuAngle();
+    const double a = out.alpha * DVK_PI / 180.0;
+    const double qv = total * std::cos(a);  // downwards
+    const double qh = -total * std::sin(a); // positive to the right
     // sliding runs downhill: to the left when the ground rises to the right
     const double dir = rightUpper ? -1.0 : 1.0;
     out.Qh = qh;

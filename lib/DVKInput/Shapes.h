@@ -186,7 +186,11 @@ public:
     // Lays the load onto the topography between X1 and X2 (its points follow the ground).
     void SetDrawingData(const CShape* topography, double factor);
     CSpOverLoad* CopyKaju() const { return new CSpOverLoad(*this); }
-    // The load acting on the slice stretch [xL, xR] of base inclination alpha (rad).
+    // The load acting on the slice stretch [xL, xR] whose base is inclined by alpha (rad, positive
+    // when the base falls in the sliding direction; the mass slides to the left when rightUpper):
+    // Q or the resultant of the distributed load on the stretch, q1/q2 at the slice edges, the load
+    // angle (deg), the horizontal part Qh (kN, positive to the right), the normal and tangential
+    // parts QvN/QvT of the vertical part and QN/QT of the whole load.
     BOOL CalcQ(BOOL rightUpper, double xL, double xR, double width, double alpha, sKaju& out) const;
     // Weight of one frame span: concrete b*h*(lx+ly-b)*gc plus, with filling, (lx-b)(ly-b)*he*ge.
     double CalcWakuOneSpan() const;
