@@ -260,7 +260,7 @@ int ComputeMethod(const CCalcParams& p, const CSliceCore* s, int n, const CSurfa
                 }
                 SliceForces(FELLENIUS, p, c, st, kh, 1.0, c.c, c.tanPhi, f);
                 const double rr = std::abs((c.xR - c.xL) * (c.yBotL - yo) - (c.yBotR - c.yBotL) * (c.xL - xo)) / c.l;
-                const double rw = info.nDir * (c.Gx - xo);
+                const double rw = info.nDir * (xo - c.Gx); // weight left of the centre drives a mass moving right
                 const double re = yo - c.Gy;
                 mr += f.S * rr;
                 md += (c.W + c.qvS[st]) * rw + kh * c.W * re;
