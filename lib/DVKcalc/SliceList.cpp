@@ -71,6 +71,35 @@ double CSlice::GetGanma(int k) const {
     return (k >= 0 && k < (int)m_aLayers.size()) ? m_aLayers[k].dGamma : DVK_NODATA;
 }
 
+QString CSlice::GetTisoName(int k) const {
+    if (!m_pSection || k < 0 || k >= GetTisoCount() || m_aLayers[k].nStratum < 0)
+        return QString();
+    return m_pSection->GetStratum(m_aLayers[k].nStratum).strName;
+}
+
+QString CSlice::GetTishituName(int k) const {
+    if (!m_pSection || k < 0 || k >= GetTisoCount() || m_aLayers[k].nStratum < 0)
+        return QString();
+    return m_pSection->GetStratum(m_aLayers[k].nStratum).strSoilName;
+}
+
+double CSlice::SideY(int j, bool left) const {
+    const double top = left ? m_core.yTopL : m_core.yTopR;
+    const double bot = left ? m_core.yBotL : m_core.yBotR;
+    if (j <= 0)
+        return top;
+    if (j >= GetTisoCount())
+        return bot;
+    // the top of layer j; a layer that does not reach this side ends on the one above it
+    double y = top;
+    for (int k = 0; k < j; ++k)
+        y -= left ? m_aLayers[k].dHtLeft : m_aLayers[k].dHtRight;
+    return std::max(y, bot);
+}
+
+double CSlice::GetLeftY(int j) const { return SideY(j, true); }
+double CSlice::GetRightY(int j) const { return SideY(j, false); }
+
 void CSlice::GetKaju(int state, double& Qh, double& QvN, double& QvT, double& QN, double& QT) const {
     const int st = state ? 1 : 0;
     const double ca = m_core.cosA, sa = m_core.sinA;
@@ -148,6 +177,7 @@ int CSliceList::SetSliceArray(const CCalcSection& section, const CCalcSlipSurfac
     for (size_t i = 0; i < m_aCores.size(); ++i) {
         m_aSlices.emplace_back(m_aCores[i]);
         m_aSlices.back().LayersRef() = std::move(layers[i]);
+        m_aSlices.back().SetSection(m_pSection);
     }
     for (int i = 0; i < (int)m_aCores.size(); ++i) {
         if (m_aKukan.empty() || m_aKukan.back().piece != m_aCores[i].nPiece)
