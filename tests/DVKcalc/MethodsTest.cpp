@@ -273,3 +273,51 @@ TEST(SliceWidths, NarrowSlicesMerge) {
 }
 
 } // namespace
+
+namespace {
+
+// A search meets every kind of odd circle: tangent, inside the ground, beyond the section, huge. With the
+// floating-point traps on, each either computes a finite Fs or reports why not.
+TEST(CircleCalcRobustness, OddCirclesNeverFault) {
+    FpTrapGuard traps;
+    CCalcSection sec = bench::MakeSection("acads-1c");
+    sec.SetWaterLevel({{20, 23}, {45, 26}, {70, 30}});
+    CCalcLoad l;
+    l.dX1 = 55;
+    l.dX2 = 65;
+    l.dQ1 = 10;
+    l.dQ2 = 20;
+    sec.AddLoad(l);
+    ASSERT_EQ(sec.Prepare(), 1);
+    int computed = 0, refused = 0;
+    for (int kind : {0, 2, 4, 5, 8, 10}) {
+        CCalcParams p;
+        p.nCalcKind = kind;
+        p.nQuake = 1;
+        p.dKh = 0.15;
+        p.nSliceCount = 30;
+        p.dPlanFsN = 1.2;
+        p.dPlanFsQ = 1.0;
+        CCircleCalc calc(sec, p);
+        CCircleResult r;
+        for (double xc = 10; xc <= 80; xc += 3.5) {
+            for (double yc = 15; yc <= 80; yc += 3.25) {
+                for (double rad : {0.5, 5.0, 10.0, yc - 20.0, yc - 25.0, yc - 35.0, 40.0, 200.0}) {
+                    if (rad <= 0.0)
+                        continue;
+                    if (calc.Evaluate(xc, yc, rad, r) == 0) {
+                        ++computed;
+                        ASSERT_TRUE(std::isfinite(r.dFsN) && std::isfinite(r.dFsQ)) << xc << " " << yc << " " << rad;
+                        ASSERT_GT(r.nSlices, 0);
+                    } else {
+                        ++refused;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(computed, 1000);
+    EXPECT_GT(refused, 1000);
+}
+
+} // namespace
