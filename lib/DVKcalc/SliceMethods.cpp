@@ -68,6 +68,11 @@ inline void SliceForces(Family fam, const CCalcParams& p, const CSliceCore& s, i
     if (p.nNU0 && np < 0.0)
         np = 0.0;
     f.S = c * s.l + np * tanPhi;
+    if (p.pfnRoundUnit) {
+        f.S = p.pfnRoundUnit(f.S, 28, p.pRoundCtx);
+        f.T = p.pfnRoundUnit(f.T, 29, p.pRoundCtx);
+        f.Te = p.pfnRoundUnit(f.Te, 29, p.pRoundCtx);
+    }
     f.D = f.T + f.Te;
 }
 

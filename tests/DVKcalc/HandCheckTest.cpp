@@ -102,6 +102,24 @@ TEST_F(HandCheck, LayersOfASlice) {
     EXPECT_FALSE(IsValidValue(s->GetY())); // straight base
 }
 
+// With the rounding hook the slice forces are rounded before they are summed.
+TEST_F(HandCheck, RoundingHookRoundsSliceForces) {
+    CCalcParams p = params();
+    p.pfnRoundUnit = [](double v, int cls, const void*) { return cls == 28 || cls == 29 ? std::round(v * 10) / 10 : v; };
+    CSliceList list;
+    list.SetSliceArray(sec, slip, p);
+    double fsN, fsQ;
+    MakeDriver(sec, slip, p)->KeisanFs(&fsN, &fsQ, &list);
+    double S = 0.0, T = 0.0;
+    for (const HandRow& r : kRows) {
+        S += std::round(r.S * 10) / 10;
+        T += std::round(r.T * 10) / 10;
+    }
+    EXPECT_NEAR(list.GetTotalS(), S, 1e-9);
+    EXPECT_NEAR(list.GetTotalT(), T, 1e-9);
+    EXPECT_NEAR(fsN, S / T, 1e-12);
+}
+
 TEST_F(HandCheck, RequiredResistingForceInBothForms) {
     struct Row {
         int form;
