@@ -186,3 +186,47 @@ TEST_F(HandCheck, EffectiveResistanceRunsFromToeToHead) {
 }
 
 } // namespace
+
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+
+namespace {
+
+int InkedPixels(const QImage& img) {
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            n += img.pixel(x, y) != qRgb(255, 255, 255);
+    return n;
+}
+
+// Nothing is drawn unless the first flag is set; labels add ink to the outlines.
+TEST(SliceDraw, FlagsChooseWhatIsPainted) {
+    CCalcSection sec = HandSection(true);
+    CCalcSlipSurface slip = HandSlip();
+    CSliceList list;
+    ASSERT_EQ(list.SetSliceArray(sec, slip, CCalcParams()), 0);
+    MakeDriver(sec, slip, CCalcParams())->KeisanFs(nullptr, nullptr, &list);
+    QTransform toDevice(50, 0, 0, -50, 0, 250); // 50 px per metre, y up
+    auto paint = [&](const SHOWINFO& f) {
+        QImage img(640, 300, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        QPainter painter(&img);
+        list.Draw(painter, toDevice, f);
+        painter.end();
+        return InkedPixels(img);
+    };
+    SHOWINFO flags;
+    flags.Init();
+    EXPECT_EQ(paint(flags), 0);
+    flags.flags[0] = 1;
+    flags.flags[4] = 0;
+    const int outlines = paint(flags);
+    EXPECT_GT(outlines, 0);
+    for (int i = 1; i < 12; ++i)
+        flags.flags[i] = 1;
+    EXPECT_TRUE(flags.IsAnyValueShown());
+    EXPECT_GT(paint(flags), outlines + 500);
+}
+
+} // namespace
