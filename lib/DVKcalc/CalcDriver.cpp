@@ -193,39 +193,10 @@ double CCalcDriver::KeisanCFromTF(CSliceList* list, double tanPhi, double Fs) {
 
 double CCalcDriver::KeisanKhReverse(CSliceList* list, double Fs, int /*residual*/) {
     list = ListOrOwn(list);
-    if (!list || !list->IsBuilt() || Fs <= 0.0)
+    if (!list || !list->IsBuilt())
         return 100.0;
     const auto& cores = list->Cores();
-    CCalcParams p = m_params;
-    p.nQuake = 2;
-    auto fsAt = [&](double kh) {
-        p.dKh = kh;
-        dvkcalc::CMethodResult r;
-        dvkcalc::ComputeMethod(p, cores.data(), (int)cores.size(), list->Info(), r);
-        return r.st[1].dFs;
-    };
-    // Fs falls as kh grows; kh in [-1, 1]. Where a negative kh takes away all sliding force the Fs counts as
-    // above any target.
-    const double f0 = fsAt(0.0);
-    if (!IsValidValue(f0))
-        return 100.0;
-    if (f0 < Fs && m_params.nKyMinusTo0)
-        return 0.0;
-    auto above = [&](double kh) {
-        const double f = fsAt(kh);
-        return IsValidValue(f) ? f > Fs : kh < 0.0;
-    };
-    double lo = f0 < Fs ? -1.0 : 0.0, hi = f0 < Fs ? 0.0 : 1.0;
-    if (!above(lo) || above(hi))
-        return 100.0;
-    for (int it = 0; it < 100 && hi - lo > 1e-10; ++it) {
-        const double mid = 0.5 * (lo + hi);
-        if (above(mid))
-            lo = mid;
-        else
-            hi = mid;
-    }
-    return 0.5 * (lo + hi);
+    return dvkcalc::YieldKh(m_params, cores.data(), (int)cores.size(), list->Info(), Fs);
 }
 
 void CCalcDriver::GetFullRu(CSliceList* list, int seismic, double Fs, std::vector<std::pair<double, double>>& out) {

@@ -37,6 +37,12 @@ public:
     // tanPhi0 (C = 0) of the slices whose strength is back-calculated. Returns 1, or 0 when none varies.
     int Reverse(double fs0, double& C0, double& tanPhi0);
 
+    // Yield seismic coefficient of the last evaluated circle: the Kh at which its seismic Fs equals fs
+    // (100.0 when not found).
+    double KhReverse(double fs) const {
+        return dvkcalc::YieldKh(m_params, m_aSlices.data(), m_nSlices, m_info, fs);
+    }
+
     // Slices of the last successful Evaluate (empty after a failed one).
     std::span<const CSliceCore> Slices() const { return {m_aSlices.data(), (size_t)m_nSlices}; }
     const dvkcalc::CSurfaceInfo& Info() const { return m_info; }

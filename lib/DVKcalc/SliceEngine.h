@@ -112,6 +112,10 @@ int ReverseIntercepts(const CCalcParams& p, const CSliceCore* s, int n, const CS
 double ReverseLinePoint(const CCalcParams& p, const CSliceCore* s, int n, const CSurfaceInfo& info, int state,
                         double fs0, double given, bool cGiven);
 
+// Horizontal seismic coefficient at which the seismic Fs equals Fs (bisection in [-1, 1]); 100.0 when not
+// found; 0 when the Fs without shaking is already below Fs and params.nKyMinusTo0 is set.
+double YieldKh(const CCalcParams& params, const CSliceCore* s, int n, const CSurfaceInfo& info, double Fs);
+
 // Janbu correction factor for the surface and the strengths of its slices.
 double JanbuF0(const CSliceCore* s, int n, const CSurfaceInfo& info);
 

@@ -430,3 +430,43 @@ double ReverseLinePoint(const CCalcParams& p, const CSliceCore* s, int n, const 
 }
 
 } // namespace dvkcalc
+
+namespace dvkcalc {
+
+double YieldKh(const CCalcParams& params, const CSliceCore* s, int n, const CSurfaceInfo& info, double Fs) {
+    if (n <= 0 || Fs <= 0.0)
+        return 100.0;
+    CCalcParams p = params;
+    p.nQuake = 2;
+    p.dPlanFsN = p.dPlanFsQ = DVK_NODATA;
+    auto fsAt = [&](double kh) {
+        p.dKh = kh;
+        CMethodResult r;
+        ComputeMethod(p, s, n, info, r);
+        return r.st[1].dFs;
+    };
+    // Fs falls as kh grows; kh in [-1, 1]. Where a negative kh takes away all sliding force the Fs counts as
+    // above any target.
+    const double f0 = fsAt(0.0);
+    if (!IsValidValue(f0))
+        return 100.0;
+    if (f0 < Fs && params.nKyMinusTo0)
+        return 0.0;
+    auto above = [&](double kh) {
+        const double f = fsAt(kh);
+        return IsValidValue(f) ? f > Fs : kh < 0.0;
+    };
+    double lo = f0 < Fs ? -1.0 : 0.0, hi = f0 < Fs ? 0.0 : 1.0;
+    if (!above(lo) || above(hi))
+        return 100.0;
+    for (int it = 0; it < 100 && hi - lo > 1e-10; ++it) {
+        const double mid = 0.5 * (lo + hi);
+        if (above(mid))
+            lo = mid;
+        else
+            hi = mid;
+    }
+    return 0.5 * (lo + hi);
+}
+
+} // namespace dvkcalc

@@ -321,3 +321,23 @@ TEST(CircleCalcRobustness, OddCirclesNeverFault) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(CircleCalcYield, SameAsTheDriver) {
+    FpTrapGuard traps;
+    CCalcSection sec = bench::MakeSection("fredlund-krahn-1977");
+    sec.Prepare();
+    CCalcParams p;
+    p.nCalcKind = 4;
+    p.nSliceCount = 40;
+    CCircleCalc calc(sec, p);
+    CCircleResult r;
+    ASSERT_EQ(calc.Evaluate(120, 90, 80, r), 0);
+    CCalcSlipSurface circle = CCalcSlipSurface::Circle(120, 90, 80);
+    const double ky = calc.KhReverse(1.0);
+    EXPECT_GT(ky, 0.1);
+    EXPECT_DOUBLE_EQ(ky, MakeDriver(sec, circle, p)->KeisanKhReverse(nullptr, 1.0, 0));
+}
+
+} // namespace
