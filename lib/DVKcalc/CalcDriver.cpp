@@ -13,8 +13,8 @@ double CCalcBase::GetRu(int j, const CSliceList* list, int state, double Fs) con
     const int n = (int)cores.size();
     std::vector<double> S(n), D(n);
     double sumS, sumD;
-    dvkcalc::ResistAtEx(m_params, cores.data(), n, list->Info(), state ? 1 : 0, Fs, DVK_NODATA, DVK_NODATA, sumS,
-                        sumD, S.data(), D.data());
+    dvkcalc::ResistAtEx(m_params, cores.data(), n, list->Info(), state ? 1 : 0, Fs, DVK_NODATA, DVK_NODATA,
+                        sumS, sumD, S.data(), D.data());
     // the toe is the end the mass moves towards
     double ru = 0.0;
     if (list->Info().nDir > 0) {
@@ -156,7 +156,8 @@ BOOL CCalcDriver::KeisanReverse(CSliceList* list, double* C0, double* tanPhi0, d
     if (list && list->IsBuilt()) {
         const auto& cores = list->Cores();
         const int st = BackState();
-        ok = dvkcalc::ReverseIntercepts(m_params, cores.data(), (int)cores.size(), list->Info(), st, Fs, c0, t0);
+        ok = dvkcalc::ReverseIntercepts(m_params, cores.data(), (int)cores.size(), list->Info(), st, Fs, c0,
+                                        t0);
         // sums for the C–phi decision: the force the varying slices must supply and their base length
         double S, D;
         dvkcalc::ResistAt(m_params, cores.data(), (int)cores.size(), list->Info(), st, Fs, 0.0, 0.0, S, D);
@@ -178,8 +179,8 @@ double CCalcDriver::KeisanTFFromC(CSliceList* list, double C, double Fs) {
     if (!list || !list->IsBuilt())
         return DVK_NODATA;
     const auto& cores = list->Cores();
-    return dvkcalc::ReverseLinePoint(m_params, cores.data(), (int)cores.size(), list->Info(), BackState(), Fs, C,
-                                     true);
+    return dvkcalc::ReverseLinePoint(m_params, cores.data(), (int)cores.size(), list->Info(), BackState(), Fs,
+                                     C, true);
 }
 
 double CCalcDriver::KeisanCFromTF(CSliceList* list, double tanPhi, double Fs) {
@@ -199,7 +200,8 @@ double CCalcDriver::KeisanKhReverse(CSliceList* list, double Fs, int /*residual*
     return dvkcalc::YieldKh(m_params, cores.data(), (int)cores.size(), list->Info(), Fs);
 }
 
-void CCalcDriver::GetFullRu(CSliceList* list, int seismic, double Fs, std::vector<std::pair<double, double>>& out) {
+void CCalcDriver::GetFullRu(CSliceList* list, int seismic, double Fs,
+                            std::vector<std::pair<double, double>>& out) {
     out.clear();
     list = ListOrOwn(list);
     if (!list || !list->IsBuilt() || !m_pCalc)

@@ -11,16 +11,16 @@
 #include <span>
 
 struct CCircleResult {
-    int nCode = 0;               // 0 computed; otherwise a SLICE_ code (8: no sliding mass or no Fs;
-                                 // 7 with slices: back-calculated strength without values, see Reverse)
+    int nCode = 0; // 0 computed; otherwise a SLICE_ code (8: no sliding mass or no Fs;
+                   // 7 with slices: back-calculated strength without values, see Reverse)
     double dFsN = DVK_NODATA, dFsQ = DVK_NODATA;
     double dPrN = DVK_NODATA, dPrQ = DVK_NODATA;
-    double dSN = 0.0, dTN = 0.0; // ΣS, Σ(T) ordinary
-    double dSQ = 0.0, dTQ = 0.0; // ΣSe, Σ(T + Te) seismic
+    double dSN = 0.0, dTN = 0.0;        // ΣS, Σ(T) ordinary
+    double dSQ = 0.0, dTQ = 0.0;        // ΣSe, Σ(T + Te) seismic
     double dXLeft = 0.0, dXRight = 0.0; // where the circle meets the ground
     double dYLeft = 0.0, dYRight = 0.0;
-    double dLength = 0.0;        // slip length Σ l
-    double dMaxDepth = 0.0;      // greatest depth of the circle below the ground
+    double dLength = 0.0;   // slip length Σ l
+    double dMaxDepth = 0.0; // greatest depth of the circle below the ground
     double dF0 = 1.0;
     int nSlices = 0;
 };

@@ -17,7 +17,8 @@ QString Num(const char* label, double v, int decimals) {
 
 } // namespace
 
-void CSliceList::Draw(QPainter& painter, const QTransform& toDevice, const SHOWINFO& flags, int fontPx) const {
+void CSliceList::Draw(QPainter& painter, const QTransform& toDevice, const SHOWINFO& flags,
+                      int fontPx) const {
     if (!flags.flags[0] || m_aSlices.empty())
         return;
     painter.save();
@@ -27,7 +28,9 @@ void CSliceList::Draw(QPainter& painter, const QTransform& toDevice, const SHOWI
     painter.setFont(font);
     const double lineH = fontPx * 1.2;
     auto dev = [&](double x, double y) { return toDevice.map(QPointF(x, y)); };
-    auto text = [&](QPointF at, int row, const QString& s) { painter.drawText(at + QPointF(2, row * lineH), s); };
+    auto text = [&](QPointF at, int row, const QString& s) {
+        painter.drawText(at + QPointF(2, row * lineH), s);
+    };
 
     painter.setPen(QPen(Qt::darkGreen, 0));
     for (int i = 0; i < (int)m_aSlices.size(); ++i) {

@@ -127,7 +127,10 @@ public:
     // Writes a method result into the slices and sums (CCalcDriver uses it).
     void StoreResults(const dvkcalc::CMethodResult& r, const std::vector<RESULTSLICE>& res,
                       const std::vector<double>& mAlpha);
-    void SetReverseSums(double sc0, double sf0) { m_dSumSC0 = sc0; m_dSumSF0 = sf0; }
+    void SetReverseSums(double sc0, double sf0) {
+        m_dSumSC0 = sc0;
+        m_dSumSF0 = sf0;
+    }
     void SetResidentialSums(const RESULTSLICE& s) { m_sumH = s; }
 
 private:

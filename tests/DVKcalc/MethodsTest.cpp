@@ -307,7 +307,8 @@ TEST(CircleCalcRobustness, OddCirclesNeverFault) {
                         continue;
                     if (calc.Evaluate(xc, yc, rad, r) == 0) {
                         ++computed;
-                        ASSERT_TRUE(std::isfinite(r.dFsN) && std::isfinite(r.dFsQ)) << xc << " " << yc << " " << rad;
+                        ASSERT_TRUE(std::isfinite(r.dFsN) && std::isfinite(r.dFsQ))
+                            << xc << " " << yc << " " << rad;
                         ASSERT_GT(r.nSlices, 0);
                     } else {
                         ++refused;
