@@ -330,7 +330,7 @@ int ComputeMethod(const CCalcParams& p, const CSliceCore* s, int n, const CSurfa
         }
         // required resisting force at the planned Fs
         const double pf = pFs[st];
-        if (IsValidValue(pf) && pf > 0.0) {
+        if (IsValidValue(pf) && pf > 0.0 && fam != RESIDENTIAL) { // the residential-land method has no Pr
             double sp, dp;
             if (fam == BISHOP || fam == JANBU)
                 Sums(fam, p, s, n, st, pf, f0, DVK_NODATA, DVK_NODATA, sp, dp, nullptr, nullptr, small);
