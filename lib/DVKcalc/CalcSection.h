@@ -44,7 +44,9 @@ struct CCalcStratum {
     double dGammaSat = DVK_NODATA;           // kN/m3 below the water level
     double dC = DVK_NODATA;                  // kN/m2
     double dPhi = DVK_NODATA;                // degrees
-    bool bGyaku = false; // strength is back-calculated (search: strata marked for back-calculation)
+    double dResC = DVK_NODATA;   // residual strength (yield seismic coefficient with residual strength)
+    double dResPhi = DVK_NODATA; // degrees
+    bool bGyaku = false;         // strength is back-calculated (search: strata marked for back-calculation)
 };
 
 // One surface load. Distributed: q1 at x1 to q2 at x2 (kN/m2 per horizontal metre), linear between.
