@@ -1,4 +1,5 @@
 // Kalvex7: the slope-stability program.
+#include "DVKwinApp.h"
 #include "MessageBoxUi.h"
 
 #include <QtCore/QSocketNotifier>
@@ -15,6 +16,9 @@
 namespace {
 
 int g_signalPipe[2] = {-1, -1};
+// Set once a terminate signal arrived, also while start-up still runs (for instance under a
+// message box), so that the main event loop is not entered afterwards.
+bool g_bTerminateRequested = false;
 
 void OnTerminateSignal(int) {
     char c = 1;
@@ -61,7 +65,9 @@ int main(int argc, char** argv) {
         QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {
             char c;
             [[maybe_unused]] ssize_t n = ::read(g_signalPipe[1], &c, 1);
-            QApplication::quit();
+            g_bTerminateRequested = true;
+            // exit() ends every running event loop, a message box's too; quit() may be refused.
+            QCoreApplication::exit(0);
         });
         std::signal(SIGTERM, OnTerminateSignal);
         std::signal(SIGINT, OnTerminateSignal);
@@ -72,5 +78,11 @@ int main(int argc, char** argv) {
     window.resize(1024, 768);
     if (!HasSwitch(argc, argv, "hide", "HIDE"))
         window.show();
-    return QApplication::exec();
+
+    CDVKwinApp theApp;
+    int exitCode = 0;
+    if (theApp.InitInstance(QApplication::arguments()) && !g_bTerminateRequested)
+        exitCode = QApplication::exec();
+    const int exitInstanceCode = theApp.ExitInstance();
+    return exitCode != 0 ? exitCode : exitInstanceCode;
 }
