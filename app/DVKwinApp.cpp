@@ -12,7 +12,6 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
-#include <QtCore/QSaveFile>
 #include <QtCore/QUrl>
 #include <QtGui/QDesktopServices>
 #include <QtWidgets/QApplication>
@@ -141,18 +140,7 @@ int CDVKwinApp::ReadHanSettei() {
 }
 
 BOOL CDVKwinApp::WriteHanSettei() {
-    const QString path = SystemDataFolder::GetUserFile(HanSetteiFileName());
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return FALSE;
-    try {
-        CArchive ar(&file, CArchive::store);
-        m_hanSettei.Serialize(ar);
-    } catch (const CArchiveException&) {
-        return FALSE;
-    }
-    return file.commit() ? TRUE : FALSE;
+    return m_hanSettei.WriteFile(SystemDataFolder::GetUserFile(HanSetteiFileName()));
 }
 
 void CDVKwinApp::OnAppAbout() {

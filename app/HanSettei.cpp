@@ -3,6 +3,10 @@
 #include "Archive.h"
 #include "MessageBox.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtCore/QSaveFile>
+
 const char* const CHanSettei::kMagic = "MEROLITH_WAKUJUURYO_SETTEI_FILE_VELMO_DEVELOPMENT_CORP";
 
 void CDataSunpou::Set(double width, double height, double effHeight, const QString& name) {
@@ -102,4 +106,18 @@ void CHanSettei::Copy(const CHanSettei& other) {
     for (int t = 0; t < 2; ++t)
         for (int i = 0; i < kCount; ++i)
             m_aJuuryo[t][i].Copy(other.m_aJuuryo[t][i]);
+}
+
+BOOL CHanSettei::WriteFile(const QString& path) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return FALSE;
+    try {
+        CArchive ar(&file, CArchive::store);
+        Serialize(ar);
+    } catch (const CArchiveException&) {
+        return FALSE;
+    }
+    return file.commit() ? TRUE : FALSE;
 }

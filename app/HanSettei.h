@@ -55,6 +55,8 @@ public:
     // leaves this object as it was.
     BOOL Serialize(CArchive& ar);
     void Copy(const CHanSettei& other);
+    // Stores the whole object into the file, replacing it in one step (its folder is created).
+    BOOL WriteFile(const QString& path);
 
     std::array<CDataSunpou, kCount> m_aSunpou;
     std::array<std::array<CDataJuuryo, kCount>, 2> m_aJuuryo;
