@@ -1,7 +1,7 @@
 #include "AnchorProgramLink.h"
 
 #include "MessageBox.h"
-#include "Profile.h"
+#include "PathUtil.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
@@ -15,9 +15,6 @@
 #include <cmath>
 
 namespace {
-const QString kSection = QStringLiteral("Merolith_Info");
-const QString kEntry = QStringLiteral("PeltroPath");
-
 QPointer<QProcess> g_pAnchorProcess;
 
 bool ReportMissingProgram(const QString& path) {
@@ -44,15 +41,6 @@ bool IsNetworkFileSystem(const QString& path) {
     }
 }
 } // namespace
-
-QString _GetRegistratedPeltroPath() { return Profile::GetProfileString(kSection, kEntry); }
-
-void _RegisterPeltroPath(const QString& path) {
-    if (path.isEmpty())
-        Profile::RemoveProfile(kSection, kEntry);
-    else
-        Profile::WriteProfileString(kSection, kEntry, path);
-}
 
 bool IsLinkableProgramPath(const QString& path) {
     const QFileInfo info(path);

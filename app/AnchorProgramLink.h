@@ -1,6 +1,7 @@
 // The link to the outside anchor-design program: the registered path of its executable, the
 // checks a path must pass before it is registered, and the start of the program. The program is
 // always started by its registered absolute path with an argument list, never through a shell.
+// The path itself is kept by the data-model library (_GetRegistratedPeltroPath, _RegisterPeltroPath).
 #pragma once
 
 #include <QtCore/QString>
@@ -10,10 +11,6 @@
 inline constexpr const char* kAnchorProgramName = "PELTRO";
 // Oldest version the program works with: first + second / 100.
 inline constexpr double kAnchorProgramMinVersion = 6.03;
-
-// The registered path, kept in the profile across runs; an empty path removes the link.
-QString _GetRegistratedPeltroPath();
-void _RegisterPeltroPath(const QString& path);
 
 // A path the link may point to: an absolute path of an executable file on a local file system.
 bool IsLinkableProgramPath(const QString& path);

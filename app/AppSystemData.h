@@ -43,6 +43,3 @@ private:
     QString m_strPath;
     QString m_strDefaultsPath;
 };
-
-// Number in a settings text, rounded to n decimals; an empty or unreadable text gives missing.
-double ConvSettingDbl(const QString& text, int n, double missing);

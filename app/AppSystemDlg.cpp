@@ -2,6 +2,7 @@
 
 #include "DialogKeys.h"
 #include "MessageBox.h"
+#include "UnitFilter.h"
 
 #include <QtGui/QDoubleValidator>
 #include <QtGui/QKeyEvent>
@@ -36,8 +37,7 @@ QStringList CAppSystemDlg::GalUnitTexts() {
             QStringLiteral(" 980.7"), QStringLiteral(" 980.67"), QStringLiteral(" 980.665")};
 }
 
-CAppSystemDlg::CAppSystemDlg(CAppSystemData* pData, bool bSIUnit, QWidget* parent)
-    : QDialog(parent), m_pData(pData), m_bSIUnit(bSIUnit) {
+CAppSystemDlg::CAppSystemDlg(CAppSystemData* pData, QWidget* parent) : QDialog(parent), m_pData(pData) {
     setWindowTitle(QStringLiteral("現場新規作成時の計算条件"));
 
     m_pEditGanmaW = new QLineEdit;
@@ -105,7 +105,7 @@ int CAppSystemDlg::DoModal() { return exec() == Accepted ? IDOK : IDCANCEL; }
 
 void CAppSystemDlg::OnInitDialog() {
     m_backup = *m_pData;
-    if (m_bSIUnit) {
+    if (CUnitFilter::IsEnableSIUnit()) {
         m_pLabelUnit->setText(QStringLiteral("(kN/m<sup>3</sup>)"));
         m_pLabelHMax->setText(QStringLiteral("\"C = h\"\n に設定するとき"));
     } else {

@@ -19,8 +19,8 @@ class CAppSystemDlg : public QDialog {
 public:
     enum { IDD = 365 };
 
-    // bSIUnit: the unit system now in force, which chooses the unit texts.
-    CAppSystemDlg(CAppSystemData* pData, bool bSIUnit, QWidget* parent = nullptr);
+    // The unit texts follow the unit system in force when the dialog opens.
+    explicit CAppSystemDlg(CAppSystemData* pData, QWidget* parent = nullptr);
 
     int DoModal();
 
@@ -58,6 +58,5 @@ private:
 
     CAppSystemData* m_pData;
     CAppSystemData m_backup;
-    bool m_bSIUnit;
     QPushButton* m_pOK;
 };

@@ -3,6 +3,7 @@
 #include "AnchorProgramLink.h"
 #include "DialogKeys.h"
 #include "MessageBox.h"
+#include "PathUtil.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QDialogButtonBox>
@@ -82,7 +83,8 @@ void CSetAnchorConditionDlg::OnUnlink() {
 }
 
 bool CSetAnchorConditionDlg::OnOK() {
-    if (IsAnchorProgramRunning()) {
+    // A program started from here counts as well: this platform lists no other program's windows.
+    if (IsExistSpecificWindow(QStringLiteral("DVK_3D (PELTRO Version")) || IsAnchorProgramRunning()) {
         AfxMessageBox(QStringLiteral("'PELTRO' が既に起動中です。\n\n( この画面を一旦終了させて Merolith "
                                      "の画面を最小化してみてください。)"));
         return false;

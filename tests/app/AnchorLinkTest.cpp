@@ -2,6 +2,7 @@
 // link, and the start of the linked program without a shell.
 #include "AnchorProgramLink.h"
 #include "MessageBox.h"
+#include "PathUtil.h"
 #include "SetAnchorConditionDlg.h"
 
 #include <QtCore/QCoreApplication>

@@ -3,6 +3,7 @@
 #include "AppSystemDlg.h"
 #include "MessageBox.h"
 #include "SplashWnd.h"
+#include "UnitFilter.h"
 
 #include <QtCore/QTimer>
 #include <QtGui/QKeyEvent>
@@ -23,7 +24,7 @@ TEST(AppSystemDlg, ShowsTheRecordAndStoresTheChoicesOnOK) {
     data.m_dGanmaW = 9.81;
     data.m_bHMax = 1;
     data.m_dGalUnit = 980.665;
-    CAppSystemDlg dlg(&data, true);
+    CAppSystemDlg dlg(&data);
     EXPECT_EQ(dlg.m_pEditGanmaW->text(), QStringLiteral("9.810"));
     EXPECT_TRUE(dlg.m_pRadioNU0Zero->isChecked());
     EXPECT_TRUE(dlg.m_pRadioHMax->isChecked());
@@ -50,7 +51,9 @@ TEST(AppSystemDlg, ShowsTheRecordAndStoresTheChoicesOnOK) {
 TEST(AppSystemDlg, UnlistedGalShowsNineEightyAndOKStoresIt) {
     CAppSystemData data;
     data.m_dGalUnit = 981.5;
-    CAppSystemDlg dlg(&data, false);
+    CUnitFilter::EnableSIUnit(0);
+    CAppSystemDlg dlg(&data);
+    CUnitFilter::EnableSIUnit(1);
     EXPECT_EQ(dlg.m_pComboGal->currentText(), QStringLiteral(" 980"));
     EXPECT_EQ(dlg.m_pLabelHMax->text(), QStringLiteral("\"C = 1/10h\"\n に設定するとき"));
     EXPECT_TRUE(dlg.m_pLabelUnit->text().contains(QStringLiteral("tf/m")));
@@ -63,7 +66,7 @@ TEST(AppSystemDlg, EmptyGammaIsRefusedAndCancelUndoesTheReset) {
     data.m_dGanmaW = 9.5;
     data.m_bNU0 = 0;
     data.m_strLastData = QStringLiteral("/folder");
-    CAppSystemDlg dlg(&data, true);
+    CAppSystemDlg dlg(&data);
     dlg.m_pEditGanmaW->clear();
     {
         CMessageBoxRecorder rec;
