@@ -138,4 +138,16 @@ CTansuiData* CTaisakukou::CreateTansuiData() {
     return m_pTansuiData.get();
 }
 
+void CTaisakukou::BindBlocks(CCase* pCase, CConditionList* pCond) {
+    auto bind = [&](auto& block) {
+        if (!block.m_pCase) {
+            block.m_pCase = pCase;
+            block.m_pConditionList = pCond;
+        }
+    };
+    bind(m_takuchi);
+    if (m_pTansuiData)
+        bind(*m_pTansuiData);
+}
+
 void CTaisakukou::Draw(QPainter*, ViewInf*) {}

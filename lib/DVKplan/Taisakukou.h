@@ -107,6 +107,9 @@ public:
     CTansuiData* CreateTansuiData();
     void DeleteTansuiData() { m_pTansuiData.reset(); }
     CTakuchiData* GetTakuchiData() { return &m_takuchi; }
+    // Gives the blocks without a case (fresh or just read) the document's case and condition list,
+    // so that the result displays of those blocks always have both.
+    void BindBlocks(CCase* pCase, CConditionList* pCond);
     // The Newmark data in force: the running slot, else the own block.
     CNewmarkCommon* GetNewmarkData() { return m_pNewmarkRunning ? m_pNewmarkRunning : &m_newmark; }
     CNewmark* GetNewmarkBlock() { return &m_newmark; }
