@@ -59,8 +59,16 @@ void CTaisakukou::CopyData(const CTaisakukou& from, bool bWithTansui) {
     if (&from == this)
         return;
     m_strCaseName = from.m_strCaseName;
-    if (bWithTansui)
+    if (bWithTansui) {
+        // The copy keeps this object's links: the source's case belongs to another document.
+        CCase* pCase = m_pTansuiData ? m_pTansuiData->m_pCase : nullptr;
+        CConditionList* pCond = m_pTansuiData ? m_pTansuiData->m_pConditionList : nullptr;
         m_pTansuiData = from.m_pTansuiData ? std::make_unique<CTansuiData>(*from.m_pTansuiData) : nullptr;
+        if (m_pTansuiData) {
+            m_pTansuiData->m_pCase = pCase;
+            m_pTansuiData->m_pConditionList = pCond;
+        }
+    }
     CCase* pCase = m_takuchi.m_pCase;
     CConditionList* pCond = m_takuchi.m_pConditionList;
     m_takuchi = from.m_takuchi;

@@ -168,8 +168,19 @@ TEST(Copies, CopyAllCopiesTheDataButNotTheRunningState) {
     ASSERT_TRUE(from.State().Start(12));
     from.State().SetDisplay(true);
     from.State().m_nEditing = 1;
+    int docA = 0, docB = 0; // stand-ins for the two documents' cases
+    CCase* caseA = reinterpret_cast<CCase*>(&docA);
+    CCase* caseB = reinterpret_cast<CCase*>(&docB);
+    from.BindBlocks(caseA, nullptr);
+    to.BindBlocks(caseB, nullptr);
     to.CopyAll(&from);
     EXPECT_TRUE(to.IsSameData(from));
+    // The blocks keep pointing at their own document's case, never at the source's.
+    EXPECT_EQ(to.GetTakuchiData()->m_pCase, caseB);
+    EXPECT_EQ(to.GetTansuiData()->m_pCase, nullptr);
+    to.BindBlocks(caseA, nullptr);
+    EXPECT_EQ(to.GetTakuchiData()->m_pCase, caseB);
+    EXPECT_EQ(to.GetTansuiData()->m_pCase, caseA);
     EXPECT_EQ(to.GetMethod(), -1);
     EXPECT_FALSE(to.State().GetDisplay());
     EXPECT_EQ(to.State().m_nEditing, 0);
