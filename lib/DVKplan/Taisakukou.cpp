@@ -2,6 +2,11 @@
 
 #include "PlanArchive.h"
 
+#include "ConditionList.h"
+#include "ViewInf.h"
+
+#include <QtGui/QPainter>
+
 using namespace PlanArchive;
 
 namespace {
@@ -98,8 +103,10 @@ BOOL CTaisakukou::IsMethodAvailable(int) {
     return FALSE;
 }
 
-int CTaisakukou::ShowDlg(CCmdTarget*, CConditionList*, CCalcResArray*, CGeologyArray*, CArcCase*, CRepeatList*,
-                         ViewInf*) {
+int CTaisakukou::ShowDlg(CCmdTarget*, CConditionList* pCond, CCalcResArray*, CGeologyArray*, CArcCase*,
+                         CRepeatList*, ViewInf*) {
+    if (pCond)
+        m_pConditionList = pCond;
     // No method's dialog exists yet: it closes at once, so the index returns to -1 whatever the view
     // does afterwards.
     m_state.DialogOpened(GetMethod());
@@ -146,7 +153,9 @@ CTansuiData* CTaisakukou::CreateTansuiData() {
     return m_pTansuiData.get();
 }
 
-void CTaisakukou::BindBlocks(CCase* pCase, CConditionList* pCond) {
+void CTaisakukou::BindDocument(CCase* pCase, CConditionList* pCond) {
+    m_pDocCase = pCase;
+    m_pConditionList = pCond;
     auto bind = [&](auto& block) {
         if (!block.m_pCase) {
             block.m_pCase = pCase;
@@ -158,4 +167,24 @@ void CTaisakukou::BindBlocks(CCase* pCase, CConditionList* pCond) {
         bind(*m_pTansuiData);
 }
 
-void CTaisakukou::Draw(QPainter*, ViewInf*) {}
+void CTaisakukou::Draw(QPainter* dc, ViewInf* pViewInf) {
+    if (!dc || !pViewInf)
+        return;
+    if (m_pConditionList)
+        m_pConditionList->Draw(dc, pViewInf, m_pCurrentCase ? m_pCurrentCase : m_pDocCase);
+    if (m_nTakuchiDraw == 1) {
+        // The centres of the residential-land results, the active one larger.
+        dc->save();
+        for (int i = 0; i < m_takuchi.GetResultCount(); ++i) {
+            const CTakuchiResult* r = m_takuchi.GetResult(i);
+            if (!IsValidValue(r->m_dXO) || !IsValidValue(r->m_dYO))
+                continue;
+            const QPointF c = pViewInf->LPtoDPF(CDPoint(r->m_dXO, r->m_dYO));
+            const double h = (i == m_takuchi.GetActiveIndex()) ? 6.0 : 3.0;
+            dc->setPen(QPen(i == m_takuchi.GetActiveIndex() ? Qt::red : Qt::darkBlue, 1));
+            dc->drawLine(QLineF(c.x() - h, c.y(), c.x() + h, c.y()));
+            dc->drawLine(QLineF(c.x(), c.y() - h, c.x(), c.y() + h));
+        }
+        dc->restore();
+    }
+}

@@ -98,7 +98,9 @@ public:
     void SetTaisakuStratumProp(CConditionList* pCond, const std::vector<UINT>* oldToNew, BOOL bAll);
 
     // ---- drawing
-    // Draws the section as the countermeasure works of the current method.
+    // Draws the section as the countermeasure works of the current method: the view draws no shapes
+    // in this state, so the case's shapes come first (the current case, else the document's), then
+    // the works of the method (residential land: the centres of the results while m_nTakuchiDraw is 1).
     void Draw(QPainter* dc, ViewInf* pViewInf);
 
     // ---- blocks
@@ -107,9 +109,9 @@ public:
     CTansuiData* CreateTansuiData();
     void DeleteTansuiData() { m_pTansuiData.reset(); }
     CTakuchiData* GetTakuchiData() { return &m_takuchi; }
-    // Gives the blocks without a case (fresh or just read) the document's case and condition list,
-    // so that the result displays of those blocks always have both.
-    void BindBlocks(CCase* pCase, CConditionList* pCond);
+    // The document's case and the site's condition list. Blocks without a case (fresh or just read)
+    // take them, so that the result displays of those blocks always have both.
+    void BindDocument(CCase* pCase, CConditionList* pCond);
     // The Newmark data in force: the running slot, else the own block.
     CNewmarkCommon* GetNewmarkData() { return m_pNewmarkRunning ? m_pNewmarkRunning : &m_newmark; }
     CNewmark* GetNewmarkBlock() { return &m_newmark; }
@@ -118,6 +120,8 @@ public:
 
     // Run state shared with the view (not saved).
     CCase* m_pCurrentCase = nullptr;
+    CCase* m_pDocCase = nullptr;
+    CConditionList* m_pConditionList = nullptr;
     QString m_strSiteFile;     // the site file's path, set before the ponding method
     int m_nTakuchiDraw = 0;    // 1: Draw shows the residential-land results
     // Saved: the name of the case the data belongs to (follows the case's renames).

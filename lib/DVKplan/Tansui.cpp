@@ -2,6 +2,8 @@
 
 #include "PlanArchive.h"
 
+#include "Case.h"
+
 using namespace PlanArchive;
 
 namespace {
@@ -152,6 +154,21 @@ void CTansuiData::AddTansui(BOOL falling, std::unique_ptr<CTansui> level) {
 void CTansuiData::ClearTansui() {
     m_aArrayUp.clear();
     m_aArrayDown.clear();
+}
+
+int CTansuiData::GetResultCase(int index, CCase* toFill, BOOL falling) const {
+    const auto& rows = falling ? m_base.m_aDown : m_base.m_aUp;
+    if (!toFill || !m_pCase || index < 0 || index >= static_cast<int>(rows.size()) || !rows[index])
+        return 0;
+    const CTansuiResult& r = *rows[index];
+    toFill->Copy(m_pCase);
+    toFill->m_dWL = r.dWL;
+    toFill->m_nWaterChange = falling ? 2 : 1;
+    toFill->m_dFs = r.dFsN;
+    toFill->m_dPr = r.dPrN;
+    toFill->m_dFsQuake = r.dFsQ;
+    toFill->m_dPrQuake = r.dPrQ;
+    return 1;
 }
 
 int CTansuiData::IsPrint(int item) const {

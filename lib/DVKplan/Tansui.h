@@ -142,6 +142,10 @@ public:
     void AddTansui(BOOL falling, std::unique_ptr<CTansui> level);
     void ClearTansui();
 
+    // Fills toFill with the data's case at result row `index` of the rising or falling list: its
+    // water level, direction (1 rising, 2 falling) and results. 0 when the row or the case is missing.
+    int GetResultCase(int index, CCase* toFill, BOOL falling) const;
+
     // Print items 1-10 (1 summary ... 10 slice coordinates); non-zero = print.
     int IsPrint(int item) const;
     void SetPrint(int item, int on);

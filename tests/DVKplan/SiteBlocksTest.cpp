@@ -171,14 +171,14 @@ TEST(Copies, CopyAllCopiesTheDataButNotTheRunningState) {
     int docA = 0, docB = 0; // stand-ins for the two documents' cases
     CCase* caseA = reinterpret_cast<CCase*>(&docA);
     CCase* caseB = reinterpret_cast<CCase*>(&docB);
-    from.BindBlocks(caseA, nullptr);
-    to.BindBlocks(caseB, nullptr);
+    from.BindDocument(caseA, nullptr);
+    to.BindDocument(caseB, nullptr);
     to.CopyAll(&from);
     EXPECT_TRUE(to.IsSameData(from));
     // The blocks keep pointing at their own document's case, never at the source's.
     EXPECT_EQ(to.GetTakuchiData()->m_pCase, caseB);
     EXPECT_EQ(to.GetTansuiData()->m_pCase, nullptr);
-    to.BindBlocks(caseA, nullptr);
+    to.BindDocument(caseA, nullptr);
     EXPECT_EQ(to.GetTakuchiData()->m_pCase, caseB);
     EXPECT_EQ(to.GetTansuiData()->m_pCase, caseA);
     EXPECT_EQ(to.GetMethod(), -1);
