@@ -147,6 +147,12 @@ void CTaisakukou::SetTaisakuStratumProp(CConditionList*, const std::vector<UINT>
     // No stratum-property index is kept by the blocks held so far.
 }
 
+void CTaisakukou::OnCaseRenamed(const QString& oldName, const QString& newName) {
+    for (QString* name : {&m_strCaseName, &m_newmark.m_strCaseName})
+        if (*name == oldName)
+            *name = newName;
+}
+
 CTansuiData* CTaisakukou::CreateTansuiData() {
     if (!m_pTansuiData)
         m_pTansuiData = std::make_unique<CTansuiData>();

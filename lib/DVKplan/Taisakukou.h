@@ -126,6 +126,9 @@ public:
     int m_nTakuchiDraw = 0;    // 1: Draw shows the residential-land results
     // Saved: the name of the case the data belongs to (follows the case's renames).
     QString m_strCaseName;
+    // A case was renamed: the recorded names that equal the old name take the new one (the
+    // container's and the Newmark block's, so the Newmark results are still its own case's).
+    void OnCaseRenamed(const QString& oldName, const QString& newName);
 
 private:
     void SerialBody(CArchive& ar);

@@ -144,4 +144,21 @@ TEST(MethodState, ContainerModesFollowTheIndex) {
     EXPECT_FALSE(works.IsUseTaisaku());
 }
 
+// A renamed case keeps its Newmark results: the block no longer reports a case change for it.
+TEST(MethodState, RenamedCaseKeepsItsRecordedNames) {
+    CTaisakukou works;
+    works.m_strCaseName = QStringLiteral("A");
+    CNewmark* nm = works.GetNewmarkBlock();
+    nm->m_strCaseName = QStringLiteral("A");
+    nm->m_nResultState = 1;
+    EXPECT_TRUE(nm->IsNewmarkCaseChange(QStringLiteral("B")));
+    works.OnCaseRenamed(QStringLiteral("X"), QStringLiteral("Y"));
+    EXPECT_EQ(works.m_strCaseName, QStringLiteral("A"));
+    works.OnCaseRenamed(QStringLiteral("A"), QStringLiteral("B"));
+    EXPECT_EQ(works.m_strCaseName, QStringLiteral("B"));
+    EXPECT_FALSE(nm->IsNewmarkCaseChange(QStringLiteral("B")));
+    nm->ClearCurrentResult(-1);
+    EXPECT_FALSE(nm->IsNewmarkCaseChange(QStringLiteral("C")));
+}
+
 } // namespace
