@@ -7,18 +7,18 @@ namespace {
 
 constexpr double kEps = 1e-9;
 
-// Points where the full circle meets the segment a-b, appended to out.
-void CircleSegment(const TrialCircle& c, RepPoint a, RepPoint b, std::vector<RepPoint>& out) {
+// Points where the full circle meets the segment a-b (at most two); returns their count.
+int CircleSegment(const TrialCircle& c, RepPoint a, RepPoint b, RepPoint out[2]) {
     const double dx = b.x - a.x, dy = b.y - a.y;
     const double fx = a.x - c.xc, fy = a.y - c.yc;
     const double A = dx * dx + dy * dy;
     if (A <= 0.0)
-        return;
+        return 0;
     const double B = 2.0 * (fx * dx + fy * dy);
     const double C = fx * fx + fy * fy - c.r * c.r;
     const double disc = B * B - 4.0 * A * C;
     if (disc < 0.0)
-        return;
+        return 0;
     const double sq = std::sqrt(disc);
     // Numerically stable roots.
     const double q = -0.5 * (B + (B >= 0.0 ? sq : -sq));
@@ -32,21 +32,25 @@ void CircleSegment(const TrialCircle& c, RepPoint a, RepPoint b, std::vector<Rep
     }
     if (n == 2 && std::fabs(t[0] - t[1]) < 1e-14)
         n = 1;
+    int m = 0;
     for (int i = 0; i < n; ++i) {
         if (t[i] < -kEps || t[i] > 1.0 + kEps)
             continue;
         const double tt = std::clamp(t[i], 0.0, 1.0);
-        out.push_back({a.x + tt * dx, a.y + tt * dy});
+        out[m++] = {a.x + tt * dx, a.y + tt * dy};
     }
+    return m;
 }
 
-// Crossings of the circle's lower half with the segment.
-void LowerCrossings(const TrialCircle& c, RepPoint a, RepPoint b, std::vector<RepPoint>& out) {
-    const size_t first = out.size();
-    CircleSegment(c, a, b, out);
-    out.erase(std::remove_if(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(),
-                             [&](const RepPoint& p) { return p.y > c.yc + kEps; }),
-              out.end());
+// Crossings of the circle's lower half with the segment (at most two); returns their count.
+int LowerCrossings(const TrialCircle& c, RepPoint a, RepPoint b, RepPoint out[2]) {
+    RepPoint pts[2];
+    const int n = CircleSegment(c, a, b, pts);
+    int m = 0;
+    for (int i = 0; i < n; ++i)
+        if (pts[i].y <= c.yc + kEps)
+            out[m++] = pts[i];
+    return m;
 }
 
 double SegDist(RepPoint p, RepPoint a, RepPoint b) {
@@ -81,19 +85,29 @@ bool GroundY(const RepPolyline& ground, double x, double& y) {
 bool FindSlipArc(const TrialCircle& c, const RepPolyline& ground, SlipArc& arc) {
     if (!(c.r > 0.0) || ground.size() < 2)
         return false;
-    std::vector<RepPoint> pts;
-    for (size_t i = 1; i < ground.size(); ++i)
-        LowerCrossings(c, ground[i - 1], ground[i], pts);
-    if (pts.size() < 2)
+    // Outermost crossings of the lower half-circle with the ground.
+    bool any = false;
+    RepPoint lo{}, hi{};
+    for (size_t i = 1; i < ground.size(); ++i) {
+        // Segments out of the circle's x span cannot cross it.
+        if (std::max(ground[i - 1].x, ground[i].x) < c.xc - c.r || std::min(ground[i - 1].x, ground[i].x) > c.xc + c.r)
+            continue;
+        RepPoint pts[2];
+        const int n = LowerCrossings(c, ground[i - 1], ground[i], pts);
+        for (int j = 0; j < n; ++j) {
+            if (!any || pts[j].x < lo.x)
+                lo = pts[j];
+            if (!any || pts[j].x > hi.x)
+                hi = pts[j];
+            any = true;
+        }
+    }
+    if (!any || hi.x - lo.x <= kEps)
         return false;
-    auto [lo, hi] = std::minmax_element(pts.begin(), pts.end(),
-                                        [](const RepPoint& a, const RepPoint& b) { return a.x < b.x; });
-    if (hi->x - lo->x <= kEps)
-        return false;
-    arc.xl = lo->x;
-    arc.yl = lo->y;
-    arc.xr = hi->x;
-    arc.yr = hi->y;
+    arc.xl = lo.x;
+    arc.yl = lo.y;
+    arc.xr = hi.x;
+    arc.yr = hi.y;
     // Greatest depth: on each ground segment (linear) minus the convex arc the difference is concave,
     // so its maximum is at a segment end or where the arc's slope equals the segment's.
     double depth = 0.0;
@@ -114,10 +128,10 @@ bool FindSlipArc(const TrialCircle& c, const RepPolyline& ground, SlipArc& arc) 
 }
 
 bool ArcCrossesSegment(const TrialCircle& c, const SlipArc& arc, RepPoint a, RepPoint b) {
-    std::vector<RepPoint> pts;
-    LowerCrossings(c, a, b, pts);
-    for (const RepPoint& p : pts)
-        if (p.x >= arc.xl - kEps && p.x <= arc.xr + kEps)
+    RepPoint pts[2];
+    const int n = LowerCrossings(c, a, b, pts);
+    for (int i = 0; i < n; ++i)
+        if (pts[i].x >= arc.xl - kEps && pts[i].x <= arc.xr + kEps)
             return true;
     return false;
 }
@@ -145,13 +159,14 @@ bool ArcEntersPolygon(const TrialCircle& c, const SlipArc& arc, const RepPolylin
     const size_t n = polygon.size();
     if (n < 3)
         return false;
-    std::vector<RepPoint> pts;
-    for (size_t i = 0; i < n; ++i)
-        LowerCrossings(c, polygon[i], polygon[(i + 1) % n], pts);
     std::vector<double> xs{arc.xl, arc.xr};
-    for (const RepPoint& p : pts)
-        if (p.x > arc.xl && p.x < arc.xr)
-            xs.push_back(p.x);
+    for (size_t i = 0; i < n; ++i) {
+        RepPoint pts[2];
+        const int m = LowerCrossings(c, polygon[i], polygon[(i + 1) % n], pts);
+        for (int j = 0; j < m; ++j)
+            if (pts[j].x > arc.xl && pts[j].x < arc.xr)
+                xs.push_back(pts[j].x);
+    }
     std::sort(xs.begin(), xs.end());
     // Between two successive crossings the arc is wholly inside or wholly outside.
     for (size_t i = 1; i < xs.size(); ++i) {
