@@ -224,8 +224,9 @@ TEST(RepeatSearch, SameResultForAnyThreadCountAndTiesGoToTheLowestIndex) {
     const double least = Best(runs[0]).v.fs;
     for (int i = 0; i < runs[0].main.iBest; ++i) {
         const CentreResult& c = runs[0].main.centres[static_cast<size_t>(i)];
-        if (c.iBest >= 0)
+        if (c.iBest >= 0) {
             EXPECT_GT(c.arcs[static_cast<size_t>(c.iBest)].v.fs, least);
+        }
     }
 }
 

@@ -1,0 +1,153 @@
+// The critical-circle searches of the published slope problems, run with the real engine (simplified
+// Bishop, 25 slices): the least Fs found must lie within the problem's tolerance of its reference, and
+// the search must give the same result with one thread and with all.
+#include "BenchmarkSections.h"
+
+#include <RepeatEngine.h>
+#include <RepeatSearch.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+struct SearchCheck {
+    const char* id;
+    double x0, y0, x1, y1; // centre range
+    double base;           // arcs stay above this elevation (the bottom of the section)
+    double reference;
+    double tol;            // relative
+};
+
+// Centre ranges of the problems' search checks (21 x 21 centres); Arai & Tagyo gives none, so a range
+// around the slope is searched. Depths below the ground under each centre: 0 to 15 m, 11 circles.
+const SearchCheck kChecks[] = {
+    {"acads-1a", 22.8, 42.3, 43.7, 62.6, 20.0, 0.99, 0.015},
+    {"acads-1c", 25.0, 35.0, 50.0, 60.0, 20.0, 1.40, 0.02},
+    {"arai-tagyo-1", 10.0, 30.0, 40.0, 60.0, 0.0, 1.41, 0.015},
+};
+
+ArcSetSpec SpecOf(const SearchCheck& c) {
+    ArcSetSpec s;
+    s.nKind = 1;
+    s.xs = c.x0, s.xe = c.x1, s.xp = (c.x1 - c.x0) / 20.0;
+    s.ys = c.y0, s.ye = c.y1, s.yp = (c.y1 - c.y0) / 20.0;
+    s.ss = 0.0, s.se = 15.0, s.sp = 1.5;
+    return s;
+}
+
+CCalcParams Bishop25() {
+    CCalcParams p;
+    p.nCalcKind = 4;
+    p.nQuake = 0;
+    p.nSliceCount = 25;
+    return p;
+}
+
+std::shared_ptr<CSearchContext> ContextOf(const SearchCheck& c, int threads) {
+    auto sec = std::make_shared<CCalcSection>(bench::MakeSection(c.id));
+    EXPECT_EQ(sec->Prepare(), 1);
+    return MakeSearchContext(sec, Bishop25(), 2, threads);
+}
+
+SearchOutcome RunCheck(const SearchCheck& c, int threads, SearchConstraints* used = nullptr) {
+    auto ctx = ContextOf(c, threads);
+    SearchConstraints k;
+    k.ground = ctx->ground;
+    k.bRangeY = true;
+    k.yMin = c.base;
+    k.yMax = 1e6;
+    if (used)
+        *used = k;
+    SearchOptions opt;
+    opt.nThreads = threads;
+    return RunSearch(SpecOf(c), k, ctx->factory, opt, nullptr);
+}
+
+class RepeatProblems : public ::testing::TestWithParam<SearchCheck> {};
+
+} // namespace
+
+TEST_P(RepeatProblems, LeastFsWithinTolerance) {
+    const SearchCheck& c = GetParam();
+    const SearchOutcome o = RunCheck(c, 0);
+    ASSERT_EQ(o.nStatus, 0);
+    ASSERT_GE(o.main.iBest, 0);
+    ASSERT_TRUE(o.bRefined);
+    const CentreResult& bc = o.main.centres[static_cast<size_t>(o.main.iBest)];
+    const double grid = bc.arcs[static_cast<size_t>(bc.iBest)].v.fs;
+    const double fs = o.refined.v.fs;
+    const double diff = (fs - c.reference) / c.reference;
+    std::printf("[ search   ] %-13s expected %.4f  actual %.4f (grid %.4f)  difference %+.2f %% (tol %.1f %%)"
+                "  circle (%.3f, %.3f) R %.3f, %d circles\n",
+                c.id, c.reference, fs, grid, 100.0 * diff, 100.0 * c.tol, o.refined.circle.xc, o.refined.circle.yc,
+                o.refined.circle.r, o.nEvaluated);
+    EXPECT_LE(std::fabs(diff), c.tol);
+    EXPECT_LE(fs, grid);
+}
+
+TEST_P(RepeatProblems, SameResultWithOneAndAllThreads) {
+    const SearchCheck& c = GetParam();
+    const SearchOutcome a = RunCheck(c, 1), b = RunCheck(c, 0);
+    ASSERT_EQ(a.main.centres.size(), b.main.centres.size());
+    EXPECT_EQ(a.main.iBest, b.main.iBest);
+    for (size_t i = 0; i < a.main.centres.size(); ++i) {
+        const auto& ca = a.main.centres[i].arcs;
+        const auto& cb = b.main.centres[i].arcs;
+        ASSERT_EQ(ca.size(), cb.size());
+        for (size_t j = 0; j < ca.size(); ++j)
+            ASSERT_EQ(std::memcmp(&ca[j].v, &cb[j].v, sizeof(CircleValues)), 0) << "centre " << i << " arc " << j;
+    }
+    EXPECT_EQ(std::memcmp(&a.refined, &b.refined, sizeof(SearchArcResult)), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Published, RepeatProblems, ::testing::ValuesIn(kChecks),
+                         [](const ::testing::TestParamInfo<SearchCheck>& i) {
+                             std::string n = i.param.id;
+                             for (char& ch : n)
+                                 if (ch == '-')
+                                     ch = '_';
+                             return n;
+                         });
+
+// A critical circle that needs the slope: with a pass line left of the toe, a no-pass line through the
+// free critical circle, or the foundation under the toe made non-passing, the reported critical circle
+// obeys the constraint and is no better than the free one.
+TEST(RepeatProblemsConstraints, CriticalCircleObeysEveryConstraint) {
+    const SearchCheck& c = kChecks[0];
+    SearchConstraints free;
+    const SearchOutcome o = RunCheck(c, 0, &free);
+    ASSERT_TRUE(o.bRefined);
+    const TrialCircle crit = o.refined.circle;
+    const SlipArc arc = o.refined.arc;
+
+    std::vector<std::pair<const char*, SearchConstraints>> cases;
+    SearchConstraints k = free;
+    k.passLines.push_back({{arc.xl - 3.0, 15.0}, {arc.xl - 3.0, 30.0}});
+    cases.emplace_back("pass line", k);
+    k = free;
+    k.notLines.push_back({{crit.xc, 18.0}, {crit.xc, 30.0}});
+    cases.emplace_back("no-pass line", k);
+    k = free;
+    k.notPassPolygons.push_back({{20, 20}, {40, 20}, {40, 25.2}, {20, 25.2}});
+    cases.emplace_back("non-passing stratum", k);
+
+    auto ctx = ContextOf(c, 0);
+    for (const auto& [name, kk] : cases) {
+        SCOPED_TRACE(name);
+        SlipArc a;
+        ASSERT_NE(CheckCircle(crit, kk, a), circleOk) << "the free critical circle must violate the fixture";
+        SearchOptions opt;
+        const SearchOutcome r = RunSearch(SpecOf(c), kk, ctx->factory, opt, nullptr);
+        ASSERT_EQ(r.nStatus, 0);
+        ASSERT_TRUE(r.bRefined);
+        EXPECT_EQ(CheckCircle(r.refined.circle, kk, a), circleOk);
+        for (const CentreResult& cr : r.main.centres)
+            for (const SearchArcResult& s : cr.arcs)
+                ASSERT_EQ(CheckCircle(s.circle, kk, a), circleOk);
+        EXPECT_GE(r.refined.v.fs, o.refined.v.fs);
+    }
+}
