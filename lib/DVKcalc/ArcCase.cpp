@@ -208,6 +208,43 @@ void CArcCase::CopyAll(const CArcCase* src) {
         SerialResult(nullptr);
 }
 
+void CArcCase::CalcCFai() {
+    constexpr double kDeg = 180.0 / 3.1415926536;
+    auto one = [this](CRepMeshPoint& p) {
+        p.m_dC = p.m_dFai = DVK_NODATA;
+        p.m_dFsRef = m_key.m_dAssumedFs;
+        if (!IsValidValue(p.m_dC0) || !IsValidValue(p.m_dTanFai0))
+            return;
+        if (m_nCFaiRegistered == 1) {
+            if (!IsValidValue(m_dRegC) || p.m_dC0 <= 0.0)
+                return;
+            p.m_dC = m_dRegC;
+            p.m_dFai = std::atan(std::max(0.0, (1.0 - m_dRegC / p.m_dC0) * p.m_dTanFai0)) * kDeg;
+        } else {
+            if (!IsValidValue(m_dRegFai) || p.m_dTanFai0 <= 0.0)
+                return;
+            p.m_dFai = m_dRegFai;
+            p.m_dC = std::max(0.0, (1.0 - std::tan(m_dRegFai / kDeg) / p.m_dTanFai0) * p.m_dC0);
+        }
+    };
+    ForEachPoint(m_pMesh.get(), m_pChildren.get(), one);
+}
+
+void CArcCase::ForEachPoint(CRepMesh* mesh, CRepeatArray* children, const std::function<void(CRepMeshPoint&)>& f) {
+    auto each = [&f](CRepMesh* m) {
+        if (!m)
+            return;
+        std::vector<CRepMeshPoint*> all;
+        m->CollectPoints(all);
+        for (CRepMeshPoint* p : all)
+            f(*p);
+    };
+    each(mesh);
+    if (children)
+        for (int i = 0; i < children->GetSize(); ++i)
+            each(children->GetMesh(i));
+}
+
 void CArcCase::SetCurRepsetID() {
     m_nCurRepset = m_pRepeatList ? m_pRepeatList->GetActiveArcsetIndex(this) : -1;
 }
@@ -270,25 +307,11 @@ void CArcCase::ConvertSiUnit(double factor) {
                           &p.m_dPSinTan})
             conv(*d);
     };
-    auto convMesh = [&](CRepMesh* m) {
-        if (!m)
-            return;
-        std::vector<CRepMeshPoint*> all;
-        m->CollectPoints(all);
-        for (CRepMeshPoint* p : all)
-            convPoint(*p);
-    };
-    convMesh(m_pMesh.get());
-    if (m_pChildren)
-        for (int i = 0; i < m_pChildren->GetSize(); ++i)
-            convMesh(m_pChildren->GetMesh(i));
+    ForEachPoint(m_pMesh.get(), m_pChildren.get(), convPoint);
     for (CArcCalcResult& r : m_aStored) {
         std::unique_ptr<CRepMesh> m = r.GetCopyMesh();
         std::unique_ptr<CRepeatArray> c = r.GetCopyChildren();
-        convMesh(m.get());
-        if (c)
-            for (int i = 0; i < c->GetSize(); ++i)
-                convMesh(c->GetMesh(i));
+        ForEachPoint(m.get(), c.get(), convPoint);
         r.Copy(m.get(), c.get());
     }
     for (double* d : {&m_dRegC, &m_dDecC, &m_dBackC, &m_key.m_dRefC})

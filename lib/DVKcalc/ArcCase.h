@@ -10,7 +10,9 @@
 #include "RepMesh.h"
 #include "RepeateKey.h"
 
+#include <algorithm>
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -108,6 +110,10 @@ public:
     void GetMinFs2(double& minFs, double& minAncFs, BOOL seismic) const;
 
     // ---- back-calculation results
+    // Every arc's C and phi for the registered value (C when m_nCFaiRegistered is 1, else phi) on the
+    // straight line between its intercepts C0 and tan phi0; the reference Fs is the key's assumed Fs.
+    // A negative result counts as 0.
+    void CalcCFai();
     int m_nCFaiRegistered = 0;  // 1 C registered, 0 phi registered
     double m_dRegC = DVK_NODATA, m_dRegFai = DVK_NODATA, m_dRegFsRef = DVK_NODATA;
     double m_dDecC = DVK_NODATA, m_dDecFai = DVK_NODATA, m_dDecTanFai = DVK_NODATA;
@@ -129,6 +135,8 @@ public:
 
 private:
     void XferBody(CArchive& ar);
+    // Every arc of a mesh and of its child sets.
+    static void ForEachPoint(CRepMesh* mesh, CRepeatArray* children, const std::function<void(CRepMeshPoint&)>& f);
 
     CRepeatList* m_pRepeatList = nullptr;
     std::array<std::vector<BOOL>, 4> m_aActive;

@@ -137,6 +137,9 @@ void CRepMeshPoint::SetFromSearch(const SearchArcResult& r) {
     m_dKh = r.v.khBack;
     m_dSlipLength = r.v.slipLength;
     m_dMeanSlope = r.v.meanSlope;
+    m_dC0 = r.v.c0;
+    m_dTanFai0 = r.v.tanPhi0;
+    m_dFai0 = IsValidValue(r.v.tanPhi0) ? std::atan(r.v.tanPhi0) * 180.0 / 3.1415926536 : DVK_NODATA;
 }
 
 void CRepMeshPoint::Serialize(CArchive& ar) {

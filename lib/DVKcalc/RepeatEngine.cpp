@@ -8,8 +8,10 @@ namespace {
 
 class CEngineEvaluator : public ICircleEvaluator {
 public:
-    CEngineEvaluator(std::shared_ptr<const CCalcSection> section, const CCalcParams& params, int strengthType)
-        : m_pSection(std::move(section)), m_calc(*m_pSection, params), m_nStrength(strengthType) {}
+    CEngineEvaluator(std::shared_ptr<const CCalcSection> section, const CCalcParams& params, int strengthType,
+                     double assumedFs)
+        : m_pSection(std::move(section)), m_calc(*m_pSection, params), m_nStrength(strengthType),
+          m_dAssumedFs(assumedFs) {}
 
     bool Evaluate(const TrialCircle& c, const SlipArc&, CircleValues& v) override {
         CCircleResult r;
@@ -30,6 +32,11 @@ public:
         }
         v.slipLength = r.dLength;
         const double dx = r.dXRight - r.dXLeft;
+        double c0 = 0.0, tan0 = 0.0;
+        if (IsValidValue(m_dAssumedFs) && m_calc.Reverse(m_dAssumedFs, c0, tan0) == 1) {
+            v.c0 = c0;
+            v.tanPhi0 = tan0;
+        }
         v.meanSlope = dx > 0.0 ? std::atan(std::fabs(r.dYRight - r.dYLeft) / dx) * 180.0 / 3.1415926536 : DVK_NODATA;
         return true;
     }
@@ -38,6 +45,7 @@ private:
     std::shared_ptr<const CCalcSection> m_pSection; // keeps the section alive as long as the evaluator
     CCircleCalc m_calc;
     int m_nStrength;
+    double m_dAssumedFs;
 };
 
 } // namespace
@@ -52,7 +60,8 @@ void ApplyKeyToParams(const CRepeateKey& key, CCalcParams& params) {
 }
 
 std::shared_ptr<CSearchContext> MakeSearchContext(std::shared_ptr<const CCalcSection> section,
-                                                  const CCalcParams& params, int strengthType, int nThreads) {
+                                                  const CCalcParams& params, int strengthType, int nThreads,
+                                                  double assumedFs) {
     auto ctx = std::make_shared<CSearchContext>();
     ctx->nThreads = nThreads;
     if (!section)
@@ -65,8 +74,8 @@ std::shared_ptr<CSearchContext> MakeSearchContext(std::shared_ptr<const CCalcSec
             poly.push_back({p.x, p.y});
         ctx->stratumPolygons.push_back(std::move(poly));
     }
-    ctx->factory = [section, params, strengthType] {
-        return std::make_unique<CEngineEvaluator>(section, params, strengthType);
+    ctx->factory = [section, params, strengthType, assumedFs] {
+        return std::make_unique<CEngineEvaluator>(section, params, strengthType, assumedFs);
     };
     return ctx;
 }

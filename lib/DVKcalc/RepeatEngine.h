@@ -16,7 +16,9 @@
 // pressure, seismic mode, Kh and the planned safety factors.
 void ApplyKeyToParams(const CRepeateKey& key, CCalcParams& params);
 
-// section must be prepared (CCalcSection::Prepare); it is shared by the evaluators.
+// section must be prepared (CCalcSection::Prepare); it is shared by the evaluators. With a valid
+// assumedFs every circle also gets the back-calculation intercepts C0 and tan phi0 of the strata marked
+// for back-calculation (CCalcStratum::bGyaku).
 std::shared_ptr<CSearchContext> MakeSearchContext(std::shared_ptr<const CCalcSection> section,
                                                   const CCalcParams& params, int strengthType = 2,
-                                                  int nThreads = 0);
+                                                  int nThreads = 0, double assumedFs = DVK_NODATA);

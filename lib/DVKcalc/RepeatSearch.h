@@ -54,6 +54,8 @@ struct CircleValues {
     double khBack = DVK_NODATA;                            // horizontal coefficient at which Fs = 1
     double slipLength = DVK_NODATA;                        // length of the slip surface
     double meanSlope = DVK_NODATA;                         // mean inclination of the slip surface (degrees)
+    double c0 = DVK_NODATA;                                // back-calculation at the assumed Fs: C at tan phi = 0
+    double tanPhi0 = DVK_NODATA;                           // and tan phi at C = 0
 };
 
 // Computes trial circles. One object is used by one thread at a time; the factory makes one per thread.

@@ -3,7 +3,10 @@
 // the search must give the same result with one thread and with all.
 #include "BenchmarkSections.h"
 
+#include <ArcCase.h>
+#include <CircleCalc.h>
 #include <RepeatEngine.h>
+#include <RepeatList.h>
 #include <RepeatSearch.h>
 
 #include <gtest/gtest.h>
@@ -150,4 +153,59 @@ TEST(RepeatProblemsConstraints, CriticalCircleObeysEveryConstraint) {
                 ASSERT_EQ(CheckCircle(s.circle, kk, a), circleOk);
         EXPECT_GE(r.refined.v.fs, o.refined.v.fs);
     }
+}
+
+// Back-calculation by arcs (ordinary Fellenius, where C and tan phi lie on a straight line): a circle's
+// C and phi taken for a registered C on the line between its intercepts give back the assumed Fs.
+TEST(RepeatProblemsBackCalc, RegisteredCGivesTheAssumedFs) {
+    CCalcSection base = bench::MakeSection("acads-1a");
+    base.GetStratumRef(0).bGyaku = true;
+    auto sec = std::make_shared<CCalcSection>(base);
+    ASSERT_EQ(sec->Prepare(), 1);
+    CCalcParams p;
+    p.nCalcKind = 0;
+    p.nSliceCount = 25;
+    const double fs0 = 1.2;
+    auto ctx = MakeSearchContext(sec, p, 2, 0, fs0);
+
+    CRepeatList list;
+    CArcCase arcCase;
+    arcCase.Init(&list);
+    list.AddArc(1);
+    arcCase.Add(CArcSet::kindArc);
+    arcCase.SetActive(CArcSet::kindArc, 0, TRUE);
+    CArcSetRadius* s = list.GetArcSet(0);
+    s->FromSpec(SpecOf(kChecks[0]));
+    s->m_dXp *= 5, s->m_dYp *= 5; // a coarse grid is enough here
+    s->SetDataPtr(nullptr, nullptr, &arcCase, &list);
+    s->SetSearchContext(ctx);
+    arcCase.GetKey().m_dAssumedFs = fs0;
+    CRepMesh* mesh = s->Keisan();
+    ASSERT_NE(mesh, nullptr);
+    CRepMeshPoint* crit = arcCase.GetMinFsMeshPoint();
+    ASSERT_NE(crit, nullptr);
+    ASSERT_GT(crit->m_dC0, 0.0);
+    ASSERT_GT(crit->m_dTanFai0, 0.0);
+
+    arcCase.m_nCFaiRegistered = 1;
+    arcCase.m_dRegC = 0.5 * crit->m_dC0;
+    arcCase.CalcCFai();
+    EXPECT_DOUBLE_EQ(crit->m_dC, arcCase.m_dRegC);
+    EXPECT_DOUBLE_EQ(crit->m_dFsRef, fs0);
+
+    CCalcSection check = bench::MakeSection("acads-1a");
+    check.GetStratumRef(0).dC = crit->m_dC;
+    check.GetStratumRef(0).dPhi = crit->m_dFai;
+    ASSERT_EQ(check.Prepare(), 1);
+    CCircleCalc calc(check, p);
+    CCircleResult r;
+    ASSERT_EQ(calc.Evaluate(crit->m_dX, crit->m_dY, crit->m_dR, r), 0);
+    EXPECT_NEAR(r.dFsN, fs0, 1e-9);
+
+    // The registered phi gives the matching C.
+    arcCase.m_nCFaiRegistered = 0;
+    arcCase.m_dRegFai = crit->m_dFai;
+    const double c = crit->m_dC;
+    arcCase.CalcCFai();
+    EXPECT_NEAR(crit->m_dC, c, 1e-9);
 }
