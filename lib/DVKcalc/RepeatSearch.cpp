@@ -152,15 +152,25 @@ bool TraceSpec(const GridOutcome& g, ArcSetSpec& next) {
     return moved;
 }
 
-// Compass search in the parameter space of the kind, inside the searched ranges.
+// Compass search in the parameter space of the kind, inside the searched ranges. For kind 0 the third
+// coordinate is the elevation of the circle's bottom (yc - r) rather than the radius, so that the ridge
+// of circles tangent to a level (the toe-tangent minimum) lies along an axis of the search.
 void Refine(const CSearchPlan& plan, const SearchConstraints& k, ICircleEvaluator& ev, const SearchOptions& opt,
             const SearchArcResult& start, double x0, double y0, const RepPoint& lo, const RepPoint& hi,
             double sLo, double sHi, SearchOutcome& out) {
     const ArcSetSpec& sp = plan.Spec();
-    double p[3] = {x0, y0, start.s};
+    const bool bottom = sp.nKind == 0;
+    double p[3] = {x0, y0, bottom ? y0 - start.s : start.s};
     const bool freeDim[3] = {plan.FreeX(), plan.FreeX(), plan.FreeS()};
     double step[3] = {0.5 * sp.xp, 0.5 * sp.yp, 0.5 * sp.sp};
-    const double lower[3] = {lo.x, lo.y, sLo}, upper[3] = {hi.x, hi.y, sHi};
+    const double lower[3] = {lo.x, lo.y, bottom ? -1e300 : sLo}, upper[3] = {hi.x, hi.y, bottom ? 1e300 : sHi};
+    // The circle of a point of the search space and its third parameter.
+    auto circleAt = [&](const double q[3], TrialCircle& c, double& s) {
+        s = bottom ? q[1] - q[2] : q[2];
+        if (bottom && (s < sLo - 1e-9 || s > sHi + 1e-9))
+            return false;
+        return plan.MakeCircle(q[0], q[1], s, c);
+    };
     double tol = 1e30;
     for (int d = 0; d < 3; ++d)
         if (freeDim[d] && step[d] > 0.0)
@@ -187,13 +197,14 @@ void Refine(const CSearchPlan& plan, const SearchConstraints& k, ICircleEvaluato
                 if (q[d] < lower[d] - 1e-9 || q[d] > upper[d] + 1e-9)
                     continue;
                 TrialCircle c;
-                if (!plan.MakeCircle(q[0], q[1], q[2], c))
+                double s = 0.0;
+                if (!circleAt(q, c, s))
                     continue;
                 SearchArcResult r;
                 ++evals;
                 if (!TryCircle(c, k, ev, r, nullptr) || !HasTargetValue(r.v, opt))
                     continue;
-                r.s = q[2];
+                r.s = s;
                 if (IsBetter(r.v, (found ? bestCand : cur).v, opt)) {
                     bestCand = r;
                     std::copy(q, q + 3, bestP);

@@ -209,3 +209,98 @@ TEST(RepeatProblemsBackCalc, RegisteredCGivesTheAssumedFs) {
     arcCase.CalcCFai();
     EXPECT_NEAR(crit->m_dC, c, 1e-9);
 }
+
+// Every kind of centre range searched through Keisan on problem 1(a): circles of the kind only, the
+// critical one no better than the free minimum of the slope (0.9855 at 25 slices).
+TEST(RepeatProblemsKinds, EachKindSearchesItsOwnCircles) {
+    auto ctx = ContextOf(kChecks[0], 0);
+    const RepPoint toe{30, 25}, crest{52, 35};
+    for (int kind = 0; kind <= 4; ++kind) {
+        SCOPED_TRACE(kind);
+        CRepeatList list;
+        CArcCase arcCase;
+        arcCase.Init(&list);
+        list.AddArc(kind);
+        arcCase.Add(CArcSet::kindArc);
+        arcCase.SetActive(CArcSet::kindArc, 0, TRUE);
+        arcCase.GetKey().m_bRangeY = 1;
+        arcCase.GetKey().m_dRangeYs = 20.0;
+        arcCase.GetKey().m_dRangeYe = 100.0;
+        CArcSetRadius* s = list.GetArcSet(0);
+        ArcSetSpec spec = SpecOf(kChecks[0]);
+        spec.nKind = kind;
+        if (kind == 0)
+            spec.ss = 20, spec.se = 40, spec.sp = 2;
+        if (kind == 2)
+            spec.p2 = toe;
+        if (kind == 3)
+            spec.p1 = toe, spec.p2 = crest, spec.ss = 15, spec.se = 40, spec.sp = 2.5;
+        if (kind == 4)
+            spec.p1 = {22, 25}, spec.p2 = toe, spec.sp = 1;
+        s->FromSpec(spec);
+        s->SetDataPtr(nullptr, nullptr, &arcCase, &list);
+        s->SetSearchContext(ctx);
+        ASSERT_EQ(s->CheckSetting(), 0);
+        CRepMesh* mesh = s->Keisan();
+        ASSERT_NE(mesh, nullptr);
+        EXPECT_EQ(mesh->GetKind(), kind);
+        std::vector<CRepMeshPoint*> all;
+        mesh->CollectPoints(all);
+        for (const CRepMeshPoint* p : all) {
+            if (kind == 2 || kind == 3) {
+                ASSERT_NEAR(std::hypot(p->m_dX - toe.x, p->m_dY - toe.y), p->m_dR, 1e-9);
+            }
+            if (kind == 3) {
+                ASSERT_NEAR(std::hypot(p->m_dX - crest.x, p->m_dY - crest.y), p->m_dR, 1e-9);
+            }
+            ASSERT_GE(p->m_dY - p->m_dR, 20.0 - 1e-9);
+        }
+        const CRepMeshPoint* best = arcCase.GetMinFsMeshPoint();
+        ASSERT_NE(best, nullptr);
+        EXPECT_GE(best->m_dFs, 0.985);
+        EXPECT_LT(best->m_dFs, 1.3);
+        if (kind <= 1) {
+            EXPECT_LT(best->m_dFs, 0.9860) << "refinement reaches the toe-tangent minimum";
+        }
+        std::printf("[ kind %d   ] least Fs %.4f  circle (%.3f, %.3f) R %.3f, %d arcs\n", kind, best->m_dFs, best->m_dX,
+                    best->m_dY, best->m_dR, mesh->GetArcCount());
+    }
+}
+
+// Seismic-only search: the key's mode and Kh reach the engine, and the critical arc is the one of
+// least seismic Fs.
+TEST(RepeatProblemsKinds, SeismicOnlySearchJudgesBySeismicFs) {
+    CRepeateKey key;
+    key.m_nFormula = 4;
+    key.m_nQuake = 2;
+    key.m_dKh = 0.15;
+    CCalcParams p;
+    p.nSliceCount = 25;
+    ApplyKeyToParams(key, p);
+    auto sec = std::make_shared<CCalcSection>(bench::MakeSection("acads-1a"));
+    ASSERT_EQ(sec->Prepare(), 1);
+    auto ctx = MakeSearchContext(sec, p);
+
+    CRepeatList list;
+    CArcCase arcCase;
+    arcCase.Init(&list);
+    list.AddArc(1);
+    arcCase.Add(CArcSet::kindArc);
+    arcCase.SetActive(CArcSet::kindArc, 0, TRUE);
+    arcCase.GetKey() = key;
+    CArcSetRadius* s = list.GetArcSet(0);
+    s->FromSpec(SpecOf(kChecks[0]));
+    s->SetDataPtr(nullptr, nullptr, &arcCase, &list);
+    s->SetSearchContext(ctx);
+    CRepMesh* mesh = s->Keisan();
+    ASSERT_NE(mesh, nullptr);
+    const CRepMeshPoint* best = arcCase.GetMinFsMeshPoint();
+    ASSERT_NE(best, nullptr);
+    EXPECT_FALSE(IsValidValue(best->m_dFs)) << "ordinary state not computed";
+    EXPECT_LT(best->m_dFsQ, 0.9855);
+    EXPECT_DOUBLE_EQ(arcCase.GetMinFs(TRUE), best->m_dFsQ);
+    std::vector<CRepMeshPoint*> all;
+    mesh->CollectPoints(all);
+    for (const CRepMeshPoint* q : all)
+        ASSERT_GE(q->m_dFsQ, best->m_dFsQ);
+}
