@@ -70,6 +70,23 @@ SearchOutcome RunCheck(const SearchCheck& c, int threads, SearchConstraints* use
     return RunSearch(SpecOf(c), k, ctx->factory, opt, nullptr);
 }
 
+// A repeat list with one centre range set in one arc case, bound to a search context.
+struct ArcSite {
+    CRepeatList list;
+    CArcCase arcCase;
+    CArcSetRadius* set = nullptr;
+    ArcSite(const ArcSetSpec& spec, std::shared_ptr<CSearchContext> ctx) {
+        arcCase.Init(&list);
+        list.AddArc(spec.nKind);
+        arcCase.Add(CArcSet::kindArc);
+        arcCase.SetActive(CArcSet::kindArc, 0, TRUE);
+        set = list.GetArcSet(0);
+        set->FromSpec(spec);
+        set->SetDataPtr(nullptr, nullptr, &arcCase, &list);
+        set->SetSearchContext(std::move(ctx));
+    }
+};
+
 class RepeatProblems : public ::testing::TestWithParam<SearchCheck> {};
 
 } // namespace
@@ -168,19 +185,12 @@ TEST(RepeatProblemsBackCalc, RegisteredCGivesTheAssumedFs) {
     const double fs0 = 1.2;
     auto ctx = MakeSearchContext(sec, p, 2, 0, fs0);
 
-    CRepeatList list;
-    CArcCase arcCase;
-    arcCase.Init(&list);
-    list.AddArc(1);
-    arcCase.Add(CArcSet::kindArc);
-    arcCase.SetActive(CArcSet::kindArc, 0, TRUE);
-    CArcSetRadius* s = list.GetArcSet(0);
-    s->FromSpec(SpecOf(kChecks[0]));
-    s->m_dXp *= 5, s->m_dYp *= 5; // a coarse grid is enough here
-    s->SetDataPtr(nullptr, nullptr, &arcCase, &list);
-    s->SetSearchContext(ctx);
+    ArcSetSpec spec = SpecOf(kChecks[0]);
+    spec.xp *= 5, spec.yp *= 5; // a coarse grid is enough here
+    ArcSite site(spec, ctx);
+    CArcCase& arcCase = site.arcCase;
     arcCase.GetKey().m_dAssumedFs = fs0;
-    CRepMesh* mesh = s->Keisan();
+    CRepMesh* mesh = site.set->Keisan();
     ASSERT_NE(mesh, nullptr);
     CRepMeshPoint* crit = arcCase.GetMinFsMeshPoint();
     ASSERT_NE(crit, nullptr);
@@ -217,16 +227,6 @@ TEST(RepeatProblemsKinds, EachKindSearchesItsOwnCircles) {
     const RepPoint toe{30, 25}, crest{52, 35};
     for (int kind = 0; kind <= 4; ++kind) {
         SCOPED_TRACE(kind);
-        CRepeatList list;
-        CArcCase arcCase;
-        arcCase.Init(&list);
-        list.AddArc(kind);
-        arcCase.Add(CArcSet::kindArc);
-        arcCase.SetActive(CArcSet::kindArc, 0, TRUE);
-        arcCase.GetKey().m_bRangeY = 1;
-        arcCase.GetKey().m_dRangeYs = 20.0;
-        arcCase.GetKey().m_dRangeYe = 100.0;
-        CArcSetRadius* s = list.GetArcSet(0);
         ArcSetSpec spec = SpecOf(kChecks[0]);
         spec.nKind = kind;
         if (kind == 0)
@@ -237,11 +237,13 @@ TEST(RepeatProblemsKinds, EachKindSearchesItsOwnCircles) {
             spec.p1 = toe, spec.p2 = crest, spec.ss = 15, spec.se = 40, spec.sp = 2.5;
         if (kind == 4)
             spec.p1 = {22, 25}, spec.p2 = toe, spec.sp = 1;
-        s->FromSpec(spec);
-        s->SetDataPtr(nullptr, nullptr, &arcCase, &list);
-        s->SetSearchContext(ctx);
-        ASSERT_EQ(s->CheckSetting(), 0);
-        CRepMesh* mesh = s->Keisan();
+        ArcSite site(spec, ctx);
+        CArcCase& arcCase = site.arcCase;
+        arcCase.GetKey().m_bRangeY = 1;
+        arcCase.GetKey().m_dRangeYs = 20.0;
+        arcCase.GetKey().m_dRangeYe = 100.0;
+        ASSERT_EQ(site.set->CheckSetting(), 0);
+        CRepMesh* mesh = site.set->Keisan();
         ASSERT_NE(mesh, nullptr);
         EXPECT_EQ(mesh->GetKind(), kind);
         std::vector<CRepMeshPoint*> all;
@@ -281,18 +283,10 @@ TEST(RepeatProblemsKinds, SeismicOnlySearchJudgesBySeismicFs) {
     ASSERT_EQ(sec->Prepare(), 1);
     auto ctx = MakeSearchContext(sec, p);
 
-    CRepeatList list;
-    CArcCase arcCase;
-    arcCase.Init(&list);
-    list.AddArc(1);
-    arcCase.Add(CArcSet::kindArc);
-    arcCase.SetActive(CArcSet::kindArc, 0, TRUE);
+    ArcSite site(SpecOf(kChecks[0]), ctx);
+    CArcCase& arcCase = site.arcCase;
     arcCase.GetKey() = key;
-    CArcSetRadius* s = list.GetArcSet(0);
-    s->FromSpec(SpecOf(kChecks[0]));
-    s->SetDataPtr(nullptr, nullptr, &arcCase, &list);
-    s->SetSearchContext(ctx);
-    CRepMesh* mesh = s->Keisan();
+    CRepMesh* mesh = site.set->Keisan();
     ASSERT_NE(mesh, nullptr);
     const CRepMeshPoint* best = arcCase.GetMinFsMeshPoint();
     ASSERT_NE(best, nullptr);
