@@ -1,5 +1,13 @@
 #include "AppGlobals.h"
 
+#include "ConditionList.h"
+#include "MoridokouCheck.h"
+#include "RepeatList.h"
+#include "StratumProp.h"
+
+CRepeatList* g_pRepeatList = nullptr;
+CMoridokouCheckDataSet* g_pMoridokouCheckDataSet = nullptr;
+
 bool g_bModified = false;
 int g_nDocVersion = 452;
 QString g_strFilePath;
@@ -16,3 +24,26 @@ QStringList RecentFileKeyNames() {
 }
 
 void SetSiteModified(bool bModified) { g_bModified = bModified; }
+
+void CreateSiteGlobals() {
+    DeleteSiteGlobals();
+    g_pConditionList = new CConditionList(TRUE);
+    g_pRepeatList = new CRepeatList;
+    g_pGeologyArray = new CGeologyArray;
+    g_pGeologyArray->ReadData();
+    g_pMoridokouCheckDataSet = new CMoridokouCheckDataSet;
+}
+
+void DeleteSiteGlobals() {
+    delete g_pConditionList;
+    g_pConditionList = nullptr;
+    delete g_pRepeatList;
+    g_pRepeatList = nullptr;
+    if (g_pGeologyArray) {
+        g_pGeologyArray->WriteData();
+        delete g_pGeologyArray;
+        g_pGeologyArray = nullptr;
+    }
+    delete g_pMoridokouCheckDataSet;
+    g_pMoridokouCheckDataSet = nullptr;
+}

@@ -4,6 +4,7 @@
 #include "AppGlobals.h"
 #include "AppIdentity.h"
 #include "Archive.h"
+#include "DvkInputTypes.h"
 #include "MessageBox.h"
 #include "Profile.h"
 #include "SplashWnd.h"
@@ -43,6 +44,10 @@ BOOL CDVKwinApp::InitInstance(const QStringList& arguments) {
     // 2. Site state and document version.
     g_bModified = false;
     g_nDocVersion = kDocVersion;
+    QuorSetDocVer(kDocVersion);
+
+    // 3. The model objects of the site.
+    CreateSiteGlobals();
 
     // 5, 6. Application name and profile key.
     QCoreApplication::setOrganizationName(QLatin1String(Profile::kOrganization));
@@ -117,6 +122,8 @@ void CDVKwinApp::ShowMainWindow() {
 int CDVKwinApp::ExitInstance() {
     // 1. Slope-frame reference data.
     WriteHanSettei();
+    // 2-4. The model objects of the site.
+    DeleteSiteGlobals();
     qApp->removeEventFilter(this);
     CSplashWnd::HideSplash();
     return 0;

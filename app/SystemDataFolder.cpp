@@ -1,11 +1,8 @@
 #include "SystemDataFolder.h"
 
-#include "Profile.h"
+#include "PathUtil.h"
 
-#include <QtCore/QCoreApplication>
-#include <QtCore/QDir>
 #include <QtCore/QFileInfo>
-#include <QtCore/QStandardPaths>
 
 namespace {
 QString g_strShippedOverride;
@@ -15,7 +12,7 @@ const QString kFolderName = QStringLiteral("SystemData");
 
 namespace SystemDataFolder {
 
-QString GetProgramFolder() { return QCoreApplication::applicationDirPath(); }
+QString GetProgramFolder() { return GetAppPathFolder(); }
 
 QString GetShippedFolder() {
     if (!g_strShippedOverride.isEmpty())
@@ -26,9 +23,7 @@ QString GetShippedFolder() {
 QString GetUserFolder() {
     if (!g_strUserOverride.isEmpty())
         return g_strUserOverride;
-    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    return config + QLatin1Char('/') + QLatin1String(Profile::kOrganization) + QLatin1Char('/') +
-           QLatin1String(Profile::kApplication) + QLatin1Char('/') + kFolderName;
+    return GetUserDataFolder() + QLatin1Char('/') + kFolderName;
 }
 
 QString GetUserFile(const QString& name) { return GetUserFolder() + QLatin1Char('/') + name; }

@@ -1,12 +1,16 @@
 // Start-up and shutdown of the application object: settings files in a temporary config folder,
 // their missing and damaged forms, the run modes and the command-line file.
 #include "AppGlobals.h"
+#include "ConditionList.h"
+#include "DvkInputTypes.h"
+#include "StratumProp.h"
 #include "DVKwinApp.h"
 #include "MessageBox.h"
 #include "SystemDataFolder.h"
 
 #include "Archive.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -57,9 +61,19 @@ TEST_F(AppStartup, FirstRunUsesFactoryValuesAndWritesBothFiles) {
         CDVKwinApp app;
         EXPECT_EQ(AfxGetApp(), &app);
         g_bModified = true;
+        QuorSetDocVer(104);
         ASSERT_TRUE(Run({QStringLiteral("-hide")}, app));
         EXPECT_FALSE(g_bModified);
         EXPECT_EQ(g_nDocVersion, 452);
+        EXPECT_EQ(QuorGetDocVer(), 452);
+        ASSERT_NE(g_pConditionList, nullptr);
+        ASSERT_NE(g_pRepeatList, nullptr);
+        ASSERT_NE(g_pGeologyArray, nullptr);
+        ASSERT_NE(g_pMoridokouCheckDataSet, nullptr);
+        EXPECT_GT(g_pGeologyArray->GetSize(), 0); // the stored or shipped table was read
+        CGeologyArray::Entry marker;
+        marker.m_strName = QStringLiteral("試験土 %1").arg(QCoreApplication::applicationPid());
+        g_pGeologyArray->Add(marker);
         EXPECT_EQ(app.m_nRunMode, 0);
         EXPECT_FALSE(app.IsSimpleMode());
         EXPECT_EQ(rec.Texts(), QStringList{kHanMissing}); // SystemData.pxm is written without a word
@@ -69,6 +83,14 @@ TEST_F(AppStartup, FirstRunUsesFactoryValuesAndWritesBothFiles) {
         app.m_hanSettei.m_aSunpou[9].Set(1, 2, 3, QStringLiteral("登録"));
         EXPECT_EQ(app.ExitInstance(), 0);
         EXPECT_TRUE(QFile::exists(UserFile(QStringLiteral("dvkHan.sti"))));
+        EXPECT_EQ(g_pConditionList, nullptr);
+        EXPECT_EQ(g_pRepeatList, nullptr);
+        EXPECT_EQ(g_pGeologyArray, nullptr);
+        EXPECT_EQ(g_pMoridokouCheckDataSet, nullptr);
+        // The geology table wrote its data on the way out.
+        CGeologyArray written;
+        ASSERT_TRUE(written.ReadFile(CGeologyArray::DataFilePath()));
+        EXPECT_EQ(written.GetAt(written.GetSize() - 1)->m_strName, marker.m_strName);
     }
     EXPECT_EQ(AfxGetApp(), nullptr);
 
