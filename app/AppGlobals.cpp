@@ -12,7 +12,6 @@ bool g_bModified = false;
 int g_nDocVersion = 452;
 QString g_strFilePath;
 int g_bOpenFromPath = 0;
-bool g_bConfirmCaseDelete = false;
 
 const char* const g_szSiteMagic = "MEROLITH_DOC";
 

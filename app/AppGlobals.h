@@ -29,7 +29,6 @@ extern bool g_bModified;          // the one modified flag of the whole site
 extern int g_nDocVersion;         // version of the site file being read or written
 extern QString g_strFilePath;     // full path of the current site file; empty while untitled
 extern int g_bOpenFromPath;       // 1: the open command takes g_strFilePath without asking
-extern bool g_bConfirmCaseDelete; // true: closing a case window is the user's request to delete it
 
 // Written and checked at the head of every site file.
 extern const char* const g_szSiteMagic;

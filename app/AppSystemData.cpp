@@ -1,5 +1,7 @@
 #include "AppSystemData.h"
 
+#include "Case.h"
+#include "ConditionList.h"
 #include "PathUtil.h"
 #include "XmlNode.h"
 
@@ -25,6 +27,15 @@ void CAppSystemData::SetDefault() {
     m_bHMax = 0;
     m_dGalUnit = 980.0;
     m_bKyMinusTo0 = 1;
+}
+
+void CAppSystemData::ApplyToLibrary() const {
+    CCase::SetGanmaW(m_dGanmaW);
+    CCase::SetNU0(m_bNU0);
+    CConditionList::SetFitWtoG(m_bFitWtoG);
+    CConditionList::SetHMax(m_bHMax);
+    CCase::SetGalUnit(m_dGalUnit);
+    CCase::SetKyMinusTo0(m_bKyMinusTo0);
 }
 
 void CAppSystemData::Load(const QString& path) {

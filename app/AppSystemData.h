@@ -21,6 +21,9 @@ public:
     const QString& GetPath() const { return m_strPath; }
     void SetDefaultsPath(const QString& path) { m_strDefaultsPath = path; }
 
+    // Hands the six calculation values to the data-model library as the defaults of new sites.
+    void ApplyToLibrary() const;
+
     // Reads the file (empty path: the record's own). A file that cannot be opened is written with
     // the current values; a file without the root element, or not well-formed, changes nothing.
     void Load(const QString& path = {});

@@ -3,6 +3,8 @@
 #include "AboutDlg.h"
 #include "AppGlobals.h"
 #include "AppIdentity.h"
+#include "DVKwinDoc.h"
+#include "MainFrm.h"
 #include "Archive.h"
 #include "DvkInputTypes.h"
 #include "MessageBox.h"
@@ -61,6 +63,20 @@ BOOL CDVKwinApp::InitInstance(const QStringList& arguments) {
     // 8. Slope-frame reference data.
     ReadHanSettei();
 
+    // 10. The main frame; it starts from the system settings' calculation defaults.
+    m_systemData.ApplyToLibrary();
+    auto frame = std::make_unique<CMainFrame>();
+    CMainFrame::AppLink link;
+    link.target = this;
+    link.isSimpleMode = [this] { return IsSimpleMode() != 0; };
+    link.setSiteModified = [](bool on) { SetSiteModified(on); };
+    frame->SetAppLink(std::move(link));
+    frame->resize(1024, 768);
+    if (frame->OnCreate() != 0)
+        return FALSE;
+    frame->setAcceptDrops(true);
+    m_pMainFrame = std::move(frame);
+
     // 11. A file named on the command line must be readable.
     if (m_cmdInfo.m_nShellCommand == CCommandLineInfo::FileOpen) {
         QFile file(m_cmdInfo.m_strFileName);
@@ -96,8 +112,10 @@ BOOL CDVKwinApp::InitInstance(const QStringList& arguments) {
     return TRUE;
 }
 
+QWidget* CDVKwinApp::GetMainWnd() const { return m_pMainFrame.get(); }
+
 void CDVKwinApp::ShowMainWindow() {
-    QWidget* wnd = m_pMainWnd.data();
+    QWidget* wnd = GetMainWnd();
     if (!wnd)
         return;
     switch (Profile::GetProfileInt(QStringLiteral("Merolith_Info"), QStringLiteral("ShowComand"), 1)) {
@@ -120,6 +138,8 @@ void CDVKwinApp::ShowMainWindow() {
 }
 
 int CDVKwinApp::ExitInstance() {
+    // The main frame has been closed by now; its case windows go before the model objects.
+    m_pMainFrame.reset();
     // 1. Slope-frame reference data.
     WriteHanSettei();
     // 2-4. The model objects of the site.
@@ -151,7 +171,7 @@ BOOL CDVKwinApp::WriteHanSettei() {
 }
 
 void CDVKwinApp::OnAppAbout() {
-    CAboutDlg dlg(m_pMainWnd.data());
+    CAboutDlg dlg(GetMainWnd());
     dlg.DoModal();
 }
 

@@ -11,10 +11,13 @@
 #include "HanSettei.h"
 
 #include <QtCore/QObject>
-#include <QtCore/QPointer>
 #include <QtCore/QStringList>
 
-#include <QtWidgets/QWidget>
+#include <memory>
+
+class QWidget;
+
+class CMainFrame;
 
 class CDVKwinApp : public QObject, public CCmdTarget {
     Q_OBJECT
@@ -44,7 +47,8 @@ public:
     int ExitInstance();
 
     BOOL IsSimpleMode() const { return m_nRunMode == 1; }
-    QWidget* GetMainWnd() const { return m_pMainWnd.data(); }
+    QWidget* GetMainWnd() const;
+    CMainFrame* GetMainFrame() const { return m_pMainFrame.get(); }
     const CMyCommandLineInfo& GetCommandLineInfo() const { return m_cmdInfo; }
 
     // The settings files in the folder "SystemData".
@@ -74,7 +78,7 @@ private:
     void ShowMainWindow();
 
     CMyCommandLineInfo m_cmdInfo;
-    QPointer<QWidget> m_pMainWnd;
+    std::unique_ptr<CMainFrame> m_pMainFrame;
 };
 
 // The one application object (null before it is constructed and after it is destroyed).

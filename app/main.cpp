@@ -4,7 +4,7 @@
 
 #include <QtCore/QSocketNotifier>
 #include <QtWidgets/QApplication>
-#include <QtWidgets/QMainWindow>
+#include <QtWidgets/QWidget>
 
 #include <csignal>
 #include <cstdio>
@@ -73,16 +73,13 @@ int main(int argc, char** argv) {
         std::signal(SIGINT, OnTerminateSignal);
     }
 
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Merolith Version7"));
-    window.resize(1024, 768);
-    if (!HasSwitch(argc, argv, "hide", "HIDE"))
-        window.show();
-
     CDVKwinApp theApp;
     int exitCode = 0;
     if (theApp.InitInstance(QApplication::arguments()) && !g_bTerminateRequested)
         exitCode = QApplication::exec();
+    // A terminate signal ends the run like a close of the main window: settings written, cases closed.
+    if (QWidget* frame = theApp.GetMainWnd(); frame && frame->isVisible())
+        frame->close();
     const int exitInstanceCode = theApp.ExitInstance();
     return exitCode != 0 ? exitCode : exitInstanceCode;
 }

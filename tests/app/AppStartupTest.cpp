@@ -1,10 +1,14 @@
 // Start-up and shutdown of the application object: settings files in a temporary config folder,
 // their missing and damaged forms, the run modes and the command-line file.
 #include "AppGlobals.h"
+#include "DVKwinDoc.h"
 #include "ConditionList.h"
 #include "DvkInputTypes.h"
 #include "StratumProp.h"
+#include "Case.h"
 #include "DVKwinApp.h"
+#include "MainFrm.h"
+#include "Profile.h"
 #include "MessageBox.h"
 #include "SystemDataFolder.h"
 
@@ -163,6 +167,40 @@ TEST_F(AppStartup, ShippedCopiesAreTheDefaultsAndStayUntouched) {
     app.ExitInstance();
     EXPECT_EQ(Read(ShippedFile(QStringLiteral("dvkHan.sti"))), shippedHan);
     EXPECT_TRUE(QFile::exists(UserFile(QStringLiteral("dvkHan.sti"))));
+}
+
+TEST_F(AppStartup, MainFrameStartsFromTheSettingsAndIsShownUnlessHidden) {
+    CAppSystemData settings;
+    settings.m_dGanmaW = 9.81;
+    settings.m_bHMax = 1;
+    settings.m_dGalUnit = 1000.0;
+    settings.m_bKyMinusTo0 = 0;
+    ASSERT_TRUE(settings.Save(UserFile(QStringLiteral("SystemData.pxm"))));
+    CMessageBoxRecorder rec;
+    {
+        CDVKwinApp app;
+        ASSERT_TRUE(Run({QStringLiteral("-hide")}, app));
+        ASSERT_NE(app.GetMainFrame(), nullptr);
+        EXPECT_FALSE(app.GetMainFrame()->isVisible());
+        EXPECT_DOUBLE_EQ(CCase::GetGanmaW(), 9.81);
+        EXPECT_EQ(CConditionList::GetHMax(), 1);
+        EXPECT_DOUBLE_EQ(CCase::GetGalUnit(), 1000.0);
+        EXPECT_EQ(CCase::GetKyMinusTo0(), 0);
+        app.ExitInstance();
+        EXPECT_EQ(app.GetMainFrame(), nullptr);
+    }
+    Profile::WriteProfileInt(QStringLiteral("Merolith_Info"), QStringLiteral("ShowComand"), 3);
+    {
+        CDVKwinApp app;
+        ASSERT_TRUE(Run({}, app));
+        ASSERT_NE(app.GetMainFrame(), nullptr);
+        EXPECT_TRUE(app.GetMainFrame()->isVisible());
+        EXPECT_TRUE(app.GetMainFrame()->isMaximized());
+        app.GetMainFrame()->close();
+        app.ExitInstance();
+    }
+    Profile::RemoveProfile(QStringLiteral("Merolith_Info"), QStringLiteral("ShowComand"));
+    CAppSystemData().ApplyToLibrary();
 }
 
 TEST_F(AppStartup, RunModesAndTheFileOfTheCommandLine) {

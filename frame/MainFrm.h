@@ -1,0 +1,235 @@
+// The one top-level window of the program: a workbook of case windows (one tab per case, in the
+// order of the case documents) with the menus, toolbars, status bar and the two docking bars.
+//
+// It is a command target: menu and toolbar commands (QActions carrying the command ids) go to the
+// active view, then the frame, then the application, and their enabled and checked states come
+// from the rules of CommandTable. Window messages (UWM_...) reach it through SendMessage.
+// It owns the case documents; every case window is a CChildFrame holding a CDVKwinView.
+#pragma once
+
+#include "CmdTarget.h"
+#include "CommandTable.h"
+
+#include <QtCore/QPoint>
+#include <QtCore/QString>
+#include <QtWidgets/QMainWindow>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+class QAction;
+class QDockWidget;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QTabWidget;
+class QToolBar;
+
+class CCase;
+class CArcCase;
+class CTansuiArc;
+class CTaisakukou;
+class CDVKwinDoc;
+class CDVKwinView;
+class CChildFrame;
+
+class CMainFrame : public QMainWindow, public CCmdTarget {
+    Q_OBJECT
+public:
+    // What the frame asks of the application object; unset entries fall back to the behaviour of
+    // a plain interactive run with an unmodified, untitled site.
+    struct AppLink {
+        CCmdTarget* target = nullptr;            // last target of the command chain
+        std::function<bool()> isSimpleMode;      // simplified run mode
+        std::function<void(bool)> setSiteModified;
+        std::function<int()> saveModifiedPrompt; // IDYES, IDNO or IDCANCEL
+        std::function<QString()> mainTitle;      // the main window's title
+        // The first dropped file: path, whether it is an MS-DOS file, drop point in client coordinates.
+        std::function<void(const QString&, bool, const QPoint&)> openDroppedFile;
+    };
+
+    // What the workspace trees were last filled with (the trees themselves live in the workspace bar).
+    struct TreeFill {
+        const CDVKwinDoc* pDoc = nullptr; // the case they show; null: empty or folder nodes only
+        int nInputScreen = 0;             // composition tree: filled with the input-screen flag
+        bool bEmpty = true;               // emptied (no case window)
+        int nFills = 0;                   // how many times it was filled
+    };
+
+    explicit CMainFrame(QWidget* parent = nullptr);
+    ~CMainFrame() override;
+
+    // Builds bars, menus and status bar, restores the saved layout and reads the profile; 0 or -1.
+    int OnCreate();
+    void SetAppLink(AppLink link) { m_app = std::move(link); }
+
+    // Status bar: pane 1 the active case, pane 2 the mouse position.
+    void SetPaneText(const QString& text);
+    void SetCoordText(const QString& text);
+    QString GetPaneText(int pane) const;
+    QStatusBar* GetStatusBar() const;
+
+    void ResetActiveCaseIndex();
+    int GetLastSheet() const { return m_nLastSheet; }
+    CCase* GetLastCase() const { return m_pLastCase; }
+    bool IsRedrawOnChange() const { return m_bRedrawOnChange != 0; }
+
+    // Update check of the program: starts the update program beside the program, if it is there.
+    int RunUpdateCheck(bool bFromUser);
+    int RunNewsCheck(bool bFromUser);
+    // Folder in which the update program is looked for (the program's own folder by default).
+    void SetUpdateProgramFolder(const QString& folder) { m_strUpdateFolder = folder; }
+
+    // Enabling rules shared by the commands.
+    void EnableForInputScreen(CCmdUI* pUI) const;
+    void EnableForCalcCase(CCmdUI* pUI, bool bAnyKind) const;
+    void EnableForAnyCase(CCmdUI* pUI) const;
+    // State of a command by the frame's rule alone (enabled when the table has no rule for it).
+    CCmdUI RuleState(UINT id);
+    // Effective state: the rule, and disabled while no target of the chain handles the command.
+    CCmdUI CommandState(UINT id);
+    // Applies the effective states to every action (Qt has no idle update).
+    void UpdateCommandStates();
+    QAction* GetCommandAction(UINT id) const;
+    // Runs a command through the chain (view, frame, application) as a menu click would.
+    bool ExecuteCommand(UINT id);
+
+    // Case windows.
+    // Takes the document, creates its window at the end of the tabs, shows and activates it.
+    CChildFrame* AddCaseDocument(std::unique_ptr<CDVKwinDoc> doc);
+    CChildFrame* GetCaseFrame(const CDVKwinDoc* pDoc) const;
+    // Closing a case window: the document is asked and, when it agrees, removed with its window.
+    bool CloseCaseFrame(CChildFrame* pFrame);
+    // Closes every case without questions (program end, new site).
+    void CloseAllCases();
+    void OnCaseFrameActivated(CChildFrame* pFrame);
+
+    // Accessors of the active case; null when no case window is open.
+    CDVKwinView* GetActiveCaseView() const;
+    CDVKwinDoc* GetActiveCaseDoc() const;
+    CCase* GetActiveCase() const;
+    CArcCase* GetActiveArcCase() const;
+    CTaisakukou* GetActiveTaisakukou() const;
+    CTansuiArc* GetActiveTansuiArc() const;
+    int GetActiveCaseNumber() const;
+
+    // Lists in tab order; bAll 1 every document, 0 all but the input screen. Return the count.
+    int GetDocList(std::vector<CDVKwinDoc*>* out, int bAll) const;
+    int GetCaseList(std::vector<CCase*>* out, int bAll) const;
+    int GetArcCaseList(std::vector<CArcCase*>* out, int bAll) const;
+    int GetTansuiArcList(std::vector<CTansuiArc*>* out, int bAll) const;
+    int GetTaisakukouList(std::vector<CTaisakukou*>* out, int bAll) const;
+
+    // 1 when the active case's active topography holds stratum polygons.
+    int HasStratumPolygons() const;
+    void ActivateCaseByIndex(int n);
+    void ReorderDocs(const std::vector<CDVKwinDoc*>* docs);
+    void RedrawAllViews();
+    void RefreshWorkspaceTrees();
+    const TreeFill& GetCompositionTreeFill() const { return m_compTree; }
+    const TreeFill& GetArcTreeFill() const { return m_arcTree; }
+    bool IsInputEditingEnabled() const { return m_bInputEditing; }
+
+    // Message handlers that the frame's own code calls as well.
+    LRESULT OnActivateCase(WPARAM wParam, LPARAM lParam);
+    LRESULT OnSelectWorkspaceTab(WPARAM wParam, LPARAM lParam);
+    LRESULT OnCaseActivated(WPARAM wParam, LPARAM lParam);
+
+    // Dropped files: only the first counts.
+    void OnDropFiles(const QStringList& files, const QPoint& point);
+    // The user closes the window: false when the save prompt was cancelled.
+    bool OnClose();
+    void OnQueryEndSession();
+
+    // Bar styles: collected from the bars, applied to them.
+    void CollectBarStyles(int* fixedWord, int* toolbarWord, int* barWord) const;
+    // The bar-style command's result: marks the site modified and restyles every bar.
+    void ApplyBarStyles(int fixedWord, int toolbarWord, int barWord);
+    bool IsToolbarFlatLook() const { return m_bFlatLook; }
+
+    QMdiArea* GetMdiArea() const { return m_pMdiArea; }
+    QDockWidget* GetWorkspaceBar() const { return m_pWorkspaceBar; }
+    QDockWidget* GetInputBar() const { return m_pInputBar; }
+    QTabWidget* GetWorkspaceTabs() const { return m_pWorkspaceTabs; }
+    QToolBar* GetToolBar(UINT id) const;
+    std::vector<QToolBar*> GetToolBars() const;
+    // Toolbar buttons: the default entries of a toolbar (0 a separator) and which of them it shows.
+    std::vector<UINT> GetDefaultToolBarEntries(UINT barId) const;
+    bool IsButtonOnToolBar(UINT barId, UINT id) const;
+    void SetToolBarButton(UINT barId, UINT id, bool on);
+    // Menus of the menu bar: without a case window (false) or with one (true).
+    const std::vector<QMenu*>& GetMenus(bool bCaseOpen) const { return bCaseOpen ? m_caseMenus : m_noCaseMenus; }
+
+    bool OnCmdMsg(UINT id, CCmdUI* pUI) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam, bool* handled = nullptr) override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void CreateActions();
+    void CreateToolBars();
+    void FillToolBar(UINT barId);
+    bool CreateStatusBar();
+    bool CreateDockingBars();
+    void CreateMenus();
+    void SetBarStyles(int fixedWord, int toolbarWord, int barWord);
+    void LoadBarState();
+    void SaveBarState();
+    void RegisterHandlers();
+    void UpdateMenuBar();
+    void ScheduleCommandUpdate();
+    QAction* Action(UINT id);
+    QMenu* NewMenu(const QString& title, std::initializer_list<UINT> ids);
+    void StartUpdateProgram(const QStringList& arguments);
+    void ShowSplash();
+    bool IsSimpleMode() const;
+    QString MainTitle() const;
+    void SetSiteModified(bool on);
+    void RemoveCaseFrame(CChildFrame* pFrame);
+    void FillCompositionTree(const CDVKwinDoc* pDoc, int nInputScreen);
+    void FillArcTree(const CDVKwinDoc* pDoc);
+    void ClearTrees();
+    void EnableInput(bool on) { m_bInputEditing = on; }
+    void OpenWebPage(const QString& key);
+    std::vector<CChildFrame*> CaseFrames() const;
+    CChildFrame* ActiveCaseFrame() const;
+
+    // State of the frame.
+    int m_nLastSheet = -1;
+    CCase* m_pLastCase = nullptr;
+    const CDVKwinDoc* m_pLastCaseDoc = nullptr;          // the document of m_pLastCase
+    const CDVKwinDoc* m_pLastCaseDocActivated = nullptr; // the case of the last processed activation
+    int m_bRedrawOnChange = 1;
+    bool m_bFlatLook = true;
+    int m_nSIUnit = 1;
+
+    AppLink m_app;
+    std::vector<std::unique_ptr<CDVKwinDoc>> m_docs;
+    std::map<const CDVKwinDoc*, CChildFrame*> m_frames;
+    TreeFill m_compTree;
+    TreeFill m_arcTree;
+    bool m_bInputEditing = false;
+    bool m_bUpdatePending = false;
+    bool m_bClosing = false;
+    QString m_strUpdateFolder;
+
+    QMdiArea* m_pMdiArea = nullptr;
+    QDockWidget* m_pWorkspaceBar = nullptr;
+    QDockWidget* m_pInputBar = nullptr;
+    QTabWidget* m_pWorkspaceTabs = nullptr;
+    QLabel* m_pPanes[7] = {};
+    std::map<UINT, QToolBar*> m_toolBars;
+    std::map<UINT, std::set<UINT>> m_removedButtons; // buttons taken off a toolbar by the user
+    std::map<UINT, QAction*> m_actions;
+    std::vector<QAction*> m_aliasActions; // second captions of a command (the menu without a case)
+    std::vector<QMenu*> m_noCaseMenus;
+    std::vector<QMenu*> m_caseMenus;
+};

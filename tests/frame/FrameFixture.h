@@ -1,0 +1,79 @@
+// A created main frame on the offscreen platform with helpers to open cases.
+#pragma once
+
+#include "ChildFrm.h"
+#include "DVKwinDoc.h"
+#include "DVKwinView.h"
+#include "FrameGlobals.h"
+#include "MainFrm.h"
+#include "MessageBox.h"
+#include "Messages.h"
+#include "Profile.h"
+#include "resource.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QSettings>
+#include <QtWidgets/QMdiArea>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// Case objects are only carried by pointer here: distinct addresses stand in for them.
+inline CCase* FakeCase(int i) {
+    static char cells[64];
+    return reinterpret_cast<CCase*>(&cells[i]);
+}
+
+class FrameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QSettings().clear();
+        g_bConfirmCaseDelete = true;
+        g_bMouseInput = 0;
+        frame = std::make_unique<CMainFrame>();
+        CMainFrame::AppLink link;
+        link.isSimpleMode = [this] { return simple; };
+        link.setSiteModified = [this](bool on) { modified = on; };
+        frame->SetAppLink(link);
+        frame->resize(1100, 760);
+        ASSERT_EQ(frame->OnCreate(), 0);
+        frame->show();
+        QCoreApplication::processEvents();
+    }
+    void TearDown() override {
+        frame.reset();
+        g_bConfirmCaseDelete = true;
+        g_bMouseInput = 0;
+    }
+
+    CDVKwinDoc* AddCase(const QString& name, bool input = false, bool repeat = false) {
+        auto doc = std::make_unique<CDVKwinDoc>();
+        CDVKwinDoc* raw = doc.get();
+        doc->SetObjects(FakeCase(nextCase++), nullptr, nullptr, nullptr);
+        doc->SetInputScreen(input ? 1 : 0);
+        doc->SetRepeatCaseSetting(repeat);
+        doc->SetCaseName(name);
+        frame->AddCaseDocument(std::move(doc));
+        QCoreApplication::processEvents();
+        return raw;
+    }
+    // The input screen and two calculation cases, the last one active.
+    void OpenSite() {
+        input = AddCase(QStringLiteral("入力画面"), true);
+        caseA = AddCase(QStringLiteral("ケース1"));
+        caseB = AddCase(QStringLiteral("ケース2"));
+    }
+    void Activate(CDVKwinDoc* doc) {
+        frame->GetMdiArea()->setActiveSubWindow(frame->GetCaseFrame(doc));
+        QCoreApplication::processEvents();
+    }
+
+    std::unique_ptr<CMainFrame> frame;
+    bool simple = false;
+    bool modified = false;
+    int nextCase = 0;
+    CDVKwinDoc* input = nullptr;
+    CDVKwinDoc* caseA = nullptr;
+    CDVKwinDoc* caseB = nullptr;
+};
