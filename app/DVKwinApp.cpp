@@ -3,14 +3,18 @@
 #include "AboutDlg.h"
 #include "AppGlobals.h"
 #include "AppIdentity.h"
-#include "DVKwinDoc.h"
-#include "MainFrm.h"
+#include "ArcCase.h"
 #include "Archive.h"
+#include "Case.h"
+#include "ConditionList.h"
+#include "DVKwinDoc.h"
 #include "DvkInputTypes.h"
+#include "MainFrm.h"
 #include "MessageBox.h"
 #include "Profile.h"
 #include "SplashWnd.h"
 #include "SystemDataFolder.h"
+#include "UnitFilter.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -168,6 +172,26 @@ int CDVKwinApp::ReadHanSettei() {
 
 BOOL CDVKwinApp::WriteHanSettei() {
     return m_hanSettei.WriteFile(SystemDataFolder::GetUserFile(HanSetteiFileName()));
+}
+
+void CDVKwinApp::ConvertUnitSystem(int si) {
+    const int bRound = CUnitFilter::EnableRoundValue(1);
+    CUnitFilter::m_bSIUnit = si;
+    const double coef = CUnitFilter::GetCoefValue();
+    if (m_pMainFrame) {
+        std::vector<CDVKwinDoc*> docs;
+        m_pMainFrame->GetDocList(&docs, 1);
+        for (CDVKwinDoc* doc : docs) {
+            if (CCase* pCase = doc->GetCase())
+                pCase->ConvertSiUnit();
+            if (CArcCase* pArcCase = doc->GetArcCase())
+                pArcCase->ConvertSiUnit(si ? coef : 1.0 / coef);
+        }
+    }
+    CCase::ConvertSiUnitStatic();
+    if (g_pConditionList)
+        g_pConditionList->ConvertSiUnit();
+    CUnitFilter::EnableRoundValue(bRound);
 }
 
 void CDVKwinApp::OnAppAbout() {

@@ -60,6 +60,11 @@ public:
     // Writes m_hanSettei to the user's "dvkHan.sti", replacing it in one step.
     BOOL WriteHanSettei();
 
+    // Converts every value of the site (the cases and arc cases of every case window, the case
+    // statics and the condition list) to SI (1) or gravitational (0) units, with the unit filter's
+    // coefficient; the unit system is set to si first, the rounding switch is on meanwhile.
+    void ConvertUnitSystem(int si);
+
     // Command handlers.
     void OnAppAbout();
     void OnManual();
