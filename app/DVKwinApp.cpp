@@ -3,6 +3,7 @@
 #include "AboutDlg.h"
 #include "AppGlobals.h"
 #include "AppIdentity.h"
+#include "AppSystemDlg.h"
 #include "ArcCase.h"
 #include "Archive.h"
 #include "Case.h"
@@ -15,6 +16,7 @@
 #include "SplashWnd.h"
 #include "SystemDataFolder.h"
 #include "UnitFilter.h"
+#include "resource.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -33,7 +35,8 @@ CDVKwinApp* AfxGetApp() { return g_pTheApp; }
 CDVKwinApp::CDVKwinApp() {
     g_pTheApp = this;
     SetCommandHandler(ID_APP_ABOUT, [this] { OnAppAbout(); });
-    SetCommandHandler(ID_MANUAL, [this] { OnManual(); });
+    SetCommandHandler(ID_MANUAL_PDF, [this] { OnManual(); });
+    SetCommandHandler(ID_NEW_SITE_CONDITIONS, [this] { OnNewSiteConditions(); });
 }
 
 CDVKwinApp::~CDVKwinApp() {
@@ -109,7 +112,7 @@ BOOL CDVKwinApp::InitInstance(const QStringList& arguments) {
     if (m_cmdInfo.m_nShellCommand == CCommandLineInfo::FileOpen) {
         g_strFilePath = m_cmdInfo.m_strFileName;
         g_bOpenFromPath = 1;
-        OnCmdMsg(ID_FILE_OPEN, nullptr);
+        OnCmdMsg(ID_FILE_OPEN_SITE, nullptr);
         g_bOpenFromPath = 0;
         return TRUE;
     }
@@ -197,6 +200,12 @@ void CDVKwinApp::ConvertUnitSystem(int si) {
 void CDVKwinApp::OnAppAbout() {
     CAboutDlg dlg(GetMainWnd());
     dlg.DoModal();
+}
+
+void CDVKwinApp::OnNewSiteConditions() {
+    CAppSystemDlg dlg(&m_systemData, GetMainWnd());
+    if (dlg.DoModal() == IDOK)
+        m_systemData.Save();
 }
 
 QString CDVKwinApp::GetManualPath() { return SystemDataFolder::FindFile(QStringLiteral("manual.pdf")); }

@@ -22,18 +22,6 @@ class CMainFrame;
 class CDVKwinApp : public QObject, public CCmdTarget {
     Q_OBJECT
 public:
-    // Commands of the application object.
-    enum : UINT {
-        ID_FILE_NEW = 57600,
-        ID_FILE_OPEN = 57601,
-        ID_APP_ABOUT = 57664,
-        ID_UNIT_SETTINGS = 32982,
-        ID_SLIDE_STRETCH = 33011,
-        ID_HAN_SUNPOU = 33030,
-        ID_HAN_JUURYO_WAKU = 33031,
-        ID_HAN_JUURYO_NAKAZUME = 33033,
-        ID_MANUAL = 33039,
-    };
     static constexpr int kDocVersion = 452;
     static constexpr int kMaxRecentFiles = 10;
 
@@ -68,6 +56,8 @@ public:
     // Command handlers.
     void OnAppAbout();
     void OnManual();
+    // "現場新規作成時の計算条件": edits the defaults of new sites and writes them at once after OK.
+    void OnNewSiteConditions();
     static QString GetManualPath();
 
     int m_nRunMode = 0;
