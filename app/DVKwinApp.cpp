@@ -197,6 +197,26 @@ void CDVKwinApp::ConvertUnitSystem(int si) {
     CUnitFilter::EnableRoundValue(bRound);
 }
 
+void CDVKwinApp::ApplyUnitChange(int bSIBefore) {
+    const int bSI = CUnitFilter::IsEnableSIUnit();
+    if (bSI == bSIBefore) {
+        SetSiteModified(true);
+        return;
+    }
+    const QString coef = CUnitFilter::DblToStr(CUnitFilter::GetCoefValue());
+    const QString question =
+        bSI ? QStringLiteral("換算係数 %1 によって (tf)から (N)に値を換算します。\n※この操作のあと再び(tf)に戻しても\n"
+                             "　元の値を完全には復元できない可能性があります。\n\nよろしいですか？")
+            : QStringLiteral("換算係数 %1 によって (N)から (tf)に値を換算します。\n※この操作のあと再び(N)に戻しても\n"
+                             "　元の値を完全には復元できない可能性があります。\n\nよろしいですか？");
+    if (AfxMessageBox(question.arg(coef), MB_OKCANCEL) == IDOK) {
+        ConvertUnitSystem(bSI);
+        SetSiteModified(true);
+    } else {
+        CUnitFilter::EnableSIUnit(bSIBefore);
+    }
+}
+
 void CDVKwinApp::OnAppAbout() {
     CAboutDlg dlg(GetMainWnd());
     dlg.DoModal();

@@ -52,6 +52,10 @@ public:
     // statics and the condition list) to SI (1) or gravitational (0) units, with the unit filter's
     // coefficient; the unit system is set to si first, the rounding switch is on meanwhile.
     void ConvertUnitSystem(int si);
+    // The unit command after its dialog's OK (the dialog has set the new unit system): an unchanged
+    // system only marks the site modified; a changed one is confirmed with the coefficient and then
+    // converts the site, or puts the previous system back on Cancel.
+    void ApplyUnitChange(int bSIBefore);
 
     // Command handlers.
     void OnAppAbout();

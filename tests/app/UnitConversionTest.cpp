@@ -37,6 +37,7 @@ protected:
         CUnitFilter::SetCoefDigit(5); // 9.80665
         ASSERT_TRUE(m_app.InitInstance({QStringLiteral("Kalvex7"), QStringLiteral("-hide")}));
         BuildSite();
+        m_rec.Clear(); // the first run's message about the missing slope-frame file
     }
     void TearDown() override {
         m_app.ExitInstance();
@@ -136,6 +137,38 @@ TEST_F(UnitConversion, MissingValuesStayMissing) {
     m_app.ConvertUnitSystem(1);
     EXPECT_EQ(c->m_dPr, DVK_NODATA);
     EXPECT_EQ(m_arcCases.front()->m_dRegFai, DVK_NODATA);
+}
+
+TEST_F(UnitConversion, UnitCommandAsksBeforeConvertingAndCancelKeepsTheSystem) {
+    CCase* c = m_cases.front().get();
+    g_bModified = false;
+    m_app.ApplyUnitChange(1); // the dialog kept SI
+    EXPECT_TRUE(m_rec.Texts().isEmpty());
+    EXPECT_TRUE(g_bModified);
+    EXPECT_DOUBLE_EQ(c->m_dPr, 50.5);
+
+    // The dialog chose gravitational units; the question is cancelled.
+    g_bModified = false;
+    CUnitFilter::EnableSIUnit(0);
+    m_rec.QueueAnswer(IDCANCEL);
+    m_app.ApplyUnitChange(1);
+    ASSERT_EQ(m_rec.Texts().size(), 1);
+    EXPECT_EQ(m_rec.Texts().first(),
+              QStringLiteral("換算係数 9.80665 によって (N)から (tf)に値を換算します。\n※この操作のあと再び(N)に戻しても\n"
+                             "　元の値を完全には復元できない可能性があります。\n\nよろしいですか？"));
+    EXPECT_EQ(m_rec.Types().first() & MB_TYPEMASK, MB_OKCANCEL);
+    EXPECT_EQ(CUnitFilter::IsEnableSIUnit(), 1);
+    EXPECT_FALSE(g_bModified);
+    EXPECT_DOUBLE_EQ(c->m_dPr, 50.5);
+
+    // Confirmed: the site is converted.
+    CUnitFilter::EnableSIUnit(0);
+    m_rec.QueueAnswer(IDOK);
+    m_app.ApplyUnitChange(1);
+    EXPECT_EQ(CUnitFilter::IsEnableSIUnit(), 0);
+    EXPECT_TRUE(g_bModified);
+    EXPECT_NEAR(c->m_dPr, 50.5 / 9.80665, 1e-9);
+    EXPECT_TRUE(m_rec.Texts().last().startsWith(QStringLiteral("換算係数 9.80665 によって (N)から (tf)")));
 }
 
 } // namespace
