@@ -3,7 +3,9 @@
 #include "SerialHelpers.h"
 #include "Shapes.h"
 #include "StratumProp.h"
+#include "PathUtil.h"
 #include "UnitFilter.h"
+#include "XmlNode.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +13,8 @@
 CConditionList* g_pConditionList = nullptr;
 int CConditionList::s_nFitWtoG = 1;
 int CConditionList::s_nHMax = 0;
+CConditionList::PolygonDialogFn CConditionList::s_pfnPolygonDialog = nullptr;
+int CConditionList::s_nFixedTopograph = -1;
 
 namespace {
 constexpr int32_t kListSchema = 1;
@@ -28,7 +32,9 @@ const char* const kKindNames[SHAPE_KIND_COUNT] = {"地形", "地層線", "水位
 
 // --- SCF ---
 
-SCF::SCF() { m_aCases.SetOwner(true); }
+SCF::SCF() {
+    m_aCases.SetOwner(true);
+}
 
 SCF::SCF(const SCF& o) {
     m_aCases.SetOwner(true);
@@ -83,10 +89,13 @@ QString SCF::GetCalcSourceText(int) const {
     return QStringLiteral("%1ケース").arg(n);
 }
 
-bool SCF::IsEmpty() const { return m_aCases.GetSize() == 0 && !isvalids(m_dC) && !isvalids(m_dFai); }
+bool SCF::IsEmpty() const {
+    return m_aCases.GetSize() == 0 && !isvalids(m_dC) && !isvalids(m_dFai);
+}
 
 bool SCF::SameMethod(int kind, int ponding, int janbu, int shinJanbu) const {
-    return m_nCalcKind == kind && m_nPonding == ponding && m_nJanbuType == janbu && m_nShinJanbuType == shinJanbu;
+    return m_nCalcKind == kind && m_nPonding == ponding && m_nJanbuType == janbu &&
+           m_nShinJanbuType == shinJanbu;
 }
 
 void SCF::Serialize(CArchive& ar) {
@@ -121,10 +130,9 @@ CConditionList::CConditionList(BOOL newSite) {
     if (!newSite)
         return;
     // A new site: the first topography, slip surface and water level exist from the start so that
-    // new cases and the batch modes have shapes to take; one basic stratum property.
+    // new cases and the batch modes have shapes to take. Stratum properties come with the strata.
     for (int kind : {SHAPE_TOPOGRAPH, SHAPE_SLIDEFACE, SHAPE_WATERLEVEL})
         CreateShape(kind);
-    AddNewStratumProp()->SetStraProp_BasicSet(QStringLiteral("地層１"), RGB(180, 180, 180));
 }
 
 CConditionList::~CConditionList() {
@@ -300,12 +308,85 @@ void CConditionList::CorrectShapeName(CShape* shape) {
 }
 
 void CConditionList::ChangeValidShape() {
-    for (auto& arr : m_aShapes)
-        for (CShape* s : arr)
-            while (s && s->GetSize() > 0 && !s->GetAt(s->GetSize() - 1)->IsValidPoint() &&
-                   s->WhatKind() != SHAPE_BORING)
-                s->RemoveAt(s->GetSize() - 1);
+    for (int k : {SHAPE_TOPOGRAPH, SHAPE_STRATUMLINE, SHAPE_WATERLEVEL, SHAPE_SLIDEFACE}) {
+        CShapeArray& arr = m_aShapes[k];
+        const bool anyFilled =
+            std::any_of(arr.begin(), arr.end(), [](const CShape* s) { return s && s->GetSize(); });
+        if (!anyFilled)
+            continue;
+        for (int i = arr.GetSize() - 1; i >= 0; --i) {
+            const auto* topo = dynamic_cast<const CSpTopograph*>(arr.GetAt(i));
+            if (arr.GetAt(i) && arr.GetAt(i)->GetSize() == 0 && !(topo && topo->GetPolyArray()))
+                DeleteShape(k, i);
+        }
+    }
     BindStratumProps();
+}
+
+BOOL CConditionList::CreateDataFromGIS(const QString& path) {
+    CXmlNode doc;
+    if (!doc.OpenXml(path) || doc.GetTag() != QStringLiteral("GEOMETRY_DATA"))
+        return FALSE;
+    struct Item {
+        int kind;
+        QString name;
+        std::vector<CDPoint> pts;
+    };
+    std::vector<Item> items;
+    const std::pair<const char*, int> kinds[] = {{"TOPOGRAPHY", SHAPE_TOPOGRAPH},
+                                                 {"STRATUM_LINE", SHAPE_STRATUMLINE},
+                                                 {"WATER_LEVEL", SHAPE_WATERLEVEL},
+                                                 {"SLIP_SURFACE", SHAPE_SLIDEFACE}};
+    for (int i = 0; i < doc.GetChildCount(); ++i) {
+        const CXmlNode* n = doc.GetChild(i);
+        if (n->GetTag() != QStringLiteral("SHAPE"))
+            continue;
+        const CXmlNode* kind = n->FindChild(QStringLiteral("KIND"));
+        const CXmlNode* name = n->FindChild(QStringLiteral("NAME"));
+        const CXmlNode* pts = n->FindChild(QStringLiteral("POINTS"));
+        Item item{-1, name ? name->GetText() : QString(), {}};
+        for (const auto& [text, k] : kinds)
+            if (kind && kind->GetText().trimmed() == QLatin1String(text))
+                item.kind = k;
+        if (item.kind < 0 || !pts)
+            return FALSE;
+        for (const QString& pair : pts->GetText().split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const QStringList xy = pair.split(QLatin1Char(','));
+            const double x = xy.size() == 2 ? ConvDbl(xy[0], -1, DVK_NODATA) : DVK_NODATA;
+            const double y = xy.size() == 2 ? ConvDbl(xy[1], -1, DVK_NODATA) : DVK_NODATA;
+            if (!isvalids(x) || !isvalids(y))
+                return FALSE;
+            item.pts.emplace_back(x, y);
+        }
+        items.push_back(std::move(item));
+    }
+    if (const CXmlNode* n = doc.FindChild(QStringLiteral("SITE_NAME")))
+        m_strSiteName = n->GetText();
+    if (const CXmlNode* n = doc.FindChild(QStringLiteral("LINE_NAME")))
+        m_strLineName = n->GetText();
+    if (const CXmlNode* n = doc.FindChild(QStringLiteral("NOTE")))
+        m_strNote = n->GetText();
+    double xmin = 1e300, xmax = -1e300, ymin = 1e300, ymax = -1e300;
+    for (const Item& item : items) {
+        CShape* s = CreateShape(item.kind);
+        if (!item.name.isEmpty())
+            s->SetName(item.name);
+        for (const CDPoint& p : item.pts) {
+            s->Add(p.x, p.y);
+            xmin = std::min(xmin, p.x);
+            xmax = std::max(xmax, p.x);
+            ymin = std::min(ymin, p.y);
+            ymax = std::max(ymax, p.y);
+        }
+    }
+    if (xmax > xmin && ymax > ymin) {
+        m_dXmin = xmin;
+        m_dXmax = xmax;
+        m_dYmin = ymin;
+        m_dYmax = ymax;
+    }
+    ChangeValidShape();
+    return TRUE;
 }
 
 void CConditionList::SetVisibleFlag(CCase* inputCase) {
@@ -408,6 +489,18 @@ int CConditionList::RecognizeStrata(int topographyIndex, double bottom) {
     const int n = polys->GetSize();
     topo->SetPolyArray(polys.release());
     return n;
+}
+
+int CConditionList::CreateTisoPoly(int& topographyIndex) {
+    const bool fixed = s_nFixedTopograph >= 0;
+    if (fixed)
+        topographyIndex = s_nFixedTopograph;
+    else if (topographyIndex < 0)
+        topographyIndex = std::max(0, GetEditableIndex(SHAPE_TOPOGRAPH));
+    double bottom = m_dYmin;
+    if (s_pfnPolygonDialog && s_pfnPolygonDialog(*this, topographyIndex, bottom, fixed) != IDOK)
+        return -1;
+    return RecognizeStrata(topographyIndex, bottom);
 }
 
 int CConditionList::UndoTisoPoly(CCase*) {
@@ -533,7 +626,9 @@ SCF* CConditionList::GetCF(int number) const {
     return nullptr;
 }
 
-SCF* CConditionList::GetCFbyIndex(int i) const { return i >= 0 && i < GetCFSize() ? m_aCF[i].get() : nullptr; }
+SCF* CConditionList::GetCFbyIndex(int i) const {
+    return i >= 0 && i < GetCFSize() ? m_aCF[i].get() : nullptr;
+}
 
 int CConditionList::GetCountSameCalcInCFList(int kind, int ponding, int janbu, int shinJanbu) const {
     return static_cast<int>(std::count_if(m_aCF.begin(), m_aCF.end(), [&](const auto& cf) {
@@ -609,8 +704,9 @@ SCF* CConditionList::RemoveCFbyIndex(int i) {
 }
 
 void CConditionList::DisposeCFlist() {
-    m_aCF.erase(std::remove_if(m_aCF.begin(), m_aCF.end(), [](const auto& cf) { return !cf || cf->IsEmpty(); }),
-                m_aCF.end());
+    m_aCF.erase(
+        std::remove_if(m_aCF.begin(), m_aCF.end(), [](const auto& cf) { return !cf || cf->IsEmpty(); }),
+        m_aCF.end());
 }
 
 void CConditionList::DeleteAllCF() {
@@ -735,7 +831,8 @@ void CConditionList::SerializeBody(CArchive& ar) {
             for (int32_t i = 0; i < n; ++i) {
                 auto cf = std::make_unique<SCF>();
                 cf->Serialize(ar);
-                CArchive::Check(cf->m_nNumber < m_nNextCF && !GetCF(cf->m_nNumber), "bad C-phi record number");
+                CArchive::Check(cf->m_nNumber < m_nNextCF && !GetCF(cf->m_nNumber),
+                                "bad C-phi record number");
                 m_aCF.push_back(std::move(cf));
             }
         }

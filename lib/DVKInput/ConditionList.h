@@ -58,8 +58,9 @@ private:
 class CConditionList {
 public:
     // TRUE: a new site: one empty topography, one empty slip surface and one empty water level
-    // (the batch modes take the first of each), one basic stratum property, drawing area X 0..100,
-    // Y 0..100. FALSE: an empty list that a reading fills.
+    // (the batch modes take the first of each; an import that brings its own removes the empty
+    // ones through ChangeValidShape), no stratum property, drawing area X 0..100, Y 0..100, grid
+    // 10 m. FALSE: an empty list that a reading fills.
     explicit CConditionList(BOOL newSite);
     ~CConditionList();
     CConditionList(const CConditionList&) = delete;
@@ -101,8 +102,14 @@ public:
     void DeleteShape(int kind, int index);
     QString GetNewName(int kind) const;
     void CorrectShapeName(CShape* shape);
-    // Drops trailing missing points of lines and rebinds polygon properties.
+    // After an import: removes the empty placeholder shapes of a kind that also holds shapes with
+    // points (the new site's first shapes), and rebinds polygon properties.
     void ChangeValidShape();
+    // Builds the site's shapes from a plain geometry XML file: root "GEOMETRY_DATA" with optional
+    // SITE_NAME, LINE_NAME, NOTE and SHAPE elements, each with KIND (TOPOGRAPHY, STRATUM_LINE,
+    // WATER_LEVEL or SLIP_SURFACE), NAME and POINTS ("x,y x,y ..." in metres). The drawing area
+    // becomes the extent of the shapes. FALSE (and no change) for an unreadable file.
+    BOOL CreateDataFromGIS(const QString& path);
     // The input case sees every shape.
     void SetVisibleFlag(CCase* inputCase);
     CShapeArray* CreateStratumlinesFromStratumpoly(int topographyIndex) const;
@@ -127,6 +134,18 @@ public:
     CSpStratum* GetPointedStratum(int topographyIndex, CDPoint p) const;
 
     // --- strata ---
+    // The strata-recognition dialog of the user interface registers itself here. It is shown the
+    // topography index (fixed when fixedTopograph is true) and the bottom elevation, may change
+    // both, and answers IDOK or IDCANCEL.
+    using PolygonDialogFn = int (*)(CConditionList& list, int& topographyIndex, double& bottom,
+                                    bool fixedTopograph);
+    static void SetPolygonDialog(PolygonDialogFn fn) { s_pfnPolygonDialog = fn; }
+    // Fixes the topography of the next CreateTisoPoly (-1: none).
+    static void SetFixedNum(int topographyIndex) { s_nFixedTopograph = topographyIndex; }
+    // Recognises the strata of a topography through the dialog (without one: the fixed, given or
+    // editable topography down to the drawing area's bottom). Number of polygons; -1 when cancelled
+    // or when nothing could be built.
+    int CreateTisoPoly(int& topographyIndex);
     // Recognises the stratum polygons of topography t from the stratum lines down to bottom
     // (-9.0e32: the drawing area's bottom). Keeps the previous set for UndoTisoPoly; polygons take
     // the property of the previous polygon at their inner point. Number of polygons, -1 on failure.
@@ -203,6 +222,8 @@ private:
 
     static int s_nFitWtoG;
     static int s_nHMax;
+    static PolygonDialogFn s_pfnPolygonDialog;
+    static int s_nFixedTopograph;
 };
 
 extern CConditionList* g_pConditionList;

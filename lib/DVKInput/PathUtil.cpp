@@ -2,6 +2,7 @@
 
 #include "DvkInputTypes.h"
 #include "Profile.h"
+#include "UnitFilter.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -25,7 +26,9 @@ QString GetUserDataFolder() {
            QLatin1String(Profile::kApplication);
 }
 
-QString GetAppPathFolderEx() { return GetUserDataFolder(); }
+QString GetAppPathFolderEx() {
+    return GetUserDataFolder();
+}
 
 QString GetFileDirectory(const QString& path) {
     QString p = path;
@@ -67,17 +70,23 @@ double ConvDbl(const QString& text, int n, double missing) {
     return std::round(v * s) / s;
 }
 
-QString GetIntStr(int v, int) { return QString::number(v); }
+QString GetIntStr(int v, int) {
+    return QString::number(v);
+}
 
 QString GetFormatStr(double v, int width, int decimals, const QString& suffix) {
     if (!isvalids(v))
         return QString(width, QLatin1Char(' ')) + suffix;
-    return QStringLiteral("%1").arg(v, width, 'f', decimals, QLatin1Char(' ')) + suffix;
+    return CUnitFilter::FormatFixed(v, decimals).rightJustified(width, QLatin1Char(' ')) + suffix;
 }
 
-QString SameString(int n, const QString& s) { return n > 0 ? s.repeated(n) : QString(); }
+QString SameString(int n, const QString& s) {
+    return n > 0 ? s.repeated(n) : QString();
+}
 
-QString TrimString(const QString& s) { return s.trimmed(); }
+QString TrimString(const QString& s) {
+    return s.trimmed();
+}
 
 QString _GetRegistratedPeltroPath() {
     return Profile::GetProfileString(QStringLiteral("Settings"), QStringLiteral("PeltroPath"));
@@ -90,4 +99,6 @@ void _RegisterPeltroPath(const QString& path) {
         Profile::WriteProfileString(QStringLiteral("Settings"), QStringLiteral("PeltroPath"), path);
 }
 
-void DoEventsVC() { QCoreApplication::processEvents(); }
+void DoEventsVC() {
+    QCoreApplication::processEvents();
+}

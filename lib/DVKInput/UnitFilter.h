@@ -17,7 +17,8 @@
 //  51 moment arms        52 resisting moment MR  53 sliding moment MD
 // The default decimals of every class for SI and gravitational units are the table kDigits in
 // UnitFilter.cpp; classes 3, 10, 13, 25 follow the unit dialog's settings, classes 28/29 drop to 2
-// decimals with SetSameDigitRound(1).
+// decimals with SetSameDigitRound(1). Default rounding: Fs rounded down, Pr rounded up (both on the
+// safe side), slice forces half up.
 #pragma once
 
 #include "DvkInputTypes.h"
@@ -36,9 +37,11 @@ public:
 
     // Decimals of a value class (unknown classes: 3).
     static int ValidDigit(int valueClass);
+    // Pr and C show one decimal more in gravitational units (tf is about ten kN): the digits given
+    // hold for the unit system now set, and a switch of the system keeps the same setting.
     static void SetValidFs(int digits) { s_nFs = digits; }
-    static void SetValidPr(int digits) { s_nPr = digits; }
-    static void SetValidC(int digits) { s_nC = digits; }
+    static void SetValidPr(int digits) { s_nPr = digits - (m_bSIUnit ? 0 : 1); }
+    static void SetValidC(int digits) { s_nC = digits - (m_bSIUnit ? 0 : 1); }
     static void SetValidFAI(int digits) { s_nFai = digits; }
 
     // The value rounded to the class's decimals: half away from zero, or by the round type of the
@@ -50,6 +53,8 @@ public:
     static double RoundUnit2(double v, int valueClass);
     // Text with the class's decimals; empty for a missing value.
     static QString ValidValStr(double v, int valueClass);
+    // Text of v with n decimals, halves away from zero, no "-0"; empty for a missing value.
+    static QString FormatFixed(double v, int n);
     // Back-calculated C and tan(phi): rounded to classes 3 and 11, upwards with the round-up flag.
     static double GetRoundRevC(double C);
     static double GetRoundRevTanFai(double t);
@@ -84,7 +89,7 @@ public:
     static void Serialize(CArchive& ar);
 
 private:
-    static int s_nFs, s_nPr, s_nC, s_nFai;
+    static int s_nFs, s_nPr, s_nC, s_nFai; // Pr and C as SI decimals
     static int s_bRound;
     static int s_nRoundType, s_nRoundTypeFs, s_nRoundTypePr;
     static int s_bCFaiRoundup, s_bSameDigit, s_nCoefDigit;

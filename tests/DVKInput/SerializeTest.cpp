@@ -2,6 +2,7 @@
 #include "ConditionList.h"
 #include "Shapes.h"
 #include "StratumProp.h"
+#include "SaftyDanmen.h"
 #include "UnitFilter.h"
 
 #include <QtCore/QBuffer>
@@ -59,7 +60,8 @@ std::unique_ptr<CConditionList> MakeSite() {
     boring->m_aValues[0] = 35.0;
     boring->m_aValues[12] = 14.0;
 
-    CStratumProp* p0 = site->GetStratumProp(0);
+    CStratumProp* p0 = site->AddNewStratumProp();
+    p0->SetStraProp_BasicSet(QStringLiteral("地層１"), RGB(180, 180, 180));
     p0->m_dGammaT = 19.5;
     p0->m_dGammaSat = 20.0;
     p0->m_dC = 5.3;
@@ -258,8 +260,8 @@ TEST_P(SiteVersions, StaticsRoundTrip) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DocVersions, SiteVersions,
-                         ::testing::Values(DocVer::v104, DocVer::v200, DocVer::v302, DocVer::v375, DocVer::v412,
-                                           DocVer::v450, DocVer::v452));
+                         ::testing::Values(DocVer::v104, DocVer::v200, DocVer::v302, DocVer::v375,
+                                           DocVer::v412, DocVer::v450, DocVer::v452));
 
 TEST(SiteDamage, TruncatedBlockFailsAndLeavesTheListAsItWas) {
     auto site = MakeSite();
@@ -341,5 +343,47 @@ TEST(SiteDamage, SegmentStyleOutOfRangeIsRefused) {
     bytes[at + 4] = 6;
     CSpSlideFace g;
     EXPECT_THROW(Load(DocVer::current, bytes, [&](CArchive& ar) { g.Serialize(ar); }), CArchiveException);
+    QuorSetDocVer(DocVer::current);
+}
+
+TEST(SafetySections, RoundTripAndDamage) {
+    CSaftyDanmen set;
+    set.SetSize(2);
+    CCase result;
+    result.SetCaseName(QStringLiteral("対策後"));
+    result.m_nCalcKind = CALC_FELLENIUS;
+    result.SetCFID(3);
+    set.SetCaseParam(1, &result, nullptr);
+    set.GetAt(1)->m_strComment = QStringLiteral("対策");
+    set.m_bRemark = 1;
+    set.m_strRemarkLine2 = QStringLiteral("line 2");
+    set.m_nPaper = 1;
+    set.m_nScale = 250;
+    set.GetCadPos()->m_nPattern = 3;
+    set.GetCadPos()->m_ptTable = CDPoint(12.5, 3.0);
+    EXPECT_TRUE(set.IsCFai());
+    const QByteArray bytes = Store(DocVer::current, [&](CArchive& ar) { set.Serialize(ar); });
+
+    CSaftyDanmen back;
+    Load(DocVer::current, bytes, [&](CArchive& ar) { back.Serialize(ar); });
+    ASSERT_EQ(back.GetSize(), 2);
+    EXPECT_EQ(back.GetAt(0)->m_strCaseName, QString());
+    EXPECT_EQ(back.GetAt(1)->m_strCaseName, QStringLiteral("対策後"));
+    EXPECT_EQ(back.GetAt(1)->m_nCFID, 3);
+    EXPECT_EQ(back.GetAt(1)->m_pCase, nullptr); // rebound by the flow dialog, never stored
+    EXPECT_EQ(back.m_strRemarkLine2, QStringLiteral("line 2"));
+    EXPECT_EQ(back.m_nScale, 250);
+    EXPECT_EQ(back.GetCadPos()->m_ptTable, CDPoint(12.5, 3.0));
+    EXPECT_EQ(Store(DocVer::current, [&](CArchive& ar) { back.Serialize(ar); }), bytes);
+
+    set.SetCaseParam(1, nullptr, nullptr); // unbinding keeps the texts
+    EXPECT_EQ(set.GetAt(1)->m_strCaseName, QStringLiteral("対策後"));
+
+    CSaftyDanmen target;
+    target.SetSize(5);
+    EXPECT_THROW(
+        Load(DocVer::current, bytes.left(bytes.size() - 3), [&](CArchive& ar) { target.Serialize(ar); }),
+        CArchiveException);
+    EXPECT_EQ(target.GetSize(), 5);
     QuorSetDocVer(DocVer::current);
 }
