@@ -30,7 +30,9 @@ namespace {
 CDVKwinApp* g_pTheApp = nullptr;
 } // namespace
 
-CDVKwinApp* AfxGetApp() { return g_pTheApp; }
+CDVKwinApp* AfxGetApp() {
+    return g_pTheApp;
+}
 
 CDVKwinApp::CDVKwinApp() {
     g_pTheApp = this;
@@ -119,7 +121,9 @@ BOOL CDVKwinApp::InitInstance(const QStringList& arguments) {
     return TRUE;
 }
 
-QWidget* CDVKwinApp::GetMainWnd() const { return m_pMainFrame.get(); }
+QWidget* CDVKwinApp::GetMainWnd() const {
+    return m_pMainFrame.get();
+}
 
 void CDVKwinApp::ShowMainWindow() {
     QWidget* wnd = GetMainWnd();
@@ -157,7 +161,8 @@ int CDVKwinApp::ExitInstance() {
 }
 
 int CDVKwinApp::ReadHanSettei() {
-    const QString missing = QStringLiteral("のり面工の設定ファイル dvkHan.sti が見つかりませんでした。\n初期設定値を使用します。");
+    const QString missing = QStringLiteral(
+        "のり面工の設定ファイル dvkHan.sti が見つかりませんでした。\n初期設定値を使用します。");
     QFile file(SystemDataFolder::FindFile(HanSetteiFileName()));
     if (!file.open(QIODevice::ReadOnly)) {
         AfxMessageBox(missing);
@@ -205,10 +210,12 @@ void CDVKwinApp::ApplyUnitChange(int bSIBefore) {
     }
     const QString coef = CUnitFilter::DblToStr(CUnitFilter::GetCoefValue());
     const QString question =
-        bSI ? QStringLiteral("換算係数 %1 によって (tf)から (N)に値を換算します。\n※この操作のあと再び(tf)に戻しても\n"
-                             "　元の値を完全には復元できない可能性があります。\n\nよろしいですか？")
-            : QStringLiteral("換算係数 %1 によって (N)から (tf)に値を換算します。\n※この操作のあと再び(N)に戻しても\n"
-                             "　元の値を完全には復元できない可能性があります。\n\nよろしいですか？");
+        bSI ? QStringLiteral(
+                  "換算係数 %1 によって (tf)から (N)に値を換算します。\n※この操作のあと再び(tf)に戻しても\n"
+                  "　元の値を完全には復元できない可能性があります。\n\nよろしいですか？")
+            : QStringLiteral(
+                  "換算係数 %1 によって (N)から (tf)に値を換算します。\n※この操作のあと再び(N)に戻しても\n"
+                  "　元の値を完全には復元できない可能性があります。\n\nよろしいですか？");
     if (AfxMessageBox(question.arg(coef), MB_OKCANCEL) == IDOK) {
         ConvertUnitSystem(bSI);
         SetSiteModified(true);
@@ -228,9 +235,13 @@ void CDVKwinApp::OnNewSiteConditions() {
         m_systemData.Save();
 }
 
-QString CDVKwinApp::GetManualPath() { return SystemDataFolder::FindFile(QStringLiteral("manual.pdf")); }
+QString CDVKwinApp::GetManualPath() {
+    return SystemDataFolder::FindFile(QStringLiteral("manual.pdf"));
+}
 
-void CDVKwinApp::OnManual() { QDesktopServices::openUrl(QUrl::fromLocalFile(GetManualPath())); }
+void CDVKwinApp::OnManual() {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(GetManualPath()));
+}
 
 bool CDVKwinApp::eventFilter(QObject* watched, QEvent* event) {
     if (CSplashWnd::FilterAppMessage(event))
