@@ -168,6 +168,9 @@ int CCalcSection::Prepare() {
     m_aStrips.clear();
     m_aLines.clear();
     m_aBands.clear();
+    m_aTanPhi.clear();
+    for (const CCalcStratum& s : m_aStrata)
+        m_aTanPhi.push_back(IsValidValue(s.dPhi) ? std::tan(s.dPhi * 3.14159265358979323846 / 180.0) : 0.0);
     m_bPrepared = false;
     if (m_aGround.size() < 2)
         return 0;

@@ -84,6 +84,8 @@ public:
     int GetLoadCount() const { return (int)m_aLoads.size(); }
     const CCalcLoad& GetLoad(int i) const { return m_aLoads[i]; }
     double GetGammaW() const { return m_dGammaW; }
+    // tan(phi) of a stratum (valid after Prepare; 0 when phi is missing).
+    double GetTanPhi(int i) const { return m_aTanPhi[i]; }
     bool HasWater() const { return m_aWater.size() >= 2; }
 
     // The upper boundary of a polygon as a line with x increasing (the ground line of a section drawn as
@@ -136,4 +138,5 @@ private:
     std::vector<Strip> m_aStrips;
     std::vector<dvkcalc::CStripLine> m_aLines;
     std::vector<Band> m_aBands;
+    std::vector<double> m_aTanPhi;
 };

@@ -21,13 +21,15 @@ int CCircleCalc::Evaluate(double xc, double yc, double r, CCircleResult& out, in
     out.dYRight = m_info.yRight;
     out.dLength = m_info.dLength;
     out.dMaxDepth = m_info.dMaxDepth;
-    out.nSlices = (int)m_aSlices.size();
     if (code != dvkcalc::SLICE_OK) {
+        m_nSlices = 0;
         out.nCode = code;
         return code;
     }
+    m_nSlices = (int)m_aSlices.size();
+    out.nSlices = m_nSlices;
     dvkcalc::CMethodResult mr;
-    dvkcalc::ComputeMethod(m_params, m_aSlices.data(), (int)m_aSlices.size(), m_info, mr);
+    dvkcalc::ComputeMethod(m_params, m_aSlices.data(), m_nSlices, m_info, mr);
     out.dF0 = mr.dF0;
     const dvkcalc::CStateResult& n = mr.st[0];
     const dvkcalc::CStateResult& q = mr.st[1];
@@ -45,6 +47,6 @@ int CCircleCalc::Evaluate(double xc, double yc, double r, CCircleResult& out, in
 }
 
 int CCircleCalc::Reverse(double fs0, double& C0, double& tanPhi0) {
-    return dvkcalc::ReverseIntercepts(m_params, m_aSlices.data(), (int)m_aSlices.size(), m_info,
+    return dvkcalc::ReverseIntercepts(m_params, m_aSlices.data(), m_nSlices, m_info,
                                       m_params.nQuake == 2 ? 1 : 0, fs0, C0, tanPhi0);
 }

@@ -8,6 +8,8 @@
 
 #include "SliceEngine.h"
 
+#include <span>
+
 struct CCircleResult {
     int nCode = 0;               // 0 computed; otherwise a SLICE_ code (8: no sliding mass or no Fs)
     double dFsN = DVK_NODATA, dFsQ = DVK_NODATA;
@@ -34,7 +36,8 @@ public:
     // tanPhi0 (C = 0) of the slices whose strength is back-calculated. Returns 1, or 0 when none varies.
     int Reverse(double fs0, double& C0, double& tanPhi0);
 
-    const std::vector<CSliceCore>& Slices() const { return m_aSlices; }
+    // Slices of the last successful Evaluate (empty after a failed one).
+    std::span<const CSliceCore> Slices() const { return {m_aSlices.data(), (size_t)m_nSlices}; }
     const dvkcalc::CSurfaceInfo& Info() const { return m_info; }
     const CCalcParams& Params() const { return m_params; }
     CCalcParams& ParamsRef() { return m_params; }
@@ -43,7 +46,8 @@ private:
     const CCalcSection& m_sec;
     CCalcParams m_params;
     CCalcSlipSurface m_circle;
-    std::vector<CSliceCore> m_aSlices;
+    std::vector<CSliceCore> m_aSlices; // grows only; m_nSlices are valid
+    int m_nSlices = 0;
     dvkcalc::CSliceScratch m_scratch;
     dvkcalc::CSurfaceInfo m_info;
 };

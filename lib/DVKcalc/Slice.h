@@ -68,7 +68,8 @@ struct CSliceLayer {
 struct CSliceCore {
     double xL = 0.0, xR = 0.0;
     double yTopL = 0.0, yTopR = 0.0, yBotL = 0.0, yBotR = 0.0;
-    double b = 0.0, l = 0.0, alpha = 0.0;
+    double b = 0.0, l = 0.0, alpha = 0.0; // alpha is filled by the full build (CSliceList) only
+    double sinA = 0.0, cosA = 1.0;         // of alpha, always filled
     double A = 0.0, W = 0.0, Gx = 0.0, Gy = 0.0, Ax = 0.0, Ay = 0.0;
     double c = 0.0, phi = 0.0, tanPhi = 0.0;
     double hw = -1.0, u = 0.0;          // hw < 0: no water above the base

@@ -206,7 +206,6 @@ inline void Trap(double a, double b, double Ba, double Bb, double Ta, double Tb,
 int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const CCalcParams& p,
                 std::vector<CSliceCore>& out, CSliceScratch& scratch, CSurfaceInfo& info,
                 std::vector<std::vector<CSliceLayer>>* layers) {
-    out.clear();
     if (layers)
         layers->clear();
     info = CSurfaceInfo();
@@ -348,6 +347,7 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
     const int n = (int)bx.size() - 1;
     if (n < 1)
         return SLICE_NOT_MADE;
+    // Slices of earlier calls are reused (only new ones are constructed); every field is written below.
     out.resize(n);
     if (layers)
         layers->resize(n);
@@ -356,24 +356,45 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
     int j = sec.FindStrip(xL);
     int q = slip->FindPiece(xL);
     double lenSum = 0.0;
+    const int nStrips = sec.GetStripCount();
+    // strip and piece that hold x, searched forwards from the current ones
+    auto stripAt = [&](int from, double x) {
+        while (from + 1 < nStrips && sec.GetStrip(from).x1 < x)
+            ++from;
+        return from;
+    };
+    auto pieceAt = [&](int from, double x) {
+        while (from + 1 < nPieces && slip->GetPiece(from).p2.x < x)
+            ++from;
+        return from;
+    };
+    double nextBot = sec.GroundY(xL);
     for (int i = 0; i < n; ++i) {
         CSliceCore& s = out[i];
-        s = CSliceCore();
         const double xa = bx[i], xb = bx[i + 1];
         s.xL = xa;
         s.xR = xb;
         s.b = xb - xa;
-        s.yTopL = sec.GroundY(xa);
-        s.yTopR = sec.GroundY(xb);
-        s.yBotL = slip->YAt(xa);
-        s.yBotR = slip->YAt(xb);
-        if (i == 0)
-            s.yBotL = s.yTopL;
-        if (i == n - 1)
-            s.yBotR = s.yTopR;
+        s.yTopL = sec.GetStrip(stripAt(j, xa)).ground.At(xa);
+        s.yTopR = sec.GetStrip(stripAt(j, xb)).ground.At(xb);
+        s.yBotL = nextBot;
+        s.yBotR = i == n - 1 ? s.yTopR : slip->GetPiece(pieceAt(q, xb)).YAt(xb);
+        nextBot = s.yBotR;
         const double dy = s.yBotR - s.yBotL;
-        s.l = std::hypot(s.b, dy);
-        s.alpha = std::atan(-dir * dy / s.b);
+        s.l = std::sqrt(s.b * s.b + dy * dy);
+        s.cosA = s.b / s.l;
+        s.sinA = -dir * dy / s.l;
+        s.alpha = layers ? std::atan2(s.sinA, s.cosA) : 0.0;
+        s.nArc = -1;
+        s.Xc = s.Yc = s.R = DVK_NODATA;
+        s.bVoid = s.bGyaku = s.bVarC = false;
+        s.nBaseStratum = -1;
+        s.c = s.phi = s.tanPhi = 0.0;
+        s.hw = -1.0;
+        s.u = 0.0;
+        s.wL = s.wR = DVK_NODATA;
+        for (int st = 0; st < 2; ++st)
+            s.qvS[st] = s.qhS[st] = s.qvR[st] = s.qhR[st] = 0.0;
         lenSum += s.l;
 
         // Weight and centroid, strip by strip.
@@ -463,7 +484,7 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
 
         // Base: middle point, stratum, strength, pore pressure, arc.
         const double xm = 0.5 * (xa + xb);
-        const int qm = std::max(0, slip->FindPiece(xm));
+        const int qm = pieceAt(q, xm);
         const CCalcSlipPiece& pm = slip->GetPiece(qm);
         const double ym = pm.YAt(xm);
         s.Ax = xm;
@@ -476,7 +497,7 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
             s.Yc = pm.dYc;
             s.R = pm.dR;
         }
-        const int jm = sec.FindStrip(xm);
+        const int jm = stripAt(j, xm);
         const CCalcSection::Strip& sm = sec.GetStrip(jm);
         const double gm = sm.ground.At(xm);
         if (ym >= gm - 1e-12) {
@@ -531,12 +552,15 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
             }
             s.c = c;
             s.phi = phi;
-            s.tanPhi = std::tan(phi * kPi / 180.0);
+            s.tanPhi = (s.nStrengthType == 2 || s.nStrengthType == 3) ? sec.GetTanPhi(stratum)
+                                                                       : std::tan(phi * kPi / 180.0);
         }
         if (sm.bHasWater) {
             double w = sm.water.At(xm);
-            s.wL = sec.WaterY(xa);
-            s.wR = sec.WaterY(xb);
+            const CCalcSection::Strip& sa = sec.GetStrip(stripAt(j, xa));
+            const CCalcSection::Strip& sb = sec.GetStrip(stripAt(j, xb));
+            s.wL = sa.bHasWater ? sa.water.At(xa) : DVK_NODATA;
+            s.wR = sb.bHasWater ? sb.water.At(xb) : DVK_NODATA;
             if (w > gm && p.nNoCalcUoverGeo)
                 w = ym; // water above the ground: no pore pressure here
             w = std::min(w, gm);

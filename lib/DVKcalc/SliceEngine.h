@@ -58,7 +58,8 @@ struct CSliceScratch {
 };
 
 // Builds the slices of `slip` in `sec` (prepared). `layers` (may be null) receives the stratum layers of
-// each slice. Returns a SLICE_ code.
+// each slice. Returns a SLICE_ code. On success `out` holds exactly the slices; otherwise its content is
+// unspecified (its elements are reused by the next call, so a search constructs slices only once).
 int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slip, const CCalcParams& p,
                 std::vector<CSliceCore>& out, CSliceScratch& scratch, CSurfaceInfo& info,
                 std::vector<std::vector<CSliceLayer>>* layers = nullptr);

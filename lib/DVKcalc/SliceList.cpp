@@ -73,7 +73,7 @@ double CSlice::GetGanma(int k) const {
 
 void CSlice::GetKaju(int state, double& Qh, double& QvN, double& QvT, double& QN, double& QT) const {
     const int st = state ? 1 : 0;
-    const double ca = std::cos(m_core.alpha), sa = std::sin(m_core.alpha);
+    const double ca = m_core.cosA, sa = m_core.sinA;
     const double qv = m_core.qvS[st] + m_core.qvR[st];
     Qh = m_core.qhS[st] + m_core.qhR[st];
     QvN = qv * ca;

@@ -42,7 +42,7 @@ struct Forces {
 
 inline void SliceForces(Family fam, const CCalcParams& p, const CSliceCore& s, int st, double kh, double fs,
                         double c, double tanPhi, Forces& f) {
-    const double ca = std::cos(s.alpha), sa = std::sin(s.alpha);
+    const double ca = s.cosA, sa = s.sinA;
     const double WS = s.W + s.qvS[st];
     const double QH = s.qhS[st];
     f.T = WS * sa + QH * ca;
@@ -185,19 +185,51 @@ int ComputeMethod(const CCalcParams& p, const CSliceCore* s, int n, const CSurfa
             double s0, d0;
             Sums(FELLENIUS, p, s, n, st, 1.0, 1.0, DVK_NODATA, DVK_NODATA, s0, d0, nullptr, nullptr, small);
             double f = (d0 > tiny && s0 > 0.0) ? s0 / d0 : 1.0;
+            // m_a = A + B / Fs and S = num / m_a per slice; the driving sum does not depend on Fs.
+            thread_local std::vector<double> vNum, vA, vB;
+            vNum.resize(n);
+            vA.resize(n);
+            vB.resize(n);
+            sumD = 0.0;
+            for (int i = 0; i < n; ++i) {
+                const CSliceCore& c = s[i];
+                Forces fc;
+                SliceForces(fam, p, c, st, kh, 1.0, c.c, c.tanPhi, fc);
+                sumD += fc.D;
+                vNum[i] = c.c * c.b + (c.W + c.qvS[st] + c.qvR[st] - c.u * c.b) * c.tanPhi;
+                vA[i] = fam == BISHOP ? c.cosA : c.cosA * c.cosA;
+                vB[i] = (fam == BISHOP ? c.sinA : c.sinA * c.cosA) * c.tanPhi;
+            }
             bool ok = false;
-            for (int it = 0; it < 100; ++it) {
-                Sums(fam, p, s, n, st, f, f0, DVK_NODATA, DVK_NODATA, sumS, sumD, nullptr, nullptr, small);
-                if (sumD <= tiny || sumS <= 0.0)
-                    break;
-                double fn = sumS / sumD;
-                r.nIter = it + 1;
-                if (std::abs(fn - f) < 1e-6) {
+            if (sumD > tiny) {
+                for (int it = 0; it < 100; ++it) {
+                    double sum = 0.0;
+                    const double inv = 1.0 / f;
+                    small = false;
+                    for (int i = 0; i < n; ++i) {
+                        const double m = vA[i] + vB[i] * inv;
+                        if (m < 1e-9) {
+                            small = true;
+                            break;
+                        }
+                        if (fam == BISHOP && m < 0.2 && !s[i].bVoid)
+                            small = true;
+                        sum += vNum[i] / m;
+                    }
+                    if (small && fam == JANBU)
+                        break;
+                    sumS = f0 * sum;
+                    if (sumS <= 0.0)
+                        break;
+                    const double fn = sumS / sumD;
+                    r.nIter = it + 1;
+                    if (std::abs(fn - f) < 1e-6) {
+                        f = fn;
+                        ok = true;
+                        break;
+                    }
                     f = fn;
-                    ok = true;
-                    break;
                 }
-                f = fn;
             }
             if (ok) {
                 Sums(fam, p, s, n, st, f, f0, DVK_NODATA, DVK_NODATA, sumS, sumD, nullptr, nullptr, small);
