@@ -99,16 +99,15 @@ uint32_t CRepeateKey::GetColor(double v) const {
 void CRepeateKey::Serialize(CArchive& ar) {
     RepArchive::XferSchema(ar, 1);
     for (int* n : {&m_nFormula, &m_nPoreWater, &m_nQuake, &m_nChebo, &m_nContourKind, &m_nStyle, &m_bRangeX,
-                   &m_bRangeY, &m_bNoOverhang, &m_bNoAbnormal, &m_nBackCalc, &m_nCFaiMode, &m_nCrackByDepth,
+                   &m_bRangeY, &m_bNoOverhang, &m_bNoAbnormal, &m_nBackCalc, &m_nCFaiMode,
                    &m_nGraphX, &m_nGraphY, &m_nGraphSize, &m_nGraphColor, &m_nPreset})
         Xfer(ar, *n);
     for (double* d : {&m_dKh, &m_dPlanFsN, &m_dPlanFsQ, &m_dAssumedFs, &m_dCheboElev, &m_dRangeXs, &m_dRangeXe,
-                      &m_dRangeYs, &m_dRangeYe, &m_dRefC, &m_dRefFai, &m_dCrackDepth, &m_dColorMin, &m_dColorMax,
+                      &m_dRangeYs, &m_dRangeYe, &m_dRefC, &m_dRefFai, &m_dColorMin, &m_dColorMax,
                       &m_dValue1, &m_dValue2})
         Xfer(ar, *d);
     for (CRepFilter* f : {&m_fFs, &m_fPr, &m_fT, &m_fDepth, &m_fC0, &m_fFai0})
         XferFilter(ar, *f);
-    Xfer(ar, m_crackLine);
     if (ar.IsLoading())
         CArchive::Check(m_nQuake >= 0 && m_nQuake <= 2, "seismic mode out of range");
 }

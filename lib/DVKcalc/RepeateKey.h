@@ -1,7 +1,7 @@
 // CRepeateKey: the search key of a case's repeated-arc searches: seismic mode, formula, pore pressure,
 // seismic coefficient Kh, planned safety factors, the X/Y ranges the arcs must keep to, the display
 // filters of the result list, the drawing style, the contour kind, the back-calculation mode and the
-// graph keys. Plain value object (copyable); lengths in m, forces in kN/m (or tf/m).
+// graph keys (the crack settings of the searches are the arc case's). Plain value object (copyable); lengths in m, forces in kN/m (or tf/m).
 #pragma once
 
 #include "RepeatGeometry.h"
@@ -54,11 +54,6 @@ public:
     int m_nBackCalc = 0;              // copied from the arc case
     int m_nCFaiMode = 0;              // 0 C registered, 1 phi registered
     double m_dRefC = DVK_NODATA, m_dRefFai = DVK_NODATA;
-
-    // Soft-ground crack.
-    int m_nCrackByDepth = 0;
-    double m_dCrackDepth = DVK_NODATA;
-    RepPolyline m_crackLine;
 
     // Graph keys (value keys of CRepMeshPoint) and the current preset.
     int m_nGraphX = 1, m_nGraphY = 2, m_nGraphSize = 4, m_nGraphColor = 4, m_nPreset = 0;

@@ -232,7 +232,7 @@ TEST(RepeatSerialize, RoundTripOfSettingsAndResults) {
     site.arcCase.SetActive(CArcSet::kindPassLine, 0, TRUE);
     site.arcCase.SetGyaku(2, 1);
     site.arcCase.GetKey().m_nQuake = 1;
-    site.arcCase.GetKey().m_crackLine = {{1, 2}, {3, 4}};
+    site.arcCase.m_crackLine = {{1, 2}, {3, 4}};
     ASSERT_NE(site.Active()->Keisan(), nullptr);
     site.arcCase.GetResultMesh()->m_pMarked = site.arcCase.GetResultMesh()->GetRefined();
     site.arcCase.GetStoredResult(CArcCase::storedCrack).Copy(site.arcCase.GetResultMesh(), nullptr);
@@ -254,7 +254,7 @@ TEST(RepeatSerialize, RoundTripOfSettingsAndResults) {
     EXPECT_TRUE(case2.IsActive(CArcSet::kindPassLine, 0));
     EXPECT_EQ(case2.GetGyaku(2), 1);
     EXPECT_EQ(case2.GetKey().m_nQuake, 1);
-    EXPECT_EQ(case2.GetKey().m_crackLine.size(), 2u);
+    EXPECT_EQ(case2.m_crackLine.size(), 2u);
     ASSERT_TRUE(case2.IsArcCalcExist());
     CRepMesh* m = case2.GetResultMesh();
     EXPECT_EQ(m->GetArcCount(), site.arcCase.GetResultMesh()->GetArcCount());
