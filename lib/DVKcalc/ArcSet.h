@@ -110,7 +110,8 @@ public:
     // child sets in the arc case (replacing the old ones); returns the mesh, or null when the settings
     // are not ready, nothing could be computed or the search was cancelled (the old results then stay).
     CRepMesh* Keisan(CSearchFeedback* feedback = nullptr);
-    // The outcome of the last Keisan (status, counts).
+    // Outcome of the last Keisan: 0 done, 1 values missing, 2 not bound, 3 cancelled, 4 no circle could be
+    // computed, 5 a pass point inside a non-passing stratum; and the number of circles computed.
     int GetLastStatus() const { return m_nLastStatus; }
     int GetLastEvaluated() const { return m_nLastEvaluated; }
 
