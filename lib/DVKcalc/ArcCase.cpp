@@ -292,14 +292,14 @@ void CArcCase::GetMinFs2(double& minFs, double& minAncFs, BOOL seismic) const {
     m_pMesh->CollectPoints(all);
     for (const CRepMeshPoint* p : all) {
         const double v = p->GetAncFs(seismic ? 1 : 0);
-        if (IsValidValue(v) && std::fabs(v) != 9.0e32 && (!IsValidValue(minAncFs) || v < minAncFs))
+        if (IsRepValue(v) && (!IsValidValue(minAncFs) || v < minAncFs))
             minAncFs = v;
     }
 }
 
 void CArcCase::ConvertSiUnit(double factor) {
     auto conv = [factor](double& v) {
-        if (IsValidValue(v) && std::fabs(v) != 9.0e32)
+        if (IsRepValue(v))
             v *= factor;
     };
     auto convPoint = [&](CRepMeshPoint& p) {

@@ -11,7 +11,7 @@ using RepArchive::Xfer;
 
 namespace {
 
-bool ValidFs(double v) { return IsValidValue(v) && std::fabs(v) != 9.0e32; }
+bool ValidFs(double v) { return IsRepValue(v); }
 
 // The value a target judges by, or missing.
 double TargetValue(const CRepMeshPoint& p, int target, bool seismic) {
@@ -163,8 +163,8 @@ void sMeshDataMinMaxInfo::Find(const std::vector<CRepMeshPoint*>& list) {
         CRepMeshPoint* p = list[static_cast<size_t>(i)];
         if (!p)
             continue;
-        auto low = [&](double v, double& best, int& idx, CRepMeshPoint*& ptr, bool fs) {
-            if (!(fs ? ValidFs(v) : IsValidValue(v)))
+        auto low = [&](double v, double& best, int& idx, CRepMeshPoint*& ptr) {
+            if (!IsRepValue(v))
                 return;
             if (idx < 0 || v < best) {
                 best = v;
@@ -173,7 +173,7 @@ void sMeshDataMinMaxInfo::Find(const std::vector<CRepMeshPoint*>& list) {
             }
         };
         auto high = [&](double v, double& best, int& idx, CRepMeshPoint*& ptr) {
-            if (!IsValidValue(v))
+            if (!IsRepValue(v))
                 return;
             if (idx < 0 || v > best) {
                 best = v;
@@ -181,11 +181,11 @@ void sMeshDataMinMaxInfo::Find(const std::vector<CRepMeshPoint*>& list) {
                 ptr = p;
             }
         };
-        low(p->m_dFs, dMinFs, nMinFs, pMinFs, true);
-        low(p->m_dFsQ, dMinFsQ, nMinFsQ, pMinFsQ, true);
+        low(p->m_dFs, dMinFs, nMinFs, pMinFs);
+        low(p->m_dFsQ, dMinFsQ, nMinFsQ, pMinFsQ);
         high(p->m_dPr, dMaxPr, nMaxPr, pMaxPr);
         high(p->m_dPrQ, dMaxPrQ, nMaxPrQ, pMaxPrQ);
-        low(p->m_dKh, dMinKh, nMinKh, pMinKh, false);
+        low(p->m_dKh, dMinKh, nMinKh, pMinKh);
     }
 }
 

@@ -86,7 +86,7 @@ struct sMeshDataMinMaxInfo {
     CRepMeshPoint* pMaxPr = nullptr;
     CRepMeshPoint* pMaxPrQ = nullptr;
     CRepMeshPoint* pMinKh = nullptr;
-    // Values of +-9.0e32 (Fs) or -9.0e32 never count; comparisons are strict, so the first wins.
+    // Missing values (-9.0e32 or 9.0e32 and beyond) never count; comparisons are strict, so the first wins.
     void Find(const std::vector<CRepMeshPoint*>& list);
 };
 

@@ -6,9 +6,7 @@
 
 namespace {
 
-constexpr double kMissingBits = 9.0e32;
-
-bool Valid(double v) { return IsValidValue(v) && std::fabs(v) != kMissingBits; }
+bool Valid(double v) { return IsRepValue(v); }
 bool Valid(RepPoint p) { return Valid(p.x) && Valid(p.y); }
 bool ValidRange(double s, double e, double p) { return Valid(s) && Valid(e) && Valid(p) && p > 0.0 && e >= s; }
 

@@ -16,6 +16,9 @@
 #include <utility>
 #include <vector>
 
+// A result value that is present: above -9.0e32 and below +9.0e32 (both mark a missing Fs or Pr).
+inline bool IsRepValue(double v) { return v > DVK_NODATA && v < 9.0e32; }
+
 // How a centre range makes its circles (kind 0-4) and its mesh options.
 struct ArcSetSpec {
     int nKind = 0;                               // 0 radius, 1 depth, 2 one pass point, 3 two pass points, 4 passing range

@@ -2,6 +2,7 @@
 
 #include "RepMesh.h"
 #include "RepeatArchive.h"
+#include "RepeatSearch.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,7 +31,7 @@ void XferFilter(CArchive& ar, CRepFilter& f) {
 bool CRepFilter::Passes(double v) const {
     if (!bOn)
         return true;
-    if (!IsValidValue(v) || std::fabs(v) == 9.0e32)
+    if (!IsRepValue(v))
         return false;
     return (!IsValidValue(dMin) || v >= dMin) && (!IsValidValue(dMax) || v <= dMax);
 }

@@ -291,3 +291,23 @@ TEST(RepeatSerialize, DamagedBlockThrowsAndLeavesTheObjectsAsTheyWere) {
     bad[4] = '\xff', bad[5] = '\xff', bad[6] = '\xff', bad[7] = '\x7f';
     EXPECT_THROW(Load(bad, [&](CArchive& ar) { other.list.Serialize(ar); }), CArchiveException);
 }
+
+TEST(RepeatResults, ExtremesSkipMissingValuesAndKeepTheFirst) {
+    std::vector<CRepMeshPoint> pts(5);
+    const double fs[] = {-9.0e32, 1.2, 9.0e32, 1.1, 1.1};
+    const double pr[] = {9.0e32, 5.0, -9.0e32, 7.0, 7.0};
+    std::vector<CRepMeshPoint*> list;
+    for (int i = 0; i < 5; ++i) {
+        pts[static_cast<size_t>(i)].m_dFs = fs[i];
+        pts[static_cast<size_t>(i)].m_dPr = pr[i];
+        list.push_back(&pts[static_cast<size_t>(i)]);
+    }
+    list.push_back(nullptr);
+    sMeshDataMinMaxInfo info;
+    info.Find(list);
+    EXPECT_EQ(info.nMinFs, 3);
+    EXPECT_DOUBLE_EQ(info.dMinFs, 1.1);
+    EXPECT_EQ(info.nMaxPr, 3);
+    EXPECT_EQ(info.pMaxPr, &pts[3]);
+    EXPECT_EQ(info.nMinFsQ, -1) << "no seismic values";
+}
