@@ -7,6 +7,9 @@
 namespace {
 
 bool Valid(double v) { return IsRepValue(v); }
+
+// Most trial circles one centre range may make.
+constexpr long long kMaxCircles = 20000000;
 bool Valid(RepPoint p) { return Valid(p.x) && Valid(p.y); }
 bool ValidRange(double s, double e, double p) { return Valid(s) && Valid(e) && Valid(p) && p > 0.0 && e >= s; }
 
@@ -337,7 +340,8 @@ bool CSearchPlan::Build(const ArcSetSpec& spec, const RepPolyline& ground) {
         break;
     }
     }
-    if (m_params.empty()) {
+    // A pitch far too small for its range is a setting fault, not a search to run.
+    if (m_params.empty() || static_cast<long long>(m_nx) * m_ny * static_cast<long long>(m_params.size()) > kMaxCircles) {
         m_nx = m_ny = 0;
         return false;
     }
@@ -400,8 +404,13 @@ SearchOutcome RunSearch(const ArcSetSpec& spec, const SearchConstraints& k, cons
     int nThreads = opt.nThreads > 0 ? opt.nThreads : static_cast<int>(std::thread::hardware_concurrency());
     nThreads = std::clamp(nThreads, 1, std::max(1, plan.CentreCount()));
     std::vector<std::unique_ptr<ICircleEvaluator>> evs;
-    for (int t = 0; t < nThreads; ++t)
+    for (int t = 0; t < nThreads; ++t) {
         evs.push_back(factory());
+        if (!evs.back()) {
+            out.nStatus = 1;
+            return out;
+        }
+    }
 
     if (!RunGrid(plan, k, evs, opt, feedback, out.main, out.nEvaluated)) {
         out.nStatus = 2;

@@ -132,7 +132,7 @@ struct SearchOutcome {
 // of the parameter space.
 class CSearchPlan {
 public:
-    // false when the range's values are missing or inconsistent.
+    // false when the range's values are missing or inconsistent, or would make more than 20 million circles.
     bool Build(const ArcSetSpec& spec, const RepPolyline& ground);
     int Nx() const { return m_nx; }
     int Ny() const { return m_ny; }

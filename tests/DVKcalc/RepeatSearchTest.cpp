@@ -175,6 +175,9 @@ TEST(RepeatSearchPlan, CirclesOfEachKind) {
     s = Kind0(0, 10, 0, 10, 5, 10);
     s.xe = -1;
     EXPECT_FALSE(p.Build(s, kSlope));
+    s = Kind0(0, 10, 0, 10, 5, 10);
+    s.xp = s.yp = 1e-3; // 10^8 circles
+    EXPECT_FALSE(p.Build(s, kSlope));
 }
 
 TEST(RepeatSearch, RefinementFindsTheMinimumBetweenGridNodes) {
