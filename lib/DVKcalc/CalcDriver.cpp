@@ -204,27 +204,23 @@ double CCalcDriver::KeisanKhReverse(CSliceList* list, double Fs, int /*residual*
         dvkcalc::ComputeMethod(p, cores.data(), (int)cores.size(), list->Info(), r);
         return r.st[1].dFs;
     };
-    // Fs falls as kh grows; search kh in [-1, 1].
-    double lo = -1.0, hi = 1.0;
-    double f0 = fsAt(0.0);
+    // Fs falls as kh grows; kh in [-1, 1]. Where a negative kh takes away all sliding force the Fs counts as
+    // above any target.
+    const double f0 = fsAt(0.0);
     if (!IsValidValue(f0))
         return 100.0;
-    if (f0 < Fs) {
-        if (m_params.nKyMinusTo0)
-            return 0.0;
-        hi = 0.0;
-    } else {
-        lo = 0.0;
-    }
-    double flo = fsAt(lo), fhi = fsAt(hi);
-    if (!IsValidValue(flo) || !IsValidValue(fhi) || flo < Fs || fhi > Fs)
+    if (f0 < Fs && m_params.nKyMinusTo0)
+        return 0.0;
+    auto above = [&](double kh) {
+        const double f = fsAt(kh);
+        return IsValidValue(f) ? f > Fs : kh < 0.0;
+    };
+    double lo = f0 < Fs ? -1.0 : 0.0, hi = f0 < Fs ? 0.0 : 1.0;
+    if (!above(lo) || above(hi))
         return 100.0;
     for (int it = 0; it < 100 && hi - lo > 1e-10; ++it) {
-        double mid = 0.5 * (lo + hi);
-        double fm = fsAt(mid);
-        if (!IsValidValue(fm))
-            return 100.0;
-        if (fm > Fs)
+        const double mid = 0.5 * (lo + hi);
+        if (above(mid))
             lo = mid;
         else
             hi = mid;

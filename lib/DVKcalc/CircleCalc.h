@@ -11,7 +11,8 @@
 #include <span>
 
 struct CCircleResult {
-    int nCode = 0;               // 0 computed; otherwise a SLICE_ code (8: no sliding mass or no Fs)
+    int nCode = 0;               // 0 computed; otherwise a SLICE_ code (8: no sliding mass or no Fs;
+                                 // 7 with slices: back-calculated strength without values, see Reverse)
     double dFsN = DVK_NODATA, dFsQ = DVK_NODATA;
     double dPrN = DVK_NODATA, dPrQ = DVK_NODATA;
     double dSN = 0.0, dTN = 0.0; // ΣS, Σ(T) ordinary

@@ -382,8 +382,9 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
         nextBot = s.yBotR;
         const double dy = s.yBotR - s.yBotL;
         s.l = std::sqrt(s.b * s.b + dy * dy);
-        s.cosA = s.b / s.l;
-        s.sinA = -dir * dy / s.l;
+        const double invL = 1.0 / s.l;
+        s.cosA = s.b * invL;
+        s.sinA = -dir * dy * invL;
         s.alpha = layers ? std::atan2(s.sinA, s.cosA) : 0.0;
         s.nArc = -1;
         s.Xc = s.Yc = s.R = DVK_NODATA;
@@ -482,11 +483,11 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
                       [](const CSliceLayer& u, const CSliceLayer& v) { return u.dGy > v.dGy; });
         }
 
-        // Base: middle point, stratum, strength, pore pressure, arc.
+        // Base: the middle of the chord, its stratum, strength, pore pressure and arc.
         const double xm = 0.5 * (xa + xb);
         const int qm = pieceAt(q, xm);
         const CCalcSlipPiece& pm = slip->GetPiece(qm);
-        const double ym = pm.YAt(xm);
+        const double ym = 0.5 * (s.yBotL + s.yBotR);
         s.Ax = xm;
         s.Ay = ym;
         s.nPiece = qm;

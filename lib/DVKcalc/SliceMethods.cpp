@@ -103,7 +103,8 @@ double F0Of(const CSliceCore* s, int n, const CSurfaceInfo& info, double cVar, d
 
 // Sums of a state at a fixed fs. Returns ΣS (Janbu: with f0) and ΣD.
 void Sums(Family fam, const CCalcParams& p, const CSliceCore* s, int n, int st, double fs, double f0,
-          double cVar, double tanVar, double& sumS, double& sumD, double* perS, double* perD, bool& mTooSmall) {
+          double cVar, double tanVar, double& sumS, double& sumD, double* perS, double* perD, bool& mTooSmall,
+          CStateResult* tot = nullptr) {
     const double kh = st ? p.dKh : 0.0;
     sumS = sumD = 0.0;
     mTooSmall = false;
@@ -123,6 +124,13 @@ void Sums(Family fam, const CCalcParams& p, const CSliceCore* s, int n, int st, 
             mTooSmall = true;
         if (fam == JANBU && !s[i].bVoid && f.mAlpha < 1e-9)
             mTooSmall = true;
+        if (tot) {
+            tot->dS += S;
+            tot->dT += fam == JANBU ? f.D - kh * s[i].W : f.T;
+            tot->dTe += fam == JANBU ? kh * s[i].W : f.Te;
+            tot->dN += f.N - (st ? f.Ne : 0.0);
+            tot->dU += f.U;
+        }
     }
 }
 
@@ -232,13 +240,13 @@ int ComputeMethod(const CCalcParams& p, const CSliceCore* s, int n, const CSurfa
                 }
             }
             if (ok) {
-                Sums(fam, p, s, n, st, f, f0, DVK_NODATA, DVK_NODATA, sumS, sumD, nullptr, nullptr, small);
+                Sums(fam, p, s, n, st, f, f0, DVK_NODATA, DVK_NODATA, sumS, sumD, nullptr, nullptr, small, &r);
                 if (!small)
                     fs = f;
             }
         } else {
             Sums(fam == RESIDENTIAL ? FELLENIUS : fam, p, s, n, st, 1.0, 1.0, DVK_NODATA, DVK_NODATA, sumS, sumD,
-                 nullptr, nullptr, small);
+                 nullptr, nullptr, small, &r);
             if (sumD > tiny)
                 fs = sumS / sumD;
         }
@@ -260,7 +268,7 @@ int ComputeMethod(const CCalcParams& p, const CSliceCore* s, int n, const CSurfa
                 }
                 SliceForces(FELLENIUS, p, c, st, kh, 1.0, c.c, c.tanPhi, f);
                 const double rr = std::abs((c.xR - c.xL) * (c.yBotL - yo) - (c.yBotR - c.yBotL) * (c.xL - xo)) / c.l;
-                const double rw = info.nDir * (c.Gx - xo);
+                const double rw = info.nDir * (xo - c.Gx); // weight left of the centre drives a mass moving right
                 const double re = yo - c.Gy;
                 mr += f.S * rr;
                 md += (c.W + c.qvS[st]) * rw + kh * c.W * re;
@@ -282,40 +290,33 @@ int ComputeMethod(const CCalcParams& p, const CSliceCore* s, int n, const CSurfa
             anyFailed = true;
             continue;
         }
-        // per-slice records and sums at Fs
+        // per-slice records at Fs
         Forces f;
-        for (int i = 0; i < n; ++i) {
-            double c, t;
-            Strength(s[i], DVK_NODATA, DVK_NODATA, c, t);
-            SliceForces(fam == RESIDENTIAL ? FELLENIUS : fam, p, s[i], st, kh, fs, c, t, f);
+        for (int i = 0; (res || mAlpha) && i < n; ++i) {
+            SliceForces(fam == RESIDENTIAL ? FELLENIUS : fam, p, s[i], st, kh, fs, s[i].c, s[i].tanPhi, f);
             const double S = fam == JANBU ? f0 * f.S : f.S;
-            r.dS += S;
-            r.dT += (fam == JANBU) ? f.D - kh * s[i].W : f.T;
-            r.dTe += (fam == JANBU) ? kh * s[i].W : f.Te;
-            r.dN += f.N - (st ? f.Ne : 0.0);
-            r.dU += f.U;
             if (mAlpha)
                 mAlpha[2 * i + st] = f.mAlpha;
-            if (res) {
-                RESULTSLICE& rs = res[i];
-                rs.dPhi = s[i].phi;
-                rs.dC = s[i].c;
-                rs.dA = s[i].A;
-                rs.dW = s[i].W;
-                rs.dB = s[i].b;
-                rs.dL = s[i].l;
-                rs.dU = f.U;
-                if (st == 0) {
-                    rs.dTN = f.T;
-                    rs.dNN = f.N;
-                    rs.dSN = S;
-                } else {
-                    rs.dTQ = f.T;
-                    rs.dTe = f.Te;
-                    rs.dNe = f.Ne;
-                    rs.dNQ = f.N - f.Ne;
-                    rs.dSQ = S;
-                }
+            if (!res)
+                continue;
+            RESULTSLICE& rs = res[i];
+            rs.dPhi = s[i].phi;
+            rs.dC = s[i].c;
+            rs.dA = s[i].A;
+            rs.dW = s[i].W;
+            rs.dB = s[i].b;
+            rs.dL = s[i].l;
+            rs.dU = f.U;
+            if (st == 0) {
+                rs.dTN = f.T;
+                rs.dNN = f.N;
+                rs.dSN = S;
+            } else {
+                rs.dTQ = f.T;
+                rs.dTe = f.Te;
+                rs.dNe = f.Ne;
+                rs.dNQ = f.N - f.Ne;
+                rs.dSQ = S;
             }
         }
         // required resisting force at the planned Fs

@@ -45,11 +45,9 @@ TEST_F(HandCheck, SlicesAndTotalsOfBothStates) {
     CSliceList list;
     ASSERT_EQ(list.SetSliceArray(sec, slip, params()), 0);
     ASSERT_EQ(list.GetSize(), 4);
-    CCalcDriver drv;
-    drv.SetDataPtr(&sec, &slip);
-    drv.CreateCalc(params());
+    auto drv = MakeDriver(sec, slip, params());
     double fsN, fsQ;
-    drv.KeisanFs(&fsN, &fsQ, &list);
+    drv->KeisanFs(&fsN, &fsQ, &list);
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i + 1);
         const CSlice* s = list.GetSlicePtr(i);
@@ -88,13 +86,11 @@ TEST_F(HandCheck, RequiredResistingForceInBothForms) {
         SCOPED_TRACE(row.form);
         CCalcParams p = params();
         p.nIsBunbo = row.form;
-        CCalcDriver drv;
-        drv.SetDataPtr(&sec, &slip);
-        drv.CreateCalc(p);
+        auto drv = MakeDriver(sec, slip, p);
         CSliceList list;
         list.SetSliceArray(sec, slip, p);
         double fsN, fsQ, prN, prQ;
-        drv.KeisanFsPr(&fsN, &fsQ, &prN, &prQ, 1.5, 1.2, &list);
+        drv->KeisanFsPr(&fsN, &fsQ, &prN, &prQ, 1.5, 1.2, &list);
         EXPECT_NEAR(prN, row.prN, 1e-3);
         EXPECT_NEAR(prQ, row.prQ, 1e-3);
         // Pr brings the state exactly to its planned Fs in the chosen form
@@ -114,11 +110,9 @@ TEST_F(HandCheck, SeismicModeAndMissingPlannedFsDecideTheOutputs) {
         SCOPED_TRACE(row.quake);
         CCalcParams p = params();
         p.nQuake = row.quake;
-        CCalcDriver drv;
-        drv.SetDataPtr(&sec, &slip);
-        drv.CreateCalc(p);
+        auto drv = MakeDriver(sec, slip, p);
         double fsN, fsQ, prN, prQ;
-        drv.KeisanFsPr(&fsN, &fsQ, &prN, &prQ, row.pFsN, 1.2, nullptr); // the driver's own list
+        drv->KeisanFsPr(&fsN, &fsQ, &prN, &prQ, row.pFsN, 1.2, nullptr); // the driver's own list
         EXPECT_EQ(IsValidValue(fsN), row.fsN);
         EXPECT_EQ(IsValidValue(fsQ), row.fsQ);
         EXPECT_EQ(IsValidValue(prN), row.prN);
@@ -129,23 +123,21 @@ TEST_F(HandCheck, SeismicModeAndMissingPlannedFsDecideTheOutputs) {
 }
 
 TEST_F(HandCheck, EffectiveResistanceRunsFromToeToHead) {
-    CCalcDriver drv;
-    drv.SetDataPtr(&sec, &slip);
-    drv.CreateCalc(params());
+    auto drv = MakeDriver(sec, slip, params());
     double fsN, fsQ, prN, prQ;
-    drv.KeisanFsPr(&fsN, &fsQ, &prN, &prQ, 1.5, 1.2, nullptr);
+    drv->KeisanFsPr(&fsN, &fsQ, &prN, &prQ, 1.5, 1.2, nullptr);
     std::vector<std::pair<double, double>> ru;
-    drv.GetFullRu(nullptr, 0, fsN, ru);
+    drv->GetFullRu(nullptr, 0, fsN, ru);
     ASSERT_EQ(ru.size(), 5u);
     EXPECT_DOUBLE_EQ(ru.front().first, 2.0);
     EXPECT_DOUBLE_EQ(ru.back().first, 8.0);
     EXPECT_NEAR(ru.back().second, 0.0, 1e-12);  // the toe (the mass moves to +x)
     EXPECT_NEAR(ru.front().second, 0.0, 1e-9);  // at the computed Fs the whole mass is just held
     // at the planned Fs the head value is the missing resistance: -Pr (form 0)
-    drv.GetFullRu(nullptr, 0, 1.5, ru);
+    drv->GetFullRu(nullptr, 0, 1.5, ru);
     EXPECT_NEAR(ru.front().second, -prN, 1e-9);
     double mn, mx;
-    drv.GetMinMaxRu(nullptr, 0, fsN, mn, mx);
+    drv->GetMinMaxRu(nullptr, 0, fsN, mn, mx);
     EXPECT_GT(mx, 0.0);
     EXPECT_LE(mn, 0.0);
 }

@@ -1,0 +1,191 @@
+// Loads, Janbu's correction, the residential-land moments, the yield seismic coefficient, the ponding
+// water hook and the thread safety of the circle evaluator.
+#include "BenchmarkSections.h"
+#include "EngineFixture.h"
+#include "HandSection.h"
+
+#include "CircleCalc.h"
+
+#include <cmath>
+#include <thread>
+
+namespace {
+
+class Methods : public EngineTest {
+protected:
+    CCalcSection sec = HandSection();
+    CCalcSlipSurface slip = HandSlip();
+};
+
+struct LoadRow {
+    const char* name;
+    bool ordinary, seismic, sliding;
+};
+
+// 10 kN/m2 on x 0..3 puts 10 kN on the slice [2, 3] (sin a 0.83205, cos a 0.55470, tan phi 0.57735).
+TEST_F(Methods, LoadsEnterTheirStatesAndSides) {
+    const double q = 10.0, sa = 2 / std::sqrt(13.0) * 1.5, ca = std::sqrt(1 - sa * sa);
+    CCalcParams p;
+    p.nQuake = 1;
+    p.dKh = 0.15;
+    p.nNU0 = 0;
+    CSliceList plain;
+    plain.SetSliceArray(sec, slip, p);
+    MakeDriver(sec, slip, p)->KeisanFs(nullptr, nullptr, &plain);
+    const LoadRow rows[] = {{"both states, sliding", true, true, true},
+                            {"seismic only, sliding", false, true, true},
+                            {"both states, resisting", true, true, false}};
+    for (const LoadRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        CCalcSection loaded = sec;
+        CCalcLoad l;
+        l.dX1 = 0.0;
+        l.dX2 = 3.0;
+        l.dQ1 = l.dQ2 = q;
+        l.bOrdinary = row.ordinary;
+        l.bSeismic = row.seismic;
+        l.bSliding = row.sliding;
+        loaded.AddLoad(l);
+        loaded.Prepare();
+        CSliceList list;
+        ASSERT_EQ(list.SetSliceArray(loaded, slip, p), 0);
+        ASSERT_EQ(list.GetSize(), 5); // the load edge at x = 3 is a slice boundary
+        MakeDriver(loaded, slip, p)->KeisanFs(nullptr, nullptr, &list);
+        const double dT = row.sliding ? q * sa : 0.0;
+        const double dS = q * ca * std::tan(30.0 * 3.14159265358979323846 / 180.0);
+        EXPECT_NEAR(list.GetTotalT() - plain.GetTotalT(), row.ordinary ? dT : 0.0, 1e-9);
+        EXPECT_NEAR(list.GetTotalS() - plain.GetTotalS(), row.ordinary ? dS : 0.0, 1e-9);
+        EXPECT_NEAR(list.GetTotalTTe() - plain.GetTotalTTe(), row.seismic ? dT : 0.0, 1e-9);
+        EXPECT_NEAR(list.GetTotalSe() - plain.GetTotalSe(), row.seismic ? dS : 0.0, 1e-9);
+        EXPECT_EQ(list.IsKajuExist(0), row.ordinary);
+        EXPECT_EQ(list.IsKajuExist(2), row.seismic);
+        double qh, qvn, qvt, qn, qt;
+        list.GetSlicePtr(0)->GetKaju(1, qh, qvn, qvt, qn, qt);
+        EXPECT_NEAR(qvn, q * ca, 1e-9);
+        EXPECT_NEAR(qt, row.sliding ? q * sa : 0.0, 1e-9);
+    }
+}
+
+// f0 = 1 + k·(d/L - 1.4·(d/L)²): chord (2,4)-(8,0), L = 7.21110, deepest point (4,1) at d = 10/L = 1.38675;
+// both strata have C and phi, so k = 0.5 and f0 = 1.070266. SHIN-Janbu computes with f0 = 1.
+TEST_F(Methods, JanbuCorrectionFactorAndIteration) {
+    const double L = std::sqrt(52.0), d = 10.0 / L, f0 = 1 + 0.5 * (d / L - 1.4 * (d / L) * (d / L));
+    for (int kind : {5, 6}) {
+        SCOPED_TRACE(kind);
+        CCalcParams p;
+        p.nCalcKind = kind;
+        p.nJanbuType = 0;
+        p.nShinJanbuType = 0;
+        CSliceList list;
+        list.SetSliceArray(sec, slip, p);
+        double fs;
+        MakeDriver(sec, slip, p)->KeisanFs(&fs, nullptr, &list);
+        const double f = kind == 5 ? f0 : 1.0;
+        EXPECT_NEAR(list.GetF0(), f, 1e-6);
+        EXPECT_NEAR(list.GetJanbuL(), L, 1e-12);
+        EXPECT_NEAR(list.GetJanbuB(), d, 1e-12);
+        // the converged Fs satisfies Fs = f0·Σ[(c·b + W·tan phi)/n_a] / Σ W·tan a
+        double num = 0.0, den = 0.0;
+        for (int i = 0; i < list.GetSize(); ++i) {
+            const CSliceCore& c = list.GetSlicePtr(i)->Core();
+            const double na = c.cosA * c.cosA * (1 + (c.sinA / c.cosA) * c.tanPhi / fs);
+            num += (c.c * c.b + c.W * c.tanPhi) / na;
+            den += c.W * c.sinA / c.cosA;
+        }
+        EXPECT_NEAR(fs, f * num / den, 2e-6);
+    }
+}
+
+// Residential land: Fs = MR/MD about the circle centre, and in moment form it matches Fellenius.
+TEST_F(Methods, ResidentialLandMomentsAboutTheCentre) {
+    CCalcSection fk = bench::MakeSection("fredlund-krahn-1977");
+    fk.Prepare();
+    CCalcSlipSurface circle = CCalcSlipSurface::Circle(120, 90, 80);
+    for (double kh : {0.0, 0.25}) {
+        SCOPED_TRACE(kh);
+        CCalcParams p;
+        p.nCalcKind = 10;
+        p.nQuake = 2;
+        p.dKh = kh;
+        p.nSliceCount = 400;
+        p.dTakuchiXo = 120;
+        p.dTakuchiYo = 90;
+        auto drv = MakeDriver(fk, circle, p);
+        ASSERT_NE(drv->CheckCaseParams(), 0);
+        double fsQ;
+        drv->KeisanFs(nullptr, &fsQ, nullptr);
+        const CSliceList* list = drv->GetSliceList();
+        EXPECT_NEAR(fsQ, list->GetTotalMR() / list->GetTotalMD(), 1e-12);
+        EXPECT_NEAR(list->GetTotalH(), kh * 120 * list->GetTotalA(), 1e-6 * list->GetTotalA());
+        p.nCalcKind = 0;
+        double fel;
+        MakeDriver(fk, circle, p)->KeisanFs(nullptr, &fel, nullptr);
+        EXPECT_NEAR(fsQ, fel, 1e-4 * fel);
+    }
+}
+
+TEST_F(Methods, YieldSeismicCoefficient) {
+    CCalcParams p;
+    p.nQuake = 1;
+    auto drv = MakeDriver(sec, slip, p);
+    const double ky = drv->KeisanKhReverse(nullptr, 1.0, 0);
+    ASSERT_GT(ky, 0.0);
+    ASSERT_LT(ky, 1.0);
+    p.dKh = ky;
+    double fsQ;
+    MakeDriver(sec, slip, p)->KeisanFs(nullptr, &fsQ, nullptr);
+    EXPECT_NEAR(fsQ, 1.0, 1e-8);
+    // already below the target without shaking: 0 (KyMinusTo0), else negative
+    EXPECT_EQ(drv->KeisanKhReverse(nullptr, 2.0, 0), 0.0);
+    p.nKyMinusTo0 = 0;
+    EXPECT_LT(MakeDriver(sec, slip, p)->KeisanKhReverse(nullptr, 2.0, 0), 0.0);
+}
+
+TEST_F(Methods, PondingWaterHookReplacesTheWaterLevel) {
+    CSliceList dry, ponded;
+    CCalcParams p;
+    ASSERT_EQ(dry.SetSliceArray(sec, slip, p), 0);
+    ponded.SetPondingWater({{0, 3}, {12, 3}});
+    ASSERT_EQ(ponded.SetSliceArray(sec, slip, p), 0);
+    auto drv = MakeDriver(sec, slip, p);
+    drv->KeisanFs(nullptr, nullptr, &dry);
+    drv->KeisanFs(nullptr, nullptr, &ponded);
+    EXPECT_EQ(dry.GetTotalU(), 0.0);
+    EXPECT_GT(ponded.GetTotalU(), 0.0);
+    EXPECT_LT(ponded.GetTotalS(), dry.GetTotalS());
+}
+
+// One read-only section, one evaluator per thread: the same circles give the same bits on every thread.
+TEST(CircleCalcThreads, SharedSectionGivesIdenticalResults) {
+    CCalcSection sec = bench::MakeSection("acads-1c");
+    sec.Prepare();
+    CCalcParams p;
+    p.nCalcKind = 4;
+    p.nSliceCount = 50;
+    std::vector<std::array<double, 3>> circles;
+    for (int i = 0; i < 40; ++i)
+        circles.push_back({25.0 + i * 0.6, 35.0 + i * 0.5, 12.0 + i * 0.4});
+    auto run = [&](std::vector<double>& out) {
+        CCircleCalc calc(sec, p);
+        CCircleResult r;
+        out.clear();
+        for (int rep = 0; rep < 20; ++rep)
+            for (const auto& c : circles) {
+                calc.Evaluate(c[0], c[1], c[2], r);
+                out.push_back(r.nCode == 0 ? r.dFsN : -1.0);
+            }
+    };
+    std::vector<double> ref;
+    run(ref);
+    std::vector<std::vector<double>> results(6);
+    std::vector<std::thread> threads;
+    for (auto& res : results)
+        threads.emplace_back([&run, &res] { run(res); });
+    for (auto& t : threads)
+        t.join();
+    for (const auto& res : results)
+        EXPECT_EQ(res, ref);
+    EXPECT_GT(std::count_if(ref.begin(), ref.end(), [](double v) { return v > 0; }), 100);
+}
+
+} // namespace
