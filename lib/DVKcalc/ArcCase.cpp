@@ -34,7 +34,8 @@ void CArcCalcResult::Clear() {
 }
 
 // Layout: flags (mesh, children), then the present blocks. Reads into new objects first.
-static void XferResultPair(CArchive& ar, std::unique_ptr<CRepMesh>& mesh, std::unique_ptr<CRepeatArray>& children) {
+static void XferResultPair(CArchive& ar, std::unique_ptr<CRepMesh>& mesh,
+                           std::unique_ptr<CRepeatArray>& children) {
     int32_t hasMesh = mesh ? 1 : 0, hasChildren = children ? 1 : 0;
     Xfer(ar, hasMesh);
     Xfer(ar, hasChildren);
@@ -108,7 +109,9 @@ std::vector<int> CArcCase::GetActiveIndices(int kind) const {
 }
 
 int CArcCase::GetGyaku(int polygon) const {
-    return polygon >= 0 && polygon < static_cast<int>(m_aGyaku.size()) ? m_aGyaku[static_cast<size_t>(polygon)] : 0;
+    return polygon >= 0 && polygon < static_cast<int>(m_aGyaku.size())
+               ? m_aGyaku[static_cast<size_t>(polygon)]
+               : 0;
 }
 
 void CArcCase::SetGyaku(int polygon, int on) {
@@ -230,7 +233,8 @@ void CArcCase::CalcCFai() {
     ForEachPoint(m_pMesh.get(), m_pChildren.get(), one);
 }
 
-void CArcCase::ForEachPoint(CRepMesh* mesh, CRepeatArray* children, const std::function<void(CRepMeshPoint&)>& f) {
+void CArcCase::ForEachPoint(CRepMesh* mesh, CRepeatArray* children,
+                            const std::function<void(CRepMeshPoint&)>& f) {
     auto each = [&f](CRepMesh* m) {
         if (!m)
             return;
@@ -303,8 +307,8 @@ void CArcCase::ConvertSiUnit(double factor) {
             v *= factor;
     };
     auto convPoint = [&](CRepMeshPoint& p) {
-        for (double* d : {&p.m_dPr, &p.m_dPrQ, &p.m_dS, &p.m_dT, &p.m_dSQ, &p.m_dTQ, &p.m_dC0, &p.m_dC, &p.m_dPCos,
-                          &p.m_dPSinTan})
+        for (double* d : {&p.m_dPr, &p.m_dPrQ, &p.m_dS, &p.m_dT, &p.m_dSQ, &p.m_dTQ, &p.m_dC0, &p.m_dC,
+                          &p.m_dPCos, &p.m_dPSinTan})
             conv(*d);
     };
     ForEachPoint(m_pMesh.get(), m_pChildren.get(), convPoint);
@@ -338,9 +342,10 @@ void CArcCase::XferBody(CArchive& ar) {
             Xfer(ar, g);
     }
     m_key.Serialize(ar);
-    for (int* n : {&m_nSelPolygon, &m_nStrengthType, &m_nCrackOn, &m_nCrackStrength, &m_nCrackDepthMode, &m_nBackCalc,
-                   &m_nCrack, &m_nNewmark, &m_nAnchor, &m_nCFaiRegistered, &m_nChosenResult, &m_nDispTarget,
-                   &m_nDispIndex, &m_nDispAnchored, &m_nDispContour, &m_nDispLabel, &m_nModeValue})
+    for (int* n :
+         {&m_nSelPolygon, &m_nStrengthType, &m_nCrackOn, &m_nCrackStrength, &m_nCrackDepthMode, &m_nBackCalc,
+          &m_nCrack, &m_nNewmark, &m_nAnchor, &m_nCFaiRegistered, &m_nChosenResult, &m_nDispTarget,
+          &m_nDispIndex, &m_nDispAnchored, &m_nDispContour, &m_nDispLabel, &m_nModeValue})
         Xfer(ar, *n);
     for (double* d : {&m_dCrackDepth, &m_dRegC, &m_dRegFai, &m_dRegFsRef, &m_dDecC, &m_dDecFai, &m_dDecTanFai,
                       &m_dBackC, &m_dBackFai, &m_dBackTanFai, &m_dGroundLeft, &m_dGroundRight})

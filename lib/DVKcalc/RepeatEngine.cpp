@@ -37,7 +37,8 @@ public:
             v.c0 = c0;
             v.tanPhi0 = tan0;
         }
-        v.meanSlope = dx > 0.0 ? std::atan(std::fabs(r.dYRight - r.dYLeft) / dx) * 180.0 / 3.1415926536 : DVK_NODATA;
+        v.meanSlope =
+            dx > 0.0 ? std::atan(std::fabs(r.dYRight - r.dYLeft) / dx) * 180.0 / 3.1415926536 : DVK_NODATA;
         return true;
     }
 

@@ -10,14 +10,20 @@ bool Valid(double v) { return IsRepValue(v); }
 
 // Most trial circles one centre range may make.
 constexpr long long kMaxCircles = 20000000;
-bool Valid(RepPoint p) { return Valid(p.x) && Valid(p.y); }
-bool ValidRange(double s, double e, double p) { return Valid(s) && Valid(e) && Valid(p) && p > 0.0 && e >= s; }
+bool Valid(RepPoint p) {
+    return Valid(p.x) && Valid(p.y);
+}
+bool ValidRange(double s, double e, double p) {
+    return Valid(s) && Valid(e) && Valid(p) && p > 0.0 && e >= s;
+}
 
 class FunctionEvaluator : public ICircleEvaluator {
 public:
     explicit FunctionEvaluator(std::function<bool(const TrialCircle&, const SlipArc&, CircleValues&)> fn)
         : m_fn(std::move(fn)) {}
-    bool Evaluate(const TrialCircle& c, const SlipArc& arc, CircleValues& out) override { return m_fn(c, arc, out); }
+    bool Evaluate(const TrialCircle& c, const SlipArc& arc, CircleValues& out) override {
+        return m_fn(c, arc, out);
+    }
 
 private:
     std::function<bool(const TrialCircle&, const SlipArc&, CircleValues&)> m_fn;
@@ -77,7 +83,9 @@ bool RunGrid(const CSearchPlan& plan, const SearchConstraints& k,
     out.iBest = -1;
     std::atomic<int> next{0}, done{0};
     std::atomic<bool> stop{false};
-    auto cancelled = [&] { return stop.load(std::memory_order_relaxed) || (feedback && feedback->IsCancelled()); };
+    auto cancelled = [&] {
+        return stop.load(std::memory_order_relaxed) || (feedback && feedback->IsCancelled());
+    };
     auto work = [&](int t) {
         while (!cancelled()) {
             const int i = next.fetch_add(1, std::memory_order_relaxed);
@@ -114,8 +122,9 @@ bool RunGrid(const CSearchPlan& plan, const SearchConstraints& k,
             continue;
         if (out.iBest < 0 ||
             IsBetter(c.arcs[static_cast<size_t>(c.iBest)].v,
-                     out.centres[static_cast<size_t>(out.iBest)].arcs[static_cast<size_t>(
-                         out.centres[static_cast<size_t>(out.iBest)].iBest)].v,
+                     out.centres[static_cast<size_t>(out.iBest)]
+                         .arcs[static_cast<size_t>(out.centres[static_cast<size_t>(out.iBest)].iBest)]
+                         .v,
                      opt))
             out.iBest = i;
     }
@@ -156,15 +165,16 @@ bool TraceSpec(const GridOutcome& g, ArcSetSpec& next) {
 // Compass search in the parameter space of the kind, inside the searched ranges. For kind 0 the third
 // coordinate is the elevation of the circle's bottom (yc - r) rather than the radius, so that the ridge
 // of circles tangent to a level (the toe-tangent minimum) lies along an axis of the search.
-void Refine(const CSearchPlan& plan, const SearchConstraints& k, ICircleEvaluator& ev, const SearchOptions& opt,
-            const SearchArcResult& start, double x0, double y0, const RepPoint& lo, const RepPoint& hi,
-            double sLo, double sHi, SearchOutcome& out) {
+void Refine(const CSearchPlan& plan, const SearchConstraints& k, ICircleEvaluator& ev,
+            const SearchOptions& opt, const SearchArcResult& start, double x0, double y0, const RepPoint& lo,
+            const RepPoint& hi, double sLo, double sHi, SearchOutcome& out) {
     const ArcSetSpec& sp = plan.Spec();
     const bool bottom = sp.nKind == 0;
     double p[3] = {x0, y0, bottom ? y0 - start.s : start.s};
     const bool freeDim[3] = {plan.FreeX(), plan.FreeX(), plan.FreeS()};
     double step[3] = {0.5 * sp.xp, 0.5 * sp.yp, 0.5 * sp.sp};
-    const double lower[3] = {lo.x, lo.y, bottom ? -1e300 : sLo}, upper[3] = {hi.x, hi.y, bottom ? 1e300 : sHi};
+    const double lower[3] = {lo.x, lo.y, bottom ? -1e300 : sLo},
+                 upper[3] = {hi.x, hi.y, bottom ? 1e300 : sHi};
     // The circle of a point of the search space and its third parameter.
     auto circleAt = [&](const double q[3], TrialCircle& c, double& s) {
         s = bottom ? q[1] - q[2] : q[2];
@@ -250,8 +260,8 @@ CircleCheck CheckCircle(const TrialCircle& c, const SearchConstraints& k, SlipAr
     return circleOk;
 }
 
-CircleEvaluatorFactory MakeEvaluatorFactory(
-    std::function<bool(const TrialCircle&, const SlipArc&, CircleValues&)> fn) {
+CircleEvaluatorFactory
+MakeEvaluatorFactory(std::function<bool(const TrialCircle&, const SlipArc&, CircleValues&)> fn) {
     return [fn = std::move(fn)] { return std::make_unique<FunctionEvaluator>(fn); };
 }
 
@@ -341,7 +351,8 @@ bool CSearchPlan::Build(const ArcSetSpec& spec, const RepPolyline& ground) {
     }
     }
     // A pitch far too small for its range is a setting fault, not a search to run.
-    if (m_params.empty() || static_cast<long long>(m_nx) * m_ny * static_cast<long long>(m_params.size()) > kMaxCircles) {
+    if (m_params.empty() ||
+        static_cast<long long>(m_nx) * m_ny * static_cast<long long>(m_params.size()) > kMaxCircles) {
         m_nx = m_ny = 0;
         return false;
     }
@@ -393,8 +404,9 @@ bool CSearchPlan::MakeCircle(double x, double y, double s, TrialCircle& out) con
     return out.r > 0.0;
 }
 
-SearchOutcome RunSearch(const ArcSetSpec& spec, const SearchConstraints& k, const CircleEvaluatorFactory& factory,
-                        const SearchOptions& opt, CSearchFeedback* feedback) {
+SearchOutcome RunSearch(const ArcSetSpec& spec, const SearchConstraints& k,
+                        const CircleEvaluatorFactory& factory, const SearchOptions& opt,
+                        CSearchFeedback* feedback) {
     SearchOutcome out;
     CSearchPlan plan;
     if (!factory || !plan.Build(spec, k.ground)) {

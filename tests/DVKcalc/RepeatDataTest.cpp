@@ -16,7 +16,8 @@ namespace {
 
 // Fs least at centre (15.3, 27.7), radius 17.9; Pr grows as Fs falls.
 bool Bowl(const TrialCircle& t, const SlipArc& arc, CircleValues& v) {
-    v.fs = 1.0 + 0.01 * ((t.xc - 15.3) * (t.xc - 15.3) + (t.yc - 27.7) * (t.yc - 27.7) + (t.r - 17.9) * (t.r - 17.9));
+    v.fs = 1.0 + 0.01 * ((t.xc - 15.3) * (t.xc - 15.3) + (t.yc - 27.7) * (t.yc - 27.7) +
+                         (t.r - 17.9) * (t.r - 17.9));
     v.pr = 100.0 * (1.5 - v.fs);
     v.sumT = 50.0;
     v.sumS = 50.0 * v.fs;
@@ -279,7 +280,8 @@ TEST(RepeatSerialize, DamagedBlockThrowsAndLeavesTheObjectsAsTheyWere) {
 
     Site other;
     for (qsizetype cut : {qsizetype(4), caseBytes.size() / 2, caseBytes.size() - 3}) {
-        EXPECT_THROW(Load(caseBytes.left(cut), [&](CArchive& ar) { other.arcCase.Serialize(ar); }), CArchiveException);
+        EXPECT_THROW(Load(caseBytes.left(cut), [&](CArchive& ar) { other.arcCase.Serialize(ar); }),
+                     CArchiveException);
         EXPECT_FALSE(other.arcCase.IsArcCalcExist());
         EXPECT_TRUE(other.arcCase.IsActive(CArcSet::kindArc, 0));
     }

@@ -22,7 +22,7 @@ struct SearchCheck {
     double x0, y0, x1, y1; // centre range
     double base;           // arcs stay above this elevation (the bottom of the section)
     double reference;
-    double tol;            // relative
+    double tol; // relative
 };
 
 // Centre ranges of the problems' search checks (21 x 21 centres); Arai & Tagyo gives none, so a range
@@ -103,8 +103,8 @@ TEST_P(RepeatProblems, LeastFsWithinTolerance) {
     const double diff = (fs - c.reference) / c.reference;
     std::printf("[ search   ] %-13s expected %.4f  actual %.4f (grid %.4f)  difference %+.2f %% (tol %.1f %%)"
                 "  circle (%.3f, %.3f) R %.3f, %d circles\n",
-                c.id, c.reference, fs, grid, 100.0 * diff, 100.0 * c.tol, o.refined.circle.xc, o.refined.circle.yc,
-                o.refined.circle.r, o.nEvaluated);
+                c.id, c.reference, fs, grid, 100.0 * diff, 100.0 * c.tol, o.refined.circle.xc,
+                o.refined.circle.yc, o.refined.circle.r, o.nEvaluated);
     EXPECT_LE(std::fabs(diff), c.tol);
     EXPECT_LE(fs, grid);
 }
@@ -119,7 +119,8 @@ TEST_P(RepeatProblems, SameResultWithOneAndAllThreads) {
         const auto& cb = b.main.centres[i].arcs;
         ASSERT_EQ(ca.size(), cb.size());
         for (size_t j = 0; j < ca.size(); ++j)
-            ASSERT_EQ(std::memcmp(&ca[j].v, &cb[j].v, sizeof(CircleValues)), 0) << "centre " << i << " arc " << j;
+            ASSERT_EQ(std::memcmp(&ca[j].v, &cb[j].v, sizeof(CircleValues)), 0)
+                << "centre " << i << " arc " << j;
     }
     EXPECT_EQ(std::memcmp(&a.refined, &b.refined, sizeof(SearchArcResult)), 0);
 }
@@ -264,8 +265,8 @@ TEST(RepeatProblemsKinds, EachKindSearchesItsOwnCircles) {
         if (kind <= 1) {
             EXPECT_LT(best->m_dFs, 0.9860) << "refinement reaches the toe-tangent minimum";
         }
-        std::printf("[ kind %d   ] least Fs %.4f  circle (%.3f, %.3f) R %.3f, %d arcs\n", kind, best->m_dFs, best->m_dX,
-                    best->m_dY, best->m_dR, mesh->GetArcCount());
+        std::printf("[ kind %d   ] least Fs %.4f  circle (%.3f, %.3f) R %.3f, %d arcs\n", kind, best->m_dFs,
+                    best->m_dX, best->m_dY, best->m_dR, mesh->GetArcCount());
     }
 }
 

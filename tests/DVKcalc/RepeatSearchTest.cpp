@@ -184,7 +184,8 @@ TEST(RepeatSearch, RefinementFindsTheMinimumBetweenGridNodes) {
     const Bowl bowl;
     SearchOptions opt;
     opt.nThreads = 2;
-    const SearchOutcome o = RunSearch(Kind0(10, 20, 22, 32, 15, 25), Ground(), MakeEvaluatorFactory(bowl), opt, nullptr);
+    const SearchOutcome o =
+        RunSearch(Kind0(10, 20, 22, 32, 15, 25), Ground(), MakeEvaluatorFactory(bowl), opt, nullptr);
     ASSERT_EQ(o.nStatus, 0);
     ASSERT_TRUE(o.bRefined);
     EXPECT_GT(Best(o).v.fs - 1.0, 1e-4) << "the grid alone misses the minimum";
@@ -194,7 +195,8 @@ TEST(RepeatSearch, RefinementFindsTheMinimumBetweenGridNodes) {
     EXPECT_LT(o.refined.v.fs, Best(o).v.fs);
 
     opt.bRefine = false;
-    EXPECT_FALSE(RunSearch(Kind0(10, 20, 22, 32, 15, 25), Ground(), MakeEvaluatorFactory(bowl), opt, nullptr).bRefined);
+    EXPECT_FALSE(RunSearch(Kind0(10, 20, 22, 32, 15, 25), Ground(), MakeEvaluatorFactory(bowl), opt, nullptr)
+                     .bRefined);
 }
 
 TEST(RepeatSearch, SameResultForAnyThreadCountAndTiesGoToTheLowestIndex) {
@@ -210,7 +212,8 @@ TEST(RepeatSearch, SameResultForAnyThreadCountAndTiesGoToTheLowestIndex) {
     for (int threads : {1, 3, 8}) {
         SearchOptions opt;
         opt.nThreads = threads;
-        runs.push_back(RunSearch(Kind0(5, 25, 20, 40, 10, 30), Ground(), MakeEvaluatorFactory(coarse), opt, nullptr));
+        runs.push_back(
+            RunSearch(Kind0(5, 25, 20, 40, 10, 30), Ground(), MakeEvaluatorFactory(coarse), opt, nullptr));
     }
     const auto ref = AllArcs(runs[0]);
     ASSERT_GT(ref.size(), 300u);
@@ -268,10 +271,12 @@ TEST(RepeatSearch, ConstraintsAreNeverViolatedByAComputedArc) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SlipArc a;
-        ASSERT_NE(CheckCircle({bowl.a, bowl.b, bowl.c}, c.k, a), circleOk) << "fixture must exclude the free minimum";
+        ASSERT_NE(CheckCircle({bowl.a, bowl.b, bowl.c}, c.k, a), circleOk)
+            << "fixture must exclude the free minimum";
         SearchOptions opt;
         opt.nThreads = 4;
-        const SearchOutcome o = RunSearch(Kind0(8, 24, 18, 38, 8, 28), c.k, MakeEvaluatorFactory(bowl), opt, nullptr);
+        const SearchOutcome o =
+            RunSearch(Kind0(8, 24, 18, 38, 8, 28), c.k, MakeEvaluatorFactory(bowl), opt, nullptr);
         ASSERT_EQ(o.nStatus, 0);
         ASSERT_GE(o.main.iBest, 0);
         ASSERT_TRUE(o.bRefined);
@@ -316,15 +321,20 @@ TEST(RepeatSearch, ProgressRunsOnTheCallingThreadAndCancelStops) {
     };
     SearchOptions opt;
     opt.nThreads = 4;
-    const SearchOutcome o = RunSearch(Kind0(10, 20, 22, 32, 15, 25), Ground(), MakeEvaluatorFactory(Bowl{}), opt, &fb);
+    const SearchOutcome o =
+        RunSearch(Kind0(10, 20, 22, 32, 15, 25), Ground(), MakeEvaluatorFactory(Bowl{}), opt, &fb);
     EXPECT_EQ(o.nStatus, 0);
     EXPECT_GT(calls, 0);
     EXPECT_EQ(last, 121);
     EXPECT_TRUE(sameThread);
 
     fb.onProgress = [](int done, int) { return done < 3; };
-    EXPECT_EQ(RunSearch(Kind0(10, 20, 22, 32, 15, 25), Ground(), MakeEvaluatorFactory(Bowl{}), opt, &fb).nStatus, 2);
+    EXPECT_EQ(
+        RunSearch(Kind0(10, 20, 22, 32, 15, 25), Ground(), MakeEvaluatorFactory(Bowl{}), opt, &fb).nStatus,
+        2);
     fb.onProgress = nullptr;
     fb.Cancel();
-    EXPECT_EQ(RunSearch(Kind0(10, 20, 22, 32, 15, 25), Ground(), MakeEvaluatorFactory(Bowl{}), opt, &fb).nStatus, 2);
+    EXPECT_EQ(
+        RunSearch(Kind0(10, 20, 22, 32, 15, 25), Ground(), MakeEvaluatorFactory(Bowl{}), opt, &fb).nStatus,
+        2);
 }
