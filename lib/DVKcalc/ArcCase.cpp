@@ -142,15 +142,12 @@ std::unique_ptr<CRepMesh> CArcCase::DetachResultMesh() {
 int CArcCase::SerialResult(std::vector<CRepMeshPoint*>* list) {
     std::vector<CRepMeshPoint*>& out = list ? *list : m_aSerial;
     out.clear();
-    if (!m_pMesh)
-        return 0;
-    std::vector<CRepMeshPoint*> all;
-    m_pMesh->CollectPoints(all);
     const double left = IsValidValue(m_dGroundLeft) ? m_dGroundLeft : -1e300;
     const double right = IsValidValue(m_dGroundRight) ? m_dGroundRight : 1e300;
-    for (CRepMeshPoint* p : all)
-        if (m_key.Passes(*p, left, right))
-            out.push_back(p);
+    ForEachPoint(m_pMesh.get(), m_pChildren.get(), [&](CRepMeshPoint& p) {
+        if (m_key.Passes(p, left, right))
+            out.push_back(&p);
+    });
     return static_cast<int>(out.size());
 }
 
@@ -273,32 +270,39 @@ CRepMeshPoint* CArcCase::GetSelMeshPoint() const {
     return m_pMesh ? m_pMesh->m_pMarked : nullptr;
 }
 
+CRepMeshPoint* CArcCase::Best(int target, bool seismic) const {
+    CRepMeshPoint* best = m_pMesh ? m_pMesh->GetBest(target, seismic) : nullptr;
+    if (m_pChildren)
+        for (int i = 0; i < m_pChildren->GetSize(); ++i)
+            if (const CRepMesh* m = m_pChildren->GetMesh(i))
+                if (CRepMeshPoint* p = m->GetBest(target, seismic);
+                    p && CRepMesh::IsBetterPoint(*p, best, target, seismic))
+                    best = p;
+    return best;
+}
+
 CRepMeshPoint* CArcCase::GetMinFsMeshPoint() const {
-    return m_pMesh ? m_pMesh->GetBest(0, m_key.IsSeismicTarget()) : nullptr;
+    return Best(0, m_key.IsSeismicTarget());
 }
 
 double CArcCase::GetMinFs(BOOL seismic) const {
-    const CRepMeshPoint* p = m_pMesh ? m_pMesh->GetBest(0, seismic != FALSE) : nullptr;
+    const CRepMeshPoint* p = Best(0, seismic != FALSE);
     return p ? p->GetFs(seismic ? 1 : 0) : DVK_NODATA;
 }
 
 double CArcCase::GetMaxPr(BOOL seismic) const {
-    const CRepMeshPoint* p = m_pMesh ? m_pMesh->GetBest(1, seismic != FALSE) : nullptr;
+    const CRepMeshPoint* p = Best(1, seismic != FALSE);
     return p ? p->GetPr(seismic ? 1 : 0) : DVK_NODATA;
 }
 
 void CArcCase::GetMinFs2(double& minFs, double& minAncFs, BOOL seismic) const {
     minFs = GetMinFs(seismic);
     minAncFs = DVK_NODATA;
-    if (!m_pMesh)
-        return;
-    std::vector<CRepMeshPoint*> all;
-    m_pMesh->CollectPoints(all);
-    for (const CRepMeshPoint* p : all) {
-        const double v = p->GetAncFs(seismic ? 1 : 0);
+    ForEachPoint(m_pMesh.get(), m_pChildren.get(), [&](CRepMeshPoint& p) {
+        const double v = p.GetAncFs(seismic ? 1 : 0);
         if (IsRepValue(v) && (!IsValidValue(minAncFs) || v < minAncFs))
             minAncFs = v;
-    }
+    });
 }
 
 void CArcCase::ConvertSiUnit(double factor) {

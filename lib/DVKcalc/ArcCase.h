@@ -88,7 +88,8 @@ public:
         return m_aStored[static_cast<size_t>(std::clamp(kind, 0, 3))];
     }
 
-    // The arcs of the working mesh that pass the key's filters, in grid order (refined arc last);
+    // The arcs of the working mesh (grid order, then the refined arc) and of its child sets that pass
+    // the key's filters;
     // into list (or the own list when null); returns the count.
     int SerialResult(std::vector<CRepMeshPoint*>* list = nullptr);
     std::vector<CRepMeshPoint*>& GetSerialList() { return m_aSerial; }
@@ -137,6 +138,8 @@ public:
 
 private:
     void XferBody(CArchive& ar);
+    // The best arc of the working mesh and its child sets (the main mesh wins ties).
+    CRepMeshPoint* Best(int target, bool seismic) const;
     // Every arc of a mesh and of its child sets.
     static void ForEachPoint(CRepMesh* mesh, CRepeatArray* children,
                              const std::function<void(CRepMeshPoint&)>& f);

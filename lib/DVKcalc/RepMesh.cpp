@@ -18,7 +18,9 @@ double TargetValue(const CRepMeshPoint& p, int target, bool seismic) {
     return seismic ? p.m_dFsQ : p.m_dFs;
 }
 
-bool Better(const CRepMeshPoint& a, const CRepMeshPoint* b, int target, bool seismic) {
+} // namespace
+
+bool CRepMesh::IsBetterPoint(const CRepMeshPoint& a, const CRepMeshPoint* b, int target, bool seismic) {
     const double va = TargetValue(a, target, seismic);
     if (!IsRepValue(va))
         return false;
@@ -30,6 +32,8 @@ bool Better(const CRepMeshPoint& a, const CRepMeshPoint* b, int target, bool sei
     return target == 1 ? va > vb : va < vb;
 }
 
+namespace {
+
 void PickTypical(CRepMeshNode& n, int target, bool seismic, bool shownOnly) {
     n.nTypical = -1;
     n.dTypical = DVK_NODATA;
@@ -38,7 +42,7 @@ void PickTypical(CRepMeshNode& n, int target, bool seismic, bool shownOnly) {
         const CRepMeshPoint& p = *n.arcs[i];
         if (shownOnly && !p.m_nDisp)
             continue;
-        if (Better(p, best, target, seismic)) {
+        if (CRepMesh::IsBetterPoint(p, best, target, seismic)) {
             best = &p;
             n.nTypical = static_cast<int>(i);
         }
@@ -302,9 +306,9 @@ CRepMeshPoint* CRepMesh::GetBest(int target, bool seismic) const {
     CRepMeshPoint* best = nullptr;
     for (const CRepMeshNode& n : m_aNodes)
         for (const auto& p : n.arcs)
-            if (Better(*p, best, target, seismic))
+            if (CRepMesh::IsBetterPoint(*p, best, target, seismic))
                 best = p.get();
-    if (m_pRefined && Better(*m_pRefined, best, target, seismic))
+    if (m_pRefined && CRepMesh::IsBetterPoint(*m_pRefined, best, target, seismic))
         best = m_pRefined.get();
     return best;
 }

@@ -143,6 +143,9 @@ public:
     void SetRefined(std::unique_ptr<CRepMeshPoint> p) { m_pRefined = std::move(p); }
     // The best arc of all (refined arc included) for the target; null when none has a value.
     CRepMeshPoint* GetBest(int target, bool seismic) const;
+    // Is a better than b (least Fs for target 0, greatest Pr for 1)? Missing values never win; a null b
+    // loses.
+    static bool IsBetterPoint(const CRepMeshPoint& a, const CRepMeshPoint* b, int target, bool seismic);
 
     // Marked point and index (written by the dialogs, read by the drawing).
     CRepMeshPoint* m_pMarked = nullptr;

@@ -313,3 +313,31 @@ TEST(RepeatResults, ExtremesSkipMissingValuesAndKeepTheFirst) {
     EXPECT_EQ(info.pMaxPr, &pts[3]);
     EXPECT_EQ(info.nMinFsQ, -1) << "no seismic values";
 }
+
+TEST(RepeatResults, OuterTraceKeepsChildSetsAndTheirArcsCount) {
+    Site site;
+    site.ctx->ground = {{0, 10}, {10, 10}, {20, 20}, {80, 20}};
+    site.ctx->bRefine = false;
+    CArcSetRadius* s = site.Active();
+    s->m_dXs = 0, s->m_dXe = 8; // the least Fs (x = 15.3) lies right of the range
+    s->m_nOuterTrace = -1;
+    s->m_nHalfPitch = 1;
+    CRepMesh* mesh = s->Keisan();
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(mesh->GetNx(), 17) << "half pitch";
+    CRepeatArray* children = site.arcCase.GetChildReps();
+    ASSERT_NE(children, nullptr);
+    ASSERT_GT(children->GetSize(), 0);
+    EXPECT_GT(children->GetSet(0)->m_dXs, 0.0);
+    EXPECT_DOUBLE_EQ(children->GetSet(0)->m_dXp, 0.5);
+    EXPECT_EQ(children->GetSet(0)->m_nHalfPitch, 0) << "a child's pitch is already halved";
+    // The critical arc lies in a child set; the list of arcs holds the children's arcs as well.
+    const CRepMeshPoint* best = site.arcCase.GetMinFsMeshPoint();
+    ASSERT_NE(best, nullptr);
+    EXPECT_LT(best->m_dFs, mesh->GetBest(0, false)->m_dFs);
+    EXPECT_NEAR(best->m_dX, 15.3, 0.25 + 1e-9);
+    int arcs = mesh->GetArcCount();
+    for (int i = 0; i < children->GetSize(); ++i)
+        arcs += children->GetMesh(i)->GetArcCount();
+    EXPECT_EQ(static_cast<int>(site.arcCase.GetSerialList().size()), arcs);
+}
