@@ -56,7 +56,6 @@ struct RESULTSLICE {
 struct CSliceLayer {
     int nStratum = -1;
     double dHtLeft = 0.0, dHtRight = 0.0; // thickness at the sides
-    double dTopLeft = 0.0, dTopRight = 0.0; // elevation of the layer's top at the sides
     double dArea = 0.0;
     double dGamma = 0.0;
     double dWeight = 0.0;
@@ -114,6 +113,24 @@ public:
     int GetTisoCount() const { return (int)m_aLayers.size(); }
     const CSliceLayer& GetLayer(int k) const { return m_aLayers[k]; }
     bool IsMoist(int k) const { return m_aLayers[k].bMoist; }
+    BOOL IsHang(int) const { return FALSE; } // overhanging layers are not modelled
+    // Names of the stratum and of its soil for layer k (layers from the top).
+    QString GetTisoName(int k) const;
+    QString GetTishituName(int k) const;
+    // Thickness of layer k at the left/right side.
+    double GetTisoHtLeft(int k) const { return m_aLayers[k].dHtLeft; }
+    double GetTisoHtRight(int k) const { return m_aLayers[k].dHtRight; }
+    // Boundaries of the slice side from the top: j = 0 the ground, j = 1 .. count-1 the layer boundaries,
+    // j = count the slip surface; GetDEVYsize() = count + 1.
+    int GetDEVYsize() const { return (int)m_aLayers.size() + 1; }
+    double GetLeftY(int j) const;
+    double GetRightY(int j) const;
+    dvkcalc::CDPoint2 GetPointLeft(int j) const { return {m_core.xL, GetLeftY(j)}; }
+    dvkcalc::CDPoint2 GetPointRight(int j) const { return {m_core.xR, GetRightY(j)}; }
+    // Centroid of layer j.
+    dvkcalc::CDPoint2 Juushin(int j) const { return {m_aLayers[j].dGx, m_aLayers[j].dGy}; }
+    // Base inclination in degrees (the base is straight, so x does not matter).
+    double GetBottomAngle(double /*x*/) const { return m_core.alpha * 180.0 / 3.1415926536; }
     int GetStrengthType() const { return m_core.nStrengthType; }
     BOOL IsGyaku() const { return m_core.bGyaku; }
     int GetArcFlag() const { return m_core.nArc >= 0 ? 1 : 0; }
@@ -139,12 +156,15 @@ public:
     const CSliceCore& Core() const { return m_core; }
     CSliceCore& CoreRef() { return m_core; }
     std::vector<CSliceLayer>& LayersRef() { return m_aLayers; }
+    void SetSection(const CCalcSection* sec) { m_pSection = sec; }
 
     double m_dMAlpha[2] = {1.0, 1.0};
     double m_dRw = 0.0, m_dRr = 0.0, m_dRe = 0.0, m_dRt = 0.0; // residential-land arms
 
 private:
+    double SideY(int j, bool left) const;
     CSliceCore m_core;
     std::vector<CSliceLayer> m_aLayers;
+    const CCalcSection* m_pSection = nullptr;
     RESULTSLICE m_res;
 };

@@ -443,7 +443,6 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
                         l.nStratum = band.nStratum;
                         l.bMoist = !band.bWet;
                         l.dGamma = g;
-                        l.dTopLeft = l.dTopRight = -1e300;
                         ls.push_back(l);
                         it = ls.end() - 1;
                     }
@@ -451,14 +450,10 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
                     it->dWeight += g * m.area;
                     it->dGx += g * m.mx;
                     it->dGy += g * m.my;
-                    if (a == xa) {
+                    if (a == xa)
                         it->dHtLeft += std::max(0.0, hi.At(a) - std::max(lo.At(a), sa));
-                        it->dTopLeft = std::max(it->dTopLeft, hi.At(a));
-                    }
-                    if (b == xb) {
+                    if (b == xb)
                         it->dHtRight += std::max(0.0, hi.At(b) - std::max(lo.At(b), sb));
-                        it->dTopRight = std::max(it->dTopRight, hi.At(b));
-                    }
                 }
             }
             a = b;

@@ -70,6 +70,22 @@ public:
                       BOOL& isArc, double& xc, double& yc, double& r) const;
     BOOL IsRightUpper() const { return m_info.nDir < 0; } // the surface rises to the right: moves left
     BOOL IsGroupHead(int i) const;
+    // R / a of an arc section: its radius over the weight-weighted arm a = Σ W·(Yc - Gy) / Σ W of its slices
+    // (the arm of the seismic force); DVK_NODATA for a straight section.
+    double GetKukanRa(int k) const;
+
+    // R/a correction terms (arc – line – arc surfaces, after a calculation): zone 0 the left arc (ab),
+    // zone 1 the straight middle (bc), zone 2 the right arc (cd). Arms a and radii r of the two arcs (both 0
+    // for an arc the surface does not have), the joints (X1, Y1) left arc / middle and (X2, Y2) middle /
+    // right arc (DVK_NODATA when absent), and per zone ΣS, ΣT (ordinary), ΣSe, ΣTe (seismic).
+    struct RaTerms {
+        double a1 = 0.0, r1 = 0.0, a2 = 0.0, r2 = 0.0;
+        double x1 = DVK_NODATA, y1 = DVK_NODATA, x2 = DVK_NODATA, y2 = DVK_NODATA;
+        double dS[3] = {0, 0, 0}, dT[3] = {0, 0, 0}, dSe[3] = {0, 0, 0}, dTe[3] = {0, 0, 0};
+        // 2 when only the second arm exists, 1 when only the first, 0 with both
+        int ArmLayout() const { return (a1 == 0.0 && r1 == 0.0) ? 2 : ((a2 == 0.0 && r2 == 0.0) ? 1 : 0); }
+    };
+    const RaTerms& GetRaTerms() const { return m_ra; }
 
     // Loads: the five load components per state ((Qh, QvN, QvT, QN, QT) are recomputed from the slice
     // loads and the base angles) and whether a state carries any.
@@ -125,4 +141,6 @@ private:
     double m_dTotalP = 0.0;
     double m_dSumSC0 = DVK_NODATA, m_dSumSF0 = DVK_NODATA;
     bool m_bKaju[2] = {false, false};
+    RaTerms m_ra;
+    void CalcRaTerms();
 };

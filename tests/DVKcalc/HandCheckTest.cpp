@@ -77,6 +77,31 @@ TEST_F(HandCheck, SlicesAndTotalsOfBothStates) {
     EXPECT_NEAR(fsQ, 1.06094, 1e-5);
 }
 
+// Slice [4, 6]: A from the ground (4 at the left, 2 at the right) down to y = 2, B from y = 2 to the base
+// (1 at the left, 0.5 at the right): areas 2 and 2.5, weights 36 and 50.
+TEST_F(HandCheck, LayersOfASlice) {
+    CSliceList list;
+    ASSERT_EQ(list.SetSliceArray(sec, slip, params()), 0);
+    const CSlice* s = list.GetSlicePtr(2);
+    ASSERT_EQ(s->GetTisoCount(), 2);
+    EXPECT_EQ(s->GetTisoName(0), QStringLiteral("A"));
+    EXPECT_EQ(s->GetTisoName(1), QStringLiteral("B"));
+    EXPECT_NEAR(s->GetArea(0), 2.0, 1e-12);
+    EXPECT_NEAR(s->GetArea(1), 2.5, 1e-12);
+    EXPECT_NEAR(s->GetWeight(0), 36.0, 1e-12);
+    EXPECT_NEAR(s->GetGanma(1), 20.0, 0.0);
+    EXPECT_TRUE(s->IsMoist(0));
+    const double left[] = {4, 2, 1}, right[] = {2, 2, 0.5};
+    ASSERT_EQ(s->GetDEVYsize(), 3);
+    for (int j = 0; j < 3; ++j) {
+        EXPECT_NEAR(s->GetLeftY(j), left[j], 1e-12) << j;
+        EXPECT_NEAR(s->GetRightY(j), right[j], 1e-12) << j;
+    }
+    EXPECT_NEAR(s->GetDepthLeft(), 3.0, 1e-12);
+    EXPECT_NEAR(s->GetBottomAngle(5.0), std::atan(0.25) * 180 / 3.14159265358979, 1e-6);
+    EXPECT_FALSE(IsValidValue(s->GetY())); // straight base
+}
+
 TEST_F(HandCheck, RequiredResistingForceInBothForms) {
     struct Row {
         int form;

@@ -189,3 +189,135 @@ TEST(CircleCalcThreads, SharedSectionGivesIdenticalResults) {
 }
 
 } // namespace
+
+namespace {
+
+// Arc – line – arc: each arc's seismic arm in its own centre; the zone sums make up the totals.
+TEST(RaCorrection, ZonesOfAnArcLineArcSurface) {
+    FpTrapGuard traps;
+    CCalcSection sec = bench::MakeSection("fredlund-krahn-1977");
+    sec.Prepare();
+    CCalcSlipSurface slip;
+    ASSERT_EQ(slip.Build({{25, 61}, {45, 44}, {60, 40}, {130, 25}, {150, 22}, {165, 30}}, {1, 0, 0, 1, 0, 0},
+                         {2, 2, 2, 2, 2, 2}),
+              1);
+    ASSERT_TRUE(slip.IsArcLineArc());
+    CCalcParams p;
+    p.nCalcKind = 3;
+    p.nQuake = 1;
+    p.dKh = 0.2;
+    auto drv = MakeDriver(sec, slip, p);
+    ASSERT_NE(drv->CheckCaseParams(), 0);
+    double fsN, fsQ;
+    drv->KeisanFs(&fsN, &fsQ, nullptr);
+    ASSERT_TRUE(IsValidValue(fsQ));
+    const CSliceList* list = drv->GetSliceList();
+    const CSliceList::RaTerms& ra = list->GetRaTerms();
+    EXPECT_EQ(ra.ArmLayout(), 0);
+    EXPECT_NEAR(ra.r1, slip.GetPiece(0).dR, 1e-9);
+    EXPECT_NEAR(ra.r2, slip.GetPiece(2).dR, 1e-9);
+    EXPECT_DOUBLE_EQ(ra.x1, 60.0);
+    EXPECT_DOUBLE_EQ(ra.x2, 130.0);
+    EXPECT_NEAR(ra.dS[0] + ra.dS[1] + ra.dS[2], list->GetTotalS(), 1e-9);
+    EXPECT_NEAR(ra.dT[0] + ra.dT[1] + ra.dT[2], list->GetTotalT(), 1e-9);
+    EXPECT_NEAR(ra.dSe[0] + ra.dSe[1] + ra.dSe[2], list->GetTotalSe(), 1e-9);
+    // seismic force of an arc zone: kh·ΣW·a/r
+    double w0 = 0.0;
+    for (int i = 0; i < list->GetSize(); ++i)
+        if (list->GetSlicePtr(i)->Core().nArc == 0)
+            w0 += list->GetSlicePtr(i)->GetWeight();
+    EXPECT_NEAR(ra.dTe[0], 0.2 * w0 * ra.a1 / ra.r1, 1e-9 * w0);
+    EXPECT_NEAR(list->GetKukanRa(0), ra.r1 / ra.a1, 1e-9);
+    EXPECT_FALSE(IsValidValue(list->GetKukanRa(1)));
+    // the method checks
+    p.nCalcKind = 4;
+    EXPECT_EQ(MakeDriver(sec, slip, p)->CheckCaseParams(), 0);
+    CCalcSlipSurface circle = CCalcSlipSurface::Circle(120, 90, 80);
+    p.nCalcKind = 3;
+    EXPECT_EQ(MakeDriver(sec, circle, p)->CheckCaseParams(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// Slices narrower than the smallest width merge with their neighbour; the mass stays the same.
+TEST(SliceWidths, NarrowSlicesMerge) {
+    FpTrapGuard traps;
+    CCalcSection sec = HandSection();
+    CCalcLoad a, b;
+    a.dX1 = 0.0;
+    a.dX2 = 3.0;
+    b.dX1 = 3.0004;
+    b.dX2 = 5.0;
+    a.dQ1 = a.dQ2 = b.dQ1 = b.dQ2 = 1.0;
+    sec.AddLoad(a);
+    sec.AddLoad(b);
+    sec.Prepare();
+    CCalcSlipSurface slip = HandSlip();
+    struct Row {
+        double minDist;
+        int slices;
+    } rows[] = {{0.001, 6}, {0.00001, 7}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.minDist);
+        CCalcParams p;
+        p.dMinDist = row.minDist;
+        CSliceList list;
+        ASSERT_EQ(list.SetSliceArray(sec, slip, p), 0);
+        EXPECT_EQ(list.GetSize(), row.slices);
+        for (int i = 0; i < list.GetSize(); ++i)
+            EXPECT_GE(list.GetSlicePtr(i)->GetWidth(), row.minDist);
+        EXPECT_NEAR(list.GetTotalA(), 1.3333333333 + 1.6666666667 + 4.5 + 1.5, 1e-6);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A search meets every kind of odd circle: tangent, inside the ground, beyond the section, huge. With the
+// floating-point traps on, each either computes a finite Fs or reports why not.
+TEST(CircleCalcRobustness, OddCirclesNeverFault) {
+    FpTrapGuard traps;
+    CCalcSection sec = bench::MakeSection("acads-1c");
+    sec.SetWaterLevel({{20, 23}, {45, 26}, {70, 30}});
+    CCalcLoad l;
+    l.dX1 = 55;
+    l.dX2 = 65;
+    l.dQ1 = 10;
+    l.dQ2 = 20;
+    sec.AddLoad(l);
+    ASSERT_EQ(sec.Prepare(), 1);
+    int computed = 0, refused = 0;
+    for (int kind : {0, 2, 4, 5, 8, 10}) {
+        CCalcParams p;
+        p.nCalcKind = kind;
+        p.nQuake = 1;
+        p.dKh = 0.15;
+        p.nSliceCount = 30;
+        p.dPlanFsN = 1.2;
+        p.dPlanFsQ = 1.0;
+        CCircleCalc calc(sec, p);
+        CCircleResult r;
+        for (double xc = 10; xc <= 80; xc += 3.5) {
+            for (double yc = 15; yc <= 80; yc += 3.25) {
+                for (double rad : {0.5, 5.0, 10.0, yc - 20.0, yc - 25.0, yc - 35.0, 40.0, 200.0}) {
+                    if (rad <= 0.0)
+                        continue;
+                    if (calc.Evaluate(xc, yc, rad, r) == 0) {
+                        ++computed;
+                        ASSERT_TRUE(std::isfinite(r.dFsN) && std::isfinite(r.dFsQ)) << xc << " " << yc << " " << rad;
+                        ASSERT_GT(r.nSlices, 0);
+                    } else {
+                        ++refused;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(computed, 1000);
+    EXPECT_GT(refused, 1000);
+}
+
+} // namespace
