@@ -2,6 +2,7 @@
 // Bishop, 25 slices): the least Fs found must lie within the problem's tolerance of its reference, and
 // the search must give the same result with one thread and with all.
 #include "BenchmarkSections.h"
+#include "EngineFixture.h"
 
 #include <ArcCase.h>
 #include <CircleCalc.h>
@@ -92,6 +93,7 @@ class RepeatProblems : public ::testing::TestWithParam<SearchCheck> {};
 } // namespace
 
 TEST_P(RepeatProblems, LeastFsWithinTolerance) {
+    FpTrapGuard traps; // also in the worker threads, which inherit the environment
     const SearchCheck& c = GetParam();
     const SearchOutcome o = RunCheck(c, 0);
     ASSERT_EQ(o.nStatus, 0);
@@ -224,6 +226,7 @@ TEST(RepeatProblemsBackCalc, RegisteredCGivesTheAssumedFs) {
 // Every kind of centre range searched through Keisan on problem 1(a): circles of the kind only, the
 // critical one no better than the free minimum of the slope (0.9855 at 25 slices).
 TEST(RepeatProblemsKinds, EachKindSearchesItsOwnCircles) {
+    FpTrapGuard traps;
     auto ctx = ContextOf(kChecks[0], 0);
     const RepPoint toe{30, 25}, crest{52, 35};
     for (int kind = 0; kind <= 4; ++kind) {

@@ -1,5 +1,7 @@
 // Trial circles, filters, parallel driver, outer trace and refinement of the critical-circle search,
 // driven by a smooth synthetic Fs so that the true minimum is known.
+#include "EngineFixture.h"
+
 #include <RepeatSearch.h>
 
 #include <gtest/gtest.h>
@@ -337,4 +339,36 @@ TEST(RepeatSearch, ProgressRunsOnTheCallingThreadAndCancelStops) {
     EXPECT_EQ(
         RunSearch(Kind0(10, 20, 22, 32, 15, 25), Ground(), MakeEvaluatorFactory(Bowl{}), opt, &fb).nStatus,
         2);
+}
+
+// Degenerate input never faults (floating-point traps on) and never yields a circle that breaks a filter:
+// a vertical step and a repeated point in the ground, a pass line of zero length, a two-point polygon,
+// coincident pass points.
+TEST(RepeatSearch, DegenerateInputWithTrapsOn) {
+    FpTrapGuard traps;
+    SearchConstraints k;
+    k.ground = {{0, 10}, {10, 10}, {10, 15}, {10, 15}, {30, 25}, {40, 25}};
+    k.notLines.push_back({{12, 12}, {12, 12}});
+    k.notPassPolygons.push_back({{0, 0}, {5, 5}});
+    k.notPassPolygons.push_back({{2, 0}, {2, 9}, {4, 9}, {4, 0}});
+    k.bRangeY = true;
+    k.yMin = 5, k.yMax = 100;
+    SearchOptions opt;
+    opt.nThreads = 3;
+    for (int kind = 0; kind <= 4; ++kind) {
+        SCOPED_TRACE(kind);
+        ArcSetSpec s = Kind0(5, 25, 20, 40, 5, 30);
+        s.nKind = kind;
+        s.ss = kind == 1 ? 0.0 : s.ss;
+        s.p1 = s.p2 = {10, 15};
+        const SearchOutcome o = RunSearch(s, k, MakeEvaluatorFactory(Bowl{}), opt, nullptr);
+        if (kind == 3) {
+            EXPECT_EQ(o.nStatus, 1) << "two coincident pass points make no circle";
+            continue;
+        }
+        ASSERT_EQ(o.nStatus, 0);
+        SlipArc a;
+        for (const SearchArcResult* r : AllArcs(o))
+            ASSERT_EQ(CheckCircle(r->circle, k, a), circleOk);
+    }
 }
