@@ -6,7 +6,9 @@
 
 namespace {
 
-bool Valid(double v) { return IsRepValue(v); }
+bool Valid(double v) {
+    return IsRepValue(v);
+}
 
 // Most trial circles one centre range may make.
 constexpr long long kMaxCircles = 20000000;
@@ -162,78 +164,100 @@ bool TraceSpec(const GridOutcome& g, ArcSetSpec& next) {
     return moved;
 }
 
-// Compass search in the parameter space of the kind, inside the searched ranges. For kind 0 the third
-// coordinate is the elevation of the circle's bottom (yc - r) rather than the radius, so that the ridge
-// of circles tangent to a level (the toe-tangent minimum) lies along an axis of the search.
+// Pattern search (Hooke and Jeeves) in the parameter space of the kind, inside the searched ranges:
+// exploratory moves of one step along each free axis, then moves along the direction that improved,
+// and half the steps when nothing improves. For kind 0 the third coordinate is the elevation of the
+// circle's bottom (yc - r) rather than the radius, so that the ridge of circles tangent to a level (the
+// toe-tangent minimum) lies along an axis of the search.
 void Refine(const CSearchPlan& plan, const SearchConstraints& k, ICircleEvaluator& ev,
             const SearchOptions& opt, const SearchArcResult& start, double x0, double y0, const RepPoint& lo,
             const RepPoint& hi, double sLo, double sHi, SearchOutcome& out) {
     const ArcSetSpec& sp = plan.Spec();
     const bool bottom = sp.nKind == 0;
-    double p[3] = {x0, y0, bottom ? y0 - start.s : start.s};
     const bool freeDim[3] = {plan.FreeX(), plan.FreeX(), plan.FreeS()};
     double step[3] = {0.5 * sp.xp, 0.5 * sp.yp, 0.5 * sp.sp};
     const double lower[3] = {lo.x, lo.y, bottom ? -1e300 : sLo},
                  upper[3] = {hi.x, hi.y, bottom ? 1e300 : sHi};
-    // The circle of a point of the search space and its third parameter.
-    auto circleAt = [&](const double q[3], TrialCircle& c, double& s) {
-        s = bottom ? q[1] - q[2] : q[2];
-        if (bottom && (s < sLo - 1e-9 || s > sHi + 1e-9))
-            return false;
-        return plan.MakeCircle(q[0], q[1], s, c);
-    };
     double tol = 1e30;
     for (int d = 0; d < 3; ++d)
         if (freeDim[d] && step[d] > 0.0)
             tol = std::min(tol, step[d]);
     tol = std::max(tol * 1e-4, 1e-6);
-    SearchArcResult cur = start;
-    int evals = 0;
     constexpr int kMaxEvals = 1500;
+    int evals = 0;
+
+    // The circle of a point of the search space, filtered and computed.
+    auto evalAt = [&](const double q[3], SearchArcResult& r) {
+        for (int d = 0; d < 3; ++d)
+            if (freeDim[d] && (q[d] < lower[d] - 1e-9 || q[d] > upper[d] + 1e-9))
+                return false;
+        const double s = bottom ? q[1] - q[2] : q[2];
+        if (bottom && (s < sLo - 1e-9 || s > sHi + 1e-9))
+            return false;
+        TrialCircle c;
+        if (!plan.MakeCircle(q[0], q[1], s, c))
+            return false;
+        ++evals;
+        if (!TryCircle(c, k, ev, r, nullptr) || !HasTargetValue(r.v, opt))
+            return false;
+        r.s = s;
+        return true;
+    };
+    // One step along each free axis, forwards then backwards, keeping every improvement.
+    auto explore = [&](double p[3], SearchArcResult& cur, bool& ok) {
+        for (int d = 0; d < 3; ++d) {
+            if (!freeDim[d] || !(step[d] > tol))
+                continue;
+            for (int sgn : {1, -1}) {
+                double q[3] = {p[0], p[1], p[2]};
+                q[d] += sgn * step[d];
+                SearchArcResult r;
+                if (evals < kMaxEvals && evalAt(q, r) && (!ok || IsBetter(r.v, cur.v, opt))) {
+                    std::copy(q, q + 3, p);
+                    cur = r;
+                    ok = true;
+                    break;
+                }
+            }
+        }
+    };
+
+    double base[3] = {x0, y0, bottom ? y0 - start.s : start.s};
+    SearchArcResult baseV = start;
     while (evals < kMaxEvals) {
         bool anyStep = false;
         for (int d = 0; d < 3; ++d)
             anyStep |= freeDim[d] && step[d] > tol;
         if (!anyStep)
             break;
-        SearchArcResult bestCand;
-        double bestP[3] = {0, 0, 0};
-        bool found = false;
-        for (int d = 0; d < 3; ++d) {
-            if (!freeDim[d] || !(step[d] > tol))
-                continue;
-            for (int sgn : {-1, 1}) {
-                double q[3] = {p[0], p[1], p[2]};
-                q[d] += sgn * step[d];
-                if (q[d] < lower[d] - 1e-9 || q[d] > upper[d] + 1e-9)
-                    continue;
-                TrialCircle c;
-                double s = 0.0;
-                if (!circleAt(q, c, s))
-                    continue;
-                SearchArcResult r;
-                ++evals;
-                if (!TryCircle(c, k, ev, r, nullptr) || !HasTargetValue(r.v, opt))
-                    continue;
-                r.s = s;
-                if (IsBetter(r.v, (found ? bestCand : cur).v, opt)) {
-                    bestCand = r;
-                    std::copy(q, q + 3, bestP);
-                    found = true;
-                }
-            }
+        double q[3] = {base[0], base[1], base[2]};
+        SearchArcResult qv = baseV;
+        bool ok = true;
+        explore(q, qv, ok);
+        if (!IsBetter(qv.v, baseV.v, opt)) {
+            for (double& st : step)
+                st *= 0.5;
+            continue;
         }
-        if (found) {
-            cur = bestCand;
-            std::copy(bestP, bestP + 3, p);
-        } else {
-            for (double& s : step)
-                s *= 0.5;
+        // Keep going the way that improved while it improves.
+        while (evals < kMaxEvals) {
+            double pat[3];
+            for (int d = 0; d < 3; ++d)
+                pat[d] = 2.0 * q[d] - base[d];
+            std::copy(q, q + 3, base);
+            baseV = qv;
+            SearchArcResult pv;
+            bool pok = evalAt(pat, pv);
+            explore(pat, pv, pok);
+            if (!pok || !IsBetter(pv.v, baseV.v, opt))
+                break;
+            std::copy(pat, pat + 3, q);
+            qv = pv;
         }
     }
     out.nEvaluated += evals;
     out.bRefined = true;
-    out.refined = cur;
+    out.refined = baseV;
 }
 
 } // namespace
