@@ -6,12 +6,13 @@
 
 namespace {
 
+// Most trial circles one centre range may make, and most outer-trace moves of a search.
+constexpr long long kMaxCircles = 20000000;
+constexpr int kMaxTraces = 1000;
+
 bool Valid(double v) {
     return IsRepValue(v);
 }
-
-// Most trial circles one centre range may make.
-constexpr long long kMaxCircles = 20000000;
 bool Valid(RepPoint p) {
     return Valid(p.x) && Valid(p.y);
 }
@@ -55,6 +56,7 @@ bool TryCircle(const TrialCircle& c, const SearchConstraints& k, ICircleEvaluato
 void EvalCentre(const CSearchPlan& plan, const SearchConstraints& k, ICircleEvaluator& ev,
                 const SearchOptions& opt, int i, CentreResult& out) {
     plan.Centre(i, out.x, out.y);
+    out.arcs.reserve(plan.Params(i).size());
     for (double s : plan.Params(i)) {
         TrialCircle c;
         if (!plan.MakeCircle(out.x, out.y, s, c)) {
@@ -70,6 +72,13 @@ void EvalCentre(const CSearchPlan& plan, const SearchConstraints& k, ICircleEval
         if (HasTargetValue(r.v, opt) && (out.iBest < 0 || IsBetter(r.v, out.arcs[out.iBest].v, opt)))
             out.iBest = n;
     }
+}
+
+const SearchArcResult* BestOf(const GridOutcome& g) {
+    if (g.iBest < 0)
+        return nullptr;
+    const CentreResult& c = g.centres[static_cast<size_t>(g.iBest)];
+    return &c.arcs[static_cast<size_t>(c.iBest)];
 }
 
 // Computes every centre of the plan on nThreads threads (the caller being one of them).
@@ -122,22 +131,10 @@ bool RunGrid(const CSearchPlan& plan, const SearchConstraints& k,
         nEvaluated += static_cast<int>(c.arcs.size()) + c.nFailed;
         if (c.iBest < 0)
             continue;
-        if (out.iBest < 0 ||
-            IsBetter(c.arcs[static_cast<size_t>(c.iBest)].v,
-                     out.centres[static_cast<size_t>(out.iBest)]
-                         .arcs[static_cast<size_t>(out.centres[static_cast<size_t>(out.iBest)].iBest)]
-                         .v,
-                     opt))
+        if (out.iBest < 0 || IsBetter(c.arcs[static_cast<size_t>(c.iBest)].v, BestOf(out)->v, opt))
             out.iBest = i;
     }
     return true;
-}
-
-const SearchArcResult* BestOf(const GridOutcome& g) {
-    if (g.iBest < 0)
-        return nullptr;
-    const CentreResult& c = g.centres[static_cast<size_t>(g.iBest)];
-    return &c.arcs[static_cast<size_t>(c.iBest)];
 }
 
 // The centre range moved so that the best centre of g is no longer on the border in the
@@ -452,16 +449,17 @@ SearchOutcome RunSearch(const ArcSetSpec& spec, const SearchConstraints& k,
         out.nStatus = 2;
         return out;
     }
-    // The best so far: (grid, centre) with grid -1 the main grid.
-    const GridOutcome* bestGrid = &out.main;
-    const CSearchPlan* bestPlan = &plan;
+    // The grid holding the best circle so far: -1 the main grid, else an outer-trace grid.
+    int bestTrace = -1;
     std::vector<std::unique_ptr<CSearchPlan>> tracePlans;
+    auto gridOf = [&](int t) -> const GridOutcome& {
+        return t < 0 ? out.main : out.traces[static_cast<size_t>(t)];
+    };
     RepPoint lo{plan.Spec().xs, plan.Spec().ys}, hi{plan.Spec().xe, plan.Spec().ye};
 
-    int traces = spec.nOuterTrace < 0 ? opt.nMaxTraces : spec.nOuterTrace;
+    int traces = spec.nOuterTrace < 0 ? opt.nMaxTraces : std::min(spec.nOuterTrace, kMaxTraces);
     ArcSetSpec nextSpec;
-    out.traces.reserve(static_cast<size_t>(std::max(0, traces)));
-    while (traces-- > 0 && TraceSpec(*bestGrid, nextSpec)) {
+    while (traces-- > 0 && TraceSpec(gridOf(bestTrace), nextSpec)) {
         auto tp = std::make_unique<CSearchPlan>();
         if (!tp->Build(nextSpec, k.ground))
             break;
@@ -471,17 +469,18 @@ SearchOutcome RunSearch(const ArcSetSpec& spec, const SearchConstraints& k,
             return out;
         }
         const SearchArcResult* gb = BestOf(g);
-        const bool better = gb && IsBetter(gb->v, BestOf(*bestGrid)->v, opt);
+        const bool better = gb && IsBetter(gb->v, BestOf(gridOf(bestTrace))->v, opt);
         lo = {std::min(lo.x, nextSpec.xs), std::min(lo.y, nextSpec.ys)};
         hi = {std::max(hi.x, nextSpec.xe), std::max(hi.y, nextSpec.ye)};
         out.traces.push_back(std::move(g));
         tracePlans.push_back(std::move(tp));
         if (!better)
             break;
-        bestGrid = &out.traces.back();
-        bestPlan = tracePlans.back().get();
+        bestTrace = static_cast<int>(out.traces.size()) - 1;
     }
 
+    const GridOutcome* bestGrid = &gridOf(bestTrace);
+    const CSearchPlan* bestPlan = bestTrace < 0 ? &plan : tracePlans[static_cast<size_t>(bestTrace)].get();
     const SearchArcResult* best = BestOf(*bestGrid);
     if (opt.bRefine && best && !(feedback && feedback->IsCancelled())) {
         const CentreResult& bc = bestGrid->centres[static_cast<size_t>(bestGrid->iBest)];
