@@ -101,7 +101,7 @@ struct SearchOptions {
     int nTarget = 0;       // 0 least Fs, 1 greatest Pr
     bool bSeismic = false; // judge by the seismic values
     bool bRefine = true;   // pattern search around the best circle
-    int nMaxTraces = 20;   // cap of an outer trace "without limit"
+    int nMaxTraces = 20;   // cap of an outer trace "without limit" (a given count: at most 1000)
 };
 
 // One computed circle. s is the circle's third parameter: radius (kinds 0, 3), depth (1), position on
