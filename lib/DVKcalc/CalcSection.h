@@ -35,15 +35,15 @@ struct CStripLine {
 
 // One stratum: its polygon and the constants of its property. Missing constants are DVK_NODATA.
 struct CCalcStratum {
-    QString strName;         // stratum name
-    QString strSoilName;     // soil name of its property
+    QString strName;                         // stratum name
+    QString strSoilName;                     // soil name of its property
     std::vector<dvkcalc::CDPoint2> aPolygon; // closed implicitly, either orientation
-    bool bHasProperty = true;  // false: the polygon has no stratum property bound
-    double dGammaT = DVK_NODATA;   // kN/m3 above the water level
-    double dGammaSat = DVK_NODATA; // kN/m3 below the water level
-    double dC = DVK_NODATA;        // kN/m2
-    double dPhi = DVK_NODATA;      // degrees
-    bool bGyaku = false;       // strength is back-calculated (search: strata marked for back-calculation)
+    bool bHasProperty = true;                // false: the polygon has no stratum property bound
+    double dGammaT = DVK_NODATA;             // kN/m3 above the water level
+    double dGammaSat = DVK_NODATA;           // kN/m3 below the water level
+    double dC = DVK_NODATA;                  // kN/m2
+    double dPhi = DVK_NODATA;                // degrees
+    bool bGyaku = false; // strength is back-calculated (search: strata marked for back-calculation)
 };
 
 // One surface load. Distributed: q1 at x1 to q2 at x2 (kN/m2 per horizontal metre), linear between.
@@ -74,13 +74,19 @@ public:
     void SetWaterLevel(std::vector<dvkcalc::CDPoint2> line); // empty: no water
     int AddStratum(CCalcStratum stratum);                    // returns its index
     void AddLoad(CCalcLoad load);
-    void SetGammaW(double g) { m_dGammaW = g; m_bPrepared = false; }
+    void SetGammaW(double g) {
+        m_dGammaW = g;
+        m_bPrepared = false;
+    }
 
     const std::vector<dvkcalc::CDPoint2>& GetGround() const { return m_aGround; }
     const std::vector<dvkcalc::CDPoint2>& GetWaterLevel() const { return m_aWater; }
     int GetStratumCount() const { return (int)m_aStrata.size(); }
     const CCalcStratum& GetStratum(int i) const { return m_aStrata[i]; }
-    CCalcStratum& GetStratumRef(int i) { m_bPrepared = false; return m_aStrata[i]; }
+    CCalcStratum& GetStratumRef(int i) {
+        m_bPrepared = false;
+        return m_aStrata[i];
+    }
     int GetLoadCount() const { return (int)m_aLoads.size(); }
     const CCalcLoad& GetLoad(int i) const { return m_aLoads[i]; }
     double GetGammaW() const { return m_dGammaW; }

@@ -14,7 +14,8 @@ constexpr double kEps = 1e-9;
 constexpr double kPi = 3.14159265358979323846;
 
 // Roots of ground segment a-b minus piece pc on their common x range.
-void GroundCrossings(const CDPoint2& a, const CDPoint2& b, const CCalcSlipPiece& pc, std::vector<double>& out) {
+void GroundCrossings(const CDPoint2& a, const CDPoint2& b, const CCalcSlipPiece& pc,
+                     std::vector<double>& out) {
     const double lo = std::max(a.x, pc.p1.x), hi = std::min(b.x, pc.p2.x);
     if (hi < lo - kEps || b.x - a.x <= 0.0)
         return;
@@ -50,7 +51,8 @@ void GroundCrossings(const CDPoint2& a, const CDPoint2& b, const CCalcSlipPiece&
 }
 
 // Crossings of a strip line with a piece inside [lo, hi].
-void LineCrossings(const CStripLine& ln, const CCalcSlipPiece& pc, double lo, double hi, std::vector<double>& out) {
+void LineCrossings(const CStripLine& ln, const CCalcSlipPiece& pc, double lo, double hi,
+                   std::vector<double>& out) {
     if (!pc.bArc) {
         double f0 = ln.At(lo) - pc.YAt(lo);
         double f1 = ln.At(hi) - pc.YAt(hi);
@@ -549,7 +551,7 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
             s.c = c;
             s.phi = phi;
             s.tanPhi = (s.nStrengthType == 2 || s.nStrengthType == 3) ? sec.GetTanPhi(stratum)
-                                                                       : std::tan(phi * kPi / 180.0);
+                                                                      : std::tan(phi * kPi / 180.0);
         }
         if (sm.bHasWater) {
             double w = sm.water.At(xm);

@@ -97,8 +97,12 @@ double CSlice::SideY(int j, bool left) const {
     return std::max(y, bot);
 }
 
-double CSlice::GetLeftY(int j) const { return SideY(j, true); }
-double CSlice::GetRightY(int j) const { return SideY(j, false); }
+double CSlice::GetLeftY(int j) const {
+    return SideY(j, true);
+}
+double CSlice::GetRightY(int j) const {
+    return SideY(j, false);
+}
 
 void CSlice::GetKaju(int state, double& Qh, double& QvN, double& QvT, double& QN, double& QT) const {
     const int st = state ? 1 : 0;
@@ -145,7 +149,8 @@ int CSliceList::CheckFsCalculatable(const CCalcSection* section, const CCalcSlip
     return code;
 }
 
-int CSliceList::SetSliceArray(const CCalcSection& section, const CCalcSlipSurface& slip, const CCalcParams& params) {
+int CSliceList::SetSliceArray(const CCalcSection& section, const CCalcSlipSurface& slip,
+                              const CCalcParams& params) {
     m_aCores.clear();
     m_aSlices.clear();
     m_aKukan.clear();
@@ -262,8 +267,8 @@ double CSliceList::GetH(int rule) const {
     return w > 0.0 ? GetTotalA() / w : 0.0;
 }
 
-BOOL CSliceList::GetKukanInfo(int k, int& first, int& last, CDPoint2& start, CDPoint2& end, BOOL& isArc, double& xc,
-                              double& yc, double& r) const {
+BOOL CSliceList::GetKukanInfo(int k, int& first, int& last, CDPoint2& start, CDPoint2& end, BOOL& isArc,
+                              double& xc, double& yc, double& r) const {
     if (k < 0 || k >= GetKukanSize())
         return FALSE;
     const Kukan& ku = m_aKukan[k];
@@ -362,7 +367,9 @@ void CSliceList::CalcKaju() {
     }
 }
 
-BOOL CSliceList::IsKajuExist(int state) const { return m_bKaju[state ? 1 : 0]; }
+BOOL CSliceList::IsKajuExist(int state) const {
+    return m_bKaju[state ? 1 : 0];
+}
 
 void CSliceList::GetCrackCoordinates(double& x1, double& y1, double& x2, double& y2) const {
     x1 = y1 = x2 = y2 = DVK_NODATA;

@@ -7,7 +7,11 @@
 // pressures of the slices (the planning layer hands its impounded-water line through it).
 #pragma once
 
+#include "ShowInfo.h"
 #include "SliceEngine.h"
+
+class QPainter;
+class QTransform;
 
 #include <memory>
 #include <utility>
@@ -35,6 +39,12 @@ public:
     // 7 specified strength missing; 8 slices cannot be made; 9 a considered load has unset items.
     static int CheckFsCalculatable(const CCalcSection* section, const CCalcSlipSurface* slip,
                                    const CCalcParams& params);
+
+    // Paints the slice outlines and the items the flags choose (flags[0] must be set): per layer "A %.2lf",
+    // "γ%.2lf", "W %.2lf" at its centroid, the slice number, "α%.3lf", "Ｃ%.3lf", "φ%.3lf", the slice
+    // and base centroids, "L %.3lf", "U%.3lf", and "X%.3lf"/"Y%.3lf" at the side points. toDevice maps
+    // section metres to the painter's device; texts are drawn upright at fontPx pixels.
+    void Draw(QPainter& painter, const QTransform& toDevice, const SHOWINFO& flags, int fontPx = 12) const;
 
     // Ponding hook: the water level used for the pore pressures instead of the section's (empty: none).
     void SetPondingWater(std::vector<dvkcalc::CDPoint2> line);
@@ -117,7 +127,10 @@ public:
     // Writes a method result into the slices and sums (CCalcDriver uses it).
     void StoreResults(const dvkcalc::CMethodResult& r, const std::vector<RESULTSLICE>& res,
                       const std::vector<double>& mAlpha);
-    void SetReverseSums(double sc0, double sf0) { m_dSumSC0 = sc0; m_dSumSF0 = sf0; }
+    void SetReverseSums(double sc0, double sf0) {
+        m_dSumSC0 = sc0;
+        m_dSumSF0 = sf0;
+    }
     void SetResidentialSums(const RESULTSLICE& s) { m_sumH = s; }
 
 private:

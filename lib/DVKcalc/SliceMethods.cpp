@@ -68,6 +68,11 @@ inline void SliceForces(Family fam, const CCalcParams& p, const CSliceCore& s, i
     if (p.nNU0 && np < 0.0)
         np = 0.0;
     f.S = c * s.l + np * tanPhi;
+    if (p.pfnRoundUnit) {
+        f.S = p.pfnRoundUnit(f.S, 28, p.pRoundCtx);
+        f.T = p.pfnRoundUnit(f.T, 29, p.pRoundCtx);
+        f.Te = p.pfnRoundUnit(f.Te, 29, p.pRoundCtx);
+    }
     f.D = f.T + f.Te;
 }
 
@@ -140,13 +145,14 @@ double JanbuF0(const CSliceCore* s, int n, const CSurfaceInfo& info) {
     return F0Of(s, n, info, DVK_NODATA, DVK_NODATA);
 }
 
-void ResistAt(const CCalcParams& p, const CSliceCore* s, int n, const CSurfaceInfo& info, int state, double fs,
-              double cVar, double tanVar, double& sumS, double& sumDrive) {
+void ResistAt(const CCalcParams& p, const CSliceCore* s, int n, const CSurfaceInfo& info, int state,
+              double fs, double cVar, double tanVar, double& sumS, double& sumDrive) {
     ResistAtEx(p, s, n, info, state, fs, cVar, tanVar, sumS, sumDrive, nullptr, nullptr);
 }
 
-void ResistAtEx(const CCalcParams& p, const CSliceCore* s, int n, const CSurfaceInfo& info, int state, double fs,
-                double cVar, double tanVar, double& sumS, double& sumDrive, double* perS, double* perD) {
+void ResistAtEx(const CCalcParams& p, const CSliceCore* s, int n, const CSurfaceInfo& info, int state,
+                double fs, double cVar, double tanVar, double& sumS, double& sumDrive, double* perS,
+                double* perD) {
     Family fam = FamilyOf(p);
     if (fam == RESIDENTIAL)
         fam = FELLENIUS;
@@ -161,8 +167,8 @@ void ResistAtEx(const CCalcParams& p, const CSliceCore* s, int n, const CSurface
     Sums(fam, p, s, n, state, fs > 0.0 ? fs : 1.0, f0, cVar, tanVar, sumS, sumDrive, perS, perD, small);
 }
 
-int ComputeMethod(const CCalcParams& p, const CSliceCore* s, int n, const CSurfaceInfo& info, CMethodResult& out,
-                  RESULTSLICE* res, double* mAlpha) {
+int ComputeMethod(const CCalcParams& p, const CSliceCore* s, int n, const CSurfaceInfo& info,
+                  CMethodResult& out, RESULTSLICE* res, double* mAlpha) {
     out = CMethodResult();
     const Family fam = FamilyOf(p);
     if (fam == NONE || n <= 0) {
@@ -240,13 +246,14 @@ int ComputeMethod(const CCalcParams& p, const CSliceCore* s, int n, const CSurfa
                 }
             }
             if (ok) {
-                Sums(fam, p, s, n, st, f, f0, DVK_NODATA, DVK_NODATA, sumS, sumD, nullptr, nullptr, small, &r);
+                Sums(fam, p, s, n, st, f, f0, DVK_NODATA, DVK_NODATA, sumS, sumD, nullptr, nullptr, small,
+                     &r);
                 if (!small)
                     fs = f;
             }
         } else {
-            Sums(fam == RESIDENTIAL ? FELLENIUS : fam, p, s, n, st, 1.0, 1.0, DVK_NODATA, DVK_NODATA, sumS, sumD,
-                 nullptr, nullptr, small, &r);
+            Sums(fam == RESIDENTIAL ? FELLENIUS : fam, p, s, n, st, 1.0, 1.0, DVK_NODATA, DVK_NODATA, sumS,
+                 sumD, nullptr, nullptr, small, &r);
             if (sumD > tiny)
                 fs = sumS / sumD;
         }
@@ -267,8 +274,10 @@ int ComputeMethod(const CCalcParams& p, const CSliceCore* s, int n, const CSurfa
                     yo = c.Yc;
                 }
                 SliceForces(FELLENIUS, p, c, st, kh, 1.0, c.c, c.tanPhi, f);
-                const double rr = std::abs((c.xR - c.xL) * (c.yBotL - yo) - (c.yBotR - c.yBotL) * (c.xL - xo)) / c.l;
-                const double rw = info.nDir * (xo - c.Gx); // weight left of the centre drives a mass moving right
+                const double rr =
+                    std::abs((c.xR - c.xL) * (c.yBotL - yo) - (c.yBotR - c.yBotL) * (c.xL - xo)) / c.l;
+                const double rw =
+                    info.nDir * (xo - c.Gx); // weight left of the centre drives a mass moving right
                 const double re = yo - c.Gy;
                 mr += f.S * rr;
                 md += (c.W + c.qvS[st]) * rw + kh * c.W * re;
@@ -346,8 +355,8 @@ bool IsLinear(const CCalcParams& p) {
     return f != BISHOP && f != JANBU;
 }
 
-double Residual(const CCalcParams& p, const CSliceCore* s, int n, const CSurfaceInfo& info, int st, double fs0,
-                double c, double t) {
+double Residual(const CCalcParams& p, const CSliceCore* s, int n, const CSurfaceInfo& info, int st,
+                double fs0, double c, double t) {
     double S, D;
     ResistAt(p, s, n, info, st, fs0, c, t, S, D);
     return S - fs0 * D;
@@ -415,13 +424,54 @@ double ReverseLinePoint(const CCalcParams& p, const CSliceCore* s, int n, const 
     if (!anyVar || fs0 <= 0.0 || FamilyOf(p) == NONE || !IsValidValue(given))
         return DVK_NODATA;
     auto f = [&](double x) {
-        return cGiven ? Residual(p, s, n, info, state, fs0, given, x) : Residual(p, s, n, info, state, fs0, x, given);
+        return cGiven ? Residual(p, s, n, info, state, fs0, given, x)
+                      : Residual(p, s, n, info, state, fs0, x, given);
     };
     if (IsLinear(p)) {
         const double r0 = f(0.0), r1 = f(1.0);
         return r1 - r0 > 0.0 ? -r0 / (r1 - r0) : DVK_NODATA;
     }
     return SolveIncreasing(f);
+}
+
+} // namespace dvkcalc
+
+namespace dvkcalc {
+
+double YieldKh(const CCalcParams& params, const CSliceCore* s, int n, const CSurfaceInfo& info, double Fs) {
+    if (n <= 0 || Fs <= 0.0)
+        return 100.0;
+    CCalcParams p = params;
+    p.nQuake = 2;
+    p.dPlanFsN = p.dPlanFsQ = DVK_NODATA;
+    auto fsAt = [&](double kh) {
+        p.dKh = kh;
+        CMethodResult r;
+        ComputeMethod(p, s, n, info, r);
+        return r.st[1].dFs;
+    };
+    // Fs falls as kh grows; kh in [-1, 1]. Where a negative kh takes away all sliding force the Fs counts as
+    // above any target.
+    const double f0 = fsAt(0.0);
+    if (!IsValidValue(f0))
+        return 100.0;
+    if (f0 < Fs && params.nKyMinusTo0)
+        return 0.0;
+    auto above = [&](double kh) {
+        const double f = fsAt(kh);
+        return IsValidValue(f) ? f > Fs : kh < 0.0;
+    };
+    double lo = f0 < Fs ? -1.0 : 0.0, hi = f0 < Fs ? 0.0 : 1.0;
+    if (!above(lo) || above(hi))
+        return 100.0;
+    for (int it = 0; it < 100 && hi - lo > 1e-10; ++it) {
+        const double mid = 0.5 * (lo + hi);
+        if (above(mid))
+            lo = mid;
+        else
+            hi = mid;
+    }
+    return 0.5 * (lo + hi);
 }
 
 } // namespace dvkcalc

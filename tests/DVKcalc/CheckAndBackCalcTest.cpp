@@ -191,10 +191,10 @@ TEST_F(SlipBuild, TangentArcsJoinSmoothly) {
         std::vector<int> styles;
         int arcPiece;
     } rows[] = {
-        {{{0, 10}, {5, 5}, {12, 3}}, {0, 2, 0}, 1},                 // point + tangent
-        {{{0, 10}, {6, 4}, {12, 3}}, {3, 0, 0}, 0},                 // tangent + point
-        {{{0, 10}, {4, 6}, {9, 3}, {14, 2.5}}, {0, 4, 0, 0}, 1},    // tangent + tangent, end slides
-        {{{0, 10}, {4, 6}, {9, 3}, {14, 2.5}}, {0, 5, 0, 0}, 1},    // tangent + tangent, start slides
+        {{{0, 10}, {5, 5}, {12, 3}}, {0, 2, 0}, 1},              // point + tangent
+        {{{0, 10}, {6, 4}, {12, 3}}, {3, 0, 0}, 0},              // tangent + point
+        {{{0, 10}, {4, 6}, {9, 3}, {14, 2.5}}, {0, 4, 0, 0}, 1}, // tangent + tangent, end slides
+        {{{0, 10}, {4, 6}, {9, 3}, {14, 2.5}}, {0, 5, 0, 0}, 1}, // tangent + tangent, start slides
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.styles[row.arcPiece == 0 ? 0 : 1]);

@@ -51,7 +51,8 @@ TEST_F(ClosedForm, PhiZeroCircleIsTheMomentRatio) {
     for (auto it = sec.GetGround().rbegin(); it != sec.GetGround().rend(); ++it)
         if (it->x > res.dXLeft && it->x < res.dXRight)
             poly.push_back(*it);
-    const double t1 = std::atan2(res.dYLeft - yc, res.dXLeft - xc), t2 = std::atan2(res.dYRight - yc, res.dXRight - xc);
+    const double t1 = std::atan2(res.dYLeft - yc, res.dXLeft - xc),
+                 t2 = std::atan2(res.dYRight - yc, res.dXRight - xc);
     const int m = 20000;
     for (int k = 0; k <= m; ++k) {
         double t = t1 + (t2 - t1) * k / m;
@@ -67,7 +68,9 @@ TEST_F(ClosedForm, PhiZeroCircleIsTheMomentRatio) {
     }
     const double area = std::abs(area2) / 2, gx = momentX / (3 * area2);
     const double arc = r * std::abs(t2 - t1);
-    const double expected = c * arc * r / (gamma * area * (xc - gx)); // the mass moves to +x: turns about the centre anticlockwise
+    const double expected =
+        c * arc * r /
+        (gamma * area * (xc - gx)); // the mass moves to +x: turns about the centre anticlockwise
     EXPECT_NEAR(res.dFsN, expected, 1e-4 * expected);
     // Fellenius, modified Fellenius and Bishop agree exactly when phi = 0
     for (int kind : {2, 4, 8, 9}) {
@@ -82,7 +85,8 @@ TEST_F(ClosedForm, InfiniteSlopeGivesTanPhiOverTanBeta) {
     CCalcSection sec;
     sec.SetGround({{-10, 200 * std::tan(beta)}, {0, 200 * std::tan(beta)}, {200, 0}, {210, 0}});
     CCalcStratum s;
-    s.aPolygon = {{-10, -20}, {210, -20}, {210, 0}, {200, 0}, {0, 200 * std::tan(beta)}, {-10, 200 * std::tan(beta)}};
+    s.aPolygon = {
+        {-10, -20}, {210, -20}, {210, 0}, {200, 0}, {0, 200 * std::tan(beta)}, {-10, 200 * std::tan(beta)}};
     s.dGammaT = s.dGammaSat = 19.0;
     s.dC = 0.0;
     s.dPhi = phi;
@@ -90,8 +94,10 @@ TEST_F(ClosedForm, InfiniteSlopeGivesTanPhiOverTanBeta) {
     ASSERT_EQ(sec.Prepare(), 1);
     const double d = 1.0 / std::cos(beta); // vertical offset of a surface 1 m below the face
     CCalcSlipSurface slip;
-    ASSERT_EQ(slip.Build({{0, 200 * std::tan(beta)}, {5, 200 * std::tan(beta) - 5 * std::tan(beta) - d},
-                          {195, 5 * std::tan(beta) - d}, {200, 0}},
+    ASSERT_EQ(slip.Build({{0, 200 * std::tan(beta)},
+                          {5, 200 * std::tan(beta) - 5 * std::tan(beta) - d},
+                          {195, 5 * std::tan(beta) - d},
+                          {200, 0}},
                          {0, 0, 0}, {2, 2, 2}),
               1);
     for (int kind : {0, 2, 4, 5}) {
@@ -114,17 +120,20 @@ struct MirrorCase {
 };
 
 TEST_F(ClosedForm, MirroredSectionGivesTheSameFs) {
-    const MirrorCase cases[] = {{"acads-1c", 34.345, 43.177, 18.708}, {"fredlund-krahn-1977", 120, 90, 80},
+    const MirrorCase cases[] = {{"acads-1c", 34.345, 43.177, 18.708},
+                                {"fredlund-krahn-1977", 120, 90, 80},
                                 {"acads-1a", 29.07, 55.495, 30.4956368485163}};
     for (const MirrorCase& mc : cases) {
         CCalcSection sec = bench::MakeSection(mc.problem);
-        sec.SetWaterLevel({{sec.GroundLeft(), sec.GetGround().front().y - 3}, {sec.GroundRight(), sec.GetGround().back().y - 1}});
+        sec.SetWaterLevel({{sec.GroundLeft(), sec.GetGround().front().y - 3},
+                           {sec.GroundRight(), sec.GetGround().back().y - 1}});
         ASSERT_EQ(sec.Prepare(), 1);
         CCalcSection mir = sec.Mirrored();
         ASSERT_EQ(mir.Prepare(), 1);
         for (int kind : {0, 2, 4, 5, 8}) {
             for (double kh : {0.0, 0.2}) {
-                SCOPED_TRACE(std::string(mc.problem) + " kind " + std::to_string(kind) + " kh " + std::to_string(kh));
+                SCOPED_TRACE(std::string(mc.problem) + " kind " + std::to_string(kind) + " kh " +
+                             std::to_string(kh));
                 const double a = CircleFs(sec, kind, mc.xc, mc.yc, mc.r, 50, kh);
                 const double b = CircleFs(mir, kind, -mc.xc, mc.yc, mc.r, 50, kh);
                 EXPECT_NEAR(a, b, 1e-9 * a);

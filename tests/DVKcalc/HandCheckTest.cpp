@@ -11,10 +11,10 @@ namespace {
 
 // Computed by hand (kh = 0.15; tan 30° = 0.577350, tan 20° = 0.363970):
 //  slice  W        b      dy    l        sin a    cos a    T        N        S        Te       Ne      Se
-//  1      24.0000  4/3    -2    2.40370  0.83205  0.55470  19.9692  13.3128  31.7232  1.9969   2.9954  29.9938
-//  2      30.6667  2/3    -1    1.20185  0.83205  0.55470  25.5162  17.0108  12.2007  2.5516   3.8274  10.8076
-//  3      86.0000  2      -0.5  2.06155  0.24254  0.97014  20.8581  83.4323  40.6746  12.5148  3.1287  39.5359
-//  4      30.0000  2      -0.5  2.06155  0.24254  0.97014   7.2761  29.1043  20.9009  4.3656   1.0914  20.5036
+//  1      24.0000  4/3    -2    2.40370  0.83205 0.55470  19.9692  13.3128  31.7232  1.9969   2.9954  29.9938
+//  2      30.6667  2/3    -1    1.20185  0.83205 0.55470  25.5162  17.0108  12.2007  2.5516   3.8274  10.8076
+//  3      86.0000  2      -0.5  2.06155  0.24254 0.97014  20.8581  83.4323  40.6746  12.5148  3.1287  39.5359
+//  4      30.0000  2      -0.5  2.06155  0.24254 0.97014   7.2761  29.1043  20.9009  4.3656   1.0914  20.5036
 // W: slice 1 triangle 1.3333 m2 of A; slice 2 1.3333 m2 of A + 0.3333 m2 of B; slice 3 2 m2 of A +
 // 2.5 m2 of B; slice 4 1.5 m2 of B. Base strength: slice 1 A, slices 2-4 B. S = C·l + N·tan phi,
 // Te = kh·W·cos a (straight base), Ne = kh·W·sin a, Se = C·l + (N - Ne)·tan phi.
@@ -102,6 +102,26 @@ TEST_F(HandCheck, LayersOfASlice) {
     EXPECT_FALSE(IsValidValue(s->GetY())); // straight base
 }
 
+// With the rounding hook the slice forces are rounded before they are summed.
+TEST_F(HandCheck, RoundingHookRoundsSliceForces) {
+    CCalcParams p = params();
+    p.pfnRoundUnit = [](double v, int cls, const void*) {
+        return cls == 28 || cls == 29 ? std::round(v * 10) / 10 : v;
+    };
+    CSliceList list;
+    list.SetSliceArray(sec, slip, p);
+    double fsN, fsQ;
+    MakeDriver(sec, slip, p)->KeisanFs(&fsN, &fsQ, &list);
+    double S = 0.0, T = 0.0;
+    for (const HandRow& r : kRows) {
+        S += std::round(r.S * 10) / 10;
+        T += std::round(r.T * 10) / 10;
+    }
+    EXPECT_NEAR(list.GetTotalS(), S, 1e-9);
+    EXPECT_NEAR(list.GetTotalT(), T, 1e-9);
+    EXPECT_NEAR(fsN, S / T, 1e-12);
+}
+
 TEST_F(HandCheck, RequiredResistingForceInBothForms) {
     struct Row {
         int form;
@@ -129,7 +149,9 @@ TEST_F(HandCheck, SeismicModeAndMissingPlannedFsDecideTheOutputs) {
         int quake;
         double pFsN;
         bool fsN, fsQ, prN;
-    } rows[] = {{0, 1.5, true, false, true}, {2, 1.5, false, true, false}, {1, -1.0, true, true, false},
+    } rows[] = {{0, 1.5, true, false, true},
+                {2, 1.5, false, true, false},
+                {1, -1.0, true, true, false},
                 {1, DVK_NODATA, true, true, false}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.quake);
@@ -156,8 +178,8 @@ TEST_F(HandCheck, EffectiveResistanceRunsFromToeToHead) {
     ASSERT_EQ(ru.size(), 5u);
     EXPECT_DOUBLE_EQ(ru.front().first, 2.0);
     EXPECT_DOUBLE_EQ(ru.back().first, 8.0);
-    EXPECT_NEAR(ru.back().second, 0.0, 1e-12);  // the toe (the mass moves to +x)
-    EXPECT_NEAR(ru.front().second, 0.0, 1e-9);  // at the computed Fs the whole mass is just held
+    EXPECT_NEAR(ru.back().second, 0.0, 1e-12); // the toe (the mass moves to +x)
+    EXPECT_NEAR(ru.front().second, 0.0, 1e-9); // at the computed Fs the whole mass is just held
     // at the planned Fs the head value is the missing resistance: -Pr (form 0)
     drv->GetFullRu(nullptr, 0, 1.5, ru);
     EXPECT_NEAR(ru.front().second, -prN, 1e-9);
@@ -165,6 +187,50 @@ TEST_F(HandCheck, EffectiveResistanceRunsFromToeToHead) {
     drv->GetMinMaxRu(nullptr, 0, fsN, mn, mx);
     EXPECT_GT(mx, 0.0);
     EXPECT_LE(mn, 0.0);
+}
+
+} // namespace
+
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+
+namespace {
+
+int InkedPixels(const QImage& img) {
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            n += img.pixel(x, y) != qRgb(255, 255, 255);
+    return n;
+}
+
+// Nothing is drawn unless the first flag is set; labels add ink to the outlines.
+TEST(SliceDraw, FlagsChooseWhatIsPainted) {
+    CCalcSection sec = HandSection(true);
+    CCalcSlipSurface slip = HandSlip();
+    CSliceList list;
+    ASSERT_EQ(list.SetSliceArray(sec, slip, CCalcParams()), 0);
+    MakeDriver(sec, slip, CCalcParams())->KeisanFs(nullptr, nullptr, &list);
+    QTransform toDevice(50, 0, 0, -50, 0, 250); // 50 px per metre, y up
+    auto paint = [&](const SHOWINFO& f) {
+        QImage img(640, 300, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        QPainter painter(&img);
+        list.Draw(painter, toDevice, f);
+        painter.end();
+        return InkedPixels(img);
+    };
+    SHOWINFO flags;
+    flags.Init();
+    EXPECT_EQ(paint(flags), 0);
+    flags.flags[0] = 1;
+    flags.flags[4] = 0;
+    const int outlines = paint(flags);
+    EXPECT_GT(outlines, 0);
+    for (int i = 1; i < 12; ++i)
+        flags.flags[i] = 1;
+    EXPECT_TRUE(flags.IsAnyValueShown());
+    EXPECT_GT(paint(flags), outlines + 500);
 }
 
 } // namespace

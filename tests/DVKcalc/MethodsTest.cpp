@@ -307,7 +307,8 @@ TEST(CircleCalcRobustness, OddCirclesNeverFault) {
                         continue;
                     if (calc.Evaluate(xc, yc, rad, r) == 0) {
                         ++computed;
-                        ASSERT_TRUE(std::isfinite(r.dFsN) && std::isfinite(r.dFsQ)) << xc << " " << yc << " " << rad;
+                        ASSERT_TRUE(std::isfinite(r.dFsN) && std::isfinite(r.dFsQ))
+                            << xc << " " << yc << " " << rad;
                         ASSERT_GT(r.nSlices, 0);
                     } else {
                         ++refused;
@@ -318,6 +319,26 @@ TEST(CircleCalcRobustness, OddCirclesNeverFault) {
     }
     EXPECT_GT(computed, 1000);
     EXPECT_GT(refused, 1000);
+}
+
+} // namespace
+
+namespace {
+
+TEST(CircleCalcYield, SameAsTheDriver) {
+    FpTrapGuard traps;
+    CCalcSection sec = bench::MakeSection("fredlund-krahn-1977");
+    sec.Prepare();
+    CCalcParams p;
+    p.nCalcKind = 4;
+    p.nSliceCount = 40;
+    CCircleCalc calc(sec, p);
+    CCircleResult r;
+    ASSERT_EQ(calc.Evaluate(120, 90, 80, r), 0);
+    CCalcSlipSurface circle = CCalcSlipSurface::Circle(120, 90, 80);
+    const double ky = calc.KhReverse(1.0);
+    EXPECT_GT(ky, 0.1);
+    EXPECT_DOUBLE_EQ(ky, MakeDriver(sec, circle, p)->KeisanKhReverse(nullptr, 1.0, 0));
 }
 
 } // namespace
