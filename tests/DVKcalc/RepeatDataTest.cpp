@@ -341,3 +341,31 @@ TEST(RepeatResults, OuterTraceKeepsChildSetsAndTheirArcsCount) {
         arcs += children->GetMesh(i)->GetArcCount();
     EXPECT_EQ(static_cast<int>(site.arcCase.GetSerialList().size()), arcs);
 }
+
+TEST(RepeatResults, ContoursOfALinearFieldAreStraightLines) {
+    // Typical Fs = 1 + x / 10 over a 4 x 3 grid: every contour point lies where that value is the level.
+    GridOutcome g;
+    g.spec.nKind = 0;
+    g.nx = 4, g.ny = 3;
+    for (int iy = 0; iy < g.ny; ++iy)
+        for (int ix = 0; ix < g.nx; ++ix) {
+            CentreResult c;
+            c.x = ix * 2.0, c.y = 10.0 + iy;
+            SearchArcResult r;
+            r.circle = {c.x, c.y, 5.0};
+            r.v.fs = 1.0 + c.x / 10.0;
+            c.arcs.push_back(r);
+            c.iBest = 0;
+            g.centres.push_back(c);
+        }
+    auto mesh = CRepMesh::FromGrid(g, 0, false);
+    CRepeateKey key;
+    mesh->CreateContour(&key);
+    ASSERT_FALSE(mesh->GetContourArray().empty());
+    for (const CContour& c : mesh->GetContourArray())
+        for (const RepPoint& p : c.pts)
+            EXPECT_NEAR(1.0 + p.x / 10.0, c.v, 1e-12);
+    key.m_nContourKind = 2; // none
+    mesh->CreateContour(&key);
+    EXPECT_TRUE(mesh->GetContourArray().empty());
+}
