@@ -80,3 +80,16 @@ std::shared_ptr<CSearchContext> MakeSearchContext(std::shared_ptr<const CCalcSec
     };
     return ctx;
 }
+
+std::shared_ptr<CSearchContext> MakeArcCaseContext(const CCalcSection& section, const CCalcParams& caseParams,
+                                                   const CArcCase& arcCase, int nThreads) {
+    auto sec = std::make_shared<CCalcSection>(section);
+    const bool back = arcCase.m_nBackCalc != 0;
+    for (int i = 0; i < sec->GetStratumCount(); ++i)
+        sec->GetStratumRef(i).bGyaku = back && arcCase.GetGyaku(i) != 0;
+    sec->Prepare();
+    CCalcParams params = caseParams;
+    ApplyKeyToParams(arcCase.GetKey(), params);
+    return MakeSearchContext(sec, params, arcCase.m_nStrengthType, nThreads,
+                             back ? arcCase.GetKey().m_dAssumedFs : DVK_NODATA);
+}

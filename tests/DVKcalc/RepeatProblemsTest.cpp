@@ -178,21 +178,18 @@ TEST(RepeatProblemsConstraints, CriticalCircleObeysEveryConstraint) {
 // Back-calculation by arcs (ordinary Fellenius, where C and tan phi lie on a straight line): a circle's
 // C and phi taken for a registered C on the line between its intercepts give back the assumed Fs.
 TEST(RepeatProblemsBackCalc, RegisteredCGivesTheAssumedFs) {
-    CCalcSection base = bench::MakeSection("acads-1a");
-    base.GetStratumRef(0).bGyaku = true;
-    auto sec = std::make_shared<CCalcSection>(base);
-    ASSERT_EQ(sec->Prepare(), 1);
     CCalcParams p;
-    p.nCalcKind = 0;
     p.nSliceCount = 25;
     const double fs0 = 1.2;
-    auto ctx = MakeSearchContext(sec, p, 2, 0, fs0);
-
     ArcSetSpec spec = SpecOf(kChecks[0]);
     spec.xp *= 5, spec.yp *= 5; // a coarse grid is enough here
-    ArcSite site(spec, ctx);
+    ArcSite site(spec, nullptr);
     CArcCase& arcCase = site.arcCase;
+    arcCase.GetKey().m_nFormula = 0;
     arcCase.GetKey().m_dAssumedFs = fs0;
+    arcCase.m_nBackCalc = 1;
+    arcCase.SetGyaku(0, 1);
+    site.set->SetSearchContext(MakeArcCaseContext(bench::MakeSection("acads-1a"), p, arcCase));
     CRepMesh* mesh = site.set->Keisan();
     ASSERT_NE(mesh, nullptr);
     CRepMeshPoint* crit = arcCase.GetMinFsMeshPoint();
@@ -210,6 +207,7 @@ TEST(RepeatProblemsBackCalc, RegisteredCGivesTheAssumedFs) {
     check.GetStratumRef(0).dC = crit->m_dC;
     check.GetStratumRef(0).dPhi = crit->m_dFai;
     ASSERT_EQ(check.Prepare(), 1);
+    p.nCalcKind = 0;
     CCircleCalc calc(check, p);
     CCircleResult r;
     ASSERT_EQ(calc.Evaluate(crit->m_dX, crit->m_dY, crit->m_dR, r), 0);
