@@ -192,11 +192,24 @@ double CCalcDriver::KeisanCFromTF(CSliceList* list, double tanPhi, double Fs) {
                                      tanPhi, false);
 }
 
-double CCalcDriver::KeisanKhReverse(CSliceList* list, double Fs, int /*residual*/) {
+double CCalcDriver::KeisanKhReverse(CSliceList* list, double Fs, int residual) {
     list = ListOrOwn(list);
     if (!list || !list->IsBuilt())
         return 100.0;
-    const auto& cores = list->Cores();
+    if (!residual || !list->Section())
+        return dvkcalc::YieldKh(m_params, list->Cores().data(), list->GetSize(), list->Info(), Fs);
+    // residual strength on the bases that take the stratum's strength (types 2 and 3), where it is given
+    std::vector<CSliceCore> cores = list->Cores();
+    for (CSliceCore& c : cores) {
+        if ((c.nStrengthType != 2 && c.nStrengthType != 3) || c.nBaseStratum < 0 || c.bVoid)
+            continue;
+        const CCalcStratum& st = list->Section()->GetStratum(c.nBaseStratum);
+        if (!IsValidValue(st.dResC) || !IsValidValue(st.dResPhi))
+            continue;
+        c.c = c.nStrengthType == 3 ? 0.0 : st.dResC;
+        c.phi = st.dResPhi;
+        c.tanPhi = std::tan(st.dResPhi * 3.14159265358979323846 / 180.0);
+    }
     return dvkcalc::YieldKh(m_params, cores.data(), (int)cores.size(), list->Info(), Fs);
 }
 

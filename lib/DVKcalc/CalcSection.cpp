@@ -146,7 +146,6 @@ CCalcSection CCalcSection::Mirrored() const {
         l.dAngle = -l.dAngle;
         m.m_aLoads.push_back(std::move(l));
     }
-    m.m_dGammaW = m_dGammaW;
     return m;
 }
 

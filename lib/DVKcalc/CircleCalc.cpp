@@ -7,6 +7,7 @@ CCircleCalc::CCircleCalc(const CCalcSection& section, const CCalcParams& params)
     m_aSlices.reserve(256);
     m_scratch.aX.reserve(256);
     m_scratch.aStruct.reserve(256);
+    m_scratch.aCross.reserve(16);
 }
 
 int CCircleCalc::Evaluate(double xc, double yc, double r, CCircleResult& out, int strengthType) {

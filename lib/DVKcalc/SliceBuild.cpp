@@ -225,20 +225,20 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
     const int nPieces = slip->GetPieceCount();
 
     // Where the surface meets the ground: the outermost crossings.
-    std::vector<double>& xs = scratch.aStruct;
-    xs.clear();
+    std::vector<double>& crossings = scratch.aCross;
+    crossings.clear();
     const auto& ground = sec.GetGround();
     for (int q = 0; q < nPieces; ++q) {
         const CCalcSlipPiece& pc = slip->GetPiece(q);
         for (size_t i = 0; i + 1 < ground.size(); ++i) {
             if (ground[i + 1].x < pc.p1.x || ground[i].x > pc.p2.x)
                 continue;
-            GroundCrossings(ground[i], ground[i + 1], pc, xs);
+            GroundCrossings(ground[i], ground[i + 1], pc, crossings);
         }
     }
-    if (xs.size() < 2)
+    if (crossings.size() < 2)
         return SLICE_NOT_MADE;
-    auto [mnIt, mxIt] = std::minmax_element(xs.begin(), xs.end());
+    auto [mnIt, mxIt] = std::minmax_element(crossings.begin(), crossings.end());
     const double xL = *mnIt, xR = *mxIt;
     if (xR - xL < 1e-6)
         return SLICE_NOT_MADE;
@@ -268,9 +268,10 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
     const int dir = info.nDir;
 
     // Structural boundaries: strip edges, piece joints, crossings of the surface with strip lines, loads.
-    xs.clear();
-    xs.push_back(xL);
-    xs.push_back(xR);
+    // Every crossing with the ground is a boundary, so a slice lies wholly below or wholly above the ground
+    // (a surface that leaves the ground and comes back gives the same mass however it is sliced).
+    std::vector<double>& xs = scratch.aStruct;
+    xs.assign(crossings.begin(), crossings.end());
     for (double x : sec.GetBreakX())
         if (x > xL && x < xR)
             xs.push_back(x);
@@ -480,11 +481,12 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
                       [](const CSliceLayer& u, const CSliceLayer& v) { return u.dGy > v.dGy; });
         }
 
-        // Base: the middle of the chord, its stratum, strength, pore pressure and arc.
+        // Base: the surface under the slice middle, its stratum, strength, pore pressure and arc. (The
+        // chord middle would put a sliver whose both sides lie on the ground on the ground itself.)
         const double xm = 0.5 * (xa + xb);
         const int qm = pieceAt(q, xm);
         const CCalcSlipPiece& pm = slip->GetPiece(qm);
-        const double ym = 0.5 * (s.yBotL + s.yBotR);
+        const double ym = pm.YAt(xm);
         s.Ax = xm;
         s.Ay = ym;
         s.nPiece = qm;

@@ -55,6 +55,7 @@ enum : int {
 struct CSliceScratch {
     std::vector<double> aX;
     std::vector<double> aStruct;
+    std::vector<double> aCross;
 };
 
 // Builds the slices of `slip` in `sec` (prepared). `layers` (may be null) receives the stratum layers of

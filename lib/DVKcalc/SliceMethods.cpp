@@ -195,61 +195,87 @@ int ComputeMethod(const CCalcParams& p, const CSliceCore* s, int n, const CSurfa
         double sumS = 0.0, sumD = 0.0;
         bool small = false;
         if (fam == BISHOP || fam == JANBU) {
-            // start from the Fellenius value
-            double s0, d0;
-            Sums(FELLENIUS, p, s, n, st, 1.0, 1.0, DVK_NODATA, DVK_NODATA, s0, d0, nullptr, nullptr, small);
-            double f = (d0 > tiny && s0 > 0.0) ? s0 / d0 : 1.0;
-            // m_a = A + B / Fs and S = num / m_a per slice; the driving sum does not depend on Fs.
+            // One pass gathers what does not depend on Fs: the Fellenius start value, the driving force and
+            // m_a = A + B / Fs, S = num / m_a of each slice. Then the iteration runs on these terms alone.
             thread_local std::vector<double> vNum, vA, vB;
             vNum.resize(n);
             vA.resize(n);
             vB.resize(n);
+            double s0 = 0.0, d0 = 0.0, sumT = 0.0, sumTe = 0.0, sumN = 0.0, sumU = 0.0;
             sumD = 0.0;
             for (int i = 0; i < n; ++i) {
                 const CSliceCore& c = s[i];
                 Forces fc;
-                SliceForces(fam, p, c, st, kh, 1.0, c.c, c.tanPhi, fc);
-                sumD += fc.D;
-                vNum[i] = c.c * c.b + (c.W + c.qvS[st] + c.qvR[st] - c.u * c.b) * c.tanPhi;
-                vA[i] = fam == BISHOP ? c.cosA : c.cosA * c.cosA;
-                vB[i] = (fam == BISHOP ? c.sinA : c.sinA * c.cosA) * c.tanPhi;
+                SliceForces(FELLENIUS, p, c, st, kh, 1.0, c.c, c.tanPhi, fc);
+                s0 += fc.S;
+                d0 += fc.D;
+                const double ub = c.u * c.b;
+                vNum[i] = c.c * c.b + (c.W + c.qvS[st] + c.qvR[st] - ub) * c.tanPhi;
+                if (fam == BISHOP) {
+                    vA[i] = c.cosA;
+                    vB[i] = c.sinA * c.tanPhi;
+                    sumT += fc.T;
+                    sumTe += fc.Te;
+                } else {
+                    vA[i] = c.cosA * c.cosA;
+                    vB[i] = c.sinA * c.cosA * c.tanPhi;
+                    sumT += (c.W + c.qvS[st]) * c.sinA / c.cosA + c.qhS[st];
+                    sumTe += kh * c.W;
+                }
+                sumN += fc.N - (st ? fc.Ne : 0.0);
+                sumU += ub;
             }
+            sumD = sumT + sumTe;
+            double f = (d0 > tiny && s0 > 0.0) ? s0 / d0 : 1.0;
             bool ok = false;
-            if (sumD > tiny) {
-                for (int it = 0; it < 100; ++it) {
-                    double sum = 0.0;
-                    const double inv = 1.0 / f;
-                    small = false;
-                    for (int i = 0; i < n; ++i) {
-                        const double m = vA[i] + vB[i] * inv;
-                        if (m < 1e-9) {
-                            small = true;
-                            break;
-                        }
-                        if (fam == BISHOP && m < 0.2 && !s[i].bVoid)
-                            small = true;
-                        sum += vNum[i] / m;
-                    }
-                    if (small && fam == JANBU)
-                        break;
-                    sumS = f0 * sum;
-                    if (sumS <= 0.0)
-                        break;
-                    const double fn = sumS / sumD;
-                    r.nIter = it + 1;
-                    if (std::abs(fn - f) < 1e-6) {
-                        f = fn;
-                        ok = true;
+            for (int it = 0; sumD > tiny && it < 100; ++it) {
+                double sum = 0.0;
+                const double inv = 1.0 / f;
+                small = false;
+                bool broken = false;
+                for (int i = 0; i < n; ++i) {
+                    const double m = vA[i] + vB[i] * inv;
+                    if (m < 1e-9) {
+                        broken = true;
                         break;
                     }
-                    f = fn;
+                    if (fam == BISHOP && m < 0.2 && !s[i].bVoid)
+                        small = true;
+                    sum += vNum[i] / m;
+                }
+                sumS = f0 * sum;
+                if (broken || sumS <= 0.0)
+                    break;
+                const double fn = sumS / sumD;
+                r.nIter = it + 1;
+                const bool done = std::abs(fn - f) < 1e-6;
+                f = fn;
+                if (done) {
+                    ok = true;
+                    break;
                 }
             }
             if (ok) {
-                Sums(fam, p, s, n, st, f, f0, DVK_NODATA, DVK_NODATA, sumS, sumD, nullptr, nullptr, small,
-                     &r);
-                if (!small)
+                // sums at the converged Fs, and the m_a check there
+                double sum = 0.0;
+                const double inv = 1.0 / f;
+                small = false;
+                for (int i = 0; i < n; ++i) {
+                    const double m = vA[i] + vB[i] * inv;
+                    if (m < 1e-9 || (fam == BISHOP && m < 0.2 && !s[i].bVoid)) {
+                        small = true;
+                        break;
+                    }
+                    sum += vNum[i] / m;
+                }
+                if (!small) {
                     fs = f;
+                    r.dS = f0 * sum;
+                    r.dT = sumT;
+                    r.dTe = sumTe;
+                    r.dN = sumN;
+                    r.dU = sumU;
+                }
             }
         } else {
             Sums(fam == RESIDENTIAL ? FELLENIUS : fam, p, s, n, st, 1.0, 1.0, DVK_NODATA, DVK_NODATA, sumS,
@@ -330,7 +356,7 @@ int ComputeMethod(const CCalcParams& p, const CSliceCore* s, int n, const CSurfa
         }
         // required resisting force at the planned Fs
         const double pf = pFs[st];
-        if (IsValidValue(pf) && pf > 0.0) {
+        if (IsValidValue(pf) && pf > 0.0 && fam != RESIDENTIAL) { // the residential-land method has no Pr
             double sp, dp;
             if (fam == BISHOP || fam == JANBU)
                 Sums(fam, p, s, n, st, pf, f0, DVK_NODATA, DVK_NODATA, sp, dp, nullptr, nullptr, small);

@@ -206,3 +206,27 @@ TEST_F(ClosedForm, PorePressureFollowsTheWaterLevel) {
 }
 
 } // namespace
+
+namespace {
+
+// The ACADS 1(a) circle dips 0.7 mm under the toe flat before it reaches the slope; the sliver counts the
+// same however finely the circle is sliced, so Fs converges smoothly.
+TEST(Slicing, FinerSlicesConvergeSmoothly) {
+    FpTrapGuard traps;
+    CCalcSection sec = bench::MakeSection("acads-1a");
+    sec.Prepare();
+    for (int kind : {0, 4}) {
+        SCOPED_TRACE(kind);
+        const double fine = CircleFs(sec, kind, 29.07, 55.495, 30.4956368485163, 800);
+        double last = 1.0;
+        for (int n : {25, 50, 100, 200}) {
+            const double fs = CircleFs(sec, kind, 29.07, 55.495, 30.4956368485163, n);
+            const double err = std::abs(fs - fine) / fine;
+            EXPECT_LT(err, 0.0005) << n;
+            EXPECT_LE(err, last * 1.01) << n;
+            last = err;
+        }
+    }
+}
+
+} // namespace

@@ -102,6 +102,40 @@ TEST_F(HandCheck, LayersOfASlice) {
     EXPECT_FALSE(IsValidValue(s->GetY())); // straight base
 }
 
+// Sections, strength groups, extent and thickness of the slide.
+TEST_F(HandCheck, SectionsGroupsAndExtent) {
+    CSliceList list;
+    ASSERT_EQ(list.SetSliceArray(sec, slip, params()), 0);
+    ASSERT_EQ(list.GetKukanSize(), 2); // the two straight pieces
+    int first, last;
+    dvkcalc::CDPoint2 a, b;
+    BOOL arc;
+    double xc, yc, r;
+    ASSERT_TRUE(list.GetKukanInfo(1, first, last, a, b, arc, xc, yc, r));
+    EXPECT_EQ(first, 2);
+    EXPECT_EQ(last, 3);
+    EXPECT_FALSE(arc);
+    EXPECT_DOUBLE_EQ(a.x, 4.0);
+    EXPECT_DOUBLE_EQ(b.y, 0.0);
+    EXPECT_FALSE(list.GetKukanInfo(2, first, last, a, b, arc, xc, yc, r));
+    const bool heads[] = {true, true, false, false}; // A, then B from the second slice on
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(list.IsGroupHead(i) != 0, heads[i]) << i;
+    EXPECT_FALSE(list.IsRightUpper());
+    double l, t, rr, bt;
+    list.GetRect(l, t, rr, bt);
+    EXPECT_DOUBLE_EQ(l, 2.0);
+    EXPECT_DOUBLE_EQ(rr, 8.0);
+    EXPECT_DOUBLE_EQ(t, 4.0);
+    EXPECT_DOUBLE_EQ(bt, 0.0);
+    EXPECT_NEAR(list.GetH(1), 3.0, 1e-12);       // at x = 4: ground 4, surface 1
+    EXPECT_NEAR(list.GetH(0), 9.0 / 6.0, 1e-12); // area over width
+    std::vector<std::pair<double, double>> cf;
+    list.GetCFaiKindList(cf);
+    ASSERT_EQ(cf.size(), 2u);
+    EXPECT_EQ(cf[0], std::make_pair(10.0, 30.0));
+}
+
 // With the rounding hook the slice forces are rounded before they are summed.
 TEST_F(HandCheck, RoundingHookRoundsSliceForces) {
     CCalcParams p = params();

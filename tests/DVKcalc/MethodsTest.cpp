@@ -135,6 +135,16 @@ TEST_F(Methods, YieldSeismicCoefficient) {
     double fsQ;
     MakeDriver(sec, slip, p)->KeisanFs(nullptr, &fsQ, nullptr);
     EXPECT_NEAR(fsQ, 1.0, 1e-8);
+    // the residual strength of stratum B (C 0, phi 15) gives a smaller coefficient; without residual values
+    // the peak strength counts
+    EXPECT_DOUBLE_EQ(drv->KeisanKhReverse(nullptr, 1.0, 1), ky);
+    CCalcSection res = sec;
+    res.GetStratumRef(1).dResC = 0.0;
+    res.GetStratumRef(1).dResPhi = 15.0;
+    res.Prepare();
+    const double kyRes = MakeDriver(res, slip, CCalcParams())->KeisanKhReverse(nullptr, 1.0, 1);
+    EXPECT_LT(kyRes, ky);
+    EXPECT_DOUBLE_EQ(MakeDriver(res, slip, CCalcParams())->KeisanKhReverse(nullptr, 1.0, 0), ky);
     // already below the target without shaking: 0 (KyMinusTo0), else negative
     EXPECT_EQ(drv->KeisanKhReverse(nullptr, 2.0, 0), 0.0);
     p.nKyMinusTo0 = 0;
