@@ -14,7 +14,8 @@ constexpr double kEps = 1e-9;
 constexpr double kPi = 3.14159265358979323846;
 
 // Roots of ground segment a-b minus piece pc on their common x range.
-void GroundCrossings(const CDPoint2& a, const CDPoint2& b, const CCalcSlipPiece& pc, std::vector<double>& out) {
+void GroundCrossings(const CDPoint2& a, const CDPoint2& b, const CCalcSlipPiece& pc,
+                     std::vector<double>& out) {
     const double lo = std::max(a.x, pc.p1.x), hi = std::min(b.x, pc.p2.x);
     if (hi < lo - kEps || b.x - a.x <= 0.0)
         return;
@@ -50,7 +51,8 @@ void GroundCrossings(const CDPoint2& a, const CDPoint2& b, const CCalcSlipPiece&
 }
 
 // Crossings of a strip line with a piece inside [lo, hi].
-void LineCrossings(const CStripLine& ln, const CCalcSlipPiece& pc, double lo, double hi, std::vector<double>& out) {
+void LineCrossings(const CStripLine& ln, const CCalcSlipPiece& pc, double lo, double hi,
+                   std::vector<double>& out) {
     if (!pc.bArc) {
         double f0 = ln.At(lo) - pc.YAt(lo);
         double f1 = ln.At(hi) - pc.YAt(hi);
@@ -206,7 +208,6 @@ inline void Trap(double a, double b, double Ba, double Bb, double Ta, double Tb,
 int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const CCalcParams& p,
                 std::vector<CSliceCore>& out, CSliceScratch& scratch, CSurfaceInfo& info,
                 std::vector<std::vector<CSliceLayer>>* layers) {
-    out.clear();
     if (layers)
         layers->clear();
     info = CSurfaceInfo();
@@ -224,20 +225,20 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
     const int nPieces = slip->GetPieceCount();
 
     // Where the surface meets the ground: the outermost crossings.
-    std::vector<double>& xs = scratch.aStruct;
-    xs.clear();
+    std::vector<double>& crossings = scratch.aCross;
+    crossings.clear();
     const auto& ground = sec.GetGround();
     for (int q = 0; q < nPieces; ++q) {
         const CCalcSlipPiece& pc = slip->GetPiece(q);
         for (size_t i = 0; i + 1 < ground.size(); ++i) {
             if (ground[i + 1].x < pc.p1.x || ground[i].x > pc.p2.x)
                 continue;
-            GroundCrossings(ground[i], ground[i + 1], pc, xs);
+            GroundCrossings(ground[i], ground[i + 1], pc, crossings);
         }
     }
-    if (xs.size() < 2)
+    if (crossings.size() < 2)
         return SLICE_NOT_MADE;
-    auto [mnIt, mxIt] = std::minmax_element(xs.begin(), xs.end());
+    auto [mnIt, mxIt] = std::minmax_element(crossings.begin(), crossings.end());
     const double xL = *mnIt, xR = *mxIt;
     if (xR - xL < 1e-6)
         return SLICE_NOT_MADE;
@@ -267,9 +268,10 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
     const int dir = info.nDir;
 
     // Structural boundaries: strip edges, piece joints, crossings of the surface with strip lines, loads.
-    xs.clear();
-    xs.push_back(xL);
-    xs.push_back(xR);
+    // Every crossing with the ground is a boundary, so a slice lies wholly below or wholly above the ground
+    // (a surface that leaves the ground and comes back gives the same mass however it is sliced).
+    std::vector<double>& xs = scratch.aStruct;
+    xs.assign(crossings.begin(), crossings.end());
     for (double x : sec.GetBreakX())
         if (x > xL && x < xR)
             xs.push_back(x);
@@ -348,6 +350,7 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
     const int n = (int)bx.size() - 1;
     if (n < 1)
         return SLICE_NOT_MADE;
+    // Slices of earlier calls are reused (only new ones are constructed); every field is written below.
     out.resize(n);
     if (layers)
         layers->resize(n);
@@ -356,24 +359,46 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
     int j = sec.FindStrip(xL);
     int q = slip->FindPiece(xL);
     double lenSum = 0.0;
+    const int nStrips = sec.GetStripCount();
+    // strip and piece that hold x, searched forwards from the current ones
+    auto stripAt = [&](int from, double x) {
+        while (from + 1 < nStrips && sec.GetStrip(from).x1 < x)
+            ++from;
+        return from;
+    };
+    auto pieceAt = [&](int from, double x) {
+        while (from + 1 < nPieces && slip->GetPiece(from).p2.x < x)
+            ++from;
+        return from;
+    };
+    double nextBot = sec.GroundY(xL);
     for (int i = 0; i < n; ++i) {
         CSliceCore& s = out[i];
-        s = CSliceCore();
         const double xa = bx[i], xb = bx[i + 1];
         s.xL = xa;
         s.xR = xb;
         s.b = xb - xa;
-        s.yTopL = sec.GroundY(xa);
-        s.yTopR = sec.GroundY(xb);
-        s.yBotL = slip->YAt(xa);
-        s.yBotR = slip->YAt(xb);
-        if (i == 0)
-            s.yBotL = s.yTopL;
-        if (i == n - 1)
-            s.yBotR = s.yTopR;
+        s.yTopL = sec.GetStrip(stripAt(j, xa)).ground.At(xa);
+        s.yTopR = sec.GetStrip(stripAt(j, xb)).ground.At(xb);
+        s.yBotL = nextBot;
+        s.yBotR = i == n - 1 ? s.yTopR : slip->GetPiece(pieceAt(q, xb)).YAt(xb);
+        nextBot = s.yBotR;
         const double dy = s.yBotR - s.yBotL;
-        s.l = std::hypot(s.b, dy);
-        s.alpha = std::atan(-dir * dy / s.b);
+        s.l = std::sqrt(s.b * s.b + dy * dy);
+        const double invL = 1.0 / s.l;
+        s.cosA = s.b * invL;
+        s.sinA = -dir * dy * invL;
+        s.alpha = layers ? std::atan2(s.sinA, s.cosA) : 0.0;
+        s.nArc = -1;
+        s.Xc = s.Yc = s.R = DVK_NODATA;
+        s.bVoid = s.bGyaku = s.bVarC = false;
+        s.nBaseStratum = -1;
+        s.c = s.phi = s.tanPhi = 0.0;
+        s.hw = -1.0;
+        s.u = 0.0;
+        s.wL = s.wR = DVK_NODATA;
+        for (int st = 0; st < 2; ++st)
+            s.qvS[st] = s.qhS[st] = s.qvR[st] = s.qhR[st] = 0.0;
         lenSum += s.l;
 
         // Weight and centroid, strip by strip.
@@ -421,7 +446,6 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
                         l.nStratum = band.nStratum;
                         l.bMoist = !band.bWet;
                         l.dGamma = g;
-                        l.dTopLeft = l.dTopRight = -1e300;
                         ls.push_back(l);
                         it = ls.end() - 1;
                     }
@@ -429,14 +453,10 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
                     it->dWeight += g * m.area;
                     it->dGx += g * m.mx;
                     it->dGy += g * m.my;
-                    if (a == xa) {
+                    if (a == xa)
                         it->dHtLeft += std::max(0.0, hi.At(a) - std::max(lo.At(a), sa));
-                        it->dTopLeft = std::max(it->dTopLeft, hi.At(a));
-                    }
-                    if (b == xb) {
+                    if (b == xb)
                         it->dHtRight += std::max(0.0, hi.At(b) - std::max(lo.At(b), sb));
-                        it->dTopRight = std::max(it->dTopRight, hi.At(b));
-                    }
                 }
             }
             a = b;
@@ -461,9 +481,10 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
                       [](const CSliceLayer& u, const CSliceLayer& v) { return u.dGy > v.dGy; });
         }
 
-        // Base: middle point, stratum, strength, pore pressure, arc.
+        // Base: the surface under the slice middle, its stratum, strength, pore pressure and arc. (The
+        // chord middle would put a sliver whose both sides lie on the ground on the ground itself.)
         const double xm = 0.5 * (xa + xb);
-        const int qm = std::max(0, slip->FindPiece(xm));
+        const int qm = pieceAt(q, xm);
         const CCalcSlipPiece& pm = slip->GetPiece(qm);
         const double ym = pm.YAt(xm);
         s.Ax = xm;
@@ -476,7 +497,7 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
             s.Yc = pm.dYc;
             s.R = pm.dR;
         }
-        const int jm = sec.FindStrip(xm);
+        const int jm = stripAt(j, xm);
         const CCalcSection::Strip& sm = sec.GetStrip(jm);
         const double gm = sm.ground.At(xm);
         if (ym >= gm - 1e-12) {
@@ -531,12 +552,15 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
             }
             s.c = c;
             s.phi = phi;
-            s.tanPhi = std::tan(phi * kPi / 180.0);
+            s.tanPhi = (s.nStrengthType == 2 || s.nStrengthType == 3) ? sec.GetTanPhi(stratum)
+                                                                      : std::tan(phi * kPi / 180.0);
         }
         if (sm.bHasWater) {
             double w = sm.water.At(xm);
-            s.wL = sec.WaterY(xa);
-            s.wR = sec.WaterY(xb);
+            const CCalcSection::Strip& sa = sec.GetStrip(stripAt(j, xa));
+            const CCalcSection::Strip& sb = sec.GetStrip(stripAt(j, xb));
+            s.wL = sa.bHasWater ? sa.water.At(xa) : DVK_NODATA;
+            s.wR = sb.bHasWater ? sb.water.At(xb) : DVK_NODATA;
             if (w > gm && p.nNoCalcUoverGeo)
                 w = ym; // water above the ground: no pore pressure here
             w = std::min(w, gm);
