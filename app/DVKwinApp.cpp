@@ -86,16 +86,15 @@ BOOL CDVKwinApp::InitInstance(const QStringList& arguments) {
     frame->setAcceptDrops(true);
     m_pMainFrame = std::move(frame);
 
-    // 11. A file named on the command line must be readable.
+    // 11. The shell command: without a file the new-case command makes the input case of a new
+    // site; a file named on the command line must be readable.
     if (m_cmdInfo.m_nShellCommand == CCommandLineInfo::FileOpen) {
         QFile file(m_cmdInfo.m_strFileName);
         if (!file.open(QIODevice::ReadOnly))
             return FALSE;
-    }
-
-    // 11. The shell command: a new site with its input case, unless a file was named.
-    if (m_cmdInfo.m_nShellCommand == CCommandLineInfo::FileNew)
+    } else {
         OnCmdMsg(ID_FILE_NEW, nullptr);
+    }
 
     // 12. The main window.
     if (!m_cmdInfo.m_bHide)
@@ -116,7 +115,6 @@ BOOL CDVKwinApp::InitInstance(const QStringList& arguments) {
         g_bOpenFromPath = 1;
         OnCmdMsg(ID_FILE_OPEN_SITE, nullptr);
         g_bOpenFromPath = 0;
-        return TRUE;
     }
     return TRUE;
 }

@@ -242,19 +242,27 @@ TEST_F(AppStartup, RunModesAndTheFileOfTheCommandLine) {
         app.ExitInstance();
     }
     {
-        // A site file in the normal mode is opened by the open command with its path.
-        CDVKwinApp app;
-        QString seen;
-        int fromPath = -1;
-        app.SetCommandHandler(ID_FILE_OPEN_SITE, [&] {
-            seen = g_strFilePath;
-            fromPath = g_bOpenFromPath;
-        });
-        EXPECT_TRUE(Run({xml, QStringLiteral("-hide")}, app));
-        EXPECT_EQ(seen, xml);
-        EXPECT_EQ(fromPath, 1);
-        EXPECT_EQ(g_bOpenFromPath, 0);
-        app.ExitInstance();
+        // A site file in the normal mode is opened by the open command with its path; without a
+        // file the new-case command runs instead.
+        for (bool withFile : {true, false}) {
+            CDVKwinApp app;
+            QString seen;
+            int fromPath = -1;
+            int newCase = 0;
+            app.SetCommandHandler(ID_FILE_OPEN_SITE, [&] {
+                seen = g_strFilePath;
+                fromPath = g_bOpenFromPath;
+            });
+            app.SetCommandHandler(ID_FILE_NEW, [&] { ++newCase; });
+            EXPECT_TRUE(Run(withFile ? QStringList{xml, QStringLiteral("-hide")}
+                                     : QStringList{QStringLiteral("-hide")},
+                            app));
+            EXPECT_EQ(seen, withFile ? xml : QString());
+            EXPECT_EQ(fromPath, withFile ? 1 : -1);
+            EXPECT_EQ(newCase, withFile ? 0 : 1);
+            EXPECT_EQ(g_bOpenFromPath, 0);
+            app.ExitInstance();
+        }
     }
 }
 
