@@ -1,6 +1,7 @@
 #include "MainFrm.h"
 
 #include "BarStyleDlg.h"
+#include "ConditionList.h"
 #include "ChildFrm.h"
 #include "DVKwinDoc.h"
 #include "DVKwinView.h"
@@ -8,6 +9,9 @@
 #include "Messages.h"
 #include "Profile.h"
 #include "ToolBarCustomizeDlg.h"
+#include "WorkspaceWnd.h"
+#include "WsComposView.h"
+#include "WsRepeatedArcView.h"
 #include "resource.h"
 
 #include <QtCore/QCoreApplication>
@@ -339,14 +343,9 @@ bool CMainFrame::CreateStatusBar() {
 bool CMainFrame::CreateDockingBars() {
     m_pWorkspaceBar = new QDockWidget(QStringLiteral("ケース構成要素"), this);
     m_pWorkspaceBar->setObjectName(QStringLiteral("Workspace_E704"));
-    m_pWorkspaceTabs = new QTabWidget(m_pWorkspaceBar);
-    m_pWorkspaceTabs->setTabPosition(QTabWidget::South);
-    for (const QString& title : {QStringLiteral("構成要素"), QStringLiteral("円弧すべり")}) {
-        auto* tree = new QTreeWidget(m_pWorkspaceTabs);
-        tree->setHeaderHidden(true);
-        m_pWorkspaceTabs->addTab(tree, title);
-    }
-    m_pWorkspaceBar->setWidget(m_pWorkspaceTabs);
+    m_pWorkspace = new CWorkspaceWnd(this, m_pWorkspaceBar);
+    m_pWorkspaceTabs = m_pWorkspace->GetTabs();
+    m_pWorkspaceBar->setWidget(m_pWorkspace);
 
     m_pInputBar = new QDockWidget(QStringLiteral("入力データ"), this);
     m_pInputBar->setObjectName(QStringLiteral("InputBar_E703"));
@@ -761,6 +760,7 @@ void CMainFrame::OpenWebPage(const QString& key) {
 }
 
 void CMainFrame::RegisterHandlers() {
+    RegisterTreeHandlers();
     // Messages.
     SetMessageHandler(UWM_END_ARC_EDIT, [this](WPARAM, LPARAM) -> LRESULT {
         if (CDVKwinView* view = GetActiveCaseView()) {
@@ -1121,6 +1121,8 @@ void CMainFrame::FillCompositionTree(const CDVKwinDoc* pDoc, int nInputScreen) {
     m_compTree.nInputScreen = nInputScreen;
     m_compTree.bEmpty = false;
     ++m_compTree.nFills;
+    if (m_pWorkspace)
+        m_pWorkspace->GetComposView()->FillTree(g_pConditionList, pDoc ? pDoc->GetCase() : nullptr, nInputScreen);
 }
 
 void CMainFrame::FillArcTree(const CDVKwinDoc* pDoc) {
@@ -1128,11 +1130,18 @@ void CMainFrame::FillArcTree(const CDVKwinDoc* pDoc) {
     m_arcTree.nInputScreen = 0;
     m_arcTree.bEmpty = false;
     ++m_arcTree.nFills;
+    if (m_pWorkspace)
+        m_pWorkspace->GetArcView()->FillTree(g_pConditionList, pDoc ? pDoc->GetCase() : nullptr,
+                                             pDoc ? pDoc->GetArcCase() : nullptr);
 }
 
 void CMainFrame::ClearTrees() {
     m_compTree = TreeFill{nullptr, 0, true, m_compTree.nFills};
     m_arcTree = TreeFill{nullptr, 0, true, m_arcTree.nFills};
+    if (m_pWorkspace) {
+        m_pWorkspace->GetComposView()->GetTree()->clear();
+        m_pWorkspace->GetArcView()->GetTree()->clear();
+    }
 }
 
 void CMainFrame::RefreshWorkspaceTrees() {
