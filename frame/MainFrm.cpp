@@ -681,8 +681,14 @@ CCmdUI CMainFrame::CommandState(UINT id) {
         none.m_bEnabled = false;
         return none;
     }
-    if (FindFrameCommandRule(id))
-        return RuleState(id);
+    const CCmdUI& own = byView ? viewUI : byFrame ? frameUI : appUI;
+    if (FindFrameCommandRule(id)) {
+        // The rule decides, but a handler that waits for something it needs keeps the command off.
+        CCmdUI rule = RuleState(id);
+        if (own.m_bHandled && !own.m_bEnabled)
+            rule.m_bEnabled = false;
+        return rule;
+    }
     if (byView)
         return viewUI;
     return byFrame ? frameUI : appUI;

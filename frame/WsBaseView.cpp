@@ -199,6 +199,11 @@ void CWsBaseView::InitColumns(const QString& title, const QColor& background, co
     pal.setColor(QPalette::Base, background);
     pal.setColor(QPalette::Text, text);
     m_tree->setPalette(pal);
+    m_textColor = text;
+    QFont font = m_tree->font();
+    font.setPixelSize(12);
+    m_tree->setFont(font);
+    m_tree->header()->setStretchLastSection(true);
 }
 
 void CWsBaseView::SetEntryCommand(UINT id, std::function<void()> run,
@@ -225,6 +230,8 @@ QTreeWidgetItem* CWsBaseView::InsertItem(QTreeWidgetItem* parent, int nImage, co
     auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(m_tree);
     item->setText(0, text);
     item->setTextAlignment(1, Qt::AlignCenter);
+    item->setForeground(0, m_textColor);
+    item->setForeground(1, m_textColor);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     item->setData(0, kOverlayRole, 0);
     item->setData(0, kStateImageRole, 0);

@@ -144,6 +144,7 @@ protected:
 
     CWsTreeCtrl* m_tree = nullptr;
     CMainFrame* m_pFrame = nullptr;
+    QColor m_textColor = Qt::black;
     int m_nFolderClosed = 0;
     int m_nFolderOpen = 1;
     std::vector<QTreeWidgetItem*> m_folders; // folder items of the derived view
