@@ -1,5 +1,6 @@
 #include "MainFrm.h"
 
+#include "ArcCase.h"
 #include "BarStyleDlg.h"
 #include "ConditionList.h"
 #include "ChildFrm.h"
@@ -8,6 +9,7 @@
 #include "FrameGlobals.h"
 #include "Messages.h"
 #include "Profile.h"
+#include "RepeatList.h"
 #include "ToolBarCustomizeDlg.h"
 #include "WorkspaceWnd.h"
 #include "WsComposView.h"
@@ -769,6 +771,8 @@ void CMainFrame::RegisterHandlers() {
     RegisterTreeHandlers();
     // Messages.
     SetMessageHandler(UWM_END_ARC_EDIT, [this](WPARAM, LPARAM) -> LRESULT {
+        if (CArcCase* arcCase = GetActiveArcCase(); arcCase && arcCase->GetRepeatList())
+            arcCase->GetRepeatList()->m_bRangeEditing = FALSE;
         if (CDVKwinView* view = GetActiveCaseView()) {
             view->Redraw();
             RefreshWorkspaceTrees();

@@ -390,10 +390,12 @@ void CWsBaseView::ConnectMenu(QMenu* menu) {
             continue;
         const UINT id = action->data().toUInt();
         CCmdUI ui(id);
-        if (!OnCmdMsg(id, &ui) && m_pFrame)
-            ui = m_pFrame->CommandState(id);
-        else if (!m_pFrame && !ui.m_bHandled)
-            ui.m_bEnabled = false;
+        if (!OnCmdMsg(id, &ui)) {
+            if (m_pFrame)
+                ui = m_pFrame->CommandState(id);
+            else
+                ui.m_bEnabled = false;
+        }
         action->setEnabled(ui.m_bEnabled);
         if (ui.m_nCheck) {
             action->setCheckable(true);

@@ -120,6 +120,7 @@ protected:
         CWsComposView::SetNameDialog({});
         CWsRepeatedArcView::SetNameDialog({});
         CWsRepeatedArcView::SetNameMethodDialog({});
+        CWsRepeatedArcView::SetSettingDialog({});
         FrameTest::TearDown();
         g_pConditionList = nullptr;
     }
@@ -543,6 +544,16 @@ TEST_F(WorkspaceTest, ArcClicksSetAndClearSettings) {
         EXPECT_EQ(arcCases[1].IsActive(CArcSet::kindPassLine, 0) != 0, expected);
         EXPECT_EQ(arc->GetStateText(arc->GetEntry(1, 0)), expected ? kSet : kNotSet);
     }
+    // A double click on a no-pass line sets it and opens its setting dialog.
+    std::vector<std::pair<int, int>> opened;
+    CWsRepeatedArcView::SetSettingDialog(
+        [&opened](int kind, int index) { opened.emplace_back(kind, index); });
+    arc->OnItemDoubleClick(arc->GetEntry(2, 0), WSHT_ONITEMLABEL);
+    EXPECT_TRUE(arcCases[1].IsActive(CArcSet::kindNotLine, 0));
+    EXPECT_EQ(opened, (std::vector<std::pair<int, int>>{{CArcSet::kindNotLine, 0}}));
+    arc->OnItemDoubleClick(arc->GetEntry(3, 1), WSHT_ONITEMLABEL); // strata open nothing
+    EXPECT_EQ(opened.size(), 1u);
+    CWsRepeatedArcView::SetSettingDialog({});
     // A stratum is toggled with its own kind (2); a click beside an entry does nothing.
     arc->OnItemClick(arc->GetEntry(3, 0), WSHT_ONITEMLABEL);
     EXPECT_TRUE(arcCases[1].IsActive(CArcSet::kindStratum, 0));
@@ -580,6 +591,18 @@ TEST_F(WorkspaceTest, ArcContextMenus) {
     EXPECT_FALSE(state(ID_ARC_RENAME).m_bEnabled);
     EXPECT_FALSE(state(ID_NEW_CENTER_RANGE).m_bEnabled);
     EXPECT_TRUE(state(ID_NEW_PASS_LINE).m_bEnabled);
+
+    // Renamed through the name dialog: the entry and the setting take the name.
+    CWsRepeatedArcView::SetNameDialog([](QString& name) {
+        name += QStringLiteral("改");
+        return true;
+    });
+    EXPECT_TRUE(state(ID_ARC_RENAME).m_bEnabled);
+    modified = false;
+    arc->RunMenuCommand(ID_ARC_RENAME);
+    EXPECT_EQ(arc->GetEntry(0, 1)->text(0), QStringLiteral("範囲B改"));
+    EXPECT_EQ(repeat.GetSettingObjectPtr(CArcSet::kindArc, 1)->GetName(), QStringLiteral("範囲B改"));
+    EXPECT_TRUE(modified);
 }
 
 TEST_F(WorkspaceTest, DeletingASecondNoPassLineUpdatesEveryCase) {
