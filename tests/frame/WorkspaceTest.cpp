@@ -176,6 +176,22 @@ TEST(WsBaseViewTest, StateBitsAndSiblingIndex) {
     EXPECT_EQ(CWsBaseView::GetSiblingIndex(parent.child(2)), 2);
 }
 
+// Before any site is read the composition tree shows the new site's skeleton.
+TEST_F(FrameTest, CompositionTreeStartsWithTheNewSiteSkeleton) {
+    CWsComposView* comp = frame->GetWorkspaceWnd()->GetComposView();
+    EXPECT_TRUE(comp->IsNewSiteSkeleton());
+    QTreeWidgetItem* topo = comp->GetFolder(SHAPE_TOPOGRAPH);
+    EXPECT_EQ(Children(topo, 0), QStringList({QStringLiteral("現地形"), QStringLiteral("地層線")}));
+    EXPECT_EQ(comp->GetFolder(SHAPE_STRATUMLINE)->parent(), topo);
+    EXPECT_EQ(comp->GetStateText(comp->GetEntry(SHAPE_TOPOGRAPH, 0)), kShown);
+    EXPECT_EQ(comp->GetTree()->currentItem(), comp->GetFolder(-1));
+    EXPECT_TRUE(comp->GetFolder(-1)->isExpanded());
+    // A case window without a site behind it leaves only the folders.
+    AddCase(QStringLiteral("ケース1"));
+    EXPECT_FALSE(comp->IsNewSiteSkeleton());
+    EXPECT_EQ(comp->GetFolder(SHAPE_TOPOGRAPH)->childCount(), 0);
+}
+
 TEST_F(WorkspaceTest, BarKeepsTabWindowAtLeast210Wide) {
     EXPECT_EQ(frame->GetWorkspaceTabs()->tabText(0), QStringLiteral("構成要素"));
     EXPECT_EQ(frame->GetWorkspaceTabs()->tabText(1), QStringLiteral("円弧すべり"));
