@@ -144,6 +144,7 @@ void CWsTreeCtrl::mouseReleaseEvent(QMouseEvent* event) {
 
 void CWsTreeCtrl::mouseDoubleClickEvent(QMouseEvent* event) {
     m_ptLast = event->position().toPoint();
+    QTreeWidget::mouseDoubleClickEvent(event); // folders open and close as in any tree
     if (event->button() == Qt::LeftButton && onDoubleClick)
         onDoubleClick(m_ptLast);
 }
