@@ -138,13 +138,17 @@ void CWsTreeCtrl::mousePressEvent(QMouseEvent* event) {
 void CWsTreeCtrl::mouseReleaseEvent(QMouseEvent* event) {
     m_ptLast = event->position().toPoint();
     QTreeWidget::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && onClick)
+    // The release that ends a double click is no click of its own.
+    const bool afterDouble = m_bDoubleClick;
+    m_bDoubleClick = false;
+    if (event->button() == Qt::LeftButton && onClick && !afterDouble)
         onClick(m_ptLast);
 }
 
 void CWsTreeCtrl::mouseDoubleClickEvent(QMouseEvent* event) {
     m_ptLast = event->position().toPoint();
     QTreeWidget::mouseDoubleClickEvent(event); // folders open and close as in any tree
+    m_bDoubleClick = event->button() == Qt::LeftButton;
     if (event->button() == Qt::LeftButton && onDoubleClick)
         onDoubleClick(m_ptLast);
 }

@@ -57,6 +57,7 @@ protected:
 private:
     QRect PartRect(QTreeWidgetItem* item, int part) const;
     QPoint m_ptLast;
+    bool m_bDoubleClick = false;
 };
 
 class CWsBaseView : public QWidget, public CCmdTarget {

@@ -14,6 +14,7 @@
 #include "WsRepeatedArcView.h"
 
 #include <QtCore/QDir>
+#include <QtGui/QMouseEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QDockWidget>
 #include <QtWidgets/QMenu>
@@ -567,6 +568,21 @@ TEST_F(WorkspaceTest, ArcClicksSetAndClearSettings) {
     arc->OnItemDoubleClick(arc->GetEntry(2, 0), WSHT_ONITEMLABEL);
     EXPECT_TRUE(arcCases[1].IsActive(CArcSet::kindNotLine, 0));
     EXPECT_EQ(opened, (std::vector<std::pair<int, int>>{{CArcSet::kindNotLine, 0}}));
+    // With the mouse: the first click sets the pass line, the double click clears it, nothing more.
+    QTreeWidgetItem* pass = arc->GetEntry(1, 0);
+    const bool passBefore = arcCases[1].IsActive(CArcSet::kindPassLine, 0) != 0;
+    const QPoint label = arc->GetTree()->LabelRect(pass).center();
+    // The window system's order: press, release, double click (for the second press), release.
+    QWidget* viewport = arc->GetTree()->viewport();
+    QTest::mousePress(viewport, Qt::LeftButton, {}, label);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, label);
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, label, viewport->mapToGlobal(label), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &dbl);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, label, 10);
+    EXPECT_EQ(arcCases[1].IsActive(CArcSet::kindPassLine, 0) != 0, passBefore);
+    EXPECT_EQ(opened.size(), 2u);
+    opened.pop_back();
     arc->OnItemDoubleClick(arc->GetEntry(3, 1), WSHT_ONITEMLABEL); // strata open nothing
     EXPECT_EQ(opened.size(), 1u);
     CWsRepeatedArcView::SetSettingDialog({});
