@@ -984,9 +984,17 @@ void CMainFrame::RemoveCaseFrame(CChildFrame* pFrame) {
     }
     if (m_pLastCaseDocActivated == doc)
         m_pLastCaseDocActivated = nullptr;
-    for (TreeFill* fill : {&m_compTree, &m_arcTree})
-        if (fill->pDoc == doc)
-            *fill = TreeFill{nullptr, 0, true, fill->nFills};
+    // A tree that showed the case goes empty until the next fill.
+    if (m_compTree.pDoc == doc) {
+        m_compTree = TreeFill{nullptr, 0, true, m_compTree.nFills};
+        if (m_pWorkspace)
+            m_pWorkspace->GetComposView()->DeleteAllItems();
+    }
+    if (m_arcTree.pDoc == doc) {
+        m_arcTree = TreeFill{nullptr, 0, true, m_arcTree.nFills};
+        if (m_pWorkspace)
+            m_pWorkspace->GetArcView()->DeleteAllItems();
+    }
     pFrame->GetView()->DetachDocument();
     m_pMdiArea->removeSubWindow(pFrame);
     pFrame->deleteLater();
@@ -1149,8 +1157,8 @@ void CMainFrame::ClearTrees() {
     m_compTree = TreeFill{nullptr, 0, true, m_compTree.nFills};
     m_arcTree = TreeFill{nullptr, 0, true, m_arcTree.nFills};
     if (m_pWorkspace) {
-        m_pWorkspace->GetComposView()->GetTree()->clear();
-        m_pWorkspace->GetArcView()->GetTree()->clear();
+        m_pWorkspace->GetComposView()->DeleteAllItems();
+        m_pWorkspace->GetArcView()->DeleteAllItems();
     }
 }
 

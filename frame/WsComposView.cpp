@@ -93,11 +93,17 @@ void CWsComposView::DrawImage(QPainter& p, int nImage) const {
 // ---------------------------------------------------------------------------------------------
 // Building and filling
 
-void CWsComposView::BuildTreeSkeleton(bool bNewSite) {
-    m_bBuilding = true;
+void CWsComposView::DeleteAllItems() {
     m_tree->clear();
     m_folders.clear();
     m_nCount.fill(0);
+    m_pRoot = nullptr;
+    m_pFolder.fill(nullptr);
+}
+
+void CWsComposView::BuildTreeSkeleton(bool bNewSite) {
+    m_bBuilding = true;
+    DeleteAllItems();
     m_bNewSite = bNewSite;
 
     m_pRoot = InsertItem(nullptr, m_nFolderClosed, QStringLiteral("構成"));
@@ -177,6 +183,8 @@ void CWsComposView::InsertNewShapeItem(int kind, const QString& name, int state,
     if (kind < 0 || kind >= SHAPE_KIND_COUNT)
         return;
     QTreeWidgetItem* folder = m_pFolder[kind];
+    if (!folder)
+        return;
     m_tree->setCurrentItem(folder);
     QString text = name;
     if (text.isEmpty()) {

@@ -25,6 +25,8 @@ public:
     static bool HasNameDialog() { return static_cast<bool>(s_nameDialog); }
 
     void BuildTreeSkeleton(bool bNewSite);
+    // No items at all (no case window open).
+    void DeleteAllItems();
     void FillTree(CConditionList* list, CCase* pCase, int bInputScreen);
     void InsertNewShapeItem(int kind, const QString& name, int state, int active);
     void SelectShapeItem(int kind, int index);

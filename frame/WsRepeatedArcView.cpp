@@ -119,11 +119,17 @@ void CWsRepeatedArcView::DrawImage(QPainter& p, int nImage) const {
 // ---------------------------------------------------------------------------------------------
 // Building and filling
 
-void CWsRepeatedArcView::BuildSkeleton() {
-    m_bBuilding = true;
+void CWsRepeatedArcView::DeleteAllItems() {
     m_tree->clear();
     m_folders.clear();
     m_nCount.fill(0);
+    m_pRoot = nullptr;
+    m_pFolder.fill(nullptr);
+}
+
+void CWsRepeatedArcView::BuildSkeleton() {
+    m_bBuilding = true;
+    DeleteAllItems();
     m_pRoot = InsertItem(nullptr, m_nFolderClosed, QStringLiteral("繰り返し円弧"));
     m_folders.push_back(m_pRoot);
     const char* names[4] = {"中心範囲", "通過線", "不通過線", "不通過層"};
@@ -219,7 +225,7 @@ int CWsRepeatedArcView::AddCentreRange() {
         return -1;
     QString name;
     int method = 0;
-    if (!s_nameMethodDialog(name, method))
+    if (!m_pFolder[0] || !s_nameMethodDialog(name, method))
         return -1;
     MarkModified();
     m_strNewName = name;

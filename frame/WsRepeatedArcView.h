@@ -39,6 +39,8 @@ public:
     static int KindToFolder(int kind);
 
     void BuildSkeleton();
+    // No items at all (no case window open).
+    void DeleteAllItems();
     void FillTree(CConditionList* list, CCase* pCase, CArcCase* pArcCase);
 
     // New centre range from the name-and-method dialog: the method, or -1 when cancelled.

@@ -500,6 +500,21 @@ TEST_F(WorkspaceTest, TreesShowTheActiveCaseAfterAddDeleteAndReorder) {
     frame->CloseAllCases();
 }
 
+TEST_F(WorkspaceTest, WithoutCaseWindowsTheTreesAreEmptyAndStaySafe) {
+    frame->CloseAllCases();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(comp->GetTree()->topLevelItemCount(), 0);
+    EXPECT_EQ(arc->GetTree()->topLevelItemCount(), 0);
+    SendMessage(frame.get(), UWM_EDITABLE_CHANGED, SHAPE_SLIDEFACE, 0);
+    ws->InsertShapeItem(SHAPE_WATERLEVEL, QStringLiteral("水位2"), 1, 0);
+    EXPECT_EQ(comp->BuildContextMenuFor(comp->GetTree()->currentItem()), nullptr);
+    EXPECT_EQ(comp->GetTree()->topLevelItemCount(), 0);
+    // The next refresh shows the folders again.
+    frame->RefreshWorkspaceTrees();
+    EXPECT_EQ(comp->GetTree()->topLevelItemCount(), 3);
+    EXPECT_EQ(arc->GetTree()->topLevelItemCount(), 1);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Repeated-arc tree
 
