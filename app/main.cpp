@@ -53,14 +53,20 @@ void ChoosePlatform(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // SIGTERM and SIGINT end the event loop, so shutdown runs as on a close of the main window.
+    // The handlers go in before anything slow, so a signal during start-up is never fatal; it is
+    // read once the event loop runs.
+    const bool signalPipe = ::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) == 0;
+    if (signalPipe) {
+        std::signal(SIGTERM, OnTerminateSignal);
+        std::signal(SIGINT, OnTerminateSignal);
+    }
     ChoosePlatform(argc, argv);
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("7VEL"));
     QApplication::setApplicationName(QStringLiteral("Merolith Version7"));
     InstallGuiMessageBoxHandler();
-
-    // SIGTERM and SIGINT end the event loop, so shutdown runs as on a close of the main window.
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) == 0) {
+    if (signalPipe) {
         auto* notifier = new QSocketNotifier(g_signalPipe[1], QSocketNotifier::Read, &app);
         QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {
             char c;
@@ -69,8 +75,6 @@ int main(int argc, char** argv) {
             // exit() ends every running event loop, a message box's too; quit() may be refused.
             QCoreApplication::exit(0);
         });
-        std::signal(SIGTERM, OnTerminateSignal);
-        std::signal(SIGINT, OnTerminateSignal);
     }
 
     CDVKwinApp theApp;

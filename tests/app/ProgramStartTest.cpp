@@ -23,7 +23,7 @@ TEST(Program, StartsOffscreenAndClosesCleanly) {
     EXPECT_FALSE(proc.waitForFinished(1000)) << proc.readAllStandardError().constData();
     proc.terminate();
     ASSERT_TRUE(proc.waitForFinished(10000));
-    EXPECT_EQ(proc.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(proc.exitStatus(), QProcess::NormalExit) << proc.readAllStandardError().constData();
     EXPECT_EQ(proc.exitCode(), 0);
 }
 
@@ -51,7 +51,7 @@ TEST(Program, HiddenBatchRunAndMissingFileEndOnTheirOwn) {
         proc.setProcessEnvironment(env);
         proc.start(QStringLiteral(DVK_BINARY_DIR "/bin/Kalvex7"), args);
         ASSERT_TRUE(proc.waitForFinished(20000)) << args.join(QLatin1Char(' ')).toStdString();
-        EXPECT_EQ(proc.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(proc.exitStatus(), QProcess::NormalExit) << proc.readAllStandardError().constData();
         EXPECT_EQ(proc.exitCode(), 0);
         EXPECT_TRUE(QFile::exists(systemData + QStringLiteral("dvkHan.sti")));
     }
