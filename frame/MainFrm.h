@@ -154,6 +154,9 @@ public:
     QMdiArea* GetMdiArea() const { return m_pMdiArea; }
     QDockWidget* GetWorkspaceBar() const { return m_pWorkspaceBar; }
     QDockWidget* GetInputBar() const { return m_pInputBar; }
+    // The input bar's contents (built by the input library) take the placeholder's place; enableInput
+    // follows the editing state that case activation decides.
+    void SetInputWnd(QWidget* wnd, std::function<void(bool)> enableInput);
     QTabWidget* GetWorkspaceTabs() const { return m_pWorkspaceTabs; }
     QToolBar* GetToolBar(UINT id) const;
     std::vector<QToolBar*> GetToolBars() const;
@@ -197,7 +200,11 @@ private:
     void FillCompositionTree(const CDVKwinDoc* pDoc, int nInputScreen);
     void FillArcTree(const CDVKwinDoc* pDoc);
     void ClearTrees();
-    void EnableInput(bool on) { m_bInputEditing = on; }
+    void EnableInput(bool on) {
+        m_bInputEditing = on;
+        if (m_enableInput)
+            m_enableInput(on);
+    }
     void OpenWebPage(const QString& key);
     std::vector<CChildFrame*> CaseFrames() const;
     CChildFrame* ActiveCaseFrame() const;
@@ -217,6 +224,7 @@ private:
     TreeFill m_compTree;
     TreeFill m_arcTree;
     bool m_bInputEditing = false;
+    std::function<void(bool)> m_enableInput; // the input bar's editing switch
     bool m_bUpdatePending = false;
     bool m_bClosing = false;
     QString m_strUpdateFolder;
