@@ -425,11 +425,9 @@ void CInputBaseDlg::PasteRows() {
     m_pGrid->ClipboardPaste();
     m_pGrid->SetRedraw(true);
     m_pGrid->update();
-    // The frame repaints when redrawing is switched on again.
-    m_bPending = false;
-    EndBatch();
     if (main)
         SendMessage(main, UWM_ENABLE_REDRAW, 1, 0);
+    EndBatch();
 }
 
 void CInputBaseDlg::CorrectPoints() {

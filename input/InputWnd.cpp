@@ -51,7 +51,10 @@ CInputWnd::CInputWnd(QWidget* parent) : QWidget(parent) {
     m_pTabs->tabBar()->setFont(bold);
     m_pTabs->setCurrentIndex(0);
     connect(m_pTabs, &QTabWidget::currentChanged, this, [this] { OnTabSelected(); });
-    m_bCreated = true;
+    // The topography pane is in front from the start: a cell typed there is stored when the user
+    // first picks another tab. The frame is not told (it is still being built).
+    m_nCurKind = 0;
+    m_nCurIndex = m_pTopograph->GetDlg()->m_nIndex;
 }
 
 CInputWnd::~CInputWnd() = default;
@@ -70,8 +73,6 @@ CIwBaseWnd* CInputWnd::ActivePointPane() const {
 }
 
 void CInputWnd::OnTabSelected() {
-    if (!m_bCreated)
-        return;
     // A cell being typed in the pane left behind is stored first. The grid reports the commit of its
     // editor at once (and not again later), so the cell is stored exactly once.
     if (m_nCurKind >= 0 && m_nCurKind < 4)

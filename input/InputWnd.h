@@ -60,7 +60,6 @@ private:
     CIwOverloadWnd* m_pOverload;
     QTabWidget* m_pTabs;
     bool m_bInputEnabled = false;
-    bool m_bCreated = false; // the frame hears of tab changes only once the bar is built
     int m_nCurKind = -1;
     int m_nCurIndex = -1;
 };

@@ -7,7 +7,10 @@
 #include "IwPanes.h"
 #include "SpreadSheet7.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTabWidget>
+#include <QtWidgets/QTableWidget>
 
 namespace {
 
@@ -79,6 +82,31 @@ TEST_F(InputWndTest, EditingFollowsTheCaseAndThePaneColours) {
     EXPECT_EQ(2, topo->GetGrid()->GetMaxCols());
     EXPECT_EQ(2, wnd->m_pPanes[2]->GetDlg()->GetGrid()->GetMaxCols());
     EXPECT_EQ(4, wnd->m_pPanes[3]->GetDlg()->GetGrid()->GetMaxCols());
+}
+
+TEST_F(InputWndTest, ATypedCellIsStoredOnceWhenTheTabChanges) {
+    wnd->EnableInput(true);
+    wnd->show();
+    g_pConditionList->SetEditable(0, 0);
+    wnd->ShowEditable(0, 0); // the topography pane is in front from the start
+    CSpreadSheet7* grid = wnd->m_pPanes[0]->GetDlg()->GetGrid();
+    auto* view = grid->View();
+    grid->SetActiveCell(1, 5);
+    view->setFocus();
+    view->editItem(view->currentItem());
+    auto* editor = view->viewport()->findChild<QLineEdit*>();
+    ASSERT_TRUE(editor);
+    editor->setText(QStringLiteral("60"));
+    frame.Reset();
+    wnd->GetTabs()->setCurrentIndex(3);
+    QCoreApplication::processEvents();
+    CShape* topo = g_pConditionList->GetShape(0, 0);
+    ASSERT_EQ(5, topo->GetSize());
+    EXPECT_EQ(60.0, topo->GetAt(4)->x);
+    EXPECT_FALSE(isvalids(topo->GetAt(4)->y));
+    EXPECT_EQ(1, frame.nChanged);
+    EXPECT_EQ(2, g_pConditionList->GetEditableType());
+    EXPECT_EQ((std::vector<std::pair<int, int>>{{2, 0}}), frame.editable);
 }
 
 TEST_F(InputWndTest, Screenshot) {
