@@ -727,6 +727,14 @@ CInputCorrectPointDlg::CInputCorrectPointDlg(bool enableX, bool enableY, QWidget
     InstallEnterMovesFocus(this);
 }
 
+void CInputCorrectPointDlg::accept() {
+    if ((m_pEditX->isEnabled() && m_pEditX->IsEmpty()) || (m_pEditY->isEnabled() && m_pEditY->IsEmpty())) {
+        AfxMessageBox(QStringLiteral("値が未入力です。"));
+        return;
+    }
+    QDialog::accept();
+}
+
 void CInputCorrectPointDlg::SetValues(double dx, double dy) {
     m_pEditX->SetValue(dx);
     m_pEditY->SetValue(dy);

@@ -117,6 +117,8 @@ public:
     CZ_Edit* GetEditX() const { return m_pEditX; }
     CZ_Edit* GetEditY() const { return m_pEditY; }
     void SetValues(double dx, double dy);
+    // OK: an increment that may be entered must not be empty.
+    void accept() override;
 
 private:
     CZ_Edit* m_pEditX;

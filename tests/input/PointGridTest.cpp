@@ -152,6 +152,18 @@ TEST_F(PointGridTest, EditsThatChangeNothingTellNobody) {
     EXPECT_TRUE(grid->IsCellEmpty(1, 1));
 }
 
+TEST_F(PointGridTest, AnEmptyIncrementIsRefused) {
+    CInputCorrectPointDlg dlg(true, false);
+    dlg.GetEditX()->clear();
+    dlg.accept();
+    EXPECT_EQ(QStringList{QStringLiteral("値が未入力です。")}, boxes.Texts());
+    EXPECT_NE(QDialog::Accepted, dlg.result());
+    dlg.SetValues(2.0, 0.0);
+    dlg.accept();
+    EXPECT_EQ(QDialog::Accepted, dlg.result());
+    EXPECT_EQ(1, boxes.Texts().size());
+}
+
 TEST_F(PointGridTest, PickedPointsOverwriteTheCurrentPointThenAppend) {
     CShape* s = SetPoints(SHAPE_TOPOGRAPH, {{0, 10}, {10, 12}});
     dlg->UpdateGrid(-1);
@@ -327,6 +339,74 @@ TEST_F(SlipGridTest, SegmentButtonsSetTheStyleAndTheLocks) {
     dlg->OnButtonClicked(3, 1);
     EXPECT_EQ(0, frame.nChanged);
     EXPECT_FALSE(frame.bModified);
+}
+
+TEST_F(SlipGridTest, ATangentArcBecomesThreePoints) {
+    CSpSlideFace* slide = Slip({2, 0, 0});
+    slide->GetAt(0)->x = 0;
+    slide->GetAt(0)->y = 10;
+    slide->GetAt(1)->x = 10;
+    slide->GetAt(1)->y = 0;
+    slide->GetAt(2)->x = 30;
+    slide->GetAt(2)->y = 0;
+    slide->SetStrengthType(0, 4);
+    dlg->UpdateGrid(-1);
+    InputHost().runModal = [](QDialog* d) {
+        auto* arc = static_cast<CInputArcTypeDlg*>(d);
+        EXPECT_TRUE(arc->CanReplaceByThreePoints());
+        arc->OnReplaceByThreePoints();
+        return d->result();
+    };
+    frame.Reset();
+    dlg->OnButtonClicked(3, 1);
+    ASSERT_EQ(1, boxes.Texts().size());
+    EXPECT_TRUE(boxes.Texts().front().startsWith(QStringLiteral("現在の円弧区間を３点に置換します。")));
+    ASSERT_EQ(4, slide->GetSize());
+    EXPECT_EQ((std::vector<int>{1, 0, 0, 0}),
+              (std::vector<int>{int(slide->GetStyle(0)), int(slide->GetStyle(1)), int(slide->GetStyle(2)),
+                                int(slide->GetStyle(3))}));
+    EXPECT_EQ(4, slide->GetStrengthType(1)); // the middle point takes the section's strength
+    // The three points lie on one circle below the chord, the middle one between the ends.
+    const CDPoint* m = slide->GetAt(1);
+    EXPECT_GT(m->x, 0.0);
+    EXPECT_LT(m->x, slide->GetAt(2)->x);
+    EXPECT_EQ(QStringLiteral("ALSS"), Picture(4));
+    EXPECT_NEAR(m->x, grid->GetValue(1, 2, N), 1e-9);
+    EXPECT_TRUE(grid->GetLock(3, 2));
+    EXPECT_EQ(1, frame.nChanged);
+    EXPECT_TRUE(frame.bModified);
+}
+
+TEST_F(SlipGridTest, ASingleArcTakesTheSurfacesPlaceAfterTheQuestion) {
+    SetPoints(SHAPE_TOPOGRAPH, {{-50, 10}, {50, 10}});
+    CSpSlideFace* old = Slip({0, 0, 0});
+    const QString name = old->GetName();
+    dlg->UpdateGrid(-1);
+    InputHost().runModal = [](QDialog* d) {
+        auto* arc = static_cast<CInputArcTypeDlg*>(d);
+        arc->SetCircle(0, 15, 10);
+        arc->OnSingleArc();
+        return d->result();
+    };
+    frame.Reset();
+    dlg->OnButtonClicked(3, 2);
+    ASSERT_EQ(1, boxes.Texts().size());
+    EXPECT_EQ(QStringLiteral("\"%1\"を単円弧に置き換えます。\nよろしいですか？").arg(name),
+              boxes.Texts().front());
+    auto* now = static_cast<CSpSlideFace*>(g_pConditionList->GetEditableShape(3));
+    ASSERT_EQ(3, now->GetSize());
+    EXPECT_EQ(name, now->GetName());
+    EXPECT_EQ(1u, now->GetStyle(0));
+    EXPECT_TRUE(grid->GetLock(3, 2));
+    EXPECT_NEAR(5.0, grid->GetValue(2, 2, N), 1e-6);
+    EXPECT_EQ(1, frame.nChanged);
+
+    // Cancelled question: the surface stays.
+    boxes.QueueAnswer(IDCANCEL);
+    frame.Reset();
+    dlg->OnButtonClicked(3, 1);
+    EXPECT_EQ(now, g_pConditionList->GetEditableShape(3));
+    EXPECT_EQ(0, frame.nChanged);
 }
 
 TEST_F(SlipGridTest, StrengthChoiceForOneSectionOrAll) {
