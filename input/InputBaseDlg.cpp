@@ -122,9 +122,10 @@ void CInputBaseDlg::SetColumnCount(int cols) {
 
 void CInputBaseDlg::SetGridColor(const QColor& color) {
     m_gridColor = color;
-    // The pane's colour shows in the column headers.
+    // The pane's colour shows in the grid lines and the header captions.
     for (long col = 1; col <= m_pGrid->GetMaxCols(); ++col)
         m_pGrid->SetForeColor(col, 0, color);
+    m_pGrid->View()->setStyleSheet(QStringLiteral("QTableView { gridline-color: %1; }").arg(color.name()));
 }
 
 void CInputBaseDlg::EnableEditing(bool enable) {

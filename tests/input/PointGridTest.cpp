@@ -152,6 +152,43 @@ TEST_F(PointGridTest, EditsThatChangeNothingTellNobody) {
     EXPECT_TRUE(grid->IsCellEmpty(1, 1));
 }
 
+TEST_F(PointGridTest, EnterWalksXThenYThenTheNextRow) {
+    SetPoints(SHAPE_TOPOGRAPH, {{0, 10}, {10, 12}});
+    dlg->UpdateGrid(-1);
+    grid->SetActiveCell(1, 2);
+    EXPECT_TRUE(dlg->OnGridKey(Qt::Key_Return, Qt::NoModifier));
+    EXPECT_EQ(2, grid->GetActiveCol());
+    EXPECT_EQ(2, grid->GetActiveRow());
+    EXPECT_TRUE(dlg->OnGridKey(Qt::Key_Enter, Qt::KeypadModifier));
+    EXPECT_EQ(1, grid->GetActiveCol());
+    EXPECT_EQ(3, grid->GetActiveRow());
+    EXPECT_EQ(2, g_pConditionList->GetEditablePointId());
+    // The first empty row is the last one Enter reaches.
+    grid->SetActiveCell(2, 3);
+    dlg->OnGridKey(Qt::Key_Return, Qt::NoModifier);
+    EXPECT_EQ(3, grid->GetActiveRow());
+}
+
+TEST_F(PointGridTest, ARenameIsCorrectedAndReported) {
+    SetPoints(SHAPE_TOPOGRAPH, {{0, 10}, {10, 12}});
+    CShape* second = g_pConditionList->CreateShape(SHAPE_TOPOGRAPH);
+    second->SetName(QStringLiteral("地形2"));
+    int renamed = 0;
+    frame.SetMessageHandler(UWM_SHAPE_RENAMED, [&renamed](WPARAM w, LPARAM l) -> LRESULT {
+        renamed = static_cast<int>(w * 10 + l + 1);
+        return 0;
+    });
+    dlg->SetShapeName(g_pConditionList->GetShape(0, 0)->GetName(), 0, 0);
+    dlg->GetNameEdit()->setText(QStringLiteral("地形2")); // taken by the second topography
+    dlg->m_bNameChanged = true;
+    dlg->OnNameKillFocus();
+    EXPECT_NE(QStringLiteral("地形2"), g_pConditionList->GetShape(0, 0)->GetName());
+    EXPECT_EQ(g_pConditionList->GetShape(0, 0)->GetName(), dlg->GetNameEdit()->text());
+    EXPECT_EQ(1, renamed);
+    EXPECT_TRUE(frame.bModified);
+    EXPECT_FALSE(dlg->m_bNameChanged);
+}
+
 TEST_F(PointGridTest, AnEmptyIncrementIsRefused) {
     CInputCorrectPointDlg dlg(true, false);
     dlg.GetEditX()->clear();
