@@ -249,33 +249,39 @@ CInputWnd* InstallInputWnd(CMainFrame* frame) {
         const auto call = fn;
         frame->SetCommandHandler(id, [wnd, call] { (wnd->*call)(); });
     }
-    // A point picked in the drawing: the site is modified, then the pane in front takes it.
+    // A point picked in the drawing (or built by the gradient dialog): the site is modified, the pane
+    // in front takes it and the views are repainted.
     frame->SetMessageHandler(UWM_INPUT_POINT, [frame, wnd](WPARAM w, LPARAM) -> LRESULT {
         if (w == 0)
             return -1;
         SendMessage(frame, UWM_SET_MODIFIED, 1, 0);
-        return wnd->InputPoint(reinterpret_cast<const CDPoint*>(w));
+        const LRESULT result = wnd->InputPoint(reinterpret_cast<const CDPoint*>(w));
+        UpdateSlopeStartPoint();
+        SendInputChanged();
+        return result;
     });
     frame->SetMessageHandler(UWM_SELECT_PANE_ROW, [wnd](WPARAM w, LPARAM l) -> LRESULT {
         if (w < 5)
             wnd->m_pPanes[w]->UpdateGrid(static_cast<int>(l));
         return 0;
     });
+    // The gradient dialog's delete: the point before the current one (the one placed last).
     frame->SetMessageHandler(UWM_DELETE_POINT, [wnd](WPARAM, LPARAM) -> LRESULT {
         const int k = wnd->GetActiveKind();
-        if (k >= 0 && k < 4 && g_pConditionList)
-            wnd->m_pPanes[k]->DeletePointAt(0, g_pConditionList->GetEditablePointId() + 1);
+        if (k >= 0 && g_pConditionList && g_pConditionList->GetEditablePointId() > 0)
+            wnd->m_pPanes[k]->DeletePointAt(0, g_pConditionList->GetEditablePointId());
         return -1;
     });
     if (!frame->HasMessageHandler(UWM_SET_EDITABLE))
-        frame->SetMessageHandler(UWM_SET_EDITABLE, [wnd](WPARAM w, LPARAM l) -> LRESULT {
-            if (g_pConditionList && w < 5) {
-                if (l != -1)
-                    g_pConditionList->SetEditable(static_cast<int>(w), static_cast<int>(l));
-                else
-                    g_pConditionList->SetEditable(static_cast<int>(w));
-                wnd->ShowEditable(static_cast<int>(w), static_cast<int>(l));
-            }
+        frame->SetMessageHandler(UWM_SET_EDITABLE, [frame, wnd](WPARAM w, LPARAM l) -> LRESULT {
+            if (!g_pConditionList || w >= 6)
+                return 0;
+            if (l != -1)
+                g_pConditionList->SetEditable(static_cast<int>(w), static_cast<int>(l));
+            else
+                g_pConditionList->SetEditable(static_cast<int>(w));
+            wnd->ShowEditable(static_cast<int>(w), static_cast<int>(l));
+            frame->RedrawAllViews();
             return 0;
         });
     wnd->EnableInput(frame->IsInputEditingEnabled());

@@ -90,10 +90,17 @@ TEST_F(InstallTest, PickedPointsAndPaneCommandsReachThePaneInFront) {
     EXPECT_EQ(3, topo->GetSize());
     EXPECT_EQ(30.0, topo->GetAt(1)->x);
 
+    // The gradient dialog's delete takes the point placed last.
+    g_pConditionList->SetEditablePointId(3);
+    SendMessage(frame.get(), UWM_DELETE_POINT, 0, 0);
+    ASSERT_EQ(2, topo->GetSize());
+    EXPECT_EQ(30.0, topo->GetAt(1)->x);
+
     // On the load tab the pane commands do nothing.
     wnd->GetTabs()->setCurrentIndex(4);
     frame->ExecuteCommand(ID_PANE_INSERT);
-    EXPECT_EQ(3, topo->GetSize());
+    SendMessage(frame.get(), UWM_DELETE_POINT, 0, 0);
+    EXPECT_EQ(2, topo->GetSize());
 }
 
 } // namespace
