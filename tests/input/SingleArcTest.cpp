@@ -102,6 +102,11 @@ TEST_F(SingleArcTest, ACircleThatMissesTheGroundIsRefused) {
     EXPECT_NE(CInputArcTypeDlg::IDC_SINGLE_ARC, dlg.result());
 
     boxes.Clear();
+    dlg.SetCircle(0, 50, DVK_NODATA); // radius left empty
+    dlg.OnSingleArc();
+    EXPECT_EQ(QStringList{QStringLiteral("項目を入力してください。")}, boxes.Texts());
+
+    boxes.Clear();
     CInputArcTypeDlg noGround;
     noGround.SetCircle(0, 50, 10);
     noGround.OnSingleArc();
