@@ -366,6 +366,13 @@ bool CMainFrame::CreateDockingBars() {
     return true;
 }
 
+void CMainFrame::SetInputWnd(QWidget* wnd, std::function<void(bool)> enableInput) {
+    QWidget* placeholder = m_pInputBar->widget();
+    m_pInputBar->setWidget(wnd);
+    delete placeholder;
+    m_enableInput = std::move(enableInput);
+}
+
 QMenu* CMainFrame::NewMenu(const QString& title, std::initializer_list<UINT> ids) {
     auto* menu = new QMenu(title, this);
     for (UINT id : ids) {

@@ -155,6 +155,9 @@ public:
     QMdiArea* GetMdiArea() const { return m_pMdiArea; }
     QDockWidget* GetWorkspaceBar() const { return m_pWorkspaceBar; }
     QDockWidget* GetInputBar() const { return m_pInputBar; }
+    // The input bar's contents (built by the input library) take the placeholder's place; enableInput
+    // follows the editing state that case activation decides.
+    void SetInputWnd(QWidget* wnd, std::function<void(bool)> enableInput);
     QTabWidget* GetWorkspaceTabs() const { return m_pWorkspaceTabs; }
     CWorkspaceWnd* GetWorkspaceWnd() const { return m_pWorkspace; }
     QToolBar* GetToolBar(UINT id) const;
@@ -205,7 +208,11 @@ private:
     void FillCompositionTree(const CDVKwinDoc* pDoc, int nInputScreen);
     void FillArcTree(const CDVKwinDoc* pDoc);
     void ClearTrees();
-    void EnableInput(bool on) { m_bInputEditing = on; }
+    void EnableInput(bool on) {
+        m_bInputEditing = on;
+        if (m_enableInput)
+            m_enableInput(on);
+    }
     void OpenWebPage(const QString& key);
     std::vector<CChildFrame*> CaseFrames() const;
     CChildFrame* ActiveCaseFrame() const;
@@ -225,6 +232,7 @@ private:
     TreeFill m_compTree;
     TreeFill m_arcTree;
     bool m_bInputEditing = false;
+    std::function<void(bool)> m_enableInput; // the input bar's editing switch
     bool m_bUpdatePending = false;
     bool m_bClosing = false;
     QString m_strUpdateFolder;

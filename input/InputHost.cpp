@@ -1,0 +1,36 @@
+#include "InputHost.h"
+
+#include "Messages.h"
+
+#include <QtWidgets/QDialog>
+
+CInputHost& InputHost() {
+    static CInputHost host;
+    return host;
+}
+
+void MarkSiteModified() {
+    if (CCmdTarget* main = InputHost().pMain)
+        SendMessage(main, UWM_SET_MODIFIED, 1, 0);
+}
+
+void SendInputChanged() {
+    if (CCmdTarget* main = InputHost().pMain)
+        SendMessage(main, WM_COMMAND, ID_INPUT_CHANGED, 0);
+}
+
+void InvalidateActiveView() {
+    if (InputHost().invalidateActiveView)
+        InputHost().invalidateActiveView();
+}
+
+void UpdateSlopeStartPoint() {
+    if (InputHost().updateSlopeStart)
+        InputHost().updateSlopeStart();
+}
+
+int RunModalDialog(QDialog* dlg) {
+    if (InputHost().runModal)
+        return InputHost().runModal(dlg);
+    return dlg->exec();
+}

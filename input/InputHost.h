@@ -1,0 +1,30 @@
+// What the input panes and their dialogs need of the rest of the program: the main frame as the
+// target of their messages and commands, the active section view, the gradient dialog and the state
+// of the active case. The input-data bar fills it when it is installed in the main frame; tests fill
+// it with recorders. One instance for the program (there is one main frame).
+#pragma once
+
+#include "CmdTarget.h"
+
+#include <functional>
+
+class QDialog;
+
+struct CInputHost {
+    CCmdTarget* pMain = nullptr;                // the main frame
+    std::function<void()> invalidateActiveView; // repaint of the active case's section view
+    std::function<void()> hideSlopeDlg;         // the gradient dialog is hidden
+    std::function<void()> updateSlopeStart;     // the gradient dialog refreshes its start point
+    std::function<bool()> inputScreenActive;    // a case is active and it is the input screen
+    // Runs a modal dialog and returns its result; tests answer without showing anything.
+    std::function<int(QDialog*)> runModal;
+};
+
+CInputHost& InputHost();
+
+// The edits of the panes end here: the site becomes modified and the main frame repaints its views.
+void MarkSiteModified();
+void SendInputChanged();
+void InvalidateActiveView();
+void UpdateSlopeStartPoint();
+int RunModalDialog(QDialog* dlg);
