@@ -38,6 +38,7 @@ QStringList CAppSystemDlg::GalUnitTexts() {
 }
 
 CAppSystemDlg::CAppSystemDlg(CAppSystemData* pData, QWidget* parent) : QDialog(parent), m_pData(pData) {
+    InstallEnterMovesFocus(this);
     setWindowTitle(QStringLiteral("現場新規作成時の計算条件"));
 
     m_pEditGanmaW = new QLineEdit;
@@ -176,10 +177,3 @@ void CAppSystemDlg::done(int result) {
     QDialog::done(result);
 }
 
-void CAppSystemDlg::keyPressEvent(QKeyEvent* event) {
-    if (IsEnterAwayFromOK(event, m_pOK)) {
-        focusNextChild();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}

@@ -48,7 +48,6 @@ public:
     QLabel* m_pLabelFit;
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
     void done(int result) override;
 
 private:

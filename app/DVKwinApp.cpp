@@ -1,3 +1,4 @@
+#include "InputWnd.h"
 #include "DVKwinApp.h"
 
 #include "AboutDlg.h"
@@ -83,6 +84,7 @@ BOOL CDVKwinApp::InitInstance(const QStringList& arguments) {
     frame->resize(1024, 768);
     if (frame->OnCreate() != 0)
         return FALSE;
+    InstallInputWnd(frame.get());
     frame->setAcceptDrops(true);
     m_pMainFrame = std::move(frame);
 

@@ -14,6 +14,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 CSetAnchorConditionDlg::CSetAnchorConditionDlg(QWidget* parent) : QDialog(parent) {
+    InstallEnterMovesFocus(this);
     setWindowTitle(QStringLiteral("PELTROリンク設定"));
     m_pPath = new QLineEdit;
     m_pPath->setReadOnly(true);
@@ -99,10 +100,3 @@ bool CSetAnchorConditionDlg::OnOK() {
     return true;
 }
 
-void CSetAnchorConditionDlg::keyPressEvent(QKeyEvent* event) {
-    if (IsEnterAwayFromOK(event, m_pOK)) {
-        focusNextChild();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}

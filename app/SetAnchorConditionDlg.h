@@ -28,7 +28,6 @@ public:
     QLineEdit* m_pPath;
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QPushButton* m_pOK;

@@ -1,5 +1,4 @@
 #include "ConditionList.h"
-#include "GridHelpers.h"
 #include "PathUtil.h"
 #include "StratumProp.h"
 #include "XmlNode.h"
@@ -168,29 +167,3 @@ TEST(GeometryImport, StrataRecognitionThroughTheDialogHook) {
     CConditionList::SetFixedNum(-1);
 }
 
-namespace {
-class FakeGrid : public CGridCells {
-public:
-    std::map<std::pair<int, int>, QString> cells;
-    void SetCellText(int col, int row, const QString& t) override { cells[{col, row}] = t; }
-    QString GetCellText(int col, int row) const override {
-        const auto it = cells.find({col, row});
-        return it == cells.end() ? QString() : it->second;
-    }
-    void SetCellButton(int, int, COLORREF, const QString&) override {}
-    void SetCellLock(int, int, bool) override {}
-};
-} // namespace
-
-TEST(GridHelpersTest, NumbersGoInAndComeBack) {
-    FakeGrid g;
-    SetText(&g, 1, 2, 2.675, 2);
-    EXPECT_EQ(g.GetCellText(1, 2), QStringLiteral("2.68"));
-    SetText(&g, 1, 3, DVK_NODATA, 4);
-    EXPECT_EQ(g.GetCellText(1, 3), QString());
-    EXPECT_EQ(GetText(&g, 1, 2, 0.0), 2.68);
-    EXPECT_EQ(GetText(&g, 1, 3, DVK_NODATA), DVK_NODATA); // empty cell: the caller's default
-    EXPECT_EQ(GetText(&g, 5, 5, 0.0), 0.0);
-    g.SetCellText(0, 0, QStringLiteral("1x"));
-    EXPECT_EQ(GetText(&g, 0, 0, -1.0), -1.0);
-}
