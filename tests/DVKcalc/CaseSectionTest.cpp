@@ -267,6 +267,54 @@ TEST_F(CaseSection, DriverTakesTheCaseInEitherOrderAndItsSeismicModeAtCallTime) 
     EXPECT_NE(fs[0], want[0]);
 }
 
+// The stretch settings of the slip faces: the tail is the lower end of the slide, so which end of the
+// engine's surface takes them follows the slope direction.
+TEST_F(CaseSection, StretchOfTheTailFollowsTheSlopeDirection) {
+    struct StretchGuard {
+        int t = CSpSlideFace::stretchTypeTail, h = CSpSlideFace::stretchTypeHead;
+        double at = CSpSlideFace::stretchAngleTail;
+        ~StretchGuard() {
+            CSpSlideFace::stretchTypeTail = t;
+            CSpSlideFace::stretchTypeHead = h;
+            CSpSlideFace::stretchAngleTail = at;
+        }
+    } guard;
+    CSpSlideFace::stretchTypeTail = 2;
+    CSpSlideFace::stretchAngleTail = 30.0;
+    CSpSlideFace::stretchTypeHead = 1;
+
+    AcadsSite site;
+    site.cs.m_nCalcKind = CALC_FELLENIUS;
+    // straight segments whose ends lie below the ground
+    const std::vector<dvkcalc::CDPoint2> pts = {{32, 24}, {40, 22}, {50, 26}, {58, 33}};
+    CSpSlideFace* face = site.Face();
+    face->RemoveAll();
+    for (const auto& p : pts)
+        face->Add(p.x, p.y);
+    face->SetStrengthSize(4);
+
+    CCalcSection sec = bench::MakeSection("acads-1c");
+    sec.Prepare();
+    double fs[2][2];
+    for (int leftUpper = 0; leftUpper < 2; ++leftUpper) {
+        site.list->SetNorimenProperty(leftUpper ? 2 : 1);
+        CCalcSlipSurface slip;
+        ASSERT_EQ(slip.Build(pts, {0, 0, 0, 0}, {2, 2, 2, 2}), 1);
+        (leftUpper ? slip.m_nStretchTypeHead : slip.m_nStretchTypeTail) = 2;
+        (leftUpper ? slip.m_dStretchAngleHead : slip.m_dStretchAngleTail) = 30.0;
+        (leftUpper ? slip.m_nStretchTypeTail : slip.m_nStretchTypeHead) = 1;
+        CCalcParams p = CCaseSection::BuildParams(site.cs, site.list.get());
+        CCalcDriver pure;
+        pure.SetDataPtr(&sec, &slip);
+        pure.CreateCalc(p);
+        pure.KeisanFs(&fs[leftUpper][0], nullptr, nullptr);
+        fs[leftUpper][1] = CaseResults(site.cs, site.list.get())[0];
+        ASSERT_TRUE(IsValidValue(fs[leftUpper][0]));
+        EXPECT_NEAR(fs[leftUpper][1], fs[leftUpper][0], 1e-9) << leftUpper;
+    }
+    EXPECT_NE(fs[0][0], fs[1][0]);
+}
+
 // Each CheckFsCalculatable code from a case that really has the fault.
 struct CheckRow {
     const char* name;
