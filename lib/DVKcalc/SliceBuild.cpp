@@ -545,6 +545,9 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
                 phi = str.dPhi;
                 if (!IsValidValue(c) || !IsValidValue(phi))
                     return SLICE_NO_STRENGTH;
+                if (s.nStrengthType == 2 && str.bUseIncrease && IsValidValue(str.dIncK) &&
+                    IsValidValue(str.dIncH))
+                    c += str.dIncK * std::max(0.0, str.dIncH - ym);
                 if (str.bGyaku) {
                     s.bGyaku = true;
                     s.bVarC = s.nStrengthType != 3;

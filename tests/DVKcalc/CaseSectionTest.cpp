@@ -315,6 +315,31 @@ TEST_F(CaseSection, StretchOfTheTailFollowsTheSlopeDirection) {
     EXPECT_NE(fs[0][0], fs[1][0]);
 }
 
+// Strength increase with depth: the cohesion of soil 3 grows below H by k per metre at each base.
+TEST_F(CaseSection, StrengthIncreaseBelowTheBaseElevation) {
+    AcadsSite site;
+    const double before = CaseResults(site.cs, site.list.get())[0];
+    site.soil[2]->m_bUseCoef = 1;
+    site.soil[2]->m_dK = 1.5;
+    site.soil[2]->m_dH = 27.0;
+    CSliceList slices;
+    ASSERT_EQ(slices.SetSliceArray(site.list.get(), &site.cs), 0);
+    int deeper = 0;
+    for (int i = 0; i < slices.GetSize(); ++i) {
+        double c, phi;
+        ASSERT_TRUE(slices.GetCF(i, c, phi));
+        if (phi != 20.0)
+            continue; // soils 1 and 2
+        const CSlice* s = slices.GetSlicePtr(i);
+        const double xm = 0.5 * (s->GetLeftX() + s->GetRightX());
+        const double ym = kYc - std::sqrt(kR * kR - (xm - kXc) * (xm - kXc));
+        EXPECT_NEAR(c, 7.2 + 1.5 * std::max(0.0, 27.0 - ym), 1e-9) << i;
+        deeper += ym < 27.0;
+    }
+    EXPECT_GT(deeper, 3);
+    EXPECT_GT(CaseResults(site.cs, site.list.get())[0], before);
+}
+
 // Each CheckFsCalculatable code from a case that really has the fault.
 struct CheckRow {
     const char* name;
