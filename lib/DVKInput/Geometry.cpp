@@ -8,7 +8,9 @@
 namespace Geo {
 
 namespace {
-double Cross(double ax, double ay, double bx, double by) { return ax * by - ay * bx; }
+double Cross(double ax, double ay, double bx, double by) {
+    return ax * by - ay * bx;
+}
 
 // Nodes merged within eps.
 struct NodeTable {
@@ -35,8 +37,8 @@ double Extent(const std::vector<CDPoint>& ring) {
 }
 } // namespace
 
-bool SegmentCross(const CDPoint& a, const CDPoint& b, const CDPoint& c, const CDPoint& d, double tol, double& t,
-                  double& u) {
+bool SegmentCross(const CDPoint& a, const CDPoint& b, const CDPoint& c, const CDPoint& d, double tol,
+                  double& t, double& u) {
     const double rx = b.x - a.x, ry = b.y - a.y;
     const double sx = d.x - c.x, sy = d.y - c.y;
     const double den = Cross(rx, ry, sx, sy);
@@ -197,9 +199,10 @@ std::vector<std::vector<CDPoint>> SplitRegion(const std::vector<CDPoint>& ringIn
         std::sort(ts.begin(), ts.end());
         int prev = -1;
         for (double t : ts) {
-            const int id = nodes.Find(t <= 0.0 ? s.a : t >= 1.0 ? s.b
-                                                              : CDPoint(s.a.x + t * (s.b.x - s.a.x),
-                                                                        s.a.y + t * (s.b.y - s.a.y)));
+            const int id =
+                nodes.Find(t <= 0.0   ? s.a
+                           : t >= 1.0 ? s.b
+                                      : CDPoint(s.a.x + t * (s.b.x - s.a.x), s.a.y + t * (s.b.y - s.a.y)));
             if (prev >= 0 && id != prev) {
                 const CDPoint& p = nodes.pts[prev];
                 const CDPoint& q = nodes.pts[id];
