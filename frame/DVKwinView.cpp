@@ -145,11 +145,13 @@ void CDVKwinView::paintEvent(QPaintEvent*) {
     DrawSection(&painter, m_viewInf, pCase);
 
     painter.resetTransform();
+    // the editable shape's preview of the point being placed
     if (m_bRubber && g_bMouseInput == 1) {
-        m_viewInf.m_ptScroll = GetScrollPosition();
-        painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
-        painter.drawLine(m_viewInf.LPtoDPF(m_rubberFrom), m_viewInf.LPtoDPF(m_rubberTo));
-        m_viewInf.m_ptScroll = QPoint();
+        if (CShape* shape = g_pConditionList->GetEditableShape(-1)) {
+            m_viewInf.m_ptScroll = GetScrollPosition();
+            shape->OnMouseMove(&painter, &m_viewInf, g_pConditionList->GetEditablePointId(), m_rubberTo);
+            m_viewInf.m_ptScroll = QPoint();
+        }
     }
     if (m_bLoupe && !m_rcLoupe.isEmpty()) {
         painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
@@ -300,11 +302,9 @@ QString CDVKwinView::CoordText(const CDPoint& p) {
     return QString::asprintf("(X , Y) = (%8.3lf , %8.3lf)", p.x, p.y);
 }
 
-bool CDVKwinView::GetRubberBand(CDPoint* from, CDPoint* to) const {
+bool CDVKwinView::GetRubberBand(CDPoint* to) const {
     if (!m_bRubber || g_bMouseInput != 1)
         return false;
-    if (from)
-        *from = m_rubberFrom;
     if (to)
         *to = m_rubberTo;
     return true;
@@ -332,10 +332,9 @@ void CDVKwinView::mousePressEvent(QMouseEvent* event) {
         if (CMainFrame* frame = MainFrame())
             SendMessage(frame, UWM_INPUT_POINT, reinterpret_cast<WPARAM>(&world));
         viewport()->update();
-        // the editable shape previews its next point from the point just entered
         if (CShape* shape = g_pConditionList ? g_pConditionList->GetEditableShape(-1) : nullptr) {
-            const CDPoint* last = shape->GetAt(g_pConditionList->GetEditablePointId() - 1);
-            m_rubberFrom = last && last->IsValidPoint() ? *last : world;
+            // no painter outside a paint: what the shape shows is drawn by the next paint
+            shape->OnLButtonDown(nullptr, &m_viewInf, g_pConditionList->GetEditablePointId(), world);
             m_rubberTo = world;
             m_bRubber = true;
         }

@@ -73,8 +73,8 @@ public:
     // The status-bar text of a world point.
     static QString CoordText(const CDPoint& p);
 
-    // The preview line of point input (from the last entered point to the mouse), if shown.
-    bool GetRubberBand(CDPoint* from, CDPoint* to) const;
+    // The mouse point that the editable shape previews during point input, if shown.
+    bool GetRubberBand(CDPoint* to) const;
 
     // The context menu for a client point (the commands go to the main frame).
     std::unique_ptr<QMenu> CreateContextMenu(const QPoint& client);
@@ -129,7 +129,7 @@ private:
     QSize m_szTotal;       // scroll extent
     bool m_bInitialUpdate = false;
     bool m_bRubber = false;
-    CDPoint m_rubberFrom, m_rubberTo;
+    CDPoint m_rubberTo;
     QPoint m_ptLastMouse;
     int m_nRedrawCount = 0;
 };

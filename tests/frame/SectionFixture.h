@@ -36,7 +36,7 @@ struct SectionSite {
         face->Add(45, 19);
         face->Add(66, 35);
         face->SetStyle(0, 1);
-        site->GetStratumProp(0)->m_color = RGB(255, 255, 0);
+        site->AddNewStratumProp()->m_color = RGB(255, 255, 0);
         site->AddNewStratumProp()->m_color = RGB(0, 255, 255);
         site->RecognizeStrata(0, 17.0);
         static_cast<CSpStratum*>(topo->GetPolyArray()->GetAt(0))->SetPropID(0);

@@ -223,11 +223,10 @@ TEST_F(SectionViewFrameTest, PointInputRoundsOrSnapsAndMarksTheSiteModified) {
     ASSERT_EQ(water->GetSize(), 3); // appended as the third point
     EXPECT_DOUBLE_EQ(water->GetAt(2)->x, expected.x);
 
-    // The preview runs from the point just entered to the mouse.
+    // The editable shape previews the mouse point.
     SendMouse(vp, QEvent::MouseMove, Dev(60, 38), Qt::NoButton, Qt::NoButton);
-    CDPoint from, to;
-    ASSERT_TRUE(view->GetRubberBand(&from, &to));
-    EXPECT_DOUBLE_EQ(from.x, expected.x);
+    CDPoint to;
+    ASSERT_TRUE(view->GetRubberBand(&to));
     EXPECT_NEAR(to.x, 60, 0.2);
     EXPECT_EQ(frame->GetPaneText(2), CDVKwinView::CoordText(World(Dev(60, 38))));
 
@@ -239,6 +238,16 @@ TEST_F(SectionViewFrameTest, PointInputRoundsOrSnapsAndMarksTheSiteModified) {
     EXPECT_DOUBLE_EQ(picked[1].y, 35.0);
     EXPECT_DOUBLE_EQ(water->GetAt(0)->x, 50.0); // point 0 moved
     EXPECT_EQ(water->GetSize(), 3);
+
+    // the preview is painted by the shape from the editable point (here point 1, (70, 23)) to the mouse
+    SendMouse(vp, QEvent::MouseMove, Dev(60, 38), Qt::NoButton, Qt::NoButton);
+    const QImage img = vp->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int blue = 0;
+    for (double t = 0.80; t < 1.0; t += 0.01)
+        blue += ColourNear(img, Dev(70 - 10 * t, 23 + 15 * t), QColor(0, 0, 255)) ? 1 : 0;
+    EXPECT_GT(blue, 5);
+    g_bMouseInput = 0;
+    EXPECT_FALSE(view->GetRubberBand(nullptr));
 }
 
 TEST_F(SectionViewFrameTest, ClickOutsidePointInputActivatesTheStratumAndPans) {
