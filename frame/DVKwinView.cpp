@@ -93,6 +93,7 @@ void CDVKwinView::RegisterHandlers() {
 
 void CDVKwinView::Redraw() {
     ++m_nRedrawCount;
+    UpdateCursor(); // the point-input mode may have changed
     viewport()->update();
 }
 
@@ -421,8 +422,17 @@ void CDVKwinView::wheelEvent(QWheelEvent* event) {
 // Context menu
 
 std::unique_ptr<QMenu> CDVKwinView::CreateContextMenu(const QPoint& client) {
-    const bool onStratum = HasStratumAt(ClientToWorld(client));
+    const CDPoint world = ClientToWorld(client);
     const bool inputCase = m_pDoc && m_pDoc->IsInputScreen();
+    bool onStratum = false;
+    if (inputCase && g_pConditionList) {
+        // the input case makes the stratum polygon under the menu the active one
+        const int topo = std::max(0, g_pConditionList->GetEditableIndex(SHAPE_TOPOGRAPH));
+        const auto* shape = dynamic_cast<const CSpTopograph*>(g_pConditionList->GetShape(SHAPE_TOPOGRAPH, topo));
+        onStratum = shape && shape->GetPolyArray() && shape->GetPolyArray()->Activate(world);
+    } else {
+        onStratum = HasStratumAt(world);
+    }
     auto menu = std::make_unique<QMenu>(this);
     auto add = [this, &menu](UINT id, const QString& text) {
         QAction* a = menu->addAction(text);

@@ -65,6 +65,8 @@ public:
     QSize GetScrollExtent() const { return m_szTotal; }
     QPoint GetScrollPosition() const;
     bool IsPanning() const { return m_bPanning; }
+    // 1 while the stratum settings run because of a double-click on the stratum.
+    int IsStratumByDblClk() const { return m_bStratumByDblClk; }
 
     // A picked world point rounded to 0.001 (toward zero after adding 0.5 thousandths).
     static CDPoint RoundPoint(const CDPoint& p);

@@ -368,6 +368,9 @@ TEST_F(SectionViewFrameTest, ContextMenuDependsOnTheStratumAndTheCase) {
     EXPECT_FALSE(elsewhere.contains(QStringLiteral("地層の設定...")));
     EXPECT_EQ(elsewhere.last(), QStringLiteral("イメージ ウィンドウ"));
     doc->SetInputScreen(1);
+    s.topo->GetPolyArray()->SetActive(-1);
+    texts(view->CreateContextMenu(Dev(30, 19)).get());
+    EXPECT_EQ(s.topo->GetPolyArray()->GetActive(), 1); // the input case activates the stratum
     const QStringList input = texts(view->CreateContextMenu(Dev(40, 39)).get());
     EXPECT_FALSE(input.contains(QStringLiteral("ケース登録変更...")));
     EXPECT_EQ(input.at(1), QStringLiteral("ケース順番の入れ替え")); // no separator after the mouse item
@@ -375,11 +378,15 @@ TEST_F(SectionViewFrameTest, ContextMenuDependsOnTheStratumAndTheCase) {
 
 TEST_F(SectionViewFrameTest, DoubleClickOnAStratumOpensItsSettingsAndNothingElsewhere) {
     int runs = 0;
-    frame->SetCommandHandler(ID_STRATUM_SETTINGS, [&] { ++runs; });
+    frame->SetCommandHandler(ID_STRATUM_SETTINGS, [&] {
+        ++runs;
+        EXPECT_EQ(view->IsStratumByDblClk(), 1);
+    });
     SendMouse(vp, QEvent::MouseButtonDblClick, Dev(40, 39), Qt::LeftButton, Qt::LeftButton);
     EXPECT_EQ(runs, 0);
     SendMouse(vp, QEvent::MouseButtonDblClick, Dev(30, 19), Qt::LeftButton, Qt::LeftButton);
     EXPECT_EQ(runs, 1);
+    EXPECT_EQ(view->IsStratumByDblClk(), 0);
 }
 
 // ---------------------------------------------------------------------------------------------
