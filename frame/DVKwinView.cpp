@@ -8,6 +8,7 @@
 #include "SectionGrid.h"
 #include "SectionPict.h"
 #include "Shapes.h"
+#include "Taisakukou.h"
 #include "resource.h"
 
 #include <QtGui/QContextMenuEvent>
@@ -118,12 +119,31 @@ void CDVKwinView::DrawGrid(QPainter* dc, const ViewInf& T) {
     DrawSectionGrid(dc, T, grid);
 }
 
+bool CDVKwinView::IsWorksDisplay() const {
+    const CTaisakukou* works = GetTaisakukou();
+    return works && works->State().GetDisplay();
+}
+
 void CDVKwinView::DrawSection(QPainter* dc, ViewInf& T, CCase* pCase) {
     if (!g_pConditionList || !pCase)
         return;
-    g_pConditionList->Draw(dc, &T, pCase);
+    CTaisakukou* works = GetTaisakukou();
+    const bool display = IsWorksDisplay();
+    const bool newmark = works && works->IsNewmark();
+    // the countermeasure works draw the section themselves while they are displayed
+    if (display || newmark) {
+        if (!T.m_bFixScale) {
+            if (!T.HasExtents())
+                TakeExtents(T);
+            T.CalcScale();
+        }
+        works->Draw(dc, &T);
+    } else {
+        g_pConditionList->Draw(dc, &T, pCase);
+    }
     DrawGrid(dc, T);
-    pCase->DrawSpecialSettings(dc, &T, g_pConditionList);
+    if (!display || newmark)
+        pCase->DrawSpecialSettings(dc, &T, g_pConditionList);
 }
 
 void CDVKwinView::paintEvent(QPaintEvent*) {
@@ -153,6 +173,11 @@ void CDVKwinView::paintEvent(QPaintEvent*) {
             shape->OnMouseMove(&painter, &m_viewInf, g_pConditionList->GetEditablePointId(), m_rubberTo);
             m_viewInf.m_ptScroll = QPoint();
         }
+    }
+    if (m_bWorksMouse && IsWorksMouse()) {
+        m_viewInf.m_ptScroll = GetScrollPosition();
+        GetTaisakukou()->SetMouseMove(&painter, &m_viewInf, QPointF(m_worksMouse.x, m_worksMouse.y));
+        m_viewInf.m_ptScroll = QPoint();
     }
     if (m_bLoupe && !m_rcLoupe.isEmpty()) {
         painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
@@ -311,6 +336,10 @@ bool CDVKwinView::GetRubberBand(CDPoint* to) const {
     return true;
 }
 
+bool CDVKwinView::IsWorksMouse() const {
+    return m_pDoc && m_pDoc->IsUseTaisaku() && GetTaisakukou() && CTaisakukou::IsMouseEnable();
+}
+
 CDPoint CDVKwinView::ClientToWorld(const QPoint& client) {
     m_viewInf.m_ptScroll = GetScrollPosition();
     if (!m_viewInf.HasExtents())
@@ -328,6 +357,9 @@ void CDVKwinView::mousePressEvent(QMouseEvent* event) {
     CDPoint world = ClientToWorld(client);
     if (m_bLoupe) {
         LoupeZoom(client);
+    } else if (IsWorksMouse()) {
+        world = shift ? SnapPoint(world) : RoundPoint(world);
+        GetTaisakukou()->SetShapeMousePoint(QPointF(world.x, world.y));
     } else if (g_bMouseInput == 1) {
         world = shift ? SnapPoint(world) : RoundPoint(world);
         if (CMainFrame* frame = MainFrame())
@@ -364,6 +396,12 @@ void CDVKwinView::mouseMoveEvent(QMouseEvent* event) {
     CDPoint world = ClientToWorld(client);
     if (m_bLoupe) {
         UpdateLoupeRect(client);
+    } else if (IsWorksMouse()) {
+        if (event->modifiers() & Qt::ShiftModifier)
+            world = SnapPoint(world);
+        m_worksMouse = world;
+        m_bWorksMouse = true;
+        viewport()->update();
     } else if (m_bPanning) {
         ScrollToPosition(m_ptPanOrigin - client);
     } else if (g_bMouseInput == 1 && g_pConditionList && g_pConditionList->GetEditableShape(-1)) {
@@ -514,7 +552,13 @@ bool CDVKwinView::PrintSection(QPagedPaintDevice* device) {
     TakeExtents(T);
     T.CalcScale();
     painter.setClipRect(QRect(QPoint(), page));
-    DrawSection(&painter, T, m_pPrintCase);
+    if (g_pConditionList && m_pPrintCase) {
+        // on paper the site's shapes are drawn also while the countermeasure works are displayed
+        g_pConditionList->Draw(&painter, &T, m_pPrintCase);
+        DrawGrid(&painter, T);
+        if (!IsWorksDisplay())
+            m_pPrintCase->DrawSpecialSettings(&painter, &T, g_pConditionList);
+    }
     painter.end();
 
     m_pPondCases = nullptr;

@@ -102,6 +102,10 @@ protected:
 
 private:
     CMainFrame* MainFrame() const;
+    // The case's countermeasure works are displayed (they draw the section).
+    bool IsWorksDisplay() const;
+    // The countermeasure works take the mouse points.
+    bool IsWorksMouse() const;
     void RegisterHandlers();
     // The site's drawing area becomes the transform's extents.
     void TakeExtents(ViewInf& T) const;
@@ -132,6 +136,8 @@ private:
     bool m_bInitialUpdate = false;
     bool m_bRubber = false;
     CDPoint m_rubberTo;
+    bool m_bWorksMouse = false;
+    CDPoint m_worksMouse; // the last mouse point of countermeasure input
     QPoint m_ptLastMouse;
     int m_nRedrawCount = 0;
 };

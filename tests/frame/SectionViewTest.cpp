@@ -5,6 +5,7 @@
 #include "SectionGrid.h"
 #include "SectionPict.h"
 #include "SectionPictWnd.h"
+#include "Taisakukou.h"
 
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
@@ -87,6 +88,21 @@ TEST(SectionViewDrawing, ShapesAndGridLandWhereTheTransformSays) {
     EXPECT_TRUE(ColourNear(img, v.Dev(15, 30), grid));
     EXPECT_TRUE(ColourNear(img, v.Dev(75, 39), grid));
     EXPECT_FALSE(ColourNear(img, v.Dev(45, 39), grid, 2)); // between the lines x = 40 and 50
+}
+
+TEST(SectionViewDrawing, DisplayedCountermeasureWorksDrawTheSectionThemselves) {
+    StandaloneView v;
+    CTaisakukou works;
+    v.doc.SetObjects(v.s.cs.get(), nullptr, nullptr, &works);
+    works.State().SetDisplay(true);
+    QImage img = v.Grab();
+    EXPECT_EQ(img.pixelColor(v.Dev(60, 33)), QColor(Qt::white)); // the works hold no section yet
+    EXPECT_TRUE(ColourNear(img, v.Dev(15, 30), QColor(200, 200, 200))); // the grid stays
+    works.m_pConditionList = v.s.site.get();
+    works.m_pDocCase = v.s.cs.get();
+    img = v.Grab();
+    EXPECT_EQ(img.pixelColor(v.Dev(60, 33)), QColor(255, 255, 0));
+    v.doc.SetObjects(v.s.cs.get(), nullptr, nullptr, nullptr);
 }
 
 TEST(SectionGrid, ValuesFollowTheSpacingFromTheFirstMultipleNotBelowTheMinimum) {
