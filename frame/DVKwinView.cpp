@@ -9,6 +9,7 @@
 #include "SectionPict.h"
 #include "Shapes.h"
 #include "Taisakukou.h"
+#include "Tansui.h"
 #include "resource.h"
 
 #include <QtGui/QContextMenuEvent>
@@ -143,7 +144,13 @@ void CDVKwinView::DrawSection(QPainter* dc, ViewInf& T, CCase* pCase) {
     }
     DrawGrid(dc, T);
     if (!display || newmark)
-        pCase->DrawSpecialSettings(dc, &T, g_pConditionList);
+        DrawCaseSettings(dc, T, pCase);
+}
+
+void CDVKwinView::DrawCaseSettings(QPainter* dc, ViewInf& T, CCase* pCase) {
+    pCase->DrawSpecialSettings(dc, &T, g_pConditionList);
+    if (CTansuiArc* pond = m_pDoc ? m_pDoc->GetTansuiArc() : nullptr; pond && pCase->IsRepeatCaseSetting())
+        pond->Draw(dc, &T, pCase->IsRightUpper(g_pConditionList));
 }
 
 void CDVKwinView::paintEvent(QPaintEvent*) {
@@ -557,7 +564,7 @@ bool CDVKwinView::PrintSection(QPagedPaintDevice* device) {
         g_pConditionList->Draw(&painter, &T, m_pPrintCase);
         DrawGrid(&painter, T);
         if (!IsWorksDisplay())
-            m_pPrintCase->DrawSpecialSettings(&painter, &T, g_pConditionList);
+            DrawCaseSettings(&painter, T, m_pPrintCase);
     }
     painter.end();
 

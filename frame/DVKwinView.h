@@ -106,6 +106,9 @@ private:
     bool IsWorksDisplay() const;
     // The countermeasure works take the mouse points.
     bool IsWorksMouse() const;
+    // What the case adds over its shapes: its special settings and, for a repeated-arc case, the
+    // impounded-water levels and arcs.
+    void DrawCaseSettings(QPainter* dc, ViewInf& T, CCase* pCase);
     void RegisterHandlers();
     // The site's drawing area becomes the transform's extents.
     void TakeExtents(ViewInf& T) const;
