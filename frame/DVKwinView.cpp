@@ -45,14 +45,18 @@ QCursor LoupeCursor() {
     return QCursor(pm, 12, 12);
 }
 
-int TruncToInt(double v) { return static_cast<int>(std::clamp(v, double(INT_MIN / 2), double(INT_MAX / 2))); }
+int TruncToInt(double v) {
+    return static_cast<int>(std::clamp(v, double(INT_MIN / 2), double(INT_MAX / 2)));
+}
 
-QColor PictColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+QColor PictColor(COLORREF c) {
+    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
 } // namespace
 
 CDVKwinView::CDVKwinView(CDVKwinDoc* pDoc, QWidget* parent)
-    : QAbstractScrollArea(parent), m_pDoc(pDoc), m_hCurInput(Qt::CrossCursor), m_hCurPan(Qt::ClosedHandCursor),
-      m_hCurArrow(Qt::ArrowCursor), m_hCurLoupe(LoupeCursor()) {
+    : QAbstractScrollArea(parent), m_pDoc(pDoc), m_hCurInput(Qt::CrossCursor),
+      m_hCurPan(Qt::ClosedHandCursor), m_hCurArrow(Qt::ArrowCursor), m_hCurLoupe(LoupeCursor()) {
     setFrameShape(QFrame::NoFrame);
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(true);
@@ -64,9 +68,15 @@ CDVKwinView::CDVKwinView(CDVKwinDoc* pDoc, QWidget* parent)
 
 CDVKwinView::~CDVKwinView() = default;
 
-CCase* CDVKwinView::GetCase() const { return m_pDoc ? m_pDoc->GetCase() : nullptr; }
-CArcCase* CDVKwinView::GetArcCase() const { return m_pDoc ? m_pDoc->GetArcCase() : nullptr; }
-CTaisakukou* CDVKwinView::GetTaisakukou() const { return m_pDoc ? m_pDoc->GetTaisakukou() : nullptr; }
+CCase* CDVKwinView::GetCase() const {
+    return m_pDoc ? m_pDoc->GetCase() : nullptr;
+}
+CArcCase* CDVKwinView::GetArcCase() const {
+    return m_pDoc ? m_pDoc->GetArcCase() : nullptr;
+}
+CTaisakukou* CDVKwinView::GetTaisakukou() const {
+    return m_pDoc ? m_pDoc->GetTaisakukou() : nullptr;
+}
 
 CMainFrame* CDVKwinView::MainFrame() const {
     for (QWidget* w = parentWidget(); w; w = w->parentWidget())
@@ -214,7 +224,9 @@ void CDVKwinView::ScrollToPosition(const QPoint& pos) {
     verticalScrollBar()->setValue(pos.y());
 }
 
-void CDVKwinView::scrollContentsBy(int, int) { viewport()->update(); }
+void CDVKwinView::scrollContentsBy(int, int) {
+    viewport()->update();
+}
 
 void CDVKwinView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
@@ -229,7 +241,9 @@ void CDVKwinView::showEvent(QShowEvent* event) {
     }
 }
 
-void CDVKwinView::OnInitialUpdate() { OnZoomOut(); }
+void CDVKwinView::OnInitialUpdate() {
+    OnZoomOut();
+}
 
 void CDVKwinView::OnZoomIn() {
     m_dLoupeFactor = 4.0;
@@ -260,7 +274,8 @@ void CDVKwinView::LoupeZoom(const QPoint& client) {
     const double f = m_dLoupeFactor;
     const QSize size = viewport()->size();
     const QPoint scroll = GetScrollPosition();
-    const QPoint corner = client + scroll - QPoint(TruncToInt(size.width() / f), TruncToInt(size.height() / f));
+    const QPoint corner =
+        client + scroll - QPoint(TruncToInt(size.width() / f), TruncToInt(size.height() / f));
     const double margin = 1.5;
     if (!m_viewInf.HasExtents())
         TakeExtents(m_viewInf);
@@ -279,7 +294,8 @@ void CDVKwinView::LoupeZoom(const QPoint& client) {
     m_rcLoupe = QRect();
     m_viewInf.m_dScale *= f / 2.0;
     m_viewInf.m_bFixScale = 1;
-    const double worldW = m_viewInf.m_dXmax - m_viewInf.m_dXmin, worldH = m_viewInf.m_dYmax - m_viewInf.m_dYmin;
+    const double worldW = m_viewInf.m_dXmax - m_viewInf.m_dXmin,
+                 worldH = m_viewInf.m_dYmax - m_viewInf.m_dYmin;
     const QSize extent(TruncToInt(worldW * m_viewInf.m_dScale * margin),
                        TruncToInt(worldH * m_viewInf.m_dScale * margin));
     m_viewInf.m_nMarginX = (extent.width() - TruncToInt(worldW * m_viewInf.m_dScale)) / 2;
@@ -473,7 +489,8 @@ std::unique_ptr<QMenu> CDVKwinView::CreateContextMenu(const QPoint& client) {
     if (inputCase && g_pConditionList) {
         // the input case makes the stratum polygon under the menu the active one
         const int topo = std::max(0, g_pConditionList->GetEditableIndex(SHAPE_TOPOGRAPH));
-        const auto* shape = dynamic_cast<const CSpTopograph*>(g_pConditionList->GetShape(SHAPE_TOPOGRAPH, topo));
+        const auto* shape =
+            dynamic_cast<const CSpTopograph*>(g_pConditionList->GetShape(SHAPE_TOPOGRAPH, topo));
         onStratum = shape && shape->GetPolyArray() && shape->GetPolyArray()->Activate(world);
     } else {
         onStratum = HasStratumAt(world);
@@ -488,7 +505,8 @@ std::unique_ptr<QMenu> CDVKwinView::CreateContextMenu(const QPoint& client) {
         if (CMainFrame* frame = MainFrame())
             a->setEnabled(frame->CommandState(id).m_bEnabled);
     };
-    add(ID_MOUSE_INPUT, g_bMouseInput == 1 ? QStringLiteral("マウス入力終了") : QStringLiteral("マウス入力開始"));
+    add(ID_MOUSE_INPUT,
+        g_bMouseInput == 1 ? QStringLiteral("マウス入力終了") : QStringLiteral("マウス入力開始"));
     if (!inputCase)
         menu->addSeparator();
     if (onStratum)

@@ -135,7 +135,7 @@ private:
     CCase* m_pPrintCase = nullptr;
     void* m_pPondCases = nullptr;
     bool m_bPondSpecial = false;
-    QSize m_szTotal;       // scroll extent
+    QSize m_szTotal; // scroll extent
     bool m_bInitialUpdate = false;
     bool m_bRubber = false;
     CDPoint m_rubberTo;

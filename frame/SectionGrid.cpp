@@ -14,7 +14,8 @@ constexpr double kTick = 0.5; // m
 // Writes text ending at a logical point, shifted by (dx, dy) logical units in the page's visual
 // directions and turned by angle degrees counter-clockwise as the page is seen. The text is set
 // upright whatever the painter's y direction.
-void DrawLabel(QPainter* dc, const QPointF& at, double dx, double dy, double angle, int height, const QString& text) {
+void DrawLabel(QPainter* dc, const QPointF& at, double dx, double dy, double angle, int height,
+               const QString& text) {
     const QTransform t = dc->worldTransform();
     const double unit = std::sqrt(std::fabs(t.determinant()));
     const QPointF device = t.map(at) + QPointF(dx * unit, dy * unit);
@@ -34,7 +35,8 @@ void DrawLabel(QPainter* dc, const QPointF& at, double dx, double dy, double ang
 } // namespace
 
 void DrawSectionGrid(QPainter* dc, const ViewInf& T, const SSectionGrid& g) {
-    if (!dc || g.nMode <= 0 || !(g.dGridX > 0.0) || !(g.dGridY > 0.0) || !(g.dLabelX > 0.0) || !(g.dLabelY > 0.0))
+    if (!dc || g.nMode <= 0 || !(g.dGridX > 0.0) || !(g.dGridY > 0.0) || !(g.dLabelX > 0.0) ||
+        !(g.dLabelY > 0.0))
         return;
     const double xmin = T.m_dXmin, xmax = T.m_dXmax, ymin = T.m_dYmin, ymax = T.m_dYmax;
     const QColor colour = T.m_bPaper == 1 ? QColor(64, 64, 64) : QColor(200, 200, 200);

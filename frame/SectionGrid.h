@@ -8,7 +8,7 @@ class QPainter;
 class ViewInf;
 
 struct SSectionGrid {
-    int nMode = 0; // 0 nothing, 1 axes with ticks, 2 axes and grid lines
+    int nMode = 0;                       // 0 nothing, 1 axes with ticks, 2 axes and grid lines
     double dGridX = 0.0, dGridY = 0.0;   // line spacing, m
     double dLabelX = 0.0, dLabelY = 0.0; // label spacing, m
 };
@@ -24,7 +24,8 @@ void DrawSectionGrid(QPainter* dc, const ViewInf& T, const SSectionGrid& grid);
 
 template <typename Fn>
 void ForEachGridValue(double minimum, double spacing, double end, bool inclusive, Fn fn) {
-    for (double v = RoundValuePerAny(minimum, spacing) - spacing; inclusive ? v <= end : v < end; v += spacing)
+    for (double v = RoundValuePerAny(minimum, spacing) - spacing; inclusive ? v <= end : v < end;
+         v += spacing)
         if (v >= minimum)
             fn(v);
 }

@@ -34,7 +34,8 @@ void SPictureSettings::Serialize(CArchive& ar) {
 
 bool SPictureSettings::operator==(const SPictureSettings& o) const {
     return strPath == o.strPath && wParam1 == o.wParam1 && wParam2 == o.wParam2 && nParam1 == o.nParam1 &&
-           nParam2 == o.nParam2 && dParam == o.dParam && std::equal(x, x + 4, o.x) && std::equal(y, y + 4, o.y);
+           nParam2 == o.nParam2 && dParam == o.dParam && std::equal(x, x + 4, o.x) &&
+           std::equal(y, y + 4, o.y);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -46,15 +47,22 @@ constexpr double kGrab = 8.0;
 
 Qt::PenStyle PenStyle(int style) {
     switch (style) {
-    case 1: return Qt::DashLine;
-    case 2: return Qt::DotLine;
-    case 3: return Qt::DashDotLine;
-    case 4: return Qt::DashDotDotLine;
-    default: return Qt::SolidLine;
+    case 1:
+        return Qt::DashLine;
+    case 2:
+        return Qt::DotLine;
+    case 3:
+        return Qt::DashDotLine;
+    case 4:
+        return Qt::DashDotDotLine;
+    default:
+        return Qt::SolidLine;
     }
 }
 
-double Percent(int value) { return value <= 0 || value > 100 ? 1.0 : value / 100.0; }
+double Percent(int value) {
+    return value <= 0 || value > 100 ? 1.0 : value / 100.0;
+}
 } // namespace
 
 CSectionPictWnd::CSectionPictWnd(QWidget* owner) : QWidget(owner, Qt::Window) {
@@ -64,8 +72,9 @@ CSectionPictWnd::CSectionPictWnd(QWidget* owner) : QWidget(owner, Qt::Window) {
     auto* open = new QPushButton(QStringLiteral("画像を開く..."), this);
     open->move(4, 4);
     connect(open, &QPushButton::clicked, this, [this] {
-        const QString path = QFileDialog::getOpenFileName(this, QString(), m_settings.strPath,
-                                                          QStringLiteral("Images (*.png *.jpg *.jpeg *.bmp *.tif *.tiff)"));
+        const QString path =
+            QFileDialog::getOpenFileName(this, QString(), m_settings.strPath,
+                                         QStringLiteral("Images (*.png *.jpg *.jpeg *.bmp *.tif *.tiff)"));
         if (!path.isEmpty())
             SetPicturePath(path);
     });
@@ -256,7 +265,9 @@ SPictObject NewObject(SPictObject::Kind kind, int width, int style, const QColor
 }
 } // namespace
 
-void Z_SECTIONPICT_SetTitle(const QString& title) { Wnd().setWindowTitle(title); }
+void Z_SECTIONPICT_SetTitle(const QString& title) {
+    Wnd().setWindowTitle(title);
+}
 
 void Z_SECTIONPICT_ClearObjects() {
     if (!s_wnd)
@@ -278,8 +289,8 @@ void Z_SECTIONPICT_CreateLine(int width, int style, const QColor& color) {
     Wnd().OpenNew(NewObject(SPictObject::Line, width, style, color));
 }
 
-void Z_SECTIONPICT_CreateArc(int width, int style, const QColor& color, double cx, double cy, double r, double a0,
-                             double a1, int) {
+void Z_SECTIONPICT_CreateArc(int width, int style, const QColor& color, double cx, double cy, double r,
+                             double a0, double a1, int) {
     Wnd().CommitOpen();
     SPictObject o = NewObject(SPictObject::Arc, width, style, color);
     o.cx = cx, o.cy = cy, o.r = r, o.a0 = a0, o.a1 = a1;
@@ -291,12 +302,16 @@ void Z_SECTIONPICT_AddPoint(double x, double y) {
         o->points.emplace_back(x, y);
 }
 
-void Z_SECTIONPICT_Commit() { Wnd().CommitOpen(); }
+void Z_SECTIONPICT_Commit() {
+    Wnd().CommitOpen();
+}
 
-void Z_SECTIONPICT_SetArea(double left) { Wnd().SetArea(left); }
+void Z_SECTIONPICT_SetArea(double left) {
+    Wnd().SetArea(left);
+}
 
-void Z_SECTIONPICT_SetDrawParam(int nParam1, int nParam2, double dParam, const QString& path, uint16_t wParam1,
-                                uint16_t wParam2) {
+void Z_SECTIONPICT_SetDrawParam(int nParam1, int nParam2, double dParam, const QString& path,
+                                uint16_t wParam1, uint16_t wParam2) {
     SPictureSettings& s = Wnd().Settings();
     s.nParam1 = nParam1, s.nParam2 = nParam2, s.dParam = dParam;
     s.wParam1 = wParam1, s.wParam2 = wParam2;
@@ -356,4 +371,6 @@ void Z_SECTIONPICT_ClosePictWindow() {
     s_wnd = nullptr;
 }
 
-CSectionPictWnd* Z_SECTIONPICT_GetWindow() { return s_wnd && s_wnd->isVisible() ? s_wnd.data() : nullptr; }
+CSectionPictWnd* Z_SECTIONPICT_GetWindow() {
+    return s_wnd && s_wnd->isVisible() ? s_wnd.data() : nullptr;
+}

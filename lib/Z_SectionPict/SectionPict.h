@@ -50,15 +50,15 @@ void Z_SECTIONPICT_CreateFillpolygon(int width, int style, const QColor& fill, d
 void Z_SECTIONPICT_CreateLine(int width, int style, const QColor& color);
 // Opens an arc piece: centre, radius and start/end angle (radians, counter-clockwise); dir 1
 // counter-clockwise. Its vertices are the points added next.
-void Z_SECTIONPICT_CreateArc(int width, int style, const QColor& color, double cx, double cy, double r, double a0,
-                             double a1, int dir);
+void Z_SECTIONPICT_CreateArc(int width, int style, const QColor& color, double cx, double cy, double r,
+                             double a0, double a1, int dir);
 void Z_SECTIONPICT_AddPoint(double x, double y);
 // Closes the open object; an object with no vertex is dropped.
 void Z_SECTIONPICT_Commit();
 // Left x of the topography's drawing area: the picture's default left edge.
 void Z_SECTIONPICT_SetArea(double left);
-void Z_SECTIONPICT_SetDrawParam(int nParam1, int nParam2, double dParam, const QString& path, uint16_t wParam1,
-                                uint16_t wParam2);
+void Z_SECTIONPICT_SetDrawParam(int nParam1, int nParam2, double dParam, const QString& path,
+                                uint16_t wParam1, uint16_t wParam2);
 void Z_SECTIONPICT_SetCornerPosition(int corner, double x, double y);
 // Shows the window (modeless, returns at once); onClose runs when the user closes it.
 void Z_SECTIONPICT_ShowPictWindow(QWidget* owner, std::function<void()> onClose);

@@ -16,9 +16,9 @@ struct SPictObject {
     int width = 1;
     int style = 0;
     QColor color;
-    double value = 0.0;                   // fill: the stratum's picture value
+    double value = 0.0;                           // fill: the stratum's picture value
     double cx = 0, cy = 0, r = 0, a0 = 0, a1 = 0; // arc geometry
-    std::vector<QPointF> points;          // world metres
+    std::vector<QPointF> points;                  // world metres
 };
 
 class CSectionPictWnd : public QWidget {

@@ -72,9 +72,9 @@ TEST(SectionViewDrawing, ShapesAndGridLandWhereTheTransformSays) {
     const ViewInf& T = v.view->GetViewInf();
     ASSERT_FALSE(T.m_bFixScale);
     EXPECT_EQ(T.m_szDraw, v.view->viewport()->size());
-    EXPECT_EQ(img.pixelColor(v.Dev(60, 33)), QColor(255, 255, 0)); // upper stratum
-    EXPECT_EQ(img.pixelColor(v.Dev(30, 19)), QColor(0, 255, 255)); // lower stratum
-    EXPECT_TRUE(ColourNear(img, v.Dev(25, 25), QColor(0, 0, 0)));  // topography
+    EXPECT_EQ(img.pixelColor(v.Dev(60, 33)), QColor(255, 255, 0));  // upper stratum
+    EXPECT_EQ(img.pixelColor(v.Dev(30, 19)), QColor(0, 255, 255));  // lower stratum
+    EXPECT_TRUE(ColourNear(img, v.Dev(25, 25), QColor(0, 0, 0)));   // topography
     EXPECT_TRUE(ColourNear(img, v.Dev(22, 23), QColor(0, 0, 255))); // water level
     std::unique_ptr<CSlideDrawObj> obj(v.s.face->CreateDrawObj());
     EXPECT_TRUE(ColourNear(img, v.Dev(obj->GetFirstArc()->GetMid(0.3).x, obj->GetFirstArc()->GetMid(0.3).y),
@@ -96,7 +96,7 @@ TEST(SectionViewDrawing, DisplayedCountermeasureWorksDrawTheSectionThemselves) {
     v.doc.SetObjects(v.s.cs.get(), nullptr, nullptr, &works);
     works.State().SetDisplay(true);
     QImage img = v.Grab();
-    EXPECT_EQ(img.pixelColor(v.Dev(60, 33)), QColor(Qt::white)); // the works hold no section yet
+    EXPECT_EQ(img.pixelColor(v.Dev(60, 33)), QColor(Qt::white));        // the works hold no section yet
     EXPECT_TRUE(ColourNear(img, v.Dev(15, 30), QColor(200, 200, 200))); // the grid stays
     works.m_pConditionList = v.s.site.get();
     works.m_pDocCase = v.s.cs.get();
@@ -112,11 +112,11 @@ TEST(SectionGrid, ValuesFollowTheSpacingFromTheFirstMultipleNotBelowTheMinimum) 
         std::vector<double> want;
     };
     const Row rows[] = {
-        {15, 10, 40, true, {20, 30, 40}},            // lines stop at the maximum itself
-        {15, 10, 40 + 0.5, false, {20, 30, 40}},     // labels up to the last below max + 0.5
-        {15, 10, 39.6 + 0.5, false, {20, 30, 40}},   // a label just past the maximum
-        {-7, 5, 3, true, {-5, 0}},                   // negative minimum
-        {20, 10, 40, true, {20, 30, 40}},            // the minimum on a multiple
+        {15, 10, 40, true, {20, 30, 40}},          // lines stop at the maximum itself
+        {15, 10, 40 + 0.5, false, {20, 30, 40}},   // labels up to the last below max + 0.5
+        {15, 10, 39.6 + 0.5, false, {20, 30, 40}}, // a label just past the maximum
+        {-7, 5, 3, true, {-5, 0}},                 // negative minimum
+        {20, 10, 40, true, {20, 30, 40}},          // the minimum on a multiple
     };
     for (const Row& r : rows) {
         std::vector<double> got;
@@ -146,9 +146,10 @@ TEST(SectionGrid, ModesTicksFrameAndSuppressedGrid) {
     EXPECT_FALSE(ColourNear(img, T.LPtoDP(CDPoint(70, 50)), c, 2)); // mode 1: no top edge
     g.nMode = 2;
     img = draw(g);
-    EXPECT_TRUE(ColourNear(img, T.LPtoDP(CDPoint(50, 25)), c));  // grid line
+    EXPECT_TRUE(ColourNear(img, T.LPtoDP(CDPoint(50, 25)), c)); // grid line
     EXPECT_TRUE(ColourNear(img, T.LPtoDP(CDPoint(75, 50)), c)); // top edge of the closed frame
-    for (SSectionGrid off : {SSectionGrid{0, 10, 10, 20, 20}, SSectionGrid{2, 10, 10, 0, 20}, SSectionGrid{2, -1, 10, 20, 20}}) {
+    for (SSectionGrid off :
+         {SSectionGrid{0, 10, 10, 20, 20}, SSectionGrid{2, 10, 10, 0, 20}, SSectionGrid{2, -1, 10, 20, 20}}) {
         img = draw(off);
         QImage white(500, 300, QImage::Format_RGB32);
         white.fill(Qt::white);
@@ -328,8 +329,9 @@ TEST_F(SectionViewFrameTest, LoupeZoomFitAndPanArithmetic) {
     const QSize ext2 = view->GetScrollExtent();
     const QPoint want(int(double(corner2.x()) / ext.width() * ext2.width()),
                       int(double(corner2.y()) / ext.height() * ext2.height()));
-    EXPECT_EQ(view->GetScrollPosition(), QPoint(std::clamp(want.x(), 0, view->horizontalScrollBar()->maximum()),
-                                                std::clamp(want.y(), 0, view->verticalScrollBar()->maximum())));
+    EXPECT_EQ(view->GetScrollPosition(),
+              QPoint(std::clamp(want.x(), 0, view->horizontalScrollBar()->maximum()),
+                     std::clamp(want.y(), 0, view->verticalScrollBar()->maximum())));
 
     // pan: the grabbed point stays under the cursor
     view->horizontalScrollBar()->setValue(300);
@@ -373,11 +375,12 @@ TEST_F(SectionViewFrameTest, ContextMenuDependsOnTheStratumAndTheCase) {
         return out;
     };
     const QStringList onStratum = texts(view->CreateContextMenu(Dev(60, 33)).get());
-    EXPECT_EQ(onStratum, (QStringList{QStringLiteral("マウス入力開始"), QStringLiteral("-"),
-                                      QStringLiteral("地層の設定..."), QStringLiteral("ケース登録変更..."),
-                                      QStringLiteral("ケース順番の入れ替え"), QStringLiteral("-"),
-                                      QStringLiteral("ケースの新規作成 (コピー)"), QStringLiteral("ケース削除"),
-                                      QStringLiteral("-"), QStringLiteral("画面印刷...")}));
+    EXPECT_EQ(
+        onStratum,
+        (QStringList{QStringLiteral("マウス入力開始"), QStringLiteral("-"), QStringLiteral("地層の設定..."),
+                     QStringLiteral("ケース登録変更..."), QStringLiteral("ケース順番の入れ替え"),
+                     QStringLiteral("-"), QStringLiteral("ケースの新規作成 (コピー)"),
+                     QStringLiteral("ケース削除"), QStringLiteral("-"), QStringLiteral("画面印刷...")}));
     g_bMouseInput = 1;
     const QStringList elsewhere = texts(view->CreateContextMenu(Dev(40, 39)).get());
     EXPECT_EQ(elsewhere.first(), QStringLiteral("マウス入力終了"));
@@ -432,9 +435,10 @@ TEST(SectionViewPrint, PdfPageShowsTheSectionAndTheViewIsUnchanged) {
     EXPECT_EQ(v.view->GetPrintKind(), 0);
 
     QProcess proc;
-    proc.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("40"),
-                                            QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
-                                            QStringLiteral("1"), pdf, dir.filePath(QStringLiteral("page"))});
+    proc.start(QStringLiteral("pdftoppm"),
+               {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-f"),
+                QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), pdf,
+                dir.filePath(QStringLiteral("page"))});
     ASSERT_TRUE(proc.waitForFinished(30000));
     ASSERT_EQ(proc.exitCode(), 0);
     QImage page(dir.filePath(QStringLiteral("page-1.png")));
