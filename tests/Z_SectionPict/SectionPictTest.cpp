@@ -99,6 +99,7 @@ TEST(PictureWindow, ObjectsParametersAndCornerDragging) {
     // the picture is painted under the section
     w->resize(400, 300);
     const QImage shot = w->grab().toImage();
+    shot.save(QStringLiteral(DVK_BINARY_DIR "/section_picture.png"));
     const QTransform t = w->WorldToClient();
     EXPECT_EQ(shot.pixelColor(t.map(QPointF(80, 10)).toPoint()), QColor(0, 128, 0));
 

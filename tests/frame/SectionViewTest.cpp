@@ -144,6 +144,16 @@ TEST(SectionGrid, ModesTicksFrameAndSuppressedGrid) {
     EXPECT_TRUE(ColourNear(img, T.LPtoDP(CDPoint(-0.25, 20)), c));  // tick left of the left edge
     EXPECT_FALSE(ColourNear(img, T.LPtoDP(CDPoint(50, 25)), c, 2)); // no line inside
     EXPECT_FALSE(ColourNear(img, T.LPtoDP(CDPoint(70, 50)), c, 2)); // mode 1: no top edge
+    // y labels every 20 m: text ends left of (x min - 0.5, y), raised by 6 pixels
+    auto inkLeftOf = [&img](QPoint p) {
+        int n = 0;
+        for (int x = p.x() - 30; x < p.x() - 1; ++x)
+            for (int y = p.y() - 18; y < p.y() - 4; ++y)
+                n += img.rect().contains(x, y) && img.pixelColor(x, y) != QColor(Qt::white) ? 1 : 0;
+        return n;
+    };
+    EXPECT_GT(inkLeftOf(T.LPtoDP(CDPoint(-0.5, 40))), 5);
+    EXPECT_EQ(inkLeftOf(T.LPtoDP(CDPoint(-0.5, 30))), 0);
     g.nMode = 2;
     img = draw(g);
     EXPECT_TRUE(ColourNear(img, T.LPtoDP(CDPoint(50, 25)), c)); // grid line
