@@ -277,6 +277,11 @@ TEST_F(SectionViewFrameTest, PointInputRoundsOrSnapsAndMarksTheSiteModified) {
     EXPECT_FALSE(view->GetRubberBand(nullptr));
 }
 
+TEST_F(SectionViewFrameTest, ScreenshotInTheMainFrame) {
+    SendMouse(vp, QEvent::MouseMove, Dev(40, 30), Qt::NoButton, Qt::NoButton);
+    EXPECT_TRUE(frame->grab().save(QStringLiteral(DVK_BINARY_DIR "/section_frame.png")));
+}
+
 TEST_F(SectionViewFrameTest, ClickOutsidePointInputActivatesTheStratumAndPans) {
     CShapeArray* polys = s.topo->GetPolyArray();
     polys->SetActive(-1);
