@@ -25,7 +25,7 @@ void SPictureSettings::Serialize(CArchive& ar) {
     }
     SPictureSettings in;
     ar >> in.strPath;
-    CArchive::Check(in.strPath.size() <= kMaxPathChars, "picture path too long");
+    in.strPath.truncate(kMaxPathChars);
     ar >> in.wParam1 >> in.wParam2 >> in.nParam1 >> in.nParam2 >> in.dParam;
     for (int i = 0; i < 4; ++i)
         ar >> in.x[i] >> in.y[i];

@@ -33,8 +33,8 @@ struct SPictureSettings {
     double y[4] = {0.0, 0.0, 0.0, 0.0};
 
     // The site file's picture block: path, 2 x uint16, 2 x int32, double, 4 x (x, y). A longer path
-    // is written cut to 259 characters; a path read longer than that is damage. Reading fills a copy
-    // and takes it over only when the whole block was read.
+    // is cut to 259 characters, when written and when read. Reading fills a copy and takes it over
+    // only when the whole block was read.
     void Serialize(CArchive& ar);
     bool operator==(const SPictureSettings& o) const;
 };

@@ -52,6 +52,23 @@ TEST(PictureSettings, BlockRoundTripLayoutAndDamage) {
     CArchive ar2(&in2, CArchive::load);
     back.Serialize(ar2);
     EXPECT_EQ(back.strPath.size(), 259);
+    // a longer path in a file is cut when read, and the rest of the block still follows
+    QBuffer raw;
+    raw.open(QIODevice::WriteOnly);
+    {
+        CArchive w(&raw, CArchive::store);
+        w << QString(300, QLatin1Char('b')) << uint16_t(3) << uint16_t(4) << int32_t(5) << int32_t(6) << 7.5;
+        for (int i = 0; i < 8; ++i)
+            w << double(i);
+    }
+    QBuffer in4;
+    in4.setData(raw.data());
+    in4.open(QIODevice::ReadOnly);
+    CArchive ar4(&in4, CArchive::load);
+    back.Serialize(ar4);
+    EXPECT_EQ(back.strPath, QString(259, QLatin1Char('b')));
+    EXPECT_EQ(back.nParam2, 6);
+    EXPECT_EQ(back.y[3], 7.0);
 
     // a cut block throws and leaves the settings as they were
     SPictureSettings kept = Sample();
