@@ -312,6 +312,13 @@ void CDVKwinView::LoupeZoom(const QPoint& client) {
     const qint64 twice = 2 * qint64(std::max(extent.width(), extent.height()));
     m_bCanZoomIn = !(twice < 0 || twice > kMaxScrollExtent);
     UpdateCursor();
+    ZoomStateChanged();
+}
+
+void CDVKwinView::ZoomStateChanged() {
+    // the zoom-in button shows the loupe and whether another zoom is possible
+    if (CMainFrame* frame = MainFrame())
+        frame->UpdateCommandStates();
 }
 
 void CDVKwinView::UpdateLoupeRect(const QPoint& client) {
@@ -532,6 +539,7 @@ void CDVKwinView::contextMenuEvent(QContextMenuEvent* event) {
         m_rcLoupe = QRect();
         UpdateCursor();
         viewport()->update();
+        ZoomStateChanged();
         return;
     }
     // the mouse's menu arrives through the viewport, in its coordinates

@@ -117,6 +117,7 @@ private:
     void ScrollToPosition(const QPoint& pos);
     void UpdateLoupeRect(const QPoint& client);
     void UpdateCursor();
+    void ZoomStateChanged();
     void AddSlipToPicture(CSlideDrawObj* obj);
     // The stratum under a world point (input case: the editable topography, else the active one).
     bool HasStratumAt(const CDPoint& p) const;

@@ -366,6 +366,7 @@ TEST_F(SectionViewFrameTest, LoupeZoomFitAndPanArithmetic) {
     EXPECT_FALSE(view->CanZoomIn());
     EXPECT_GT(2 * std::max(view->GetScrollExtent().width(), view->GetScrollExtent().height()), 32000);
     EXPECT_FALSE(frame->CommandState(ID_VIEW_ZOOM_IN).m_bEnabled);
+    EXPECT_FALSE(frame->GetCommandAction(ID_VIEW_ZOOM_IN)->isEnabled()); // the button follows at once
 
     // fit: no scrolling, the section back in the window
     ASSERT_TRUE(frame->ExecuteCommand(ID_VIEW_ZOOM_OUT));
