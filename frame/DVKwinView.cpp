@@ -7,6 +7,7 @@
 #include "Messages.h"
 #include "SectionGrid.h"
 #include "SectionPict.h"
+#include "SliceList.h"
 #include "Shapes.h"
 #include "Taisakukou.h"
 #include "Tansui.h"
@@ -29,6 +30,8 @@
 #include <cmath>
 
 namespace {
+CDVKwinView::SliceBuilder s_sliceBuilder;
+
 constexpr double kLoupeMin = 2.0, kLoupeMax = 20.0;
 constexpr int kMaxScrollExtent = 32000;
 
@@ -155,9 +158,32 @@ void CDVKwinView::DrawSection(QPainter* dc, ViewInf& T, CCase* pCase) {
     DrawGrid(dc, T);
     if (!display || newmark)
         DrawCaseSettings(dc, T, pCase);
+    else if (works->IsTakuchi())
+        DrawSlices(dc, T, pCase);
+}
+
+void CDVKwinView::SetSliceBuilder(SliceBuilder fn) {
+    s_sliceBuilder = std::move(fn);
+}
+
+QTransform CDVKwinView::WorldToDevice(const ViewInf& T) {
+    const double xc = T.HasExtents() ? 0.5 * (T.m_dXmin + T.m_dXmax) : 0.0;
+    const double yc = T.HasExtents() ? 0.5 * (T.m_dYmin + T.m_dYmax) : 0.0;
+    const double s = T.m_dScale, sy = T.m_bPaper ? s : -s;
+    return QTransform(s, 0, 0, sy, T.m_ptRef.x() - xc * s - T.m_ptScroll.x(),
+                      T.m_ptRef.y() - yc * sy - T.m_ptScroll.y());
+}
+
+void CDVKwinView::DrawSlices(QPainter* dc, const ViewInf& T, CCase* pCase) {
+    if (m_showInfo.flags[0] != 1 || !s_sliceBuilder)
+        return;
+    CSliceList slices;
+    if (s_sliceBuilder(slices, pCase) == 0)
+        slices.Draw(*dc, WorldToDevice(T), m_showInfo, 12 * T.GetFontMultiple());
 }
 
 void CDVKwinView::DrawCaseSettings(QPainter* dc, ViewInf& T, CCase* pCase) {
+    DrawSlices(dc, T, pCase);
     pCase->DrawSpecialSettings(dc, &T, g_pConditionList);
     if (CTansuiArc* pond = m_pDoc ? m_pDoc->GetTansuiArc() : nullptr; pond && pCase->IsRepeatCaseSetting())
         pond->Draw(dc, &T, pCase->IsRightUpper(g_pConditionList));
@@ -591,6 +617,8 @@ bool CDVKwinView::PrintSection(QPagedPaintDevice* device) {
         DrawGrid(&painter, T);
         if (!IsWorksDisplay())
             DrawCaseSettings(&painter, T, m_pPrintCase);
+        else
+            DrawSlices(&painter, T, m_pPrintCase);
     }
     painter.end();
 

@@ -10,6 +10,7 @@
 
 #include "CmdTarget.h"
 #include "DPoint.h"
+#include "ShowInfo.h"
 #include "ViewInf.h"
 
 #include <QtCore/QPoint>
@@ -18,6 +19,7 @@
 #include <QtGui/QCursor>
 #include <QtWidgets/QAbstractScrollArea>
 
+#include <functional>
 #include <memory>
 
 class CDVKwinDoc;
@@ -28,6 +30,8 @@ class CMainFrame;
 class CSlideDrawObj;
 class QMenu;
 class QPagedPaintDevice;
+class QTransform;
+class CSliceList;
 
 class CDVKwinView : public QAbstractScrollArea, public CCmdTarget {
     Q_OBJECT
@@ -52,6 +56,14 @@ public:
     void DrawSection(QPainter* dc, ViewInf& T, CCase* pCase);
     void DrawGrid(QPainter* dc, const ViewInf& T);
     ViewInf& GetViewInf() { return m_viewInf; }
+
+    // Slices: the calculation side builds the slices of a case's slip surface into a list (0 when
+    // made); without a builder no slices are drawn. The view's flags choose what a slice shows.
+    using SliceBuilder = std::function<int(CSliceList&, CCase*)>;
+    static void SetSliceBuilder(SliceBuilder fn);
+    SHOWINFO& GetShowInfo() { return m_showInfo; }
+    // The transform's mapping of world metres to its device as a matrix.
+    static QTransform WorldToDevice(const ViewInf& T);
 
     // Zoom.
     void OnInitialUpdate();
@@ -109,6 +121,8 @@ private:
     // What the case adds over its shapes: its special settings and, for a repeated-arc case, the
     // impounded-water levels and arcs.
     void DrawCaseSettings(QPainter* dc, ViewInf& T, CCase* pCase);
+    // The slices of the case's slip surface when the first display flag is set, built anew.
+    void DrawSlices(QPainter* dc, const ViewInf& T, CCase* pCase);
     void RegisterHandlers();
     // The site's drawing area becomes the transform's extents.
     void TakeExtents(ViewInf& T) const;
@@ -132,6 +146,8 @@ private:
     QCursor m_hCurInput, m_hCurPan, m_hCurArrow, m_hCurLoupe;
     QPoint m_ptPanOrigin;
     double m_dLoupeFactor = 4.0;
+    SHOWINFO m_showInfo;
+    SHOWINFO m_showInfoSaved;
     int m_nPrintKind = 0;
     CCase* m_pPrintCase = nullptr;
     void* m_pPondCases = nullptr;

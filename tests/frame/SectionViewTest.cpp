@@ -5,6 +5,8 @@
 #include "SectionGrid.h"
 #include "SectionPict.h"
 #include "SectionPictWnd.h"
+#include "SliceList.h"
+#include "SlipSurface.h"
 #include "Taisakukou.h"
 
 #include <QtCore/QProcess>
@@ -103,6 +105,52 @@ TEST(SectionViewDrawing, DisplayedCountermeasureWorksDrawTheSectionThemselves) {
     img = v.Grab();
     EXPECT_EQ(img.pixelColor(v.Dev(60, 33)), QColor(255, 255, 0));
     v.doc.SetObjects(v.s.cs.get(), nullptr, nullptr, nullptr);
+}
+
+TEST(SectionViewDrawing, SlicesAreBuiltOnlyWhenShownAndDrawnThroughTheViewsTransform) {
+    StandaloneView v;
+    ViewInf T = v.view->GetViewInf();
+    T.m_ptScroll = QPoint(7, -3);
+    for (BYTE paper : {BYTE(0), BYTE(1)}) {
+        T.m_bPaper = paper;
+        for (const CDPoint& p : {CDPoint(15, 15), CDPoint(33.3, 27.1), CDPoint(75, 40)}) {
+            const QPointF a = CDVKwinView::WorldToDevice(T).map(QPointF(p.x, p.y)), b = T.LPtoDPF(p);
+            EXPECT_NEAR(a.x(), b.x(), 1e-9);
+            EXPECT_NEAR(a.y(), b.y(), 1e-9);
+        }
+    }
+
+    // the ground and one stratum of the fixture, cut by a circle through (28.4, 25) and (69, 35)
+    CCalcSection section;
+    std::vector<dvkcalc::CDPoint2> ground{{20, 25}, {30, 25}, {50, 35}, {70, 35}};
+    section.SetGround(ground);
+    CCalcStratum soil;
+    soil.aPolygon = ground;
+    soil.aPolygon.push_back({70, 17});
+    soil.aPolygon.push_back({20, 17});
+    soil.dGammaT = 18, soil.dGammaSat = 19, soil.dC = 10, soil.dPhi = 30;
+    section.AddStratum(soil);
+    section.Prepare();
+    const CCalcSlipSurface slip = CCalcSlipSurface::Circle(45, 45, 26);
+    int builds = 0;
+    CDVKwinView::SetSliceBuilder([&](CSliceList& list, CCase* pCase) {
+        ++builds;
+        EXPECT_EQ(pCase, v.s.cs.get());
+        return list.SetSliceArray(section, slip, CCalcParams());
+    });
+    const QImage without = v.Grab();
+    EXPECT_EQ(builds, 0); // slices off: no list is built
+    v.view->GetShowInfo().flags[0] = 1;
+    const QImage with = v.Grab();
+    EXPECT_EQ(builds, 1);
+    with.save(QStringLiteral(DVK_BINARY_DIR "/section_slices.png"));
+    int green = 0;
+    for (int y = 0; y < with.height(); ++y)
+        for (int x = 0; x < with.width(); ++x)
+            green += with.pixelColor(x, y) != without.pixelColor(x, y) ? 1 : 0;
+    EXPECT_GT(green, 100);
+    EXPECT_NE(with.pixelColor(v.Dev(45, 19.5)), without.pixelColor(v.Dev(45, 19.5)));
+    CDVKwinView::SetSliceBuilder(nullptr);
 }
 
 TEST(SectionGrid, ValuesFollowTheSpacingFromTheFirstMultipleNotBelowTheMinimum) {
