@@ -1,13 +1,19 @@
 #include "MainFrm.h"
 
+#include "ArcCase.h"
 #include "BarStyleDlg.h"
+#include "ConditionList.h"
 #include "ChildFrm.h"
 #include "DVKwinDoc.h"
 #include "DVKwinView.h"
 #include "FrameGlobals.h"
 #include "Messages.h"
 #include "Profile.h"
+#include "RepeatList.h"
 #include "ToolBarCustomizeDlg.h"
+#include "WorkspaceWnd.h"
+#include "WsComposView.h"
+#include "WsRepeatedArcView.h"
 #include "resource.h"
 
 #include <QtCore/QCoreApplication>
@@ -339,14 +345,9 @@ bool CMainFrame::CreateStatusBar() {
 bool CMainFrame::CreateDockingBars() {
     m_pWorkspaceBar = new QDockWidget(QStringLiteral("ケース構成要素"), this);
     m_pWorkspaceBar->setObjectName(QStringLiteral("Workspace_E704"));
-    m_pWorkspaceTabs = new QTabWidget(m_pWorkspaceBar);
-    m_pWorkspaceTabs->setTabPosition(QTabWidget::South);
-    for (const QString& title : {QStringLiteral("構成要素"), QStringLiteral("円弧すべり")}) {
-        auto* tree = new QTreeWidget(m_pWorkspaceTabs);
-        tree->setHeaderHidden(true);
-        m_pWorkspaceTabs->addTab(tree, title);
-    }
-    m_pWorkspaceBar->setWidget(m_pWorkspaceTabs);
+    m_pWorkspace = new CWorkspaceWnd(this, m_pWorkspaceBar);
+    m_pWorkspaceTabs = m_pWorkspace->GetTabs();
+    m_pWorkspaceBar->setWidget(m_pWorkspace);
 
     m_pInputBar = new QDockWidget(QStringLiteral("入力データ"), this);
     m_pInputBar->setObjectName(QStringLiteral("InputBar_E703"));
@@ -682,8 +683,14 @@ CCmdUI CMainFrame::CommandState(UINT id) {
         none.m_bEnabled = false;
         return none;
     }
-    if (FindFrameCommandRule(id))
-        return RuleState(id);
+    const CCmdUI& own = byView ? viewUI : byFrame ? frameUI : appUI;
+    if (FindFrameCommandRule(id)) {
+        // The rule decides, but a handler that waits for something it needs keeps the command off.
+        CCmdUI rule = RuleState(id);
+        if (own.m_bHandled && !own.m_bEnabled)
+            rule.m_bEnabled = false;
+        return rule;
+    }
     if (byView)
         return viewUI;
     return byFrame ? frameUI : appUI;
@@ -761,8 +768,11 @@ void CMainFrame::OpenWebPage(const QString& key) {
 }
 
 void CMainFrame::RegisterHandlers() {
+    RegisterTreeHandlers();
     // Messages.
     SetMessageHandler(UWM_END_ARC_EDIT, [this](WPARAM, LPARAM) -> LRESULT {
+        if (CArcCase* arcCase = GetActiveArcCase(); arcCase && arcCase->GetRepeatList())
+            arcCase->GetRepeatList()->m_bRangeEditing = FALSE;
         if (CDVKwinView* view = GetActiveCaseView()) {
             view->Redraw();
             RefreshWorkspaceTrees();
@@ -974,9 +984,17 @@ void CMainFrame::RemoveCaseFrame(CChildFrame* pFrame) {
     }
     if (m_pLastCaseDocActivated == doc)
         m_pLastCaseDocActivated = nullptr;
-    for (TreeFill* fill : {&m_compTree, &m_arcTree})
-        if (fill->pDoc == doc)
-            *fill = TreeFill{nullptr, 0, true, fill->nFills};
+    // A tree that showed the case goes empty until the next fill.
+    if (m_compTree.pDoc == doc) {
+        m_compTree = TreeFill{nullptr, 0, true, m_compTree.nFills};
+        if (m_pWorkspace)
+            m_pWorkspace->GetComposView()->DeleteAllItems();
+    }
+    if (m_arcTree.pDoc == doc) {
+        m_arcTree = TreeFill{nullptr, 0, true, m_arcTree.nFills};
+        if (m_pWorkspace)
+            m_pWorkspace->GetArcView()->DeleteAllItems();
+    }
     pFrame->GetView()->DetachDocument();
     m_pMdiArea->removeSubWindow(pFrame);
     pFrame->deleteLater();
@@ -1121,6 +1139,8 @@ void CMainFrame::FillCompositionTree(const CDVKwinDoc* pDoc, int nInputScreen) {
     m_compTree.nInputScreen = nInputScreen;
     m_compTree.bEmpty = false;
     ++m_compTree.nFills;
+    if (m_pWorkspace)
+        m_pWorkspace->GetComposView()->FillTree(g_pConditionList, pDoc ? pDoc->GetCase() : nullptr, nInputScreen);
 }
 
 void CMainFrame::FillArcTree(const CDVKwinDoc* pDoc) {
@@ -1128,11 +1148,18 @@ void CMainFrame::FillArcTree(const CDVKwinDoc* pDoc) {
     m_arcTree.nInputScreen = 0;
     m_arcTree.bEmpty = false;
     ++m_arcTree.nFills;
+    if (m_pWorkspace)
+        m_pWorkspace->GetArcView()->FillTree(g_pConditionList, pDoc ? pDoc->GetCase() : nullptr,
+                                             pDoc ? pDoc->GetArcCase() : nullptr);
 }
 
 void CMainFrame::ClearTrees() {
     m_compTree = TreeFill{nullptr, 0, true, m_compTree.nFills};
     m_arcTree = TreeFill{nullptr, 0, true, m_arcTree.nFills};
+    if (m_pWorkspace) {
+        m_pWorkspace->GetComposView()->DeleteAllItems();
+        m_pWorkspace->GetArcView()->DeleteAllItems();
+    }
 }
 
 void CMainFrame::RefreshWorkspaceTrees() {

@@ -36,6 +36,7 @@ class CTaisakukou;
 class CDVKwinDoc;
 class CDVKwinView;
 class CChildFrame;
+class CWorkspaceWnd;
 
 class CMainFrame : public QMainWindow, public CCmdTarget {
     Q_OBJECT
@@ -155,6 +156,7 @@ public:
     QDockWidget* GetWorkspaceBar() const { return m_pWorkspaceBar; }
     QDockWidget* GetInputBar() const { return m_pInputBar; }
     QTabWidget* GetWorkspaceTabs() const { return m_pWorkspaceTabs; }
+    CWorkspaceWnd* GetWorkspaceWnd() const { return m_pWorkspace; }
     QToolBar* GetToolBar(UINT id) const;
     std::vector<QToolBar*> GetToolBars() const;
     // Toolbar buttons: the default entries of a toolbar (0 a separator) and which of them it shows.
@@ -184,6 +186,12 @@ private:
     void LoadBarState();
     void SaveBarState();
     void RegisterHandlers();
+    // Messages and commands of the workspace trees.
+    void RegisterTreeHandlers();
+    void SetEditableShape(int kind, int index);
+    LRESULT OnShapeVisible(int kind, int index, bool visible);
+    LRESULT OnAddArcSet(int kind, int method);
+    LRESULT OnDeleteShape(int kind, int index);
     void UpdateMenuBar();
     void ScheduleCommandUpdate();
     QAction* Action(UINT id);
@@ -225,6 +233,7 @@ private:
     QDockWidget* m_pWorkspaceBar = nullptr;
     QDockWidget* m_pInputBar = nullptr;
     QTabWidget* m_pWorkspaceTabs = nullptr;
+    CWorkspaceWnd* m_pWorkspace = nullptr;
     QLabel* m_pPanes[7] = {};
     std::map<UINT, QToolBar*> m_toolBars;
     std::map<UINT, std::set<UINT>> m_removedButtons; // buttons taken off a toolbar by the user

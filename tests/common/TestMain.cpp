@@ -2,7 +2,7 @@
 // and widgets work without a screen) and the profile redirected to a private folder.
 #include <gtest/gtest.h>
 
-#include <QtCore/QStandardPaths>
+#include <QtCore/QSettings>
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QApplication>
 
@@ -14,8 +14,11 @@ int main(int argc, char** argv) {
     QTemporaryDir home;
     setenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + QStringLiteral("/config")).constData(), 1);
     setenv("XDG_DATA_HOME", QFile::encodeName(home.path() + QStringLiteral("/data")).constData(), 1);
-    QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
+    // Each test binary gets its own profile folder: binaries run in parallel and must not share one.
+    const QString config = home.path() + QStringLiteral("/config");
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config);
     QApplication::setOrganizationName(QStringLiteral("7VEL"));
     QApplication::setApplicationName(QStringLiteral("Merolith Version7"));
     ::testing::InitGoogleTest(&argc, argv);
