@@ -1,35 +1,728 @@
 #include "DVKwinView.h"
 
+#include "ConditionList.h"
 #include "DVKwinDoc.h"
+#include "FrameGlobals.h"
+#include "MainFrm.h"
 #include "Messages.h"
+#include "SectionGrid.h"
+#include "SectionPict.h"
+#include "SliceList.h"
+#include "Shapes.h"
+#include "Taisakukou.h"
+#include "Tansui.h"
+#include "resource.h"
 
+#include <QtGui/QContextMenuEvent>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QPageLayout>
+#include <QtGui/QPagedPaintDevice>
 #include <QtGui/QPainter>
+#include <QtGui/QPdfWriter>
+#include <QtGui/QPixmap>
+#include <QtPrintSupport/QPrintDialog>
+#include <QtPrintSupport/QPrinter>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QScrollBar>
 
-CDVKwinView::CDVKwinView(CDVKwinDoc* pDoc, QWidget* parent) : QAbstractScrollArea(parent), m_pDoc(pDoc) {
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace {
+CDVKwinView::SliceBuilder s_sliceBuilder;
+
+constexpr double kLoupeMin = 2.0, kLoupeMax = 20.0;
+constexpr int kMaxScrollExtent = 32000;
+
+// A magnifier: the loupe cursor.
+QCursor LoupeCursor() {
+    QPixmap pm(32, 32);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::black, 2));
+    p.drawEllipse(QPointF(12, 12), 8, 8);
+    p.setPen(QPen(Qt::black, 3));
+    p.drawLine(QPointF(18, 18), QPointF(28, 28));
+    return QCursor(pm, 12, 12);
+}
+
+int TruncToInt(double v) {
+    return static_cast<int>(std::clamp(v, double(INT_MIN / 2), double(INT_MAX / 2)));
+}
+
+QColor PictColor(COLORREF c) {
+    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+} // namespace
+
+CDVKwinView::CDVKwinView(CDVKwinDoc* pDoc, QWidget* parent)
+    : QAbstractScrollArea(parent), m_pDoc(pDoc), m_hCurInput(Qt::CrossCursor),
+      m_hCurPan(Qt::ClosedHandCursor), m_hCurArrow(Qt::ArrowCursor), m_hCurLoupe(LoupeCursor()) {
     setFrameShape(QFrame::NoFrame);
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(true);
-    // Sent by other windows to check that the view answers; it has no effect.
-    SetMessageHandler(UWM_VIEW_NOOP, [](WPARAM, LPARAM) -> LRESULT { return 0; });
+    viewport()->setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    m_viewInf.m_pOwner = this;
+    RegisterHandlers();
 }
 
 CDVKwinView::~CDVKwinView() = default;
 
-CCase* CDVKwinView::GetCase() const { return m_pDoc ? m_pDoc->GetCase() : nullptr; }
-CArcCase* CDVKwinView::GetArcCase() const { return m_pDoc ? m_pDoc->GetArcCase() : nullptr; }
-CTaisakukou* CDVKwinView::GetTaisakukou() const { return m_pDoc ? m_pDoc->GetTaisakukou() : nullptr; }
+CCase* CDVKwinView::GetCase() const {
+    return m_pDoc ? m_pDoc->GetCase() : nullptr;
+}
+CArcCase* CDVKwinView::GetArcCase() const {
+    return m_pDoc ? m_pDoc->GetArcCase() : nullptr;
+}
+CTaisakukou* CDVKwinView::GetTaisakukou() const {
+    return m_pDoc ? m_pDoc->GetTaisakukou() : nullptr;
+}
+
+CMainFrame* CDVKwinView::MainFrame() const {
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+        if (auto* frame = qobject_cast<CMainFrame*>(w))
+            return frame;
+    return nullptr;
+}
+
+void CDVKwinView::RegisterHandlers() {
+    // Sent by other windows to check that the view answers; it has no effect.
+    SetMessageHandler(UWM_VIEW_NOOP, [](WPARAM, LPARAM) -> LRESULT { return 0; });
+    SetCommandHandler(ID_VIEW_ZOOM_IN, [this] { OnZoomIn(); });
+    SetUpdateHandler(ID_VIEW_ZOOM_IN, [this](CCmdUI* ui) {
+        ui->Enable(m_bCanZoomIn);
+        ui->SetCheck(m_bLoupe ? 1 : 0);
+    });
+    SetCommandHandler(ID_VIEW_ZOOM_OUT, [this] { OnZoomOut(); });
+    SetCommandHandler(ID_SCREEN_PRINT, [this] { OnScreenPrint(); });
+    SetCommandHandler(ID_IMAGE_WINDOW, [this] { OnImageWindow(); });
+    auto editableCase = [this](CCmdUI* ui) {
+        ui->Enable(m_pDoc && !m_pDoc->IsInputScreen() && m_pDoc->CanEditCase());
+    };
+    SetUpdateHandler(ID_CHANGE_CASE_ENTRY, editableCase);
+    SetUpdateHandler(ID_REORDER_CASES, editableCase);
+}
 
 void CDVKwinView::Redraw() {
     ++m_nRedrawCount;
+    UpdateCursor(); // the point-input mode may have changed
     viewport()->update();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Drawing
+
+void CDVKwinView::TakeExtents(ViewInf& T) const {
+    if (g_pConditionList)
+        T.SetExtents(g_pConditionList->m_dXmin, g_pConditionList->m_dXmax, g_pConditionList->m_dYmin,
+                     g_pConditionList->m_dYmax);
+}
+
+void CDVKwinView::DrawGrid(QPainter* dc, const ViewInf& T) {
+    if (!g_pConditionList)
+        return;
+    SSectionGrid grid;
+    grid.nMode = g_pConditionList->m_nGridMode;
+    grid.dGridX = g_pConditionList->m_dGridX;
+    grid.dGridY = g_pConditionList->m_dGridY;
+    grid.dLabelX = g_pConditionList->m_dLabelX;
+    grid.dLabelY = g_pConditionList->m_dLabelY;
+    DrawSectionGrid(dc, T, grid);
+}
+
+bool CDVKwinView::IsWorksDisplay() const {
+    const CTaisakukou* works = GetTaisakukou();
+    return works && works->State().GetDisplay();
+}
+
+void CDVKwinView::DrawSection(QPainter* dc, ViewInf& T, CCase* pCase) {
+    if (!g_pConditionList || !pCase)
+        return;
+    CTaisakukou* works = GetTaisakukou();
+    const bool display = IsWorksDisplay();
+    const bool newmark = works && works->IsNewmark();
+    // the countermeasure works draw the section themselves while they are displayed
+    if (display || newmark) {
+        if (!T.m_bFixScale) {
+            if (!T.HasExtents())
+                TakeExtents(T);
+            T.CalcScale();
+        }
+        works->Draw(dc, &T);
+    } else {
+        g_pConditionList->Draw(dc, &T, pCase);
+    }
+    DrawGrid(dc, T);
+    if (!display || newmark)
+        DrawCaseSettings(dc, T, pCase);
+    else if (works->IsTakuchi())
+        DrawSlices(dc, T, pCase);
+}
+
+void CDVKwinView::SetSliceBuilder(SliceBuilder fn) {
+    s_sliceBuilder = std::move(fn);
+}
+
+QTransform CDVKwinView::WorldToDevice(const ViewInf& T) {
+    const double xc = T.HasExtents() ? 0.5 * (T.m_dXmin + T.m_dXmax) : 0.0;
+    const double yc = T.HasExtents() ? 0.5 * (T.m_dYmin + T.m_dYmax) : 0.0;
+    const double s = T.m_dScale, sy = T.m_bPaper ? s : -s;
+    return QTransform(s, 0, 0, sy, T.m_ptRef.x() - xc * s - T.m_ptScroll.x(),
+                      T.m_ptRef.y() - yc * sy - T.m_ptScroll.y());
+}
+
+void CDVKwinView::DrawSlices(QPainter* dc, const ViewInf& T, CCase* pCase) {
+    if (m_showInfo.flags[0] != 1 || !s_sliceBuilder)
+        return;
+    CSliceList slices;
+    if (s_sliceBuilder(slices, pCase) == 0)
+        slices.Draw(*dc, WorldToDevice(T), m_showInfo, 12 * T.GetFontMultiple());
+}
+
+void CDVKwinView::DrawCaseSettings(QPainter* dc, ViewInf& T, CCase* pCase) {
+    DrawSlices(dc, T, pCase);
+    pCase->DrawSpecialSettings(dc, &T, g_pConditionList);
+    if (CTansuiArc* pond = m_pDoc ? m_pDoc->GetTansuiArc() : nullptr; pond && pCase->IsRepeatCaseSetting())
+        pond->Draw(dc, &T, pCase->IsRightUpper(g_pConditionList));
 }
 
 void CDVKwinView::paintEvent(QPaintEvent*) {
     QPainter painter(viewport());
     painter.fillRect(viewport()->rect(), Qt::white);
-    if (!m_pDoc)
+    CShape::bMovCap = FALSE;
+    m_viewInf.m_ptScroll = QPoint();
+    m_viewInf.m_pOwner = this;
+    CCase* pCase = GetCase();
+    if (!g_pConditionList || !pCase)
         return;
-    painter.setPen(Qt::darkGray);
-    painter.drawText(viewport()->rect().adjusted(8, 8, -8, -8), Qt::AlignLeft | Qt::AlignTop,
-                     m_pDoc->GetCaseName());
+    TakeExtents(m_viewInf);
+    if (!m_viewInf.m_bFixScale) {
+        m_viewInf.m_szDraw = viewport()->size();
+        m_viewInf.m_ptRef = viewport()->rect().center();
+    } else {
+        // the scroll position moves the whole drawing (the device origin of a scrolled window)
+        painter.translate(-GetScrollPosition());
+    }
+    DrawSection(&painter, m_viewInf, pCase);
+
+    painter.resetTransform();
+    // the editable shape's preview of the point being placed
+    if (m_bRubber && g_bMouseInput == 1) {
+        if (CShape* shape = g_pConditionList->GetEditableShape(-1)) {
+            m_viewInf.m_ptScroll = GetScrollPosition();
+            shape->OnMouseMove(&painter, &m_viewInf, g_pConditionList->GetEditablePointId(), m_rubberTo);
+            m_viewInf.m_ptScroll = QPoint();
+        }
+    }
+    if (m_bWorksMouse && IsWorksMouse()) {
+        m_viewInf.m_ptScroll = GetScrollPosition();
+        GetTaisakukou()->SetMouseMove(&painter, &m_viewInf, QPointF(m_worksMouse.x, m_worksMouse.y));
+        m_viewInf.m_ptScroll = QPoint();
+    }
+    if (m_bLoupe && !m_rcLoupe.isEmpty()) {
+        painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(m_rcLoupe);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Zoom and scrolling
+
+QPoint CDVKwinView::GetScrollPosition() const {
+    return QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+}
+
+void CDVKwinView::SetScrollSizes(const QSize& total) {
+    m_szTotal = total;
+    const QSize client = viewport()->size();
+    horizontalScrollBar()->setRange(0, std::max(0, total.width() - client.width()));
+    verticalScrollBar()->setRange(0, std::max(0, total.height() - client.height()));
+    horizontalScrollBar()->setPageStep(std::max(1, client.width()));
+    verticalScrollBar()->setPageStep(std::max(1, client.height()));
+}
+
+void CDVKwinView::ScrollToPosition(const QPoint& pos) {
+    horizontalScrollBar()->setValue(pos.x());
+    verticalScrollBar()->setValue(pos.y());
+}
+
+void CDVKwinView::scrollContentsBy(int, int) {
+    viewport()->update();
+}
+
+void CDVKwinView::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    SetScrollSizes(m_viewInf.m_bFixScale ? m_szTotal : viewport()->size());
+}
+
+void CDVKwinView::showEvent(QShowEvent* event) {
+    QAbstractScrollArea::showEvent(event);
+    if (!m_bInitialUpdate) {
+        m_bInitialUpdate = true;
+        OnInitialUpdate();
+    }
+}
+
+void CDVKwinView::OnInitialUpdate() {
+    OnZoomOut();
+}
+
+void CDVKwinView::OnZoomIn() {
+    m_dLoupeFactor = 4.0;
+    m_bLoupe = true;
+    m_rcLoupe = QRect();
+    setFocus();
+    UpdateCursor();
+}
+
+void CDVKwinView::OnZoomOut() {
+    m_bCanZoomIn = true;
+    m_viewInf.m_bFixScale = 0;
+    m_viewInf.m_nMarginX = 30;
+    m_viewInf.m_nMarginY = 30;
+    const QSize client = viewport()->size();
+    m_viewInf.m_szDraw = client;
+    // the transform keeps the world centre at its reference point: fit it at once so that mouse
+    // points are right before the next paint
+    m_viewInf.m_ptScroll = QPoint();
+    TakeExtents(m_viewInf);
+    m_viewInf.CalcScale();
+    SetScrollSizes(client);
+    ScrollToPosition(QPoint());
+    viewport()->update();
+}
+
+void CDVKwinView::LoupeZoom(const QPoint& client) {
+    const double f = m_dLoupeFactor;
+    const QSize size = viewport()->size();
+    const QPoint scroll = GetScrollPosition();
+    const QPoint corner =
+        client + scroll - QPoint(TruncToInt(size.width() / f), TruncToInt(size.height() / f));
+    const double margin = 1.5;
+    if (!m_viewInf.HasExtents())
+        TakeExtents(m_viewInf);
+    const bool wasFixed = m_viewInf.m_bFixScale != 0;
+    double fx = 0.0, fy = 0.0;
+    CDPoint world;
+    if (wasFixed) {
+        fx = m_szTotal.width() > 0 ? double(corner.x()) / m_szTotal.width() : 0.0;
+        fy = m_szTotal.height() > 0 ? double(corner.y()) / m_szTotal.height() : 0.0;
+    } else {
+        m_viewInf.m_ptScroll = QPoint();
+        world = m_viewInf.DPtoLP(corner);
+    }
+
+    m_bLoupe = false;
+    m_rcLoupe = QRect();
+    m_viewInf.m_dScale *= f / 2.0;
+    m_viewInf.m_bFixScale = 1;
+    const double worldW = m_viewInf.m_dXmax - m_viewInf.m_dXmin,
+                 worldH = m_viewInf.m_dYmax - m_viewInf.m_dYmin;
+    const QSize extent(TruncToInt(worldW * m_viewInf.m_dScale * margin),
+                       TruncToInt(worldH * m_viewInf.m_dScale * margin));
+    m_viewInf.m_nMarginX = (extent.width() - TruncToInt(worldW * m_viewInf.m_dScale)) / 2;
+    m_viewInf.m_nMarginY = (extent.height() - TruncToInt(worldH * m_viewInf.m_dScale)) / 2;
+    m_viewInf.m_szDraw = extent;
+    m_viewInf.m_ptRef = QPoint(extent.width() / 2, extent.height() / 2); // the world centre in the extent
+    m_viewInf.m_ptScroll = QPoint();
+    SetScrollSizes(extent);
+
+    const QPoint target = wasFixed ? QPoint(TruncToInt(fx * extent.width()), TruncToInt(fy * extent.height()))
+                                   : m_viewInf.LPtoDP(world);
+    ScrollToPosition(target);
+    viewport()->update();
+    const qint64 twice = 2 * qint64(std::max(extent.width(), extent.height()));
+    m_bCanZoomIn = !(twice < 0 || twice > kMaxScrollExtent);
+    UpdateCursor();
+    ZoomStateChanged();
+}
+
+void CDVKwinView::ZoomStateChanged() {
+    // the zoom-in button shows the loupe and whether another zoom is possible
+    if (CMainFrame* frame = MainFrame())
+        frame->UpdateCommandStates();
+}
+
+void CDVKwinView::UpdateLoupeRect(const QPoint& client) {
+    const QSize size = viewport()->size();
+    const int hw = TruncToInt(size.width() / m_dLoupeFactor), hh = TruncToInt(size.height() / m_dLoupeFactor);
+    m_rcLoupe = QRect(QPoint(client.x() - hw, client.y() - hh), QPoint(client.x() + hw, client.y() + hh));
+    viewport()->update();
+}
+
+void CDVKwinView::UpdateCursor() {
+    if (g_bMouseInput == 1)
+        viewport()->setCursor(m_hCurInput);
+    else if (m_bPanning)
+        viewport()->setCursor(m_hCurPan);
+    else if (m_bLoupe)
+        viewport()->setCursor(m_hCurLoupe);
+    else
+        viewport()->setCursor(m_hCurArrow);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Mouse
+
+CDPoint CDVKwinView::RoundPoint(const CDPoint& p) {
+    auto round = [](double v) { return std::trunc(v * 1000.0 + 0.5) / 1000.0; };
+    return CDPoint(round(p.x), round(p.y));
+}
+
+CDPoint CDVKwinView::SnapPoint(const CDPoint& p) const {
+    CDPoint nearest;
+    if (g_pConditionList)
+        g_pConditionList->FindNearPoint(p, GetCase(), nearest);
+    return nearest.IsValidPoint() ? nearest : p;
+}
+
+QString CDVKwinView::CoordText(const CDPoint& p) {
+    return QString::asprintf("(X , Y) = (%8.3lf , %8.3lf)", p.x, p.y);
+}
+
+bool CDVKwinView::GetRubberBand(CDPoint* to) const {
+    if (!m_bRubber || g_bMouseInput != 1)
+        return false;
+    if (to)
+        *to = m_rubberTo;
+    return true;
+}
+
+bool CDVKwinView::IsWorksMouse() const {
+    return m_pDoc && m_pDoc->IsUseTaisaku() && GetTaisakukou() && CTaisakukou::IsMouseEnable();
+}
+
+CDPoint CDVKwinView::ClientToWorld(const QPoint& client) {
+    m_viewInf.m_ptScroll = GetScrollPosition();
+    if (!m_viewInf.HasExtents())
+        TakeExtents(m_viewInf);
+    return m_viewInf.DPtoLP(client);
+}
+
+void CDVKwinView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        QAbstractScrollArea::mousePressEvent(event);
+        return;
+    }
+    const QPoint client = event->position().toPoint();
+    const bool shift = event->modifiers() & Qt::ShiftModifier;
+    CDPoint world = ClientToWorld(client);
+    if (m_bLoupe) {
+        LoupeZoom(client);
+    } else if (IsWorksMouse()) {
+        world = shift ? SnapPoint(world) : RoundPoint(world);
+        GetTaisakukou()->SetShapeMousePoint(QPointF(world.x, world.y));
+    } else if (g_bMouseInput == 1) {
+        world = shift ? SnapPoint(world) : RoundPoint(world);
+        if (CMainFrame* frame = MainFrame())
+            SendMessage(frame, UWM_INPUT_POINT, reinterpret_cast<WPARAM>(&world));
+        viewport()->update();
+        if (CShape* shape = g_pConditionList ? g_pConditionList->GetEditableShape(-1) : nullptr) {
+            // no painter outside a paint: what the shape shows is drawn by the next paint
+            shape->OnLButtonDown(nullptr, &m_viewInf, g_pConditionList->GetEditablePointId(), world);
+            m_rubberTo = world;
+            m_bRubber = true;
+        }
+    } else {
+        if (g_pConditionList)
+            g_pConditionList->Activate(world, GetCase());
+        m_bPanning = true;
+        m_ptPanOrigin = client + GetScrollPosition();
+        UpdateCursor();
+        viewport()->update();
+    }
+    QAbstractScrollArea::mousePressEvent(event);
+}
+
+void CDVKwinView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && m_bPanning) {
+        m_bPanning = false;
+        UpdateCursor();
+    }
+    QAbstractScrollArea::mouseReleaseEvent(event);
+}
+
+void CDVKwinView::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint client = event->position().toPoint();
+    m_ptLastMouse = client;
+    CDPoint world = ClientToWorld(client);
+    if (m_bLoupe) {
+        UpdateLoupeRect(client);
+    } else if (IsWorksMouse()) {
+        if (event->modifiers() & Qt::ShiftModifier)
+            world = SnapPoint(world);
+        m_worksMouse = world;
+        m_bWorksMouse = true;
+        viewport()->update();
+    } else if (m_bPanning) {
+        ScrollToPosition(m_ptPanOrigin - client);
+    } else if (g_bMouseInput == 1 && g_pConditionList && g_pConditionList->GetEditableShape(-1)) {
+        if (event->modifiers() & Qt::ShiftModifier) {
+            CDPoint nearest;
+            g_pConditionList->FindNearPoint(world, GetCase(), nearest);
+            if (nearest.IsValidPoint())
+                world = nearest;
+        }
+        if (m_bRubber) {
+            m_rubberTo = world;
+            viewport()->update();
+        }
+    }
+    if (CMainFrame* frame = MainFrame())
+        frame->SetCoordText(CoordText(world));
+    UpdateCursor();
+    QAbstractScrollArea::mouseMoveEvent(event);
+}
+
+bool CDVKwinView::HasStratumAt(const CDPoint& p) const {
+    const CCase* pCase = GetCase();
+    if (!g_pConditionList || !pCase)
+        return false;
+    int topo = pCase->GetInputScreen() == 1 ? g_pConditionList->GetEditableIndex(SHAPE_TOPOGRAPH)
+                                            : pCase->GetActive(SHAPE_TOPOGRAPH);
+    if (topo < 0)
+        topo = 0;
+    return g_pConditionList->GetPointedStratum(topo, p) != nullptr;
+}
+
+void CDVKwinView::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        QAbstractScrollArea::mouseDoubleClickEvent(event);
+        return;
+    }
+    if (!HasStratumAt(ClientToWorld(event->position().toPoint())))
+        return;
+    m_bStratumByDblClk = 1;
+    if (CMainFrame* frame = MainFrame())
+        frame->ExecuteCommand(ID_STRATUM_SETTINGS);
+    m_bStratumByDblClk = 0;
+    QAbstractScrollArea::mouseDoubleClickEvent(event);
+}
+
+void CDVKwinView::wheelEvent(QWheelEvent* event) {
+    event->accept(); // the wheel never scrolls the view
+    if (!m_bLoupe)
+        return;
+    m_dLoupeFactor *= 1.0 + event->angleDelta().y() / 1000.0;
+    m_dLoupeFactor = std::clamp(m_dLoupeFactor, kLoupeMin, kLoupeMax);
+    UpdateLoupeRect(event->position().toPoint());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Context menu
+
+std::unique_ptr<QMenu> CDVKwinView::CreateContextMenu(const QPoint& client) {
+    const CDPoint world = ClientToWorld(client);
+    const bool inputCase = m_pDoc && m_pDoc->IsInputScreen();
+    bool onStratum = false;
+    if (inputCase && g_pConditionList) {
+        // the input case makes the stratum polygon under the menu the active one
+        const int topo = std::max(0, g_pConditionList->GetEditableIndex(SHAPE_TOPOGRAPH));
+        const auto* shape =
+            dynamic_cast<const CSpTopograph*>(g_pConditionList->GetShape(SHAPE_TOPOGRAPH, topo));
+        onStratum = shape && shape->GetPolyArray() && shape->GetPolyArray()->Activate(world);
+    } else {
+        onStratum = HasStratumAt(world);
+    }
+    auto menu = std::make_unique<QMenu>(this);
+    auto add = [this, &menu](UINT id, const QString& text) {
+        QAction* a = menu->addAction(text);
+        connect(a, &QAction::triggered, this, [this, id] {
+            if (CMainFrame* frame = MainFrame())
+                frame->ExecuteCommand(id);
+        });
+        if (CMainFrame* frame = MainFrame())
+            a->setEnabled(frame->CommandState(id).m_bEnabled);
+    };
+    add(ID_MOUSE_INPUT,
+        g_bMouseInput == 1 ? QStringLiteral("マウス入力終了") : QStringLiteral("マウス入力開始"));
+    if (!inputCase)
+        menu->addSeparator();
+    if (onStratum)
+        add(ID_STRATUM_SETTINGS, QStringLiteral("地層の設定..."));
+    if (!inputCase)
+        add(ID_CHANGE_CASE_ENTRY, QStringLiteral("ケース登録変更..."));
+    add(ID_REORDER_CASES, QStringLiteral("ケース順番の入れ替え"));
+    menu->addSeparator();
+    add(ID_NEW_CASE_COPY, QStringLiteral("ケースの新規作成 (コピー)"));
+    add(ID_DELETE_CASE, QStringLiteral("ケース削除"));
+    menu->addSeparator();
+    add(ID_SCREEN_PRINT, QStringLiteral("画面印刷..."));
+    if (!onStratum)
+        add(ID_IMAGE_WINDOW, QStringLiteral("イメージ ウィンドウ"));
+    return menu;
+}
+
+void CDVKwinView::contextMenuEvent(QContextMenuEvent* event) {
+    if (m_pDoc && m_pDoc->IsUseTaisaku())
+        return;
+    if (m_bLoupe) {
+        m_bLoupe = false;
+        m_rcLoupe = QRect();
+        UpdateCursor();
+        viewport()->update();
+        ZoomStateChanged();
+        return;
+    }
+    // the mouse's menu arrives through the viewport, in its coordinates
+    const QPoint client = event->reason() == QContextMenuEvent::Keyboard ? QPoint(5, 5) : event->pos();
+    std::unique_ptr<QMenu> menu = CreateContextMenu(client);
+    menu->exec(viewport()->mapToGlobal(client));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Screen print
+
+bool CDVKwinView::PrintSection(QPagedPaintDevice* device) {
+    if (!device)
+        return false;
+    const ViewInf saved = m_viewInf;
+    m_pPrintCase = GetCase();
+    device->setPageOrientation(QPageLayout::Landscape);
+    if (auto* printer = dynamic_cast<QPrinter*>(device))
+        printer->setDocName(QStringLiteral("Merolith"));
+    else if (auto* pdf = dynamic_cast<QPdfWriter*>(device))
+        pdf->setTitle(QStringLiteral("Merolith"));
+    QPainter painter;
+    if (!painter.begin(device)) {
+        m_pPrintCase = nullptr;
+        return false;
+    }
+    m_bPondSpecial = false;
+
+    // The page in 0.1 mm with the y axis up.
+    const double kx = device->logicalDpiX() / 254.0, ky = device->logicalDpiY() / 254.0;
+    const QSize page(TruncToInt(device->width() / kx), TruncToInt(device->height() / ky));
+    painter.translate(0, device->height());
+    painter.scale(kx, -ky);
+
+    ViewInf& T = m_viewInf;
+    T.m_ptScroll = QPoint();
+    T.m_bFixScale = 0;
+    T.m_bPaper = 1;
+    T.m_nMarginX = T.m_nMarginY = 100;
+    T.m_szDraw = page;
+    T.m_ptRef = QRect(QPoint(), page).center();
+    T.m_nFontMultiple = 3; // 12 x 3 tenths of a millimetre: labels 3.6 mm high
+    TakeExtents(T);
+    T.CalcScale();
+    painter.setClipRect(QRect(QPoint(), page));
+    if (g_pConditionList && m_pPrintCase) {
+        // on paper the site's shapes are drawn also while the countermeasure works are displayed
+        g_pConditionList->Draw(&painter, &T, m_pPrintCase);
+        DrawGrid(&painter, T);
+        if (!IsWorksDisplay())
+            DrawCaseSettings(&painter, T, m_pPrintCase);
+        else
+            DrawSlices(&painter, T, m_pPrintCase);
+    }
+    painter.end();
+
+    m_pPondCases = nullptr;
+    m_viewInf = saved;
+    m_bPondSpecial = false;
+    m_nPrintKind = 0;
+    m_pPrintCase = nullptr;
+    return true;
+}
+
+void CDVKwinView::OnScreenPrint() {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    QPrintDialog dialog(&printer, this);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+    dialog.setOption(QAbstractPrintDialog::PrintCollateCopies, true);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    PrintSection(&printer);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Section-picture window
+
+void CDVKwinView::AddSlipToPicture(CSlideDrawObj* obj) {
+    const QColor red(255, 0, 0);
+    const int n = obj->GetSize();
+    Z_SECTIONPICT_CreateLine(3, 0, red);
+    CArc* prev = nullptr;
+    for (int i = 0; i < n; ++i) {
+        CArc* arc = obj->GetArcFromPointIndex(i);
+        const CDPoint* p = obj->GetAt(i);
+        if (i > 0 && arc != prev) {
+            Z_SECTIONPICT_AddPoint(p->x, p->y);
+            Z_SECTIONPICT_Commit();
+            if (arc)
+                Z_SECTIONPICT_CreateArc(3, 0, red, arc->m_cx, arc->m_cy, arc->m_r, arc->m_a0, arc->m_a1, 1);
+            else if (i != n - 1)
+                Z_SECTIONPICT_CreateLine(3, 0, red);
+        }
+        prev = arc;
+        Z_SECTIONPICT_AddPoint(p->x, p->y);
+    }
+    Z_SECTIONPICT_Commit();
+}
+
+void CDVKwinView::OnImageWindow() {
+    CCase* pCase = GetCase();
+    if (!g_pConditionList || !pCase)
+        return;
+    Z_SECTIONPICT_SetTitle(QStringLiteral("イメージ ウィンドウ"));
+    Z_SECTIONPICT_ClearObjects();
+    auto addPoints = [](const CShape* s) {
+        for (int i = 0; i < s->GetSize(); ++i)
+            if (const CDPoint* p = s->GetAt(i); p->IsValidPoint())
+                Z_SECTIONPICT_AddPoint(p->x, p->y);
+    };
+    const QColor white = PictColor(RGB(255, 255, 255));
+    if (auto* topo = dynamic_cast<CSpTopograph*>(pCase->GetActiveShape(SHAPE_TOPOGRAPH, g_pConditionList));
+        topo && topo->GetPolyArray()) {
+        for (const CShape* s : *topo->GetPolyArray()) {
+            const auto* poly = dynamic_cast<const CSpStratum*>(s);
+            if (!poly)
+                continue;
+            Z_SECTIONPICT_CreateFillpolygon(1, 0, white, poly->GetPropID());
+            addPoints(poly);
+            Z_SECTIONPICT_Commit();
+        }
+    }
+    CShapeArray shapes;
+    pCase->GetShapeList(g_pConditionList, &shapes);
+    for (const CShape* s : shapes)
+        if (s && s->GetSize() >= 2 && s->WhatKind() == SHAPE_TOPOGRAPH) {
+            Z_SECTIONPICT_SetArea(s->Left().x);
+            Z_SECTIONPICT_CreateLine(3, 0, white);
+            addPoints(s);
+            Z_SECTIONPICT_Commit();
+        }
+    for (const CShape* s : shapes)
+        if (s && s->GetSize() >= 2 && s->WhatKind() == SHAPE_WATERLEVEL) {
+            Z_SECTIONPICT_CreateLine(1, 3, PictColor(RGB(0, 80, 255)));
+            addPoints(s);
+            Z_SECTIONPICT_Commit();
+        }
+    for (const CShape* s : shapes)
+        if (s && s->GetSize() >= 2 && s->WhatKind() == SHAPE_SLIDEFACE) {
+            std::unique_ptr<CSlideDrawObj> obj(static_cast<const CSpSlideFace*>(s)->CreateDrawObj());
+            if (obj)
+                AddSlipToPicture(obj.get());
+        }
+
+    const SPictureSettings& g = g_pictureSettings;
+    Z_SECTIONPICT_SetDrawParam(g.nParam1, g.nParam2, g.dParam, g.strPath, g.wParam1, g.wParam2);
+    for (int i = 0; i < 4; ++i)
+        Z_SECTIONPICT_SetCornerPosition(i, g.x[i], g.y[i]);
+    Z_SECTIONPICT_ShowPictWindow(this, [] {
+        SPictureSettings& s = g_pictureSettings;
+        Z_SECTIONPICT_GetDrawParam(&s.nParam1, &s.nParam2, &s.dParam, &s.strPath, &s.wParam1, &s.wParam2);
+        for (int i = 0; i < 4; ++i)
+            Z_SECTIONPICT_GetCornerPosition(i, &s.x[i], &s.y[i]);
+        Z_SECTIONPICT_ClosePictWindow();
+        Z_SECTIONPICT_ClearObjects();
+    });
 }

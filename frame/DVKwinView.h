@@ -1,15 +1,37 @@
 // The section view of one case: the client of a case window. It draws the case's cross-section
-// and is the first target of every command of the main window while its case is active.
+// through its world-to-device transform (ViewInf) with the coordinate grid, turns mouse input into
+// point input, shape activation, panning and the loupe zoom, shows the mouse position in the status
+// bar, prints the section on one page and shows it in the section-picture window. It is the first
+// target of every command of the main window while its case is active.
+//
+// Zoom: fitted, the section fills the window less 30-pixel margins; a loupe click with factor f
+// multiplies the scale by f / 2 and makes the scroll extent 1.5 times the scaled world size.
 #pragma once
 
 #include "CmdTarget.h"
+#include "DPoint.h"
+#include "ShowInfo.h"
+#include "ViewInf.h"
 
+#include <QtCore/QPoint>
+#include <QtCore/QRect>
+#include <QtCore/QSize>
+#include <QtGui/QCursor>
 #include <QtWidgets/QAbstractScrollArea>
+
+#include <functional>
+#include <memory>
 
 class CDVKwinDoc;
 class CCase;
 class CArcCase;
 class CTaisakukou;
+class CMainFrame;
+class CSlideDrawObj;
+class QMenu;
+class QPagedPaintDevice;
+class QTransform;
+class CSliceList;
 
 class CDVKwinView : public QAbstractScrollArea, public CCmdTarget {
     Q_OBJECT
@@ -30,11 +52,112 @@ public:
     void Redraw();
     int GetRedrawCount() const { return m_nRedrawCount; }
 
+    // Drawing: the section of the case (shapes, grid, case settings) through a transform.
+    void DrawSection(QPainter* dc, ViewInf& T, CCase* pCase);
+    void DrawGrid(QPainter* dc, const ViewInf& T);
+    ViewInf& GetViewInf() { return m_viewInf; }
+
+    // Slices: the calculation side builds the slices of a case's slip surface into a list (0 when
+    // made); without a builder no slices are drawn. The view's flags choose what a slice shows.
+    using SliceBuilder = std::function<int(CSliceList&, CCase*)>;
+    static void SetSliceBuilder(SliceBuilder fn);
+    SHOWINFO& GetShowInfo() { return m_showInfo; }
+    // The transform's mapping of world metres to its device as a matrix.
+    static QTransform WorldToDevice(const ViewInf& T);
+
+    // Zoom.
+    void OnInitialUpdate();
+    void OnZoomIn();
+    void OnZoomOut();
+    void LoupeZoom(const QPoint& client);
+    bool IsLoupe() const { return m_bLoupe; }
+    bool CanZoomIn() const { return m_bCanZoomIn; }
+    double GetLoupeFactor() const { return m_dLoupeFactor; }
+    QRect GetLoupeRect() const { return m_rcLoupe; }
+    QSize GetScrollExtent() const { return m_szTotal; }
+    QPoint GetScrollPosition() const;
+    bool IsPanning() const { return m_bPanning; }
+    // 1 while the stratum settings run because of a double-click on the stratum.
+    int IsStratumByDblClk() const { return m_bStratumByDblClk; }
+
+    // A picked world point rounded to 0.001 (toward zero after adding 0.5 thousandths).
+    static CDPoint RoundPoint(const CDPoint& p);
+    // The nearest existing point of the case's shapes, or p itself when there is none.
+    CDPoint SnapPoint(const CDPoint& p) const;
+    // The status-bar text of a world point.
+    static QString CoordText(const CDPoint& p);
+
+    // The mouse point that the editable shape previews during point input, if shown.
+    bool GetRubberBand(CDPoint* to) const;
+
+    // The context menu for a client point (the commands go to the main frame).
+    std::unique_ptr<QMenu> CreateContextMenu(const QPoint& client);
+
+    // Screen print: the section fitted to one landscape page of the device. False when the device
+    // cannot be painted on. The view's transform and zoom are unchanged afterwards.
+    bool PrintSection(QPagedPaintDevice* device);
+    void OnScreenPrint();
+    // Shows the case in the section-picture window.
+    void OnImageWindow();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
 
 private:
+    CMainFrame* MainFrame() const;
+    // The case's countermeasure works are displayed (they draw the section).
+    bool IsWorksDisplay() const;
+    // The countermeasure works take the mouse points.
+    bool IsWorksMouse() const;
+    // What the case adds over its shapes: its special settings and, for a repeated-arc case, the
+    // impounded-water levels and arcs.
+    void DrawCaseSettings(QPainter* dc, ViewInf& T, CCase* pCase);
+    // The slices of the case's slip surface when the first display flag is set, built anew.
+    void DrawSlices(QPainter* dc, const ViewInf& T, CCase* pCase);
+    void RegisterHandlers();
+    // The site's drawing area becomes the transform's extents.
+    void TakeExtents(ViewInf& T) const;
+    CDPoint ClientToWorld(const QPoint& client);
+    void SetScrollSizes(const QSize& total);
+    void ScrollToPosition(const QPoint& pos);
+    void UpdateLoupeRect(const QPoint& client);
+    void UpdateCursor();
+    void ZoomStateChanged();
+    void AddSlipToPicture(CSlideDrawObj* obj);
+    // The stratum under a world point (input case: the editable topography, else the active one).
+    bool HasStratumAt(const CDPoint& p) const;
+
     CDVKwinDoc* m_pDoc;
+    ViewInf m_viewInf;
+    QRect m_rcLoupe;
+    bool m_bLoupe = false;
+    bool m_bPanning = false;
+    bool m_bCanZoomIn = true;
+    int m_bStratumByDblClk = 0;
+    QCursor m_hCurInput, m_hCurPan, m_hCurArrow, m_hCurLoupe;
+    QPoint m_ptPanOrigin;
+    double m_dLoupeFactor = 4.0;
+    SHOWINFO m_showInfo;
+    SHOWINFO m_showInfoSaved;
     int m_nPrintKind = 0;
+    CCase* m_pPrintCase = nullptr;
+    void* m_pPondCases = nullptr;
+    bool m_bPondSpecial = false;
+    QSize m_szTotal; // scroll extent
+    bool m_bInitialUpdate = false;
+    bool m_bRubber = false;
+    CDPoint m_rubberTo;
+    bool m_bWorksMouse = false;
+    CDPoint m_worksMouse; // the last mouse point of countermeasure input
+    QPoint m_ptLastMouse;
     int m_nRedrawCount = 0;
 };

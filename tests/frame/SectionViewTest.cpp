@@ -1,0 +1,608 @@
+// The section view: drawing at transformed coordinates, grid, mouse modes, zoom and pan arithmetic,
+// context menu, screen print and the section-picture window.
+#include "FrameFixture.h"
+#include "SectionFixture.h"
+#include "SectionGrid.h"
+#include "SectionPict.h"
+#include "SectionPictWnd.h"
+#include "SliceList.h"
+#include "SlipSurface.h"
+#include "Taisakukou.h"
+
+#include <QtCore/QProcess>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QImage>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
+#include <QtGui/QPdfWriter>
+#include <QtGui/QWheelEvent>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QScrollBar>
+
+namespace {
+bool ColourNear(const QImage& img, QPoint p, QColor c, int r = 1) {
+    for (int dx = -r; dx <= r; ++dx)
+        for (int dy = -r; dy <= r; ++dy) {
+            const QPoint q = p + QPoint(dx, dy);
+            if (img.rect().contains(q) && img.pixelColor(q) == c)
+                return true;
+        }
+    return false;
+}
+
+void SendMouse(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons,
+               Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QMouseEvent ev(type, QPointF(pos), w->mapToGlobal(QPointF(pos)), button, buttons, mods);
+    QCoreApplication::sendEvent(w, &ev);
+}
+
+void Click(QWidget* w, QPoint pos, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    SendMouse(w, QEvent::MouseButtonPress, pos, Qt::LeftButton, Qt::LeftButton, mods);
+    SendMouse(w, QEvent::MouseButtonRelease, pos, Qt::LeftButton, Qt::NoButton, mods);
+}
+
+void Wheel(QWidget* w, QPoint pos, int delta) {
+    QWheelEvent ev(QPointF(pos), w->mapToGlobal(QPointF(pos)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                   Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(w, &ev);
+}
+
+// A view of the fixture's case on its own, painted once.
+struct StandaloneView {
+    SectionSite s;
+    CDVKwinDoc doc;
+    std::unique_ptr<CDVKwinView> view;
+    explicit StandaloneView(QSize size = QSize(600, 400)) {
+        doc.SetObjects(s.cs.get(), nullptr, nullptr, nullptr);
+        doc.SetCaseName(QStringLiteral("ケース1"));
+        view = std::make_unique<CDVKwinView>(&doc);
+        view->resize(size);
+        view->show();
+        QCoreApplication::processEvents();
+    }
+    QImage Grab() { return view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    QPoint Dev(double x, double y) { return view->GetViewInf().LPtoDP(CDPoint(x, y)); }
+};
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Drawing
+
+TEST(SectionViewDrawing, ShapesAndGridLandWhereTheTransformSays) {
+    StandaloneView v;
+    const QImage img = v.Grab();
+    const ViewInf& T = v.view->GetViewInf();
+    ASSERT_FALSE(T.m_bFixScale);
+    EXPECT_EQ(T.m_szDraw, v.view->viewport()->size());
+    EXPECT_EQ(img.pixelColor(v.Dev(60, 33)), QColor(255, 255, 0));  // upper stratum
+    EXPECT_EQ(img.pixelColor(v.Dev(30, 19)), QColor(0, 255, 255));  // lower stratum
+    EXPECT_TRUE(ColourNear(img, v.Dev(25, 25), QColor(0, 0, 0)));   // topography
+    EXPECT_TRUE(ColourNear(img, v.Dev(22, 23), QColor(0, 0, 255))); // water level
+    std::unique_ptr<CSlideDrawObj> obj(v.s.face->CreateDrawObj());
+    EXPECT_TRUE(ColourNear(img, v.Dev(obj->GetFirstArc()->GetMid(0.3).x, obj->GetFirstArc()->GetMid(0.3).y),
+                           QColor(255, 0, 0))); // slip arc
+    // grid mode 2: dotted lines at multiples of 10 above the ground, frame round the drawing area
+    const QColor grid(200, 200, 200);
+    bool onLine = false;
+    for (double y = 36.5; y < 39.5; y += 0.1)
+        onLine = onLine || ColourNear(img, v.Dev(40, y), grid, 0);
+    EXPECT_TRUE(onLine);
+    EXPECT_TRUE(ColourNear(img, v.Dev(15, 30), grid));
+    EXPECT_TRUE(ColourNear(img, v.Dev(75, 39), grid));
+    EXPECT_FALSE(ColourNear(img, v.Dev(45, 39), grid, 2)); // between the lines x = 40 and 50
+}
+
+TEST(SectionViewDrawing, DisplayedCountermeasureWorksDrawTheSectionThemselves) {
+    StandaloneView v;
+    CTaisakukou works;
+    v.doc.SetObjects(v.s.cs.get(), nullptr, nullptr, &works);
+    works.State().SetDisplay(true);
+    QImage img = v.Grab();
+    EXPECT_EQ(img.pixelColor(v.Dev(60, 33)), QColor(Qt::white));        // the works hold no section yet
+    EXPECT_TRUE(ColourNear(img, v.Dev(15, 30), QColor(200, 200, 200))); // the grid stays
+    works.m_pConditionList = v.s.site.get();
+    works.m_pDocCase = v.s.cs.get();
+    img = v.Grab();
+    EXPECT_EQ(img.pixelColor(v.Dev(60, 33)), QColor(255, 255, 0));
+    v.doc.SetObjects(v.s.cs.get(), nullptr, nullptr, nullptr);
+}
+
+TEST(SectionViewDrawing, SlicesAreBuiltOnlyWhenShownAndDrawnThroughTheViewsTransform) {
+    StandaloneView v;
+    ViewInf T = v.view->GetViewInf();
+    T.m_ptScroll = QPoint(7, -3);
+    for (BYTE paper : {BYTE(0), BYTE(1)}) {
+        T.m_bPaper = paper;
+        for (const CDPoint& p : {CDPoint(15, 15), CDPoint(33.3, 27.1), CDPoint(75, 40)}) {
+            const QPointF a = CDVKwinView::WorldToDevice(T).map(QPointF(p.x, p.y)), b = T.LPtoDPF(p);
+            EXPECT_NEAR(a.x(), b.x(), 1e-9);
+            EXPECT_NEAR(a.y(), b.y(), 1e-9);
+        }
+    }
+
+    // the ground and one stratum of the fixture, cut by a circle through (28.4, 25) and (69, 35)
+    CCalcSection section;
+    std::vector<dvkcalc::CDPoint2> ground{{20, 25}, {30, 25}, {50, 35}, {70, 35}};
+    section.SetGround(ground);
+    CCalcStratum soil;
+    soil.aPolygon = ground;
+    soil.aPolygon.push_back({70, 17});
+    soil.aPolygon.push_back({20, 17});
+    soil.dGammaT = 18, soil.dGammaSat = 19, soil.dC = 10, soil.dPhi = 30;
+    section.AddStratum(soil);
+    section.Prepare();
+    const CCalcSlipSurface slip = CCalcSlipSurface::Circle(45, 45, 26);
+    int builds = 0;
+    CDVKwinView::SetSliceBuilder([&](CSliceList& list, CCase* pCase) {
+        ++builds;
+        EXPECT_EQ(pCase, v.s.cs.get());
+        return list.SetSliceArray(section, slip, CCalcParams());
+    });
+    const QImage without = v.Grab();
+    EXPECT_EQ(builds, 0); // slices off: no list is built
+    v.view->GetShowInfo().flags[0] = 1;
+    const QImage with = v.Grab();
+    EXPECT_EQ(builds, 1);
+    with.save(QStringLiteral(DVK_BINARY_DIR "/section_slices.png"));
+    int green = 0;
+    for (int y = 0; y < with.height(); ++y)
+        for (int x = 0; x < with.width(); ++x)
+            green += with.pixelColor(x, y) != without.pixelColor(x, y) ? 1 : 0;
+    EXPECT_GT(green, 100);
+    EXPECT_NE(with.pixelColor(v.Dev(45, 19.5)), without.pixelColor(v.Dev(45, 19.5)));
+    CDVKwinView::SetSliceBuilder(nullptr);
+}
+
+TEST(SectionGrid, ValuesFollowTheSpacingFromTheFirstMultipleNotBelowTheMinimum) {
+    struct Row {
+        double min, spacing, end;
+        bool inclusive;
+        std::vector<double> want;
+    };
+    const Row rows[] = {
+        {15, 10, 40, true, {20, 30, 40}},          // lines stop at the maximum itself
+        {15, 10, 40 + 0.5, false, {20, 30, 40}},   // labels up to the last below max + 0.5
+        {15, 10, 39.6 + 0.5, false, {20, 30, 40}}, // a label just past the maximum
+        {-7, 5, 3, true, {-5, 0}},                 // negative minimum
+        {20, 10, 40, true, {20, 30, 40}},          // the minimum on a multiple
+    };
+    for (const Row& r : rows) {
+        std::vector<double> got;
+        ForEachGridValue(r.min, r.spacing, r.end, r.inclusive, [&](double v) { got.push_back(v); });
+        EXPECT_EQ(got, r.want) << r.min << " " << r.spacing << " " << r.end;
+    }
+}
+
+TEST(SectionGrid, ModesTicksFrameAndSuppressedGrid) {
+    ViewInf T;
+    T.SetExtents(0, 100, 0, 50);
+    T.m_szDraw = QSize(500, 300);
+    T.CalcScale();
+    auto draw = [&T](SSectionGrid g) {
+        QImage img(500, 300, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        DrawSectionGrid(&p, T, g);
+        return img;
+    };
+    const QColor c(200, 200, 200);
+    SSectionGrid g{1, 10, 10, 20, 20};
+    QImage img = draw(g);
+    EXPECT_TRUE(ColourNear(img, T.LPtoDP(CDPoint(50, -0.25)), c));  // tick below the bottom edge
+    EXPECT_TRUE(ColourNear(img, T.LPtoDP(CDPoint(-0.25, 20)), c));  // tick left of the left edge
+    EXPECT_FALSE(ColourNear(img, T.LPtoDP(CDPoint(50, 25)), c, 2)); // no line inside
+    EXPECT_FALSE(ColourNear(img, T.LPtoDP(CDPoint(70, 50)), c, 2)); // mode 1: no top edge
+    // y labels every 20 m: text ends left of (x min - 0.5, y), raised by 6 pixels
+    auto inkLeftOf = [&img](QPoint p) {
+        int n = 0;
+        for (int x = p.x() - 30; x < p.x() - 1; ++x)
+            for (int y = p.y() - 18; y < p.y() - 4; ++y)
+                n += img.rect().contains(x, y) && img.pixelColor(x, y) != QColor(Qt::white) ? 1 : 0;
+        return n;
+    };
+    EXPECT_GT(inkLeftOf(T.LPtoDP(CDPoint(-0.5, 40))), 5);
+    EXPECT_EQ(inkLeftOf(T.LPtoDP(CDPoint(-0.5, 30))), 0);
+    g.nMode = 2;
+    img = draw(g);
+    EXPECT_TRUE(ColourNear(img, T.LPtoDP(CDPoint(50, 25)), c)); // grid line
+    EXPECT_TRUE(ColourNear(img, T.LPtoDP(CDPoint(75, 50)), c)); // top edge of the closed frame
+    for (SSectionGrid off :
+         {SSectionGrid{0, 10, 10, 20, 20}, SSectionGrid{2, 10, 10, 0, 20}, SSectionGrid{2, -1, 10, 20, 20}}) {
+        img = draw(off);
+        QImage white(500, 300, QImage::Format_RGB32);
+        white.fill(Qt::white);
+        EXPECT_EQ(img, white);
+    }
+    // paper: darker colour
+    T.m_bPaper = 1;
+    img = draw(g);
+    EXPECT_TRUE(ColourNear(img, T.LPtoDP(CDPoint(50, 25)), QColor(64, 64, 64)));
+}
+
+TEST(SectionViewDrawing, ScreenshotForReview) {
+    StandaloneView v(QSize(800, 480));
+    const QString out = QStringLiteral(DVK_BINARY_DIR "/section_view.png");
+    EXPECT_TRUE(v.Grab().save(out));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Points, status text
+
+TEST(SectionViewPoints, RoundingTowardZeroAfterAddingHalfAThousandth) {
+    const std::pair<double, double> rows[] = {{1.2344, 1.234}, {1.2345, 1.235}, {-1.2346, -1.234},
+                                              {-0.0004, 0.0},  {12.0, 12.0},    {-3.9999, -3.999}};
+    for (auto [in, want] : rows)
+        EXPECT_DOUBLE_EQ(CDVKwinView::RoundPoint(CDPoint(in, in)).x, want) << in;
+    EXPECT_EQ(CDVKwinView::CoordText(CDPoint(1.5, -2)), QStringLiteral("(X , Y) = (   1.500 ,   -2.000)"));
+    EXPECT_EQ(CDVKwinView::CoordText(CDPoint(-123456789.25, 0)), // wider than the field: no cut
+              QStringLiteral("(X , Y) = (-123456789.250 ,    0.000)"));
+}
+
+// The view in a case window of the main frame, showing the fixture's case.
+class SectionViewFrameTest : public FrameTest {
+protected:
+    void SetUp() override {
+        FrameTest::SetUp();
+        auto d = std::make_unique<CDVKwinDoc>();
+        doc = d.get();
+        doc->SetObjects(s.cs.get(), nullptr, nullptr, nullptr);
+        doc->SetCaseName(QStringLiteral("ケース1"));
+        frame->AddCaseDocument(std::move(d));
+        QCoreApplication::processEvents();
+        view = frame->GetActiveCaseView();
+        ASSERT_TRUE(view);
+        vp = view->viewport();
+        vp->repaint();
+    }
+    QPoint Dev(double x, double y) { return view->GetViewInf().LPtoDP(CDPoint(x, y)); }
+    CDPoint World(QPoint p) {
+        ViewInf T = view->GetViewInf();
+        T.m_ptScroll = view->GetScrollPosition();
+        return T.DPtoLP(p);
+    }
+
+    SectionSite s;
+    CDVKwinDoc* doc = nullptr;
+    CDVKwinView* view = nullptr;
+    QWidget* vp = nullptr;
+};
+
+TEST_F(SectionViewFrameTest, PointInputRoundsOrSnapsAndMarksTheSiteModified) {
+    g_bMouseInput = 1;
+    const QPoint p = Dev(40.3, 38.1);
+    Click(vp, p);
+    EXPECT_TRUE(modified); // the frame's handler of the picked point
+    const CDPoint expected = CDVKwinView::RoundPoint(World(p));
+
+    // The input bar's part: the point goes into the editable shape at the current index.
+    std::vector<CDPoint> picked;
+    frame->SetMessageHandler(UWM_INPUT_POINT, [&](WPARAM w, LPARAM) -> LRESULT {
+        const CDPoint pt = *reinterpret_cast<CDPoint*>(w);
+        picked.push_back(pt);
+        CShape* shape = g_pConditionList->GetEditableShape(-1);
+        const int n = g_pConditionList->GetEditablePointId();
+        if (shape->GetAt(n))
+            shape->SetAt(n, new CDPoint(pt));
+        else
+            shape->Add(new CDPoint(pt));
+        g_pConditionList->SetEditablePointId(n + 1);
+        return 0;
+    });
+    g_pConditionList->SetEditable(SHAPE_WATERLEVEL, 0);
+    g_pConditionList->SetEditablePointId(2);
+    Click(vp, p);
+    ASSERT_EQ(picked.size(), 1u);
+    EXPECT_DOUBLE_EQ(picked[0].x, expected.x);
+    EXPECT_DOUBLE_EQ(picked[0].y, expected.y);
+    CShape* water = s.site->GetShape(SHAPE_WATERLEVEL, 0);
+    ASSERT_EQ(water->GetSize(), 3); // appended as the third point
+    EXPECT_DOUBLE_EQ(water->GetAt(2)->x, expected.x);
+
+    // The editable shape previews the mouse point.
+    SendMouse(vp, QEvent::MouseMove, Dev(60, 38), Qt::NoButton, Qt::NoButton);
+    CDPoint to;
+    ASSERT_TRUE(view->GetRubberBand(&to));
+    EXPECT_NEAR(to.x, 60, 0.2);
+    EXPECT_EQ(frame->GetPaneText(2), CDVKwinView::CoordText(World(Dev(60, 38))));
+
+    // Shift snaps to the nearest existing point (here the topography's (50, 35)); moving point 0.
+    g_pConditionList->SetEditablePointId(0);
+    Click(vp, Dev(50.4, 35.3), Qt::ShiftModifier);
+    ASSERT_EQ(picked.size(), 2u);
+    EXPECT_DOUBLE_EQ(picked[1].x, 50.0);
+    EXPECT_DOUBLE_EQ(picked[1].y, 35.0);
+    EXPECT_DOUBLE_EQ(water->GetAt(0)->x, 50.0); // point 0 moved
+    EXPECT_EQ(water->GetSize(), 3);
+
+    // the preview is painted by the shape from the editable point (here point 1, (70, 23)) to the mouse
+    SendMouse(vp, QEvent::MouseMove, Dev(60, 38), Qt::NoButton, Qt::NoButton);
+    const QImage img = vp->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int blue = 0;
+    for (double t = 0.80; t < 1.0; t += 0.01)
+        blue += ColourNear(img, Dev(70 - 10 * t, 23 + 15 * t), QColor(0, 0, 255)) ? 1 : 0;
+    EXPECT_GT(blue, 5);
+    g_bMouseInput = 0;
+    EXPECT_FALSE(view->GetRubberBand(nullptr));
+}
+
+TEST_F(SectionViewFrameTest, ScreenshotInTheMainFrame) {
+    SendMouse(vp, QEvent::MouseMove, Dev(40, 30), Qt::NoButton, Qt::NoButton);
+    EXPECT_TRUE(frame->grab().save(QStringLiteral(DVK_BINARY_DIR "/section_frame.png")));
+}
+
+TEST_F(SectionViewFrameTest, ClickOutsidePointInputActivatesTheStratumAndPans) {
+    CShapeArray* polys = s.topo->GetPolyArray();
+    polys->SetActive(-1);
+    const QPoint p = Dev(30, 19); // lower stratum
+    SendMouse(vp, QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton);
+    EXPECT_EQ(polys->GetActive(), 1);
+    EXPECT_TRUE(view->IsPanning());
+    EXPECT_FALSE(modified);
+    SendMouse(vp, QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);
+    EXPECT_FALSE(view->IsPanning());
+}
+
+TEST_F(SectionViewFrameTest, LoupeZoomFitAndPanArithmetic) {
+    const QSize client = vp->size();
+    const double s0 = view->GetViewInf().m_dScale;
+    ASSERT_GT(s0, 0.0);
+    // the wheel outside the loupe changes nothing
+    Wheel(vp, QPoint(10, 10), 120);
+    EXPECT_EQ(view->GetScrollPosition(), QPoint());
+    EXPECT_DOUBLE_EQ(view->GetLoupeFactor(), 4.0);
+
+    ASSERT_TRUE(frame->ExecuteCommand(ID_VIEW_ZOOM_IN));
+    EXPECT_TRUE(view->IsLoupe());
+    EXPECT_EQ(frame->CommandState(ID_VIEW_ZOOM_IN).m_nCheck, 1);
+    SendMouse(vp, QEvent::MouseMove, QPoint(200, 150), Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(view->GetLoupeRect(), QRect(QPoint(200 - client.width() / 4, 150 - client.height() / 4),
+                                          QPoint(200 + client.width() / 4, 150 + client.height() / 4)));
+    // wheel in the loupe: factor x (1 + delta / 1000), within 2 and 20
+    Wheel(vp, QPoint(200, 150), 120);
+    EXPECT_DOUBLE_EQ(view->GetLoupeFactor(), 4.0 * 1.12);
+    for (int i = 0; i < 40; ++i)
+        Wheel(vp, QPoint(200, 150), 240);
+    EXPECT_DOUBLE_EQ(view->GetLoupeFactor(), 20.0);
+    for (int i = 0; i < 40; ++i)
+        Wheel(vp, QPoint(200, 150), -240);
+    EXPECT_DOUBLE_EQ(view->GetLoupeFactor(), 2.0);
+    frame->ExecuteCommand(ID_VIEW_ZOOM_IN); // factor 4 again
+
+    const QPoint click(client.width() / 2, client.height() / 2);
+    const QPoint corner = click - QPoint(client.width() / 4, client.height() / 4);
+    const CDPoint cornerWorld = World(corner);
+    Click(vp, click);
+    const ViewInf& T = view->GetViewInf();
+    EXPECT_FALSE(view->IsLoupe());
+    EXPECT_TRUE(T.m_bFixScale);
+    EXPECT_DOUBLE_EQ(T.m_dScale, s0 * 2.0);
+    const QSize ext(int(60 * T.m_dScale * 1.5), int(25 * T.m_dScale * 1.5));
+    EXPECT_EQ(view->GetScrollExtent(), ext);
+    EXPECT_EQ(T.m_nMarginX, (ext.width() - int(60 * T.m_dScale)) / 2);
+    // the loupe rectangle's corner is now the window's top-left corner
+    const CDPoint atOrigin = World(QPoint(0, 0));
+    EXPECT_NEAR(atOrigin.x, cornerWorld.x, 1.0 / T.m_dScale);
+    EXPECT_NEAR(atOrigin.y, cornerWorld.y, 1.0 / T.m_dScale);
+
+    // fixed scale: the corner is kept as a fraction of the extent
+    const QPoint scroll1 = view->GetScrollPosition();
+    frame->ExecuteCommand(ID_VIEW_ZOOM_IN);
+    const QPoint corner2 = QPoint(10, 10) + scroll1 - QPoint(client.width() / 4, client.height() / 4);
+    Click(vp, QPoint(10, 10));
+    const QSize ext2 = view->GetScrollExtent();
+    const QPoint want(int(double(corner2.x()) / ext.width() * ext2.width()),
+                      int(double(corner2.y()) / ext.height() * ext2.height()));
+    EXPECT_EQ(view->GetScrollPosition(),
+              QPoint(std::clamp(want.x(), 0, view->horizontalScrollBar()->maximum()),
+                     std::clamp(want.y(), 0, view->verticalScrollBar()->maximum())));
+
+    // pan: the grabbed point stays under the cursor
+    view->horizontalScrollBar()->setValue(300);
+    view->verticalScrollBar()->setValue(200);
+    const CDPoint grabbed = World(QPoint(150, 100));
+    SendMouse(vp, QEvent::MouseButtonPress, QPoint(150, 100), Qt::LeftButton, Qt::LeftButton);
+    SendMouse(vp, QEvent::MouseMove, QPoint(100, 80), Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(view->GetScrollPosition(), QPoint(350, 220));
+    EXPECT_NEAR(World(QPoint(100, 80)).x, grabbed.x, 1e-9);
+    SendMouse(vp, QEvent::MouseButtonRelease, QPoint(100, 80), Qt::LeftButton, Qt::NoButton);
+
+    // zooming on until twice the larger extent passes 32000 disables the zoom-in command
+    for (int i = 0; i < 10 && view->CanZoomIn(); ++i) {
+        frame->ExecuteCommand(ID_VIEW_ZOOM_IN);
+        Click(vp, click);
+    }
+    EXPECT_FALSE(view->CanZoomIn());
+    EXPECT_GT(2 * std::max(view->GetScrollExtent().width(), view->GetScrollExtent().height()), 32000);
+    EXPECT_FALSE(frame->CommandState(ID_VIEW_ZOOM_IN).m_bEnabled);
+    EXPECT_FALSE(frame->GetCommandAction(ID_VIEW_ZOOM_IN)->isEnabled()); // the button follows at once
+
+    // fit: no scrolling, the section back in the window
+    ASSERT_TRUE(frame->ExecuteCommand(ID_VIEW_ZOOM_OUT));
+    EXPECT_TRUE(view->CanZoomIn());
+    EXPECT_FALSE(T.m_bFixScale);
+    EXPECT_EQ(view->GetScrollPosition(), QPoint());
+    EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0);
+    EXPECT_DOUBLE_EQ(T.m_dScale, s0);
+
+    // a right-click in the loupe only switches it off
+    frame->ExecuteCommand(ID_VIEW_ZOOM_IN);
+    QContextMenuEvent ev(QContextMenuEvent::Mouse, QPoint(20, 20));
+    QCoreApplication::sendEvent(vp, &ev);
+    EXPECT_FALSE(view->IsLoupe());
+}
+
+TEST_F(SectionViewFrameTest, ContextMenuDependsOnTheStratumAndTheCase) {
+    auto texts = [](QMenu* m) {
+        QStringList out;
+        for (QAction* a : m->actions())
+            out << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        return out;
+    };
+    const QStringList onStratum = texts(view->CreateContextMenu(Dev(60, 33)).get());
+    EXPECT_EQ(
+        onStratum,
+        (QStringList{QStringLiteral("マウス入力開始"), QStringLiteral("-"), QStringLiteral("地層の設定..."),
+                     QStringLiteral("ケース登録変更..."), QStringLiteral("ケース順番の入れ替え"),
+                     QStringLiteral("-"), QStringLiteral("ケースの新規作成 (コピー)"),
+                     QStringLiteral("ケース削除"), QStringLiteral("-"), QStringLiteral("画面印刷...")}));
+    g_bMouseInput = 1;
+    const QStringList elsewhere = texts(view->CreateContextMenu(Dev(40, 39)).get());
+    EXPECT_EQ(elsewhere.first(), QStringLiteral("マウス入力終了"));
+    EXPECT_FALSE(elsewhere.contains(QStringLiteral("地層の設定...")));
+    EXPECT_EQ(elsewhere.last(), QStringLiteral("イメージ ウィンドウ"));
+    doc->SetInputScreen(1);
+    s.topo->GetPolyArray()->SetActive(-1);
+    texts(view->CreateContextMenu(Dev(30, 19)).get());
+    EXPECT_EQ(s.topo->GetPolyArray()->GetActive(), 1); // the input case activates the stratum
+    const QStringList input = texts(view->CreateContextMenu(Dev(40, 39)).get());
+    EXPECT_FALSE(input.contains(QStringLiteral("ケース登録変更...")));
+    EXPECT_EQ(input.at(1), QStringLiteral("ケース順番の入れ替え")); // no separator after the mouse item
+}
+
+TEST_F(SectionViewFrameTest, DoubleClickOnAStratumOpensItsSettingsAndNothingElsewhere) {
+    int runs = 0;
+    frame->SetCommandHandler(ID_STRATUM_SETTINGS, [&] {
+        ++runs;
+        EXPECT_EQ(view->IsStratumByDblClk(), 1);
+    });
+    SendMouse(vp, QEvent::MouseButtonDblClick, Dev(40, 39), Qt::LeftButton, Qt::LeftButton);
+    EXPECT_EQ(runs, 0);
+    SendMouse(vp, QEvent::MouseButtonDblClick, Dev(30, 19), Qt::LeftButton, Qt::LeftButton);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(view->IsStratumByDblClk(), 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Screen print
+
+TEST(SectionViewPrint, PdfPageShowsTheSectionAndTheViewIsUnchanged) {
+    StandaloneView v;
+    v.view->OnZoomIn();
+    Click(v.view->viewport(), QPoint(300, 200));
+    const ViewInf before = v.view->GetViewInf();
+    const QPoint scroll = v.view->GetScrollPosition();
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("screen.pdf"));
+    {
+        QPdfWriter writer(pdf);
+        writer.setResolution(300);
+        ASSERT_TRUE(v.view->PrintSection(&writer));
+    }
+    const ViewInf& after = v.view->GetViewInf();
+    EXPECT_EQ(after.m_dScale, before.m_dScale);
+    EXPECT_EQ(after.m_bFixScale, before.m_bFixScale);
+    EXPECT_EQ(after.m_ptRef, before.m_ptRef);
+    EXPECT_EQ(after.m_szDraw, before.m_szDraw);
+    EXPECT_EQ(after.m_bPaper, 0);
+    EXPECT_EQ(v.view->GetScrollPosition(), scroll);
+    EXPECT_EQ(v.view->GetPrintKind(), 0);
+
+    QProcess proc;
+    proc.start(QStringLiteral("pdftoppm"),
+               {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-f"),
+                QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), pdf,
+                dir.filePath(QStringLiteral("page"))});
+    ASSERT_TRUE(proc.waitForFinished(30000));
+    ASSERT_EQ(proc.exitCode(), 0);
+    QImage page(dir.filePath(QStringLiteral("page-1.png")));
+    ASSERT_FALSE(page.isNull());
+    EXPECT_GT(page.width(), page.height()); // landscape
+    page.save(QStringLiteral(DVK_BINARY_DIR "/section_print.png"));
+    QFile::remove(QStringLiteral(DVK_BINARY_DIR "/section_print.pdf"));
+    QFile::copy(pdf, QStringLiteral(DVK_BINARY_DIR "/section_print.pdf"));
+    // The drawing area (60 x 25 m) fits the page less 10 mm margins; its centre is the page centre.
+    // The upper stratum (yellow) lies right of the centre and above it, the lower one (cyan) left below.
+    auto count = [&page](QColor c, bool rightUpper) {
+        int n = 0;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                if (page.pixelColor(x, y) == c &&
+                    (rightUpper ? x > page.width() / 2 && y < page.height() * 0.6
+                                : x < page.width() / 2 && y > page.height() / 2))
+                    ++n;
+        return n;
+    };
+    EXPECT_GT(count(QColor(255, 255, 0), true), 100);
+    EXPECT_GT(count(QColor(0, 255, 255), false), 100);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Section-picture window
+
+TEST(SectionViewPicture, ObjectsFromTheCaseAndSettingsRoundTrip) {
+    StandaloneView v;
+    g_pictureSettings = SPictureSettings();
+    g_pictureSettings.strPath = QStringLiteral("/nowhere/picture.png");
+    g_pictureSettings.nParam1 = 60;
+    g_pictureSettings.wParam2 = 1;
+    const double xs[4] = {10, 80, 80, 10}, ys[4] = {45, 45, 10, 10};
+    std::copy(xs, xs + 4, g_pictureSettings.x);
+    std::copy(ys, ys + 4, g_pictureSettings.y);
+
+    ASSERT_TRUE(v.view->OnCmdMsg(ID_IMAGE_WINDOW, nullptr));
+    CSectionPictWnd* w = Z_SECTIONPICT_GetWindow();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("イメージ ウィンドウ"));
+    EXPECT_EQ(w->Settings(), g_pictureSettings);
+    const auto& objs = w->Objects();
+    // two stratum fills, the topography, the water level, the slip surface
+    ASSERT_EQ(objs.size(), 5u);
+    EXPECT_EQ(objs[0].kind, SPictObject::Fill);
+    EXPECT_EQ(objs[0].color, QColor(255, 255, 255));
+    EXPECT_EQ(objs[1].kind, SPictObject::Fill);
+    EXPECT_EQ(objs[2].kind, SPictObject::Line);
+    EXPECT_EQ(objs[2].width, 3);
+    EXPECT_EQ(objs[2].points.size(), 4u);
+    EXPECT_EQ(objs[3].color, QColor(0, 80, 255));
+    EXPECT_EQ(objs[3].style, 3);
+    // the face is one arc from its first point: the opening piece carries it to the last point
+    std::unique_ptr<CSlideDrawObj> obj(v.s.face->CreateDrawObj());
+    EXPECT_EQ(objs[4].kind, SPictObject::Line);
+    EXPECT_EQ(objs[4].color, QColor(255, 0, 0));
+    EXPECT_EQ(objs[4].points.size(), std::size_t(obj->GetSize()));
+
+    // the user moves a corner; closing stores it, and the next window starts from it
+    w->Settings().x[2] = 77.5;
+    w->Settings().y[2] = 12.25;
+    w->close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Z_SECTIONPICT_GetWindow(), nullptr);
+    EXPECT_EQ(g_pictureSettings.x[2], 77.5);
+    EXPECT_EQ(g_pictureSettings.y[2], 12.25);
+    EXPECT_EQ(g_pictureSettings.nParam1, 60);
+    EXPECT_EQ(g_pictureSettings.strPath, QStringLiteral("/nowhere/picture.png"));
+    v.view->OnImageWindow();
+    ASSERT_TRUE(Z_SECTIONPICT_GetWindow());
+    EXPECT_EQ(Z_SECTIONPICT_GetWindow()->Settings(), g_pictureSettings);
+    Z_SECTIONPICT_ClosePictWindow();
+    g_pictureSettings = SPictureSettings();
+}
+
+TEST(SectionViewPicture, StraightSlipSurfaceIsOneRedLineAndOnePointShapesAreSkipped) {
+    StandaloneView v;
+    v.s.face->SetStyle(0, 0);
+    v.s.site->GetShape(SHAPE_WATERLEVEL, 0)->RemoveAt(1); // one point left
+    v.s.topo->SetPolyArray(nullptr);
+    v.view->OnImageWindow();
+    ASSERT_TRUE(Z_SECTIONPICT_GetWindow());
+    const auto& objs = Z_SECTIONPICT_GetWindow()->Objects();
+    ASSERT_EQ(objs.size(), 2u); // the topography and the slip surface
+    EXPECT_EQ(objs[1].kind, SPictObject::Line);
+    EXPECT_EQ(objs[1].color, QColor(255, 0, 0));
+    EXPECT_EQ(objs[1].points.size(), 3u);
+
+    // a straight segment, then an arc to the last point: a line, then an arc piece; nothing after it
+    v.s.face->InsertAt(0, new CDPoint(24, 25));
+    v.s.face->SetStyle(0, 0);
+    v.s.face->SetStyle(1, 1);
+    v.view->OnImageWindow();
+    const auto& objs2 = Z_SECTIONPICT_GetWindow()->Objects();
+    ASSERT_EQ(objs2.size(), 3u);
+    EXPECT_EQ(objs2[1].kind, SPictObject::Line);
+    EXPECT_EQ(objs2[1].points, (std::vector<QPointF>{QPointF(24, 25), QPointF(28, 25)}));
+    EXPECT_EQ(objs2[2].kind, SPictObject::Arc);
+    EXPECT_EQ(objs2[2].points.front(), QPointF(28, 25));
+    EXPECT_EQ(objs2[2].points.back(), QPointF(66, 35));
+    Z_SECTIONPICT_ClosePictWindow();
+}
