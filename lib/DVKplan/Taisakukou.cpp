@@ -1,0 +1,196 @@
+#include "Taisakukou.h"
+
+#include "PlanArchive.h"
+
+#include "ConditionList.h"
+#include "ViewInf.h"
+
+#include <QtGui/QPainter>
+
+using namespace PlanArchive;
+
+namespace {
+constexpr int kLayout = 1;
+}
+
+CTaisakukou::CTaisakukou() = default;
+CTaisakukou::~CTaisakukou() = default;
+
+void CTaisakukou::Serialize(CArchive& ar) {
+    if (ar.IsStoring()) {
+        SerialBody(ar);
+        return;
+    }
+    // Read into a scratch object: a damaged block leaves this object as it was.
+    CTaisakukou scratch;
+    scratch.SerialBody(ar);
+    CopyData(scratch, true);
+}
+
+void CTaisakukou::SerialBody(CArchive& ar) {
+    Layout(ar, kLayout);
+    String(ar, m_strCaseName);
+    int hasTansui = m_pTansuiData ? 1 : 0;
+    IntIn(ar, hasTansui, 0, 1);
+    if (ar.IsLoading())
+        m_pTansuiData = hasTansui ? std::make_unique<CTansuiData>() : nullptr;
+    if (m_pTansuiData)
+        m_pTansuiData->SerialBody(ar);
+    m_takuchi.SerialBody(ar);
+    m_newmark.SerialBody(ar);
+}
+
+void CTaisakukou::WriteSiteLevel(CArchive& ar, int nDocVersion, const CTaisakukou* pActive) {
+    CTaisakukou empty;
+    const CTaisakukou* src = (!HasCaseBlock(nDocVersion) && pActive) ? pActive : &empty;
+    const_cast<CTaisakukou*>(src)->SerialBody(ar); // storing does not change the object
+}
+
+std::unique_ptr<CTaisakukou> CTaisakukou::ReadSiteLevel(CArchive& ar) {
+    auto site = std::make_unique<CTaisakukou>();
+    site->SerialBody(ar);
+    return site;
+}
+
+void CTaisakukou::ApplySiteLevel(int nDocVersion, const CTaisakukou& site, const std::vector<CTaisakukou*>& cases) {
+    if (HasCaseBlock(nDocVersion))
+        return;
+    for (CTaisakukou* t : cases)
+        if (t)
+            t->CopyAll(&site);
+}
+
+void CTaisakukou::CopyData(const CTaisakukou& from, bool bWithTansui) {
+    if (&from == this)
+        return;
+    m_strCaseName = from.m_strCaseName;
+    if (bWithTansui) {
+        // The copy keeps this object's links: the source's case belongs to another document.
+        CCase* pCase = m_pTansuiData ? m_pTansuiData->m_pCase : nullptr;
+        CConditionList* pCond = m_pTansuiData ? m_pTansuiData->m_pConditionList : nullptr;
+        m_pTansuiData = from.m_pTansuiData ? std::make_unique<CTansuiData>(*from.m_pTansuiData) : nullptr;
+        if (m_pTansuiData) {
+            m_pTansuiData->m_pCase = pCase;
+            m_pTansuiData->m_pConditionList = pCond;
+        }
+    }
+    CCase* pCase = m_takuchi.m_pCase;
+    CConditionList* pCond = m_takuchi.m_pConditionList;
+    m_takuchi = from.m_takuchi;
+    m_takuchi.m_pCase = pCase;
+    m_takuchi.m_pConditionList = pCond;
+    m_newmark.CopyData(from.m_newmark);
+}
+
+void CTaisakukou::CopyAll(const CTaisakukou* from) {
+    if (from)
+        CopyData(*from, true);
+}
+
+void CTaisakukou::CopyAllFromAddCase(const CTaisakukou* from) {
+    if (from)
+        CopyData(*from, false);
+}
+
+bool CTaisakukou::IsSameData(const CTaisakukou& o) const {
+    if (bool(m_pTansuiData) != bool(o.m_pTansuiData) || (m_pTansuiData && !(*m_pTansuiData == *o.m_pTansuiData)))
+        return false;
+    return m_strCaseName == o.m_strCaseName && m_takuchi == o.m_takuchi && m_newmark.IsSameData(o.m_newmark);
+}
+
+BOOL CTaisakukou::IsMethodAvailable(int) {
+    // No countermeasure calculation is built yet.
+    return FALSE;
+}
+
+int CTaisakukou::ShowDlg(CCmdTarget*, CConditionList* pCond, CCalcResArray*, CGeologyArray*, CArcCase*,
+                         CRepeatList*, ViewInf*) {
+    if (pCond)
+        m_pConditionList = pCond;
+    // No method's dialog exists yet: it closes at once, so the index returns to -1 whatever the view
+    // does afterwards.
+    m_state.DialogOpened(GetMethod());
+    m_state.DialogClosed();
+    return 0;
+}
+
+int CTaisakukou::CreateAncOpitonDialogFlow(CCmdTarget*, CConditionList*, std::vector<CCase*>*, CCalcResArray*,
+                                           CArcCase*, CRepeatList*, ViewInf*) {
+    // The anchor option sets its own index only while its flow is open; without the calculation the
+    // flow does not start and the index stays as it is.
+    return IsMethodAvailable(22) ? 1 : 0;
+}
+
+void CTaisakukou::DestroyAncOptionDialog() {
+    if (m_state.IsDialogOpen() && GetMethod() == 22)
+        m_state.DialogClosed();
+}
+
+void CTaisakukou::CloseAllModelessDialog() {
+    if (m_state.IsDialogOpen())
+        m_state.DialogClosed();
+}
+
+void CTaisakukou::DeleteProjectKirido(CCmdTarget*, CConditionList*, CCalcResArray*) {
+    // The container holds no planned cut yet.
+}
+
+void CTaisakukou::DeleteProjectMorido(CCmdTarget*, CConditionList*, CCalcResArray*) {
+    // The container holds no planned fill yet.
+}
+
+void CTaisakukou::SetShapeMousePoint(QPointF) {}
+
+void CTaisakukou::SetMouseMove(QPainter*, ViewInf*, QPointF) {}
+
+void CTaisakukou::SetTaisakuStratumProp(CConditionList*, const std::vector<UINT>*, BOOL) {
+    // No stratum-property index is kept by the blocks held so far.
+}
+
+void CTaisakukou::OnCaseRenamed(const QString& oldName, const QString& newName) {
+    for (QString* name : {&m_strCaseName, &m_newmark.m_strCaseName})
+        if (*name == oldName)
+            *name = newName;
+}
+
+CTansuiData* CTaisakukou::CreateTansuiData() {
+    if (!m_pTansuiData)
+        m_pTansuiData = std::make_unique<CTansuiData>();
+    return m_pTansuiData.get();
+}
+
+void CTaisakukou::BindDocument(CCase* pCase, CConditionList* pCond) {
+    m_pDocCase = pCase;
+    m_pConditionList = pCond;
+    auto bind = [&](auto& block) {
+        if (!block.m_pCase) {
+            block.m_pCase = pCase;
+            block.m_pConditionList = pCond;
+        }
+    };
+    bind(m_takuchi);
+    if (m_pTansuiData)
+        bind(*m_pTansuiData);
+}
+
+void CTaisakukou::Draw(QPainter* dc, ViewInf* pViewInf) {
+    if (!dc || !pViewInf)
+        return;
+    if (m_pConditionList)
+        m_pConditionList->Draw(dc, pViewInf, m_pCurrentCase ? m_pCurrentCase : m_pDocCase);
+    if (m_nTakuchiDraw == 1) {
+        // The centres of the residential-land results, the active one larger.
+        dc->save();
+        for (int i = 0; i < m_takuchi.GetResultCount(); ++i) {
+            const CTakuchiResult* r = m_takuchi.GetResult(i);
+            if (!IsValidValue(r->m_dXO) || !IsValidValue(r->m_dYO))
+                continue;
+            const QPointF c = pViewInf->LPtoDPF(CDPoint(r->m_dXO, r->m_dYO));
+            const double h = (i == m_takuchi.GetActiveIndex()) ? 6.0 : 3.0;
+            dc->setPen(QPen(i == m_takuchi.GetActiveIndex() ? Qt::red : Qt::darkBlue, 1));
+            dc->drawLine(QLineF(c.x() - h, c.y(), c.x() + h, c.y()));
+            dc->drawLine(QLineF(c.x(), c.y() - h, c.x(), c.y() + h));
+        }
+        dc->restore();
+    }
+}

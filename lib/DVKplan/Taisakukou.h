@@ -1,0 +1,144 @@
+// The countermeasure container of one case: the method index and display state shared with the
+// section view (CTaisakuState), the ponding data on the specified slip, the residential-land results
+// and the Newmark block, and the entry points of the planning dialogs. One object per case document
+// (the input case included) and one site-level object in the site file (field 5).
+//
+// Site file: below version 440 only the site-level object is written (the active case's object, or
+// an empty one) and on reading it is copied into every calculation case; from 440 on the site-level
+// object is always empty and every case record carries its own object.
+//
+// The automatic calculations come with the subsystems that use them. Until a method's calculation
+// exists IsMethodAvailable is false, its command stays disabled, and ShowDlg opens nothing,
+// answers 0 and leaves the index at -1.
+#pragma once
+
+#include "Newmark.h"
+#include "TaisakuState.h"
+#include "Takuchi.h"
+#include "Tansui.h"
+
+#include <QtCore/QPointF>
+#include <QtCore/QString>
+
+#include <memory>
+#include <vector>
+
+class CArcCase;
+class CArchive;
+class CCalcResArray;
+class CCase;
+class CCmdTarget;
+class CConditionList;
+class CGeologyArray;
+class CRepeatList;
+class QPainter;
+class ViewInf;
+
+class CTaisakukou {
+public:
+    static constexpr int kFirstCaseBlockVersion = 440;
+
+    CTaisakukou();
+    ~CTaisakukou();
+    CTaisakukou(const CTaisakukou&) = delete;
+    CTaisakukou& operator=(const CTaisakukou&) = delete;
+
+    // ---- site file
+    void Serialize(CArchive& ar);
+    // Whether a case record of this version carries the case's own object.
+    static bool HasCaseBlock(int nDocVersion) { return nDocVersion >= kFirstCaseBlockVersion; }
+    // Field 5: below 440 the active case's object (an empty one when pActive is null), else empty.
+    static void WriteSiteLevel(CArchive& ar, int nDocVersion, const CTaisakukou* pActive);
+    // Field 5 read into a new object; the caller keeps it until the cases are read.
+    static std::unique_ptr<CTaisakukou> ReadSiteLevel(CArchive& ar);
+    // After all cases are read: below 440 the site-level object goes into every calculation case's
+    // object (the caller leaves out the input case).
+    static void ApplySiteLevel(int nDocVersion, const CTaisakukou& site, const std::vector<CTaisakukou*>& cases);
+
+    // ---- copies
+    // Full copy of the stored data; the running state (method, display, dialogs) is not copied.
+    void CopyAll(const CTaisakukou* from);
+    // Copy for a case that the library asks for: as CopyAll, without the ponding data.
+    void CopyAllFromAddCase(const CTaisakukou* from);
+    // Equality of the stored data.
+    bool IsSameData(const CTaisakukou& o) const;
+
+    // ---- shared state
+    CTaisakuState& State() { return m_state; }
+    const CTaisakuState& State() const { return m_state; }
+    int GetMethod() const { return m_state.GetMethod(); }
+    BOOL IsUseTaisaku() const { return m_state.IsDialogOpen(); }
+    static BOOL IsMouseEnable() { return s_bMouseEnable; }
+    BOOL IsNewmark() const { return GetMethod() == 15 || GetMethod() == 18; }
+    BOOL IsTakuchi() const { return GetMethod() == 23; }
+    int GetPrintKind(bool bRepeatShowsResult, int nTansuiFlag, bool bResultPrintOpen) const {
+        return m_state.GetPrintKind(bRepeatShowsResult, nTansuiFlag, bResultPrintOpen);
+    }
+
+    // ---- planning dialogs
+    // Whether the calculation of method m exists; its command is disabled otherwise.
+    static BOOL IsMethodAvailable(int m);
+    // Opens the dialog of the method set beforehand. 1 when a dialog ran or is open, 0 when the
+    // method's calculation is not available (nothing opened, the index is back at -1).
+    int ShowDlg(CCmdTarget* view, CConditionList* pCond, CCalcResArray* pResults, CGeologyArray* pGeology,
+                CArcCase* pArcCase, CRepeatList* pRepeat, ViewInf* pViewInf);
+    // The anchor-option flow (method 22): 1 when started, 0 when not available.
+    int CreateAncOpitonDialogFlow(CCmdTarget* view, CConditionList* pCond, std::vector<CCase*>* pCases,
+                                  CCalcResArray* pResults, CArcCase* pArcCase, CRepeatList* pRepeat,
+                                  ViewInf* pViewInf);
+    void DestroyAncOptionDialog();
+    void CloseAllModelessDialog();
+    // Delete the planned cut / fill of the construction-stage checks; no site shapes are removed.
+    void DeleteProjectKirido(CCmdTarget* view, CConditionList* pCond, CCalcResArray* pResults);
+    void DeleteProjectMorido(CCmdTarget* view, CConditionList* pCond, CCalcResArray* pResults);
+    // Mouse input in countermeasure editing; ignored while no dialog wants points.
+    void SetShapeMousePoint(QPointF pt);
+    void SetMouseMove(QPainter* dc, ViewInf* pViewInf, QPointF pt);
+    // Renumbered stratum properties: old index i becomes (*oldToNew)[i].
+    void SetTaisakuStratumProp(CConditionList* pCond, const std::vector<UINT>* oldToNew, BOOL bAll);
+
+    // ---- drawing
+    // Draws the section as the countermeasure works of the current method: the view draws no shapes
+    // in this state, so the case's shapes come first (the current case, else the document's), then
+    // the works of the method (residential land: the centres of the results while m_nTakuchiDraw is 1).
+    void Draw(QPainter* dc, ViewInf* pViewInf);
+
+    // ---- blocks
+    CTansuiData* GetTansuiData() { return m_pTansuiData.get(); }
+    // The ponding data, made empty when absent (the MS-DOS import gives it the stage records).
+    CTansuiData* CreateTansuiData();
+    void DeleteTansuiData() { m_pTansuiData.reset(); }
+    CTakuchiData* GetTakuchiData() { return &m_takuchi; }
+    // The document's case and the site's condition list. Blocks without a case (fresh or just read)
+    // take them, so that the result displays of those blocks always have both.
+    void BindDocument(CCase* pCase, CConditionList* pCond);
+    // The Newmark data in force: the running slot, else the own block.
+    CNewmarkCommon* GetNewmarkData() { return m_pNewmarkRunning ? m_pNewmarkRunning : &m_newmark; }
+    CNewmark* GetNewmarkBlock() { return &m_newmark; }
+    CNewmarkCommon* GetNewmarkRunning() const { return m_pNewmarkRunning; }
+    void SetNewmarkRunning(CNewmarkCommon* p) { m_pNewmarkRunning = p; }
+
+    // Run state shared with the view (not saved).
+    CCase* m_pCurrentCase = nullptr;
+    CCase* m_pDocCase = nullptr;
+    CConditionList* m_pConditionList = nullptr;
+    QString m_strSiteFile;     // the site file's path, set before the ponding method
+    int m_nTakuchiDraw = 0;    // 1: Draw shows the residential-land results
+    // Saved: the name of the case the data belongs to (follows the case's renames).
+    QString m_strCaseName;
+    // A case was renamed: the recorded names that equal the old name take the new one (the
+    // container's and the Newmark block's, so the Newmark results are still its own case's).
+    void OnCaseRenamed(const QString& oldName, const QString& newName);
+
+private:
+    void SerialBody(CArchive& ar);
+    void CopyData(const CTaisakukou& from, bool bWithTansui);
+
+    static inline BOOL s_bMouseEnable = FALSE;
+
+    CTaisakuState m_state;
+    std::unique_ptr<CTansuiData> m_pTansuiData;
+    CTakuchiData m_takuchi;
+    CNewmark m_newmark;
+    CNewmarkCommon* m_pNewmarkRunning = nullptr;
+};

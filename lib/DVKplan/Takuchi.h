@@ -1,0 +1,65 @@
+// Residential-land method (moment form of the slice method about the centre O of a trial circle):
+// Fs = MR / MD, with MR the total resisting moment and MD the total sliding moment (kN·m/m) of the
+// circle centred at (XO, YO) (m). CTakuchiData keeps the results in entry order, the active one,
+// the seismic coefficient that replaces Kh, and the print items. Missing values are -9.0e32.
+#pragma once
+
+#include "DvkTypes.h"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+class CArchive;
+class CCase;
+class CConditionList;
+
+class CTakuchiResult {
+public:
+    void SerialBody(CArchive& ar);
+    bool operator==(const CTakuchiResult&) const = default;
+
+    // XO and YO come first: the calculation driver takes them as its centre point.
+    double m_dXO = DVK_NODATA, m_dYO = DVK_NODATA;
+    double m_dFs = DVK_NODATA, m_dMR = DVK_NODATA, m_dMD = DVK_NODATA;
+};
+
+class CTakuchiData {
+public:
+    static constexpr int kPrintItems = 11; // items 0-9 and item 10, the case name in the page heads
+
+    CTakuchiData() = default;
+    CTakuchiData(const CTakuchiData& o) { *this = o; }
+    CTakuchiData& operator=(const CTakuchiData& o);
+    bool operator==(const CTakuchiData& o) const;
+
+    void SerialBody(CArchive& ar);
+
+    int GetResultCount() const { return static_cast<int>(m_aResult.size()); }
+    CTakuchiResult* GetResult(int i) const;
+    void AddResult(std::unique_ptr<CTakuchiResult> res);
+    void ClearResult();
+    // The active result (index -1) or result i; null when there is none.
+    CTakuchiResult* GetActiveRes(int i = -1) const;
+    int GetActiveIndex() const { return m_nActive; }
+    void SetActiveIndex(int i) { m_nActive = (i >= 0 && i < GetResultCount()) ? i : -1; }
+
+    double GetSeismicCoef() const { return m_dSeismicCoef; }
+    void SetSeismicCoef(double kh) { m_dSeismicCoef = kh; }
+
+    int IsPrint(int item) const { return item >= 0 && item < kPrintItems ? m_nPrint[item] : 0; }
+    void SetPrint(int item, int on) {
+        if (item >= 0 && item < kPrintItems)
+            m_nPrint[item] = on ? 1 : 0;
+    }
+
+    // Run-time links (not saved): the case and the condition list of the calculation.
+    CCase* m_pCase = nullptr;
+    CConditionList* m_pConditionList = nullptr;
+
+private:
+    std::vector<std::unique_ptr<CTakuchiResult>> m_aResult;
+    int m_nActive = -1;
+    double m_dSeismicCoef = DVK_NODATA;
+    std::array<int, kPrintItems> m_nPrint{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+};

@@ -1,0 +1,263 @@
+#include "Tansui.h"
+
+#include "PlanArchive.h"
+
+#include "Case.h"
+
+using namespace PlanArchive;
+
+namespace {
+constexpr int kDataLayout = 1;
+constexpr int kArcLayout = 1;
+constexpr int kMaxResults = 100000; // result rows of one ponding list
+constexpr int kMaxLinePoints = 100000;
+} // namespace
+
+void CTansuiResult::SerialBody(CArchive& ar) {
+    for (double* v : {&dWL, &dFsN, &dPrN, &dFsQ, &dPrQ})
+        Double(ar, *v);
+}
+
+void CTansui::SerialBody(CArchive& ar) {
+    for (double* v : {&m_dWL, &m_dMinFsN, &m_dMaxPrN, &m_dMinFsQ, &m_dMaxPrQ, &m_dInitLevel, &m_dResidualPercent,
+                      &m_dFurther, &m_dSecondLevel})
+        Double(ar, *v);
+    for (int& pos : m_nPos)
+        Int(ar, pos);
+}
+
+CTansuiBase::CTansuiBase(const CTansuiBase& o) {
+    *this = o;
+}
+
+CTansuiBase& CTansuiBase::operator=(const CTansuiBase& o) {
+    if (this != &o) {
+        m_dPlannedFsN = o.m_dPlannedFsN;
+        m_dPlannedFsQ = o.m_dPlannedFsQ;
+        m_dKhUp = o.m_dKhUp;
+        m_dKhDown = o.m_dKhDown;
+        m_dBackCalc = o.m_dBackCalc;
+        m_dCorrection = o.m_dCorrection;
+        m_nStrataFlag = o.m_nStrataFlag;
+        m_aUp = ClonePtrs(o.m_aUp);
+        m_aDown = ClonePtrs(o.m_aDown);
+    }
+    return *this;
+}
+
+bool CTansuiBase::operator==(const CTansuiBase& o) const {
+    return m_dPlannedFsN == o.m_dPlannedFsN && m_dPlannedFsQ == o.m_dPlannedFsQ && m_dKhUp == o.m_dKhUp &&
+           m_dKhDown == o.m_dKhDown && m_dBackCalc == o.m_dBackCalc && m_dCorrection == o.m_dCorrection &&
+           m_nStrataFlag == o.m_nStrataFlag && SamePtrs(m_aUp, o.m_aUp) && SamePtrs(m_aDown, o.m_aDown);
+}
+
+void CTansuiBase::SerialBody(CArchive& ar) {
+    for (double* v : {&m_dPlannedFsN, &m_dPlannedFsQ, &m_dKhUp, &m_dKhDown, &m_dBackCalc, &m_dCorrection})
+        Double(ar, *v);
+    IntIn(ar, m_nStrataFlag, 0, 1);
+    PtrList(ar, m_aUp, kMaxResults);
+    PtrList(ar, m_aDown, kMaxResults);
+}
+
+void CTansuiLevel::SerialBody(CArchive& ar) {
+    Double(ar, dElevation);
+    Int(ar, nUpChoice);
+    Double(ar, dUpValue);
+    Int(ar, nDownChoice);
+    Double(ar, dDownValue);
+    Double(ar, dDownRest);
+    Int(ar, nRestClear);
+}
+
+void CTansuiDosStage::SerialBody(CArchive& ar) {
+    Double(ar, dElevation);
+    Int(ar, nCode1);
+    Double(ar, dLength2);
+    Int(ar, nCode2);
+    Double(ar, dLength3);
+    Double(ar, dRatio);
+}
+
+void CTansuiLine::SerialBody(CArchive& ar) {
+    String(ar, strName);
+    Points(ar, aPoints, kMaxLinePoints);
+}
+
+CTansuiData::CTansuiData(const CTansuiData& o) {
+    *this = o;
+}
+
+CTansuiData::~CTansuiData() = default;
+
+CTansuiData& CTansuiData::operator=(const CTansuiData& o) {
+    if (this == &o)
+        return *this;
+    m_pCase = o.m_pCase;
+    m_pConditionList = o.m_pConditionList;
+    m_nMethodCode = o.m_nMethodCode;
+    m_nCalcMethod = o.m_nCalcMethod;
+    m_aLevel = o.m_aLevel;
+    m_aDosStage = o.m_aDosStage;
+    m_nNewWater = o.m_nNewWater;
+    m_dRate1 = o.m_dRate1;
+    m_dRate2 = o.m_dRate2;
+    m_aResidualLine = o.m_aResidualLine;
+    m_base = o.m_base;
+    m_nPrint = o.m_nPrint;
+    m_nResultIndex = o.m_nResultIndex;
+    m_nFalling = o.m_nFalling;
+    m_nSelectedLevel = o.m_nSelectedLevel;
+    m_nListSwitch = o.m_nListSwitch;
+    m_nDrawdownMode = o.m_nDrawdownMode;
+    m_nSpecialLine = o.m_nSpecialLine;
+    m_nWaterLevelDisplay = o.m_nWaterLevelDisplay;
+    m_aArrayUp = ClonePtrs(o.m_aArrayUp);
+    m_aArrayDown = ClonePtrs(o.m_aArrayDown);
+    return *this;
+}
+
+bool CTansuiData::operator==(const CTansuiData& o) const {
+    return m_nMethodCode == o.m_nMethodCode && m_nCalcMethod == o.m_nCalcMethod && m_aLevel == o.m_aLevel &&
+           m_aDosStage == o.m_aDosStage && m_nNewWater == o.m_nNewWater && m_dRate1 == o.m_dRate1 &&
+           m_dRate2 == o.m_dRate2 && m_aResidualLine == o.m_aResidualLine && m_base == o.m_base &&
+           m_nPrint == o.m_nPrint && m_nResultIndex == o.m_nResultIndex && m_nFalling == o.m_nFalling &&
+           m_nSelectedLevel == o.m_nSelectedLevel && m_nListSwitch == o.m_nListSwitch &&
+           SamePtrs(m_aArrayUp, o.m_aArrayUp) && SamePtrs(m_aArrayDown, o.m_aArrayDown);
+}
+
+void CTansuiData::SetMethodCode(int n) {
+    if (n >= 0 && n <= 5)
+        m_nMethodCode = n;
+}
+
+int CTansuiData::IsQuake() const {
+    for (const auto* list : {&m_base.m_aUp, &m_base.m_aDown})
+        for (const auto& r : *list)
+            if (r && (IsValidValue(r->dFsQ) || IsValidValue(r->dPrQ)))
+                return 1;
+    return 0;
+}
+
+CTansui* CTansuiData::GetTansuiUp(int i) const {
+    return i >= 0 && i < GetArrayUpNum() ? m_aArrayUp[i].get() : nullptr;
+}
+
+CTansui* CTansuiData::GetTansuiDown(int i) const {
+    return i >= 0 && i < GetArrayDownNum() ? m_aArrayDown[i].get() : nullptr;
+}
+
+void CTansuiData::AddTansui(BOOL falling, std::unique_ptr<CTansui> level) {
+    if (level)
+        (falling ? m_aArrayDown : m_aArrayUp).push_back(std::move(level));
+}
+
+void CTansuiData::ClearTansui() {
+    m_aArrayUp.clear();
+    m_aArrayDown.clear();
+}
+
+int CTansuiData::GetResultCase(int index, CCase* toFill, BOOL falling) const {
+    const auto& rows = falling ? m_base.m_aDown : m_base.m_aUp;
+    if (!toFill || !m_pCase || index < 0 || index >= static_cast<int>(rows.size()) || !rows[index])
+        return 0;
+    const CTansuiResult& r = *rows[index];
+    toFill->Copy(m_pCase);
+    toFill->m_dWL = r.dWL;
+    toFill->m_nWaterChange = falling ? 2 : 1;
+    toFill->m_dFs = r.dFsN;
+    toFill->m_dPr = r.dPrN;
+    toFill->m_dFsQuake = r.dFsQ;
+    toFill->m_dPrQuake = r.dPrQ;
+    return 1;
+}
+
+int CTansuiData::IsPrint(int item) const {
+    return item >= 1 && item < kPrintItems ? m_nPrint[item] : 0;
+}
+
+void CTansuiData::SetPrint(int item, int on) {
+    if (item >= 1 && item < kPrintItems)
+        m_nPrint[item] = on ? 1 : 0;
+}
+
+void CTansuiData::Serialize(CArchive& ar) {
+    if (ar.IsStoring()) {
+        SerialBody(ar);
+        return;
+    }
+    CTansuiData scratch;
+    scratch.SerialBody(ar);
+    // Only the stored data is replaced; the run-time links and switches stay.
+    CCase* pCase = m_pCase;
+    CConditionList* pCond = m_pConditionList;
+    const int drawdown = m_nDrawdownMode, special = m_nSpecialLine, display = m_nWaterLevelDisplay;
+    *this = scratch;
+    m_pCase = pCase;
+    m_pConditionList = pCond;
+    m_nDrawdownMode = drawdown;
+    m_nSpecialLine = special;
+    m_nWaterLevelDisplay = display;
+}
+
+void CTansuiData::SerialBody(CArchive& ar) {
+    Layout(ar, kDataLayout);
+    IntIn(ar, m_nMethodCode, 0, 5);
+    IntIn(ar, m_nCalcMethod, 0, 1);
+    for (CTansuiLevel& level : m_aLevel)
+        level.SerialBody(ar);
+    for (CTansuiDosStage& stage : m_aDosStage)
+        stage.SerialBody(ar);
+    IntIn(ar, m_nNewWater, 0, 1);
+    Double(ar, m_dRate1);
+    Double(ar, m_dRate2);
+    for (CTansuiLine& line : m_aResidualLine)
+        line.SerialBody(ar);
+    m_base.SerialBody(ar);
+    for (int i = 1; i < kPrintItems; ++i)
+        IntIn(ar, m_nPrint[i], 0, 1);
+    Int(ar, m_nResultIndex);
+    IntIn(ar, m_nFalling, 0, 1);
+    Int(ar, m_nSelectedLevel);
+    IntIn(ar, m_nListSwitch, 0, 1);
+    PtrList(ar, m_aArrayUp, kMaxResults);
+    PtrList(ar, m_aArrayDown, kMaxResults);
+    if (ar.IsLoading()) {
+        // The level lists own their records: a null entry is damage.
+        for (const auto* list : {&m_aArrayUp, &m_aArrayDown})
+            for (const auto& p : *list)
+                CArchive::Check(p != nullptr, "empty ponding level record");
+    }
+}
+
+void CTansuiData::Draw(QPainter*, ViewInf*, int, void*) {
+    // The levels of a specified-slip case are drawn from its level records, which the ponding
+    // calculation fills; with none there is nothing to draw.
+}
+
+CTansuiArc::CTansuiArc() = default;
+CTansuiArc::~CTansuiArc() = default;
+
+void CTansuiArc::Serialize(CArchive& ar) {
+    if (ar.IsStoring()) {
+        Layout(ar, kArcLayout);
+        m_data.SerialBody(ar);
+        return;
+    }
+    Layout(ar, kArcLayout);
+    m_data.Serialize(ar);
+}
+
+void CTansuiArc::Copy(const CTansuiArc* from) {
+    if (!from || from == this)
+        return;
+    CCase* pCase = m_data.m_pCase;
+    CConditionList* pCond = m_data.m_pConditionList;
+    m_data = from->m_data;
+    m_data.m_pCase = pCase;
+    m_data.m_pConditionList = pCond;
+}
+
+void CTansuiArc::Draw(QPainter*, ViewInf*, BOOL) {
+    // Levels, water lines and critical arcs come from the level records of the repeated-arc
+    // calculation; an object without results draws nothing.
+}

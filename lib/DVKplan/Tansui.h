@@ -1,0 +1,220 @@
+// Impounded water (ponding): the stability of a slope while a reservoir level rises and falls.
+// CTansuiData holds the conditions of one ponding calculation (five characteristic water levels,
+// the water-pressure method, the residual options, the MS-DOS stage records) and its results: per
+// water level WL (m) the safety factor Fs and the required resisting force Pr (kN/m), ordinary and
+// seismic. CTansuiArc is the case document's impounded-water object over repeated arcs; it embeds
+// one CTansuiData. Missing values are -9.0e32.
+#pragma once
+
+#include "DvkTypes.h"
+
+#include <QtCore/QPointF>
+#include <QtCore/QString>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+class CArchive;
+class CArcCase;
+class CCase;
+class CCmdTarget;
+class CConditionList;
+class CSliceList;
+class QPainter;
+class ViewInf;
+
+// One row of a ponding result list: water level, Fs and Pr, ordinary and seismic.
+struct CTansuiResult {
+    double dWL = DVK_NODATA;
+    double dFsN = DVK_NODATA, dPrN = DVK_NODATA, dFsQ = DVK_NODATA, dPrQ = DVK_NODATA;
+    void SerialBody(CArchive& ar);
+    bool operator==(const CTansuiResult&) const = default;
+};
+
+// One water level of the repeated-arc calculation: its critical values and, for the case copy of
+// the level, the initial level, the residual percentage and one further value.
+class CTansui {
+public:
+    void SerialBody(CArchive& ar);
+    bool operator==(const CTansui&) const = default;
+
+    double m_dWL = DVK_NODATA;
+    double m_dMinFsN = DVK_NODATA, m_dMaxPrN = DVK_NODATA, m_dMinFsQ = DVK_NODATA, m_dMaxPrQ = DVK_NODATA;
+    double m_dInitLevel = DVK_NODATA, m_dResidualPercent = DVK_NODATA, m_dFurther = DVK_NODATA;
+    double m_dSecondLevel = DVK_NODATA;
+    // List positions of the min ordinary Fs, max ordinary Pr, min seismic Fs, max seismic Pr arcs.
+    std::array<int, 4> m_nPos{-1, -1, -1, -1};
+};
+
+// Base settings and result lists of one ponding calculation.
+class CTansuiBase {
+public:
+    CTansuiBase() = default;
+    CTansuiBase(const CTansuiBase& o);
+    CTansuiBase& operator=(const CTansuiBase& o);
+    bool operator==(const CTansuiBase& o) const;
+    void SerialBody(CArchive& ar);
+
+    double m_dPlannedFsN = DVK_NODATA, m_dPlannedFsQ = DVK_NODATA; // planned Fs ordinary, seismic
+    double m_dKhUp = DVK_NODATA, m_dKhDown = DVK_NODATA;           // Kh while rising, falling
+    double m_dBackCalc = DVK_NODATA, m_dCorrection = DVK_NODATA;   // reference-water-surface method only
+    int m_nStrataFlag = 0; // non-zero: drawdown rates per stratum property
+    std::vector<std::unique_ptr<CTansuiResult>> m_aUp, m_aDown; // entries may be null
+};
+
+// A characteristic water level (highest, A, B, C, lowest) and what happens at it while the water
+// rises and while it falls.
+struct CTansuiLevel {
+    double dElevation = DVK_NODATA;
+    int nUpChoice = 0;
+    double dUpValue = DVK_NODATA;
+    int nDownChoice = 0;
+    double dDownValue = DVK_NODATA, dDownRest = DVK_NODATA;
+    int nRestClear = 0;
+    void SerialBody(CArchive& ar);
+    bool operator==(const CTansuiLevel&) const = default;
+};
+
+// A stage record of the MS-DOS site format: elevation (m), first code, second length (m), second
+// code, third length (m) and ratio.
+struct CTansuiDosStage {
+    double dElevation = DVK_NODATA;
+    int nCode1 = 0;
+    double dLength2 = 0.0;
+    int nCode2 = 0;
+    double dLength3 = 0.0;
+    double dRatio = 50.0;
+    void SerialBody(CArchive& ar);
+    bool operator==(const CTansuiDosStage&) const = default;
+};
+
+// A residual water-level line: its name and points (m).
+struct CTansuiLine {
+    QString strName;
+    std::vector<QPointF> aPoints;
+    void SerialBody(CArchive& ar);
+    bool operator==(const CTansuiLine&) const = default;
+};
+
+class CTansuiData {
+public:
+    static constexpr int kLevels = 5;     // highest, A, B, C, lowest
+    static constexpr int kDosStages = 5;
+    static constexpr int kPrintItems = 11; // items 1-10 are used
+
+    CTansuiData() = default;
+    CTansuiData(const CTansuiData& o);
+    CTansuiData& operator=(const CTansuiData& o);
+    ~CTansuiData();
+    // Equality of the stored data (conditions, results, print items); run-time links are ignored.
+    bool operator==(const CTansuiData& o) const;
+
+    void Serialize(CArchive& ar);
+    void SerialBody(CArchive& ar);
+
+    // Water-pressure variant 0-5: even codes the reference-water-surface method, odd the fill dam.
+    int GetMethodCode() const { return m_nMethodCode; }
+    void SetMethodCode(int n);
+    BOOL IsTansuiStandardWater() const { return m_nMethodCode % 2 == 0; }
+    BOOL IsTansuiFilldam() const { return m_nMethodCode % 2 == 1; }
+    // Calculation method: 0 residual pore-pressure ratio, 1 residual water-level line.
+    int GetCalcMethod() const { return m_nCalcMethod; }
+    void SetCalcMethod(int n) { m_nCalcMethod = n ? 1 : 0; }
+    // Non-zero when seismic results are present.
+    int IsQuake() const;
+
+    CTansuiBase* GetTansuiBase() { return &m_base; }
+    const CTansuiBase* GetTansuiBase() const { return &m_base; }
+    CTansuiLevel& GetLevel(int i) { return m_aLevel.at(i); }
+
+    // The stage records of the MS-DOS format (stages 1-5 as indices 0-4).
+    const CTansuiDosStage& GetDosStage(int i) const { return m_aDosStage.at(i); }
+    void SetDosStage(int i, const CTansuiDosStage& stage) { m_aDosStage.at(i) = stage; }
+    const std::array<CTansuiDosStage, kDosStages>& GetDosStages() const { return m_aDosStage; }
+    void SetDosStages(const std::array<CTansuiDosStage, kDosStages>& stages) { m_aDosStage = stages; }
+
+    // Level records of the repeated-arc calculation, rising and falling; the lists own them.
+    int GetArrayUpNum() const { return static_cast<int>(m_aArrayUp.size()); }
+    int GetArrayDownNum() const { return static_cast<int>(m_aArrayDown.size()); }
+    CTansui* GetTansuiUp(int i) const;
+    CTansui* GetTansuiDown(int i) const;
+    void AddTansui(BOOL falling, std::unique_ptr<CTansui> level);
+    void ClearTansui();
+
+    // Fills toFill with the data's case at result row `index` of the rising or falling list: its
+    // water level, direction (1 rising, 2 falling) and results. 0 when the row or the case is missing.
+    int GetResultCase(int index, CCase* toFill, BOOL falling) const;
+
+    // Print items 1-10 (1 summary ... 10 slice coordinates); non-zero = print.
+    int IsPrint(int item) const;
+    void SetPrint(int item, int on);
+
+    // Draws the ponding levels of a specified-slip case (nothing while there are no levels).
+    void Draw(QPainter* dc, ViewInf* view, int mode = 0, void* extra = nullptr);
+
+    // Run-time links (not saved): the calculation's case and condition list.
+    CCase* m_pCase = nullptr;
+    CConditionList* m_pConditionList = nullptr;
+
+    int m_nMethodCode = 0;
+    int m_nCalcMethod = 0;
+    std::array<CTansuiLevel, kLevels> m_aLevel;
+    std::array<CTansuiDosStage, kDosStages> m_aDosStage;
+    int m_nNewWater = 0; // residual-line option, 1 = on
+    double m_dRate1 = DVK_NODATA, m_dRate2 = DVK_NODATA;
+    std::array<CTansuiLine, 2> m_aResidualLine;
+    CTansuiBase m_base;
+    std::array<int, kPrintItems> m_nPrint{0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    int m_nResultIndex = -1;  // the result shown
+    int m_nFalling = 0;       // 1 = the falling level
+    int m_nSelectedLevel = -1; // level record picked for the CAD sheet
+    int m_nListSwitch = 0;     // which of the base's level lists it comes from
+    // Display switches, switched around single drawings (not saved).
+    int m_nDrawdownMode = 0;
+    int m_nSpecialLine = 0;
+    int m_nWaterLevelDisplay = 1;
+
+private:
+    std::vector<std::unique_ptr<CTansui>> m_aArrayUp, m_aArrayDown;
+};
+
+class CTansuiArc {
+public:
+    CTansuiArc();
+    ~CTansuiArc();
+
+    // The site file carries this block from version 200 on.
+    static bool HasCaseBlock(int nDocVersion) { return nDocVersion >= 200; }
+
+    void Serialize(CArchive& ar);
+    void Copy(const CTansuiArc* from);
+    bool IsSameData(const CTansuiArc& o) const { return m_data == o.m_data; }
+
+    // Number of level results held (rising and falling).
+    int IsResult() const { return m_data.GetArrayUpNum() + m_data.GetArrayDownNum(); }
+    void ClearResult() { m_data.ClearTansui(); }
+
+    // The calculation mode value (the embedded data's calculation method, 0 or 1).
+    int GetMode() const { return m_data.GetCalcMethod(); }
+    void SetMode(int n) { m_data.SetCalcMethod(n); }
+
+    CTansuiData* GetTansuiData() { return &m_data; }
+    const CTansuiData* GetTansuiData() const { return &m_data; }
+
+    // Paints the levels, water lines and critical arcs of a repeated-arc case.
+    void Draw(QPainter* dc, ViewInf* view, BOOL rightUpper);
+
+    // Link to the arc case and what the impounded-water dialog binds (not saved).
+    CArcCase* m_pArcCase = nullptr;
+    CCase* m_pCase = nullptr;
+    CConditionList* m_pConditionList = nullptr;
+    CCmdTarget* m_pView = nullptr;
+    // 1 from the impounded-water dialog's SetData until that dialog is destroyed: feeds the print kind.
+    int m_nDialogOpen = 0;
+    // Written by the dialog: results exist when either list holds a level.
+    int m_nResultsPresent = 0;
+
+private:
+    CTansuiData m_data;
+};

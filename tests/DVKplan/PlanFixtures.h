@@ -1,0 +1,19 @@
+// Filled planning objects and archive round trips shared by the DVKplan tests.
+#pragma once
+
+#include "MoridokouCheck.h"
+#include "Taisakukou.h"
+
+#include "Archive.h"
+
+#include <QtCore/QByteArray>
+
+#include <functional>
+
+QByteArray StoreBytes(const std::function<void(CArchive&)>& write);
+void LoadBytes(const QByteArray& bytes, const std::function<void(CArchive&)>& read);
+
+// Objects whose every saved member differs from its default; seed varies the values.
+void FillTansuiData(CTansuiData& d, int seed);
+void FillTaisakukou(CTaisakukou& t, int seed);
+void FillCheckSet(CMoridokouCheckDataSet& s, int seed);

@@ -1,0 +1,236 @@
+#include "PlanFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <limits>
+
+namespace {
+
+// A site of three cases as the site file carries it: field 5, field 6, then per case record the
+// impounded-water object (from 200) and the countermeasure object (from 440). Case 0 is the input
+// case; the active case is case 2.
+struct Site {
+    CMoridokouCheckDataSet check;
+    CTansuiArc arcs[3];
+    CTaisakukou works[3];
+};
+
+// Field 6 and the case records, in either direction.
+void CheckSetAndCases(CArchive& ar, Site& s, int v) {
+    s.check.Serialize(ar);
+    for (int i = 0; i < 3; ++i) {
+        if (CTansuiArc::HasCaseBlock(v))
+            s.arcs[i].Serialize(ar);
+        if (CTaisakukou::HasCaseBlock(v))
+            s.works[i].Serialize(ar);
+    }
+}
+
+QByteArray WriteSite(Site& s, int v) {
+    return StoreBytes([&](CArchive& ar) {
+        CTaisakukou::WriteSiteLevel(ar, v, &s.works[2]);
+        CheckSetAndCases(ar, s, v);
+    });
+}
+
+void ReadSite(const QByteArray& bytes, Site& s, int v) {
+    LoadBytes(bytes, [&](CArchive& ar) {
+        std::unique_ptr<CTaisakukou> site = CTaisakukou::ReadSiteLevel(ar);
+        CheckSetAndCases(ar, s, v);
+        CTaisakukou::ApplySiteLevel(v, *site, {&s.works[1], &s.works[2]});
+        EXPECT_EQ(ar.Remaining(), 0);
+    });
+}
+
+class SiteVersions : public ::testing::TestWithParam<int> {};
+
+TEST_P(SiteVersions, BlocksRoundTripAndFieldFiveFollowsTheVersion) {
+    const int v = GetParam();
+    Site written;
+    FillCheckSet(written.check, v);
+    for (int i = 0; i < 3; ++i) {
+        FillTansuiData(*written.arcs[i].GetTansuiData(), 10 * i);
+        FillTaisakukou(written.works[i], 10 * i + 1);
+    }
+    const QByteArray bytes = WriteSite(written, v);
+
+    Site read;
+    ReadSite(bytes, read, v);
+    const CTansuiArc emptyArc;
+    const CTaisakukou emptyWorks;
+    EXPECT_EQ(read.check.Compare(&written.check), 0);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        if (v >= 200) {
+            EXPECT_TRUE(read.arcs[i].IsSameData(written.arcs[i]));
+            EXPECT_EQ(read.arcs[i].IsResult(), 2);
+        } else {
+            EXPECT_TRUE(read.arcs[i].IsSameData(emptyArc));
+        }
+        if (v >= 440) // every case keeps its own works
+            EXPECT_TRUE(read.works[i].IsSameData(written.works[i]));
+        else if (i == 0) // the input case is left out of the copy
+            EXPECT_TRUE(read.works[i].IsSameData(emptyWorks));
+        else // every calculation case gets the active case's works
+            EXPECT_TRUE(read.works[i].IsSameData(written.works[2]));
+    }
+
+    // From 440 on field 5 is an empty object whatever case is active.
+    const QByteArray field5 = StoreBytes([&](CArchive& ar) { CTaisakukou::WriteSiteLevel(ar, v, &written.works[2]); });
+    const QByteArray empty = StoreBytes([&](CArchive& ar) { CTaisakukou::WriteSiteLevel(ar, v, nullptr); });
+    EXPECT_EQ(field5 == empty, v >= 440);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllWrittenVersions, SiteVersions, ::testing::Values(104, 200, 302, 375, 412, 450, 452));
+
+TEST(SiteBlocks, EmptyObjectsRoundTrip) {
+    CTaisakukou works, back;
+    FillTaisakukou(back, 5);
+    const QByteArray bytes = StoreBytes([&](CArchive& ar) { works.Serialize(ar); });
+    LoadBytes(bytes, [&](CArchive& ar) { back.Serialize(ar); });
+    EXPECT_TRUE(back.IsSameData(works));
+    EXPECT_EQ(back.GetTansuiData(), nullptr);
+}
+
+// A block cut short anywhere raises the archive error and leaves the object it was read into as it
+// was: nothing half-read is ever in use.
+TEST(SiteBlocks, TruncatedBlocksThrowAndLeaveTheTargetUnchanged) {
+    CTaisakukou works;
+    FillTaisakukou(works, 3);
+    const QByteArray worksBytes = StoreBytes([&](CArchive& ar) { works.Serialize(ar); });
+    CMoridokouCheckDataSet check;
+    FillCheckSet(check, 1);
+    const QByteArray checkBytes = StoreBytes([&](CArchive& ar) { check.Serialize(ar); });
+    CTansuiArc arc;
+    FillTansuiData(*arc.GetTansuiData(), 2);
+    const QByteArray arcBytes = StoreBytes([&](CArchive& ar) { arc.Serialize(ar); });
+
+    CTaisakukou target, targetBefore;
+    FillTaisakukou(target, 7);
+    FillTaisakukou(targetBefore, 7);
+    for (int n = 0; n < worksBytes.size(); ++n) {
+        EXPECT_THROW(LoadBytes(worksBytes.left(n), [&](CArchive& ar) { target.Serialize(ar); }), CArchiveException)
+            << n;
+        ASSERT_TRUE(target.IsSameData(targetBefore)) << n;
+    }
+    CMoridokouCheckDataSet checkTarget, fresh;
+    for (int n = 0; n < checkBytes.size(); ++n) {
+        EXPECT_THROW(LoadBytes(checkBytes.left(n), [&](CArchive& ar) { checkTarget.Serialize(ar); }),
+                     CArchiveException);
+        ASSERT_EQ(checkTarget.Compare(&fresh), 0);
+    }
+    CTansuiArc arcTarget;
+    for (int n = 0; n < arcBytes.size(); ++n) {
+        EXPECT_THROW(LoadBytes(arcBytes.left(n), [&](CArchive& ar) { arcTarget.Serialize(ar); }), CArchiveException);
+        ASSERT_EQ(arcTarget.IsResult(), 0);
+    }
+}
+
+// Patched values at known offsets: an unknown layout, an impossible count, an enumeration out of
+// range and a value that is not a number are each refused with their cause.
+TEST(SiteBlocks, DamagedValuesAreRefusedWithTheirCause) {
+    CMoridokouCheckDataSet check;
+    const QByteArray good = StoreBytes([&](CArchive& ar) { check.Serialize(ar); });
+    auto causeOf = [](const QByteArray& bytes, auto&& read) {
+        try {
+            LoadBytes(bytes, read);
+        } catch (const CArchiveException& e) {
+            return static_cast<int>(e.m_cause);
+        }
+        return -1;
+    };
+    auto readCheck = [](CArchive& ar) { CMoridokouCheckDataSet().Serialize(ar); };
+    auto patched = [&](int offset, int32_t value) {
+        QByteArray b = good;
+        std::memcpy(b.data() + offset, &value, 4);
+        return b;
+    };
+    // Layout: 4 bytes, three empty strings (1 byte each), item count at offset 7, first answer at 11.
+    EXPECT_EQ(causeOf(good, readCheck), -1);
+    EXPECT_EQ(causeOf(patched(0, 2), readCheck), CArchiveException::badSchema);
+    EXPECT_EQ(causeOf(patched(0, 0), readCheck), CArchiveException::badSchema);
+    EXPECT_EQ(causeOf(patched(7, 1000000), readCheck), CArchiveException::badLength);
+    EXPECT_EQ(causeOf(patched(7, 26), readCheck), CArchiveException::badData);
+    EXPECT_EQ(causeOf(patched(11, 3), readCheck), CArchiveException::badData);
+
+    // A NaN where a ponding level's elevation stands (layout, method code, calculation method).
+    CTansuiData data;
+    QByteArray bytes = StoreBytes([&](CArchive& ar) { data.Serialize(ar); });
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    std::memcpy(bytes.data() + 12, &nan, 8);
+    EXPECT_EQ(causeOf(bytes, [](CArchive& ar) { CTansuiData().Serialize(ar); }), CArchiveException::badData);
+}
+
+TEST(Copies, CopyAllCopiesTheDataButNotTheRunningState) {
+    CTaisakukou from, to;
+    FillTaisakukou(from, 4);
+    ASSERT_TRUE(from.State().Start(12));
+    from.State().SetDisplay(true);
+    from.State().m_nEditing = 1;
+    int docA = 0, docB = 0; // stand-ins for the two documents' cases
+    CCase* caseA = reinterpret_cast<CCase*>(&docA);
+    CCase* caseB = reinterpret_cast<CCase*>(&docB);
+    from.BindDocument(caseA, nullptr);
+    to.BindDocument(caseB, nullptr);
+    to.CopyAll(&from);
+    EXPECT_TRUE(to.IsSameData(from));
+    // The blocks keep pointing at their own document's case, never at the source's.
+    EXPECT_EQ(to.GetTakuchiData()->m_pCase, caseB);
+    EXPECT_EQ(to.GetTansuiData()->m_pCase, nullptr);
+    to.BindDocument(caseA, nullptr);
+    EXPECT_EQ(to.GetTakuchiData()->m_pCase, caseB);
+    EXPECT_EQ(to.GetTansuiData()->m_pCase, caseA);
+    EXPECT_EQ(to.GetMethod(), -1);
+    EXPECT_FALSE(to.State().GetDisplay());
+    EXPECT_EQ(to.State().m_nEditing, 0);
+    // The copy is deep: changing the source leaves it alone.
+    from.GetTansuiData()->GetTansuiBase()->m_aUp.clear();
+    from.GetTakuchiData()->ClearResult();
+    EXPECT_EQ(to.GetTansuiData()->GetTansuiBase()->m_aUp.size(), 2u);
+    EXPECT_EQ(to.GetTakuchiData()->GetResultCount(), 3);
+
+    // The copy for a case the library asks for leaves the ponding data out.
+    CTaisakukou added;
+    FillTaisakukou(from, 4);
+    added.CopyAllFromAddCase(&from);
+    EXPECT_EQ(added.GetTansuiData(), nullptr);
+    EXPECT_EQ(*added.GetTakuchiData(), *from.GetTakuchiData());
+    EXPECT_EQ(added.m_strCaseName, from.m_strCaseName);
+}
+
+TEST(Copies, CheckSetCompareSeesAnswersButNotRegisteredTexts) {
+    CMoridokouCheckDataSet a, b;
+    FillCheckSet(a, 2);
+    b.CopyData(&a);
+    EXPECT_EQ(b.Compare(&a), 0);
+    b.m_aRegistered[0] << QStringLiteral("安定計算式A");
+    EXPECT_EQ(b.Compare(&a), 0);
+    b.GetAt(26)->m_nAnswer = (b.GetAt(26)->m_nAnswer + 1) % 3;
+    EXPECT_NE(b.Compare(&a), 0);
+    // Pages 0-4 start at items 0, 5, 8, 11, 19.
+    EXPECT_EQ(a.GetSize(), 27);
+    for (auto [page, first] : {std::pair{0, 0}, {1, 5}, {2, 8}, {3, 11}, {4, 19}, {5, -1}})
+        EXPECT_EQ(a.FindIdOnPage(page), first) << page;
+}
+
+TEST(Copies, TansuiArcCopyKeepsItsOwnLinksAndClearResultEmptiesBothLists) {
+    CTansuiArc from, to;
+    FillTansuiData(*from.GetTansuiData(), 1);
+    int caseTag = 0;
+    to.GetTansuiData()->m_pCase = reinterpret_cast<CCase*>(&caseTag);
+    to.Copy(&from);
+    EXPECT_TRUE(to.IsSameData(from));
+    EXPECT_EQ(to.GetTansuiData()->m_pCase, reinterpret_cast<CCase*>(&caseTag));
+    EXPECT_EQ(to.GetMode(), 1);
+    EXPECT_EQ(to.IsResult(), 2);
+    to.ClearResult();
+    to.ClearResult();
+    EXPECT_EQ(to.IsResult(), 0);
+    // A fresh data object carries the MS-DOS defaults: ratio 50, no elevation, lengths and codes 0.
+    const CTansuiData fresh;
+    const CTansuiDosStage& st = fresh.GetDosStage(4);
+    EXPECT_EQ(st, (CTansuiDosStage{DVK_NODATA, 0, 0.0, 0, 0.0, 50.0}));
+}
+
+} // namespace
