@@ -1,0 +1,73 @@
+// Critical-circle search of ACADS problem 1(a): 21 x 21 centres x 11 depths (4851 trial circles),
+// simplified Bishop at 25 slices, on one thread and on all cores; with and without the refinement.
+#include "BenchmarkSections.h"
+
+#include <RepeatEngine.h>
+#include <RepeatSearch.h>
+
+#include <benchmark/benchmark.h>
+
+#include <thread>
+
+namespace {
+
+struct Fixture {
+    std::shared_ptr<CSearchContext> ctx;
+    SearchConstraints k;
+    ArcSetSpec spec;
+    Fixture() {
+        auto sec = std::make_shared<CCalcSection>(bench::MakeSection("acads-1a"));
+        sec->Prepare();
+        CCalcParams p;
+        p.nCalcKind = 4;
+        p.nSliceCount = 25;
+        ctx = MakeSearchContext(sec, p);
+        k.ground = ctx->ground;
+        k.bRangeY = true;
+        k.yMin = 20.0;
+        k.yMax = 1e6;
+        spec.nKind = 1;
+        spec.xs = 22.8, spec.xe = 43.7, spec.xp = (43.7 - 22.8) / 20;
+        spec.ys = 42.3, spec.ye = 62.6, spec.yp = (62.6 - 42.3) / 20;
+        spec.ss = 0.0, spec.se = 15.0, spec.sp = 1.5;
+    }
+};
+
+const Fixture& F() {
+    static const Fixture f;
+    return f;
+}
+
+void Search(benchmark::State& state, bool refine) {
+    const int threads = static_cast<int>(state.range(0));
+    SearchOptions opt;
+    opt.nThreads = threads;
+    opt.bRefine = refine;
+    SearchOutcome o;
+    for (auto _ : state) {
+        o = RunSearch(F().spec, F().k, F().ctx->factory, opt, nullptr);
+        benchmark::DoNotOptimize(o.nEvaluated);
+    }
+    int generated = 0;
+    for (const CentreResult& c : o.main.centres)
+        generated += static_cast<int>(c.arcs.size()) + c.nFiltered + c.nFailed;
+    state.counters["circles"] = generated;
+    state.counters["computed"] = o.nEvaluated;
+    state.counters["threads"] = threads;
+    // Wall time per computed circle.
+    state.counters["per_circle"] = benchmark::Counter(o.nEvaluated, benchmark::Counter::kIsIterationInvariantRate |
+                                                                      benchmark::Counter::kInvert);
+    state.counters["Fs"] = o.bRefined ? o.refined.v.fs : 0.0;
+}
+
+void BM_SearchGrid(benchmark::State& s) { Search(s, false); }
+void BM_SearchRefined(benchmark::State& s) { Search(s, true); }
+
+const int kAll = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+
+} // namespace
+
+BENCHMARK(BM_SearchGrid)->Arg(1)->Arg(2)->Arg(4)->Arg(kAll)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SearchRefined)->Arg(1)->Arg(kAll)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+BENCHMARK_MAIN();

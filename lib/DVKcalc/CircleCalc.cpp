@@ -1,0 +1,52 @@
+#include "CircleCalc.h"
+
+#include <cmath>
+
+CCircleCalc::CCircleCalc(const CCalcSection& section, const CCalcParams& params)
+    : m_sec(section), m_params(params) {
+    m_aSlices.reserve(256);
+    m_scratch.aX.reserve(256);
+    m_scratch.aStruct.reserve(256);
+}
+
+int CCircleCalc::Evaluate(double xc, double yc, double r, CCircleResult& out, int strengthType) {
+    out = CCircleResult();
+    m_circle.SetCircle(xc, yc, r, strengthType);
+    int code = dvkcalc::BuildSlices(m_sec, m_circle, m_params, m_aSlices, m_scratch, m_info);
+    if (code == dvkcalc::SLICE_OK && m_info.bMissingRev)
+        code = dvkcalc::SLICE_NO_SPECIFIED;
+    out.dXLeft = m_info.xLeft;
+    out.dXRight = m_info.xRight;
+    out.dYLeft = m_info.yLeft;
+    out.dYRight = m_info.yRight;
+    out.dLength = m_info.dLength;
+    out.dMaxDepth = m_info.dMaxDepth;
+    if (code != dvkcalc::SLICE_OK) {
+        m_nSlices = 0;
+        out.nCode = code;
+        return code;
+    }
+    m_nSlices = (int)m_aSlices.size();
+    out.nSlices = m_nSlices;
+    dvkcalc::CMethodResult mr;
+    dvkcalc::ComputeMethod(m_params, m_aSlices.data(), m_nSlices, m_info, mr);
+    out.dF0 = mr.dF0;
+    const dvkcalc::CStateResult& n = mr.st[0];
+    const dvkcalc::CStateResult& q = mr.st[1];
+    out.dFsN = n.dFs;
+    out.dPrN = n.dPr;
+    out.dSN = n.dS;
+    out.dTN = n.dT + n.dTe;
+    out.dFsQ = q.dFs;
+    out.dPrQ = q.dPr;
+    out.dSQ = q.dS;
+    out.dTQ = q.dT + q.dTe;
+    bool ok = (!n.bComputed || IsValidValue(n.dFs)) && (!q.bComputed || IsValidValue(q.dFs));
+    out.nCode = ok ? 0 : dvkcalc::SLICE_NOT_MADE;
+    return out.nCode;
+}
+
+int CCircleCalc::Reverse(double fs0, double& C0, double& tanPhi0) {
+    return dvkcalc::ReverseIntercepts(m_params, m_aSlices.data(), m_nSlices, m_info,
+                                      m_params.nQuake == 2 ? 1 : 0, fs0, C0, tanPhi0);
+}

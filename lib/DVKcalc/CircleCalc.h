@@ -1,0 +1,53 @@
+// CCircleCalc: safety factor of one trial circle, the unit of work of the critical-circle searches.
+//
+// One object per thread: it borrows a prepared, read-only section and keeps its own copy of the
+// calculation parameters and its own slice buffers, which grow once and are reused for every circle, so
+// Evaluate() does not allocate. The circle (centre Xc, Yc, radius R in m) is cut with the ground; its base
+// strength type is CCalcParams-independent and given per call (2 "地層値" by default).
+#pragma once
+
+#include "SliceEngine.h"
+
+#include <span>
+
+struct CCircleResult {
+    int nCode = 0;               // 0 computed; otherwise a SLICE_ code (8: no sliding mass or no Fs)
+    double dFsN = DVK_NODATA, dFsQ = DVK_NODATA;
+    double dPrN = DVK_NODATA, dPrQ = DVK_NODATA;
+    double dSN = 0.0, dTN = 0.0; // ΣS, Σ(T) ordinary
+    double dSQ = 0.0, dTQ = 0.0; // ΣSe, Σ(T + Te) seismic
+    double dXLeft = 0.0, dXRight = 0.0; // where the circle meets the ground
+    double dYLeft = 0.0, dYRight = 0.0;
+    double dLength = 0.0;        // slip length Σ l
+    double dMaxDepth = 0.0;      // greatest depth of the circle below the ground
+    double dF0 = 1.0;
+    int nSlices = 0;
+};
+
+class CCircleCalc {
+public:
+    CCircleCalc(const CCalcSection& section, const CCalcParams& params);
+
+    // Slices and computes the circle. Returns out.nCode.
+    int Evaluate(double xc, double yc, double r, CCircleResult& out, int strengthType = 2);
+
+    // Back-calculation intercepts of the last evaluated circle at the assumed safety factor fs0 in the
+    // state of the parameters' seismic mode (2: seismic, otherwise ordinary): C0 (tan phi = 0) and
+    // tanPhi0 (C = 0) of the slices whose strength is back-calculated. Returns 1, or 0 when none varies.
+    int Reverse(double fs0, double& C0, double& tanPhi0);
+
+    // Slices of the last successful Evaluate (empty after a failed one).
+    std::span<const CSliceCore> Slices() const { return {m_aSlices.data(), (size_t)m_nSlices}; }
+    const dvkcalc::CSurfaceInfo& Info() const { return m_info; }
+    const CCalcParams& Params() const { return m_params; }
+    CCalcParams& ParamsRef() { return m_params; }
+
+private:
+    const CCalcSection& m_sec;
+    CCalcParams m_params;
+    CCalcSlipSurface m_circle;
+    std::vector<CSliceCore> m_aSlices; // grows only; m_nSlices are valid
+    int m_nSlices = 0;
+    dvkcalc::CSliceScratch m_scratch;
+    dvkcalc::CSurfaceInfo m_info;
+};

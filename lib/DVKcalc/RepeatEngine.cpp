@@ -1,0 +1,81 @@
+#include "RepeatEngine.h"
+
+#include "CircleCalc.h"
+
+#include <cmath>
+
+namespace {
+
+class CEngineEvaluator : public ICircleEvaluator {
+public:
+    CEngineEvaluator(std::shared_ptr<const CCalcSection> section, const CCalcParams& params, int strengthType,
+                     double assumedFs)
+        : m_pSection(std::move(section)), m_calc(*m_pSection, params), m_nStrength(strengthType),
+          m_dAssumedFs(assumedFs) {}
+
+    bool Evaluate(const TrialCircle& c, const SlipArc&, CircleValues& v) override {
+        CCircleResult r;
+        if (m_calc.Evaluate(c.xc, c.yc, c.r, r, m_nStrength) != 0)
+            return false;
+        const CCalcParams& p = m_calc.Params();
+        if (p.IsOrdinaryComputed()) {
+            v.fs = r.dFsN;
+            v.pr = r.dPrN;
+            v.sumS = r.dSN;
+            v.sumT = r.dTN;
+        }
+        if (p.IsSeismicComputed()) {
+            v.fsSeismic = r.dFsQ;
+            v.prSeismic = r.dPrQ;
+            v.sumSSeismic = r.dSQ;
+            v.sumTSeismic = r.dTQ;
+        }
+        v.slipLength = r.dLength;
+        const double dx = r.dXRight - r.dXLeft;
+        double c0 = 0.0, tan0 = 0.0;
+        if (IsValidValue(m_dAssumedFs) && m_calc.Reverse(m_dAssumedFs, c0, tan0) == 1) {
+            v.c0 = c0;
+            v.tanPhi0 = tan0;
+        }
+        v.meanSlope = dx > 0.0 ? std::atan(std::fabs(r.dYRight - r.dYLeft) / dx) * 180.0 / 3.1415926536 : DVK_NODATA;
+        return true;
+    }
+
+private:
+    std::shared_ptr<const CCalcSection> m_pSection; // keeps the section alive as long as the evaluator
+    CCircleCalc m_calc;
+    int m_nStrength;
+    double m_dAssumedFs;
+};
+
+} // namespace
+
+void ApplyKeyToParams(const CRepeateKey& key, CCalcParams& params) {
+    params.nCalcKind = key.m_nFormula;
+    params.bEnableU = key.m_nPoreWater != 0;
+    params.nQuake = key.m_nQuake;
+    params.dKh = IsValidValue(key.m_dKh) ? key.m_dKh : 0.0;
+    params.dPlanFsN = key.m_dPlanFsN;
+    params.dPlanFsQ = key.m_dPlanFsQ;
+}
+
+std::shared_ptr<CSearchContext> MakeSearchContext(std::shared_ptr<const CCalcSection> section,
+                                                  const CCalcParams& params, int strengthType, int nThreads,
+                                                  double assumedFs) {
+    auto ctx = std::make_shared<CSearchContext>();
+    ctx->nThreads = nThreads;
+    if (!section)
+        return ctx;
+    for (const dvkcalc::CDPoint2& p : section->GetGround())
+        ctx->ground.push_back({p.x, p.y});
+    for (int i = 0; i < section->GetStratumCount(); ++i) {
+        RepPolyline poly;
+        for (const dvkcalc::CDPoint2& p : section->GetStratum(i).aPolygon)
+            poly.push_back({p.x, p.y});
+        ctx->stratumPolygons.push_back(std::move(poly));
+    }
+    ctx->factory = [section, params, strengthType, assumedFs] {
+        return std::make_unique<CEngineEvaluator>(section, params, strengthType, assumedFs);
+    };
+    return ctx;
+}

@@ -1,0 +1,24 @@
+// The calculation engine behind the critical-circle search: a search context whose evaluator slices
+// and computes each trial circle with CCircleCalc (one per thread) on a prepared section, with the
+// case's calculation kind, seismic mode and the strength type of the searches. The ground of the
+// context is the section's ground line, its stratum polygons those of the section by stratum index
+// (so the non-passing strata of an arc case refer to them).
+#pragma once
+
+#include "ArcSet.h"
+#include "RepeateKey.h"
+#include "CalcParams.h"
+#include "CalcSection.h"
+
+#include <memory>
+
+// The key's calculation settings in the engine's parameters: formula id as the calculation kind, pore
+// pressure, seismic mode, Kh and the planned safety factors.
+void ApplyKeyToParams(const CRepeateKey& key, CCalcParams& params);
+
+// section must be prepared (CCalcSection::Prepare); it is shared by the evaluators. With a valid
+// assumedFs every circle also gets the back-calculation intercepts C0 and tan phi0 of the strata marked
+// for back-calculation (CCalcStratum::bGyaku).
+std::shared_ptr<CSearchContext> MakeSearchContext(std::shared_ptr<const CCalcSection> section,
+                                                  const CCalcParams& params, int strengthType = 2,
+                                                  int nThreads = 0, double assumedFs = DVK_NODATA);

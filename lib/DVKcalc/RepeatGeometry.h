@@ -1,0 +1,56 @@
+// Geometry of the trial circles of the critical-circle search: where a circle's slip arc meets the
+// ground, how deep it goes, and whether it crosses a line segment or enters a polygon. The slip arc
+// of a circle (centre xc, yc, radius r, metres) is the lower half-circle y = yc - sqrt(r² - (x - xc)²)
+// between its outermost crossings xl < xr with the ground surface. All tests are exact (no sampling).
+#pragma once
+
+#include <vector>
+
+struct RepPoint {
+    double x = 0.0;
+    double y = 0.0;
+};
+using RepPolyline = std::vector<RepPoint>;
+
+struct TrialCircle {
+    double xc = 0.0;
+    double yc = 0.0;
+    double r = 0.0;
+};
+
+// The slip arc of a circle: its ends on the ground and its greatest depth below the ground.
+struct SlipArc {
+    double xl = 0.0;
+    double xr = 0.0;
+    double yl = 0.0;
+    double yr = 0.0;
+    double depth = 0.0;
+};
+
+namespace RepGeom {
+
+// y of the lower half-circle at x (x must lie within [xc - r, xc + r]).
+double ArcY(const TrialCircle& c, double x);
+
+// Ground elevation at x on a polyline ordered left to right; false outside its x range.
+bool GroundY(const RepPolyline& ground, double x, double& y);
+
+// The slip arc of the circle on the ground; false when the lower half-circle does not cut the ground
+// twice (at two distinct x).
+bool FindSlipArc(const TrialCircle& c, const RepPolyline& ground, SlipArc& arc);
+
+// Does the slip arc cross or touch the segment a-b?
+bool ArcCrossesSegment(const TrialCircle& c, const SlipArc& arc, RepPoint a, RepPoint b);
+
+// Does some stretch of the slip arc lie strictly inside the closed polygon (touching its boundary
+// does not count)?
+bool ArcEntersPolygon(const TrialCircle& c, const SlipArc& arc, const RepPolyline& polygon);
+
+// Point strictly inside a closed polygon (points on the boundary, within 1e-9 m, are outside).
+bool PointInPolygon(const RepPolyline& polygon, RepPoint p);
+
+// The circle through a and b of radius r whose centre lies above the chord (the one whose lower arc
+// passes both points); false when the points are farther apart than 2r or coincide.
+bool CircleThroughTwoPoints(RepPoint a, RepPoint b, double r, TrialCircle& out);
+
+} // namespace RepGeom

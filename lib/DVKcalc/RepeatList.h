@@ -1,0 +1,79 @@
+// CRepeatList: the site's repeated-arc settings: centre ranges, pass lines and no-pass lines (the
+// candidates for non-passing strata are the stratum polygons of the active topography, by index). It
+// knows the active case and arc case and answers, for an arc case, its centre range and the pass
+// lines, no-pass lines and non-passing strata it uses (a null arc case means the active one).
+#pragma once
+
+#include "ArcSet.h"
+
+#include <DvkTypes.h>
+
+#include <QtCore/QString>
+
+#include <memory>
+#include <vector>
+
+class CArchive;
+class CArcCase;
+class CCase;
+
+class CRepeatList {
+public:
+    CRepeatList() = default;
+    CRepeatList(const CRepeatList&) = delete;
+    CRepeatList& operator=(const CRepeatList&) = delete;
+
+    void SetActiveArcCase(CArcCase* arcCase) { m_pActiveArcCase = arcCase; }
+    CArcCase* GetActiveArcCase() const { return m_pActiveArcCase; }
+    void SetActiveCase(CCase* pCase) { m_pActiveCase = pCase; }
+    CCase* GetActiveCase() const { return m_pActiveCase; }
+    void SetShowResult(BOOL on) { m_bShowResult = on; }
+    BOOL IsShowResult() const { return m_bShowResult; }
+
+    // New settings; each returns the new index (-1 when it cannot) and becomes the current setting.
+    int AddArc(int method);
+    int AddPassLine();
+    int AddNotLine();
+    int m_nCurKind = -1;
+    int m_nCurIndex = -1;
+    BOOL m_bRangeEditing = FALSE;
+
+    // Settings by kind (0 centre range, 1 no-pass line, 3 pass line).
+    int GetSize(int kind) const;
+    CArcSet* GetSettingObjectPtr(int kind, int index) const;
+    CArcSetRadius* GetArcSet(int index) const;
+    // Takes a setting out of its list (the caller then removes the index from every arc case).
+    std::unique_ptr<CArcSet> RemoveSetting(int kind, int index);
+    void RenameRepSet(int kind, int index, const QString& name);
+    int GetArcSetCount() const { return GetSize(CArcSet::kindArc); }
+    // Number of stratum polygons of the active topography (candidates for non-passing strata).
+    void SetTopographStratumCount(int n) { m_nStrata = n < 0 ? 0 : n; }
+    int GetTopographStratumCount() const { return m_nStrata; }
+
+    // The centre range set in the arc case, or null.
+    CArcSetRadius* GetActiveArcset(const CArcCase* arcCase) const;
+    int GetActiveArcsetIndex(const CArcCase* arcCase) const;
+    int GetActiveNotStratumSize(const CArcCase* arcCase = nullptr) const;
+    int GetActiveNotStratum(int i, const CArcCase* arcCase = nullptr) const; // polygon index, -1 none
+    int GetActivePassLineSize(const CArcCase* arcCase = nullptr) const;
+    CArcNotLine* GetActivePassLine(int i, const CArcCase* arcCase = nullptr) const;
+    int GetActiveNotLineSize(const CArcCase* arcCase = nullptr) const;
+    CArcNotLine* GetActiveNotLine(int i, const CArcCase* arcCase = nullptr) const;
+    // The results of the arc case's active centre range, one record per searched arc.
+    void GetActiveResult(CArcCase* arcCase, std::vector<CRepMeshPoint*>& out) const;
+
+    // Reads into a fresh list; a damaged block throws and leaves this list as it was.
+    void Serialize(CArchive& ar);
+
+private:
+    const CArcCase* Resolve(const CArcCase* arcCase) const { return arcCase ? arcCase : m_pActiveArcCase; }
+    std::vector<CArcNotLine*> ActiveLines(int kind, const CArcCase* arcCase) const;
+
+    std::vector<std::unique_ptr<CArcSetRadius>> m_aArcs;
+    std::vector<std::unique_ptr<CArcNotLine>> m_aPassLines;
+    std::vector<std::unique_ptr<CArcNotLine>> m_aNotLines;
+    int m_nStrata = 0;
+    CArcCase* m_pActiveArcCase = nullptr;
+    CCase* m_pActiveCase = nullptr;
+    BOOL m_bShowResult = FALSE;
+};

@@ -1,0 +1,454 @@
+#include "RepeatSearch.h"
+
+#include <algorithm>
+#include <cmath>
+#include <thread>
+
+namespace {
+
+bool Valid(double v) { return IsRepValue(v); }
+bool Valid(RepPoint p) { return Valid(p.x) && Valid(p.y); }
+bool ValidRange(double s, double e, double p) { return Valid(s) && Valid(e) && Valid(p) && p > 0.0 && e >= s; }
+
+class FunctionEvaluator : public ICircleEvaluator {
+public:
+    explicit FunctionEvaluator(std::function<bool(const TrialCircle&, const SlipArc&, CircleValues&)> fn)
+        : m_fn(std::move(fn)) {}
+    bool Evaluate(const TrialCircle& c, const SlipArc& arc, CircleValues& out) override { return m_fn(c, arc, out); }
+
+private:
+    std::function<bool(const TrialCircle&, const SlipArc&, CircleValues&)> m_fn;
+};
+
+// Filters and computes one circle; false when it was dropped or failed (counted in the centre).
+bool TryCircle(const TrialCircle& c, const SearchConstraints& k, ICircleEvaluator& ev, SearchArcResult& out,
+               CentreResult* counts) {
+    SlipArc arc;
+    if (CheckCircle(c, k, arc) != circleOk) {
+        if (counts)
+            ++counts->nFiltered;
+        return false;
+    }
+    CircleValues v;
+    if (!ev.Evaluate(c, arc, v)) {
+        if (counts)
+            ++counts->nFailed;
+        return false;
+    }
+    out.circle = c;
+    out.arc = arc;
+    out.v = v;
+    return true;
+}
+
+void EvalCentre(const CSearchPlan& plan, const SearchConstraints& k, ICircleEvaluator& ev,
+                const SearchOptions& opt, int i, CentreResult& out) {
+    plan.Centre(i, out.x, out.y);
+    for (double s : plan.Params(i)) {
+        TrialCircle c;
+        if (!plan.MakeCircle(out.x, out.y, s, c)) {
+            ++out.nFiltered;
+            continue;
+        }
+        SearchArcResult r;
+        if (!TryCircle(c, k, ev, r, &out))
+            continue;
+        r.s = s;
+        out.arcs.push_back(r);
+        const int n = static_cast<int>(out.arcs.size()) - 1;
+        if (HasTargetValue(r.v, opt) && (out.iBest < 0 || IsBetter(r.v, out.arcs[out.iBest].v, opt)))
+            out.iBest = n;
+    }
+}
+
+// Computes every centre of the plan on nThreads threads (the caller being one of them).
+// false when cancelled.
+bool RunGrid(const CSearchPlan& plan, const SearchConstraints& k,
+             std::vector<std::unique_ptr<ICircleEvaluator>>& evs, const SearchOptions& opt,
+             CSearchFeedback* feedback, GridOutcome& out, int& nEvaluated) {
+    const int n = plan.CentreCount();
+    out.spec = plan.Spec();
+    out.nx = plan.Nx();
+    out.ny = plan.Ny();
+    out.centres.assign(static_cast<size_t>(n), CentreResult{});
+    out.iBest = -1;
+    std::atomic<int> next{0}, done{0};
+    std::atomic<bool> stop{false};
+    auto cancelled = [&] { return stop.load(std::memory_order_relaxed) || (feedback && feedback->IsCancelled()); };
+    auto work = [&](int t) {
+        while (!cancelled()) {
+            const int i = next.fetch_add(1, std::memory_order_relaxed);
+            if (i >= n)
+                return;
+            EvalCentre(plan, k, *evs[static_cast<size_t>(t)], opt, i, out.centres[static_cast<size_t>(i)]);
+            done.fetch_add(1, std::memory_order_relaxed);
+        }
+    };
+    const int nThreads = std::max(1, std::min(static_cast<int>(evs.size()), n));
+    {
+        std::vector<std::jthread> workers;
+        for (int t = 1; t < nThreads; ++t)
+            workers.emplace_back(work, t);
+        while (!cancelled()) {
+            const int i = next.fetch_add(1, std::memory_order_relaxed);
+            if (i >= n)
+                break;
+            EvalCentre(plan, k, *evs[0], opt, i, out.centres[static_cast<size_t>(i)]);
+            const int d = done.fetch_add(1, std::memory_order_relaxed) + 1;
+            if (feedback && feedback->onProgress && !feedback->onProgress(d, n))
+                stop.store(true);
+        }
+    } // joins the workers
+    if (!cancelled() && feedback && feedback->onProgress && !feedback->onProgress(n, n))
+        stop.store(true);
+    if (cancelled())
+        return false;
+    // Reductions in grid order: identical for any thread count.
+    for (int i = 0; i < n; ++i) {
+        const CentreResult& c = out.centres[static_cast<size_t>(i)];
+        nEvaluated += static_cast<int>(c.arcs.size()) + c.nFailed;
+        if (c.iBest < 0)
+            continue;
+        if (out.iBest < 0 ||
+            IsBetter(c.arcs[static_cast<size_t>(c.iBest)].v,
+                     out.centres[static_cast<size_t>(out.iBest)].arcs[static_cast<size_t>(
+                         out.centres[static_cast<size_t>(out.iBest)].iBest)].v,
+                     opt))
+            out.iBest = i;
+    }
+    return true;
+}
+
+const SearchArcResult* BestOf(const GridOutcome& g) {
+    if (g.iBest < 0)
+        return nullptr;
+    const CentreResult& c = g.centres[static_cast<size_t>(g.iBest)];
+    return &c.arcs[static_cast<size_t>(c.iBest)];
+}
+
+// The centre range moved so that the best centre of g is no longer on the border in the
+// directions where it was.
+bool TraceSpec(const GridOutcome& g, ArcSetSpec& next) {
+    if (g.iBest < 0 || g.spec.nKind == 3)
+        return false;
+    const int ix = g.iBest % g.nx, iy = g.iBest / g.nx;
+    next = g.spec;
+    next.nHalfPitch = 0; // the pitch is already the grid's
+    bool moved = false;
+    if (g.nx > 1 && (ix == 0 || ix == g.nx - 1)) {
+        const double x = g.spec.xs + ix * g.spec.xp;
+        next.xs = x - ((g.nx - 1) / 2) * g.spec.xp;
+        next.xe = next.xs + (g.nx - 1) * g.spec.xp;
+        moved = true;
+    }
+    if (g.ny > 1 && (iy == 0 || iy == g.ny - 1)) {
+        const double y = g.spec.ys + iy * g.spec.yp;
+        next.ys = y - ((g.ny - 1) / 2) * g.spec.yp;
+        next.ye = next.ys + (g.ny - 1) * g.spec.yp;
+        moved = true;
+    }
+    return moved;
+}
+
+// Compass search in the parameter space of the kind, inside the searched ranges. For kind 0 the third
+// coordinate is the elevation of the circle's bottom (yc - r) rather than the radius, so that the ridge
+// of circles tangent to a level (the toe-tangent minimum) lies along an axis of the search.
+void Refine(const CSearchPlan& plan, const SearchConstraints& k, ICircleEvaluator& ev, const SearchOptions& opt,
+            const SearchArcResult& start, double x0, double y0, const RepPoint& lo, const RepPoint& hi,
+            double sLo, double sHi, SearchOutcome& out) {
+    const ArcSetSpec& sp = plan.Spec();
+    const bool bottom = sp.nKind == 0;
+    double p[3] = {x0, y0, bottom ? y0 - start.s : start.s};
+    const bool freeDim[3] = {plan.FreeX(), plan.FreeX(), plan.FreeS()};
+    double step[3] = {0.5 * sp.xp, 0.5 * sp.yp, 0.5 * sp.sp};
+    const double lower[3] = {lo.x, lo.y, bottom ? -1e300 : sLo}, upper[3] = {hi.x, hi.y, bottom ? 1e300 : sHi};
+    // The circle of a point of the search space and its third parameter.
+    auto circleAt = [&](const double q[3], TrialCircle& c, double& s) {
+        s = bottom ? q[1] - q[2] : q[2];
+        if (bottom && (s < sLo - 1e-9 || s > sHi + 1e-9))
+            return false;
+        return plan.MakeCircle(q[0], q[1], s, c);
+    };
+    double tol = 1e30;
+    for (int d = 0; d < 3; ++d)
+        if (freeDim[d] && step[d] > 0.0)
+            tol = std::min(tol, step[d]);
+    tol = std::max(tol * 1e-4, 1e-6);
+    SearchArcResult cur = start;
+    int evals = 0;
+    constexpr int kMaxEvals = 1500;
+    while (evals < kMaxEvals) {
+        bool anyStep = false;
+        for (int d = 0; d < 3; ++d)
+            anyStep |= freeDim[d] && step[d] > tol;
+        if (!anyStep)
+            break;
+        SearchArcResult bestCand;
+        double bestP[3] = {0, 0, 0};
+        bool found = false;
+        for (int d = 0; d < 3; ++d) {
+            if (!freeDim[d] || !(step[d] > tol))
+                continue;
+            for (int sgn : {-1, 1}) {
+                double q[3] = {p[0], p[1], p[2]};
+                q[d] += sgn * step[d];
+                if (q[d] < lower[d] - 1e-9 || q[d] > upper[d] + 1e-9)
+                    continue;
+                TrialCircle c;
+                double s = 0.0;
+                if (!circleAt(q, c, s))
+                    continue;
+                SearchArcResult r;
+                ++evals;
+                if (!TryCircle(c, k, ev, r, nullptr) || !HasTargetValue(r.v, opt))
+                    continue;
+                r.s = s;
+                if (IsBetter(r.v, (found ? bestCand : cur).v, opt)) {
+                    bestCand = r;
+                    std::copy(q, q + 3, bestP);
+                    found = true;
+                }
+            }
+        }
+        if (found) {
+            cur = bestCand;
+            std::copy(bestP, bestP + 3, p);
+        } else {
+            for (double& s : step)
+                s *= 0.5;
+        }
+    }
+    out.nEvaluated += evals;
+    out.bRefined = true;
+    out.refined = cur;
+}
+
+} // namespace
+
+CircleCheck CheckCircle(const TrialCircle& c, const SearchConstraints& k, SlipArc& arc) {
+    if (!RepGeom::FindSlipArc(c, k.ground, arc))
+        return circleNoArc;
+    if (k.bRangeX && (arc.xl < k.xMin - 1e-9 || arc.xr > k.xMax + 1e-9))
+        return circleOutOfRange;
+    if (k.bRangeY) {
+        const double low = (c.xc >= arc.xl && c.xc <= arc.xr) ? c.yc - c.r : std::min(arc.yl, arc.yr);
+        if (low < k.yMin - 1e-9 || std::max(arc.yl, arc.yr) > k.yMax + 1e-9)
+            return circleOutOfRange;
+    }
+    for (const auto& [a, b] : k.passLines)
+        if (!RepGeom::ArcCrossesSegment(c, arc, a, b))
+            return circleMissesPassLine;
+    for (const auto& [a, b] : k.notLines)
+        if (RepGeom::ArcCrossesSegment(c, arc, a, b))
+            return circleCrossesNotLine;
+    for (const RepPolyline& poly : k.notPassPolygons)
+        if (RepGeom::ArcEntersPolygon(c, arc, poly))
+            return circleEntersStratum;
+    return circleOk;
+}
+
+CircleEvaluatorFactory MakeEvaluatorFactory(
+    std::function<bool(const TrialCircle&, const SlipArc&, CircleValues&)> fn) {
+    return [fn = std::move(fn)] { return std::make_unique<FunctionEvaluator>(fn); };
+}
+
+bool HasTargetValue(const CircleValues& v, const SearchOptions& opt) {
+    if (opt.nTarget == 1)
+        return Valid(opt.bSeismic ? v.prSeismic : v.pr);
+    return Valid(opt.bSeismic ? v.fsSeismic : v.fs);
+}
+
+bool IsBetter(const CircleValues& a, const CircleValues& b, const SearchOptions& opt) {
+    if (!HasTargetValue(a, opt))
+        return false;
+    if (!HasTargetValue(b, opt))
+        return true;
+    if (opt.nTarget == 1)
+        return opt.bSeismic ? a.prSeismic > b.prSeismic : a.pr > b.pr;
+    return opt.bSeismic ? a.fsSeismic < b.fsSeismic : a.fs < b.fs;
+}
+
+int CSearchPlan::StepCount(double s, double e, double p) {
+    if (!ValidRange(s, e, p))
+        return 0;
+    const double n = std::floor((e - s) / p + 1e-9);
+    return n > 1e6 ? 0 : static_cast<int>(n) + 1;
+}
+
+bool CSearchPlan::Build(const ArcSetSpec& spec, const RepPolyline& ground) {
+    m_spec = spec;
+    m_pGround = &ground;
+    m_nx = m_ny = 0;
+    m_params.clear();
+    m_perCentre.clear();
+    m_centres3.clear();
+    if (spec.nKind < 0 || spec.nKind > 4)
+        return false;
+    if (spec.nHalfPitch == 1) {
+        m_spec.xp *= 0.5;
+        m_spec.yp *= 0.5;
+    }
+    const ArcSetSpec& s = m_spec;
+    if (s.nKind == 3) {
+        if (!Valid(s.p1) || !Valid(s.p2))
+            return false;
+        const int nr = StepCount(s.ss, s.se, s.sp);
+        for (int i = 0; i < nr; ++i) {
+            const double r = s.ss + i * s.sp;
+            TrialCircle c;
+            if (!RepGeom::CircleThroughTwoPoints(s.p1, s.p2, r, c))
+                continue;
+            m_centres3.push_back({c.xc, c.yc});
+            m_perCentre.push_back({r});
+        }
+        m_nx = static_cast<int>(m_centres3.size());
+        m_ny = m_nx > 0 ? 1 : 0;
+        return m_nx > 0;
+    }
+    m_nx = StepCount(s.xs, s.xe, s.xp);
+    m_ny = StepCount(s.ys, s.ye, s.yp);
+    if (m_nx <= 0 || m_ny <= 0 || static_cast<long long>(m_nx) * m_ny > 4000000) {
+        m_nx = m_ny = 0;
+        return false;
+    }
+    switch (s.nKind) {
+    case 0:
+    case 1: {
+        const int n = StepCount(s.ss, s.se, s.sp);
+        if (n <= 0 || (s.nKind == 0 && !(s.ss > 0.0)) || (s.nKind == 1 && s.ss < 0.0))
+            break;
+        for (int i = 0; i < n; ++i)
+            m_params.push_back(s.ss + i * s.sp);
+        break;
+    }
+    case 2:
+        if (Valid(s.p2))
+            m_params.push_back(0.0);
+        break;
+    case 4: {
+        if (!Valid(s.p1) || !Valid(s.p2) || !Valid(s.sp) || !(s.sp > 0.0))
+            break;
+        const double L = std::hypot(s.p2.x - s.p1.x, s.p2.y - s.p1.y);
+        const int n = StepCount(0.0, L, s.sp);
+        for (int i = 0; i < n; ++i)
+            m_params.push_back(i * s.sp);
+        if (m_params.empty() || m_params.back() < L - 1e-9)
+            m_params.push_back(L);
+        break;
+    }
+    }
+    if (m_params.empty()) {
+        m_nx = m_ny = 0;
+        return false;
+    }
+    return true;
+}
+
+void CSearchPlan::Centre(int i, double& x, double& y) const {
+    if (m_spec.nKind == 3) {
+        x = m_centres3[static_cast<size_t>(i)].x;
+        y = m_centres3[static_cast<size_t>(i)].y;
+        return;
+    }
+    x = m_spec.xs + (i % m_nx) * m_spec.xp;
+    y = m_spec.ys + (i / m_nx) * m_spec.yp;
+}
+
+const std::vector<double>& CSearchPlan::Params(int i) const {
+    return m_spec.nKind == 3 ? m_perCentre[static_cast<size_t>(i)] : m_params;
+}
+
+bool CSearchPlan::MakeCircle(double x, double y, double s, TrialCircle& out) const {
+    const ArcSetSpec& sp = m_spec;
+    switch (sp.nKind) {
+    case 0:
+        out = {x, y, s};
+        break;
+    case 1: {
+        double g;
+        if (!m_pGround || !RepGeom::GroundY(*m_pGround, x, g))
+            return false;
+        out = {x, y, y - (g - s)};
+        break;
+    }
+    case 2:
+        out = {x, y, std::hypot(x - sp.p2.x, y - sp.p2.y)};
+        break;
+    case 3:
+        return RepGeom::CircleThroughTwoPoints(sp.p1, sp.p2, s, out);
+    case 4: {
+        const double L = std::hypot(sp.p2.x - sp.p1.x, sp.p2.y - sp.p1.y);
+        const double t = L > 0.0 ? s / L : 0.0;
+        const double qx = sp.p1.x + t * (sp.p2.x - sp.p1.x), qy = sp.p1.y + t * (sp.p2.y - sp.p1.y);
+        out = {x, y, std::hypot(x - qx, y - qy)};
+        break;
+    }
+    default:
+        return false;
+    }
+    return out.r > 0.0;
+}
+
+SearchOutcome RunSearch(const ArcSetSpec& spec, const SearchConstraints& k, const CircleEvaluatorFactory& factory,
+                        const SearchOptions& opt, CSearchFeedback* feedback) {
+    SearchOutcome out;
+    CSearchPlan plan;
+    if (!factory || !plan.Build(spec, k.ground)) {
+        out.nStatus = 1;
+        return out;
+    }
+    int nThreads = opt.nThreads > 0 ? opt.nThreads : static_cast<int>(std::thread::hardware_concurrency());
+    nThreads = std::clamp(nThreads, 1, std::max(1, plan.CentreCount()));
+    std::vector<std::unique_ptr<ICircleEvaluator>> evs;
+    for (int t = 0; t < nThreads; ++t)
+        evs.push_back(factory());
+
+    if (!RunGrid(plan, k, evs, opt, feedback, out.main, out.nEvaluated)) {
+        out.nStatus = 2;
+        return out;
+    }
+    // The best so far: (grid, centre) with grid -1 the main grid.
+    const GridOutcome* bestGrid = &out.main;
+    const CSearchPlan* bestPlan = &plan;
+    std::vector<std::unique_ptr<CSearchPlan>> tracePlans;
+    RepPoint lo{plan.Spec().xs, plan.Spec().ys}, hi{plan.Spec().xe, plan.Spec().ye};
+
+    int traces = spec.nOuterTrace < 0 ? opt.nMaxTraces : spec.nOuterTrace;
+    ArcSetSpec nextSpec;
+    out.traces.reserve(static_cast<size_t>(std::max(0, traces)));
+    while (traces-- > 0 && TraceSpec(*bestGrid, nextSpec)) {
+        auto tp = std::make_unique<CSearchPlan>();
+        if (!tp->Build(nextSpec, k.ground))
+            break;
+        GridOutcome g;
+        if (!RunGrid(*tp, k, evs, opt, feedback, g, out.nEvaluated)) {
+            out.nStatus = 2;
+            return out;
+        }
+        const SearchArcResult* gb = BestOf(g);
+        const bool better = gb && IsBetter(gb->v, BestOf(*bestGrid)->v, opt);
+        lo = {std::min(lo.x, nextSpec.xs), std::min(lo.y, nextSpec.ys)};
+        hi = {std::max(hi.x, nextSpec.xe), std::max(hi.y, nextSpec.ye)};
+        out.traces.push_back(std::move(g));
+        tracePlans.push_back(std::move(tp));
+        if (!better)
+            break;
+        bestGrid = &out.traces.back();
+        bestPlan = tracePlans.back().get();
+    }
+
+    const SearchArcResult* best = BestOf(*bestGrid);
+    if (opt.bRefine && best && !(feedback && feedback->IsCancelled())) {
+        const CentreResult& bc = bestGrid->centres[static_cast<size_t>(bestGrid->iBest)];
+        const ArcSetSpec& s = bestPlan->Spec();
+        double sLo = s.ss, sHi = s.se;
+        if (s.nKind == 4) {
+            sLo = 0.0;
+            sHi = std::hypot(s.p2.x - s.p1.x, s.p2.y - s.p1.y);
+        } else if (s.nKind == 2) {
+            sLo = sHi = 0.0;
+        }
+        Refine(*bestPlan, k, *evs[0], opt, *best, bc.x, bc.y, lo, hi, sLo, sHi, out);
+    }
+    return out;
+}

@@ -1,0 +1,620 @@
+// Slicing of a slip surface in a prepared section (see SliceEngine.h).
+#include "SliceEngine.h"
+
+#include <algorithm>
+#include <cmath>
+
+using dvkcalc::CDPoint2;
+using dvkcalc::CStripLine;
+
+namespace dvkcalc {
+namespace {
+
+constexpr double kEps = 1e-9;
+constexpr double kPi = 3.14159265358979323846;
+
+// Roots of ground segment a-b minus piece pc on their common x range.
+void GroundCrossings(const CDPoint2& a, const CDPoint2& b, const CCalcSlipPiece& pc, std::vector<double>& out) {
+    const double lo = std::max(a.x, pc.p1.x), hi = std::min(b.x, pc.p2.x);
+    if (hi < lo - kEps || b.x - a.x <= 0.0)
+        return;
+    const double gb = (b.y - a.y) / (b.x - a.x);
+    const double ga = a.y - gb * a.x;
+    if (!pc.bArc) {
+        double f0 = ga + gb * lo - pc.YAt(lo);
+        double f1 = ga + gb * hi - pc.YAt(hi);
+        if (f0 == 0.0)
+            out.push_back(lo);
+        if (f1 == 0.0)
+            out.push_back(hi);
+        if ((f0 < 0 && f1 > 0) || (f0 > 0 && f1 < 0))
+            out.push_back(lo + (hi - lo) * f0 / (f0 - f1));
+        return;
+    }
+    // (x - xc)^2 + (ga + gb x - yc)^2 = R^2 on the lower half
+    const double e = ga - pc.dYc;
+    const double A = 1.0 + gb * gb;
+    const double B = 2.0 * (gb * e - pc.dXc);
+    const double C = pc.dXc * pc.dXc + e * e - pc.dR * pc.dR;
+    double disc = B * B - 4 * A * C;
+    if (disc < 0.0)
+        return;
+    double sq = std::sqrt(disc);
+    for (double x : {(-B - sq) / (2 * A), (-B + sq) / (2 * A)}) {
+        if (x < lo - 1e-9 || x > hi + 1e-9)
+            continue;
+        if (ga + gb * x > pc.dYc + 1e-9)
+            continue;
+        out.push_back(std::clamp(x, lo, hi));
+    }
+}
+
+// Crossings of a strip line with a piece inside [lo, hi].
+void LineCrossings(const CStripLine& ln, const CCalcSlipPiece& pc, double lo, double hi, std::vector<double>& out) {
+    if (!pc.bArc) {
+        double f0 = ln.At(lo) - pc.YAt(lo);
+        double f1 = ln.At(hi) - pc.YAt(hi);
+        if ((f0 < 0 && f1 > 0) || (f0 > 0 && f1 < 0))
+            out.push_back(lo + (hi - lo) * f0 / (f0 - f1));
+        return;
+    }
+    const double e = ln.a - pc.dYc;
+    const double A = 1.0 + ln.b * ln.b;
+    const double B = 2.0 * (ln.b * e - pc.dXc);
+    const double C = pc.dXc * pc.dXc + e * e - pc.dR * pc.dR;
+    double disc = B * B - 4 * A * C;
+    if (disc <= 0.0)
+        return;
+    double sq = std::sqrt(disc);
+    for (double x : {(-B - sq) / (2 * A), (-B + sq) / (2 * A)}) {
+        if (x <= lo || x >= hi)
+            continue;
+        if (ln.At(x) > pc.dYc)
+            continue;
+        out.push_back(x);
+    }
+}
+
+// Nearest hit of the ray p + t·d (t > 0) with the ground; false when none.
+bool RayToGround(const CCalcSection& sec, CDPoint2 p, double dx, double dy, CDPoint2& hit) {
+    const auto& g = sec.GetGround();
+    double best = 1e300;
+    for (size_t i = 0; i + 1 < g.size(); ++i) {
+        double sx = g[i + 1].x - g[i].x, sy = g[i + 1].y - g[i].y;
+        double den = dx * sy - dy * sx;
+        if (std::abs(den) < 1e-14)
+            continue;
+        double qx = g[i].x - p.x, qy = g[i].y - p.y;
+        double t = (qx * sy - qy * sx) / den;
+        double u = (qx * dy - qy * dx) / den;
+        if (t > 1e-9 && u >= -1e-9 && u <= 1 + 1e-9 && t < best)
+            best = t;
+    }
+    if (best == 1e300)
+        return false;
+    hit = {p.x + best * dx, p.y + best * dy};
+    return true;
+}
+
+double GroundMinusSlip(const CCalcSection& sec, const CCalcSlipPiece& pc, double x) {
+    double g = sec.GroundY(x);
+    return IsValidValue(g) ? g - pc.YAt(x) : -1.0;
+}
+
+// Prolongs the ends of a drawn surface that lie below the ground. Returns false when an end cannot reach it.
+bool Extend(const CCalcSection& sec, const CCalcSlipSurface& in, CCalcSlipSurface& out) {
+    out = in;
+    const CCalcSlipPiece& first = in.GetPiece(0);
+    const CCalcSlipPiece& last = in.GetPiece(in.GetPieceCount() - 1);
+    bool left = GroundMinusSlip(sec, first, first.p1.x) > 1e-9;
+    bool right = GroundMinusSlip(sec, last, last.p2.x) > 1e-9;
+    if (!left && !right)
+        return true;
+    auto dirAt = [](const CCalcSlipPiece& pc, bool start) {
+        double dx, dy;
+        if (!pc.bArc) {
+            dx = pc.p2.x - pc.p1.x;
+            dy = pc.p2.y - pc.p1.y;
+        } else {
+            const CDPoint2& q = start ? pc.p1 : pc.p2;
+            dx = -(q.y - pc.dYc);
+            dy = q.x - pc.dXc;
+        }
+        double n = std::hypot(dx, dy);
+        return std::pair<double, double>{dx / n, dy / n};
+    };
+    auto rayDir = [](int type, double angleDeg, double tx, double ty) {
+        // (tx, ty): outward end direction. Types 2/3 give an outward direction rising at an angle.
+        double outward = tx >= 0 ? 1.0 : -1.0;
+        if (type == 2) {
+            double a = angleDeg * kPi / 180.0;
+            return std::pair<double, double>{outward * std::cos(a), std::sin(a)};
+        }
+        if (type == 3) {
+            double a = std::atan2(ty, std::abs(tx)) + angleDeg * kPi / 180.0;
+            return std::pair<double, double>{outward * std::cos(a), std::sin(a)};
+        }
+        return std::pair<double, double>{tx, ty};
+    };
+    CCalcSlipSurface res;
+    res.m_nStretchTypeTail = in.m_nStretchTypeTail;
+    res.m_nStretchTypeHead = in.m_nStretchTypeHead;
+    if (left) {
+        auto [dx, dy] = dirAt(first, true);
+        auto [rx, ry] = rayDir(in.m_nStretchTypeTail, in.m_dStretchAngleTail, -dx, -dy);
+        CDPoint2 hit;
+        if (rx >= 0 || !RayToGround(sec, first.p1, rx, ry, hit))
+            return false;
+        int str = in.m_nStretchStrengthTail >= 0 ? in.m_nStretchStrengthTail : first.nStrengthType;
+        res.AddLine(hit, first.p1, str);
+    }
+    for (int i = 0; i < in.GetPieceCount(); ++i) {
+        const CCalcSlipPiece& pc = in.GetPiece(i);
+        if (pc.bArc)
+            res.AddArc(pc.p1, pc.p2, pc.dXc, pc.dYc, pc.dR, pc.nStrengthType);
+        else
+            res.AddLine(pc.p1, pc.p2, pc.nStrengthType);
+    }
+    if (right) {
+        auto [dx, dy] = dirAt(last, false);
+        auto [rx, ry] = rayDir(in.m_nStretchTypeHead, in.m_dStretchAngleHead, dx, dy);
+        CDPoint2 hit;
+        if (rx <= 0 || !RayToGround(sec, last.p2, rx, ry, hit))
+            return false;
+        int str = in.m_nStretchStrengthHead >= 0 ? in.m_nStretchStrengthHead : last.nStrengthType;
+        res.AddLine(last.p2, hit, str);
+    }
+    out = std::move(res);
+    return true;
+}
+
+// Integrals over [a, b] of a band with linear bottom B and top T (positive part of T - B only).
+struct Moments {
+    double area = 0.0, mx = 0.0, my = 0.0;
+};
+
+inline void Trap(double a, double b, double Ba, double Bb, double Ta, double Tb, Moments& m) {
+    double ta = Ta - Ba, tb = Tb - Bb;
+    if (ta <= 0.0 && tb <= 0.0)
+        return;
+    if (ta < 0.0 || tb < 0.0) {
+        // clip to the part where the band is thicker than zero
+        double xc = a + (b - a) * ta / (ta - tb);
+        double Bc = Ba + (Bb - Ba) * (xc - a) / (b - a);
+        if (ta < 0.0) {
+            a = xc;
+            Ba = Bc;
+            Ta = Bc;
+            ta = 0.0;
+        } else {
+            b = xc;
+            Bb = Bc;
+            Tb = Bc;
+            tb = 0.0;
+        }
+    }
+    double w = b - a;
+    if (w <= 0.0)
+        return;
+    m.area = w * 0.5 * (ta + tb);
+    m.mx = w * (a * (2 * ta + tb) + b * (ta + 2 * tb)) / 6.0;
+    m.my = w * ((Ta * Ta + Ta * Tb + Tb * Tb) - (Ba * Ba + Ba * Bb + Bb * Bb)) / 6.0;
+}
+
+} // namespace
+
+int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const CCalcParams& p,
+                std::vector<CSliceCore>& out, CSliceScratch& scratch, CSurfaceInfo& info,
+                std::vector<std::vector<CSliceLayer>>* layers) {
+    if (layers)
+        layers->clear();
+    info = CSurfaceInfo();
+    if (!sec.IsPrepared() || slipIn.IsEmpty())
+        return SLICE_NOT_MADE;
+
+    // Ends below the ground are prolonged (drawn surfaces only; a circle must leave the ground itself).
+    const CCalcSlipSurface* slip = &slipIn;
+    CCalcSlipSurface extended;
+    if (!slipIn.IsSingleArc()) {
+        if (!Extend(sec, slipIn, extended))
+            return SLICE_NOT_MADE;
+        slip = &extended;
+    }
+    const int nPieces = slip->GetPieceCount();
+
+    // Where the surface meets the ground: the outermost crossings.
+    std::vector<double>& xs = scratch.aStruct;
+    xs.clear();
+    const auto& ground = sec.GetGround();
+    for (int q = 0; q < nPieces; ++q) {
+        const CCalcSlipPiece& pc = slip->GetPiece(q);
+        for (size_t i = 0; i + 1 < ground.size(); ++i) {
+            if (ground[i + 1].x < pc.p1.x || ground[i].x > pc.p2.x)
+                continue;
+            GroundCrossings(ground[i], ground[i + 1], pc, xs);
+        }
+    }
+    if (xs.size() < 2)
+        return SLICE_NOT_MADE;
+    auto [mnIt, mxIt] = std::minmax_element(xs.begin(), xs.end());
+    const double xL = *mnIt, xR = *mxIt;
+    if (xR - xL < 1e-6)
+        return SLICE_NOT_MADE;
+    {
+        // the surface must lie below the ground somewhere between its ends
+        double xm = 0.5 * (xL + xR);
+        int q = slip->FindPiece(xm);
+        if (q < 0)
+            return SLICE_NOT_MADE;
+        bool below = GroundMinusSlip(sec, slip->GetPiece(q), xm) > 0.0;
+        if (!below) {
+            for (int k = 1; k < 16 && !below; ++k) {
+                double x = xL + (xR - xL) * k / 16.0;
+                int qq = slip->FindPiece(x);
+                below = qq >= 0 && GroundMinusSlip(sec, slip->GetPiece(qq), x) > 0.0;
+            }
+            if (!below)
+                return SLICE_NOT_MADE;
+        }
+    }
+    info.xLeft = xL;
+    info.xRight = xR;
+    info.yLeft = slip->YAt(xL);
+    info.yRight = slip->YAt(xR);
+    info.nDir = info.yLeft >= info.yRight ? 1 : -1;
+    info.dChordL = std::hypot(xR - xL, info.yRight - info.yLeft);
+    const int dir = info.nDir;
+
+    // Structural boundaries: strip edges, piece joints, crossings of the surface with strip lines, loads.
+    xs.clear();
+    xs.push_back(xL);
+    xs.push_back(xR);
+    for (double x : sec.GetBreakX())
+        if (x > xL && x < xR)
+            xs.push_back(x);
+    for (int q = 0; q + 1 < nPieces; ++q) {
+        double x = slip->GetPiece(q).p2.x;
+        if (x > xL && x < xR)
+            xs.push_back(x);
+    }
+    {
+        int j = sec.FindStrip(xL);
+        int q = slip->FindPiece(xL);
+        double x = xL;
+        while (j >= 0 && j < sec.GetStripCount() && q >= 0 && q < nPieces && x < xR) {
+            const CCalcSection::Strip& st = sec.GetStrip(j);
+            const CCalcSlipPiece& pc = slip->GetPiece(q);
+            double hi = std::min({st.x1, pc.p2.x, xR});
+            double lo = std::max({st.x0, pc.p1.x, x});
+            if (hi > lo) {
+                for (int k = 0; k < st.nLineCount; ++k)
+                    LineCrossings(sec.GetLine(st.nFirstLine + k), pc, lo, hi, xs);
+            }
+            if (st.x1 <= pc.p2.x)
+                ++j;
+            else
+                ++q;
+            x = hi;
+        }
+    }
+    for (int i = 0; i < sec.GetLoadCount(); ++i) {
+        const CCalcLoad& ld = sec.GetLoad(i);
+        if (!ld.IsComplete() || ld.bPoint)
+            continue;
+        for (double x : {ld.dX1, ld.dX2})
+            if (x > xL && x < xR)
+                xs.push_back(x);
+    }
+    std::sort(xs.begin(), xs.end());
+
+    // Regular division of the arc stretches, then merging of slices below the smallest width.
+    double width = 0.0;
+    if (p.nSliceCount > 0)
+        width = (xR - xL) / p.nSliceCount;
+    else if (p.bEnRegDist && p.dRegDist > 0.0)
+        width = p.dRegDist;
+    std::vector<double>& bx = scratch.aX;
+    bx.clear();
+    double prev = xs[0];
+    bx.push_back(prev);
+    for (size_t i = 1; i < xs.size(); ++i) {
+        double x = xs[i];
+        if (x - prev <= 1e-9)
+            continue;
+        if (width > 0.0) {
+            int q = slip->FindPiece(0.5 * (prev + x));
+            if (q >= 0 && slip->GetPiece(q).bArc) {
+                int k = (int)std::ceil((x - prev) / width - 1e-9);
+                for (int m = 1; m < k; ++m)
+                    bx.push_back(prev + (x - prev) * m / k);
+            }
+        }
+        bx.push_back(x);
+        prev = x;
+    }
+    {
+        const double mn = std::max(p.dMinDist, 1e-9);
+        size_t w = 1;
+        for (size_t i = 1; i < bx.size(); ++i) {
+            if (bx[i] - bx[w - 1] >= mn || i + 1 == bx.size()) {
+                if (i + 1 == bx.size() && w > 1 && bx[i] - bx[w - 1] < mn)
+                    --w;
+                bx[w++] = bx[i];
+            }
+        }
+        bx.resize(w);
+    }
+    const int n = (int)bx.size() - 1;
+    if (n < 1)
+        return SLICE_NOT_MADE;
+    // Slices of earlier calls are reused (only new ones are constructed); every field is written below.
+    out.resize(n);
+    if (layers)
+        layers->resize(n);
+
+    const double gw = p.dGammaW;
+    int j = sec.FindStrip(xL);
+    int q = slip->FindPiece(xL);
+    double lenSum = 0.0;
+    const int nStrips = sec.GetStripCount();
+    // strip and piece that hold x, searched forwards from the current ones
+    auto stripAt = [&](int from, double x) {
+        while (from + 1 < nStrips && sec.GetStrip(from).x1 < x)
+            ++from;
+        return from;
+    };
+    auto pieceAt = [&](int from, double x) {
+        while (from + 1 < nPieces && slip->GetPiece(from).p2.x < x)
+            ++from;
+        return from;
+    };
+    double nextBot = sec.GroundY(xL);
+    for (int i = 0; i < n; ++i) {
+        CSliceCore& s = out[i];
+        const double xa = bx[i], xb = bx[i + 1];
+        s.xL = xa;
+        s.xR = xb;
+        s.b = xb - xa;
+        s.yTopL = sec.GetStrip(stripAt(j, xa)).ground.At(xa);
+        s.yTopR = sec.GetStrip(stripAt(j, xb)).ground.At(xb);
+        s.yBotL = nextBot;
+        s.yBotR = i == n - 1 ? s.yTopR : slip->GetPiece(pieceAt(q, xb)).YAt(xb);
+        nextBot = s.yBotR;
+        const double dy = s.yBotR - s.yBotL;
+        s.l = std::sqrt(s.b * s.b + dy * dy);
+        s.cosA = s.b / s.l;
+        s.sinA = -dir * dy / s.l;
+        s.alpha = layers ? std::atan2(s.sinA, s.cosA) : 0.0;
+        s.nArc = -1;
+        s.Xc = s.Yc = s.R = DVK_NODATA;
+        s.bVoid = s.bGyaku = s.bVarC = false;
+        s.nBaseStratum = -1;
+        s.c = s.phi = s.tanPhi = 0.0;
+        s.hw = -1.0;
+        s.u = 0.0;
+        s.wL = s.wR = DVK_NODATA;
+        for (int st = 0; st < 2; ++st)
+            s.qvS[st] = s.qhS[st] = s.qvR[st] = s.qhR[st] = 0.0;
+        lenSum += s.l;
+
+        // Weight and centroid, strip by strip.
+        double A = 0.0, W = 0.0, mx = 0.0, my = 0.0;
+        double a = xa;
+        while (a < xb - 1e-12) {
+            while (j + 1 < sec.GetStripCount() && sec.GetStrip(j).x1 <= a + 1e-12)
+                ++j;
+            while (q + 1 < nPieces && slip->GetPiece(q).p2.x <= a + 1e-12)
+                ++q;
+            const CCalcSection::Strip& st = sec.GetStrip(j);
+            const CCalcSlipPiece& pc = slip->GetPiece(q);
+            double b = std::min({xb, st.x1, pc.p2.x});
+            if (b <= a)
+                b = xb;
+            const double sa = (a == xa) ? s.yBotL : pc.YAt(a);
+            const double sb = (b == xb) ? s.yBotR : pc.YAt(b);
+            for (int k = 0; k + 1 < st.nLineCount; ++k) {
+                const CCalcSection::Band& band = sec.GetBand(st.nFirstBand + k);
+                if (band.nStratum < 0)
+                    continue;
+                const CStripLine& lo = sec.GetLine(st.nFirstLine + k);
+                const CStripLine& hi = sec.GetLine(st.nFirstLine + k + 1);
+                Moments m;
+                Trap(a, b, std::max(lo.At(a), sa), std::max(lo.At(b), sb), hi.At(a), hi.At(b), m);
+                if (m.area <= 0.0)
+                    continue;
+                const CCalcStratum& str = sec.GetStratum(band.nStratum);
+                if (!str.bHasProperty)
+                    return SLICE_NO_PROPERTY;
+                const double g = band.bWet ? str.dGammaSat : str.dGammaT;
+                if (!IsValidValue(g))
+                    return SLICE_NO_GAMMA;
+                A += m.area;
+                W += g * m.area;
+                mx += g * m.mx;
+                my += g * m.my;
+                if (layers) {
+                    auto& ls = (*layers)[i];
+                    auto it = std::find_if(ls.begin(), ls.end(), [&](const CSliceLayer& l) {
+                        return l.nStratum == band.nStratum && l.bMoist == !band.bWet;
+                    });
+                    if (it == ls.end()) {
+                        CSliceLayer l;
+                        l.nStratum = band.nStratum;
+                        l.bMoist = !band.bWet;
+                        l.dGamma = g;
+                        l.dTopLeft = l.dTopRight = -1e300;
+                        ls.push_back(l);
+                        it = ls.end() - 1;
+                    }
+                    it->dArea += m.area;
+                    it->dWeight += g * m.area;
+                    it->dGx += g * m.mx;
+                    it->dGy += g * m.my;
+                    if (a == xa) {
+                        it->dHtLeft += std::max(0.0, hi.At(a) - std::max(lo.At(a), sa));
+                        it->dTopLeft = std::max(it->dTopLeft, hi.At(a));
+                    }
+                    if (b == xb) {
+                        it->dHtRight += std::max(0.0, hi.At(b) - std::max(lo.At(b), sb));
+                        it->dTopRight = std::max(it->dTopRight, hi.At(b));
+                    }
+                }
+            }
+            a = b;
+        }
+        s.A = A;
+        s.W = W;
+        if (W > 0.0) {
+            s.Gx = mx / W;
+            s.Gy = my / W;
+        } else {
+            s.Gx = 0.5 * (xa + xb);
+            s.Gy = 0.25 * (s.yTopL + s.yTopR + s.yBotL + s.yBotR);
+        }
+        if (layers) {
+            for (CSliceLayer& l : (*layers)[i]) {
+                if (l.dWeight > 0.0) {
+                    l.dGx /= l.dWeight;
+                    l.dGy /= l.dWeight;
+                }
+            }
+            std::sort((*layers)[i].begin(), (*layers)[i].end(),
+                      [](const CSliceLayer& u, const CSliceLayer& v) { return u.dGy > v.dGy; });
+        }
+
+        // Base: middle point, stratum, strength, pore pressure, arc.
+        const double xm = 0.5 * (xa + xb);
+        const int qm = pieceAt(q, xm);
+        const CCalcSlipPiece& pm = slip->GetPiece(qm);
+        const double ym = pm.YAt(xm);
+        s.Ax = xm;
+        s.Ay = ym;
+        s.nPiece = qm;
+        s.nStrengthType = pm.nStrengthType;
+        if (pm.bArc) {
+            s.nArc = pm.nArcIndex;
+            s.Xc = pm.dXc;
+            s.Yc = pm.dYc;
+            s.R = pm.dR;
+        }
+        const int jm = stripAt(j, xm);
+        const CCalcSection::Strip& sm = sec.GetStrip(jm);
+        const double gm = sm.ground.At(xm);
+        if (ym >= gm - 1e-12) {
+            s.bVoid = true;
+        } else {
+            int stratum = -1;
+            for (int k = 0; k + 1 < sm.nLineCount; ++k) {
+                double lo = sec.GetLine(sm.nFirstLine + k).At(xm);
+                double hi = sec.GetLine(sm.nFirstLine + k + 1).At(xm);
+                if (ym + 1e-9 >= lo && ym + 1e-9 < hi) {
+                    stratum = sec.GetBand(sm.nFirstBand + k).nStratum;
+                    break;
+                }
+            }
+            if (stratum < 0)
+                return SLICE_NO_STRATUM;
+            const CCalcStratum& str = sec.GetStratum(stratum);
+            if (!str.bHasProperty)
+                return SLICE_NO_PROPERTY;
+            s.nBaseStratum = stratum;
+            double c = DVK_NODATA, phi = DVK_NODATA;
+            switch (s.nStrengthType) {
+            case 0:
+            case 1:
+                s.bGyaku = true;
+                s.bVarC = s.nStrengthType == 0;
+                c = s.nStrengthType == 0 ? p.dRevC : 0.0;
+                phi = p.dRevPhi;
+                if (!IsValidValue(c) || !IsValidValue(phi)) {
+                    c = 0.0; // no bound record: the driver reports no Fs; back-calculation replaces it
+                    phi = 0.0;
+                    info.bMissingRev = true;
+                }
+                break;
+            case 4:
+            case 5:
+                c = p.dSpecC[s.nStrengthType - 4];
+                phi = p.dSpecPhi[s.nStrengthType - 4];
+                if (!IsValidValue(c) || !IsValidValue(phi))
+                    return SLICE_NO_SPECIFIED;
+                break;
+            default:
+                c = s.nStrengthType == 3 ? 0.0 : str.dC;
+                phi = str.dPhi;
+                if (!IsValidValue(c) || !IsValidValue(phi))
+                    return SLICE_NO_STRENGTH;
+                if (str.bGyaku) {
+                    s.bGyaku = true;
+                    s.bVarC = s.nStrengthType != 3;
+                }
+                break;
+            }
+            s.c = c;
+            s.phi = phi;
+            s.tanPhi = (s.nStrengthType == 2 || s.nStrengthType == 3) ? sec.GetTanPhi(stratum)
+                                                                       : std::tan(phi * kPi / 180.0);
+        }
+        if (sm.bHasWater) {
+            double w = sm.water.At(xm);
+            const CCalcSection::Strip& sa = sec.GetStrip(stripAt(j, xa));
+            const CCalcSection::Strip& sb = sec.GetStrip(stripAt(j, xb));
+            s.wL = sa.bHasWater ? sa.water.At(xa) : DVK_NODATA;
+            s.wR = sb.bHasWater ? sb.water.At(xb) : DVK_NODATA;
+            if (w > gm && p.nNoCalcUoverGeo)
+                w = ym; // water above the ground: no pore pressure here
+            w = std::min(w, gm);
+            s.hw = w - ym;
+            if (s.hw > 0.0 && p.bEnableU && !s.bVoid)
+                s.u = gw * s.hw;
+        }
+
+        // Loads on the slice.
+        for (int li = 0; li < sec.GetLoadCount(); ++li) {
+            const CCalcLoad& ld = sec.GetLoad(li);
+            if (!ld.IsComplete())
+                continue;
+            double Q = 0.0;
+            if (ld.bPoint) {
+                if (ld.dX1 >= xa && (ld.dX1 < xb || (i == n - 1 && ld.dX1 <= xb)))
+                    Q = ld.dQ1;
+            } else {
+                double lo = std::max(ld.dX1, xa), hi = std::min(ld.dX2, xb);
+                if (hi > lo) {
+                    double k = (ld.dQ2 - ld.dQ1) / (ld.dX2 - ld.dX1);
+                    Q = 0.5 * ((ld.dQ1 + k * (lo - ld.dX1)) + (ld.dQ1 + k * (hi - ld.dX1))) * (hi - lo);
+                }
+            }
+            if (Q == 0.0)
+                continue;
+            const double th = ld.dAngle * kPi / 180.0;
+            const double qv = Q * std::cos(th), qh = dir * Q * std::sin(th);
+            for (int st = 0; st < 2; ++st) {
+                if ((st == 0 && !ld.bOrdinary) || (st == 1 && !ld.bSeismic))
+                    continue;
+                if (ld.bSliding) {
+                    s.qvS[st] += qv;
+                    s.qhS[st] += qh;
+                } else {
+                    s.qvR[st] += qv;
+                    s.qhR[st] += qh;
+                }
+            }
+        }
+    }
+
+    // Depths for Janbu's correction and the search.
+    const double cx = xR - xL, cy = info.yRight - info.yLeft;
+    for (int i = 0; i <= n; ++i) {
+        double x = bx[i];
+        double y = i == 0 ? out[0].yBotL : (i == n ? out[n - 1].yBotR : out[i].yBotL);
+        double top = i == n ? out[n - 1].yTopR : out[i].yTopL;
+        info.dMaxDepth = std::max(info.dMaxDepth, top - y);
+        double d = ((x - xL) * cy - (y - info.yLeft) * cx) / info.dChordL; // below the chord: positive
+        info.dChordDepth = std::max(info.dChordDepth, d);
+    }
+    info.dLength = lenSum;
+    return SLICE_OK;
+}
+
+} // namespace dvkcalc

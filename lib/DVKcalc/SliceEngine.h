@@ -1,0 +1,118 @@
+// The slice engine: builds the slices of a slip surface in a prepared section and computes the safety
+// factor of a calculation kind from them. These free functions are the hot path of the searches: they
+// never allocate once their output vectors have grown (the vectors are cleared, not freed), they read the
+// section and the parameters only, and so any number of threads may run them on one section, each with
+// its own output vectors.
+//
+// Equations (per slice; kh = 0 in the ordinary state, Kh in the seismic state):
+//   T = W·sin a, Te = kh·W·y/R (arc base) or kh·W·cos a (straight base), N = W·cos a, Ne = kh·W·sin a
+//   Fellenius family (0, 1, 3, 8, 9, 10 and 2): S = c·l + (N - Ne - U')·tan phi, U' = u·l (0, 3, 9)
+//     or u·b·cos a (2, 8); with NU0 a negative N - Ne - U' counts as 0. Fs = ΣS / Σ(T + Te).
+//   Simplified Bishop (4): S = (c·b + (W - u·b)·tan phi) / m_a, m_a = cos a + sin a·tan phi / Fs,
+//     iterated from the Fellenius value until |dFs| < 1e-6; m_a < 0.2 makes the surface not computable.
+//   Simplified Janbu (5): Fs = f0·Σ[(c·b + (W - u·b)·tan phi)/n_a] / Σ(W·tan a + kh·W),
+//     n_a = cos²a·(1 + tan a·tan phi / Fs), f0 = 1 + k·(d/L - 1.4·(d/L)²), k = 0.69 (phi = 0),
+//     0.31 (c = 0), 0.50 otherwise, d the depth of the surface below its chord, L the chord length.
+//   "SHIN-Janbu法" (6): kind 5 with f0 = 1.
+//   Required resisting force at the planned Fs p (resisting forces of kinds 4-6 evaluated at p):
+//     form 0: Pr = p·Σ(T + Te) - ΣS; form 1: Pr = Σ(T + Te) - ΣS / p.
+// Forces in kN/m, lengths in m, angles in radians unless named phi (degrees).
+#pragma once
+
+#include "CalcParams.h"
+#include "CalcSection.h"
+#include "Slice.h"
+#include "SlipSurface.h"
+
+#include <vector>
+
+namespace dvkcalc {
+
+// Facts of a sliced surface that the methods need.
+struct CSurfaceInfo {
+    double xLeft = 0.0, xRight = 0.0;    // ends on the ground
+    double yLeft = 0.0, yRight = 0.0;
+    int nDir = 1;                        // +1: the mass moves towards +x, -1 towards -x
+    double dChordL = 0.0;                // chord length between the ends
+    double dChordDepth = 0.0;            // greatest depth of the surface below the chord
+    double dMaxDepth = 0.0;              // greatest vertical depth below the ground
+    double dLength = 0.0;                // Σ l
+    bool bMissingRev = false;            // back-calculated strength without a bound record
+};
+
+// Result codes of the slicer (the CheckFsCalculatable codes they stand for).
+enum : int {
+    SLICE_OK = 0,
+    SLICE_NO_STRATUM = 3,   // a base lies outside every stratum
+    SLICE_NO_PROPERTY = 4,  // a stratum without property is cut
+    SLICE_NO_GAMMA = 5,     // gamma_t or gamma_sat missing in a cut stratum
+    SLICE_NO_STRENGTH = 6,  // "地層値" with stratum C or phi missing
+    SLICE_NO_SPECIFIED = 7, // specified (or back-calculated) strength missing
+    SLICE_NOT_MADE = 8,     // the surface does not cut the ground twice or gives no slice
+};
+
+// Scratch space for BuildSlices (one per thread).
+struct CSliceScratch {
+    std::vector<double> aX;
+    std::vector<double> aStruct;
+};
+
+// Builds the slices of `slip` in `sec` (prepared). `layers` (may be null) receives the stratum layers of
+// each slice. Returns a SLICE_ code. On success `out` holds exactly the slices; otherwise its content is
+// unspecified (its elements are reused by the next call, so a search constructs slices only once).
+int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slip, const CCalcParams& p,
+                std::vector<CSliceCore>& out, CSliceScratch& scratch, CSurfaceInfo& info,
+                std::vector<std::vector<CSliceLayer>>* layers = nullptr);
+
+// Sums and results of one state.
+struct CStateResult {
+    bool bComputed = false;
+    double dFs = DVK_NODATA;
+    double dPr = DVK_NODATA;
+    double dS = 0.0;   // ΣS at Fs
+    double dT = 0.0;   // ΣT (Janbu: Σ W·tan a)
+    double dTe = 0.0;  // ΣTe (Janbu: Σ kh·W)
+    double dN = 0.0;   // Σ N (ordinary) or Σ(N - Ne) (seismic)
+    double dU = 0.0;   // Σ U'
+    double dF0 = 1.0;  // Janbu correction factor
+    int nIter = 0;
+};
+
+struct CMethodResult {
+    CStateResult st[2]; // [0] ordinary, [1] seismic
+    double dF0 = 1.0;
+    int nCode = 0;      // 0 ok; 8 not computable (m_a too small, no sliding force, no convergence)
+};
+
+// Computes the states that p.nQuake asks for. `res` (may be null) receives per-slice records and
+// `mAlpha` (may be null, 2·n values) the m_a or n_a of each slice and state.
+int ComputeMethod(const CCalcParams& p, const CSliceCore* s, int n, const CSurfaceInfo& info,
+                  CMethodResult& out, RESULTSLICE* res = nullptr, double* mAlpha = nullptr);
+
+// ΣS of the state at a given Fs (for kinds 4-6 the m_a / n_a use that Fs; Janbu includes f0) and the
+// matching driving sum. Back-calculation and Pr use it. cVar/tanVar: DVK_NODATA = keep each slice's own
+// strength, else the strength of the slices that vary in back-calculation.
+void ResistAt(const CCalcParams& p, const CSliceCore* s, int n, const CSurfaceInfo& info, int state,
+              double fs, double cVar, double tanVar, double& sumS, double& sumDrive);
+
+// The same with the per-slice resisting forces and driving forces (arrays of n, may be null).
+void ResistAtEx(const CCalcParams& p, const CSliceCore* s, int n, const CSurfaceInfo& info, int state,
+                double fs, double cVar, double tanVar, double& sumS, double& sumDrive, double* perS,
+                double* perD);
+
+// Back-calculation at the assumed safety factor fs0 in `state`: C0 (tan phi = 0 on the varying slices) and
+// tanPhi0 (C = 0). Linear kinds solve the straight relation
+//   fs0·Σ(T + Te) - ΣS_fixed = C·Σl_var + tan phi·Σ(N - Ne - U')_var,
+// kinds 4-6 solve ΣS(C, tan phi; fs0) = fs0·ΣD numerically (bisection to 1e-9). Returns 1, or 0 when no
+// slice varies or the intercept does not exist (then the value is DVK_NODATA).
+int ReverseIntercepts(const CCalcParams& p, const CSliceCore* s, int n, const CSurfaceInfo& info, int state,
+                      double fs0, double& C0, double& tanPhi0);
+// Points of the C–tan phi line at fs0: tan phi for C (cGiven = true) or C for tan phi. DVK_NODATA when the
+// line gives no value of at least 0 (kinds 4-6) or no slice varies.
+double ReverseLinePoint(const CCalcParams& p, const CSliceCore* s, int n, const CSurfaceInfo& info, int state,
+                        double fs0, double given, bool cGiven);
+
+// Janbu correction factor for the surface and the strengths of its slices.
+double JanbuF0(const CSliceCore* s, int n, const CSurfaceInfo& info);
+
+} // namespace dvkcalc

@@ -1,0 +1,426 @@
+// Safety factors of the calculation kinds from built slices (see SliceEngine.h for the equations).
+#include "SliceEngine.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace dvkcalc {
+namespace {
+
+enum Family { FELLENIUS, MODIFIED, BISHOP, JANBU, RESIDENTIAL, NONE };
+
+Family FamilyOf(const CCalcParams& p) {
+    switch (p.nCalcKind) {
+    case 0:
+    case 3:
+    case 9:
+        return FELLENIUS;
+    case 2:
+    case 8:
+        return MODIFIED;
+    case 1:
+        // ponding variants: 0/1 Fellenius, 2-5 modified Fellenius (road earthwork for 4/5)
+        if (p.nTansuiType < 0 || p.nTansuiType > 5)
+            return NONE;
+        return p.nTansuiType <= 1 ? FELLENIUS : MODIFIED;
+    case 4:
+        return BISHOP;
+    case 5:
+    case 6:
+        return JANBU;
+    case 10:
+        return RESIDENTIAL;
+    default:
+        return NONE;
+    }
+}
+
+// Forces of one slice in one state.
+struct Forces {
+    double T, Te, N, Ne, U, S, D, mAlpha;
+};
+
+inline void SliceForces(Family fam, const CCalcParams& p, const CSliceCore& s, int st, double kh, double fs,
+                        double c, double tanPhi, Forces& f) {
+    const double ca = s.cosA, sa = s.sinA;
+    const double WS = s.W + s.qvS[st];
+    const double QH = s.qhS[st];
+    f.T = WS * sa + QH * ca;
+    f.Te = kh * s.W * ((s.nArc >= 0 && s.R > 0.0) ? (s.Yc - s.Gy) / s.R : ca);
+    f.N = (WS + s.qvR[st]) * ca - (QH + s.qhR[st]) * sa;
+    f.Ne = kh * s.W * sa;
+    f.mAlpha = 1.0;
+    if (fam == BISHOP || fam == JANBU) {
+        f.U = s.u * s.b;
+        const double num = c * s.b + (WS + s.qvR[st] - f.U) * tanPhi;
+        if (fam == BISHOP) {
+            f.mAlpha = ca + sa * tanPhi / fs;
+            f.D = f.T + f.Te;
+        } else {
+            f.mAlpha = ca * ca + sa * ca * tanPhi / fs;
+            f.D = WS * sa / ca + kh * s.W + QH;
+        }
+        f.S = f.mAlpha > 1e-9 ? num / f.mAlpha : 0.0;
+        return;
+    }
+    f.U = fam == MODIFIED ? s.u * s.b * ca : s.u * s.l;
+    double np = f.N - f.Ne - f.U;
+    if (p.nNU0 && np < 0.0)
+        np = 0.0;
+    f.S = c * s.l + np * tanPhi;
+    f.D = f.T + f.Te;
+}
+
+inline void Strength(const CSliceCore& s, double cVar, double tanVar, double& c, double& t) {
+    c = s.c;
+    t = s.tanPhi;
+    if (s.bGyaku) {
+        if (IsValidValue(cVar))
+            c = s.bVarC ? cVar : 0.0;
+        if (IsValidValue(tanVar))
+            t = tanVar;
+    }
+}
+
+double F0Of(const CSliceCore* s, int n, const CSurfaceInfo& info, double cVar, double tanVar) {
+    if (info.dChordL <= 0.0)
+        return 1.0;
+    bool allPhi0 = true, allC0 = true;
+    for (int i = 0; i < n; ++i) {
+        if (s[i].bVoid)
+            continue;
+        double c, t;
+        Strength(s[i], cVar, tanVar, c, t);
+        if (t != 0.0)
+            allPhi0 = false;
+        if (c != 0.0)
+            allC0 = false;
+    }
+    const double k = allPhi0 ? 0.69 : (allC0 ? 0.31 : 0.50);
+    const double r = info.dChordDepth / info.dChordL;
+    return 1.0 + k * (r - 1.4 * r * r);
+}
+
+// Sums of a state at a fixed fs. Returns ΣS (Janbu: with f0) and ΣD.
+void Sums(Family fam, const CCalcParams& p, const CSliceCore* s, int n, int st, double fs, double f0,
+          double cVar, double tanVar, double& sumS, double& sumD, double* perS, double* perD, bool& mTooSmall) {
+    const double kh = st ? p.dKh : 0.0;
+    sumS = sumD = 0.0;
+    mTooSmall = false;
+    Forces f;
+    for (int i = 0; i < n; ++i) {
+        double c, t;
+        Strength(s[i], cVar, tanVar, c, t);
+        SliceForces(fam, p, s[i], st, kh, fs, c, t, f);
+        double S = fam == JANBU ? f0 * f.S : f.S;
+        sumS += S;
+        sumD += f.D;
+        if (perS)
+            perS[i] = S;
+        if (perD)
+            perD[i] = f.D;
+        if (fam == BISHOP && !s[i].bVoid && f.mAlpha < 0.2)
+            mTooSmall = true;
+        if (fam == JANBU && !s[i].bVoid && f.mAlpha < 1e-9)
+            mTooSmall = true;
+    }
+}
+
+} // namespace
+
+double JanbuF0(const CSliceCore* s, int n, const CSurfaceInfo& info) {
+    return F0Of(s, n, info, DVK_NODATA, DVK_NODATA);
+}
+
+void ResistAt(const CCalcParams& p, const CSliceCore* s, int n, const CSurfaceInfo& info, int state, double fs,
+              double cVar, double tanVar, double& sumS, double& sumDrive) {
+    ResistAtEx(p, s, n, info, state, fs, cVar, tanVar, sumS, sumDrive, nullptr, nullptr);
+}
+
+void ResistAtEx(const CCalcParams& p, const CSliceCore* s, int n, const CSurfaceInfo& info, int state, double fs,
+                double cVar, double tanVar, double& sumS, double& sumDrive, double* perS, double* perD) {
+    Family fam = FamilyOf(p);
+    if (fam == RESIDENTIAL)
+        fam = FELLENIUS;
+    if (fam == NONE) {
+        sumS = sumDrive = 0.0;
+        return;
+    }
+    double f0 = 1.0;
+    if (fam == JANBU && p.nCalcKind == 5)
+        f0 = F0Of(s, n, info, cVar, tanVar);
+    bool small;
+    Sums(fam, p, s, n, state, fs > 0.0 ? fs : 1.0, f0, cVar, tanVar, sumS, sumDrive, perS, perD, small);
+}
+
+int ComputeMethod(const CCalcParams& p, const CSliceCore* s, int n, const CSurfaceInfo& info, CMethodResult& out,
+                  RESULTSLICE* res, double* mAlpha) {
+    out = CMethodResult();
+    const Family fam = FamilyOf(p);
+    if (fam == NONE || n <= 0) {
+        out.nCode = SLICE_NOT_MADE;
+        return out.nCode;
+    }
+    double wSum = 0.0;
+    for (int i = 0; i < n; ++i)
+        wSum += s[i].W;
+    const double tiny = 1e-12 * std::max(1.0, wSum);
+    const double f0 = (fam == JANBU && p.nCalcKind == 5) ? F0Of(s, n, info, DVK_NODATA, DVK_NODATA) : 1.0;
+    out.dF0 = f0;
+    const double pFs[2] = {p.dPlanFsN, p.dPlanFsQ};
+    bool anyFailed = false;
+
+    for (int st = 0; st < 2; ++st) {
+        if ((st == 0 && !p.IsOrdinaryComputed()) || (st == 1 && !p.IsSeismicComputed()))
+            continue;
+        CStateResult& r = out.st[st];
+        r.bComputed = true;
+        r.dF0 = f0;
+        const double kh = st ? p.dKh : 0.0;
+        double fs = DVK_NODATA;
+        double sumS = 0.0, sumD = 0.0;
+        bool small = false;
+        if (fam == BISHOP || fam == JANBU) {
+            // start from the Fellenius value
+            double s0, d0;
+            Sums(FELLENIUS, p, s, n, st, 1.0, 1.0, DVK_NODATA, DVK_NODATA, s0, d0, nullptr, nullptr, small);
+            double f = (d0 > tiny && s0 > 0.0) ? s0 / d0 : 1.0;
+            // m_a = A + B / Fs and S = num / m_a per slice; the driving sum does not depend on Fs.
+            thread_local std::vector<double> vNum, vA, vB;
+            vNum.resize(n);
+            vA.resize(n);
+            vB.resize(n);
+            sumD = 0.0;
+            for (int i = 0; i < n; ++i) {
+                const CSliceCore& c = s[i];
+                Forces fc;
+                SliceForces(fam, p, c, st, kh, 1.0, c.c, c.tanPhi, fc);
+                sumD += fc.D;
+                vNum[i] = c.c * c.b + (c.W + c.qvS[st] + c.qvR[st] - c.u * c.b) * c.tanPhi;
+                vA[i] = fam == BISHOP ? c.cosA : c.cosA * c.cosA;
+                vB[i] = (fam == BISHOP ? c.sinA : c.sinA * c.cosA) * c.tanPhi;
+            }
+            bool ok = false;
+            if (sumD > tiny) {
+                for (int it = 0; it < 100; ++it) {
+                    double sum = 0.0;
+                    const double inv = 1.0 / f;
+                    small = false;
+                    for (int i = 0; i < n; ++i) {
+                        const double m = vA[i] + vB[i] * inv;
+                        if (m < 1e-9) {
+                            small = true;
+                            break;
+                        }
+                        if (fam == BISHOP && m < 0.2 && !s[i].bVoid)
+                            small = true;
+                        sum += vNum[i] / m;
+                    }
+                    if (small && fam == JANBU)
+                        break;
+                    sumS = f0 * sum;
+                    if (sumS <= 0.0)
+                        break;
+                    const double fn = sumS / sumD;
+                    r.nIter = it + 1;
+                    if (std::abs(fn - f) < 1e-6) {
+                        f = fn;
+                        ok = true;
+                        break;
+                    }
+                    f = fn;
+                }
+            }
+            if (ok) {
+                Sums(fam, p, s, n, st, f, f0, DVK_NODATA, DVK_NODATA, sumS, sumD, nullptr, nullptr, small);
+                if (!small)
+                    fs = f;
+            }
+        } else {
+            Sums(fam == RESIDENTIAL ? FELLENIUS : fam, p, s, n, st, 1.0, 1.0, DVK_NODATA, DVK_NODATA, sumS, sumD,
+                 nullptr, nullptr, small);
+            if (sumD > tiny)
+                fs = sumS / sumD;
+        }
+        if (fam == RESIDENTIAL) {
+            // moment form about the residential-land centre (or the arc centre)
+            double mr = 0.0, md = 0.0;
+            bool ok = true;
+            Forces f;
+            for (int i = 0; i < n; ++i) {
+                const CSliceCore& c = s[i];
+                double xo = p.dTakuchiXo, yo = p.dTakuchiYo;
+                if (!IsValidValue(xo) || !IsValidValue(yo)) {
+                    if (c.nArc < 0) {
+                        ok = false;
+                        break;
+                    }
+                    xo = c.Xc;
+                    yo = c.Yc;
+                }
+                SliceForces(FELLENIUS, p, c, st, kh, 1.0, c.c, c.tanPhi, f);
+                const double rr = std::abs((c.xR - c.xL) * (c.yBotL - yo) - (c.yBotR - c.yBotL) * (c.xL - xo)) / c.l;
+                const double rw = info.nDir * (c.Gx - xo);
+                const double re = yo - c.Gy;
+                mr += f.S * rr;
+                md += (c.W + c.qvS[st]) * rw + kh * c.W * re;
+                if (res) {
+                    RESULTSLICE& rs = res[i];
+                    rs.dH = kh * c.W;
+                    rs.dWRw = (c.W + c.qvS[st]) * rw;
+                    rs.dHRe = kh * c.W * re;
+                    rs.dNRr = f.S * rr;
+                    rs.dQtRt = 0.0;
+                    rs.dMR = rs.dNRr;
+                    rs.dMD = rs.dWRw + rs.dHRe + rs.dQtRt;
+                }
+            }
+            fs = (ok && md > tiny) ? mr / md : DVK_NODATA;
+        }
+        r.dFs = fs;
+        if (!IsValidValue(fs)) {
+            anyFailed = true;
+            continue;
+        }
+        // per-slice records and sums at Fs
+        Forces f;
+        for (int i = 0; i < n; ++i) {
+            double c, t;
+            Strength(s[i], DVK_NODATA, DVK_NODATA, c, t);
+            SliceForces(fam == RESIDENTIAL ? FELLENIUS : fam, p, s[i], st, kh, fs, c, t, f);
+            const double S = fam == JANBU ? f0 * f.S : f.S;
+            r.dS += S;
+            r.dT += (fam == JANBU) ? f.D - kh * s[i].W : f.T;
+            r.dTe += (fam == JANBU) ? kh * s[i].W : f.Te;
+            r.dN += f.N - (st ? f.Ne : 0.0);
+            r.dU += f.U;
+            if (mAlpha)
+                mAlpha[2 * i + st] = f.mAlpha;
+            if (res) {
+                RESULTSLICE& rs = res[i];
+                rs.dPhi = s[i].phi;
+                rs.dC = s[i].c;
+                rs.dA = s[i].A;
+                rs.dW = s[i].W;
+                rs.dB = s[i].b;
+                rs.dL = s[i].l;
+                rs.dU = f.U;
+                if (st == 0) {
+                    rs.dTN = f.T;
+                    rs.dNN = f.N;
+                    rs.dSN = S;
+                } else {
+                    rs.dTQ = f.T;
+                    rs.dTe = f.Te;
+                    rs.dNe = f.Ne;
+                    rs.dNQ = f.N - f.Ne;
+                    rs.dSQ = S;
+                }
+            }
+        }
+        // required resisting force at the planned Fs
+        const double pf = pFs[st];
+        if (IsValidValue(pf) && pf > 0.0) {
+            double sp, dp;
+            if (fam == BISHOP || fam == JANBU)
+                Sums(fam, p, s, n, st, pf, f0, DVK_NODATA, DVK_NODATA, sp, dp, nullptr, nullptr, small);
+            else {
+                sp = r.dS;
+                dp = r.dT + r.dTe;
+            }
+            r.dPr = p.nIsBunbo ? dp - sp / pf : pf * dp - sp;
+        }
+    }
+    out.nCode = anyFailed ? SLICE_NOT_MADE : 0;
+    return out.nCode;
+}
+
+} // namespace dvkcalc
+
+namespace dvkcalc {
+namespace {
+
+bool IsLinear(const CCalcParams& p) {
+    Family f = FamilyOf(p);
+    return f != BISHOP && f != JANBU;
+}
+
+double Residual(const CCalcParams& p, const CSliceCore* s, int n, const CSurfaceInfo& info, int st, double fs0,
+                double c, double t) {
+    double S, D;
+    ResistAt(p, s, n, info, st, fs0, c, t, S, D);
+    return S - fs0 * D;
+}
+
+// Root x >= 0 of an increasing f; DVK_NODATA when f(0) > 0 or no root below 1e9.
+template <class F> double SolveIncreasing(F f) {
+    double lo = 0.0, flo = f(lo);
+    if (flo > 0.0)
+        return DVK_NODATA;
+    if (flo == 0.0)
+        return 0.0;
+    double hi = 1.0;
+    while (f(hi) < 0.0) {
+        lo = hi;
+        hi *= 2.0;
+        if (hi > 1e9)
+            return DVK_NODATA;
+    }
+    for (int it = 0; it < 200 && hi - lo > 1e-12 * std::max(1.0, hi); ++it) {
+        double mid = 0.5 * (lo + hi);
+        if (f(mid) < 0.0)
+            lo = mid;
+        else
+            hi = mid;
+    }
+    return 0.5 * (lo + hi);
+}
+
+} // namespace
+
+int ReverseIntercepts(const CCalcParams& p, const CSliceCore* s, int n, const CSurfaceInfo& info, int state,
+                      double fs0, double& C0, double& tanPhi0) {
+    C0 = tanPhi0 = DVK_NODATA;
+    bool anyVar = false, anyVarC = false;
+    for (int i = 0; i < n; ++i) {
+        if (s[i].bGyaku && !s[i].bVoid) {
+            anyVar = true;
+            anyVarC = anyVarC || s[i].bVarC;
+        }
+    }
+    if (!anyVar || fs0 <= 0.0 || FamilyOf(p) == NONE)
+        return 0;
+    if (IsLinear(p)) {
+        const double r00 = Residual(p, s, n, info, state, fs0, 0.0, 0.0);
+        const double r10 = Residual(p, s, n, info, state, fs0, 1.0, 0.0);
+        const double r01 = Residual(p, s, n, info, state, fs0, 0.0, 1.0);
+        if (anyVarC && r10 - r00 > 0.0)
+            C0 = -r00 / (r10 - r00);
+        if (r01 - r00 > 0.0)
+            tanPhi0 = -r00 / (r01 - r00);
+    } else {
+        if (anyVarC)
+            C0 = SolveIncreasing([&](double c) { return Residual(p, s, n, info, state, fs0, c, 0.0); });
+        tanPhi0 = SolveIncreasing([&](double t) { return Residual(p, s, n, info, state, fs0, 0.0, t); });
+    }
+    return (IsValidValue(C0) || IsValidValue(tanPhi0)) ? 1 : 0;
+}
+
+double ReverseLinePoint(const CCalcParams& p, const CSliceCore* s, int n, const CSurfaceInfo& info, int state,
+                        double fs0, double given, bool cGiven) {
+    bool anyVar = false;
+    for (int i = 0; i < n; ++i)
+        anyVar = anyVar || (s[i].bGyaku && !s[i].bVoid);
+    if (!anyVar || fs0 <= 0.0 || FamilyOf(p) == NONE || !IsValidValue(given))
+        return DVK_NODATA;
+    auto f = [&](double x) {
+        return cGiven ? Residual(p, s, n, info, state, fs0, given, x) : Residual(p, s, n, info, state, fs0, x, given);
+    };
+    if (IsLinear(p)) {
+        const double r0 = f(0.0), r1 = f(1.0);
+        return r1 - r0 > 0.0 ? -r0 / (r1 - r0) : DVK_NODATA;
+    }
+    return SolveIncreasing(f);
+}
+
+} // namespace dvkcalc

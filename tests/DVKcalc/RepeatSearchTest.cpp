@@ -1,0 +1,327 @@
+// Trial circles, filters, parallel driver, outer trace and refinement of the critical-circle search,
+// driven by a smooth synthetic Fs so that the true minimum is known.
+#include <RepeatSearch.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <thread>
+
+namespace {
+
+const RepPolyline kSlope{{0, 10}, {10, 10}, {20, 20}, {40, 20}};
+
+// Fs with a single minimum at (a, b, c) in (xc, yc, r).
+struct Bowl {
+    double a = 15.3, b = 27.7, c = 17.9;
+    bool operator()(const TrialCircle& t, const SlipArc& arc, CircleValues& v) const {
+        v.fs = 1.0 + 0.01 * ((t.xc - a) * (t.xc - a) + (t.yc - b) * (t.yc - b) + (t.r - c) * (t.r - c));
+        v.fsSeismic = v.fs * 0.8;
+        v.pr = 10.0 - v.fs;
+        v.sumT = arc.depth;
+        return true;
+    }
+};
+
+ArcSetSpec Kind0(double xs, double xe, double ys, double ye, double rs, double re) {
+    ArcSetSpec s;
+    s.nKind = 0;
+    s.xs = xs, s.xe = xe, s.xp = (xe - xs) / 10;
+    s.ys = ys, s.ye = ye, s.yp = (ye - ys) / 10;
+    s.ss = rs, s.se = re, s.sp = (re - rs) / 10;
+    return s;
+}
+
+SearchConstraints Ground() {
+    SearchConstraints k;
+    k.ground = kSlope;
+    return k;
+}
+
+const SearchArcResult& Best(const SearchOutcome& o) {
+    const CentreResult& c = o.main.centres[static_cast<size_t>(o.main.iBest)];
+    return c.arcs[static_cast<size_t>(c.iBest)];
+}
+
+// Every computed arc of the outcome, refined one included.
+std::vector<const SearchArcResult*> AllArcs(const SearchOutcome& o) {
+    std::vector<const SearchArcResult*> out;
+    auto grid = [&](const GridOutcome& g) {
+        for (const CentreResult& c : g.centres)
+            for (const SearchArcResult& r : c.arcs)
+                out.push_back(&r);
+    };
+    grid(o.main);
+    for (const GridOutcome& g : o.traces)
+        grid(g);
+    if (o.bRefined)
+        out.push_back(&o.refined);
+    return out;
+}
+
+} // namespace
+
+TEST(RepeatGeometry, SlipArcEndsAndDepthOnAFlatGround) {
+    const RepPolyline flat{{-50, 10}, {50, 10}};
+    SlipArc arc;
+    ASSERT_TRUE(RepGeom::FindSlipArc({0, 20, 15}, flat, arc));
+    EXPECT_NEAR(arc.xl, -std::sqrt(125.0), 1e-12);
+    EXPECT_NEAR(arc.xr, std::sqrt(125.0), 1e-12);
+    EXPECT_NEAR(arc.depth, 5.0, 1e-12);
+    EXPECT_FALSE(RepGeom::FindSlipArc({0, 20, 9}, flat, arc)) << "circle above the ground";
+    EXPECT_FALSE(RepGeom::FindSlipArc({60, 20, 15}, flat, arc)) << "cuts the ground once";
+}
+
+TEST(RepeatGeometry, DepthOnASlopeIsTheGreatestVerticalDistance) {
+    SlipArc arc;
+    const TrialCircle c{12, 30, 20};
+    ASSERT_TRUE(RepGeom::FindSlipArc(c, kSlope, arc));
+    double brute = 0;
+    for (int i = 0; i <= 200000; ++i) {
+        const double x = arc.xl + (arc.xr - arc.xl) * i / 200000.0;
+        double g;
+        ASSERT_TRUE(RepGeom::GroundY(kSlope, x, g));
+        brute = std::max(brute, g - RepGeom::ArcY(c, x));
+    }
+    EXPECT_GE(arc.depth, brute - 1e-12);
+    EXPECT_NEAR(arc.depth, brute, 1e-4) << "sampling error only";
+}
+
+TEST(RepeatGeometry, SegmentAndPolygonTests) {
+    const RepPolyline flat{{-50, 10}, {50, 10}};
+    const TrialCircle c{0, 20, 15}; // bottom at y = 5, ends at x = +-11.18
+    SlipArc arc;
+    ASSERT_TRUE(RepGeom::FindSlipArc(c, flat, arc));
+    // Segments: through the arc bottom, above the ground only (upper half of the circle), beside.
+    EXPECT_TRUE(RepGeom::ArcCrossesSegment(c, arc, {0, 0}, {0, 8}));
+    EXPECT_FALSE(RepGeom::ArcCrossesSegment(c, arc, {0, 30}, {0, 40}));
+    EXPECT_FALSE(RepGeom::ArcCrossesSegment(c, arc, {20, 0}, {20, 10}));
+    EXPECT_FALSE(RepGeom::ArcCrossesSegment(c, arc, {-3, 0}, {3, 0})) << "below the arc";
+    // Polygons: one the arc goes through, one it only touches at its bottom, one wholly below.
+    const RepPolyline through{{-2, 0}, {2, 0}, {2, 8}, {-2, 8}};
+    const RepPolyline touching{{-2, 0}, {2, 0}, {2, 5}, {-2, 5}};
+    const RepPolyline below{{-2, 0}, {2, 0}, {2, 4}, {-2, 4}};
+    EXPECT_TRUE(RepGeom::ArcEntersPolygon(c, arc, through));
+    EXPECT_FALSE(RepGeom::ArcEntersPolygon(c, arc, touching));
+    EXPECT_FALSE(RepGeom::ArcEntersPolygon(c, arc, below));
+    // A polygon holding the whole arc.
+    EXPECT_TRUE(RepGeom::ArcEntersPolygon(c, arc, {{-40, -40}, {40, -40}, {40, 12}, {-40, 12}}));
+}
+
+TEST(RepeatGeometry, CircleThroughTwoPointsTakesTheUpperCentre) {
+    TrialCircle c;
+    ASSERT_TRUE(RepGeom::CircleThroughTwoPoints({0, 0}, {10, 5}, 12, c));
+    EXPECT_NEAR(std::hypot(c.xc, c.yc), 12, 1e-12);
+    EXPECT_NEAR(std::hypot(c.xc - 10, c.yc - 5), 12, 1e-12);
+    EXPECT_GT(c.yc, 2.5);
+    EXPECT_FALSE(RepGeom::CircleThroughTwoPoints({0, 0}, {10, 0}, 4.9, c));
+}
+
+TEST(RepeatSearchPlan, CirclesOfEachKind) {
+    // kind 0: 3 x 2 centres, 4 radii; half pitch doubles the density.
+    ArcSetSpec s;
+    s.nKind = 0;
+    s.xs = 0, s.xe = 2, s.xp = 1, s.ys = 0, s.ye = 1, s.yp = 1, s.ss = 5, s.se = 8, s.sp = 1;
+    CSearchPlan p;
+    ASSERT_TRUE(p.Build(s, kSlope));
+    EXPECT_EQ(p.Nx(), 3);
+    EXPECT_EQ(p.Ny(), 2);
+    EXPECT_EQ(p.Params(0).size(), 4u);
+    s.nHalfPitch = 1;
+    ASSERT_TRUE(p.Build(s, kSlope));
+    EXPECT_EQ(p.Nx(), 5);
+    EXPECT_EQ(p.Ny(), 3);
+
+    TrialCircle c;
+    // kind 1: radius reaching the depth below the ground under the centre.
+    s = ArcSetSpec{};
+    s.nKind = 1;
+    s.xs = 15, s.xe = 15, s.xp = 1, s.ys = 30, s.ye = 30, s.yp = 1, s.ss = 2, s.se = 4, s.sp = 1;
+    ASSERT_TRUE(p.Build(s, kSlope));
+    ASSERT_TRUE(p.MakeCircle(15, 30, 3, c));
+    EXPECT_DOUBLE_EQ(c.r, 30 - (15 - 3));
+    EXPECT_FALSE(p.MakeCircle(99, 30, 3, c)) << "no ground under the centre";
+    // kind 2: through the pass point.
+    s.nKind = 2;
+    s.p2 = {10, 10};
+    ASSERT_TRUE(p.Build(s, kSlope));
+    ASSERT_TRUE(p.MakeCircle(13, 14, 0, c));
+    EXPECT_DOUBLE_EQ(c.r, 5);
+    // kind 3: one centre per feasible radius, each circle through both points.
+    s.nKind = 3;
+    s.p1 = {0, 0}, s.p2 = {10, 0}, s.ss = 4, s.se = 8, s.sp = 1;
+    ASSERT_TRUE(p.Build(s, kSlope));
+    EXPECT_EQ(p.Nx(), 4) << "radius 4 cannot reach both points";
+    for (int i = 0; i < p.Nx(); ++i) {
+        double x, y;
+        p.Centre(i, x, y);
+        ASSERT_TRUE(p.MakeCircle(x, y, p.Params(i)[0], c));
+        EXPECT_NEAR(std::hypot(c.xc, c.yc), c.r, 1e-12);
+        EXPECT_NEAR(c.xc, x, 1e-12);
+    }
+    // kind 4: positions along the range at the pitch, its end included.
+    s = ArcSetSpec{};
+    s.nKind = 4;
+    s.xs = 0, s.xe = 0, s.xp = 1, s.ys = 30, s.ye = 30, s.yp = 1;
+    s.p1 = {10, 10}, s.p2 = {13, 14}, s.sp = 2;
+    ASSERT_TRUE(p.Build(s, kSlope));
+    EXPECT_EQ(p.Params(0), (std::vector<double>{0, 2, 4, 5}));
+    ASSERT_TRUE(p.MakeCircle(0, 30, 5, c));
+    EXPECT_NEAR(c.r, std::hypot(13, 16), 1e-12);
+    // Incomplete settings.
+    s.sp = DVK_NODATA;
+    EXPECT_FALSE(p.Build(s, kSlope));
+    s = Kind0(0, 10, 0, 10, 5, 10);
+    s.xe = -1;
+    EXPECT_FALSE(p.Build(s, kSlope));
+}
+
+TEST(RepeatSearch, RefinementFindsTheMinimumBetweenGridNodes) {
+    const Bowl bowl;
+    SearchOptions opt;
+    opt.nThreads = 2;
+    const SearchOutcome o = RunSearch(Kind0(10, 20, 22, 32, 15, 25), Ground(), MakeEvaluatorFactory(bowl), opt, nullptr);
+    ASSERT_EQ(o.nStatus, 0);
+    ASSERT_TRUE(o.bRefined);
+    EXPECT_GT(Best(o).v.fs - 1.0, 1e-4) << "the grid alone misses the minimum";
+    EXPECT_NEAR(o.refined.circle.xc, bowl.a, 1e-3);
+    EXPECT_NEAR(o.refined.circle.yc, bowl.b, 1e-3);
+    EXPECT_NEAR(o.refined.circle.r, bowl.c, 1e-3);
+    EXPECT_LT(o.refined.v.fs, Best(o).v.fs);
+
+    opt.bRefine = false;
+    EXPECT_FALSE(RunSearch(Kind0(10, 20, 22, 32, 15, 25), Ground(), MakeEvaluatorFactory(bowl), opt, nullptr).bRefined);
+}
+
+TEST(RepeatSearch, SameResultForAnyThreadCountAndTiesGoToTheLowestIndex) {
+    // Fs rounded to 0.05 gives many ties; the failing circles make the threads' work uneven.
+    auto coarse = [](const TrialCircle& t, const SlipArc& arc, CircleValues& v) {
+        if (std::fmod(t.r + t.xc, 3.0) < 0.5)
+            return false;
+        Bowl{}(t, arc, v);
+        v.fs = std::round(v.fs * 20) / 20;
+        return true;
+    };
+    std::vector<SearchOutcome> runs;
+    for (int threads : {1, 3, 8}) {
+        SearchOptions opt;
+        opt.nThreads = threads;
+        runs.push_back(RunSearch(Kind0(5, 25, 20, 40, 10, 30), Ground(), MakeEvaluatorFactory(coarse), opt, nullptr));
+    }
+    const auto ref = AllArcs(runs[0]);
+    ASSERT_GT(ref.size(), 300u);
+    for (size_t r = 1; r < runs.size(); ++r) {
+        const auto arcs = AllArcs(runs[r]);
+        ASSERT_EQ(arcs.size(), ref.size());
+        for (size_t i = 0; i < arcs.size(); ++i) {
+            EXPECT_EQ(std::memcmp(&arcs[i]->circle, &ref[i]->circle, sizeof(TrialCircle)), 0);
+            EXPECT_EQ(std::memcmp(&arcs[i]->v.fs, &ref[i]->v.fs, sizeof(double)), 0);
+        }
+        EXPECT_EQ(runs[r].main.iBest, runs[0].main.iBest);
+    }
+    // The best centre is the first centre (grid order) holding the least value.
+    const double least = Best(runs[0]).v.fs;
+    for (int i = 0; i < runs[0].main.iBest; ++i) {
+        const CentreResult& c = runs[0].main.centres[static_cast<size_t>(i)];
+        if (c.iBest >= 0) {
+            EXPECT_GT(c.arcs[static_cast<size_t>(c.iBest)].v.fs, least);
+        }
+    }
+}
+
+// Filters: the unconstrained minimum of the bowl is at (15.3, 27.7, 17.9). Each constraint below is
+// violated by that circle; no computed arc, and so neither the critical one, may violate it.
+TEST(RepeatSearch, ConstraintsAreNeverViolatedByAComputedArc) {
+    const Bowl bowl;
+    SlipArc freeArc;
+    ASSERT_TRUE(RepGeom::FindSlipArc({bowl.a, bowl.b, bowl.c}, kSlope, freeArc));
+    struct Case {
+        const char* name;
+        SearchConstraints k;
+    };
+    std::vector<Case> cases;
+    {
+        Case c{"pass line far left", Ground()};
+        c.k.passLines.push_back({{1, 5}, {1, 12}});
+        cases.push_back(c);
+    }
+    {
+        Case c{"no-pass line through the free minimum", Ground()};
+        c.k.notLines.push_back({{freeArc.xl + 2, 0}, {freeArc.xl + 2, 30}});
+        cases.push_back(c);
+    }
+    {
+        Case c{"non-passing stratum under the slope", Ground()};
+        c.k.notPassPolygons.push_back({{10, 7}, {22, 7}, {22, 10}, {10, 10}});
+        cases.push_back(c);
+    }
+    {
+        Case c{"X range", Ground()};
+        c.k.bRangeX = true;
+        c.k.xMin = 3, c.k.xMax = 30;
+        cases.push_back(c);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SlipArc a;
+        ASSERT_NE(CheckCircle({bowl.a, bowl.b, bowl.c}, c.k, a), circleOk) << "fixture must exclude the free minimum";
+        SearchOptions opt;
+        opt.nThreads = 4;
+        const SearchOutcome o = RunSearch(Kind0(8, 24, 18, 38, 8, 28), c.k, MakeEvaluatorFactory(bowl), opt, nullptr);
+        ASSERT_EQ(o.nStatus, 0);
+        ASSERT_GE(o.main.iBest, 0);
+        ASSERT_TRUE(o.bRefined);
+        for (const SearchArcResult* r : AllArcs(o))
+            ASSERT_EQ(CheckCircle(r->circle, c.k, a), circleOk);
+        EXPECT_GT(o.refined.v.fs, 1.0 + 1e-6);
+    }
+}
+
+TEST(RepeatSearch, OuterTraceFollowsAMinimumOutsideTheRange) {
+    Bowl bowl;
+    bowl.a = 26, bowl.b = 27.7; // right of the range
+    ArcSetSpec s = Kind0(10, 20, 22, 32, 15, 25);
+    SearchOptions opt;
+    opt.bRefine = false;
+    SearchConstraints k;
+    k.ground = {{0, 10}, {10, 10}, {20, 20}, {80, 20}};
+    s.nOuterTrace = 0;
+    const SearchOutcome none = RunSearch(s, k, MakeEvaluatorFactory(bowl), opt, nullptr);
+    EXPECT_TRUE(none.traces.empty());
+    s.nOuterTrace = -1;
+    const SearchOutcome o = RunSearch(s, k, MakeEvaluatorFactory(bowl), opt, nullptr);
+    ASSERT_FALSE(o.traces.empty());
+    const GridOutcome& last = o.traces.back();
+    ASSERT_GE(last.iBest, 0);
+    const CentreResult& c = last.centres[static_cast<size_t>(last.iBest)];
+    EXPECT_NEAR(c.x, 26, 0.5 + 1e-9);
+    s.nOuterTrace = 1;
+    EXPECT_EQ(RunSearch(s, k, MakeEvaluatorFactory(bowl), opt, nullptr).traces.size(), 1u);
+}
+
+TEST(RepeatSearch, ProgressRunsOnTheCallingThreadAndCancelStops) {
+    CSearchFeedback fb;
+    int calls = 0, last = 0;
+    const auto caller = std::this_thread::get_id();
+    bool sameThread = true;
+    fb.onProgress = [&](int done, int total) {
+        ++calls;
+        last = done;
+        sameThread &= std::this_thread::get_id() == caller;
+        return total > 0;
+    };
+    SearchOptions opt;
+    opt.nThreads = 4;
+    const SearchOutcome o = RunSearch(Kind0(10, 20, 22, 32, 15, 25), Ground(), MakeEvaluatorFactory(Bowl{}), opt, &fb);
+    EXPECT_EQ(o.nStatus, 0);
+    EXPECT_GT(calls, 0);
+    EXPECT_EQ(last, 121);
+    EXPECT_TRUE(sameThread);
+
+    fb.onProgress = [](int done, int) { return done < 3; };
+    EXPECT_EQ(RunSearch(Kind0(10, 20, 22, 32, 15, 25), Ground(), MakeEvaluatorFactory(Bowl{}), opt, &fb).nStatus, 2);
+    fb.onProgress = nullptr;
+    fb.Cancel();
+    EXPECT_EQ(RunSearch(Kind0(10, 20, 22, 32, 15, 25), Ground(), MakeEvaluatorFactory(Bowl{}), opt, &fb).nStatus, 2);
+}
