@@ -1,10 +1,10 @@
 // Kalvex7: the slope-stability program.
-#include "MainFrm.h"
+#include "DVKwinApp.h"
 #include "MessageBoxUi.h"
-#include "Profile.h"
 
 #include <QtCore/QSocketNotifier>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QWidget>
 
 #include <csignal>
 #include <cstdio>
@@ -16,6 +16,9 @@
 namespace {
 
 int g_signalPipe[2] = {-1, -1};
+// Set once a terminate signal arrived, also while start-up still runs (for instance under a
+// message box), so that the main event loop is not entered afterwards.
+bool g_bTerminateRequested = false;
 
 void OnTerminateSignal(int) {
     char c = 1;
@@ -62,26 +65,21 @@ int main(int argc, char** argv) {
         QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {
             char c;
             [[maybe_unused]] ssize_t n = ::read(g_signalPipe[1], &c, 1);
-            QApplication::quit();
+            g_bTerminateRequested = true;
+            // exit() ends every running event loop, a message box's too; quit() may be refused.
+            QCoreApplication::exit(0);
         });
         std::signal(SIGTERM, OnTerminateSignal);
         std::signal(SIGINT, OnTerminateSignal);
     }
 
-    CMainFrame frame;
-    frame.resize(1024, 768);
-    if (frame.OnCreate() != 0)
-        return 1;
-    // SIGTERM ends the run like a close of the main window: settings are written, cases closed.
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, &frame, [&frame] {
-        if (frame.isVisible())
-            frame.close();
-    });
-    if (!HasSwitch(argc, argv, "hide", "HIDE")) {
-        if (Profile::GetProfileInt(QStringLiteral("Merolith_Info"), QStringLiteral("ShowComand"), 1) == 3)
-            frame.showMaximized();
-        else
-            frame.show();
-    }
-    return QApplication::exec();
+    CDVKwinApp theApp;
+    int exitCode = 0;
+    if (theApp.InitInstance(QApplication::arguments()) && !g_bTerminateRequested)
+        exitCode = QApplication::exec();
+    // A terminate signal ends the run like a close of the main window: settings written, cases closed.
+    if (QWidget* frame = theApp.GetMainWnd(); frame && frame->isVisible())
+        frame->close();
+    const int exitInstanceCode = theApp.ExitInstance();
+    return exitCode != 0 ? exitCode : exitInstanceCode;
 }

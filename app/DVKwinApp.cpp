@@ -1,0 +1,186 @@
+#include "DVKwinApp.h"
+
+#include "AboutDlg.h"
+#include "AppGlobals.h"
+#include "AppIdentity.h"
+#include "DVKwinDoc.h"
+#include "MainFrm.h"
+#include "Archive.h"
+#include "DvkInputTypes.h"
+#include "MessageBox.h"
+#include "Profile.h"
+#include "SplashWnd.h"
+#include "SystemDataFolder.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QUrl>
+#include <QtGui/QDesktopServices>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QWidget>
+
+namespace {
+CDVKwinApp* g_pTheApp = nullptr;
+} // namespace
+
+CDVKwinApp* AfxGetApp() { return g_pTheApp; }
+
+CDVKwinApp::CDVKwinApp() {
+    g_pTheApp = this;
+    SetCommandHandler(ID_APP_ABOUT, [this] { OnAppAbout(); });
+    SetCommandHandler(ID_MANUAL, [this] { OnManual(); });
+}
+
+CDVKwinApp::~CDVKwinApp() {
+    if (g_pTheApp == this)
+        g_pTheApp = nullptr;
+}
+
+BOOL CDVKwinApp::InitInstance(const QStringList& arguments) {
+    // 1. Command line and splash.
+    ParseCommandLine(arguments, m_cmdInfo);
+    CSplashWnd::EnableSplash(m_cmdInfo.m_bShowSplash);
+    qApp->installEventFilter(this);
+
+    // 2. Site state and document version.
+    g_bModified = false;
+    g_nDocVersion = kDocVersion;
+    QuorSetDocVer(kDocVersion);
+
+    // 3. The model objects of the site.
+    CreateSiteGlobals();
+
+    // 5, 6. Application name and profile key.
+    QCoreApplication::setOrganizationName(QLatin1String(Profile::kOrganization));
+    QCoreApplication::setApplicationName(GetAppName());
+
+    // 7. System settings: the user's copy, or the shipped defaults until the user has one.
+    m_systemData.SetPath(SystemDataFolder::GetUserFile(SystemDataFileName()));
+    m_systemData.SetDefaultsPath(SystemDataFolder::GetShippedFile(SystemDataFileName()));
+    m_systemData.Load();
+
+    // 8. Slope-frame reference data.
+    ReadHanSettei();
+
+    // 10. The main frame; it starts from the system settings' calculation defaults.
+    m_systemData.ApplyToLibrary();
+    auto frame = std::make_unique<CMainFrame>();
+    CMainFrame::AppLink link;
+    link.target = this;
+    link.isSimpleMode = [this] { return IsSimpleMode() != 0; };
+    link.setSiteModified = [](bool on) { SetSiteModified(on); };
+    frame->SetAppLink(std::move(link));
+    frame->resize(1024, 768);
+    if (frame->OnCreate() != 0)
+        return FALSE;
+    frame->setAcceptDrops(true);
+    m_pMainFrame = std::move(frame);
+
+    // 11. A file named on the command line must be readable.
+    if (m_cmdInfo.m_nShellCommand == CCommandLineInfo::FileOpen) {
+        QFile file(m_cmdInfo.m_strFileName);
+        if (!file.open(QIODevice::ReadOnly))
+            return FALSE;
+    }
+
+    // 11. The shell command: a new site with its input case, unless a file was named.
+    if (m_cmdInfo.m_nShellCommand == CCommandLineInfo::FileNew)
+        OnCmdMsg(ID_FILE_NEW, nullptr);
+
+    // 12. The main window.
+    if (!m_cmdInfo.m_bHide)
+        ShowMainWindow();
+
+    // 13. The run mode.
+    m_nRunMode = m_cmdInfo.m_nRunMode;
+
+    // 14. Batch and simplified modes.
+    if (m_nRunMode >= 1 && m_nRunMode <= 3) {
+        g_bConfirmCaseDelete = false;
+        return m_cmdInfo.m_bHide ? FALSE : TRUE;
+    }
+
+    // 15. A site file named on the command line is opened without a dialog.
+    if (m_cmdInfo.m_nShellCommand == CCommandLineInfo::FileOpen) {
+        g_strFilePath = m_cmdInfo.m_strFileName;
+        g_bOpenFromPath = 1;
+        OnCmdMsg(ID_FILE_OPEN, nullptr);
+        g_bOpenFromPath = 0;
+        return TRUE;
+    }
+    return TRUE;
+}
+
+QWidget* CDVKwinApp::GetMainWnd() const { return m_pMainFrame.get(); }
+
+void CDVKwinApp::ShowMainWindow() {
+    QWidget* wnd = GetMainWnd();
+    if (!wnd)
+        return;
+    switch (Profile::GetProfileInt(QStringLiteral("Merolith_Info"), QStringLiteral("ShowComand"), 1)) {
+    case 0:
+        wnd->hide();
+        break;
+    case 2:
+    case 6:
+    case 7:
+        wnd->showMinimized();
+        break;
+    case 3:
+        wnd->showMaximized();
+        break;
+    default:
+        wnd->show();
+        break;
+    }
+    wnd->update();
+}
+
+int CDVKwinApp::ExitInstance() {
+    // The main frame has been closed by now; its case windows go before the model objects.
+    m_pMainFrame.reset();
+    // 1. Slope-frame reference data.
+    WriteHanSettei();
+    // 2-4. The model objects of the site.
+    DeleteSiteGlobals();
+    qApp->removeEventFilter(this);
+    CSplashWnd::HideSplash();
+    return 0;
+}
+
+int CDVKwinApp::ReadHanSettei() {
+    const QString missing = QStringLiteral("のり面工の設定ファイル dvkHan.sti が見つかりませんでした。\n初期設定値を使用します。");
+    QFile file(SystemDataFolder::FindFile(HanSetteiFileName()));
+    if (!file.open(QIODevice::ReadOnly)) {
+        AfxMessageBox(missing);
+        return -1;
+    }
+    CArchive ar(&file, CArchive::load);
+    try {
+        return m_hanSettei.Serialize(ar) ? 1 : 0;
+    } catch (const CArchiveException&) {
+        // A damaged or short file: the values stay as they were.
+        AfxMessageBox(QStringLiteral("ファイル形式が正しくありません。このファイルは読み込めませんでした。"));
+        return 0;
+    }
+}
+
+BOOL CDVKwinApp::WriteHanSettei() {
+    return m_hanSettei.WriteFile(SystemDataFolder::GetUserFile(HanSetteiFileName()));
+}
+
+void CDVKwinApp::OnAppAbout() {
+    CAboutDlg dlg(GetMainWnd());
+    dlg.DoModal();
+}
+
+QString CDVKwinApp::GetManualPath() { return SystemDataFolder::FindFile(QStringLiteral("manual.pdf")); }
+
+void CDVKwinApp::OnManual() { QDesktopServices::openUrl(QUrl::fromLocalFile(GetManualPath())); }
+
+bool CDVKwinApp::eventFilter(QObject* watched, QEvent* event) {
+    if (CSplashWnd::FilterAppMessage(event))
+        return true;
+    return QObject::eventFilter(watched, event);
+}

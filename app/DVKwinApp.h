@@ -1,0 +1,85 @@
+// CDVKwinApp: the one application object. It parses the command line, creates the global model
+// objects of the site, reads the two settings files, creates the main frame and starts the run
+// mode's work; at the end it writes the slope-frame reference data and frees the globals. It also
+// owns the run mode, the system settings record and the slope-frame reference data.
+#pragma once
+
+#include "AppSystemData.h"
+#include "CmdTarget.h"
+#include "CommandLineInfo.h"
+#include "DvkTypes.h"
+#include "HanSettei.h"
+
+#include <QtCore/QObject>
+#include <QtCore/QStringList>
+
+#include <memory>
+
+class QWidget;
+
+class CMainFrame;
+
+class CDVKwinApp : public QObject, public CCmdTarget {
+    Q_OBJECT
+public:
+    // Commands of the application object.
+    enum : UINT {
+        ID_FILE_NEW = 57600,
+        ID_FILE_OPEN = 57601,
+        ID_APP_ABOUT = 57664,
+        ID_UNIT_SETTINGS = 32982,
+        ID_SLIDE_STRETCH = 33011,
+        ID_HAN_SUNPOU = 33030,
+        ID_HAN_JUURYO_WAKU = 33031,
+        ID_HAN_JUURYO_NAKAZUME = 33033,
+        ID_MANUAL = 33039,
+    };
+    static constexpr int kDocVersion = 452;
+    static constexpr int kMaxRecentFiles = 10;
+
+    CDVKwinApp();
+    ~CDVKwinApp() override;
+
+    // Start-up with the program's arguments (the first is the program's name). FALSE ends the
+    // program (start-up failed, or a batch run is over).
+    BOOL InitInstance(const QStringList& arguments);
+    // Shutdown after the main frame was closed; returns the program's exit code.
+    int ExitInstance();
+
+    BOOL IsSimpleMode() const { return m_nRunMode == 1; }
+    QWidget* GetMainWnd() const;
+    CMainFrame* GetMainFrame() const { return m_pMainFrame.get(); }
+    const CMyCommandLineInfo& GetCommandLineInfo() const { return m_cmdInfo; }
+
+    // The settings files in the folder "SystemData".
+    static QString SystemDataFileName() { return QStringLiteral("SystemData.pxm"); }
+    static QString HanSetteiFileName() { return QStringLiteral("dvkHan.sti"); }
+    // Reads "dvkHan.sti" into m_hanSettei: 1 read, 0 refused or damaged (factory values kept,
+    // message shown), -1 missing (message shown).
+    int ReadHanSettei();
+    // Writes m_hanSettei to the user's "dvkHan.sti", replacing it in one step.
+    BOOL WriteHanSettei();
+
+    // Command handlers.
+    void OnAppAbout();
+    void OnManual();
+    static QString GetManualPath();
+
+    int m_nRunMode = 0;
+    DWORD m_hDdeInst = 0;
+    CHanSettei m_hanSettei;
+    CAppSystemData m_systemData;
+
+protected:
+    // Key and button presses while the splash window is up go no further.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void ShowMainWindow();
+
+    CMyCommandLineInfo m_cmdInfo;
+    std::unique_ptr<CMainFrame> m_pMainFrame;
+};
+
+// The one application object (null before it is constructed and after it is destroyed).
+CDVKwinApp* AfxGetApp();
