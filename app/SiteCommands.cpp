@@ -67,6 +67,9 @@ void SetDocVersion(int v) {
 
 CSiteCommands::CSiteCommands(CMainFrame* pFrame) : m_pFrame(pFrame) {
     SetCommandHandler(ID_FILE_OPEN_SITE, [this] { OnFileOpen(); });
+    // The framework's own open command, which the start-up uses for a file named on the command line.
+    constexpr UINT kFrameworkFileOpen = 57601;
+    SetCommandHandler(kFrameworkFileOpen, [this] { OnFileOpen(); });
     SetCommandHandler(ID_FILE_SAVE_SITE, [this] { OnFileSave(); });
     SetCommandHandler(ID_FILE_SAVE_AS_SITE, [this] { OnFileSaveAs(); });
     const UINT oldIds[] = {ID_SAVE_OLD_V1, ID_SAVE_OLD_V2, ID_SAVE_OLD_V3, ID_SAVE_OLD_V4, ID_SAVE_OLD_V5, ID_SAVE_OLD_V6};

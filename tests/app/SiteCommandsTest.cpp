@@ -1,0 +1,287 @@
+// The site commands on a real main frame: opening the sample site, refused opens that keep the open
+// site, the save prompt, saves of every kind, new cases, the reorder work file and recent files.
+#include "SiteCommands.h"
+
+#include "AppGlobals.h"
+#include "Archive.h"
+#include "Case.h"
+#include "ChildFrm.h"
+#include "ConditionList.h"
+#include "DVKwinDoc.h"
+#include "MainFrm.h"
+#include "MessageBox.h"
+#include "MoridokouCheck.h"
+#include "NewCaseDlg.h"
+#include "Profile.h"
+#include "RepeatList.h"
+#include "resource.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QSettings>
+#include <QtCore/QTemporaryDir>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QMdiArea>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kSample = QStringLiteral(DVK_BINARY_DIR "/examples/sample.dw7");
+
+QByteArray FileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+int32_t VersionOf(const QString& path) {
+    const QByteArray b = FileBytes(path);
+    int32_t v = 0;
+    if (b.size() >= 4)
+        memcpy(&v, b.constData(), 4);
+    return v;
+}
+
+class SiteCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QSettings().clear();
+        g_bConfirmCaseDelete = true;
+        g_bModified = false;
+        g_strFilePath.clear();
+        g_pConditionList = new CConditionList(TRUE);
+        g_pRepeatList = new CRepeatList();
+        g_pMoridokouCheckDataSet = new CMoridokouCheckDataSet();
+        frame = std::make_unique<CMainFrame>();
+        ASSERT_EQ(frame->OnCreate(), 0);
+        frame->show();
+        site = std::make_unique<CSiteCommands>(frame.get());
+        site->GetHooks().fileDialog = [this](const CSiteCommands::FileDialogRequest& r) {
+            requests.push_back(r);
+            return dialogAnswer;
+        };
+        site->GetHooks().siteSettingsDialog = [](CConditionList*) { return IDOK; };
+        CMainFrame::AppLink link;
+        link.mainTitle = [this] { return site->GetMainTitle(); };
+        link.saveModifiedPrompt = [this] { return site->SaveModifiedPrompt(); };
+        link.setSiteModified = [](bool on) { SetSiteModified(on); };
+        frame->SetAppLink(link);
+    }
+    void TearDown() override {
+        site.reset();
+        frame.reset();
+        delete g_pConditionList;
+        g_pConditionList = nullptr;
+        delete g_pRepeatList;
+        g_pRepeatList = nullptr;
+        delete g_pMoridokouCheckDataSet;
+        g_pMoridokouCheckDataSet = nullptr;
+        g_strFilePath.clear();
+        g_bModified = false;
+    }
+
+    std::vector<CDVKwinDoc*> Docs() const {
+        std::vector<CDVKwinDoc*> docs;
+        frame->GetDocList(&docs, 1);
+        return docs;
+    }
+    QStringList Names() const {
+        QStringList names;
+        for (CDVKwinDoc* d : Docs())
+            names << d->GetCaseName();
+        return names;
+    }
+    void OpenSample() {
+        ASSERT_TRUE(QFile::exists(kSample)) << "the build writes the sample site";
+        g_strFilePath = kSample;
+        g_bOpenFromPath = 1;
+        const int result = site->OpenSiteFile(0);
+        g_bOpenFromPath = 0;
+        ASSERT_EQ(result, 1);
+        QCoreApplication::processEvents();
+    }
+
+    std::unique_ptr<CMainFrame> frame;
+    std::unique_ptr<CSiteCommands> site;
+    std::vector<CSiteCommands::FileDialogRequest> requests;
+    QString dialogAnswer;
+    QTemporaryDir dir;
+};
+
+TEST_F(SiteCommandsTest, SampleSiteOpensWithItsCasesAsTabs) {
+    OpenSample();
+    EXPECT_EQ(Names(), (QStringList{QStringLiteral("入力画面"), QStringLiteral("ケース1"), QStringLiteral("ケース2")}));
+    EXPECT_TRUE(Docs()[0]->IsInputScreen());
+    EXPECT_EQ(frame->GetMdiArea()->subWindowList().size(), 3);
+    EXPECT_EQ(frame->GetActiveCaseDoc(), Docs()[1]) << "the active case of the file";
+    EXPECT_EQ(g_strFilePath, kSample);
+    EXPECT_FALSE(g_bModified);
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Merolith Version7 - [sample]"));
+    EXPECT_EQ(site->GetRecentFileList().value(0), kSample);
+    for (CDVKwinDoc* d : Docs())
+        EXPECT_EQ(d->GetCase()->GetConditionList(), g_pConditionList);
+    EXPECT_EQ(g_pConditionList->GetStratumPropSize(), 3);
+}
+
+TEST_F(SiteCommandsTest, RefusedOpensKeepTheOpenSiteItsPathAndItsFlag) {
+    OpenSample();
+    const QByteArray good = FileBytes(kSample);
+    QByteArray newer = good;
+    newer[0] = char(0xC5); // 453
+    newer[1] = char(0x01);
+    QByteArray magic = good;
+    magic[8] = 'x';
+    const std::vector<std::pair<QString, QByteArray>> files = {
+        {QStringLiteral("newer.dw7"), newer},
+        {QStringLiteral("magic.dw7"), magic},
+        {QStringLiteral("cut.dw7"), good.left(good.size() / 2)},
+        {QStringLiteral("tail.dw7"), good.left(good.size() - 3)},
+    };
+    const std::vector<CDVKwinDoc*> before = Docs();
+    const CConditionList* list = g_pConditionList;
+    for (const auto& [name, bytes] : files) {
+        const QString path = dir.filePath(name);
+        WriteBytes(path, bytes);
+        g_bModified = true;
+        CMessageBoxRecorder recorder;
+        recorder.QueueAnswer(IDNO); // do not save the open site
+        dialogAnswer = path;
+        EXPECT_EQ(site->OpenSiteFile(0), 0) << name.toStdString();
+        ASSERT_EQ(recorder.Texts().size(), 2) << name.toStdString();
+        const bool header = name == QStringLiteral("newer.dw7") || name == QStringLiteral("magic.dw7");
+        EXPECT_EQ(recorder.Texts()[1], header ? CSiteCommands::NotSiteFileText(path) : CSiteCommands::ReadErrorText(path));
+        EXPECT_EQ(Docs(), before) << name.toStdString();
+        EXPECT_EQ(g_pConditionList, list);
+        EXPECT_EQ(g_strFilePath, kSample) << "a refused file is never the site's path";
+        EXPECT_TRUE(g_bModified) << "the open site still holds its changes";
+        EXPECT_EQ(g_nDocVersion, 452);
+        EXPECT_EQ(site->GetRecentFileList().value(0), kSample);
+    }
+}
+
+TEST_F(SiteCommandsTest, EmptyFileStartsAnUntitledModifiedSite) {
+    OpenSample();
+    const QString path = dir.filePath(QStringLiteral("empty.dw7"));
+    WriteBytes(path, {});
+    dialogAnswer = path;
+    EXPECT_EQ(site->OpenSiteFile(0), 1);
+    EXPECT_EQ(Names(), QStringList{QStringLiteral("入力画面")});
+    EXPECT_TRUE(g_strFilePath.isEmpty());
+    EXPECT_TRUE(g_bModified);
+}
+
+TEST_F(SiteCommandsTest, CancelledSaveAsInThePromptCancelsAndKeepsTheSite) {
+    OpenSample();
+    g_strFilePath.clear(); // untitled: Yes goes to save as
+    g_bModified = true;
+    dialogAnswer.clear(); // the save-as dialog is cancelled
+    CMessageBoxRecorder recorder;
+    recorder.QueueAnswer(IDYES);
+    EXPECT_EQ(site->SaveModifiedPrompt(), IDCANCEL);
+    EXPECT_EQ(recorder.Texts().value(0), QStringLiteral("ファイル '無題'の内容は変更されています。\n保存しますか？"));
+    EXPECT_TRUE(g_bModified);
+    // The close of the main window and an open ask the same and change nothing.
+    recorder.QueueAnswer(IDYES);
+    EXPECT_FALSE(frame->OnClose());
+    recorder.QueueAnswer(IDYES);
+    EXPECT_EQ(site->OpenSiteFile(0), 0);
+    EXPECT_EQ(Names().size(), 3);
+    EXPECT_TRUE(g_bModified);
+}
+
+TEST_F(SiteCommandsTest, SavesOfEveryKind) {
+    OpenSample();
+    // An old file goes to save as, proposed as .dw7 beside it.
+    const QString old = dir.filePath(QStringLiteral("site.dw6"));
+    g_strFilePath = old;
+    const QString saved = dir.filePath(QStringLiteral("site.dw7"));
+    dialogAnswer = saved;
+    g_bModified = true;
+    ASSERT_TRUE(site->OnFileSave());
+    EXPECT_EQ(requests.back().fileName, saved);
+    EXPECT_EQ(g_strFilePath, saved);
+    EXPECT_FALSE(g_bModified);
+    EXPECT_EQ(VersionOf(saved), 452);
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Merolith Version7 - [site]"));
+
+    // Old-format save 1 writes version 104 and changes nothing of the open site's state.
+    const QString v1 = dir.filePath(QStringLiteral("old.dkw"));
+    dialogAnswer = v1;
+    g_bModified = true;
+    ASSERT_TRUE(site->SaveOldFormat(1));
+    EXPECT_EQ(requests.back().filter, QStringLiteral("Merolith Version1 DataFile (*.dkw)|*.dkw||"));
+    EXPECT_EQ(VersionOf(v1), 104);
+    EXPECT_EQ(g_strFilePath, saved);
+    EXPECT_TRUE(g_bModified);
+    EXPECT_EQ(g_nDocVersion, 452);
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Merolith Version7 - [site]"));
+    // A following save writes 452 to the site's own path.
+    ASSERT_TRUE(site->OnFileSave());
+    EXPECT_EQ(VersionOf(saved), 452);
+
+    // The version-104 file reads back with the same cases.
+    dialogAnswer = v1;
+    ASSERT_EQ(site->OpenSiteFile(0), 1);
+    EXPECT_EQ(Names().size(), 3);
+    EXPECT_EQ(g_nDocVersion, 104);
+}
+
+TEST_F(SiteCommandsTest, NewCasesAndTheReorderWorkFile) {
+    site->ResetSite();
+    EXPECT_EQ(Names(), QStringList{QStringLiteral("入力画面")}) << "the first case needs no dialog";
+    CShape* topo = g_pConditionList->GetShape(SHAPE_TOPOGRAPH, 0);
+    topo->Add(0.0, 10.0);
+    topo->Add(50.0, 10.0);
+    int dialogs = 0;
+    site->GetHooks().newCaseDialog = [&](CNewCaseDlg& dlg) {
+        ++dialogs;
+        dlg.InitDialog();
+        EXPECT_EQ(dlg.NameEdit()->text(), QStringLiteral("ケース%1").arg(dialogs));
+        dlg.TopographList()->setCurrentRow(0);
+        dlg.SlideList()->setCurrentRow(dialogs == 1 ? 1 : 0);
+        return dlg.OnOK() ? IDOK : IDCANCEL;
+    };
+    CCase* first = site->NewCase();
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(site->NewCase());
+    EXPECT_EQ(Names(), (QStringList{QStringLiteral("入力画面"), QStringLiteral("ケース1"), QStringLiteral("ケース2")}));
+    EXPECT_EQ(Docs()[1]->GetTitle(), QStringLiteral("ケース1"));
+    EXPECT_EQ(Docs()[2]->GetTitle(), QStringLiteral("*ケース2")) << "a repeated-arc case";
+    EXPECT_TRUE(first->IsActive(SHAPE_SLIDEFACE, 0));
+    EXPECT_TRUE(g_bModified);
+
+    const QStringList tempBefore = QDir::temp().entryList(QDir::Files);
+    std::vector<CDVKwinDoc*> order = Docs();
+    std::swap(order[1], order[2]);
+    g_strFilePath = dir.filePath(QStringLiteral("mine.dw7"));
+    ASSERT_EQ(site->ReorderCases(order), 1);
+    EXPECT_EQ(Names(), (QStringList{QStringLiteral("入力画面"), QStringLiteral("ケース2"), QStringLiteral("ケース1")}));
+    EXPECT_EQ(g_strFilePath, dir.filePath(QStringLiteral("mine.dw7")));
+    EXPECT_EQ(QDir::temp().entryList(QDir::Files), tempBefore) << "the work file is gone";
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("mine.dw7"))));
+}
+
+TEST_F(SiteCommandsTest, RecentFilesComeFromTheStoredList) {
+    const QString a = dir.filePath(QStringLiteral("a.dw7"));
+    QFile::copy(kSample, a);
+    site->AddToRecentFileList(a);
+    site->AddToRecentFileList(dir.filePath(QStringLiteral("gone.dw7")));
+    EXPECT_EQ(Profile::GetProfileString(QStringLiteral("Recent File List"), QStringLiteral("File2")), a);
+    CMessageBoxRecorder recorder;
+    site->OnRecentFile(0);
+    EXPECT_EQ(recorder.Texts(), QStringList{CSiteCommands::MissingFileText(dir.filePath(QStringLiteral("gone.dw7")))});
+    EXPECT_EQ(site->GetRecentFileList(), QStringList{a});
+    site->OnRecentFile(0);
+    EXPECT_EQ(g_strFilePath, a);
+    EXPECT_EQ(Names().size(), 3);
+}
+
+} // namespace
