@@ -20,7 +20,7 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QSaveFile>
 
-CPictureSettings g_pictureSettings;
+CPictureSettings g_sitePictureSettings;
 
 namespace {
 // Versions that the older versions' gates of the case statics use.
@@ -53,7 +53,6 @@ public:
         m_nFitWtoG = CConditionList::GetFitWtoG();
         m_nHMax = CConditionList::GetHMax();
         m_nSI = CUnitFilter::IsEnableSIUnit();
-        m_picture = g_pictureSettings;
         m_nVersion = QuorGetDocVer();
         QuorSetDocVer(SiteFile::kCurrentVersion);
         QBuffer buf(&m_blocks);
@@ -76,7 +75,6 @@ public:
         CConditionList::SetFitWtoG(m_nFitWtoG);
         CConditionList::SetHMax(m_nHMax);
         CUnitFilter::EnableSIUnit(m_nSI);
-        g_pictureSettings = m_picture;
         QuorSetDocVer(SiteFile::kCurrentVersion);
         QBuffer buf(&m_blocks);
         buf.open(QIODevice::ReadOnly);
@@ -90,12 +88,15 @@ private:
         CUnitFilter::Serialize(ar);
         CSpSlideFace::SerializeStrechStatus(ar);
         CCase::SerializeStatic(ar);
-        g_saftyDanmen.Serialize(ar);
+        if (ar.IsStoring())
+            ResultListBlock().write(ar);
+        else
+            ResultListBlock().read(ar);
+        PictureBlock().serialize(ar);
     }
 
     double m_dGanmaW, m_dAnchor[6], m_dGal, m_dRegDist, m_dMinDist;
     int m_nNU0, m_nNoCalcUoverGeo, m_nKy, m_bEnRegDist, m_nFitWtoG, m_nHMax, m_nSI, m_nVersion;
-    CPictureSettings m_picture;
     QByteArray m_blocks;
 };
 
@@ -114,25 +115,6 @@ void DefaultResultListRead(CArchive& ar) {
         throw CArchiveException(CArchiveException::badSchema, "registered results cannot be read");
     if (QuorGetDocVer() >= SiteFile::kSafetySectionVersion)
         g_saftyDanmen.Serialize(ar);
-}
-
-void WritePictureBlock(CArchive& ar, int nVersion, const CPictureSettings& pic) {
-    if (nVersion < SiteFile::kPictureVersion)
-        return;
-    ar << pic.strPath.left(CPictureSettings::kMaxPath);
-    ar << pic.wParam[0] << pic.wParam[1] << pic.nParam[0] << pic.nParam[1] << pic.dParam;
-    for (const auto& c : pic.dCorner)
-        ar << c[0] << c[1];
-}
-
-void ReadPictureBlock(CArchive& ar, CPictureSettings& pic) {
-    CPictureSettings p;
-    ar >> p.strPath;
-    CArchive::Check(p.strPath.size() <= CPictureSettings::kMaxPath, "picture path too long");
-    ar >> p.wParam[0] >> p.wParam[1] >> p.nParam[0] >> p.nParam[1] >> p.dParam;
-    for (auto& c : p.dCorner)
-        ar >> c[0] >> c[1];
-    pic = p;
 }
 
 // One case record read into fresh objects of the new site.
@@ -178,6 +160,28 @@ bool CPictureSettings::operator==(const CPictureSettings& o) const {
         if (dCorner[i][0] != o.dCorner[i][0] || dCorner[i][1] != o.dCorner[i][1])
             return false;
     return true;
+}
+
+void CPictureSettings::Serialize(CArchive& ar) {
+    if (ar.IsStoring()) {
+        ar << strPath.left(kMaxPath);
+        ar << wParam[0] << wParam[1] << nParam[0] << nParam[1] << dParam;
+        for (const auto& c : dCorner)
+            ar << c[0] << c[1];
+        return;
+    }
+    CPictureSettings p;
+    ar >> p.strPath;
+    CArchive::Check(p.strPath.size() <= kMaxPath, "picture path too long");
+    ar >> p.wParam[0] >> p.wParam[1] >> p.nParam[0] >> p.nParam[1] >> p.dParam;
+    for (auto& c : p.dCorner)
+        ar >> c[0] >> c[1];
+    *this = p;
+}
+
+CPictureBlock& PictureBlock() {
+    static CPictureBlock block{[](CArchive& ar) { g_sitePictureSettings.Serialize(ar); }};
+    return block;
 }
 
 CSiteCase::CSiteCase() = default;
@@ -262,7 +266,8 @@ void WriteSiteFile(CArchive& ar, int v, const CSiteSource& src) {
     CSpSlideFace::SerializeStrechStatus(ar);
     ResultListBlock().write(ar);
     CCase::SerializeStatic(ar);
-    WritePictureBlock(ar, v, src.pPicture ? *src.pPicture : g_pictureSettings);
+    if (v >= SiteFile::kPictureVersion)
+        PictureBlock().serialize(ar);
     if (v >= SiteFile::kActiveCaseVersion)
         ar << static_cast<int32_t>(src.nActiveCase);
     if (v >= SiteFile::kMinimumDistVersion)
@@ -346,7 +351,7 @@ void ReadSiteFile(CArchive& ar, CSiteData& out) {
         ResultListBlock().read(ar);
         CCase::SerializeStatic(ar);
         if (v >= SiteFile::kPictureVersion) {
-            ReadPictureBlock(ar, g_pictureSettings);
+            PictureBlock().serialize(ar);
             site.bHasPicture = true;
         }
         site.nActiveCase = -1;

@@ -60,6 +60,8 @@ int OldFormatVersion(int n);
 
 // Settings of the section-picture window that travel with the site: the path of the background
 // picture (at most 259 characters), its drawing parameters and the four corner positions (m).
+// This record stands in until the section-picture window's own record is installed through
+// PictureBlock(); the layout of the block is the same.
 struct CPictureSettings {
     static constexpr int kMaxPath = 259;
     QString strPath;
@@ -68,8 +70,18 @@ struct CPictureSettings {
     double dParam = 0.0;
     double dCorner[4][2] = {{0.0, 0.0}, {0.0, 0.0}, {0.0, 0.0}, {0.0, 0.0}};
     bool operator==(const CPictureSettings& o) const;
+    // Field 24: path, 2 x uint16, 2 x int32, double, 4 x (x, y). Reading takes the values over only
+    // when the whole block was read; a longer path is written cut to 259 characters.
+    void Serialize(CArchive& ar);
 };
-extern CPictureSettings g_pictureSettings;
+extern CPictureSettings g_sitePictureSettings;
+
+// The background-picture block (field 24, from version 350 on): the section-picture window installs
+// the serialisation of its settings record; until then g_sitePictureSettings is written and read.
+struct CPictureBlock {
+    std::function<void(CArchive&)> serialize;
+};
+CPictureBlock& PictureBlock();
 
 // The four objects of one case; a case document owns one such set.
 struct CSiteCase {
@@ -103,7 +115,6 @@ struct CSiteSource {
     std::vector<Case> cases;
     // 1-based position of the active case among the calculation cases; -1 none or the input case.
     int nActiveCase = -1;
-    const CPictureSettings* pPicture = &g_pictureSettings;
 };
 
 // One whole site as read from a file, owned here until it replaces the open site.
@@ -120,7 +131,7 @@ public:
     std::unique_ptr<CMoridokouCheckDataSet> pCheckSet;
     std::vector<CSiteCase> cases; // in file order, the input case first
     int nActiveCase = -1;         // field 25 (-1 when the version has none)
-    bool bHasPicture = false;     // field 24 was read (into g_pictureSettings)
+    bool bHasPicture = false;     // field 24 was read (into the picture settings)
 
     // Source for writing this site back (active countermeasure object: none).
     CSiteSource Source() const;
