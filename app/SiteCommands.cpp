@@ -17,6 +17,7 @@
 #include "Shapes.h"
 #include "SliceList.h"
 #include "Taisakukou.h"
+#include "Tansui.h"
 #include "UnitFilter.h"
 #include "resource.h"
 
@@ -535,16 +536,38 @@ CCase* CSiteCommands::NewCase() {
 }
 
 void CSiteCommands::NewCaseAsCopy() {
-    const CDVKwinDoc* active = m_pFrame ? m_pFrame->GetActiveCaseDoc() : nullptr;
-    if (!active)
+    CDVKwinDoc* active = m_pFrame ? m_pFrame->GetActiveCaseDoc() : nullptr;
+    if (!active || !active->OwnsObjects())
         return;
     if (active->IsInputScreen()) {
         AfxMessageBox(QStringLiteral("入力画面では実行できません"), MB_OK);
         return;
     }
-    // The frame copies the active case (its own case command).
-    if (m_pFrame)
-        m_pFrame->OnCmdMsg(ID_NEW_CASE_COPY, nullptr);
+    std::vector<CCase*> cases;
+    m_pFrame->GetCaseList(&cases, 1);
+    CCaseArray list;
+    for (CCase* c : cases)
+        list.Add(c);
+    CNewCaseDlg dlg(m_pFrame);
+    dlg.SetData(g_pConditionList, &list, active->GetCase());
+    dlg.SetCopyFlag(true);
+    const int answer = m_hooks.newCaseDialog ? m_hooks.newCaseDialog(dlg) : dlg.exec();
+    if (answer != IDOK && answer != QDialog::Accepted)
+        return;
+
+    // The copy takes every setting and result of the case under the new name.
+    std::unique_ptr<CDVKwinDoc> doc = CDVKwinDoc::Create(g_pConditionList, g_pRepeatList);
+    doc->GetCase()->Copy(active->GetCase());
+    doc->GetCase()->SetInputScreen(0);
+    doc->GetArcCase()->CopyAll(active->GetArcCase());
+    doc->GetTansuiArc()->Copy(active->GetTansuiArc());
+    doc->GetTaisakukou()->CopyAll(active->GetTaisakukou());
+    doc->GetTaisakukou()->OnCaseRenamed(active->GetCaseName(), dlg.GetCaseName());
+    doc->SetCaseName(dlg.GetCaseName());
+    doc->SetCaseTitle(dlg.GetCaseName());
+    m_pFrame->AddCaseDocument(std::move(doc));
+    SendMessage(m_pFrame, UWM_REFRESH_TREES, 0, 0);
+    SendMessage(m_pFrame, UWM_CASE_ACTIVATED, 0, 0);
 }
 
 // ---------------------------------------------------------------------------------------------

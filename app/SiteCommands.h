@@ -78,6 +78,7 @@ public:
     bool SaveOldFormat(int n);
     void NewSite();
     CCase* NewCase();
+    // A copy of the active calculation case under a name from the new-case dialog (copy flag set).
     void NewCaseAsCopy();
     void OnRecentFile(int k);
     // The first dropped file: a site file is opened as by the open command; an MS-DOS file is left

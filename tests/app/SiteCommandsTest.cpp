@@ -14,6 +14,8 @@
 #include "NewCaseDlg.h"
 #include "Profile.h"
 #include "RepeatList.h"
+#include "Shapes.h"
+#include "SpreadSheet7.h"
 #include "resource.h"
 
 #include <QtCore/QCoreApplication>
@@ -21,6 +23,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QSettings>
 #include <QtCore/QTemporaryDir>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QMdiArea>
@@ -258,6 +261,34 @@ TEST_F(SiteCommandsTest, NewCasesAndTheReorderWorkFile) {
     EXPECT_TRUE(first->IsActive(SHAPE_SLIDEFACE, 0));
     EXPECT_TRUE(g_bModified);
 
+    // A copy of the active case; its name must be new.
+    frame->ActivateCaseByIndex(1);
+    QCoreApplication::processEvents();
+    {
+        CMessageBoxRecorder recorder;
+        site->GetHooks().newCaseDialog = [&](CNewCaseDlg& dlg) {
+            dlg.InitDialog();
+            EXPECT_EQ(dlg.windowTitle(), QStringLiteral("ケースの新規作成 (コピー)"));
+            EXPECT_FALSE(dlg.OnOK()) << "the source's own name";
+            dlg.NameEdit()->setText(QStringLiteral("コピー"));
+            return dlg.OnOK() ? IDOK : IDCANCEL;
+        };
+        site->NewCaseAsCopy();
+        EXPECT_EQ(recorder.Texts(), QStringList{QStringLiteral("”ケース1” はすでに使われています。\n違うケース名を入力してください")});
+        ASSERT_EQ(Names().size(), 4);
+        EXPECT_EQ(Names()[3], QStringLiteral("コピー"));
+        EXPECT_TRUE(Docs()[3]->GetCase()->IsActive(SHAPE_SLIDEFACE, 0));
+        EXPECT_FALSE(Docs()[3]->IsInputScreen());
+        frame->ActivateCaseByIndex(0);
+        QCoreApplication::processEvents();
+        recorder.Clear();
+        site->NewCaseAsCopy();
+        EXPECT_EQ(recorder.Texts(), QStringList{QStringLiteral("入力画面では実行できません")});
+        g_bConfirmCaseDelete = false;
+        frame->CloseCaseFrame(frame->GetCaseFrame(Docs()[3]));
+        g_bConfirmCaseDelete = true;
+    }
+
     const QStringList tempBefore = QDir::temp().entryList(QDir::Files);
     std::vector<CDVKwinDoc*> order = Docs();
     std::swap(order[1], order[2]);
@@ -267,6 +298,81 @@ TEST_F(SiteCommandsTest, NewCasesAndTheReorderWorkFile) {
     EXPECT_EQ(g_strFilePath, dir.filePath(QStringLiteral("mine.dw7")));
     EXPECT_EQ(QDir::temp().entryList(QDir::Files), tempBefore) << "the work file is gone";
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("mine.dw7"))));
+}
+
+TEST_F(SiteCommandsTest, NewCaseDialogOffersAndChecks) {
+    CConditionList* list = g_pConditionList;
+    list->GetShape(SHAPE_TOPOGRAPH, 0)->Add(0.0, 1.0); // a single point: not offered
+    CShape* second = list->CreateShape(SHAPE_TOPOGRAPH);
+    second->SetName(QStringLiteral("地形2"));
+    second->Add(0.0, 1.0);
+    second->Add(5.0, 1.0);
+    auto* load = static_cast<CSpOverLoad*>(list->CreateShape(SHAPE_OVERLOAD));
+    load->m_nKind = 1;
+    load->m_bSeismic = 0;
+    CCase input, source;
+    input.Init(list);
+    input.SetCaseName(QStringLiteral("入力画面"));
+    source.Init(list);
+    source.SetCaseName(QStringLiteral("ケース1"));
+    source.SetActive(SHAPE_TOPOGRAPH, 1, TRUE);
+    source.SetActive(SHAPE_WATERLEVEL, 0, TRUE);
+    CCaseArray cases;
+    cases.Add(&input);
+    cases.Add(&source);
+
+    CNewCaseDlg fresh;
+    fresh.SetData(list, &cases, nullptr);
+    fresh.InitDialog();
+    EXPECT_EQ(fresh.NameEdit()->text(), QStringLiteral("ケース2"));
+    ASSERT_EQ(fresh.TopographList()->count(), 1);
+    EXPECT_EQ(fresh.TopographList()->item(0)->text(), QStringLiteral("地形2"));
+    EXPECT_EQ(fresh.TopographList()->currentRow(), -1);
+    EXPECT_EQ(fresh.SlideList()->item(0)->text(), QStringLiteral("（繰返し円弧）"));
+    EXPECT_EQ(fresh.WaterList()->item(0)->text(), QStringLiteral("（水位なし）"));
+    CSpreadSheet7* grid = fresh.LoadGrid();
+    EXPECT_EQ(grid->GetText(CNewCaseDlg::colSelect, 1), QStringLiteral("考慮せず"));
+    EXPECT_EQ(grid->GetText(CNewCaseDlg::colConcentrated, 1), QStringLiteral("●"));
+    EXPECT_TRUE(grid->GetText(CNewCaseDlg::colSeismic, 1).isEmpty());
+    fresh.ToggleLoad(1);
+    EXPECT_EQ(grid->GetText(CNewCaseDlg::colSelect, 1), QStringLiteral("考慮する"));
+    EXPECT_EQ(grid->GetForeColor(CNewCaseDlg::colSelect, 1), QColor(0, 128, 48));
+    {
+        CMessageBoxRecorder recorder;
+        EXPECT_FALSE(fresh.OnOK());
+        fresh.TopographList()->setCurrentRow(0);
+        EXPECT_FALSE(fresh.OnOK());
+        fresh.NameEdit()->clear();
+        EXPECT_FALSE(fresh.OnOK());
+        EXPECT_EQ(recorder.Texts(), (QStringList{QStringLiteral("地形を選択してください。"),
+                                                 QStringLiteral("すべり面を選択してください。"),
+                                                 QStringLiteral("ケース名は必ず入力してください。")}));
+        recorder.Clear();
+        fresh.NameEdit()->setText(QStringLiteral("入力画面"));
+        fresh.SlideList()->setCurrentRow(0);
+        EXPECT_FALSE(fresh.OnOK()) << "the input case's name is used";
+        fresh.NameEdit()->setText(QStringLiteral("新"));
+        EXPECT_TRUE(fresh.OnOK());
+    }
+    EXPECT_EQ(fresh.GetTopographIndex(), 1) << "the chosen shape, not the list row";
+    EXPECT_EQ(fresh.GetSlideIndex(), -1);
+    EXPECT_EQ(fresh.GetWaterIndex(), -1);
+    EXPECT_EQ(fresh.IsLoadConsidered(0), 1);
+    EXPECT_EQ(fresh.IsLoadConsidered(1), 0);
+    EXPECT_EQ(fresh.IsLoadConsidered(-1), 0);
+
+    // A change of registration keeps its own name and starts from the case's choices.
+    CNewCaseDlg change;
+    change.SetData(list, &cases, &source);
+    change.InitDialog();
+    EXPECT_EQ(change.windowTitle(), QStringLiteral("ケース登録変更"));
+    EXPECT_EQ(change.TopographList()->currentRow(), 0);
+    EXPECT_EQ(change.WaterList()->currentRow(), 1);
+    EXPECT_FALSE(change.HintLabel()->isHidden());
+    change.SlideList()->setCurrentRow(1);
+    EXPECT_TRUE(change.OnOK());
+    EXPECT_EQ(change.GetCaseName(), QStringLiteral("ケース1"));
+    EXPECT_EQ(change.GetWaterIndex(), 0);
 }
 
 TEST_F(SiteCommandsTest, RecentFilesComeFromTheStoredList) {
