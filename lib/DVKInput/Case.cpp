@@ -5,6 +5,7 @@
 #include "Shapes.h"
 #include "StratumProp.h"
 #include "UnitFilter.h"
+#include "ZCmn.h"
 
 #include <cmath>
 
@@ -30,76 +31,6 @@ using DvkSer::Int;
 
 CCase::CCase() = default;
 
-CCase::CCase(const CCase& o) { *this = o; }
-
-CCase& CCase::operator=(const CCase& o) {
-    if (this == &o)
-        return *this;
-    std::unique_ptr<CSpSlideFace> rep(o.m_pRepSlideFace ? new CSpSlideFace(*o.m_pRepSlideFace) : nullptr);
-    m_nCalcKind = o.m_nCalcKind;
-    m_nPonding = o.m_nPonding;
-    m_nJanbuType = o.m_nJanbuType;
-    m_nShinJanbuType = o.m_nShinJanbuType;
-    m_dKh = o.m_dKh;
-    m_dPlanFs = o.m_dPlanFs;
-    m_dPlanFsQuake = o.m_dPlanFsQuake;
-    m_bRepeatCase = o.m_bRepeatCase;
-    m_dFs = o.m_dFs;
-    m_dFsQuake = o.m_dFsQuake;
-    m_dPr = o.m_dPr;
-    m_dPrQuake = o.m_dPrQuake;
-    m_dC = o.m_dC;
-    m_dFai = o.m_dFai;
-    m_dC0 = o.m_dC0;
-    m_dTanFai0 = o.m_dTanFai0;
-    m_nStableSide = o.m_nStableSide;
-    m_dAssumeFs = o.m_dAssumeFs;
-    m_dWL = o.m_dWL;
-    m_dWL0 = o.m_dWL0;
-    m_nWaterChange = o.m_nWaterChange;
-    m_dResidualRatio = o.m_dResidualRatio;
-    m_dWaterExtra = o.m_dWaterExtra;
-    m_dPondWL1 = o.m_dPondWL1;
-    m_dPondWL2 = o.m_dPondWL2;
-    m_bImpound = o.m_bImpound;
-    m_dImpoundLevel = o.m_dImpoundLevel;
-    m_dImpoundElev = o.m_dImpoundElev;
-    m_dPondLambda = o.m_dPondLambda;
-    m_bWaterFill = o.m_bWaterFill;
-    m_dDrawdownRatio = o.m_dDrawdownRatio;
-    m_bDrawdownStrata = o.m_bDrawdownStrata;
-    m_aTansui = o.m_aTansui;
-    m_dHorizWL = o.m_dHorizWL;
-    m_bCrackWater = o.m_bCrackWater;
-    m_dCrackWater = o.m_dCrackWater;
-    m_dCrackDepth1 = o.m_dCrackDepth1;
-    m_dCrackDepth2 = o.m_dCrackDepth2;
-    m_dTheta0 = o.m_dTheta0;
-    m_dZw0 = o.m_dZw0;
-    m_dFaiE2 = o.m_dFaiE2;
-    m_dGammaT2 = o.m_dGammaT2;
-    m_dGammaSat2 = o.m_dGammaSat2;
-    m_dTheta2 = o.m_dTheta2;
-    m_dZw2 = o.m_dZw2;
-    m_bJanbuWater = o.m_bJanbuWater;
-    m_dJanbuWater = o.m_dJanbuWater;
-    m_ptCrack1 = o.m_ptCrack1;
-    m_ptCrack2 = o.m_ptCrack2;
-    m_bJanbuOption = o.m_bJanbuOption;
-    m_nIrregular = o.m_nIrregular;
-    m_nSpecialSel = o.m_nSpecialSel;
-    m_strCaseName = o.m_strCaseName;
-    m_bInputScreen = o.m_bInputScreen;
-    m_pCondList = o.m_pCondList;
-    m_aStatus = o.m_aStatus;
-    m_nQuake = o.m_nQuake;
-    m_nIsBunbo = o.m_nIsBunbo;
-    m_nCFID = o.m_nCFID;
-    m_bEnableU = o.m_bEnableU;
-    m_pRepSlideFace = std::move(rep);
-    return *this;
-}
-
 CCase::~CCase() = default;
 
 void CCase::Init(CConditionList* list) {
@@ -110,7 +41,9 @@ void CCase::Init(CConditionList* list) {
 // --- per-shape state ---
 
 namespace {
-bool ValidKind(int kind) { return kind >= 0 && kind < SHAPE_KIND_COUNT; }
+bool ValidKind(int kind) {
+    return kind >= 0 && kind < SHAPE_KIND_COUNT;
+}
 } // namespace
 
 void CCase::SetActive(int kind, int index, BOOL exclusive) {
@@ -264,10 +197,14 @@ int CCase::GetCrackCoordinates(CConditionList*, CDPoint& p1, CDPoint& p2, int) c
 
 QString CCase::GetQuakeSourceText(int) const {
     switch (m_nQuake) {
-    case 0: return QStringLiteral("常時");
-    case 1: return QStringLiteral("常時・地震時");
-    case 2: return QStringLiteral("地震時");
-    default: return {};
+    case 0:
+        return QStringLiteral("常時");
+    case 1:
+        return QStringLiteral("常時・地震時");
+    case 2:
+        return QStringLiteral("地震時");
+    default:
+        return {};
     }
 }
 
@@ -337,9 +274,13 @@ void CCase::ConvertSiUnit() {
         *v = CUnitFilter::ConvertValue(*v, toSI);
 }
 
-void CCase::ConvertSiUnitStatic() { s_dGanmaW = CUnitFilter::ConvertValue(s_dGanmaW, CUnitFilter::IsEnableSIUnit()); }
+void CCase::ConvertSiUnitStatic() {
+    s_dGanmaW = CUnitFilter::ConvertValue(s_dGanmaW, CUnitFilter::IsEnableSIUnit());
+}
 
-double CCase::GetAnchorCondition(int i) { return i >= 0 && i < 6 ? s_aAnchorCondition[i] : DVK_NODATA; }
+double CCase::GetAnchorCondition(int i) {
+    return i >= 0 && i < 6 ? s_aAnchorCondition[i] : DVK_NODATA;
+}
 
 void CCase::SetAnchorCondition(int i, double v) {
     if (i >= 0 && i < 6)
@@ -409,7 +350,7 @@ void CCase::SerializeBody(CArchive& ar) {
                       &m_dFai, &m_dC0, &m_dTanFai0, &m_dAssumeFs, &m_dWL, &m_dHorizWL})
         Double(ar, *v);
     Int(ar, m_nStableSide);
-    const bool hasRep = DvkSer::Presence(ar, m_pRepSlideFace != nullptr);
+    const bool hasRep = DvkSer::Presence(ar, m_pRepSlideFace.get() != nullptr);
     if (ar.IsLoading())
         m_pRepSlideFace.reset(hasRep ? new CSpSlideFace : nullptr);
     if (m_pRepSlideFace)
@@ -420,8 +361,8 @@ void CCase::SerializeBody(CArchive& ar) {
         Int(ar, m_bImpound);
         Int(ar, m_bWaterFill);
         Int(ar, m_bDrawdownStrata);
-        for (double* v : {&m_dWL0, &m_dResidualRatio, &m_dWaterExtra, &m_dPondWL1, &m_dPondWL2, &m_dImpoundLevel,
-                          &m_dImpoundElev, &m_dPondLambda, &m_dDrawdownRatio})
+        for (double* v : {&m_dWL0, &m_dResidualRatio, &m_dWaterExtra, &m_dPondWL1, &m_dPondWL2,
+                          &m_dImpoundLevel, &m_dImpoundElev, &m_dPondLambda, &m_dDrawdownRatio})
             Double(ar, *v);
         DvkSer::DoubleVector(ar, m_aTansui, kMaxStates);
     }
@@ -466,11 +407,91 @@ void CCase::SerializeStatic(CArchive& ar) {
     }
 }
 
+BOOL CCase::DataExportFor7velCommon(const QString& path, CConditionList* list) const {
+    CConditionList* l = list ? list : m_pCondList;
+    const auto* topo = dynamic_cast<const CSpTopograph*>(GetActiveShape(SHAPE_TOPOGRAPH, l));
+    if (!l || !topo)
+        return FALSE;
+    CZCmnStructure data;
+    data.SetApp(QStringLiteral("Merolith"), QString(), QString());
+    CZCmnJobSite site;
+    site.SetSiteName(l->m_strSiteName);
+    site.SetCaseName(m_strCaseName);
+    site.SetLineName(l->m_strLineName);
+    site.SetSiteNote(l->m_strNote);
+    site.SetSiteArea(l->m_dXmin, l->m_dXmax, l->m_dYmin, l->m_dYmax);
+    site.SetSiteGrid(l->m_dGridX, l->m_dGridY, l->m_dLabelX, l->m_dLabelY);
+    data.SetSite(site);
+    auto shapeOf = [](const CShape& s) {
+        auto* z = new CZCmnShape;
+        for (const CDPoint& p : s.ValidPoints())
+            z->SetVertexXY(p.x, p.y);
+        return z;
+    };
+    auto* ground = new CZCmnFeature;
+    ground->SetGround(topo->GetName(), 0);
+    ground->AddNewShape(shapeOf(*topo));
+    data.AddNewFeature(ground);
+    if (const CShapeArray* polys = topo->GetPolyArray()) {
+        for (const CShape* s : *polys) {
+            const auto* poly = dynamic_cast<const CSpStratum*>(s);
+            if (!poly)
+                continue;
+            const CStratumProp* prop = poly->GetPropPtr();
+            auto* f = new CZCmnFeature;
+            f->SetStratumPolygon(poly->GetPropString(0), poly->GetPropString(1),
+                                 prop ? prop->m_bFillLayer : 0, poly->GetPropColor());
+            f->SetStratumProp(poly->GetPropValue(3), poly->GetPropValue(2), poly->GetPropValue(5),
+                              poly->GetPropValue(4));
+            f->AddNewShape(shapeOf(*poly));
+            data.AddNewFeature(f);
+        }
+    }
+    if (const CShape* w = GetActiveShape(SHAPE_WATERLEVEL, l)) {
+        auto* f = new CZCmnFeature;
+        f->SetWater(w->GetName(), 0, GetGanmaW());
+        f->AddNewShape(shapeOf(*w));
+        data.AddNewFeature(f);
+    }
+    if (const CSpSlideFace* face = GetSlideFaceForCalc(l)) {
+        auto* f = new CZCmnFeature;
+        f->SetSlide(face->GetName(), 0);
+        CZCmnShape* z = new CZCmnShape;
+        for (int i = 0; i < face->GetSize(); ++i) {
+            if (!face->GetAt(i)->IsValidPoint())
+                continue;
+            z->SetVertexXY(face->GetAt(i)->x, face->GetAt(i)->y);
+            z->SetType(z->GetSize() - 1, static_cast<int>(face->GetStyle(i)), face->GetStrengthType(i));
+        }
+        double ox, oy, r;
+        face->GetOR(ox, oy, r);
+        if (z->GetSize() > 0)
+            z->SetArc(0, ox, oy, r);
+        f->AddNewShape(z);
+        data.AddNewFeature(f);
+    }
+    CShapeArray loads;
+    GetShapeActiveList(SHAPE_OVERLOAD, l, &loads);
+    for (const CShape* s : loads) {
+        const auto* load = static_cast<const CSpOverLoad*>(s);
+        auto* f = new CZCmnFeature;
+        if (load->IsSyutyu())
+            f->SetLoadConcent(load->m_dX1, load->m_dQ1, load->GetSyutyuAngle());
+        else
+            f->SetLoadDist(load->m_dX1, load->m_dX2, load->m_dQ1, load->m_dQ2);
+        f->SetLoad(load->GetName(), 0);
+        data.AddNewFeature(f);
+    }
+    return data.WriteXMLDirect(path);
+}
+
 void CCase::DrawSpecialSettings(QPainter*, const ViewInf*, CConditionList*) const {}
 
 // --- CCaseArray ---
 
-CCaseArray::~CCaseArray() { RemoveAll(); }
+CCaseArray::~CCaseArray() {
+    RemoveAll();
+}
 
 void CCaseArray::RemoveAt(int i) {
     if (i < 0 || i >= GetSize())

@@ -16,7 +16,9 @@
 // and the values below (m_nCalcKind, GetQuake(), m_dKh, m_dPlanFs, ...).
 #pragma once
 
+#include "ClonePtr.h"
 #include "DPoint.h"
+#include "Shapes.h"
 
 #include <QtCore/QString>
 
@@ -28,7 +30,6 @@ class CArchive;
 class CConditionList;
 class CShape;
 class CShapeArray;
-class CSpSlideFace;
 class ViewInf;
 class QPainter;
 
@@ -51,14 +52,18 @@ enum DvkCalcKind {
 class CCase {
 public:
     CCase();
-    CCase(const CCase& o);
-    CCase& operator=(const CCase& o);
+    // Copies are complete and deep (the representative slip face is copied too).
+    CCase(const CCase& o) = default;
+    CCase& operator=(const CCase& o) = default;
     virtual ~CCase();
 
     // Attaches the case to a condition list; its state arrays follow the list's shape counts.
     void Init(CConditionList* list);
     CConditionList* GetConditionList() const { return m_pCondList; }
-    void Copy(const CCase* src) { if (src && src != this) *this = *src; }
+    void Copy(const CCase* src) {
+        if (src && src != this)
+            *this = *src;
+    }
 
     QString GetCaseName() const { return m_strCaseName; }
     void SetCaseName(const QString& name) { m_strCaseName = name; }
@@ -127,6 +132,11 @@ public:
     int CheckValidDataSetting2(CConditionList* list) const;
     void DrawSpecialSettings(QPainter* dc, const ViewInf* T, CConditionList* list) const;
 
+    // Writes the case's common data for the deformation option as common terrain XML: the active
+    // topography, its stratum polygons (word = fill-layer flag) with their constants, the active
+    // water level with gamma_w, the active slip surface and the active loads. 1/0.
+    BOOL DataExportFor7velCommon(const QString& path, CConditionList* list) const;
+
     // Converts the case's own values to the unit system now set (towards SI when it is SI).
     void ConvertSiUnit();
     static void ConvertSiUnitStatic();
@@ -161,10 +171,10 @@ public:
 
     // Calculation settings
     int m_nCalcKind = CALC_NONE;
-    int m_nPonding = -1;       // ponding variant 0..5
-    int m_nJanbuType = -1;     // 0 ordinary, 1 free ground water
-    int m_nShinJanbuType = -1; // 0..3
-    double m_dKh = DVK_NODATA; // horizontal seismic coefficient
+    int m_nPonding = -1;                // ponding variant 0..5
+    int m_nJanbuType = -1;              // 0 ordinary, 1 free ground water
+    int m_nShinJanbuType = -1;          // 0..3
+    double m_dKh = DVK_NODATA;          // horizontal seismic coefficient
     double m_dPlanFs = DVK_NODATA;      // planned Fs, ordinary
     double m_dPlanFsQuake = DVK_NODATA; // planned Fs, seismic
     int m_bRepeatCase = 0;              // repeated-arc case
@@ -215,7 +225,7 @@ private:
     int m_nIsBunbo = 0;
     int m_nCFID = -1;
     BOOL m_bEnableU = TRUE;
-    std::unique_ptr<CSpSlideFace> m_pRepSlideFace;
+    ClonePtr<CSpSlideFace> m_pRepSlideFace;
 
     static double s_dGanmaW;
     static int s_nNU0;
@@ -241,7 +251,10 @@ public:
     int GetSize() const { return static_cast<int>(m_aCases.size()); }
     CCase* GetCase(int i) const { return i >= 0 && i < GetSize() ? m_aCases[i] : nullptr; }
     CCase* GetAt(int i) const { return GetCase(i); }
-    int Add(CCase* c) { m_aCases.push_back(c); return GetSize() - 1; }
+    int Add(CCase* c) {
+        m_aCases.push_back(c);
+        return GetSize() - 1;
+    }
     void RemoveAt(int i);
     void RemoveAll();
     CCase* CaseNameToPtr(const QString& name) const;

@@ -32,7 +32,9 @@ const char* const kKindNames[SHAPE_KIND_COUNT] = {"地形", "地層線", "水位
 
 // --- SCF ---
 
-SCF::SCF() { m_aCases.SetOwner(true); }
+SCF::SCF() {
+    m_aCases.SetOwner(true);
+}
 
 SCF::SCF(const SCF& o) {
     m_aCases.SetOwner(true);
@@ -87,10 +89,13 @@ QString SCF::GetCalcSourceText(int) const {
     return QStringLiteral("%1ケース").arg(n);
 }
 
-bool SCF::IsEmpty() const { return m_aCases.GetSize() == 0 && !isvalids(m_dC) && !isvalids(m_dFai); }
+bool SCF::IsEmpty() const {
+    return m_aCases.GetSize() == 0 && !isvalids(m_dC) && !isvalids(m_dFai);
+}
 
 bool SCF::SameMethod(int kind, int ponding, int janbu, int shinJanbu) const {
-    return m_nCalcKind == kind && m_nPonding == ponding && m_nJanbuType == janbu && m_nShinJanbuType == shinJanbu;
+    return m_nCalcKind == kind && m_nPonding == ponding && m_nJanbuType == janbu &&
+           m_nShinJanbuType == shinJanbu;
 }
 
 void SCF::Serialize(CArchive& ar) {
@@ -125,10 +130,9 @@ CConditionList::CConditionList(BOOL newSite) {
     if (!newSite)
         return;
     // A new site: the first topography, slip surface and water level exist from the start so that
-    // new cases and the batch modes have shapes to take; one basic stratum property.
+    // new cases and the batch modes have shapes to take. Stratum properties come with the strata.
     for (int kind : {SHAPE_TOPOGRAPH, SHAPE_SLIDEFACE, SHAPE_WATERLEVEL})
         CreateShape(kind);
-    AddNewStratumProp()->SetStraProp_BasicSet(QStringLiteral("地層１"), RGB(180, 180, 180));
 }
 
 CConditionList::~CConditionList() {
@@ -306,7 +310,8 @@ void CConditionList::CorrectShapeName(CShape* shape) {
 void CConditionList::ChangeValidShape() {
     for (int k : {SHAPE_TOPOGRAPH, SHAPE_STRATUMLINE, SHAPE_WATERLEVEL, SHAPE_SLIDEFACE}) {
         CShapeArray& arr = m_aShapes[k];
-        const bool anyFilled = std::any_of(arr.begin(), arr.end(), [](const CShape* s) { return s && s->GetSize(); });
+        const bool anyFilled =
+            std::any_of(arr.begin(), arr.end(), [](const CShape* s) { return s && s->GetSize(); });
         if (!anyFilled)
             continue;
         for (int i = arr.GetSize() - 1; i >= 0; --i) {
@@ -621,7 +626,9 @@ SCF* CConditionList::GetCF(int number) const {
     return nullptr;
 }
 
-SCF* CConditionList::GetCFbyIndex(int i) const { return i >= 0 && i < GetCFSize() ? m_aCF[i].get() : nullptr; }
+SCF* CConditionList::GetCFbyIndex(int i) const {
+    return i >= 0 && i < GetCFSize() ? m_aCF[i].get() : nullptr;
+}
 
 int CConditionList::GetCountSameCalcInCFList(int kind, int ponding, int janbu, int shinJanbu) const {
     return static_cast<int>(std::count_if(m_aCF.begin(), m_aCF.end(), [&](const auto& cf) {
@@ -697,8 +704,9 @@ SCF* CConditionList::RemoveCFbyIndex(int i) {
 }
 
 void CConditionList::DisposeCFlist() {
-    m_aCF.erase(std::remove_if(m_aCF.begin(), m_aCF.end(), [](const auto& cf) { return !cf || cf->IsEmpty(); }),
-                m_aCF.end());
+    m_aCF.erase(
+        std::remove_if(m_aCF.begin(), m_aCF.end(), [](const auto& cf) { return !cf || cf->IsEmpty(); }),
+        m_aCF.end());
 }
 
 void CConditionList::DeleteAllCF() {
@@ -823,7 +831,8 @@ void CConditionList::SerializeBody(CArchive& ar) {
             for (int32_t i = 0; i < n; ++i) {
                 auto cf = std::make_unique<SCF>();
                 cf->Serialize(ar);
-                CArchive::Check(cf->m_nNumber < m_nNextCF && !GetCF(cf->m_nNumber), "bad C-phi record number");
+                CArchive::Check(cf->m_nNumber < m_nNextCF && !GetCF(cf->m_nNumber),
+                                "bad C-phi record number");
                 m_aCF.push_back(std::move(cf));
             }
         }

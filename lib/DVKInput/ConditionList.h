@@ -58,8 +58,9 @@ private:
 class CConditionList {
 public:
     // TRUE: a new site: one empty topography, one empty slip surface and one empty water level
-    // (the batch modes take the first of each), one basic stratum property, drawing area X 0..100,
-    // Y 0..100. FALSE: an empty list that a reading fills.
+    // (the batch modes take the first of each; an import that brings its own removes the empty
+    // ones through ChangeValidShape), no stratum property, drawing area X 0..100, Y 0..100, grid
+    // 10 m. FALSE: an empty list that a reading fills.
     explicit CConditionList(BOOL newSite);
     ~CConditionList();
     CConditionList(const CConditionList&) = delete;
@@ -136,7 +137,8 @@ public:
     // The strata-recognition dialog of the user interface registers itself here. It is shown the
     // topography index (fixed when fixedTopograph is true) and the bottom elevation, may change
     // both, and answers IDOK or IDCANCEL.
-    using PolygonDialogFn = int (*)(CConditionList& list, int& topographyIndex, double& bottom, bool fixedTopograph);
+    using PolygonDialogFn = int (*)(CConditionList& list, int& topographyIndex, double& bottom,
+                                    bool fixedTopograph);
     static void SetPolygonDialog(PolygonDialogFn fn) { s_pfnPolygonDialog = fn; }
     // Fixes the topography of the next CreateTisoPoly (-1: none).
     static void SetFixedNum(int topographyIndex) { s_nFixedTopograph = topographyIndex; }

@@ -14,7 +14,9 @@ void CDPoint::SetDigit(int n) {
         y = std::round(y * s) / s;
 }
 
-double CDPoint::Distance(const CDPoint& o) const { return std::hypot(x - o.x, y - o.y); }
+double CDPoint::Distance(const CDPoint& o) const {
+    return std::hypot(x - o.x, y - o.y);
+}
 
 bool CDPoint::operator==(const CDPoint& o) const {
     const double tol = CShape::small_limit;
@@ -32,7 +34,9 @@ void CDPoint::Serialize(CArchive& ar) {
     }
 }
 
-double Point2D::GetDistance(const Point2D& o) const { return std::hypot(x - o.x, y - o.y); }
+double Point2D::GetDistance(const Point2D& o) const {
+    return std::hypot(x - o.x, y - o.y);
+}
 
 double CArc::GetSweep() const {
     double s = m_a1 - m_a0;

@@ -52,7 +52,8 @@ using Point2DArray = std::vector<Point2D>;
 class CArc {
 public:
     CArc() = default;
-    CArc(double cx, double cy, double r, double a0, double a1) : m_cx(cx), m_cy(cy), m_r(r), m_a0(a0), m_a1(a1) {}
+    CArc(double cx, double cy, double r, double a0, double a1)
+        : m_cx(cx), m_cy(cy), m_r(r), m_a0(a0), m_a1(a1) {}
 
     double m_cx = DVK_NODATA; // centre x, m
     double m_cy = DVK_NODATA; // centre y, m

@@ -11,15 +11,23 @@ namespace {
 // One colour per shape kind.
 QColor KindColor(int kind) {
     switch (kind) {
-    case SHAPE_TOPOGRAPH: return QColor(0, 0, 0);
-    case SHAPE_STRATUMLINE: return QColor(128, 64, 0);
-    case SHAPE_WATERLEVEL: return QColor(0, 0, 255);
+    case SHAPE_TOPOGRAPH:
+        return QColor(0, 0, 0);
+    case SHAPE_STRATUMLINE:
+        return QColor(128, 64, 0);
+    case SHAPE_WATERLEVEL:
+        return QColor(0, 0, 255);
     case SHAPE_SLIDEFACE:
-    case SHAPE_SLIDEDRAWOBJ: return QColor(255, 0, 0);
-    case SHAPE_OVERLOAD: return QColor(255, 0, 255);
-    case SHAPE_BORING: return QColor(0, 128, 0);
-    case SHAPE_STRATUM: return QColor(180, 180, 180);
-    default: return QColor(0, 0, 0);
+    case SHAPE_SLIDEDRAWOBJ:
+        return QColor(255, 0, 0);
+    case SHAPE_OVERLOAD:
+        return QColor(255, 0, 255);
+    case SHAPE_BORING:
+        return QColor(0, 128, 0);
+    case SHAPE_STRATUM:
+        return QColor(180, 180, 180);
+    default:
+        return QColor(0, 0, 0);
     }
 }
 
@@ -43,12 +51,18 @@ QPainterPath LinePath(const CShape& s, const ViewInf* T) {
     return path;
 }
 
-QColor FromColorRef(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+QColor FromColorRef(COLORREF c) {
+    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
 } // namespace
 
-QColor CShape::DrawColor() const { return KindColor(WhatKind()); }
+QColor CShape::DrawColor() const {
+    return KindColor(WhatKind());
+}
 
-QColor CSpStratum::DrawColor() const { return FromColorRef(GetPropColor()); }
+QColor CSpStratum::DrawColor() const {
+    return FromColorRef(GetPropColor());
+}
 
 void CShape::Draw(QPainter* dc, const ViewInf* T, int highlight, int, int) const {
     if (!dc || !T)
@@ -60,7 +74,19 @@ void CShape::Draw(QPainter* dc, const ViewInf* T, int highlight, int, int) const
     dc->restore();
 }
 
-void CShape::DrawSegment(QPainter* dc, const ViewInf* T, int) const { Draw(dc, T, 0, -1, -1); }
+void CShape::OnMouseMove(QPainter* dc, const ViewInf* T, int pointId, CDPoint p) const {
+    const CDPoint* from = GetAt(pointId);
+    if (!dc || !T || !from || !from->IsValidPoint() || !p.IsValidPoint())
+        return;
+    dc->save();
+    dc->setPen(QPen(DrawColor(), 1, Qt::DashLine));
+    dc->drawLine(T->LPtoDPF(*from), T->LPtoDPF(p));
+    dc->restore();
+}
+
+void CShape::DrawSegment(QPainter* dc, const ViewInf* T, int flag) const {
+    Draw(dc, T, flag, -1, -1);
+}
 
 void CShapeArray::DrawSegment(QPainter* dc, const ViewInf* T, int flag) const {
     for (const CShape* s : m_aShapes)
@@ -68,8 +94,8 @@ void CShapeArray::DrawSegment(QPainter* dc, const ViewInf* T, int flag) const {
             s->DrawSegment(dc, T, flag);
 }
 
-void CSpWaterLevel::LineWaterLev(QPainter* dc, const ViewInf* T, BOOL rightUpper, double x0, double y0, double x1,
-                                 double y1) {
+void CSpWaterLevel::LineWaterLev(QPainter* dc, const ViewInf* T, BOOL rightUpper, double x0, double y0,
+                                 double x1, double y1) {
     if (!dc || !T)
         return;
     dc->save();
@@ -122,7 +148,8 @@ void CConditionList::Draw(QPainter* dc, ViewInf* T, const CCase* cs) {
             const CShape* s = GetShape(kind, i);
             if (!s || !visible(kind, i))
                 continue;
-            const bool hilite = m_bHilight && !cs ? (kind == m_nEditKind && i == m_aEditIndex[kind]) : false;
+            const bool hilite =
+                m_bHilight && (!cs || cs->GetInputScreen()) && kind == m_nEditKind && i == m_aEditIndex[kind];
             if (kind == SHAPE_BORING) {
                 const auto* b = static_cast<const CSpBoring*>(s);
                 if (isvalids(b->m_dX) && isvalids(b->m_aValues[0]) && isvalids(b->m_dDepth)) {
@@ -139,9 +166,17 @@ void CConditionList::Draw(QPainter* dc, ViewInf* T, const CCase* cs) {
         const auto* f = dynamic_cast<const CSpSlideFace*>(GetShape(SHAPE_SLIDEFACE, i));
         if (!f || !visible(SHAPE_SLIDEFACE, i))
             continue;
-        std::unique_ptr<CSlideDrawObj> obj(f->CreateDrawObj());
-        if (obj)
-            obj->Draw(dc, T, active(SHAPE_SLIDEFACE, i) ? 1 : 0, -1, -1);
+        const int width = active(SHAPE_SLIDEFACE, i) ? 1 : 0;
+        const CShape* ground = cs ? cs->GetActiveShape(SHAPE_TOPOGRAPH, this) : nullptr;
+        if (CSpSlideFace::m_bDrawCorrect && ground) {
+            // only the part below the ground
+            CShapeArray parts;
+            f->CorrectSlideObj(ground, parts, false);
+            parts.DrawSegment(dc, T, width);
+            parts.DeleteAll();
+        } else if (std::unique_ptr<CSlideDrawObj> obj(f->CreateDrawObj()); obj) {
+            obj->Draw(dc, T, width, -1, -1);
+        }
     }
     if (m_pSpecialPoint && m_pSpecialPoint->IsValidPoint()) {
         const QPointF d = T->LPtoDPF(*m_pSpecialPoint);

@@ -6,8 +6,12 @@ namespace {
 int s_nDocVer = DocVer::current;
 }
 
-void QuorSetDocVer(int version) { s_nDocVer = version; }
-int QuorGetDocVer() { return s_nDocVer; }
+void QuorSetDocVer(int version) {
+    s_nDocVer = version;
+}
+int QuorGetDocVer() {
+    return s_nDocVer;
+}
 
 bool IsRangeValue(double min, double max, double v, double tol) {
     if (min > max)
@@ -15,7 +19,9 @@ bool IsRangeValue(double min, double max, double v, double tol) {
     return v >= min - tol && v <= max + tol;
 }
 
-double MyAtan(double dy, double dx) { return std::atan2(dy, dx); }
+double MyAtan(double dy, double dx) {
+    return std::atan2(dy, dx);
+}
 
 double NormalizeAngle(double a) {
     const double twoPi = 2.0 * M_PI;

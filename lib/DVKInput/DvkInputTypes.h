@@ -14,9 +14,15 @@ using COLORREF = uint32_t;
 constexpr COLORREF RGB(int r, int g, int b) {
     return static_cast<COLORREF>((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));
 }
-constexpr int GetRValue(COLORREF c) { return static_cast<int>(c & 0xFF); }
-constexpr int GetGValue(COLORREF c) { return static_cast<int>((c >> 8) & 0xFF); }
-constexpr int GetBValue(COLORREF c) { return static_cast<int>((c >> 16) & 0xFF); }
+constexpr int GetRValue(COLORREF c) {
+    return static_cast<int>(c & 0xFF);
+}
+constexpr int GetGValue(COLORREF c) {
+    return static_cast<int>((c >> 8) & 0xFF);
+}
+constexpr int GetBValue(COLORREF c) {
+    return static_cast<int>((c >> 16) & 0xFF);
+}
 
 // π as the program's angle conversions use it.
 constexpr double DVK_PI = 3.1415926536;
@@ -47,21 +53,23 @@ constexpr int v450 = 450;
 constexpr int v452 = 452;
 constexpr int current = v452;
 
-constexpr int ponding = 200;      // impounded-water and water-change values of a case
-constexpr int strength = 300;     // slip-surface strength types, specified strengths, C-phi records
-constexpr int shinJanbu = 300;    // Janbu / SHIN-Janbu types and crack parameters of a case
-constexpr int seepage = 370;      // seepage and unsaturated values of stratum properties, borings
-constexpr int newmark = 390;      // peak and residual strengths, pore-pressure switch of a case
-constexpr int frame = 410;        // slope-frame values of loads, fill-layer flag of properties
+constexpr int ponding = 200;       // impounded-water and water-change values of a case
+constexpr int strength = 300;      // slip-surface strength types, specified strengths, C-phi records
+constexpr int shinJanbu = 300;     // Janbu / SHIN-Janbu types and crack parameters of a case
+constexpr int seepage = 370;       // seepage and unsaturated values of stratum properties, borings
+constexpr int newmark = 390;       // peak and residual strengths, pore-pressure switch of a case
+constexpr int frame = 410;         // slope-frame values of loads, fill-layer flag of properties
 constexpr int crackStrength = 450; // crack strength pairs, slope direction, stretch strength statics
-constexpr int drainage = 452;     // drainage-layer values of properties, case remark values
+constexpr int drainage = 452;      // drainage-layer values of properties, case remark values
 } // namespace DocVer
 
 void QuorSetDocVer(int version);
 int QuorGetDocVer();
 
 // A value is present only when it is greater than the missing value -9.0e32.
-inline bool isvalids(double v) { return v > DVK_NODATA; }
+inline bool isvalids(double v) {
+    return v > DVK_NODATA;
+}
 // True when v lies in [min, max] widened by tol (either order of min and max).
 bool IsRangeValue(double min, double max, double v, double tol);
 // Angle of (dx, dy) in radians, counter-clockwise from +x, in (-pi, pi].

@@ -8,17 +8,34 @@
 namespace Geo {
 
 namespace {
-double Cross(double ax, double ay, double bx, double by) { return ax * by - ay * bx; }
+double Cross(double ax, double ay, double bx, double by) {
+    return ax * by - ay * bx;
+}
 
 // Nodes merged within eps.
 struct NodeTable {
     double eps;
     std::vector<CDPoint> pts;
+    // cells of size 4 eps: a point within eps of p lies in p's cell or a neighbouring one
+    std::map<std::pair<long long, long long>, std::vector<int>> cells;
+    std::pair<long long, long long> Cell(const CDPoint& p) const {
+        const double size = 4.0 * eps;
+        return {static_cast<long long>(std::floor(p.x / size)),
+                static_cast<long long>(std::floor(p.y / size))};
+    }
     int Find(const CDPoint& p) {
-        for (size_t i = 0; i < pts.size(); ++i)
-            if (std::fabs(pts[i].x - p.x) <= eps && std::fabs(pts[i].y - p.y) <= eps)
-                return static_cast<int>(i);
+        const auto c = Cell(p);
+        for (long long dx = -1; dx <= 1; ++dx)
+            for (long long dy = -1; dy <= 1; ++dy) {
+                const auto it = cells.find({c.first + dx, c.second + dy});
+                if (it == cells.end())
+                    continue;
+                for (int i : it->second)
+                    if (std::fabs(pts[i].x - p.x) <= eps && std::fabs(pts[i].y - p.y) <= eps)
+                        return i;
+            }
         pts.push_back(p);
+        cells[c].push_back(static_cast<int>(pts.size()) - 1);
         return static_cast<int>(pts.size()) - 1;
     }
 };
@@ -35,8 +52,8 @@ double Extent(const std::vector<CDPoint>& ring) {
 }
 } // namespace
 
-bool SegmentCross(const CDPoint& a, const CDPoint& b, const CDPoint& c, const CDPoint& d, double tol, double& t,
-                  double& u) {
+bool SegmentCross(const CDPoint& a, const CDPoint& b, const CDPoint& c, const CDPoint& d, double tol,
+                  double& t, double& u) {
     const double rx = b.x - a.x, ry = b.y - a.y;
     const double sx = d.x - c.x, sy = d.y - c.y;
     const double den = Cross(rx, ry, sx, sy);
@@ -177,13 +194,19 @@ std::vector<std::vector<CDPoint>> SplitRegion(const std::vector<CDPoint>& ringIn
             if (line[i - 1].Distance(line[i]) > eps)
                 segs.push_back({line[i - 1], line[i], false});
 
-    NodeTable nodes{eps * 10.0, {}};
+    auto BoxesMeet = [](const Seg& p, const Seg& q, double tol) {
+        return std::min(p.a.x, p.b.x) <= std::max(q.a.x, q.b.x) + tol &&
+               std::min(q.a.x, q.b.x) <= std::max(p.a.x, p.b.x) + tol &&
+               std::min(p.a.y, p.b.y) <= std::max(q.a.y, q.b.y) + tol &&
+               std::min(q.a.y, q.b.y) <= std::max(p.a.y, p.b.y) + tol;
+    };
+    NodeTable nodes{eps * 10.0, {}, {}};
     std::map<std::pair<int, int>, bool> edges; // undirected edge -> lies on the ring
     for (size_t i = 0; i < segs.size(); ++i) {
         const Seg& s = segs[i];
         std::vector<double> ts{0.0, 1.0};
         for (size_t j = 0; j < segs.size(); ++j) {
-            if (j == i)
+            if (j == i || !BoxesMeet(s, segs[j], eps * 10.0))
                 continue;
             double t, u;
             if (SegmentCross(s.a, s.b, segs[j].a, segs[j].b, 1e-12, t, u))
@@ -197,9 +220,10 @@ std::vector<std::vector<CDPoint>> SplitRegion(const std::vector<CDPoint>& ringIn
         std::sort(ts.begin(), ts.end());
         int prev = -1;
         for (double t : ts) {
-            const int id = nodes.Find(t <= 0.0 ? s.a : t >= 1.0 ? s.b
-                                                              : CDPoint(s.a.x + t * (s.b.x - s.a.x),
-                                                                        s.a.y + t * (s.b.y - s.a.y)));
+            const int id =
+                nodes.Find(t <= 0.0   ? s.a
+                           : t >= 1.0 ? s.b
+                                      : CDPoint(s.a.x + t * (s.b.x - s.a.x), s.a.y + t * (s.b.y - s.a.y)));
             if (prev >= 0 && id != prev) {
                 const CDPoint& p = nodes.pts[prev];
                 const CDPoint& q = nodes.pts[id];
@@ -279,7 +303,7 @@ std::vector<std::vector<CDPoint>> SharedEdgeChains(const std::vector<std::vector
     double ext = 1.0;
     for (const auto& r : rings)
         ext = std::max(ext, Extent(r));
-    NodeTable nodes{1e-9 * ext, {}};
+    NodeTable nodes{1e-9 * ext, {}, {}};
     std::map<std::pair<int, int>, int> count;
     for (const auto& r : rings) {
         for (size_t i = 0; i < r.size(); ++i) {

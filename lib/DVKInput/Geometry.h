@@ -10,8 +10,8 @@
 namespace Geo {
 // Crossing of segments a-b and c-d: parameters t on a-b and u on c-d within [-tol, 1+tol].
 // Parallel segments do not cross.
-bool SegmentCross(const CDPoint& a, const CDPoint& b, const CDPoint& c, const CDPoint& d, double tol, double& t,
-                  double& u);
+bool SegmentCross(const CDPoint& a, const CDPoint& b, const CDPoint& c, const CDPoint& d, double tol,
+                  double& t, double& u);
 // Distance of p from segment a-b, and the parameter of its foot.
 double SegmentDistance(const CDPoint& a, const CDPoint& b, const CDPoint& p, double* t = nullptr);
 // Drops a closing point equal to the first.

@@ -26,7 +26,9 @@ QString GetUserDataFolder() {
            QLatin1String(Profile::kApplication);
 }
 
-QString GetAppPathFolderEx() { return GetUserDataFolder(); }
+QString GetAppPathFolderEx() {
+    return GetUserDataFolder();
+}
 
 QString GetFileDirectory(const QString& path) {
     QString p = path;
@@ -68,7 +70,9 @@ double ConvDbl(const QString& text, int n, double missing) {
     return std::round(v * s) / s;
 }
 
-QString GetIntStr(int v, int) { return QString::number(v); }
+QString GetIntStr(int v, int) {
+    return QString::number(v);
+}
 
 QString GetFormatStr(double v, int width, int decimals, const QString& suffix) {
     if (!isvalids(v))
@@ -76,9 +80,13 @@ QString GetFormatStr(double v, int width, int decimals, const QString& suffix) {
     return CUnitFilter::FormatFixed(v, decimals).rightJustified(width, QLatin1Char(' ')) + suffix;
 }
 
-QString SameString(int n, const QString& s) { return n > 0 ? s.repeated(n) : QString(); }
+QString SameString(int n, const QString& s) {
+    return n > 0 ? s.repeated(n) : QString();
+}
 
-QString TrimString(const QString& s) { return s.trimmed(); }
+QString TrimString(const QString& s) {
+    return s.trimmed();
+}
 
 QString _GetRegistratedPeltroPath() {
     return Profile::GetProfileString(QStringLiteral("Settings"), QStringLiteral("PeltroPath"));
@@ -91,4 +99,6 @@ void _RegisterPeltroPath(const QString& path) {
         Profile::WriteProfileString(QStringLiteral("Settings"), QStringLiteral("PeltroPath"), path);
 }
 
-void DoEventsVC() { QCoreApplication::processEvents(); }
+void DoEventsVC() {
+    QCoreApplication::processEvents();
+}

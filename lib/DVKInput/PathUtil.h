@@ -32,6 +32,8 @@ QString TrimString(const QString& s);
 QString _GetRegistratedPeltroPath();
 void _RegisterPeltroPath(const QString& path);
 // No such windows exist on this platform.
-inline BOOL IsExistSpecificWindow(const QString&) { return FALSE; }
+inline BOOL IsExistSpecificWindow(const QString&) {
+    return FALSE;
+}
 // Processes pending events.
 void DoEventsVC();

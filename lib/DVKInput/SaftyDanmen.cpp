@@ -9,7 +9,9 @@ namespace {
 constexpr int32_t kMaxSteps = 10000;
 }
 
-void CSaftyDanmen::SetSize(int n) { m_aSteps.resize(std::max(0, n)); }
+void CSaftyDanmen::SetSize(int n) {
+    m_aSteps.resize(std::max(0, n));
+}
 
 void CSaftyDanmen::SetCaseParam(int i, CCase* result, CConditionList* list) {
     sKaiseki* s = GetAt(i);

@@ -17,8 +17,8 @@ class CConditionList;
 struct sKaiseki {
     QString m_strCaseName;
     int m_nCalcKind = -1;
-    int m_nCFID = -1;     // below 1: none
-    QString m_strComment; // beside the arrow that leads to this step
+    int m_nCFID = -1;         // below 1: none
+    QString m_strComment;     // beside the arrow that leads to this step
     CCase* m_pCase = nullptr; // bound registered result, borrowed; not serialised
 };
 

@@ -33,7 +33,9 @@ CShape& CShape::operator=(const CShape& o) {
 
 CShape::~CShape() = default;
 
-CDPoint* CShape::GetAt(int i) const { return i >= 0 && i < GetSize() ? m_aPoints[i].get() : nullptr; }
+CDPoint* CShape::GetAt(int i) const {
+    return i >= 0 && i < GetSize() ? m_aPoints[i].get() : nullptr;
+}
 
 void CShape::SetSize(int n) {
     n = std::max(0, n);
@@ -124,8 +126,12 @@ CDPoint CShape::Left() const {
 CDPoint CShape::Right() const {
     return Extreme(m_aPoints, [](const CDPoint& a, const CDPoint& b) { return a.x > b.x; });
 }
-CDPoint CShape::GetStartPoint() const { return GetSize() ? *m_aPoints.front() : CDPoint(); }
-CDPoint CShape::GetEndPoint() const { return GetSize() ? *m_aPoints.back() : CDPoint(); }
+CDPoint CShape::GetStartPoint() const {
+    return GetSize() ? *m_aPoints.front() : CDPoint();
+}
+CDPoint CShape::GetEndPoint() const {
+    return GetSize() ? *m_aPoints.back() : CDPoint();
+}
 
 double CShape::GetY(double x) const {
     if (!isvalids(x))
@@ -234,7 +240,9 @@ CShapeArray* CShape::CutPolyWithLine(const CShape* line) const {
     return arr;
 }
 
-CDPoint CShape::CalcInnerPoint() const { return Geo::InnerPoint(Geo::OpenRing(ValidPoints())); }
+CDPoint CShape::CalcInnerPoint() const {
+    return Geo::InnerPoint(Geo::OpenRing(ValidPoints()));
+}
 
 BOOL CShape::PolyRgn(CDPoint p) const {
     return Geo::PointInRing(Geo::OpenRing(ValidPoints()), p, 1e-9) >= 0 ? TRUE : FALSE;
@@ -279,13 +287,14 @@ void CShape::DelSamePoint(double tol) {
 }
 
 void CShape::SortY(int dir) {
-    std::stable_sort(m_aPoints.begin(), m_aPoints.end(), [dir](const auto& a, const auto& b) {
-        return dir > 0 ? a->y < b->y : a->y > b->y;
-    });
+    std::stable_sort(m_aPoints.begin(), m_aPoints.end(),
+                     [dir](const auto& a, const auto& b) { return dir > 0 ? a->y < b->y : a->y > b->y; });
     OnPointsResized(GetSize());
 }
 
-double CShape::GetArea() const { return Geo::SignedArea(Geo::OpenRing(ValidPoints())); }
+double CShape::GetArea() const {
+    return Geo::SignedArea(Geo::OpenRing(ValidPoints()));
+}
 
 void CShape::MoveAtSamePoint(CDPoint P, CDPoint Q) {
     for (auto& p : m_aPoints) {
@@ -323,6 +332,53 @@ CShape* CShape::PolyToTopograph() const {
     for (const auto& p : chain)
         line->Add(new CDPoint(p.x, p.y));
     return line;
+}
+
+BOOL CShape::IsPointOnline(CDPoint p, double tol) const {
+    const std::vector<CDPoint> v = ValidPoints();
+    if (v.size() == 1)
+        return v[0].Distance(p) <= tol;
+    for (size_t i = 1; i < v.size(); ++i)
+        if (Geo::SegmentDistance(v[i - 1], v[i], p) <= tol)
+            return TRUE;
+    return FALSE;
+}
+
+CShape* CShape::GetShapePointRange(CDPoint a, CDPoint b) const {
+    auto* out = new CShape(GetName());
+    const double x1 = std::min(a.x, b.x), x2 = std::max(a.x, b.x);
+    const double y1 = GetY(x1), y2 = GetY(x2);
+    if (isvalids(y1))
+        out->Add(x1, y1);
+    for (const CDPoint& p : ValidPoints())
+        if (p.x > x1 && p.x < x2)
+            out->Add(p.x, p.y);
+    if (isvalids(y2) && x2 > x1)
+        out->Add(x2, y2);
+    return out;
+}
+
+BOOL CShape::GetShapeNotOverlapRange(const CShape* other, double tol, double& x1, double& x2) const {
+    x1 = x2 = DVK_NODATA;
+    if (!other)
+        return FALSE;
+    const std::vector<CDPoint> v = ValidPoints();
+    bool found = false;
+    auto widen = [&](double a, double b) {
+        x1 = found ? std::min({x1, a, b}) : std::min(a, b);
+        x2 = found ? std::max({x2, a, b}) : std::max(a, b);
+        found = true;
+    };
+    for (size_t i = 0; i < v.size(); ++i) {
+        // a vertex off the other line: the lines part at the vertex before and meet at the one after
+        if (!other->IsPointOnline(v[i], tol))
+            widen(v[i > 0 ? i - 1 : i].x, v[i + 1 < v.size() ? i + 1 : i].x);
+        // a segment that leaves the other line between two vertices on it
+        if (i + 1 < v.size() &&
+            !other->IsPointOnline(CDPoint(0.5 * (v[i].x + v[i + 1].x), 0.5 * (v[i].y + v[i + 1].y)), tol))
+            widen(v[i].x, v[i + 1].x);
+    }
+    return found ? TRUE : FALSE;
 }
 
 double CShape::FindNearPoint(CDPoint p, CDPoint& nearest) const {
@@ -367,7 +423,9 @@ void CShape::Serialize(CArchive& ar) {
 
 // --- CShapeArray ---
 
-CShape* CShapeArray::GetAt(int i) const { return i >= 0 && i < GetSize() ? m_aShapes[i] : nullptr; }
+CShape* CShapeArray::GetAt(int i) const {
+    return i >= 0 && i < GetSize() ? m_aShapes[i] : nullptr;
+}
 
 int CShapeArray::Add(CShape* s) {
     m_aShapes.push_back(s);
@@ -454,8 +512,8 @@ CShapeArray* CShapeArray::CreatePolygon(double bottom) const {
     if (ground.back().x < ground.front().x)
         std::reverse(ground.begin(), ground.end());
     for (const CDPoint& p : ground)
-        if (!(p.y > bottom))
-            return nullptr; // the bottom must lie below the whole ground
+        if (p.y < bottom)
+            return nullptr; // the bottom must not lie above the ground
     // region: ground left to right, then down the right end, along the bottom, up the left end
     std::vector<CDPoint> ring = ground;
     ring.emplace_back(ground.back().x, bottom);
@@ -468,9 +526,8 @@ CShapeArray* CShapeArray::CreatePolygon(double bottom) const {
     auto faces = Geo::SplitRegion(ring, lines);
     if (faces.empty())
         return nullptr;
-    std::stable_sort(faces.begin(), faces.end(), [](const auto& a, const auto& b) {
-        return Geo::Centroid(a).y > Geo::Centroid(b).y;
-    });
+    std::stable_sort(faces.begin(), faces.end(),
+                     [](const auto& a, const auto& b) { return Geo::Centroid(a).y > Geo::Centroid(b).y; });
     auto* arr = new CShapeArray;
     for (const auto& f : faces) {
         auto* s = new CSpStratum;

@@ -87,6 +87,16 @@ public:
     void MoveAtSamePoint(CDPoint P, CDPoint Q);
     // A new line along the upper boundary of this polygon, left to right (caller owns).
     CShape* PolyToTopograph() const;
+    // True when p lies within tol of the line.
+    BOOL IsPointOnline(CDPoint p, double tol) const;
+    // A new line (caller owns) along this line from the x of a to the x of b, both ends included.
+    CShape* GetShapePointRange(CDPoint a, CDPoint b) const;
+    // The x range of this line whose points do not lie on other (within tol); FALSE when every
+    // point lies on it.
+    BOOL GetShapeNotOverlapRange(const CShape* other, double tol, double& x1, double& x2) const;
+    // Mouse editing: a rubber band from point pointId to p while the next point is placed.
+    void OnLButtonDown(QPainter* dc, const ViewInf* T, int pointId, CDPoint p) {}
+    void OnMouseMove(QPainter* dc, const ViewInf* T, int pointId, CDPoint p) const;
     // The nearest point of the shape to p and its distance (-1 when the shape has no valid point).
     double FindNearPoint(CDPoint p, CDPoint& nearest) const;
     // The valid points in order, as used by the geometry.
@@ -131,7 +141,10 @@ public:
     void SetAt(int i, CShape* s);
     void InsertAt(int i, CShape* s);
     void RemoveAt(int i);
-    void RemoveAll() { m_aShapes.clear(); m_nActive = -1; }
+    void RemoveAll() {
+        m_aShapes.clear();
+        m_nActive = -1;
+    }
     void DeleteAll();
     // A new array holding clones of every element (null entries kept).
     CShapeArray* CloneAll() const;
@@ -144,7 +157,8 @@ public:
     // Stratum polygons (CSpStratum, new, caller owns them) of the region between the first line of
     // this array (the topography) and the elevation bottom, over the topography's x range, split by
     // every further line that crosses it. Each polygon is counter-clockwise and ends with its first
-    // point; the polygons are ordered from the top down. Null when none can be built.
+    // point; the polygons are ordered from the top down. Null when none can be built (also when
+    // bottom lies above a point of the topography).
     CShapeArray* CreatePolygon(double bottom) const;
     // Each polygon of this array takes the property of the pre-polygon that holds its inner point.
     void CopyStratumProp(const CShapeArray* prePolygons, bool flag);

@@ -152,7 +152,8 @@ void CSpSlideFace::SetStyle(int i, int style) {
 }
 
 WORD CSpSlideFace::GetStrengthType(int i) const {
-    return i >= 0 && i < static_cast<int>(m_aStrengthType.size()) ? static_cast<WORD>(m_aStrengthType[i]) : WORD(2);
+    return i >= 0 && i < static_cast<int>(m_aStrengthType.size()) ? static_cast<WORD>(m_aStrengthType[i])
+                                                                  : WORD(2);
 }
 
 void CSpSlideFace::SetStrengthType(int i, int type) {
@@ -223,7 +224,9 @@ void CSpSlideFace::OnPointRemoved(int i) {
         m_aStrengthIndex.erase(m_aStrengthIndex.begin() + i);
 }
 
-void CSpSlideFace::OnPointsResized(int n) { SetStrengthSize(n); }
+void CSpSlideFace::OnPointsResized(int n) {
+    SetStrengthSize(n);
+}
 
 void CSpSlideFace::OnPointsReversed() {
     // a style belongs to the segment that starts at its point: reversed, segment i..i+1 starts at
@@ -298,8 +301,12 @@ CDPoint Unit(double x, double y) {
     return l > 0.0 ? CDPoint(x / l, y / l) : CDPoint(0.0, 0.0);
 }
 // Left normal of a direction.
-CDPoint Normal(const CDPoint& d) { return CDPoint(-d.y, d.x); }
-double Dot(const CDPoint& a, const CDPoint& b) { return a.x * b.x + a.y * b.y; }
+CDPoint Normal(const CDPoint& d) {
+    return CDPoint(-d.y, d.x);
+}
+double Dot(const CDPoint& a, const CDPoint& b) {
+    return a.x * b.x + a.y * b.y;
+}
 
 // The arc direction that leaves p moving along d on the circle around c.
 bool CcwAt(const CDPoint& c, const CDPoint& p, const CDPoint& d) {
@@ -383,7 +390,8 @@ CSlideDrawObj* CSpSlideFace::CreateDrawObj() const {
             const CDPoint& e = p[i + 2];
             const double d = 2.0 * (a.x * (b.y - e.y) + b.x * (e.y - a.y) + e.x * (a.y - b.y));
             if (std::fabs(d) > 1e-12) {
-                const double a2 = a.x * a.x + a.y * a.y, b2 = b.x * b.x + b.y * b.y, e2 = e.x * e.x + e.y * e.y;
+                const double a2 = a.x * a.x + a.y * a.y, b2 = b.x * b.x + b.y * b.y,
+                             e2 = e.x * e.x + e.y * e.y;
                 const double cx = (a2 * (b.y - e.y) + b2 * (e.y - a.y) + e2 * (a.y - b.y)) / d;
                 const double cy = (a2 * (e.x - b.x) + b2 * (a.x - e.x) + e2 * (b.x - a.x)) / d;
                 const bool ccw = (b.x - a.x) * (e.y - b.y) - (b.y - a.y) * (e.x - b.x) > 0.0;
@@ -460,7 +468,6 @@ void CSpSlideFace::CorrectSlideObj(const CShape* topography, CShapeArray& out, b
             const CDPoint& prev = *obj->GetAt(i - 1);
             if (in != below(prev)) {
                 CDPoint x;
-                CShape seg;
                 if (topography->GetCrossPoint(prev, q, 1e-9, x)) {
                     x.SetFlag(in ? prev.GetFlag() : -1);
                     if (in) {
@@ -624,11 +631,11 @@ BOOL CSpOverLoad::CalcQ(BOOL rightUpper, double xL, double xR, double, double al
         out.q2 = q(xR);
         total = 0.5 * (q(l) + q(r)) * (r - l);
     }
-    // direction of the load from the vertical, clockwise positive (radians)
-    const double th = GetSyutyuAngle() * DVK_PI / 180.0 * -1.0;
-    out.alpha = -th * 180.0 / DVK_PI;
-    const double qv = total * std::cos(th);
-    const double qh = total * std::sin(th); // positive to the right
+    // the load turned clockwise from straight down by its angle: a positive angle pushes leftwards
+    out.alpha = GetSyutyuAngle();
+    const double a = out.alpha * DVK_PI / 180.0;
+    const double qv = total * std::cos(a);  // downwards
+    const double qh = -total * std::sin(a); // positive to the right
     // sliding runs downhill: to the left when the ground rises to the right
     const double dir = rightUpper ? -1.0 : 1.0;
     out.Qh = qh;
@@ -697,28 +704,48 @@ double CSpStratum::GetPropValue(int i) const {
         return DVK_NODATA;
     const CStratumProp& p = *m_pProp;
     switch (i) {
-    case 2: return p.m_dGammaSat;
-    case 3: return p.m_dGammaT;
-    case 4: return p.m_dFai;
-    case 5: return p.m_dC;
-    case 6: return p.m_dK;
-    case 7: return p.m_dH;
-    case 11: return p.m_dPeakC;
-    case 12: return p.m_dPeakFai;
-    case 13: return p.m_dResC;
-    case 14: return p.m_dResFai;
-    case 15: return p.m_dKx;
-    case 16: return p.m_dKy;
-    case 17: return p.m_dSs;
-    case 21: return p.m_dMeshX;
-    case 22: return p.m_dMeshY;
-    default: return DVK_NODATA;
+    case 2:
+        return p.m_dGammaSat;
+    case 3:
+        return p.m_dGammaT;
+    case 4:
+        return p.m_dFai;
+    case 5:
+        return p.m_dC;
+    case 6:
+        return p.m_dK;
+    case 7:
+        return p.m_dH;
+    case 11:
+        return p.m_dPeakC;
+    case 12:
+        return p.m_dPeakFai;
+    case 13:
+        return p.m_dResC;
+    case 14:
+        return p.m_dResFai;
+    case 15:
+        return p.m_dKx;
+    case 16:
+        return p.m_dKy;
+    case 17:
+        return p.m_dSs;
+    case 21:
+        return p.m_dMeshX;
+    case 22:
+        return p.m_dMeshY;
+    default:
+        return DVK_NODATA;
     }
 }
 
-int CSpStratum::UseCoef() const { return m_pProp ? m_pProp->m_bUseCoef : 0; }
+int CSpStratum::UseCoef() const {
+    return m_pProp ? m_pProp->m_bUseCoef : 0;
+}
 
-COLORREF CSpStratum::GetPropColor() const { return m_pProp ? m_pProp->m_color : RGB(255, 255, 255); }
+COLORREF CSpStratum::GetPropColor() const {
+    return m_pProp ? m_pProp->m_color : RGB(255, 255, 255);
+}
 
 void CSpStratum::SerializeExtra(CArchive& ar) {
     DvkSer::Int(ar, m_nPropID);
@@ -731,14 +758,23 @@ void CSpStratum::SerializeExtra(CArchive& ar) {
 
 CShape* CreateShapeOfKind(int kind) {
     switch (kind) {
-    case SHAPE_TOPOGRAPH: return new CSpTopograph;
-    case SHAPE_STRATUMLINE: return new CSpStratumLine;
-    case SHAPE_WATERLEVEL: return new CSpWaterLevel;
-    case SHAPE_SLIDEFACE: return new CSpSlideFace;
-    case SHAPE_OVERLOAD: return new CSpOverLoad;
-    case SHAPE_BORING: return new CSpBoring;
-    case SHAPE_STRATUM: return new CSpStratum;
-    case SHAPE_SLIDEDRAWOBJ: return new CSlideDrawObj;
-    default: return nullptr;
+    case SHAPE_TOPOGRAPH:
+        return new CSpTopograph;
+    case SHAPE_STRATUMLINE:
+        return new CSpStratumLine;
+    case SHAPE_WATERLEVEL:
+        return new CSpWaterLevel;
+    case SHAPE_SLIDEFACE:
+        return new CSpSlideFace;
+    case SHAPE_OVERLOAD:
+        return new CSpOverLoad;
+    case SHAPE_BORING:
+        return new CSpBoring;
+    case SHAPE_STRATUM:
+        return new CSpStratum;
+    case SHAPE_SLIDEDRAWOBJ:
+        return new CSlideDrawObj;
+    default:
+        return nullptr;
     }
 }

@@ -93,8 +93,8 @@ public:
     void CorrectSlideObj(const CShape* topography, CShapeArray& out, bool flag) const;
 
     static BOOL m_bDrawCorrect;
-    static int stretchTypeTail;     // 0 keep the shape, 1 straight, 2 straight at an angle, 3 end angle + angle
-    static int stretchTypeHead;     // 0, 1, 2 likewise
+    static int stretchTypeTail; // 0 keep the shape, 1 straight, 2 straight at an angle, 3 end angle + angle
+    static int stretchTypeHead; // 0, 1, 2 likewise
     static double stretchAngleTail; // degrees
     static double stretchAngleHead; // degrees
     static int stretchStrengthTail; // -1 as the end, else strength type 0..5
@@ -126,7 +126,10 @@ public:
 
     int GetArcCount() const { return static_cast<int>(m_aArcs.size()); }
     CArc* GetArcAt(int k) { return k >= 0 && k < GetArcCount() ? &m_aArcs[k] : nullptr; }
-    int AddArc(const CArc& a) { m_aArcs.push_back(a); return GetArcCount() - 1; }
+    int AddArc(const CArc& a) {
+        m_aArcs.push_back(a);
+        return GetArcCount() - 1;
+    }
     CArc* GetArcFromPointIndex(int i);
     CArc* GetArc(double x);
     CArc* GetFirstArc() { return GetArcAt(0); }
@@ -152,26 +155,26 @@ public:
     int WhatKind() const override { return SHAPE_OVERLOAD; }
     CShape* Clone() const override { return new CSpOverLoad(*this); }
 
-    double m_dX1 = DVK_NODATA;   // start of the range (distributed) or point of action, m
-    double m_dX2 = DVK_NODATA;   // end of the range, m
-    double m_dQ1 = DVK_NODATA;   // intensity at X1 or the concentrated load Q
-    double m_dQ2 = DVK_NODATA;   // intensity at X2
-    int m_nKind = 0;             // 0 distributed, 1 concentrated
-    int m_nDirection = 0;        // 0 vertical, 1 rightwards, 2 leftwards, 3 given angle
-    double m_dAngle = DVK_NODATA; // degrees from the vertical, clockwise positive (direction 3)
-    int m_bAddSliding = 1;       // added to the sliding force
-    int m_bAddResisting = 1;     // added to the resisting force
-    int m_bOrdinary = 1;         // acts in the ordinary calculation
-    int m_bSeismic = 1;          // acts in the seismic calculation
-    double m_dWakuB = DVK_NODATA;  // frame width, mm
-    double m_dWakuH = DVK_NODATA;  // frame height, mm
-    double m_dWakuHe = DVK_NODATA; // filling thickness, mm
-    double m_dWakuLx = DVK_NODATA; // horizontal span, m
-    double m_dWakuLy = DVK_NODATA; // vertical span, m
-    double m_dGammaC = DVK_NODATA; // unit weight of the frame
-    double m_dGammaE = DVK_NODATA; // unit weight of the filling
-    int m_bFilling = 0;            // filling considered
-    int m_nSecondWord = 0;         // 3 for imported concentrated loads
+    double m_dX1 = DVK_NODATA;      // start of the range (distributed) or point of action, m
+    double m_dX2 = DVK_NODATA;      // end of the range, m
+    double m_dQ1 = DVK_NODATA;      // intensity at X1 or the concentrated load Q
+    double m_dQ2 = DVK_NODATA;      // intensity at X2
+    int m_nKind = 0;                // 0 distributed, 1 concentrated
+    int m_nDirection = 0;           // 0 vertical, 1 rightwards, 2 leftwards, 3 given angle
+    double m_dAngle = DVK_NODATA;   // degrees from the vertical, clockwise positive (direction 3)
+    int m_bAddSliding = 1;          // added to the sliding force
+    int m_bAddResisting = 1;        // added to the resisting force
+    int m_bOrdinary = 1;            // acts in the ordinary calculation
+    int m_bSeismic = 1;             // acts in the seismic calculation
+    double m_dWakuB = DVK_NODATA;   // frame width, mm
+    double m_dWakuH = DVK_NODATA;   // frame height, mm
+    double m_dWakuHe = DVK_NODATA;  // filling thickness, mm
+    double m_dWakuLx = DVK_NODATA;  // horizontal span, m
+    double m_dWakuLy = DVK_NODATA;  // vertical span, m
+    double m_dGammaC = DVK_NODATA;  // unit weight of the frame
+    double m_dGammaE = DVK_NODATA;  // unit weight of the filling
+    int m_bFilling = 0;             // filling considered
+    int m_nSecondWord = 0;          // 3 for imported concentrated loads
     CShape* m_pBaseShape = nullptr; // frame-aid topography, borrowed, not serialised
 
     BOOL IsBunpu() const { return m_nKind == 0; }
@@ -183,7 +186,11 @@ public:
     // Lays the load onto the topography between X1 and X2 (its points follow the ground).
     void SetDrawingData(const CShape* topography, double factor);
     CSpOverLoad* CopyKaju() const { return new CSpOverLoad(*this); }
-    // The load acting on the slice stretch [xL, xR] of base inclination alpha (rad).
+    // The load acting on the slice stretch [xL, xR] whose base is inclined by alpha (rad, positive
+    // when the base falls in the sliding direction; the mass slides to the left when rightUpper):
+    // Q or the resultant of the distributed load on the stretch, q1/q2 at the slice edges, the load
+    // angle (deg), the horizontal part Qh (kN, positive to the right), the normal and tangential
+    // parts QvN/QvT of the vertical part and QN/QT of the whole load.
     BOOL CalcQ(BOOL rightUpper, double xL, double xR, double width, double alpha, sKaju& out) const;
     // Weight of one frame span: concrete b*h*(lx+ly-b)*gc plus, with filling, (lx-b)(ly-b)*he*ge.
     double CalcWakuOneSpan() const;

@@ -22,8 +22,9 @@ void CStratumProp::SetStraProp_BasicSet(const QString& name, COLORREF colour) {
 }
 
 int CStratumProp::GetSauTokuseiSize(int set) const {
-    return set >= 0 && set < static_cast<int>(m_aSauTokusei.size()) ? static_cast<int>(m_aSauTokusei[set].size())
-                                                                     : 0;
+    return set >= 0 && set < static_cast<int>(m_aSauTokusei.size())
+               ? static_cast<int>(m_aSauTokusei[set].size())
+               : 0;
 }
 
 CStratumProp::SAU_TOKUSEI CStratumProp::GetSauTokuseiData(int set, int row) const {
@@ -130,10 +131,14 @@ void CGeologyArray::SetDefault() {
         double gt, gsat, phi, c;
     };
     static const Row rows[] = {
-        {"礫", 20.0, 21.0, 40.0, 0.0},         {"礫混じり砂", 19.0, 20.0, 35.0, 0.0},
-        {"砂", 18.0, 19.0, 30.0, 0.0},         {"粘性土混じり砂", 17.0, 18.0, 25.0, 10.0},
-        {"シルト", 16.0, 17.0, 15.0, 20.0},     {"粘性土", 15.0, 16.0, 10.0, 30.0},
-        {"盛土（砂質土）", 19.0, 20.0, 30.0, 5.0}, {"盛土（粘性土）", 18.0, 19.0, 20.0, 15.0},
+        {"礫", 20.0, 21.0, 40.0, 0.0},
+        {"礫混じり砂", 19.0, 20.0, 35.0, 0.0},
+        {"砂", 18.0, 19.0, 30.0, 0.0},
+        {"粘性土混じり砂", 17.0, 18.0, 25.0, 10.0},
+        {"シルト", 16.0, 17.0, 15.0, 20.0},
+        {"粘性土", 15.0, 16.0, 10.0, 30.0},
+        {"盛土（砂質土）", 19.0, 20.0, 30.0, 5.0},
+        {"盛土（粘性土）", 18.0, 19.0, 20.0, 15.0},
         {"岩盤（風化）", 21.0, 22.0, 35.0, 50.0},
     };
     m_aEntries.clear();
@@ -148,7 +153,9 @@ void CGeologyArray::SetDefault() {
     }
 }
 
-QString CGeologyArray::DataFilePath() { return GetUserDataFolder() + QStringLiteral("/geology.xml"); }
+QString CGeologyArray::DataFilePath() {
+    return GetUserDataFolder() + QStringLiteral("/geology.xml");
+}
 
 int CGeologyArray::ReadData() {
     if (ReadFile(DataFilePath()))
@@ -163,8 +170,12 @@ int CGeologyArray::WriteData() const {
 }
 
 namespace {
-QString Num(double v) { return isvalids(v) ? QString::number(v, 'g', 15) : QString(); }
-double Parse(const QString& s) { return ConvDbl(s, -1, DVK_NODATA); }
+QString Num(double v) {
+    return isvalids(v) ? QString::number(v, 'g', 15) : QString();
+}
+double Parse(const QString& s) {
+    return ConvDbl(s, -1, DVK_NODATA);
+}
 } // namespace
 
 int CGeologyArray::ReadFile(const QString& path) {

@@ -23,19 +23,19 @@ public:
         double b = 0.0;
     };
 
-    QString m_strName;      // stratum name
-    QString m_strSoilName;  // soil (geology) name
+    QString m_strName;     // stratum name
+    QString m_strSoilName; // soil (geology) name
     COLORREF m_color = RGB(180, 180, 180);
     double m_dGammaSat = DVK_NODATA;
     double m_dGammaT = DVK_NODATA;
-    double m_dFai = DVK_NODATA;   // phi, degrees
-    double m_dC = DVK_NODATA;     // C (C0 when the strength increase is considered)
-    double m_dC2 = DVK_NODATA;    // second cohesion value, kept equal to C by the property editor
-    int m_bUseCoef = 0;           // strength increase considered
-    double m_dK = DVK_NODATA;     // strength-increase coefficient
-    double m_dH = DVK_NODATA;     // base elevation, m
+    double m_dFai = DVK_NODATA;       // phi, degrees
+    double m_dC = DVK_NODATA;         // C (C0 when the strength increase is considered)
+    double m_dC2 = DVK_NODATA;        // second cohesion value, kept equal to C by the property editor
+    int m_bUseCoef = 0;               // strength increase considered
+    double m_dK = DVK_NODATA;         // strength-increase coefficient
+    double m_dH = DVK_NODATA;         // base elevation, m
     double m_dResidualU = DVK_NODATA; // pore-pressure residual ratio, %
-    int m_bFillLayer = 0;         // fill layer (deformation option)
+    int m_bFillLayer = 0;             // fill layer (deformation option)
     // Newmark strengths
     double m_dPeakC = DVK_NODATA, m_dPeakFai = DVK_NODATA;
     double m_dResC = DVK_NODATA, m_dResFai = DVK_NODATA;

@@ -83,16 +83,21 @@ const char* const kCoefTexts[6] = {"10", "9.8", "9.81", "9.807", "9.8067", "9.80
 
 int CUnitFilter::ValidDigit(int c) {
     switch (c) {
-    case 3: return std::max(0, s_nC + (m_bSIUnit ? 0 : 1));
-    case 10: return s_nFai;
-    case 13: return s_nFs;
-    case 25: return std::max(0, s_nPr + (m_bSIUnit ? 0 : 1));
+    case 3:
+        return std::max(0, s_nC + (m_bSIUnit ? 0 : 1));
+    case 10:
+        return s_nFai;
+    case 13:
+        return s_nFs;
+    case 25:
+        return std::max(0, s_nPr + (m_bSIUnit ? 0 : 1));
     case 28:
     case 29:
         if (s_bSameDigit)
             return 2;
         break;
-    default: break;
+    default:
+        break;
     }
     if (c < 0 || c >= kClassCount)
         return 3;
@@ -108,9 +113,15 @@ double CUnitFilter::RoundDigits(double v, int n, int type) {
     const double g = 1e-9 * std::max(1.0, m);
     double r;
     switch (type) {
-    case 0: r = std::ceil(m - g); break;
-    case 1: r = std::floor(m + g); break;
-    default: r = std::floor(m + 0.5 + g); break;
+    case 0:
+        r = std::ceil(m - g);
+        break;
+    case 1:
+        r = std::floor(m + g);
+        break;
+    default:
+        r = std::floor(m + 0.5 + g);
+        break;
     }
     return std::copysign(r / s, v);
 }
@@ -128,9 +139,13 @@ double CUnitFilter::RoundUnit(double v, int c) {
     return RoundDigits(v, ValidDigit(c), type);
 }
 
-double CUnitFilter::RoundUnit2(double v, int c) { return RoundDigits(v, ValidDigit(c), 2); }
+double CUnitFilter::RoundUnit2(double v, int c) {
+    return RoundDigits(v, ValidDigit(c), 2);
+}
 
-QString CUnitFilter::ValidValStr(double v, int c) { return FormatFixed(v, ValidDigit(c)); }
+QString CUnitFilter::ValidValStr(double v, int c) {
+    return FormatFixed(v, ValidDigit(c));
+}
 
 QString CUnitFilter::FormatFixed(double v, int n) {
     if (!isvalids(v))
@@ -164,7 +179,9 @@ void CUnitFilter::SetCoefDigit(int i) {
         s_nCoefDigit = i;
 }
 
-double CUnitFilter::GetCoefValue() { return kCoefs[s_nCoefDigit]; }
+double CUnitFilter::GetCoefValue() {
+    return kCoefs[s_nCoefDigit];
+}
 
 QString CUnitFilter::DblToStr(double v) {
     if (v == kCoefs[s_nCoefDigit])
@@ -172,7 +189,9 @@ QString CUnitFilter::DblToStr(double v) {
     return QString::number(v, 'g', 15);
 }
 
-QString CUnitFilter::IntToStr(int v) { return QString::number(v); }
+QString CUnitFilter::IntToStr(int v) {
+    return QString::number(v);
+}
 
 double CUnitFilter::ConvertValue(double v, bool toSI) {
     if (!isvalids(v))
@@ -196,8 +215,9 @@ void CUnitFilter::SetDefault() {
 
 void CUnitFilter::Serialize(CArchive& ar) {
     const int ver = QuorGetDocVer();
-    int32_t v[12] = {s_nFs, s_nPr, s_nC, s_nFai, s_bRound, m_bSIUnit,
-                     s_nRoundType, s_nRoundTypeFs, s_nRoundTypePr, s_bCFaiRoundup, s_nCoefDigit, s_bSameDigit};
+    int32_t v[12] = {s_nFs,          s_nPr,          s_nC,         s_nFai,
+                     s_bRound,       m_bSIUnit,      s_nRoundType, s_nRoundTypeFs,
+                     s_nRoundTypePr, s_bCFaiRoundup, s_nCoefDigit, s_bSameDigit};
     int n = 6;
     if (ver >= DocVer::strength)
         n = 10;
@@ -210,8 +230,8 @@ void CUnitFilter::Serialize(CArchive& ar) {
     }
     for (int i = 0; i < n; ++i)
         ar >> v[i];
-    CArchive::Check(v[0] >= 0 && v[0] <= 9 && v[1] >= -1 && v[1] <= 9 && v[2] >= -1 && v[2] <= 9 && v[3] >= 0 &&
-                        v[3] <= 9,
+    CArchive::Check(v[0] >= 0 && v[0] <= 9 && v[1] >= -1 && v[1] <= 9 && v[2] >= -1 && v[2] <= 9 &&
+                        v[3] >= 0 && v[3] <= 9,
                     "bad display digits");
     for (int i = 6; i < 9; ++i)
         CArchive::Check(v[i] >= 0 && v[i] <= 2, "bad round type");

@@ -6,8 +6,8 @@
 #include <cmath>
 
 bool ViewInf::HasExtents() const {
-    return isvalids(m_dXmin) && isvalids(m_dXmax) && isvalids(m_dYmin) && isvalids(m_dYmax) && m_dXmax > m_dXmin &&
-           m_dYmax > m_dYmin;
+    return isvalids(m_dXmin) && isvalids(m_dXmax) && isvalids(m_dYmin) && isvalids(m_dYmax) &&
+           m_dXmax > m_dXmin && m_dYmax > m_dYmin;
 }
 
 void ViewInf::SetExtents(double xmin, double xmax, double ymin, double ymax) {
@@ -36,7 +36,9 @@ QPointF ViewInf::LPtoDPF(const CDPoint& p) const {
     return QPointF(dx, dy);
 }
 
-QPoint ViewInf::LPtoDP(const CDPoint& p) const { return LPtoDPF(p).toPoint(); }
+QPoint ViewInf::LPtoDP(const CDPoint& p) const {
+    return LPtoDPF(p).toPoint();
+}
 
 CDPoint ViewInf::DPtoLP(const QPoint& d) const {
     const double xc = HasExtents() ? 0.5 * (m_dXmin + m_dXmax) : 0.0;

@@ -21,10 +21,10 @@ public:
     double m_dScale = 1.0;
     BYTE m_bFixScale = 0; // 0 fitted to the drawing size, 1 fixed (after a zoom)
     QPoint m_ptScroll;
-    QPoint m_ptRef;       // device point of the centre of the extents
-    QSize m_szDraw;       // device size
+    QPoint m_ptRef; // device point of the centre of the extents
+    QSize m_szDraw; // device size
     int m_nMarginX = 30, m_nMarginY = 30;
-    BYTE m_bPaper = 0;    // device y axis points up
+    BYTE m_bPaper = 0; // device y axis points up
     QObject* m_pOwner = nullptr;
     int m_nZoomX = 100, m_nZoomY = 100; // percentages applied to the fitted scale
     int m_nFontMultiple = 1;

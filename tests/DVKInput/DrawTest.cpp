@@ -15,9 +15,9 @@ TEST(ViewInfTransform, FittedScaleCentresTheExtentsAndInverts) {
     T.m_nMarginX = T.m_nMarginY = 30;
     T.CalcScale();
     EXPECT_DOUBLE_EQ(T.m_dScale, std::min(500.0 / 50.0, 240.0 / 20.0)); // equal in x and y
-    EXPECT_EQ(T.LPtoDP(CDPoint(45, 30)), QPoint(280, 150));            // centre on centre
-    EXPECT_EQ(T.LPtoDP(CDPoint(20, 30)), QPoint(30, 150));             // x fills between the margins
-    EXPECT_LT(T.LPtoDP(CDPoint(45, 40)).y(), 150);                     // screen y points down
+    EXPECT_EQ(T.LPtoDP(CDPoint(45, 30)), QPoint(280, 150));             // centre on centre
+    EXPECT_EQ(T.LPtoDP(CDPoint(20, 30)), QPoint(30, 150));              // x fills between the margins
+    EXPECT_LT(T.LPtoDP(CDPoint(45, 40)).y(), 150);                      // screen y points down
     T.m_ptScroll = QPoint(7, -3);
     for (const CDPoint& p : {CDPoint(20, 20), CDPoint(33.3, 27.1), CDPoint(70, 40)}) {
         const CDPoint back = T.DPtoLP(T.LPtoDP(p));
@@ -74,7 +74,7 @@ TEST(SiteDrawing, EveryShapeKindLandsWhereTheTransformSays) {
     boring->m_dX = 62;
     boring->m_dDepth = 12;
     boring->m_aValues[0] = 35;
-    site.GetStratumProp(0)->m_color = RGB(255, 255, 0);
+    site.AddNewStratumProp()->m_color = RGB(255, 255, 0);
     site.AddNewStratumProp()->m_color = RGB(0, 255, 255);
     ASSERT_EQ(site.RecognizeStrata(0, 17.0), 2);
     static_cast<CSpStratum*>(topo->GetPolyArray()->GetAt(0))->SetPropID(0);
@@ -97,9 +97,9 @@ TEST(SiteDrawing, EveryShapeKindLandsWhereTheTransformSays) {
     painter.end();
     CSpStratum::m_bShowName = TRUE;
 
-    ASSERT_TRUE(T.HasExtents()); // taken from the drawing area
-    EXPECT_EQ(img.pixelColor(T.LPtoDP(CDPoint(60, 33))), QColor(255, 255, 0)); // upper stratum fill
-    EXPECT_EQ(img.pixelColor(T.LPtoDP(CDPoint(30, 19))), QColor(0, 255, 255)); // lower stratum fill
+    ASSERT_TRUE(T.HasExtents());                                                // taken from the drawing area
+    EXPECT_EQ(img.pixelColor(T.LPtoDP(CDPoint(60, 33))), QColor(255, 255, 0));  // upper stratum fill
+    EXPECT_EQ(img.pixelColor(T.LPtoDP(CDPoint(30, 19))), QColor(0, 255, 255));  // lower stratum fill
     EXPECT_EQ(img.pixelColor(T.LPtoDP(CDPoint(40, 38))), QColor(Qt::white));    // above the ground
     EXPECT_TRUE(ColourNear(img, T.LPtoDP(CDPoint(25, 25)), QColor(0, 0, 0)));   // topography
     EXPECT_TRUE(ColourNear(img, T.LPtoDP(CDPoint(22, 23)), QColor(0, 0, 255))); // water level

@@ -142,7 +142,9 @@ int DialogOk(CConditionList&, int&, double& bottom, bool) {
     bottom = g_dialogBottom;
     return IDOK;
 }
-int DialogCancel(CConditionList&, int&, double&, bool) { return IDCANCEL; }
+int DialogCancel(CConditionList&, int&, double&, bool) {
+    return IDCANCEL;
+}
 } // namespace
 
 TEST(GeometryImport, StrataRecognitionThroughTheDialogHook) {

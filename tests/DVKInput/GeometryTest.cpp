@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 namespace {
 using Pts = std::vector<std::pair<double, double>>;
@@ -16,7 +17,9 @@ template <typename T = CShape> T* Line(const Pts& pts) {
     return s;
 }
 
-double Dot(double ax, double ay, double bx, double by) { return ax * bx + ay * by; }
+double Dot(double ax, double ay, double bx, double by) {
+    return ax * bx + ay * by;
+}
 
 // The section of ACADS problem 1(c): three soils separated by two boundaries, one of which starts
 // on the other.
@@ -87,7 +90,8 @@ TEST(StrataRecognition, ThreeSoilsOfAcads1c) {
     s.site.BindStratumProps();
     CShapeArray* before = s.topo->GetPolyArray();
     ASSERT_EQ(s.site.RecognizeStrata(0, 20.0), 3);
-    EXPECT_EQ(static_cast<CSpStratum*>(s.topo->GetPolyArray()->GetAt(1))->GetPropPtr(), s.site.GetStratumProp(1));
+    EXPECT_EQ(static_cast<CSpStratum*>(s.topo->GetPolyArray()->GetAt(1))->GetPropPtr(),
+              s.site.GetStratumProp(1));
     EXPECT_EQ(s.site.UndoTisoPoly(nullptr), 0);
     EXPECT_EQ(s.topo->GetPolyArray(), before);
 }
@@ -96,10 +100,10 @@ TEST(StrataRecognition, CrossingLinesAndLinesEndingInTheGround) {
     CShapeArray lines;
     std::unique_ptr<CShape> topo(Line({{0, 10}, {100, 10}}));
     std::vector<std::unique_ptr<CShape>> own;
-    own.emplace_back(Line({{-10, 8.5}, {110, 2.5}}));  // crosses the whole section
-    own.emplace_back(Line({{-10, 1.5}, {110, 7.5}}));  // crosses the first one at x = 50
-    own.emplace_back(Line({{20, 9}, {40, 9}}));       // a lens ending inside the ground at both ends
-    own.emplace_back(Line({{70, 12}, {75, 6}}));      // enters from above and stops inside
+    own.emplace_back(Line({{-10, 8.5}, {110, 2.5}}));     // crosses the whole section
+    own.emplace_back(Line({{-10, 1.5}, {110, 7.5}}));     // crosses the first one at x = 50
+    own.emplace_back(Line({{20, 9}, {40, 9}}));           // a lens ending inside the ground at both ends
+    own.emplace_back(Line({{70, 12}, {75, 6}}));          // enters from above and stops inside
     own.emplace_back(Line({{80, 5}, {90, 4}, {120, 4}})); // starts inside, leaves through the right end
     lines.Add(topo.get());
     for (auto& l : own)
@@ -117,9 +121,18 @@ TEST(StrataRecognition, CrossingLinesAndLinesEndingInTheGround) {
     EXPECT_EQ(PolygonAt(*polys, 30, 9.5), PolygonAt(*polys, 30, 8.9)); // the lens does not divide
     polys->DeleteAll();
 
-    // a bottom that is not below the whole ground builds nothing
-    std::unique_ptr<CShapeArray> none(lines.CreatePolygon(10.0));
+    // a bottom above part of the ground builds nothing
+    std::unique_ptr<CShapeArray> none(lines.CreatePolygon(10.5));
     EXPECT_EQ(none, nullptr);
+    // a bottom that touches a valley of the ground parts the region there
+    std::unique_ptr<CShape> valley(Line({{0, 10}, {50, 0}, {100, 10}}));
+    CShapeArray one;
+    one.Add(valley.get());
+    std::unique_ptr<CShapeArray> halves(one.CreatePolygon(0.0));
+    ASSERT_NE(halves, nullptr);
+    EXPECT_EQ(halves->GetSize(), 2);
+    EXPECT_NEAR(TotalArea(*halves), 500.0, 1e-9);
+    halves->DeleteAll();
 }
 
 TEST(ShapeGeometry, GetYOnLinesWithGapsAndOverhangs) {
@@ -138,9 +151,10 @@ TEST(ShapeGeometry, GetYOnLinesWithGapsAndOverhangs) {
 }
 
 TEST(ShapeGeometry, CrossingsAndPointInPolygon) {
-    std::unique_ptr<CShape> u(Line({{0, 0}, {30, 0}, {30, 30}, {20, 30}, {20, 10}, {10, 10}, {10, 30}, {0, 30}}));
+    std::unique_ptr<CShape> u(
+        Line({{0, 0}, {30, 0}, {30, 30}, {20, 30}, {20, 10}, {10, 10}, {10, 30}, {0, 30}}));
     EXPECT_TRUE(u->PolyRgn(CDPoint(5, 20)));
-    EXPECT_TRUE(u->PolyRgn(CDPoint(0, 15))); // boundary
+    EXPECT_TRUE(u->PolyRgn(CDPoint(0, 15)));   // boundary
     EXPECT_FALSE(u->PolyRgn(CDPoint(15, 20))); // in the notch
     const CDPoint in = u->CalcInnerPoint();
     EXPECT_TRUE(u->PolyRgn(in));
@@ -204,7 +218,7 @@ TEST(Arc, CrossingsAndPointsOfALowerHalfCircle) {
     EXPECT_NEAR(wrapped.GetMid(0.5).y, -10.0, 1e-6);
     CDPoint out[2];
     ASSERT_EQ(arc.CrossAL(CDPoint(-20, -5), CDPoint(20, -5), 0.0, out), 2);
-    EXPECT_LT(out[0].x, out[1].x); // first crossing first
+    EXPECT_LT(out[0].x, out[1].x);                                        // first crossing first
     EXPECT_EQ(arc.CrossAL(CDPoint(-20, 5), CDPoint(20, 5), 0.0, out), 0); // the upper half is not the arc
 }
 
@@ -274,10 +288,177 @@ TEST_P(SlipStyles, ArcsMeetTheirSegmentsAsTheStyleSays) {
     EXPECT_EQ(back->GetStyle(i), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Styles, SlipStyles,
-    ::testing::Values(StyleCase{1, 0, {{0, 10}, {10, 0}, {20, 10}}},
-                      StyleCase{2, 1, {{0, 20}, {10, 10}, {20, 5}, {40, 5}, {50, 15}}},
-                      StyleCase{3, 1, {{0, 20}, {10, 10}, {20, 5}, {40, 5}, {50, 15}}},
-                      StyleCase{4, 1, {{0, 20}, {10, 10}, {20, 5}, {40, 5}, {50, 15}}},
-                      StyleCase{5, 1, {{0, 20}, {10, 10}, {20, 5}, {40, 5}, {50, 15}}}));
+INSTANTIATE_TEST_SUITE_P(Styles, SlipStyles,
+                         ::testing::Values(StyleCase{1, 0, {{0, 10}, {10, 0}, {20, 10}}},
+                                           StyleCase{2, 1, {{0, 20}, {10, 10}, {20, 5}, {40, 5}, {50, 15}}},
+                                           StyleCase{3, 1, {{0, 20}, {10, 10}, {20, 5}, {40, 5}, {50, 15}}},
+                                           StyleCase{4, 1, {{0, 20}, {10, 10}, {20, 5}, {40, 5}, {50, 15}}},
+                                           StyleCase{5, 1, {{0, 20}, {10, 10}, {20, 5}, {40, 5}, {50, 15}}}));
+
+TEST(ShapeKinds, SlipSurfaceCutToTheGroundAndAtX) {
+    std::unique_ptr<CShape> ground(Line({{0, 10}, {100, 10}}));
+    std::unique_ptr<CSpSlideFace> f(Line<CSpSlideFace>({{10, 20}, {30, 0}, {70, 0}, {90, 20}}));
+    CShapeArray out;
+    f->CorrectSlideObj(ground.get(), out, false);
+    ASSERT_EQ(out.GetSize(), 1);
+    const CShape* part = out.GetAt(0);
+    EXPECT_NEAR(part->GetStartPoint().x, 20.0, 1e-9);
+    EXPECT_NEAR(part->GetEndPoint().x, 80.0, 1e-9);
+    EXPECT_NEAR(part->GetTotalLength(), 2 * std::hypot(10, 10) + 40, 1e-9);
+    out.DeleteAll();
+
+    std::unique_ptr<CSlideDrawObj> obj(f->CreateDrawObj());
+    CShapeArray halves;
+    obj->CutAtX(50, halves);
+    ASSERT_EQ(halves.GetSize(), 2);
+    EXPECT_NEAR(halves.GetAt(0)->GetEndPoint().x, 50.0, 1e-12);
+    EXPECT_NEAR(halves.GetAt(1)->GetStartPoint().x, 50.0, 1e-12);
+    EXPECT_NEAR(halves.GetAt(0)->GetTotalLength() + halves.GetAt(1)->GetTotalLength(), obj->GetTotalLength(),
+                1e-9);
+    halves.DeleteAll();
+}
+
+TEST(ShapeKinds, LoadsOnTheGround) {
+    std::unique_ptr<CShape> ground(Line({{0, 10}, {10, 10}, {20, 20}}));
+    CSpOverLoad q;
+    q.m_dX1 = 5;
+    q.m_dX2 = 15;
+    q.m_dQ1 = 10;
+    q.m_dQ2 = 20;
+    ASSERT_TRUE(q.IsValidSettings());
+    q.SetDrawingData(ground.get(), 0);
+    EXPECT_EQ(q.GetSize(), 3); // follows the ground through its vertex at x = 10
+    EXPECT_NEAR(q.GetTotalLength(), 5 + std::hypot(5, 5), 1e-12);
+    EXPECT_TRUE(q.IsInRange(0, 6));
+    EXPECT_FALSE(q.IsInRange(15, 30)); // touching is not acting
+    sKaju k;
+    ASSERT_TRUE(q.CalcQ(TRUE, 4, 8, 4, 0.0, k));
+    EXPECT_DOUBLE_EQ(k.q1, 0.0); // the slice's left edge lies outside the load
+    EXPECT_DOUBLE_EQ(k.q2, 13.0);
+    EXPECT_DOUBLE_EQ(k.QvN, 0.5 * (10 + 13) * 3); // load on the stretch 5..8
+    EXPECT_DOUBLE_EQ(k.QT, 0.0);
+    EXPECT_FALSE(q.CalcQ(TRUE, 16, 18, 2, 0.0, k));
+
+    CSpOverLoad p;
+    p.m_nKind = 1;
+    p.m_dX1 = 12;
+    p.m_dQ1 = 50;
+    for (auto [dir, angle] : {std::pair{0, 0.0}, {1, -90.0}, {2, 90.0}}) {
+        p.m_nDirection = dir;
+        EXPECT_EQ(p.GetSyutyuAngle(), angle);
+    }
+    p.m_nDirection = 3;
+    EXPECT_FALSE(p.IsValidSettings()); // a given angle needs the angle
+    p.m_dAngle = 30;
+    EXPECT_TRUE(p.IsValidSettings());
+
+    CSpOverLoad frame;
+    EXPECT_EQ(frame.CalcWakuOneSpan(), DVK_NODATA);
+    frame.m_dWakuB = 300;
+    frame.m_dWakuH = 300;
+    frame.m_dWakuLx = 2.0;
+    frame.m_dWakuLy = 2.0;
+    frame.m_dGammaC = 24.0;
+    EXPECT_NEAR(frame.CalcWakuOneSpan(), 0.3 * 0.3 * 3.7 * 24.0, 1e-12);
+    frame.m_bFilling = 1;
+    frame.m_dWakuHe = 200;
+    frame.m_dGammaE = 18.0;
+    EXPECT_NEAR(frame.CalcWakuOneSpan(), 0.3 * 0.3 * 3.7 * 24.0 + 1.7 * 1.7 * 0.2 * 18.0, 1e-12);
+}
+
+TEST(ShapeKinds, WaterLevelFittedBelowTheGround) {
+    std::unique_ptr<CShape> ground(Line({{0, 10}, {10, 10}, {20, 20}}));
+    std::unique_ptr<CShape> templ(Line({{0, 12}, {10, 8}, {20, 25}, {30, 25}}));
+    std::unique_ptr<CSpWaterLevel> w(CSpWaterLevel::CreateFitSuii(ground.get(), templ.get()));
+    ASSERT_EQ(w->GetSize(), 4);
+    EXPECT_EQ(w->GetAt(0)->y, 10.0);
+    EXPECT_EQ(w->GetAt(1)->y, 8.0);
+    EXPECT_EQ(w->GetAt(2)->y, 20.0);
+    EXPECT_EQ(w->GetAt(3)->y, 25.0); // beyond the ground nothing limits it
+}
+
+TEST(ShapeGeometry, StageTopographyAgainstTheExistingGround) {
+    std::unique_ptr<CShape> ground(Line({{0, 10}, {20, 10}, {40, 20}, {60, 20}}));
+    std::unique_ptr<CShape> cut(Line({{0, 10}, {20, 10}, {25, 10}, {40, 17}, {50, 20}, {60, 20}}));
+    const double tol = std::sqrt(2.0) * 0.001;
+    EXPECT_TRUE(ground->IsPointOnline(CDPoint(30, 15), tol));
+    EXPECT_FALSE(ground->IsPointOnline(CDPoint(30, 15.01), tol));
+    double x1, x2;
+    ASSERT_TRUE(cut->GetShapeNotOverlapRange(ground.get(), tol, x1, x2));
+    EXPECT_EQ(x1, 20.0);
+    EXPECT_EQ(x2, 50.0);
+    EXPECT_FALSE(ground->GetShapeNotOverlapRange(ground.get(), tol, x1, x2));
+    std::unique_ptr<CShape> part(ground->GetShapePointRange(CDPoint(30, 0), CDPoint(10, 0)));
+    ASSERT_EQ(part->GetSize(), 3);
+    EXPECT_EQ(*part->GetAt(0), CDPoint(10, 10));
+    EXPECT_EQ(*part->GetAt(1), CDPoint(20, 10));
+    EXPECT_EQ(*part->GetAt(2), CDPoint(30, 15));
+}
+
+// Random sections: the polygons always tile the region under the ground exactly once.
+TEST(StrataRecognition, RandomSectionsAreTiledExactlyOnce) {
+    std::mt19937 rng(12345);
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    for (int round = 0; round < 60; ++round) {
+        std::vector<std::unique_ptr<CShape>> own;
+        CShapeArray lines;
+        std::unique_ptr<CShape> topo(new CShape);
+        const int nTopo = 3 + round % 5;
+        for (int i = 0; i < nTopo; ++i)
+            topo->Add(100.0 * i / (nTopo - 1), 20.0 + 10.0 * u(rng));
+        lines.Add(topo.get());
+        const int nLines = 1 + round % 4;
+        for (int k = 0; k < nLines; ++k) {
+            auto* l = new CShape;
+            const int n = 2 + static_cast<int>(u(rng) * 3);
+            // lines start and end anywhere, some outside the section, some inside the ground
+            for (int i = 0; i < n; ++i)
+                l->Add(-20.0 + 140.0 * (i + u(rng) * 0.9) / n, 2.0 + 26.0 * u(rng));
+            own.emplace_back(l);
+            lines.Add(l);
+        }
+        std::unique_ptr<CShapeArray> polys(lines.CreatePolygon(0.0));
+        ASSERT_NE(polys, nullptr) << round;
+        std::vector<CDPoint> ring = topo->ValidPoints();
+        ring.emplace_back(100.0, 0.0);
+        ring.emplace_back(0.0, 0.0);
+        CShape region;
+        for (const CDPoint& p : ring)
+            region.Add(p.x, p.y);
+        double sum = 0.0;
+        for (const CShape* p : *polys)
+            sum += p->GetArea();
+        EXPECT_NEAR(sum, std::fabs(region.GetArea()), 1e-6) << round;
+        for (int k = 0; k < 200; ++k) {
+            const CDPoint q(100.0 * u(rng), 30.0 * u(rng));
+            bool onLine = topo->IsPointOnline(q, 1e-6);
+            for (const auto& l : own)
+                onLine = onLine || l->IsPointOnline(q, 1e-6);
+            if (onLine)
+                continue;
+            int holders = 0;
+            for (const CShape* p : *polys)
+                holders += p->PolyRgn(q) ? 1 : 0;
+            EXPECT_EQ(holders, region.PolyRgn(q) ? 1 : 0) << round << " at " << q.x << ", " << q.y;
+        }
+        polys->DeleteAll();
+    }
+}
+
+TEST(StrataRecognition, LinesRunningAlongTheGroundOrTheBottom) {
+    std::unique_ptr<CShape> topo(Line({{0, 10}, {50, 10}, {100, 20}}));
+    std::unique_ptr<CShape> along(
+        Line({{0, 10}, {30, 10}, {60, 5}, {100, 5}}));          // leaves the ground at x = 30
+    std::unique_ptr<CShape> bottom(Line({{-10, 0}, {110, 0}})); // on the bottom edge
+    CShapeArray lines;
+    lines.Add(topo.get());
+    lines.Add(along.get());
+    lines.Add(bottom.get());
+    std::unique_ptr<CShapeArray> polys(lines.CreatePolygon(0.0));
+    ASSERT_NE(polys, nullptr);
+    EXPECT_EQ(polys->GetSize(), 2);
+    EXPECT_NEAR(TotalArea(*polys), 50 * 10 + 50 * 15, 1e-9);
+    EXPECT_EQ(PolygonAt(*polys, 60, 12), 0);
+    EXPECT_EQ(PolygonAt(*polys, 20, 5), 1);
+    polys->DeleteAll();
+}

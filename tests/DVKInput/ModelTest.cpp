@@ -26,7 +26,7 @@ TEST(ConditionList, NewSiteHoldsFirstTopographySlipSurfaceAndWaterLevel) {
     EXPECT_NE(dynamic_cast<CSpSlideFace*>(site.GetShape(SHAPE_SLIDEFACE, 0)), nullptr);
     EXPECT_NE(dynamic_cast<CSpWaterLevel*>(site.GetShape(SHAPE_WATERLEVEL, 0)), nullptr);
     EXPECT_EQ(site.GetShape(SHAPE_TOPOGRAPH, 0)->GetSize(), 0);
-    EXPECT_EQ(site.GetStratumPropSize(), 1);
+    EXPECT_EQ(site.GetStratumPropSize(), 0);
     EXPECT_EQ(site.m_dXmin, 0.0);
     EXPECT_EQ(site.m_dXmax, 100.0);
 

@@ -60,7 +60,8 @@ std::unique_ptr<CConditionList> MakeSite() {
     boring->m_aValues[0] = 35.0;
     boring->m_aValues[12] = 14.0;
 
-    CStratumProp* p0 = site->GetStratumProp(0);
+    CStratumProp* p0 = site->AddNewStratumProp();
+    p0->SetStraProp_BasicSet(QStringLiteral("地層１"), RGB(180, 180, 180));
     p0->m_dGammaT = 19.5;
     p0->m_dGammaSat = 20.0;
     p0->m_dC = 5.3;
@@ -259,8 +260,8 @@ TEST_P(SiteVersions, StaticsRoundTrip) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DocVersions, SiteVersions,
-                         ::testing::Values(DocVer::v104, DocVer::v200, DocVer::v302, DocVer::v375, DocVer::v412,
-                                           DocVer::v450, DocVer::v452));
+                         ::testing::Values(DocVer::v104, DocVer::v200, DocVer::v302, DocVer::v375,
+                                           DocVer::v412, DocVer::v450, DocVer::v452));
 
 TEST(SiteDamage, TruncatedBlockFailsAndLeavesTheListAsItWas) {
     auto site = MakeSite();
@@ -380,8 +381,9 @@ TEST(SafetySections, RoundTripAndDamage) {
 
     CSaftyDanmen target;
     target.SetSize(5);
-    EXPECT_THROW(Load(DocVer::current, bytes.left(bytes.size() - 3), [&](CArchive& ar) { target.Serialize(ar); }),
-                 CArchiveException);
+    EXPECT_THROW(
+        Load(DocVer::current, bytes.left(bytes.size() - 3), [&](CArchive& ar) { target.Serialize(ar); }),
+        CArchiveException);
     EXPECT_EQ(target.GetSize(), 5);
     QuorSetDocVer(DocVer::current);
 }

@@ -26,8 +26,8 @@ TEST_F(UnitFilter, DigitsFollowTheTableAndTheSettings) {
     struct Row {
         int cls, si, grav;
     };
-    for (const Row& r : {Row{0, 0, 0}, Row{11, 3, 3}, Row{15, 1, 2}, Row{24, 2, 3}, Row{28, 3, 4}, Row{33, 3, 3},
-                         Row{42, 1, 1}, Row{99, 3, 3}}) {
+    for (const Row& r : {Row{0, 0, 0}, Row{11, 3, 3}, Row{15, 1, 2}, Row{24, 2, 3}, Row{28, 3, 4},
+                         Row{33, 3, 3}, Row{42, 1, 1}, Row{99, 3, 3}}) {
         CUnitFilter::EnableSIUnit(1);
         EXPECT_EQ(CUnitFilter::ValidDigit(r.cls), r.si) << r.cls;
         CUnitFilter::EnableSIUnit(0);
@@ -67,15 +67,13 @@ TEST_F(UnitFilter, RoundingByClassTypeAndSwitch) {
                          Row{-2.675, 14, -2.68}, // symmetric for negative values
                          Row{1.40599, 13, 1.405}, // Fs rounds down by default
                          Row{12.01, 25, 12.1},    // Pr rounds up by default
-                         Row{5.35, 3, 5.4},
-                         Row{33.04999, 34, 33.05},
-                         Row{DVK_NODATA, 34, DVK_NODATA}}) {
+                         Row{5.35, 3, 5.4}, Row{33.04999, 34, 33.05}, Row{DVK_NODATA, 34, DVK_NODATA}}) {
         EXPECT_DOUBLE_EQ(CUnitFilter::RoundUnit(r.v, r.cls), r.expected) << r.v << " class " << r.cls;
     }
     CUnitFilter::SetRoundTypeFs(2);
     EXPECT_DOUBLE_EQ(CUnitFilter::RoundUnit(1.4056, 13), 1.406);
     EXPECT_EQ(CUnitFilter::EnableRoundValue(0), 1);
-    EXPECT_EQ(CUnitFilter::RoundUnit(1.4056, 13), 1.4056); // switched off: unchanged
+    EXPECT_EQ(CUnitFilter::RoundUnit(1.4056, 13), 1.4056);        // switched off: unchanged
     EXPECT_DOUBLE_EQ(CUnitFilter::RoundUnit2(1.4056, 13), 1.406); // the dialogs' rounding ignores it
     EXPECT_EQ(CUnitFilter::GetRoundRevC(5.3333), 5.3333);
     EXPECT_EQ(CUnitFilter::EnableRoundValue(1), 0);
@@ -99,7 +97,7 @@ TEST_F(UnitFilter, TextsHaveTheClassDecimals) {
 // SI -> gravitational -> SI gives every stored value back within its display precision.
 TEST_F(UnitFilter, ConversionAndBackKeepsEveryValueWithinItsDigits) {
     CConditionList site(TRUE);
-    CStratumProp* p = site.GetStratumProp(0);
+    CStratumProp* p = site.AddNewStratumProp();
     p->m_dGammaT = 19.5;
     p->m_dGammaSat = 20.3;
     p->m_dC = 5.3;
@@ -119,10 +117,11 @@ TEST_F(UnitFilter, ConversionAndBackKeepsEveryValueWithinItsDigits) {
         int cls;
         double before;
     };
-    std::vector<Watch> watched = {{&p->m_dGammaT, 16, 0},    {&p->m_dGammaSat, 15, 0}, {&p->m_dC, 3, 0},
-                                  {&p->m_dFai, 10, 0},       {&load->m_dQ1, 39, 0},    {&load->m_dQ2, 39, 0},
-                                  {&site.m_dSpecC[0], 3, 0}, {&site.GetCF(1)->m_dC, 3, 0}, {&cs.m_dPr, 25, 0},
-                                  {&cs.m_dC, 3, 0}};
+    std::vector<Watch> watched = {{&p->m_dGammaT, 16, 0},    {&p->m_dGammaSat, 15, 0},
+                                  {&p->m_dC, 3, 0},          {&p->m_dFai, 10, 0},
+                                  {&load->m_dQ1, 39, 0},     {&load->m_dQ2, 39, 0},
+                                  {&site.m_dSpecC[0], 3, 0}, {&site.GetCF(1)->m_dC, 3, 0},
+                                  {&cs.m_dPr, 25, 0},        {&cs.m_dC, 3, 0}};
     for (auto& w : watched)
         w.before = *w.v;
 
@@ -144,7 +143,8 @@ TEST_F(UnitFilter, ConversionAndBackKeepsEveryValueWithinItsDigits) {
     for (const auto& w : watched) {
         // the gravitational digits, scaled by the factor, bound the error
         CUnitFilter::m_bSIUnit = 0;
-        const double tol = 0.5 * std::pow(10.0, -CUnitFilter::ValidDigit(w.cls)) * CUnitFilter::GetCoefValue();
+        const double tol =
+            0.5 * std::pow(10.0, -CUnitFilter::ValidDigit(w.cls)) * CUnitFilter::GetCoefValue();
         CUnitFilter::m_bSIUnit = 1;
         EXPECT_NEAR(*w.v, w.before, tol + 1e-12) << "class " << w.cls;
         EXPECT_EQ(CUnitFilter::ValidValStr(*w.v, w.cls), CUnitFilter::ValidValStr(w.before, w.cls))
