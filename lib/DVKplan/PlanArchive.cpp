@@ -57,18 +57,6 @@ int Count(CArchive& ar, qsizetype n, int maxCount) {
     return ar.ReadCount(maxCount);
 }
 
-void Strings(CArchive& ar, QStringList& list, int maxCount) {
-    const int n = Count(ar, list.size(), maxCount);
-    if (ar.IsLoading()) {
-        list.clear();
-        for (int i = 0; i < n; ++i)
-            list.append(ar.ReadString());
-    } else {
-        for (const QString& s : list)
-            ar.WriteString(s);
-    }
-}
-
 void Points(CArchive& ar, std::vector<QPointF>& points, int maxCount) {
     const int n = Count(ar, static_cast<qsizetype>(points.size()), maxCount);
     if (ar.IsLoading())

@@ -10,7 +10,6 @@
 
 #include <QtCore/QPointF>
 #include <QtCore/QString>
-#include <QtCore/QStringList>
 
 #include <memory>
 #include <vector>
@@ -25,7 +24,6 @@ void Int(CArchive& ar, int& v);
 void IntIn(CArchive& ar, int& v, int lo, int hi);
 void Double(CArchive& ar, double& v);
 void String(CArchive& ar, QString& s);
-void Strings(CArchive& ar, QStringList& list, int maxCount);
 void Points(CArchive& ar, std::vector<QPointF>& points, int maxCount);
 
 // Writes the count n, or reads a count in [0, maxCount] and returns it.

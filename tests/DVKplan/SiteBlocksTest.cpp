@@ -82,7 +82,9 @@ TEST_P(SiteVersions, BlocksRoundTripAndFieldFiveFollowsTheVersion) {
     EXPECT_EQ(field5 == empty, v >= 440);
 }
 
+// The seven written versions, and the read-only versions on each side of the two boundaries.
 INSTANTIATE_TEST_SUITE_P(AllWrittenVersions, SiteVersions, ::testing::Values(104, 200, 302, 375, 412, 450, 452));
+INSTANTIATE_TEST_SUITE_P(Boundaries, SiteVersions, ::testing::Values(199, 439, 440));
 
 TEST(SiteBlocks, EmptyObjectsRoundTrip) {
     CTaisakukou works, back;
