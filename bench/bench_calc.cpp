@@ -11,7 +11,8 @@ struct Case {
     const char* id;
     double xc, yc, r;
 };
-constexpr Case kCases[] = {{"acads-1a", 29.07, 55.495, 30.4956368485163}, {"acads-1c", 34.345, 43.177, 18.708}};
+constexpr Case kCases[] = {{"acads-1a", 29.07, 55.495, 30.4956368485163},
+                           {"acads-1c", 34.345, 43.177, 18.708}};
 
 void OneCircle(benchmark::State& state) {
     const Case& c = kCases[state.range(0)];
@@ -28,8 +29,9 @@ void OneCircle(benchmark::State& state) {
         benchmark::DoNotOptimize(&r);
         benchmark::ClobberMemory();
     }
-    state.SetLabel(std::string(c.id) + (p.nCalcKind == 4 ? " Bishop" : " Fellenius") + " Fs=" + std::to_string(r.dFsN) +
-                   " code=" + std::to_string(r.nCode) + " slices=" + std::to_string(r.nSlices));
+    state.SetLabel(std::string(c.id) + (p.nCalcKind == 4 ? " Bishop" : " Fellenius") +
+                   " Fs=" + std::to_string(r.dFsN) + " code=" + std::to_string(r.nCode) +
+                   " slices=" + std::to_string(r.nSlices));
 }
 
 } // namespace

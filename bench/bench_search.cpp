@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <thread>
 
 namespace {
@@ -55,19 +56,43 @@ void Search(benchmark::State& state, bool refine) {
     state.counters["computed"] = o.nEvaluated;
     state.counters["threads"] = threads;
     // Wall time per computed circle.
-    state.counters["per_circle"] = benchmark::Counter(o.nEvaluated, benchmark::Counter::kIsIterationInvariantRate |
-                                                                      benchmark::Counter::kInvert);
-    state.counters["Fs"] = o.bRefined ? o.refined.v.fs : 0.0;
+    state.counters["per_circle"] = benchmark::Counter(
+        o.nEvaluated, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    double fs = 0.0;
+    if (o.bRefined)
+        fs = o.refined.v.fs;
+    else if (o.main.iBest >= 0)
+        fs = o.main.centres[static_cast<size_t>(o.main.iBest)]
+                 .arcs[static_cast<size_t>(o.main.centres[static_cast<size_t>(o.main.iBest)].iBest)]
+                 .v.fs;
+    state.counters["Fs"] = fs;
 }
 
-void BM_SearchGrid(benchmark::State& s) { Search(s, false); }
-void BM_SearchRefined(benchmark::State& s) { Search(s, true); }
+void BM_SearchGrid(benchmark::State& s) {
+    Search(s, false);
+}
+void BM_SearchRefined(benchmark::State& s) {
+    Search(s, true);
+}
 
 const int kAll = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 
 } // namespace
 
-BENCHMARK(BM_SearchGrid)->Arg(1)->Arg(2)->Arg(4)->Arg(kAll)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_SearchRefined)->Arg(1)->Arg(kAll)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The machine is shared: the least of ten runs shows what the search can do, the median what it did.
+double Least(const std::vector<double>& v) {
+    return *std::min_element(v.begin(), v.end());
+}
+
+void Timing(benchmark::internal::Benchmark* b) {
+    b->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Repetitions(10)
+        ->ReportAggregatesOnly(true)
+        ->ComputeStatistics("min", Least);
+}
+
+BENCHMARK(BM_SearchGrid)->Arg(1)->Arg(2)->Arg(4)->Arg(kAll)->Apply(Timing);
+BENCHMARK(BM_SearchRefined)->Arg(1)->Arg(kAll)->Apply(Timing);
 
 BENCHMARK_MAIN();

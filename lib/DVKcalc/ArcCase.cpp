@@ -34,7 +34,8 @@ void CArcCalcResult::Clear() {
 }
 
 // Layout: flags (mesh, children), then the present blocks. Reads into new objects first.
-static void XferResultPair(CArchive& ar, std::unique_ptr<CRepMesh>& mesh, std::unique_ptr<CRepeatArray>& children) {
+static void XferResultPair(CArchive& ar, std::unique_ptr<CRepMesh>& mesh,
+                           std::unique_ptr<CRepeatArray>& children) {
     int32_t hasMesh = mesh ? 1 : 0, hasChildren = children ? 1 : 0;
     Xfer(ar, hasMesh);
     Xfer(ar, hasChildren);
@@ -108,7 +109,9 @@ std::vector<int> CArcCase::GetActiveIndices(int kind) const {
 }
 
 int CArcCase::GetGyaku(int polygon) const {
-    return polygon >= 0 && polygon < static_cast<int>(m_aGyaku.size()) ? m_aGyaku[static_cast<size_t>(polygon)] : 0;
+    return polygon >= 0 && polygon < static_cast<int>(m_aGyaku.size())
+               ? m_aGyaku[static_cast<size_t>(polygon)]
+               : 0;
 }
 
 void CArcCase::SetGyaku(int polygon, int on) {
@@ -139,15 +142,12 @@ std::unique_ptr<CRepMesh> CArcCase::DetachResultMesh() {
 int CArcCase::SerialResult(std::vector<CRepMeshPoint*>* list) {
     std::vector<CRepMeshPoint*>& out = list ? *list : m_aSerial;
     out.clear();
-    if (!m_pMesh)
-        return 0;
-    std::vector<CRepMeshPoint*> all;
-    m_pMesh->CollectPoints(all);
     const double left = IsValidValue(m_dGroundLeft) ? m_dGroundLeft : -1e300;
     const double right = IsValidValue(m_dGroundRight) ? m_dGroundRight : 1e300;
-    for (CRepMeshPoint* p : all)
-        if (m_key.Passes(*p, left, right))
-            out.push_back(p);
+    ForEachPoint(m_pMesh.get(), m_pChildren.get(), [&](CRepMeshPoint& p) {
+        if (m_key.Passes(p, left, right))
+            out.push_back(&p);
+    });
     return static_cast<int>(out.size());
 }
 
@@ -230,7 +230,8 @@ void CArcCase::CalcCFai() {
     ForEachPoint(m_pMesh.get(), m_pChildren.get(), one);
 }
 
-void CArcCase::ForEachPoint(CRepMesh* mesh, CRepeatArray* children, const std::function<void(CRepMeshPoint&)>& f) {
+void CArcCase::ForEachPoint(CRepMesh* mesh, CRepeatArray* children,
+                            const std::function<void(CRepMeshPoint&)>& f) {
     auto each = [&f](CRepMesh* m) {
         if (!m)
             return;
@@ -269,32 +270,39 @@ CRepMeshPoint* CArcCase::GetSelMeshPoint() const {
     return m_pMesh ? m_pMesh->m_pMarked : nullptr;
 }
 
+CRepMeshPoint* CArcCase::Best(int target, bool seismic) const {
+    CRepMeshPoint* best = m_pMesh ? m_pMesh->GetBest(target, seismic) : nullptr;
+    if (m_pChildren)
+        for (int i = 0; i < m_pChildren->GetSize(); ++i)
+            if (const CRepMesh* m = m_pChildren->GetMesh(i))
+                if (CRepMeshPoint* p = m->GetBest(target, seismic);
+                    p && CRepMesh::IsBetterPoint(*p, best, target, seismic))
+                    best = p;
+    return best;
+}
+
 CRepMeshPoint* CArcCase::GetMinFsMeshPoint() const {
-    return m_pMesh ? m_pMesh->GetBest(0, m_key.IsSeismicTarget()) : nullptr;
+    return Best(0, m_key.IsSeismicTarget());
 }
 
 double CArcCase::GetMinFs(BOOL seismic) const {
-    const CRepMeshPoint* p = m_pMesh ? m_pMesh->GetBest(0, seismic != FALSE) : nullptr;
+    const CRepMeshPoint* p = Best(0, seismic != FALSE);
     return p ? p->GetFs(seismic ? 1 : 0) : DVK_NODATA;
 }
 
 double CArcCase::GetMaxPr(BOOL seismic) const {
-    const CRepMeshPoint* p = m_pMesh ? m_pMesh->GetBest(1, seismic != FALSE) : nullptr;
+    const CRepMeshPoint* p = Best(1, seismic != FALSE);
     return p ? p->GetPr(seismic ? 1 : 0) : DVK_NODATA;
 }
 
 void CArcCase::GetMinFs2(double& minFs, double& minAncFs, BOOL seismic) const {
     minFs = GetMinFs(seismic);
     minAncFs = DVK_NODATA;
-    if (!m_pMesh)
-        return;
-    std::vector<CRepMeshPoint*> all;
-    m_pMesh->CollectPoints(all);
-    for (const CRepMeshPoint* p : all) {
-        const double v = p->GetAncFs(seismic ? 1 : 0);
+    ForEachPoint(m_pMesh.get(), m_pChildren.get(), [&](CRepMeshPoint& p) {
+        const double v = p.GetAncFs(seismic ? 1 : 0);
         if (IsRepValue(v) && (!IsValidValue(minAncFs) || v < minAncFs))
             minAncFs = v;
-    }
+    });
 }
 
 void CArcCase::ConvertSiUnit(double factor) {
@@ -303,8 +311,8 @@ void CArcCase::ConvertSiUnit(double factor) {
             v *= factor;
     };
     auto convPoint = [&](CRepMeshPoint& p) {
-        for (double* d : {&p.m_dPr, &p.m_dPrQ, &p.m_dS, &p.m_dT, &p.m_dSQ, &p.m_dTQ, &p.m_dC0, &p.m_dC, &p.m_dPCos,
-                          &p.m_dPSinTan})
+        for (double* d : {&p.m_dPr, &p.m_dPrQ, &p.m_dS, &p.m_dT, &p.m_dSQ, &p.m_dTQ, &p.m_dC0, &p.m_dC,
+                          &p.m_dPCos, &p.m_dPSinTan})
             conv(*d);
     };
     ForEachPoint(m_pMesh.get(), m_pChildren.get(), convPoint);
@@ -338,9 +346,10 @@ void CArcCase::XferBody(CArchive& ar) {
             Xfer(ar, g);
     }
     m_key.Serialize(ar);
-    for (int* n : {&m_nSelPolygon, &m_nStrengthType, &m_nCrackOn, &m_nCrackStrength, &m_nCrackDepthMode, &m_nBackCalc,
-                   &m_nCrack, &m_nNewmark, &m_nAnchor, &m_nCFaiRegistered, &m_nChosenResult, &m_nDispTarget,
-                   &m_nDispIndex, &m_nDispAnchored, &m_nDispContour, &m_nDispLabel, &m_nModeValue})
+    for (int* n :
+         {&m_nSelPolygon, &m_nStrengthType, &m_nCrackOn, &m_nCrackStrength, &m_nCrackDepthMode, &m_nBackCalc,
+          &m_nCrack, &m_nNewmark, &m_nAnchor, &m_nCFaiRegistered, &m_nChosenResult, &m_nDispTarget,
+          &m_nDispIndex, &m_nDispAnchored, &m_nDispContour, &m_nDispLabel, &m_nModeValue})
         Xfer(ar, *n);
     for (double* d : {&m_dCrackDepth, &m_dRegC, &m_dRegFai, &m_dRegFsRef, &m_dDecC, &m_dDecFai, &m_dDecTanFai,
                       &m_dBackC, &m_dBackFai, &m_dBackTanFai, &m_dGroundLeft, &m_dGroundRight})

@@ -52,8 +52,8 @@ public:
     CRepeatList* GetRepeatList() const { return m_pRepeatList; }
 
     // ---- settings in use (kinds: 0 centre range, 1 no-pass line, 2 non-passing stratum, 3 pass line)
-    void Add(int kind);                       // a new setting appended to the repeat list (not set)
-    void Remove(int kind, int index);         // the setting at index was deleted
+    void Add(int kind);                           // a new setting appended to the repeat list (not set)
+    void Remove(int kind, int index);             // the setting at index was deleted
     void SetActive(int kind, int index, BOOL on); // a centre range set clears the others
     BOOL IsActive(int kind, int index) const;
     std::vector<int> GetActiveIndices(int kind) const;
@@ -64,10 +64,10 @@ public:
     // ---- search key and settings of the searches
     CRepeateKey& GetKey() { return m_key; }
     const CRepeateKey& GetKey() const { return m_key; }
-    int m_nStrengthType = 2;     // 2 "地層値", 3 "地層値 C = 0", 4 "指定値１", 5 "指定値２"
-    int m_nCrackOn = 0;          // 1: cracks considered
-    int m_nCrackStrength = 3;    // strength type of the crack (3, 4, 5)
-    int m_nCrackDepthMode = 0;   // != 0: depth below the ground surface
+    int m_nStrengthType = 2;   // 2 "地層値", 3 "地層値 C = 0", 4 "指定値１", 5 "指定値２"
+    int m_nCrackOn = 0;        // 1: cracks considered
+    int m_nCrackStrength = 3;  // strength type of the crack (3, 4, 5)
+    int m_nCrackDepthMode = 0; // != 0: depth below the ground surface
     double m_dCrackDepth = DVK_NODATA;
     RepPolyline m_crackLine;
 
@@ -84,9 +84,12 @@ public:
     CRepeatArray* GetChildReps() const { return m_pChildren.get(); }
     void SetChildReps(std::unique_ptr<CRepeatArray> children) { m_pChildren = std::move(children); }
     std::unique_ptr<CRepeatArray> DetachChildReps() { return std::move(m_pChildren); }
-    CArcCalcResult& GetStoredResult(int kind) { return m_aStored[static_cast<size_t>(std::clamp(kind, 0, 3))]; }
+    CArcCalcResult& GetStoredResult(int kind) {
+        return m_aStored[static_cast<size_t>(std::clamp(kind, 0, 3))];
+    }
 
-    // The arcs of the working mesh that pass the key's filters, in grid order (refined arc last);
+    // The arcs of the working mesh (grid order, then the refined arc) and of its child sets that pass
+    // the key's filters;
     // into list (or the own list when null); returns the count.
     int SerialResult(std::vector<CRepMeshPoint*>* list = nullptr);
     std::vector<CRepMeshPoint*>& GetSerialList() { return m_aSerial; }
@@ -114,15 +117,15 @@ public:
     // straight line between its intercepts C0 and tan phi0; the reference Fs is the key's assumed Fs.
     // A negative result counts as 0.
     void CalcCFai();
-    int m_nCFaiRegistered = 0;  // 1 C registered, 0 phi registered
+    int m_nCFaiRegistered = 0; // 1 C registered, 0 phi registered
     double m_dRegC = DVK_NODATA, m_dRegFai = DVK_NODATA, m_dRegFsRef = DVK_NODATA;
     double m_dDecC = DVK_NODATA, m_dDecFai = DVK_NODATA, m_dDecTanFai = DVK_NODATA;
     int m_nChosenResult = -1;
     double m_dBackC = DVK_NODATA, m_dBackFai = DVK_NODATA, m_dBackTanFai = DVK_NODATA;
 
     // ---- display record
-    int m_nDispTarget = 0;  // 0 least Fs, 1 greatest Pr
-    int m_nDispIndex = 0;   // result index: 0 ordinary, 1 seismic
+    int m_nDispTarget = 0; // 0 least Fs, 1 greatest Pr
+    int m_nDispIndex = 0;  // result index: 0 ordinary, 1 seismic
     int m_nDispAnchored = 0, m_nDispContour = 1, m_nDispLabel = 1, m_nModeValue = 0;
 
     // Ground x range of the last search (overhang filter).
@@ -135,8 +138,11 @@ public:
 
 private:
     void XferBody(CArchive& ar);
+    // The best arc of the working mesh and its child sets (the main mesh wins ties).
+    CRepMeshPoint* Best(int target, bool seismic) const;
     // Every arc of a mesh and of its child sets.
-    static void ForEachPoint(CRepMesh* mesh, CRepeatArray* children, const std::function<void(CRepMeshPoint&)>& f);
+    static void ForEachPoint(CRepMesh* mesh, CRepeatArray* children,
+                             const std::function<void(CRepMeshPoint&)>& f);
 
     CRepeatList* m_pRepeatList = nullptr;
     std::array<std::vector<BOOL>, 4> m_aActive;

@@ -25,10 +25,10 @@ void CArcNotLine::Serialize(CArchive& ar) {
 // ---------------------------------------------------------------- CArcSetRadius
 
 CArcSetRadius::CArcSetRadius(const CArcSetRadius& o)
-    : CArcSet(o), m_dXs(o.m_dXs), m_dXe(o.m_dXe), m_dXp(o.m_dXp), m_dYs(o.m_dYs), m_dYe(o.m_dYe), m_dYp(o.m_dYp),
-      m_dRs(o.m_dRs), m_dRe(o.m_dRe), m_dRp(o.m_dRp), m_dX1(o.m_dX1), m_dY1(o.m_dY1), m_dX2(o.m_dX2),
-      m_dY2(o.m_dY2), m_nHalfPitch(o.m_nHalfPitch), m_nOuterTrace(o.m_nOuterTrace), m_dRefValue(o.m_dRefValue),
-      m_nKind(o.m_nKind) {}
+    : CArcSet(o), m_dXs(o.m_dXs), m_dXe(o.m_dXe), m_dXp(o.m_dXp), m_dYs(o.m_dYs), m_dYe(o.m_dYe),
+      m_dYp(o.m_dYp), m_dRs(o.m_dRs), m_dRe(o.m_dRe), m_dRp(o.m_dRp), m_dX1(o.m_dX1), m_dY1(o.m_dY1),
+      m_dX2(o.m_dX2), m_dY2(o.m_dY2), m_nHalfPitch(o.m_nHalfPitch), m_nOuterTrace(o.m_nOuterTrace),
+      m_dRefValue(o.m_dRefValue), m_nKind(o.m_nKind) {}
 
 ArcSetSpec CArcSetRadius::ToSpec() const {
     ArcSetSpec s;
@@ -68,7 +68,8 @@ void CArcSetRadius::FromSpec(const ArcSetSpec& s) {
     m_nOuterTrace = s.nOuterTrace;
 }
 
-void CArcSetRadius::SetDataPtr(CCase* pCase, CConditionList* pList, CArcCase* pArcCase, CRepeatList* pRepeatList) {
+void CArcSetRadius::SetDataPtr(CCase* pCase, CConditionList* pList, CArcCase* pArcCase,
+                               CRepeatList* pRepeatList) {
     m_pCase = pCase;
     m_pCondList = pList;
     m_pArcCase = pArcCase;

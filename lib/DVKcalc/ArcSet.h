@@ -28,7 +28,7 @@ struct CSearchContext {
     RepPolyline ground;
     std::vector<RepPolyline> stratumPolygons;
     CircleEvaluatorFactory factory;
-    int nThreads = 0;   // 0: all cores
+    int nThreads = 0; // 0: all cores
     bool bRefine = true;
 };
 
@@ -77,8 +77,8 @@ public:
     double m_dYs = DVK_NODATA, m_dYe = DVK_NODATA, m_dYp = DVK_NODATA;
     double m_dRs = DVK_NODATA, m_dRe = DVK_NODATA, m_dRp = DVK_NODATA;
     double m_dX1 = DVK_NODATA, m_dY1 = DVK_NODATA, m_dX2 = DVK_NODATA, m_dY2 = DVK_NODATA;
-    int m_nHalfPitch = 0;   // 1: the mesh is made at half the pitch
-    int m_nOuterTrace = 0;  // 0 none, -1 without limit, n > 0 n times
+    int m_nHalfPitch = 0;     // 1: the mesh is made at half the pitch
+    int m_nOuterTrace = 0;    // 0 none, -1 without limit, n > 0 n times
     double m_dRefValue = 0.0; // reference value of a child set (equal to the active set's: contour it)
 
     // The pass point of kind 2 (replaced for a while by the construction-step reports).

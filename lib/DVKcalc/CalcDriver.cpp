@@ -13,8 +13,8 @@ double CCalcBase::GetRu(int j, const CSliceList* list, int state, double Fs) con
     const int n = (int)cores.size();
     std::vector<double> S(n), D(n);
     double sumS, sumD;
-    dvkcalc::ResistAtEx(m_params, cores.data(), n, list->Info(), state ? 1 : 0, Fs, DVK_NODATA, DVK_NODATA, sumS,
-                        sumD, S.data(), D.data());
+    dvkcalc::ResistAtEx(m_params, cores.data(), n, list->Info(), state ? 1 : 0, Fs, DVK_NODATA, DVK_NODATA,
+                        sumS, sumD, S.data(), D.data());
     // the toe is the end the mass moves towards
     double ru = 0.0;
     if (list->Info().nDir > 0) {
@@ -156,7 +156,8 @@ BOOL CCalcDriver::KeisanReverse(CSliceList* list, double* C0, double* tanPhi0, d
     if (list && list->IsBuilt()) {
         const auto& cores = list->Cores();
         const int st = BackState();
-        ok = dvkcalc::ReverseIntercepts(m_params, cores.data(), (int)cores.size(), list->Info(), st, Fs, c0, t0);
+        ok = dvkcalc::ReverseIntercepts(m_params, cores.data(), (int)cores.size(), list->Info(), st, Fs, c0,
+                                        t0);
         // sums for the C–phi decision: the force the varying slices must supply and their base length
         double S, D;
         dvkcalc::ResistAt(m_params, cores.data(), (int)cores.size(), list->Info(), st, Fs, 0.0, 0.0, S, D);
@@ -178,8 +179,8 @@ double CCalcDriver::KeisanTFFromC(CSliceList* list, double C, double Fs) {
     if (!list || !list->IsBuilt())
         return DVK_NODATA;
     const auto& cores = list->Cores();
-    return dvkcalc::ReverseLinePoint(m_params, cores.data(), (int)cores.size(), list->Info(), BackState(), Fs, C,
-                                     true);
+    return dvkcalc::ReverseLinePoint(m_params, cores.data(), (int)cores.size(), list->Info(), BackState(), Fs,
+                                     C, true);
 }
 
 double CCalcDriver::KeisanCFromTF(CSliceList* list, double tanPhi, double Fs) {
@@ -191,48 +192,29 @@ double CCalcDriver::KeisanCFromTF(CSliceList* list, double tanPhi, double Fs) {
                                      tanPhi, false);
 }
 
-double CCalcDriver::KeisanKhReverse(CSliceList* list, double Fs, int /*residual*/) {
+double CCalcDriver::KeisanKhReverse(CSliceList* list, double Fs, int residual) {
     list = ListOrOwn(list);
-    if (!list || !list->IsBuilt() || Fs <= 0.0)
+    if (!list || !list->IsBuilt())
         return 100.0;
-    const auto& cores = list->Cores();
-    CCalcParams p = m_params;
-    p.nQuake = 2;
-    auto fsAt = [&](double kh) {
-        p.dKh = kh;
-        dvkcalc::CMethodResult r;
-        dvkcalc::ComputeMethod(p, cores.data(), (int)cores.size(), list->Info(), r);
-        return r.st[1].dFs;
-    };
-    // Fs falls as kh grows; search kh in [-1, 1].
-    double lo = -1.0, hi = 1.0;
-    double f0 = fsAt(0.0);
-    if (!IsValidValue(f0))
-        return 100.0;
-    if (f0 < Fs) {
-        if (m_params.nKyMinusTo0)
-            return 0.0;
-        hi = 0.0;
-    } else {
-        lo = 0.0;
+    if (!residual || !list->Section())
+        return dvkcalc::YieldKh(m_params, list->Cores().data(), list->GetSize(), list->Info(), Fs);
+    // residual strength on the bases that take the stratum's strength (types 2 and 3), where it is given
+    std::vector<CSliceCore> cores = list->Cores();
+    for (CSliceCore& c : cores) {
+        if ((c.nStrengthType != 2 && c.nStrengthType != 3) || c.nBaseStratum < 0 || c.bVoid)
+            continue;
+        const CCalcStratum& st = list->Section()->GetStratum(c.nBaseStratum);
+        if (!IsValidValue(st.dResC) || !IsValidValue(st.dResPhi))
+            continue;
+        c.c = c.nStrengthType == 3 ? 0.0 : st.dResC;
+        c.phi = st.dResPhi;
+        c.tanPhi = std::tan(st.dResPhi * 3.14159265358979323846 / 180.0);
     }
-    double flo = fsAt(lo), fhi = fsAt(hi);
-    if (!IsValidValue(flo) || !IsValidValue(fhi) || flo < Fs || fhi > Fs)
-        return 100.0;
-    for (int it = 0; it < 100 && hi - lo > 1e-10; ++it) {
-        double mid = 0.5 * (lo + hi);
-        double fm = fsAt(mid);
-        if (!IsValidValue(fm))
-            return 100.0;
-        if (fm > Fs)
-            lo = mid;
-        else
-            hi = mid;
-    }
-    return 0.5 * (lo + hi);
+    return dvkcalc::YieldKh(m_params, cores.data(), (int)cores.size(), list->Info(), Fs);
 }
 
-void CCalcDriver::GetFullRu(CSliceList* list, int seismic, double Fs, std::vector<std::pair<double, double>>& out) {
+void CCalcDriver::GetFullRu(CSliceList* list, int seismic, double Fs,
+                            std::vector<std::pair<double, double>>& out) {
     out.clear();
     list = ListOrOwn(list);
     if (!list || !list->IsBuilt() || !m_pCalc)

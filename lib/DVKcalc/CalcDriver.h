@@ -66,7 +66,8 @@ public:
     // otherwise). DVK_NODATA when the line gives no value (negative or no back-calculated slice).
     double KeisanTFFromC(CSliceList* list, double C, double Fs);
     double KeisanCFromTF(CSliceList* list, double tanPhi, double Fs);
-    // Horizontal seismic coefficient at which the seismic Fs equals Fs; 100.0 when not found.
+    // Horizontal seismic coefficient at which the seismic Fs equals Fs, with the peak (residual = 0) or the
+    // residual strength of the strata (where a stratum gives one); 100.0 when not found.
     double KeisanKhReverse(CSliceList* list, double Fs, int residual);
 
     void GetMinMaxRu(CSliceList* list, int quake, double Fs, double& min, double& max);

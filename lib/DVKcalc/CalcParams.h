@@ -46,6 +46,12 @@ struct CCalcParams {
     // Residential land (kind 10): centre of the moments (the active result's centre) and its Kh.
     double dTakuchiXo = DVK_NODATA, dTakuchiYo = DVK_NODATA;
 
+    // Rounding during the calculation (the unit filter's switch): when set, the linear kinds round each
+    // slice's S (value class 28) and T and Te (class 29) before summing. Must be safe to call from several
+    // threads when the parameters serve a search.
+    double (*pfnRoundUnit)(double value, int valueClass, const void* ctx) = nullptr;
+    const void* pRoundCtx = nullptr;
+
     // Values of the current slice-width statics of CSliceList.
     static CCalcParams WithStaticWidths();
 

@@ -14,8 +14,8 @@ constexpr double kEps = 1e-9;
 double PolylineY(const std::vector<CDPoint2>& line, double x) {
     if (line.size() < 2 || x < line.front().x - kEps || x > line.back().x + kEps)
         return DVK_NODATA;
-    auto it = std::upper_bound(line.begin(), line.end(), x,
-                               [](double v, const CDPoint2& p) { return v < p.x; });
+    auto it =
+        std::upper_bound(line.begin(), line.end(), x, [](double v, const CDPoint2& p) { return v < p.x; });
     size_t i = (size_t)std::clamp<ptrdiff_t>(it - line.begin(), 1, (ptrdiff_t)line.size() - 1);
     const CDPoint2& a = line[i - 1];
     const CDPoint2& b = line[i];
@@ -146,13 +146,16 @@ CCalcSection CCalcSection::Mirrored() const {
         l.dAngle = -l.dAngle;
         m.m_aLoads.push_back(std::move(l));
     }
-    m.m_dGammaW = m_dGammaW;
     return m;
 }
 
-double CCalcSection::GroundY(double x) const { return PolylineY(m_aGround, x); }
+double CCalcSection::GroundY(double x) const {
+    return PolylineY(m_aGround, x);
+}
 
-double CCalcSection::WaterY(double x) const { return PolylineY(m_aWater, x); }
+double CCalcSection::WaterY(double x) const {
+    return PolylineY(m_aWater, x);
+}
 
 int CCalcSection::FindStrip(double x) const {
     if (m_aStrips.empty())
@@ -249,7 +252,8 @@ int CCalcSection::Prepare() {
         order.resize(lines.size());
         for (size_t k = 0; k < order.size(); ++k)
             order[k] = (int)k;
-        std::sort(order.begin(), order.end(), [&](int a, int b) { return lines[a].At(xm) < lines[b].At(xm); });
+        std::sort(order.begin(), order.end(),
+                  [&](int a, int b) { return lines[a].At(xm) < lines[b].At(xm); });
         st.nFirstLine = (int)m_aLines.size();
         for (int k : order) {
             const CStripLine& ln = lines[k];

@@ -2,7 +2,8 @@
 //
 // It holds the active topography (the ground line, x increasing), the stratum polygons with their
 // constants (unit weights gamma_t above and gamma_sat below the water level in kN/m3, cohesion C in kN/m2,
-// friction angle phi in degrees), one water level line, the surface loads and the unit weight of water.
+// friction angle phi in degrees), one water level line and the surface loads (kN/m2 or kN/m). The unit
+// weight of water is a case value (CCalcParams::dGammaW). Overlapping polygons: the first one counts.
 // Coordinates are metres, y is the elevation.
 //
 // Prepare() cuts the section into vertical strips at every vertex and every crossing of the lines; inside a
@@ -35,15 +36,17 @@ struct CStripLine {
 
 // One stratum: its polygon and the constants of its property. Missing constants are DVK_NODATA.
 struct CCalcStratum {
-    QString strName;         // stratum name
-    QString strSoilName;     // soil name of its property
+    QString strName;                         // stratum name
+    QString strSoilName;                     // soil name of its property
     std::vector<dvkcalc::CDPoint2> aPolygon; // closed implicitly, either orientation
-    bool bHasProperty = true;  // false: the polygon has no stratum property bound
-    double dGammaT = DVK_NODATA;   // kN/m3 above the water level
-    double dGammaSat = DVK_NODATA; // kN/m3 below the water level
-    double dC = DVK_NODATA;        // kN/m2
-    double dPhi = DVK_NODATA;      // degrees
-    bool bGyaku = false;       // strength is back-calculated (search: strata marked for back-calculation)
+    bool bHasProperty = true;                // false: the polygon has no stratum property bound
+    double dGammaT = DVK_NODATA;             // kN/m3 above the water level
+    double dGammaSat = DVK_NODATA;           // kN/m3 below the water level
+    double dC = DVK_NODATA;                  // kN/m2
+    double dPhi = DVK_NODATA;                // degrees
+    double dResC = DVK_NODATA;   // residual strength (yield seismic coefficient with residual strength)
+    double dResPhi = DVK_NODATA; // degrees
+    bool bGyaku = false;         // strength is back-calculated (search: strata marked for back-calculation)
 };
 
 // One surface load. Distributed: q1 at x1 to q2 at x2 (kN/m2 per horizontal metre), linear between.
@@ -74,16 +77,17 @@ public:
     void SetWaterLevel(std::vector<dvkcalc::CDPoint2> line); // empty: no water
     int AddStratum(CCalcStratum stratum);                    // returns its index
     void AddLoad(CCalcLoad load);
-    void SetGammaW(double g) { m_dGammaW = g; m_bPrepared = false; }
 
     const std::vector<dvkcalc::CDPoint2>& GetGround() const { return m_aGround; }
     const std::vector<dvkcalc::CDPoint2>& GetWaterLevel() const { return m_aWater; }
     int GetStratumCount() const { return (int)m_aStrata.size(); }
     const CCalcStratum& GetStratum(int i) const { return m_aStrata[i]; }
-    CCalcStratum& GetStratumRef(int i) { m_bPrepared = false; return m_aStrata[i]; }
+    CCalcStratum& GetStratumRef(int i) {
+        m_bPrepared = false;
+        return m_aStrata[i];
+    }
     int GetLoadCount() const { return (int)m_aLoads.size(); }
     const CCalcLoad& GetLoad(int i) const { return m_aLoads[i]; }
-    double GetGammaW() const { return m_dGammaW; }
     // tan(phi) of a stratum (valid after Prepare; 0 when phi is missing).
     double GetTanPhi(int i) const { return m_aTanPhi[i]; }
     bool HasWater() const { return m_aWater.size() >= 2; }
@@ -116,8 +120,8 @@ public:
         dvkcalc::CStripLine water; // valid when bHasWater
         bool bHasWater = false;
         int nFirstLine = 0; // into m_aLines
-        int nLineCount = 0; // bands: nLineCount - 1, in m_aBands from nFirstLine - index
-        int nFirstBand = 0;
+        int nLineCount = 0; // lines of the strip, ground and water level among them
+        int nFirstBand = 0; // its nLineCount - 1 bands, into m_aBands
     };
     int GetStripCount() const { return (int)m_aStrips.size(); }
     const Strip& GetStrip(int i) const { return m_aStrips[i]; }
@@ -131,7 +135,6 @@ private:
     std::vector<dvkcalc::CDPoint2> m_aWater;
     std::vector<CCalcStratum> m_aStrata;
     std::vector<CCalcLoad> m_aLoads;
-    double m_dGammaW = 10.0;
 
     bool m_bPrepared = false;
     std::vector<double> m_aBreakX;

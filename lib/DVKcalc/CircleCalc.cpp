@@ -7,14 +7,13 @@ CCircleCalc::CCircleCalc(const CCalcSection& section, const CCalcParams& params)
     m_aSlices.reserve(256);
     m_scratch.aX.reserve(256);
     m_scratch.aStruct.reserve(256);
+    m_scratch.aCross.reserve(16);
 }
 
 int CCircleCalc::Evaluate(double xc, double yc, double r, CCircleResult& out, int strengthType) {
     out = CCircleResult();
     m_circle.SetCircle(xc, yc, r, strengthType);
-    int code = dvkcalc::BuildSlices(m_sec, m_circle, m_params, m_aSlices, m_scratch, m_info);
-    if (code == dvkcalc::SLICE_OK && m_info.bMissingRev)
-        code = dvkcalc::SLICE_NO_SPECIFIED;
+    const int code = dvkcalc::BuildSlices(m_sec, m_circle, m_params, m_aSlices, m_scratch, m_info);
     out.dXLeft = m_info.xLeft;
     out.dXRight = m_info.xRight;
     out.dYLeft = m_info.yLeft;
@@ -28,6 +27,11 @@ int CCircleCalc::Evaluate(double xc, double yc, double r, CCircleResult& out, in
     }
     m_nSlices = (int)m_aSlices.size();
     out.nSlices = m_nSlices;
+    if (m_info.bMissingRev) {
+        // back-calculated strength without a bound record: no Fs, but Reverse() works on the slices
+        out.nCode = dvkcalc::SLICE_NO_SPECIFIED;
+        return out.nCode;
+    }
     dvkcalc::CMethodResult mr;
     dvkcalc::ComputeMethod(m_params, m_aSlices.data(), m_nSlices, m_info, mr);
     out.dF0 = mr.dF0;

@@ -11,15 +11,16 @@
 #include <span>
 
 struct CCircleResult {
-    int nCode = 0;               // 0 computed; otherwise a SLICE_ code (8: no sliding mass or no Fs)
+    int nCode = 0; // 0 computed; otherwise a SLICE_ code (8: no sliding mass or no Fs;
+                   // 7 with slices: back-calculated strength without values, see Reverse)
     double dFsN = DVK_NODATA, dFsQ = DVK_NODATA;
     double dPrN = DVK_NODATA, dPrQ = DVK_NODATA;
-    double dSN = 0.0, dTN = 0.0; // ΣS, Σ(T) ordinary
-    double dSQ = 0.0, dTQ = 0.0; // ΣSe, Σ(T + Te) seismic
+    double dSN = 0.0, dTN = 0.0;        // ΣS, Σ(T) ordinary
+    double dSQ = 0.0, dTQ = 0.0;        // ΣSe, Σ(T + Te) seismic
     double dXLeft = 0.0, dXRight = 0.0; // where the circle meets the ground
     double dYLeft = 0.0, dYRight = 0.0;
-    double dLength = 0.0;        // slip length Σ l
-    double dMaxDepth = 0.0;      // greatest depth of the circle below the ground
+    double dLength = 0.0;   // slip length Σ l
+    double dMaxDepth = 0.0; // greatest depth of the circle below the ground
     double dF0 = 1.0;
     int nSlices = 0;
 };
@@ -35,6 +36,12 @@ public:
     // state of the parameters' seismic mode (2: seismic, otherwise ordinary): C0 (tan phi = 0) and
     // tanPhi0 (C = 0) of the slices whose strength is back-calculated. Returns 1, or 0 when none varies.
     int Reverse(double fs0, double& C0, double& tanPhi0);
+
+    // Yield seismic coefficient of the last evaluated circle: the Kh at which its seismic Fs equals fs
+    // (100.0 when not found).
+    double KhReverse(double fs) const {
+        return dvkcalc::YieldKh(m_params, m_aSlices.data(), m_nSlices, m_info, fs);
+    }
 
     // Slices of the last successful Evaluate (empty after a failed one).
     std::span<const CSliceCore> Slices() const { return {m_aSlices.data(), (size_t)m_nSlices}; }

@@ -11,8 +11,6 @@ using RepArchive::Xfer;
 
 namespace {
 
-bool ValidFs(double v) { return IsRepValue(v); }
-
 // The value a target judges by, or missing.
 double TargetValue(const CRepMeshPoint& p, int target, bool seismic) {
     if (target == 1)
@@ -20,17 +18,21 @@ double TargetValue(const CRepMeshPoint& p, int target, bool seismic) {
     return seismic ? p.m_dFsQ : p.m_dFs;
 }
 
-bool Better(const CRepMeshPoint& a, const CRepMeshPoint* b, int target, bool seismic) {
+} // namespace
+
+bool CRepMesh::IsBetterPoint(const CRepMeshPoint& a, const CRepMeshPoint* b, int target, bool seismic) {
     const double va = TargetValue(a, target, seismic);
-    if (!ValidFs(va))
+    if (!IsRepValue(va))
         return false;
     if (!b)
         return true;
     const double vb = TargetValue(*b, target, seismic);
-    if (!ValidFs(vb))
+    if (!IsRepValue(vb))
         return true;
     return target == 1 ? va > vb : va < vb;
 }
+
+namespace {
 
 void PickTypical(CRepMeshNode& n, int target, bool seismic, bool shownOnly) {
     n.nTypical = -1;
@@ -40,7 +42,7 @@ void PickTypical(CRepMeshNode& n, int target, bool seismic, bool shownOnly) {
         const CRepMeshPoint& p = *n.arcs[i];
         if (shownOnly && !p.m_nDisp)
             continue;
-        if (Better(p, best, target, seismic)) {
+        if (CRepMesh::IsBetterPoint(p, best, target, seismic)) {
             best = &p;
             n.nTypical = static_cast<int>(i);
         }
@@ -63,57 +65,103 @@ double NiceStep(double span) {
 
 double CRepMeshPoint::GetKeyValue(int key) const {
     switch (key) {
-    case keyDisp: return m_nDisp;
-    case keyX: return m_dX;
-    case keyY: return m_dY;
-    case keyR: return m_dR;
-    case keyFs: return m_dFs;
-    case keyPr: return m_dPr;
-    case keyDepth: return m_dDepth;
-    case keyFsQ: return m_dFsQ;
-    case keyPrQ: return m_dPrQ;
-    case keyC0: return m_dC0;
-    case keyFai0: return m_dFai0;
-    case keyTanFai0: return m_dTanFai0;
-    case keyC: return m_dC;
-    case keyFai: return m_dFai;
-    case keyFsRef: return m_dFsRef;
-    case keyKh: return m_dKh;
-    case keySlipLength: return m_dSlipLength;
-    case keyMeanSlope: return m_dMeanSlope;
-    case keyT: return m_dT;
-    case keyTQ: return m_dTQ;
-    case keyS: return m_dS;
-    case keySQ: return m_dSQ;
-    default: return DVK_NODATA;
+    case keyDisp:
+        return m_nDisp;
+    case keyX:
+        return m_dX;
+    case keyY:
+        return m_dY;
+    case keyR:
+        return m_dR;
+    case keyFs:
+        return m_dFs;
+    case keyPr:
+        return m_dPr;
+    case keyDepth:
+        return m_dDepth;
+    case keyFsQ:
+        return m_dFsQ;
+    case keyPrQ:
+        return m_dPrQ;
+    case keyC0:
+        return m_dC0;
+    case keyFai0:
+        return m_dFai0;
+    case keyTanFai0:
+        return m_dTanFai0;
+    case keyC:
+        return m_dC;
+    case keyFai:
+        return m_dFai;
+    case keyFsRef:
+        return m_dFsRef;
+    case keyKh:
+        return m_dKh;
+    case keySlipLength:
+        return m_dSlipLength;
+    case keyMeanSlope:
+        return m_dMeanSlope;
+    case keyT:
+        return m_dT;
+    case keyTQ:
+        return m_dTQ;
+    case keyS:
+        return m_dS;
+    case keySQ:
+        return m_dSQ;
+    default:
+        return DVK_NODATA;
     }
 }
 
 QString CRepMeshPoint::GetKeyName(int key) {
     switch (key) {
-    case keyDisp: return QStringLiteral("表示");
-    case keyX: return QStringLiteral("中心X");
-    case keyY: return QStringLiteral("中心Y");
-    case keyR: return QStringLiteral("半径");
-    case keyFs: return QStringLiteral("常時安全率");
-    case keyPr: return QStringLiteral("常時抑止力");
-    case keyDepth: return QStringLiteral("最大深度");
-    case keyFsQ: return QStringLiteral("地震時安全率");
-    case keyPrQ: return QStringLiteral("地震時抑止力");
-    case keyC0: return QStringLiteral("C(φ=0)");
-    case keyFai0: return QStringLiteral("φ(C=0)");
-    case keyTanFai0: return QStringLiteral("tanφ(C=0)");
-    case keyC: return QStringLiteral("C");
-    case keyFai: return QStringLiteral("φ");
-    case keyFsRef: return QStringLiteral("基準安全率");
-    case keyKh: return QStringLiteral("水平震度逆算値");
-    case keySlipLength: return QStringLiteral("すべり長");
-    case keyMeanSlope: return QStringLiteral("平均勾配");
-    case keyT: return QStringLiteral("常時すべり力");
-    case keyTQ: return QStringLiteral("地震時すべり力");
-    case keyS: return QStringLiteral("常時すべり抵抗力");
-    case keySQ: return QStringLiteral("地震時すべり抵抗力");
-    default: return QString();
+    case keyDisp:
+        return QStringLiteral("表示");
+    case keyX:
+        return QStringLiteral("中心X");
+    case keyY:
+        return QStringLiteral("中心Y");
+    case keyR:
+        return QStringLiteral("半径");
+    case keyFs:
+        return QStringLiteral("常時安全率");
+    case keyPr:
+        return QStringLiteral("常時抑止力");
+    case keyDepth:
+        return QStringLiteral("最大深度");
+    case keyFsQ:
+        return QStringLiteral("地震時安全率");
+    case keyPrQ:
+        return QStringLiteral("地震時抑止力");
+    case keyC0:
+        return QStringLiteral("C(φ=0)");
+    case keyFai0:
+        return QStringLiteral("φ(C=0)");
+    case keyTanFai0:
+        return QStringLiteral("tanφ(C=0)");
+    case keyC:
+        return QStringLiteral("C");
+    case keyFai:
+        return QStringLiteral("φ");
+    case keyFsRef:
+        return QStringLiteral("基準安全率");
+    case keyKh:
+        return QStringLiteral("水平震度逆算値");
+    case keySlipLength:
+        return QStringLiteral("すべり長");
+    case keyMeanSlope:
+        return QStringLiteral("平均勾配");
+    case keyT:
+        return QStringLiteral("常時すべり力");
+    case keyTQ:
+        return QStringLiteral("地震時すべり力");
+    case keyS:
+        return QStringLiteral("常時すべり抵抗力");
+    case keySQ:
+        return QStringLiteral("地震時すべり抵抗力");
+    default:
+        return QString();
     }
 }
 
@@ -145,10 +193,12 @@ void CRepMeshPoint::SetFromSearch(const SearchArcResult& r) {
 void CRepMeshPoint::Serialize(CArchive& ar) {
     RepArchive::XferSchema(ar, 1);
     Xfer(ar, m_nDisp);
-    for (double* d : {&m_dX, &m_dY, &m_dR, &m_dDepth, &m_dXl, &m_dYl, &m_dXr, &m_dYr, &m_dFs, &m_dPr, &m_dFsQ,
-                      &m_dPrQ, &m_dS, &m_dT, &m_dSQ, &m_dTQ, &m_dKh, &m_dC0, &m_dFai0, &m_dTanFai0, &m_dC,
-                      &m_dFai, &m_dFsRef, &m_dSlipLength, &m_dMeanSlope, &m_dAncFs, &m_dAncFsQ, &m_dFsNoAnc,
-                      &m_dPCos, &m_dPSinTan, &m_dKyPeak, &m_dKyResidual, &m_dValue})
+    for (double* d :
+         {&m_dX,    &m_dY,       &m_dR,          &m_dDepth,      &m_dXl,    &m_dYl,      &m_dXr,
+          &m_dYr,   &m_dFs,      &m_dPr,         &m_dFsQ,        &m_dPrQ,   &m_dS,       &m_dT,
+          &m_dSQ,   &m_dTQ,      &m_dKh,         &m_dC0,         &m_dFai0,  &m_dTanFai0, &m_dC,
+          &m_dFai,  &m_dFsRef,   &m_dSlipLength, &m_dMeanSlope,  &m_dAncFs, &m_dAncFsQ,  &m_dFsNoAnc,
+          &m_dPCos, &m_dPSinTan, &m_dKyPeak,     &m_dKyResidual, &m_dValue})
         Xfer(ar, *d);
     Xfer(ar, m_nStep);
     Xfer(ar, m_nCentre);
@@ -256,9 +306,9 @@ CRepMeshPoint* CRepMesh::GetBest(int target, bool seismic) const {
     CRepMeshPoint* best = nullptr;
     for (const CRepMeshNode& n : m_aNodes)
         for (const auto& p : n.arcs)
-            if (Better(*p, best, target, seismic))
+            if (CRepMesh::IsBetterPoint(*p, best, target, seismic))
                 best = p.get();
-    if (m_pRefined && Better(*m_pRefined, best, target, seismic))
+    if (m_pRefined && CRepMesh::IsBetterPoint(*m_pRefined, best, target, seismic))
         best = m_pRefined.get();
     return best;
 }
@@ -268,7 +318,7 @@ void CRepMesh::SortSerial(std::vector<CRepMeshPoint*>& list, int key, bool desce
         if (!p)
             return false;
         v = p->GetKeyValue(key);
-        return key == CRepMeshPoint::keyDisp || ValidFs(v);
+        return key == CRepMeshPoint::keyDisp || IsRepValue(v);
     };
     std::stable_sort(list.begin(), list.end(), [&](const CRepMeshPoint* a, const CRepMeshPoint* b) {
         double va = 0, vb = 0;
@@ -297,7 +347,7 @@ void CRepMesh::CreateContour(const CRepeateKey* key) {
     double vmin = 0, vmax = 0;
     bool any = false;
     for (const CRepMeshNode& n : m_aNodes) {
-        if (!ValidFs(n.dTypical))
+        if (!IsRepValue(n.dTypical))
             continue;
         vmin = any ? std::min(vmin, n.dTypical) : n.dTypical;
         vmax = any ? std::max(vmax, n.dTypical) : n.dTypical;
@@ -306,14 +356,17 @@ void CRepMesh::CreateContour(const CRepeateKey* key) {
     if (!any || vmax - vmin <= 0.0)
         return;
     const double step = NiceStep(vmax - vmin);
-    auto node = [&](int ix, int iy) -> const CRepMeshNode& { return m_aNodes[static_cast<size_t>(iy * m_nx + ix)]; };
+    auto node = [&](int ix, int iy) -> const CRepMeshNode& {
+        return m_aNodes[static_cast<size_t>(iy * m_nx + ix)];
+    };
     for (double level = std::ceil(vmin / step) * step; level <= vmax; level += step) {
         for (int iy = 0; iy + 1 < m_ny; ++iy) {
             for (int ix = 0; ix + 1 < m_nx; ++ix) {
-                const CRepMeshNode* c[4] = {&node(ix, iy), &node(ix + 1, iy), &node(ix + 1, iy + 1), &node(ix, iy + 1)};
+                const CRepMeshNode* c[4] = {&node(ix, iy), &node(ix + 1, iy), &node(ix + 1, iy + 1),
+                                            &node(ix, iy + 1)};
                 bool ok = true;
                 for (const CRepMeshNode* p : c)
-                    ok &= ValidFs(p->dTypical);
+                    ok &= IsRepValue(p->dTypical);
                 if (!ok)
                     continue;
                 // Crossing points on the four cell edges, in edge order.

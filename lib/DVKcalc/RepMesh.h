@@ -24,17 +24,37 @@ class CRepMeshPoint {
 public:
     // Value keys of GetKeyValue and GetKeyName.
     enum Key {
-        keyDisp = 0, keyX = 1, keyY = 2, keyR = 3, keyFs = 4, keyPr = 5, keyDepth = 6, keyFsQ = 7, keyPrQ = 8,
-        keyC0 = 9, keyFai0 = 10, keyTanFai0 = 11, keyC = 12, keyFai = 13, keyFsRef = 15, keyKh = 16,
-        keySlipLength = 17, keyMeanSlope = 18, keyT = 20, keyTQ = 21, keyS = 22, keySQ = 23, keyCount = 24
+        keyDisp = 0,
+        keyX = 1,
+        keyY = 2,
+        keyR = 3,
+        keyFs = 4,
+        keyPr = 5,
+        keyDepth = 6,
+        keyFsQ = 7,
+        keyPrQ = 8,
+        keyC0 = 9,
+        keyFai0 = 10,
+        keyTanFai0 = 11,
+        keyC = 12,
+        keyFai = 13,
+        keyFsRef = 15,
+        keyKh = 16,
+        keySlipLength = 17,
+        keyMeanSlope = 18,
+        keyT = 20,
+        keyTQ = 21,
+        keyS = 22,
+        keySQ = 23,
+        keyCount = 24
     };
 
-    int m_nDisp = 1;                // display flag: 1 shown, 0 hidden
-    double m_dX = DVK_NODATA;       // centre
+    int m_nDisp = 1;          // display flag: 1 shown, 0 hidden
+    double m_dX = DVK_NODATA; // centre
     double m_dY = DVK_NODATA;
-    double m_dR = DVK_NODATA;       // radius
-    double m_dDepth = DVK_NODATA;   // greatest depth below the ground
-    double m_dXl = DVK_NODATA;      // ends of the slip arc on the ground
+    double m_dR = DVK_NODATA;     // radius
+    double m_dDepth = DVK_NODATA; // greatest depth below the ground
+    double m_dXl = DVK_NODATA;    // ends of the slip arc on the ground
     double m_dYl = DVK_NODATA;
     double m_dXr = DVK_NODATA;
     double m_dYr = DVK_NODATA;
@@ -43,17 +63,18 @@ public:
     double m_dS = DVK_NODATA, m_dT = DVK_NODATA;     // resisting, sliding force (ordinary)
     double m_dSQ = DVK_NODATA, m_dTQ = DVK_NODATA;   // seismic
     double m_dKh = DVK_NODATA;                       // back-calculated horizontal coefficient
-    double m_dC0 = DVK_NODATA, m_dFai0 = DVK_NODATA, m_dTanFai0 = DVK_NODATA; // C at phi = 0; phi, tan phi at C = 0
-    double m_dC = DVK_NODATA, m_dFai = DVK_NODATA, m_dFsRef = DVK_NODATA;    // registered pair, reference Fs
+    double m_dC0 = DVK_NODATA, m_dFai0 = DVK_NODATA,
+           m_dTanFai0 = DVK_NODATA; // C at phi = 0; phi, tan phi at C = 0
+    double m_dC = DVK_NODATA, m_dFai = DVK_NODATA, m_dFsRef = DVK_NODATA; // registered pair, reference Fs
     double m_dSlipLength = DVK_NODATA;
     double m_dMeanSlope = DVK_NODATA;
     double m_dAncFs = DVK_NODATA, m_dAncFsQ = DVK_NODATA, m_dFsNoAnc = DVK_NODATA; // anchor results
-    double m_dPCos = DVK_NODATA, m_dPSinTan = DVK_NODATA;  // sum P cos(beta), sum P sin(beta) tan(phi)
+    double m_dPCos = DVK_NODATA, m_dPSinTan = DVK_NODATA;      // sum P cos(beta), sum P sin(beta) tan(phi)
     double m_dKyPeak = DVK_NODATA, m_dKyResidual = DVK_NODATA; // yield coefficients (Newmark)
-    double m_dValue = DVK_NODATA;   // further value handed to the case copy of a marked arc
-    int m_nStep = -1;               // step number of an anchor result
-    int m_nCentre = -1;             // index of its centre in the mesh, -1 for the refined arc
-    int m_bRefined = 0;             // 1: the arc found by the refinement around the best circle
+    double m_dValue = DVK_NODATA; // further value handed to the case copy of a marked arc
+    int m_nStep = -1;             // step number of an anchor result
+    int m_nCentre = -1;           // index of its centre in the mesh, -1 for the refined arc
+    int m_bRefined = 0;           // 1: the arc found by the refinement around the best circle
 
     double GetKeyValue(int key) const;
     static QString GetKeyName(int key);
@@ -94,7 +115,7 @@ struct sMeshDataMinMaxInfo {
 struct CRepMeshNode {
     double x = 0.0, y = 0.0;
     std::vector<std::unique_ptr<CRepMeshPoint>> arcs;
-    int nTypical = -1;              // arc holding the typical value, -1 none
+    int nTypical = -1; // arc holding the typical value, -1 none
     double dTypical = DVK_NODATA;
 };
 
@@ -122,6 +143,9 @@ public:
     void SetRefined(std::unique_ptr<CRepMeshPoint> p) { m_pRefined = std::move(p); }
     // The best arc of all (refined arc included) for the target; null when none has a value.
     CRepMeshPoint* GetBest(int target, bool seismic) const;
+    // Is a better than b (least Fs for target 0, greatest Pr for 1)? Missing values never win; a null b
+    // loses.
+    static bool IsBetterPoint(const CRepMeshPoint& a, const CRepMeshPoint* b, int target, bool seismic);
 
     // Marked point and index (written by the dialogs, read by the drawing).
     CRepMeshPoint* m_pMarked = nullptr;

@@ -37,7 +37,8 @@ public:
             v.c0 = c0;
             v.tanPhi0 = tan0;
         }
-        v.meanSlope = dx > 0.0 ? std::atan(std::fabs(r.dYRight - r.dYLeft) / dx) * 180.0 / 3.1415926536 : DVK_NODATA;
+        v.meanSlope =
+            dx > 0.0 ? std::atan(std::fabs(r.dYRight - r.dYLeft) / dx) * 180.0 / 3.1415926536 : DVK_NODATA;
         return true;
     }
 
@@ -78,4 +79,17 @@ std::shared_ptr<CSearchContext> MakeSearchContext(std::shared_ptr<const CCalcSec
         return std::make_unique<CEngineEvaluator>(section, params, strengthType, assumedFs);
     };
     return ctx;
+}
+
+std::shared_ptr<CSearchContext> MakeArcCaseContext(const CCalcSection& section, const CCalcParams& caseParams,
+                                                   const CArcCase& arcCase, int nThreads) {
+    auto sec = std::make_shared<CCalcSection>(section);
+    const bool back = arcCase.m_nBackCalc != 0;
+    for (int i = 0; i < sec->GetStratumCount(); ++i)
+        sec->GetStratumRef(i).bGyaku = back && arcCase.GetGyaku(i) != 0;
+    sec->Prepare();
+    CCalcParams params = caseParams;
+    ApplyKeyToParams(arcCase.GetKey(), params);
+    return MakeSearchContext(sec, params, arcCase.m_nStrengthType, nThreads,
+                             back ? arcCase.GetKey().m_dAssumedFs : DVK_NODATA);
 }

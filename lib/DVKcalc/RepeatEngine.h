@@ -5,6 +5,7 @@
 // (so the non-passing strata of an arc case refer to them).
 #pragma once
 
+#include "ArcCase.h"
 #include "ArcSet.h"
 #include "RepeateKey.h"
 #include "CalcParams.h"
@@ -15,6 +16,12 @@
 // The key's calculation settings in the engine's parameters: formula id as the calculation kind, pore
 // pressure, seismic mode, Kh and the planned safety factors.
 void ApplyKeyToParams(const CRepeateKey& key, CCalcParams& params);
+
+// The search context of an arc case on a section (not yet prepared; copied): the key's settings on top of
+// the case's parameters, the arc case's strength type, and for a back-calculation search (the arc case's
+// back-calculation flag) the strata it marks (GetGyaku) with the key's assumed Fs.
+std::shared_ptr<CSearchContext> MakeArcCaseContext(const CCalcSection& section, const CCalcParams& caseParams,
+                                                   const CArcCase& arcCase, int nThreads = 0);
 
 // section must be prepared (CCalcSection::Prepare); it is shared by the evaluators. With a valid
 // assumedFs every circle also gets the back-calculation intercepts C0 and tan phi0 of the strata marked

@@ -90,7 +90,8 @@ bool FindSlipArc(const TrialCircle& c, const RepPolyline& ground, SlipArc& arc) 
     RepPoint lo{}, hi{};
     for (size_t i = 1; i < ground.size(); ++i) {
         // Segments out of the circle's x span cannot cross it.
-        if (std::max(ground[i - 1].x, ground[i].x) < c.xc - c.r || std::min(ground[i - 1].x, ground[i].x) > c.xc + c.r)
+        if (std::max(ground[i - 1].x, ground[i].x) < c.xc - c.r ||
+            std::min(ground[i - 1].x, ground[i].x) > c.xc + c.r)
             continue;
         RepPoint pts[2];
         const int n = LowerCrossings(c, ground[i - 1], ground[i], pts);

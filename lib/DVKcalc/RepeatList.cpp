@@ -5,7 +5,9 @@
 
 namespace {
 
-template <typename T> int Count(const std::vector<std::unique_ptr<T>>& v) { return static_cast<int>(v.size()); }
+template <typename T> int Count(const std::vector<std::unique_ptr<T>>& v) {
+    return static_cast<int>(v.size());
+}
 
 template <typename T> T* At(const std::vector<std::unique_ptr<T>>& v, int i) {
     return i >= 0 && i < Count(v) ? v[static_cast<size_t>(i)].get() : nullptr;
@@ -19,8 +21,9 @@ template <typename T> std::unique_ptr<T> Take(std::vector<std::unique_ptr<T>>& v
     return p;
 }
 
-template <typename T> void XferList(CArchive& ar, std::vector<std::unique_ptr<T>>& list,
-                                    const std::function<std::unique_ptr<T>()>& make) {
+template <typename T>
+void XferList(CArchive& ar, std::vector<std::unique_ptr<T>>& list,
+              const std::function<std::unique_ptr<T>()>& make) {
     if (ar.IsStoring()) {
         ar.WriteCount(static_cast<qsizetype>(list.size()));
         for (auto& p : list)
@@ -64,32 +67,39 @@ int CRepeatList::AddNotLine() {
 
 int CRepeatList::GetSize(int kind) const {
     switch (kind) {
-    case CArcSet::kindArc: return Count(m_aArcs);
-    case CArcSet::kindNotLine: return Count(m_aNotLines);
-    case CArcSet::kindPassLine: return Count(m_aPassLines);
-    case CArcSet::kindStratum: return m_nStrata;
-    default: return 0;
+    case CArcSet::kindArc:
+        return Count(m_aArcs);
+    case CArcSet::kindNotLine:
+        return Count(m_aNotLines);
+    case CArcSet::kindPassLine:
+        return Count(m_aPassLines);
+    case CArcSet::kindStratum:
+        return m_nStrata;
+    default:
+        return 0;
     }
 }
 
 CArcSet* CRepeatList::GetSettingObjectPtr(int kind, int index) const {
-    switch (kind) {
-    case CArcSet::kindArc: return At(m_aArcs, index);
-    case CArcSet::kindNotLine: return At(m_aNotLines, index);
-    case CArcSet::kindPassLine: return At(m_aPassLines, index);
-    default: return nullptr;
-    }
+    return kind == CArcSet::kindArc ? static_cast<CArcSet*>(At(m_aArcs, index)) : LineList(kind, index);
 }
 
-CArcSetRadius* CRepeatList::GetArcSet(int index) const { return At(m_aArcs, index); }
+CArcNotLine* CRepeatList::LineList(int kind, int index) const {
+    if (kind == CArcSet::kindNotLine)
+        return At(m_aNotLines, index);
+    return kind == CArcSet::kindPassLine ? At(m_aPassLines, index) : nullptr;
+}
+
+CArcSetRadius* CRepeatList::GetArcSet(int index) const {
+    return At(m_aArcs, index);
+}
 
 std::unique_ptr<CArcSet> CRepeatList::RemoveSetting(int kind, int index) {
-    switch (kind) {
-    case CArcSet::kindArc: return Take(m_aArcs, index);
-    case CArcSet::kindNotLine: return Take(m_aNotLines, index);
-    case CArcSet::kindPassLine: return Take(m_aPassLines, index);
-    default: return nullptr;
-    }
+    if (kind == CArcSet::kindArc)
+        return Take(m_aArcs, index);
+    if (kind == CArcSet::kindNotLine)
+        return Take(m_aNotLines, index);
+    return kind == CArcSet::kindPassLine ? Take(m_aPassLines, index) : nullptr;
 }
 
 void CRepeatList::RenameRepSet(int kind, int index, const QString& name) {
@@ -129,11 +139,15 @@ std::vector<CArcNotLine*> CRepeatList::ActiveLines(int kind, const CArcCase* arc
     const CArcCase* a = Resolve(arcCase);
     if (!a)
         return out;
-    const auto& list = kind == CArcSet::kindPassLine ? m_aPassLines : m_aNotLines;
     for (int i : a->GetActiveIndices(kind))
-        if (CArcNotLine* l = At(list, i))
+        if (CArcNotLine* l = LineList(kind, i))
             out.push_back(l);
     return out;
+}
+
+CArcNotLine* CRepeatList::ActiveLineAt(int kind, int i, const CArcCase* arcCase) const {
+    const auto v = ActiveLines(kind, arcCase);
+    return i >= 0 && i < static_cast<int>(v.size()) ? v[static_cast<size_t>(i)] : nullptr;
 }
 
 int CRepeatList::GetActivePassLineSize(const CArcCase* arcCase) const {
@@ -141,8 +155,7 @@ int CRepeatList::GetActivePassLineSize(const CArcCase* arcCase) const {
 }
 
 CArcNotLine* CRepeatList::GetActivePassLine(int i, const CArcCase* arcCase) const {
-    const auto v = ActiveLines(CArcSet::kindPassLine, arcCase);
-    return i >= 0 && i < static_cast<int>(v.size()) ? v[static_cast<size_t>(i)] : nullptr;
+    return ActiveLineAt(CArcSet::kindPassLine, i, arcCase);
 }
 
 int CRepeatList::GetActiveNotLineSize(const CArcCase* arcCase) const {
@@ -150,8 +163,7 @@ int CRepeatList::GetActiveNotLineSize(const CArcCase* arcCase) const {
 }
 
 CArcNotLine* CRepeatList::GetActiveNotLine(int i, const CArcCase* arcCase) const {
-    const auto v = ActiveLines(CArcSet::kindNotLine, arcCase);
-    return i >= 0 && i < static_cast<int>(v.size()) ? v[static_cast<size_t>(i)] : nullptr;
+    return ActiveLineAt(CArcSet::kindNotLine, i, arcCase);
 }
 
 void CRepeatList::GetActiveResult(CArcCase* arcCase, std::vector<CRepMeshPoint*>& out) const {
@@ -165,8 +177,10 @@ void CRepeatList::Serialize(CArchive& ar) {
     RepArchive::XferSchema(ar, 1);
     if (ar.IsStoring()) {
         XferList<CArcSetRadius>(ar, m_aArcs, [] { return std::make_unique<CArcSetRadius>(); });
-        XferList<CArcNotLine>(ar, m_aPassLines, [] { return std::make_unique<CArcNotLine>(CArcSet::kindPassLine); });
-        XferList<CArcNotLine>(ar, m_aNotLines, [] { return std::make_unique<CArcNotLine>(CArcSet::kindNotLine); });
+        XferList<CArcNotLine>(ar, m_aPassLines,
+                              [] { return std::make_unique<CArcNotLine>(CArcSet::kindPassLine); });
+        XferList<CArcNotLine>(ar, m_aNotLines,
+                              [] { return std::make_unique<CArcNotLine>(CArcSet::kindNotLine); });
         ar << m_nCurKind << m_nCurIndex;
         return;
     }

@@ -68,6 +68,8 @@ public:
 private:
     const CArcCase* Resolve(const CArcCase* arcCase) const { return arcCase ? arcCase : m_pActiveArcCase; }
     std::vector<CArcNotLine*> ActiveLines(int kind, const CArcCase* arcCase) const;
+    CArcNotLine* LineList(int kind, int index) const; // a no-pass or pass line, or null
+    CArcNotLine* ActiveLineAt(int kind, int i, const CArcCase* arcCase) const;
 
     std::vector<std::unique_ptr<CArcSetRadius>> m_aArcs;
     std::vector<std::unique_ptr<CArcNotLine>> m_aPassLines;

@@ -6,15 +6,27 @@
 
 namespace {
 
-bool Valid(double v) { return IsRepValue(v); }
-bool Valid(RepPoint p) { return Valid(p.x) && Valid(p.y); }
-bool ValidRange(double s, double e, double p) { return Valid(s) && Valid(e) && Valid(p) && p > 0.0 && e >= s; }
+// Most trial circles one centre range may make, and most outer-trace moves of a search.
+constexpr long long kMaxCircles = 20000000;
+constexpr int kMaxTraces = 1000;
+
+bool Valid(double v) {
+    return IsRepValue(v);
+}
+bool Valid(RepPoint p) {
+    return Valid(p.x) && Valid(p.y);
+}
+bool ValidRange(double s, double e, double p) {
+    return Valid(s) && Valid(e) && Valid(p) && p > 0.0 && e >= s;
+}
 
 class FunctionEvaluator : public ICircleEvaluator {
 public:
     explicit FunctionEvaluator(std::function<bool(const TrialCircle&, const SlipArc&, CircleValues&)> fn)
         : m_fn(std::move(fn)) {}
-    bool Evaluate(const TrialCircle& c, const SlipArc& arc, CircleValues& out) override { return m_fn(c, arc, out); }
+    bool Evaluate(const TrialCircle& c, const SlipArc& arc, CircleValues& out) override {
+        return m_fn(c, arc, out);
+    }
 
 private:
     std::function<bool(const TrialCircle&, const SlipArc&, CircleValues&)> m_fn;
@@ -44,6 +56,7 @@ bool TryCircle(const TrialCircle& c, const SearchConstraints& k, ICircleEvaluato
 void EvalCentre(const CSearchPlan& plan, const SearchConstraints& k, ICircleEvaluator& ev,
                 const SearchOptions& opt, int i, CentreResult& out) {
     plan.Centre(i, out.x, out.y);
+    out.arcs.reserve(plan.Params(i).size());
     for (double s : plan.Params(i)) {
         TrialCircle c;
         if (!plan.MakeCircle(out.x, out.y, s, c)) {
@@ -61,6 +74,13 @@ void EvalCentre(const CSearchPlan& plan, const SearchConstraints& k, ICircleEval
     }
 }
 
+const SearchArcResult* BestOf(const GridOutcome& g) {
+    if (g.iBest < 0)
+        return nullptr;
+    const CentreResult& c = g.centres[static_cast<size_t>(g.iBest)];
+    return &c.arcs[static_cast<size_t>(c.iBest)];
+}
+
 // Computes every centre of the plan on nThreads threads (the caller being one of them).
 // false when cancelled.
 bool RunGrid(const CSearchPlan& plan, const SearchConstraints& k,
@@ -74,7 +94,9 @@ bool RunGrid(const CSearchPlan& plan, const SearchConstraints& k,
     out.iBest = -1;
     std::atomic<int> next{0}, done{0};
     std::atomic<bool> stop{false};
-    auto cancelled = [&] { return stop.load(std::memory_order_relaxed) || (feedback && feedback->IsCancelled()); };
+    auto cancelled = [&] {
+        return stop.load(std::memory_order_relaxed) || (feedback && feedback->IsCancelled());
+    };
     auto work = [&](int t) {
         while (!cancelled()) {
             const int i = next.fetch_add(1, std::memory_order_relaxed);
@@ -109,21 +131,10 @@ bool RunGrid(const CSearchPlan& plan, const SearchConstraints& k,
         nEvaluated += static_cast<int>(c.arcs.size()) + c.nFailed;
         if (c.iBest < 0)
             continue;
-        if (out.iBest < 0 ||
-            IsBetter(c.arcs[static_cast<size_t>(c.iBest)].v,
-                     out.centres[static_cast<size_t>(out.iBest)].arcs[static_cast<size_t>(
-                         out.centres[static_cast<size_t>(out.iBest)].iBest)].v,
-                     opt))
+        if (out.iBest < 0 || IsBetter(c.arcs[static_cast<size_t>(c.iBest)].v, BestOf(out)->v, opt))
             out.iBest = i;
     }
     return true;
-}
-
-const SearchArcResult* BestOf(const GridOutcome& g) {
-    if (g.iBest < 0)
-        return nullptr;
-    const CentreResult& c = g.centres[static_cast<size_t>(g.iBest)];
-    return &c.arcs[static_cast<size_t>(c.iBest)];
 }
 
 // The centre range moved so that the best centre of g is no longer on the border in the
@@ -150,77 +161,100 @@ bool TraceSpec(const GridOutcome& g, ArcSetSpec& next) {
     return moved;
 }
 
-// Compass search in the parameter space of the kind, inside the searched ranges. For kind 0 the third
-// coordinate is the elevation of the circle's bottom (yc - r) rather than the radius, so that the ridge
-// of circles tangent to a level (the toe-tangent minimum) lies along an axis of the search.
-void Refine(const CSearchPlan& plan, const SearchConstraints& k, ICircleEvaluator& ev, const SearchOptions& opt,
-            const SearchArcResult& start, double x0, double y0, const RepPoint& lo, const RepPoint& hi,
-            double sLo, double sHi, SearchOutcome& out) {
+// Pattern search (Hooke and Jeeves) in the parameter space of the kind, inside the searched ranges:
+// exploratory moves of one step along each free axis, then moves along the direction that improved,
+// and half the steps when nothing improves. For kind 0 the third coordinate is the elevation of the
+// circle's bottom (yc - r) rather than the radius, so that the ridge of circles tangent to a level (the
+// toe-tangent minimum) lies along an axis of the search.
+void Refine(const CSearchPlan& plan, const SearchConstraints& k, ICircleEvaluator& ev,
+            const SearchOptions& opt, const SearchArcResult& start, double x0, double y0, const RepPoint& lo,
+            const RepPoint& hi, double sLo, double sHi, SearchOutcome& out) {
     const ArcSetSpec& sp = plan.Spec();
     const bool bottom = sp.nKind == 0;
-    double p[3] = {x0, y0, bottom ? y0 - start.s : start.s};
     const bool freeDim[3] = {plan.FreeX(), plan.FreeX(), plan.FreeS()};
     double step[3] = {0.5 * sp.xp, 0.5 * sp.yp, 0.5 * sp.sp};
-    const double lower[3] = {lo.x, lo.y, bottom ? -1e300 : sLo}, upper[3] = {hi.x, hi.y, bottom ? 1e300 : sHi};
-    // The circle of a point of the search space and its third parameter.
-    auto circleAt = [&](const double q[3], TrialCircle& c, double& s) {
-        s = bottom ? q[1] - q[2] : q[2];
-        if (bottom && (s < sLo - 1e-9 || s > sHi + 1e-9))
-            return false;
-        return plan.MakeCircle(q[0], q[1], s, c);
-    };
+    const double lower[3] = {lo.x, lo.y, bottom ? -1e300 : sLo},
+                 upper[3] = {hi.x, hi.y, bottom ? 1e300 : sHi};
     double tol = 1e30;
     for (int d = 0; d < 3; ++d)
         if (freeDim[d] && step[d] > 0.0)
             tol = std::min(tol, step[d]);
     tol = std::max(tol * 1e-4, 1e-6);
-    SearchArcResult cur = start;
-    int evals = 0;
     constexpr int kMaxEvals = 1500;
+    int evals = 0;
+
+    // The circle of a point of the search space, filtered and computed.
+    auto evalAt = [&](const double q[3], SearchArcResult& r) {
+        for (int d = 0; d < 3; ++d)
+            if (freeDim[d] && (q[d] < lower[d] - 1e-9 || q[d] > upper[d] + 1e-9))
+                return false;
+        const double s = bottom ? q[1] - q[2] : q[2];
+        if (bottom && (s < sLo - 1e-9 || s > sHi + 1e-9))
+            return false;
+        TrialCircle c;
+        if (!plan.MakeCircle(q[0], q[1], s, c))
+            return false;
+        ++evals;
+        if (!TryCircle(c, k, ev, r, nullptr) || !HasTargetValue(r.v, opt))
+            return false;
+        r.s = s;
+        return true;
+    };
+    // One step along each free axis, forwards then backwards, keeping every improvement.
+    auto explore = [&](double p[3], SearchArcResult& cur, bool& ok) {
+        for (int d = 0; d < 3; ++d) {
+            if (!freeDim[d] || !(step[d] > tol))
+                continue;
+            for (int sgn : {1, -1}) {
+                double q[3] = {p[0], p[1], p[2]};
+                q[d] += sgn * step[d];
+                SearchArcResult r;
+                if (evals < kMaxEvals && evalAt(q, r) && (!ok || IsBetter(r.v, cur.v, opt))) {
+                    std::copy(q, q + 3, p);
+                    cur = r;
+                    ok = true;
+                    break;
+                }
+            }
+        }
+    };
+
+    double base[3] = {x0, y0, bottom ? y0 - start.s : start.s};
+    SearchArcResult baseV = start;
     while (evals < kMaxEvals) {
         bool anyStep = false;
         for (int d = 0; d < 3; ++d)
             anyStep |= freeDim[d] && step[d] > tol;
         if (!anyStep)
             break;
-        SearchArcResult bestCand;
-        double bestP[3] = {0, 0, 0};
-        bool found = false;
-        for (int d = 0; d < 3; ++d) {
-            if (!freeDim[d] || !(step[d] > tol))
-                continue;
-            for (int sgn : {-1, 1}) {
-                double q[3] = {p[0], p[1], p[2]};
-                q[d] += sgn * step[d];
-                if (q[d] < lower[d] - 1e-9 || q[d] > upper[d] + 1e-9)
-                    continue;
-                TrialCircle c;
-                double s = 0.0;
-                if (!circleAt(q, c, s))
-                    continue;
-                SearchArcResult r;
-                ++evals;
-                if (!TryCircle(c, k, ev, r, nullptr) || !HasTargetValue(r.v, opt))
-                    continue;
-                r.s = s;
-                if (IsBetter(r.v, (found ? bestCand : cur).v, opt)) {
-                    bestCand = r;
-                    std::copy(q, q + 3, bestP);
-                    found = true;
-                }
-            }
+        double q[3] = {base[0], base[1], base[2]};
+        SearchArcResult qv = baseV;
+        bool ok = true;
+        explore(q, qv, ok);
+        if (!IsBetter(qv.v, baseV.v, opt)) {
+            for (double& st : step)
+                st *= 0.5;
+            continue;
         }
-        if (found) {
-            cur = bestCand;
-            std::copy(bestP, bestP + 3, p);
-        } else {
-            for (double& s : step)
-                s *= 0.5;
+        // Keep going the way that improved while it improves.
+        while (evals < kMaxEvals) {
+            double pat[3];
+            for (int d = 0; d < 3; ++d)
+                pat[d] = 2.0 * q[d] - base[d];
+            std::copy(q, q + 3, base);
+            baseV = qv;
+            SearchArcResult pv;
+            bool pok = evalAt(pat, pv);
+            explore(pat, pv, pok);
+            if (!pok || !IsBetter(pv.v, baseV.v, opt))
+                break;
+            std::copy(pat, pat + 3, q);
+            qv = pv;
         }
     }
     out.nEvaluated += evals;
     out.bRefined = true;
-    out.refined = cur;
+    out.refined = baseV;
 }
 
 } // namespace
@@ -247,8 +281,8 @@ CircleCheck CheckCircle(const TrialCircle& c, const SearchConstraints& k, SlipAr
     return circleOk;
 }
 
-CircleEvaluatorFactory MakeEvaluatorFactory(
-    std::function<bool(const TrialCircle&, const SlipArc&, CircleValues&)> fn) {
+CircleEvaluatorFactory
+MakeEvaluatorFactory(std::function<bool(const TrialCircle&, const SlipArc&, CircleValues&)> fn) {
     return [fn = std::move(fn)] { return std::make_unique<FunctionEvaluator>(fn); };
 }
 
@@ -337,7 +371,9 @@ bool CSearchPlan::Build(const ArcSetSpec& spec, const RepPolyline& ground) {
         break;
     }
     }
-    if (m_params.empty()) {
+    // A pitch far too small for its range is a setting fault, not a search to run.
+    if (m_params.empty() ||
+        static_cast<long long>(m_nx) * m_ny * static_cast<long long>(m_params.size()) > kMaxCircles) {
         m_nx = m_ny = 0;
         return false;
     }
@@ -389,8 +425,9 @@ bool CSearchPlan::MakeCircle(double x, double y, double s, TrialCircle& out) con
     return out.r > 0.0;
 }
 
-SearchOutcome RunSearch(const ArcSetSpec& spec, const SearchConstraints& k, const CircleEvaluatorFactory& factory,
-                        const SearchOptions& opt, CSearchFeedback* feedback) {
+SearchOutcome RunSearch(const ArcSetSpec& spec, const SearchConstraints& k,
+                        const CircleEvaluatorFactory& factory, const SearchOptions& opt,
+                        CSearchFeedback* feedback) {
     SearchOutcome out;
     CSearchPlan plan;
     if (!factory || !plan.Build(spec, k.ground)) {
@@ -400,23 +437,29 @@ SearchOutcome RunSearch(const ArcSetSpec& spec, const SearchConstraints& k, cons
     int nThreads = opt.nThreads > 0 ? opt.nThreads : static_cast<int>(std::thread::hardware_concurrency());
     nThreads = std::clamp(nThreads, 1, std::max(1, plan.CentreCount()));
     std::vector<std::unique_ptr<ICircleEvaluator>> evs;
-    for (int t = 0; t < nThreads; ++t)
+    for (int t = 0; t < nThreads; ++t) {
         evs.push_back(factory());
+        if (!evs.back()) {
+            out.nStatus = 1;
+            return out;
+        }
+    }
 
     if (!RunGrid(plan, k, evs, opt, feedback, out.main, out.nEvaluated)) {
         out.nStatus = 2;
         return out;
     }
-    // The best so far: (grid, centre) with grid -1 the main grid.
-    const GridOutcome* bestGrid = &out.main;
-    const CSearchPlan* bestPlan = &plan;
+    // The grid holding the best circle so far: -1 the main grid, else an outer-trace grid.
+    int bestTrace = -1;
     std::vector<std::unique_ptr<CSearchPlan>> tracePlans;
+    auto gridOf = [&](int t) -> const GridOutcome& {
+        return t < 0 ? out.main : out.traces[static_cast<size_t>(t)];
+    };
     RepPoint lo{plan.Spec().xs, plan.Spec().ys}, hi{plan.Spec().xe, plan.Spec().ye};
 
-    int traces = spec.nOuterTrace < 0 ? opt.nMaxTraces : spec.nOuterTrace;
+    int traces = spec.nOuterTrace < 0 ? opt.nMaxTraces : std::min(spec.nOuterTrace, kMaxTraces);
     ArcSetSpec nextSpec;
-    out.traces.reserve(static_cast<size_t>(std::max(0, traces)));
-    while (traces-- > 0 && TraceSpec(*bestGrid, nextSpec)) {
+    while (traces-- > 0 && TraceSpec(gridOf(bestTrace), nextSpec)) {
         auto tp = std::make_unique<CSearchPlan>();
         if (!tp->Build(nextSpec, k.ground))
             break;
@@ -426,17 +469,18 @@ SearchOutcome RunSearch(const ArcSetSpec& spec, const SearchConstraints& k, cons
             return out;
         }
         const SearchArcResult* gb = BestOf(g);
-        const bool better = gb && IsBetter(gb->v, BestOf(*bestGrid)->v, opt);
+        const bool better = gb && IsBetter(gb->v, BestOf(gridOf(bestTrace))->v, opt);
         lo = {std::min(lo.x, nextSpec.xs), std::min(lo.y, nextSpec.ys)};
         hi = {std::max(hi.x, nextSpec.xe), std::max(hi.y, nextSpec.ye)};
         out.traces.push_back(std::move(g));
         tracePlans.push_back(std::move(tp));
         if (!better)
             break;
-        bestGrid = &out.traces.back();
-        bestPlan = tracePlans.back().get();
+        bestTrace = static_cast<int>(out.traces.size()) - 1;
     }
 
+    const GridOutcome* bestGrid = &gridOf(bestTrace);
+    const CSearchPlan* bestPlan = bestTrace < 0 ? &plan : tracePlans[static_cast<size_t>(bestTrace)].get();
     const SearchArcResult* best = BestOf(*bestGrid);
     if (opt.bRefine && best && !(feedback && feedback->IsCancelled())) {
         const CentreResult& bc = bestGrid->centres[static_cast<size_t>(bestGrid->iBest)];

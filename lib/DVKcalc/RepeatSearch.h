@@ -17,35 +17,44 @@
 #include <vector>
 
 // A result value that is present: above -9.0e32 and below +9.0e32 (both mark a missing Fs or Pr).
-inline bool IsRepValue(double v) { return v > DVK_NODATA && v < 9.0e32; }
+inline bool IsRepValue(double v) {
+    return v > DVK_NODATA && v < 9.0e32;
+}
 
 // How a centre range makes its circles (kind 0-4) and its mesh options.
 struct ArcSetSpec {
-    int nKind = 0;                               // 0 radius, 1 depth, 2 one pass point, 3 two pass points, 4 passing range
+    int nKind = 0; // 0 radius, 1 depth, 2 one pass point, 3 two pass points, 4 passing range
     double xs = DVK_NODATA, xe = DVK_NODATA, xp = DVK_NODATA; // centre mesh in x (kinds 0, 1, 2, 4)
     double ys = DVK_NODATA, ye = DVK_NODATA, yp = DVK_NODATA; // centre mesh in y
-    double ss = DVK_NODATA, se = DVK_NODATA, sp = DVK_NODATA; // radius (0, 3) or depth (1) range; sp = pitch along the range (4)
-    RepPoint p1{DVK_NODATA, DVK_NODATA};         // first pass point (3) or start of the passing range (4)
-    RepPoint p2{DVK_NODATA, DVK_NODATA};         // pass point (2), second pass point (3), end of the range (4)
-    int nHalfPitch = 0;                          // 1: the mesh is made at half the pitch
-    int nOuterTrace = 0;                         // 0 none, -1 until the minimum is inside, n > 0 at most n times
+    double ss = DVK_NODATA, se = DVK_NODATA,
+           sp = DVK_NODATA;              // radius (0, 3) or depth (1) range; sp = pitch along the range (4)
+    RepPoint p1{DVK_NODATA, DVK_NODATA}; // first pass point (3) or start of the passing range (4)
+    RepPoint p2{DVK_NODATA, DVK_NODATA}; // pass point (2), second pass point (3), end of the range (4)
+    int nHalfPitch = 0;                  // 1: the mesh is made at half the pitch
+    int nOuterTrace = 0;                 // 0 none, -1 until the minimum is inside, n > 0 at most n times
 };
 
 // Everything a circle must satisfy before it is computed.
 struct SearchConstraints {
-    RepPolyline ground;                                        // ground surface, left to right
-    std::vector<RepPolyline> notPassPolygons;                  // closed polygons of the non-passing strata
-    std::vector<std::pair<RepPoint, RepPoint>> passLines;      // the arc must cross each of them
-    std::vector<std::pair<RepPoint, RepPoint>> notLines;       // the arc must cross none of them
-    bool bRangeX = false;                                      // both arc ends within [xMin, xMax]
+    RepPolyline ground;                                   // ground surface, left to right
+    std::vector<RepPolyline> notPassPolygons;             // closed polygons of the non-passing strata
+    std::vector<std::pair<RepPoint, RepPoint>> passLines; // the arc must cross each of them
+    std::vector<std::pair<RepPoint, RepPoint>> notLines;  // the arc must cross none of them
+    bool bRangeX = false;                                 // both arc ends within [xMin, xMax]
     double xMin = 0.0, xMax = 0.0;
-    bool bRangeY = false;                                      // the whole arc within [yMin, yMax]
+    bool bRangeY = false; // the whole arc within [yMin, yMax]
     double yMin = 0.0, yMax = 0.0;
 };
 
 // Why a circle is not computed (CheckCircle).
-enum CircleCheck { circleOk = 0, circleNoArc, circleMissesPassLine, circleCrossesNotLine, circleEntersStratum,
-                   circleOutOfRange };
+enum CircleCheck {
+    circleOk = 0,
+    circleNoArc,
+    circleMissesPassLine,
+    circleCrossesNotLine,
+    circleEntersStratum,
+    circleOutOfRange
+};
 CircleCheck CheckCircle(const TrialCircle& c, const SearchConstraints& k, SlipArc& arc);
 
 // The values the calculation engine gives for one circle (missing: -9.0e32).
@@ -54,11 +63,11 @@ struct CircleValues {
     double fsSeismic = DVK_NODATA, prSeismic = DVK_NODATA; // seismic state
     double sumS = DVK_NODATA, sumT = DVK_NODATA;           // resisting and sliding force, ordinary
     double sumSSeismic = DVK_NODATA, sumTSeismic = DVK_NODATA;
-    double khBack = DVK_NODATA;                            // horizontal coefficient at which Fs = 1
-    double slipLength = DVK_NODATA;                        // length of the slip surface
-    double meanSlope = DVK_NODATA;                         // mean inclination of the slip surface (degrees)
-    double c0 = DVK_NODATA;                                // back-calculation at the assumed Fs: C at tan phi = 0
-    double tanPhi0 = DVK_NODATA;                           // and tan phi at C = 0
+    double khBack = DVK_NODATA;     // horizontal coefficient at which Fs = 1
+    double slipLength = DVK_NODATA; // length of the slip surface
+    double meanSlope = DVK_NODATA;  // mean inclination of the slip surface (degrees)
+    double c0 = DVK_NODATA;         // back-calculation at the assumed Fs: C at tan phi = 0
+    double tanPhi0 = DVK_NODATA;    // and tan phi at C = 0
 };
 
 // Computes trial circles. One object is used by one thread at a time; the factory makes one per thread.
@@ -71,8 +80,8 @@ public:
 using CircleEvaluatorFactory = std::function<std::unique_ptr<ICircleEvaluator>()>;
 
 // Wraps a thread-safe function as an evaluator factory.
-CircleEvaluatorFactory MakeEvaluatorFactory(
-    std::function<bool(const TrialCircle&, const SlipArc&, CircleValues&)> fn);
+CircleEvaluatorFactory
+MakeEvaluatorFactory(std::function<bool(const TrialCircle&, const SlipArc&, CircleValues&)> fn);
 
 // Progress and cancel of a running search. The progress function runs on the thread that called the
 // search (never on a worker); returning false cancels. Cancel() may be called from any thread.
@@ -88,11 +97,11 @@ private:
 };
 
 struct SearchOptions {
-    int nThreads = 0;     // 0 = all cores
-    int nTarget = 0;      // 0 least Fs, 1 greatest Pr
+    int nThreads = 0;      // 0 = all cores
+    int nTarget = 0;       // 0 least Fs, 1 greatest Pr
     bool bSeismic = false; // judge by the seismic values
-    bool bRefine = true;  // pattern search around the best circle
-    int nMaxTraces = 20;  // cap of an outer trace "without limit"
+    bool bRefine = true;   // pattern search around the best circle
+    int nMaxTraces = 20;   // cap of an outer trace "without limit" (a given count: at most 1000)
 };
 
 // One computed circle. s is the circle's third parameter: radius (kinds 0, 3), depth (1), position on
@@ -105,34 +114,34 @@ struct SearchArcResult {
 };
 
 struct CentreResult {
-    double x = 0.0, y = 0.0;              // grid centre (kind 3: the centre of its circle)
-    std::vector<SearchArcResult> arcs;    // computed circles in generation order
-    int iBest = -1;                       // index of the centre's best arc, -1 none
-    int nFiltered = 0;                    // circles dropped by a filter
-    int nFailed = 0;                      // circles the engine could not compute
+    double x = 0.0, y = 0.0;           // grid centre (kind 3: the centre of its circle)
+    std::vector<SearchArcResult> arcs; // computed circles in generation order
+    int iBest = -1;                    // index of the centre's best arc, -1 none
+    int nFiltered = 0;                 // circles dropped by a filter
+    int nFailed = 0;                   // circles the engine could not compute
 };
 
 struct GridOutcome {
-    ArcSetSpec spec;                      // the centre range searched (pitch already halved)
-    int nx = 0, ny = 0;                   // centres: index = iy * nx + ix
+    ArcSetSpec spec;    // the centre range searched (pitch already halved)
+    int nx = 0, ny = 0; // centres: index = iy * nx + ix
     std::vector<CentreResult> centres;
-    int iBest = -1;                       // centre of the best arc, -1 none
+    int iBest = -1; // centre of the best arc, -1 none
 };
 
 struct SearchOutcome {
-    int nStatus = 0;                      // 0 done, 1 settings incomplete, 2 cancelled
+    int nStatus = 0; // 0 done, 1 settings incomplete, 2 cancelled
     GridOutcome main;
-    std::vector<GridOutcome> traces;      // outer-trace grids, in order
+    std::vector<GridOutcome> traces; // outer-trace grids, in order
     bool bRefined = false;
-    SearchArcResult refined;              // the refined critical circle (when bRefined)
-    int nEvaluated = 0;                   // circles given to the engine
+    SearchArcResult refined; // the refined critical circle (when bRefined)
+    int nEvaluated = 0;      // circles given to the engine
 };
 
 // The circles of a centre range: centres, the third parameters per centre, and the circle of a point
 // of the parameter space.
 class CSearchPlan {
 public:
-    // false when the range's values are missing or inconsistent.
+    // false when the range's values are missing or inconsistent, or would make more than 20 million circles.
     bool Build(const ArcSetSpec& spec, const RepPolyline& ground);
     int Nx() const { return m_nx; }
     int Ny() const { return m_ny; }
@@ -151,7 +160,7 @@ private:
     ArcSetSpec m_spec;
     const RepPolyline* m_pGround = nullptr;
     int m_nx = 0, m_ny = 0;
-    std::vector<double> m_params;               // shared list (kinds 0, 1, 2, 4)
+    std::vector<double> m_params;                 // shared list (kinds 0, 1, 2, 4)
     std::vector<std::vector<double>> m_perCentre; // kind 3: one radius per "centre"
     std::vector<RepPoint> m_centres3;
 };
@@ -161,5 +170,6 @@ bool IsBetter(const CircleValues& a, const CircleValues& b, const SearchOptions&
 bool HasTargetValue(const CircleValues& v, const SearchOptions& opt);
 
 // Runs the whole search: grid, outer trace, refinement.
-SearchOutcome RunSearch(const ArcSetSpec& spec, const SearchConstraints& k, const CircleEvaluatorFactory& factory,
-                        const SearchOptions& opt, CSearchFeedback* feedback);
+SearchOutcome RunSearch(const ArcSetSpec& spec, const SearchConstraints& k,
+                        const CircleEvaluatorFactory& factory, const SearchOptions& opt,
+                        CSearchFeedback* feedback);

@@ -11,13 +11,16 @@ using RepArchive::Xfer;
 
 namespace {
 
-QString Num(double v) { return IsValidValue(v) ? QString::number(v, 'f', 3) : QString(); }
+QString Num(double v) {
+    return IsValidValue(v) ? QString::number(v, 'f', 3) : QString();
+}
 
 // "<caption> a～b" of a filter that is on, else empty.
 QString FilterText(const char* caption, const CRepFilter& f) {
     if (!f.bOn)
         return QString();
-    return QString::fromUtf8(caption) + QStringLiteral(" ") + Num(f.dMin) + QStringLiteral("～") + Num(f.dMax);
+    return QString::fromUtf8(caption) + QStringLiteral(" ") + Num(f.dMin) + QStringLiteral("～") +
+           Num(f.dMax);
 }
 
 void XferFilter(CArchive& ar, CRepFilter& f) {
@@ -60,12 +63,24 @@ bool CRepeateKey::Passes(const CRepMeshPoint& p, double groundLeft, double groun
     return true;
 }
 
-QString CRepeateKey::GetHyouji_Fs() const { return FilterText("Fs", m_fFs); }
-QString CRepeateKey::GetHyouji_Pr() const { return FilterText("Pr", m_fPr); }
-QString CRepeateKey::GetHyouji_T() const { return FilterText("T", m_fT); }
-QString CRepeateKey::GetHyouji_Depth() const { return FilterText("深度", m_fDepth); }
-QString CRepeateKey::GetHyouji_C0() const { return FilterText("C(φ=0)", m_fC0); }
-QString CRepeateKey::GetHyouji_Fai0() const { return FilterText("φ(C=0)", m_fFai0); }
+QString CRepeateKey::GetHyouji_Fs() const {
+    return FilterText("Fs", m_fFs);
+}
+QString CRepeateKey::GetHyouji_Pr() const {
+    return FilterText("Pr", m_fPr);
+}
+QString CRepeateKey::GetHyouji_T() const {
+    return FilterText("T", m_fT);
+}
+QString CRepeateKey::GetHyouji_Depth() const {
+    return FilterText("深度", m_fDepth);
+}
+QString CRepeateKey::GetHyouji_C0() const {
+    return FilterText("C(φ=0)", m_fC0);
+}
+QString CRepeateKey::GetHyouji_Fai0() const {
+    return FilterText("φ(C=0)", m_fFai0);
+}
 
 QString CRepeateKey::GetHyoujiRangeXY() const {
     QStringList parts;
@@ -76,14 +91,30 @@ QString CRepeateKey::GetHyoujiRangeXY() const {
     return parts.isEmpty() ? QStringLiteral("制限なし") : parts.join(QStringLiteral(", "));
 }
 
-QString CRepeateKey::GetPrintMoji_Fs() const { return QStringLiteral("安全率"); }
-QString CRepeateKey::GetPrintMoji_AncFs() const { return QStringLiteral("アンカー考慮安全率"); }
-QString CRepeateKey::GetPrintMoji_Pr() const { return QStringLiteral("抑止力"); }
-QString CRepeateKey::GetPrintMoji_T() const { return QStringLiteral("すべり力"); }
-QString CRepeateKey::GetPrintMoji_Depth() const { return QStringLiteral("最大深度"); }
-QString CRepeateKey::GetPrintMoji_C0() const { return QStringLiteral("C(φ=0)"); }
-QString CRepeateKey::GetPrintMoji_Fai0() const { return QStringLiteral("φ(C=0)"); }
-QString CRepeateKey::GetPrintMoji_Ky() const { return QStringLiteral("降伏震度"); }
+QString CRepeateKey::GetPrintMoji_Fs() const {
+    return QStringLiteral("安全率");
+}
+QString CRepeateKey::GetPrintMoji_AncFs() const {
+    return QStringLiteral("アンカー考慮安全率");
+}
+QString CRepeateKey::GetPrintMoji_Pr() const {
+    return QStringLiteral("抑止力");
+}
+QString CRepeateKey::GetPrintMoji_T() const {
+    return QStringLiteral("すべり力");
+}
+QString CRepeateKey::GetPrintMoji_Depth() const {
+    return QStringLiteral("最大深度");
+}
+QString CRepeateKey::GetPrintMoji_C0() const {
+    return QStringLiteral("C(φ=0)");
+}
+QString CRepeateKey::GetPrintMoji_Fai0() const {
+    return QStringLiteral("φ(C=0)");
+}
+QString CRepeateKey::GetPrintMoji_Ky() const {
+    return QStringLiteral("降伏震度");
+}
 
 uint32_t CRepeateKey::GetColor(double v) const {
     double t = 0.5;
@@ -100,12 +131,12 @@ uint32_t CRepeateKey::GetColor(double v) const {
 void CRepeateKey::Serialize(CArchive& ar) {
     RepArchive::XferSchema(ar, 1);
     for (int* n : {&m_nFormula, &m_nPoreWater, &m_nQuake, &m_nChebo, &m_nContourKind, &m_nStyle, &m_bRangeX,
-                   &m_bRangeY, &m_bNoOverhang, &m_bNoAbnormal, &m_nBackCalc, &m_nCFaiMode,
-                   &m_nGraphX, &m_nGraphY, &m_nGraphSize, &m_nGraphColor, &m_nPreset})
+                   &m_bRangeY, &m_bNoOverhang, &m_bNoAbnormal, &m_nBackCalc, &m_nCFaiMode, &m_nGraphX,
+                   &m_nGraphY, &m_nGraphSize, &m_nGraphColor, &m_nPreset})
         Xfer(ar, *n);
-    for (double* d : {&m_dKh, &m_dPlanFsN, &m_dPlanFsQ, &m_dAssumedFs, &m_dCheboElev, &m_dRangeXs, &m_dRangeXe,
-                      &m_dRangeYs, &m_dRangeYe, &m_dRefC, &m_dRefFai, &m_dColorMin, &m_dColorMax,
-                      &m_dValue1, &m_dValue2})
+    for (double* d :
+         {&m_dKh, &m_dPlanFsN, &m_dPlanFsQ, &m_dAssumedFs, &m_dCheboElev, &m_dRangeXs, &m_dRangeXe,
+          &m_dRangeYs, &m_dRangeYe, &m_dRefC, &m_dRefFai, &m_dColorMin, &m_dColorMax, &m_dValue1, &m_dValue2})
         Xfer(ar, *d);
     for (CRepFilter* f : {&m_fFs, &m_fPr, &m_fT, &m_fDepth, &m_fC0, &m_fFai0})
         XferFilter(ar, *f);

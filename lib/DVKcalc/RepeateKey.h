@@ -1,7 +1,8 @@
 // CRepeateKey: the search key of a case's repeated-arc searches: seismic mode, formula, pore pressure,
 // seismic coefficient Kh, planned safety factors, the X/Y ranges the arcs must keep to, the display
 // filters of the result list, the drawing style, the contour kind, the back-calculation mode and the
-// graph keys (the crack settings of the searches are the arc case's). Plain value object (copyable); lengths in m, forces in kN/m (or tf/m).
+// graph keys (the crack settings of the searches are the arc case's). Plain value object (copyable); lengths
+// in m, forces in kN/m (or tf/m).
 #pragma once
 
 #include "RepeatGeometry.h"
@@ -25,19 +26,19 @@ struct CRepFilter {
 
 class CRepeateKey {
 public:
-    // Formula ids: 0 "Fellenius法", 2 "修正Fellenius法", 7 "チェボタリオフ法", 8 "修正Fellenius法(道路土工式)",
-    // 9 "Fellenius法(土地改良基準)".
+    // Formula ids: 0 "Fellenius法", 2 "修正Fellenius法", 7 "チェボタリオフ法", 8
+    // "修正Fellenius法(道路土工式)", 9 "Fellenius法(土地改良基準)".
     int m_nFormula = 2;
-    int m_nPoreWater = 1;             // 0 pore pressure ignored, 1 considered
-    int m_nQuake = 0;                 // 0 ordinary, 1 ordinary and seismic, 2 seismic only
+    int m_nPoreWater = 1; // 0 pore pressure ignored, 1 considered
+    int m_nQuake = 0;     // 0 ordinary, 1 ordinary and seismic, 2 seismic only
     double m_dKh = 0.0;
-    double m_dPlanFsN = DVK_NODATA;   // planned Fs, ordinary and seismic
+    double m_dPlanFsN = DVK_NODATA; // planned Fs, ordinary and seismic
     double m_dPlanFsQ = DVK_NODATA;
-    double m_dAssumedFs = 1.0;        // assumed Fs of the back-calculation
-    int m_nChebo = 0;                 // formula 7: impounded-water elevation given
+    double m_dAssumedFs = 1.0; // assumed Fs of the back-calculation
+    int m_nChebo = 0;          // formula 7: impounded-water elevation given
     double m_dCheboElev = DVK_NODATA;
-    int m_nContourKind = 0;           // 0 least-Fs contours, 1 greatest-Pr contours, other none
-    int m_nStyle = 0;                 // display style 0-3
+    int m_nContourKind = 0; // 0 least-Fs contours, 1 greatest-Pr contours, other none
+    int m_nStyle = 0;       // display style 0-3
 
     // X/Y ranges of the arcs (arc ends within X, the whole arc within Y).
     int m_bRangeX = 0;
@@ -47,12 +48,12 @@ public:
 
     // Display filters of the result list.
     CRepFilter m_fFs, m_fPr, m_fT, m_fDepth, m_fC0, m_fFai0;
-    int m_bNoOverhang = 0;            // "ｵｰﾊﾞｰﾊﾝｸﾞ除外": arcs whose ends leave the ground's x range
-    int m_bNoAbnormal = 0;            // "異常値除外": Fs outside (0, 100000) or |Pr| >= 100000
+    int m_bNoOverhang = 0; // "ｵｰﾊﾞｰﾊﾝｸﾞ除外": arcs whose ends leave the ground's x range
+    int m_bNoAbnormal = 0; // "異常値除外": Fs outside (0, 100000) or |Pr| >= 100000
 
     // Back-calculation.
-    int m_nBackCalc = 0;              // copied from the arc case
-    int m_nCFaiMode = 0;              // 0 C registered, 1 phi registered
+    int m_nBackCalc = 0; // copied from the arc case
+    int m_nCFaiMode = 0; // 0 C registered, 1 phi registered
     double m_dRefC = DVK_NODATA, m_dRefFai = DVK_NODATA;
 
     // Graph keys (value keys of CRepMeshPoint) and the current preset.

@@ -21,24 +21,24 @@
 
 // Plain result record of a slice or a sum of slices; trivially copyable and destructible.
 struct RESULTSLICE {
-    double dPhi = 0.0;  // degrees (not summed)
-    double dC = 0.0;    // kN/m2 (not summed)
-    double dA = 0.0;    // m2
-    double dW = 0.0;    // kN/m
-    double dB = 0.0;    // width, m
-    double dL = 0.0;    // base length, m
-    double dTN = 0.0;   // T, ordinary
-    double dTQ = 0.0;   // T, seismic state (without Te)
-    double dTe = 0.0;   // additional seismic sliding force
-    double dNN = 0.0;   // N, ordinary
-    double dNQ = 0.0;   // N of the seismic state (N - Ne)
-    double dNe = 0.0;   // seismic reduction of N
-    double dU = 0.0;    // pore-water term the method uses
-    double dSN = 0.0;   // S, ordinary
-    double dSQ = 0.0;   // S, seismic (Se)
-    double dH = 0.0;    // seismic force kh·W (residential land)
-    double dMR = 0.0;   // resisting moment (residential land)
-    double dMD = 0.0;   // driving moment (residential land)
+    double dPhi = 0.0;                                      // degrees (not summed)
+    double dC = 0.0;                                        // kN/m2 (not summed)
+    double dA = 0.0;                                        // m2
+    double dW = 0.0;                                        // kN/m
+    double dB = 0.0;                                        // width, m
+    double dL = 0.0;                                        // base length, m
+    double dTN = 0.0;                                       // T, ordinary
+    double dTQ = 0.0;                                       // T, seismic state (without Te)
+    double dTe = 0.0;                                       // additional seismic sliding force
+    double dNN = 0.0;                                       // N, ordinary
+    double dNQ = 0.0;                                       // N of the seismic state (N - Ne)
+    double dNe = 0.0;                                       // seismic reduction of N
+    double dU = 0.0;                                        // pore-water term the method uses
+    double dSN = 0.0;                                       // S, ordinary
+    double dSQ = 0.0;                                       // S, seismic (Se)
+    double dH = 0.0;                                        // seismic force kh·W (residential land)
+    double dMR = 0.0;                                       // resisting moment (residential land)
+    double dMD = 0.0;                                       // driving moment (residential land)
     double dWRw = 0.0, dNRr = 0.0, dHRe = 0.0, dQtRt = 0.0; // residential-land moments
 
     double GetN(bool seismic) const { return seismic ? dNQ : dNN; }
@@ -46,17 +46,19 @@ struct RESULTSLICE {
     double GetT(bool seismic) const { return seismic ? dTQ : dTN; }
     double GetTTe() const { return dTQ + dTe; }
     void CopyData(const RESULTSLICE& src) { *this = src; }
-    // Adds a slice's values. selector -1: every summable value; 1: the ordinary sums (A, W, b, l, N, U, S, T);
-    // 2: the seismic sums (N(Q), Ne, S(Q), T(Q), Te); 3: the residential-land values (H, moments).
+    // Adds a slice's values. selector -1: every summable value; 1: the ordinary sums (A, W, b, l, N, U, S,
+    // T); 2: the seismic sums (N(Q), Ne, S(Q), T(Q), Te); 3: the residential-land values (H, moments).
     void PlusData(const RESULTSLICE& src, int selector);
-    void SetCFai(double C, double phi) { dC = C; dPhi = phi; }
+    void SetCFai(double C, double phi) {
+        dC = C;
+        dPhi = phi;
+    }
 };
 
 // One stratum layer cut by a slice (from the top), for the slice tables and drawings.
 struct CSliceLayer {
     int nStratum = -1;
     double dHtLeft = 0.0, dHtRight = 0.0; // thickness at the sides
-    double dTopLeft = 0.0, dTopRight = 0.0; // elevation of the layer's top at the sides
     double dArea = 0.0;
     double dGamma = 0.0;
     double dWeight = 0.0;
@@ -69,18 +71,18 @@ struct CSliceCore {
     double xL = 0.0, xR = 0.0;
     double yTopL = 0.0, yTopR = 0.0, yBotL = 0.0, yBotR = 0.0;
     double b = 0.0, l = 0.0, alpha = 0.0; // alpha is filled by the full build (CSliceList) only
-    double sinA = 0.0, cosA = 1.0;         // of alpha, always filled
+    double sinA = 0.0, cosA = 1.0;        // of alpha, always filled
     double A = 0.0, W = 0.0, Gx = 0.0, Gy = 0.0, Ax = 0.0, Ay = 0.0;
     double c = 0.0, phi = 0.0, tanPhi = 0.0;
-    double hw = -1.0, u = 0.0;          // hw < 0: no water above the base
+    double hw = -1.0, u = 0.0;               // hw < 0: no water above the base
     double wL = DVK_NODATA, wR = DVK_NODATA; // water-level heights at the sides
     int nStrengthType = 2;
     int nBaseStratum = -1;
-    bool bGyaku = false;   // strength varies in back-calculation
-    bool bVarC = false;    // its C varies (false for "逆算C=0")
-    int nArc = -1;         // arc index of the surface, -1 straight base
-    int nPiece = -1;       // piece of the slip surface under the base middle
-    bool bVoid = false;    // the base lies above the ground here (no mass, no strength)
+    bool bGyaku = false; // strength varies in back-calculation
+    bool bVarC = false;  // its C varies (false for "逆算C=0")
+    int nArc = -1;       // arc index of the surface, -1 straight base
+    int nPiece = -1;     // piece of the slip surface under the base middle
+    bool bVoid = false;  // the base lies above the ground here (no mass, no strength)
     double Xc = DVK_NODATA, Yc = DVK_NODATA, R = DVK_NODATA;
     // Loads on the slice (kN/m), per state [0] ordinary, [1] seismic: vertical, horizontal in the
     // direction of movement, split into the sliding side and the resisting side.
@@ -114,6 +116,24 @@ public:
     int GetTisoCount() const { return (int)m_aLayers.size(); }
     const CSliceLayer& GetLayer(int k) const { return m_aLayers[k]; }
     bool IsMoist(int k) const { return m_aLayers[k].bMoist; }
+    BOOL IsHang(int) const { return FALSE; } // overhanging layers are not modelled
+    // Names of the stratum and of its soil for layer k (layers from the top).
+    QString GetTisoName(int k) const;
+    QString GetTishituName(int k) const;
+    // Thickness of layer k at the left/right side.
+    double GetTisoHtLeft(int k) const { return m_aLayers[k].dHtLeft; }
+    double GetTisoHtRight(int k) const { return m_aLayers[k].dHtRight; }
+    // Boundaries of the slice side from the top: j = 0 the ground, j = 1 .. count-1 the layer boundaries,
+    // j = count the slip surface; GetDEVYsize() = count + 1.
+    int GetDEVYsize() const { return (int)m_aLayers.size() + 1; }
+    double GetLeftY(int j) const;
+    double GetRightY(int j) const;
+    dvkcalc::CDPoint2 GetPointLeft(int j) const { return {m_core.xL, GetLeftY(j)}; }
+    dvkcalc::CDPoint2 GetPointRight(int j) const { return {m_core.xR, GetRightY(j)}; }
+    // Centroid of layer j.
+    dvkcalc::CDPoint2 Juushin(int j) const { return {m_aLayers[j].dGx, m_aLayers[j].dGy}; }
+    // Base inclination in degrees (the base is straight, so x does not matter).
+    double GetBottomAngle(double /*x*/) const { return m_core.alpha * 180.0 / 3.1415926536; }
     int GetStrengthType() const { return m_core.nStrengthType; }
     BOOL IsGyaku() const { return m_core.bGyaku; }
     int GetArcFlag() const { return m_core.nArc >= 0 ? 1 : 0; }
@@ -139,12 +159,15 @@ public:
     const CSliceCore& Core() const { return m_core; }
     CSliceCore& CoreRef() { return m_core; }
     std::vector<CSliceLayer>& LayersRef() { return m_aLayers; }
+    void SetSection(const CCalcSection* sec) { m_pSection = sec; }
 
     double m_dMAlpha[2] = {1.0, 1.0};
     double m_dRw = 0.0, m_dRr = 0.0, m_dRe = 0.0, m_dRt = 0.0; // residential-land arms
 
 private:
+    double SideY(int j, bool left) const;
     CSliceCore m_core;
     std::vector<CSliceLayer> m_aLayers;
+    const CCalcSection* m_pSection = nullptr;
     RESULTSLICE m_res;
 };

@@ -14,7 +14,8 @@ constexpr double kEps = 1e-9;
 constexpr double kPi = 3.14159265358979323846;
 
 // Roots of ground segment a-b minus piece pc on their common x range.
-void GroundCrossings(const CDPoint2& a, const CDPoint2& b, const CCalcSlipPiece& pc, std::vector<double>& out) {
+void GroundCrossings(const CDPoint2& a, const CDPoint2& b, const CCalcSlipPiece& pc,
+                     std::vector<double>& out) {
     const double lo = std::max(a.x, pc.p1.x), hi = std::min(b.x, pc.p2.x);
     if (hi < lo - kEps || b.x - a.x <= 0.0)
         return;
@@ -50,7 +51,8 @@ void GroundCrossings(const CDPoint2& a, const CDPoint2& b, const CCalcSlipPiece&
 }
 
 // Crossings of a strip line with a piece inside [lo, hi].
-void LineCrossings(const CStripLine& ln, const CCalcSlipPiece& pc, double lo, double hi, std::vector<double>& out) {
+void LineCrossings(const CStripLine& ln, const CCalcSlipPiece& pc, double lo, double hi,
+                   std::vector<double>& out) {
     if (!pc.bArc) {
         double f0 = ln.At(lo) - pc.YAt(lo);
         double f1 = ln.At(hi) - pc.YAt(hi);
@@ -223,20 +225,20 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
     const int nPieces = slip->GetPieceCount();
 
     // Where the surface meets the ground: the outermost crossings.
-    std::vector<double>& xs = scratch.aStruct;
-    xs.clear();
+    std::vector<double>& crossings = scratch.aCross;
+    crossings.clear();
     const auto& ground = sec.GetGround();
     for (int q = 0; q < nPieces; ++q) {
         const CCalcSlipPiece& pc = slip->GetPiece(q);
         for (size_t i = 0; i + 1 < ground.size(); ++i) {
             if (ground[i + 1].x < pc.p1.x || ground[i].x > pc.p2.x)
                 continue;
-            GroundCrossings(ground[i], ground[i + 1], pc, xs);
+            GroundCrossings(ground[i], ground[i + 1], pc, crossings);
         }
     }
-    if (xs.size() < 2)
+    if (crossings.size() < 2)
         return SLICE_NOT_MADE;
-    auto [mnIt, mxIt] = std::minmax_element(xs.begin(), xs.end());
+    auto [mnIt, mxIt] = std::minmax_element(crossings.begin(), crossings.end());
     const double xL = *mnIt, xR = *mxIt;
     if (xR - xL < 1e-6)
         return SLICE_NOT_MADE;
@@ -266,9 +268,10 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
     const int dir = info.nDir;
 
     // Structural boundaries: strip edges, piece joints, crossings of the surface with strip lines, loads.
-    xs.clear();
-    xs.push_back(xL);
-    xs.push_back(xR);
+    // Every crossing with the ground is a boundary, so a slice lies wholly below or wholly above the ground
+    // (a surface that leaves the ground and comes back gives the same mass however it is sliced).
+    std::vector<double>& xs = scratch.aStruct;
+    xs.assign(crossings.begin(), crossings.end());
     for (double x : sec.GetBreakX())
         if (x > xL && x < xR)
             xs.push_back(x);
@@ -382,8 +385,9 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
         nextBot = s.yBotR;
         const double dy = s.yBotR - s.yBotL;
         s.l = std::sqrt(s.b * s.b + dy * dy);
-        s.cosA = s.b / s.l;
-        s.sinA = -dir * dy / s.l;
+        const double invL = 1.0 / s.l;
+        s.cosA = s.b * invL;
+        s.sinA = -dir * dy * invL;
         s.alpha = layers ? std::atan2(s.sinA, s.cosA) : 0.0;
         s.nArc = -1;
         s.Xc = s.Yc = s.R = DVK_NODATA;
@@ -442,7 +446,6 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
                         l.nStratum = band.nStratum;
                         l.bMoist = !band.bWet;
                         l.dGamma = g;
-                        l.dTopLeft = l.dTopRight = -1e300;
                         ls.push_back(l);
                         it = ls.end() - 1;
                     }
@@ -450,14 +453,10 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
                     it->dWeight += g * m.area;
                     it->dGx += g * m.mx;
                     it->dGy += g * m.my;
-                    if (a == xa) {
+                    if (a == xa)
                         it->dHtLeft += std::max(0.0, hi.At(a) - std::max(lo.At(a), sa));
-                        it->dTopLeft = std::max(it->dTopLeft, hi.At(a));
-                    }
-                    if (b == xb) {
+                    if (b == xb)
                         it->dHtRight += std::max(0.0, hi.At(b) - std::max(lo.At(b), sb));
-                        it->dTopRight = std::max(it->dTopRight, hi.At(b));
-                    }
                 }
             }
             a = b;
@@ -482,7 +481,8 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
                       [](const CSliceLayer& u, const CSliceLayer& v) { return u.dGy > v.dGy; });
         }
 
-        // Base: middle point, stratum, strength, pore pressure, arc.
+        // Base: the surface under the slice middle, its stratum, strength, pore pressure and arc. (The
+        // chord middle would put a sliver whose both sides lie on the ground on the ground itself.)
         const double xm = 0.5 * (xa + xb);
         const int qm = pieceAt(q, xm);
         const CCalcSlipPiece& pm = slip->GetPiece(qm);
@@ -553,7 +553,7 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
             s.c = c;
             s.phi = phi;
             s.tanPhi = (s.nStrengthType == 2 || s.nStrengthType == 3) ? sec.GetTanPhi(stratum)
-                                                                       : std::tan(phi * kPi / 180.0);
+                                                                      : std::tan(phi * kPi / 180.0);
         }
         if (sm.bHasWater) {
             double w = sm.water.At(xm);

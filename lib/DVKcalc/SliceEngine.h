@@ -30,14 +30,14 @@ namespace dvkcalc {
 
 // Facts of a sliced surface that the methods need.
 struct CSurfaceInfo {
-    double xLeft = 0.0, xRight = 0.0;    // ends on the ground
+    double xLeft = 0.0, xRight = 0.0; // ends on the ground
     double yLeft = 0.0, yRight = 0.0;
-    int nDir = 1;                        // +1: the mass moves towards +x, -1 towards -x
-    double dChordL = 0.0;                // chord length between the ends
-    double dChordDepth = 0.0;            // greatest depth of the surface below the chord
-    double dMaxDepth = 0.0;              // greatest vertical depth below the ground
-    double dLength = 0.0;                // Σ l
-    bool bMissingRev = false;            // back-calculated strength without a bound record
+    int nDir = 1;             // +1: the mass moves towards +x, -1 towards -x
+    double dChordL = 0.0;     // chord length between the ends
+    double dChordDepth = 0.0; // greatest depth of the surface below the chord
+    double dMaxDepth = 0.0;   // greatest vertical depth below the ground
+    double dLength = 0.0;     // Σ l
+    bool bMissingRev = false; // back-calculated strength without a bound record
 };
 
 // Result codes of the slicer (the CheckFsCalculatable codes they stand for).
@@ -55,6 +55,7 @@ enum : int {
 struct CSliceScratch {
     std::vector<double> aX;
     std::vector<double> aStruct;
+    std::vector<double> aCross;
 };
 
 // Builds the slices of `slip` in `sec` (prepared). `layers` (may be null) receives the stratum layers of
@@ -69,19 +70,19 @@ struct CStateResult {
     bool bComputed = false;
     double dFs = DVK_NODATA;
     double dPr = DVK_NODATA;
-    double dS = 0.0;   // ΣS at Fs
-    double dT = 0.0;   // ΣT (Janbu: Σ W·tan a)
-    double dTe = 0.0;  // ΣTe (Janbu: Σ kh·W)
-    double dN = 0.0;   // Σ N (ordinary) or Σ(N - Ne) (seismic)
-    double dU = 0.0;   // Σ U'
-    double dF0 = 1.0;  // Janbu correction factor
+    double dS = 0.0;  // ΣS at Fs
+    double dT = 0.0;  // ΣT (Janbu: Σ W·tan a)
+    double dTe = 0.0; // ΣTe (Janbu: Σ kh·W)
+    double dN = 0.0;  // Σ N (ordinary) or Σ(N - Ne) (seismic)
+    double dU = 0.0;  // Σ U'
+    double dF0 = 1.0; // Janbu correction factor
     int nIter = 0;
 };
 
 struct CMethodResult {
     CStateResult st[2]; // [0] ordinary, [1] seismic
     double dF0 = 1.0;
-    int nCode = 0;      // 0 ok; 8 not computable (m_a too small, no sliding force, no convergence)
+    int nCode = 0; // 0 ok; 8 not computable (m_a too small, no sliding force, no convergence)
 };
 
 // Computes the states that p.nQuake asks for. `res` (may be null) receives per-slice records and
@@ -111,6 +112,10 @@ int ReverseIntercepts(const CCalcParams& p, const CSliceCore* s, int n, const CS
 // line gives no value of at least 0 (kinds 4-6) or no slice varies.
 double ReverseLinePoint(const CCalcParams& p, const CSliceCore* s, int n, const CSurfaceInfo& info, int state,
                         double fs0, double given, bool cGiven);
+
+// Horizontal seismic coefficient at which the seismic Fs equals Fs (bisection in [-1, 1]); 100.0 when not
+// found; 0 when the Fs without shaking is already below Fs and params.nKyMinusTo0 is set.
+double YieldKh(const CCalcParams& params, const CSliceCore* s, int n, const CSurfaceInfo& info, double Fs);
 
 // Janbu correction factor for the surface and the strengths of its slices.
 double JanbuF0(const CSliceCore* s, int n, const CSurfaceInfo& info);

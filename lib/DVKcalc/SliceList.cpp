@@ -71,6 +71,39 @@ double CSlice::GetGanma(int k) const {
     return (k >= 0 && k < (int)m_aLayers.size()) ? m_aLayers[k].dGamma : DVK_NODATA;
 }
 
+QString CSlice::GetTisoName(int k) const {
+    if (!m_pSection || k < 0 || k >= GetTisoCount() || m_aLayers[k].nStratum < 0)
+        return QString();
+    return m_pSection->GetStratum(m_aLayers[k].nStratum).strName;
+}
+
+QString CSlice::GetTishituName(int k) const {
+    if (!m_pSection || k < 0 || k >= GetTisoCount() || m_aLayers[k].nStratum < 0)
+        return QString();
+    return m_pSection->GetStratum(m_aLayers[k].nStratum).strSoilName;
+}
+
+double CSlice::SideY(int j, bool left) const {
+    const double top = left ? m_core.yTopL : m_core.yTopR;
+    const double bot = left ? m_core.yBotL : m_core.yBotR;
+    if (j <= 0)
+        return top;
+    if (j >= GetTisoCount())
+        return bot;
+    // the top of layer j; a layer that does not reach this side ends on the one above it
+    double y = top;
+    for (int k = 0; k < j; ++k)
+        y -= left ? m_aLayers[k].dHtLeft : m_aLayers[k].dHtRight;
+    return std::max(y, bot);
+}
+
+double CSlice::GetLeftY(int j) const {
+    return SideY(j, true);
+}
+double CSlice::GetRightY(int j) const {
+    return SideY(j, false);
+}
+
 void CSlice::GetKaju(int state, double& Qh, double& QvN, double& QvT, double& QN, double& QT) const {
     const int st = state ? 1 : 0;
     const double ca = m_core.cosA, sa = m_core.sinA;
@@ -116,7 +149,8 @@ int CSliceList::CheckFsCalculatable(const CCalcSection* section, const CCalcSlip
     return code;
 }
 
-int CSliceList::SetSliceArray(const CCalcSection& section, const CCalcSlipSurface& slip, const CCalcParams& params) {
+int CSliceList::SetSliceArray(const CCalcSection& section, const CCalcSlipSurface& slip,
+                              const CCalcParams& params) {
     m_aCores.clear();
     m_aSlices.clear();
     m_aKukan.clear();
@@ -148,6 +182,7 @@ int CSliceList::SetSliceArray(const CCalcSection& section, const CCalcSlipSurfac
     for (size_t i = 0; i < m_aCores.size(); ++i) {
         m_aSlices.emplace_back(m_aCores[i]);
         m_aSlices.back().LayersRef() = std::move(layers[i]);
+        m_aSlices.back().SetSection(m_pSection);
     }
     for (int i = 0; i < (int)m_aCores.size(); ++i) {
         if (m_aKukan.empty() || m_aKukan.back().piece != m_aCores[i].nPiece)
@@ -232,8 +267,8 @@ double CSliceList::GetH(int rule) const {
     return w > 0.0 ? GetTotalA() / w : 0.0;
 }
 
-BOOL CSliceList::GetKukanInfo(int k, int& first, int& last, CDPoint2& start, CDPoint2& end, BOOL& isArc, double& xc,
-                              double& yc, double& r) const {
+BOOL CSliceList::GetKukanInfo(int k, int& first, int& last, CDPoint2& start, CDPoint2& end, BOOL& isArc,
+                              double& xc, double& yc, double& r) const {
     if (k < 0 || k >= GetKukanSize())
         return FALSE;
     const Kukan& ku = m_aKukan[k];
@@ -247,6 +282,70 @@ BOOL CSliceList::GetKukanInfo(int k, int& first, int& last, CDPoint2& start, CDP
     yc = isArc ? c.Yc : DVK_NODATA;
     r = isArc ? c.R : DVK_NODATA;
     return TRUE;
+}
+
+double CSliceList::GetKukanRa(int k) const {
+    if (k < 0 || k >= GetKukanSize())
+        return DVK_NODATA;
+    double w = 0.0, wy = 0.0, r = DVK_NODATA;
+    for (int i = m_aKukan[k].first; i <= m_aKukan[k].last; ++i) {
+        const CSliceCore& c = m_aCores[i];
+        if (c.nArc < 0)
+            return DVK_NODATA;
+        w += c.W;
+        wy += c.W * (c.Yc - c.Gy);
+        r = c.R;
+    }
+    return (w > 0.0 && wy > 0.0) ? r / (wy / w) : DVK_NODATA;
+}
+
+void CSliceList::CalcRaTerms() {
+    m_ra = RaTerms();
+    if (!m_slip.IsArcLineArc() || m_aCores.empty())
+        return;
+    const bool leftArc = m_slip.GetPiece(0).bArc;
+    const bool rightArc = m_slip.GetPiece(m_slip.GetPieceCount() - 1).bArc;
+    const int lastArc = m_slip.GetArcCount() - 1;
+    auto zoneOf = [&](const CSliceCore& c) {
+        if (c.nArc < 0)
+            return 1;
+        if (leftArc && c.nArc == 0)
+            return 0;
+        return (rightArc && c.nArc == lastArc) ? 2 : 1;
+    };
+    double w[3] = {0, 0, 0}, wy[3] = {0, 0, 0}, r[3] = {0, 0, 0};
+    for (size_t i = 0; i < m_aCores.size(); ++i) {
+        const CSliceCore& c = m_aCores[i];
+        const RESULTSLICE& res = m_aSlices[i].GetResult();
+        const int z = zoneOf(c);
+        m_ra.dS[z] += res.dSN;
+        m_ra.dT[z] += res.dTN;
+        m_ra.dSe[z] += res.dSQ;
+        m_ra.dTe[z] += res.dTe;
+        if (z != 1) {
+            w[z] += c.W;
+            wy[z] += c.W * (c.Yc - c.Gy);
+            r[z] = c.R;
+        }
+        // joints between the zones
+        if (i > 0 && zoneOf(m_aCores[i - 1]) != z) {
+            if (z == 1) {
+                m_ra.x1 = c.xL;
+                m_ra.y1 = c.yBotL;
+            } else {
+                m_ra.x2 = c.xL;
+                m_ra.y2 = c.yBotL;
+            }
+        }
+    }
+    if (w[0] > 0.0) {
+        m_ra.a1 = wy[0] / w[0];
+        m_ra.r1 = r[0];
+    }
+    if (w[2] > 0.0) {
+        m_ra.a2 = wy[2] / w[2];
+        m_ra.r2 = r[2];
+    }
 }
 
 BOOL CSliceList::IsGroupHead(int i) const {
@@ -268,7 +367,9 @@ void CSliceList::CalcKaju() {
     }
 }
 
-BOOL CSliceList::IsKajuExist(int state) const { return m_bKaju[state ? 1 : 0]; }
+BOOL CSliceList::IsKajuExist(int state) const {
+    return m_bKaju[state ? 1 : 0];
+}
 
 void CSliceList::GetCrackCoordinates(double& x1, double& y1, double& x2, double& y2) const {
     x1 = y1 = x2 = y2 = DVK_NODATA;
@@ -289,4 +390,5 @@ void CSliceList::StoreResults(const dvkcalc::CMethodResult& r, const std::vector
         m_sumQ.PlusData(res[i], 2);
         m_sumH.PlusData(res[i], 3);
     }
+    CalcRaTerms();
 }

@@ -7,7 +7,11 @@
 // pressures of the slices (the planning layer hands its impounded-water line through it).
 #pragma once
 
+#include "ShowInfo.h"
 #include "SliceEngine.h"
+
+class QPainter;
+class QTransform;
 
 #include <memory>
 #include <utility>
@@ -35,6 +39,12 @@ public:
     // 7 specified strength missing; 8 slices cannot be made; 9 a considered load has unset items.
     static int CheckFsCalculatable(const CCalcSection* section, const CCalcSlipSurface* slip,
                                    const CCalcParams& params);
+
+    // Paints the slice outlines and the items the flags choose (flags[0] must be set): per layer "A %.2lf",
+    // "γ%.2lf", "W %.2lf" at its centroid, the slice number, "α%.3lf", "Ｃ%.3lf", "φ%.3lf", the slice
+    // and base centroids, "L %.3lf", "U%.3lf", and "X%.3lf"/"Y%.3lf" at the side points. toDevice maps
+    // section metres to the painter's device; texts are drawn upright at fontPx pixels.
+    void Draw(QPainter& painter, const QTransform& toDevice, const SHOWINFO& flags, int fontPx = 12) const;
 
     // Ponding hook: the water level used for the pore pressures instead of the section's (empty: none).
     void SetPondingWater(std::vector<dvkcalc::CDPoint2> line);
@@ -70,6 +80,22 @@ public:
                       BOOL& isArc, double& xc, double& yc, double& r) const;
     BOOL IsRightUpper() const { return m_info.nDir < 0; } // the surface rises to the right: moves left
     BOOL IsGroupHead(int i) const;
+    // R / a of an arc section: its radius over the weight-weighted arm a = Σ W·(Yc - Gy) / Σ W of its slices
+    // (the arm of the seismic force); DVK_NODATA for a straight section.
+    double GetKukanRa(int k) const;
+
+    // R/a correction terms (arc – line – arc surfaces, after a calculation): zone 0 the left arc (ab),
+    // zone 1 the straight middle (bc), zone 2 the right arc (cd). Arms a and radii r of the two arcs (both 0
+    // for an arc the surface does not have), the joints (X1, Y1) left arc / middle and (X2, Y2) middle /
+    // right arc (DVK_NODATA when absent), and per zone ΣS, ΣT (ordinary), ΣSe, ΣTe (seismic).
+    struct RaTerms {
+        double a1 = 0.0, r1 = 0.0, a2 = 0.0, r2 = 0.0;
+        double x1 = DVK_NODATA, y1 = DVK_NODATA, x2 = DVK_NODATA, y2 = DVK_NODATA;
+        double dS[3] = {0, 0, 0}, dT[3] = {0, 0, 0}, dSe[3] = {0, 0, 0}, dTe[3] = {0, 0, 0};
+        // 2 when only the second arm exists, 1 when only the first, 0 with both
+        int ArmLayout() const { return (a1 == 0.0 && r1 == 0.0) ? 2 : ((a2 == 0.0 && r2 == 0.0) ? 1 : 0); }
+    };
+    const RaTerms& GetRaTerms() const { return m_ra; }
 
     // Loads: the five load components per state ((Qh, QvN, QvT, QN, QT) are recomputed from the slice
     // loads and the base angles) and whether a state carries any.
@@ -101,7 +127,10 @@ public:
     // Writes a method result into the slices and sums (CCalcDriver uses it).
     void StoreResults(const dvkcalc::CMethodResult& r, const std::vector<RESULTSLICE>& res,
                       const std::vector<double>& mAlpha);
-    void SetReverseSums(double sc0, double sf0) { m_dSumSC0 = sc0; m_dSumSF0 = sf0; }
+    void SetReverseSums(double sc0, double sf0) {
+        m_dSumSC0 = sc0;
+        m_dSumSF0 = sf0;
+    }
     void SetResidentialSums(const RESULTSLICE& s) { m_sumH = s; }
 
 private:
@@ -125,4 +154,6 @@ private:
     double m_dTotalP = 0.0;
     double m_dSumSC0 = DVK_NODATA, m_dSumSF0 = DVK_NODATA;
     bool m_bKaju[2] = {false, false};
+    RaTerms m_ra;
+    void CalcRaTerms();
 };

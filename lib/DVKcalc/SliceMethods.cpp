@@ -68,6 +68,11 @@ inline void SliceForces(Family fam, const CCalcParams& p, const CSliceCore& s, i
     if (p.nNU0 && np < 0.0)
         np = 0.0;
     f.S = c * s.l + np * tanPhi;
+    if (p.pfnRoundUnit) {
+        f.S = p.pfnRoundUnit(f.S, 28, p.pRoundCtx);
+        f.T = p.pfnRoundUnit(f.T, 29, p.pRoundCtx);
+        f.Te = p.pfnRoundUnit(f.Te, 29, p.pRoundCtx);
+    }
     f.D = f.T + f.Te;
 }
 
@@ -103,7 +108,8 @@ double F0Of(const CSliceCore* s, int n, const CSurfaceInfo& info, double cVar, d
 
 // Sums of a state at a fixed fs. Returns ΣS (Janbu: with f0) and ΣD.
 void Sums(Family fam, const CCalcParams& p, const CSliceCore* s, int n, int st, double fs, double f0,
-          double cVar, double tanVar, double& sumS, double& sumD, double* perS, double* perD, bool& mTooSmall) {
+          double cVar, double tanVar, double& sumS, double& sumD, double* perS, double* perD, bool& mTooSmall,
+          CStateResult* tot = nullptr) {
     const double kh = st ? p.dKh : 0.0;
     sumS = sumD = 0.0;
     mTooSmall = false;
@@ -123,6 +129,13 @@ void Sums(Family fam, const CCalcParams& p, const CSliceCore* s, int n, int st, 
             mTooSmall = true;
         if (fam == JANBU && !s[i].bVoid && f.mAlpha < 1e-9)
             mTooSmall = true;
+        if (tot) {
+            tot->dS += S;
+            tot->dT += fam == JANBU ? f.D - kh * s[i].W : f.T;
+            tot->dTe += fam == JANBU ? kh * s[i].W : f.Te;
+            tot->dN += f.N - (st ? f.Ne : 0.0);
+            tot->dU += f.U;
+        }
     }
 }
 
@@ -132,13 +145,14 @@ double JanbuF0(const CSliceCore* s, int n, const CSurfaceInfo& info) {
     return F0Of(s, n, info, DVK_NODATA, DVK_NODATA);
 }
 
-void ResistAt(const CCalcParams& p, const CSliceCore* s, int n, const CSurfaceInfo& info, int state, double fs,
-              double cVar, double tanVar, double& sumS, double& sumDrive) {
+void ResistAt(const CCalcParams& p, const CSliceCore* s, int n, const CSurfaceInfo& info, int state,
+              double fs, double cVar, double tanVar, double& sumS, double& sumDrive) {
     ResistAtEx(p, s, n, info, state, fs, cVar, tanVar, sumS, sumDrive, nullptr, nullptr);
 }
 
-void ResistAtEx(const CCalcParams& p, const CSliceCore* s, int n, const CSurfaceInfo& info, int state, double fs,
-                double cVar, double tanVar, double& sumS, double& sumDrive, double* perS, double* perD) {
+void ResistAtEx(const CCalcParams& p, const CSliceCore* s, int n, const CSurfaceInfo& info, int state,
+                double fs, double cVar, double tanVar, double& sumS, double& sumDrive, double* perS,
+                double* perD) {
     Family fam = FamilyOf(p);
     if (fam == RESIDENTIAL)
         fam = FELLENIUS;
@@ -153,8 +167,8 @@ void ResistAtEx(const CCalcParams& p, const CSliceCore* s, int n, const CSurface
     Sums(fam, p, s, n, state, fs > 0.0 ? fs : 1.0, f0, cVar, tanVar, sumS, sumDrive, perS, perD, small);
 }
 
-int ComputeMethod(const CCalcParams& p, const CSliceCore* s, int n, const CSurfaceInfo& info, CMethodResult& out,
-                  RESULTSLICE* res, double* mAlpha) {
+int ComputeMethod(const CCalcParams& p, const CSliceCore* s, int n, const CSurfaceInfo& info,
+                  CMethodResult& out, RESULTSLICE* res, double* mAlpha) {
     out = CMethodResult();
     const Family fam = FamilyOf(p);
     if (fam == NONE || n <= 0) {
@@ -181,64 +195,91 @@ int ComputeMethod(const CCalcParams& p, const CSliceCore* s, int n, const CSurfa
         double sumS = 0.0, sumD = 0.0;
         bool small = false;
         if (fam == BISHOP || fam == JANBU) {
-            // start from the Fellenius value
-            double s0, d0;
-            Sums(FELLENIUS, p, s, n, st, 1.0, 1.0, DVK_NODATA, DVK_NODATA, s0, d0, nullptr, nullptr, small);
-            double f = (d0 > tiny && s0 > 0.0) ? s0 / d0 : 1.0;
-            // m_a = A + B / Fs and S = num / m_a per slice; the driving sum does not depend on Fs.
+            // One pass gathers what does not depend on Fs: the Fellenius start value, the driving force and
+            // m_a = A + B / Fs, S = num / m_a of each slice. Then the iteration runs on these terms alone.
             thread_local std::vector<double> vNum, vA, vB;
             vNum.resize(n);
             vA.resize(n);
             vB.resize(n);
+            double s0 = 0.0, d0 = 0.0, sumT = 0.0, sumTe = 0.0, sumN = 0.0, sumU = 0.0;
             sumD = 0.0;
             for (int i = 0; i < n; ++i) {
                 const CSliceCore& c = s[i];
                 Forces fc;
-                SliceForces(fam, p, c, st, kh, 1.0, c.c, c.tanPhi, fc);
-                sumD += fc.D;
-                vNum[i] = c.c * c.b + (c.W + c.qvS[st] + c.qvR[st] - c.u * c.b) * c.tanPhi;
-                vA[i] = fam == BISHOP ? c.cosA : c.cosA * c.cosA;
-                vB[i] = (fam == BISHOP ? c.sinA : c.sinA * c.cosA) * c.tanPhi;
+                SliceForces(FELLENIUS, p, c, st, kh, 1.0, c.c, c.tanPhi, fc);
+                s0 += fc.S;
+                d0 += fc.D;
+                const double ub = c.u * c.b;
+                vNum[i] = c.c * c.b + (c.W + c.qvS[st] + c.qvR[st] - ub) * c.tanPhi;
+                if (fam == BISHOP) {
+                    vA[i] = c.cosA;
+                    vB[i] = c.sinA * c.tanPhi;
+                    sumT += fc.T;
+                    sumTe += fc.Te;
+                } else {
+                    vA[i] = c.cosA * c.cosA;
+                    vB[i] = c.sinA * c.cosA * c.tanPhi;
+                    sumT += (c.W + c.qvS[st]) * c.sinA / c.cosA + c.qhS[st];
+                    sumTe += kh * c.W;
+                }
+                sumN += fc.N - (st ? fc.Ne : 0.0);
+                sumU += ub;
             }
+            sumD = sumT + sumTe;
+            double f = (d0 > tiny && s0 > 0.0) ? s0 / d0 : 1.0;
             bool ok = false;
-            if (sumD > tiny) {
-                for (int it = 0; it < 100; ++it) {
-                    double sum = 0.0;
-                    const double inv = 1.0 / f;
-                    small = false;
-                    for (int i = 0; i < n; ++i) {
-                        const double m = vA[i] + vB[i] * inv;
-                        if (m < 1e-9) {
-                            small = true;
-                            break;
-                        }
-                        if (fam == BISHOP && m < 0.2 && !s[i].bVoid)
-                            small = true;
-                        sum += vNum[i] / m;
-                    }
-                    if (small && fam == JANBU)
-                        break;
-                    sumS = f0 * sum;
-                    if (sumS <= 0.0)
-                        break;
-                    const double fn = sumS / sumD;
-                    r.nIter = it + 1;
-                    if (std::abs(fn - f) < 1e-6) {
-                        f = fn;
-                        ok = true;
+            for (int it = 0; sumD > tiny && it < 100; ++it) {
+                double sum = 0.0;
+                const double inv = 1.0 / f;
+                small = false;
+                bool broken = false;
+                for (int i = 0; i < n; ++i) {
+                    const double m = vA[i] + vB[i] * inv;
+                    if (m < 1e-9) {
+                        broken = true;
                         break;
                     }
-                    f = fn;
+                    if (fam == BISHOP && m < 0.2 && !s[i].bVoid)
+                        small = true;
+                    sum += vNum[i] / m;
+                }
+                sumS = f0 * sum;
+                if (broken || sumS <= 0.0)
+                    break;
+                const double fn = sumS / sumD;
+                r.nIter = it + 1;
+                const bool done = std::abs(fn - f) < 1e-6;
+                f = fn;
+                if (done) {
+                    ok = true;
+                    break;
                 }
             }
             if (ok) {
-                Sums(fam, p, s, n, st, f, f0, DVK_NODATA, DVK_NODATA, sumS, sumD, nullptr, nullptr, small);
-                if (!small)
+                // sums at the converged Fs, and the m_a check there
+                double sum = 0.0;
+                const double inv = 1.0 / f;
+                small = false;
+                for (int i = 0; i < n; ++i) {
+                    const double m = vA[i] + vB[i] * inv;
+                    if (m < 1e-9 || (fam == BISHOP && m < 0.2 && !s[i].bVoid)) {
+                        small = true;
+                        break;
+                    }
+                    sum += vNum[i] / m;
+                }
+                if (!small) {
                     fs = f;
+                    r.dS = f0 * sum;
+                    r.dT = sumT;
+                    r.dTe = sumTe;
+                    r.dN = sumN;
+                    r.dU = sumU;
+                }
             }
         } else {
-            Sums(fam == RESIDENTIAL ? FELLENIUS : fam, p, s, n, st, 1.0, 1.0, DVK_NODATA, DVK_NODATA, sumS, sumD,
-                 nullptr, nullptr, small);
+            Sums(fam == RESIDENTIAL ? FELLENIUS : fam, p, s, n, st, 1.0, 1.0, DVK_NODATA, DVK_NODATA, sumS,
+                 sumD, nullptr, nullptr, small, &r);
             if (sumD > tiny)
                 fs = sumS / sumD;
         }
@@ -259,8 +300,10 @@ int ComputeMethod(const CCalcParams& p, const CSliceCore* s, int n, const CSurfa
                     yo = c.Yc;
                 }
                 SliceForces(FELLENIUS, p, c, st, kh, 1.0, c.c, c.tanPhi, f);
-                const double rr = std::abs((c.xR - c.xL) * (c.yBotL - yo) - (c.yBotR - c.yBotL) * (c.xL - xo)) / c.l;
-                const double rw = info.nDir * (c.Gx - xo);
+                const double rr =
+                    std::abs((c.xR - c.xL) * (c.yBotL - yo) - (c.yBotR - c.yBotL) * (c.xL - xo)) / c.l;
+                const double rw =
+                    info.nDir * (xo - c.Gx); // weight left of the centre drives a mass moving right
                 const double re = yo - c.Gy;
                 mr += f.S * rr;
                 md += (c.W + c.qvS[st]) * rw + kh * c.W * re;
@@ -282,45 +325,38 @@ int ComputeMethod(const CCalcParams& p, const CSliceCore* s, int n, const CSurfa
             anyFailed = true;
             continue;
         }
-        // per-slice records and sums at Fs
+        // per-slice records at Fs
         Forces f;
-        for (int i = 0; i < n; ++i) {
-            double c, t;
-            Strength(s[i], DVK_NODATA, DVK_NODATA, c, t);
-            SliceForces(fam == RESIDENTIAL ? FELLENIUS : fam, p, s[i], st, kh, fs, c, t, f);
+        for (int i = 0; (res || mAlpha) && i < n; ++i) {
+            SliceForces(fam == RESIDENTIAL ? FELLENIUS : fam, p, s[i], st, kh, fs, s[i].c, s[i].tanPhi, f);
             const double S = fam == JANBU ? f0 * f.S : f.S;
-            r.dS += S;
-            r.dT += (fam == JANBU) ? f.D - kh * s[i].W : f.T;
-            r.dTe += (fam == JANBU) ? kh * s[i].W : f.Te;
-            r.dN += f.N - (st ? f.Ne : 0.0);
-            r.dU += f.U;
             if (mAlpha)
                 mAlpha[2 * i + st] = f.mAlpha;
-            if (res) {
-                RESULTSLICE& rs = res[i];
-                rs.dPhi = s[i].phi;
-                rs.dC = s[i].c;
-                rs.dA = s[i].A;
-                rs.dW = s[i].W;
-                rs.dB = s[i].b;
-                rs.dL = s[i].l;
-                rs.dU = f.U;
-                if (st == 0) {
-                    rs.dTN = f.T;
-                    rs.dNN = f.N;
-                    rs.dSN = S;
-                } else {
-                    rs.dTQ = f.T;
-                    rs.dTe = f.Te;
-                    rs.dNe = f.Ne;
-                    rs.dNQ = f.N - f.Ne;
-                    rs.dSQ = S;
-                }
+            if (!res)
+                continue;
+            RESULTSLICE& rs = res[i];
+            rs.dPhi = s[i].phi;
+            rs.dC = s[i].c;
+            rs.dA = s[i].A;
+            rs.dW = s[i].W;
+            rs.dB = s[i].b;
+            rs.dL = s[i].l;
+            rs.dU = f.U;
+            if (st == 0) {
+                rs.dTN = f.T;
+                rs.dNN = f.N;
+                rs.dSN = S;
+            } else {
+                rs.dTQ = f.T;
+                rs.dTe = f.Te;
+                rs.dNe = f.Ne;
+                rs.dNQ = f.N - f.Ne;
+                rs.dSQ = S;
             }
         }
         // required resisting force at the planned Fs
         const double pf = pFs[st];
-        if (IsValidValue(pf) && pf > 0.0) {
+        if (IsValidValue(pf) && pf > 0.0 && fam != RESIDENTIAL) { // the residential-land method has no Pr
             double sp, dp;
             if (fam == BISHOP || fam == JANBU)
                 Sums(fam, p, s, n, st, pf, f0, DVK_NODATA, DVK_NODATA, sp, dp, nullptr, nullptr, small);
@@ -345,8 +381,8 @@ bool IsLinear(const CCalcParams& p) {
     return f != BISHOP && f != JANBU;
 }
 
-double Residual(const CCalcParams& p, const CSliceCore* s, int n, const CSurfaceInfo& info, int st, double fs0,
-                double c, double t) {
+double Residual(const CCalcParams& p, const CSliceCore* s, int n, const CSurfaceInfo& info, int st,
+                double fs0, double c, double t) {
     double S, D;
     ResistAt(p, s, n, info, st, fs0, c, t, S, D);
     return S - fs0 * D;
@@ -414,13 +450,54 @@ double ReverseLinePoint(const CCalcParams& p, const CSliceCore* s, int n, const 
     if (!anyVar || fs0 <= 0.0 || FamilyOf(p) == NONE || !IsValidValue(given))
         return DVK_NODATA;
     auto f = [&](double x) {
-        return cGiven ? Residual(p, s, n, info, state, fs0, given, x) : Residual(p, s, n, info, state, fs0, x, given);
+        return cGiven ? Residual(p, s, n, info, state, fs0, given, x)
+                      : Residual(p, s, n, info, state, fs0, x, given);
     };
     if (IsLinear(p)) {
         const double r0 = f(0.0), r1 = f(1.0);
         return r1 - r0 > 0.0 ? -r0 / (r1 - r0) : DVK_NODATA;
     }
     return SolveIncreasing(f);
+}
+
+} // namespace dvkcalc
+
+namespace dvkcalc {
+
+double YieldKh(const CCalcParams& params, const CSliceCore* s, int n, const CSurfaceInfo& info, double Fs) {
+    if (n <= 0 || Fs <= 0.0)
+        return 100.0;
+    CCalcParams p = params;
+    p.nQuake = 2;
+    p.dPlanFsN = p.dPlanFsQ = DVK_NODATA;
+    auto fsAt = [&](double kh) {
+        p.dKh = kh;
+        CMethodResult r;
+        ComputeMethod(p, s, n, info, r);
+        return r.st[1].dFs;
+    };
+    // Fs falls as kh grows; kh in [-1, 1]. Where a negative kh takes away all sliding force the Fs counts as
+    // above any target.
+    const double f0 = fsAt(0.0);
+    if (!IsValidValue(f0))
+        return 100.0;
+    if (f0 < Fs && params.nKyMinusTo0)
+        return 0.0;
+    auto above = [&](double kh) {
+        const double f = fsAt(kh);
+        return IsValidValue(f) ? f > Fs : kh < 0.0;
+    };
+    double lo = f0 < Fs ? -1.0 : 0.0, hi = f0 < Fs ? 0.0 : 1.0;
+    if (!above(lo) || above(hi))
+        return 100.0;
+    for (int it = 0; it < 100 && hi - lo > 1e-10; ++it) {
+        const double mid = 0.5 * (lo + hi);
+        if (above(mid))
+            lo = mid;
+        else
+            hi = mid;
+    }
+    return 0.5 * (lo + hi);
 }
 
 } // namespace dvkcalc

@@ -12,14 +12,20 @@ constexpr double kEps = 1e-9;
 struct Vec {
     double x, y;
 };
-Vec Sub(CDPoint2 a, CDPoint2 b) { return {a.x - b.x, a.y - b.y}; }
-double Dot(Vec a, Vec b) { return a.x * b.x + a.y * b.y; }
+Vec Sub(CDPoint2 a, CDPoint2 b) {
+    return {a.x - b.x, a.y - b.y};
+}
+double Dot(Vec a, Vec b) {
+    return a.x * b.x + a.y * b.y;
+}
 Vec Unit(Vec v) {
     double n = std::hypot(v.x, v.y);
     return n > 0 ? Vec{v.x / n, v.y / n} : Vec{1, 0};
 }
 // Normal turned 90 degrees to the left: upwards for a direction with dx > 0.
-Vec LeftNormal(Vec d) { return {-d.y, d.x}; }
+Vec LeftNormal(Vec d) {
+    return {-d.y, d.x};
+}
 
 // Direction of travel of a piece at its end (right end).
 Vec EndDirection(const CCalcSlipPiece& p) {

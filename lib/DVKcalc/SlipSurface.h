@@ -40,7 +40,10 @@ public:
     // An arc from p1 to p2 on the circle (xc, yc, r); both points must lie on its lower half.
     void AddArc(dvkcalc::CDPoint2 p1, dvkcalc::CDPoint2 p2, double xc, double yc, double r,
                 int strengthType = 2);
-    void Clear() { m_aPieces.clear(); m_nArcs = 0; }
+    void Clear() {
+        m_aPieces.clear();
+        m_nArcs = 0;
+    }
 
     int GetPieceCount() const { return (int)m_aPieces.size(); }
     const CCalcSlipPiece& GetPiece(int i) const { return m_aPieces[i]; }

@@ -63,8 +63,8 @@ TEST_P(PublishedCircle, SafetyFactorWithinTolerance) {
     CCircleResult r;
     ASSERT_EQ(calc.Evaluate(c.xc, c.yc, c.r, r), 0);
     const double diff = r.dFsN - c.reference;
-    std::printf("[ %-36s ] expected %.4f actual %.4f difference %+.4f (%+.2f %%, tol %.1f %%)\n", c.name.c_str(),
-                c.reference, r.dFsN, diff, 100.0 * diff / c.reference, 100.0 * c.tol);
+    std::printf("[ %-36s ] expected %.4f actual %.4f difference %+.4f (%+.2f %%, tol %.1f %%)\n",
+                c.name.c_str(), c.reference, r.dFsN, diff, 100.0 * diff / c.reference, 100.0 * c.tol);
     EXPECT_LE(std::abs(diff), c.tol * c.reference)
         << "expected " << c.reference << " actual " << r.dFsN << " difference " << diff;
 }

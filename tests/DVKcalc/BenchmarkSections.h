@@ -57,8 +57,8 @@ inline CCalcSection MakeSection(const std::string& id) {
         if (id == "acads-1c") {
             sec.AddStratum(Soil(strata.at(0).toObject(),
                                 {{30, 25}, {40, 27}, {50, 29}, {54, 31}, {70, 31}, {70, 35}, {50, 35}}));
-            sec.AddStratum(Soil(strata.at(1).toObject(),
-                                {{40, 27}, {50, 29}, {54, 31}, {70, 31}, {70, 24}, {52, 24}}));
+            sec.AddStratum(
+                Soil(strata.at(1).toObject(), {{40, 27}, {50, 29}, {54, 31}, {70, 31}, {70, 24}, {52, 24}}));
             sec.AddStratum(Soil(strata.at(2).toObject(),
                                 {{20, 20}, {70, 20}, {70, 24}, {52, 24}, {40, 27}, {30, 25}, {20, 25}}));
         } else {

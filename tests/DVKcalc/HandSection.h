@@ -12,7 +12,10 @@
 // are [2, 10/3], [10/3, 4], [4, 6], [6, 8].
 #pragma once
 
+#include "CalcDriver.h"
 #include "SlipSurface.h"
+
+#include <memory>
 
 inline CCalcSection HandSection(bool withWater = false) {
     CCalcSection sec;
@@ -43,4 +46,13 @@ inline CCalcSlipSurface HandSlip(int strength0 = 2, int strength1 = 2) {
     CCalcSlipSurface s;
     s.Build({{2, 4}, {4, 1}, {8, 0}}, {0, 0}, {strength0, strength1});
     return s;
+}
+
+// A driver bound to a section and a surface with its calculation made.
+inline std::unique_ptr<CCalcDriver> MakeDriver(const CCalcSection& sec, const CCalcSlipSurface& slip,
+                                               const CCalcParams& p) {
+    auto drv = std::make_unique<CCalcDriver>();
+    drv->SetDataPtr(&sec, &slip);
+    drv->CreateCalc(p);
+    return drv;
 }

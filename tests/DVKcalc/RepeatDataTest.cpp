@@ -16,7 +16,8 @@ namespace {
 
 // Fs least at centre (15.3, 27.7), radius 17.9; Pr grows as Fs falls.
 bool Bowl(const TrialCircle& t, const SlipArc& arc, CircleValues& v) {
-    v.fs = 1.0 + 0.01 * ((t.xc - 15.3) * (t.xc - 15.3) + (t.yc - 27.7) * (t.yc - 27.7) + (t.r - 17.9) * (t.r - 17.9));
+    v.fs = 1.0 + 0.01 * ((t.xc - 15.3) * (t.xc - 15.3) + (t.yc - 27.7) * (t.yc - 27.7) +
+                         (t.r - 17.9) * (t.r - 17.9));
     v.pr = 100.0 * (1.5 - v.fs);
     v.sumT = 50.0;
     v.sumS = 50.0 * v.fs;
@@ -279,7 +280,8 @@ TEST(RepeatSerialize, DamagedBlockThrowsAndLeavesTheObjectsAsTheyWere) {
 
     Site other;
     for (qsizetype cut : {qsizetype(4), caseBytes.size() / 2, caseBytes.size() - 3}) {
-        EXPECT_THROW(Load(caseBytes.left(cut), [&](CArchive& ar) { other.arcCase.Serialize(ar); }), CArchiveException);
+        EXPECT_THROW(Load(caseBytes.left(cut), [&](CArchive& ar) { other.arcCase.Serialize(ar); }),
+                     CArchiveException);
         EXPECT_FALSE(other.arcCase.IsArcCalcExist());
         EXPECT_TRUE(other.arcCase.IsActive(CArcSet::kindArc, 0));
     }
@@ -310,4 +312,60 @@ TEST(RepeatResults, ExtremesSkipMissingValuesAndKeepTheFirst) {
     EXPECT_EQ(info.nMaxPr, 3);
     EXPECT_EQ(info.pMaxPr, &pts[3]);
     EXPECT_EQ(info.nMinFsQ, -1) << "no seismic values";
+}
+
+TEST(RepeatResults, OuterTraceKeepsChildSetsAndTheirArcsCount) {
+    Site site;
+    site.ctx->ground = {{0, 10}, {10, 10}, {20, 20}, {80, 20}};
+    site.ctx->bRefine = false;
+    CArcSetRadius* s = site.Active();
+    s->m_dXs = 0, s->m_dXe = 8; // the least Fs (x = 15.3) lies right of the range
+    s->m_nOuterTrace = -1;
+    s->m_nHalfPitch = 1;
+    CRepMesh* mesh = s->Keisan();
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(mesh->GetNx(), 17) << "half pitch";
+    CRepeatArray* children = site.arcCase.GetChildReps();
+    ASSERT_NE(children, nullptr);
+    ASSERT_GT(children->GetSize(), 0);
+    EXPECT_GT(children->GetSet(0)->m_dXs, 0.0);
+    EXPECT_DOUBLE_EQ(children->GetSet(0)->m_dXp, 0.5);
+    EXPECT_EQ(children->GetSet(0)->m_nHalfPitch, 0) << "a child's pitch is already halved";
+    // The critical arc lies in a child set; the list of arcs holds the children's arcs as well.
+    const CRepMeshPoint* best = site.arcCase.GetMinFsMeshPoint();
+    ASSERT_NE(best, nullptr);
+    EXPECT_LT(best->m_dFs, mesh->GetBest(0, false)->m_dFs);
+    EXPECT_NEAR(best->m_dX, 15.3, 0.25 + 1e-9);
+    int arcs = mesh->GetArcCount();
+    for (int i = 0; i < children->GetSize(); ++i)
+        arcs += children->GetMesh(i)->GetArcCount();
+    EXPECT_EQ(static_cast<int>(site.arcCase.GetSerialList().size()), arcs);
+}
+
+TEST(RepeatResults, ContoursOfALinearFieldAreStraightLines) {
+    // Typical Fs = 1 + x / 10 over a 4 x 3 grid: every contour point lies where that value is the level.
+    GridOutcome g;
+    g.spec.nKind = 0;
+    g.nx = 4, g.ny = 3;
+    for (int iy = 0; iy < g.ny; ++iy)
+        for (int ix = 0; ix < g.nx; ++ix) {
+            CentreResult c;
+            c.x = ix * 2.0, c.y = 10.0 + iy;
+            SearchArcResult r;
+            r.circle = {c.x, c.y, 5.0};
+            r.v.fs = 1.0 + c.x / 10.0;
+            c.arcs.push_back(r);
+            c.iBest = 0;
+            g.centres.push_back(c);
+        }
+    auto mesh = CRepMesh::FromGrid(g, 0, false);
+    CRepeateKey key;
+    mesh->CreateContour(&key);
+    ASSERT_FALSE(mesh->GetContourArray().empty());
+    for (const CContour& c : mesh->GetContourArray())
+        for (const RepPoint& p : c.pts)
+            EXPECT_NEAR(1.0 + p.x / 10.0, c.v, 1e-12);
+    key.m_nContourKind = 2; // none
+    mesh->CreateContour(&key);
+    EXPECT_TRUE(mesh->GetContourArray().empty());
 }

@@ -2,6 +2,7 @@
 // Bishop, 25 slices): the least Fs found must lie within the problem's tolerance of its reference, and
 // the search must give the same result with one thread and with all.
 #include "BenchmarkSections.h"
+#include "EngineFixture.h"
 
 #include <ArcCase.h>
 #include <CircleCalc.h>
@@ -22,7 +23,7 @@ struct SearchCheck {
     double x0, y0, x1, y1; // centre range
     double base;           // arcs stay above this elevation (the bottom of the section)
     double reference;
-    double tol;            // relative
+    double tol; // relative
 };
 
 // Centre ranges of the problems' search checks (21 x 21 centres); Arai & Tagyo gives none, so a range
@@ -92,6 +93,7 @@ class RepeatProblems : public ::testing::TestWithParam<SearchCheck> {};
 } // namespace
 
 TEST_P(RepeatProblems, LeastFsWithinTolerance) {
+    FpTrapGuard traps; // also in the worker threads, which inherit the environment
     const SearchCheck& c = GetParam();
     const SearchOutcome o = RunCheck(c, 0);
     ASSERT_EQ(o.nStatus, 0);
@@ -103,8 +105,8 @@ TEST_P(RepeatProblems, LeastFsWithinTolerance) {
     const double diff = (fs - c.reference) / c.reference;
     std::printf("[ search   ] %-13s expected %.4f  actual %.4f (grid %.4f)  difference %+.2f %% (tol %.1f %%)"
                 "  circle (%.3f, %.3f) R %.3f, %d circles\n",
-                c.id, c.reference, fs, grid, 100.0 * diff, 100.0 * c.tol, o.refined.circle.xc, o.refined.circle.yc,
-                o.refined.circle.r, o.nEvaluated);
+                c.id, c.reference, fs, grid, 100.0 * diff, 100.0 * c.tol, o.refined.circle.xc,
+                o.refined.circle.yc, o.refined.circle.r, o.nEvaluated);
     EXPECT_LE(std::fabs(diff), c.tol);
     EXPECT_LE(fs, grid);
 }
@@ -119,7 +121,8 @@ TEST_P(RepeatProblems, SameResultWithOneAndAllThreads) {
         const auto& cb = b.main.centres[i].arcs;
         ASSERT_EQ(ca.size(), cb.size());
         for (size_t j = 0; j < ca.size(); ++j)
-            ASSERT_EQ(std::memcmp(&ca[j].v, &cb[j].v, sizeof(CircleValues)), 0) << "centre " << i << " arc " << j;
+            ASSERT_EQ(std::memcmp(&ca[j].v, &cb[j].v, sizeof(CircleValues)), 0)
+                << "centre " << i << " arc " << j;
     }
     EXPECT_EQ(std::memcmp(&a.refined, &b.refined, sizeof(SearchArcResult)), 0);
 }
@@ -175,21 +178,18 @@ TEST(RepeatProblemsConstraints, CriticalCircleObeysEveryConstraint) {
 // Back-calculation by arcs (ordinary Fellenius, where C and tan phi lie on a straight line): a circle's
 // C and phi taken for a registered C on the line between its intercepts give back the assumed Fs.
 TEST(RepeatProblemsBackCalc, RegisteredCGivesTheAssumedFs) {
-    CCalcSection base = bench::MakeSection("acads-1a");
-    base.GetStratumRef(0).bGyaku = true;
-    auto sec = std::make_shared<CCalcSection>(base);
-    ASSERT_EQ(sec->Prepare(), 1);
     CCalcParams p;
-    p.nCalcKind = 0;
     p.nSliceCount = 25;
     const double fs0 = 1.2;
-    auto ctx = MakeSearchContext(sec, p, 2, 0, fs0);
-
     ArcSetSpec spec = SpecOf(kChecks[0]);
     spec.xp *= 5, spec.yp *= 5; // a coarse grid is enough here
-    ArcSite site(spec, ctx);
+    ArcSite site(spec, nullptr);
     CArcCase& arcCase = site.arcCase;
+    arcCase.GetKey().m_nFormula = 0;
     arcCase.GetKey().m_dAssumedFs = fs0;
+    arcCase.m_nBackCalc = 1;
+    arcCase.SetGyaku(0, 1);
+    site.set->SetSearchContext(MakeArcCaseContext(bench::MakeSection("acads-1a"), p, arcCase));
     CRepMesh* mesh = site.set->Keisan();
     ASSERT_NE(mesh, nullptr);
     CRepMeshPoint* crit = arcCase.GetMinFsMeshPoint();
@@ -207,6 +207,7 @@ TEST(RepeatProblemsBackCalc, RegisteredCGivesTheAssumedFs) {
     check.GetStratumRef(0).dC = crit->m_dC;
     check.GetStratumRef(0).dPhi = crit->m_dFai;
     ASSERT_EQ(check.Prepare(), 1);
+    p.nCalcKind = 0;
     CCircleCalc calc(check, p);
     CCircleResult r;
     ASSERT_EQ(calc.Evaluate(crit->m_dX, crit->m_dY, crit->m_dR, r), 0);
@@ -223,6 +224,7 @@ TEST(RepeatProblemsBackCalc, RegisteredCGivesTheAssumedFs) {
 // Every kind of centre range searched through Keisan on problem 1(a): circles of the kind only, the
 // critical one no better than the free minimum of the slope (0.9855 at 25 slices).
 TEST(RepeatProblemsKinds, EachKindSearchesItsOwnCircles) {
+    FpTrapGuard traps;
     auto ctx = ContextOf(kChecks[0], 0);
     const RepPoint toe{30, 25}, crest{52, 35};
     for (int kind = 0; kind <= 4; ++kind) {
@@ -264,8 +266,8 @@ TEST(RepeatProblemsKinds, EachKindSearchesItsOwnCircles) {
         if (kind <= 1) {
             EXPECT_LT(best->m_dFs, 0.9860) << "refinement reaches the toe-tangent minimum";
         }
-        std::printf("[ kind %d   ] least Fs %.4f  circle (%.3f, %.3f) R %.3f, %d arcs\n", kind, best->m_dFs, best->m_dX,
-                    best->m_dY, best->m_dR, mesh->GetArcCount());
+        std::printf("[ kind %d   ] least Fs %.4f  circle (%.3f, %.3f) R %.3f, %d arcs\n", kind, best->m_dFs,
+                    best->m_dX, best->m_dY, best->m_dR, mesh->GetArcCount());
     }
 }
 

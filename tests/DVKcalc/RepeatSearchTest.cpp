@@ -1,5 +1,7 @@
 // Trial circles, filters, parallel driver, outer trace and refinement of the critical-circle search,
 // driven by a smooth synthetic Fs so that the true minimum is known.
+#include "EngineFixture.h"
+
 #include <RepeatSearch.h>
 
 #include <gtest/gtest.h>
@@ -175,13 +177,17 @@ TEST(RepeatSearchPlan, CirclesOfEachKind) {
     s = Kind0(0, 10, 0, 10, 5, 10);
     s.xe = -1;
     EXPECT_FALSE(p.Build(s, kSlope));
+    s = Kind0(0, 10, 0, 10, 5, 10);
+    s.xp = s.yp = 1e-3; // 10^8 circles
+    EXPECT_FALSE(p.Build(s, kSlope));
 }
 
 TEST(RepeatSearch, RefinementFindsTheMinimumBetweenGridNodes) {
     const Bowl bowl;
     SearchOptions opt;
     opt.nThreads = 2;
-    const SearchOutcome o = RunSearch(Kind0(10, 20, 22, 32, 15, 25), Ground(), MakeEvaluatorFactory(bowl), opt, nullptr);
+    const SearchOutcome o =
+        RunSearch(Kind0(10, 20, 22, 32, 15, 25), Ground(), MakeEvaluatorFactory(bowl), opt, nullptr);
     ASSERT_EQ(o.nStatus, 0);
     ASSERT_TRUE(o.bRefined);
     EXPECT_GT(Best(o).v.fs - 1.0, 1e-4) << "the grid alone misses the minimum";
@@ -191,7 +197,8 @@ TEST(RepeatSearch, RefinementFindsTheMinimumBetweenGridNodes) {
     EXPECT_LT(o.refined.v.fs, Best(o).v.fs);
 
     opt.bRefine = false;
-    EXPECT_FALSE(RunSearch(Kind0(10, 20, 22, 32, 15, 25), Ground(), MakeEvaluatorFactory(bowl), opt, nullptr).bRefined);
+    EXPECT_FALSE(RunSearch(Kind0(10, 20, 22, 32, 15, 25), Ground(), MakeEvaluatorFactory(bowl), opt, nullptr)
+                     .bRefined);
 }
 
 TEST(RepeatSearch, SameResultForAnyThreadCountAndTiesGoToTheLowestIndex) {
@@ -207,7 +214,8 @@ TEST(RepeatSearch, SameResultForAnyThreadCountAndTiesGoToTheLowestIndex) {
     for (int threads : {1, 3, 8}) {
         SearchOptions opt;
         opt.nThreads = threads;
-        runs.push_back(RunSearch(Kind0(5, 25, 20, 40, 10, 30), Ground(), MakeEvaluatorFactory(coarse), opt, nullptr));
+        runs.push_back(
+            RunSearch(Kind0(5, 25, 20, 40, 10, 30), Ground(), MakeEvaluatorFactory(coarse), opt, nullptr));
     }
     const auto ref = AllArcs(runs[0]);
     ASSERT_GT(ref.size(), 300u);
@@ -265,10 +273,12 @@ TEST(RepeatSearch, ConstraintsAreNeverViolatedByAComputedArc) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SlipArc a;
-        ASSERT_NE(CheckCircle({bowl.a, bowl.b, bowl.c}, c.k, a), circleOk) << "fixture must exclude the free minimum";
+        ASSERT_NE(CheckCircle({bowl.a, bowl.b, bowl.c}, c.k, a), circleOk)
+            << "fixture must exclude the free minimum";
         SearchOptions opt;
         opt.nThreads = 4;
-        const SearchOutcome o = RunSearch(Kind0(8, 24, 18, 38, 8, 28), c.k, MakeEvaluatorFactory(bowl), opt, nullptr);
+        const SearchOutcome o =
+            RunSearch(Kind0(8, 24, 18, 38, 8, 28), c.k, MakeEvaluatorFactory(bowl), opt, nullptr);
         ASSERT_EQ(o.nStatus, 0);
         ASSERT_GE(o.main.iBest, 0);
         ASSERT_TRUE(o.bRefined);
@@ -313,15 +323,52 @@ TEST(RepeatSearch, ProgressRunsOnTheCallingThreadAndCancelStops) {
     };
     SearchOptions opt;
     opt.nThreads = 4;
-    const SearchOutcome o = RunSearch(Kind0(10, 20, 22, 32, 15, 25), Ground(), MakeEvaluatorFactory(Bowl{}), opt, &fb);
+    const SearchOutcome o =
+        RunSearch(Kind0(10, 20, 22, 32, 15, 25), Ground(), MakeEvaluatorFactory(Bowl{}), opt, &fb);
     EXPECT_EQ(o.nStatus, 0);
     EXPECT_GT(calls, 0);
     EXPECT_EQ(last, 121);
     EXPECT_TRUE(sameThread);
 
     fb.onProgress = [](int done, int) { return done < 3; };
-    EXPECT_EQ(RunSearch(Kind0(10, 20, 22, 32, 15, 25), Ground(), MakeEvaluatorFactory(Bowl{}), opt, &fb).nStatus, 2);
+    EXPECT_EQ(
+        RunSearch(Kind0(10, 20, 22, 32, 15, 25), Ground(), MakeEvaluatorFactory(Bowl{}), opt, &fb).nStatus,
+        2);
     fb.onProgress = nullptr;
     fb.Cancel();
-    EXPECT_EQ(RunSearch(Kind0(10, 20, 22, 32, 15, 25), Ground(), MakeEvaluatorFactory(Bowl{}), opt, &fb).nStatus, 2);
+    EXPECT_EQ(
+        RunSearch(Kind0(10, 20, 22, 32, 15, 25), Ground(), MakeEvaluatorFactory(Bowl{}), opt, &fb).nStatus,
+        2);
+}
+
+// Degenerate input never faults (floating-point traps on) and never yields a circle that breaks a filter:
+// a vertical step and a repeated point in the ground, a pass line of zero length, a two-point polygon,
+// coincident pass points.
+TEST(RepeatSearch, DegenerateInputWithTrapsOn) {
+    FpTrapGuard traps;
+    SearchConstraints k;
+    k.ground = {{0, 10}, {10, 10}, {10, 15}, {10, 15}, {30, 25}, {40, 25}};
+    k.notLines.push_back({{12, 12}, {12, 12}});
+    k.notPassPolygons.push_back({{0, 0}, {5, 5}});
+    k.notPassPolygons.push_back({{2, 0}, {2, 9}, {4, 9}, {4, 0}});
+    k.bRangeY = true;
+    k.yMin = 5, k.yMax = 100;
+    SearchOptions opt;
+    opt.nThreads = 3;
+    for (int kind = 0; kind <= 4; ++kind) {
+        SCOPED_TRACE(kind);
+        ArcSetSpec s = Kind0(5, 25, 20, 40, 5, 30);
+        s.nKind = kind;
+        s.ss = kind == 1 ? 0.0 : s.ss;
+        s.p1 = s.p2 = {10, 15};
+        const SearchOutcome o = RunSearch(s, k, MakeEvaluatorFactory(Bowl{}), opt, nullptr);
+        if (kind == 3) {
+            EXPECT_EQ(o.nStatus, 1) << "two coincident pass points make no circle";
+            continue;
+        }
+        ASSERT_EQ(o.nStatus, 0);
+        SlipArc a;
+        for (const SearchArcResult* r : AllArcs(o))
+            ASSERT_EQ(CheckCircle(r->circle, k, a), circleOk);
+    }
 }

@@ -1,0 +1,232 @@
+// Closed forms the engine must reproduce: phi = 0 circles, the infinite slope, mirrored sections, and the
+// pore term that alone separates modified Fellenius from Fellenius.
+#include "BenchmarkSections.h"
+#include "EngineFixture.h"
+#include "HandSection.h"
+
+#include "CalcDriver.h"
+#include "CircleCalc.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+double CircleFs(const CCalcSection& sec, int kind, double xc, double yc, double r, int slices = 200,
+                double kh = 0.0) {
+    CCalcParams p;
+    p.nCalcKind = kind;
+    p.nSliceCount = slices;
+    p.nQuake = kh > 0.0 ? 2 : 0;
+    p.dKh = kh;
+    p.nNU0 = 0;
+    CCircleCalc calc(sec, p);
+    CCircleResult res;
+    EXPECT_EQ(calc.Evaluate(xc, yc, r, res), 0);
+    return kh > 0.0 ? res.dFsQ : res.dFsN;
+}
+
+class ClosedForm : public EngineTest {};
+
+// phi = 0: Fs = c·(arc length)·R / Σ(W·horizontal arm), the moment of the mass from its outline.
+TEST_F(ClosedForm, PhiZeroCircleIsTheMomentRatio) {
+    CCalcSection sec = bench::MakeSection("fredlund-krahn-1977");
+    sec.GetStratumRef(0).dPhi = 0.0;
+    ASSERT_EQ(sec.Prepare(), 1);
+    const double xc = 120, yc = 90, r = 80, c = 600, gamma = 120;
+    CCalcParams p;
+    p.nSliceCount = 400;
+    CCircleCalc calc(sec, p);
+    CCircleResult res;
+    ASSERT_EQ(calc.Evaluate(xc, yc, r, res), 0);
+    // the ends lie on the circle and on the ground
+    for (auto [x, y] : {std::pair{res.dXLeft, res.dYLeft}, std::pair{res.dXRight, res.dYRight}}) {
+        EXPECT_NEAR(std::hypot(x - xc, y - yc), r, 1e-9);
+        EXPECT_NEAR(sec.GroundY(x), y, 1e-9);
+    }
+    // outline of the mass: the ground from the right end back to the left end, then the arc, finely
+    std::vector<dvkcalc::CDPoint2> poly;
+    poly.push_back({res.dXRight, res.dYRight});
+    for (auto it = sec.GetGround().rbegin(); it != sec.GetGround().rend(); ++it)
+        if (it->x > res.dXLeft && it->x < res.dXRight)
+            poly.push_back(*it);
+    const double t1 = std::atan2(res.dYLeft - yc, res.dXLeft - xc),
+                 t2 = std::atan2(res.dYRight - yc, res.dXRight - xc);
+    const int m = 20000;
+    for (int k = 0; k <= m; ++k) {
+        double t = t1 + (t2 - t1) * k / m;
+        poly.push_back({xc + r * std::cos(t), yc + r * std::sin(t)});
+    }
+    double area2 = 0.0, momentX = 0.0; // ∫∫ x dA by the shoelace rule
+    for (size_t i = 0; i < poly.size(); ++i) {
+        const auto& a = poly[i];
+        const auto& b = poly[(i + 1) % poly.size()];
+        double cr = a.x * b.y - b.x * a.y;
+        area2 += cr;
+        momentX += (a.x + b.x) * cr;
+    }
+    const double area = std::abs(area2) / 2, gx = momentX / (3 * area2);
+    const double arc = r * std::abs(t2 - t1);
+    const double expected =
+        c * arc * r /
+        (gamma * area * (xc - gx)); // the mass moves to +x: turns about the centre anticlockwise
+    EXPECT_NEAR(res.dFsN, expected, 1e-4 * expected);
+    // Fellenius, modified Fellenius and Bishop agree exactly when phi = 0
+    for (int kind : {2, 4, 8, 9}) {
+        SCOPED_TRACE(kind);
+        EXPECT_NEAR(CircleFs(sec, kind, xc, yc, r, 400), res.dFsN, 1e-12 * res.dFsN);
+    }
+}
+
+TEST_F(ClosedForm, InfiniteSlopeGivesTanPhiOverTanBeta) {
+    // a 30 degree slope 200 m long, c = 0, dry; a straight surface 1 m below the face and parallel to it
+    const double beta = 30.0 * kPi / 180.0, phi = 35.0;
+    CCalcSection sec;
+    sec.SetGround({{-10, 200 * std::tan(beta)}, {0, 200 * std::tan(beta)}, {200, 0}, {210, 0}});
+    CCalcStratum s;
+    s.aPolygon = {
+        {-10, -20}, {210, -20}, {210, 0}, {200, 0}, {0, 200 * std::tan(beta)}, {-10, 200 * std::tan(beta)}};
+    s.dGammaT = s.dGammaSat = 19.0;
+    s.dC = 0.0;
+    s.dPhi = phi;
+    sec.AddStratum(s);
+    ASSERT_EQ(sec.Prepare(), 1);
+    const double d = 1.0 / std::cos(beta); // vertical offset of a surface 1 m below the face
+    CCalcSlipSurface slip;
+    ASSERT_EQ(slip.Build({{0, 200 * std::tan(beta)},
+                          {5, 200 * std::tan(beta) - 5 * std::tan(beta) - d},
+                          {195, 5 * std::tan(beta) - d},
+                          {200, 0}},
+                         {0, 0, 0}, {2, 2, 2}),
+              1);
+    for (int kind : {0, 2, 4, 5}) {
+        SCOPED_TRACE(kind);
+        CCalcParams p;
+        p.nCalcKind = kind;
+        auto drv = MakeDriver(sec, slip, p);
+        double fsN, fsQ;
+        drv->KeisanFs(&fsN, &fsQ, nullptr);
+        double expected = std::tan(phi * kPi / 180.0) / std::tan(beta);
+        if (kind == 5)
+            expected *= drv->GetSliceList()->GetF0();
+        EXPECT_NEAR(fsN, expected, 0.01 * expected); // the two short end wedges differ slightly
+    }
+}
+
+struct MirrorCase {
+    const char* problem;
+    double xc, yc, r;
+};
+
+TEST_F(ClosedForm, MirroredSectionGivesTheSameFs) {
+    const MirrorCase cases[] = {{"acads-1c", 34.345, 43.177, 18.708},
+                                {"fredlund-krahn-1977", 120, 90, 80},
+                                {"acads-1a", 29.07, 55.495, 30.4956368485163}};
+    for (const MirrorCase& mc : cases) {
+        CCalcSection sec = bench::MakeSection(mc.problem);
+        sec.SetWaterLevel({{sec.GroundLeft(), sec.GetGround().front().y - 3},
+                           {sec.GroundRight(), sec.GetGround().back().y - 1}});
+        ASSERT_EQ(sec.Prepare(), 1);
+        CCalcSection mir = sec.Mirrored();
+        ASSERT_EQ(mir.Prepare(), 1);
+        for (int kind : {0, 2, 4, 5, 8}) {
+            for (double kh : {0.0, 0.2}) {
+                SCOPED_TRACE(std::string(mc.problem) + " kind " + std::to_string(kind) + " kh " +
+                             std::to_string(kh));
+                const double a = CircleFs(sec, kind, mc.xc, mc.yc, mc.r, 50, kh);
+                const double b = CircleFs(mir, kind, -mc.xc, mc.yc, mc.r, 50, kh);
+                EXPECT_NEAR(a, b, 1e-9 * a);
+            }
+        }
+    }
+}
+
+// Modified Fellenius takes u·b·cos a where Fellenius takes U = u·l; nothing else differs.
+TEST_F(ClosedForm, ModifiedFelleniusDiffersOnlyByItsPoreTerm) {
+    CCalcSection sec = HandSection(true);
+    CCalcSlipSurface slip = HandSlip();
+    CSliceList lists[2];
+    const int kinds[2] = {0, 2};
+    for (int k = 0; k < 2; ++k) {
+        CCalcParams p;
+        p.nCalcKind = kinds[k];
+        p.nQuake = 1;
+        p.dKh = 0.1;
+        p.nNU0 = 0;
+        ASSERT_EQ(lists[k].SetSliceArray(sec, slip, p), 0);
+        auto drv = MakeDriver(sec, slip, p);
+        double fsN, fsQ;
+        drv->KeisanFs(&fsN, &fsQ, &lists[k]);
+    }
+    ASSERT_EQ(lists[0].GetSize(), lists[1].GetSize());
+    double expectedGap = 0.0, anyU = 0.0;
+    for (int i = 0; i < lists[0].GetSize(); ++i) {
+        SCOPED_TRACE(i);
+        const CSlice* a = lists[0].GetSlicePtr(i);
+        const CSlice* b = lists[1].GetSlicePtr(i);
+        const CSliceCore& c = a->Core();
+        const double uFel = c.u * c.l, uMod = c.u * c.b * c.cosA;
+        EXPECT_NEAR(a->GetU(), uFel, 1e-12);
+        EXPECT_NEAR(b->GetU(), uMod, 1e-12);
+        EXPECT_DOUBLE_EQ(a->GetResult().dTN, b->GetResult().dTN);
+        EXPECT_DOUBLE_EQ(a->GetResult().GetTTe(), b->GetResult().GetTTe());
+        const double t = c.tanPhi;
+        EXPECT_NEAR(b->GetResult().dSN - a->GetResult().dSN, (uFel - uMod) * t, 1e-9);
+        EXPECT_NEAR(b->GetResult().dSQ - a->GetResult().dSQ, (uFel - uMod) * t, 1e-9);
+        expectedGap += (uFel - uMod) * t;
+        anyU += c.u;
+    }
+    EXPECT_GT(anyU, 0.0);
+    EXPECT_GT(expectedGap, 0.0);
+    EXPECT_NEAR(lists[1].GetTotalS() - lists[0].GetTotalS(), expectedGap, 1e-9);
+}
+
+// Pore pressure: u = gamma_w·hw at the base middle; the water line above the ground counts up to the
+// ground only, and not at all with NoCalcUoverGeo.
+TEST_F(ClosedForm, PorePressureFollowsTheWaterLevel) {
+    CCalcSection sec = HandSection(true);
+    CCalcSlipSurface slip = HandSlip();
+    for (int noOver : {0, 1}) {
+        SCOPED_TRACE(noOver);
+        CCalcParams p;
+        p.nNoCalcUoverGeo = noOver;
+        p.dGammaW = 9.81;
+        CSliceList list;
+        ASSERT_EQ(list.SetSliceArray(sec, slip, p), 0);
+        for (int i = 0; i < list.GetSize(); ++i) {
+            const CSliceCore& c = list.GetSlicePtr(i)->Core();
+            double w = 3.0 - c.Ax / 6.0, g = sec.GroundY(c.Ax);
+            double hw = std::min(w, g) - c.Ay;
+            if (noOver && w > g)
+                hw = 0.0;
+            EXPECT_NEAR(c.u, 9.81 * std::max(0.0, hw), 1e-9) << "slice " << i;
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The ACADS 1(a) circle dips 0.7 mm under the toe flat before it reaches the slope; the sliver counts the
+// same however finely the circle is sliced, so Fs converges smoothly.
+TEST(Slicing, FinerSlicesConvergeSmoothly) {
+    FpTrapGuard traps;
+    CCalcSection sec = bench::MakeSection("acads-1a");
+    sec.Prepare();
+    for (int kind : {0, 4}) {
+        SCOPED_TRACE(kind);
+        const double fine = CircleFs(sec, kind, 29.07, 55.495, 30.4956368485163, 800);
+        double last = 1.0;
+        for (int n : {25, 50, 100, 200}) {
+            const double fs = CircleFs(sec, kind, 29.07, 55.495, 30.4956368485163, n);
+            const double err = std::abs(fs - fine) / fine;
+            EXPECT_LT(err, 0.0005) << n;
+            EXPECT_LE(err, last * 1.01) << n;
+            last = err;
+        }
+    }
+}
+
+} // namespace

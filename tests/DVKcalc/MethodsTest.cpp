@@ -1,0 +1,354 @@
+// Loads, Janbu's correction, the residential-land moments, the yield seismic coefficient, the ponding
+// water hook and the thread safety of the circle evaluator.
+#include "BenchmarkSections.h"
+#include "EngineFixture.h"
+#include "HandSection.h"
+
+#include "CircleCalc.h"
+
+#include <cmath>
+#include <thread>
+
+namespace {
+
+class Methods : public EngineTest {
+protected:
+    CCalcSection sec = HandSection();
+    CCalcSlipSurface slip = HandSlip();
+};
+
+struct LoadRow {
+    const char* name;
+    bool ordinary, seismic, sliding;
+};
+
+// 10 kN/m2 on x 0..3 puts 10 kN on the slice [2, 3] (sin a 0.83205, cos a 0.55470, tan phi 0.57735).
+TEST_F(Methods, LoadsEnterTheirStatesAndSides) {
+    const double q = 10.0, sa = 2 / std::sqrt(13.0) * 1.5, ca = std::sqrt(1 - sa * sa);
+    CCalcParams p;
+    p.nQuake = 1;
+    p.dKh = 0.15;
+    p.nNU0 = 0;
+    CSliceList plain;
+    plain.SetSliceArray(sec, slip, p);
+    MakeDriver(sec, slip, p)->KeisanFs(nullptr, nullptr, &plain);
+    const LoadRow rows[] = {{"both states, sliding", true, true, true},
+                            {"seismic only, sliding", false, true, true},
+                            {"both states, resisting", true, true, false}};
+    for (const LoadRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        CCalcSection loaded = sec;
+        CCalcLoad l;
+        l.dX1 = 0.0;
+        l.dX2 = 3.0;
+        l.dQ1 = l.dQ2 = q;
+        l.bOrdinary = row.ordinary;
+        l.bSeismic = row.seismic;
+        l.bSliding = row.sliding;
+        loaded.AddLoad(l);
+        loaded.Prepare();
+        CSliceList list;
+        ASSERT_EQ(list.SetSliceArray(loaded, slip, p), 0);
+        ASSERT_EQ(list.GetSize(), 5); // the load edge at x = 3 is a slice boundary
+        MakeDriver(loaded, slip, p)->KeisanFs(nullptr, nullptr, &list);
+        const double dT = row.sliding ? q * sa : 0.0;
+        const double dS = q * ca * std::tan(30.0 * 3.14159265358979323846 / 180.0);
+        EXPECT_NEAR(list.GetTotalT() - plain.GetTotalT(), row.ordinary ? dT : 0.0, 1e-9);
+        EXPECT_NEAR(list.GetTotalS() - plain.GetTotalS(), row.ordinary ? dS : 0.0, 1e-9);
+        EXPECT_NEAR(list.GetTotalTTe() - plain.GetTotalTTe(), row.seismic ? dT : 0.0, 1e-9);
+        EXPECT_NEAR(list.GetTotalSe() - plain.GetTotalSe(), row.seismic ? dS : 0.0, 1e-9);
+        EXPECT_EQ(list.IsKajuExist(0), row.ordinary);
+        EXPECT_EQ(list.IsKajuExist(2), row.seismic);
+        double qh, qvn, qvt, qn, qt;
+        list.GetSlicePtr(0)->GetKaju(1, qh, qvn, qvt, qn, qt);
+        EXPECT_NEAR(qvn, q * ca, 1e-9);
+        EXPECT_NEAR(qt, row.sliding ? q * sa : 0.0, 1e-9);
+    }
+}
+
+// f0 = 1 + k·(d/L - 1.4·(d/L)²): chord (2,4)-(8,0), L = 7.21110, deepest point (4,1) at d = 10/L = 1.38675;
+// both strata have C and phi, so k = 0.5 and f0 = 1.070266. SHIN-Janbu computes with f0 = 1.
+TEST_F(Methods, JanbuCorrectionFactorAndIteration) {
+    const double L = std::sqrt(52.0), d = 10.0 / L, f0 = 1 + 0.5 * (d / L - 1.4 * (d / L) * (d / L));
+    for (int kind : {5, 6}) {
+        SCOPED_TRACE(kind);
+        CCalcParams p;
+        p.nCalcKind = kind;
+        p.nJanbuType = 0;
+        p.nShinJanbuType = 0;
+        CSliceList list;
+        list.SetSliceArray(sec, slip, p);
+        double fs;
+        MakeDriver(sec, slip, p)->KeisanFs(&fs, nullptr, &list);
+        const double f = kind == 5 ? f0 : 1.0;
+        EXPECT_NEAR(list.GetF0(), f, 1e-6);
+        EXPECT_NEAR(list.GetJanbuL(), L, 1e-12);
+        EXPECT_NEAR(list.GetJanbuB(), d, 1e-12);
+        // the converged Fs satisfies Fs = f0·Σ[(c·b + W·tan phi)/n_a] / Σ W·tan a
+        double num = 0.0, den = 0.0;
+        for (int i = 0; i < list.GetSize(); ++i) {
+            const CSliceCore& c = list.GetSlicePtr(i)->Core();
+            const double na = c.cosA * c.cosA * (1 + (c.sinA / c.cosA) * c.tanPhi / fs);
+            num += (c.c * c.b + c.W * c.tanPhi) / na;
+            den += c.W * c.sinA / c.cosA;
+        }
+        EXPECT_NEAR(fs, f * num / den, 2e-6);
+    }
+}
+
+// Residential land: Fs = MR/MD about the circle centre, and in moment form it matches Fellenius.
+TEST_F(Methods, ResidentialLandMomentsAboutTheCentre) {
+    CCalcSection fk = bench::MakeSection("fredlund-krahn-1977");
+    fk.Prepare();
+    CCalcSlipSurface circle = CCalcSlipSurface::Circle(120, 90, 80);
+    for (double kh : {0.0, 0.25}) {
+        SCOPED_TRACE(kh);
+        CCalcParams p;
+        p.nCalcKind = 10;
+        p.nQuake = 2;
+        p.dKh = kh;
+        p.nSliceCount = 400;
+        p.dTakuchiXo = 120;
+        p.dTakuchiYo = 90;
+        auto drv = MakeDriver(fk, circle, p);
+        ASSERT_NE(drv->CheckCaseParams(), 0);
+        double fsQ;
+        drv->KeisanFs(nullptr, &fsQ, nullptr);
+        const CSliceList* list = drv->GetSliceList();
+        EXPECT_NEAR(fsQ, list->GetTotalMR() / list->GetTotalMD(), 1e-12);
+        EXPECT_NEAR(list->GetTotalH(), kh * 120 * list->GetTotalA(), 1e-6 * list->GetTotalA());
+        p.nCalcKind = 0;
+        double fel;
+        MakeDriver(fk, circle, p)->KeisanFs(nullptr, &fel, nullptr);
+        EXPECT_NEAR(fsQ, fel, 1e-4 * fel);
+    }
+}
+
+TEST_F(Methods, YieldSeismicCoefficient) {
+    CCalcParams p;
+    p.nQuake = 1;
+    auto drv = MakeDriver(sec, slip, p);
+    const double ky = drv->KeisanKhReverse(nullptr, 1.0, 0);
+    ASSERT_GT(ky, 0.0);
+    ASSERT_LT(ky, 1.0);
+    p.dKh = ky;
+    double fsQ;
+    MakeDriver(sec, slip, p)->KeisanFs(nullptr, &fsQ, nullptr);
+    EXPECT_NEAR(fsQ, 1.0, 1e-8);
+    // the residual strength of stratum B (C 0, phi 15) gives a smaller coefficient; without residual values
+    // the peak strength counts
+    EXPECT_DOUBLE_EQ(drv->KeisanKhReverse(nullptr, 1.0, 1), ky);
+    CCalcSection res = sec;
+    res.GetStratumRef(1).dResC = 0.0;
+    res.GetStratumRef(1).dResPhi = 15.0;
+    res.Prepare();
+    const double kyRes = MakeDriver(res, slip, CCalcParams())->KeisanKhReverse(nullptr, 1.0, 1);
+    EXPECT_LT(kyRes, ky);
+    EXPECT_DOUBLE_EQ(MakeDriver(res, slip, CCalcParams())->KeisanKhReverse(nullptr, 1.0, 0), ky);
+    // already below the target without shaking: 0 (KyMinusTo0), else negative
+    EXPECT_EQ(drv->KeisanKhReverse(nullptr, 2.0, 0), 0.0);
+    p.nKyMinusTo0 = 0;
+    EXPECT_LT(MakeDriver(sec, slip, p)->KeisanKhReverse(nullptr, 2.0, 0), 0.0);
+}
+
+TEST_F(Methods, PondingWaterHookReplacesTheWaterLevel) {
+    CSliceList dry, ponded;
+    CCalcParams p;
+    ASSERT_EQ(dry.SetSliceArray(sec, slip, p), 0);
+    ponded.SetPondingWater({{0, 3}, {12, 3}});
+    ASSERT_EQ(ponded.SetSliceArray(sec, slip, p), 0);
+    auto drv = MakeDriver(sec, slip, p);
+    drv->KeisanFs(nullptr, nullptr, &dry);
+    drv->KeisanFs(nullptr, nullptr, &ponded);
+    EXPECT_EQ(dry.GetTotalU(), 0.0);
+    EXPECT_GT(ponded.GetTotalU(), 0.0);
+    EXPECT_LT(ponded.GetTotalS(), dry.GetTotalS());
+}
+
+// One read-only section, one evaluator per thread: the same circles give the same bits on every thread.
+TEST(CircleCalcThreads, SharedSectionGivesIdenticalResults) {
+    CCalcSection sec = bench::MakeSection("acads-1c");
+    sec.Prepare();
+    CCalcParams p;
+    p.nCalcKind = 4;
+    p.nSliceCount = 50;
+    std::vector<std::array<double, 3>> circles;
+    for (int i = 0; i < 40; ++i)
+        circles.push_back({25.0 + i * 0.6, 35.0 + i * 0.5, 12.0 + i * 0.4});
+    auto run = [&](std::vector<double>& out) {
+        CCircleCalc calc(sec, p);
+        CCircleResult r;
+        out.clear();
+        for (int rep = 0; rep < 20; ++rep)
+            for (const auto& c : circles) {
+                calc.Evaluate(c[0], c[1], c[2], r);
+                out.push_back(r.nCode == 0 ? r.dFsN : -1.0);
+            }
+    };
+    std::vector<double> ref;
+    run(ref);
+    std::vector<std::vector<double>> results(6);
+    std::vector<std::thread> threads;
+    for (auto& res : results)
+        threads.emplace_back([&run, &res] { run(res); });
+    for (auto& t : threads)
+        t.join();
+    for (const auto& res : results)
+        EXPECT_EQ(res, ref);
+    EXPECT_GT(std::count_if(ref.begin(), ref.end(), [](double v) { return v > 0; }), 100);
+}
+
+} // namespace
+
+namespace {
+
+// Arc – line – arc: each arc's seismic arm in its own centre; the zone sums make up the totals.
+TEST(RaCorrection, ZonesOfAnArcLineArcSurface) {
+    FpTrapGuard traps;
+    CCalcSection sec = bench::MakeSection("fredlund-krahn-1977");
+    sec.Prepare();
+    CCalcSlipSurface slip;
+    ASSERT_EQ(slip.Build({{25, 61}, {45, 44}, {60, 40}, {130, 25}, {150, 22}, {165, 30}}, {1, 0, 0, 1, 0, 0},
+                         {2, 2, 2, 2, 2, 2}),
+              1);
+    ASSERT_TRUE(slip.IsArcLineArc());
+    CCalcParams p;
+    p.nCalcKind = 3;
+    p.nQuake = 1;
+    p.dKh = 0.2;
+    auto drv = MakeDriver(sec, slip, p);
+    ASSERT_NE(drv->CheckCaseParams(), 0);
+    double fsN, fsQ;
+    drv->KeisanFs(&fsN, &fsQ, nullptr);
+    ASSERT_TRUE(IsValidValue(fsQ));
+    const CSliceList* list = drv->GetSliceList();
+    const CSliceList::RaTerms& ra = list->GetRaTerms();
+    EXPECT_EQ(ra.ArmLayout(), 0);
+    EXPECT_NEAR(ra.r1, slip.GetPiece(0).dR, 1e-9);
+    EXPECT_NEAR(ra.r2, slip.GetPiece(2).dR, 1e-9);
+    EXPECT_DOUBLE_EQ(ra.x1, 60.0);
+    EXPECT_DOUBLE_EQ(ra.x2, 130.0);
+    EXPECT_NEAR(ra.dS[0] + ra.dS[1] + ra.dS[2], list->GetTotalS(), 1e-9);
+    EXPECT_NEAR(ra.dT[0] + ra.dT[1] + ra.dT[2], list->GetTotalT(), 1e-9);
+    EXPECT_NEAR(ra.dSe[0] + ra.dSe[1] + ra.dSe[2], list->GetTotalSe(), 1e-9);
+    // seismic force of an arc zone: kh·ΣW·a/r
+    double w0 = 0.0;
+    for (int i = 0; i < list->GetSize(); ++i)
+        if (list->GetSlicePtr(i)->Core().nArc == 0)
+            w0 += list->GetSlicePtr(i)->GetWeight();
+    EXPECT_NEAR(ra.dTe[0], 0.2 * w0 * ra.a1 / ra.r1, 1e-9 * w0);
+    EXPECT_NEAR(list->GetKukanRa(0), ra.r1 / ra.a1, 1e-9);
+    EXPECT_FALSE(IsValidValue(list->GetKukanRa(1)));
+    // the method checks
+    p.nCalcKind = 4;
+    EXPECT_EQ(MakeDriver(sec, slip, p)->CheckCaseParams(), 0);
+    CCalcSlipSurface circle = CCalcSlipSurface::Circle(120, 90, 80);
+    p.nCalcKind = 3;
+    EXPECT_EQ(MakeDriver(sec, circle, p)->CheckCaseParams(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// Slices narrower than the smallest width merge with their neighbour; the mass stays the same.
+TEST(SliceWidths, NarrowSlicesMerge) {
+    FpTrapGuard traps;
+    CCalcSection sec = HandSection();
+    CCalcLoad a, b;
+    a.dX1 = 0.0;
+    a.dX2 = 3.0;
+    b.dX1 = 3.0004;
+    b.dX2 = 5.0;
+    a.dQ1 = a.dQ2 = b.dQ1 = b.dQ2 = 1.0;
+    sec.AddLoad(a);
+    sec.AddLoad(b);
+    sec.Prepare();
+    CCalcSlipSurface slip = HandSlip();
+    struct Row {
+        double minDist;
+        int slices;
+    } rows[] = {{0.001, 6}, {0.00001, 7}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.minDist);
+        CCalcParams p;
+        p.dMinDist = row.minDist;
+        CSliceList list;
+        ASSERT_EQ(list.SetSliceArray(sec, slip, p), 0);
+        EXPECT_EQ(list.GetSize(), row.slices);
+        for (int i = 0; i < list.GetSize(); ++i)
+            EXPECT_GE(list.GetSlicePtr(i)->GetWidth(), row.minDist);
+        EXPECT_NEAR(list.GetTotalA(), 1.3333333333 + 1.6666666667 + 4.5 + 1.5, 1e-6);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A search meets every kind of odd circle: tangent, inside the ground, beyond the section, huge. With the
+// floating-point traps on, each either computes a finite Fs or reports why not.
+TEST(CircleCalcRobustness, OddCirclesNeverFault) {
+    FpTrapGuard traps;
+    CCalcSection sec = bench::MakeSection("acads-1c");
+    sec.SetWaterLevel({{20, 23}, {45, 26}, {70, 30}});
+    CCalcLoad l;
+    l.dX1 = 55;
+    l.dX2 = 65;
+    l.dQ1 = 10;
+    l.dQ2 = 20;
+    sec.AddLoad(l);
+    ASSERT_EQ(sec.Prepare(), 1);
+    int computed = 0, refused = 0;
+    for (int kind : {0, 2, 4, 5, 8, 10}) {
+        CCalcParams p;
+        p.nCalcKind = kind;
+        p.nQuake = 1;
+        p.dKh = 0.15;
+        p.nSliceCount = 30;
+        p.dPlanFsN = 1.2;
+        p.dPlanFsQ = 1.0;
+        CCircleCalc calc(sec, p);
+        CCircleResult r;
+        for (double xc = 10; xc <= 80; xc += 3.5) {
+            for (double yc = 15; yc <= 80; yc += 3.25) {
+                for (double rad : {0.5, 5.0, 10.0, yc - 20.0, yc - 25.0, yc - 35.0, 40.0, 200.0}) {
+                    if (rad <= 0.0)
+                        continue;
+                    if (calc.Evaluate(xc, yc, rad, r) == 0) {
+                        ++computed;
+                        ASSERT_TRUE(std::isfinite(r.dFsN) && std::isfinite(r.dFsQ))
+                            << xc << " " << yc << " " << rad;
+                        ASSERT_GT(r.nSlices, 0);
+                    } else {
+                        ++refused;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(computed, 1000);
+    EXPECT_GT(refused, 1000);
+}
+
+} // namespace
+
+namespace {
+
+TEST(CircleCalcYield, SameAsTheDriver) {
+    FpTrapGuard traps;
+    CCalcSection sec = bench::MakeSection("fredlund-krahn-1977");
+    sec.Prepare();
+    CCalcParams p;
+    p.nCalcKind = 4;
+    p.nSliceCount = 40;
+    CCircleCalc calc(sec, p);
+    CCircleResult r;
+    ASSERT_EQ(calc.Evaluate(120, 90, 80, r), 0);
+    CCalcSlipSurface circle = CCalcSlipSurface::Circle(120, 90, 80);
+    const double ky = calc.KhReverse(1.0);
+    EXPECT_GT(ky, 0.1);
+    EXPECT_DOUBLE_EQ(ky, MakeDriver(sec, circle, p)->KeisanKhReverse(nullptr, 1.0, 0));
+}
+
+} // namespace
