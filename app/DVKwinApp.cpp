@@ -3,16 +3,22 @@
 #include "AboutDlg.h"
 #include "AppGlobals.h"
 #include "AppIdentity.h"
-#include "DVKwinDoc.h"
+#include "AppSystemDlg.h"
+#include "ArcCase.h"
 #include "FrameGlobals.h"
-#include "MainFrm.h"
 #include "Archive.h"
+#include "Case.h"
+#include "ConditionList.h"
+#include "DVKwinDoc.h"
 #include "DvkInputTypes.h"
+#include "MainFrm.h"
 #include "MessageBox.h"
 #include "Profile.h"
 #include "SiteCommands.h"
 #include "SplashWnd.h"
 #include "SystemDataFolder.h"
+#include "UnitFilter.h"
+#include "resource.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -31,7 +37,8 @@ CDVKwinApp* AfxGetApp() { return g_pTheApp; }
 CDVKwinApp::CDVKwinApp() {
     g_pTheApp = this;
     SetCommandHandler(ID_APP_ABOUT, [this] { OnAppAbout(); });
-    SetCommandHandler(ID_MANUAL, [this] { OnManual(); });
+    SetCommandHandler(ID_MANUAL_PDF, [this] { OnManual(); });
+    SetCommandHandler(ID_NEW_SITE_CONDITIONS, [this] { OnNewSiteConditions(); });
 }
 
 CDVKwinApp::~CDVKwinApp() {
@@ -108,7 +115,7 @@ BOOL CDVKwinApp::InitInstance(const QStringList& arguments) {
     if (m_cmdInfo.m_nShellCommand == CCommandLineInfo::FileOpen) {
         g_strFilePath = m_cmdInfo.m_strFileName;
         g_bOpenFromPath = 1;
-        OnCmdMsg(ID_FILE_OPEN, nullptr);
+        OnCmdMsg(ID_FILE_OPEN_SITE, nullptr);
         g_bOpenFromPath = 0;
         return TRUE;
     }
@@ -206,9 +213,55 @@ BOOL CDVKwinApp::WriteHanSettei() {
     return m_hanSettei.WriteFile(SystemDataFolder::GetUserFile(HanSetteiFileName()));
 }
 
+void CDVKwinApp::ConvertUnitSystem(int si) {
+    const int bRound = CUnitFilter::EnableRoundValue(1);
+    CUnitFilter::m_bSIUnit = si;
+    const double coef = CUnitFilter::GetCoefValue();
+    if (m_pMainFrame) {
+        std::vector<CDVKwinDoc*> docs;
+        m_pMainFrame->GetDocList(&docs, 1);
+        for (CDVKwinDoc* doc : docs) {
+            if (CCase* pCase = doc->GetCase())
+                pCase->ConvertSiUnit();
+            if (CArcCase* pArcCase = doc->GetArcCase())
+                pArcCase->ConvertSiUnit(si ? coef : 1.0 / coef);
+        }
+    }
+    CCase::ConvertSiUnitStatic();
+    if (g_pConditionList)
+        g_pConditionList->ConvertSiUnit();
+    CUnitFilter::EnableRoundValue(bRound);
+}
+
+void CDVKwinApp::ApplyUnitChange(int bSIBefore) {
+    const int bSI = CUnitFilter::IsEnableSIUnit();
+    if (bSI == bSIBefore) {
+        SetSiteModified(true);
+        return;
+    }
+    const QString coef = CUnitFilter::DblToStr(CUnitFilter::GetCoefValue());
+    const QString question =
+        bSI ? QStringLiteral("換算係数 %1 によって (tf)から (N)に値を換算します。\n※この操作のあと再び(tf)に戻しても\n"
+                             "　元の値を完全には復元できない可能性があります。\n\nよろしいですか？")
+            : QStringLiteral("換算係数 %1 によって (N)から (tf)に値を換算します。\n※この操作のあと再び(N)に戻しても\n"
+                             "　元の値を完全には復元できない可能性があります。\n\nよろしいですか？");
+    if (AfxMessageBox(question.arg(coef), MB_OKCANCEL) == IDOK) {
+        ConvertUnitSystem(bSI);
+        SetSiteModified(true);
+    } else {
+        CUnitFilter::EnableSIUnit(bSIBefore);
+    }
+}
+
 void CDVKwinApp::OnAppAbout() {
     CAboutDlg dlg(GetMainWnd());
     dlg.DoModal();
+}
+
+void CDVKwinApp::OnNewSiteConditions() {
+    CAppSystemDlg dlg(&m_systemData, GetMainWnd());
+    if (dlg.DoModal() == IDOK)
+        m_systemData.Save();
 }
 
 QString CDVKwinApp::GetManualPath() { return SystemDataFolder::FindFile(QStringLiteral("manual.pdf")); }

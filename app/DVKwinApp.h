@@ -23,18 +23,6 @@ class CSiteCommands;
 class CDVKwinApp : public QObject, public CCmdTarget {
     Q_OBJECT
 public:
-    // Commands of the application object.
-    enum : UINT {
-        ID_FILE_NEW = 57600,
-        ID_FILE_OPEN = 57601,
-        ID_APP_ABOUT = 57664,
-        ID_UNIT_SETTINGS = 32982,
-        ID_SLIDE_STRETCH = 33011,
-        ID_HAN_SUNPOU = 33030,
-        ID_HAN_JUURYO_WAKU = 33031,
-        ID_HAN_JUURYO_NAKAZUME = 33033,
-        ID_MANUAL = 33039,
-    };
     static constexpr int kDocVersion = 452;
     static constexpr int kMaxRecentFiles = 10;
 
@@ -65,9 +53,20 @@ public:
     // Writes m_hanSettei to the user's "dvkHan.sti", replacing it in one step.
     BOOL WriteHanSettei();
 
+    // Converts every value of the site (the cases and arc cases of every case window, the case
+    // statics and the condition list) to SI (1) or gravitational (0) units, with the unit filter's
+    // coefficient; the unit system is set to si first, the rounding switch is on meanwhile.
+    void ConvertUnitSystem(int si);
+    // The unit command after its dialog's OK (the dialog has set the new unit system): an unchanged
+    // system only marks the site modified; a changed one is confirmed with the coefficient and then
+    // converts the site, or puts the previous system back on Cancel.
+    void ApplyUnitChange(int bSIBefore);
+
     // Command handlers.
     void OnAppAbout();
     void OnManual();
+    // "現場新規作成時の計算条件": edits the defaults of new sites and writes them at once after OK.
+    void OnNewSiteConditions();
     static QString GetManualPath();
 
     int m_nRunMode = 0;

@@ -80,7 +80,7 @@ bool BuildSite(CSiteData& site) {
     if (list->RecognizeStrata(0, 20.0) < 3)
         return false;
     for (int i = 0; i < 3; ++i) {
-        CStratumProp* p = i == 0 ? list->GetStratumProp(0) : list->AddNewStratumProp();
+        CStratumProp* p = list->GetStratumPropSize() > i ? list->GetStratumProp(i) : list->AddNewStratumProp();
         p->SetStraProp_BasicSet(QString::fromUtf8(soils[i].name), RGB(255 - 60 * i, 220 - 40 * i, 120 + 40 * i));
         p->m_dC = soils[i].c;
         p->m_dFai = soils[i].phi;

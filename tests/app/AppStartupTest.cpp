@@ -11,6 +11,7 @@
 #include "Profile.h"
 #include "MessageBox.h"
 #include "SystemDataFolder.h"
+#include "resource.h"
 
 #include "Archive.h"
 
@@ -182,6 +183,9 @@ TEST_F(AppStartup, MainFrameStartsFromTheSettingsAndIsShownUnlessHidden) {
         ASSERT_TRUE(Run({QStringLiteral("-hide")}, app));
         ASSERT_NE(app.GetMainFrame(), nullptr);
         EXPECT_FALSE(app.GetMainFrame()->isVisible());
+        // The frame offers its commands to the application object last.
+        EXPECT_TRUE(app.GetMainFrame()->CommandState(ID_APP_ABOUT).m_bEnabled);
+        EXPECT_TRUE(app.GetMainFrame()->CommandState(ID_NEW_SITE_CONDITIONS).m_bEnabled);
         EXPECT_DOUBLE_EQ(CCase::GetGanmaW(), 9.81);
         EXPECT_EQ(CConditionList::GetHMax(), 1);
         EXPECT_DOUBLE_EQ(CCase::GetGalUnit(), 1000.0);
@@ -235,7 +239,7 @@ TEST_F(AppStartup, RunModesAndTheFileOfTheCommandLine) {
         CDVKwinApp app;
         QString seen;
         int fromPath = -1;
-        app.SetCommandHandler(CDVKwinApp::ID_FILE_OPEN, [&] {
+        app.SetCommandHandler(ID_FILE_OPEN_SITE, [&] {
             seen = g_strFilePath;
             fromPath = g_bOpenFromPath;
         });

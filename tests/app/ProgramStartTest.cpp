@@ -1,4 +1,5 @@
 // Starts the real program as a process on the offscreen platform and ends it like a desktop would.
+#include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <QtCore/QProcessEnvironment>
 #include <QtCore/QTemporaryDir>
@@ -24,4 +25,34 @@ TEST(Program, StartsOffscreenAndClosesCleanly) {
     ASSERT_TRUE(proc.waitForFinished(10000));
     EXPECT_EQ(proc.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(proc.exitCode(), 0);
+}
+
+// A hidden batch run ends by itself and still runs the shutdown, which writes the user's
+// "dvkHan.sti" into the config folder. A file on the command line that does not exist ends the start-up.
+TEST(Program, HiddenBatchRunAndMissingFileEndOnTheirOwn) {
+    QTemporaryDir config;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+    const QString input = config.filePath(QStringLiteral("site.xml"));
+    {
+        QFile f(input);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<x/>");
+    }
+    const QString systemData = config.filePath(QStringLiteral("7VEL/Merolith Version7/SystemData/"));
+    const QStringList runs[] = {
+        {QStringLiteral("-gis"), input, QStringLiteral("-hide")},
+        {config.filePath(QStringLiteral("missing.dw7"))},
+    };
+    for (const QStringList& args : runs) {
+        QFile::remove(systemData + QStringLiteral("dvkHan.sti"));
+        QProcess proc;
+        proc.setProcessEnvironment(env);
+        proc.start(QStringLiteral(DVK_BINARY_DIR "/bin/Kalvex7"), args);
+        ASSERT_TRUE(proc.waitForFinished(20000)) << args.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(proc.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(proc.exitCode(), 0);
+        EXPECT_TRUE(QFile::exists(systemData + QStringLiteral("dvkHan.sti")));
+    }
 }

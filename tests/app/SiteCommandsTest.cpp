@@ -56,7 +56,12 @@ int32_t VersionOf(const QString& path) {
 class SiteCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The profile of this binary alone: other test programs clear theirs while this one runs.
+        static QTemporaryDir profileDir;
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, profileDir.path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, profileDir.path());
         QSettings().clear();
+        Profile::RemoveProfile(QStringLiteral("Recent File List"));
         g_bConfirmCaseDelete = true;
         g_bModified = false;
         g_strFilePath.clear();
