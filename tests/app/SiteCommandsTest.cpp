@@ -5,6 +5,7 @@
 #include "AppGlobals.h"
 #include "Archive.h"
 #include "Case.h"
+#include "CaseReplacementDlg.h"
 #include "ChildFrm.h"
 #include "ConditionList.h"
 #include "DVKwinDoc.h"
@@ -23,6 +24,9 @@
 #include <QtCore/QFile>
 #include <QtCore/QSettings>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
@@ -294,14 +298,18 @@ TEST_F(SiteCommandsTest, NewCasesAndTheReorderWorkFile) {
         g_bConfirmCaseDelete = true;
     }
 
-    const QStringList tempBefore = QDir::temp().entryList(QDir::Files);
+    // The work file goes to the user's temporary folder (a private one here) and is gone afterwards.
+    QTemporaryDir temp;
+    const QByteArray oldTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temp.path()));
     std::vector<CDVKwinDoc*> order = Docs();
     std::swap(order[1], order[2]);
     g_strFilePath = dir.filePath(QStringLiteral("mine.dw7"));
     ASSERT_EQ(site->ReorderCases(order), 1);
     EXPECT_EQ(Names(), (QStringList{QStringLiteral("入力画面"), QStringLiteral("ケース2"), QStringLiteral("ケース1")}));
     EXPECT_EQ(g_strFilePath, dir.filePath(QStringLiteral("mine.dw7")));
-    EXPECT_EQ(QDir::temp().entryList(QDir::Files), tempBefore) << "the work file is gone";
+    qputenv("TMPDIR", oldTmp);
+    EXPECT_TRUE(QDir(temp.path()).entryList(QDir::Files).isEmpty()) << "the work file is gone";
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("mine.dw7"))));
 }
 
@@ -378,6 +386,52 @@ TEST_F(SiteCommandsTest, NewCaseDialogOffersAndChecks) {
     EXPECT_TRUE(change.OnOK());
     EXPECT_EQ(change.GetCaseName(), QStringLiteral("ケース1"));
     EXPECT_EQ(change.GetWaterIndex(), 0);
+}
+
+TEST_F(SiteCommandsTest, CaseOrderDialogMovesAndReportsThePositions) {
+    OpenSample();
+    std::vector<CCase*> cases;
+    frame->GetCaseList(&cases, 0);
+    ASSERT_EQ(cases.size(), 2u);
+    cases.push_back(cases[0]); // a third row that shows the first case again
+    CCaseReplacementDlg dlg;
+    dlg.SetData(cases, g_pConditionList);
+    dlg.InitDialog();
+    EXPECT_EQ(dlg.UpperGrid()->GetText(2, 1), QStringLiteral("指定すべり"));
+    EXPECT_EQ(dlg.LowerGrid()->GetText(2, 2), QStringLiteral("地形1"));
+    EXPECT_EQ(dlg.LowerGrid()->GetText(2, 4), QStringLiteral("(水位なし)"));
+    EXPECT_EQ(dlg.LowerGrid()->GetText(2, 5), QStringLiteral("なし"));
+    EXPECT_FALSE(dlg.UpButton()->isEnabled());
+    EXPECT_TRUE(dlg.DownButton()->isEnabled());
+    dlg.SelectRow(1);
+    EXPECT_EQ(dlg.LowerGrid()->GetText(2, 4), QStringLiteral("水位1"));
+    EXPECT_EQ(dlg.LowerGrid()->GetText(2, 5), QStringLiteral("考慮(1)"));
+    dlg.MoveUp();
+    EXPECT_EQ(dlg.GetSelectedRowIndex(), 0);
+    EXPECT_EQ(dlg.UpperGrid()->GetText(1, 1), QStringLiteral("ケース2"));
+    dlg.SelectRow(1);
+    dlg.MoveDown();
+    EXPECT_EQ(dlg.GetRowOrder(), (std::vector<int>{1, 2, 0}));
+    EXPECT_FALSE(dlg.DownButton()->isEnabled());
+    QImage image(300, 200, QImage::Format_RGB32);
+    QPainter painter(&image);
+    dlg.DrawPreview(&painter, image.size());
+    painter.end();
+    g_bModified = false;
+    EXPECT_TRUE(dlg.OnOK());
+    EXPECT_EQ(dlg.GetNewPositions(), (std::vector<int>{2, 0, 1}));
+    EXPECT_EQ(dlg.GetSelectedRow(), 3);
+    EXPECT_TRUE(g_bModified);
+
+    CCaseReplacementDlg single;
+    single.SetData({cases[0]}, g_pConditionList);
+    single.InitDialog();
+    EXPECT_FALSE(single.UpButton()->isEnabled());
+    EXPECT_FALSE(single.DownButton()->isEnabled());
+    g_bModified = false;
+    EXPECT_FALSE(single.OnOK()) << "an unchanged order ends as cancelled";
+    EXPECT_EQ(single.result(), QDialog::Rejected);
+    EXPECT_FALSE(g_bModified);
 }
 
 TEST_F(SiteCommandsTest, RecentFilesComeFromTheStoredList) {
