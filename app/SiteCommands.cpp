@@ -284,6 +284,7 @@ int CSiteCommands::OpenPath(const QString& path, bool bAddRecent) {
         break;
     }
     g_strFilePath = path;
+    m_strSitePath = path;
     SetTitle();
     SetSiteModified(false);
     return 1;
@@ -315,7 +316,11 @@ int CSiteCommands::OpenSiteFile(int nMode) {
     }
     if (path.isEmpty())
         return 0;
-    return OpenPath(path, nMode == 0);
+    const int result = OpenPath(path, nMode == 0);
+    // A path handed in for an open that did not happen is not the open site's path.
+    if (!result && g_strFilePath == path && path != m_strSitePath)
+        g_strFilePath = m_strSitePath;
+    return result;
 }
 
 int CSiteCommands::ReloadSiteFile(const QString& path) {
@@ -392,6 +397,7 @@ bool CSiteCommands::OnFileSaveAs() {
         return false;
     AddToRecentFileList(path);
     g_strFilePath = path;
+    m_strSitePath = path;
     if (m_hooks.setLastData)
         m_hooks.setLastData(FolderOf(path));
     SetSiteModified(false);
@@ -435,6 +441,7 @@ void CSiteCommands::ResetSite() {
         m_pFrame->RefreshWorkspaceTrees();
     NewCase();
     g_strFilePath.clear();
+    m_strSitePath.clear();
     SetTitle();
     g_bConfirmCaseDelete = true;
     if (m_pFrame) {

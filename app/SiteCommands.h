@@ -120,4 +120,5 @@ private:
 
     CMainFrame* m_pFrame;
     Hooks m_hooks;
+    QString m_strSitePath; // the file the open site was read from or saved as (empty: untitled)
 };

@@ -143,6 +143,31 @@ TEST_F(SiteCommandsTest, SampleSiteOpensWithItsCasesAsTabs) {
     EXPECT_EQ(g_pConditionList->GetStratumPropSize(), 3);
 }
 
+TEST_F(SiteCommandsTest, ClosingACaseWindowDeletesTheCaseButNeverTheInputCase) {
+    OpenSample();
+    auto* rec = new SCF;
+    CCase member;
+    member.SetCaseName(QStringLiteral("ケース2"));
+    rec->AddCase(new CCase(member));
+    g_pConditionList->AddCF(rec, 0, -1);
+    ASSERT_EQ(rec->GetCases().GetSize(), 1);
+
+    CMessageBoxRecorder recorder;
+    EXPECT_FALSE(frame->CloseCaseFrame(frame->GetCaseFrame(Docs()[0])));
+    recorder.QueueAnswer(IDCANCEL);
+    EXPECT_FALSE(frame->CloseCaseFrame(frame->GetCaseFrame(Docs()[2])));
+    EXPECT_EQ(Names().size(), 3);
+    g_bModified = false;
+    recorder.QueueAnswer(IDOK);
+    EXPECT_TRUE(frame->CloseCaseFrame(frame->GetCaseFrame(Docs()[2])));
+    EXPECT_EQ(recorder.Texts(), (QStringList{QStringLiteral("入力画面は削除できません。"),
+                                             QStringLiteral("[ ケース2 ]を削除してもよいですか？"),
+                                             QStringLiteral("[ ケース2 ]を削除してもよいですか？")}));
+    EXPECT_EQ(Names(), (QStringList{QStringLiteral("入力画面"), QStringLiteral("ケース1")}));
+    EXPECT_TRUE(g_bModified);
+    EXPECT_EQ(rec->GetCases().GetSize(), 0) << "the case's C-phi copies go with it";
+}
+
 TEST_F(SiteCommandsTest, RefusedOpensKeepTheOpenSiteItsPathAndItsFlag) {
     OpenSample();
     const QByteArray good = FileBytes(kSample);
@@ -176,6 +201,13 @@ TEST_F(SiteCommandsTest, RefusedOpensKeepTheOpenSiteItsPathAndItsFlag) {
         EXPECT_TRUE(g_bModified) << "the open site still holds its changes";
         EXPECT_EQ(g_nDocVersion, 452);
         EXPECT_EQ(site->GetRecentFileList().value(0), kSample);
+        // The same file handed in by path (command line, drop) leaves the path alone too.
+        recorder.QueueAnswer(IDNO);
+        g_strFilePath = path;
+        g_bOpenFromPath = 1;
+        EXPECT_EQ(site->OpenSiteFile(0), 0);
+        g_bOpenFromPath = 0;
+        EXPECT_EQ(g_strFilePath, kSample);
     }
 }
 
