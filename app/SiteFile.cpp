@@ -134,8 +134,7 @@ CSiteCase ReadCaseRecord(CArchive& ar, int v, CSiteData& site) {
         c.pTansuiArc->Serialize(ar);
     if (CTaisakukou::HasCaseBlock(v))
         c.pTaisakukou->Serialize(ar);
-    // The arc case's edit lines of files before 420 are converted by the calculation library when
-    // it reads them; the impounded-water object's link to its arc case is not stored in the file.
+    // The impounded-water object's link to its arc case is not stored in the file.
     if (v >= kTansuiLinkFirst && v < kTansuiLinkEnd)
         c.pTansuiArc->m_pArcCase = c.pArcCase.get();
     c.pTaisakukou->BindDocument(c.pCase.get(), site.pConditionList.get());

@@ -7,6 +7,8 @@
 #include "Case.h"
 #include "CaseReplacementDlg.h"
 #include "ChildFrm.h"
+#include "DVKwinApp.h"
+#include "SystemDataFolder.h"
 #include "ConditionList.h"
 #include "DVKwinDoc.h"
 #include "MainFrm.h"
@@ -479,6 +481,27 @@ TEST_F(SiteCommandsTest, RecentFilesComeFromTheStoredList) {
     site->OnRecentFile(0);
     EXPECT_EQ(g_strFilePath, a);
     EXPECT_EQ(Names().size(), 3);
+}
+
+// The program started with the sample site (what ./run does without a file) shows its cases as tabs.
+TEST(SiteProgram, StartsWithTheSampleSiteAsTabs) {
+    QTemporaryDir dir;
+    SystemDataFolder::SetFolders(dir.filePath(QStringLiteral("program/SystemData")),
+                                 dir.filePath(QStringLiteral("config/SystemData")));
+    CMessageBoxRecorder recorder;
+    {
+        CDVKwinApp app;
+        ASSERT_TRUE(app.InitInstance({QStringLiteral("Kalvex7"), kSample, QStringLiteral("-hide")}));
+        std::vector<CDVKwinDoc*> docs;
+        app.GetMainFrame()->GetDocList(&docs, 1);
+        ASSERT_EQ(docs.size(), 3u);
+        EXPECT_EQ(docs[2]->GetTitle(), QStringLiteral("ケース2"));
+        EXPECT_EQ(app.GetMainFrame()->GetMdiArea()->subWindowList().size(), 3);
+        EXPECT_EQ(g_strFilePath, kSample);
+        app.ExitInstance();
+    }
+    SystemDataFolder::SetFolders(QString(), QString());
+    g_strFilePath.clear();
 }
 
 } // namespace
