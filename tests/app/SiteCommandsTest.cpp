@@ -18,6 +18,7 @@
 #include "Profile.h"
 #include "RepeatList.h"
 #include "Shapes.h"
+#include "StratumProp.h"
 #include "SpreadSheet7.h"
 #include "resource.h"
 
@@ -142,7 +143,21 @@ TEST_F(SiteCommandsTest, SampleSiteOpensWithItsCasesAsTabs) {
     EXPECT_EQ(site->GetRecentFileList().value(0), kSample);
     for (CDVKwinDoc* d : Docs())
         EXPECT_EQ(d->GetCase()->GetConditionList(), g_pConditionList);
-    EXPECT_EQ(g_pConditionList->GetStratumPropSize(), 3);
+    // The three soils of the section, each in its own stratum; the second case adds water and a load.
+    ASSERT_EQ(g_pConditionList->GetStratumPropSize(), 3);
+    const std::pair<CDPoint, double> soils[] = {{CDPoint(62.0, 33.0), 38.0}, {CDPoint(58.0, 27.5), 23.0},
+                                                {CDPoint(60.0, 22.0), 20.0}};
+    for (const auto& [inner, phi] : soils) {
+        const CSpStratum* st = g_pConditionList->GetPointedStratum(0, inner);
+        ASSERT_TRUE(st);
+        const CStratumProp* prop = g_pConditionList->GetStratumProp(st->GetPropID());
+        ASSERT_TRUE(prop);
+        EXPECT_DOUBLE_EQ(prop->m_dFai, phi);
+    }
+    const CCase* second = Docs()[2]->GetCase();
+    EXPECT_TRUE(second->GetActiveShape(SHAPE_WATERLEVEL));
+    EXPECT_EQ(second->GetActiveKajuCount(), 1);
+    EXPECT_FALSE(Docs()[1]->GetCase()->GetActiveShape(SHAPE_WATERLEVEL));
 }
 
 TEST_F(SiteCommandsTest, ClosingACaseWindowDeletesTheCaseButNeverTheInputCase) {
