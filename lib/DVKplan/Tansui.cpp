@@ -3,6 +3,7 @@
 #include "PlanArchive.h"
 
 #include "Case.h"
+#include "SliceList.h"
 
 using namespace PlanArchive;
 
@@ -154,6 +155,13 @@ void CTansuiData::AddTansui(BOOL falling, std::unique_ptr<CTansui> level) {
 void CTansuiData::ClearTansui() {
     m_aArrayUp.clear();
     m_aArrayDown.clear();
+}
+
+int CTansuiData::CreatePeculiarData(BOOL, CSliceList* list, const CCalcSection& section,
+                                    const CCalcSlipSurface& slip, const CCalcParams& params) const {
+    if (!list)
+        return 8;
+    return list->SetSliceArray(section, slip, params);
 }
 
 int CTansuiData::GetResultCase(int index, CCase* toFill, BOOL falling) const {

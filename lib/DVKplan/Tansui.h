@@ -20,7 +20,10 @@ class CArcCase;
 class CCase;
 class CCmdTarget;
 class CConditionList;
+class CCalcSection;
+class CCalcSlipSurface;
 class CSliceList;
+struct CCalcParams;
 class QPainter;
 class ViewInf;
 
@@ -141,6 +144,12 @@ public:
     CTansui* GetTansuiDown(int i) const;
     void AddTansui(BOOL falling, std::unique_ptr<CTansui> level);
     void ClearTansui();
+
+    // Fills the list with the slices of the rising (falling = FALSE) or falling state of a case,
+    // given as the calculation section, slip surface and parameters made from it. Until the drawdown
+    // states exist both are the plain slices of the case. Returns the slicer's code (0: made).
+    int CreatePeculiarData(BOOL falling, CSliceList* list, const CCalcSection& section,
+                           const CCalcSlipSurface& slip, const CCalcParams& params) const;
 
     // Fills toFill with the data's case at result row `index` of the rising or falling list: its
     // water level, direction (1 rising, 2 falling) and results. 0 when the row or the case is missing.
