@@ -56,7 +56,9 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent), m_strip(DrawAboutStrip(
 
 CAboutDlg::~CAboutDlg() = default;
 
-int CAboutDlg::DoModal() { return exec() == Accepted ? 1 : 2; }
+int CAboutDlg::DoModal() {
+    return exec() == Accepted ? 1 : 2;
+}
 
 void CAboutDlg::OnTimer() {
     m_nFrame = m_nFrame >= kAboutFrameCount - 1 ? 0 : m_nFrame + 1;
@@ -72,9 +74,13 @@ void CAboutDlg::ShowFrame() {
     m_pPicture->setPixmap(framed);
 }
 
-QString CAboutDlg::GetReadmePath() { return SystemDataFolder::GetProgramFolder() + QStringLiteral("/readme.txt"); }
+QString CAboutDlg::GetReadmePath() {
+    return SystemDataFolder::GetProgramFolder() + QStringLiteral("/readme.txt");
+}
 
-void CAboutDlg::OnReadme() { QDesktopServices::openUrl(QUrl::fromLocalFile(GetReadmePath())); }
+void CAboutDlg::OnReadme() {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(GetReadmePath()));
+}
 
 void CAboutDlg::done(int result) {
     m_pTimer->stop();

@@ -83,4 +83,6 @@ bool StartAnchorProgram(const QStringList& arguments) {
     return true;
 }
 
-bool IsAnchorProgramRunning() { return g_pAnchorProcess && g_pAnchorProcess->state() != QProcess::NotRunning; }
+bool IsAnchorProgramRunning() {
+    return g_pAnchorProcess && g_pAnchorProcess->state() != QProcess::NotRunning;
+}

@@ -22,7 +22,9 @@ QStringList RecentFileKeyNames() {
     return names;
 }
 
-void SetSiteModified(bool bModified) { g_bModified = bModified; }
+void SetSiteModified(bool bModified) {
+    g_bModified = bModified;
+}
 
 void CreateSiteGlobals() {
     DeleteSiteGlobals();

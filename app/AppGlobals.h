@@ -13,9 +13,9 @@ class CRepeatList;
 
 // The site's model objects. The condition list and the geology table are defined by the data-model
 // library; the repeated-arc settings and the check-list answers here.
-extern CConditionList* g_pConditionList;         // shapes and conditions of the site
-extern CRepeatList* g_pRepeatList;               // repeated-arc settings and results
-extern CGeologyArray* g_pGeologyArray;           // reference geology table (own storage)
+extern CConditionList* g_pConditionList;                 // shapes and conditions of the site
+extern CRepeatList* g_pRepeatList;                       // repeated-arc settings and results
+extern CGeologyArray* g_pGeologyArray;                   // reference geology table (own storage)
 extern CMoridokouCheckDataSet* g_pMoridokouCheckDataSet; // answers of the embankment check list
 
 // Creates the model objects of a new program run in their order (the condition list of a new site,
@@ -25,10 +25,10 @@ void CreateSiteGlobals();
 // Frees them in their order; the geology table writes its data first. The pointers become null.
 void DeleteSiteGlobals();
 
-extern bool g_bModified;          // the one modified flag of the whole site
-extern int g_nDocVersion;         // version of the site file being read or written
-extern QString g_strFilePath;     // full path of the current site file; empty while untitled
-extern int g_bOpenFromPath;       // 1: the open command takes g_strFilePath without asking
+extern bool g_bModified;      // the one modified flag of the whole site
+extern int g_nDocVersion;     // version of the site file being read or written
+extern QString g_strFilePath; // full path of the current site file; empty while untitled
+extern int g_bOpenFromPath;   // 1: the open command takes g_strFilePath without asking
 
 // Written and checked at the head of every site file.
 extern const char* const g_szSiteMagic;

@@ -4,7 +4,9 @@
 
 #include <cmath>
 
-QString GetProductName() { return QStringLiteral("Merolith"); }
+QString GetProductName() {
+    return QStringLiteral("Merolith");
+}
 
 QString GetVersionText(int digits) {
     switch (digits) {
@@ -22,6 +24,10 @@ QStringList GetOptionNameList() {
             QStringLiteral("アンカー照査")};
 }
 
-QString GetOptionNames() { return GetOptionNameList().join(QStringLiteral(", ")); }
+QString GetOptionNames() {
+    return GetOptionNameList().join(QStringLiteral(", "));
+}
 
-QString GetAppName() { return GetProductName() + QStringLiteral(" Version") + GetVersionText(0); }
+QString GetAppName() {
+    return GetProductName() + QStringLiteral(" Version") + GetVersionText(0);
+}

@@ -13,12 +13,18 @@ namespace {
 const QString kRoot = QStringLiteral("Merolith_SYSTEM");
 const QString kProperty = QStringLiteral("APP_PROPERTY");
 
-QString BoolText(int value) { return value ? QStringLiteral("TRUE") : QStringLiteral("FALSE"); }
+QString BoolText(int value) {
+    return value ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+}
 // Only the exact text "FALSE" means false.
-int TextBool(const QString& text) { return text == QLatin1String("FALSE") ? 0 : 1; }
+int TextBool(const QString& text) {
+    return text == QLatin1String("FALSE") ? 0 : 1;
+}
 } // namespace
 
-CAppSystemData::CAppSystemData() { SetDefault(); }
+CAppSystemData::CAppSystemData() {
+    SetDefault();
+}
 
 void CAppSystemData::SetDefault() {
     m_dGanmaW = 10.0;

@@ -30,12 +30,12 @@ public:
     // Writes the whole file (empty path: the record's own), replacing it in one step.
     BOOL Save(const QString& path = {}) const;
 
-    double m_dGanmaW;   // unit weight of water γw
-    int m_bNU0;         // 1: N − U < 0 taken as 0 in the Fellenius methods
-    int m_bFitWtoG;     // 1: a raised water level is fitted to the topography
-    int m_bHMax;        // 1: h of C = h/10 is the greatest layer thickness, 0 the mean
-    double m_dGalUnit;  // gal value of the seismic coefficient 1.0
-    int m_bKyMinusTo0;  // 1: a yield seismic coefficient Ky < 0 is taken as 0
+    double m_dGanmaW;  // unit weight of water γw
+    int m_bNU0;        // 1: N − U < 0 taken as 0 in the Fellenius methods
+    int m_bFitWtoG;    // 1: a raised water level is fitted to the topography
+    int m_bHMax;       // 1: h of C = h/10 is the greatest layer thickness, 0 the mean
+    double m_dGalUnit; // gal value of the seismic coefficient 1.0
+    int m_bKyMinusTo0; // 1: a yield seismic coefficient Ky < 0 is taken as 0
     QString m_strLastData;
     QString m_strLastImport;
     QString m_strLastExport;

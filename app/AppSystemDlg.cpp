@@ -101,7 +101,9 @@ CAppSystemDlg::CAppSystemDlg(CAppSystemData* pData, QWidget* parent) : QDialog(p
     OnInitDialog();
 }
 
-int CAppSystemDlg::DoModal() { return exec() == Accepted ? IDOK : IDCANCEL; }
+int CAppSystemDlg::DoModal() {
+    return exec() == Accepted ? IDOK : IDCANCEL;
+}
 
 void CAppSystemDlg::OnInitDialog() {
     m_backup = *m_pData;
@@ -121,7 +123,8 @@ void CAppSystemDlg::OnInitDialog() {
 }
 
 void CAppSystemDlg::ShowRecord() {
-    m_pEditGanmaW->setText(m_pData->m_dGanmaW >= 0.0 ? QString::asprintf("%.3f", m_pData->m_dGanmaW) : QString());
+    m_pEditGanmaW->setText(m_pData->m_dGanmaW >= 0.0 ? QString::asprintf("%.3f", m_pData->m_dGanmaW)
+                                                     : QString());
     (m_pData->m_bNU0 ? m_pRadioNU0Zero : m_pRadioNU0Keep)->setChecked(true);
     (m_pData->m_bFitWtoG ? m_pRadioFitToG : m_pRadioFitKeep)->setChecked(true);
     (m_pData->m_bHMax ? m_pRadioHMax : m_pRadioHMean)->setChecked(true);
@@ -163,7 +166,9 @@ bool CAppSystemDlg::OnOK() {
     return true;
 }
 
-void CAppSystemDlg::OnCancel() { *m_pData = m_backup; }
+void CAppSystemDlg::OnCancel() {
+    *m_pData = m_backup;
+}
 
 void CAppSystemDlg::done(int result) {
     if (result != Accepted)

@@ -26,8 +26,8 @@ public:
 
     // The dialog's steps, callable without exec().
     void OnInitDialog();
-    void OnDefault();  // "初期状態に戻す"
-    bool OnOK();       // false: a message was shown and the dialog stays
+    void OnDefault(); // "初期状態に戻す"
+    bool OnOK();      // false: a message was shown and the dialog stays
     void OnCancel();
 
     // The gal values of the list, in their order.

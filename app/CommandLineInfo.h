@@ -31,8 +31,8 @@ class CMyCommandLineInfo : public CCommandLineInfo {
 public:
     void ParseParam(const QString& param, BOOL bFlag, BOOL bLast) override;
 
-    int m_nRunMode = 0;  // 0 normal, 1 simplified, 2 XML batch, 3 reservoir batch
-    int m_bHide = 0;     // 1: no window and no splash
+    int m_nRunMode = 0;    // 0 normal, 1 simplified, 2 XML batch, 3 reservoir batch
+    int m_bHide = 0;       // 1: no window and no splash
     QString m_strModeFile; // the file of the run mode
 };
 

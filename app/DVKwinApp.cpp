@@ -32,7 +32,9 @@ namespace {
 CDVKwinApp* g_pTheApp = nullptr;
 } // namespace
 
-CDVKwinApp* AfxGetApp() { return g_pTheApp; }
+CDVKwinApp* AfxGetApp() {
+    return g_pTheApp;
+}
 
 CDVKwinApp::CDVKwinApp() {
     g_pTheApp = this;
@@ -87,16 +89,15 @@ BOOL CDVKwinApp::InitInstance(const QStringList& arguments) {
     m_pMainFrame = std::move(frame);
     CreateSiteCommands();
 
-    // 11. A file named on the command line must be readable.
+    // 11. The shell command: without a file the new-case command makes the input case of a new
+    // site; a file named on the command line must be readable.
     if (m_cmdInfo.m_nShellCommand == CCommandLineInfo::FileOpen) {
         QFile file(m_cmdInfo.m_strFileName);
         if (!file.open(QIODevice::ReadOnly))
             return FALSE;
-    }
-
-    // 11. The shell command: a new site with its input case, unless a file was named.
-    if (m_cmdInfo.m_nShellCommand == CCommandLineInfo::FileNew)
+    } else {
         OnCmdMsg(ID_FILE_NEW, nullptr);
+    }
 
     // 12. The main window.
     if (!m_cmdInfo.m_bHide)
@@ -117,12 +118,13 @@ BOOL CDVKwinApp::InitInstance(const QStringList& arguments) {
         g_bOpenFromPath = 1;
         OnCmdMsg(ID_FILE_OPEN_SITE, nullptr);
         g_bOpenFromPath = 0;
-        return TRUE;
     }
     return TRUE;
 }
 
-QWidget* CDVKwinApp::GetMainWnd() const { return m_pMainFrame.get(); }
+QWidget* CDVKwinApp::GetMainWnd() const {
+    return m_pMainFrame.get();
+}
 
 void CDVKwinApp::CreateSiteCommands() {
     m_pSiteCommands = std::make_unique<CSiteCommands>(m_pMainFrame.get());
@@ -193,7 +195,8 @@ int CDVKwinApp::ExitInstance() {
 }
 
 int CDVKwinApp::ReadHanSettei() {
-    const QString missing = QStringLiteral("のり面工の設定ファイル dvkHan.sti が見つかりませんでした。\n初期設定値を使用します。");
+    const QString missing = QStringLiteral(
+        "のり面工の設定ファイル dvkHan.sti が見つかりませんでした。\n初期設定値を使用します。");
     QFile file(SystemDataFolder::FindFile(HanSetteiFileName()));
     if (!file.open(QIODevice::ReadOnly)) {
         AfxMessageBox(missing);
@@ -241,10 +244,12 @@ void CDVKwinApp::ApplyUnitChange(int bSIBefore) {
     }
     const QString coef = CUnitFilter::DblToStr(CUnitFilter::GetCoefValue());
     const QString question =
-        bSI ? QStringLiteral("換算係数 %1 によって (tf)から (N)に値を換算します。\n※この操作のあと再び(tf)に戻しても\n"
-                             "　元の値を完全には復元できない可能性があります。\n\nよろしいですか？")
-            : QStringLiteral("換算係数 %1 によって (N)から (tf)に値を換算します。\n※この操作のあと再び(N)に戻しても\n"
-                             "　元の値を完全には復元できない可能性があります。\n\nよろしいですか？");
+        bSI ? QStringLiteral(
+                  "換算係数 %1 によって (tf)から (N)に値を換算します。\n※この操作のあと再び(tf)に戻しても\n"
+                  "　元の値を完全には復元できない可能性があります。\n\nよろしいですか？")
+            : QStringLiteral(
+                  "換算係数 %1 によって (N)から (tf)に値を換算します。\n※この操作のあと再び(N)に戻しても\n"
+                  "　元の値を完全には復元できない可能性があります。\n\nよろしいですか？");
     if (AfxMessageBox(question.arg(coef), MB_OKCANCEL) == IDOK) {
         ConvertUnitSystem(bSI);
         SetSiteModified(true);
@@ -264,9 +269,13 @@ void CDVKwinApp::OnNewSiteConditions() {
         m_systemData.Save();
 }
 
-QString CDVKwinApp::GetManualPath() { return SystemDataFolder::FindFile(QStringLiteral("manual.pdf")); }
+QString CDVKwinApp::GetManualPath() {
+    return SystemDataFolder::FindFile(QStringLiteral("manual.pdf"));
+}
 
-void CDVKwinApp::OnManual() { QDesktopServices::openUrl(QUrl::fromLocalFile(GetManualPath())); }
+void CDVKwinApp::OnManual() {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(GetManualPath()));
+}
 
 bool CDVKwinApp::eventFilter(QObject* watched, QEvent* event) {
     if (CSplashWnd::FilterAppMessage(event))

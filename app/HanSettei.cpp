@@ -36,7 +36,9 @@ void CDataJuuryo::Serialize(CArchive& ar) {
         ar >> m_strName >> m_dTf >> m_dKN;
 }
 
-CHanSettei::CHanSettei() { SetDefault(); }
+CHanSettei::CHanSettei() {
+    SetDefault();
+}
 
 void CHanSettei::SetDefault() {
     SetDefaultSections();

@@ -44,16 +44,22 @@ CSetAnchorConditionDlg::CSetAnchorConditionDlg(QWidget* parent) : QDialog(parent
     OnInitDialog();
 }
 
-int CSetAnchorConditionDlg::DoModal() { return exec() == Accepted ? 1 : 2; }
+int CSetAnchorConditionDlg::DoModal() {
+    return exec() == Accepted ? 1 : 2;
+}
 
-void CSetAnchorConditionDlg::OnInitDialog() { m_pPath->setText(_GetRegistratedPeltroPath()); }
+void CSetAnchorConditionDlg::OnInitDialog() {
+    m_pPath->setText(_GetRegistratedPeltroPath());
+}
 
-QString CSetAnchorConditionDlg::GetShownPath() const { return m_pPath->text(); }
+QString CSetAnchorConditionDlg::GetShownPath() const {
+    return m_pPath->text();
+}
 
 void CSetAnchorConditionDlg::OnSelect() {
-    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("PELTRO プログラムのリンク先を指定"),
-                                                      GetShownPath(),
-                                                      QStringLiteral("PELTRO Program (Peltro*);;All Files (*)"));
+    const QString path = QFileDialog::getOpenFileName(
+        this, QStringLiteral("PELTRO プログラムのリンク先を指定"), GetShownPath(),
+        QStringLiteral("PELTRO Program (Peltro*);;All Files (*)"));
     if (!path.isEmpty())
         ApplyChosenPath(path);
 }

@@ -17,10 +17,10 @@ public:
 
     // The dialog's steps, callable without exec().
     void OnInitDialog();
-    void OnSelect();                             // "選択": asks for the file, then ApplyChosenPath
-    void ApplyChosenPath(const QString& path);   // the checks of a chosen program
-    void OnUnlink();                             // "リンク解除"
-    bool OnOK();                                 // false: the program runs, the dialog stays
+    void OnSelect();                           // "選択": asks for the file, then ApplyChosenPath
+    void ApplyChosenPath(const QString& path); // the checks of a chosen program
+    void OnUnlink();                           // "リンク解除"
+    bool OnOK();                               // false: the program runs, the dialog stays
 
     QString GetShownPath() const;
 

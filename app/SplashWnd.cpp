@@ -19,9 +19,13 @@ CSplashWnd::CSplashWnd(QWidget* parent)
     setFixedSize(m_bitmap.size());
 }
 
-void CSplashWnd::EnableSplash(BOOL bEnable) { g_bSplashEnabled = bEnable; }
+void CSplashWnd::EnableSplash(BOOL bEnable) {
+    g_bSplashEnabled = bEnable;
+}
 
-CSplashWnd* CSplashWnd::GetSplash() { return g_pSplashWnd.data(); }
+CSplashWnd* CSplashWnd::GetSplash() {
+    return g_pSplashWnd.data();
+}
 
 void CSplashWnd::ShowSplash(QWidget* parent) {
     if (!g_bSplashEnabled || g_pSplashWnd)

@@ -12,7 +12,9 @@ const QString kFolderName = QStringLiteral("SystemData");
 
 namespace SystemDataFolder {
 
-QString GetProgramFolder() { return GetAppPathFolder(); }
+QString GetProgramFolder() {
+    return GetAppPathFolder();
+}
 
 QString GetShippedFolder() {
     if (!g_strShippedOverride.isEmpty())
@@ -26,9 +28,13 @@ QString GetUserFolder() {
     return GetUserDataFolder() + QLatin1Char('/') + kFolderName;
 }
 
-QString GetUserFile(const QString& name) { return GetUserFolder() + QLatin1Char('/') + name; }
+QString GetUserFile(const QString& name) {
+    return GetUserFolder() + QLatin1Char('/') + name;
+}
 
-QString GetShippedFile(const QString& name) { return GetShippedFolder() + QLatin1Char('/') + name; }
+QString GetShippedFile(const QString& name) {
+    return GetShippedFolder() + QLatin1Char('/') + name;
+}
 
 QString FindFile(const QString& name) {
     const QString user = GetUserFile(name);

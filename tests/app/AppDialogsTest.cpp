@@ -122,8 +122,8 @@ TEST(SplashWnd, ShownOnlyWhenEnabledAndHiddenByAPress) {
     QMouseEvent back(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::BackButton, Qt::BackButton,
                      Qt::NoModifier);
     EXPECT_EQ(CSplashWnd::FilterAppMessage(&back), FALSE);
-    QMouseEvent right(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::RightButton, Qt::RightButton,
-                      Qt::NoModifier);
+    QMouseEvent right(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::RightButton,
+                      Qt::RightButton, Qt::NoModifier);
     EXPECT_EQ(CSplashWnd::FilterAppMessage(&right), TRUE);
     EXPECT_EQ(CSplashWnd::GetSplash(), nullptr);
     EXPECT_EQ(CSplashWnd::FilterAppMessage(&key), FALSE);

@@ -27,7 +27,8 @@ namespace {
 
 const QString kHanMissing =
     QStringLiteral("のり面工の設定ファイル dvkHan.sti が見つかりませんでした。\n初期設定値を使用します。");
-const QString kBadFormat = QStringLiteral("ファイル形式が正しくありません。このファイルは読み込めませんでした。");
+const QString kBadFormat =
+    QStringLiteral("ファイル形式が正しくありません。このファイルは読み込めませんでした。");
 
 class AppStartup : public ::testing::Test {
 protected:
@@ -37,7 +38,9 @@ protected:
     }
     void TearDown() override { SystemDataFolder::SetFolders(QString(), QString()); }
 
-    QString UserFile(const QString& name) const { return m_dir.filePath(QStringLiteral("config/SystemData/") + name); }
+    QString UserFile(const QString& name) const {
+        return m_dir.filePath(QStringLiteral("config/SystemData/") + name);
+    }
     QString ShippedFile(const QString& name) const {
         return m_dir.filePath(QStringLiteral("program/SystemData/") + name);
     }
@@ -122,8 +125,10 @@ TEST_F(AppStartup, DamagedFilesStartWithFactoryValues) {
         QByteArray pxm;
     };
     const Case cases[] = {
-        {"short han, cut pxm", good.left(good.size() / 2), "<?xml version=\"1.0\"?><Merolith_SYSTEM><APP_PROPERTY><GAMMA_W>9"},
-        {"foreign han, foreign pxm", QByteArray(1, 3) + "abc" + good.mid(55), "<?xml version=\"1.0\"?><X><GAMMA_W>9</GAMMA_W></X>"},
+        {"short han, cut pxm", good.left(good.size() / 2),
+         "<?xml version=\"1.0\"?><Merolith_SYSTEM><APP_PROPERTY><GAMMA_W>9"},
+        {"foreign han, foreign pxm", QByteArray(1, 3) + "abc" + good.mid(55),
+         "<?xml version=\"1.0\"?><X><GAMMA_W>9</GAMMA_W></X>"},
         {"empty han, empty pxm", QByteArray(), QByteArray()},
         {"huge length han, binary pxm", QByteArray("\xff\xff\xff\xff\xff\x7f", 6), QByteArray("\0\1\2", 3)},
     };
@@ -155,7 +160,8 @@ TEST_F(AppStartup, ShippedCopiesAreTheDefaultsAndStayUntouched) {
     CDVKwinApp writer;
     writer.m_hanSettei.m_aJuuryo[0][9].Set(QStringLiteral("出荷"), 1, 10);
     ASSERT_TRUE(writer.WriteHanSettei());
-    ASSERT_TRUE(QFile::rename(UserFile(QStringLiteral("dvkHan.sti")), ShippedFile(QStringLiteral("dvkHan.sti"))));
+    ASSERT_TRUE(
+        QFile::rename(UserFile(QStringLiteral("dvkHan.sti")), ShippedFile(QStringLiteral("dvkHan.sti"))));
     const QByteArray shippedHan = Read(ShippedFile(QStringLiteral("dvkHan.sti")));
 
     CMessageBoxRecorder rec;
@@ -213,7 +219,8 @@ TEST_F(AppStartup, RunModesAndTheFileOfTheCommandLine) {
     Write(xml, "<x/>");
     {
         CDVKwinApp app;
-        EXPECT_TRUE(Run({QStringLiteral("-simple"), QStringLiteral("-hide"), QStringLiteral("-HIDE")}, app) == FALSE);
+        EXPECT_TRUE(Run({QStringLiteral("-simple"), QStringLiteral("-hide"), QStringLiteral("-HIDE")}, app) ==
+                    FALSE);
         EXPECT_EQ(app.m_nRunMode, 1);
         EXPECT_TRUE(app.IsSimpleMode());
         app.ExitInstance();
@@ -235,19 +242,27 @@ TEST_F(AppStartup, RunModesAndTheFileOfTheCommandLine) {
         app.ExitInstance();
     }
     {
-        // A site file in the normal mode is opened by the open command with its path.
-        CDVKwinApp app;
-        QString seen;
-        int fromPath = -1;
-        app.SetCommandHandler(ID_FILE_OPEN_SITE, [&] {
-            seen = g_strFilePath;
-            fromPath = g_bOpenFromPath;
-        });
-        EXPECT_TRUE(Run({xml, QStringLiteral("-hide")}, app));
-        EXPECT_EQ(seen, xml);
-        EXPECT_EQ(fromPath, 1);
-        EXPECT_EQ(g_bOpenFromPath, 0);
-        app.ExitInstance();
+        // A site file in the normal mode is opened by the open command with its path; without a
+        // file the new-case command runs instead.
+        for (bool withFile : {true, false}) {
+            CDVKwinApp app;
+            QString seen;
+            int fromPath = -1;
+            int newCase = 0;
+            app.SetCommandHandler(ID_FILE_OPEN_SITE, [&] {
+                seen = g_strFilePath;
+                fromPath = g_bOpenFromPath;
+            });
+            app.SetCommandHandler(ID_FILE_NEW, [&] { ++newCase; });
+            EXPECT_TRUE(Run(withFile ? QStringList{xml, QStringLiteral("-hide")}
+                                     : QStringList{QStringLiteral("-hide")},
+                            app));
+            EXPECT_EQ(seen, withFile ? xml : QString());
+            EXPECT_EQ(fromPath, withFile ? 1 : -1);
+            EXPECT_EQ(newCase, withFile ? 0 : 1);
+            EXPECT_EQ(g_bOpenFromPath, 0);
+            app.ExitInstance();
+        }
     }
 }
 

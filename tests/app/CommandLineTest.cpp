@@ -15,7 +15,9 @@ struct CommandLineCase {
     const char* fileName; // the file the framework opens ("" none)
 };
 
-void PrintTo(const CommandLineCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CommandLineCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CommandLineTable : public ::testing::TestWithParam<CommandLineCase> {};
 
@@ -43,8 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"simple", {"-simple", "a.xml"}, 1, 0, "a.xml", "a.xml"},
         CommandLineCase{"SIMPLE", {"-SIMPLE"}, 1, 0, "", ""},
         CommandLineCase{"tsa", {"-tsa", "p.csv"}, 3, 0, "p.csv", "p.csv"},
-        CommandLineCase{"TSA", {"/TSA"}, 3, 0, "", ""},
-        CommandLineCase{"hide", {"-hide"}, 0, 1, "", ""},
+        CommandLineCase{"TSA", {"/TSA"}, 3, 0, "", ""}, CommandLineCase{"hide", {"-hide"}, 0, 1, "", ""},
         CommandLineCase{"HIDE", {"/HIDE"}, 0, 1, "", ""},
         CommandLineCase{"hide first", {"-hide", "-gis", "a.xml"}, 2, 1, "a.xml", "a.xml"},
         CommandLineCase{"hide between", {"-gis", "-hide", "a.xml"}, 2, 1, "a.xml", "a.xml"},

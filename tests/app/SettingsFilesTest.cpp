@@ -41,10 +41,21 @@ TEST(AppSystemData, MissingFileIsWrittenWithDefaultsInTheFixedOrder) {
     ExpectDefaults(data);
     const QString xml = QString::fromUtf8(ReadAll(data.GetPath()));
     ASSERT_FALSE(xml.isEmpty());
-    const char* order[] = {"<Merolith_SYSTEM>", "<APP_PROPERTY>", "<FILE_VER>1</FILE_VER>", "<FILE_COMMENT",
-                           "<GAMMA_W>10.000</GAMMA_W>", "<NU0>TRUE</NU0>", "<FITWTOG>TRUE</FITWTOG>",
-                           "<HMAX>FALSE</HMAX>", "<UNIT_GAL>980.000</UNIT_GAL>", "<KYMINUSTO0>TRUE</KYMINUSTO0>",
-                           "<LASTDATA", "<LASTIMPORT", "<LASTEXPORT", "<LASTWORK", "<DEFAULTCAD"};
+    const char* order[] = {"<Merolith_SYSTEM>",
+                           "<APP_PROPERTY>",
+                           "<FILE_VER>1</FILE_VER>",
+                           "<FILE_COMMENT",
+                           "<GAMMA_W>10.000</GAMMA_W>",
+                           "<NU0>TRUE</NU0>",
+                           "<FITWTOG>TRUE</FITWTOG>",
+                           "<HMAX>FALSE</HMAX>",
+                           "<UNIT_GAL>980.000</UNIT_GAL>",
+                           "<KYMINUSTO0>TRUE</KYMINUSTO0>",
+                           "<LASTDATA",
+                           "<LASTIMPORT",
+                           "<LASTEXPORT",
+                           "<LASTWORK",
+                           "<DEFAULTCAD"};
     qsizetype at = 0;
     for (const char* tag : order) {
         const qsizetype found = xml.indexOf(QString::fromUtf8(tag), at);
@@ -227,8 +238,8 @@ TEST(HanSettei, ForeignOrShortFileLeavesTheValuesAsTheyWere) {
     {
         CMessageBoxRecorder rec;
         EXPECT_EQ(LoadHan(read, foreign), FALSE);
-        EXPECT_EQ(rec.Texts(),
-                  QStringList{QStringLiteral("ファイル形式が正しくありません。このファイルは読み込めませんでした。")});
+        EXPECT_EQ(rec.Texts(), QStringList{QStringLiteral(
+                                   "ファイル形式が正しくありません。このファイルは読み込めませんでした。")});
     }
     ExpectSame(read, CHanSettei());
 

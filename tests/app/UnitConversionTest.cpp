@@ -32,7 +32,8 @@ struct Value {
 class UnitConversion : public ::testing::Test {
 protected:
     void SetUp() override {
-        SystemDataFolder::SetFolders(m_dir.filePath(QStringLiteral("program")), m_dir.filePath(QStringLiteral("user")));
+        SystemDataFolder::SetFolders(m_dir.filePath(QStringLiteral("program")),
+                                     m_dir.filePath(QStringLiteral("user")));
         CUnitFilter::EnableSIUnit(1);
         CUnitFilter::SetCoefDigit(5); // 9.80665
         ASSERT_TRUE(m_app.InitInstance({QStringLiteral("Kalvex7"), QStringLiteral("-hide")}));
@@ -153,9 +154,11 @@ TEST_F(UnitConversion, UnitCommandAsksBeforeConvertingAndCancelKeepsTheSystem) {
     m_rec.QueueAnswer(IDCANCEL);
     m_app.ApplyUnitChange(1);
     ASSERT_EQ(m_rec.Texts().size(), 1);
-    EXPECT_EQ(m_rec.Texts().first(),
-              QStringLiteral("換算係数 9.80665 によって (N)から (tf)に値を換算します。\n※この操作のあと再び(N)に戻しても\n"
-                             "　元の値を完全には復元できない可能性があります。\n\nよろしいですか？"));
+    EXPECT_EQ(
+        m_rec.Texts().first(),
+        QStringLiteral(
+            "換算係数 9.80665 によって (N)から (tf)に値を換算します。\n※この操作のあと再び(N)に戻しても\n"
+            "　元の値を完全には復元できない可能性があります。\n\nよろしいですか？"));
     EXPECT_EQ(m_rec.Types().first() & MB_TYPEMASK, MB_OKCANCEL);
     EXPECT_EQ(CUnitFilter::IsEnableSIUnit(), 1);
     EXPECT_FALSE(g_bModified);
