@@ -142,6 +142,7 @@ void CDVKwinApp::CreateSiteCommands() {
     };
     hooks.applySystemDefaults = [this] { m_systemData.ApplyToLibrary(); };
     hooks.boringAtStartup = [] { return g_bBoringStartup != 0; };
+    hooks.convertUnitSystem = [this](int si) { ConvertUnitSystem(si); };
     CMainFrame::AppLink link;
     link.target = this;
     link.isSimpleMode = [this] { return IsSimpleMode() != 0; };

@@ -287,6 +287,12 @@ int CSiteCommands::OpenPath(const QString& path, bool bAddRecent) {
     m_strSitePath = path;
     SetTitle();
     SetSiteModified(false);
+    // The program works in SI units: a site saved in gravitational units is converted once it is
+    // open, and then differs from its file.
+    if (!CUnitFilter::IsEnableSIUnit() && m_hooks.convertUnitSystem) {
+        m_hooks.convertUnitSystem(1);
+        SetSiteModified(true);
+    }
     return 1;
 }
 
@@ -452,10 +458,8 @@ void CSiteCommands::ResetSite() {
         m_hooks.applySystemDefaults();
     SetSiteModified(false);
     // A new site is always in SI units.
-    if (!CUnitFilter::IsEnableSIUnit()) {
-        CUnitFilter::EnableSIUnit(1);
-        CCase::ConvertSiUnitStatic();
-    }
+    if (!CUnitFilter::IsEnableSIUnit() && m_hooks.convertUnitSystem)
+        m_hooks.convertUnitSystem(1);
     CUnitFilter::SetDefault();
     CSliceList::SetDefault();
     SetDocVersion(SiteFile::kCurrentVersion);

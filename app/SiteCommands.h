@@ -53,6 +53,8 @@ public:
         std::function<void()> applySystemDefaults;
         // Boring input opens with a new site.
         std::function<bool()> boringAtStartup;
+        // Converts the whole open site to SI (1) or gravitational (0) units.
+        std::function<void(int)> convertUnitSystem;
     };
 
     explicit CSiteCommands(CMainFrame* pFrame);

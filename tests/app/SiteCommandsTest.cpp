@@ -19,6 +19,7 @@
 #include "RepeatList.h"
 #include "Shapes.h"
 #include "StratumProp.h"
+#include "UnitFilter.h"
 #include "SpreadSheet7.h"
 #include "resource.h"
 
@@ -293,6 +294,23 @@ TEST_F(SiteCommandsTest, SavesOfEveryKind) {
     ASSERT_EQ(site->OpenSiteFile(0), 1);
     EXPECT_EQ(Names().size(), 3);
     EXPECT_EQ(g_nDocVersion, 104);
+}
+
+TEST_F(SiteCommandsTest, GravitationalSiteIsConvertedToSIWhenOpened) {
+    OpenSample();
+    const QString path = dir.filePath(QStringLiteral("tf.dw7"));
+    CUnitFilter::EnableSIUnit(0);
+    ASSERT_TRUE(SaveSiteFile(path, 452, site->CollectSource()));
+    CUnitFilter::EnableSIUnit(1);
+    std::vector<int> conversions;
+    site->GetHooks().convertUnitSystem = [&](int si) {
+        conversions.push_back(si);
+        CUnitFilter::EnableSIUnit(si);
+    };
+    dialogAnswer = path;
+    ASSERT_EQ(site->OpenSiteFile(0), 1);
+    EXPECT_EQ(conversions, std::vector<int>{1});
+    EXPECT_TRUE(g_bModified) << "the open site differs from its file";
 }
 
 TEST_F(SiteCommandsTest, NewCasesAndTheReorderWorkFile) {
