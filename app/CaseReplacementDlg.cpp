@@ -80,7 +80,8 @@ CCaseReplacementDlg::CCaseReplacementDlg(QWidget* parent) : QDialog(parent) {
 
     connect(m_pUp, &QPushButton::clicked, this, [this] { MoveUp(); });
     connect(m_pDown, &QPushButton::clicked, this, [this] { MoveDown(); });
-    connect(m_pUpper, &CSpreadSheet7::cellClicked, this, [this](long, long row) { SelectRow(static_cast<int>(row) - 1); });
+    connect(m_pUpper, &CSpreadSheet7::cellClicked, this,
+            [this](long, long row) { SelectRow(static_cast<int>(row) - 1); });
     connect(buttons, &QDialogButtonBox::accepted, this, [this] { OnOK(); });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     InstallEnterMovesFocus(this);
@@ -97,7 +98,8 @@ void CCaseReplacementDlg::SetData(const std::vector<CCase*>& cases, CConditionLi
     for (size_t i = 0; i < cases.size(); ++i) {
         m_aIndex.push_back(static_cast<int>(i));
         m_aName.push_back(cases[i]->GetCaseName());
-        m_aKind.push_back(cases[i]->IsRepeatCaseSetting() ? QStringLiteral("繰返し円弧") : QStringLiteral("指定すべり"));
+        m_aKind.push_back(cases[i]->IsRepeatCaseSetting() ? QStringLiteral("繰返し円弧")
+                                                          : QStringLiteral("指定すべり"));
         m_aCase.push_back(cases[i]);
     }
     m_bInit = false;
@@ -145,14 +147,17 @@ void CCaseReplacementDlg::UpdateSelection() {
     };
     m_pLower->SetText(2, 1, c->GetCaseName());
     m_pLower->SetText(2, 2, name(SHAPE_TOPOGRAPH, QString()));
-    m_pLower->SetText(2, 3, c->IsRepeatCaseSetting() ? QStringLiteral("(繰返し円弧)") : name(SHAPE_SLIDEFACE, QString()));
+    m_pLower->SetText(
+        2, 3, c->IsRepeatCaseSetting() ? QStringLiteral("(繰返し円弧)") : name(SHAPE_SLIDEFACE, QString()));
     m_pLower->SetText(2, 4, name(SHAPE_WATERLEVEL, QStringLiteral("(水位なし)")));
     const int loads = c->GetActiveKajuCount();
     m_pLower->SetText(2, 5, loads > 0 ? QStringLiteral("考慮(%1)").arg(loads) : QStringLiteral("なし"));
     m_pPreview->update();
 }
 
-bool CCaseReplacementDlg::CanMoveUp() const { return m_aIndex.size() >= 2 && m_nSel > 0; }
+bool CCaseReplacementDlg::CanMoveUp() const {
+    return m_aIndex.size() >= 2 && m_nSel > 0;
+}
 
 bool CCaseReplacementDlg::CanMoveDown() const {
     return m_aIndex.size() >= 2 && m_nSel < static_cast<int>(m_aIndex.size()) - 1;

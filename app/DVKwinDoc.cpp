@@ -29,14 +29,17 @@ CDVKwinDoc::~CDVKwinDoc() {
     }
 }
 
-void CDVKwinDoc::SetObjects(CCase* pCase, CArcCase* pArcCase, CTansuiArc* pTansuiArc, CTaisakukou* pTaisakukou) {
+void CDVKwinDoc::SetObjects(CCase* pCase, CArcCase* pArcCase, CTansuiArc* pTansuiArc,
+                            CTaisakukou* pTaisakukou) {
     m_pCase = pCase;
     m_pArcCase = pArcCase;
     m_pTansuiArc = pTansuiArc;
     m_pTaisakukou = pTaisakukou;
 }
 
-QString CDVKwinDoc::GetCaseName() const { return OwnsObjects() ? m_pCase->GetCaseName() : m_strCaseName; }
+QString CDVKwinDoc::GetCaseName() const {
+    return OwnsObjects() ? m_pCase->GetCaseName() : m_strCaseName;
+}
 
 void CDVKwinDoc::SetCaseName(const QString& name) {
     m_strCaseName = name;
@@ -58,13 +61,17 @@ void CDVKwinDoc::SetInputScreen(int bInput) {
             m_pCase->SetInActiveAll(kind);
 }
 
-bool CDVKwinDoc::IsInputScreen() const { return OwnsObjects() ? m_pCase->GetInputScreen() != 0 : m_bInputScreen; }
+bool CDVKwinDoc::IsInputScreen() const {
+    return OwnsObjects() ? m_pCase->GetInputScreen() != 0 : m_bInputScreen;
+}
 
 bool CDVKwinDoc::IsRepeatCaseSetting() const {
     return OwnsObjects() ? m_pCase->IsRepeatCaseSetting() != 0 : m_bRepeatCase;
 }
 
-bool CDVKwinDoc::IsUseTaisaku() const { return OwnsObjects() ? m_pTaisakukou->IsUseTaisaku() != 0 : m_bUseTaisaku; }
+bool CDVKwinDoc::IsUseTaisaku() const {
+    return OwnsObjects() ? m_pTaisakukou->IsUseTaisaku() != 0 : m_bUseTaisaku;
+}
 
 int CDVKwinDoc::GetTaisakuEditState() const {
     return OwnsObjects() ? m_pTaisakukou->State().m_nEditing : m_nTaisakuEdit;

@@ -56,7 +56,7 @@ CNewCaseDlg::CNewCaseDlg(QWidget* parent) : QDialog(parent) {
     m_pGrid->SetMaxCols(colCount);
     m_pGrid->SetMaxRows(0);
     const QString heads[] = {QStringLiteral("荷重名称"), QStringLiteral("選択欄"), QStringLiteral("分布"),
-                             QStringLiteral("集中"), QStringLiteral("常時"), QStringLiteral("地震時")};
+                             QStringLiteral("集中"),     QStringLiteral("常時"),   QStringLiteral("地震時")};
     for (int c = colName; c <= colCount; ++c)
         m_pGrid->SetText(c, 0, heads[c - 1]);
     layout->addWidget(m_pGrid);
@@ -131,7 +131,8 @@ void CNewCaseDlg::InitDialog() {
         for (size_t r = 0; r < m_aTopoIndex.size(); ++r)
             if (m_aTopoIndex[r] == topo)
                 m_pTopo->setCurrentRow(static_cast<int>(r));
-        m_pSlide->setCurrentRow(m_pSource->IsRepeatCaseSetting() ? 0 : m_pSource->GetActive(SHAPE_SLIDEFACE) + 1);
+        m_pSlide->setCurrentRow(m_pSource->IsRepeatCaseSetting() ? 0
+                                                                 : m_pSource->GetActive(SHAPE_SLIDEFACE) + 1);
         m_pWater->setCurrentRow(m_pSource->GetActive(SHAPE_WATERLEVEL) + 1);
     }
 
@@ -187,7 +188,9 @@ bool CNewCaseDlg::OnOK() {
     for (int i = 0; m_pCases && i < m_pCases->GetSize(); ++i) {
         const CCase* c = m_pCases->GetCase(i);
         if (c && c->GetCaseName() == name && (m_bCopy || c != m_pSource)) {
-            AfxMessageBox(QStringLiteral("”%1” はすでに使われています。\n違うケース名を入力してください").arg(name), MB_OK);
+            AfxMessageBox(
+                QStringLiteral("”%1” はすでに使われています。\n違うケース名を入力してください").arg(name),
+                MB_OK);
             return false;
         }
     }

@@ -25,7 +25,15 @@ public:
     enum { IDD = 248 };
     static constexpr int kMaxName = 40;
     // Load grid columns.
-    enum { colName = 1, colSelect, colDistributed, colConcentrated, colOrdinary, colSeismic, colCount = colSeismic };
+    enum {
+        colName = 1,
+        colSelect,
+        colDistributed,
+        colConcentrated,
+        colOrdinary,
+        colSeismic,
+        colCount = colSeismic
+    };
 
     explicit CNewCaseDlg(QWidget* parent = nullptr);
     ~CNewCaseDlg() override;

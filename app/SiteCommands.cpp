@@ -53,12 +53,15 @@ QString QtFilter(const QString& filter) {
     for (int i = 0; i + 1 < parts.size(); i += 2) {
         QString patterns = parts[i + 1];
         patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        out << QStringLiteral("%1 (%2)").arg(parts[i].section(QStringLiteral(" ("), 0, 0), patterns.simplified());
+        out << QStringLiteral("%1 (%2)").arg(parts[i].section(QStringLiteral(" ("), 0, 0),
+                                             patterns.simplified());
     }
     return out.join(QStringLiteral(";;"));
 }
 
-QString FolderOf(const QString& path) { return path.isEmpty() ? QString() : QFileInfo(path).absolutePath(); }
+QString FolderOf(const QString& path) {
+    return path.isEmpty() ? QString() : QFileInfo(path).absolutePath();
+}
 
 void SetDocVersion(int v) {
     g_nDocVersion = v;
@@ -73,13 +76,15 @@ CSiteCommands::CSiteCommands(CMainFrame* pFrame) : m_pFrame(pFrame) {
     SetCommandHandler(kFrameworkFileOpen, [this] { OnFileOpen(); });
     SetCommandHandler(ID_FILE_SAVE_SITE, [this] { OnFileSave(); });
     SetCommandHandler(ID_FILE_SAVE_AS_SITE, [this] { OnFileSaveAs(); });
-    const UINT oldIds[] = {ID_SAVE_OLD_V1, ID_SAVE_OLD_V2, ID_SAVE_OLD_V3, ID_SAVE_OLD_V4, ID_SAVE_OLD_V5, ID_SAVE_OLD_V6};
+    const UINT oldIds[] = {ID_SAVE_OLD_V1, ID_SAVE_OLD_V2, ID_SAVE_OLD_V3,
+                           ID_SAVE_OLD_V4, ID_SAVE_OLD_V5, ID_SAVE_OLD_V6};
     for (int n = 1; n <= 6; ++n)
         SetCommandHandler(oldIds[n - 1], [this, n] { SaveOldFormat(n); });
     SetCommandHandler(ID_NEW_SITE, [this] { NewSite(); });
     SetCommandHandler(ID_FILE_NEW, [this] { NewCase(); });
     SetCommandHandler(ID_NEW_CASE_COPY, [this] { NewCaseAsCopy(); });
-    SetCommandRangeHandler(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE10, [this](UINT id) { OnRecentFile(id - ID_FILE_MRU_FILE1); });
+    SetCommandRangeHandler(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE10,
+                           [this](UINT id) { OnRecentFile(id - ID_FILE_MRU_FILE1); });
 }
 
 CSiteCommands::~CSiteCommands() = default;
@@ -88,19 +93,28 @@ CSiteCommands::~CSiteCommands() = default;
 // Texts
 
 QString CSiteCommands::MissingFileText(const QString& path) {
-    return QStringLiteral("'%1'を開くことができません。\nこのファイルが存在するか、ファイルのパスは正しいかを確認してください。").arg(path);
+    return QStringLiteral("'%1'"
+                          "を開くことができません。\nこのファイルが存在するか、ファイルのパスは正しいかを確認"
+                          "してください。")
+        .arg(path);
 }
 
 QString CSiteCommands::NotSiteFileText(const QString& path) {
-    return QStringLiteral("'%1'を開くことができません。\nMerolithが読み込めるファイル形式ではありません。").arg(path);
+    return QStringLiteral("'%1'を開くことができません。\nMerolithが読み込めるファイル形式ではありません。")
+        .arg(path);
 }
 
 QString CSiteCommands::ReadErrorText(const QString& path) {
-    return QStringLiteral("'%1'の読み込み中にエラーが発生しました。\nファイルが壊れているか、途中で終わっています。").arg(path);
+    return QStringLiteral(
+               "'%1'の読み込み中にエラーが発生しました。\nファイルが壊れているか、途中で終わっています。")
+        .arg(path);
 }
 
 QString CSiteCommands::WriteErrorText(const QString& path) {
-    return QStringLiteral("'%1'に保存できませんでした。\n保存先のフォルダーに書き込めるか、空き容量があるかを確認してください。").arg(path);
+    return QStringLiteral("'%1'"
+                          "に保存できませんでした。\n保存先のフォルダーに書き込めるか、空き容量があるかを確認"
+                          "してください。")
+        .arg(path);
 }
 
 bool CSiteCommands::IsOldSiteExtension(const QString& path) {
@@ -128,8 +142,9 @@ int CSiteCommands::SaveModifiedPrompt() {
     if (!g_bModified)
         return IDNO;
     const QString name = g_strFilePath.isEmpty() ? kUntitled : g_strFilePath;
-    const int answer = AfxMessageBox(QStringLiteral("ファイル '%1'の内容は変更されています。\n保存しますか？").arg(name),
-                                     MB_YESNOCANCEL | MB_ICONQUESTION);
+    const int answer =
+        AfxMessageBox(QStringLiteral("ファイル '%1'の内容は変更されています。\n保存しますか？").arg(name),
+                      MB_YESNOCANCEL | MB_ICONQUESTION);
     if (answer == IDYES)
         return OnFileSave() ? IDYES : IDCANCEL;
     return answer == IDNO ? IDNO : IDCANCEL;
@@ -228,7 +243,8 @@ void CSiteCommands::InstallSite(CSiteData& site) {
 CSiteCommands::OpenResult CSiteCommands::ReadAndInstall(const QString& path, bool bAddRecent) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        AfxMessageBox(file.exists() ? ReadErrorText(path) : MissingFileText(path), MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(file.exists() ? ReadErrorText(path) : MissingFileText(path),
+                      MB_OK | MB_ICONEXCLAMATION);
         return OpenResult::refused;
     }
     if (file.size() == 0)
@@ -311,9 +327,10 @@ int CSiteCommands::OpenSiteFile(int nMode) {
         r.defaultExt = QStringLiteral("dw7");
         r.fileName = g_strFilePath;
         r.folder = m_hooks.getLastData ? m_hooks.getLastData() : QString();
-        r.filter = QStringLiteral("Merolith Version7 DataFile (*.dw7)|*.dw7|Merolith Version6 DataFile (*.dw6)|*.dw6|"
-                                  "Merolith Datas (*.d55, *.dw5, *.d45, *.dw4, *.dw3, *.dw2, *.dkw)|*.d55; *.dw5; "
-                                  "*.d45; *.dw4; *.dw3; *.dw2; *.dkw|DVK(MS-DOS) DataFile (*.dvk)|*.dvk||");
+        r.filter = QStringLiteral(
+            "Merolith Version7 DataFile (*.dw7)|*.dw7|Merolith Version6 DataFile (*.dw6)|*.dw6|"
+            "Merolith Datas (*.d55, *.dw5, *.d45, *.dw4, *.dw3, *.dw2, *.dkw)|*.d55; *.dw5; "
+            "*.d45; *.dw4; *.dw3; *.dw2; *.dkw|DVK(MS-DOS) DataFile (*.dvk)|*.dvk||");
         path = RunFileDialog(r);
         if (path.isEmpty())
             return 0;

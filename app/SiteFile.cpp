@@ -143,7 +143,9 @@ CSiteCase ReadCaseRecord(CArchive& ar, int v, CSiteData& site) {
 } // namespace
 
 namespace SiteFile {
-QString Magic() { return QStringLiteral("MEROLITH_DOC"); }
+QString Magic() {
+    return QStringLiteral("MEROLITH_DOC");
+}
 
 int OldFormatVersion(int n) {
     static const int versions[] = {104, 200, 302, 375, 412, 450};
@@ -152,8 +154,8 @@ int OldFormatVersion(int n) {
 } // namespace SiteFile
 
 bool CPictureSettings::operator==(const CPictureSettings& o) const {
-    if (strPath != o.strPath || wParam[0] != o.wParam[0] || wParam[1] != o.wParam[1] || nParam[0] != o.nParam[0] ||
-        nParam[1] != o.nParam[1] || dParam != o.dParam)
+    if (strPath != o.strPath || wParam[0] != o.wParam[0] || wParam[1] != o.wParam[1] ||
+        nParam[0] != o.nParam[0] || nParam[1] != o.nParam[1] || dParam != o.dParam)
         return false;
     for (int i = 0; i < 4; ++i)
         if (dCorner[i][0] != o.dCorner[i][0] || dCorner[i][1] != o.dCorner[i][1])
@@ -384,7 +386,8 @@ void ReadSiteFile(CArchive& ar, CSiteData& out) {
     }
 }
 
-CDocVersionScope::CDocVersionScope(int nVersion, int* pMirror) : m_nPrevious(QuorGetDocVer()), m_pMirror(pMirror) {
+CDocVersionScope::CDocVersionScope(int nVersion, int* pMirror)
+    : m_nPrevious(QuorGetDocVer()), m_pMirror(pMirror) {
     QuorSetDocVer(nVersion);
     if (m_pMirror) {
         m_nMirrorPrevious = *m_pMirror;
@@ -398,7 +401,9 @@ CDocVersionScope::~CDocVersionScope() {
         *m_pMirror = m_nMirrorPrevious;
 }
 
-void SetSaveDeviceWrapper(SaveDeviceWrapper wrapper) { DeviceWrapper() = std::move(wrapper); }
+void SetSaveDeviceWrapper(SaveDeviceWrapper wrapper) {
+    DeviceWrapper() = std::move(wrapper);
+}
 
 bool SaveSiteFile(const QString& path, int nVersion, const CSiteSource& src, QString* pError) {
     QSaveFile file(path);

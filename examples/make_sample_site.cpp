@@ -67,8 +67,9 @@ bool BuildSite(CSiteData& site) {
     topo->SetName(QStringLiteral("地形1"));
     for (auto [x, y] : kGround)
         topo->Add(x, y);
-    for (const auto& line : {std::vector<std::pair<double, double>>{{30, 25}, {40, 27}, {50, 29}, {54, 31}, {70, 31}},
-                             std::vector<std::pair<double, double>>{{40, 27}, {52, 24}, {70, 24}}}) {
+    for (const auto& line :
+         {std::vector<std::pair<double, double>>{{30, 25}, {40, 27}, {50, 29}, {54, 31}, {70, 31}},
+          std::vector<std::pair<double, double>>{{40, 27}, {52, 24}, {70, 24}}}) {
         CShape* s = list->CreateShape(SHAPE_STRATUMLINE);
         for (auto [x, y] : line)
             s->Add(x, y);
@@ -80,8 +81,10 @@ bool BuildSite(CSiteData& site) {
     if (list->RecognizeStrata(0, 20.0) < 3)
         return false;
     for (int i = 0; i < 3; ++i) {
-        CStratumProp* p = list->GetStratumPropSize() > i ? list->GetStratumProp(i) : list->AddNewStratumProp();
-        p->SetStraProp_BasicSet(QString::fromUtf8(soils[i].name), RGB(255 - 60 * i, 220 - 40 * i, 120 + 40 * i));
+        CStratumProp* p =
+            list->GetStratumPropSize() > i ? list->GetStratumProp(i) : list->AddNewStratumProp();
+        p->SetStraProp_BasicSet(QString::fromUtf8(soils[i].name),
+                                RGB(255 - 60 * i, 220 - 40 * i, 120 + 40 * i));
         p->m_dC = soils[i].c;
         p->m_dFai = soils[i].phi;
         p->m_dGammaT = p->m_dGammaSat = soils[i].gamma;

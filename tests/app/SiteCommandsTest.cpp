@@ -134,7 +134,8 @@ protected:
 
 TEST_F(SiteCommandsTest, SampleSiteOpensWithItsCasesAsTabs) {
     OpenSample();
-    EXPECT_EQ(Names(), (QStringList{QStringLiteral("入力画面"), QStringLiteral("ケース1"), QStringLiteral("ケース2")}));
+    EXPECT_EQ(Names(), (QStringList{QStringLiteral("入力画面"), QStringLiteral("ケース1"),
+                                    QStringLiteral("ケース2")}));
     EXPECT_TRUE(Docs()[0]->IsInputScreen());
     EXPECT_EQ(frame->GetMdiArea()->subWindowList().size(), 3);
     EXPECT_EQ(frame->GetActiveCaseDoc(), Docs()[1]) << "the active case of the file";
@@ -146,8 +147,8 @@ TEST_F(SiteCommandsTest, SampleSiteOpensWithItsCasesAsTabs) {
         EXPECT_EQ(d->GetCase()->GetConditionList(), g_pConditionList);
     // The three soils of the section, each in its own stratum; the second case adds water and a load.
     ASSERT_EQ(g_pConditionList->GetStratumPropSize(), 3);
-    const std::pair<CDPoint, double> soils[] = {{CDPoint(62.0, 33.0), 38.0}, {CDPoint(58.0, 27.5), 23.0},
-                                                {CDPoint(60.0, 22.0), 20.0}};
+    const std::pair<CDPoint, double> soils[] = {
+        {CDPoint(62.0, 33.0), 38.0}, {CDPoint(58.0, 27.5), 23.0}, {CDPoint(60.0, 22.0), 20.0}};
     for (const auto& [inner, phi] : soils) {
         const CSpStratum* st = g_pConditionList->GetPointedStratum(0, inner);
         ASSERT_TRUE(st);
@@ -212,7 +213,8 @@ TEST_F(SiteCommandsTest, RefusedOpensKeepTheOpenSiteItsPathAndItsFlag) {
         EXPECT_EQ(site->OpenSiteFile(0), 0) << name.toStdString();
         ASSERT_EQ(recorder.Texts().size(), 2) << name.toStdString();
         const bool header = name == QStringLiteral("newer.dw7") || name == QStringLiteral("magic.dw7");
-        EXPECT_EQ(recorder.Texts()[1], header ? CSiteCommands::NotSiteFileText(path) : CSiteCommands::ReadErrorText(path));
+        EXPECT_EQ(recorder.Texts()[1],
+                  header ? CSiteCommands::NotSiteFileText(path) : CSiteCommands::ReadErrorText(path));
         EXPECT_EQ(Docs(), before) << name.toStdString();
         EXPECT_EQ(g_pConditionList, list);
         EXPECT_EQ(g_strFilePath, kSample) << "a refused file is never the site's path";
@@ -248,7 +250,8 @@ TEST_F(SiteCommandsTest, CancelledSaveAsInThePromptCancelsAndKeepsTheSite) {
     CMessageBoxRecorder recorder;
     recorder.QueueAnswer(IDYES);
     EXPECT_EQ(site->SaveModifiedPrompt(), IDCANCEL);
-    EXPECT_EQ(recorder.Texts().value(0), QStringLiteral("ファイル '無題'の内容は変更されています。\n保存しますか？"));
+    EXPECT_EQ(recorder.Texts().value(0),
+              QStringLiteral("ファイル '無題'の内容は変更されています。\n保存しますか？"));
     EXPECT_TRUE(g_bModified);
     // The close of the main window and an open ask the same and change nothing.
     recorder.QueueAnswer(IDYES);
@@ -331,7 +334,8 @@ TEST_F(SiteCommandsTest, NewCasesAndTheReorderWorkFile) {
     CCase* first = site->NewCase();
     ASSERT_TRUE(first);
     ASSERT_TRUE(site->NewCase());
-    EXPECT_EQ(Names(), (QStringList{QStringLiteral("入力画面"), QStringLiteral("ケース1"), QStringLiteral("ケース2")}));
+    EXPECT_EQ(Names(), (QStringList{QStringLiteral("入力画面"), QStringLiteral("ケース1"),
+                                    QStringLiteral("ケース2")}));
     EXPECT_EQ(Docs()[1]->GetTitle(), QStringLiteral("ケース1"));
     EXPECT_EQ(Docs()[2]->GetTitle(), QStringLiteral("*ケース2")) << "a repeated-arc case";
     EXPECT_TRUE(first->IsActive(SHAPE_SLIDEFACE, 0));
@@ -350,7 +354,9 @@ TEST_F(SiteCommandsTest, NewCasesAndTheReorderWorkFile) {
             return dlg.OnOK() ? IDOK : IDCANCEL;
         };
         site->NewCaseAsCopy();
-        EXPECT_EQ(recorder.Texts(), QStringList{QStringLiteral("”ケース1” はすでに使われています。\n違うケース名を入力してください")});
+        EXPECT_EQ(recorder.Texts(),
+                  QStringList{
+                      QStringLiteral("”ケース1” はすでに使われています。\n違うケース名を入力してください")});
         ASSERT_EQ(Names().size(), 4);
         EXPECT_EQ(Names()[3], QStringLiteral("コピー"));
         EXPECT_TRUE(Docs()[3]->GetCase()->IsActive(SHAPE_SLIDEFACE, 0));
@@ -373,7 +379,8 @@ TEST_F(SiteCommandsTest, NewCasesAndTheReorderWorkFile) {
     std::swap(order[1], order[2]);
     g_strFilePath = dir.filePath(QStringLiteral("mine.dw7"));
     ASSERT_EQ(site->ReorderCases(order), 1);
-    EXPECT_EQ(Names(), (QStringList{QStringLiteral("入力画面"), QStringLiteral("ケース2"), QStringLiteral("ケース1")}));
+    EXPECT_EQ(Names(), (QStringList{QStringLiteral("入力画面"), QStringLiteral("ケース2"),
+                                    QStringLiteral("ケース1")}));
     EXPECT_EQ(g_strFilePath, dir.filePath(QStringLiteral("mine.dw7")));
     qputenv("TMPDIR", oldTmp);
     EXPECT_TRUE(QDir(temp.path()).entryList(QDir::Files).isEmpty()) << "the work file is gone";
@@ -509,7 +516,8 @@ TEST_F(SiteCommandsTest, RecentFilesComeFromTheStoredList) {
     EXPECT_EQ(Profile::GetProfileString(QStringLiteral("Recent File List"), QStringLiteral("File2")), a);
     CMessageBoxRecorder recorder;
     site->OnRecentFile(0);
-    EXPECT_EQ(recorder.Texts(), QStringList{CSiteCommands::MissingFileText(dir.filePath(QStringLiteral("gone.dw7")))});
+    EXPECT_EQ(recorder.Texts(),
+              QStringList{CSiteCommands::MissingFileText(dir.filePath(QStringLiteral("gone.dw7")))});
     EXPECT_EQ(site->GetRecentFileList(), QStringList{a});
     site->OnRecentFile(0);
     EXPECT_EQ(g_strFilePath, a);

@@ -261,8 +261,8 @@ TEST_F(SiteFileTest, RefusedFilesLeaveEverythingAsItWas) {
         {"case count beyond the data", withCount(500)},
         {"negative case count", withCount(-3)},
     };
-    for (qsizetype cut : {qsizetype{4}, qsizetype{10}, qsizetype{17}, head.size() - 1, head.size() + 3, head.size() + 40, good.size() / 2,
-                    good.size() - 9, good.size() - 1})
+    for (qsizetype cut : {qsizetype{4}, qsizetype{10}, qsizetype{17}, head.size() - 1, head.size() + 3,
+                          head.size() + 40, good.size() / 2, good.size() - 9, good.size() - 1})
         cases.push_back({"truncated", good.left(cut)});
 
     SetStatics(3);
@@ -334,11 +334,13 @@ TEST_F(SiteFileTest, SaveIntoAReadOnlyFolderFailsAndKeepsTheOldFile) {
     if (probe.open(QIODevice::WriteOnly)) {
         probe.close();
         probe.remove();
-        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(dir.path(),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         GTEST_SKIP() << "the folder stays writable for this user";
     }
     EXPECT_FALSE(SaveSiteFile(saved.path, 452, saved.site->Source()));
-    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(dir.path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_EQ(FileBytes(saved.path), saved.old);
 }
 
