@@ -277,6 +277,16 @@ TEST_F(SiteCommandsTest, SavesOfEveryKind) {
     EXPECT_EQ(VersionOf(saved), 452);
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("Merolith Version7 - [site]"));
 
+    // Read back and saved again, the site gives the same file.
+    dialogAnswer = saved;
+    ASSERT_EQ(site->OpenSiteFile(0), 1);
+    const QString again = dir.filePath(QStringLiteral("again.dw7"));
+    dialogAnswer = again;
+    ASSERT_TRUE(site->OnFileSaveAs());
+    EXPECT_EQ(FileBytes(again), FileBytes(saved));
+    dialogAnswer = saved;
+    ASSERT_EQ(site->OpenSiteFile(0), 1);
+
     // Old-format save 1 writes version 104 and changes nothing of the open site's state.
     const QString v1 = dir.filePath(QStringLiteral("old.dkw"));
     dialogAnswer = v1;
