@@ -177,8 +177,12 @@ TEST_F(SiteCommandsTest, ClosingACaseWindowDeletesTheCaseButNeverTheInputCase) {
     EXPECT_FALSE(frame->CloseCaseFrame(frame->GetCaseFrame(Docs()[2])));
     EXPECT_EQ(Names().size(), 3);
     g_bModified = false;
+    QStringList resultsDeleted;
+    CDVKwinDoc::SetResultDeleter([&](const QString& name) { resultsDeleted << name; });
     recorder.QueueAnswer(IDOK);
     EXPECT_TRUE(frame->CloseCaseFrame(frame->GetCaseFrame(Docs()[2])));
+    CDVKwinDoc::SetResultDeleter(nullptr);
+    EXPECT_EQ(resultsDeleted, QStringList{QStringLiteral("ケース2")});
     EXPECT_EQ(recorder.Texts(), (QStringList{QStringLiteral("入力画面は削除できません。"),
                                              QStringLiteral("[ ケース2 ]を削除してもよいですか？"),
                                              QStringLiteral("[ ケース2 ]を削除してもよいですか？")}));
