@@ -12,6 +12,7 @@
 #include "Shapes.h"
 #include "SliceList.h"
 #include "Taisakukou.h"
+#include "PictureSettings.h"
 #include "Tansui.h"
 #include "UnitFilter.h"
 
@@ -20,7 +21,6 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QSaveFile>
 
-CPictureSettings g_sitePictureSettings;
 
 namespace {
 // Versions that the older versions' gates of the case statics use.
@@ -153,35 +153,9 @@ int OldFormatVersion(int n) {
 }
 } // namespace SiteFile
 
-bool CPictureSettings::operator==(const CPictureSettings& o) const {
-    if (strPath != o.strPath || wParam[0] != o.wParam[0] || wParam[1] != o.wParam[1] ||
-        nParam[0] != o.nParam[0] || nParam[1] != o.nParam[1] || dParam != o.dParam)
-        return false;
-    for (int i = 0; i < 4; ++i)
-        if (dCorner[i][0] != o.dCorner[i][0] || dCorner[i][1] != o.dCorner[i][1])
-            return false;
-    return true;
-}
-
-void CPictureSettings::Serialize(CArchive& ar) {
-    if (ar.IsStoring()) {
-        ar << strPath.left(kMaxPath);
-        ar << wParam[0] << wParam[1] << nParam[0] << nParam[1] << dParam;
-        for (const auto& c : dCorner)
-            ar << c[0] << c[1];
-        return;
-    }
-    CPictureSettings p;
-    ar >> p.strPath;
-    CArchive::Check(p.strPath.size() <= kMaxPath, "picture path too long");
-    ar >> p.wParam[0] >> p.wParam[1] >> p.nParam[0] >> p.nParam[1] >> p.dParam;
-    for (auto& c : p.dCorner)
-        ar >> c[0] >> c[1];
-    *this = p;
-}
 
 CPictureBlock& PictureBlock() {
-    static CPictureBlock block{[](CArchive& ar) { g_sitePictureSettings.Serialize(ar); }};
+    static CPictureBlock block{[](CArchive& ar) { g_pictureSettings.Serialize(ar); }};
     return block;
 }
 

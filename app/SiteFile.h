@@ -58,26 +58,9 @@ QString Magic();
 int OldFormatVersion(int n);
 } // namespace SiteFile
 
-// Settings of the section-picture window that travel with the site: the path of the background
-// picture (at most 259 characters), its drawing parameters and the four corner positions (m).
-// This record stands in until the section-picture window's own record is installed through
-// PictureBlock(); the layout of the block is the same.
-struct CPictureSettings {
-    static constexpr int kMaxPath = 259;
-    QString strPath;
-    uint16_t wParam[2] = {0, 0};
-    int32_t nParam[2] = {0, 0};
-    double dParam = 0.0;
-    double dCorner[4][2] = {{0.0, 0.0}, {0.0, 0.0}, {0.0, 0.0}, {0.0, 0.0}};
-    bool operator==(const CPictureSettings& o) const;
-    // Field 24: path, 2 x uint16, 2 x int32, double, 4 x (x, y). Reading takes the values over only
-    // when the whole block was read; a longer path is written cut to 259 characters.
-    void Serialize(CArchive& ar);
-};
-extern CPictureSettings g_sitePictureSettings;
 
-// The background-picture block (field 24, from version 350 on): the section-picture window installs
-// the serialisation of its settings record; until then g_sitePictureSettings is written and read.
+// The background-picture block (field 24, from version 350 on): the section-picture window's
+// settings record, g_pictureSettings.
 struct CPictureBlock {
     std::function<void(CArchive&)> serialize;
 };

@@ -8,6 +8,7 @@
 #include "Archive.h"
 #include "Case.h"
 #include "ConditionList.h"
+#include "PictureSettings.h"
 #include "MoridokouCheck.h"
 #include "RepeatList.h"
 #include "SaftyDanmen.h"
@@ -91,10 +92,10 @@ void SetStatics(int seed) {
     CConditionList::SetFitWtoG(seed % 2);
     CConditionList::SetHMax(1 - seed % 2);
     CSpSlideFace::stretchTypeTail = seed % 4;
-    g_sitePictureSettings = CPictureSettings{};
-    g_sitePictureSettings.strPath = QStringLiteral("/pictures/site%1.png").arg(seed);
-    g_sitePictureSettings.wParam[1] = static_cast<uint16_t>(seed);
-    g_sitePictureSettings.dCorner[3][1] = 7.5 * seed;
+    g_pictureSettings = SPictureSettings{};
+    g_pictureSettings.strPath = QStringLiteral("/pictures/site%1.png").arg(seed);
+    g_pictureSettings.wParam2 = static_cast<uint16_t>(seed);
+    g_pictureSettings.y[3] = 7.5 * seed;
     g_saftyDanmen.SetSize(seed % 3);
     g_saftyDanmen.m_strRemarkName = QStringLiteral("remark%1").arg(seed);
 }
@@ -149,7 +150,7 @@ TEST_F(SiteFileTest, CurrentVersionRoundTripGivesTheSameSite) {
     EXPECT_EQ(read.nActiveCase, 2);
     EXPECT_DOUBLE_EQ(CCase::GetGanmaW(), 10.81);
     EXPECT_DOUBLE_EQ(CSliceList::m_regDist, 2.5);
-    EXPECT_EQ(g_sitePictureSettings.strPath, QStringLiteral("/pictures/site1.png"));
+    EXPECT_EQ(g_pictureSettings.strPath, QStringLiteral("/pictures/site1.png"));
     EXPECT_EQ(g_saftyDanmen.m_strRemarkName, QStringLiteral("remark1"));
     // The links that the file does not hold are made again.
     for (const CSiteCase& c : read.cases) {
@@ -183,7 +184,7 @@ TEST_P(OldVersions, ReadBackWithTheFieldsOfTheVersion) {
     const QByteArray bytes = Write(v, src);
 
     SetStatics(2);
-    const CPictureSettings before = g_sitePictureSettings;
+    const SPictureSettings before = g_pictureSettings;
     CSiteData read;
     Read(bytes, read);
     EXPECT_EQ(read.nVersion, v);
@@ -193,7 +194,7 @@ TEST_P(OldVersions, ReadBackWithTheFieldsOfTheVersion) {
     EXPECT_DOUBLE_EQ(CCase::GetGanmaW(), 10.81);
     EXPECT_DOUBLE_EQ(CCase::GetAnchorCondition(5), v >= 300 ? 8.5 : 9.5);
     EXPECT_DOUBLE_EQ(CCase::GetGalUnit(), v >= 390 ? 981.0 : 982.0);
-    EXPECT_EQ(g_sitePictureSettings == before, v < 350);
+    EXPECT_EQ(g_pictureSettings == before, v < 350);
     EXPECT_EQ(read.nActiveCase, v >= 435 ? 2 : -1);
 
     // Per-case objects.
@@ -214,7 +215,7 @@ TEST_P(OldVersions, ReadBackWithTheFieldsOfTheVersion) {
     again.pActiveTaisakukou = read.cases[1].pTaisakukou.get();
     SetStatics(1);
     if (v < 350)
-        g_sitePictureSettings = before;
+        g_pictureSettings = before;
     EXPECT_EQ(Write(v, again), bytes);
 }
 
