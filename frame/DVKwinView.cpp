@@ -30,7 +30,10 @@
 #include <cmath>
 
 namespace {
-CDVKwinView::SliceBuilder s_sliceBuilder;
+// Slices of a case for the drawing: by default the calculation library's own, from the case geometry.
+CDVKwinView::SliceBuilder s_sliceBuilder = [](CSliceList& slices, CCase* pCase) {
+    return slices.SetSliceArray(g_pConditionList, pCase);
+};
 
 constexpr double kLoupeMin = 2.0, kLoupeMax = 20.0;
 constexpr int kMaxScrollExtent = 32000;
