@@ -350,3 +350,52 @@ TEST_F(DosFileTest, ImportExportImportKeepsThreeCases) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DosFileTest, LowerLayerIsWrittenAsTheStratumLine) {
+    const std::vector<FixPoint> strata = {
+        {0, 10000, 6000, N, N, 0, 0}, {10000, 10000, 6000, N, N, 0, 0}, {30000, 4000, 2000, N, N, 0, 0}};
+    DvkDosFile a;
+    ASSERT_EQ(a.ReadImage(MakeFixture({{"S", strata}})), 1);
+    CConditionList* list = a.GetConditionList();
+    auto* topo = dynamic_cast<CSpTopograph*>(list->GetShape(SHAPE_TOPOGRAPH, 0));
+    ASSERT_TRUE(topo && topo->GetPolyArray());
+    ASSERT_EQ(topo->GetPolyArray()->GetSize(), 2);
+
+    // without a lower layer only the topography is written: one layer on reading back
+    DvkDosFile b;
+    ASSERT_EQ(b.ReadImage(a.WriteImage()), 1);
+    auto* topoB = dynamic_cast<CSpTopograph*>(b.GetConditionList()->GetShape(SHAPE_TOPOGRAPH, 0));
+    ASSERT_TRUE(topoB && topoB->GetPolyArray());
+    EXPECT_EQ(topoB->GetPolyArray()->GetSize(), 1);
+
+    // with "地層２" as the lower layer its upper boundary comes back as the dividing line
+    a.SetLowerLayer(list->GetStratumProp(1));
+    DvkDosFile c;
+    ASSERT_EQ(c.ReadImage(a.WriteImage()), 1);
+    auto* topoC = dynamic_cast<CSpTopograph*>(c.GetConditionList()->GetShape(SHAPE_TOPOGRAPH, 0));
+    ASSERT_TRUE(topoC && topoC->GetPolyArray());
+    ASSERT_EQ(topoC->GetPolyArray()->GetSize(), 2);
+    const auto* low = dynamic_cast<CSpStratum*>(topoC->GetPolyArray()->GetAt(1));
+    EXPECT_EQ(low->GetPropPtr()->m_strName, QStringLiteral("地層２"));
+    EXPECT_NEAR(low->Top().y, 6.0, 1e-9);
+}
+
+TEST_F(DosFileTest, AnOverfullCaseIsNotWritten) {
+    std::vector<FixPoint> many;
+    for (int i = 0; i < 200; ++i)
+        many.push_back({i * 1000, 10000, N, N, N, 0, 0});
+    DvkDosFile a;
+    ASSERT_EQ(a.ReadImage(MakeFixture({{"Big", many}})), 1);
+    auto* slip = new CSpSlideFace;
+    slip->Add(500.5, 1.0); // beyond the last record: a 201st record
+    slip->Add(600.5, 1.0);
+    const int idx = a.GetConditionList()->Add(slip);
+    a.GetSlot(0).AdjustDatasize(a.GetConditionList());
+    a.GetSlot(0).SetActive(SHAPE_SLIDEFACE, idx, TRUE);
+    EXPECT_TRUE(a.WriteImage().isEmpty());
+    EXPECT_EQ(a.GetOverfullCase(), QStringLiteral("Big"));
+}
+
+} // namespace
