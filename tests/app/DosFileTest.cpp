@@ -2,6 +2,8 @@
 #include "ConditionList.h"
 #include "Cp932.h"
 #include "DosFile.h"
+#include "MessageBox.h"
+#include "SaveDosFileDlg.h"
 #include "Shapes.h"
 #include "SliceList.h"
 #include "StratumProp.h"
@@ -11,6 +13,8 @@
 
 #include <QtCore/QDataStream>
 #include <QtCore/QIODevice>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
 
 #include <cmath>
 #include <random>
@@ -396,6 +400,48 @@ TEST_F(DosFileTest, AnOverfullCaseIsNotWritten) {
     a.GetSlot(0).SetActive(SHAPE_SLIDEFACE, idx, TRUE);
     EXPECT_TRUE(a.WriteImage().isEmpty());
     EXPECT_EQ(a.GetOverfullCase(), QStringLiteral("Big"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DosFileTest, OptionDialogChoosesTheLowerLayerAndAsksForWeights) {
+    CConditionList list(FALSE);
+    for (const char* name : {"砂", "粘土"}) {
+        auto* p = new CStratumProp;
+        p->SetStraProp_BasicSet(QString::fromUtf8(name), RGB(1, 2, 3));
+        list.AddStratumProp(p);
+    }
+    list.GetStratumProp(0)->m_dGammaT = 1.9;
+    CMessageBoxRecorder boxes;
+    CSaveDosFileDlg dlg;
+    dlg.SetData(&list);
+    dlg.OnInitDialog();
+    ASSERT_EQ(dlg.m_pCombo->count(), 3);
+    EXPECT_EQ(dlg.m_pCombo->itemText(0), QStringLiteral("( 地層なし )"));
+    EXPECT_TRUE(dlg.m_pCombo->isEnabled());
+    EXPECT_FALSE(dlg.m_pLower->isEnabled());
+    EXPECT_EQ(dlg.m_pUpper->text(), QStringLiteral("1.9"));
+    // no lower layer and an empty lower edit: accepted
+    EXPECT_TRUE(dlg.OnOK());
+    EXPECT_EQ(dlg.m_pLowerProp, nullptr);
+    EXPECT_DOUBLE_EQ(dlg.m_dGammaUpper, 1.9);
+    // a lower layer without a weight: the lower-layer message
+    dlg.m_pCombo->setCurrentIndex(2);
+    dlg.OnSelChange(2);
+    EXPECT_TRUE(dlg.m_pLower->isEnabled());
+    EXPECT_FALSE(dlg.OnOK());
+    ASSERT_EQ(boxes.Texts().size(), 1);
+    EXPECT_EQ(boxes.Texts()[0], QStringLiteral("「下層」の単位体積重量を入力してください。"));
+    dlg.m_pLower->setText(QStringLiteral("2.0"));
+    EXPECT_TRUE(dlg.OnOK());
+    EXPECT_EQ(dlg.m_pLowerProp, list.GetStratumProp(1));
+    EXPECT_DOUBLE_EQ(dlg.m_dGammaLower, 2.0);
+    // an empty upper weight: the upper-layer message
+    dlg.m_pUpper->clear();
+    EXPECT_FALSE(dlg.OnOK());
+    EXPECT_EQ(boxes.Texts().back(), QStringLiteral("「上層」の単位体積重量を入力してください。"));
 }
 
 } // namespace
