@@ -5,6 +5,7 @@
 #include "AppIdentity.h"
 #include "AppSystemDlg.h"
 #include "ArcCase.h"
+#include "FrameGlobals.h"
 #include "Archive.h"
 #include "Case.h"
 #include "ConditionList.h"
@@ -13,6 +14,7 @@
 #include "MainFrm.h"
 #include "MessageBox.h"
 #include "Profile.h"
+#include "SiteCommands.h"
 #include "SplashWnd.h"
 #include "SystemDataFolder.h"
 #include "UnitFilter.h"
@@ -85,6 +87,7 @@ BOOL CDVKwinApp::InitInstance(const QStringList& arguments) {
         return FALSE;
     frame->setAcceptDrops(true);
     m_pMainFrame = std::move(frame);
+    CreateSiteCommands();
 
     // 11. The shell command: without a file the new-case command makes the input case of a new
     // site; a file named on the command line must be readable.
@@ -123,6 +126,39 @@ QWidget* CDVKwinApp::GetMainWnd() const {
     return m_pMainFrame.get();
 }
 
+void CDVKwinApp::CreateSiteCommands() {
+    m_pSiteCommands = std::make_unique<CSiteCommands>(m_pMainFrame.get());
+    CSiteCommands* site = m_pSiteCommands.get();
+    CSiteCommands::Hooks& hooks = site->GetHooks();
+    hooks.getLastData = [this] { return m_systemData.m_strLastData; };
+    hooks.getLastExport = [this] { return m_systemData.m_strLastExport; };
+    hooks.setLastData = [this](const QString& folder) {
+        m_systemData.m_strLastData = folder;
+        m_systemData.Save();
+    };
+    hooks.setLastExport = [this](const QString& folder) {
+        m_systemData.m_strLastExport = folder;
+        m_systemData.Save();
+    };
+    hooks.applySystemDefaults = [this] { m_systemData.ApplyToLibrary(); };
+    hooks.boringAtStartup = [] { return g_bBoringStartup != 0; };
+    hooks.convertUnitSystem = [this](int si) { ConvertUnitSystem(si); };
+    CMainFrame::AppLink link;
+    link.target = this;
+    link.isSimpleMode = [this] { return IsSimpleMode() != 0; };
+    link.setSiteModified = [](bool on) { SetSiteModified(on); };
+    link.saveModifiedPrompt = [site] { return site->SaveModifiedPrompt(); };
+    link.mainTitle = [site] { return site->GetMainTitle(); };
+    link.openDroppedFile = [site](const QString& path, bool dos, const QPoint&) { site->OpenDroppedFile(path, dos); };
+    m_pMainFrame->SetAppLink(std::move(link));
+}
+
+bool CDVKwinApp::OnCmdMsg(UINT id, CCmdUI* pUI) {
+    if (CCmdTarget::OnCmdMsg(id, pUI))
+        return true;
+    return m_pSiteCommands && m_pSiteCommands->OnCmdMsg(id, pUI);
+}
+
 void CDVKwinApp::ShowMainWindow() {
     QWidget* wnd = GetMainWnd();
     if (!wnd)
@@ -148,6 +184,7 @@ void CDVKwinApp::ShowMainWindow() {
 
 int CDVKwinApp::ExitInstance() {
     // The main frame has been closed by now; its case windows go before the model objects.
+    m_pSiteCommands.reset();
     m_pMainFrame.reset();
     // 1. Slope-frame reference data.
     WriteHanSettei();

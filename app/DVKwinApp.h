@@ -18,6 +18,7 @@
 class QWidget;
 
 class CMainFrame;
+class CSiteCommands;
 
 class CDVKwinApp : public QObject, public CCmdTarget {
     Q_OBJECT
@@ -37,6 +38,10 @@ public:
     BOOL IsSimpleMode() const { return m_nRunMode == 1; }
     QWidget* GetMainWnd() const;
     CMainFrame* GetMainFrame() const { return m_pMainFrame.get(); }
+    // The site-file commands (open, save, new site, new case, recent files...).
+    CSiteCommands* GetSiteCommands() const { return m_pSiteCommands.get(); }
+    // Commands the application object has no handler for go to the site commands.
+    bool OnCmdMsg(UINT id, CCmdUI* pUI) override;
     const CMyCommandLineInfo& GetCommandLineInfo() const { return m_cmdInfo; }
 
     // The settings files in the folder "SystemData".
@@ -75,9 +80,11 @@ protected:
 
 private:
     void ShowMainWindow();
+    void CreateSiteCommands();
 
     CMyCommandLineInfo m_cmdInfo;
     std::unique_ptr<CMainFrame> m_pMainFrame;
+    std::unique_ptr<CSiteCommands> m_pSiteCommands;
 };
 
 // The one application object (null before it is constructed and after it is destroyed).

@@ -2,6 +2,8 @@
 
 #include "PlanArchive.h"
 
+#include "CalcParams.h"
+
 using namespace PlanArchive;
 
 namespace {
@@ -46,6 +48,18 @@ void CTakuchiData::ClearResult() {
 
 CTakuchiResult* CTakuchiData::GetActiveRes(int i) const {
     return GetResult(i < 0 ? m_nActive : i);
+}
+
+int CTakuchiData::ApplyToParams(CCalcParams& params) const {
+    const CTakuchiResult* r = GetActiveRes();
+    if (!r)
+        return 0;
+    params.nCalcKind = 10;
+    if (IsValidValue(m_dSeismicCoef))
+        params.dKh = m_dSeismicCoef;
+    params.dTakuchiXo = r->m_dXO;
+    params.dTakuchiYo = r->m_dYO;
+    return 1;
 }
 
 void CTakuchiData::SerialBody(CArchive& ar) {

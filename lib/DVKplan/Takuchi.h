@@ -13,6 +13,7 @@
 class CArchive;
 class CCase;
 class CConditionList;
+struct CCalcParams;
 
 class CTakuchiResult {
 public:
@@ -43,6 +44,11 @@ public:
     CTakuchiResult* GetActiveRes(int i = -1) const;
     int GetActiveIndex() const { return m_nActive; }
     void SetActiveIndex(int i) { m_nActive = (i >= 0 && i < GetResultCount()) ? i : -1; }
+
+    // Sets up a calculation of the active result: the residential-land kind, Kh := the seismic
+    // coefficient (when present) and the moment centre := (XO, YO). 0 (nothing changed) without an
+    // active result.
+    int ApplyToParams(CCalcParams& params) const;
 
     double GetSeismicCoef() const { return m_dSeismicCoef; }
     void SetSeismicCoef(double kh) { m_dSeismicCoef = kh; }

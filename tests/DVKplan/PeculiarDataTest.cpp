@@ -2,21 +2,33 @@
 
 #include "CalcDriver.h"
 #include "SlipSurface.h"
+#include "Takuchi.h"
 #include "Tansui.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
+// The homogeneous slope of the published problem 1(a) with the critical circle of the ordinary
+// method (Fs 0.9464), cut into 50 slices.
+struct PublishedSlope {
+    CCalcSection section = bench::MakeSection("acads-1a");
+    CCalcSlipSurface slip = CCalcSlipSurface::Circle(30.259, 51.792, 26.793);
+    CCalcParams params;
+    PublishedSlope() {
+        section.Prepare();
+        params.nSliceCount = 50;
+    }
+};
+
 // The ponding data's slices of a case are the case's plain slices in both states, and the engine
 // computes the published ordinary-method safety factor of the slope from them.
 TEST(PeculiarData, PlainSlicesOfTheCaseGiveThePublishedSafetyFactor) {
-    CCalcSection section = bench::MakeSection("acads-1a");
-    ASSERT_EQ(section.Prepare(), 1);
-    const CCalcSlipSurface slip = CCalcSlipSurface::Circle(30.259, 51.792, 26.793);
-    CCalcParams params;
-    params.nCalcKind = 0;
-    params.nSliceCount = 50;
+    PublishedSlope slope;
+    const CCalcSection& section = slope.section;
+    const CCalcSlipSurface& slip = slope.slip;
+    CCalcParams& params = slope.params;
+    ASSERT_TRUE(section.IsPrepared());
     params.dPlanFsN = 1.2;
 
     CSliceList direct;
@@ -42,6 +54,43 @@ TEST(PeculiarData, PlainSlicesOfTheCaseGiveThePublishedSafetyFactor) {
         EXPECT_EQ(fsQ, DVK_NODATA); // ordinary state only
     }
     EXPECT_NE(data.CreatePeculiarData(FALSE, nullptr, section, slip, params), 0);
+}
+
+// The residential-land data hands the active result's centre and its seismic coefficient to the
+// calculation: about the circle's own centre the moment form gives the ordinary method's Fs.
+TEST(PeculiarData, ResidentialLandResultSetsUpTheMomentCalculation) {
+    PublishedSlope slope;
+    const CCalcSection& section = slope.section;
+    const CCalcSlipSurface& slip = slope.slip;
+    CCalcParams& params = slope.params;
+    params.nQuake = 1;
+
+    CTakuchiData tk;
+    tk.SetSeismicCoef(0.2);
+    EXPECT_EQ(tk.ApplyToParams(params), 0); // no active result: nothing changes
+    EXPECT_EQ(params.nCalcKind, 0);
+    EXPECT_EQ(params.dKh, 0.0);
+
+    auto fsOf = [&](double xo, double yo) {
+        tk.ClearResult();
+        tk.AddResult(std::make_unique<CTakuchiResult>(CTakuchiResult{xo, yo, DVK_NODATA, DVK_NODATA, DVK_NODATA}));
+        tk.SetActiveIndex(0);
+        CCalcParams p = params;
+        EXPECT_EQ(tk.ApplyToParams(p), 1);
+        EXPECT_EQ(p.nCalcKind, 10);
+        EXPECT_EQ(p.dKh, 0.2);
+        CSliceList list;
+        EXPECT_EQ(CTansuiData().CreatePeculiarData(FALSE, &list, section, slip, p), 0);
+        CCalcDriver driver;
+        driver.SetDataPtr(&section, &slip);
+        driver.CreateCalc(p);
+        double fsN, fsQ;
+        driver.KeisanFs(&fsN, &fsQ, &list);
+        EXPECT_LT(fsQ, fsN); // the seismic coefficient reached the calculation
+        return fsN;
+    };
+    EXPECT_NEAR(fsOf(30.259, 51.792), 0.9464, 0.01 * 0.9464);
+    EXPECT_GT(std::abs(fsOf(25.0, 60.0) - 0.9464), 0.02);
 }
 
 } // namespace

@@ -1,0 +1,460 @@
+#include "SiteFile.h"
+
+#include "ArcCase.h"
+#include "ArcSet.h"
+#include "Archive.h"
+#include "Case.h"
+#include "ConditionList.h"
+#include "DvkInputTypes.h"
+#include "MoridokouCheck.h"
+#include "RepeatList.h"
+#include "SaftyDanmen.h"
+#include "Shapes.h"
+#include "SliceList.h"
+#include "Taisakukou.h"
+#include "Tansui.h"
+#include "UnitFilter.h"
+
+#include <QtCore/QBuffer>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QSaveFile>
+
+CPictureSettings g_sitePictureSettings;
+
+namespace {
+// Versions that the older versions' gates of the case statics use.
+constexpr int kAnchorVersion = 300;
+constexpr int kGalVersion = 390;
+constexpr int kRelinkVersion = 392;
+constexpr int kTansuiLinkFirst = 200;
+constexpr int kTansuiLinkEnd = 435;
+
+SaveDeviceWrapper& DeviceWrapper() {
+    static SaveDeviceWrapper wrapper;
+    return wrapper;
+}
+
+// Everything process-wide that a read changes, so that a failed read can put it back. The library
+// blocks that read into statics are kept as their own bytes, written at the current version.
+class CStaticsSnapshot {
+public:
+    CStaticsSnapshot() {
+        m_dGanmaW = CCase::GetGanmaW();
+        m_nNU0 = CCase::GetNU0();
+        m_nNoCalcUoverGeo = CCase::GetNoCalcUoverGeo();
+        for (int i = 0; i < 6; ++i)
+            m_dAnchor[i] = CCase::GetAnchorCondition(i);
+        m_dGal = CCase::GetGalUnit();
+        m_nKy = CCase::GetKyMinusTo0();
+        m_dRegDist = CSliceList::m_regDist;
+        m_bEnRegDist = CSliceList::m_bEnRegDist;
+        m_dMinDist = CSliceList::m_regMinimumDist;
+        m_nFitWtoG = CConditionList::GetFitWtoG();
+        m_nHMax = CConditionList::GetHMax();
+        m_nSI = CUnitFilter::IsEnableSIUnit();
+        m_nVersion = QuorGetDocVer();
+        QuorSetDocVer(SiteFile::kCurrentVersion);
+        QBuffer buf(&m_blocks);
+        buf.open(QIODevice::WriteOnly);
+        CArchive ar(&buf, CArchive::store);
+        Blocks(ar);
+        QuorSetDocVer(m_nVersion);
+    }
+    void Restore() {
+        CCase::SetGanmaW(m_dGanmaW);
+        CCase::SetNU0(m_nNU0);
+        CCase::SetNoCalcUoverGeo(m_nNoCalcUoverGeo);
+        for (int i = 0; i < 6; ++i)
+            CCase::SetAnchorCondition(i, m_dAnchor[i]);
+        CCase::SetGalUnit(m_dGal);
+        CCase::SetKyMinusTo0(m_nKy);
+        CSliceList::m_regDist = m_dRegDist;
+        CSliceList::m_bEnRegDist = m_bEnRegDist;
+        CSliceList::m_regMinimumDist = m_dMinDist;
+        CConditionList::SetFitWtoG(m_nFitWtoG);
+        CConditionList::SetHMax(m_nHMax);
+        CUnitFilter::EnableSIUnit(m_nSI);
+        QuorSetDocVer(SiteFile::kCurrentVersion);
+        QBuffer buf(&m_blocks);
+        buf.open(QIODevice::ReadOnly);
+        CArchive ar(&buf, CArchive::load);
+        Blocks(ar);
+        QuorSetDocVer(m_nVersion);
+    }
+
+private:
+    static void Blocks(CArchive& ar) {
+        CUnitFilter::Serialize(ar);
+        CSpSlideFace::SerializeStrechStatus(ar);
+        CCase::SerializeStatic(ar);
+        if (ar.IsStoring())
+            ResultListBlock().write(ar);
+        else
+            ResultListBlock().read(ar);
+        PictureBlock().serialize(ar);
+    }
+
+    double m_dGanmaW, m_dAnchor[6], m_dGal, m_dRegDist, m_dMinDist;
+    int m_nNU0, m_nNoCalcUoverGeo, m_nKy, m_bEnRegDist, m_nFitWtoG, m_nHMax, m_nSI, m_nVersion;
+    QByteArray m_blocks;
+};
+
+void DefaultResultListWrite(CArchive& ar) {
+    ar << int32_t{0}; // registered results
+    if (QuorGetDocVer() >= SiteFile::kSafetySectionVersion)
+        g_saftyDanmen.Serialize(ar);
+}
+
+void DefaultResultListRead(CArchive& ar) {
+    int32_t n = 0;
+    ar >> n;
+    // This program keeps no registered results yet, so it writes none; a file that holds some
+    // cannot be taken over without losing them.
+    if (n != 0)
+        throw CArchiveException(CArchiveException::badSchema, "registered results cannot be read");
+    if (QuorGetDocVer() >= SiteFile::kSafetySectionVersion)
+        g_saftyDanmen.Serialize(ar);
+}
+
+// One case record read into fresh objects of the new site.
+CSiteCase ReadCaseRecord(CArchive& ar, int v, CSiteData& site) {
+    CSiteCase c = CSiteCase::Create(site.pConditionList.get(), site.pRepeatList.get());
+    c.pCase->Serialize(ar);
+    c.pArcCase->Serialize(ar);
+    if (v >= kRelinkVersion && c.pArcCase->IsArcCalcExist()) {
+        CRepeatList* rep = site.pRepeatList.get();
+        rep->SetActiveArcCase(c.pArcCase.get());
+        rep->SetActiveCase(c.pCase.get());
+        if (CArcSetRadius* set = rep->GetActiveArcset(c.pArcCase.get()))
+            set->SetDataPtr(c.pCase.get(), site.pConditionList.get(), c.pArcCase.get(), rep);
+        c.pArcCase->SerialResult();
+    }
+    if (CTansuiArc::HasCaseBlock(v))
+        c.pTansuiArc->Serialize(ar);
+    if (CTaisakukou::HasCaseBlock(v))
+        c.pTaisakukou->Serialize(ar);
+    // The impounded-water object's link to its arc case is not stored in the file.
+    if (v >= kTansuiLinkFirst && v < kTansuiLinkEnd)
+        c.pTansuiArc->m_pArcCase = c.pArcCase.get();
+    c.pTaisakukou->BindDocument(c.pCase.get(), site.pConditionList.get());
+    return c;
+}
+} // namespace
+
+namespace SiteFile {
+QString Magic() {
+    return QStringLiteral("MEROLITH_DOC");
+}
+
+int OldFormatVersion(int n) {
+    static const int versions[] = {104, 200, 302, 375, 412, 450};
+    return n >= 1 && n <= 6 ? versions[n - 1] : 0;
+}
+} // namespace SiteFile
+
+bool CPictureSettings::operator==(const CPictureSettings& o) const {
+    if (strPath != o.strPath || wParam[0] != o.wParam[0] || wParam[1] != o.wParam[1] ||
+        nParam[0] != o.nParam[0] || nParam[1] != o.nParam[1] || dParam != o.dParam)
+        return false;
+    for (int i = 0; i < 4; ++i)
+        if (dCorner[i][0] != o.dCorner[i][0] || dCorner[i][1] != o.dCorner[i][1])
+            return false;
+    return true;
+}
+
+void CPictureSettings::Serialize(CArchive& ar) {
+    if (ar.IsStoring()) {
+        ar << strPath.left(kMaxPath);
+        ar << wParam[0] << wParam[1] << nParam[0] << nParam[1] << dParam;
+        for (const auto& c : dCorner)
+            ar << c[0] << c[1];
+        return;
+    }
+    CPictureSettings p;
+    ar >> p.strPath;
+    CArchive::Check(p.strPath.size() <= kMaxPath, "picture path too long");
+    ar >> p.wParam[0] >> p.wParam[1] >> p.nParam[0] >> p.nParam[1] >> p.dParam;
+    for (auto& c : p.dCorner)
+        ar >> c[0] >> c[1];
+    *this = p;
+}
+
+CPictureBlock& PictureBlock() {
+    static CPictureBlock block{[](CArchive& ar) { g_sitePictureSettings.Serialize(ar); }};
+    return block;
+}
+
+CSiteCase::CSiteCase() = default;
+CSiteCase::CSiteCase(CSiteCase&&) noexcept = default;
+CSiteCase& CSiteCase::operator=(CSiteCase&&) noexcept = default;
+CSiteCase::~CSiteCase() = default;
+
+CSiteCase CSiteCase::Create(CConditionList* pList, CRepeatList* pRepeat) {
+    CSiteCase c;
+    c.pCase = std::make_unique<CCase>();
+    c.pCase->Init(pList);
+    c.pArcCase = std::make_unique<CArcCase>();
+    c.pArcCase->Init(pRepeat);
+    c.pTansuiArc = std::make_unique<CTansuiArc>();
+    c.pTansuiArc->m_pArcCase = c.pArcCase.get();
+    c.pTansuiArc->m_pCase = c.pCase.get();
+    c.pTansuiArc->m_pConditionList = pList;
+    c.pTaisakukou = std::make_unique<CTaisakukou>();
+    c.pTaisakukou->BindDocument(c.pCase.get(), pList);
+    return c;
+}
+
+CSiteData::CSiteData() = default;
+CSiteData::~CSiteData() {
+    // The cases refer to the condition list and the repeat list: they go first.
+    cases.clear();
+}
+
+CSiteSource CSiteData::Source() const {
+    CSiteSource src;
+    src.pConditionList = pConditionList.get();
+    src.pRepeatList = pRepeatList.get();
+    src.pCheckSet = pCheckSet.get();
+    for (const CSiteCase& c : cases)
+        src.cases.push_back({c.pCase.get(), c.pArcCase.get(), c.pTansuiArc.get(), c.pTaisakukou.get()});
+    src.nActiveCase = nActiveCase;
+    return src;
+}
+
+CResultListBlock& ResultListBlock() {
+    static CResultListBlock block{DefaultResultListWrite, DefaultResultListRead};
+    return block;
+}
+
+void WriteSiteFile(CArchive& ar, int v, const CSiteSource& src) {
+    CArchive::Check(src.pConditionList && src.pRepeatList && src.pCheckSet, "site objects missing");
+    ar << static_cast<int32_t>(v);
+    ar << SiteFile::Magic();
+    src.pConditionList->Serialize(ar);
+    src.pRepeatList->Serialize(ar);
+    CTaisakukou::WriteSiteLevel(ar, v, src.pActiveTaisakukou);
+    src.pCheckSet->Serialize(ar);
+
+    // Cases in tab order, then the case statics.
+    ar.WriteCount(src.cases.size());
+    for (const CSiteSource::Case& c : src.cases) {
+        c.pCase->Serialize(ar);
+        c.pArcCase->Serialize(ar);
+        if (CTansuiArc::HasCaseBlock(v))
+            c.pTansuiArc->Serialize(ar);
+        if (CTaisakukou::HasCaseBlock(v))
+            c.pTaisakukou->Serialize(ar);
+    }
+    ar << CCase::GetGanmaW();
+    ar << static_cast<int32_t>(CCase::GetNU0());
+    if (v >= kAnchorVersion) {
+        ar << static_cast<int32_t>(CCase::GetNoCalcUoverGeo());
+        for (int i = 0; i < 6; ++i)
+            ar << CCase::GetAnchorCondition(i);
+    }
+    if (v >= kGalVersion) {
+        ar << CCase::GetGalUnit();
+        ar << static_cast<int32_t>(CCase::GetKyMinusTo0());
+    }
+
+    CUnitFilter::Serialize(ar);
+    ar << CSliceList::m_regDist;
+    ar << static_cast<int32_t>(CSliceList::m_bEnRegDist);
+    ar << static_cast<int32_t>(CConditionList::GetFitWtoG());
+    ar << static_cast<int32_t>(CConditionList::GetHMax());
+    ar << static_cast<int32_t>(CUnitFilter::IsEnableSIUnit() ? 1 : 0);
+    CSpSlideFace::SerializeStrechStatus(ar);
+    ResultListBlock().write(ar);
+    CCase::SerializeStatic(ar);
+    if (v >= SiteFile::kPictureVersion)
+        PictureBlock().serialize(ar);
+    if (v >= SiteFile::kActiveCaseVersion)
+        ar << static_cast<int32_t>(src.nActiveCase);
+    if (v >= SiteFile::kMinimumDistVersion)
+        ar << CSliceList::m_regMinimumDist;
+}
+
+bool ReadSiteHeader(CArchive& ar, int* pVersion) {
+    int32_t v = 0;
+    ar >> v;
+    if (pVersion)
+        *pVersion = v;
+    // The magic is compared exactly: its length prefix first, so that another file never has its
+    // first bytes taken for a long string.
+    uint8_t len = 0;
+    ar >> len;
+    if (len != SiteFile::Magic().size())
+        return false;
+    QByteArray magic(len, '\0');
+    ar.Read(magic.data(), len);
+    return magic == SiteFile::Magic().toLatin1() && v >= 1 && v <= SiteFile::kCurrentVersion;
+}
+
+void ReadSiteFile(CArchive& ar, CSiteData& out) {
+    CStaticsSnapshot snapshot;
+    try {
+        int v = 0;
+        if (!ReadSiteHeader(ar, &v))
+            throw CArchiveException(CArchiveException::badSchema, "not a site file of a readable version");
+        QuorSetDocVer(v);
+        CSiteData site;
+        site.nVersion = v;
+        site.pConditionList = std::make_unique<CConditionList>(FALSE);
+        site.pRepeatList = std::make_unique<CRepeatList>();
+        site.pCheckSet = std::make_unique<CMoridokouCheckDataSet>();
+        site.pConditionList->Serialize(ar);
+        site.pRepeatList->Serialize(ar);
+        std::unique_ptr<CTaisakukou> siteTaisakukou = CTaisakukou::ReadSiteLevel(ar);
+        site.pCheckSet->Serialize(ar);
+
+        const int n = ar.ReadCount(SiteFile::kMaxCases);
+        for (int i = 0; i < n; ++i)
+            site.cases.push_back(ReadCaseRecord(ar, v, site));
+        double gw = 0.0;
+        int32_t nu0 = 0;
+        ar >> gw >> nu0;
+        CCase::SetGanmaW(gw);
+        CCase::SetNU0(nu0);
+        if (v >= kAnchorVersion) {
+            int32_t noCalc = 0;
+            ar >> noCalc; // always computed without it after a read
+            CArchive::Check(noCalc == 0 || noCalc == 1, "bad NoCalcUoverGeo");
+            CCase::SetNoCalcUoverGeo(0);
+            for (int i = 0; i < 6; ++i) {
+                double a = 0.0;
+                ar >> a;
+                CCase::SetAnchorCondition(i, a);
+            }
+        }
+        if (v >= kGalVersion) {
+            double gal = 0.0;
+            int32_t ky = 0;
+            ar >> gal >> ky;
+            CCase::SetGalUnit(gal);
+            CCase::SetKyMinusTo0(ky);
+        }
+        // Below 440 the site-level countermeasure object belongs to every calculation case.
+        std::vector<CTaisakukou*> calcCases;
+        for (CSiteCase& c : site.cases)
+            if (!c.pCase->GetInputScreen())
+                calcCases.push_back(c.pTaisakukou.get());
+        CTaisakukou::ApplySiteLevel(v, *siteTaisakukou, calcCases);
+
+        CUnitFilter::Serialize(ar);
+        int32_t enReg = 0, fitWtoG = 0, hMax = 0, si = 0;
+        double regDist = 0.0;
+        ar >> regDist >> enReg >> fitWtoG >> hMax >> si;
+        CArchive::Check(si == 0 || si == 1, "bad unit system");
+        CSliceList::m_regDist = regDist;
+        CSliceList::m_bEnRegDist = enReg;
+        CSpSlideFace::SerializeStrechStatus(ar);
+        ResultListBlock().read(ar);
+        CCase::SerializeStatic(ar);
+        if (v >= SiteFile::kPictureVersion) {
+            PictureBlock().serialize(ar);
+            site.bHasPicture = true;
+        }
+        site.nActiveCase = -1;
+        if (v >= SiteFile::kActiveCaseVersion) {
+            int32_t active = 0;
+            ar >> active;
+            CArchive::Check(active == -1 || (active >= 1 && active < n), "bad active case");
+            site.nActiveCase = active;
+        }
+        if (v >= SiteFile::kMinimumDistVersion) {
+            double minDist = 0.0;
+            ar >> minDist;
+        }
+        // A site always computes with the minimum slice width 0.001.
+        CSliceList::m_regMinimumDist = 0.001;
+        CUnitFilter::EnableSIUnit(si);
+        CConditionList::SetFitWtoG(fitWtoG);
+        CConditionList::SetHMax(hMax);
+
+        out.cases.clear();
+        out.nVersion = site.nVersion;
+        out.pConditionList = std::move(site.pConditionList);
+        out.pRepeatList = std::move(site.pRepeatList);
+        out.pCheckSet = std::move(site.pCheckSet);
+        out.cases = std::move(site.cases);
+        out.nActiveCase = site.nActiveCase;
+        out.bHasPicture = site.bHasPicture;
+    } catch (...) {
+        snapshot.Restore();
+        throw;
+    }
+}
+
+CDocVersionScope::CDocVersionScope(int nVersion, int* pMirror)
+    : m_nPrevious(QuorGetDocVer()), m_pMirror(pMirror) {
+    QuorSetDocVer(nVersion);
+    if (m_pMirror) {
+        m_nMirrorPrevious = *m_pMirror;
+        *m_pMirror = nVersion;
+    }
+}
+
+CDocVersionScope::~CDocVersionScope() {
+    QuorSetDocVer(m_nPrevious);
+    if (m_pMirror)
+        *m_pMirror = m_nMirrorPrevious;
+}
+
+void SetSaveDeviceWrapper(SaveDeviceWrapper wrapper) {
+    DeviceWrapper() = std::move(wrapper);
+}
+
+bool SaveSiteFile(const QString& path, int nVersion, const CSiteSource& src, QString* pError) {
+    QSaveFile file(path);
+    // Where the folder allows no temporary file beside the target, the save fails rather than
+    // writing over the old file in place.
+    file.setDirectWriteFallback(false);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (pError)
+            *pError = file.errorString();
+        return false;
+    }
+    try {
+        CDocVersionScope version(nVersion);
+        std::unique_ptr<QIODevice> wrapped = DeviceWrapper() ? DeviceWrapper()(&file) : nullptr;
+        CArchive ar(wrapped ? wrapped.get() : &file, CArchive::store);
+        WriteSiteFile(ar, nVersion, src);
+    } catch (const std::exception& e) {
+        file.cancelWriting();
+        if (pError)
+            *pError = QString::fromUtf8(e.what());
+        return false;
+    }
+    if (file.error() != QFileDevice::NoError || !file.commit()) {
+        if (pError)
+            *pError = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool LoadSiteFile(const QString& path, CSiteData& out, QString* pError, bool* pbEmpty) {
+    if (pbEmpty)
+        *pbEmpty = false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (pError)
+            *pError = file.errorString();
+        return false;
+    }
+    if (file.size() == 0) {
+        if (pbEmpty)
+            *pbEmpty = true;
+        return false;
+    }
+    try {
+        CArchive ar(&file, CArchive::load);
+        ReadSiteFile(ar, out);
+    } catch (const std::exception& e) {
+        if (pError)
+            *pError = QString::fromUtf8(e.what());
+        return false;
+    }
+    return true;
+}

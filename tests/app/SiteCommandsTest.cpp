@@ -1,0 +1,562 @@
+// The site commands on a real main frame: opening the sample site, refused opens that keep the open
+// site, the save prompt, saves of every kind, new cases, the reorder work file and recent files.
+#include "SiteCommands.h"
+
+#include "AppGlobals.h"
+#include "Archive.h"
+#include "Case.h"
+#include "CaseReplacementDlg.h"
+#include "ChildFrm.h"
+#include "DVKwinApp.h"
+#include "SystemDataFolder.h"
+#include "ConditionList.h"
+#include "DVKwinDoc.h"
+#include "MainFrm.h"
+#include "MessageBox.h"
+#include "MoridokouCheck.h"
+#include "NewCaseDlg.h"
+#include "Profile.h"
+#include "RepeatList.h"
+#include "Shapes.h"
+#include "StratumProp.h"
+#include "UnitFilter.h"
+#include "SpreadSheet7.h"
+#include "resource.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QSettings>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QMdiArea>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kSample = QStringLiteral(DVK_BINARY_DIR "/examples/sample.dw7");
+
+QByteArray FileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+int32_t VersionOf(const QString& path) {
+    const QByteArray b = FileBytes(path);
+    int32_t v = 0;
+    if (b.size() >= 4)
+        memcpy(&v, b.constData(), 4);
+    return v;
+}
+
+class SiteCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // The profile of this binary alone: other test programs clear theirs while this one runs.
+        static QTemporaryDir profileDir;
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, profileDir.path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, profileDir.path());
+        QSettings().clear();
+        Profile::RemoveProfile(QStringLiteral("Recent File List"));
+        g_bConfirmCaseDelete = true;
+        g_bModified = false;
+        g_strFilePath.clear();
+        g_pConditionList = new CConditionList(TRUE);
+        g_pRepeatList = new CRepeatList();
+        g_pMoridokouCheckDataSet = new CMoridokouCheckDataSet();
+        frame = std::make_unique<CMainFrame>();
+        ASSERT_EQ(frame->OnCreate(), 0);
+        frame->show();
+        site = std::make_unique<CSiteCommands>(frame.get());
+        site->GetHooks().fileDialog = [this](const CSiteCommands::FileDialogRequest& r) {
+            requests.push_back(r);
+            return dialogAnswer;
+        };
+        site->GetHooks().siteSettingsDialog = [](CConditionList*) { return IDOK; };
+        CMainFrame::AppLink link;
+        link.mainTitle = [this] { return site->GetMainTitle(); };
+        link.saveModifiedPrompt = [this] { return site->SaveModifiedPrompt(); };
+        link.setSiteModified = [](bool on) { SetSiteModified(on); };
+        frame->SetAppLink(link);
+    }
+    void TearDown() override {
+        site.reset();
+        frame.reset();
+        delete g_pConditionList;
+        g_pConditionList = nullptr;
+        delete g_pRepeatList;
+        g_pRepeatList = nullptr;
+        delete g_pMoridokouCheckDataSet;
+        g_pMoridokouCheckDataSet = nullptr;
+        g_strFilePath.clear();
+        g_bModified = false;
+    }
+
+    std::vector<CDVKwinDoc*> Docs() const {
+        std::vector<CDVKwinDoc*> docs;
+        frame->GetDocList(&docs, 1);
+        return docs;
+    }
+    QStringList Names() const {
+        QStringList names;
+        for (CDVKwinDoc* d : Docs())
+            names << d->GetCaseName();
+        return names;
+    }
+    void OpenSample() {
+        ASSERT_TRUE(QFile::exists(kSample)) << "the build writes the sample site";
+        g_strFilePath = kSample;
+        g_bOpenFromPath = 1;
+        const int result = site->OpenSiteFile(0);
+        g_bOpenFromPath = 0;
+        ASSERT_EQ(result, 1);
+        QCoreApplication::processEvents();
+    }
+
+    std::unique_ptr<CMainFrame> frame;
+    std::unique_ptr<CSiteCommands> site;
+    std::vector<CSiteCommands::FileDialogRequest> requests;
+    QString dialogAnswer;
+    QTemporaryDir dir;
+};
+
+TEST_F(SiteCommandsTest, SampleSiteOpensWithItsCasesAsTabs) {
+    OpenSample();
+    EXPECT_EQ(Names(), (QStringList{QStringLiteral("入力画面"), QStringLiteral("ケース1"),
+                                    QStringLiteral("ケース2")}));
+    EXPECT_TRUE(Docs()[0]->IsInputScreen());
+    EXPECT_EQ(frame->GetMdiArea()->subWindowList().size(), 3);
+    EXPECT_EQ(frame->GetActiveCaseDoc(), Docs()[1]) << "the active case of the file";
+    EXPECT_EQ(g_strFilePath, kSample);
+    EXPECT_FALSE(g_bModified);
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Merolith Version7 - [sample]"));
+    EXPECT_EQ(site->GetRecentFileList().value(0), kSample);
+    for (CDVKwinDoc* d : Docs())
+        EXPECT_EQ(d->GetCase()->GetConditionList(), g_pConditionList);
+    // The three soils of the section, each in its own stratum; the second case adds water and a load.
+    ASSERT_EQ(g_pConditionList->GetStratumPropSize(), 3);
+    const std::pair<CDPoint, double> soils[] = {
+        {CDPoint(62.0, 33.0), 38.0}, {CDPoint(58.0, 27.5), 23.0}, {CDPoint(60.0, 22.0), 20.0}};
+    for (const auto& [inner, phi] : soils) {
+        const CSpStratum* st = g_pConditionList->GetPointedStratum(0, inner);
+        ASSERT_TRUE(st);
+        const CStratumProp* prop = g_pConditionList->GetStratumProp(st->GetPropID());
+        ASSERT_TRUE(prop);
+        EXPECT_DOUBLE_EQ(prop->m_dFai, phi);
+    }
+    const CCase* second = Docs()[2]->GetCase();
+    EXPECT_TRUE(second->GetActiveShape(SHAPE_WATERLEVEL));
+    EXPECT_EQ(second->GetActiveKajuCount(), 1);
+    EXPECT_FALSE(Docs()[1]->GetCase()->GetActiveShape(SHAPE_WATERLEVEL));
+}
+
+TEST_F(SiteCommandsTest, ClosingACaseWindowDeletesTheCaseButNeverTheInputCase) {
+    OpenSample();
+    auto* rec = new SCF;
+    CCase member;
+    member.SetCaseName(QStringLiteral("ケース2"));
+    rec->AddCase(new CCase(member));
+    g_pConditionList->AddCF(rec, 0, -1);
+    ASSERT_EQ(rec->GetCases().GetSize(), 1);
+
+    CMessageBoxRecorder recorder;
+    EXPECT_FALSE(frame->CloseCaseFrame(frame->GetCaseFrame(Docs()[0])));
+    recorder.QueueAnswer(IDCANCEL);
+    EXPECT_FALSE(frame->CloseCaseFrame(frame->GetCaseFrame(Docs()[2])));
+    EXPECT_EQ(Names().size(), 3);
+    g_bModified = false;
+    QStringList resultsDeleted;
+    CDVKwinDoc::SetResultDeleter([&](const QString& name) { resultsDeleted << name; });
+    recorder.QueueAnswer(IDOK);
+    EXPECT_TRUE(frame->CloseCaseFrame(frame->GetCaseFrame(Docs()[2])));
+    CDVKwinDoc::SetResultDeleter(nullptr);
+    EXPECT_EQ(resultsDeleted, QStringList{QStringLiteral("ケース2")});
+    EXPECT_EQ(recorder.Texts(), (QStringList{QStringLiteral("入力画面は削除できません。"),
+                                             QStringLiteral("[ ケース2 ]を削除してもよいですか？"),
+                                             QStringLiteral("[ ケース2 ]を削除してもよいですか？")}));
+    EXPECT_EQ(Names(), (QStringList{QStringLiteral("入力画面"), QStringLiteral("ケース1")}));
+    EXPECT_TRUE(g_bModified);
+    EXPECT_EQ(rec->GetCases().GetSize(), 0) << "the case's C-phi copies go with it";
+}
+
+TEST_F(SiteCommandsTest, RefusedOpensKeepTheOpenSiteItsPathAndItsFlag) {
+    OpenSample();
+    const QByteArray good = FileBytes(kSample);
+    QByteArray newer = good;
+    newer[0] = char(0xC5); // 453
+    newer[1] = char(0x01);
+    QByteArray magic = good;
+    magic[8] = 'x';
+    const std::vector<std::pair<QString, QByteArray>> files = {
+        {QStringLiteral("newer.dw7"), newer},
+        {QStringLiteral("magic.dw7"), magic},
+        {QStringLiteral("cut.dw7"), good.left(good.size() / 2)},
+        {QStringLiteral("tail.dw7"), good.left(good.size() - 3)},
+    };
+    const std::vector<CDVKwinDoc*> before = Docs();
+    const CConditionList* list = g_pConditionList;
+    for (const auto& [name, bytes] : files) {
+        const QString path = dir.filePath(name);
+        WriteBytes(path, bytes);
+        g_bModified = true;
+        CMessageBoxRecorder recorder;
+        recorder.QueueAnswer(IDNO); // do not save the open site
+        dialogAnswer = path;
+        EXPECT_EQ(site->OpenSiteFile(0), 0) << name.toStdString();
+        ASSERT_EQ(recorder.Texts().size(), 2) << name.toStdString();
+        const bool header = name == QStringLiteral("newer.dw7") || name == QStringLiteral("magic.dw7");
+        EXPECT_EQ(recorder.Texts()[1],
+                  header ? CSiteCommands::NotSiteFileText(path) : CSiteCommands::ReadErrorText(path));
+        EXPECT_EQ(Docs(), before) << name.toStdString();
+        EXPECT_EQ(g_pConditionList, list);
+        EXPECT_EQ(g_strFilePath, kSample) << "a refused file is never the site's path";
+        EXPECT_TRUE(g_bModified) << "the open site still holds its changes";
+        EXPECT_EQ(g_nDocVersion, 452);
+        EXPECT_EQ(site->GetRecentFileList().value(0), kSample);
+        // The same file handed in by path (command line, drop) leaves the path alone too.
+        recorder.QueueAnswer(IDNO);
+        g_strFilePath = path;
+        g_bOpenFromPath = 1;
+        EXPECT_EQ(site->OpenSiteFile(0), 0);
+        g_bOpenFromPath = 0;
+        EXPECT_EQ(g_strFilePath, kSample);
+    }
+}
+
+TEST_F(SiteCommandsTest, EmptyFileStartsAnUntitledModifiedSite) {
+    OpenSample();
+    const QString path = dir.filePath(QStringLiteral("empty.dw7"));
+    WriteBytes(path, {});
+    dialogAnswer = path;
+    EXPECT_EQ(site->OpenSiteFile(0), 1);
+    EXPECT_EQ(Names(), QStringList{QStringLiteral("入力画面")});
+    EXPECT_TRUE(g_strFilePath.isEmpty());
+    EXPECT_TRUE(g_bModified);
+}
+
+TEST_F(SiteCommandsTest, CancelledSaveAsInThePromptCancelsAndKeepsTheSite) {
+    OpenSample();
+    g_strFilePath.clear(); // untitled: Yes goes to save as
+    g_bModified = true;
+    dialogAnswer.clear(); // the save-as dialog is cancelled
+    CMessageBoxRecorder recorder;
+    recorder.QueueAnswer(IDYES);
+    EXPECT_EQ(site->SaveModifiedPrompt(), IDCANCEL);
+    EXPECT_EQ(recorder.Texts().value(0),
+              QStringLiteral("ファイル '無題'の内容は変更されています。\n保存しますか？"));
+    EXPECT_TRUE(g_bModified);
+    // The close of the main window and an open ask the same and change nothing.
+    recorder.QueueAnswer(IDYES);
+    EXPECT_FALSE(frame->OnClose());
+    recorder.QueueAnswer(IDYES);
+    EXPECT_EQ(site->OpenSiteFile(0), 0);
+    EXPECT_EQ(Names().size(), 3);
+    EXPECT_TRUE(g_bModified);
+}
+
+TEST_F(SiteCommandsTest, SavesOfEveryKind) {
+    OpenSample();
+    // An old file goes to save as, proposed as .dw7 beside it.
+    const QString old = dir.filePath(QStringLiteral("site.dw6"));
+    g_strFilePath = old;
+    const QString saved = dir.filePath(QStringLiteral("site.dw7"));
+    dialogAnswer = saved;
+    g_bModified = true;
+    ASSERT_TRUE(site->OnFileSave());
+    EXPECT_EQ(requests.back().fileName, saved);
+    EXPECT_EQ(g_strFilePath, saved);
+    EXPECT_FALSE(g_bModified);
+    EXPECT_EQ(VersionOf(saved), 452);
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Merolith Version7 - [site]"));
+
+    // Read back and saved again, the site gives the same file.
+    dialogAnswer = saved;
+    ASSERT_EQ(site->OpenSiteFile(0), 1);
+    const QString again = dir.filePath(QStringLiteral("again.dw7"));
+    dialogAnswer = again;
+    ASSERT_TRUE(site->OnFileSaveAs());
+    EXPECT_EQ(FileBytes(again), FileBytes(saved));
+    dialogAnswer = saved;
+    ASSERT_EQ(site->OpenSiteFile(0), 1);
+
+    // Old-format save 1 writes version 104 and changes nothing of the open site's state.
+    const QString v1 = dir.filePath(QStringLiteral("old.dkw"));
+    dialogAnswer = v1;
+    g_bModified = true;
+    ASSERT_TRUE(site->SaveOldFormat(1));
+    EXPECT_EQ(requests.back().filter, QStringLiteral("Merolith Version1 DataFile (*.dkw)|*.dkw||"));
+    EXPECT_EQ(VersionOf(v1), 104);
+    EXPECT_EQ(g_strFilePath, saved);
+    EXPECT_TRUE(g_bModified);
+    EXPECT_EQ(g_nDocVersion, 452);
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Merolith Version7 - [site]"));
+    // A following save writes 452 to the site's own path.
+    ASSERT_TRUE(site->OnFileSave());
+    EXPECT_EQ(VersionOf(saved), 452);
+
+    // The version-104 file reads back with the same cases.
+    dialogAnswer = v1;
+    ASSERT_EQ(site->OpenSiteFile(0), 1);
+    EXPECT_EQ(Names().size(), 3);
+    EXPECT_EQ(g_nDocVersion, 104);
+}
+
+TEST_F(SiteCommandsTest, GravitationalSiteIsConvertedToSIWhenOpened) {
+    OpenSample();
+    const QString path = dir.filePath(QStringLiteral("tf.dw7"));
+    CUnitFilter::EnableSIUnit(0);
+    ASSERT_TRUE(SaveSiteFile(path, 452, site->CollectSource()));
+    CUnitFilter::EnableSIUnit(1);
+    std::vector<int> conversions;
+    site->GetHooks().convertUnitSystem = [&](int si) {
+        conversions.push_back(si);
+        CUnitFilter::EnableSIUnit(si);
+    };
+    dialogAnswer = path;
+    ASSERT_EQ(site->OpenSiteFile(0), 1);
+    EXPECT_EQ(conversions, std::vector<int>{1});
+    EXPECT_TRUE(g_bModified) << "the open site differs from its file";
+}
+
+TEST_F(SiteCommandsTest, NewCasesAndTheReorderWorkFile) {
+    site->ResetSite();
+    EXPECT_EQ(Names(), QStringList{QStringLiteral("入力画面")}) << "the first case needs no dialog";
+    CShape* topo = g_pConditionList->GetShape(SHAPE_TOPOGRAPH, 0);
+    topo->Add(0.0, 10.0);
+    topo->Add(50.0, 10.0);
+    int dialogs = 0;
+    site->GetHooks().newCaseDialog = [&](CNewCaseDlg& dlg) {
+        ++dialogs;
+        dlg.InitDialog();
+        EXPECT_EQ(dlg.NameEdit()->text(), QStringLiteral("ケース%1").arg(dialogs));
+        dlg.TopographList()->setCurrentRow(0);
+        dlg.SlideList()->setCurrentRow(dialogs == 1 ? 1 : 0);
+        return dlg.OnOK() ? IDOK : IDCANCEL;
+    };
+    CCase* first = site->NewCase();
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(site->NewCase());
+    EXPECT_EQ(Names(), (QStringList{QStringLiteral("入力画面"), QStringLiteral("ケース1"),
+                                    QStringLiteral("ケース2")}));
+    EXPECT_EQ(Docs()[1]->GetTitle(), QStringLiteral("ケース1"));
+    EXPECT_EQ(Docs()[2]->GetTitle(), QStringLiteral("*ケース2")) << "a repeated-arc case";
+    EXPECT_TRUE(first->IsActive(SHAPE_SLIDEFACE, 0));
+    EXPECT_TRUE(g_bModified);
+
+    // A copy of the active case; its name must be new.
+    frame->ActivateCaseByIndex(1);
+    QCoreApplication::processEvents();
+    {
+        CMessageBoxRecorder recorder;
+        site->GetHooks().newCaseDialog = [&](CNewCaseDlg& dlg) {
+            dlg.InitDialog();
+            EXPECT_EQ(dlg.windowTitle(), QStringLiteral("ケースの新規作成 (コピー)"));
+            EXPECT_FALSE(dlg.OnOK()) << "the source's own name";
+            dlg.NameEdit()->setText(QStringLiteral("コピー"));
+            return dlg.OnOK() ? IDOK : IDCANCEL;
+        };
+        site->NewCaseAsCopy();
+        EXPECT_EQ(recorder.Texts(),
+                  QStringList{
+                      QStringLiteral("”ケース1” はすでに使われています。\n違うケース名を入力してください")});
+        ASSERT_EQ(Names().size(), 4);
+        EXPECT_EQ(Names()[3], QStringLiteral("コピー"));
+        EXPECT_TRUE(Docs()[3]->GetCase()->IsActive(SHAPE_SLIDEFACE, 0));
+        EXPECT_FALSE(Docs()[3]->IsInputScreen());
+        frame->ActivateCaseByIndex(0);
+        QCoreApplication::processEvents();
+        recorder.Clear();
+        site->NewCaseAsCopy();
+        EXPECT_EQ(recorder.Texts(), QStringList{QStringLiteral("入力画面では実行できません")});
+        g_bConfirmCaseDelete = false;
+        frame->CloseCaseFrame(frame->GetCaseFrame(Docs()[3]));
+        g_bConfirmCaseDelete = true;
+    }
+
+    // The work file goes to the user's temporary folder (a private one here) and is gone afterwards.
+    QTemporaryDir temp;
+    const QByteArray oldTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temp.path()));
+    std::vector<CDVKwinDoc*> order = Docs();
+    std::swap(order[1], order[2]);
+    g_strFilePath = dir.filePath(QStringLiteral("mine.dw7"));
+    ASSERT_EQ(site->ReorderCases(order), 1);
+    EXPECT_EQ(Names(), (QStringList{QStringLiteral("入力画面"), QStringLiteral("ケース2"),
+                                    QStringLiteral("ケース1")}));
+    EXPECT_EQ(g_strFilePath, dir.filePath(QStringLiteral("mine.dw7")));
+    qputenv("TMPDIR", oldTmp);
+    EXPECT_TRUE(QDir(temp.path()).entryList(QDir::Files).isEmpty()) << "the work file is gone";
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("mine.dw7"))));
+}
+
+TEST_F(SiteCommandsTest, NewCaseDialogOffersAndChecks) {
+    CConditionList* list = g_pConditionList;
+    list->GetShape(SHAPE_TOPOGRAPH, 0)->Add(0.0, 1.0); // a single point: not offered
+    CShape* second = list->CreateShape(SHAPE_TOPOGRAPH);
+    second->SetName(QStringLiteral("地形2"));
+    second->Add(0.0, 1.0);
+    second->Add(5.0, 1.0);
+    auto* load = static_cast<CSpOverLoad*>(list->CreateShape(SHAPE_OVERLOAD));
+    load->m_nKind = 1;
+    load->m_bSeismic = 0;
+    CCase input, source;
+    input.Init(list);
+    input.SetCaseName(QStringLiteral("入力画面"));
+    source.Init(list);
+    source.SetCaseName(QStringLiteral("ケース1"));
+    source.SetActive(SHAPE_TOPOGRAPH, 1, TRUE);
+    source.SetActive(SHAPE_WATERLEVEL, 0, TRUE);
+    CCaseArray cases;
+    cases.Add(&input);
+    cases.Add(&source);
+
+    CNewCaseDlg fresh;
+    fresh.SetData(list, &cases, nullptr);
+    fresh.InitDialog();
+    EXPECT_EQ(fresh.NameEdit()->text(), QStringLiteral("ケース2"));
+    ASSERT_EQ(fresh.TopographList()->count(), 1);
+    EXPECT_EQ(fresh.TopographList()->item(0)->text(), QStringLiteral("地形2"));
+    EXPECT_EQ(fresh.TopographList()->currentRow(), -1);
+    EXPECT_EQ(fresh.SlideList()->item(0)->text(), QStringLiteral("（繰返し円弧）"));
+    EXPECT_EQ(fresh.WaterList()->item(0)->text(), QStringLiteral("（水位なし）"));
+    CSpreadSheet7* grid = fresh.LoadGrid();
+    EXPECT_EQ(grid->GetText(CNewCaseDlg::colSelect, 1), QStringLiteral("考慮せず"));
+    EXPECT_EQ(grid->GetText(CNewCaseDlg::colConcentrated, 1), QStringLiteral("●"));
+    EXPECT_TRUE(grid->GetText(CNewCaseDlg::colSeismic, 1).isEmpty());
+    fresh.ToggleLoad(1);
+    EXPECT_EQ(grid->GetText(CNewCaseDlg::colSelect, 1), QStringLiteral("考慮する"));
+    EXPECT_EQ(grid->GetForeColor(CNewCaseDlg::colSelect, 1), QColor(0, 128, 48));
+    {
+        CMessageBoxRecorder recorder;
+        EXPECT_FALSE(fresh.OnOK());
+        fresh.TopographList()->setCurrentRow(0);
+        EXPECT_FALSE(fresh.OnOK());
+        fresh.NameEdit()->clear();
+        EXPECT_FALSE(fresh.OnOK());
+        EXPECT_EQ(recorder.Texts(), (QStringList{QStringLiteral("地形を選択してください。"),
+                                                 QStringLiteral("すべり面を選択してください。"),
+                                                 QStringLiteral("ケース名は必ず入力してください。")}));
+        recorder.Clear();
+        fresh.NameEdit()->setText(QStringLiteral("入力画面"));
+        fresh.SlideList()->setCurrentRow(0);
+        EXPECT_FALSE(fresh.OnOK()) << "the input case's name is used";
+        fresh.NameEdit()->setText(QStringLiteral("新"));
+        EXPECT_TRUE(fresh.OnOK());
+    }
+    EXPECT_EQ(fresh.GetTopographIndex(), 1) << "the chosen shape, not the list row";
+    EXPECT_EQ(fresh.GetSlideIndex(), -1);
+    EXPECT_EQ(fresh.GetWaterIndex(), -1);
+    EXPECT_EQ(fresh.IsLoadConsidered(0), 1);
+    EXPECT_EQ(fresh.IsLoadConsidered(1), 0);
+    EXPECT_EQ(fresh.IsLoadConsidered(-1), 0);
+
+    // A change of registration keeps its own name and starts from the case's choices.
+    CNewCaseDlg change;
+    change.SetData(list, &cases, &source);
+    change.InitDialog();
+    EXPECT_EQ(change.windowTitle(), QStringLiteral("ケース登録変更"));
+    EXPECT_EQ(change.TopographList()->currentRow(), 0);
+    EXPECT_EQ(change.WaterList()->currentRow(), 1);
+    EXPECT_FALSE(change.HintLabel()->isHidden());
+    change.SlideList()->setCurrentRow(1);
+    EXPECT_TRUE(change.OnOK());
+    EXPECT_EQ(change.GetCaseName(), QStringLiteral("ケース1"));
+    EXPECT_EQ(change.GetWaterIndex(), 0);
+}
+
+TEST_F(SiteCommandsTest, CaseOrderDialogMovesAndReportsThePositions) {
+    OpenSample();
+    std::vector<CCase*> cases;
+    frame->GetCaseList(&cases, 0);
+    ASSERT_EQ(cases.size(), 2u);
+    cases.push_back(cases[0]); // a third row that shows the first case again
+    CCaseReplacementDlg dlg;
+    dlg.SetData(cases, g_pConditionList);
+    dlg.InitDialog();
+    EXPECT_EQ(dlg.UpperGrid()->GetText(2, 1), QStringLiteral("指定すべり"));
+    EXPECT_EQ(dlg.LowerGrid()->GetText(2, 2), QStringLiteral("地形1"));
+    EXPECT_EQ(dlg.LowerGrid()->GetText(2, 4), QStringLiteral("(水位なし)"));
+    EXPECT_EQ(dlg.LowerGrid()->GetText(2, 5), QStringLiteral("なし"));
+    EXPECT_FALSE(dlg.UpButton()->isEnabled());
+    EXPECT_TRUE(dlg.DownButton()->isEnabled());
+    dlg.SelectRow(1);
+    EXPECT_EQ(dlg.LowerGrid()->GetText(2, 4), QStringLiteral("水位1"));
+    EXPECT_EQ(dlg.LowerGrid()->GetText(2, 5), QStringLiteral("考慮(1)"));
+    dlg.MoveUp();
+    EXPECT_EQ(dlg.GetSelectedRowIndex(), 0);
+    EXPECT_EQ(dlg.UpperGrid()->GetText(1, 1), QStringLiteral("ケース2"));
+    dlg.SelectRow(1);
+    dlg.MoveDown();
+    EXPECT_EQ(dlg.GetRowOrder(), (std::vector<int>{1, 2, 0}));
+    EXPECT_FALSE(dlg.DownButton()->isEnabled());
+    QImage image(300, 200, QImage::Format_RGB32);
+    QPainter painter(&image);
+    dlg.DrawPreview(&painter, image.size());
+    painter.end();
+    g_bModified = false;
+    EXPECT_TRUE(dlg.OnOK());
+    EXPECT_EQ(dlg.GetNewPositions(), (std::vector<int>{2, 0, 1}));
+    EXPECT_EQ(dlg.GetSelectedRow(), 3);
+    EXPECT_TRUE(g_bModified);
+
+    CCaseReplacementDlg single;
+    single.SetData({cases[0]}, g_pConditionList);
+    single.InitDialog();
+    EXPECT_FALSE(single.UpButton()->isEnabled());
+    EXPECT_FALSE(single.DownButton()->isEnabled());
+    g_bModified = false;
+    EXPECT_FALSE(single.OnOK()) << "an unchanged order ends as cancelled";
+    EXPECT_EQ(single.result(), QDialog::Rejected);
+    EXPECT_FALSE(g_bModified);
+}
+
+TEST_F(SiteCommandsTest, RecentFilesComeFromTheStoredList) {
+    const QString a = dir.filePath(QStringLiteral("a.dw7"));
+    QFile::copy(kSample, a);
+    site->AddToRecentFileList(a);
+    site->AddToRecentFileList(dir.filePath(QStringLiteral("gone.dw7")));
+    EXPECT_EQ(Profile::GetProfileString(QStringLiteral("Recent File List"), QStringLiteral("File2")), a);
+    CMessageBoxRecorder recorder;
+    site->OnRecentFile(0);
+    EXPECT_EQ(recorder.Texts(),
+              QStringList{CSiteCommands::MissingFileText(dir.filePath(QStringLiteral("gone.dw7")))});
+    EXPECT_EQ(site->GetRecentFileList(), QStringList{a});
+    site->OnRecentFile(0);
+    EXPECT_EQ(g_strFilePath, a);
+    EXPECT_EQ(Names().size(), 3);
+}
+
+// The program started with the sample site (what ./run does without a file) shows its cases as tabs.
+TEST(SiteProgram, StartsWithTheSampleSiteAsTabs) {
+    QTemporaryDir dir;
+    SystemDataFolder::SetFolders(dir.filePath(QStringLiteral("program/SystemData")),
+                                 dir.filePath(QStringLiteral("config/SystemData")));
+    CMessageBoxRecorder recorder;
+    {
+        CDVKwinApp app;
+        ASSERT_TRUE(app.InitInstance({QStringLiteral("Kalvex7"), kSample, QStringLiteral("-hide")}));
+        std::vector<CDVKwinDoc*> docs;
+        app.GetMainFrame()->GetDocList(&docs, 1);
+        ASSERT_EQ(docs.size(), 3u);
+        EXPECT_EQ(docs[2]->GetTitle(), QStringLiteral("ケース2"));
+        EXPECT_EQ(app.GetMainFrame()->GetMdiArea()->subWindowList().size(), 3);
+        EXPECT_EQ(g_strFilePath, kSample);
+        app.ExitInstance();
+    }
+    SystemDataFolder::SetFolders(QString(), QString());
+    g_strFilePath.clear();
+}
+
+} // namespace
