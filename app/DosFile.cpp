@@ -258,7 +258,7 @@ const char DvkDosFile::kMagicLarge[kMagicSize + 1] =
 const char DvkDosFile::kMagicSmall[kMagicSize + 1] =
     "DVK standard version1.0 DataBase 1993 VELMO Data Exchange Layout";
 QString DvkDosFile::s_strDosPath;
-DvkDosFile::PathDialogFn DvkDosFile::s_pfnPathDialog = nullptr;
+DvkDosFile::PathDialogFn DvkDosFile::s_pfnPathDialog;
 DvkDosFile::OptionDialogFn DvkDosFile::s_pfnOptionDialog = nullptr;
 
 struct DvkDosFile::Header {
@@ -635,7 +635,11 @@ void DvkDosFile::ApplySettings(const Header& h) {
 }
 
 int DvkDosFile::ReadFile(const char* path) {
-    QString file = path ? QString::fromLocal8Bit(path) : QString();
+    return ReadFile(path ? QString::fromLocal8Bit(path) : QString());
+}
+
+int DvkDosFile::ReadFile(const QString& path) {
+    QString file = path;
     if (file.isEmpty()) {
         if (!s_pfnPathDialog)
             return 0;

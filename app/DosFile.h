@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -86,8 +87,8 @@ public:
 
     // The file dialogs of the user interface register here: save false asks for a file to open.
     // Empty answer = cancel.
-    using PathDialogFn = QString (*)(bool save, const QString& initialPath);
-    static void SetPathDialog(PathDialogFn fn) { s_pfnPathDialog = fn; }
+    using PathDialogFn = std::function<QString(bool save, const QString& initialPath)>;
+    static void SetPathDialog(PathDialogFn fn) { s_pfnPathDialog = std::move(fn); }
     // The export option dialog: lower layer and unit weights (tf/m3); IDOK or IDCANCEL.
     using OptionDialogFn = int (*)(CConditionList& list, CStratumProp*& lowerLayer, double& gammaUpper,
                                    double& gammaLower);
@@ -98,6 +99,7 @@ public:
     // Reads the file (null: asks for it). 1 on success; 0 on cancel or a bad file (with the
     // message). Nothing outside this object changes unless the whole file was valid.
     int ReadFile(const char* path);
+    int ReadFile(const QString& path);
     // Reads a complete file image. 1 when valid; 0 (and no change outside this object) otherwise.
     int ReadImage(const QByteArray& bytes);
     // Asks for the path and the options, builds and writes the large layout. 1 when written.
