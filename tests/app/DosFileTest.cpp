@@ -105,10 +105,12 @@ TEST_F(DosFileTest, DamagedFilesAreRefusedWithoutCrashOrChange) {
     EXPECT_EQ(CSliceList::m_regDist, 3.0);
     // random damage: reading may succeed or fail but never crashes
     std::mt19937 rng(11);
-    for (int round = 0; round < 300; ++round) {
+    for (int round = 0; round < 600; ++round) {
         QByteArray bad = image;
+        // every other round damages only the point records (coordinates, flags, codes)
+        const int from = round % 2 ? 1216 + 10 * 192 : 0;
         for (int k = 0; k < 8; ++k)
-            bad[static_cast<int>(rng() % bad.size())] = static_cast<char>(rng());
+            bad[from + static_cast<int>(rng() % (bad.size() - from))] = static_cast<char>(rng());
         DvkDosFile f;
         if (f.ReadImage(bad))
             f.WriteImage();
