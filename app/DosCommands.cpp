@@ -18,7 +18,16 @@ namespace {
 
 const QString kDosFilter = QStringLiteral("DVK(MS-DOS版)ﾌｧｲﾙ (*.dvk)|*.dvk|全てのﾌｧｲﾙ (*.*)|*.*||");
 
-void SetDosPathDialog(CSiteCommands& cmds) {
+// The file dialogs of one command go through the site commands' dialog hook; the link ends with
+// the command, so no later reader holds on to the site commands.
+struct DosPathDialogScope {
+    explicit DosPathDialogScope(CSiteCommands& cmds);
+    ~DosPathDialogScope() { DvkDosFile::SetPathDialog(nullptr); }
+    DosPathDialogScope(const DosPathDialogScope&) = delete;
+    DosPathDialogScope& operator=(const DosPathDialogScope&) = delete;
+};
+
+DosPathDialogScope::DosPathDialogScope(CSiteCommands& cmds) {
     DvkDosFile::SetPathDialog([&cmds](bool save, const QString& initial) {
         CSiteCommands::FileDialogRequest r;
         r.bSave = save;
@@ -63,7 +72,7 @@ void MakeSiteFromDosFile(DvkDosFile& file, CSiteData& site) {
 int ImportDosFile(CSiteCommands& cmds, const QString& path, bool bAskSave) {
     if (bAskSave && cmds.SaveModifiedPrompt() == IDCANCEL)
         return 0;
-    SetDosPathDialog(cmds);
+    const DosPathDialogScope dialogs(cmds);
     DvkDosFile file;
     if (!file.ReadFile(path))
         return 0;
@@ -96,7 +105,7 @@ int ExportDosFile(CSiteCommands& cmds) {
         if (auto* t = const_cast<CTaisakukou*>(src.pActiveTaisakukou)->GetTansuiData())
             file.SetStages(t->GetDosStages());
     }
-    SetDosPathDialog(cmds);
+    const DosPathDialogScope dialogs(cmds);
     const int written = file.WriteFile();
     if (!written && !file.GetOverfullCase().isEmpty())
         AfxMessageBox(
