@@ -6,7 +6,7 @@
 #include "Shape.h"
 #include "SpreadSheet7.h"
 
-#include "../lib/controls/DialogKeys.h"
+#include "DialogKeys.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>

@@ -16,6 +16,7 @@
 #include "MessageBox.h"
 #include "Profile.h"
 #include "SiteCommands.h"
+#include "DosCommands.h"
 #include "SplashWnd.h"
 #include "SystemDataFolder.h"
 #include "UnitFilter.h"
@@ -145,6 +146,7 @@ void CDVKwinApp::CreateSiteCommands() {
     hooks.applySystemDefaults = [this] { m_systemData.ApplyToLibrary(); };
     hooks.boringAtStartup = [] { return g_bBoringStartup != 0; };
     hooks.convertUnitSystem = [this](int si) { ConvertUnitSystem(si); };
+    InstallDosFileCommands(*site);
     CMainFrame::AppLink link;
     link.target = this;
     link.isSimpleMode = [this] { return IsSimpleMode() != 0; };

@@ -3,7 +3,7 @@
 #include "AppGlobals.h"
 #include "Case.h"
 #include "ConditionList.h"
-#include "../lib/controls/DialogKeys.h"
+#include "DialogKeys.h"
 #include "MessageBox.h"
 #include "Shapes.h"
 #include "SpreadSheet7.h"
