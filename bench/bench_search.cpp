@@ -15,7 +15,7 @@ namespace {
 struct Fixture {
     std::shared_ptr<CSearchContext> ctx;
     SearchConstraints k;
-    ArcSetSpec spec;
+    ArcSetSpec arcSpec;
     Fixture() {
         auto sec = std::make_shared<CCalcSection>(bench::MakeSection("acads-1a"));
         sec->Prepare();
@@ -27,10 +27,10 @@ struct Fixture {
         k.bRangeY = true;
         k.yMin = 20.0;
         k.yMax = 1e6;
-        spec.nKind = 1;
-        spec.xs = 22.8, spec.xe = 43.7, spec.xp = (43.7 - 22.8) / 20;
-        spec.ys = 42.3, spec.ye = 62.6, spec.yp = (62.6 - 42.3) / 20;
-        spec.ss = 0.0, spec.se = 15.0, spec.sp = 1.5;
+        arcSpec.nKind = 1;
+        arcSpec.xs = 22.8, arcSpec.xe = 43.7, arcSpec.xp = (43.7 - 22.8) / 20;
+        arcSpec.ys = 42.3, arcSpec.ye = 62.6, arcSpec.yp = (62.6 - 42.3) / 20;
+        arcSpec.ss = 0.0, arcSpec.se = 15.0, arcSpec.sp = 1.5;
     }
 };
 
@@ -46,7 +46,7 @@ void Search(benchmark::State& state, bool refine) {
     opt.bRefine = refine;
     SearchOutcome o;
     for (auto _ : state) {
-        o = RunSearch(F().spec, F().k, F().ctx->factory, opt, nullptr);
+        o = RunSearch(F().arcSpec, F().k, F().ctx->factory, opt, nullptr);
         benchmark::DoNotOptimize(o.nEvaluated);
     }
     int generated = 0;

@@ -149,7 +149,7 @@ CRepMesh* CArcSetRadius::Keisan(CSearchFeedback* feedback) {
     int arcs = mesh->GetArcCount();
     for (const GridOutcome& g : o.traces) {
         auto set = std::make_unique<CArcSetRadius>(*this);
-        set->FromSpec(g.spec);
+        set->FromSpec(g.arcSpec);
         set->SetName(GetName());
         auto childMesh = CRepMesh::FromGrid(g, opt.nTarget, opt.bSeismic);
         arcs += childMesh->GetArcCount();

@@ -89,7 +89,7 @@ public:
     }
 
     ArcSetSpec ToSpec() const;
-    void FromSpec(const ArcSetSpec& spec);
+    void FromSpec(const ArcSetSpec& arcSpec);
 
     // Binds the search to a case copy, the site's conditions, the arc case and the repeat list.
     void SetDataPtr(CCase* pCase, CConditionList* pList, CArcCase* pArcCase, CRepeatList* pRepeatList);

@@ -267,7 +267,7 @@ CRepMesh::CRepMesh(const CRepMesh& o)
 
 std::unique_ptr<CRepMesh> CRepMesh::FromGrid(const GridOutcome& g, int target, bool seismic) {
     auto m = std::make_unique<CRepMesh>();
-    m->m_nKind = g.spec.nKind;
+    m->m_nKind = g.arcSpec.nKind;
     m->m_nx = g.nx;
     m->m_ny = g.ny;
     m->m_aNodes.resize(g.centres.size());

@@ -87,7 +87,7 @@ bool RunGrid(const CSearchPlan& plan, const SearchConstraints& k,
              std::vector<std::unique_ptr<ICircleEvaluator>>& evs, const SearchOptions& opt,
              CSearchFeedback* feedback, GridOutcome& out, int& nEvaluated) {
     const int n = plan.CentreCount();
-    out.spec = plan.Spec();
+    out.arcSpec = plan.Spec();
     out.nx = plan.Nx();
     out.ny = plan.Ny();
     out.centres.assign(static_cast<size_t>(n), CentreResult{});
@@ -140,22 +140,22 @@ bool RunGrid(const CSearchPlan& plan, const SearchConstraints& k,
 // The centre range moved so that the best centre of g is no longer on the border in the
 // directions where it was.
 bool TraceSpec(const GridOutcome& g, ArcSetSpec& next) {
-    if (g.iBest < 0 || g.spec.nKind == 3)
+    if (g.iBest < 0 || g.arcSpec.nKind == 3)
         return false;
     const int ix = g.iBest % g.nx, iy = g.iBest / g.nx;
-    next = g.spec;
+    next = g.arcSpec;
     next.nHalfPitch = 0; // the pitch is already the grid's
     bool moved = false;
     if (g.nx > 1 && (ix == 0 || ix == g.nx - 1)) {
-        const double x = g.spec.xs + ix * g.spec.xp;
-        next.xs = x - ((g.nx - 1) / 2) * g.spec.xp;
-        next.xe = next.xs + (g.nx - 1) * g.spec.xp;
+        const double x = g.arcSpec.xs + ix * g.arcSpec.xp;
+        next.xs = x - ((g.nx - 1) / 2) * g.arcSpec.xp;
+        next.xe = next.xs + (g.nx - 1) * g.arcSpec.xp;
         moved = true;
     }
     if (g.ny > 1 && (iy == 0 || iy == g.ny - 1)) {
-        const double y = g.spec.ys + iy * g.spec.yp;
-        next.ys = y - ((g.ny - 1) / 2) * g.spec.yp;
-        next.ye = next.ys + (g.ny - 1) * g.spec.yp;
+        const double y = g.arcSpec.ys + iy * g.arcSpec.yp;
+        next.ys = y - ((g.ny - 1) / 2) * g.arcSpec.yp;
+        next.ye = next.ys + (g.ny - 1) * g.arcSpec.yp;
         moved = true;
     }
     return moved;
@@ -309,16 +309,16 @@ int CSearchPlan::StepCount(double s, double e, double p) {
     return n > 1e6 ? 0 : static_cast<int>(n) + 1;
 }
 
-bool CSearchPlan::Build(const ArcSetSpec& spec, const RepPolyline& ground) {
-    m_spec = spec;
+bool CSearchPlan::Build(const ArcSetSpec& arcSpec, const RepPolyline& ground) {
+    m_spec = arcSpec;
     m_pGround = &ground;
     m_nx = m_ny = 0;
     m_params.clear();
     m_perCentre.clear();
     m_centres3.clear();
-    if (spec.nKind < 0 || spec.nKind > 4)
+    if (arcSpec.nKind < 0 || arcSpec.nKind > 4)
         return false;
-    if (spec.nHalfPitch == 1) {
+    if (arcSpec.nHalfPitch == 1) {
         m_spec.xp *= 0.5;
         m_spec.yp *= 0.5;
     }
@@ -425,12 +425,12 @@ bool CSearchPlan::MakeCircle(double x, double y, double s, TrialCircle& out) con
     return out.r > 0.0;
 }
 
-SearchOutcome RunSearch(const ArcSetSpec& spec, const SearchConstraints& k,
+SearchOutcome RunSearch(const ArcSetSpec& arcSpec, const SearchConstraints& k,
                         const CircleEvaluatorFactory& factory, const SearchOptions& opt,
                         CSearchFeedback* feedback) {
     SearchOutcome out;
     CSearchPlan plan;
-    if (!factory || !plan.Build(spec, k.ground)) {
+    if (!factory || !plan.Build(arcSpec, k.ground)) {
         out.nStatus = 1;
         return out;
     }
@@ -457,7 +457,7 @@ SearchOutcome RunSearch(const ArcSetSpec& spec, const SearchConstraints& k,
     };
     RepPoint lo{plan.Spec().xs, plan.Spec().ys}, hi{plan.Spec().xe, plan.Spec().ye};
 
-    int traces = spec.nOuterTrace < 0 ? opt.nMaxTraces : std::min(spec.nOuterTrace, kMaxTraces);
+    int traces = arcSpec.nOuterTrace < 0 ? opt.nMaxTraces : std::min(arcSpec.nOuterTrace, kMaxTraces);
     ArcSetSpec nextSpec;
     while (traces-- > 0 && TraceSpec(gridOf(bestTrace), nextSpec)) {
         auto tp = std::make_unique<CSearchPlan>();

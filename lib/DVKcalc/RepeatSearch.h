@@ -122,7 +122,7 @@ struct CentreResult {
 };
 
 struct GridOutcome {
-    ArcSetSpec spec;    // the centre range searched (pitch already halved)
+    ArcSetSpec arcSpec;    // the centre range searched (pitch already halved)
     int nx = 0, ny = 0; // centres: index = iy * nx + ix
     std::vector<CentreResult> centres;
     int iBest = -1; // centre of the best arc, -1 none
@@ -142,7 +142,7 @@ struct SearchOutcome {
 class CSearchPlan {
 public:
     // false when the range's values are missing or inconsistent, or would make more than 20 million circles.
-    bool Build(const ArcSetSpec& spec, const RepPolyline& ground);
+    bool Build(const ArcSetSpec& arcSpec, const RepPolyline& ground);
     int Nx() const { return m_nx; }
     int Ny() const { return m_ny; }
     int CentreCount() const { return m_nx * m_ny; }
@@ -170,6 +170,6 @@ bool IsBetter(const CircleValues& a, const CircleValues& b, const SearchOptions&
 bool HasTargetValue(const CircleValues& v, const SearchOptions& opt);
 
 // Runs the whole search: grid, outer trace, refinement.
-SearchOutcome RunSearch(const ArcSetSpec& spec, const SearchConstraints& k,
+SearchOutcome RunSearch(const ArcSetSpec& arcSpec, const SearchConstraints& k,
                         const CircleEvaluatorFactory& factory, const SearchOptions& opt,
                         CSearchFeedback* feedback);

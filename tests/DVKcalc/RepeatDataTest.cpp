@@ -345,7 +345,7 @@ TEST(RepeatResults, OuterTraceKeepsChildSetsAndTheirArcsCount) {
 TEST(RepeatResults, ContoursOfALinearFieldAreStraightLines) {
     // Typical Fs = 1 + x / 10 over a 4 x 3 grid: every contour point lies where that value is the level.
     GridOutcome g;
-    g.spec.nKind = 0;
+    g.arcSpec.nKind = 0;
     g.nx = 4, g.ny = 3;
     for (int iy = 0; iy < g.ny; ++iy)
         for (int ix = 0; ix < g.nx; ++ix) {

@@ -76,13 +76,13 @@ struct ArcSite {
     CRepeatList list;
     CArcCase arcCase;
     CArcSetRadius* set = nullptr;
-    ArcSite(const ArcSetSpec& spec, std::shared_ptr<CSearchContext> ctx) {
+    ArcSite(const ArcSetSpec& arcSpec, std::shared_ptr<CSearchContext> ctx) {
         arcCase.Init(&list);
-        list.AddArc(spec.nKind);
+        list.AddArc(arcSpec.nKind);
         arcCase.Add(CArcSet::kindArc);
         arcCase.SetActive(CArcSet::kindArc, 0, TRUE);
         set = list.GetArcSet(0);
-        set->FromSpec(spec);
+        set->FromSpec(arcSpec);
         set->SetDataPtr(nullptr, nullptr, &arcCase, &list);
         set->SetSearchContext(std::move(ctx));
     }
@@ -181,9 +181,9 @@ TEST(RepeatProblemsBackCalc, RegisteredCGivesTheAssumedFs) {
     CCalcParams p;
     p.nSliceCount = 25;
     const double fs0 = 1.2;
-    ArcSetSpec spec = SpecOf(kChecks[0]);
-    spec.xp *= 5, spec.yp *= 5; // a coarse grid is enough here
-    ArcSite site(spec, nullptr);
+    ArcSetSpec arcSpec = SpecOf(kChecks[0]);
+    arcSpec.xp *= 5, arcSpec.yp *= 5; // a coarse grid is enough here
+    ArcSite site(arcSpec, nullptr);
     CArcCase& arcCase = site.arcCase;
     arcCase.GetKey().m_nFormula = 0;
     arcCase.GetKey().m_dAssumedFs = fs0;
@@ -229,17 +229,17 @@ TEST(RepeatProblemsKinds, EachKindSearchesItsOwnCircles) {
     const RepPoint toe{30, 25}, crest{52, 35};
     for (int kind = 0; kind <= 4; ++kind) {
         SCOPED_TRACE(kind);
-        ArcSetSpec spec = SpecOf(kChecks[0]);
-        spec.nKind = kind;
+        ArcSetSpec arcSpec = SpecOf(kChecks[0]);
+        arcSpec.nKind = kind;
         if (kind == 0)
-            spec.ss = 20, spec.se = 40, spec.sp = 2;
+            arcSpec.ss = 20, arcSpec.se = 40, arcSpec.sp = 2;
         if (kind == 2)
-            spec.p2 = toe;
+            arcSpec.p2 = toe;
         if (kind == 3)
-            spec.p1 = toe, spec.p2 = crest, spec.ss = 15, spec.se = 40, spec.sp = 2.5;
+            arcSpec.p1 = toe, arcSpec.p2 = crest, arcSpec.ss = 15, arcSpec.se = 40, arcSpec.sp = 2.5;
         if (kind == 4)
-            spec.p1 = {22, 25}, spec.p2 = toe, spec.sp = 1;
-        ArcSite site(spec, ctx);
+            arcSpec.p1 = {22, 25}, arcSpec.p2 = toe, arcSpec.sp = 1;
+        ArcSite site(arcSpec, ctx);
         CArcCase& arcCase = site.arcCase;
         arcCase.GetKey().m_bRangeY = 1;
         arcCase.GetKey().m_dRangeYs = 20.0;
