@@ -66,12 +66,14 @@ int CCalcDriver::CheckCaseParams() const {
 
 CSliceList* CCalcDriver::CreateSliceList() {
     m_pList = std::make_unique<CSliceList>();
+    m_pList->KeepModel(m_pCaseModel);
     if (m_pSection && m_pSlip)
         m_pList->SetSliceArray(*m_pSection, *m_pSlip, m_params);
     return m_pList.get();
 }
 
 CSliceList* CCalcDriver::ListOrOwn(CSliceList* list) {
+    SyncCase();
     if (list)
         return list;
     if (!m_pList)

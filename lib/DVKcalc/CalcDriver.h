@@ -17,6 +17,10 @@
 #include <utility>
 #include <vector>
 
+class CCase;
+class CConditionList;
+struct CCaseCalcModel;
+
 class CCalcBase {
 public:
     explicit CCalcBase(const CCalcParams& p) : m_params(p) {}
@@ -43,6 +47,17 @@ public:
     void CreateCalc(const CCalcParams& params);
     const CCalcParams& Params() const { return m_params; }
     CCalcBase* GetCalcBase() const { return m_pCalc.get(); }
+
+    // Case side (CaseSection.cpp), SetDataPtr and CreateCalc in either order: the driver builds the case's
+    // model (CCaseSection) and the calculation object of the case's method; list null: the case's
+    // condition list. The case is borrowed; its seismic mode at the time of each Keisan... call decides
+    // the states computed.
+    void SetDataPtr(CCase* pCase, CConditionList* list);
+    void CreateCalc(CCase* pCase);
+    CCase* GetCase() const { return m_pCase; }
+    // Residential land (kind 10): the centre of the moments (the active result's centre), handed before
+    // CreateCalc; DVK_NODATA: the arc centre of the slip surface.
+    void SetTakuchiCenter(double xo, double yo);
 
     // Non-zero when the case can be computed by its method: kind 3 needs an arc–line–arc surface, kind 4
     // a single arc, kind 10 a residential-land centre, kind 1 a ponding variant, kind 7 is not available.
@@ -76,11 +91,19 @@ public:
     // Method names.
     static QString CalcNameFromID(int kind, int tansuiType, int janbuType, int shinJanbuType);
     static QString CalcNameFromCase(const CCalcParams& p);
+    static QString CalcNameFromCase(const CCase* pCase);
 
 private:
     CSliceList* ListOrOwn(CSliceList* list);
     int Compute(CSliceList* list, dvkcalc::CMethodResult& r);
     int BackState() const { return m_params.nQuake == 2 ? 1 : 0; }
+
+    void BindCase();
+    void SyncCase();
+    CCase* m_pCase = nullptr;
+    CConditionList* m_pCondList = nullptr;
+    std::shared_ptr<CCaseCalcModel> m_pCaseModel;
+    double m_dTakuchiXo = DVK_NODATA, m_dTakuchiYo = DVK_NODATA;
 
     const CCalcSection* m_pSection = nullptr;
     const CCalcSlipSurface* m_pSlip = nullptr;

@@ -12,6 +12,12 @@
 
 class QPainter;
 class QTransform;
+class CCase;
+class CConditionList;
+class CShape;
+class CShapeArray;
+class CSpSlideFace;
+struct CCaseCalcModel;
 
 #include <memory>
 #include <utility>
@@ -39,6 +45,18 @@ public:
     // 7 specified strength missing; 8 slices cannot be made; 9 a considered load has unset items.
     static int CheckFsCalculatable(const CCalcSection* section, const CCalcSlipSurface* slip,
                                    const CCalcParams& params);
+
+    // Case side (CaseSection.cpp). Builds the slices of a case (see CCaseSection): its active topography
+    // with the stratum polygons, water level and loads, and CCase::GetSlideFaceForCalc; polys, waterLevel
+    // and slip (may be null) replace the case's. list null: the case's condition list. The list keeps the
+    // model it built. Returns 0 or the CheckFsCalculatable code that stopped it.
+    int SetSliceArray(CConditionList* list, CCase* pCase, CShapeArray* polys = nullptr,
+                      CShape* waterLevel = nullptr, CSpSlideFace* slip = nullptr);
+    // The codes above for a case (1 also for a case without a slip surface or for a null case).
+    static int CheckFsCalculatable(CConditionList* list, CCase* pCase);
+    void CalcKaju(CConditionList*, CCase*) { CalcKaju(); }
+    // Keeps the model a driver built the list from alive as long as the list.
+    void KeepModel(std::shared_ptr<const CCaseCalcModel> model) { m_pCaseModel = std::move(model); }
 
     // Paints the slice outlines and the items the flags choose (flags[0] must be set): per layer "A %.2lf",
     // "γ%.2lf", "W %.2lf" at its centroid, the slice number, "α%.3lf", "Ｃ%.3lf", "φ%.3lf", the slice
@@ -134,6 +152,7 @@ public:
     void SetResidentialSums(const RESULTSLICE& s) { m_sumH = s; }
 
 private:
+    std::shared_ptr<const CCaseCalcModel> m_pCaseModel; // the case model the slices were built from
     const CCalcSection* m_pSection = nullptr;
     std::unique_ptr<CCalcSection> m_pPondSection; // copy with the ponding water level
     std::vector<dvkcalc::CDPoint2> m_aPondWater;
