@@ -26,6 +26,8 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 
+#include <cstdio>
+
 namespace {
 CDVKwinApp* g_pTheApp = nullptr;
 } // namespace
@@ -42,6 +44,8 @@ CDVKwinApp::CDVKwinApp() {
 }
 
 CDVKwinApp::~CDVKwinApp() {
+    // the case windows go before the batch cases they show
+    m_pMainFrame.reset();
     if (g_pTheApp == this)
         g_pTheApp = nullptr;
 }
@@ -106,6 +110,10 @@ BOOL CDVKwinApp::InitInstance(const QStringList& arguments) {
     // 14. Batch and simplified modes.
     if (m_nRunMode >= 1 && m_nRunMode <= 3) {
         g_bConfirmCaseDelete = false;
+        if (m_nRunMode <= 2 && !RunFsBatch(m_cmdInfo.m_strModeFile)) {
+            std::fprintf(stderr, "Kalvex7: %s\n", qUtf8Printable(m_strBatchError));
+            m_nExitCode = 1;
+        }
         return m_cmdInfo.m_bHide ? FALSE : TRUE;
     }
 
@@ -155,7 +163,7 @@ int CDVKwinApp::ExitInstance() {
     DeleteSiteGlobals();
     qApp->removeEventFilter(this);
     CSplashWnd::HideSplash();
-    return 0;
+    return m_nExitCode;
 }
 
 int CDVKwinApp::ReadHanSettei() {
