@@ -9,6 +9,7 @@
 #include "ConditionList.h"
 #include "DVKwinDoc.h"
 #include "MainFrm.h"
+#include "TansuiBatchRun.h"
 #include "Messages.h"
 #include "resource.h"
 
@@ -98,4 +99,29 @@ int CDVKwinApp::RunFsBatch(const QString& path) {
     m_strBatchError.clear();
     CalcFsToXml(QStringLiteral("FsResult.xml"));
     return m_strBatchError.isEmpty() ? 1 : 0;
+}
+
+int CDVKwinApp::RunTsaBatch(const QString& path, BOOL bHide) {
+    m_strBatchError.clear();
+    CTansuiBatchParams params;
+    if (!params.ReadCsv(path)) {
+        m_strBatchError = params.GetError();
+        return 0;
+    }
+    if (!g_pConditionList)
+        return 0;
+    PrepareTansuiSite(params, *g_pConditionList);
+    auto c = std::make_unique<CCase>();
+    for (int j = 0; j < static_cast<int>(params.aRows.size()); ++j) {
+        CTansuiBatchRow& row = params.aRows[j];
+        if ((!bHide && j != params.nCurrent) || !row.bValid || row.HasBothResults())
+            continue;
+        ComputeTansuiRow(params, row, *g_pConditionList, *c);
+    }
+    m_aBatchCases.push_back(std::move(c));
+    if (!params.WriteResults(CTansuiBatchParams::MakeResultPath(path))) {
+        m_strBatchError = QStringLiteral("cannot write %1").arg(CTansuiBatchParams::MakeResultPath(path));
+        return 0;
+    }
+    return 1;
 }

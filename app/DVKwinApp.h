@@ -78,6 +78,10 @@ public:
     // Run modes 1 and 2: import the mode's file and write "FsResult.xml" in the current directory.
     // 1 when the result file was written.
     int RunFsBatch(const QString& path);
+    // Run mode 3: the reservoir batch on a parameter file; hidden it computes every valid row not yet
+    // computed, visible only the row marked current. Writes the result file and the detail files.
+    // 1 when the batch ran to its end, 0 when the file could not be read (GetLastBatchError).
+    int RunTsaBatch(const QString& path, BOOL bHide);
     QString GetLastBatchError() const { return m_strBatchError; }
 
     int m_nRunMode = 0;

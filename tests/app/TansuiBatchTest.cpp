@@ -2,12 +2,22 @@
 // header checks and the result file read back as a parameter file.
 #include "Cp932.h"
 #include "TansuiBatch.h"
+#include "TansuiBatchRun.h"
+
+#include "Case.h"
+#include "ConditionList.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QProcess>
+#include <QtCore/QProcessEnvironment>
 #include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
 
 namespace {
 
@@ -161,4 +171,63 @@ TEST(TansuiBatch, ResultFileReadsBackAsTheSameParameters) {
     EXPECT_EQ(back.aRows[0].dC, 6.5);
     EXPECT_EQ(back.aRows[1].aSlide, p.aRows[1].aSlide);
     EXPECT_EQ(back.aRows[1].dDepth, kBatchMissing);
+}
+
+// A row through the engine: C follows the thickness up to max_c, and tan(phi) is back-calculated so
+// that the Fs at (C, phi) is the objective Fs.
+TEST(TansuiBatch, RowBackCalculatesToTheObjectiveFs) {
+    QTemporaryDir dir;
+    const QString site = CTansuiBatchParams::SiteHeader().join(QLatin1Char(',')) +
+                         QStringLiteral("\n1.05,%1,%2,0,-,1.2,18,19,2,-,-,0.5,50,1,0,30,100,60,0,31,100,50,,,,,,,\n") +
+                         CTansuiBatchParams::RowHeader().join(QLatin1Char(',')) +
+                         QStringLiteral("\n1,2,3,4,5,6,7,8,0,1,40,45,70,58,35,33,65,45\n"
+                                        "1,2,3,4,5,6,7,9,0,0,40,45,70,58,35,33,65,45\n");
+    for (const auto& [depthType, maxC] : {std::pair{1, 30.0}, {2, 30.0}, {1, 2.0}}) {
+        CTansuiBatchParams p;
+        ASSERT_EQ(p.ReadCsv(WriteCsv(dir, QStringLiteral("r.csv"), site.arg(depthType).arg(maxC))), 1)
+            << p.GetError().toStdString();
+        auto list = std::make_unique<CConditionList>(TRUE);
+        PrepareTansuiSite(p, *list);
+        CCase c;
+        ASSERT_EQ(ComputeTansuiRow(p, p.aRows[0], *list, c), 1);
+        const CTansuiBatchRow& r = p.aRows[0];
+        EXPECT_GT(r.dDepth, 0.0);
+        EXPECT_NEAR(r.dC, std::min(r.dDepth, maxC), 0.051) << depthType << " " << maxC;
+        EXPECT_NEAR(c.m_dFs, 1.05, 1e-4); // the sums are rounded
+        EXPECT_NEAR(std::tan(r.dFai * 3.1415926536 / 180.0), r.dTanFai, 1e-12);
+        EXPECT_GT(r.dR, 0.0);
+        EXPECT_NEAR(r.dR / r.dD, c.m_dFs, 1e-4); // modified Fellenius: Fs = R / D
+    }
+}
+
+// The real program: "-tsa <file> -hide" writes the result file and the detail folder and exits 0; a
+// parameter file without a needed column exits non-zero naming it.
+TEST(TansuiBatch, ProgramRunsTheHiddenBatch) {
+    QTemporaryDir dir;
+    const QString good = WriteCsv(dir, QStringLiteral("study.csv"),
+                                  ParameterFile(QStringLiteral("1,2,3,4,5,6,7,8,0,1,40,45,70,58,35,33,65,45\n")));
+    QString text = ParameterFile(QString());
+    text.replace(QStringLiteral("valid,"), QStringLiteral("ok,"));
+    const QString bad = WriteCsv(dir, QStringLiteral("bad.csv"), text);
+    for (const QString& input : {good, bad}) {
+        QProcess proc;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.path());
+        proc.setProcessEnvironment(env);
+        proc.setWorkingDirectory(dir.path());
+        proc.setStandardInputFile(QProcess::nullDevice());
+        proc.start(QStringLiteral(DVK_BINARY_DIR "/bin/Kalvex7"), {QStringLiteral("-tsa"), input, QStringLiteral("-hide")});
+        ASSERT_TRUE(proc.waitForFinished(30000));
+        const QString result = CTansuiBatchParams::MakeResultPath(input);
+        if (input == good) {
+            EXPECT_EQ(proc.exitCode(), 0);
+            EXPECT_TRUE(QFile::exists(result));
+            EXPECT_TRUE(QFileInfo(CTansuiBatchParams::MakeDetailFolder(result)).isDir());
+        } else {
+            EXPECT_NE(proc.exitCode(), 0);
+            EXPECT_TRUE(proc.readAllStandardError().contains("\"valid\""));
+            EXPECT_FALSE(QFile::exists(result));
+        }
+    }
 }
