@@ -41,6 +41,8 @@ CDVKwinApp::CDVKwinApp() {
     SetCommandHandler(ID_APP_ABOUT, [this] { OnAppAbout(); });
     SetCommandHandler(ID_MANUAL_PDF, [this] { OnManual(); });
     SetCommandHandler(ID_NEW_SITE_CONDITIONS, [this] { OnNewSiteConditions(); });
+    SetCommandHandler(ID_READ_COMMON_TERRAIN, [this] { OnReadCommonTerrain(); });
+    SetCommandHandler(ID_SAVE_COMMON_TERRAIN, [this] { ExportCommonTerrain(QString()); });
 }
 
 CDVKwinApp::~CDVKwinApp() {

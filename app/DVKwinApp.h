@@ -83,6 +83,12 @@ public:
     // 1 when the batch ran to its end, 0 when the file could not be read (GetLastBatchError).
     int RunTsaBatch(const QString& path, BOOL bHide);
     QString GetLastBatchError() const { return m_strBatchError; }
+    // Common terrain data: the read command (an import folder that names an ".xml" file is not used),
+    // the import through the file dialog into a new site, and the export of the active case (an empty
+    // path asks for the file). 1 done, 0 cancelled or refused.
+    void OnReadCommonTerrain();
+    int ImportCommonTerrain();
+    int ExportCommonTerrain(const QString& path);
 
     int m_nRunMode = 0;
     DWORD m_hDdeInst = 0;
@@ -95,6 +101,8 @@ protected:
 
 private:
     void ShowMainWindow();
+    // A new site: no case window, a fresh condition list; the batch cases are freed.
+    void ResetSite();
 
     CMyCommandLineInfo m_cmdInfo;
     std::unique_ptr<CMainFrame> m_pMainFrame;

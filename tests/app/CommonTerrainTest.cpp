@@ -7,6 +7,12 @@
 #include "Shapes.h"
 #include "StratumProp.h"
 #include "ZCmn.h"
+#include "DVKwinApp.h"
+#include "MainFrm.h"
+#include "MessageBox.h"
+#include "SystemDataFolder.h"
+
+#include <QtCore/QFile>
 
 #include <QtCore/QTemporaryDir>
 
@@ -105,4 +111,38 @@ TEST(CommonTerrain, ExportThenImportGivesTheSameSite) {
     CCase again;
     CommonXml::SetupCase(data, *back, 0, again);
     EXPECT_NEAR(CommonXml::ComputeCaseFs(again, *back), fs, 1e-9);
+}
+
+// The application's export: refused on the input screen with the message; from an imported case it
+// writes the file and keeps its folder as the export folder. A terrain file is refused by the batch
+// import, which has nobody to answer a file dialog.
+TEST(CommonTerrain, AppExportsTheActiveCaseNotTheInputScreen) {
+    QTemporaryDir dir;
+    SystemDataFolder::SetFolders(dir.filePath(QStringLiteral("program")), dir.filePath(QStringLiteral("config")));
+    CMessageBoxRecorder rec;
+    {
+        CDVKwinApp app;
+        ASSERT_TRUE(app.InitInstance({QStringLiteral("Kalvex7"), QStringLiteral("-hide")}));
+        rec.Clear();
+        const QString path = dir.filePath(QStringLiteral("out.xml"));
+        EXPECT_EQ(app.ExportCommonTerrain(path), 0);
+        ASSERT_EQ(rec.Texts().size(), 1);
+        EXPECT_TRUE(rec.Texts()[0].startsWith(QStringLiteral("[入力画面]タブでは、保存できません。")));
+        EXPECT_FALSE(QFile::exists(path));
+
+        ASSERT_EQ(app.ImportCommonXml(QStringLiteral(DVK_SOURCE_DIR "/examples/gis-example.xml")), 1)
+            << app.GetLastBatchError().toStdString();
+        ASSERT_EQ(app.GetMainFrame()->GetActiveCase()->GetCaseName(), QStringLiteral("Circle 1"));
+        EXPECT_EQ(app.ExportCommonTerrain(path), 1);
+        EXPECT_EQ(app.m_systemData.m_strLastExport, dir.path());
+        CZCmnStructure in;
+        ASSERT_TRUE(in.ReadXMLDirect(path));
+        EXPECT_EQ(in.GetSite()->GetCaseName(), QStringLiteral("Circle 1"));
+
+        EXPECT_EQ(app.ImportCommonXml(path), 0);
+        EXPECT_TRUE(app.GetLastBatchError().contains(QStringLiteral("terrain"))) << app.GetLastBatchError().toStdString();
+        app.GetMainFrame()->close();
+        app.ExitInstance();
+    }
+    SystemDataFolder::SetFolders(QString(), QString());
 }
