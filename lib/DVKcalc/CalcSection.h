@@ -47,6 +47,11 @@ struct CCalcStratum {
     double dResC = DVK_NODATA;   // residual strength (yield seismic coefficient with residual strength)
     double dResPhi = DVK_NODATA; // degrees
     bool bGyaku = false;         // strength is back-calculated (search: strata marked for back-calculation)
+    // Strength increase with depth: below the base elevation dIncH (m) the cohesion of the stratum values
+    // grows by dIncK per metre, C(z) = C + k·(H - z) at the base elevation z of a slice (C above H).
+    bool bUseIncrease = false;
+    double dIncK = DVK_NODATA;
+    double dIncH = DVK_NODATA;
 };
 
 // One surface load. Distributed: q1 at x1 to q2 at x2 (kN/m2 per horizontal metre), linear between.

@@ -52,6 +52,9 @@ CCalcStratum ToStratum(const CSpStratum& poly) {
     st.dPhi = prop->m_dFai;
     st.dResC = prop->m_dResC;
     st.dResPhi = prop->m_dResFai;
+    st.bUseIncrease = prop->m_bUseCoef != 0;
+    st.dIncK = prop->m_dK;
+    st.dIncH = prop->m_dH;
     return st;
 }
 

@@ -3,9 +3,10 @@
 //
 // Section: the case's active topography as the ground line (x increasing) with the stratum polygons of
 // that topography and the constants of their CStratumProp (gamma_t, gamma_sat, C, phi, residual C and
-// phi; a polygon without property stays in the section marked as such), the active water level, and the
-// active surface loads (a load adds to the sliding side when it is added to the sliding force, else to
-// the resisting side when it is added to that; a load added to neither does not act).
+// phi, strength increase; a polygon without property stays in the section marked as such), the active
+// water level, and the active surface loads (a load adds to the sliding side when it is added to the
+// sliding force, else to the resisting side when it is added to that; a load added to neither does not
+// act).
 // Slip surface: CCase::GetSlideFaceForCalc (the representative face of a repeated-arc copy, else the
 // active slip surface) with its segment styles and strength types, and the stretch settings of the slip
 // faces; a face drawn right to left is turned round. Parameters: the case's method and sub-types,

@@ -19,6 +19,8 @@
 
 #include <vector>
 
+class CCase;
+
 // Plain result record of a slice or a sum of slices; trivially copyable and destructible.
 struct RESULTSLICE {
     double dPhi = 0.0;                                      // degrees (not summed)
@@ -146,6 +148,13 @@ public:
     double GetPhi() const { return m_core.phi; }
     double GetU() const { return m_res.dU; }
     double GetPoreU() const { return m_core.u; } // kN/m2
+    // The forms the callers use with the case the slices were built from (the slice holds its values).
+    double GetShowHwater(const CCase*) const { return GetShowHwater(); }
+    dvkcalc::CDPoint2 TotalJuushin(const CCase*, int) const { return TotalJuushin(); }
+    dvkcalc::CDPoint2 TotalJuushinBtm(const CCase*, int) const { return TotalJuushinBtm(); }
+    double GetWeight(const CCase*, int k) const { return GetWeight(k); }
+    double GetGanma(const CCase*, int k, int) const { return GetGanma(k); }
+    double GetU(const CCase*) const { return GetU(); }
 
     // Forces after a calculation.
     const RESULTSLICE& GetResult() const { return m_res; }

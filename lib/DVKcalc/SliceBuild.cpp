@@ -24,11 +24,12 @@ void GroundCrossings(const CDPoint2& a, const CDPoint2& b, const CCalcSlipPiece&
     if (!pc.bArc) {
         double f0 = ga + gb * lo - pc.YAt(lo);
         double f1 = ga + gb * hi - pc.YAt(hi);
-        if (f0 == 0.0)
+        // an end on the ground counts within a rounding tolerance (a prolonged end is computed onto it)
+        if (std::abs(f0) <= kEps)
             out.push_back(lo);
-        if (f1 == 0.0)
+        if (std::abs(f1) <= kEps)
             out.push_back(hi);
-        if ((f0 < 0 && f1 > 0) || (f0 > 0 && f1 < 0))
+        if ((f0 < -kEps && f1 > kEps) || (f0 > kEps && f1 < -kEps))
             out.push_back(lo + (hi - lo) * f0 / (f0 - f1));
         return;
     }
@@ -544,6 +545,9 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
                 phi = str.dPhi;
                 if (!IsValidValue(c) || !IsValidValue(phi))
                     return SLICE_NO_STRENGTH;
+                if (s.nStrengthType == 2 && str.bUseIncrease && IsValidValue(str.dIncK) &&
+                    IsValidValue(str.dIncH))
+                    c += str.dIncK * std::max(0.0, str.dIncH - ym);
                 if (str.bGyaku) {
                     s.bGyaku = true;
                     s.bVarC = s.nStrengthType != 3;

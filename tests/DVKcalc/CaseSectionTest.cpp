@@ -267,6 +267,79 @@ TEST_F(CaseSection, DriverTakesTheCaseInEitherOrderAndItsSeismicModeAtCallTime) 
     EXPECT_NE(fs[0], want[0]);
 }
 
+// The stretch settings of the slip faces: the tail is the lower end of the slide, so which end of the
+// engine's surface takes them follows the slope direction.
+TEST_F(CaseSection, StretchOfTheTailFollowsTheSlopeDirection) {
+    struct StretchGuard {
+        int t = CSpSlideFace::stretchTypeTail, h = CSpSlideFace::stretchTypeHead;
+        double at = CSpSlideFace::stretchAngleTail;
+        ~StretchGuard() {
+            CSpSlideFace::stretchTypeTail = t;
+            CSpSlideFace::stretchTypeHead = h;
+            CSpSlideFace::stretchAngleTail = at;
+        }
+    } guard;
+    CSpSlideFace::stretchTypeTail = 2;
+    CSpSlideFace::stretchAngleTail = 30.0;
+    CSpSlideFace::stretchTypeHead = 1;
+
+    AcadsSite site;
+    site.cs.m_nCalcKind = CALC_FELLENIUS;
+    // straight segments whose ends lie below the ground
+    const std::vector<dvkcalc::CDPoint2> pts = {{32, 24}, {40, 22}, {50, 26}, {58, 33}};
+    CSpSlideFace* face = site.Face();
+    face->RemoveAll();
+    for (const auto& p : pts)
+        face->Add(p.x, p.y);
+    face->SetStrengthSize(4);
+
+    CCalcSection sec = bench::MakeSection("acads-1c");
+    sec.Prepare();
+    double fs[2][2];
+    for (int leftUpper = 0; leftUpper < 2; ++leftUpper) {
+        site.list->SetNorimenProperty(leftUpper ? 2 : 1);
+        CCalcSlipSurface slip;
+        ASSERT_EQ(slip.Build(pts, {0, 0, 0, 0}, {2, 2, 2, 2}), 1);
+        (leftUpper ? slip.m_nStretchTypeHead : slip.m_nStretchTypeTail) = 2;
+        (leftUpper ? slip.m_dStretchAngleHead : slip.m_dStretchAngleTail) = 30.0;
+        (leftUpper ? slip.m_nStretchTypeTail : slip.m_nStretchTypeHead) = 1;
+        CCalcParams p = CCaseSection::BuildParams(site.cs, site.list.get());
+        CCalcDriver pure;
+        pure.SetDataPtr(&sec, &slip);
+        pure.CreateCalc(p);
+        pure.KeisanFs(&fs[leftUpper][0], nullptr, nullptr);
+        fs[leftUpper][1] = CaseResults(site.cs, site.list.get())[0];
+        ASSERT_TRUE(IsValidValue(fs[leftUpper][0]));
+        EXPECT_NEAR(fs[leftUpper][1], fs[leftUpper][0], 1e-9) << leftUpper;
+    }
+    EXPECT_NE(fs[0][0], fs[1][0]);
+}
+
+// Strength increase with depth: the cohesion of soil 3 grows below H by k per metre at each base.
+TEST_F(CaseSection, StrengthIncreaseBelowTheBaseElevation) {
+    AcadsSite site;
+    const double before = CaseResults(site.cs, site.list.get())[0];
+    site.soil[2]->m_bUseCoef = 1;
+    site.soil[2]->m_dK = 1.5;
+    site.soil[2]->m_dH = 27.0;
+    CSliceList slices;
+    ASSERT_EQ(slices.SetSliceArray(site.list.get(), &site.cs), 0);
+    int deeper = 0;
+    for (int i = 0; i < slices.GetSize(); ++i) {
+        double c, phi;
+        ASSERT_TRUE(slices.GetCF(i, c, phi));
+        if (phi != 20.0)
+            continue; // soils 1 and 2
+        const CSlice* s = slices.GetSlicePtr(i);
+        const double xm = 0.5 * (s->GetLeftX() + s->GetRightX());
+        const double ym = kYc - std::sqrt(kR * kR - (xm - kXc) * (xm - kXc));
+        EXPECT_NEAR(c, 7.2 + 1.5 * std::max(0.0, 27.0 - ym), 1e-9) << i;
+        deeper += ym < 27.0;
+    }
+    EXPECT_GT(deeper, 3);
+    EXPECT_GT(CaseResults(site.cs, site.list.get())[0], before);
+}
+
 // Each CheckFsCalculatable code from a case that really has the fault.
 struct CheckRow {
     const char* name;
