@@ -39,9 +39,10 @@ int CDVKwinApp::ImportCommonXml(const QString& path) {
     }
     if (root == CommonXml::TerrainRootName()) {
         // the terrain import asks for its file; a batch run has nobody to answer
-        m_strBatchError = QStringLiteral("%1 is a common terrain data file; it is read with the terrain import "
-                                         "command, not in a batch run")
-                              .arg(path);
+        m_strBatchError =
+            QStringLiteral("%1 is a common terrain data file; it is read with the terrain import "
+                           "command, not in a batch run")
+                .arg(path);
         return 0;
     }
     CGisData data;
@@ -59,6 +60,7 @@ int CDVKwinApp::ImportCommonXml(const QString& path) {
         return 0;
     }
     m_systemData.m_strLastImport = QFileInfo(path).absoluteFilePath();
+    m_systemData.Save();
     if (!m_pMainFrame)
         return 1;
     m_pMainFrame->OnCmdMsg(ID_OPEN_INPUT_SCREEN, nullptr);
@@ -92,7 +94,8 @@ QString CDVKwinApp::CalcFsToXml(const QString& path) {
     }
     BOOL written = FALSE;
     const CConditionList empty(TRUE);
-    const QString text = CommonXml::WriteFsResult(path, g_pConditionList ? *g_pConditionList : empty, fs, &written);
+    const QString text =
+        CommonXml::WriteFsResult(path, g_pConditionList ? *g_pConditionList : empty, fs, &written);
     if (!written)
         m_strBatchError = QStringLiteral("cannot write %1").arg(path);
     return text;
@@ -165,7 +168,8 @@ int CDVKwinApp::ImportCommonTerrain() {
 int CDVKwinApp::ExportCommonTerrain(const QString& path) {
     CDVKwinDoc* doc = m_pMainFrame ? m_pMainFrame->GetActiveCaseDoc() : nullptr;
     if (!doc || doc->IsInputScreen() || !doc->GetCase() || !g_pConditionList) {
-        AfxMessageBox(QStringLiteral("[入力画面]タブでは、保存できません。\nケースを選択してから実行してください。"));
+        AfxMessageBox(
+            QStringLiteral("[入力画面]タブでは、保存できません。\nケースを選択してから実行してください。"));
         return 0;
     }
     CZCmnStructure out;
@@ -179,4 +183,9 @@ int CDVKwinApp::ExportCommonTerrain(const QString& path) {
     m_systemData.m_strLastExport = QFileInfo(out.GetXmlFile()).absolutePath();
     m_systemData.Save();
     return 1;
+}
+
+int CDVKwinApp::ExportCommonData(const QString& path) {
+    CCase* c = m_pMainFrame ? m_pMainFrame->GetActiveCase() : nullptr;
+    return c && c->DataExportFor7velCommon(path, g_pConditionList) ? 1 : 0;
 }

@@ -65,7 +65,8 @@ void ExportCase(const CCase& c, CConditionList& list, CZCmnStructure& out) {
                 if (!poly)
                     continue;
                 auto* pf = new CZCmnFeature;
-                pf->SetStratumPolygon(poly->GetPropString(0), poly->GetPropString(1), 0, poly->GetPropColor());
+                pf->SetStratumPolygon(poly->GetPropString(0), poly->GetPropString(1), 0,
+                                      poly->GetPropColor());
                 pf->SetStratumProp(poly->GetPropValue(3), poly->GetPropValue(2), poly->GetPropValue(5),
                                    poly->GetPropValue(4));
                 AddPointShapes(*poly, *pf);

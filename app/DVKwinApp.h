@@ -89,6 +89,8 @@ public:
     void OnReadCommonTerrain();
     int ImportCommonTerrain();
     int ExportCommonTerrain(const QString& path);
+    // Writes the active case's common data for the deformation option. 1 written.
+    int ExportCommonData(const QString& path);
 
     int m_nRunMode = 0;
     DWORD m_hDdeInst = 0;

@@ -135,21 +135,22 @@ QString CTansuiBatchRow::GetDetailFileName() const {
 // --- CTansuiBatchParams ---
 
 const QStringList& CTansuiBatchParams::SiteHeader() {
-    static const QStringList names = QStringLiteral(
-                                         "objective_fs,depthtype,max_c,reverse_suibotu,reverse_wl,pfs,gamma_t,"
-                                         "gamma_sat,tansui_range,tansui_hi,tansui_low,tansui_pitch,zanryuritu,"
-                                         "round_fs,left_x,left_y,right_x,right_y,w_x1,w_y1,w_x2,w_y2,w_x3,w_y3,"
-                                         "w_x4,w_y4,w_x5,w_y5")
-                                         .split(QLatin1Char(','));
+    static const QStringList names =
+        QStringLiteral("objective_fs,depthtype,max_c,reverse_suibotu,reverse_wl,pfs,gamma_t,"
+                       "gamma_sat,tansui_range,tansui_hi,tansui_low,tansui_pitch,zanryuritu,"
+                       "round_fs,left_x,left_y,right_x,right_y,w_x1,w_y1,w_x2,w_y2,w_x3,w_y3,"
+                       "w_x4,w_y4,w_x5,w_y5")
+            .split(QLatin1Char(','));
     return names;
 }
 
 const QStringList& CTansuiBatchParams::RowHeader() {
     static const QStringList names =
-        QStringLiteral("ground_a_length,ground_a_angle,ground_b_angle,ground_c_angle,slide_a_length,"
-                       "slide_a_angle,slide_b_angle,slide_c_angle,current,valid,ground_x1,ground_y1,ground_x2,"
-                       "ground_y2,slide_x1,slide_y1,slide_x2,slide_y2,max_depth,depth,c,tanfai,fai,R,D,min_fs,"
-                       "max_pr,detailfile")
+        QStringLiteral(
+            "ground_a_length,ground_a_angle,ground_b_angle,ground_c_angle,slide_a_length,"
+            "slide_a_angle,slide_b_angle,slide_c_angle,current,valid,ground_x1,ground_y1,ground_x2,"
+            "ground_y2,slide_x1,slide_y1,slide_x2,slide_y2,max_depth,depth,c,tanfai,fai,R,D,min_fs,"
+            "max_pr,detailfile")
             .split(QLatin1Char(','));
     return names;
 }
@@ -164,7 +165,8 @@ int CTansuiBatchParams::ReadCsv(const QString& path) {
     const auto missingColumn = [&](const QStringList& names, int count, const char* where) {
         for (int i = 0; i < count; ++i)
             if (csv.GetColumn(names[i]) < 0) {
-                m_strError = QStringLiteral("%1: the %2 has no column \"%3\"").arg(path, QLatin1String(where), names[i]);
+                m_strError = QStringLiteral("%1: the %2 has no column \"%3\"")
+                                 .arg(path, QLatin1String(where), names[i]);
                 return true;
             }
         return false;
@@ -259,11 +261,12 @@ int CTansuiBatchParams::WriteResults(const QString& resultPath) const {
         return 0;
     const QString eol = QStringLiteral("\r\n");
     QString out = SiteHeader().join(QLatin1Char(',')) + eol;
-    out += Num(dObjectiveFs) + QLatin1Char(',') + QString::number(nDepthType + 1) + QLatin1Char(',') + Num(dMaxC) +
-           QLatin1Char(',') + QString::number(nReverseSuibotu) + QLatin1Char(',') + Num(dReverseWL) + QLatin1Char(',') +
-           Num(dPfs) + QLatin1Char(',') + Num(dGammaT) + QLatin1Char(',') + Num(dGammaSat) + QLatin1Char(',') +
-           QString::number(nTansuiRange) + QLatin1Char(',') + Num(dTansuiHi) + QLatin1Char(',') + Num(dTansuiLow) +
-           QLatin1Char(',') + Num(dTansuiPitch) + QLatin1Char(',') + QString::number(nZanryuritu) + QLatin1Char(',') +
+    out += Num(dObjectiveFs) + QLatin1Char(',') + QString::number(nDepthType + 1) + QLatin1Char(',') +
+           Num(dMaxC) + QLatin1Char(',') + QString::number(nReverseSuibotu) + QLatin1Char(',') +
+           Num(dReverseWL) + QLatin1Char(',') + Num(dPfs) + QLatin1Char(',') + Num(dGammaT) +
+           QLatin1Char(',') + Num(dGammaSat) + QLatin1Char(',') + QString::number(nTansuiRange) +
+           QLatin1Char(',') + Num(dTansuiHi) + QLatin1Char(',') + Num(dTansuiLow) + QLatin1Char(',') +
+           Num(dTansuiPitch) + QLatin1Char(',') + QString::number(nZanryuritu) + QLatin1Char(',') +
            QString::number(nRoundFs) + QLatin1Char(',');
     std::vector<double> coords = {ptLeft.x(), ptLeft.y(), ptRight.x(), ptRight.y()};
     for (const QPointF& w : aWater) {
@@ -277,9 +280,11 @@ int CTansuiBatchParams::WriteResults(const QString& resultPath) const {
         const CTansuiBatchRow& r = aRows[i];
         for (double v : r.aDesc)
             out += Num(v) + QLatin1Char(',');
-        out += QString::number(i == nCurrent ? 1 : 0) + QLatin1Char(',') + QString::number(r.bValid) + QLatin1Char(',');
+        out += QString::number(i == nCurrent ? 1 : 0) + QLatin1Char(',') + QString::number(r.bValid) +
+               QLatin1Char(',');
         for (const QPointF& p : {r.aGround[1], r.aGround[2], r.aSlide[1], r.aSlide[2]})
-            out += FormatBatchValue(p.x(), 3) + QLatin1Char(',') + FormatBatchValue(p.y(), 3) + QLatin1Char(',');
+            out +=
+                FormatBatchValue(p.x(), 3) + QLatin1Char(',') + FormatBatchValue(p.y(), 3) + QLatin1Char(',');
         if (r.bValid && r.HasBothResults()) {
             out += FormatBatchValue(r.dMaxDepth, 3) + QLatin1Char(',');
             for (double v : {r.dDepth, r.dC, r.dTanFai, r.dFai, r.dR, r.dD, r.GetMinFs(), r.GetMaxPr()})
@@ -289,7 +294,8 @@ int CTansuiBatchParams::WriteResults(const QString& resultPath) const {
             for (const auto& [tag, list] : {std::pair{"UP,", &r.aUp}, std::pair{"DN,", &r.aDown}})
                 for (const CTansuiTrialResult& t : *list)
                     detail += QLatin1String(tag) +
-                              QStringList{Num(t.dWL), Num(t.dFs), Num(t.dPr), Num(t.dR), Num(t.dD)}.join(QLatin1Char(',')) +
+                              QStringList{Num(t.dWL), Num(t.dFs), Num(t.dPr), Num(t.dR), Num(t.dD)}.join(
+                                  QLatin1Char(',')) +
                               eol;
             if (!WriteCp932(QDir(folder).filePath(r.GetDetailFileName()), detail))
                 return 0;

@@ -50,7 +50,8 @@ private:
 
 // One trial of the impounded-water study: water level, Fs, Pr, R, D.
 struct CTansuiTrialResult {
-    double dWL = kBatchMissing, dFs = kBatchMissing, dPr = kBatchMissing, dR = kBatchMissing, dD = kBatchMissing;
+    double dWL = kBatchMissing, dFs = kBatchMissing, dPr = kBatchMissing, dR = kBatchMissing,
+           dD = kBatchMissing;
 };
 
 class CTansuiBatchRow {

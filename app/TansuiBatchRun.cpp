@@ -103,8 +103,8 @@ int ComputeTansuiRow(const CTansuiBatchParams& params, CTansuiBatchRow& row, CCo
         return 0;
     const double C = CUnitFilter::RoundUnit(H < params.dMaxC ? H : params.dMaxC, 3);
     double C0 = DVK_NODATA, tanPhi0 = DVK_NODATA;
-    if (!back.KeisanReverse(slices, &C0, &tanPhi0, params.dObjectiveFs) || !isvalids(C0) || !isvalids(tanPhi0) ||
-        C0 == 0.0)
+    if (!back.KeisanReverse(slices, &C0, &tanPhi0, params.dObjectiveFs) || !isvalids(C0) ||
+        !isvalids(tanPhi0) || C0 == 0.0)
         return 0;
     const double tanPhi = tanPhi0 * (1.0 - C / C0); // on the line from (C0, 0) to (0, tanPhi0)
     const double phi = std::atan(tanPhi) * 180.0 / 3.1415926536;

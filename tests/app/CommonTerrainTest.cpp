@@ -38,7 +38,8 @@ TEST(CommonTerrain, ExportThenImportGivesTheSameSite) {
     // level, a distributed and a concentrated load
     CGisData data;
     QString error;
-    ASSERT_TRUE(CommonXml::ReadGisFile(QStringLiteral(DVK_SOURCE_DIR "/examples/gis-example.xml"), data, error));
+    ASSERT_TRUE(
+        CommonXml::ReadGisFile(QStringLiteral(DVK_SOURCE_DIR "/examples/gis-example.xml"), data, error));
     auto site = std::make_unique<CConditionList>(TRUE);
     std::vector<int> slips;
     ASSERT_TRUE(CommonXml::BuildSite(data, *site, slips, error));
@@ -118,7 +119,8 @@ TEST(CommonTerrain, ExportThenImportGivesTheSameSite) {
 // import, which has nobody to answer a file dialog.
 TEST(CommonTerrain, AppExportsTheActiveCaseNotTheInputScreen) {
     QTemporaryDir dir;
-    SystemDataFolder::SetFolders(dir.filePath(QStringLiteral("program")), dir.filePath(QStringLiteral("config")));
+    SystemDataFolder::SetFolders(dir.filePath(QStringLiteral("program")),
+                                 dir.filePath(QStringLiteral("config")));
     CMessageBoxRecorder rec;
     {
         CDVKwinApp app;
@@ -139,8 +141,13 @@ TEST(CommonTerrain, AppExportsTheActiveCaseNotTheInputScreen) {
         ASSERT_TRUE(in.ReadXMLDirect(path));
         EXPECT_EQ(in.GetSite()->GetCaseName(), QStringLiteral("Circle 1"));
 
+        const QString common = dir.filePath(QStringLiteral("common.xml"));
+        EXPECT_EQ(app.ExportCommonData(common), 1);
+        EXPECT_TRUE(QFile::exists(common));
+
         EXPECT_EQ(app.ImportCommonXml(path), 0);
-        EXPECT_TRUE(app.GetLastBatchError().contains(QStringLiteral("terrain"))) << app.GetLastBatchError().toStdString();
+        EXPECT_TRUE(app.GetLastBatchError().contains(QStringLiteral("terrain")))
+            << app.GetLastBatchError().toStdString();
         app.GetMainFrame()->close();
         app.ExitInstance();
     }

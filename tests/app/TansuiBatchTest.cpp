@@ -29,7 +29,8 @@ QString WriteCsv(const QTemporaryDir& dir, const QString& name, const QString& t
     return path;
 }
 
-const QString kSiteValues = QStringLiteral("1.05,1,30,0,-,1.2,18,19,2,-,-,0.5,50,1,0,30,100,60,0,25,100,45,,,,,,,\n");
+const QString kSiteValues =
+    QStringLiteral("1.05,1,30,0,-,1.2,18,19,2,-,-,0.5,50,1,0,30,100,60,0,25,100,45,,,,,,,\n");
 
 QString ParameterFile(const QString& rows) {
     return CTansuiBatchParams::SiteHeader().join(QLatin1Char(',')) + QStringLiteral("\n") + kSiteValues +
@@ -43,8 +44,10 @@ TEST(TansuiBatch, FormatBatchValueTable) {
         double v;
         int digits;
         const char* text;
-    } cases[] = {{0.0, 3, "0"},         {-9999.0, 3, ""},         {1.2345, 3, "1.235"}, {-1.2345, 3, "-1.235"},
-                 {2.5, 0, "3"},         {-2.5, 0, "-3"},          {12.0, 3, "12.000"},  {0.0004, 3, "0.000"},
+    } cases[] = {{0.0, 3, "0"},          {-9999.0, 3, ""},
+                 {1.2345, 3, "1.235"},   {-1.2345, 3, "-1.235"},
+                 {2.5, 0, "3"},          {-2.5, 0, "-3"},
+                 {12.0, 3, "12.000"},    {0.0004, 3, "0.000"},
                  {-0.0005, 3, "-0.001"}, {123456.78949, 2, "123456.79"}};
     for (const auto& c : cases)
         EXPECT_EQ(FormatBatchValue(c.v, c.digits), QLatin1String(c.text)) << c.v << " " << c.digits;
@@ -83,10 +86,11 @@ TEST(TansuiBatch, DetailFileNameTable) {
 TEST(TansuiBatch, ParameterFileValuesAndMissingColumns) {
     QTemporaryDir dir;
     CTansuiBatchParams p;
-    ASSERT_EQ(p.ReadCsv(WriteCsv(dir, QStringLiteral("p.csv"),
-                                 ParameterFile(QStringLiteral("5,30,-10.5,0,12.34,45,20,15,0,1,20,40,40,50,20,32,40,38\n"
-                                                              "\n"
-                                                              "1,2,3,4,5,6,7,8,1,0,-,,1,1,1,1,1,1\n")))),
+    ASSERT_EQ(p.ReadCsv(WriteCsv(
+                  dir, QStringLiteral("p.csv"),
+                  ParameterFile(QStringLiteral("5,30,-10.5,0,12.34,45,20,15,0,1,20,40,40,50,20,32,40,38\n"
+                                               "\n"
+                                               "1,2,3,4,5,6,7,8,1,0,-,,1,1,1,1,1,1\n")))),
               1)
         << p.GetError().toStdString();
     EXPECT_DOUBLE_EQ(p.dObjectiveFs, 1.05);
@@ -123,9 +127,10 @@ TEST(TansuiBatch, ParameterFileValuesAndMissingColumns) {
 
 TEST(TansuiBatch, ResultFileReadsBackAsTheSameParameters) {
     QTemporaryDir dir;
-    const QString input = WriteCsv(dir, QStringLiteral("study.csv"),
-                                   ParameterFile(QStringLiteral("5,30,-10.5,0,12.34,45,20,15,1,1,20.12345,40,40,50,20,32,40,38\n"
-                                                                "1,2,3,4,5,6,7,8,0,0,10,35,30,45,10,33,30,40\n")));
+    const QString input = WriteCsv(
+        dir, QStringLiteral("study.csv"),
+        ParameterFile(QStringLiteral("5,30,-10.5,0,12.34,45,20,15,1,1,20.12345,40,40,50,20,32,40,38\n"
+                                     "1,2,3,4,5,6,7,8,0,0,10,35,30,45,10,33,30,40\n")));
     CTansuiBatchParams p;
     ASSERT_EQ(p.ReadCsv(input), 1);
     CTansuiBatchRow& r = p.aRows[0];
@@ -146,17 +151,20 @@ TEST(TansuiBatch, ResultFileReadsBackAsTheSameParameters) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"));
     ASSERT_GE(lines.size(), 6);
-    EXPECT_EQ(lines[1], QStringLiteral("1.05,1,30,0,-9999,1.2,18,19,2,-9999,-9999,0.5,50,1,0,30.000,100.000,60.000,"
-                                       "0,25.000,100.000,45.000,,,,,,,"));
-    EXPECT_EQ(lines[3], QStringLiteral("5,30,-10.5,0,12.34,45,20,15,1,1,20.123,40.000,40.000,50.000,20.000,32.000,"
-                                       "40.000,38.000,7.250,6.5,6.5,0.4,21.8014,1234.5,1175.7,0.95,30,"
-                                       "+050+300-105+000+123+450+200+150.csv"));
+    EXPECT_EQ(lines[1],
+              QStringLiteral("1.05,1,30,0,-9999,1.2,18,19,2,-9999,-9999,0.5,50,1,0,30.000,100.000,60.000,"
+                             "0,25.000,100.000,45.000,,,,,,,"));
+    EXPECT_EQ(lines[3],
+              QStringLiteral("5,30,-10.5,0,12.34,45,20,15,1,1,20.123,40.000,40.000,50.000,20.000,32.000,"
+                             "40.000,38.000,7.250,6.5,6.5,0.4,21.8014,1234.5,1175.7,0.95,30,"
+                             "+050+300-105+000+123+450+200+150.csv"));
     EXPECT_TRUE(lines[4].endsWith(QStringLiteral("30.000,40.000,,,,,,,,,,")));
 
     QFile detail(QDir(dir.filePath(QStringLiteral("study_result"))).filePath(r.GetDetailFileName()));
     ASSERT_TRUE(detail.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromLatin1(detail.readAll()),
-              QStringLiteral("status,wl,fs,pr,R,D\r\nUP,32,1.1,10,1,2\r\nUP,34,1,20,1,2\r\nDN,34,0.95,30,1,2\r\n"));
+    EXPECT_EQ(
+        QString::fromLatin1(detail.readAll()),
+        QStringLiteral("status,wl,fs,pr,R,D\r\nUP,32,1.1,10,1,2\r\nUP,34,1,20,1,2\r\nDN,34,0.95,30,1,2\r\n"));
 
     CTansuiBatchParams back;
     ASSERT_EQ(back.ReadCsv(result), 1) << back.GetError().toStdString();
@@ -177,11 +185,12 @@ TEST(TansuiBatch, ResultFileReadsBackAsTheSameParameters) {
 // that the Fs at (C, phi) is the objective Fs.
 TEST(TansuiBatch, RowBackCalculatesToTheObjectiveFs) {
     QTemporaryDir dir;
-    const QString site = CTansuiBatchParams::SiteHeader().join(QLatin1Char(',')) +
-                         QStringLiteral("\n1.05,%1,%2,0,-,1.2,18,19,2,-,-,0.5,50,1,0,30,100,60,0,31,100,50,,,,,,,\n") +
-                         CTansuiBatchParams::RowHeader().join(QLatin1Char(',')) +
-                         QStringLiteral("\n1,2,3,4,5,6,7,8,0,1,40,45,70,58,35,33,65,45\n"
-                                        "1,2,3,4,5,6,7,9,0,0,40,45,70,58,35,33,65,45\n");
+    const QString site =
+        CTansuiBatchParams::SiteHeader().join(QLatin1Char(',')) +
+        QStringLiteral("\n1.05,%1,%2,0,-,1.2,18,19,2,-,-,0.5,50,1,0,30,100,60,0,31,100,50,,,,,,,\n") +
+        CTansuiBatchParams::RowHeader().join(QLatin1Char(',')) +
+        QStringLiteral("\n1,2,3,4,5,6,7,8,0,1,40,45,70,58,35,33,65,45\n"
+                       "1,2,3,4,5,6,7,9,0,0,40,45,70,58,35,33,65,45\n");
     for (const auto& [depthType, maxC] : {std::pair{1, 30.0}, {2, 30.0}, {1, 2.0}}) {
         CTansuiBatchParams p;
         ASSERT_EQ(p.ReadCsv(WriteCsv(dir, QStringLiteral("r.csv"), site.arg(depthType).arg(maxC))), 1)
@@ -204,8 +213,9 @@ TEST(TansuiBatch, RowBackCalculatesToTheObjectiveFs) {
 // parameter file without a needed column exits non-zero naming it.
 TEST(TansuiBatch, ProgramRunsTheHiddenBatch) {
     QTemporaryDir dir;
-    const QString good = WriteCsv(dir, QStringLiteral("study.csv"),
-                                  ParameterFile(QStringLiteral("1,2,3,4,5,6,7,8,0,1,40,45,70,58,35,33,65,45\n")));
+    const QString good =
+        WriteCsv(dir, QStringLiteral("study.csv"),
+                 ParameterFile(QStringLiteral("1,2,3,4,5,6,7,8,0,1,40,45,70,58,35,33,65,45\n")));
     QString text = ParameterFile(QString());
     text.replace(QStringLiteral("valid,"), QStringLiteral("ok,"));
     const QString bad = WriteCsv(dir, QStringLiteral("bad.csv"), text);
@@ -217,7 +227,8 @@ TEST(TansuiBatch, ProgramRunsTheHiddenBatch) {
         proc.setProcessEnvironment(env);
         proc.setWorkingDirectory(dir.path());
         proc.setStandardInputFile(QProcess::nullDevice());
-        proc.start(QStringLiteral(DVK_BINARY_DIR "/bin/Kalvex7"), {QStringLiteral("-tsa"), input, QStringLiteral("-hide")});
+        proc.start(QStringLiteral(DVK_BINARY_DIR "/bin/Kalvex7"),
+                   {QStringLiteral("-tsa"), input, QStringLiteral("-hide")});
         ASSERT_TRUE(proc.waitForFinished(30000));
         const QString result = CTansuiBatchParams::MakeResultPath(input);
         if (input == good) {
