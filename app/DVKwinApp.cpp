@@ -30,6 +30,8 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 
+#include <cstdio>
+
 namespace {
 CDVKwinApp* g_pTheApp = nullptr;
 } // namespace
@@ -43,9 +45,13 @@ CDVKwinApp::CDVKwinApp() {
     SetCommandHandler(ID_APP_ABOUT, [this] { OnAppAbout(); });
     SetCommandHandler(ID_MANUAL_PDF, [this] { OnManual(); });
     SetCommandHandler(ID_NEW_SITE_CONDITIONS, [this] { OnNewSiteConditions(); });
+    SetCommandHandler(ID_READ_COMMON_TERRAIN, [this] { OnReadCommonTerrain(); });
+    SetCommandHandler(ID_SAVE_COMMON_TERRAIN, [this] { ExportCommonTerrain(QString()); });
 }
 
 CDVKwinApp::~CDVKwinApp() {
+    // the case windows go before the batch cases they show
+    m_pMainFrame.reset();
     if (g_pTheApp == this)
         g_pTheApp = nullptr;
 }
@@ -112,6 +118,12 @@ BOOL CDVKwinApp::InitInstance(const QStringList& arguments) {
     // 14. Batch and simplified modes.
     if (m_nRunMode >= 1 && m_nRunMode <= 3) {
         g_bConfirmCaseDelete = false;
+        const int ok = m_nRunMode <= 2 ? RunFsBatch(m_cmdInfo.m_strModeFile)
+                                       : RunTsaBatch(m_cmdInfo.m_strModeFile, m_cmdInfo.m_bHide);
+        if (!ok) {
+            std::fprintf(stderr, "Kalvex7: %s\n", qUtf8Printable(m_strBatchError));
+            m_nExitCode = 1;
+        }
         return m_cmdInfo.m_bHide ? FALSE : TRUE;
     }
 
@@ -196,7 +208,7 @@ int CDVKwinApp::ExitInstance() {
     DeleteSiteGlobals();
     qApp->removeEventFilter(this);
     CSplashWnd::HideSplash();
-    return 0;
+    return m_nExitCode;
 }
 
 int CDVKwinApp::ReadHanSettei() {

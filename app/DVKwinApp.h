@@ -14,9 +14,12 @@
 #include <QtCore/QStringList>
 
 #include <memory>
+#include <vector>
 
 class QWidget;
 
+class CArcCase;
+class CCase;
 class CMainFrame;
 class CSiteCommands;
 
@@ -69,6 +72,31 @@ public:
     void OnNewSiteConditions();
     static QString GetManualPath();
 
+    // Batch modes and data exchange (AppCommonXml.cpp).
+    // Reads a plain geometry XML file into a new site with one case per slip surface. 1 read; 0 on
+    // failure (GetLastBatchError tells why), also for a common terrain file, which needs the
+    // terrain import command.
+    int ImportCommonXml(const QString& path);
+    // Computes the ordinary-time Fs of the active case (the first imported case when the input
+    // screen is active) and writes the result file; returns its text ("%.3lf" or "Error").
+    QString CalcFsToXml(const QString& path);
+    // Run modes 1 and 2: import the mode's file and write "FsResult.xml" in the current directory.
+    // 1 when the result file was written.
+    int RunFsBatch(const QString& path);
+    // Run mode 3: the reservoir batch on a parameter file; hidden it computes every valid row not yet
+    // computed, visible only the row marked current. Writes the result file and the detail files.
+    // 1 when the batch ran to its end, 0 when the file could not be read (GetLastBatchError).
+    int RunTsaBatch(const QString& path, BOOL bHide);
+    QString GetLastBatchError() const { return m_strBatchError; }
+    // Common terrain data: the read command (an import folder that names an ".xml" file is not used),
+    // the import through the file dialog into a new site, and the export of the active case (an empty
+    // path asks for the file). 1 done, 0 cancelled or refused.
+    void OnReadCommonTerrain();
+    int ImportCommonTerrain();
+    int ExportCommonTerrain(const QString& path);
+    // Writes the active case's common data for the deformation option. 1 written.
+    int ExportCommonData(const QString& path);
+
     int m_nRunMode = 0;
     DWORD m_hDdeInst = 0;
     CHanSettei m_hanSettei;
@@ -81,10 +109,17 @@ protected:
 private:
     void ShowMainWindow();
     void CreateSiteCommands();
+    // A new site: no case window, a fresh condition list; the batch cases are freed.
+    void ResetSite();
 
     CMyCommandLineInfo m_cmdInfo;
     std::unique_ptr<CMainFrame> m_pMainFrame;
     std::unique_ptr<CSiteCommands> m_pSiteCommands;
+    // Cases made by the batch import, owned here for their case windows.
+    std::vector<std::unique_ptr<CCase>> m_aBatchCases;
+    std::vector<std::unique_ptr<CArcCase>> m_aBatchArcCases;
+    QString m_strBatchError;
+    int m_nExitCode = 0; // exit status of a batch run
 };
 
 // The one application object (null before it is constructed and after it is destroyed).
