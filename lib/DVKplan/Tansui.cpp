@@ -164,6 +164,12 @@ int CTansuiData::CreatePeculiarData(BOOL, CSliceList* list, const CCalcSection& 
     return list->SetSliceArray(section, slip, params);
 }
 
+int CTansuiData::CreatePeculiarData(BOOL, CSliceList* list, CConditionList* pList, CCase* pCase) const {
+    if (!list || !pCase)
+        return 8;
+    return list->SetSliceArray(pList, pCase);
+}
+
 int CTansuiData::GetResultCase(int index, CCase* toFill, BOOL falling) const {
     const auto& rows = falling ? m_base.m_aDown : m_base.m_aUp;
     if (!toFill || !m_pCase || index < 0 || index >= static_cast<int>(rows.size()) || !rows[index])

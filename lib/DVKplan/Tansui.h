@@ -150,6 +150,8 @@ public:
     // states exist both are the plain slices of the case. Returns the slicer's code (0: made).
     int CreatePeculiarData(BOOL falling, CSliceList* list, const CCalcSection& section,
                            const CCalcSlipSurface& slip, const CCalcParams& params) const;
+    // The same for a case of the site: its section, slip surface and parameters are taken from the case.
+    int CreatePeculiarData(BOOL falling, CSliceList* list, CConditionList* pList, CCase* pCase) const;
 
     // Fills toFill with the data's case at result row `index` of the rising or falling list: its
     // water level, direction (1 rising, 2 falling) and results. 0 when the row or the case is missing.
