@@ -4,6 +4,7 @@
 #include "AboutDlg.h"
 #include "AppGlobals.h"
 #include "AppIdentity.h"
+#include "CalcResList.h"
 #include "AppSystemDlg.h"
 #include "ArcCase.h"
 #include "FrameGlobals.h"
@@ -206,6 +207,8 @@ int CDVKwinApp::ExitInstance() {
     WriteHanSettei();
     // 2-4. The model objects of the site.
     DeleteSiteGlobals();
+    // 6. The calculation result lists and the safety sections.
+    ClearCalcResAll();
     qApp->removeEventFilter(this);
     CSplashWnd::HideSplash();
     return m_nExitCode;

@@ -3,12 +3,12 @@
 #include "ArcCase.h"
 #include "ArcSet.h"
 #include "Archive.h"
+#include "CalcResList.h"
 #include "Case.h"
 #include "ConditionList.h"
 #include "DvkInputTypes.h"
 #include "MoridokouCheck.h"
 #include "RepeatList.h"
-#include "SaftyDanmen.h"
 #include "Shapes.h"
 #include "SliceList.h"
 #include "Taisakukou.h"
@@ -88,10 +88,7 @@ private:
         CUnitFilter::Serialize(ar);
         CSpSlideFace::SerializeStrechStatus(ar);
         CCase::SerializeStatic(ar);
-        if (ar.IsStoring())
-            ResultListBlock().write(ar);
-        else
-            ResultListBlock().read(ar);
+        SerializeCalcRes(ar);
         PictureBlock().serialize(ar);
     }
 
@@ -99,23 +96,6 @@ private:
     int m_nNU0, m_nNoCalcUoverGeo, m_nKy, m_bEnRegDist, m_nFitWtoG, m_nHMax, m_nSI, m_nVersion;
     QByteArray m_blocks;
 };
-
-void DefaultResultListWrite(CArchive& ar) {
-    ar << int32_t{0}; // registered results
-    if (QuorGetDocVer() >= SiteFile::kSafetySectionVersion)
-        g_saftyDanmen.Serialize(ar);
-}
-
-void DefaultResultListRead(CArchive& ar) {
-    int32_t n = 0;
-    ar >> n;
-    // This program keeps no registered results yet, so it writes none; a file that holds some
-    // cannot be taken over without losing them.
-    if (n != 0)
-        throw CArchiveException(CArchiveException::badSchema, "registered results cannot be read");
-    if (QuorGetDocVer() >= SiteFile::kSafetySectionVersion)
-        g_saftyDanmen.Serialize(ar);
-}
 
 // One case record read into fresh objects of the new site.
 CSiteCase ReadCaseRecord(CArchive& ar, int v, CSiteData& site) {
@@ -196,11 +176,6 @@ CSiteSource CSiteData::Source() const {
     return src;
 }
 
-CResultListBlock& ResultListBlock() {
-    static CResultListBlock block{DefaultResultListWrite, DefaultResultListRead};
-    return block;
-}
-
 void WriteSiteFile(CArchive& ar, int v, const CSiteSource& src) {
     CArchive::Check(src.pConditionList && src.pRepeatList && src.pCheckSet, "site objects missing");
     ar << static_cast<int32_t>(v);
@@ -239,7 +214,7 @@ void WriteSiteFile(CArchive& ar, int v, const CSiteSource& src) {
     ar << static_cast<int32_t>(CConditionList::GetHMax());
     ar << static_cast<int32_t>(CUnitFilter::IsEnableSIUnit() ? 1 : 0);
     CSpSlideFace::SerializeStrechStatus(ar);
-    ResultListBlock().write(ar);
+    SerializeCalcRes(ar);
     CCase::SerializeStatic(ar);
     if (v >= SiteFile::kPictureVersion)
         PictureBlock().serialize(ar);
@@ -323,7 +298,7 @@ void ReadSiteFile(CArchive& ar, CSiteData& out) {
         CSliceList::m_regDist = regDist;
         CSliceList::m_bEnRegDist = enReg;
         CSpSlideFace::SerializeStrechStatus(ar);
-        ResultListBlock().read(ar);
+        SerializeCalcRes(ar);
         CCase::SerializeStatic(ar);
         if (v >= SiteFile::kPictureVersion) {
             PictureBlock().serialize(ar);

@@ -50,7 +50,6 @@ constexpr int kCurrentVersion = 452;
 constexpr int kPictureVersion = 350;     // background-picture block
 constexpr int kActiveCaseVersion = 435;  // active case number
 constexpr int kMinimumDistVersion = 436; // minimum slice width
-constexpr int kSafetySectionVersion = 370;
 constexpr int kMaxCases = 10000;
 // The magic at the head of every site file.
 QString Magic();
@@ -119,15 +118,6 @@ public:
     // Source for writing this site back (active countermeasure object: none).
     CSiteSource Source() const;
 };
-
-// The result list block (field 22). The result-list subsystem installs its own reader and writer;
-// until then the block holds the number of registered results (always 0 here) and, from 370 on,
-// the safety-section set.
-struct CResultListBlock {
-    std::function<void(CArchive&)> write;
-    std::function<void(CArchive&)> read;
-};
-CResultListBlock& ResultListBlock();
 
 // Writes fields 1 to 26 for the version; the caller has set the document version to it (see
 // CDocVersionScope). Damage or a refused write raises CArchiveException.

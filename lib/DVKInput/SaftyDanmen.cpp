@@ -3,8 +3,6 @@
 #include "Case.h"
 #include "SerialHelpers.h"
 
-CSaftyDanmen g_saftyDanmen;
-
 namespace {
 constexpr int32_t kMaxSteps = 10000;
 }

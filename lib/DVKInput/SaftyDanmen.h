@@ -54,5 +54,3 @@ private:
     std::vector<sKaiseki> m_aSteps;
     sCadDanmenPos m_pos;
 };
-
-extern CSaftyDanmen g_saftyDanmen;

@@ -54,6 +54,8 @@ public:
     int DeleteCase(const QString& name);
 
     void Serialize(CArchive& ar);
+    // Exchanges the contents of the two lists (a list read aside is taken over in one step).
+    void Swap(CCalcResArray& other) noexcept { m_aCases.swap(other.m_aCases); }
 
 private:
     static bool SameParam(const CCase& a, const CCase& b);

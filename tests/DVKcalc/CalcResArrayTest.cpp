@@ -2,6 +2,7 @@
 // version with damaged data.
 #include "CalcResArray.h"
 
+#include "ResultFixture.h"
 #include "Archive.h"
 #include "Case.h"
 #include "DvkInputTypes.h"
@@ -11,22 +12,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-CCase MakeResult(const QString& name, int kind, int cfid, double fs) {
-    CCase c;
-    c.SetCaseName(name);
-    c.m_nCalcKind = kind;
-    c.SetCFID(cfid);
-    c.SetQuake(1);
-    c.m_dKh = 0.15;
-    c.m_dPlanFs = 1.2;
-    c.m_dFs = fs;
-    c.m_dFsQuake = fs * 0.8;
-    c.m_dPr = 55.5;
-    c.m_dPrQuake = DVK_NODATA;
-    c.m_nJanbuType = kind == 5 ? 1 : -1;
-    return c;
-}
 
 QByteArray Store(CCalcResArray& a) {
     QBuffer buf;

@@ -5,6 +5,7 @@
 #include "ConditionList.h"
 #include "DvkInputTypes.h"
 #include "StratumProp.h"
+#include "CalcResList.h"
 #include "Case.h"
 #include "DVKwinApp.h"
 #include "MainFrm.h"
@@ -89,7 +90,14 @@ TEST_F(AppStartup, FirstRunUsesFactoryValuesAndWritesBothFiles) {
         EXPECT_TRUE(QFile::exists(UserFile(QStringLiteral("SystemData.pxm"))));
         EXPECT_FALSE(QFile::exists(UserFile(QStringLiteral("dvkHan.sti"))));
         app.m_hanSettei.m_aSunpou[9].Set(1, 2, 3, QStringLiteral("登録"));
+        CCase result;
+        AddCalcResTemp(&result, nullptr);
+        MergeCalcResTemp(nullptr, FALSE);
+        g_saftyDanmen.SetSize(1);
         EXPECT_EQ(app.ExitInstance(), 0);
+        EXPECT_EQ(GetCalcResSize(), 0);
+        EXPECT_EQ(g_aCalcResTemp.GetSize(), 0);
+        EXPECT_EQ(g_saftyDanmen.GetSize(), 0);
         EXPECT_TRUE(QFile::exists(UserFile(QStringLiteral("dvkHan.sti"))));
         EXPECT_EQ(g_pConditionList, nullptr);
         EXPECT_EQ(g_pRepeatList, nullptr);

@@ -6,12 +6,12 @@
 
 #include "ArcCase.h"
 #include "Archive.h"
+#include "CalcResList.h"
 #include "Case.h"
 #include "ConditionList.h"
 #include "PictureSettings.h"
 #include "MoridokouCheck.h"
 #include "RepeatList.h"
-#include "SaftyDanmen.h"
 #include "Shapes.h"
 #include "SliceList.h"
 #include "Taisakukou.h"
@@ -158,6 +158,44 @@ TEST_F(SiteFileTest, CurrentVersionRoundTripGivesTheSameSite) {
         EXPECT_EQ(c.pArcCase->GetRepeatList(), read.pRepeatList.get());
         EXPECT_EQ(c.pTansuiArc->m_pArcCase, c.pArcCase.get());
     }
+}
+
+TEST_F(SiteFileTest, RegisteredResultsAreWrittenAndReadBackWithTheSite) {
+    auto site = MakeSite();
+    for (int i : {1, 2}) {
+        CCase* c = site->cases[i].pCase.get();
+        c->m_dFs = 1.1 * i;
+        c->m_dPr = 20.0 * i;
+        AddCalcResTemp(c, site->pConditionList.get());
+    }
+    MergeCalcResTemp(site->pConditionList.get(), TRUE);
+    ASSERT_EQ(GetCalcResSize(), 2);
+    const QByteArray bytes = Write(452, site->Source());
+
+    // Another site's result is open; the read replaces it.
+    ClearCalcResAll();
+    CCase other;
+    other.SetCaseName(QStringLiteral("別の現場"));
+    g_aCalcRes.Add(&other, nullptr);
+    CSiteData read;
+    Read(bytes, read);
+    ASSERT_EQ(GetCalcResSize(), 2);
+    for (int i : {1, 2}) {
+        EXPECT_EQ(GetCalcResAt(i - 1)->GetCaseName(), site->cases[i].pCase->GetCaseName());
+        EXPECT_DOUBLE_EQ(GetCalcResAt(i - 1)->m_dFs, 1.1 * i);
+        EXPECT_DOUBLE_EQ(GetCalcResAt(i - 1)->m_dPr, 20.0 * i);
+        EXPECT_NE(GetCalcResAt(i - 1), read.cases[i].pCase.get()) << "a copy of its own";
+    }
+    EXPECT_EQ(Write(452, read.Source()), bytes);
+
+    // A file cut after the result list leaves the open site's results as they were.
+    ClearCalcResAll();
+    g_aCalcRes.Add(&other, nullptr);
+    CSiteData refused;
+    EXPECT_THROW(Read(bytes.left(bytes.size() - 200), refused), CArchiveException);
+    ASSERT_EQ(GetCalcResSize(), 1);
+    EXPECT_EQ(GetCalcResAt(0)->GetCaseName(), QStringLiteral("別の現場"));
+    ClearCalcResAll();
 }
 
 TEST_F(SiteFileTest, TheTwoHiddenSettingsAreResetByEveryRead) {

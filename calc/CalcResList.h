@@ -1,0 +1,58 @@
+// The registered calculation results of the site and what goes with them: the results computed in
+// the open calculation dialog but not yet registered, the safety sections of the site, the result a
+// pending print request refers to and the print items of the specified-slip report. Plain
+// process-wide state with free functions, used on the user-interface thread only.
+#pragma once
+
+#include "CalcResArray.h"
+#include "DvkTypes.h"
+#include "SaftyDanmen.h"
+
+#include <QtCore/QString>
+
+class CArchive;
+class CCase;
+class CConditionList;
+
+constexpr int kStabPrintItemCount = 12;
+// First document version whose result-list block carries the safety sections.
+constexpr int kSafetySectionVersion = 370;
+
+extern CCalcResArray g_aCalcRes;     // registered results
+extern CCalcResArray g_aCalcResTemp; // computed in the open calculation dialog, not yet registered
+extern CSaftyDanmen g_saftyDanmen;   // safety sections of the site
+extern int g_nCurCalcRes;            // result of the pending print request, -1 none
+// Print items of the specified-slip report (0 off, non-zero on): 0 summary, 1 conditions, 2 back
+// calculation, 3 Fs and Pr, 4 effective resisting force, 5 comparison table, 6 coordinates and
+// borings, 7 loads, strata and specified strengths, 8 slice table, 9 slice detail / load table,
+// 10 slice coordinates, 11 case name on every page. Items 0-4 start on; not saved anywhere.
+extern int g_nStabPrintItem[kStabPrintItemCount];
+
+// A copy of the case with its current result values joins the temporary list.
+int AddCalcResTemp(CCase* pCase, CConditionList* list);
+// Registers the temporary results (an equal result is replaced, others appended); clearTemp empties
+// the temporary list afterwards.
+void MergeCalcResTemp(CConditionList* list, BOOL clearTemp);
+CCalcResArray* GetCalcResArray();
+int GetCalcResSize();
+// No range check: callers stay inside 0 .. size-1 (null outside, from the array).
+CCase* GetCalcResAt(int index);
+// Empties both result lists and the safety sections.
+void ClearCalcResAll();
+// Result-list block of the site file: the registered results, then from document version 370 on the
+// safety sections. Reading reads both aside and takes them over only when the whole block was read
+// (a damaged block raises CArchiveException and changes nothing); a version below 370 leaves no
+// safety sections.
+void SerializeCalcRes(CArchive& ar);
+// Every registered result converted towards the unit system now set.
+void ConvertCalcResSiUnit();
+void ChangeCalcResCasename(const QString& oldName, const QString& newName);
+void DeleteCalcResCase(const QString& name);
+// Keeps the per-shape states of the results aligned after shape `index` of `kind` was deleted;
+// results whose state array is shorter stay as they are.
+void RemoveCalcResShapeIndex(int kind, int index);
+void AdjustCalcResDatasize(CConditionList* list);
+// The flag of print item 0..11; 0 for any other number.
+int GetStabPrintItem(int item);
+// The result that g_nCurCalcRes refers to, null when it is out of range.
+CCase* GetCurrentCalcRes();
