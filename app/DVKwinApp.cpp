@@ -7,6 +7,7 @@
 #include "AppSystemDlg.h"
 #include "ArcCase.h"
 #include "FrameGlobals.h"
+#include "IpcServer.h"
 #include "Archive.h"
 #include "Case.h"
 #include "ConditionList.h"
@@ -24,10 +25,13 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QTimer>
 #include <QtCore/QUrl>
 #include <QtGui/QDesktopServices>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
+
+#include <cstdio>
 
 namespace {
 CDVKwinApp* g_pTheApp = nullptr;
@@ -45,6 +49,8 @@ CDVKwinApp::CDVKwinApp() {
 }
 
 CDVKwinApp::~CDVKwinApp() {
+    // the case windows go before the batch cases they show
+    m_pMainFrame.reset();
     if (g_pTheApp == this)
         g_pTheApp = nullptr;
 }
@@ -111,6 +117,10 @@ BOOL CDVKwinApp::InitInstance(const QStringList& arguments) {
     // 14. Batch and simplified modes.
     if (m_nRunMode >= 1 && m_nRunMode <= 3) {
         g_bConfirmCaseDelete = false;
+        if (m_nRunMode <= 2 && !RunFsBatch(m_cmdInfo.m_strModeFile)) {
+            std::fprintf(stderr, "Kalvex7: %s\n", qUtf8Printable(m_strBatchError));
+            m_nExitCode = 1;
+        }
         return m_cmdInfo.m_bHide ? FALSE : TRUE;
     }
 
@@ -121,7 +131,46 @@ BOOL CDVKwinApp::InitInstance(const QStringList& arguments) {
         OnCmdMsg(ID_FILE_OPEN_SITE, nullptr);
         g_bOpenFromPath = 0;
     }
+
+    // 16. On a plain start-up other programs of the user may drive this one.
+    if (m_nRunMode == 0 && m_cmdInfo.m_nShellCommand != CCommandLineInfo::FileOpen)
+        m_hDdeInst = StartDdeServer();
     return TRUE;
+}
+
+DWORD CDVKwinApp::StartDdeServer() {
+    auto server = std::make_unique<CIpcServer>();
+    CIpcServer::Hooks& hooks = server->GetHooks();
+    hooks.importCommonXml = [this](const QString& path) { return ImportCommonXml(path); };
+    hooks.calcFsToXml = [this](const QString& path) { return CalcFsToXml(path); };
+    hooks.endProcess = [this] { return EndProcessFromClient(); };
+    // Without a server (another instance owns it, or no runtime folder) the program runs on.
+    if (!server->Start())
+        return 0;
+    m_pIpcServer = std::move(server);
+    return 1;
+}
+
+void CDVKwinApp::StopDdeServer() {
+    m_pIpcServer.reset();
+    m_hDdeInst = 0;
+}
+
+bool CDVKwinApp::EndProcessFromClient() {
+    QWidget* wnd = GetMainWnd();
+    if (g_bModified) {
+        const bool interactive = wnd && wnd->isVisible() && !m_cmdInfo.m_bHide;
+        if (!interactive || !m_pSiteCommands || m_pSiteCommands->SaveModifiedPrompt() == IDCANCEL)
+            return false;
+    }
+    SetSiteModified(false);
+    // Queued, so that the client's answer is written before the window closes.
+    QTimer::singleShot(0, this, [this] {
+        if (QWidget* frame = GetMainWnd())
+            frame->close();
+        QCoreApplication::quit();
+    });
+    return true;
 }
 
 QWidget* CDVKwinApp::GetMainWnd() const {
@@ -192,9 +241,11 @@ int CDVKwinApp::ExitInstance() {
     WriteHanSettei();
     // 2-4. The model objects of the site.
     DeleteSiteGlobals();
+    // 5. The data-exchange server.
+    StopDdeServer();
     qApp->removeEventFilter(this);
     CSplashWnd::HideSplash();
-    return 0;
+    return m_nExitCode;
 }
 
 int CDVKwinApp::ReadHanSettei() {

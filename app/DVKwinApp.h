@@ -14,9 +14,13 @@
 #include <QtCore/QStringList>
 
 #include <memory>
+#include <vector>
 
 class QWidget;
 
+class CArcCase;
+class CIpcServer;
+class CCase;
 class CMainFrame;
 class CSiteCommands;
 
@@ -69,6 +73,29 @@ public:
     void OnNewSiteConditions();
     static QString GetManualPath();
 
+    // Batch modes and data exchange (AppCommonXml.cpp).
+    // Reads a plain geometry XML file into a new site with one case per slip surface. 1 read; 0 on
+    // failure (GetLastBatchError tells why), also for a common terrain file, which needs the
+    // terrain import command.
+    int ImportCommonXml(const QString& path);
+    // Computes the ordinary-time Fs of the active case (the first imported case when the input
+    // screen is active) and writes the result file; returns its text ("%.3lf" or "Error").
+    QString CalcFsToXml(const QString& path);
+    // Run modes 1 and 2: import the mode's file and write "FsResult.xml" in the current directory.
+    // 1 when the result file was written.
+    int RunFsBatch(const QString& path);
+    QString GetLastBatchError() const { return m_strBatchError; }
+
+    // The local data-exchange server (IpcServer.h): started on a plain start-up, stopped at exit.
+    // m_hDdeInst is 1 while it runs.
+    DWORD StartDdeServer();
+    void StopDdeServer();
+    // "DDE_ENDPROCESS": a modified site is offered for saving when the window is shown, and kept
+    // (refused) in a hidden run; otherwise the modified flag is cleared and the main window closes
+    // once the answer has gone out. false when refused.
+    bool EndProcessFromClient();
+    CIpcServer* GetIpcServer() const { return m_pIpcServer.get(); }
+
     int m_nRunMode = 0;
     DWORD m_hDdeInst = 0;
     CHanSettei m_hanSettei;
@@ -85,6 +112,12 @@ private:
     CMyCommandLineInfo m_cmdInfo;
     std::unique_ptr<CMainFrame> m_pMainFrame;
     std::unique_ptr<CSiteCommands> m_pSiteCommands;
+    std::unique_ptr<CIpcServer> m_pIpcServer;
+    // Cases made by the batch import, owned here for their case windows.
+    std::vector<std::unique_ptr<CCase>> m_aBatchCases;
+    std::vector<std::unique_ptr<CArcCase>> m_aBatchArcCases;
+    QString m_strBatchError;
+    int m_nExitCode = 0; // exit status of a batch run
 };
 
 // The one application object (null before it is constructed and after it is destroyed).

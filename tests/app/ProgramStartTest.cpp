@@ -34,12 +34,7 @@ TEST(Program, HiddenBatchRunAndMissingFileEndOnTheirOwn) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
-    const QString input = config.filePath(QStringLiteral("site.xml"));
-    {
-        QFile f(input);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("<x/>");
-    }
+    const QString input = QStringLiteral(DVK_SOURCE_DIR "/examples/gis-example.xml");
     const QString systemData = config.filePath(QStringLiteral("7VEL/Merolith Version7/SystemData/"));
     const QStringList runs[] = {
         {QStringLiteral("-gis"), input, QStringLiteral("-hide")},
@@ -49,6 +44,7 @@ TEST(Program, HiddenBatchRunAndMissingFileEndOnTheirOwn) {
         QFile::remove(systemData + QStringLiteral("dvkHan.sti"));
         QProcess proc;
         proc.setProcessEnvironment(env);
+        proc.setWorkingDirectory(config.path());
         proc.start(QStringLiteral(DVK_BINARY_DIR "/bin/Kalvex7"), args);
         ASSERT_TRUE(proc.waitForFinished(20000)) << args.join(QLatin1Char(' ')).toStdString();
         EXPECT_EQ(proc.exitStatus(), QProcess::NormalExit) << proc.readAllStandardError().constData();
