@@ -1,10 +1,16 @@
 #include "IpcServer.h"
 
+#include "AppGlobals.h"
+#include "DVKwinApp.h"
+#include "MessageBox.h"
+#include "SystemDataFolder.h"
+
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtNetwork/QLocalSocket>
+#include <QtWidgets/QWidget>
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -166,6 +172,62 @@ TEST_F(IpcServerTest, SocketIsPrivateAndOwnedByOneInstance) {
 TEST(IpcServerPath, DefaultSocketLivesInTheRuntimeFolder) {
     const QString path = CIpcServer::DefaultSocketPath();
     EXPECT_TRUE(path.endsWith(QStringLiteral("/QUOR_DDE_service"))) << qPrintable(path);
+}
+
+// The application's side of "DDE_ENDPROCESS": a modified site is never dropped silently.
+class IpcApp : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SystemDataFolder::SetFolders(m_dir.filePath(QStringLiteral("program/SystemData")),
+                                     m_dir.filePath(QStringLiteral("config/SystemData")));
+    }
+    void TearDown() override { SystemDataFolder::SetFolders(QString(), QString()); }
+    QTemporaryDir m_dir;
+};
+
+TEST_F(IpcApp, EndProcessAsksInteractivelyAndRefusesWhenHidden) {
+    CMessageBoxRecorder rec;
+    {
+        CDVKwinApp app;
+        ASSERT_TRUE(app.InitInstance({QStringLiteral("Kalvex7"), QStringLiteral("-hide")}));
+        // Plain start-up: the server runs unless another instance of this user owns the name.
+        EXPECT_EQ(app.m_hDdeInst != 0, app.GetIpcServer() != nullptr);
+        SetSiteModified(true);
+        rec.Clear();
+        EXPECT_FALSE(app.EndProcessFromClient());
+        EXPECT_TRUE(g_bModified);
+        EXPECT_TRUE(rec.Texts().isEmpty());
+        app.ExitInstance();
+        EXPECT_EQ(app.m_hDdeInst, 0u);
+        EXPECT_EQ(app.GetIpcServer(), nullptr);
+    }
+    {
+        CDVKwinApp app;
+        ASSERT_TRUE(app.InitInstance({QStringLiteral("Kalvex7")}));
+        ASSERT_TRUE(app.GetMainWnd()->isVisible());
+        SetSiteModified(true);
+        rec.Clear();
+        rec.QueueAnswer(IDCANCEL);
+        EXPECT_FALSE(app.EndProcessFromClient());
+        EXPECT_TRUE(g_bModified);
+        EXPECT_EQ(rec.Texts().size(), 1);
+        rec.QueueAnswer(IDNO);
+        EXPECT_TRUE(app.EndProcessFromClient());
+        EXPECT_FALSE(g_bModified);
+        // The window closes only after the answer could go out.
+        EXPECT_TRUE(app.GetMainWnd()->isVisible());
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(app.GetMainWnd()->isVisible());
+        app.ExitInstance();
+    }
+    {
+        // Batch and simplified modes run without a server.
+        CDVKwinApp app;
+        app.InitInstance({QStringLiteral("Kalvex7"), QStringLiteral("-simple")});
+        EXPECT_EQ(app.m_hDdeInst, 0u);
+        EXPECT_EQ(app.GetIpcServer(), nullptr);
+        app.ExitInstance();
+    }
 }
 
 } // namespace
