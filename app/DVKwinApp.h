@@ -96,6 +96,19 @@ public:
     bool EndProcessFromClient();
     CIpcServer* GetIpcServer() const { return m_pIpcServer.get(); }
 
+    // Deformation-analysis option (DeformationOption.cpp).
+    // The folder "fec" of the option's case files beside the site file (in the user's data folder
+    // while the site is untitled), created when missing; empty when it cannot be created.
+    static QString GetFecFolder();
+    // The option program "option/kqp" in the program folder.
+    static QString GetDeformationProgram();
+    // Runs the option program with the arguments "/MEROLITH", the case name and the file (an empty
+    // file stands for the case's ".fec" file) and waits for it with the main window hidden. 1 when
+    // it ran; 0 with a message when it is missing or could not start.
+    int RunDeformationOption(const QString& name, const QString& path);
+    // Starts the program with the argument list (no shell), hides the window while waiting for it.
+    static int RunOptionProgram(const QString& program, const QStringList& arguments, QWidget* wnd);
+
     int m_nRunMode = 0;
     DWORD m_hDdeInst = 0;
     CHanSettei m_hanSettei;
