@@ -3,6 +3,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QLockFile>
+#include <QtCore/QPointer>
 #include <QtCore/QStandardPaths>
 #include <QtNetwork/QLocalServer>
 #include <QtNetwork/QLocalSocket>
@@ -115,7 +116,11 @@ void CIpcServer::OnReadyRead(QLocalSocket* socket) {
         if (raw.endsWith('\r'))
             raw.chop(1);
         bool bClose = false;
+        // A command may run a nested event loop (a save prompt) in which the client goes away.
+        const QPointer<QLocalSocket> guard(socket);
         const QString answer = HandleLine(socket, QString::fromUtf8(raw), bClose);
+        if (!guard)
+            return;
         socket->write(answer.toUtf8() + '\n');
         socket->flush();
         if (bClose) {
