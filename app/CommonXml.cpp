@@ -147,9 +147,12 @@ struct KindName {
     const char* text;
     int kind;
 };
-constexpr KindName kKinds[] = {{"TOPOGRAPHY", CGisShape::topography},   {"STRATUM_LINE", CGisShape::stratumLine},
-                               {"STRATUM", CGisShape::stratum},         {"WATER_LEVEL", CGisShape::water},
-                               {"SLIP_SURFACE", CGisShape::slip},       {"DISTRIBUTED_LOAD", CGisShape::loadDist},
+constexpr KindName kKinds[] = {{"TOPOGRAPHY", CGisShape::topography},
+                               {"STRATUM_LINE", CGisShape::stratumLine},
+                               {"STRATUM", CGisShape::stratum},
+                               {"WATER_LEVEL", CGisShape::water},
+                               {"SLIP_SURFACE", CGisShape::slip},
+                               {"DISTRIBUTED_LOAD", CGisShape::loadDist},
                                {"CONCENTRATED_LOAD", CGisShape::loadConcent}};
 
 bool ReadShape(const Node& n, int number, CGisShape& s, QString& error) {
@@ -279,8 +282,8 @@ BOOL ReadGisFile(const QString& path, CGisData& out, QString& error) {
             return FALSE;
         }
         d.nCalcKind = static_cast<int>(kind);
-        if (!ReadReal(calc->Child("SEISMIC_COEFFICIENT"), d.dKh) || !ReadReal(calc->Child("GAMMA_W"), d.dGammaW) ||
-            !ReadReal(calc->Child("PLANNED_FS"), d.dPlanFs)) {
+        if (!ReadReal(calc->Child("SEISMIC_COEFFICIENT"), d.dKh) ||
+            !ReadReal(calc->Child("GAMMA_W"), d.dGammaW) || !ReadReal(calc->Child("PLANNED_FS"), d.dPlanFs)) {
             error = QStringLiteral("CALCULATION: a value is not a number");
             return FALSE;
         }
@@ -299,7 +302,8 @@ BOOL ReadGisFile(const QString& path, CGisData& out, QString& error) {
         d.aShapes.push_back(std::move(s));
     }
     const auto has = [&](int kind) {
-        return std::any_of(d.aShapes.begin(), d.aShapes.end(), [kind](const CGisShape& s) { return s.nKind == kind; });
+        return std::any_of(d.aShapes.begin(), d.aShapes.end(),
+                           [kind](const CGisShape& s) { return s.nKind == kind; });
     };
     if (!has(CGisShape::topography)) {
         error = QStringLiteral("no SHAPE of KIND TOPOGRAPHY");
@@ -357,7 +361,8 @@ BOOL BuildSite(const CGisData& data, CConditionList& list, std::vector<int>& sli
         }
         case CGisShape::stratumLine:
         case CGisShape::water: {
-            CShape* shape = list.CreateShape(s.nKind == CGisShape::water ? SHAPE_WATERLEVEL : SHAPE_STRATUMLINE);
+            CShape* shape =
+                list.CreateShape(s.nKind == CGisShape::water ? SHAPE_WATERLEVEL : SHAPE_STRATUMLINE);
             if (!s.strName.isEmpty())
                 shape->SetName(s.strName);
             addPoints(shape, s.aPoints);
@@ -378,11 +383,13 @@ BOOL BuildSite(const CGisData& data, CConditionList& list, std::vector<int>& sli
                 // the lower arc between the first and the last crossing with the ground
                 const std::vector<CGisPoint> cross = CircleCrossings(ground->aPoints, s.dXc, s.dYc, s.dR);
                 if (cross.size() < 2) {
-                    error = QStringLiteral("the slip circle \"%1\" does not cut the ground twice").arg(s.strName);
+                    error =
+                        QStringLiteral("the slip circle \"%1\" does not cut the ground twice").arg(s.strName);
                     return FALSE;
                 }
-                const auto [lo, hi] = std::minmax_element(
-                    cross.begin(), cross.end(), [](const CGisPoint& a, const CGisPoint& b) { return a.x < b.x; });
+                const auto [lo, hi] =
+                    std::minmax_element(cross.begin(), cross.end(),
+                                        [](const CGisPoint& a, const CGisPoint& b) { return a.x < b.x; });
                 const double xm = 0.5 * (lo->x + hi->x);
                 const double ym = s.dYc - std::sqrt(std::max(0.0, s.dR * s.dR - (xm - s.dXc) * (xm - s.dXc)));
                 addPoints(face, {*lo, {xm, ym}, *hi});
@@ -482,14 +489,16 @@ double ComputeCaseFs(CCase& c, CConditionList& list) {
 }
 
 QString WriteFsResult(const QString& path, const CConditionList& list, double fs, BOOL* pWritten) {
-    const QString text = isvalids(fs) && std::isfinite(fs) ? QString::asprintf("%.3lf", fs) : QStringLiteral("Error");
+    const QString text =
+        isvalids(fs) && std::isfinite(fs) ? QString::asprintf("%.3lf", fs) : QStringLiteral("Error");
     CXmlNode root;
     root.SetTag(QStringLiteral("MEROLITHDATASTRUCTURE"), 1);
     CXmlNode* head = root.AddChildNode(QStringLiteral("HEAD"), 1, QString());
     head->AddChildNode(QStringLiteral("SITE_NAME"), 0, list.m_strSiteName);
     head->AddChildNode(QStringLiteral("LINE_NAME"), 0, list.m_strLineName);
     head->AddChildNode(QStringLiteral("NOTE"), 0, list.m_strNote);
-    head->AddChildNode(QStringLiteral("DATE"), 0, QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")));
+    head->AddChildNode(QStringLiteral("DATE"), 0,
+                       QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")));
     CXmlNode* result = root.AddChildNode(QStringLiteral("RESULT"), 1, QString());
     result->AddChildNode(QStringLiteral("SAFETY_FACTOR"), 0, text);
     const BOOL written = root.FileSave(path);

@@ -37,10 +37,10 @@ struct CGisShape {
 
 struct CGisData {
     QString strSiteName, strLineName, strNote;
-    int nCalcKind = 8;             // calculation kind of the cases (DvkCalcKind)
-    double dKh = DVK_NODATA;       // horizontal seismic coefficient; missing: ordinary time only
-    double dGammaW = DVK_NODATA;   // unit weight of water; missing: the site's default
-    double dPlanFs = DVK_NODATA;   // planned Fs, ordinary time
+    int nCalcKind = 8;           // calculation kind of the cases (DvkCalcKind)
+    double dKh = DVK_NODATA;     // horizontal seismic coefficient; missing: ordinary time only
+    double dGammaW = DVK_NODATA; // unit weight of water; missing: the site's default
+    double dPlanFs = DVK_NODATA; // planned Fs, ordinary time
     std::vector<CGisShape> aShapes;
 };
 
@@ -52,8 +52,12 @@ constexpr int kMaxElements = 200000;
 constexpr int kMaxPoints = 10000; // per shape
 constexpr int kMaxShapes = 5000;
 
-inline QString TerrainRootName() { return QStringLiteral("VELMO_APP_COMMON_DATASTRUCTURE"); }
-inline QString GisRootName() { return QStringLiteral("GEOMETRY_DATA"); }
+inline QString TerrainRootName() {
+    return QStringLiteral("VELMO_APP_COMMON_DATASTRUCTURE");
+}
+inline QString GisRootName() {
+    return QStringLiteral("GEOMETRY_DATA");
+}
 
 // Reads a geometry file. FALSE with a message in error when the file cannot be read, is not
 // well-formed, carries a DTD or entity, exceeds a bound, or lacks a needed value.

@@ -46,6 +46,8 @@ CDVKwinApp::CDVKwinApp() {
     SetCommandHandler(ID_APP_ABOUT, [this] { OnAppAbout(); });
     SetCommandHandler(ID_MANUAL_PDF, [this] { OnManual(); });
     SetCommandHandler(ID_NEW_SITE_CONDITIONS, [this] { OnNewSiteConditions(); });
+    SetCommandHandler(ID_READ_COMMON_TERRAIN, [this] { OnReadCommonTerrain(); });
+    SetCommandHandler(ID_SAVE_COMMON_TERRAIN, [this] { ExportCommonTerrain(QString()); });
 }
 
 CDVKwinApp::~CDVKwinApp() {
@@ -117,7 +119,9 @@ BOOL CDVKwinApp::InitInstance(const QStringList& arguments) {
     // 14. Batch and simplified modes.
     if (m_nRunMode >= 1 && m_nRunMode <= 3) {
         g_bConfirmCaseDelete = false;
-        if (m_nRunMode <= 2 && !RunFsBatch(m_cmdInfo.m_strModeFile)) {
+        const int ok = m_nRunMode <= 2 ? RunFsBatch(m_cmdInfo.m_strModeFile)
+                                       : RunTsaBatch(m_cmdInfo.m_strModeFile, m_cmdInfo.m_bHide);
+        if (!ok) {
             std::fprintf(stderr, "Kalvex7: %s\n", qUtf8Printable(m_strBatchError));
             m_nExitCode = 1;
         }

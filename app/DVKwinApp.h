@@ -84,7 +84,19 @@ public:
     // Run modes 1 and 2: import the mode's file and write "FsResult.xml" in the current directory.
     // 1 when the result file was written.
     int RunFsBatch(const QString& path);
+    // Run mode 3: the reservoir batch on a parameter file; hidden it computes every valid row not yet
+    // computed, visible only the row marked current. Writes the result file and the detail files.
+    // 1 when the batch ran to its end, 0 when the file could not be read (GetLastBatchError).
+    int RunTsaBatch(const QString& path, BOOL bHide);
     QString GetLastBatchError() const { return m_strBatchError; }
+    // Common terrain data: the read command (an import folder that names an ".xml" file is not used),
+    // the import through the file dialog into a new site, and the export of the active case (an empty
+    // path asks for the file). 1 done, 0 cancelled or refused.
+    void OnReadCommonTerrain();
+    int ImportCommonTerrain();
+    int ExportCommonTerrain(const QString& path);
+    // Writes the active case's common data for the deformation option. 1 written.
+    int ExportCommonData(const QString& path);
 
     // The local data-exchange server (IpcServer.h): started on a plain start-up, stopped at exit.
     // m_hDdeInst is 1 while it runs.
@@ -121,6 +133,8 @@ protected:
 private:
     void ShowMainWindow();
     void CreateSiteCommands();
+    // A new site: no case window, a fresh condition list; the batch cases are freed.
+    void ResetSite();
 
     CMyCommandLineInfo m_cmdInfo;
     std::unique_ptr<CMainFrame> m_pMainFrame;

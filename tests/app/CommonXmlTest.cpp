@@ -93,7 +93,8 @@ TEST(GisXml, ExampleComputesTheEngineFsOfTheSameSection) {
     sec.AddLoad(point);
     ASSERT_EQ(sec.Prepare(), 1);
     // circle (25, 35, 28): it leaves the ground at y = 10 on the left and y = 20 on the right
-    const double xl = 25.0 - std::sqrt(28.0 * 28.0 - 25.0 * 25.0), xr = 25.0 + std::sqrt(28.0 * 28.0 - 15.0 * 15.0);
+    const double xl = 25.0 - std::sqrt(28.0 * 28.0 - 25.0 * 25.0),
+                 xr = 25.0 + std::sqrt(28.0 * 28.0 - 15.0 * 15.0);
     const double xm = 0.5 * (xl + xr), ym = 35.0 - std::sqrt(28.0 * 28.0 - (xm - 25.0) * (xm - 25.0));
     CCalcSlipSurface slip;
     ASSERT_EQ(slip.Build({{xl, 10.0}, {xm, ym}, {xr, 20.0}}, {1, 0, 0}, {2, 2, 2}), 1);
@@ -121,30 +122,35 @@ TEST(GisXml, ReaderRefusesUnsafeMalformedAndIncompleteFiles) {
         const char* errorPart;
     } cases[] = {
         {"truncated", "<GEOMETRY_DATA>" + ground, "line"},
-        {"dtd", "<?xml version=\"1.0\"?><!DOCTYPE GEOMETRY_DATA [<!ENTITY e SYSTEM \"file:///etc/passwd\">]>"
-                "<GEOMETRY_DATA>&e;</GEOMETRY_DATA>",
+        {"dtd",
+         "<?xml version=\"1.0\"?><!DOCTYPE GEOMETRY_DATA [<!ENTITY e SYSTEM \"file:///etc/passwd\">]>"
+         "<GEOMETRY_DATA>&e;</GEOMETRY_DATA>",
          "document type"},
         {"wrong root", "<OTHER/>", "root element"},
         {"no ground", "<GEOMETRY_DATA>" + slip + "</GEOMETRY_DATA>", "TOPOGRAPHY"},
         {"no slip", "<GEOMETRY_DATA>" + ground + "</GEOMETRY_DATA>", "SLIP_SURFACE"},
         {"bad kind", "<GEOMETRY_DATA><SHAPE><KIND>HILL</KIND></SHAPE></GEOMETRY_DATA>", "HILL"},
-        {"bad point", "<GEOMETRY_DATA><SHAPE><KIND>TOPOGRAPHY</KIND><POINTS>0,0 1;2</POINTS></SHAPE></GEOMETRY_DATA>",
+        {"bad point",
+         "<GEOMETRY_DATA><SHAPE><KIND>TOPOGRAPHY</KIND><POINTS>0,0 1;2</POINTS></SHAPE></GEOMETRY_DATA>",
          "POINTS"},
         {"stratum without phi",
          "<GEOMETRY_DATA>" + ground + slip +
              "<SHAPE><KIND>STRATUM</KIND><GAMMA_T>18</GAMMA_T><GAMMA_SAT>19</GAMMA_SAT><C>5</C>"
              "<POINTS>0,0 10,0 10,5</POINTS></SHAPE></GEOMETRY_DATA>",
          "PHI"},
-        {"bad method", "<GEOMETRY_DATA><CALCULATION><METHOD>1</METHOD></CALCULATION>" + ground + slip + "</GEOMETRY_DATA>",
+        {"bad method",
+         "<GEOMETRY_DATA><CALCULATION><METHOD>1</METHOD></CALCULATION>" + ground + slip + "</GEOMETRY_DATA>",
          "METHOD"},
-        {"deep", QByteArray("<GEOMETRY_DATA>") + QByteArray("<a>").repeated(40) + QByteArray("</a>").repeated(40) +
-                     "</GEOMETRY_DATA>",
+        {"deep",
+         QByteArray("<GEOMETRY_DATA>") + QByteArray("<a>").repeated(40) + QByteArray("</a>").repeated(40) +
+             "</GEOMETRY_DATA>",
          "deeper"},
     };
     for (const auto& tc : cases) {
         CGisData data;
         QString error;
-        EXPECT_FALSE(CommonXml::ReadGisFile(WriteFile(dir, QStringLiteral("f.xml"), tc.text), data, error)) << tc.name;
+        EXPECT_FALSE(CommonXml::ReadGisFile(WriteFile(dir, QStringLiteral("f.xml"), tc.text), data, error))
+            << tc.name;
         EXPECT_TRUE(error.contains(QLatin1String(tc.errorPart))) << tc.name << ": " << error.toStdString();
     }
     // a circle that misses the ground makes no site
@@ -172,7 +178,8 @@ TEST(GisXml, ProgramWritesFsResultOrFailsWithoutOne) {
 
     QTemporaryDir dir;
     int exitCode = -1;
-    std::string err = RunProgram({QStringLiteral("-gis"), kExample, QStringLiteral("-hide")}, dir.path(), exitCode);
+    std::string err =
+        RunProgram({QStringLiteral("-gis"), kExample, QStringLiteral("-hide")}, dir.path(), exitCode);
     EXPECT_EQ(exitCode, 0) << err;
     CXmlNode result;
     ASSERT_TRUE(result.OpenXml(dir.filePath(QStringLiteral("FsResult.xml"))));

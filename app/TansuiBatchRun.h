@@ -1,0 +1,18 @@
+// The engine side of the reservoir batch: a site prepared for its rows and one row computed.
+#pragma once
+
+#include "TansuiBatch.h"
+
+class CCase;
+class CConditionList;
+
+// One stratum property "soil-1" with the site's unit weights, the drawing area and the thickness rule
+// ("depthtype" 1 in the file: greatest thickness, else mean).
+void PrepareTansuiSite(const CTansuiBatchParams& params, CConditionList& list);
+
+// Sets the first topography, slip surface and water level of the list to the row's section (the
+// water fitted to the ground), builds the one stratum polygon, and computes into the row: depth H,
+// C = min(H, max_c), tan(phi) back-calculated so that Fs = objective_fs at that C, phi, and the
+// resisting and sliding totals R and D at that strength; c is set up as the row's case and takes Fs
+// and Pr. The impounded-water trials are not computed here. 1 computed, 0 when the row gives no result.
+int ComputeTansuiRow(const CTansuiBatchParams& params, CTansuiBatchRow& row, CConditionList& list, CCase& c);

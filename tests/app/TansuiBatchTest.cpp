@@ -1,0 +1,244 @@
+// The reservoir-batch files: number format, line splitting, detail file names, the parameter file's
+// header checks and the result file read back as a parameter file.
+#include "Cp932.h"
+#include "TansuiBatch.h"
+#include "TansuiBatchRun.h"
+
+#include "Case.h"
+#include "ConditionList.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QProcess>
+#include <QtCore/QProcessEnvironment>
+#include <QtCore/QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+QString WriteCsv(const QTemporaryDir& dir, const QString& name, const QString& text) {
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(Cp932::FromUnicode(text));
+    return path;
+}
+
+const QString kSiteValues =
+    QStringLiteral("1.05,1,30,0,-,1.2,18,19,2,-,-,0.5,50,1,0,30,100,60,0,25,100,45,,,,,,,\n");
+
+QString ParameterFile(const QString& rows) {
+    return CTansuiBatchParams::SiteHeader().join(QLatin1Char(',')) + QStringLiteral("\n") + kSiteValues +
+           CTansuiBatchParams::RowHeader().mid(0, 18).join(QLatin1Char(',')) + QStringLiteral("\n") + rows;
+}
+
+} // namespace
+
+TEST(TansuiBatch, FormatBatchValueTable) {
+    const struct {
+        double v;
+        int digits;
+        const char* text;
+    } cases[] = {{0.0, 3, "0"},          {-9999.0, 3, ""},
+                 {1.2345, 3, "1.235"},   {-1.2345, 3, "-1.235"},
+                 {2.5, 0, "3"},          {-2.5, 0, "-3"},
+                 {12.0, 3, "12.000"},    {0.0004, 3, "0.000"},
+                 {-0.0005, 3, "-0.001"}, {123456.78949, 2, "123456.79"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatBatchValue(c.v, c.digits), QLatin1String(c.text)) << c.v << " " << c.digits;
+}
+
+TEST(TansuiBatch, SplitCsvLineTable) {
+    const struct {
+        const char* line;
+        QStringList pieces;
+    } cases[] = {{"", {}},
+                 {"a", {QStringLiteral("a")}},
+                 {"a,b", {QStringLiteral("a"), QStringLiteral("b")}},
+                 {"a,", {QStringLiteral("a"), QString()}},
+                 {"a,,b", {QStringLiteral("a"), QString(), QStringLiteral("b")}},
+                 {",", {QString(), QString()}}};
+    for (const auto& c : cases) {
+        QStringList out{QStringLiteral("stale")};
+        SplitCsvLine(QLatin1String(c.line), QLatin1Char(','), out);
+        EXPECT_EQ(out, c.pieces) << c.line;
+    }
+}
+
+TEST(TansuiBatch, DetailFileNameTable) {
+    const struct {
+        std::array<double, 8> desc;
+        const char* name;
+    } cases[] = {{{5, 30, -10.5, 0, 12.34, 45, 20, 15}, "+050+300-105+000+123+450+200+150.csv"},
+                 {{-0.05, 0.19, 99.99, -99.99, 1000, 0, 0, 0}, "+000+001+999-999+10000+000+000+000.csv"}};
+    for (const auto& c : cases) {
+        CTansuiBatchRow r;
+        r.aDesc = c.desc;
+        EXPECT_EQ(r.GetDetailFileName(), QLatin1String(c.name));
+    }
+}
+
+TEST(TansuiBatch, ParameterFileValuesAndMissingColumns) {
+    QTemporaryDir dir;
+    CTansuiBatchParams p;
+    ASSERT_EQ(p.ReadCsv(WriteCsv(
+                  dir, QStringLiteral("p.csv"),
+                  ParameterFile(QStringLiteral("5,30,-10.5,0,12.34,45,20,15,0,1,20,40,40,50,20,32,40,38\n"
+                                               "\n"
+                                               "1,2,3,4,5,6,7,8,1,0,-,,1,1,1,1,1,1\n")))),
+              1)
+        << p.GetError().toStdString();
+    EXPECT_DOUBLE_EQ(p.dObjectiveFs, 1.05);
+    EXPECT_EQ(p.nDepthType, 0); // file value 1: greatest thickness
+    EXPECT_EQ(p.dReverseWL, kBatchMissing);
+    EXPECT_EQ(p.dTansuiHi, kBatchMissing);
+    EXPECT_EQ(p.aWater[1], QPointF(100, 45));
+    EXPECT_EQ(p.aWater[2], QPointF(kBatchMissing, kBatchMissing));
+    ASSERT_EQ(p.aRows.size(), 2u); // the empty line is skipped
+    EXPECT_EQ(p.nCurrent, 1);
+    EXPECT_EQ(p.aRows[0].aGround[0], QPointF(0, 30));
+    EXPECT_EQ(p.aRows[0].aSlide[2], QPointF(40, 38));
+    EXPECT_EQ(p.aRows[0].aSlide[3], QPointF(100, 60));
+    EXPECT_EQ(p.aRows[1].bValid, 0);
+    EXPECT_EQ(p.aRows[1].aGround[1], QPointF(kBatchMissing, kBatchMissing));
+
+    // a missing header is an error that names the column, site or row
+    QString noCurrent = ParameterFile(QString());
+    noCurrent.replace(QStringLiteral("current,"), QStringLiteral("kurrent,"));
+    QString noPfs = ParameterFile(QString());
+    noPfs.replace(QStringLiteral(",pfs,"), QStringLiteral(",pf,"));
+    const struct {
+        QString text;
+        const char* column;
+    } bad[] = {{noCurrent, "\"current\""}, {noPfs, "\"pfs\""}};
+    for (const auto& b : bad) {
+        CTansuiBatchParams q;
+        EXPECT_EQ(q.ReadCsv(WriteCsv(dir, QStringLiteral("bad.csv"), b.text)), 0);
+        EXPECT_TRUE(q.GetError().contains(QLatin1String(b.column))) << q.GetError().toStdString();
+    }
+    CTansuiBatchParams q;
+    EXPECT_EQ(q.ReadCsv(dir.filePath(QStringLiteral("missing.csv"))), 0);
+}
+
+TEST(TansuiBatch, ResultFileReadsBackAsTheSameParameters) {
+    QTemporaryDir dir;
+    const QString input = WriteCsv(
+        dir, QStringLiteral("study.csv"),
+        ParameterFile(QStringLiteral("5,30,-10.5,0,12.34,45,20,15,1,1,20.12345,40,40,50,20,32,40,38\n"
+                                     "1,2,3,4,5,6,7,8,0,0,10,35,30,45,10,33,30,40\n")));
+    CTansuiBatchParams p;
+    ASSERT_EQ(p.ReadCsv(input), 1);
+    CTansuiBatchRow& r = p.aRows[0];
+    r.dMaxDepth = 7.25;
+    r.dDepth = 6.5;
+    r.dC = 6.5;
+    r.dTanFai = 0.4;
+    r.dFai = 21.8014;
+    r.dR = 1234.5;
+    r.dD = 1175.7;
+    r.aUp = {{32, 1.1, 10, 1, 2}, {34, 1.0, 20, 1, 2}};
+    r.aDown = {{34, 0.95, 30, 1, 2}};
+    const QString result = CTansuiBatchParams::MakeResultPath(input);
+    EXPECT_EQ(result, dir.filePath(QStringLiteral("study_result.csv")));
+    ASSERT_EQ(p.WriteResults(result), 1);
+
+    QFile f(result);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"));
+    ASSERT_GE(lines.size(), 6);
+    EXPECT_EQ(lines[1],
+              QStringLiteral("1.05,1,30,0,-9999,1.2,18,19,2,-9999,-9999,0.5,50,1,0,30.000,100.000,60.000,"
+                             "0,25.000,100.000,45.000,,,,,,,"));
+    EXPECT_EQ(lines[3],
+              QStringLiteral("5,30,-10.5,0,12.34,45,20,15,1,1,20.123,40.000,40.000,50.000,20.000,32.000,"
+                             "40.000,38.000,7.250,6.5,6.5,0.4,21.8014,1234.5,1175.7,0.95,30,"
+                             "+050+300-105+000+123+450+200+150.csv"));
+    EXPECT_TRUE(lines[4].endsWith(QStringLiteral("30.000,40.000,,,,,,,,,,")));
+
+    QFile detail(QDir(dir.filePath(QStringLiteral("study_result"))).filePath(r.GetDetailFileName()));
+    ASSERT_TRUE(detail.open(QIODevice::ReadOnly));
+    EXPECT_EQ(
+        QString::fromLatin1(detail.readAll()),
+        QStringLiteral("status,wl,fs,pr,R,D\r\nUP,32,1.1,10,1,2\r\nUP,34,1,20,1,2\r\nDN,34,0.95,30,1,2\r\n"));
+
+    CTansuiBatchParams back;
+    ASSERT_EQ(back.ReadCsv(result), 1) << back.GetError().toStdString();
+    EXPECT_EQ(back.nDepthType, p.nDepthType);
+    EXPECT_EQ(back.dPfs, p.dPfs);
+    EXPECT_EQ(back.nZanryuritu, p.nZanryuritu);
+    EXPECT_EQ(back.aWater, p.aWater);
+    EXPECT_EQ(back.nCurrent, 0);
+    ASSERT_EQ(back.aRows.size(), 2u);
+    EXPECT_EQ(back.aRows[0].aGround[1], QPointF(20.123, 40)); // to the printed precision
+    EXPECT_EQ(back.aRows[0].aDesc, r.aDesc);
+    EXPECT_EQ(back.aRows[0].dC, 6.5);
+    EXPECT_EQ(back.aRows[1].aSlide, p.aRows[1].aSlide);
+    EXPECT_EQ(back.aRows[1].dDepth, kBatchMissing);
+}
+
+// A row through the engine: C follows the thickness up to max_c, and tan(phi) is back-calculated so
+// that the Fs at (C, phi) is the objective Fs.
+TEST(TansuiBatch, RowBackCalculatesToTheObjectiveFs) {
+    QTemporaryDir dir;
+    const QString site =
+        CTansuiBatchParams::SiteHeader().join(QLatin1Char(',')) +
+        QStringLiteral("\n1.05,%1,%2,0,-,1.2,18,19,2,-,-,0.5,50,1,0,30,100,60,0,31,100,50,,,,,,,\n") +
+        CTansuiBatchParams::RowHeader().join(QLatin1Char(',')) +
+        QStringLiteral("\n1,2,3,4,5,6,7,8,0,1,40,45,70,58,35,33,65,45\n"
+                       "1,2,3,4,5,6,7,9,0,0,40,45,70,58,35,33,65,45\n");
+    for (const auto& [depthType, maxC] : {std::pair{1, 30.0}, {2, 30.0}, {1, 2.0}}) {
+        CTansuiBatchParams p;
+        ASSERT_EQ(p.ReadCsv(WriteCsv(dir, QStringLiteral("r.csv"), site.arg(depthType).arg(maxC))), 1)
+            << p.GetError().toStdString();
+        auto list = std::make_unique<CConditionList>(TRUE);
+        PrepareTansuiSite(p, *list);
+        CCase c;
+        ASSERT_EQ(ComputeTansuiRow(p, p.aRows[0], *list, c), 1);
+        const CTansuiBatchRow& r = p.aRows[0];
+        EXPECT_GT(r.dDepth, 0.0);
+        EXPECT_NEAR(r.dC, std::min(r.dDepth, maxC), 0.051) << depthType << " " << maxC;
+        EXPECT_NEAR(c.m_dFs, 1.05, 1e-4); // the sums are rounded
+        EXPECT_NEAR(std::tan(r.dFai * 3.1415926536 / 180.0), r.dTanFai, 1e-12);
+        EXPECT_GT(r.dR, 0.0);
+        EXPECT_NEAR(r.dR / r.dD, c.m_dFs, 1e-4); // modified Fellenius: Fs = R / D
+    }
+}
+
+// The real program: "-tsa <file> -hide" writes the result file and the detail folder and exits 0; a
+// parameter file without a needed column exits non-zero naming it.
+TEST(TansuiBatch, ProgramRunsTheHiddenBatch) {
+    QTemporaryDir dir;
+    const QString good =
+        WriteCsv(dir, QStringLiteral("study.csv"),
+                 ParameterFile(QStringLiteral("1,2,3,4,5,6,7,8,0,1,40,45,70,58,35,33,65,45\n")));
+    QString text = ParameterFile(QString());
+    text.replace(QStringLiteral("valid,"), QStringLiteral("ok,"));
+    const QString bad = WriteCsv(dir, QStringLiteral("bad.csv"), text);
+    for (const QString& input : {good, bad}) {
+        QProcess proc;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.path());
+        proc.setProcessEnvironment(env);
+        proc.setWorkingDirectory(dir.path());
+        proc.setStandardInputFile(QProcess::nullDevice());
+        proc.start(QStringLiteral(DVK_BINARY_DIR "/bin/Kalvex7"),
+                   {QStringLiteral("-tsa"), input, QStringLiteral("-hide")});
+        ASSERT_TRUE(proc.waitForFinished(30000));
+        const QString result = CTansuiBatchParams::MakeResultPath(input);
+        if (input == good) {
+            EXPECT_EQ(proc.exitCode(), 0);
+            EXPECT_TRUE(QFile::exists(result));
+            EXPECT_TRUE(QFileInfo(CTansuiBatchParams::MakeDetailFolder(result)).isDir());
+        } else {
+            EXPECT_NE(proc.exitCode(), 0);
+            EXPECT_TRUE(proc.readAllStandardError().contains("\"valid\""));
+            EXPECT_FALSE(QFile::exists(result));
+        }
+    }
+}
