@@ -1,6 +1,7 @@
 #include "IpcServer.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QLockFile>
 #include <QtCore/QPointer>
@@ -66,6 +67,8 @@ bool CIpcServer::Start(const QString& socketPath) {
     server->setSocketOptions(QLocalServer::UserAccessOption);
     if (!server->listen(path))
         return false;
+    // The user-only option leaves an owner execute bit, which a socket has no use for.
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     connect(server.get(), &QLocalServer::newConnection, this, &CIpcServer::OnNewConnection);
     m_pServer = std::move(server);
     m_pLock = std::move(lock);

@@ -151,7 +151,7 @@ TEST_F(IpcServerTest, SocketIsPrivateAndOwnedByOneInstance) {
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(m_path).constData(), &st), 0);
     EXPECT_TRUE(S_ISSOCK(st.st_mode));
-    EXPECT_EQ(st.st_mode & 077, 0u);
+    EXPECT_EQ(st.st_mode & 0777 & ~0600u, 0u);
 
     CIpcServer second;
     EXPECT_FALSE(second.Start(m_path));
