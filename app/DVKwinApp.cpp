@@ -8,6 +8,7 @@
 #include "AppSystemDlg.h"
 #include "ArcCase.h"
 #include "FrameGlobals.h"
+#include "IpcServer.h"
 #include "Archive.h"
 #include "Case.h"
 #include "ConditionList.h"
@@ -26,6 +27,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QTimer>
 #include <QtCore/QUrl>
 #include <QtGui/QDesktopServices>
 #include <QtWidgets/QApplication>
@@ -135,7 +137,46 @@ BOOL CDVKwinApp::InitInstance(const QStringList& arguments) {
         OnCmdMsg(ID_FILE_OPEN_SITE, nullptr);
         g_bOpenFromPath = 0;
     }
+
+    // 16. On a plain start-up other programs of the user may drive this one.
+    if (m_nRunMode == 0 && m_cmdInfo.m_nShellCommand != CCommandLineInfo::FileOpen)
+        m_hDdeInst = StartDdeServer();
     return TRUE;
+}
+
+DWORD CDVKwinApp::StartDdeServer() {
+    auto server = std::make_unique<CIpcServer>();
+    CIpcServer::Hooks& hooks = server->GetHooks();
+    hooks.importCommonXml = [this](const QString& path) { return ImportCommonXml(path); };
+    hooks.calcFsToXml = [this](const QString& path) { return CalcFsToXml(path); };
+    hooks.endProcess = [this] { return EndProcessFromClient(); };
+    // Without a server (another instance owns it, or no runtime folder) the program runs on.
+    if (!server->Start())
+        return 0;
+    m_pIpcServer = std::move(server);
+    return 1;
+}
+
+void CDVKwinApp::StopDdeServer() {
+    m_pIpcServer.reset();
+    m_hDdeInst = 0;
+}
+
+bool CDVKwinApp::EndProcessFromClient() {
+    QWidget* wnd = GetMainWnd();
+    if (g_bModified) {
+        const bool interactive = wnd && wnd->isVisible() && !m_cmdInfo.m_bHide;
+        if (!interactive || !m_pSiteCommands || m_pSiteCommands->SaveModifiedPrompt() == IDCANCEL)
+            return false;
+    }
+    SetSiteModified(false);
+    // Queued, so that the client's answer is written before the window closes.
+    QTimer::singleShot(0, this, [this] {
+        if (QWidget* frame = GetMainWnd())
+            frame->close();
+        QCoreApplication::quit();
+    });
+    return true;
 }
 
 QWidget* CDVKwinApp::GetMainWnd() const {
@@ -207,6 +248,8 @@ int CDVKwinApp::ExitInstance() {
     WriteHanSettei();
     // 2-4. The model objects of the site.
     DeleteSiteGlobals();
+    // 5. The data-exchange server.
+    StopDdeServer();
     // 6. The calculation result lists and the safety sections.
     ClearCalcResAll();
     qApp->removeEventFilter(this);

@@ -19,6 +19,7 @@
 class QWidget;
 
 class CArcCase;
+class CIpcServer;
 class CCase;
 class CMainFrame;
 class CSiteCommands;
@@ -97,6 +98,29 @@ public:
     // Writes the active case's common data for the deformation option. 1 written.
     int ExportCommonData(const QString& path);
 
+    // The local data-exchange server (IpcServer.h): started on a plain start-up, stopped at exit.
+    // m_hDdeInst is 1 while it runs.
+    DWORD StartDdeServer();
+    void StopDdeServer();
+    // "DDE_ENDPROCESS": a modified site is offered for saving when the window is shown, and kept
+    // (refused) in a hidden run; otherwise the modified flag is cleared and the main window closes
+    // once the answer has gone out. false when refused.
+    bool EndProcessFromClient();
+    CIpcServer* GetIpcServer() const { return m_pIpcServer.get(); }
+
+    // Deformation-analysis option (DeformationOption.cpp).
+    // The folder "fec" of the option's case files beside the site file (in the user's data folder
+    // while the site is untitled), created when missing; empty when it cannot be created.
+    static QString GetFecFolder();
+    // The option program "option/kqp" in the program folder.
+    static QString GetDeformationProgram();
+    // Runs the option program with the arguments "/MEROLITH", the case name and the file (an empty
+    // file stands for the case's ".fec" file) and waits for it with the main window hidden. 1 when
+    // it ran; 0 with a message when it is missing or could not start.
+    int RunDeformationOption(const QString& name, const QString& path);
+    // Starts the program with the argument list (no shell), hides the window while waiting for it.
+    static int RunOptionProgram(const QString& program, const QStringList& arguments, QWidget* wnd);
+
     int m_nRunMode = 0;
     DWORD m_hDdeInst = 0;
     CHanSettei m_hanSettei;
@@ -115,6 +139,7 @@ private:
     CMyCommandLineInfo m_cmdInfo;
     std::unique_ptr<CMainFrame> m_pMainFrame;
     std::unique_ptr<CSiteCommands> m_pSiteCommands;
+    std::unique_ptr<CIpcServer> m_pIpcServer;
     // Cases made by the batch import, owned here for their case windows.
     std::vector<std::unique_ptr<CCase>> m_aBatchCases;
     std::vector<std::unique_ptr<CArcCase>> m_aBatchArcCases;
