@@ -1,4 +1,5 @@
 #include "MainFrm.h"
+#include "SplashWnd.h"
 
 #include "ArcCase.h"
 #include "BarStyleDlg.h"
@@ -36,7 +37,6 @@
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
-#include <QtWidgets/QSplashScreen>
 #include <QtWidgets/QStatusBar>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QToolBar>
@@ -500,25 +500,14 @@ void CMainFrame::SaveBarState() {
 }
 
 void CMainFrame::ShowSplash() {
-    QPixmap pm(360, 160);
-    pm.fill(QColor(40, 70, 110));
-    {
-        QPainter p(&pm);
-        QFont f = p.font();
-        f.setPixelSize(28);
-        f.setBold(true);
-        p.setFont(f);
-        p.setPen(Qt::white);
-        p.drawText(pm.rect(), Qt::AlignCenter, QStringLiteral("Merolith Version7"));
-    }
-    QSplashScreen splash(pm);
-    splash.show();
+    // The splash window shows only when start-up enabled it (not with "hide").
+    CSplashWnd::ShowSplash(this);
     RunUpdateCheck(false);
     QElapsedTimer timer;
     timer.start();
     while (timer.elapsed() < 200)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    splash.close();
+    CSplashWnd::HideSplash();
 }
 
 // ---------------------------------------------------------------------------------------------
