@@ -10,6 +10,7 @@
 #include "MoridokouCheck.h"
 #include "RepeatList.h"
 #include "SiteCommands.h"
+#include "SiteFrameFixture.h"
 #include "SiteFile.h"
 #include "Taisakukou.h"
 #include "resource.h"
@@ -21,44 +22,11 @@
 
 namespace {
 
-class DosCommandsTest : public ::testing::Test {
+class DosCommandsTest : public SiteFrameFixture {
 protected:
     void SetUp() override {
-        static QTemporaryDir profileDir;
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, profileDir.path());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, profileDir.path());
-        g_bConfirmCaseDelete = true;
-        g_bModified = false;
-        g_strFilePath.clear();
-        g_pConditionList = new CConditionList(TRUE);
-        g_pRepeatList = new CRepeatList();
-        g_pMoridokouCheckDataSet = new CMoridokouCheckDataSet();
-        frame = std::make_unique<CMainFrame>();
-        ASSERT_EQ(frame->OnCreate(), 0);
-        frame->show();
-        site = std::make_unique<CSiteCommands>(frame.get());
+        SiteFrameFixture::SetUp();
         InstallDosFileCommands(*site);
-        site->GetHooks().fileDialog = [this](const CSiteCommands::FileDialogRequest& r) {
-            requests.push_back(r);
-            return dialogAnswer;
-        };
-        CMainFrame::AppLink link;
-        link.mainTitle = [this] { return site->GetMainTitle(); };
-        link.saveModifiedPrompt = [this] { return site->SaveModifiedPrompt(); };
-        link.setSiteModified = [](bool on) { SetSiteModified(on); };
-        frame->SetAppLink(link);
-    }
-    void TearDown() override {
-        site.reset();
-        frame.reset();
-        delete g_pConditionList;
-        g_pConditionList = nullptr;
-        delete g_pRepeatList;
-        g_pRepeatList = nullptr;
-        delete g_pMoridokouCheckDataSet;
-        g_pMoridokouCheckDataSet = nullptr;
-        g_strFilePath.clear();
-        g_bModified = false;
     }
     QStringList Names() const {
         std::vector<CDVKwinDoc*> docs;
@@ -76,10 +44,6 @@ protected:
         return path;
     }
 
-    std::unique_ptr<CMainFrame> frame;
-    std::unique_ptr<CSiteCommands> site;
-    std::vector<CSiteCommands::FileDialogRequest> requests;
-    QString dialogAnswer;
     QTemporaryDir dir;
 };
 

@@ -1,6 +1,7 @@
 // The site commands on a real main frame: opening the sample site, refused opens that keep the open
 // site, the save prompt, saves of every kind, new cases, the reorder work file and recent files.
 #include "SiteCommands.h"
+#include "SiteFrameFixture.h"
 
 #include "AppGlobals.h"
 #include "Archive.h"
@@ -61,48 +62,8 @@ int32_t VersionOf(const QString& path) {
     return v;
 }
 
-class SiteCommandsTest : public ::testing::Test {
+class SiteCommandsTest : public SiteFrameFixture {
 protected:
-    void SetUp() override {
-        // The profile of this binary alone: other test programs clear theirs while this one runs.
-        static QTemporaryDir profileDir;
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, profileDir.path());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, profileDir.path());
-        QSettings().clear();
-        Profile::RemoveProfile(QStringLiteral("Recent File List"));
-        g_bConfirmCaseDelete = true;
-        g_bModified = false;
-        g_strFilePath.clear();
-        g_pConditionList = new CConditionList(TRUE);
-        g_pRepeatList = new CRepeatList();
-        g_pMoridokouCheckDataSet = new CMoridokouCheckDataSet();
-        frame = std::make_unique<CMainFrame>();
-        ASSERT_EQ(frame->OnCreate(), 0);
-        frame->show();
-        site = std::make_unique<CSiteCommands>(frame.get());
-        site->GetHooks().fileDialog = [this](const CSiteCommands::FileDialogRequest& r) {
-            requests.push_back(r);
-            return dialogAnswer;
-        };
-        site->GetHooks().siteSettingsDialog = [](CConditionList*) { return IDOK; };
-        CMainFrame::AppLink link;
-        link.mainTitle = [this] { return site->GetMainTitle(); };
-        link.saveModifiedPrompt = [this] { return site->SaveModifiedPrompt(); };
-        link.setSiteModified = [](bool on) { SetSiteModified(on); };
-        frame->SetAppLink(link);
-    }
-    void TearDown() override {
-        site.reset();
-        frame.reset();
-        delete g_pConditionList;
-        g_pConditionList = nullptr;
-        delete g_pRepeatList;
-        g_pRepeatList = nullptr;
-        delete g_pMoridokouCheckDataSet;
-        g_pMoridokouCheckDataSet = nullptr;
-        g_strFilePath.clear();
-        g_bModified = false;
-    }
 
     std::vector<CDVKwinDoc*> Docs() const {
         std::vector<CDVKwinDoc*> docs;
@@ -125,10 +86,6 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    std::unique_ptr<CMainFrame> frame;
-    std::unique_ptr<CSiteCommands> site;
-    std::vector<CSiteCommands::FileDialogRequest> requests;
-    QString dialogAnswer;
     QTemporaryDir dir;
 };
 

@@ -1,0 +1,64 @@
+// A fresh site on a real main frame with the site commands, the file dialog answered by the test:
+// the set-up that the site-command and MS-DOS command tests share.
+#pragma once
+
+#include "AppGlobals.h"
+#include "ConditionList.h"
+#include "DVKwinDoc.h"
+#include "MainFrm.h"
+#include "MoridokouCheck.h"
+#include "Profile.h"
+#include "RepeatList.h"
+#include "SiteCommands.h"
+
+#include <QtCore/QSettings>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+class SiteFrameFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QSettings().clear();
+        Profile::RemoveProfile(QStringLiteral("Recent File List"));
+        g_bConfirmCaseDelete = true;
+        g_bModified = false;
+        g_strFilePath.clear();
+        g_pConditionList = new CConditionList(TRUE);
+        g_pRepeatList = new CRepeatList();
+        g_pMoridokouCheckDataSet = new CMoridokouCheckDataSet();
+        frame = std::make_unique<CMainFrame>();
+        ASSERT_EQ(frame->OnCreate(), 0);
+        frame->show();
+        site = std::make_unique<CSiteCommands>(frame.get());
+        site->GetHooks().fileDialog = [this](const CSiteCommands::FileDialogRequest& r) {
+            requests.push_back(r);
+            return dialogAnswer;
+        };
+        site->GetHooks().siteSettingsDialog = [](CConditionList*) { return IDOK; };
+        CMainFrame::AppLink link;
+        link.mainTitle = [this] { return site->GetMainTitle(); };
+        link.saveModifiedPrompt = [this] { return site->SaveModifiedPrompt(); };
+        link.setSiteModified = [](bool on) { SetSiteModified(on); };
+        frame->SetAppLink(link);
+    }
+    void TearDown() override {
+        site.reset();
+        frame.reset();
+        delete g_pConditionList;
+        g_pConditionList = nullptr;
+        delete g_pRepeatList;
+        g_pRepeatList = nullptr;
+        delete g_pMoridokouCheckDataSet;
+        g_pMoridokouCheckDataSet = nullptr;
+        g_strFilePath.clear();
+        g_bModified = false;
+    }
+
+    std::unique_ptr<CMainFrame> frame;
+    std::unique_ptr<CSiteCommands> site;
+    std::vector<CSiteCommands::FileDialogRequest> requests;
+    QString dialogAnswer;
+};
