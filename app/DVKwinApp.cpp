@@ -4,6 +4,7 @@
 #include "AboutDlg.h"
 #include "AppGlobals.h"
 #include "AppIdentity.h"
+#include "CalcCommands.h"
 #include "CalcResList.h"
 #include "AppSystemDlg.h"
 #include "ArcCase.h"
@@ -97,6 +98,7 @@ BOOL CDVKwinApp::InitInstance(const QStringList& arguments) {
     if (frame->OnCreate() != 0)
         return FALSE;
     InstallInputWnd(frame.get());
+    InstallCalcCommands();
     frame->setAcceptDrops(true);
     m_pMainFrame = std::move(frame);
     CreateSiteCommands();

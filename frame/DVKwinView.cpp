@@ -60,6 +60,13 @@ QColor PictColor(COLORREF c) {
 }
 } // namespace
 
+namespace {
+std::vector<CDVKwinView::CommandInstaller>& CommandInstallers() {
+    static std::vector<CDVKwinView::CommandInstaller> installers;
+    return installers;
+}
+} // namespace
+
 CDVKwinView::CDVKwinView(CDVKwinDoc* pDoc, QWidget* parent)
     : QAbstractScrollArea(parent), m_pDoc(pDoc), m_hCurInput(Qt::CrossCursor),
       m_hCurPan(Qt::ClosedHandCursor), m_hCurArrow(Qt::ArrowCursor), m_hCurLoupe(LoupeCursor()) {
@@ -70,6 +77,8 @@ CDVKwinView::CDVKwinView(CDVKwinDoc* pDoc, QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     m_viewInf.m_pOwner = this;
     RegisterHandlers();
+    for (const CommandInstaller& install : CommandInstallers())
+        install(this);
 }
 
 CDVKwinView::~CDVKwinView() = default;
@@ -163,6 +172,15 @@ void CDVKwinView::DrawSection(QPainter* dc, ViewInf& T, CCase* pCase) {
         DrawCaseSettings(dc, T, pCase);
     else if (works->IsTakuchi())
         DrawSlices(dc, T, pCase);
+}
+
+void CDVKwinView::AddCommandInstaller(CommandInstaller fn) {
+    if (fn)
+        CommandInstallers().push_back(std::move(fn));
+}
+
+void CDVKwinView::ClearCommandInstallers() {
+    CommandInstallers().clear();
 }
 
 void CDVKwinView::SetSliceBuilder(SliceBuilder fn) {

@@ -61,6 +61,13 @@ public:
     // made); without a builder no slices are drawn. The view's flags choose what a slice shows.
     using SliceBuilder = std::function<int(CSliceList&, CCase*)>;
     static void SetSliceBuilder(SliceBuilder fn);
+
+    // Subsystems that add commands to every section view (calculations, strata, settings dialogs)
+    // register an installer once at start-up; each new view runs them after its own handlers, so
+    // the frame does not link the dialogs' libraries. The last installer of a command wins.
+    using CommandInstaller = std::function<void(CDVKwinView*)>;
+    static void AddCommandInstaller(CommandInstaller fn);
+    static void ClearCommandInstallers();
     SHOWINFO& GetShowInfo() { return m_showInfo; }
     // The transform's mapping of world metres to its device as a matrix.
     static QTransform WorldToDevice(const ViewInf& T);
