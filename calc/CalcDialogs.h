@@ -1,0 +1,33 @@
+// The dialogs of the calculation subsystem open one another through these slots, so that each can
+// be built and tested on its own and tests can answer them without showing anything.
+// InstallCalcCommands fills every slot with the real dialog; an empty slot means "not available".
+#pragma once
+
+#include "Case.h"
+#include "DvkTypes.h"
+
+#include <functional>
+
+class CConditionList;
+class QDialog;
+class SCF;
+
+struct CCalcDialogs {
+    // Step 1 of the specified-slip loop: the calculation dialog with back-calculation and, in the
+    // simple mode, the simplified result dialog. Each returns the next step (-1 ends the loop).
+    std::function<int(CCaseArray* cases, CConditionList* list)> reverseStep;
+    std::function<int(CCaseArray* cases, CConditionList* list)> simpleStep;
+    // The result-list dialog; fromMenu 1 from the view's menu, 0 from a calculation dialog.
+    std::function<void(CConditionList* list, int fromMenu)> resultList;
+    // The detail dialog of one calculated case (ordinary mode).
+    std::function<void(CCase* result, CConditionList* list)> resultDetail;
+    // The choice of cases to recompute with record cf: IDOK with the chosen cases in `cases`
+    // (bound to the record), IDCANCEL leaving `cases` as it was.
+    std::function<int(CCaseArray* cases, SCF* cf, CConditionList* list)> selectCalcCase;
+    // Runs a modal dialog and returns its result; empty: QDialog::exec.
+    std::function<int(QDialog*)> runModal;
+};
+
+CCalcDialogs& CalcDialogs();
+// Runs dlg through the runModal slot.
+int RunCalcModal(QDialog* dlg);
