@@ -9,6 +9,7 @@
 #include "Shapes.h"
 #include "SliceList.h"
 #include "StratumProp.h"
+#include "Tansui.h"
 #include "UnitFilter.h"
 
 #include <cmath>
@@ -89,7 +90,7 @@ int ComputeTansuiRow(const CTansuiBatchParams& params, CTansuiBatchRow& row, CCo
     if (water->GetSize() >= 2)
         c.SetActive(SHAPE_WATERLEVEL, 0, TRUE);
     c.SetCaseName(QStringLiteral("仮想湛水地すべり"));
-    c.m_nCalcKind = CALC_MOD_FELLENIUS_ROAD;
+    SetTansuiBatchKind(params, c);
     c.SetQuake(0);
     c.m_dPlanFs = params.dPfs;
 
@@ -121,5 +122,31 @@ int ComputeTansuiRow(const CTansuiBatchParams& params, CTansuiBatchRow& row, CCo
     row.dFai = phi;
     row.dR = result->GetTotalS();
     row.dD = result->GetTotalT();
-    return isvalids(c.m_dFs) ? 1 : 0;
+    if (!isvalids(c.m_dFs))
+        return 0;
+
+    // the impounded-water trials between the range's low and high levels
+    double low = params.dTansuiLow, high = params.dTansuiHi;
+    if (params.nTansuiRange != 4) {
+        low = face->Bottom().y;
+        high = CUnitFilter::RoundUnit2(low + (topo->Top().y - low) * (4 - params.nTansuiRange) / 4.0, 34);
+    }
+    CTansuiData trials;
+    trials.TryalUpDown(&list, &c, high, low, params.dTansuiPitch, params.nZanryuritu, params.dPfs);
+    row.aUp.clear();
+    row.aDown.clear();
+    for (BOOL falling : {FALSE, TRUE})
+        for (const CTansuiData::Trial& t : trials.GetTrials(falling))
+            (falling ? row.aDown : row.aUp).push_back({t.dWL, t.dFs, t.dPr, t.dR, t.dD});
+    return 1;
+}
+
+void SetTansuiBatchKind(const CTansuiBatchParams& params, CCase& c) {
+    if (params.nReverseSuibotu == 1) {
+        c.m_nCalcKind = CALC_PONDING;
+        c.m_nPonding = 4;
+    } else {
+        c.m_nCalcKind = CALC_MOD_FELLENIUS_ROAD;
+    }
+    c.m_aTansui.assign(1, params.nReverseSuibotu != 0 ? params.dReverseWL : DVK_NODATA);
 }

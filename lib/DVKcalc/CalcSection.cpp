@@ -286,3 +286,29 @@ int CCalcSection::Prepare() {
     m_bPrepared = !m_aStrips.empty();
     return m_bPrepared ? 1 : 0;
 }
+
+std::vector<CDPoint2> dvkcalc::RaiseWaterLine(const std::vector<CDPoint2>& water, double level, double x0, double x1) {
+    if (water.size() < 2)
+        return {{x0, level}, {x1, level}};
+    std::vector<CDPoint2> w;
+    if (x0 < water.front().x)
+        w.push_back({x0, water.front().y});
+    w.insert(w.end(), water.begin(), water.end());
+    if (x1 > water.back().x)
+        w.push_back({x1, water.back().y});
+    std::vector<CDPoint2> out;
+    auto add = [&out](double x, double y) {
+        if (out.empty() || x > out.back().x + kEps)
+            out.push_back({x, y});
+    };
+    add(w.front().x, std::max(w.front().y, level));
+    for (size_t i = 1; i < w.size(); ++i) {
+        const CDPoint2& a = w[i - 1];
+        const CDPoint2& b = w[i];
+        // the water line crosses the level inside the segment: a vertex at the crossing
+        if ((a.y - level) * (b.y - level) < 0.0 && b.x > a.x)
+            add(a.x + (level - a.y) * (b.x - a.x) / (b.y - a.y), level);
+        add(b.x, std::max(b.y, level));
+    }
+    return out;
+}

@@ -32,6 +32,11 @@ struct CStripLine {
     double At(double x) const { return a + b * x; }
 };
 
+// The water line of a ponding state: the higher of the water line and the horizontal level `level` at
+// every x of [x0, x1] (the water line continued at its end heights beyond its ends; no water line: the
+// level alone), x increasing, with the crossings as vertices.
+std::vector<CDPoint2> RaiseWaterLine(const std::vector<CDPoint2>& water, double level, double x0, double x1);
+
 } // namespace dvkcalc
 
 // One stratum: its polygon and the constants of its property. Missing constants are DVK_NODATA.

@@ -143,6 +143,11 @@ int CCaseSection::BuildSection(const CCase& c, CConditionList* list, CCalcSectio
         if (water.size() >= 2)
             out.SetWaterLevel(std::move(water));
     }
+    // A ponding case with an impounded-water elevation: the pore water stands at least at that level.
+    if (c.m_nCalcKind == CALC_PONDING && !c.m_aTansui.empty() && isvalids(c.m_aTansui.front())) {
+        const std::vector<CDPoint2>& g = out.GetGround();
+        out.SetWaterLevel(dvkcalc::RaiseWaterLine(out.GetWaterLevel(), c.m_aTansui.front(), g.front().x, g.back().x));
+    }
     CShapeArray loads;
     c.GetShapeActiveList(SHAPE_OVERLOAD, list, &loads);
     bool incomplete = false;

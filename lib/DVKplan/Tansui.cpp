@@ -3,7 +3,13 @@
 #include "PlanArchive.h"
 
 #include "Case.h"
+#include "CalcDriver.h"
+#include "ConditionList.h"
+#include "Shapes.h"
 #include "SliceList.h"
+
+#include <algorithm>
+#include <cmath>
 
 using namespace PlanArchive;
 
@@ -105,6 +111,8 @@ CTansuiData& CTansuiData::operator=(const CTansuiData& o) {
     m_aResidualLine = o.m_aResidualLine;
     m_base = o.m_base;
     m_nPrint = o.m_nPrint;
+    m_aTrialUp = o.m_aTrialUp;
+    m_aTrialDown = o.m_aTrialDown;
     m_nResultIndex = o.m_nResultIndex;
     m_nFalling = o.m_nFalling;
     m_nSelectedLevel = o.m_nSelectedLevel;
@@ -168,6 +176,79 @@ int CTansuiData::CreatePeculiarData(BOOL, CSliceList* list, CConditionList* pLis
     if (!list || !pCase)
         return 8;
     return list->SetSliceArray(pList, pCase);
+}
+
+namespace {
+
+// The case's water line, x increasing, in the engine's points.
+std::vector<dvkcalc::CDPoint2> CaseWaterLine(CCase* c, CConditionList* list) {
+    std::vector<dvkcalc::CDPoint2> line;
+    if (const CShape* w = c->GetActiveShape(SHAPE_WATERLEVEL, list))
+        for (int i = 0; i < w->GetSize(); ++i)
+            line.push_back({w->GetAt(i)->x, w->GetAt(i)->y});
+    if (line.size() >= 2 && line.front().x > line.back().x)
+        std::reverse(line.begin(), line.end());
+    return line;
+}
+
+} // namespace
+
+int CTansuiData::TryalUpDown(CConditionList* list, CCase* c, double high, double low, double pitch,
+                             double residualPercent, double pfs) {
+    m_aTrialUp.clear();
+    m_aTrialDown.clear();
+    m_base.m_aUp.clear();
+    m_base.m_aDown.clear();
+    if (!c || !isvalids(high) || !isvalids(low) || !isvalids(pitch) || pitch <= 0.0 || high < low)
+        return 0;
+    const double steps = std::floor((high - low) / pitch + 1e-9);
+    if (steps + 1 > kMaxTrials)
+        return 0;
+    const double r = isvalids(residualPercent) ? residualPercent / 100.0 : 0.0;
+    const std::vector<dvkcalc::CDPoint2> water = CaseWaterLine(c, list);
+    const CShape* topo = c->GetActiveShape(SHAPE_TOPOGRAPH, list);
+    if (!topo || topo->GetSize() < 2)
+        return 0;
+    double x0 = topo->GetAt(0)->x, x1 = x0;
+    for (int i = 1; i < topo->GetSize(); ++i) {
+        x0 = std::min(x0, topo->GetAt(i)->x);
+        x1 = std::max(x1, topo->GetAt(i)->x);
+    }
+    const long quake = c->GetQuake();
+    c->SetQuake(0);
+    CCalcDriver drv;
+    drv.SetDataPtr(c, list);
+    drv.CreateCalc(c);
+    auto trial = [&](double level, double poreLevel) {
+        CSliceList slices;
+        slices.SetPondingWater(dvkcalc::RaiseWaterLine(water, poreLevel, x0, x1));
+        Trial t;
+        t.dWL = level;
+        if (slices.SetSliceArray(list, c) == 0) {
+            double fsQ = DVK_NODATA, prQ = DVK_NODATA;
+            drv.KeisanFsPr(&t.dFs, &fsQ, &t.dPr, &prQ, pfs, DVK_NODATA, &slices);
+            if (isvalids(t.dFs)) {
+                t.dR = slices.GetTotalS();
+                t.dD = slices.GetTotalT();
+            }
+        }
+        return t;
+    };
+    for (int i = 0; i <= static_cast<int>(steps); ++i) {
+        const double level = low + i * pitch;
+        m_aTrialUp.push_back(trial(level, level));
+        m_aTrialDown.push_back(trial(level, level + r * (high - level)));
+    }
+    c->SetQuake(quake);
+    for (bool falling : {false, true})
+        for (const Trial& t : falling ? m_aTrialDown : m_aTrialUp) {
+            auto row = std::make_unique<CTansuiResult>();
+            row->dWL = t.dWL;
+            row->dFsN = t.dFs;
+            row->dPrN = t.dPr;
+            (falling ? m_base.m_aDown : m_base.m_aUp).push_back(std::move(row));
+        }
+    return static_cast<int>(m_aTrialUp.size());
 }
 
 int CTansuiData::GetResultCase(int index, CCase* toFill, BOOL falling) const {

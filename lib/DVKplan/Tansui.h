@@ -153,6 +153,22 @@ public:
     // The same for a case of the site: its section, slip surface and parameters are taken from the case.
     int CreatePeculiarData(BOOL falling, CSliceList* list, CConditionList* pList, CCase* pCase) const;
 
+    // One impounded-water trial: water level WL (m), Fs and Pr of the ordinary state, and the totals of
+    // the resisting force R = ΣS and the sliding force D = ΣT (kN/m).
+    struct Trial {
+        double dWL = DVK_NODATA, dFs = DVK_NODATA, dPr = DVK_NODATA, dR = DVK_NODATA, dD = DVK_NODATA;
+    };
+    // The impounded-water trials of a case at the levels from low to high in steps of pitch (at most
+    // kMaxTrials). Rising: the pore water stands at least at the level. Falling, the reservoir drawn
+    // down from high to the level: at least at level + residualPercent/100 · (high - level), the pore
+    // water left behind. Each trial is computed in the ordinary state with the planned Fs pfs; the
+    // trials replace both trial lists and the base's ordinary result lists. Returns the number of
+    // levels, 0 (lists emptied) when the range or the pitch is not usable.
+    static constexpr int kMaxTrials = 10000;
+    int TryalUpDown(CConditionList* list, CCase* c, double high, double low, double pitch,
+                    double residualPercent, double pfs);
+    const std::vector<Trial>& GetTrials(BOOL falling) const { return falling ? m_aTrialDown : m_aTrialUp; }
+
     // Fills toFill with the data's case at result row `index` of the rising or falling list: its
     // water level, direction (1 rising, 2 falling) and results. 0 when the row or the case is missing.
     int GetResultCase(int index, CCase* toFill, BOOL falling) const;
@@ -188,6 +204,7 @@ public:
 
 private:
     std::vector<std::unique_ptr<CTansui>> m_aArrayUp, m_aArrayDown;
+    std::vector<Trial> m_aTrialUp, m_aTrialDown; // last trials (not saved)
 };
 
 class CTansuiArc {

@@ -406,3 +406,54 @@ TEST_F(CaseSection, NullCaseIsDroppedSilently) {
 }
 
 } // namespace
+
+// The ponding water line: the higher of the water line and the level, crossings as vertices, the water
+// line continued at its end heights, the level alone without a water line.
+TEST(RaiseWaterLine, HigherOfWaterAndLevel) {
+    using P = std::vector<dvkcalc::CDPoint2>;
+    struct Row {
+        P water;
+        double level;
+        P expected;
+    };
+    const Row rows[] = {
+        {{}, 5.0, {{0, 5}, {10, 5}}},
+        {{{0, 2}, {10, 8}}, 5.0, {{0, 5}, {5, 5}, {10, 8}}},
+        {{{0, 8}, {10, 2}}, 5.0, {{0, 8}, {5, 5}, {10, 5}}},
+        {{{0, 8}, {10, 9}}, 5.0, {{0, 8}, {10, 9}}},
+        {{{2, 4}, {8, 6}}, 5.0, {{0, 5}, {2, 5}, {5, 5}, {8, 6}, {10, 6}}},
+    };
+    for (const Row& r : rows) {
+        const P got = dvkcalc::RaiseWaterLine(r.water, r.level, 0.0, 10.0);
+        ASSERT_EQ(got.size(), r.expected.size()) << r.water.size();
+        for (size_t i = 0; i < got.size(); ++i) {
+            EXPECT_NEAR(got[i].x, r.expected[i].x, 1e-12);
+            EXPECT_NEAR(got[i].y, r.expected[i].y, 1e-12);
+        }
+    }
+}
+
+// A ponding case with an impounded-water elevation computes with its pore water raised to that level:
+// the same results as its base method with the raised line drawn as the water level.
+TEST_F(CaseSection, PondingElevationRaisesThePoreWater) {
+    AcadsSite site;
+    auto* water = static_cast<CSpWaterLevel*>(site.list->GetShape(SHAPE_WATERLEVEL, 0));
+    for (auto [x, y] : {std::pair{20.0, 24.0}, {45.0, 27.0}, {70.0, 30.0}})
+        water->Add(x, y);
+    site.cs.AdjustDatasize(site.list.get());
+    site.cs.SetActive(SHAPE_WATERLEVEL, 0, TRUE);
+    site.cs.m_nCalcKind = CALC_PONDING;
+    site.cs.m_nPonding = 2; // modified Fellenius base
+    site.cs.m_dPlanFs = 1.2;
+    const std::array<double, 4> plain = CaseResults(site.cs, site.list.get());
+    site.cs.m_aTansui = {28.5};
+    const std::array<double, 4> ponded = CaseResults(site.cs, site.list.get());
+    EXPECT_LT(ponded[0], plain[0]); // more pore water, less resistance
+
+    water->RemoveAll();
+    for (const auto& p : dvkcalc::RaiseWaterLine({{20.0, 24.0}, {45.0, 27.0}, {70.0, 30.0}}, 28.5, 20.0, 70.0))
+        water->Add(p.x, p.y);
+    site.cs.m_aTansui.clear();
+    site.cs.m_nCalcKind = CALC_MOD_FELLENIUS;
+    ExpectSame(ponded, CaseResults(site.cs, site.list.get()));
+}

@@ -209,6 +209,52 @@ TEST(TansuiBatch, RowBackCalculatesToTheObjectiveFs) {
     }
 }
 
+// The impounded-water trials of a row: "tansui_range" 2 runs from the slip's lowest point (30) half way
+// up to the ground top (60) in steps of 0.5; at the lowest level the rising trial is the row's own
+// state; the falling trial keeps half the drawdown as pore water (never safer than rising) and meets
+// the rising trial at the top level; "reverse_suibotu" 1 computes as impounded water at "reverse_wl".
+TEST(TansuiBatch, RowTrialsRiseAndFall) {
+    QTemporaryDir dir;
+    const QString text =
+        CTansuiBatchParams::SiteHeader().join(QLatin1Char(',')) +
+        QStringLiteral("\n1.05,1,30,%1,40,1.2,18,19,2,-,-,0.5,50,1,0,30,100,60,0,31,100,50,,,,,,,\n") +
+        CTansuiBatchParams::RowHeader().join(QLatin1Char(',')) +
+        QStringLiteral("\n1,2,3,4,5,6,7,8,0,1,40,45,70,58,35,33,65,45\n");
+    CTansuiBatchParams p;
+    ASSERT_EQ(p.ReadCsv(WriteCsv(dir, QStringLiteral("t.csv"), text.arg(0))), 1) << p.GetError().toStdString();
+    auto list = std::make_unique<CConditionList>(TRUE);
+    PrepareTansuiSite(p, *list);
+    CCase c;
+    ASSERT_EQ(ComputeTansuiRow(p, p.aRows[0], *list, c), 1);
+    const CTansuiBatchRow& r = p.aRows[0];
+    EXPECT_EQ(c.m_nCalcKind, CALC_MOD_FELLENIUS_ROAD);
+    ASSERT_EQ(r.aUp.size(), 31u); // 30.0, 30.5 ... 45.0
+    ASSERT_EQ(r.aDown.size(), r.aUp.size());
+    EXPECT_DOUBLE_EQ(r.aUp.front().dWL, 30.0);
+    EXPECT_DOUBLE_EQ(r.aUp.back().dWL, 45.0);
+    EXPECT_DOUBLE_EQ(r.aDown.back().dFs, r.aUp.back().dFs);
+    EXPECT_NEAR(r.aUp.front().dFs, c.m_dFs, 1e-9);
+    for (size_t i = 0; i < r.aUp.size(); ++i) {
+        EXPECT_DOUBLE_EQ(r.aDown[i].dWL, r.aUp[i].dWL);
+        EXPECT_LE(r.aDown[i].dFs, r.aUp[i].dFs + 1e-9) << i;
+        EXPECT_NEAR(r.aUp[i].dR / r.aUp[i].dD, r.aUp[i].dFs, 1e-4) << i;
+    }
+    EXPECT_LT(r.aUp.back().dFs, r.aUp.front().dFs); // the rising water lowers Fs
+    EXPECT_TRUE(r.HasBothResults());
+
+    CTansuiBatchParams q;
+    ASSERT_EQ(q.ReadCsv(WriteCsv(dir, QStringLiteral("q.csv"), text.arg(1))), 1);
+    PrepareTansuiSite(q, *list);
+    CCase ponded;
+    ASSERT_EQ(ComputeTansuiRow(q, q.aRows[0], *list, ponded), 1);
+    EXPECT_EQ(ponded.m_nCalcKind, CALC_PONDING);
+    EXPECT_EQ(ponded.m_nPonding, 4);
+    ASSERT_EQ(ponded.m_aTansui.size(), 1u);
+    EXPECT_EQ(ponded.m_aTansui[0], 40.0);
+    EXPECT_NEAR(ponded.m_dFs, 1.05, 1e-4); // back-calculated with the impounded water in place
+    EXPECT_GT(q.aRows[0].dTanFai, r.dTanFai); // more pore water needs more friction for the same Fs
+}
+
 // The real program: "-tsa <file> -hide" writes the result file and the detail folder and exits 0; a
 // parameter file without a needed column exits non-zero naming it.
 TEST(TansuiBatch, ProgramRunsTheHiddenBatch) {
@@ -235,6 +281,10 @@ TEST(TansuiBatch, ProgramRunsTheHiddenBatch) {
             EXPECT_EQ(proc.exitCode(), 0);
             EXPECT_TRUE(QFile::exists(result));
             EXPECT_TRUE(QFileInfo(CTansuiBatchParams::MakeDetailFolder(result)).isDir());
+            CTansuiBatchParams computed;
+            ASSERT_EQ(computed.ReadCsv(good), 1);
+            EXPECT_TRUE(QFile::exists(QDir(CTansuiBatchParams::MakeDetailFolder(result))
+                                          .filePath(computed.aRows[0].GetDetailFileName())));
         } else {
             EXPECT_NE(proc.exitCode(), 0);
             EXPECT_TRUE(proc.readAllStandardError().contains("\"valid\""));
