@@ -153,3 +153,22 @@ TEST(CommonTerrain, AppExportsTheActiveCaseNotTheInputScreen) {
     }
     SystemDataFolder::SetFolders(QString(), QString());
 }
+
+// The documented terrain example reads back as the geometry example's site.
+TEST(CommonTerrain, DocumentedExampleIsTheGeometryExample) {
+    CGisData data;
+    QString error;
+    ASSERT_TRUE(
+        CommonXml::ReadGisFile(QStringLiteral(DVK_SOURCE_DIR "/examples/gis-example.xml"), data, error));
+    auto site = std::make_unique<CConditionList>(TRUE);
+    std::vector<int> slips;
+    ASSERT_TRUE(CommonXml::BuildSite(data, *site, slips, error));
+    CZCmnStructure in;
+    ASSERT_TRUE(in.ReadXMLDirect(QStringLiteral(DVK_SOURCE_DIR "/examples/terrain-example.xml")));
+    auto back = std::make_unique<CConditionList>(TRUE);
+    CommonTerrain::ImportStructure(in, *back);
+    for (int kind : {SHAPE_TOPOGRAPH, SHAPE_WATERLEVEL})
+        ExpectSamePoints(site->GetShape(kind, 0), back->GetShape(kind, 0), "shape");
+    EXPECT_EQ(back->GetShapeSize(SHAPE_OVERLOAD), 2);
+    EXPECT_EQ(back->GetShapeSize(SHAPE_SLIDEFACE), 1);
+}
