@@ -11,6 +11,7 @@
 #include "FormatResultValue.h"
 #include "SpreadSheet7.h"
 #include "Takuchi.h"
+#include "Tansui.h"
 
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
@@ -387,4 +388,43 @@ TEST_F(DetailDlgTest, AnchorDialogShowsTheAnchorRecordAndItsTable) {
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
     bare.OnCopySliceInfo();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+}
+
+TEST_F(DetailDlgTest, StraightBasesHaveNoArcValues) {
+    static_cast<CSpSlideFace*>(site.list->GetShape(SHAPE_SLIDEFACE, 0))->SetStyle(0, 0);
+    CCalcSafetyRateDlg dlg;
+    dlg.SetData(&site.cs, site.list.get());
+    dlg.InitDialog();
+    const QStringList std = Lines(dlg.SliceInfoText());
+    ASSERT_GT(std.size(), 2);
+    const QStringList f = std[1].split(QLatin1Char('\t'));
+    for (int k : {8, 15, 16, 17})
+        EXPECT_EQ(f[k], QStringLiteral("- ")) << k;
+
+    CCalcSafetyRateAnchorDlg anchor;
+    anchor.SetData(&site.cs, site.list.get(), nullptr);
+    anchor.InitDialog();
+    const QStringList a = Lines(anchor.SliceInfoText())[1].split(QLatin1Char('\t'));
+    EXPECT_EQ(a[7], QStringLiteral("-1.000"));
+    for (int k : {14, 15, 16})
+        EXPECT_EQ(a[k], QStringLiteral("-9999.000")) << k;
+}
+
+TEST_F(DetailDlgTest, PondingModeUsesTheSlicesOfTheWaterLevelState) {
+    const auto r = site.Engine();
+    CTansuiData data;
+    CCalcSafetyRateDlg dlg;
+    dlg.SetData(&site.cs, site.list.get());
+    dlg.SetTansuiData(&data, true);
+    dlg.InitDialog();
+    EXPECT_EQ(dlg.ValueGrid()->GetText(5, 1), ResultValueText(r.FsN, 13));
+    EXPECT_EQ(dlg.ValueGrid()->GetText(6, 10), ResultValueText(r.slices->GetTotalSe(), 28));
+    dlg.SelectPage(1);
+    QImage img(500, 400, QImage::Format_RGB32);
+    img.fill(Qt::blue);
+    {
+        QPainter p(&img);
+        dlg.DrawDiagram(&p, QRect(0, 0, 500, 400));
+    }
+    EXPECT_EQ(img.pixel(250, 5), QColor(Qt::white).rgb());
 }
