@@ -285,6 +285,11 @@ TEST_F(DetailDlgTest, SliceCopyListsEverySliceAndItsRu) {
         const QStringList f = lines[i].split(QLatin1Char('\t'));
         ASSERT_EQ(f.size(), 43) << i;
         EXPECT_EQ(f[0], QString::number(i));
+        // each slice as the library computed it
+        const CSlice* sl = s.GetSlicePtr(i - 1);
+        EXPECT_EQ(f[34], QString::asprintf("%.3f", sl->GetResult().dSN));
+        EXPECT_EQ(f[36], QString::asprintf("%.3f", sl->GetResult().dTN));
+        EXPECT_EQ(f[3], QString::asprintf("%.3f", sl->GetWidth()));
         sumS += f[34].toDouble();
         sumW += f[19].toDouble();
         if (i > 1) {
