@@ -177,11 +177,15 @@ void CSliceRuGraph::ComputeRuRange(CCalcDriver* driver, CSliceList* list) {
     driver->GetMinMaxRu(list, m_bQuake, m_dFs, mn, mx);
     if (!IsValidValue(mn) || !IsValidValue(mx))
         mn = mx = 0.0;
-    m_dRuMax = mx + 0.1 * (mx - mn);
-    m_dRuMin = mn >= -0.0001 ? 0.0 : mn - 0.1 * (mx - mn);
+    RuAxisRange(mn, mx, m_dRuMin, m_dRuMax);
+}
+
+void CSliceRuGraph::RuAxisRange(double mn, double mx, double& lo, double& hi) {
+    hi = mx + 0.1 * (mx - mn);
+    lo = mn >= -0.0001 ? 0.0 : mn - 0.1 * (mx - mn);
     // a curve without extent still gets an axis of one unit
-    if (!(m_dRuMax > m_dRuMin))
-        m_dRuMax = m_dRuMin + 1.0;
+    if (!(hi > lo))
+        hi = lo + 1.0;
 }
 
 void CSliceRuGraph::Layout(bool slicesOnly, CCalcDriver* driver, CSliceList* list) {

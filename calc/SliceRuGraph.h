@@ -45,6 +45,9 @@ public:
     // Tick step for a range in the given number of divisions, and the decimals of a step.
     static double PickStep(double range, int divisions);
     static int StepDigits(double step);
+    // The Ru axis for the curve's extremes: 10 % of the range beyond them, 0 as the lower end when
+    // the minimum is not below -0.0001; an axis of one unit when the range is empty.
+    static void RuAxisRange(double min, double max, double& lo, double& hi);
 
     int m_bQuake; // state drawn: 0 ordinary, non-zero seismic
 

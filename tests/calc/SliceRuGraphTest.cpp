@@ -22,6 +22,19 @@ TEST(SliceRuGraph, TickStepsAndDecimals) {
     EXPECT_EQ(CSliceRuGraph::StepDigits(0.05), 2);
 }
 
+TEST(SliceRuGraph, RuAxisRange) {
+    double lo = 0.0, hi = 0.0;
+    CSliceRuGraph::RuAxisRange(-0.00005, 100.0, lo, hi);
+    EXPECT_EQ(lo, 0.0);
+    EXPECT_DOUBLE_EQ(hi, 110.000005);
+    CSliceRuGraph::RuAxisRange(-1.0, 9.0, lo, hi);
+    EXPECT_DOUBLE_EQ(lo, -2.0);
+    EXPECT_DOUBLE_EQ(hi, 10.0);
+    CSliceRuGraph::RuAxisRange(0.0, 0.0, lo, hi);
+    EXPECT_EQ(lo, 0.0);
+    EXPECT_EQ(hi, 1.0);
+}
+
 namespace {
 
 bool IsDark(QRgb c) {
