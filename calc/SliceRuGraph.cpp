@@ -272,6 +272,11 @@ void CSliceRuGraph::DrawSliceDiagram(CSliceList* list) {
         m_pDC->drawPolyline(pts, 4);
     }
     DrawSlipLine(list);
+    // the tension crack, when the slices have one
+    double x1, y1, x2, y2;
+    list->GetCrackCoordinates(x1, y1, x2, y2);
+    if (IsValidValue(x1) && IsValidValue(y1) && IsValidValue(x2) && IsValidValue(y2))
+        Line(X(x1), Y(y1), X(x2), Y(y2));
 }
 
 void CSliceRuGraph::DrawSlipLine(CSliceList* list) {
