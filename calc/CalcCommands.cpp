@@ -1,5 +1,8 @@
 #include "CalcCommands.h"
 
+#include "CalcDialogs.h"
+#include "CalcSafetyRateDlg.h"
+
 #include "DVKwinView.h"
 
 void InstallCalcCommands() {
@@ -7,5 +10,11 @@ void InstallCalcCommands() {
     if (installed)
         return;
     installed = true;
+    CalcDialogs().resultDetail = [](CCase* result, CConditionList* list) {
+        CCalcSafetyRateDlg dlg;
+        dlg.SetData(result, list);
+        dlg.InitDialog();
+        RunCalcModal(&dlg);
+    };
     CDVKwinView::AddCommandInstaller([](CDVKwinView*) {});
 }
