@@ -6,7 +6,9 @@
 #include "ChildFrm.h"
 #include "DVKwinDoc.h"
 #include "DVKwinView.h"
+#include "InputBoringAllDlg.h"
 #include "InputDialogs.h"
+#include "InputNewDataDlg.h"
 #include "InputSlopeDlg.h"
 #include "InputWnd.h"
 #include "MainFrm.h"
@@ -15,6 +17,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QSettings>
+#include <QtWidgets/QLineEdit>
 
 namespace {
 
@@ -257,6 +260,42 @@ TEST_F(SlopeInFrameTest, NoKeepsTheComputedPointAndHiddenTopographiesAreNotAsked
     EXPECT_TRUE(boxes.Texts().isEmpty());
     ASSERT_EQ(3, topo->GetSize());
     EXPECT_EQ(CDPoint(17.5, 25.0), *topo->GetAt(2));
+}
+
+TEST_F(SlopeInFrameTest, SiteSettingsAndBoringCommandsRepaintOnOk) {
+    CDVKwinView* view = frame->GetActiveCaseView();
+    ASSERT_NE(nullptr, view);
+    int answer = IDOK;
+    std::vector<QString> opened;
+    InputHost().runModal = [&](QDialog* d) {
+        opened.push_back(d->windowTitle());
+        if (answer != IDOK)
+            return static_cast<int>(QDialog::Rejected);
+        if (auto* site = dynamic_cast<CInputNewDataDlg*>(d)) {
+            site->GetTextEdit(CInputNewDataDlg::IDC_SITE_NAME)->setText(QStringLiteral("現場B"));
+            site->OnOK();
+        } else if (auto* boring = dynamic_cast<CInputBoringAllDlg*>(d)) {
+            boring->OnOK();
+        }
+        return d->result();
+    };
+    int before = view->GetRedrawCount();
+    ASSERT_TRUE(frame->ExecuteCommand(ID_SITE_SETTINGS));
+    EXPECT_EQ(QStringLiteral("現場B"), g_pConditionList->m_strSiteName);
+    EXPECT_GT(view->GetRedrawCount(), before);
+    before = view->GetRedrawCount();
+    ASSERT_TRUE(frame->ExecuteCommand(ID_INPUT_BORING));
+    EXPECT_EQ(1, g_pConditionList->GetShapeSize(SHAPE_BORING));
+    EXPECT_GT(view->GetRedrawCount(), before);
+
+    answer = IDCANCEL;
+    before = view->GetRedrawCount();
+    frame->ExecuteCommand(ID_SITE_SETTINGS);
+    frame->ExecuteCommand(ID_INPUT_BORING);
+    EXPECT_EQ(before, view->GetRedrawCount());
+    EXPECT_EQ((std::vector<QString>{QStringLiteral("現場の設定"), QStringLiteral("ボーリング入力"),
+                                    QStringLiteral("現場の設定"), QStringLiteral("ボーリング入力")}),
+              opened);
 }
 
 } // namespace
