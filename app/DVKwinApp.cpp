@@ -1,4 +1,5 @@
 #include "InputWnd.h"
+#include "InputDialogs.h"
 #include "DVKwinApp.h"
 
 #include "AboutDlg.h"
@@ -98,6 +99,7 @@ BOOL CDVKwinApp::InitInstance(const QStringList& arguments) {
     if (frame->OnCreate() != 0)
         return FALSE;
     InstallInputWnd(frame.get());
+    InstallInputDialogs(frame.get());
     InstallCalcCommands();
     frame->setAcceptDrops(true);
     m_pMainFrame = std::move(frame);
@@ -201,6 +203,8 @@ void CDVKwinApp::CreateSiteCommands() {
     };
     hooks.applySystemDefaults = [this] { m_systemData.ApplyToLibrary(); };
     hooks.boringAtStartup = [] { return g_bBoringStartup != 0; };
+    hooks.siteSettingsDialog = [this](CConditionList* list) { return RunSiteSettingsDialog(list, GetMainWnd()); };
+    hooks.boringDialog = [this] { return RunBoringDialog(GetMainWnd()); };
     hooks.convertUnitSystem = [this](int si) { ConvertUnitSystem(si); };
     InstallDosFileCommands(*site);
     CMainFrame::AppLink link;

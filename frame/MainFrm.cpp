@@ -1125,6 +1125,8 @@ void CMainFrame::ReorderDocs(const std::vector<CDVKwinDoc*>* docs) {
 void CMainFrame::RedrawAllViews() {
     for (CChildFrame* frame : CaseFrames())
         frame->GetView()->Redraw();
+    if (m_afterRedrawAll)
+        m_afterRedrawAll();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -130,6 +130,8 @@ public:
     void ActivateCaseByIndex(int n);
     void ReorderDocs(const std::vector<CDVKwinDoc*>* docs);
     void RedrawAllViews();
+    // Runs at the end of every RedrawAllViews (the gradient dialog refreshes its start point there).
+    void SetAfterRedrawAll(std::function<void()> fn) { m_afterRedrawAll = std::move(fn); }
     void RefreshWorkspaceTrees();
     const TreeFill& GetCompositionTreeFill() const { return m_compTree; }
     const TreeFill& GetArcTreeFill() const { return m_arcTree; }
@@ -233,6 +235,7 @@ private:
     TreeFill m_arcTree;
     bool m_bInputEditing = false;
     std::function<void(bool)> m_enableInput; // the input bar's editing switch
+    std::function<void()> m_afterRedrawAll;
     bool m_bUpdatePending = false;
     bool m_bClosing = false;
     QString m_strUpdateFolder;
