@@ -1,6 +1,9 @@
 #include "CalcCommands.h"
 
+#include "CalcDialogs.h"
+#include "CalcReverseDlg.h"
 #include "DVKwinView.h"
+#include "SelectCalcCaseDlg.h"
 
 void InstallCalcCommands() {
     static bool installed = false;
@@ -8,4 +11,22 @@ void InstallCalcCommands() {
         return;
     installed = true;
     CDVKwinView::AddCommandInstaller([](CDVKwinView*) {});
+    CalcDialogs().reverseStep = [](CCaseArray* cases, CConditionList* list) {
+        CCalcReverseDlg dlg;
+        dlg.SetData(cases, list);
+        return dlg.DoModalStep();
+    };
+    CalcDialogs().selectCalcCase = [](CCaseArray* cases, SCF* cf, CConditionList* list) {
+        CSelectCalcCaseDlg dlg;
+        dlg.SetData(cases, cf, list);
+        dlg.OnInitDialog();
+        const int result = RunCalcModal(&dlg) == QDialog::Accepted ? IDOK : IDCANCEL;
+        if (result == IDOK) {
+            CCaseArray* chosen = dlg.GetSelectedCases();
+            cases->RemoveAll();
+            for (int i = 0; i < chosen->GetSize(); ++i)
+                cases->Add(chosen->GetCase(i));
+        }
+        return result;
+    };
 }
