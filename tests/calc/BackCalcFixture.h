@@ -4,6 +4,7 @@
 // filter is off while the fixture lives, so that results compare with the engine exactly.
 #pragma once
 
+#include "CalcDriver.h"
 #include "Case.h"
 #include "ConditionList.h"
 #include "Shapes.h"
@@ -64,3 +65,18 @@ struct BackCalcSite {
     }
     ~BackCalcSite() { CUnitFilter::EnableRoundValue(roundState); }
 };
+
+// The engine's ordinary Fs of the case with the back-calculated strength (C, phi in degrees) bound
+// through a record of the site (the record is removed again).
+inline double FsWith(const CCase& cs, CConditionList* list, double C, double phiDeg) {
+    const int id = list->AddCF(C, phiDeg);
+    CCase copy(cs);
+    copy.SetCFID(id);
+    CCalcDriver drv;
+    drv.SetDataPtr(&copy, list);
+    drv.CreateCalc(&copy);
+    double fsN = DVK_NODATA, fsQ = DVK_NODATA;
+    drv.KeisanFs(&fsN, &fsQ, nullptr);
+    delete list->RemoveCF(id);
+    return fsN;
+}

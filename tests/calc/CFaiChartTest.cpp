@@ -17,19 +17,9 @@ namespace {
 
 constexpr double kPi = 3.1415926536;
 
-// The engine's ordinary Fs of the case with the back-calculated strength (C, tan phi) bound through
-// a record of the site.
-double FsWith(const CCase& cs, CConditionList* list, double C, double tanPhi) {
-    const int id = list->AddCF(C, std::atan(tanPhi) / kPi * 180.0);
-    CCase copy(cs);
-    copy.SetCFID(id);
-    CCalcDriver drv;
-    drv.SetDataPtr(&copy, list);
-    drv.CreateCalc(&copy);
-    double fsN = DVK_NODATA, fsQ = DVK_NODATA;
-    drv.KeisanFs(&fsN, &fsQ, nullptr);
-    delete list->RemoveCF(id);
-    return fsN;
+// The engine's Fs with C and tan phi.
+double FsAt(const CCase& cs, CConditionList* list, double C, double tanPhi) {
+    return FsWith(cs, list, C, std::atan(tanPhi) / kPi * 180.0);
 }
 
 TEST(CFaiChart, InterceptsAndLinePointsGiveTheAssumedFs) {
@@ -41,15 +31,15 @@ TEST(CFaiChart, InterceptsAndLinePointsGiveTheAssumedFs) {
     const double c0 = site.a.m_dC0, t0 = site.a.m_dTanFai0;
     ASSERT_GT(c0, 0.0);
     ASSERT_GT(t0, 0.0);
-    EXPECT_NEAR(FsWith(site.a, site.list.get(), c0, 0.0), 1.2, 1e-9);
-    EXPECT_NEAR(FsWith(site.a, site.list.get(), 0.0, t0), 1.2, 1e-9);
+    EXPECT_NEAR(FsAt(site.a, site.list.get(), c0, 0.0), 1.2, 1e-9);
+    EXPECT_NEAR(FsAt(site.a, site.list.get(), 0.0, t0), 1.2, 1e-9);
 
     // a chosen C gives the tan(phi) on the line, and back
     int ok = -1;
     const double t = chart.CalcTanFaiFromC(&site.a, 1.2, c0 / 3.0, &ok);
     EXPECT_EQ(ok, 1);
     EXPECT_NEAR(t, t0 * 2.0 / 3.0, 1e-12);
-    EXPECT_NEAR(FsWith(site.a, site.list.get(), c0 / 3.0, t), 1.2, 1e-9);
+    EXPECT_NEAR(FsAt(site.a, site.list.get(), c0 / 3.0, t), 1.2, 1e-9);
     EXPECT_NEAR(chart.CalcCFromTanFai(&site.a, 1.2, t, &ok), c0 / 3.0, 1e-9);
     EXPECT_EQ(ok, 1);
 
@@ -98,8 +88,8 @@ TEST(CFaiChart, TwoLinesCrossOnceAndTheRegionKeepsTheirSides) {
     CShape cross;
     ASSERT_EQ(chart.GetCrossPoints(&cross), 1);
     const CDPoint p = *cross.GetAt(0);
-    EXPECT_NEAR(FsWith(site.a, site.list.get(), p.y, p.x), 1.2, 1e-9);
-    EXPECT_NEAR(FsWith(site.b, site.list.get(), p.y, p.x), 1.2, 1e-9);
+    EXPECT_NEAR(FsAt(site.a, site.list.get(), p.y, p.x), 1.2, 1e-9);
+    EXPECT_NEAR(FsAt(site.b, site.list.get(), p.y, p.x), 1.2, 1e-9);
 
     // the region lies on or below line A and on or above line B
     ASSERT_NE(chart.GetRegion(), nullptr);
@@ -143,7 +133,7 @@ TEST(CFaiChart, NonLinearKindsGiveFifteenEnginePoints) {
     for (int i = 0; i < 15; ++i) {
         EXPECT_NEAR(line->GetAt(i)->x, ks[i] * d, 1e-12) << i;
         if (i > 0 && i < 14) {
-            EXPECT_NEAR(FsWith(site.a, site.list.get(), line->GetAt(i)->y, line->GetAt(i)->x), 1.2, 1e-6) << i;
+            EXPECT_NEAR(FsAt(site.a, site.list.get(), line->GetAt(i)->y, line->GetAt(i)->x), 1.2, 1e-6) << i;
         }
     }
     EXPECT_DOUBLE_EQ(line->GetAt(0)->y, site.a.m_dC0);

@@ -28,19 +28,6 @@ namespace {
 
 constexpr double kPi = 3.1415926536;
 
-double FsWith(const CCase& cs, CConditionList* list, double C, double phiDeg) {
-    const int id = list->AddCF(C, phiDeg);
-    CCase copy(cs);
-    copy.SetCFID(id);
-    CCalcDriver drv;
-    drv.SetDataPtr(&copy, list);
-    drv.CreateCalc(&copy);
-    double fsN = DVK_NODATA, fsQ = DVK_NODATA;
-    drv.KeisanFs(&fsN, &fsQ, nullptr);
-    delete list->RemoveCF(id);
-    return fsN;
-}
-
 // The three cases of the site in an opened dialog.
 class CalcReverseDlgTest : public ::testing::Test {
 protected:
