@@ -195,6 +195,33 @@ TEST(CFaiChart, DrawingShowsRegionLinesAndTheAdoptedPair) {
     EXPECT_FALSE(IsColor(one, pin, QColor(255, 255, 0)));
 }
 
+// The reports build the chart from the record a case is bound to: the record's member copies give
+// the lines, and a one-case record with an entered C gives the pair on its line.
+TEST(CFaiChart, ARecordGivesItsMembersLinesAndThePairOnTheLine) {
+    BackCalcSite site;
+    CCFaiChart probe;
+    probe.m_pConditionList = site.list.get();
+    ASSERT_TRUE(probe.CalcReverse(&site.a));
+    const double c0 = site.a.m_dC0, t0 = site.a.m_dTanFai0;
+    auto* rec = new SCF;
+    rec->m_nMode = 0;
+    rec->m_nCEntered = 1;
+    rec->m_dGivenC = c0 / 4.0;
+    rec->AddCase(new CCase(site.a));
+    const int id = site.list->AddCF(rec, 2, -1);
+    CCase bound(site.b);
+    CCFaiChart chart;
+    EXPECT_EQ(chart.SetFromCF(&bound, site.list.get()), 0) << "an unbound case";
+    bound.SetCFID(id);
+    ASSERT_EQ(chart.SetFromCF(&bound, site.list.get()), 1);
+    EXPECT_EQ(chart.GetCF(), rec);
+    ASSERT_EQ(chart.GetLines()->GetSize(), 1);
+    EXPECT_NEAR(chart.GetMaxC(), c0, 1e-9);
+    EXPECT_NEAR(chart.GetAdoptedC(), c0 / 4.0, 1e-12);
+    EXPECT_NEAR(chart.GetAdoptedTanFai(), 0.75 * t0, 1e-9);
+    EXPECT_NEAR(rec->m_dGivenFai, std::atan(0.75 * t0) / kPi * 180.0, 1e-9);
+}
+
 TEST(CFaiChart, NotCalculatableOnlyWhenBothInterceptsAreNegative) {
     CCFaiChart chart;
     chart.SetCalcable(-1.0, -1.0);
