@@ -173,7 +173,7 @@ private:
     double m_dLastAdoptedTan = DVK_NODATA, m_dLastAdoptedFai = DVK_NODATA;
     int m_bFaiGiven = 0;
     int m_nRoundState = 1;
-    bool m_bDestroyed = false;
+    bool m_bDestroyed = true; // nothing to undo until the dialog opens
     int m_nRefused = 0; // cases beyond the table
 
     QRadioButton* m_pOneCase = nullptr;
