@@ -7,6 +7,7 @@
 
 #include "AppGlobals.h"
 #include "CFaiCrossPointsDlg.h"
+#include "CalcCommands.h"
 #include "CalcDialogs.h"
 #include "CalcDriver.h"
 #include "CalcResList.h"
@@ -35,6 +36,7 @@ protected:
     CCaseArray cases;
     CMessageBoxRecorder messages;
     std::unique_ptr<CCalcReverseDlg> dlg;
+    CCalcDialogs savedSlots = CalcDialogs();
 
     void SetUp() override {
         ClearCalcResAll();
@@ -48,7 +50,7 @@ protected:
     }
     void TearDown() override {
         dlg.reset();
-        CalcDialogs() = CCalcDialogs();
+        CalcDialogs() = savedSlots;
         ClearCalcResAll();
     }
     void Open() {
@@ -309,6 +311,40 @@ TEST_F(CalcReverseDlgTest, BackRegistersTheResultsAndTheResultListSlotIsUsed) {
     EXPECT_EQ(GetCalcResSize(), 1);
     EXPECT_EQ(g_aCalcResTemp.GetSize(), 0);
     EXPECT_EQ(dlg->result(), QDialog::Accepted);
+}
+
+// The calculation commands fill the slots of the dialog and of the case choice; both run through
+// the modal slot.
+TEST(CalcCommands, TheBackCalculationSlotsRunTheirDialogs) {
+    InstallCalcCommands();
+    ASSERT_TRUE(CalcDialogs().reverseStep);
+    ASSERT_TRUE(CalcDialogs().selectCalcCase);
+    const auto savedModal = CalcDialogs().runModal;
+    BackCalcSite site;
+    CCaseArray cases;
+    cases.Add(&site.a);
+    cases.Add(&site.b);
+    QString shown;
+    CalcDialogs().runModal = [&](QDialog* d) {
+        shown = d->windowTitle();
+        if (auto* choice = qobject_cast<CSelectCalcCaseDlg*>(d)) {
+            choice->Grid()->SetValue(2, 2, 1);
+            choice->OnOK(true);
+            return static_cast<int>(QDialog::Accepted);
+        }
+        return static_cast<int>(QDialog::Rejected);
+    };
+    EXPECT_EQ(CalcDialogs().reverseStep(&cases, site.list.get()), 0);
+    EXPECT_EQ(shown, QStringLiteral("安定計算 (Fellenius法)"));
+
+    SCF cf;
+    cf.m_nNumber = 5;
+    cf.AddCase(new CCase(site.a));
+    EXPECT_EQ(CalcDialogs().selectCalcCase(&cases, &cf, site.list.get()), IDOK);
+    ASSERT_EQ(cases.GetSize(), 2) << "A starts chosen, B was chosen";
+    EXPECT_EQ(site.b.GetCFID(), 5);
+    CalcDialogs().runModal = savedModal;
+    ClearCalcResAll();
 }
 
 TEST(CFaiCrossPointsDlg, PicksTheRoundedPairOfTheCurrentRow) {
