@@ -18,6 +18,7 @@
 #include "Z_Label.h"
 
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 
@@ -276,6 +277,29 @@ TEST_F(CalcReverseDlgTest, RegisteringTheSameCasesAgainAsksToOverwrite) {
     dlg->EditAdoptedC()->SetValue(DVK_NODATA);
     dlg->OnRegister();
     EXPECT_EQ(messages.Texts().last(), QStringLiteral("採用値の欄が未入力です。"));
+}
+
+// A first case that is seismic only: the ordinary columns are greyed and their p.Fs locked, and the
+// back-calculation runs in the seismic state.
+TEST_F(CalcReverseDlgTest, SeismicOnlyCasesBackCalculateTheSeismicState) {
+    for (CCase* c : {&site.a, &site.b, &site.c})
+        c->SetQuake(2);
+    Open();
+    EXPECT_EQ(dlg->IsSeismicBackCalc(), 1);
+    EXPECT_EQ(dlg->BackCalcStateLabel()->text(), QStringLiteral("逆算 ： 地震時"));
+    EXPECT_FALSE(dlg->CaseGrid()->IsColHidden(7));
+    EXPECT_TRUE(dlg->CaseGrid()->GetLock(5, 1));
+    EXPECT_FALSE(dlg->CaseGrid()->GetLock(8, 1));
+    EXPECT_EQ(dlg->CaseGrid()->GetBackColor(4, 1), QColor(208, 208, 208));
+    Use(1);
+    const double c0 = site.a.m_dC0;
+    EXPECT_EQ(site.a.GetQuake(), 2) << "the mode is put back";
+    CCase ordinary(site.a);
+    ordinary.SetQuake(0);
+    CCFaiChart chart;
+    chart.m_pConditionList = site.list.get();
+    chart.CalcReverse(&ordinary);
+    EXPECT_GT(c0, ordinary.m_dC0);
 }
 
 TEST_F(CalcReverseDlgTest, MoreThanAHundredCasesAreRefused) {
