@@ -2,8 +2,9 @@
 
 #include "CalcDialogs.h"
 #include "CalcSafetyRateDlg.h"
-
+#include "CalcReverseDlg.h"
 #include "DVKwinView.h"
+#include "SelectCalcCaseDlg.h"
 
 void InstallCalcCommands() {
     static bool installed = false;
@@ -17,4 +18,22 @@ void InstallCalcCommands() {
         RunCalcModal(&dlg);
     };
     CDVKwinView::AddCommandInstaller([](CDVKwinView*) {});
+    CalcDialogs().reverseStep = [](CCaseArray* cases, CConditionList* list) {
+        CCalcReverseDlg dlg;
+        dlg.SetData(cases, list);
+        return dlg.DoModalStep();
+    };
+    CalcDialogs().selectCalcCase = [](CCaseArray* cases, SCF* cf, CConditionList* list) {
+        CSelectCalcCaseDlg dlg;
+        dlg.SetData(cases, cf, list);
+        dlg.OnInitDialog();
+        const int result = RunCalcModal(&dlg) == QDialog::Accepted ? IDOK : IDCANCEL;
+        if (result == IDOK) {
+            CCaseArray* chosen = dlg.GetSelectedCases();
+            cases->RemoveAll();
+            for (int i = 0; i < chosen->GetSize(); ++i)
+                cases->Add(chosen->GetCase(i));
+        }
+        return result;
+    };
 }
