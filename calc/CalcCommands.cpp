@@ -1,5 +1,8 @@
 #include "CalcCommands.h"
 
+#include "CalcDialogs.h"
+#include "CalcSafetyRateSimpleDlg.h"
+#include "CalcViewCommands.h"
 #include "DVKwinView.h"
 
 void InstallCalcCommands() {
@@ -8,4 +11,10 @@ void InstallCalcCommands() {
         return;
     installed = true;
     CDVKwinView::AddCommandInstaller([](CDVKwinView*) {});
+    CDVKwinView::AddCommandInstaller(InstallSectionCalcCommands);
+    CalcDialogs().simpleStep = [](CCaseArray* cases, CConditionList* list) {
+        CCalcSafetyRateSimpleDlg dlg;
+        dlg.SetData(cases, list);
+        return dlg.DoModalStep();
+    };
 }
