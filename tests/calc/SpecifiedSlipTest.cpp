@@ -334,6 +334,13 @@ TEST_F(SpecifiedSlip, SimpleDialogDropsCasesItCannotComputeAndRefusesAnActiveCas
     dlg.OnPlanFsChanged(0);
     EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("情報が取得できませんので計算できません。")});
 
+    std::vector<std::pair<CConditionList*, int>> printed;
+    CalcDialogs().resultList = [&](CConditionList* list, int fromMenu) {
+        printed.emplace_back(list, fromMenu);
+    };
+    dlg.OnPrint();
+    EXPECT_EQ(printed, (std::vector<std::pair<CConditionList*, int>>{{g_pConditionList, 0}}));
+
     dlg.OnClose();
     EXPECT_EQ(dlg.m_nNextStep, -1);
     ASSERT_EQ(GetCalcResSize(), 1);
