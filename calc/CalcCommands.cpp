@@ -3,6 +3,8 @@
 #include "CalcDialogs.h"
 #include "CalcSafetyRateDlg.h"
 #include "CalcReverseDlg.h"
+#include "CalcSafetyRateSimpleDlg.h"
+#include "CalcViewCommands.h"
 #include "DVKwinView.h"
 #include "SelectCalcCaseDlg.h"
 
@@ -17,7 +19,6 @@ void InstallCalcCommands() {
         dlg.InitDialog();
         RunCalcModal(&dlg);
     };
-    CDVKwinView::AddCommandInstaller([](CDVKwinView*) {});
     CalcDialogs().reverseStep = [](CCaseArray* cases, CConditionList* list) {
         CCalcReverseDlg dlg;
         dlg.SetData(cases, list);
@@ -35,5 +36,11 @@ void InstallCalcCommands() {
                 cases->Add(chosen->GetCase(i));
         }
         return result;
+    };
+    CDVKwinView::AddCommandInstaller(InstallSectionCalcCommands);
+    CalcDialogs().simpleStep = [](CCaseArray* cases, CConditionList* list) {
+        CCalcSafetyRateSimpleDlg dlg;
+        dlg.SetData(cases, list);
+        return dlg.DoModalStep();
     };
 }

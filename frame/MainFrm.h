@@ -85,6 +85,8 @@ public:
     // Folder in which the update program is looked for (the program's own folder by default).
     void SetUpdateProgramFolder(const QString& folder) { m_strUpdateFolder = folder; }
 
+    // The program runs in the simplified mode (the application's run mode).
+    bool IsSimpleMode() const;
     // Enabling rules shared by the commands.
     void EnableForInputScreen(CCmdUI* pUI) const;
     void EnableForCalcCase(CCmdUI* pUI, bool bAnyKind) const;
@@ -203,7 +205,6 @@ private:
     QMenu* NewMenu(const QString& title, std::initializer_list<UINT> ids);
     void StartUpdateProgram(const QStringList& arguments);
     void ShowSplash();
-    bool IsSimpleMode() const;
     QString MainTitle() const;
     void SetSiteModified(bool on);
     void RemoveCaseFrame(CChildFrame* pFrame);

@@ -1,0 +1,28 @@
+// The steps that the calculation dialogs of the specified-slip loop share: preparing the slice lists
+// of the cases and computing one case's safety factors Fs and required resisting forces Pr (ordinary
+// and seismic) into the case, which then joins the temporary result list.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+class CCase;
+class CCaseArray;
+class CConditionList;
+class CSliceList;
+
+using CSliceListArray = std::vector<std::unique_ptr<CSliceList>>;
+
+// Keeps the cases whose slices can be made and whose method accepts them, each with its slice list
+// at the same index; every other case is removed from `cases`. Old lists are dropped first.
+void PrepareSliceLists(CCaseArray& cases, CSliceListArray& lists, CConditionList* conditions);
+
+// A case bound to a C-phi record (number > 0) takes the record's C and phi as its adopted values.
+void TakeBoundRecord(CCase* pCase, CConditionList* conditions);
+
+// Computes the case under the wait cursor. A case whose slip-surface strength is back-calculated and
+// that is bound to no record gets no results and is not registered (returns false). Otherwise a
+// planned Fs not above 0 becomes missing, Fs and Pr of both states are written into the case and a
+// copy joins the temporary results; registerQuake >= 0 is the seismic mode the copy is made with
+// (the case keeps its own).
+bool ComputeCaseFsPr(CCase* pCase, CSliceList* slices, CConditionList* conditions, int registerQuake = -1);

@@ -1,0 +1,171 @@
+#include "CalcViewCommands.h"
+
+#include "CalcDialogs.h"
+#include "CalcSelectExpansionDlg.h"
+#include "Case.h"
+#include "ConditionList.h"
+#include "DVKwinDoc.h"
+#include "DVKwinView.h"
+#include "MainFrm.h"
+#include "MessageBox.h"
+#include "SliceList.h"
+#include "resource.h"
+
+#include <vector>
+
+namespace {
+
+CMainFrame* FrameOf(const CDVKwinView* view) {
+    for (QWidget* w = view->parentWidget(); w; w = w->parentWidget())
+        if (auto* frame = qobject_cast<CMainFrame*>(w))
+            return frame;
+    return nullptr;
+}
+
+bool IsSimpleMode(const CDVKwinView* view) {
+    const CMainFrame* frame = FrameOf(view);
+    return frame && frame->IsSimpleMode();
+}
+
+// The document's countermeasure works are in use (a planning dialog of the case is open).
+bool IsTaisakuInUse(const CDVKwinView* view) {
+    const CDVKwinDoc* doc = view->GetDocument();
+    return !doc || doc->IsUseTaisaku();
+}
+
+// The message of the slice check of a case that stops the command; code 1 never stops it.
+QString SliceCheckText(int code, const QString& name) {
+    switch (code) {
+    case 2:
+        return QStringLiteral("ｹｰｽ ”%1” にはｱｸﾃｨﾌﾞな地形が設定されていません。").arg(name);
+    case 3:
+        return QStringLiteral("ｹｰｽ ”%1” は地層の認識がされていません。").arg(name);
+    case 4:
+        return QStringLiteral("ｹｰｽ ”%1” には地層属性が未定義の地層が存在します。").arg(name);
+    case 5:
+        return QStringLiteral("ｹｰｽ ”%1” には 湿潤重量、飽和重量 が未設定の地層が存在します。").arg(name);
+    case 6:
+        return QStringLiteral(
+                   "ｹｰｽ ”%1” はすべり面強度に地層値が指定されていますが、\nすべり面強度 C、φが未設定の地"
+                   "層が存在します。\nC、φ値が不明な場合でも仮の値を設定してください。")
+            .arg(name);
+    case 7:
+        return QStringLiteral("ｹｰｽ ”%1” はすべり面強度に指定値が指定されていますが、\n指定値が未設定です。")
+            .arg(name);
+    case 8:
+        return QStringLiteral("ｹｰｽ ”%1” はｽﾗｲｽを作成することが出来ません。").arg(name);
+    case 9:
+        return QStringLiteral("ｹｰｽ ”%1” は荷重を考慮していますが、\n未設定の項目が存在します。").arg(name);
+    default:
+        return QStringLiteral("指定すべり計算を開始できません。");
+    }
+}
+
+// The calculation cases of all open documents in tab order; after a Yes to the new-case question
+// the new-case command may add one. False when the command ends here.
+bool CollectCases(CMainFrame* frame, std::vector<CCase*>& cases) {
+    frame->GetCaseList(&cases, 0);
+    if (!cases.empty())
+        return true;
+    if (AfxMessageBox(QStringLiteral("計算可能なケースがありません。\nいま [ｹｰｽの新規作成]を行いますか？"),
+                      MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return false;
+    // The new-case command made a case when the number of documents grew.
+    std::vector<CDVKwinDoc*> docs;
+    const int before = frame->GetDocList(&docs, 1);
+    frame->OnCmdMsg(ID_FILE_NEW, nullptr);
+    if (frame->GetDocList(&docs, 1) <= before)
+        return false;
+    cases.clear();
+    frame->GetCaseList(&cases, 0);
+    return true;
+}
+
+// The commands whose calculations this version does not have: they say so.
+struct MissingCalc {
+    UINT id;
+    const char* name;
+};
+constexpr MissingCalc kMissingCalcs[] = {
+    {ID_CALC_REPEAT_ARC, "繰り返し円弧計算"},
+    {ID_CALC_REPEAT_CFAI, "繰り返し円弧によるCφ逆算"},
+    {ID_CALC_REPEAT_TANSUI, "湛水斜面計算（繰り返し円弧）"},
+    {ID_CALC_WEAKSOIL, "軟弱地盤における盛土亀裂"},
+    {ID_CALC_NEWMARK, "ニューマーク法計算"},
+    {ID_CALC_TAKUCHI, "宅地防災マニュアル"},
+};
+
+void ShowMissingCalc(const char* name) {
+    AfxMessageBox(
+        QStringLiteral("「%1」の計算は、このバージョンではご利用になれません。").arg(QString::fromUtf8(name)),
+        MB_OK | MB_ICONINFORMATION);
+}
+
+} // namespace
+
+void OnCalcSpecifiedSlip(CDVKwinView* view) {
+    CMainFrame* frame = FrameOf(view);
+    if (!frame)
+        return;
+    std::vector<CCase*> all;
+    if (!CollectCases(frame, all))
+        return;
+    CCaseArray cases;
+    for (CCase* c : all) {
+        const int code = CSliceList::CheckFsCalculatable(g_pConditionList, c);
+        if (code == 1)
+            continue;
+        if (code != 0) {
+            DvkMessageBox(SliceCheckText(code, c->GetCaseName()), QString(), MB_OK | MB_ICONWARNING);
+            return;
+        }
+        cases.Add(c);
+    }
+    if (cases.GetSize() == 0) {
+        AfxMessageBox(QStringLiteral("[指定すべり計算]ｺﾏﾝﾄﾞで計算可能なｹｰｽがありません。"), MB_OK);
+        return;
+    }
+    const bool simple = frame->IsSimpleMode();
+    int step = 0;
+    while (step != -1) {
+        if (step == 0) {
+            CCalcSelectExpansionDlg dlg(view);
+            dlg.SetData(&cases, g_pConditionList);
+            dlg.SetSimpleMode(simple);
+            step = dlg.DoModalStep();
+        } else if (step == 1 && simple) {
+            step = CalcDialogs().simpleStep ? CalcDialogs().simpleStep(&cases, g_pConditionList) : -1;
+        } else if (step == 1) {
+            g_pConditionList->DisposeCFlist();
+            step = CalcDialogs().reverseStep ? CalcDialogs().reverseStep(&cases, g_pConditionList) : -1;
+        } else {
+            step = -1;
+        }
+        view->Redraw();
+    }
+}
+
+void InstallSectionCalcCommands(CDVKwinView* view) {
+    view->SetCommandHandler(ID_CALC_SPECIFIED_SLIP, [view] { OnCalcSpecifiedSlip(view); });
+    view->SetUpdateHandler(ID_CALC_SPECIFIED_SLIP, [view](CCmdUI* ui) { ui->Enable(!IsTaisakuInUse(view)); });
+
+    // The searches over repeated arcs: a repeated-arc case outside the simplified mode (the crack
+    // search besides while its modeless dialog is open, which this version never opens).
+    auto repeatedArc = [view](CCmdUI* ui) {
+        const CDVKwinDoc* doc = view->GetDocument();
+        ui->Enable(doc && !doc->IsInputScreen() && doc->IsRepeatCaseSetting() && !IsSimpleMode(view) &&
+                   !IsTaisakuInUse(view));
+    };
+    for (UINT id : {ID_CALC_REPEAT_ARC, ID_CALC_REPEAT_CFAI, ID_CALC_REPEAT_TANSUI, ID_CALC_WEAKSOIL})
+        view->SetUpdateHandler(id, repeatedArc);
+    view->SetUpdateHandler(ID_CALC_NEWMARK, [view](CCmdUI* ui) {
+        const CDVKwinDoc* doc = view->GetDocument();
+        ui->Enable(doc && !doc->IsInputScreen() && !IsSimpleMode(view) && !IsTaisakuInUse(view));
+    });
+    view->SetUpdateHandler(ID_CALC_TAKUCHI, [view](CCmdUI* ui) {
+        const CMainFrame* frame = FrameOf(view);
+        ui->Enable(frame && frame->HasStratumPolygons() && !IsSimpleMode(view) && !IsTaisakuInUse(view));
+    });
+    for (const MissingCalc& m : kMissingCalcs)
+        view->SetCommandHandler(m.id, [name = m.name] { ShowMissingCalc(name); });
+}
