@@ -338,7 +338,9 @@ void CDVKwinApp::OnUnitSettings() {
 }
 
 void CDVKwinApp::OnSlideStretch() {
-    RunSlideStretchDialog();
+    // The extension settings are written with the site, so a change must not be lost on closing.
+    if (RunSlideStretchDialog())
+        SetSiteModified(true);
     if (m_pMainFrame)
         m_pMainFrame->RedrawAllViews();
 }

@@ -69,7 +69,8 @@ public:
     // Command handlers.
     // "単位系と精度(&U)...": the unit dialog, then ApplyUnitChange.
     void OnUnitSettings();
-    // "すべり面の延長方法(&S)...": the extension dialog; every view is redrawn afterwards.
+    // "すべり面の延長方法(&S)...": the extension dialog (OK marks the site modified); every view is
+    // redrawn afterwards.
     void OnSlideStretch();
     void OnAppAbout();
     void OnManual();

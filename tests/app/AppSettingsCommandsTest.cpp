@@ -106,7 +106,7 @@ TEST_F(AppSettingsCommands, AnUnchangedSystemOnlyMarksTheSiteAndCancelDoesNothin
     EXPECT_TRUE(g_bModified);
 }
 
-TEST_F(AppSettingsCommands, SlipExtensionStoresTheSettingsAndRedrawsTheViews) {
+TEST_F(AppSettingsCommands, SlipExtensionStoresTheSettingsMarksTheSiteAndRedrawsTheViews) {
     CDVKwinView* view = m_app.GetMainFrame()->GetActiveCaseView();
     ASSERT_NE(view, nullptr);
     const int redraws = view->GetRedrawCount();
@@ -120,7 +120,7 @@ TEST_F(AppSettingsCommands, SlipExtensionStoresTheSettingsAndRedrawsTheViews) {
     ASSERT_TRUE(m_app.OnCmdMsg(ID_SLIDE_STRETCH, nullptr));
     EXPECT_EQ(CSpSlideFace::stretchTypeTail, 1);
     EXPECT_GT(view->GetRedrawCount(), redraws);
-    EXPECT_FALSE(g_bModified);
+    EXPECT_TRUE(g_bModified);
 }
 
 } // namespace

@@ -162,7 +162,7 @@ TEST_F(SettingsCommands, SpecifiedStrengthsAreEditedOnTheSite) {
     EXPECT_TRUE(modified);
 }
 
-TEST_F(SettingsCommands, NonPassingStrataNeedRecognisedStrataAndGoIntoTheArcCase) {
+TEST_F(SettingsCommands, NonPassingStrataNeedACalculationCaseAndRecognisedStrata) {
     CDVKwinView* input = AddCase(true);
     EXPECT_FALSE(mainFrame->CommandState(ID_EDIT_NOTPASS_STRATUM).m_bEnabled);
     CDVKwinView* view = AddCase(false);
@@ -199,6 +199,11 @@ TEST_F(SettingsCommands, NonPassingStrataNeedRecognisedStrataAndGoIntoTheArcCase
     EXPECT_FALSE(arc->IsActive(CArcSet::kindStratum, 0));
     EXPECT_TRUE(arc->IsActive(CArcSet::kindStratum, 1));
     EXPECT_TRUE(modified);
+
+    CMainFrame::AppLink simple;
+    simple.isSimpleMode = [] { return true; };
+    mainFrame->SetAppLink(simple);
+    EXPECT_FALSE(mainFrame->CommandState(ID_EDIT_NOTPASS_STRATUM).m_bEnabled);
 }
 
 TEST_F(SettingsCommands, SoilConstantsReplaceTheGeologyTableOnOK) {
