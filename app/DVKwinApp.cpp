@@ -19,6 +19,7 @@
 #include "MainFrm.h"
 #include "MessageBox.h"
 #include "Profile.h"
+#include "SettingsCommands.h"
 #include "SiteCommands.h"
 #include "DosCommands.h"
 #include "SplashWnd.h"
@@ -52,6 +53,8 @@ CDVKwinApp::CDVKwinApp() {
     SetCommandHandler(ID_NEW_SITE_CONDITIONS, [this] { OnNewSiteConditions(); });
     SetCommandHandler(ID_READ_COMMON_TERRAIN, [this] { OnReadCommonTerrain(); });
     SetCommandHandler(ID_SAVE_COMMON_TERRAIN, [this] { ExportCommonTerrain(QString()); });
+    SetCommandHandler(ID_UNIT_SETTINGS, [this] { OnUnitSettings(); });
+    SetCommandHandler(ID_SLIDE_STRETCH, [this] { OnSlideStretch(); });
 }
 
 CDVKwinApp::~CDVKwinApp() {
@@ -100,6 +103,7 @@ BOOL CDVKwinApp::InitInstance(const QStringList& arguments) {
         return FALSE;
     InstallInputWnd(frame.get());
     InstallInputDialogs(frame.get());
+    InstallSettingsCommands(frame.get());
     InstallCalcCommands();
     frame->setAcceptDrops(true);
     m_pMainFrame = std::move(frame);
@@ -302,6 +306,10 @@ void CDVKwinApp::ConvertUnitSystem(int si) {
     CCase::ConvertSiUnitStatic();
     if (g_pConditionList)
         g_pConditionList->ConvertSiUnit();
+    ConvertCalcResSiUnit();
+    if (m_pMainFrame)
+        if (auto* inputWnd = m_pMainFrame->findChild<CInputWnd*>())
+            inputWnd->SetUnit(si != 0);
     CUnitFilter::EnableRoundValue(bRound);
 }
 
@@ -325,6 +333,20 @@ void CDVKwinApp::ApplyUnitChange(int bSIBefore) {
     } else {
         CUnitFilter::EnableSIUnit(bSIBefore);
     }
+}
+
+void CDVKwinApp::OnUnitSettings() {
+    const int bSI = CUnitFilter::IsEnableSIUnit();
+    if (RunUnitSettingsDialog())
+        ApplyUnitChange(bSI);
+}
+
+void CDVKwinApp::OnSlideStretch() {
+    // The extension settings are written with the site, so a change must not be lost on closing.
+    if (RunSlideStretchDialog())
+        SetSiteModified(true);
+    if (m_pMainFrame)
+        m_pMainFrame->RedrawAllViews();
 }
 
 void CDVKwinApp::OnAppAbout() {

@@ -67,6 +67,11 @@ public:
     void ApplyUnitChange(int bSIBefore);
 
     // Command handlers.
+    // "単位系と精度(&U)...": the unit dialog, then ApplyUnitChange.
+    void OnUnitSettings();
+    // "すべり面の延長方法(&S)...": the extension dialog (OK marks the site modified); every view is
+    // redrawn afterwards.
+    void OnSlideStretch();
     void OnAppAbout();
     void OnManual();
     // "現場新規作成時の計算条件": edits the defaults of new sites and writes them at once after OK.

@@ -61,6 +61,7 @@ const std::vector<CommandRule>& FrameCommandRules() {
         {ID_NEW_CENTER_RANGE, R::Enabled, true},
         {ID_NEW_PASS_LINE, R::Enabled, true},
         {ID_NEW_NOT_LINE, R::Enabled, true},
+        {ID_EDIT_NOTPASS_STRATUM, R::NotInputScreen, true},
         {ID_UPDATE_CHECK, R::Enabled, false},
         {ID_INPUT_SLOPE, R::Gradient, false},
         {ID_MOUSE_INPUT, R::MouseInput, false},
