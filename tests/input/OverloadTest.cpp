@@ -269,6 +269,20 @@ TEST_F(OverloadFixture, LoadPaneHostsTheDialogInTheInputBar) {
     EXPECT_EQ(load->m_dX1, 2.0);
 }
 
+TEST_F(OverloadFixture, HintShowsTheExplanationAndIgnoresEscape) {
+    QString title;
+    InputHost().runModal = [&](QDialog* d) {
+        title = d->windowTitle();
+        d->show();
+        QTest::keyClick(d, Qt::Key_Escape);
+        EXPECT_TRUE(d->isVisible());
+        return static_cast<int>(QDialog::Accepted);
+    };
+    dlg->OnHint();
+    EXPECT_EQ(title, QStringLiteral("荷重の説明"));
+    EXPECT_EQ(frame.nChanged, 0);
+}
+
 TEST_F(OverloadFixture, AidNeedsARangeOfSomeWidth) {
     int opened = 0;
     InputHost().runModal = [&](QDialog*) {
