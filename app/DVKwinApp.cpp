@@ -10,6 +10,8 @@
 #include "AppSystemDlg.h"
 #include "ArcCase.h"
 #include "FrameGlobals.h"
+#include "FrameLoadSheet.h"
+#include "InputHost.h"
 #include "IpcServer.h"
 #include "Archive.h"
 #include "Case.h"
@@ -55,11 +57,16 @@ CDVKwinApp::CDVKwinApp() {
     SetCommandHandler(ID_SAVE_COMMON_TERRAIN, [this] { ExportCommonTerrain(QString()); });
     SetCommandHandler(ID_UNIT_SETTINGS, [this] { OnUnitSettings(); });
     SetCommandHandler(ID_SLIDE_STRETCH, [this] { OnSlideStretch(); });
+    SetCommandHandler(ID_HAN_SUNPOU, [this] { m_hanSettei.ShowSunpouDlg(GetMainWnd()); });
+    SetCommandHandler(ID_HAN_JUURYO_FRAME, [this] { m_hanSettei.ShowJuuryoDlg(0, GetMainWnd()); });
+    SetCommandHandler(ID_HAN_JUURYO_FILL, [this] { m_hanSettei.ShowJuuryoDlg(1, GetMainWnd()); });
 }
 
 CDVKwinApp::~CDVKwinApp() {
     // the case windows go before the batch cases they show
     m_pMainFrame.reset();
+    if (InputHost().pHanSettei == &m_hanSettei)
+        InputHost().pHanSettei = nullptr;
     if (g_pTheApp == this)
         g_pTheApp = nullptr;
 }
@@ -104,6 +111,8 @@ BOOL CDVKwinApp::InitInstance(const QStringList& arguments) {
     InstallInputWnd(frame.get());
     InstallInputDialogs(frame.get());
     InstallSettingsCommands(frame.get());
+    InputHost().pHanSettei = &m_hanSettei;
+    InstallFrameLoadPrint();
     InstallCalcCommands();
     frame->setAcceptDrops(true);
     m_pMainFrame = std::move(frame);

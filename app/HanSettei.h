@@ -10,6 +10,7 @@
 #include <array>
 
 class CArchive;
+class QWidget;
 
 // One standard frame cross-section.
 class CDataSunpou {
@@ -57,6 +58,10 @@ public:
     void Copy(const CHanSettei& other);
     // Stores the whole object into the file, replacing it in one step (its folder is created).
     BOOL WriteFile(const QString& path);
+    // The editors of the sections and of one unit-weight table (0 frame, 1 filling materials) on
+    // this object; IDOK when the user confirmed (HanSetteiDlg.cpp).
+    int ShowSunpouDlg(QWidget* parent = nullptr);
+    int ShowJuuryoDlg(int table, QWidget* parent = nullptr);
 
     std::array<CDataSunpou, kCount> m_aSunpou;
     std::array<std::array<CDataJuuryo, kCount>, 2> m_aJuuryo;

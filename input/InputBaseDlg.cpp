@@ -179,13 +179,8 @@ void CInputBaseDlg::OnNameKillFocus() {
         AfxMessageBox(QStringLiteral("%1を入力してください").arg(m_pNameLabel->GetCaption()));
         return;
     }
-    shape->SetName(m_strName);
-    g_pConditionList->CorrectShapeName(shape);
-    m_strName = shape->GetName();
+    m_strName = RenameShape(shape, m_strName, m_nKind, m_nIndex);
     m_pNameEdit->setText(m_strName);
-    if (CCmdTarget* main = InputHost().pMain)
-        SendMessage(main, UWM_SHAPE_RENAMED, m_nKind, m_nIndex);
-    MarkSiteModified();
     m_bNameChanged = false;
 }
 

@@ -1,6 +1,8 @@
 #include "InputHost.h"
 
+#include "ConditionList.h"
 #include "Messages.h"
+#include "Shape.h"
 
 #include <QtWidgets/QDialog>
 
@@ -33,4 +35,14 @@ int RunModalDialog(QDialog* dlg) {
     if (InputHost().runModal)
         return InputHost().runModal(dlg);
     return dlg->exec();
+}
+
+QString RenameShape(CShape* shape, const QString& name, int kind, int index) {
+    shape->SetName(name);
+    if (g_pConditionList)
+        g_pConditionList->CorrectShapeName(shape);
+    if (CCmdTarget* main = InputHost().pMain)
+        SendMessage(main, UWM_SHAPE_RENAMED, static_cast<WPARAM>(kind), static_cast<LPARAM>(index));
+    MarkSiteModified();
+    return shape->GetName();
 }

@@ -6,8 +6,13 @@
 
 #include "CmdTarget.h"
 
+#include <QtCore/QString>
+
 #include <functional>
 
+class CCase;
+class CShape;
+class CHanSettei;
 class QDialog;
 
 struct CInputHost {
@@ -18,6 +23,9 @@ struct CInputHost {
     std::function<bool()> inputScreenActive;    // a case is active and it is the input screen
     // Runs a modal dialog and returns its result; tests answer without showing anything.
     std::function<int(QDialog*)> runModal;
+    std::function<CCase*()> activeCase;             // the active case, null when no case is open
+    std::function<CCmdTarget*()> activeCaseView;    // the active case's section view
+    CHanSettei* pHanSettei = nullptr;               // the application's slope-frame reference data
 };
 
 CInputHost& InputHost();
@@ -28,3 +36,6 @@ void SendInputChanged();
 void InvalidateActiveView();
 void UpdateSlopeStartPoint();
 int RunModalDialog(QDialog* dlg);
+// Gives a shape of the condition list a new name (made unique by the list), tells the main frame
+// (UWM_SHAPE_RENAMED with the kind and index) and marks the site modified; returns the name given.
+QString RenameShape(CShape* shape, const QString& name, int kind, int index);

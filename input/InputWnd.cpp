@@ -239,6 +239,8 @@ CInputWnd* InstallInputWnd(CMainFrame* frame) {
         const CDVKwinDoc* doc = frame->GetActiveCaseDoc();
         return doc && doc->IsInputScreen();
     };
+    host.activeCase = [frame] { return frame->GetActiveCase(); };
+    host.activeCaseView = [frame]() -> CCmdTarget* { return frame->GetActiveCaseView(); };
     frame->SetInputWnd(wnd, [wnd](bool on) { wnd->EnableInput(on); });
 
     const std::pair<UINT, void (CInputWnd::*)()> commands[] = {

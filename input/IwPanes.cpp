@@ -2,8 +2,10 @@
 
 #include "InputBaseDlg.h"
 #include "InputHost.h"
+#include "InputOverloadDlg.h"
 #include "Messages.h"
 #include "SpreadSheet7.h"
+#include "UnitFilter.h"
 #include "Z_Label.h"
 
 #include <QtGui/QGuiApplication>
@@ -108,39 +110,38 @@ CIwOverloadWnd::CIwOverloadWnd(QWidget* parent) : CIwBaseWnd(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_pScroll = new QScrollArea(this);
-    auto* form = new QWidget;
-    auto* formLayout = new QVBoxLayout(form);
-    m_pName = new CZ_Label(form);
-    m_pUnit = new CZ_Label(form);
-    formLayout->addWidget(m_pName);
-    formLayout->addWidget(m_pUnit);
-    formLayout->addStretch();
-    m_pScroll->setWidget(form);
+    m_pOverloadDlg = new CInputOverloadDlg;
+    m_pScroll->setWidget(m_pOverloadDlg);
     m_pScroll->setWidgetResizable(true);
     layout->addWidget(m_pScroll);
-    SetUnit(true);
+    m_pOverloadDlg->OnInitDialog();
+    SetUnit(CUnitFilter::m_bSIUnit != 0);
 }
 
-int CIwOverloadWnd::SetPoint(const CDPoint*) {
-    return 0;
+int CIwOverloadWnd::SetPoint(const CDPoint* pt) {
+    return m_pOverloadDlg->SetPoint(pt);
 }
 
-void CIwOverloadWnd::UpdateGrid(int) {}
+void CIwOverloadWnd::UpdateGrid(int) {
+    m_pOverloadDlg->UpdateGrid();
+}
 
-void CIwOverloadWnd::SetShapeName(const QString& name, int, int index) {
-    m_pName->SetCaption(name);
-    if (index != -1)
-        m_nIndex = index;
+void CIwOverloadWnd::SetShapeName(const QString& name, int kind, int index) {
+    m_pOverloadDlg->SetShapeName(name, kind, index);
 }
 
 void CIwOverloadWnd::EnableInput(bool enable) {
-    m_pScroll->widget()->setEnabled(enable);
+    m_pOverloadDlg->EnableInput(enable);
 }
 
 void CIwOverloadWnd::ClearInput() {
-    m_pName->SetCaption(QString());
+    m_pOverloadDlg->ClearInput();
 }
 
 void CIwOverloadWnd::SetUnit(bool bSI) {
-    m_pUnit->SetCaption(bSI ? QStringLiteral("(kN/m{^2})") : QStringLiteral("(tf/m{^2})"));
+    m_pOverloadDlg->SetUnit(bSI);
+}
+
+int CIwOverloadWnd::GetIndex() const {
+    return m_pOverloadDlg->m_nIndex;
 }

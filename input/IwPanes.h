@@ -9,6 +9,7 @@
 
 class CDPoint;
 class CInputBaseDlg;
+class CInputOverloadDlg;
 class CZ_Label;
 class QScrollArea;
 
@@ -87,8 +88,8 @@ public:
     QColor PaneColor(bool d256) const override { return d256 ? QColor(255, 0, 0) : QColor(250, 25, 25); }
 };
 
-// The load pane: the load form sits in a scrolled window; until the form is built the pane keeps
-// the name and index of the load it was last given and ignores the point-row operations.
+// The load pane: the load input dialog in a scrolled window. It maps the pane operations to that
+// dialog and ignores the point-row operations (it has no point grid).
 class CIwOverloadWnd : public CIwBaseWnd {
     Q_OBJECT
 public:
@@ -106,11 +107,11 @@ public:
     void EnableInput(bool enable) override;
     void ClearInput() override;
     void SetUnit(bool bSI);
-    int GetIndex() const { return m_nIndex; }
+    // Index of the load the dialog showed last.
+    int GetIndex() const;
+    CInputOverloadDlg* GetOverloadDlg() const { return m_pOverloadDlg; }
 
 private:
     QScrollArea* m_pScroll;
-    CZ_Label* m_pName;
-    CZ_Label* m_pUnit;
-    int m_nIndex = 0;
+    CInputOverloadDlg* m_pOverloadDlg; // owned by the scroll area
 };

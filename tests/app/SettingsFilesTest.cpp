@@ -214,6 +214,8 @@ TEST(HanSettei, FactoryValuesAndFileLayout) {
     read.m_aJuuryo[1][9].Set(QStringLiteral("x"), 1, 2);
     EXPECT_EQ(LoadHan(read, bytes), TRUE);
     ExpectSame(read, han);
+    // What was read is written back byte for byte.
+    EXPECT_EQ(StoreHan(read), bytes);
 }
 
 TEST(HanSettei, EditedValuesSurviveAndAnyVersionIsRead) {
@@ -221,6 +223,9 @@ TEST(HanSettei, EditedValuesSurviveAndAnyVersionIsRead) {
     han.m_aSunpou[9].Set(700, 710, 720, QStringLiteral("特注"));
     han.m_aJuuryo[1][9].Set(QStringLiteral("砕石"), 1.9, 19.0);
     QByteArray bytes = StoreHan(han);
+    CHanSettei same;
+    EXPECT_EQ(LoadHan(same, bytes), TRUE);
+    EXPECT_EQ(StoreHan(same), bytes);
     bytes[55] = 0x2A; // version 42
     CHanSettei read;
     EXPECT_EQ(LoadHan(read, bytes), TRUE);
