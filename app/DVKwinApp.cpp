@@ -21,6 +21,7 @@
 #include "SiteCommands.h"
 #include "DosCommands.h"
 #include "SplashWnd.h"
+#include "StrataCommands.h"
 #include "SystemDataFolder.h"
 #include "UnitFilter.h"
 #include "resource.h"
@@ -98,6 +99,7 @@ BOOL CDVKwinApp::InitInstance(const QStringList& arguments) {
     if (frame->OnCreate() != 0)
         return FALSE;
     InstallInputWnd(frame.get());
+    InstallStrataCommands(frame.get(), [this] { return IsSimpleMode() != 0; });
     InstallCalcCommands();
     frame->setAcceptDrops(true);
     m_pMainFrame = std::move(frame);
