@@ -2,6 +2,7 @@
 
 #include "Case.h"
 #include "ConditionList.h"
+#include "CreatePolygonDlg.h"
 #include "DVKwinDoc.h"
 #include "DVKwinView.h"
 #include "EditPolygonDlg.h"
@@ -245,6 +246,7 @@ int AskStrataRecognition(CDVKwinView* view) {
 void InstallStrataCommands(CMainFrame*, std::function<bool()> isSimpleMode) {
     SimpleMode() = std::move(isSimpleMode);
     InstallTreeNameDialogs();
+    CConditionList::SetPolygonDialog(&CCreatePolygonDlg::Run);
     static bool installed = false;
     if (installed)
         return;

@@ -3,14 +3,17 @@
 #include "InputFixture.h"
 
 #include "Case.h"
+#include "CreatePolygonDlg.h"
 #include "DVKwinDoc.h"
 #include "DVKwinView.h"
 #include "InputTisoPropListDlg.h"
+#include "Z_Edit.h"
 #include "StrataCommands.h"
 #include "StratumProp.h"
 #include "resource.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtWidgets/QComboBox>
 
 namespace {
 
@@ -33,6 +36,15 @@ protected:
                 return 0;
             });
         InstallStrataCommands(nullptr, [this] { return simple; });
+        // The recognition's dialog is confirmed as it opens; other dialogs answer through `modal`.
+        InputHost().runModal = [this](QDialog* d) {
+            if (auto* create = qobject_cast<CCreatePolygonDlg*>(d)) {
+                ++nCreateDialogs;
+                create->accept();
+                return static_cast<int>(create->result());
+            }
+            return modal ? modal(d) : static_cast<int>(QDialog::Rejected);
+        };
         doc.SetObjects(&cs, nullptr, nullptr, nullptr);
         doc.SetInputScreen(1);
         view = std::make_unique<CDVKwinView>(&doc);
@@ -63,11 +75,14 @@ protected:
     std::unique_ptr<CDVKwinView> view;
     std::vector<Sent> sent;
     bool simple = false;
+    int nCreateDialogs = 0;
+    std::function<int(QDialog*)> modal;
 };
 
 TEST_F(StrataCommandsTest, RecognitionNamesNewPropertiesAndUndoRestores) {
     boxes.QueueAnswer(IDCANCEL);
     view->OnCmdMsg(ID_STRATUM_RECOGNIZE, nullptr);
+    EXPECT_EQ(nCreateDialogs, 1);
     ASSERT_NE(Polys(), nullptr);
     ASSERT_EQ(Polys()->GetSize(), 2);
     ASSERT_EQ(g_pConditionList->GetStratumPropSize(), 2);
@@ -110,7 +125,7 @@ TEST_F(StrataCommandsTest, RecognitionNamesNewPropertiesAndUndoRestores) {
 }
 
 TEST_F(StrataCommandsTest, CancelledPolygonDialogChangesNothing) {
-    CConditionList::SetPolygonDialog([](CConditionList&, int&, double&, bool) { return static_cast<int>(IDCANCEL); });
+    InputHost().runModal = [](QDialog*) { return static_cast<int>(QDialog::Rejected); };
     EXPECT_EQ(RecognizeStrata(view.get()), -1);
     EXPECT_EQ(Polys(), nullptr);
     EXPECT_EQ(g_pConditionList->GetStratumPropSize(), 0);
@@ -169,7 +184,7 @@ TEST_F(StrataCommandsTest, ReorderMovesThePolygonsPropertyIndices) {
     frame.Reset();
     sent.clear();
     int rows = -1;
-    InputHost().runModal = [&rows](QDialog* d) {
+    modal = [&rows](QDialog* d) {
         auto* dlg = static_cast<CInputTisoPropListDlg*>(d);
         rows = dlg->GetRowCount();
         dlg->OnCellMoved(1, 2);
@@ -190,9 +205,49 @@ TEST_F(StrataCommandsTest, ReorderMovesThePolygonsPropertyIndices) {
     EXPECT_EQ(sent, (std::vector<Sent>{{UWM_REFRESH_TREES, 0, 0}}));
 
     // The message of the outside libraries runs the same flow; Cancel keeps the order.
-    InputHost().runModal = [](QDialog*) { return static_cast<int>(QDialog::Rejected); };
+    modal = [](QDialog*) { return static_cast<int>(QDialog::Rejected); };
     SendMessage(view.get(), UWM_STRATUM_SETTINGS, 0, 0);
     EXPECT_EQ(g_pConditionList->GetStratumProp(0)->m_strName, QStringLiteral("地層2"));
+}
+
+TEST_F(StrataCommandsTest, RecognitionDialogFixesTheTopographyOfACaseAndRefusesAnEmptyBottom) {
+    CCreatePolygonDlg dlg;
+    dlg.SetData(*g_pConditionList, 0, 0.0, true);
+    EXPECT_FALSE(dlg.GetCombo()->isEnabled());
+    dlg.GetBottomEdit()->SetText(QString());
+    dlg.accept();
+    EXPECT_NE(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("値が未入力です。")});
+    dlg.GetBottomEdit()->SetValue(-5.0);
+    dlg.accept();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_DOUBLE_EQ(dlg.GetBottom(), -5.0);
+    // A calculation case recognises its active topography, fixed in the dialog.
+    CShape* second = g_pConditionList->CreateShape(SHAPE_TOPOGRAPH);
+    second->Add(0, 30);
+    second->Add(100, 30);
+    cs.Init(g_pConditionList);
+    cs.SetInputScreen(0);
+    doc.SetInputScreen(0);
+    cs.SetActive(SHAPE_TOPOGRAPH, 1, TRUE);
+    bool fixed = false;
+    int shown = -1;
+    modal = nullptr;
+    InputHost().runModal = [&](QDialog* d) {
+        auto* create = static_cast<CCreatePolygonDlg*>(d);
+        fixed = !create->GetCombo()->isEnabled();
+        shown = create->GetCombo()->currentIndex();
+        create->accept();
+        return static_cast<int>(create->result());
+    };
+    boxes.QueueAnswer(IDCANCEL);
+    EXPECT_EQ(RecognizeStrata(view.get()), 2);
+    EXPECT_TRUE(fixed);
+    EXPECT_EQ(shown, 1);
+    EXPECT_NE(static_cast<CSpTopograph*>(second)->GetPolyArray(), nullptr);
+    EXPECT_EQ(Polys(), nullptr);
+    EXPECT_FALSE(cs.IsVisible(SHAPE_TOPOGRAPH, 0));
+    EXPECT_TRUE(cs.IsVisible(SHAPE_TOPOGRAPH, 1));
 }
 
 TEST_F(StrataCommandsTest, CommandStates) {
@@ -210,7 +265,7 @@ TEST_F(StrataCommandsTest, CommandStates) {
 
 TEST_F(StrataCommandsTest, PolygonDialogOpensOnlyWithPolygons) {
     int opened = 0;
-    InputHost().runModal = [&opened](QDialog*) {
+    modal = [&opened](QDialog*) {
         ++opened;
         return static_cast<int>(QDialog::Rejected);
     };
