@@ -204,6 +204,10 @@ void CDVKwinApp::CreateSiteCommands() {
     hooks.applySystemDefaults = [this] { m_systemData.ApplyToLibrary(); };
     hooks.boringAtStartup = [] { return g_bBoringStartup != 0; };
     hooks.convertUnitSystem = [this](int si) { ConvertUnitSystem(si); };
+    hooks.askStrataRecognition = [this] {
+        if (CDVKwinView* view = m_pMainFrame ? m_pMainFrame->GetActiveCaseView() : nullptr)
+            AskStrataRecognition(view);
+    };
     InstallDosFileCommands(*site);
     CMainFrame::AppLink link;
     link.target = this;

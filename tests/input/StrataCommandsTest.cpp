@@ -250,6 +250,30 @@ TEST_F(StrataCommandsTest, RecognitionDialogFixesTheTopographyOfACaseAndRefusesA
     EXPECT_TRUE(cs.IsVisible(SHAPE_TOPOGRAPH, 1));
 }
 
+TEST_F(StrataCommandsTest, AskStrataRecognitionOfANewCase) {
+    cs.SetInputScreen(0);
+    doc.SetInputScreen(0);
+    EXPECT_EQ(AskStrataRecognition(view.get()), 0); // no active topography: nothing asked
+    EXPECT_TRUE(boxes.Texts().isEmpty());
+    cs.SetActive(SHAPE_TOPOGRAPH, 0, TRUE);
+    const QString name = g_pConditionList->GetShape(SHAPE_TOPOGRAPH, 0)->GetName();
+    boxes.QueueAnswer(IDNO);
+    EXPECT_EQ(AskStrataRecognition(view.get()), 0);
+    EXPECT_EQ(boxes.Texts(),
+              (QStringList{QStringLiteral("\"%1\"はまだ [地層の認識] がされていません。\n今すぐ [地層の認識] "
+                                          "を行いますか？")
+                               .arg(name),
+                           QStringLiteral("[作成]-[地層の認識]コマンドで\nあとから [地層の認識] を行ってください。")}));
+    EXPECT_EQ(Polys(), nullptr);
+    boxes.QueueAnswer(IDYES);
+    boxes.QueueAnswer(IDCANCEL);
+    EXPECT_EQ(AskStrataRecognition(view.get()), 1);
+    EXPECT_NE(Polys(), nullptr);
+    boxes.Clear();
+    EXPECT_EQ(AskStrataRecognition(view.get()), 0);
+    EXPECT_TRUE(boxes.Texts().isEmpty());
+}
+
 TEST_F(StrataCommandsTest, CommandStates) {
     EXPECT_TRUE(Enabled(ID_STRATUM_RECOGNIZE));
     EXPECT_TRUE(Enabled(ID_UNDO_RECOGNIZE));
