@@ -274,6 +274,25 @@ TEST_F(StrataCommandsTest, AskStrataRecognitionOfANewCase) {
     EXPECT_TRUE(boxes.Texts().isEmpty());
 }
 
+TEST_F(StrataCommandsTest, UndoAfterAReorderKeepsEachPolygonsProperty) {
+    boxes.QueueAnswer(IDCANCEL);
+    RecognizeStrata(view.get());
+    const QString upper = Poly(0)->GetPropString(0), lower = Poly(1)->GetPropString(0);
+    line->GetAt(0)->y = 5;
+    RecognizeStrata(view.get());
+    modal = [](QDialog* d) {
+        auto* dlg = static_cast<CInputTisoPropListDlg*>(d);
+        dlg->OnCellMoved(1, 2);
+        dlg->OnUp();
+        dlg->accept();
+        return static_cast<int>(QDialog::Accepted);
+    };
+    ASSERT_EQ(ShowStratumSettings(view.get()), IDOK);
+    ASSERT_EQ(UndoStrataRecognition(view.get()), 0);
+    EXPECT_EQ(Poly(0)->GetPropString(0), upper);
+    EXPECT_EQ(Poly(1)->GetPropString(0), lower);
+}
+
 TEST_F(StrataCommandsTest, CommandStates) {
     EXPECT_TRUE(Enabled(ID_STRATUM_RECOGNIZE));
     EXPECT_TRUE(Enabled(ID_UNDO_RECOGNIZE));
