@@ -251,26 +251,28 @@ void InstallStrataCommands(CMainFrame*, std::function<bool()> isSimpleMode) {
     if (installed)
         return;
     installed = true;
-    CDVKwinView::AddCommandInstaller([](CDVKwinView* view) {
-        view->SetCommandHandler(ID_STRATUM_RECOGNIZE, [view] { RecognizeStrata(view); });
-        view->SetUpdateHandler(ID_STRATUM_RECOGNIZE, [](CCmdUI* ui) { ui->Enable(!IsSimpleMode()); });
-        view->SetCommandHandler(ID_UNDO_RECOGNIZE, [view] { UndoStrataRecognition(view); });
-        view->SetUpdateHandler(ID_UNDO_RECOGNIZE, [](CCmdUI* ui) { ui->Enable(true); });
-        view->SetCommandHandler(ID_EDIT_POLYGON, [view] { EditStrataPolygons(view); });
-        view->SetUpdateHandler(ID_EDIT_POLYGON, [](CCmdUI* ui) {
-            const auto* topo = g_pConditionList ? dynamic_cast<const CSpTopograph*>(
-                                                      g_pConditionList->GetEditableShape(SHAPE_TOPOGRAPH))
-                                                : nullptr;
-            ui->Enable(topo && topo->GetPolyArray());
-        });
-        view->SetCommandHandler(ID_STRATUM_SETTINGS, [view] { ShowStratumSettings(view); });
-        view->SetUpdateHandler(ID_STRATUM_SETTINGS, [view](CCmdUI* ui) {
-            const CDVKwinDoc* doc = view->GetDocument();
-            ui->Enable(!IsSimpleMode() && !(doc && doc->IsUseTaisaku()));
-        });
-        view->SetMessageHandler(UWM_STRATUM_SETTINGS, [view](WPARAM, LPARAM) -> LRESULT {
-            ShowStratumSettings(view);
-            return 0;
-        });
+    CDVKwinView::AddCommandInstaller(&InstallStrataViewCommands);
+}
+
+void InstallStrataViewCommands(CDVKwinView* view) {
+    view->SetCommandHandler(ID_STRATUM_RECOGNIZE, [view] { RecognizeStrata(view); });
+    view->SetUpdateHandler(ID_STRATUM_RECOGNIZE, [](CCmdUI* ui) { ui->Enable(!IsSimpleMode()); });
+    view->SetCommandHandler(ID_UNDO_RECOGNIZE, [view] { UndoStrataRecognition(view); });
+    view->SetUpdateHandler(ID_UNDO_RECOGNIZE, [](CCmdUI* ui) { ui->Enable(true); });
+    view->SetCommandHandler(ID_EDIT_POLYGON, [view] { EditStrataPolygons(view); });
+    view->SetUpdateHandler(ID_EDIT_POLYGON, [](CCmdUI* ui) {
+        const auto* topo = g_pConditionList ? dynamic_cast<const CSpTopograph*>(
+                                                  g_pConditionList->GetEditableShape(SHAPE_TOPOGRAPH))
+                                            : nullptr;
+        ui->Enable(topo && topo->GetPolyArray());
+    });
+    view->SetCommandHandler(ID_STRATUM_SETTINGS, [view] { ShowStratumSettings(view); });
+    view->SetUpdateHandler(ID_STRATUM_SETTINGS, [view](CCmdUI* ui) {
+        const CDVKwinDoc* doc = view->GetDocument();
+        ui->Enable(!IsSimpleMode() && !(doc && doc->IsUseTaisaku()));
+    });
+    view->SetMessageHandler(UWM_STRATUM_SETTINGS, [view](WPARAM, LPARAM) -> LRESULT {
+        ShowStratumSettings(view);
+        return 0;
     });
 }

@@ -16,6 +16,8 @@ class CConditionList;
 // Registers the commands with every section view and the name dialogs with the workspace trees; isSimpleMode answers whether the program runs in
 // its simplified mode (recognition and stratum settings are off then).
 void InstallStrataCommands(CMainFrame* frame, std::function<bool()> isSimpleMode);
+// The commands' handlers of one view (what the installer does for each new view).
+void InstallStrataViewCommands(CDVKwinView* view);
 
 // Recognition: the number of polygons, -1 when cancelled or nothing was built.
 int RecognizeStrata(CDVKwinView* view);

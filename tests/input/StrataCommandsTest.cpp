@@ -48,6 +48,7 @@ protected:
         doc.SetObjects(&cs, nullptr, nullptr, nullptr);
         doc.SetInputScreen(1);
         view = std::make_unique<CDVKwinView>(&doc);
+        InstallStrataViewCommands(view.get()); // whatever other tests did to the installers
     }
     void TearDown() override {
         view.reset();
@@ -317,6 +318,90 @@ TEST_F(StrataCommandsTest, PolygonDialogOpensOnlyWithPolygons) {
     g_pConditionList->RecognizeStrata(0, DVK_NODATA);
     view->OnCmdMsg(ID_EDIT_POLYGON, nullptr);
     EXPECT_EQ(opened, 1);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// In the main frame: the frame routes the commands to the view; a double-click on a polygon whose
+// property lies beyond the list edits the last property.
+
+#include "ChildFrm.h"
+#include "MainFrm.h"
+
+#include <QtCore/QSettings>
+#include <QtGui/QMouseEvent>
+
+namespace {
+
+class StrataInFrameTest : public InputFixture {
+protected:
+    void SetUp() override {
+        InputFixture::SetUp();
+        QSettings().clear();
+        SetPoints(SHAPE_TOPOGRAPH, {{0, 20}, {100, 20}});
+        CShape* line = g_pConditionList->CreateShape(SHAPE_STRATUMLINE);
+        line->Add(0, 10);
+        line->Add(100, 10);
+        frame = std::make_unique<CMainFrame>();
+        frame->SetAppLink(CMainFrame::AppLink());
+        frame->resize(1000, 700);
+        ASSERT_EQ(0, frame->OnCreate());
+        InputHost().pMain = frame.get();
+        InstallStrataCommands(frame.get(), [] { return false; });
+        frame->show();
+        QCoreApplication::processEvents();
+        cs.Init(g_pConditionList);
+        cs.SetInputScreen(1);
+        auto doc = std::make_unique<CDVKwinDoc>();
+        doc->SetObjects(&cs, nullptr, nullptr, nullptr);
+        doc->SetInputScreen(1);
+        doc->SetCaseName(QStringLiteral("入力画面"));
+        frame->AddCaseDocument(std::move(doc));
+        QCoreApplication::processEvents();
+        view = frame->GetActiveCaseView();
+        ASSERT_NE(view, nullptr);
+        InstallStrataViewCommands(view);
+        InputHost().runModal = [this](QDialog* d) {
+            if (auto* create = qobject_cast<CCreatePolygonDlg*>(d)) {
+                create->accept();
+                return static_cast<int>(create->result());
+            }
+            if (auto* props = qobject_cast<CInputTisoPropListDlg*>(d))
+                rows = props->GetRowCount();
+            return static_cast<int>(QDialog::Rejected);
+        };
+    }
+    void TearDown() override {
+        frame.reset();
+        CConditionList::SetPolygonDialog(nullptr);
+        InputFixture::TearDown();
+    }
+    CShapeArray* Polys() {
+        return static_cast<CSpTopograph*>(g_pConditionList->GetShape(SHAPE_TOPOGRAPH, 0))->GetPolyArray();
+    }
+
+    CCase cs;
+    std::unique_ptr<CMainFrame> frame;
+    CDVKwinView* view = nullptr;
+    int rows = -1;
+};
+
+TEST_F(StrataInFrameTest, DoubleClickOnAPolygonBeyondThePropertiesEditsTheLast) {
+    boxes.QueueAnswer(IDCANCEL);
+    frame->ExecuteCommand(ID_STRATUM_RECOGNIZE);
+    ASSERT_NE(Polys(), nullptr);
+    ASSERT_EQ(g_pConditionList->GetStratumPropSize(), 2);
+    auto* lower = static_cast<CSpStratum*>(Polys()->GetAt(1));
+    lower->SetPropID(7);
+    Polys()->SetActive(1);
+    const QPoint at = view->GetViewInf().LPtoDP(CDPoint(50, 5));
+    QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(at), view->viewport()->mapToGlobal(QPointF(at)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view->viewport(), &click);
+    EXPECT_EQ(rows, 2);
+    EXPECT_EQ(lower->GetPropID(), 1);
+    EXPECT_EQ(lower->GetPropPtr(), g_pConditionList->GetStratumProp(1));
 }
 
 } // namespace
