@@ -57,7 +57,8 @@ CEditPolygonDlg::CEditPolygonDlg(QWidget* parent) : QDialog(parent) {
         if (!m_bLoading)
             OnPolygonSelected(i);
     });
-    connect(m_pGrid, &CSpreadSheet7::cellChanged, this, [this](long col, long row) { OnCellChanged(col, row); });
+    connect(m_pGrid, &CSpreadSheet7::cellChanged, this,
+            [this](long col, long row) { OnCellChanged(col, row); });
     connect(m_pGrid, &CSpreadSheet7::leaveCell, this,
             [this](long, long, long, long newRow, bool*) { OnCellMoved(newRow); });
 }
@@ -207,8 +208,9 @@ void CEditPolygonDlg::ApplyWorkingCopy() {
 
 void CEditPolygonDlg::OnPolygonSelected(int index) {
     if (IsChanged() &&
-        AfxMessageBox(QStringLiteral("この操作を行うと変更内容をキャンセルできなくなります。\nよろしいですか？"),
-                      MB_OKCANCEL) != IDOK) {
+        AfxMessageBox(
+            QStringLiteral("この操作を行うと変更内容をキャンセルできなくなります。\nよろしいですか？"),
+            MB_OKCANCEL) != IDOK) {
         m_bLoading = true;
         m_pCombo->setCurrentIndex(m_nCur);
         m_bLoading = false;

@@ -109,16 +109,18 @@ CInputTisoPropListDlg::CInputTisoPropListDlg(QWidget* parent) : QDialog(parent) 
             [this](long col, long row, long col2, long row2) { OnBlockSelected(col, row, col2, row2); });
     connect(m_pGrid, &CSpreadSheet7::buttonClicked, this,
             [this](long col, long row, short) { OnButtonClicked(col, row); });
-    connect(m_pGrid, &CSpreadSheet7::cellChanged, this, [this](long col, long row) { OnCellChanged(col, row); });
-    connect(m_pGrid, &CSpreadSheet7::keyPressed, this, [this](int key, Qt::KeyboardModifiers, bool* pHandled) {
-        // A cell editor has the focus while a cell is being edited: Delete is the editor's then.
-        QWidget* focus = QApplication::focusWidget();
-        const bool editing = focus && focus != m_pGrid->View() && m_pGrid->View()->isAncestorOf(focus);
-        if (key == Qt::Key_Delete && !editing) {
-            OnDeleteKey();
-            *pHandled = true;
-        }
-    });
+    connect(m_pGrid, &CSpreadSheet7::cellChanged, this,
+            [this](long col, long row) { OnCellChanged(col, row); });
+    connect(
+        m_pGrid, &CSpreadSheet7::keyPressed, this, [this](int key, Qt::KeyboardModifiers, bool* pHandled) {
+            // A cell editor has the focus while a cell is being edited: Delete is the editor's then.
+            QWidget* focus = QApplication::focusWidget();
+            const bool editing = focus && focus != m_pGrid->View() && m_pGrid->View()->isAncestorOf(focus);
+            if (key == Qt::Key_Delete && !editing) {
+                OnDeleteKey();
+                *pHandled = true;
+            }
+        });
 }
 
 CInputTisoPropListDlg::~CInputTisoPropListDlg() = default;
@@ -320,7 +322,8 @@ void CInputTisoPropListDlg::OnDeleteKey() {
     m_pGrid->ClearRange(col, row, col2, row2);
     // The colour stays: its code is taken again from the swatch.
     for (int r = 1; r <= GetRowCount(); ++r)
-        m_pGrid->SetValue(COL_COLOR_CODE, r, static_cast<double>(ToColorref(m_pGrid->GetButtonColor(COL_COLOR, r))));
+        m_pGrid->SetValue(COL_COLOR_CODE, r,
+                          static_cast<double>(ToColorref(m_pGrid->GetButtonColor(COL_COLOR, r))));
     m_bUpdating = false;
     // The flags of the rows cleared (every row for the whole sheet) are off.
     if (col > COL_USE_COEF || col2 < COL_USE_COEF)
@@ -382,7 +385,8 @@ void CInputTisoPropListDlg::accept() {
     std::set<QString> names;
     for (const auto& p : m_aProps) {
         if (!names.insert(p->m_strName).second) {
-            AfxMessageBox(QStringLiteral("地層名\"%1\"は重複しています。\n別の地層名を入力してください。").arg(p->m_strName),
+            AfxMessageBox(QStringLiteral("地層名\"%1\"は重複しています。\n別の地層名を入力してください。")
+                              .arg(p->m_strName),
                           MB_ICONEXCLAMATION);
             return;
         }

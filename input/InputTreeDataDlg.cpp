@@ -46,8 +46,9 @@ void CInputTreeDataDlg::SetName(const QString& name) {
 }
 
 void CInputTreeDataDlg::SetDefaultName(int tree, int kind) {
-    static const char16_t* const kShapes[] = {u"新規地形データ",     u"新規地層線データ", u"新規水位データ",
-                                             u"新規すべり面データ", u"新規荷重データ",   u"新規ボーリングデータ"};
+    static const char16_t* const kShapes[] = {u"新規地形データ", u"新規地層線データ",
+                                              u"新規水位データ", u"新規すべり面データ",
+                                              u"新規荷重データ", u"新規ボーリングデータ"};
     static const char16_t* const kArcs[] = {u"中心範囲データ", u"不通過線データ"};
     if (tree == 0 && kind >= 0 && kind < 6)
         SetName(QString::fromUtf16(kShapes[kind]));

@@ -134,8 +134,9 @@ int RecognizeStrata(CDVKwinView* view) {
                              MB_OKCANCEL | MB_ICONQUESTION) == IDOK) {
         ShowStratumSettings(view);
     } else {
-        AfxMessageBox(QStringLiteral("[設定]-[地層の設定]メニューを使用して\nあとで地層の設定を行うことができます。"),
-                      MB_ICONINFORMATION);
+        AfxMessageBox(
+            QStringLiteral("[設定]-[地層の設定]メニューを使用して\nあとで地層の設定を行うことができます。"),
+            MB_ICONINFORMATION);
     }
     return count;
 }
@@ -158,7 +159,8 @@ void EditStrataPolygons(CDVKwinView* view) {
         return;
     if (view->IsLoupe())
         view->OnZoomOut();
-    const CSpTopograph* topo = dynamic_cast<const CSpTopograph*>(pCase->GetActiveShape(SHAPE_TOPOGRAPH, g_pConditionList));
+    const CSpTopograph* topo =
+        dynamic_cast<const CSpTopograph*>(pCase->GetActiveShape(SHAPE_TOPOGRAPH, g_pConditionList));
     if (!topo)
         topo = dynamic_cast<const CSpTopograph*>(g_pConditionList->GetEditableShape(SHAPE_TOPOGRAPH));
     if (!topo)
@@ -229,7 +231,8 @@ int AskStrataRecognition(CDVKwinView* view) {
     CCase* pCase = view ? view->GetCase() : nullptr;
     if (!pCase || !g_pConditionList)
         return 0;
-    const auto* topo = dynamic_cast<const CSpTopograph*>(pCase->GetActiveShape(SHAPE_TOPOGRAPH, g_pConditionList));
+    const auto* topo =
+        dynamic_cast<const CSpTopograph*>(pCase->GetActiveShape(SHAPE_TOPOGRAPH, g_pConditionList));
     if (!topo || topo->GetPolyArray())
         return 0;
     if (AfxMessageBox(QStringLiteral("\"%1\"はまだ [地層の認識] がされていません。\n今すぐ [地層の認識] "
@@ -261,9 +264,10 @@ void InstallStrataViewCommands(CDVKwinView* view) {
     view->SetUpdateHandler(ID_UNDO_RECOGNIZE, [](CCmdUI* ui) { ui->Enable(true); });
     view->SetCommandHandler(ID_EDIT_POLYGON, [view] { EditStrataPolygons(view); });
     view->SetUpdateHandler(ID_EDIT_POLYGON, [](CCmdUI* ui) {
-        const auto* topo = g_pConditionList ? dynamic_cast<const CSpTopograph*>(
-                                                  g_pConditionList->GetEditableShape(SHAPE_TOPOGRAPH))
-                                            : nullptr;
+        const auto* topo =
+            g_pConditionList
+                ? dynamic_cast<const CSpTopograph*>(g_pConditionList->GetEditableShape(SHAPE_TOPOGRAPH))
+                : nullptr;
         ui->Enable(topo && topo->GetPolyArray());
     });
     view->SetCommandHandler(ID_STRATUM_SETTINGS, [view] { ShowStratumSettings(view); });

@@ -13,8 +13,9 @@ class CDVKwinView;
 class CMainFrame;
 class CConditionList;
 
-// Registers the commands with every section view and the name dialogs with the workspace trees; isSimpleMode answers whether the program runs in
-// its simplified mode (recognition and stratum settings are off then).
+// Registers the commands with every section view, the name dialogs with the workspace trees and the
+// recognition's dialog with the condition list; isSimpleMode answers whether the program runs in its
+// simplified mode (recognition and stratum settings are off then).
 void InstallStrataCommands(CMainFrame* frame, std::function<bool()> isSimpleMode);
 // The commands' handlers of one view (what the installer does for each new view).
 void InstallStrataViewCommands(CDVKwinView* view);

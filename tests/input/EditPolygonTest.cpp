@@ -102,8 +102,8 @@ TEST_F(EditPolygonTest, OpensOnTheFirstPolygon) {
 }
 
 TEST_F(EditPolygonTest, SharedVertexMovesEverywhereOnOk) {
-    Edit(5, 50, 12);   // (50,10): both polygons, the stratum line and the second topography
-    Edit(2, 55, 21);   // (50,20): the upper polygon and the ground
+    Edit(5, 50, 12); // (50,10): both polygons, the stratum line and the second topography
+    Edit(2, 55, 21); // (50,20): the upper polygon and the ground
     EXPECT_DOUBLE_EQ(upper->GetAt(4)->y, 10.0); // nothing applied before OK
     dlg->accept();
     ExpectPoints(upper, {{0, 20}, {55, 21}, {100, 20}, {100, 10}, {50, 12}, {0, 10}}, "upper");
@@ -142,7 +142,8 @@ TEST_F(EditPolygonTest, SwitchingAppliesAndCancelKeepsWhatWasApplied) {
     boxes.QueueAnswer(IDOK);
     dlg->GetCombo()->setCurrentIndex(1);
     ASSERT_EQ(boxes.Texts().size(), 2);
-    EXPECT_EQ(boxes.Texts()[1], QStringLiteral("この操作を行うと変更内容をキャンセルできなくなります。\nよろしいですか？"));
+    EXPECT_EQ(boxes.Texts()[1],
+              QStringLiteral("この操作を行うと変更内容をキャンセルできなくなります。\nよろしいですか？"));
     EXPECT_EQ(dlg->GetCurrentPolygon(), 1);
     EXPECT_DOUBLE_EQ(grid->GetValue(2, 2, 0), 12.0);
     // An edit of the lower polygon is dropped by Cancel; the applied one stays.

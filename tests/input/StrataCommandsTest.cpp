@@ -94,8 +94,9 @@ TEST_F(StrataCommandsTest, RecognitionNamesNewPropertiesAndUndoRestores) {
     ASSERT_EQ(boxes.Texts().size(), 2);
     EXPECT_EQ(boxes.Texts()[0], QStringLiteral("2個の地層を認識しました。\nまだ属性が設定されていない地層が "
                                                "2個あります。\n\n今すぐ地層の設定を行いますか？"));
-    EXPECT_EQ(boxes.Texts()[1],
-              QStringLiteral("[設定]-[地層の設定]メニューを使用して\nあとで地層の設定を行うことができます。"));
+    EXPECT_EQ(
+        boxes.Texts()[1],
+        QStringLiteral("[設定]-[地層の設定]メニューを使用して\nあとで地層の設定を行うことができます。"));
     EXPECT_TRUE(frame.bModified);
     EXPECT_EQ(sent, (std::vector<Sent>{{UWM_REFRESH_TREES, 0, 0}, {UWM_SET_EDITABLE, 0, 0}}));
     EXPECT_TRUE(cs.IsVisible(SHAPE_TOPOGRAPH, 0));
@@ -140,10 +141,9 @@ TEST_F(StrataCommandsTest, NewPropertyNamesAreUnique) {
         const char16_t* expected;
     };
     const std::vector<Case> cases = {
-        {{u"砂", u"粘土"}, u"地層3"},
-        {{u"地層3", u"砂"}, u"地層4"},
-        {{u"地層3", u"地層4"}, u"地層5"},   // raised once per match in list order
-        {{u"地層4", u"地層3"}, u"地層5"},   // "地層4" comes back after the raise: raised past it
+        {{u"砂", u"粘土"}, u"地層3"},     {{u"地層3", u"砂"}, u"地層4"},
+        {{u"地層3", u"地層4"}, u"地層5"}, // raised once per match in list order
+        {{u"地層4", u"地層3"}, u"地層5"}, // "地層4" comes back after the raise: raised past it
         {{u"地層2", u"地層1"}, u"地層3"},
     };
     for (const Case& c : cases) {
@@ -162,12 +162,13 @@ TEST_F(StrataCommandsTest, StratumSettingsRefusals) {
     g_pConditionList->SetEditable(SHAPE_TOPOGRAPH, 5);
     EXPECT_EQ(ShowStratumSettings(view.get()), 0);
     const QString name = g_pConditionList->GetShape(SHAPE_TOPOGRAPH, 0)->GetName();
-    EXPECT_EQ(boxes.Texts(),
-              (QStringList{QStringLiteral("地形の”%1”において、まだ地層の認識がされていません。\n作成-地層の認識 "
-                                          "メニューで地層の認識をおこなってください。")
-                               .arg(name),
-                           QStringLiteral("まだ地層は１つも作成されていません。\n地層を作成してください。"),
-                           QStringLiteral("編集中の地形データは充分ではありません。")}));
+    EXPECT_EQ(
+        boxes.Texts(),
+        (QStringList{QStringLiteral("地形の”%1”において、まだ地層の認識がされていません。\n作成-地層の認識 "
+                                    "メニューで地層の認識をおこなってください。")
+                         .arg(name),
+                     QStringLiteral("まだ地層は１つも作成されていません。\n地層を作成してください。"),
+                     QStringLiteral("編集中の地形データは充分ではありません。")}));
     // While the countermeasures are in use nothing is said.
     boxes.Clear();
     doc.SetUseTaisaku(true);
@@ -264,7 +265,8 @@ TEST_F(StrataCommandsTest, AskStrataRecognitionOfANewCase) {
               (QStringList{QStringLiteral("\"%1\"はまだ [地層の認識] がされていません。\n今すぐ [地層の認識] "
                                           "を行いますか？")
                                .arg(name),
-                           QStringLiteral("[作成]-[地層の認識]コマンドで\nあとから [地層の認識] を行ってください。")}));
+                           QStringLiteral(
+                               "[作成]-[地層の認識]コマンドで\nあとから [地層の認識] を行ってください。")}));
     EXPECT_EQ(Polys(), nullptr);
     boxes.QueueAnswer(IDYES);
     boxes.QueueAnswer(IDCANCEL);

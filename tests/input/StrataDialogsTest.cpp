@@ -51,7 +51,8 @@ protected:
     }
     CStratumProp* Prop(int i) { return g_pConditionList->GetStratumProp(i); }
     bool Locked(int row) {
-        return grid->GetLock(CInputTisoPropListDlg::COL_K, row) && grid->GetLock(CInputTisoPropListDlg::COL_H, row) &&
+        return grid->GetLock(CInputTisoPropListDlg::COL_K, row) &&
+               grid->GetLock(CInputTisoPropListDlg::COL_H, row) &&
                grid->GetBackColor(CInputTisoPropListDlg::COL_K, row) == CInputTisoPropListDlg::LockedColor();
     }
     std::unique_ptr<CInputTisoPropListDlg> dlg;
@@ -92,8 +93,8 @@ TEST_F(PropDlgTest, ButtonsFollowTheCurrentCell) {
         long col, row;
         bool reference, up, down;
     };
-    for (const Case& c : {Case{1, 1, false, false, true}, Case{4, 2, true, true, true}, Case{8, 4, true, true, false},
-                          Case{9, 3, false, true, true}}) {
+    for (const Case& c : {Case{1, 1, false, false, true}, Case{4, 2, true, true, true},
+                          Case{8, 4, true, true, false}, Case{9, 3, false, true, true}}) {
         dlg->OnCellMoved(c.col, c.row);
         EXPECT_EQ(dlg->GetReferenceButton()->isEnabled(), c.reference) << c.col << "," << c.row;
         EXPECT_EQ(dlg->GetUpButton()->isEnabled(), c.up) << c.col << "," << c.row;
