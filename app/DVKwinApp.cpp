@@ -25,6 +25,7 @@
 #include "SiteCommands.h"
 #include "DosCommands.h"
 #include "SplashWnd.h"
+#include "StrataCommands.h"
 #include "SystemDataFolder.h"
 #include "UnitFilter.h"
 #include "resource.h"
@@ -113,6 +114,7 @@ BOOL CDVKwinApp::InitInstance(const QStringList& arguments) {
     InstallSettingsCommands(frame.get());
     InputHost().pHanSettei = &m_hanSettei;
     InstallFrameLoadPrint();
+    InstallStrataCommands(frame.get(), [this] { return IsSimpleMode() != 0; });
     InstallCalcCommands();
     frame->setAcceptDrops(true);
     m_pMainFrame = std::move(frame);
@@ -219,6 +221,10 @@ void CDVKwinApp::CreateSiteCommands() {
     hooks.siteSettingsDialog = [this](CConditionList* list) { return RunSiteSettingsDialog(list, GetMainWnd()); };
     hooks.boringDialog = [this] { return RunBoringDialog(GetMainWnd()); };
     hooks.convertUnitSystem = [this](int si) { ConvertUnitSystem(si); };
+    hooks.askStrataRecognition = [this] {
+        if (CDVKwinView* view = m_pMainFrame ? m_pMainFrame->GetActiveCaseView() : nullptr)
+            AskStrataRecognition(view);
+    };
     InstallDosFileCommands(*site);
     CMainFrame::AppLink link;
     link.target = this;

@@ -560,6 +560,9 @@ CCase* CSiteCommands::NewCase() {
     SendMessage(m_pFrame, UWM_REFRESH_TREES, 0, 0);
     SendMessage(m_pFrame, UWM_CASE_ACTIVATED, 0, 0);
     g_bConfirmCaseDelete = true;
+    // The input case of a new site has no ground yet to recognise.
+    if (!first && m_hooks.askStrataRecognition)
+        m_hooks.askStrataRecognition();
     return pCase;
 }
 

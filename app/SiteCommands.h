@@ -55,6 +55,8 @@ public:
         std::function<bool()> boringAtStartup;
         // Converts the whole open site to SI (1) or gravitational (0) units.
         std::function<void(int)> convertUnitSystem;
+        // The active section view offers the strata recognition of a new case's topography.
+        std::function<void()> askStrataRecognition;
     };
 
     explicit CSiteCommands(CMainFrame* pFrame);

@@ -562,14 +562,20 @@ void CConditionList::RemoveStratumPropNotUse() {
 }
 
 void CConditionList::SetStratumPropOfTopograph(const std::vector<UINT>& orderMap, BOOL) {
+    auto remap = [&orderMap](CShapeArray* polys) {
+        for (CShape* p : *polys)
+            if (auto* poly = dynamic_cast<CSpStratum*>(p)) {
+                const int id = poly->GetPropID();
+                if (id >= 0 && id < static_cast<int>(orderMap.size()))
+                    poly->SetPropID(static_cast<int>(static_cast<int32_t>(orderMap[id])));
+            }
+    };
     for (CShape* s : m_aShapes[SHAPE_TOPOGRAPH])
         if (auto* t = dynamic_cast<CSpTopograph*>(s); t && t->GetPolyArray())
-            for (CShape* p : *t->GetPolyArray())
-                if (auto* poly = dynamic_cast<CSpStratum*>(p)) {
-                    const int id = poly->GetPropID();
-                    if (id >= 0 && id < static_cast<int>(orderMap.size()))
-                        poly->SetPropID(static_cast<int>(static_cast<int32_t>(orderMap[id])));
-                }
+            remap(t->GetPolyArray());
+    // The polygons kept for the undo of the last recognition follow the same numbering.
+    if (m_pUndoPolys)
+        remap(m_pUndoPolys.get());
     BindStratumProps();
 }
 

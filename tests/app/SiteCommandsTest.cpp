@@ -288,6 +288,8 @@ TEST_F(SiteCommandsTest, GravitationalSiteIsConvertedToSIWhenOpened) {
 }
 
 TEST_F(SiteCommandsTest, NewCasesAndTheReorderWorkFile) {
+    int strataAsks = 0;
+    site->GetHooks().askStrataRecognition = [&] { ++strataAsks; };
     site->ResetSite();
     EXPECT_EQ(Names(), QStringList{QStringLiteral("入力画面")}) << "the first case needs no dialog";
     CShape* topo = g_pConditionList->GetShape(SHAPE_TOPOGRAPH, 0);
@@ -305,6 +307,7 @@ TEST_F(SiteCommandsTest, NewCasesAndTheReorderWorkFile) {
     CCase* first = site->NewCase();
     ASSERT_TRUE(first);
     ASSERT_TRUE(site->NewCase());
+    EXPECT_EQ(strataAsks, 2) << "each new calculation case offers the strata recognition";
     EXPECT_EQ(Names(), (QStringList{QStringLiteral("入力画面"), QStringLiteral("ケース1"),
                                     QStringLiteral("ケース2")}));
     EXPECT_EQ(Docs()[1]->GetTitle(), QStringLiteral("ケース1"));
