@@ -51,6 +51,7 @@ CDVKwinApp::CDVKwinApp() {
     SetCommandHandler(ID_NEW_SITE_CONDITIONS, [this] { OnNewSiteConditions(); });
     SetCommandHandler(ID_READ_COMMON_TERRAIN, [this] { OnReadCommonTerrain(); });
     SetCommandHandler(ID_SAVE_COMMON_TERRAIN, [this] { ExportCommonTerrain(QString()); });
+    SetCommandHandler(ID_DEFORMATION_OPTION, [this] { OnDeformationOption(); });
 }
 
 CDVKwinApp::~CDVKwinApp() {
