@@ -61,6 +61,7 @@ CDVKwinApp::CDVKwinApp() {
     SetCommandHandler(ID_HAN_SUNPOU, [this] { m_hanSettei.ShowSunpouDlg(GetMainWnd()); });
     SetCommandHandler(ID_HAN_JUURYO_FRAME, [this] { m_hanSettei.ShowJuuryoDlg(0, GetMainWnd()); });
     SetCommandHandler(ID_HAN_JUURYO_FILL, [this] { m_hanSettei.ShowJuuryoDlg(1, GetMainWnd()); });
+    SetCommandHandler(ID_DEFORMATION_OPTION, [this] { OnDeformationOption(); });
 }
 
 CDVKwinApp::~CDVKwinApp() {

@@ -13,9 +13,11 @@
 #include <QtCore/QObject>
 #include <QtCore/QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
+class QDialog;
 class QWidget;
 
 class CArcCase;
@@ -125,6 +127,11 @@ public:
     int RunDeformationOption(const QString& name, const QString& path);
     // Starts the program with the argument list (no shell), hides the window while waiting for it.
     static int RunOptionProgram(const QString& program, const QStringList& arguments, QWidget* wnd);
+    // The deformation-option command (33067): the case-file dialog, then opening a case file or the
+    // new-case dialog, the export of the active case and the start of the option program.
+    void OnDeformationOption();
+    // Runs the option's dialogs and returns QDialog's result; empty: exec. Tests answer them here.
+    std::function<int(QDialog*)> m_runOptionDialog;
 
     int m_nRunMode = 0;
     DWORD m_hDdeInst = 0;

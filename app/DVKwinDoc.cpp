@@ -4,6 +4,7 @@
 #include "Case.h"
 #include "ConditionList.h"
 #include "MessageBox.h"
+#include "Shapes.h"
 #include "Taisakukou.h"
 #include "Tansui.h"
 
@@ -103,4 +104,12 @@ bool CDVKwinDoc::QueryCloseDocument() const {
     }
     const QString question = QStringLiteral("[ %1 ]を削除してもよいですか？").arg(GetCaseName());
     return AfxMessageBox(question, MB_OKCANCEL) == IDOK;
+}
+
+bool CDVKwinDoc::HasStratumPolygons() const {
+    if (m_bStratumPolygons)
+        return true;
+    const auto* topo =
+        m_pCase ? dynamic_cast<const CSpTopograph*>(m_pCase->GetActiveShape(SHAPE_TOPOGRAPH)) : nullptr;
+    return topo && topo->GetPolyArray() && topo->GetPolyArray()->GetSize() > 0;
 }

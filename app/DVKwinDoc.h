@@ -76,8 +76,8 @@ public:
     // the input screen and a case in shape editing refuse, and the user confirms the deletion.
     // True when the document may go.
     bool QueryCloseDocument() const;
-    // The active topography of the case holds stratum polygons.
-    bool HasStratumPolygons() const { return m_bStratumPolygons; }
+    // The active topography of the case holds stratum polygons (or the flag was set).
+    bool HasStratumPolygons() const;
     void SetHasStratumPolygons(bool on) { m_bStratumPolygons = on; }
 
 private:

@@ -1,10 +1,16 @@
 // The deformation-analysis option: its case-file folder and the start of the option program.
 #include "AppGlobals.h"
+#include "Case.h"
 #include "DVKwinApp.h"
+#include "KqpPortDlg.h"
+#include "MainFrm.h"
 #include "MessageBox.h"
+#include "Messages.h"
 #include "PathUtil.h"
+#include "Shapes.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
 #include <QtWidgets/QWidget>
@@ -61,4 +67,64 @@ int CDVKwinApp::RunDeformationOption(const QString& name, const QString& path) {
         file = QDir(folder).filePath(name + QStringLiteral(".fec"));
     }
     return RunOptionProgram(GetDeformationProgram(), {QStringLiteral("/MEROLITH"), name, file}, GetMainWnd());
+}
+
+void CDVKwinApp::OnDeformationOption() {
+    CMainFrame* frame = m_pMainFrame.get();
+    if (!frame)
+        return;
+    const auto run = [this](QDialog& dlg) { return m_runOptionDialog ? m_runOptionDialog(&dlg) : dlg.exec(); };
+    std::vector<CCase*> cases;
+    frame->GetCaseList(&cases, 0);
+    for (;;) {
+        CKqpPort2Dlg files(GetMainWnd());
+        files.SetData(cases, g_pConditionList);
+        files.SetFolder(GetFecFolder());
+        files.InitDialog();
+        if (run(files) != QDialog::Accepted)
+            return;
+        if (files.GetOutcome() == CKqpPort2Dlg::outcomeOpen) {
+            RunDeformationOption(files.GetCaseName(), QString());
+            return;
+        }
+        CKqpPortDlg create(GetMainWnd());
+        create.SetData(cases, g_pConditionList, frame->GetActiveCase());
+        create.InitDialog();
+        const int answer = run(create);
+        // The fill-layer flags are saved with the site.
+        if (create.IsFillLayerChanged())
+            SendMessage(frame, UWM_SET_MODIFIED, 1, 0);
+        if (answer != QDialog::Accepted)
+            continue;
+        const QString name = create.GetCaseName();
+        if (files.IsFileListed(name) &&
+            AfxMessageBox(QStringLiteral("このケース名 「") + name +
+                              QStringLiteral("」 はすでに使われています。\n既存のデータは上書きされますがよろしいですか？"),
+                          MB_YESNO | MB_ICONWARNING) != IDYES)
+            return;
+        const QString folder = GetFecFolder();
+        const QString failed = QStringLiteral("中間ファイルの作成に失敗しました");
+        if (folder.isEmpty()) {
+            AfxMessageBox(failed);
+            return;
+        }
+        // The option reads the water level from left to right.
+        const QString path = QDir(folder).filePath(QStringLiteral("7vel_common.xml"));
+        CCase* active = frame->GetActiveCase();
+        CShape* water = active ? active->GetActiveShape(SHAPE_WATERLEVEL, g_pConditionList) : nullptr;
+        const bool reverse = water && water->GetSize() > 1 && water->GetStartPoint().x > water->GetEndPoint().x;
+        if (reverse)
+            water->Reverse();
+        // An exchange file of an earlier case must not reach the option when this export fails.
+        QFile::remove(path);
+        const int written = ExportCommonData(path);
+        if (reverse)
+            water->Reverse();
+        if (!written) {
+            AfxMessageBox(failed);
+            return;
+        }
+        RunDeformationOption(name, path);
+        return;
+    }
 }

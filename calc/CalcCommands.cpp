@@ -7,6 +7,27 @@
 #include "CalcViewCommands.h"
 #include "DVKwinView.h"
 #include "SelectCalcCaseDlg.h"
+#include "AppGlobals.h"
+#include "MainFrm.h"
+#include "SaftyItiranDlg.h"
+#include "resource.h"
+
+#include <QtWidgets/QApplication>
+
+namespace {
+
+void RunResultList(CConditionList* list, int fromMenu) {
+    CMainFrame* frame = CMainFrame::FindMainFrame();
+    CSaftyItiranDlg dlg(frame);
+    dlg.SetConditionList(list);
+    dlg.SetMainFrame(frame);
+    dlg.m_bFromMenu = fromMenu;
+    dlg.InitDialog();
+    RunCalcModal(&dlg);
+    dlg.OnDestroy();
+}
+
+} // namespace
 
 void InstallCalcCommands() {
     static bool installed = false;
@@ -43,4 +64,11 @@ void InstallCalcCommands() {
         dlg.SetData(cases, list);
         return dlg.DoModalStep();
     };
+    CalcDialogs().resultList = RunResultList;
+    CDVKwinView::AddCommandInstaller([](CDVKwinView* view) {
+        view->SetCommandHandler(ID_PRINT_SPECIFIED_SLIP, [] {
+            if (CalcDialogs().resultList)
+                CalcDialogs().resultList(g_pConditionList, 1);
+        });
+    });
 }

@@ -943,13 +943,10 @@ void CCalcReverseDlg::FillRecordGrid() {
 
 void CCalcReverseDlg::MarkModified() {
     // the main frame marks the site modified; without one (tests) the flag is set directly
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (auto* frame = qobject_cast<CMainFrame*>(w)) {
-            SendMessage(frame, UWM_SET_MODIFIED, 1, 0);
-            return;
-        }
-    }
-    SetSiteModified(true);
+    if (CMainFrame* frame = CMainFrame::FindMainFrame())
+        SendMessage(frame, UWM_SET_MODIFIED, 1, 0);
+    else
+        SetSiteModified(true);
 }
 
 namespace {

@@ -30,10 +30,7 @@ bool IsPresent(double v) {
 }
 
 CMainFrame* MainWindow() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* frame = qobject_cast<CMainFrame*>(w))
-            return frame;
-    return nullptr;
+    return CMainFrame::FindMainFrame();
 }
 
 const QString kFsCaption = QStringLiteral("安全率 (Fs) の計算結果");

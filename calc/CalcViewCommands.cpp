@@ -16,10 +16,7 @@
 namespace {
 
 CMainFrame* FrameOf(const CDVKwinView* view) {
-    for (QWidget* w = view->parentWidget(); w; w = w->parentWidget())
-        if (auto* frame = qobject_cast<CMainFrame*>(w))
-            return frame;
-    return nullptr;
+    return view->MainFrame();
 }
 
 bool IsSimpleMode(const CDVKwinView* view) {

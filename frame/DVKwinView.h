@@ -40,6 +40,8 @@ public:
     ~CDVKwinView() override;
 
     CDVKwinDoc* GetDocument() const { return m_pDoc; }
+    // The main frame the view sits in, null while it is not in one.
+    CMainFrame* MainFrame() const;
     // Null once the document is gone (the window is closing).
     void DetachDocument() { m_pDoc = nullptr; }
     CCase* GetCase() const;
@@ -120,7 +122,6 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
-    CMainFrame* MainFrame() const;
     // The case's countermeasure works are displayed (they draw the section).
     bool IsWorksDisplay() const;
     // The countermeasure works take the mouse points.

@@ -1367,3 +1367,10 @@ void CMainFrame::SetBarStyles(int fixedWord, int toolbarWord, int barWord) {
         }
     }
 }
+
+CMainFrame* CMainFrame::FindMainFrame() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* frame = qobject_cast<CMainFrame*>(w))
+            return frame;
+    return nullptr;
+}

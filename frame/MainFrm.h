@@ -41,6 +41,9 @@ class CWorkspaceWnd;
 class CMainFrame : public QMainWindow, public CCmdTarget {
     Q_OBJECT
 public:
+    // The program's main frame among the top-level windows, null when there is none.
+    static CMainFrame* FindMainFrame();
+
     // What the frame asks of the application object; unset entries fall back to the behaviour of
     // a plain interactive run with an unmodified, untitled site.
     struct AppLink {

@@ -31,9 +31,8 @@ bool IsSimpleMode() {
 }
 
 CMainFrame* FrameOf(CDVKwinView* view) {
-    for (QWidget* w = view ? view->parentWidget() : nullptr; w; w = w->parentWidget())
-        if (auto* frame = qobject_cast<CMainFrame*>(w))
-            return frame;
+    if (CMainFrame* frame = view ? view->MainFrame() : nullptr)
+        return frame;
     return dynamic_cast<CMainFrame*>(InputHost().pMain);
 }
 
