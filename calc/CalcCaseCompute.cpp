@@ -9,13 +9,13 @@
 #include <QtGui/QCursor>
 #include <QtGui/QGuiApplication>
 
-namespace {
-// The wait cursor for the span of one calculation.
-struct WaitCursor {
-    WaitCursor() { QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-};
-} // namespace
+CWaitCursor::CWaitCursor() {
+    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+}
+
+CWaitCursor::~CWaitCursor() {
+    QGuiApplication::restoreOverrideCursor();
+}
 
 void PrepareSliceLists(CCaseArray& cases, CSliceListArray& lists, CConditionList* conditions) {
     lists.clear();
@@ -49,7 +49,7 @@ void TakeBoundRecord(CCase* pCase, CConditionList* conditions) {
 }
 
 bool ComputeCaseFsPr(CCase* pCase, CSliceList* slices, CConditionList* conditions, int registerQuake) {
-    WaitCursor wait;
+    CWaitCursor wait;
     if (pCase->GetCFID() < 0 && pCase->IsIncludeRev(conditions)) {
         pCase->m_dFs = pCase->m_dFsQuake = pCase->m_dPr = pCase->m_dPrQuake = DVK_NODATA;
         return false;
@@ -58,6 +58,7 @@ bool ComputeCaseFsPr(CCase* pCase, CSliceList* slices, CConditionList* condition
         pCase->m_dPlanFs = DVK_NODATA;
     if (!(pCase->m_dPlanFsQuake > 0.0))
         pCase->m_dPlanFsQuake = DVK_NODATA;
+    slices->SetSliceArray(conditions, pCase);
     CCalcDriver driver;
     driver.CreateCalc(pCase);
     driver.SetDataPtr(pCase, conditions);

@@ -1,5 +1,7 @@
 #include "CalcReverseDlg.h"
 
+#include "CalcCaseCompute.h"
+
 #include "CFaiCrossPointsDlg.h"
 #include "CalcDialogs.h"
 #include "CalcDriver.h"
@@ -52,11 +54,6 @@ double ToDeg(double t) {
 double ToTan(double deg) {
     return std::tan(deg / 180.0 * kPi);
 }
-
-struct CWaitCursor {
-    CWaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CWaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-};
 
 // Sets a flag for the span of a scope.
 struct CFlagGuard {
@@ -120,7 +117,8 @@ CCalcReverseDlg::CCalcReverseDlg(QWidget* parent) : QDialog(parent), m_nMode(s_n
         m_pCaseGrid->SetNumberCell(col, CSpreadSheet7::All, 0.0, 99.0, 2);
     caseLayout->addWidget(m_pCaseGrid);
     caseLayout->addWidget(new QLabel(
-        QStringLiteral("* 逆算に使用するケースを選択するには、[使用] 欄のチェックボックスをオンにします。"), caseBox));
+        QStringLiteral("* 逆算に使用するケースを選択するには、[使用] 欄のチェックボックスをオンにします。"),
+        caseBox));
     layout->addWidget(caseBox, 1);
 
     auto* middle = new QHBoxLayout;
@@ -302,11 +300,12 @@ void CCalcReverseDlg::OnInitDialog() {
         for (int col : {3, 5, 8})
             g->SetDecimals(col, CSpreadSheet7::All, 4);
 
-    setWindowTitle(QStringLiteral("安定計算 (%1)")
-                       .arg(CCalcDriver::CalcNameFromID(m_nCalcKind, m_nTansuiType, m_nJanbuType,
-                                                        m_nShinJanbuType)));
+    setWindowTitle(
+        QStringLiteral("安定計算 (%1)")
+            .arg(CCalcDriver::CalcNameFromID(m_nCalcKind, m_nTansuiType, m_nJanbuType, m_nShinJanbuType)));
     const bool si = CUnitFilter::IsEnableSIUnit() != 0;
-    m_pRecordGrid->SetText(1, 0, si ? QStringLiteral("粘着力\nC(kN/㎡)") : QStringLiteral("粘着力\nC(tf/㎡)"));
+    m_pRecordGrid->SetText(1, 0,
+                           si ? QStringLiteral("粘着力\nC(kN/㎡)") : QStringLiteral("粘着力\nC(tf/㎡)"));
     m_pUnitC->SetCaption(si ? QStringLiteral("(kN/m{^2})") : QStringLiteral("(tf/m{^2})"));
     m_pUnitAdoptC->SetCaption(m_pUnitC->GetCaption());
     m_pCFromH->setText(si ? QStringLiteral("C = h に設定") : QStringLiteral("C = 1/10 h に設定"));
@@ -315,9 +314,9 @@ void CCalcReverseDlg::OnInitDialog() {
     m_pRecordGrid->SetText(3, 0, QStringLiteral("由来"));
     m_pRecordGrid->SetText(4, 0, QStringLiteral("備考"));
     const QString pr = si ? QStringLiteral("Pr(kN/m)") : QStringLiteral("Pr(tf/m)");
-    const QString heads[] = {QStringLiteral("常時\nFs"), QStringLiteral("常時\np.Fs"), QStringLiteral("常時\n") + pr,
-                             QStringLiteral("地震時\nFs"), QStringLiteral("地震時\np.Fs"),
-                             QStringLiteral("地震時\n") + pr};
+    const QString heads[] = {QStringLiteral("常時\nFs"),     QStringLiteral("常時\np.Fs"),
+                             QStringLiteral("常時\n") + pr,  QStringLiteral("地震時\nFs"),
+                             QStringLiteral("地震時\np.Fs"), QStringLiteral("地震時\n") + pr};
     for (int k = 0; k < 6; ++k)
         g->SetText(4 + k, 0, heads[k]);
 
@@ -330,7 +329,8 @@ void CCalcReverseDlg::OnInitDialog() {
     if (m_cases.GetSize() > 0)
         m_pVerdict->SetCaption(QStringLiteral("   "));
     const CCase* first = m_cases.GetCase(0);
-    m_pModeCaption->setText(QStringLiteral("計算モード ： ") + (first ? first->GetQuakeSourceText(0) : QString()));
+    m_pModeCaption->setText(QStringLiteral("計算モード ： ") +
+                            (first ? first->GetQuakeSourceText(0) : QString()));
     m_bSeismicBackCalc = first && first->GetQuake() == 2 ? 1 : 0;
     ShowBackCalcState();
     UpdateUseDependents();
@@ -371,64 +371,25 @@ void CCalcReverseDlg::OnDestroy() {
 }
 
 void CCalcReverseDlg::PrepareSliceLists() {
-    m_sliceLists.clear();
-    std::vector<CCase*> kept;
-    for (int i = 0; i < m_cases.GetSize(); ++i) {
-        CCase* c = m_cases.GetCase(i);
-        auto slices = std::make_unique<CSliceList>();
-        bool ok = c && CSliceList::CheckFsCalculatable(m_pConditionList, c) == 0;
-        if (ok) {
-            CCalcDriver drv;
-            drv.CreateCalc(c);
-            drv.SetDataPtr(c, m_pConditionList);
-            ok = drv.CheckCaseParams() != 0;
-        }
-        if (!ok)
-            continue;
-        slices->SetSliceArray(m_pConditionList, c);
-        kept.push_back(c);
-        m_sliceLists.push_back(std::move(slices));
-    }
-    m_cases.RemoveAll();
-    for (CCase* c : kept)
-        m_cases.Add(c);
+    ::PrepareSliceLists(m_cases, m_sliceLists, m_pConditionList);
 }
 
 CSliceList* CCalcReverseDlg::GetSliceList(int i) const {
     return i >= 0 && i < static_cast<int>(m_sliceLists.size()) ? m_sliceLists[static_cast<size_t>(i)].get()
-                                                                : nullptr;
+                                                               : nullptr;
 }
 
 void CCalcReverseDlg::ComputeCase(CCase* c, CSliceList* slices) {
-    if (!c || !slices)
-        return;
-    CWaitCursor wait;
-    if (c->GetCFID(m_pConditionList) < 0 && c->IsIncludeRev(m_pConditionList)) {
-        c->m_dFs = c->m_dFsQuake = c->m_dPr = c->m_dPrQuake = DVK_NODATA;
-        return;
-    }
-    if (!(c->m_dPlanFs > 0.0))
-        c->m_dPlanFs = DVK_NODATA;
-    if (!(c->m_dPlanFsQuake > 0.0))
-        c->m_dPlanFsQuake = DVK_NODATA;
-    // The slices are made again: the bound record's strength may have changed since.
-    slices->SetSliceArray(m_pConditionList, c);
-    CCalcDriver drv;
-    drv.CreateCalc(c);
-    drv.SetDataPtr(c, m_pConditionList);
-    drv.KeisanFsPr(&c->m_dFs, &c->m_dFsQuake, &c->m_dPr, &c->m_dPrQuake, c->m_dPlanFs, c->m_dPlanFsQuake, slices);
-    const long quake = c->GetQuake();
-    if (quake == 2 && !m_bSeismicBackCalc)
-        c->SetQuake(1);
-    AddCalcResTemp(c, m_pConditionList);
-    c->SetQuake(quake);
+    // a seismic-only case is registered with both states unless the back-calculation is seismic
+    if (c && slices)
+        ComputeCaseFsPr(c, slices, m_pConditionList, c->GetQuake() == 2 && !m_bSeismicBackCalc ? 1 : -1);
 }
 
 QString CCalcReverseDlg::FormatResult(const CCase* c, double value, int valueClass) const {
     if (Present(value))
         return CUnitFilter::ValidValStr(CUnitFilter::RoundUnit(value, valueClass), valueClass);
     return c->GetCFID(m_pConditionList) < 0 && c->IsIncludeRev(m_pConditionList) ? QStringLiteral("      ")
-                                                                               : QStringLiteral("Error!");
+                                                                                 : QStringLiteral("Error!");
 }
 
 void CCalcReverseDlg::ReadModeControls() {
@@ -458,7 +419,8 @@ void CCalcReverseDlg::FillCaseGrid() {
         const bool rev = c->IsIncludeRev(m_pConditionList) != 0;
         g->SetText(0, r, c->GetCaseName());
         g->SetValue(1, r, rev ? (s_useTable[static_cast<size_t>(r - 1)] & 0xFFFF) : 0);
-        g->SetChoiceIndex(2, r, rev && (c->m_nStableSide == 0 || c->m_nStableSide == 1) ? c->m_nStableSide : -1);
+        g->SetChoiceIndex(2, r,
+                          rev && (c->m_nStableSide == 0 || c->m_nStableSide == 1) ? c->m_nStableSide : -1);
         g->SetValue(3, r, rev && c->m_dAssumeFs > 0.0 ? c->m_dAssumeFs : DVK_NODATA);
         for (int col : {1, 2, 3}) {
             g->SetLock(col, r, !rev);
@@ -557,8 +519,9 @@ void CCalcReverseDlg::OnUseClicked(int row, int checked) {
         SetUse(row, 0);
     } else {
         if (!(c->m_dAssumeFs > 0.0)) {
-            DvkMessageBox(QStringLiteral("ケース \"%1\" の仮定安全率が設定されていません。").arg(c->GetCaseName()),
-                          QString(), MB_OK | MB_ICONWARNING);
+            DvkMessageBox(
+                QStringLiteral("ケース \"%1\" の仮定安全率が設定されていません。").arg(c->GetCaseName()),
+                QString(), MB_OK | MB_ICONWARNING);
             SetUse(row, 0);
             m_pCaseGrid->SetActiveCell(3, row);
             return;
@@ -907,8 +870,8 @@ void CCalcReverseDlg::OnChartContextMenu() {
 // ---- the record list ----
 
 SCF* CCalcReverseDlg::RecordOfRow(int row) const {
-    return m_pConditionList && row >= 1 ? m_pConditionList->GetCFbyCalcType(m_nCalcKind, m_nTansuiType, m_nJanbuType,
-                                                                            m_nShinJanbuType, row)
+    return m_pConditionList && row >= 1 ? m_pConditionList->GetCFbyCalcType(
+                                              m_nCalcKind, m_nTansuiType, m_nJanbuType, m_nShinJanbuType, row)
                                         : nullptr;
 }
 
@@ -925,8 +888,8 @@ void CCalcReverseDlg::EnableRecordButtons(bool on) {
 }
 
 void CCalcReverseDlg::FillRecordGrid() {
-    const int m = m_pConditionList ? m_pConditionList->GetCountSameCalcInCFList(m_nCalcKind, m_nTansuiType,
-                                                                                m_nJanbuType, m_nShinJanbuType)
+    const int m = m_pConditionList ? m_pConditionList->GetCountSameCalcInCFList(
+                                         m_nCalcKind, m_nTansuiType, m_nJanbuType, m_nShinJanbuType)
                                    : 0;
     CSpreadSheet7* g = m_pRecordGrid;
     g->SetMaxRows(m);
@@ -974,7 +937,8 @@ void CCalcReverseDlg::OnRegister() {
     const double t = m_pEditTan->GetValue();
     rec->m_dGivenFai = Present(t) ? ToDeg(t) : DVK_NODATA;
     const double adoptedTan = m_pEditAdoptTan->GetValue();
-    rec->m_dFai = m_bFaiGiven ? m_pEditAdoptFai->GetValue() : (Present(adoptedTan) ? ToDeg(adoptedTan) : DVK_NODATA);
+    rec->m_dFai =
+        m_bFaiGiven ? m_pEditAdoptFai->GetValue() : (Present(adoptedTan) ? ToDeg(adoptedTan) : DVK_NODATA);
     if (!Present(rec->m_dC)) {
         DvkMessageBox(QStringLiteral("C の採用値が不正です"), title, MB_OK | MB_ICONWARNING);
         m_pEditAdoptC->setFocus();
@@ -1007,8 +971,9 @@ void CCalcReverseDlg::OnRegister() {
         if (!same)
             break;
         const QString text =
-            QStringLiteral("C,φ番号[%1] は、計算式、逆算に使用したケースが同じです。\n\n    C,φ番号[%1] : C = %2, φ = "
-                           "%3\n\n上書きしますか？")
+            QStringLiteral(
+                "C,φ番号[%1] は、計算式、逆算に使用したケースが同じです。\n\n    C,φ番号[%1] : C = %2, φ = "
+                "%3\n\n上書きしますか？")
                 .arg(same->m_nNumber)
                 .arg(CUnitFilter::ValidValStr(CUnitFilter::RoundUnit(same->m_dC, 3), 3),
                      CUnitFilter::ValidValStr(CUnitFilter::RoundUnit(same->m_dFai, 10), 10));
@@ -1048,8 +1013,8 @@ void CCalcReverseDlg::ApplyRecord(int row, bool recomputeIntercepts) {
     m_pMultiCase->setChecked(m_nMode == 1);
     m_pTwoCases->setChecked(m_bTwoCases != 0);
     if (cf->GetCases().GetSize() == 0) {
-        DvkMessageBox(QStringLiteral("この C,φ番号に関連付けられているケースが存在しません。"), QStringLiteral("Merolith"),
-                      MB_OK | MB_ICONWARNING);
+        DvkMessageBox(QStringLiteral("この C,φ番号に関連付けられているケースが存在しません。"),
+                      QStringLiteral("Merolith"), MB_OK | MB_ICONWARNING);
         return;
     }
     bool any = false;

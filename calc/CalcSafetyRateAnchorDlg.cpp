@@ -1,4 +1,5 @@
 #include "CalcSafetyRateAnchorDlg.h"
+#include "CalcCaseCompute.h"
 
 #include "FormatResultValue.h"
 #include "SliceInfoCopy.h"
@@ -54,7 +55,7 @@ const CRepMeshPoint* CCalcSafetyRateAnchorDlg::AnchorRecord() const {
 }
 
 std::vector<CResultRow> CCalcSafetyRateAnchorDlg::Rows() {
-    CWaitCursorScope wait;
+    CWaitCursor wait;
     CCalcDriver drv;
     drv.SetDataPtr(m_pCase, m_pConditionList);
     drv.CreateCalc(m_pCase);

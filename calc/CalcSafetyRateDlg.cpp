@@ -1,4 +1,5 @@
 #include "CalcSafetyRateDlg.h"
+#include "CalcCaseCompute.h"
 
 #include "SliceInfoCopy.h"
 #include "SliceRuGraph.h"
@@ -230,7 +231,7 @@ std::vector<CResultRow> CCalcSafetyRateDlg::TakuchiRows(const CSliceList& list, 
 }
 
 std::vector<CResultRow> CCalcSafetyRateDlg::ComputeRows() {
-    CWaitCursorScope wait;
+    CWaitCursor wait;
     CCalcDriver drv;
     CSliceList list;
     Values v;

@@ -1,5 +1,7 @@
 #include "ResultDetailDlg.h"
 
+#include "CalcCaseCompute.h"
+
 #include "FormatResultValue.h"
 #include "SliceRuGraph.h"
 
@@ -41,14 +43,6 @@ private:
 };
 
 } // namespace
-
-CWaitCursorScope::CWaitCursorScope() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-}
-
-CWaitCursorScope::~CWaitCursorScope() {
-    QApplication::restoreOverrideCursor();
-}
 
 CResultDetailDlg::CResultDetailDlg(QWidget* parent, int valueRows) : QDialog(parent) {
     auto* layout = new QVBoxLayout(this);
@@ -370,7 +364,7 @@ void CResultDetailDlg::ApplyQuake(std::vector<CResultRow>& rows, const CCase* c)
 void CResultDetailDlg::DrawDiagram(QPainter* dc, const QRect& rc) {
     if (!m_pCase || m_tab->currentIndex() != 1)
         return;
-    CWaitCursorScope wait;
+    CWaitCursor wait;
     CCalcDriver drv;
     drv.SetDataPtr(m_pCase, m_pConditionList);
     CSliceRuGraph graph;

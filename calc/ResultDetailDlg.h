@@ -132,12 +132,3 @@ protected:
     QRadioButton* m_rbQuake = nullptr;
     QPushButton* m_btnClose = nullptr;
 };
-
-// The wait cursor for the span of a computation.
-class CWaitCursorScope {
-public:
-    CWaitCursorScope();
-    ~CWaitCursorScope();
-    CWaitCursorScope(const CWaitCursorScope&) = delete;
-    CWaitCursorScope& operator=(const CWaitCursorScope&) = delete;
-};
