@@ -1,4 +1,6 @@
 #include "MainFrm.h"
+
+#include "CalcResList.h"
 #include "SplashWnd.h"
 
 #include "ArcCase.h"
@@ -777,6 +779,21 @@ void CMainFrame::RegisterHandlers() {
     });
     SetMessageHandler(UWM_REFRESH_TREES, [this](WPARAM, LPARAM) -> LRESULT {
         RefreshWorkspaceTrees();
+        return 0;
+    });
+    // The condition list's shapes changed in number (borings, imports): every case and every
+    // registered result adapts its per-shape state to it.
+    SetMessageHandler(UWM_ADJUST_CASES, [this](WPARAM, LPARAM) -> LRESULT {
+        std::vector<CCase*> cases;
+        GetCaseList(&cases, 1);
+        for (CCase* c : cases)
+            if (c)
+                c->AdjustDatasize(g_pConditionList);
+        RefreshWorkspaceTrees();
+        if (g_pConditionList) {
+            g_pConditionList->AdjustScfCaseParam();
+            AdjustCalcResDatasize(g_pConditionList);
+        }
         return 0;
     });
     SetMessageHandler(UWM_ACTIVATE_CASE, [this](WPARAM w, LPARAM l) { return OnActivateCase(w, l); });

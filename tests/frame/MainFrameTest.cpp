@@ -1,5 +1,9 @@
 // The main frame: enabling rules, case windows in tab order, activation, closing and bars.
 #include "FrameFixture.h"
+#include "SectionFixture.h"
+
+#include "CalcResList.h"
+#include "Messages.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -409,4 +413,22 @@ TEST_F(FrameTest, ReorderDocsPutsTheListedCasesAfterTheOthersInArrayOrder) {
     frame->GetDocList(&docs, 1);
     EXPECT_EQ(docs.front(), input);
     EXPECT_EQ(frame->GetActiveCaseNumber(), 1); // caseC is active and now first
+}
+
+// A boring added to the site: every case window's case and every registered result gets a state for it.
+TEST_F(FrameTest, AdjustCasesGivesEveryCaseAndResultTheNewShapeCount) {
+    SectionSite s;
+    auto doc = std::make_unique<CDVKwinDoc>();
+    doc->SetObjects(s.cs.get(), nullptr, nullptr, nullptr);
+    doc->SetCaseName(QStringLiteral("ケース1"));
+    frame->AddCaseDocument(std::move(doc));
+    ASSERT_EQ(g_aCalcRes.Add(s.cs.get(), s.site.get()), 0);
+
+    const int borings = s.site->GetShapeSize(SHAPE_BORING);
+    s.site->CreateShape(SHAPE_BORING);
+    SendMessage(frame.get(), UWM_ADJUST_CASES, 0, 0);
+    EXPECT_EQ(s.cs->GetStatusSize(SHAPE_BORING), borings + 1);
+    EXPECT_EQ(GetCalcResAt(0)->GetStatusSize(SHAPE_BORING), borings + 1);
+    frame.reset();
+    ClearCalcResAll();
 }
