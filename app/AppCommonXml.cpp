@@ -2,6 +2,8 @@
 // a new site with one case window per slip surface; the active case's Fs goes to "FsResult.xml".
 #include "DVKwinApp.h"
 
+#include "CalcResList.h"
+
 #include "AppGlobals.h"
 #include "ArcCase.h"
 #include "Case.h"
@@ -124,16 +126,37 @@ int CDVKwinApp::RunTsaBatch(const QString& path, BOOL bHide) {
         return 0;
     PrepareTansuiSite(params, *g_pConditionList);
     auto c = std::make_unique<CCase>();
+    c->Init(g_pConditionList);
+    c->SetCaseName(QStringLiteral("仮想湛水地すべり"));
+    SetTansuiBatchKind(params, *c);
+    int computed = 0;
     for (int j = 0; j < static_cast<int>(params.aRows.size()); ++j) {
         CTansuiBatchRow& row = params.aRows[j];
         if ((!bHide && j != params.nCurrent) || !row.bValid || row.HasBothResults())
             continue;
-        ComputeTansuiRow(params, row, *g_pConditionList, *c);
+        computed += ComputeTansuiRow(params, row, *g_pConditionList, *c);
     }
+    CCase* batchCase = c.get();
     m_aBatchCases.push_back(std::move(c));
     if (!params.WriteResults(CTansuiBatchParams::MakeResultPath(path))) {
         m_strBatchError = QStringLiteral("cannot write %1").arg(CTansuiBatchParams::MakeResultPath(path));
         return 0;
+    }
+    // A visible run keeps the case of the current row open, its result registered.
+    if (!bHide && m_pMainFrame) {
+        if (computed) {
+            AddCalcResTemp(batchCase, g_pConditionList);
+            MergeCalcResTemp(g_pConditionList, TRUE);
+        }
+        m_pMainFrame->OnCmdMsg(ID_OPEN_INPUT_SCREEN, nullptr);
+        auto arc = std::make_unique<CArcCase>();
+        auto doc = std::make_unique<CDVKwinDoc>();
+        doc->SetObjects(batchCase, arc.get(), nullptr, nullptr);
+        doc->SetCaseName(batchCase->GetCaseName());
+        doc->SetTitle(batchCase->GetCaseName());
+        m_aBatchArcCases.push_back(std::move(arc));
+        m_pMainFrame->AddCaseDocument(std::move(doc));
+        m_pMainFrame->ActivateCaseByIndex(1);
     }
     return 1;
 }

@@ -4,6 +4,12 @@
 #include "TansuiBatch.h"
 #include "TansuiBatchRun.h"
 
+#include "CalcResList.h"
+#include "DVKwinApp.h"
+#include "MainFrm.h"
+#include "MessageBox.h"
+#include "SystemDataFolder.h"
+
 #include "Case.h"
 #include "ConditionList.h"
 
@@ -291,4 +297,32 @@ TEST(TansuiBatch, ProgramRunsTheHiddenBatch) {
             EXPECT_FALSE(QFile::exists(result));
         }
     }
+}
+
+// A visible run computes only the current row and keeps its case open with the result registered.
+TEST(TansuiBatch, VisibleRunOpensTheCurrentRowsCase) {
+    QTemporaryDir dir;
+    SystemDataFolder::SetFolders(dir.filePath(QStringLiteral("program")), dir.filePath(QStringLiteral("config")));
+    const QString input =
+        WriteCsv(dir, QStringLiteral("visible.csv"),
+                 ParameterFile(QStringLiteral("1,2,3,4,5,6,7,8,0,1,40,45,70,58,35,33,65,45\n"
+                                              "1,2,3,4,5,6,7,9,1,1,40,45,70,58,35,33,65,45\n")));
+    CMessageBoxRecorder rec;
+    {
+        CDVKwinApp app;
+        ASSERT_TRUE(app.InitInstance({QStringLiteral("Kalvex7"), QStringLiteral("-tsa"), input}))
+            << app.GetLastBatchError().toStdString();
+        CCase* c = app.GetMainFrame()->GetActiveCase();
+        ASSERT_TRUE(c);
+        EXPECT_EQ(c->GetCaseName(), QStringLiteral("仮想湛水地すべり"));
+        EXPECT_NEAR(c->m_dFs, 1.05, 1e-4);
+        EXPECT_EQ(GetCalcResSize(), 1);
+        CTansuiBatchParams back;
+        ASSERT_EQ(back.ReadCsv(CTansuiBatchParams::MakeResultPath(input)), 1);
+        ASSERT_EQ(back.aRows.size(), 2u);
+        const QDir detail(CTansuiBatchParams::MakeDetailFolder(CTansuiBatchParams::MakeResultPath(input)));
+        EXPECT_FALSE(QFile::exists(detail.filePath(back.aRows[0].GetDetailFileName())));
+        EXPECT_TRUE(QFile::exists(detail.filePath(back.aRows[1].GetDetailFileName())));
+    }
+    ClearCalcResAll();
 }
