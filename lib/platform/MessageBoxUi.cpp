@@ -1,11 +1,43 @@
 #include "MessageBoxUi.h"
 #include "MessageBox.h"
 
+#include <QtCore/QFileInfo>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMessageBox>
 
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+struct Button {
+    QMessageBox::StandardButton qt;
+    int answer;
+};
+const std::vector<Button> kSets[6] = {
+    {{QMessageBox::Ok, IDOK}},
+    {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}},
+    {{QMessageBox::Abort, IDABORT}, {QMessageBox::Retry, IDRETRY}, {QMessageBox::Ignore, IDIGNORE}},
+    {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}},
+    {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}},
+    {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}}};
+
+} // namespace
+
 void InstallGuiMessageBoxHandler() {
     SetMessageBoxHandler([](const QString& text, const QString& caption, UINT type) {
+        const UINT kind = type & MB_TYPEMASK;
+        const std::vector<Button>& set = kSets[kind <= 5 ? kind : 0];
+        const size_t def = (type & MB_DEFMASK) >> 8;
+        const Button& defaultButton = set[def < set.size() ? def : 0];
+        // Without a screen nobody can answer: the text goes to standard error and the default
+        // button answers, so a hidden run never waits.
+        if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+            std::fprintf(stderr, "%s: %s\n",
+                         qUtf8Printable(QFileInfo(QCoreApplication::applicationFilePath()).fileName()),
+                         qUtf8Printable(QString(text).replace(QLatin1Char('\n'), QLatin1Char(' '))));
+            return defaultButton.answer;
+        }
         QMessageBox box(QApplication::activeWindow());
         box.setText(text);
         box.setWindowTitle(caption.isEmpty() ? QApplication::applicationName() : caption);
@@ -16,25 +48,11 @@ void InstallGuiMessageBoxHandler() {
         case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
         default: break;
         }
-        struct Button {
-            QMessageBox::StandardButton qt;
-            int answer;
-        };
-        static const std::vector<Button> kSets[6] = {
-            {{QMessageBox::Ok, IDOK}},
-            {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}},
-            {{QMessageBox::Abort, IDABORT}, {QMessageBox::Retry, IDRETRY}, {QMessageBox::Ignore, IDIGNORE}},
-            {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}},
-            {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}},
-            {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}}};
-        UINT kind = type & MB_TYPEMASK;
-        const std::vector<Button>& set = kSets[kind <= 5 ? kind : 0];
         QMessageBox::StandardButtons buttons;
         for (const Button& b : set)
             buttons |= b.qt;
         box.setStandardButtons(buttons);
-        size_t def = (type & MB_DEFMASK) >> 8;
-        box.setDefaultButton(set[def < set.size() ? def : 0].qt);
+        box.setDefaultButton(defaultButton.qt);
         auto pressed = static_cast<QMessageBox::StandardButton>(box.exec());
         for (const Button& b : set)
             if (b.qt == pressed)

@@ -1,4 +1,5 @@
 // Starts the real program as a process on the offscreen platform and ends it like a desktop would.
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <QtCore/QProcessEnvironment>
@@ -51,4 +52,29 @@ TEST(Program, HiddenBatchRunAndMissingFileEndOnTheirOwn) {
         EXPECT_EQ(proc.exitCode(), 0);
         EXPECT_TRUE(QFile::exists(systemData + QStringLiteral("dvkHan.sti")));
     }
+}
+
+// A hidden run has nobody to answer a message box: a damaged settings file is reported on standard
+// error and the run goes on instead of waiting.
+TEST(Program, HiddenRunReportsMessagesWithoutWaiting) {
+    QTemporaryDir config;
+    const QString systemData = config.filePath(QStringLiteral("7VEL/Merolith Version7/SystemData"));
+    ASSERT_TRUE(QDir().mkpath(systemData));
+    QFile damaged(systemData + QStringLiteral("/dvkHan.sti"));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("\x05\x00", 2);
+    damaged.close();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+    QProcess proc;
+    proc.setProcessEnvironment(env);
+    proc.setWorkingDirectory(config.path());
+    proc.start(QStringLiteral(DVK_BINARY_DIR "/bin/Kalvex7"),
+               {QStringLiteral("-gis"), QStringLiteral(DVK_SOURCE_DIR "/examples/gis-example.xml"),
+                QStringLiteral("-hide")});
+    ASSERT_TRUE(proc.waitForFinished(20000));
+    EXPECT_EQ(proc.exitCode(), 0);
+    EXPECT_TRUE(QString::fromUtf8(proc.readAllStandardError())
+                    .contains(QStringLiteral("Kalvex7: ファイル形式が正しくありません。")));
 }
