@@ -190,8 +190,12 @@ void CCalcSafetyRateSimpleDlg::ShowResults() {
         Edit(id)->Enable(false);
         Edit(id)->SetText(QStringLiteral("-"));
     }
-    Edit(IDC_PFS)->SetText(QString());
-    Edit(IDC_PFS_QUAKE)->SetText(QString());
+    // the p.Fs field being typed in keeps its text: rewriting it would put the cursor after a
+    // padded value and block the next keystroke
+    const int typedId = m_nTypedState == 0 ? IDC_PFS : m_nTypedState == 1 ? IDC_PFS_QUAKE : -1;
+    for (int id : {IDC_PFS, IDC_PFS_QUAKE})
+        if (id != typedId)
+            Edit(id)->SetText(QString());
     const QString unit = CUnitFilter::IsEnableSIUnit() ? QStringLiteral("(kN/m)") : QStringLiteral("(tf/m)");
     label(IDC_PR_UNIT)->setText(unit);
     label(IDC_PR_QUAKE_UNIT)->setText(m_bQuake ? unit : QString());
@@ -217,7 +221,7 @@ void CCalcSafetyRateSimpleDlg::ShowResults() {
                 Edit(s.idFs)->Enable(true);
                 Edit(s.idPFs)->Enable(true);
             }
-            if (IsPresent(s.pfs))
+            if (IsPresent(s.pfs) && s.idPFs != typedId)
                 Edit(s.idPFs)->SetValue(s.pfs);
             if (IsPresent(s.pr)) {
                 Edit(s.idPr)->SetText(CUnitFilter::ValidValStr(CUnitFilter::RoundUnit(s.pr, 25), 25));
@@ -245,7 +249,9 @@ void CCalcSafetyRateSimpleDlg::OnPlanFsChanged(int state) {
     for (int i = 0; i < m_cases.GetSize(); ++i) {
         if (m_cases.GetCase(i) == c) {
             ComputeCase(c, m_sliceLists[static_cast<size_t>(i)].get());
+            m_nTypedState = state;
             ShowResults();
+            m_nTypedState = -1;
             return;
         }
     }

@@ -90,6 +90,7 @@ private:
 
     CCase* m_pActiveCase = nullptr;
     bool m_bOpen = false;
+    int m_nTypedState = -1; // the state whose p.Fs field is being typed in (-1 none)
     std::map<int, QWidget*> m_controls;
     QPushButton* m_pPrint = nullptr;
 };

@@ -24,6 +24,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
+#include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QLabel>
 
@@ -311,6 +312,28 @@ TEST_F(SpecifiedSlip, SimpleDialogRecomputesOnPlannedSafetyFactorAndHidesTheSeis
     EXPECT_EQ(dlg.ControlText(D::IDC_PR), QStringLiteral("-"));
     EXPECT_FALSE(dlg.Edit(D::IDC_PR)->isEnabled());
     EXPECT_TRUE(boxes.Texts().isEmpty());
+}
+
+// The recomputation after each keystroke must not rewrite the field being typed in.
+TEST_F(SpecifiedSlip, SimpleDialogPlannedSafetyFactorCanBeTyped) {
+    using D = CCalcSafetyRateSimpleDlg;
+    CCaseArray cases;
+    for (CCase* c : CalcCases()) {
+        c->m_nCalcKind = CALC_FELLENIUS;
+        c->SetQuake(0);
+        cases.Add(c);
+    }
+    CCase* active = frame->GetActiveCase();
+    D dlg;
+    dlg.SetData(&cases, g_pConditionList);
+    dlg.OnInitDialog();
+    CZ_Edit* edit = dlg.Edit(D::IDC_PFS);
+    ASSERT_TRUE(edit->isEnabled());
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("1.35"));
+    EXPECT_EQ(edit->text(), QStringLiteral("1.35"));
+    EXPECT_DOUBLE_EQ(active->m_dPlanFs, 1.35);
+    EXPECT_EQ(dlg.ControlText(D::IDC_PR), PrText(EngineResults(active).pr));
 }
 
 TEST_F(SpecifiedSlip, SimpleDialogDropsCasesItCannotComputeAndRefusesAnActiveCaseNotListed) {
