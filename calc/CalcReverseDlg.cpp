@@ -731,7 +731,7 @@ void CCalcReverseDlg::OnTanFaiValue() {
         m_bCGiven = 0;
         m_bFaiGiven = 0;
     }
-    FollowAngle(t, t >= 0.0 ? CUnitFilter::RoundUnit(ToDeg(t), 10) : DVK_NODATA, t >= 0.0);
+    FollowAngle(t, t >= 0.0 ? CUnitFilter::RoundUnit(ToDeg(t), 10) : DVK_NODATA, t >= 0.0, m_pEditTan);
 }
 
 void CCalcReverseDlg::OnFaiValue() {
@@ -743,14 +743,17 @@ void CCalcReverseDlg::OnFaiValue() {
         m_bCGiven = 0;
         m_bFaiGiven = 1;
     }
-    FollowAngle(phi >= 0.0 ? ToTan(phi) : DVK_NODATA, phi, phi >= 0.0);
+    FollowAngle(phi >= 0.0 ? ToTan(phi) : DVK_NODATA, phi, phi >= 0.0, m_pEditFai);
 }
 
-void CCalcReverseDlg::FollowAngle(double t, double phi, bool valid) {
+void CCalcReverseDlg::FollowAngle(double t, double phi, bool valid, CZ_Edit* source) {
+    // the field typed in keeps its text (rewritten, it would block the next keystroke)
     for (CZ_Edit* e : {m_pEditTan, m_pEditAdoptTan})
-        e->SetValue(t);
+        if (e != source)
+            e->SetValue(t);
     for (CZ_Edit* e : {m_pEditFai, m_pEditAdoptFai})
-        e->SetValue(valid ? phi : DVK_NODATA);
+        if (e != source)
+            e->SetValue(valid ? phi : DVK_NODATA);
     m_dLastTan = m_dLastAdoptedTan = t;
     m_dLastFai = m_dLastAdoptedFai = valid ? m_pEditFai->GetValue() : DVK_NODATA;
     if (CCase* lc = LineCase()) {

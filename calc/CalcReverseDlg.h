@@ -142,9 +142,9 @@ private:
     void ClearValueFields();
     // The case whose line the value fields follow: the first in use in the one-case mode, else null.
     CCase* LineCase() const;
-    // After an entered angle: both tan phi fields = t, both phi fields = phi (missing unless valid)
-    // and, with a line, both C fields at t.
-    void FollowAngle(double t, double phi, bool valid);
+    // After an angle entered into `source`: both tan phi fields = t, both phi fields = phi (missing
+    // unless valid) and, with a line, both C fields at t; `source` itself is left as typed.
+    void FollowAngle(double t, double phi, bool valid, CZ_Edit* source);
     double LineTanFromC(CCase* lineCase, double C, int* ok);
     double LineCFromTan(CCase* lineCase, double t, int* ok);
     void ReadModeControls();

@@ -21,6 +21,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
+#include <QtTest/QTest>
 
 #include <cmath>
 
@@ -123,6 +124,31 @@ TEST_F(CalcReverseDlgTest, OneCaseLineFollowsTheEngine) {
     Use(2);
     EXPECT_EQ(dlg->GetUseFlag(1), 0);
     EXPECT_EQ(dlg->GetUseFlag(2), 1);
+}
+
+// Typing an angle recomputes C after each keystroke; the field typed in keeps what was typed.
+TEST_F(CalcReverseDlgTest, AnglesCanBeTyped) {
+    Use(1);
+    struct Typed {
+        CZ_Edit* edit;
+        QString text;
+        double tanPhi;
+    };
+    // values on the line of case A, typed with fewer decimals than the fields take
+    const double t0 = site.a.m_dTanFai0;
+    ASSERT_GT(t0, 0.05);
+    const QString phiText = QString::number(std::atan(t0 / 2.0) / kPi * 180.0, 'f', 0);
+    const QString tanText = QString::number(t0 / 3.0, 'f', 2);
+    const Typed cases[] = {{dlg->EditFai(), phiText, std::tan(phiText.toDouble() / 180.0 * kPi)},
+                           {dlg->EditTan(), tanText, tanText.toDouble()}};
+    for (const Typed& t : cases) {
+        t.edit->selectAll();
+        QTest::keyClicks(t.edit, t.text);
+        EXPECT_EQ(t.edit->text(), t.text);
+        EXPECT_NEAR(dlg->EditAdoptedTan()->GetValue(), t.tanPhi, Tol(dlg->EditAdoptedTan()));
+        const double c = (1.0 - t.tanPhi / site.a.m_dTanFai0) * site.a.m_dC0;
+        EXPECT_NEAR(dlg->EditC()->GetValue(), c, Tol(dlg->EditC())) << t.text.toStdString();
+    }
 }
 
 TEST_F(CalcReverseDlgTest, UseWithoutAssumedFsIsRefused) {
