@@ -1093,8 +1093,12 @@ void CCalcReverseDlg::SelectRecord(int row) {
 void CCalcReverseDlg::OnRecordEditEnded(int col, int row) {
     if (col != 4)
         return;
-    if (SCF* cf = RecordOfRow(row))
-        cf->m_strRemark = m_pRecordGrid->GetText(4, row);
+    SCF* cf = RecordOfRow(row);
+    if (!cf || cf->m_strRemark == m_pRecordGrid->GetText(4, row))
+        return;
+    // the remark is saved with the site: a changed one must not be lost on closing
+    cf->m_strRemark = m_pRecordGrid->GetText(4, row);
+    MarkModified();
 }
 
 void CCalcReverseDlg::OnDeleteRecord() {

@@ -279,6 +279,17 @@ TEST_F(CalcReverseDlgTest, RecordsAreRegisteredAppliedComputedAndDeleted) {
     EXPECT_FALSE(dlg->Button(CCalcReverseDlg::IDC_DELETE_RECORD)->isEnabled());
 }
 
+TEST_F(CalcReverseDlgTest, EditedRemarkIsKeptAndMarksTheSiteModified) {
+    Use(1);
+    dlg->OnRegister();
+    ASSERT_EQ(dlg->RecordGrid()->GetMaxRows(), 1);
+    g_bModified = false;
+    dlg->RecordGrid()->SetText(4, 1, QStringLiteral("north slope"));
+    dlg->OnRecordEditEnded(4, 1);
+    EXPECT_EQ(site.list->GetCFbyIndex(0)->m_strRemark, QStringLiteral("north slope"));
+    EXPECT_TRUE(g_bModified);
+}
+
 TEST_F(CalcReverseDlgTest, RegisteringTheSameCasesAgainAsksToOverwrite) {
     Use(1);
     dlg->OnRegister();
