@@ -85,6 +85,8 @@ private:
 CZ_Edit* NewEdit(QWidget* parent) {
     auto* e = new CZ_Edit(parent);
     e->SetEmptyValue(DVK_NODATA);
+    // room for a value such as 1234.5678 with the frame
+    e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("00000.00000")));
     return e;
 }
 
@@ -115,6 +117,8 @@ CCalcReverseDlg::CCalcReverseDlg(QWidget* parent) : QDialog(parent), m_nMode(s_n
     m_pCaseGrid->SetComboCell(2, CSpreadSheet7::All, {QStringLiteral("Fs≦"), QStringLiteral("Fs＞")});
     for (int col : {3, 5, 8})
         m_pCaseGrid->SetNumberCell(col, CSpreadSheet7::All, 0.0, 99.0, 2);
+    // the header and a few cases stay visible
+    m_pCaseGrid->setMinimumHeight(7 * m_pCaseGrid->fontMetrics().height() * 2);
     caseLayout->addWidget(m_pCaseGrid);
     caseLayout->addWidget(new QLabel(
         QStringLiteral("* 逆算に使用するケースを選択するには、[使用] 欄のチェックボックスをオンにします。"),

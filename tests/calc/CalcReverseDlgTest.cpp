@@ -17,6 +17,7 @@
 #include "Z_Edit.h"
 #include "Z_Label.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
@@ -149,6 +150,19 @@ TEST_F(CalcReverseDlgTest, AnglesCanBeTyped) {
         const double c = (1.0 - t.tanPhi / site.a.m_dTanFai0) * site.a.m_dC0;
         EXPECT_NEAR(dlg->EditC()->GetValue(), c, Tol(dlg->EditC())) << t.text.toStdString();
     }
+}
+
+// Shown at its own size, the value fields show their values whole and the case grid a few rows.
+TEST_F(CalcReverseDlgTest, ValuesAndCasesFitTheOpenedDialog) {
+    Use(1);
+    dlg->show();
+    QCoreApplication::processEvents();
+    for (CZ_Edit* e : {dlg->EditC(), dlg->EditTan(), dlg->EditFai(), dlg->EditAdoptedC(), dlg->EditAdoptedTan(),
+                       dlg->EditAdoptedFai()}) {
+        ASSERT_FALSE(e->text().isEmpty());
+        EXPECT_GT(e->width(), e->fontMetrics().horizontalAdvance(e->text()) + 8) << e->text().toStdString();
+    }
+    EXPECT_GE(dlg->CaseGrid()->height(), 4 * dlg->CaseGrid()->GetRowHeight(1));
 }
 
 TEST_F(CalcReverseDlgTest, UseWithoutAssumedFsIsRefused) {
