@@ -119,6 +119,20 @@ TEST(KqpPort2Dlg, ListsTheCaseFilesOpensAndDeletesThem) {
     EXPECT_EQ(offered.GetOutcome(), CKqpPort2Dlg::outcomeNew);
 }
 
+TEST(KqpPortDlg, StrataHeadersFollowTheUnitSystem) {
+    const int si = CUnitFilter::IsEnableSIUnit();
+    for (int on : {1, 0}) {
+        CUnitFilter::EnableSIUnit(on);
+        CKqpPortDlg dlg;
+        dlg.InitDialog();
+        EXPECT_EQ(dlg.Grid()->GetText(CKqpPortDlg::colGammaSat, 0),
+                  on ? QStringLiteral("飽和重量\nγsat(kN/m3)") : QStringLiteral("飽和重量\nγsat(tf/m3)"));
+        EXPECT_EQ(dlg.Grid()->GetText(CKqpPortDlg::colC, 0),
+                  on ? QStringLiteral("粘着力\nC(kN/m2)") : QStringLiteral("粘着力\nC(tf/m2)"));
+    }
+    CUnitFilter::EnableSIUnit(si);
+}
+
 // The application started on a copy of the sample site, with a stand-in option program.
 class DeformationFlow : public ::testing::Test {
 protected:
