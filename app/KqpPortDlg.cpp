@@ -143,7 +143,10 @@ CKqpPortDlg::CKqpPortDlg(QWidget* parent) : QDialog(parent) {
     m_pGrid->SetText(colSoil, 0, QStringLiteral("土質名"));
     m_pGrid->SetText(colFai, 0, QStringLiteral("内部摩擦角\nφ(度)"));
     m_pGrid->SetRowHeight(0, 36);
-    m_pGrid->setMinimumSize(640, 200);
+    // Narrow check and swatch columns, and room for every column.
+    m_pGrid->SetColWidth(colFill, 5);
+    m_pGrid->SetColWidth(colColor, 4);
+    m_pGrid->setMinimumSize(780, 200);
     layout->addWidget(m_pGrid);
 
     auto* buttons = new QHBoxLayout;

@@ -23,6 +23,8 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QTableWidget>
 
 #include <gtest/gtest.h>
 
@@ -131,6 +133,14 @@ TEST(KqpPortDlg, StrataHeadersFollowTheUnitSystem) {
                   on ? QStringLiteral("粘着力\nC(kN/m2)") : QStringLiteral("粘着力\nC(tf/m2)"));
     }
     CUnitFilter::EnableSIUnit(si);
+}
+
+TEST(KqpPortDlg, OpensWithEveryColumnInView) {
+    CKqpPortDlg dlg;
+    dlg.InitDialog();
+    dlg.show();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(dlg.Grid()->View()->horizontalScrollBar()->isVisible());
 }
 
 // The application started on a copy of the sample site, with a stand-in option program.
