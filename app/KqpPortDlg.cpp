@@ -142,9 +142,11 @@ CKqpPortDlg::CKqpPortDlg(QWidget* parent) : QDialog(parent) {
     m_pGrid->SetText(colName, 0, QStringLiteral("地層名"));
     m_pGrid->SetText(colSoil, 0, QStringLiteral("土質名"));
     m_pGrid->SetText(colFai, 0, QStringLiteral("内部摩擦角\nφ(度)"));
-    m_pGrid->SetText(colC, 0, QStringLiteral("粘着力\nC(kN/m2)"));
     m_pGrid->SetRowHeight(0, 36);
-    m_pGrid->setMinimumSize(640, 200);
+    // Narrow check and swatch columns, and room for every column.
+    m_pGrid->SetColWidth(colFill, 5);
+    m_pGrid->SetColWidth(colColor, 4);
+    m_pGrid->setMinimumSize(780, 200);
     layout->addWidget(m_pGrid);
 
     auto* buttons = new QHBoxLayout;
@@ -183,6 +185,9 @@ void CKqpPortDlg::InitDialog() {
     m_pGrid->SetText(colColor, 0, QStringLiteral("表示\n色"));
     m_pGrid->SetText(colGammaT, 0, QStringLiteral("湿潤重量\nγt") + unit);
     m_pGrid->SetText(colGammaSat, 0, QStringLiteral("飽和重量\nγsat") + unit);
+    // C is shown in the site's stress unit like the weights.
+    m_pGrid->SetText(colC, 0,
+                     CUnitFilter::IsEnableSIUnit() ? QStringLiteral("粘着力\nC(kN/m2)") : QStringLiteral("粘着力\nC(tf/m2)"));
     int chosen = 0;
     for (size_t i = 0; i < m_aCases.size(); ++i) {
         m_pSource->addItem(m_aCases[i]->GetCaseName());

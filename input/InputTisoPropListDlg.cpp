@@ -13,6 +13,8 @@
 #include <QtWidgets/QColorDialog>
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
@@ -176,6 +178,17 @@ void CInputTisoPropListDlg::OnInitDialog() {
     m_pGrid->SetCheckBoxCell(COL_USE_COEF, CSpreadSheet7::All);
     m_pGrid->SetColHidden(COL_COLOR_CODE, true);
     m_pGrid->SetColHidden(COL_RESIDUAL, true);
+    // Narrow columns for the swatch and the flags, and a grid wide enough for every shown column.
+    m_pGrid->SetColWidth(COL_COLOR, 4);
+    m_pGrid->SetColWidth(COL_USE_COEF, 4);
+    m_pGrid->SetColWidth(COL_K, 6);
+    QTableWidget* view = m_pGrid->View();
+    int width = view->verticalHeader()->sizeHint().width() + 2 * view->frameWidth() +
+                view->verticalScrollBar()->sizeHint().width();
+    for (int c = 1; c <= kCols; ++c)
+        if (!m_pGrid->IsColHidden(c))
+            width += view->horizontalHeader()->sectionSize(c - 1);
+    m_pGrid->setMinimumSize(width, 220);
     m_bUpdating = false;
     FillAll();
     m_nCurRow = 1;

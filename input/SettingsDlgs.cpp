@@ -29,11 +29,11 @@
 
 namespace {
 
-// A group box of radio buttons in one exclusive group, stacked.
+// A group box of radio buttons in one exclusive group, stacked (or in one row).
 QGroupBox* RadioGroup(const QString& title, std::initializer_list<QRadioButton**> radios,
-                      std::initializer_list<const char*> captions, QWidget* parent) {
+                      std::initializer_list<const char*> captions, QWidget* parent, bool inRow = false) {
     auto* box = new QGroupBox(title, parent);
-    auto* layout = new QVBoxLayout(box);
+    QBoxLayout* layout = inRow ? static_cast<QBoxLayout*>(new QHBoxLayout(box)) : new QVBoxLayout(box);
     auto* group = new QButtonGroup(box);
     auto caption = captions.begin();
     for (QRadioButton** r : radios) {
@@ -251,35 +251,35 @@ CSetUnitDlg::CSetUnitDlg(QWidget* parent) : CSettingsDlgBase(parent) {
     m_pGroupST = new QGroupBox(content);
     auto* st = new QHBoxLayout(m_pGroupST);
     m_pGroupRoundST = RadioGroup(QStringLiteral("計算の丸め"), {&m_pRoundST[0], &m_pRoundST[1], &m_pRoundST[2]},
-                                 {"切り上げ", "切り捨て", "四捨五入"}, m_pGroupST);
+                                 {"切り上げ", "切り捨て", "四捨五入"}, m_pGroupST, true);
     st->addWidget(m_pGroupRoundST);
     st->addWidget(RadioGroup(QStringLiteral("小数点以下有効桁数"), {&m_pDigitST[0], &m_pDigitST[1]}, {"", "2桁"},
-                             m_pGroupST));
+                             m_pGroupST, true));
     layout->addWidget(m_pGroupST, 2, 0, 1, 2);
 
     auto* fs = new QGroupBox(QStringLiteral("安全率 Fs"), content);
     auto* fsl = new QHBoxLayout(fs);
     fsl->addWidget(RadioGroup(QStringLiteral("小数点以下有効桁数"), {&m_pDigitFs[0], &m_pDigitFs[1], &m_pDigitFs[2]},
-                              {"2桁", "3桁", "4桁"}, fs));
+                              {"2桁", "3桁", "4桁"}, fs, true));
     m_pGroupRoundFs = RadioGroup(QStringLiteral("計算の丸め"), {&m_pRoundFs[0], &m_pRoundFs[1], &m_pRoundFs[2]},
-                                 {"切り上げ", "切り捨て", "四捨五入"}, fs);
+                                 {"切り上げ", "切り捨て", "四捨五入"}, fs, true);
     fsl->addWidget(m_pGroupRoundFs);
     layout->addWidget(fs, 3, 0, 1, 2);
 
     m_pGroupPr = new QGroupBox(content);
     auto* prl = new QHBoxLayout(m_pGroupPr);
     prl->addWidget(RadioGroup(QStringLiteral("小数点以下有効桁数"),
-                              {&m_pDigitPr[0], &m_pDigitPr[1], &m_pDigitPr[2]}, {"", "", ""}, m_pGroupPr));
+                              {&m_pDigitPr[0], &m_pDigitPr[1], &m_pDigitPr[2]}, {"", "", ""}, m_pGroupPr, true));
     m_pGroupRoundPr = RadioGroup(QStringLiteral("計算の丸め"), {&m_pRoundPr[0], &m_pRoundPr[1], &m_pRoundPr[2]},
-                                 {"切り上げ", "切り捨て", "四捨五入"}, m_pGroupPr);
+                                 {"切り上げ", "切り捨て", "四捨五入"}, m_pGroupPr, true);
     prl->addWidget(m_pGroupRoundPr);
     layout->addWidget(m_pGroupPr, 4, 0, 1, 2);
 
-    m_pGroupC = RadioGroup(QString(), {&m_pDigitC[0], &m_pDigitC[1], &m_pDigitC[2]}, {"", "", ""}, content);
+    m_pGroupC = RadioGroup(QString(), {&m_pDigitC[0], &m_pDigitC[1], &m_pDigitC[2]}, {"", "", ""}, content, true);
     layout->addWidget(m_pGroupC, 5, 0);
     layout->addWidget(RadioGroup(QStringLiteral("内部摩擦角 φ (°) の小数点以下有効桁数"),
                                  {&m_pDigitFai[0], &m_pDigitFai[1], &m_pDigitFai[2], &m_pDigitFai[3], &m_pDigitFai[4]},
-                                 {"0桁", "1桁", "2桁", "3桁", "4桁"}, content),
+                                 {"0桁", "1桁", "2桁", "3桁", "4桁"}, content, true),
                       5, 1);
     m_pCFaiRoundup = new QCheckBox(QStringLiteral("C、φ逆算の算出時は丸め切り上げする"), content);
     layout->addWidget(m_pCFaiRoundup, 6, 0, 1, 2);

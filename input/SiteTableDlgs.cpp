@@ -121,7 +121,7 @@ CInputGeologyDlg::CInputGeologyDlg(QWidget* parent) : CSettingsDlgBase(parent) {
             FillCombo();
     });
     FinishLayout(content);
-    resize(560, 420);
+    resize(660, 420); // every column of the table in view
 }
 
 void CInputGeologyDlg::EnableCombo(int on) {

@@ -23,6 +23,8 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QTableWidget>
 
 #include <gtest/gtest.h>
 
@@ -117,6 +119,28 @@ TEST(KqpPort2Dlg, ListsTheCaseFilesOpensAndDeletesThem) {
     offered.SetData({&source}, &list);
     EXPECT_TRUE(offered.OnNew());
     EXPECT_EQ(offered.GetOutcome(), CKqpPort2Dlg::outcomeNew);
+}
+
+TEST(KqpPortDlg, StrataHeadersFollowTheUnitSystem) {
+    const int si = CUnitFilter::IsEnableSIUnit();
+    for (int on : {1, 0}) {
+        CUnitFilter::EnableSIUnit(on);
+        CKqpPortDlg dlg;
+        dlg.InitDialog();
+        EXPECT_EQ(dlg.Grid()->GetText(CKqpPortDlg::colGammaSat, 0),
+                  on ? QStringLiteral("飽和重量\nγsat(kN/m3)") : QStringLiteral("飽和重量\nγsat(tf/m3)"));
+        EXPECT_EQ(dlg.Grid()->GetText(CKqpPortDlg::colC, 0),
+                  on ? QStringLiteral("粘着力\nC(kN/m2)") : QStringLiteral("粘着力\nC(tf/m2)"));
+    }
+    CUnitFilter::EnableSIUnit(si);
+}
+
+TEST(KqpPortDlg, OpensWithEveryColumnInView) {
+    CKqpPortDlg dlg;
+    dlg.InitDialog();
+    dlg.show();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(dlg.Grid()->View()->horizontalScrollBar()->isVisible());
 }
 
 // The application started on a copy of the sample site, with a stand-in option program.

@@ -20,7 +20,10 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QSettings>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QTableWidget>
 #include <QtWidgets/QComboBox>
 
 namespace {
@@ -204,6 +207,17 @@ TEST_F(SettingsCommands, NonPassingStrataNeedACalculationCaseAndRecognisedStrata
     simple.isSimpleMode = [] { return true; };
     mainFrame->SetAppLink(simple);
     EXPECT_FALSE(mainFrame->CommandState(ID_EDIT_NOTPASS_STRATUM).m_bEnabled);
+}
+
+TEST_F(SettingsCommands, TheSoilTableOpensWithEveryColumnInView) {
+    CGeologyArray table;
+    table.Add({QStringLiteral("砂"), 18.0, 19.0, 30.0, 0.0});
+    CInputGeologyDlg dlg;
+    dlg.EnableCombo(1);
+    dlg.SetData(&table);
+    dlg.show();
+    QApplication::processEvents();
+    EXPECT_FALSE(dlg.GetGrid()->View()->horizontalScrollBar()->isVisible());
 }
 
 TEST_F(SettingsCommands, SoilConstantsReplaceTheGeologyTableOnOK) {

@@ -159,6 +159,11 @@ TEST_F(CalcConditionDlg, CancelChangesNothing) {
 
 using UnitDlg = SettingsFixture;
 
+TEST_F(UnitDlg, FitsInTheHeightOfTheMainWindow) {
+    CSetUnitDlg dlg;
+    EXPECT_LT(dlg.sizeHint().height(), 768) << "the main window opens 768 pixels high";
+}
+
 TEST_F(UnitDlg, ThePrAndCRadiosMeanDigitsByTheChosenUnitSystem) {
     CSetUnitDlg dlg;
     EXPECT_TRUE(dlg.m_pSI->isChecked());

@@ -13,7 +13,10 @@
 
 #include "AppGlobals.h"
 
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QTableWidget>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 
@@ -78,6 +81,13 @@ TEST_F(PropDlgTest, RowsShowTheCopiesWithTheLockRule) {
     EXPECT_TRUE(Locked(1));
     EXPECT_FALSE(Locked(2));
     EXPECT_EQ(grid->GetBackColor(10, 2), QColor(255, 255, 255));
+}
+
+TEST_F(PropDlgTest, TheDialogOpensWideEnoughForEveryShownColumn) {
+    dlg->show();
+    QApplication::processEvents();
+    EXPECT_FALSE(grid->View()->horizontalScrollBar()->isVisible());
+    dlg->hide();
 }
 
 TEST_F(PropDlgTest, GravitationalUnitsChangeTheHeaders) {
