@@ -1,5 +1,6 @@
 #include "CFaiCrossPointsDlg.h"
 
+#include "ResultDetailDlg.h"
 #include "SpreadSheet7.h"
 #include "UnitFilter.h"
 
@@ -64,6 +65,7 @@ void CCFaiCrossPointsDlg::OnInitDialog() {
         m_grid->SetText(3, i + 1,
                         CUnitFilter::FormatFixed(std::atan(t) / kPi * 180.0, CUnitFilter::ValidDigit(10)));
     }
+    CResultDetailDlg::FitGridWidth(m_grid);
     if (!m_bShow)
         reject();
 }

@@ -16,11 +16,14 @@
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QTabBar>
+#include <QtWidgets/QTableWidget>
 #include <QtWidgets/QVBoxLayout>
 
 namespace {
@@ -83,6 +86,16 @@ CResultDetailDlg::CResultDetailDlg(QWidget* parent, int valueRows) : QDialog(par
     m_gridValues->SetHeadersVisible(true, false);
     m_gridValues->SetRowSelectMode(true);
     layout->addWidget(m_gridValues, 1);
+    FitGridWidth(m_gridCase);
+    // the case grid has one row: it takes no more height than that row
+    QTableWidget* caseView = m_gridCase->View();
+    m_gridCase->setFixedHeight(caseView->horizontalHeader()->sizeHint().height() + m_gridCase->GetRowHeight(1) +
+                               2 * caseView->frameWidth() + caseView->horizontalScrollBar()->sizeHint().height());
+    FitGridWidth(m_gridValues);
+    // every value row is visible without scrolling
+    QTableWidget* valueView = m_gridValues->View();
+    m_gridValues->setMinimumHeight(valueView->horizontalHeader()->sizeHint().height() +
+                                   valueRows * m_gridValues->GetRowHeight(1) + 2 * valueView->frameWidth());
 
     m_stcDiagram = new CDiagramFrame(this);
     layout->addWidget(m_stcDiagram, 1);
@@ -116,6 +129,13 @@ CResultDetailDlg::CResultDetailDlg(QWidget* parent, int valueRows) : QDialog(par
 }
 
 CResultDetailDlg::~CResultDetailDlg() = default;
+
+void CResultDetailDlg::FitGridWidth(CSpreadSheet7* grid) {
+    QTableWidget* v = grid->View();
+    const int rowHeads = v->verticalHeader()->isHidden() ? 0 : v->verticalHeader()->sizeHint().width();
+    grid->setMinimumWidth(rowHeads + v->horizontalHeader()->length() + 2 * v->frameWidth() +
+                          v->verticalScrollBar()->sizeHint().width());
+}
 
 int CResultDetailDlg::exec() {
     if (!m_bInitDone)

@@ -14,6 +14,7 @@
 #include "Messages.h"
 #include "MessageBox.h"
 #include "PathUtil.h"
+#include "ResultDetailDlg.h"
 #include "SliceList.h"
 #include "SpreadSheet7.h"
 #include "UnitFilter.h"
@@ -119,7 +120,8 @@ CSaftyItiranDlg::CSaftyItiranDlg(QWidget* parent) : QDialog(parent) {
     m_pGrid->SetColWidth(colCase, 16);
     m_pGrid->SetColWidth(colMethod, 20);
     m_pGrid->SetRowHeight(0, 36);
-    m_pGrid->setMinimumSize(720, 220);
+    m_pGrid->setMinimumHeight(220);
+    CResultDetailDlg::FitGridWidth(m_pGrid);
     m_controls[IDC_GRID] = m_pGrid;
     layout->addWidget(m_pGrid);
     m_pFailedNote = new QLabel(QStringLiteral("赤色の結果は現在の入力データでは計算できません"), this);

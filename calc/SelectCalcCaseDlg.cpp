@@ -1,6 +1,7 @@
 #include "SelectCalcCaseDlg.h"
 
 #include "ConditionList.h"
+#include "ResultDetailDlg.h"
 #include "SpreadSheet7.h"
 #include "UnitFilter.h"
 
@@ -90,6 +91,9 @@ void CSelectCalcCaseDlg::OnInitDialog() {
         if (!m_choice.IsChoosable(i))
             m_pGrid->SetBackColor(2, i + 1, QColor(210, 210, 210));
     }
+    m_pGrid->SetColWidth(1, 16);
+    m_pGrid->SetColWidth(2, 15);
+    CResultDetailDlg::FitGridWidth(m_pGrid);
     if (n > 0)
         m_pGrid->SetActiveCell(2, 1);
 }

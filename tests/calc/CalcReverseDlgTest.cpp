@@ -19,10 +19,12 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 #include <QtTest/QTest>
+#include <QtWidgets/QTableWidget>
 
 #include <cmath>
 
@@ -476,6 +478,26 @@ TEST(SelectCalcCaseDlg, ShowsTheRecordAndReturnsTheChosenCases) {
     ASSERT_EQ(dlg.GetSelectedCases()->GetSize(), 2);
     EXPECT_EQ(dlg.GetSelectedCases()->GetCase(1), &site.b);
     EXPECT_EQ(site.b.GetCFID(), 3);
+}
+
+TEST(CalcSmallDialogs, ListsShowEveryColumnWithItsHeading) {
+    CCFaiCrossPointsDlg cross;
+    cross.m_points.Add(0.5, 12.3);
+    cross.OnInitDialog();
+    CSelectCalcCaseDlg choice;
+    choice.OnInitDialog();
+    for (QDialog* d : std::initializer_list<QDialog*>{&cross, &choice}) {
+        d->show();
+        QCoreApplication::processEvents();
+    }
+    for (CSpreadSheet7* g : {cross.Grid(), choice.Grid()}) {
+        QTableWidget* v = g->View();
+        EXPECT_GE(v->viewport()->width(), v->horizontalHeader()->length()) << "no column beyond the right edge";
+        for (int c = 0; c < v->columnCount(); ++c)
+            EXPECT_GT(v->horizontalHeader()->sectionSize(c),
+                      v->horizontalHeader()->fontMetrics().horizontalAdvance(g->GetText(c + 1, 0)))
+                << "heading of column " << c + 1 << " cut";
+    }
 }
 
 } // namespace

@@ -13,12 +13,15 @@
 #include "Takuchi.h"
 #include "Tansui.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QTabBar>
+#include <QtWidgets/QTableWidget>
 
 #include <gtest/gtest.h>
 
@@ -432,4 +435,18 @@ TEST_F(DetailDlgTest, PondingModeUsesTheSlicesOfTheWaterLevelState) {
         dlg.DrawDiagram(&p, QRect(0, 0, 500, 400));
     }
     EXPECT_EQ(img.pixel(250, 5), QColor(Qt::white).rgb());
+}
+
+TEST_F(DetailDlgTest, OpenedDialogShowsEveryColumnAndValueRowWithoutScrolling) {
+    CCalcSafetyRateDlg dlg;
+    dlg.SetData(&site.cs, site.list.get());
+    dlg.InitDialog();
+    dlg.show();
+    QCoreApplication::processEvents();
+    for (CSpreadSheet7* g : {dlg.CaseGrid(), dlg.ValueGrid()}) {
+        QTableWidget* v = g->View();
+        EXPECT_GE(v->viewport()->width(), v->horizontalHeader()->length()) << "no column hidden at the right";
+    }
+    QTableWidget* values = dlg.ValueGrid()->View();
+    EXPECT_GE(values->viewport()->height(), values->verticalHeader()->length()) << "rows 1-12 all visible";
 }

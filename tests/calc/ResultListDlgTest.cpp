@@ -25,7 +25,9 @@
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QTableWidget>
 
 namespace {
 
@@ -388,3 +390,13 @@ TEST_F(ResultListDlgTest, PrintItemsRequestsAndDetail) {
 }
 
 } // namespace
+
+TEST_F(ResultListDlgTest, OpenedDialogShowsTheSeismicColumnsWithoutScrolling) {
+    ComputeAndAdd(DocCase(1));
+    auto dlg = Open(0);
+    dlg->show();
+    QCoreApplication::processEvents();
+    QTableWidget* v = dlg->Grid()->View();
+    EXPECT_GE(v->viewport()->width(), v->horizontalHeader()->length());
+    dlg->done(0);
+}
