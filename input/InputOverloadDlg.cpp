@@ -50,6 +50,8 @@ CInputOverloadDlg::CInputOverloadDlg(QWidget* parent) : QWidget(parent) {
     nameRow->addWidget(m_pNameEdit);
     m_pHint = new QPushButton(this);
     m_pHint->setIcon(QIcon(CRefOverloadDlg::Picture(0)));
+    // The picture is wide: at the default icon size it shrinks to an empty-looking square.
+    m_pHint->setIconSize(QSize(66, 27));
     m_pHint->setToolTip(QStringLiteral("Hint"));
     nameRow->addWidget(m_pHint);
     top->addLayout(nameRow);

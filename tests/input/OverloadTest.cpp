@@ -281,6 +281,14 @@ TEST_F(OverloadFixture, HintShowsTheExplanationAndIgnoresEscape) {
     dlg->OnHint();
     EXPECT_EQ(title, QStringLiteral("荷重の説明"));
     EXPECT_EQ(frame.nChanged, 0);
+
+    // The button shows its picture large enough to be recognised.
+    QPushButton* hint = nullptr;
+    for (QPushButton* b : dlg->findChildren<QPushButton*>())
+        if (b->toolTip() == QStringLiteral("Hint"))
+            hint = b;
+    ASSERT_NE(hint, nullptr);
+    EXPECT_GE(hint->iconSize().width(), 60);
 }
 
 TEST_F(OverloadFixture, AidNeedsARangeOfSomeWidth) {
