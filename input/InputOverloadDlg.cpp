@@ -26,6 +26,8 @@
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QVBoxLayout>
 
+#include <tuple>
+
 namespace {
 
 constexpr int kLoadDigits = 32; // value class of distributed loads
@@ -318,6 +320,13 @@ void CInputOverloadDlg::Commit() {
     if (!load)
         return;
     CShape* topography = DrawTopography();
+    // Leaving the name edit commits too: only a real change makes the site modified.
+    const auto state = [load] {
+        return std::make_tuple(load->GetName(), load->m_dX1, load->m_dX2, load->m_dQ1, load->m_dQ2,
+                               load->m_nKind, load->m_nDirection, load->m_dAngle, load->m_bOrdinary,
+                               load->m_bSeismic, load->m_bAddSliding, load->m_bAddResisting);
+    };
+    const auto before = state();
     // A name being typed is stored only by the rename when the edit is left, so that an empty or
     // duplicate name never reaches the load.
     if (!m_bNameChanged && !m_pNameEdit->text().isEmpty())
@@ -335,7 +344,9 @@ void CInputOverloadDlg::Commit() {
     load->m_bAddResisting = m_pAddResisting->isChecked() ? 1 : 0;
     if (topography)
         load->SetDrawingData(topography, 0);
-    Changed();
+    if (state() != before)
+        MarkSiteModified();
+    SendInputChanged();
 }
 
 void CInputOverloadDlg::OnChangeX1() {

@@ -269,6 +269,19 @@ TEST_F(OverloadFixture, LoadPaneHostsTheDialogInTheInputBar) {
     EXPECT_EQ(load->m_dX1, 2.0);
 }
 
+TEST_F(OverloadFixture, LeavingTheNameEditUnchangedDoesNotModifyTheSite) {
+    // Focus passing through the name edit redraws, but a site whose load did not change stays saved.
+    dlg->UpdateGrid();
+    dlg->OnNameKillFocus();
+    EXPECT_EQ(frame.nChanged, 1);
+    EXPECT_FALSE(frame.bModified);
+    // A typed value still marks it.
+    dlg->GetEditQ1()->SetValue(3.0);
+    dlg->OnChangeQ();
+    EXPECT_EQ(load->m_dQ1, 3.0);
+    EXPECT_TRUE(frame.bModified);
+}
+
 TEST_F(OverloadFixture, HintShowsTheExplanationAndIgnoresEscape) {
     QString title;
     InputHost().runModal = [&](QDialog* d) {
