@@ -174,6 +174,12 @@ CShape* CInputOverloadDlg::DrawTopography() const {
     return active->GetActiveShape(SHAPE_TOPOGRAPH, g_pConditionList);
 }
 
+void CInputOverloadDlg::LayAlongTopography(CSpOverLoad* load) const {
+    // A range is drawn along the ground, a point load at one point: the kind decides the shape.
+    if (CShape* topography = DrawTopography())
+        load->SetDrawingData(topography, 0);
+}
+
 void CInputOverloadDlg::Changed() {
     MarkSiteModified();
     SendInputChanged();
@@ -319,7 +325,6 @@ void CInputOverloadDlg::Commit() {
     CSpOverLoad* load = Load();
     if (!load)
         return;
-    CShape* topography = DrawTopography();
     // Leaving the name edit commits too: only a real change makes the site modified.
     const auto state = [load] {
         return std::make_tuple(load->GetName(), load->m_dX1, load->m_dX2, load->m_dQ1, load->m_dQ2,
@@ -342,8 +347,7 @@ void CInputOverloadDlg::Commit() {
     load->m_bSeismic = m_pSeismic->isChecked() ? 1 : 0;
     load->m_bAddSliding = m_pAddSliding->isChecked() ? 1 : 0;
     load->m_bAddResisting = m_pAddResisting->isChecked() ? 1 : 0;
-    if (topography)
-        load->SetDrawingData(topography, 0);
+    LayAlongTopography(load);
     if (state() != before)
         MarkSiteModified();
     SendInputChanged();
@@ -390,6 +394,7 @@ void CInputOverloadDlg::OnBunpu() {
     load->m_nDirection = 0;
     ApplyKindLabels();
     ApplyAngleRule();
+    LayAlongTopography(load);
     Changed();
 }
 
@@ -399,6 +404,7 @@ void CInputOverloadDlg::OnSyutyu() {
         return;
     ApplyKindLabels();
     load->m_nKind = 1;
+    LayAlongTopography(load);
     Changed();
 }
 

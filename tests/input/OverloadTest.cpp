@@ -144,6 +144,18 @@ TEST_F(OverloadFixture, KindDirectionAndFlagRules) {
     EXPECT_TRUE(dlg->GetConcentratedUnitLabel()->isHidden());
     EXPECT_EQ(frame.nChanged, 3);
 
+    // Switching the kind redraws the load at once: a range along the ground, a point load at X1.
+    load->m_dX1 = 1.0;
+    load->m_dX2 = 5.0;
+    dlg->UpdateGrid();
+    dlg->OnBunpu();
+    EXPECT_NEAR(load->GetTotalLength(), 4.0 * 10.0 / 6.0, 1e-9);
+    dlg->GetKindRadio(1)->setChecked(true);
+    dlg->OnSyutyu();
+    ASSERT_EQ(load->GetSize(), 1);
+    EXPECT_EQ(load->GetAt(0)->x, 1.0);
+    frame.Reset();
+
     // Of the two states and of the two forces one always stays on.
     struct Pair {
         QCheckBox* a;
