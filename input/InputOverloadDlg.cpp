@@ -26,6 +26,8 @@
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QVBoxLayout>
 
+#include <tuple>
+
 namespace {
 
 constexpr int kLoadDigits = 32; // value class of distributed loads
@@ -50,6 +52,8 @@ CInputOverloadDlg::CInputOverloadDlg(QWidget* parent) : QWidget(parent) {
     nameRow->addWidget(m_pNameEdit);
     m_pHint = new QPushButton(this);
     m_pHint->setIcon(QIcon(CRefOverloadDlg::Picture(0)));
+    // The picture is wide: at the default icon size it shrinks to an empty-looking square.
+    m_pHint->setIconSize(QSize(66, 27));
     m_pHint->setToolTip(QStringLiteral("Hint"));
     nameRow->addWidget(m_pHint);
     top->addLayout(nameRow);
@@ -168,6 +172,12 @@ CShape* CInputOverloadDlg::DrawTopography() const {
     if (!active || inputScreen)
         return g_pConditionList->GetEditableShape(SHAPE_TOPOGRAPH);
     return active->GetActiveShape(SHAPE_TOPOGRAPH, g_pConditionList);
+}
+
+void CInputOverloadDlg::LayAlongTopography(CSpOverLoad* load) const {
+    // A range is drawn along the ground, a point load at one point: the kind decides the shape.
+    if (CShape* topography = DrawTopography())
+        load->SetDrawingData(topography, 0);
 }
 
 void CInputOverloadDlg::Changed() {
@@ -315,7 +325,13 @@ void CInputOverloadDlg::Commit() {
     CSpOverLoad* load = Load();
     if (!load)
         return;
-    CShape* topography = DrawTopography();
+    // Leaving the name edit commits too: only a real change makes the site modified.
+    const auto state = [load] {
+        return std::make_tuple(load->GetName(), load->m_dX1, load->m_dX2, load->m_dQ1, load->m_dQ2,
+                               load->m_nKind, load->m_nDirection, load->m_dAngle, load->m_bOrdinary,
+                               load->m_bSeismic, load->m_bAddSliding, load->m_bAddResisting);
+    };
+    const auto before = state();
     // A name being typed is stored only by the rename when the edit is left, so that an empty or
     // duplicate name never reaches the load.
     if (!m_bNameChanged && !m_pNameEdit->text().isEmpty())
@@ -331,9 +347,10 @@ void CInputOverloadDlg::Commit() {
     load->m_bSeismic = m_pSeismic->isChecked() ? 1 : 0;
     load->m_bAddSliding = m_pAddSliding->isChecked() ? 1 : 0;
     load->m_bAddResisting = m_pAddResisting->isChecked() ? 1 : 0;
-    if (topography)
-        load->SetDrawingData(topography, 0);
-    Changed();
+    LayAlongTopography(load);
+    if (state() != before)
+        MarkSiteModified();
+    SendInputChanged();
 }
 
 void CInputOverloadDlg::OnChangeX1() {
@@ -377,6 +394,7 @@ void CInputOverloadDlg::OnBunpu() {
     load->m_nDirection = 0;
     ApplyKindLabels();
     ApplyAngleRule();
+    LayAlongTopography(load);
     Changed();
 }
 
@@ -386,6 +404,7 @@ void CInputOverloadDlg::OnSyutyu() {
         return;
     ApplyKindLabels();
     load->m_nKind = 1;
+    LayAlongTopography(load);
     Changed();
 }
 

@@ -88,6 +88,8 @@ private:
     // The topography the load is laid along: the editable one on the input screen (or without an
     // active case), else the active case's.
     CShape* DrawTopography() const;
+    // The load's drawing along the topography it is drawn on (none without one).
+    void LayAlongTopography(CSpOverLoad* load) const;
     void ShowLoad(const CSpOverLoad* load);
     void ShowEmpty();
     // Captions and visibility for a distributed or a concentrated load.

@@ -22,6 +22,8 @@ namespace {
 
 // A crossing closer than this to the start is the start itself (the line the start lies on).
 constexpr double kSamePoint = 1e-9;
+// Fraction of the segment stepped off the start to look past a line the start lies on.
+constexpr double kStepOffStart = 1e-6;
 
 CZ_Edit* NewEdit(QWidget* parent, int id, int decimals, double min, double max) {
     CZ_Edit* e = NewRealEdit(parent, decimals, min, max);
@@ -193,9 +195,17 @@ void CInputSlopeDlg::AddPoint(const CDPoint& s, CDPoint p) {
     for (int i = 0; i < topographies->GetSize(); ++i) {
         const CShape* topo = topographies->GetAt(i);
         CDPoint c;
-        if (!topo || !m_pCase->IsVisible(SHAPE_TOPOGRAPH, i) || !topo->GetCrossPoint(s, p, 0.0, c) ||
-            c.Distance(s) < kSamePoint)
+        if (!topo || !m_pCase->IsVisible(SHAPE_TOPOGRAPH, i) || !topo->GetCrossPoint(s, p, 0.0, c))
             continue;
+        if (c.Distance(s) < kSamePoint) {
+            // The start lies on this line (the first crossing found is the start itself): look for
+            // where the segment reaches the line again further on. Reaching it only at the new
+            // point itself changes nothing.
+            const CDPoint from(s.x + (p.x - s.x) * kStepOffStart, s.y + (p.y - s.y) * kStepOffStart);
+            if (!topo->GetCrossPoint(from, p, 0.0, c) || c.Distance(s) < kSamePoint ||
+                c.Distance(p) < kSamePoint)
+                continue;
+        }
         if (AfxMessageBox(CrossingQuestion(topo->GetName()), MB_YESNO | MB_ICONQUESTION) != IDYES)
             continue;
         DeleteLastPoint();

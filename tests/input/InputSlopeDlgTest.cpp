@@ -262,6 +262,19 @@ TEST_F(SlopeInFrameTest, NoKeepsTheComputedPointAndHiddenTopographiesAreNotAsked
     EXPECT_EQ(CDPoint(17.5, 25.0), *topo->GetAt(2));
 }
 
+TEST_F(SlopeInFrameTest, LineThroughTheStartIsStillAskedWhereTheSlopeReachesItAgain) {
+    // The ground runs through the start and steps up at x = 12: the slope from (10, 20) meets it there.
+    wall->RemoveAll();
+    for (const CDPoint& q : {CDPoint(10, 20), CDPoint(12, 20), CDPoint(12, 100)})
+        wall->Add(q.x, q.y);
+    boxes.QueueAnswer(IDYES);
+    OpenAndSlope();
+    ASSERT_EQ(1, boxes.Texts().size());
+    ASSERT_EQ(3, topo->GetSize());
+    EXPECT_NEAR(12.0, topo->GetAt(2)->x, 1e-9);
+    EXPECT_NEAR(20.0 + 2.0 / 1.5, topo->GetAt(2)->y, 1e-9);
+}
+
 TEST_F(SlopeInFrameTest, SiteSettingsAndBoringCommandsRepaintOnOk) {
     CDVKwinView* view = frame->GetActiveCaseView();
     ASSERT_NE(nullptr, view);

@@ -144,6 +144,18 @@ TEST_F(OverloadFixture, KindDirectionAndFlagRules) {
     EXPECT_TRUE(dlg->GetConcentratedUnitLabel()->isHidden());
     EXPECT_EQ(frame.nChanged, 3);
 
+    // Switching the kind redraws the load at once: a range along the ground, a point load at X1.
+    load->m_dX1 = 1.0;
+    load->m_dX2 = 5.0;
+    dlg->UpdateGrid();
+    dlg->OnBunpu();
+    EXPECT_NEAR(load->GetTotalLength(), 4.0 * 10.0 / 6.0, 1e-9);
+    dlg->GetKindRadio(1)->setChecked(true);
+    dlg->OnSyutyu();
+    ASSERT_EQ(load->GetSize(), 1);
+    EXPECT_EQ(load->GetAt(0)->x, 1.0);
+    frame.Reset();
+
     // Of the two states and of the two forces one always stays on.
     struct Pair {
         QCheckBox* a;
@@ -269,6 +281,19 @@ TEST_F(OverloadFixture, LoadPaneHostsTheDialogInTheInputBar) {
     EXPECT_EQ(load->m_dX1, 2.0);
 }
 
+TEST_F(OverloadFixture, LeavingTheNameEditUnchangedDoesNotModifyTheSite) {
+    // Focus passing through the name edit redraws, but a site whose load did not change stays saved.
+    dlg->UpdateGrid();
+    dlg->OnNameKillFocus();
+    EXPECT_EQ(frame.nChanged, 1);
+    EXPECT_FALSE(frame.bModified);
+    // A typed value still marks it.
+    dlg->GetEditQ1()->SetValue(3.0);
+    dlg->OnChangeQ();
+    EXPECT_EQ(load->m_dQ1, 3.0);
+    EXPECT_TRUE(frame.bModified);
+}
+
 TEST_F(OverloadFixture, HintShowsTheExplanationAndIgnoresEscape) {
     QString title;
     InputHost().runModal = [&](QDialog* d) {
@@ -281,6 +306,14 @@ TEST_F(OverloadFixture, HintShowsTheExplanationAndIgnoresEscape) {
     dlg->OnHint();
     EXPECT_EQ(title, QStringLiteral("荷重の説明"));
     EXPECT_EQ(frame.nChanged, 0);
+
+    // The button shows its picture large enough to be recognised.
+    QPushButton* hint = nullptr;
+    for (QPushButton* b : dlg->findChildren<QPushButton*>())
+        if (b->toolTip() == QStringLiteral("Hint"))
+            hint = b;
+    ASSERT_NE(hint, nullptr);
+    EXPECT_GE(hint->iconSize().width(), 60);
 }
 
 TEST_F(OverloadFixture, AidNeedsARangeOfSomeWidth) {
