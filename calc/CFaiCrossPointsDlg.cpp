@@ -65,7 +65,7 @@ void CCFaiCrossPointsDlg::OnInitDialog() {
         m_grid->SetText(3, i + 1,
                         CUnitFilter::FormatFixed(std::atan(t) / kPi * 180.0, CUnitFilter::ValidDigit(10)));
     }
-    CResultDetailDlg::FitGridWidth(m_grid);
+    m_grid->FitWidthToColumns();
     if (!m_bShow)
         reject();
 }

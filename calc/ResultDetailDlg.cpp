@@ -86,12 +86,12 @@ CResultDetailDlg::CResultDetailDlg(QWidget* parent, int valueRows) : QDialog(par
     m_gridValues->SetHeadersVisible(true, false);
     m_gridValues->SetRowSelectMode(true);
     layout->addWidget(m_gridValues, 1);
-    FitGridWidth(m_gridCase);
+    m_gridCase->FitWidthToColumns();
     // the case grid has one row: it takes no more height than that row
     QTableWidget* caseView = m_gridCase->View();
     m_gridCase->setFixedHeight(caseView->horizontalHeader()->sizeHint().height() + m_gridCase->GetRowHeight(1) +
                                2 * caseView->frameWidth() + caseView->horizontalScrollBar()->sizeHint().height());
-    FitGridWidth(m_gridValues);
+    m_gridValues->FitWidthToColumns();
     // every value row is visible without scrolling
     QTableWidget* valueView = m_gridValues->View();
     m_gridValues->setMinimumHeight(valueView->horizontalHeader()->sizeHint().height() +
@@ -129,13 +129,6 @@ CResultDetailDlg::CResultDetailDlg(QWidget* parent, int valueRows) : QDialog(par
 }
 
 CResultDetailDlg::~CResultDetailDlg() = default;
-
-void CResultDetailDlg::FitGridWidth(CSpreadSheet7* grid) {
-    QTableWidget* v = grid->View();
-    const int rowHeads = v->verticalHeader()->isHidden() ? 0 : v->verticalHeader()->sizeHint().width();
-    grid->setMinimumWidth(rowHeads + v->horizontalHeader()->length() + 2 * v->frameWidth() +
-                          v->verticalScrollBar()->sizeHint().width());
-}
 
 int CResultDetailDlg::exec() {
     if (!m_bInitDone)

@@ -103,8 +103,6 @@ public:
     static void AppendSumRows(std::vector<CResultRow>& rows, const CSliceList& list, const CCase* c);
     // The columns of a state the case's seismic mode does not compute do not apply.
     static void ApplyQuake(std::vector<CResultRow>& rows, const CCase* c);
-    // Makes the grid at least as wide as its headers and columns, so that no column needs scrolling.
-    static void FitGridWidth(CSpreadSheet7* grid);
 
 protected:
     // Title and case row: "詳細情報 (...)" is set by the dialog; the case grid's row 1 here.

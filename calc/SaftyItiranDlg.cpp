@@ -121,7 +121,7 @@ CSaftyItiranDlg::CSaftyItiranDlg(QWidget* parent) : QDialog(parent) {
     m_pGrid->SetColWidth(colMethod, 20);
     m_pGrid->SetRowHeight(0, 36);
     m_pGrid->setMinimumHeight(220);
-    CResultDetailDlg::FitGridWidth(m_pGrid);
+    m_pGrid->FitWidthToColumns();
     m_controls[IDC_GRID] = m_pGrid;
     layout->addWidget(m_pGrid);
     m_pFailedNote = new QLabel(QStringLiteral("赤色の結果は現在の入力データでは計算できません"), this);

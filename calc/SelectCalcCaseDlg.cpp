@@ -93,7 +93,7 @@ void CSelectCalcCaseDlg::OnInitDialog() {
     }
     m_pGrid->SetColWidth(1, 16);
     m_pGrid->SetColWidth(2, 15);
-    CResultDetailDlg::FitGridWidth(m_pGrid);
+    m_pGrid->FitWidthToColumns();
     if (n > 0)
         m_pGrid->SetActiveCell(2, 1);
 }

@@ -182,13 +182,8 @@ void CInputTisoPropListDlg::OnInitDialog() {
     m_pGrid->SetColWidth(COL_COLOR, 4);
     m_pGrid->SetColWidth(COL_USE_COEF, 4);
     m_pGrid->SetColWidth(COL_K, 6);
-    QTableWidget* view = m_pGrid->View();
-    int width = view->verticalHeader()->sizeHint().width() + 2 * view->frameWidth() +
-                view->verticalScrollBar()->sizeHint().width();
-    for (int c = 1; c <= kCols; ++c)
-        if (!m_pGrid->IsColHidden(c))
-            width += view->horizontalHeader()->sectionSize(c - 1);
-    m_pGrid->setMinimumSize(width, 220);
+    m_pGrid->FitWidthToColumns();
+    m_pGrid->setMinimumHeight(220);
     m_bUpdating = false;
     FillAll();
     m_nCurRow = 1;

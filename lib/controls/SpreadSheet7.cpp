@@ -11,6 +11,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QHeaderView>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QVBoxLayout>
 #include <qdrawutil.h>
@@ -1352,4 +1353,11 @@ bool CSpreadSheet7::HandleKey(int key, Qt::KeyboardModifiers modifiers) {
         return true;
     }
     return false;
+}
+
+void CSpreadSheet7::FitWidthToColumns() {
+    QTableWidget* v = View();
+    const int rowHeads = v->verticalHeader()->isHidden() ? 0 : v->verticalHeader()->sizeHint().width();
+    setMinimumWidth(rowHeads + v->horizontalHeader()->length() + 2 * v->frameWidth() +
+                    v->verticalScrollBar()->sizeHint().width());
 }

@@ -146,6 +146,9 @@ public:
 
     // The item view inside (for tests and focus handling).
     QTableWidget* View() const;
+    // The grid's minimum width becomes that of its row headings and shown columns, so that every
+    // shown column is in view without scrolling sideways.
+    void FitWidthToColumns();
 
 signals:
     // The user changed the cell's data (typing, choice, check box, cut, paste).
