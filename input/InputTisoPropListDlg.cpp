@@ -356,12 +356,14 @@ void CInputTisoPropListDlg::OnReference() {
     const int a = m_nCurRow, b = m_nCurRow + m_nBlock;
     for (int r = std::max(1, std::min(a, b)); r <= std::min(GetRowCount(), std::max(a, b)); ++r) {
         CStratumProp* p = m_aProps[static_cast<size_t>(r - 1)].get();
+        // the reference table holds SI values; a gravitational site takes them converted
+        const bool si = CUnitFilter::IsEnableSIUnit() != 0;
         p->m_strSoilName = entry->m_strName;
-        p->m_dGammaT = entry->m_dGammaT;
-        p->m_dGammaSat = entry->m_dGammaSat;
+        p->m_dGammaT = si ? entry->m_dGammaT : CUnitFilter::ConvertValue(entry->m_dGammaT, false);
+        p->m_dGammaSat = si ? entry->m_dGammaSat : CUnitFilter::ConvertValue(entry->m_dGammaSat, false);
         p->m_dFai = entry->m_dFai;
-        p->m_dC = entry->m_dC;
-        p->m_dC2 = entry->m_dC;
+        p->m_dC = si ? entry->m_dC : CUnitFilter::ConvertValue(entry->m_dC, false);
+        p->m_dC2 = p->m_dC;
     }
     FillAll();
 }

@@ -194,6 +194,25 @@ TEST_F(PropDlgTest, ReferenceValuesFillTheSelectedBlock) {
     EXPECT_EQ(Prop(1)->m_strSoilName, QStringLiteral("砂2")); // only OK writes back
 }
 
+// The reference table is in SI: a gravitational site takes its weights and C converted.
+TEST_F(PropDlgTest, ReferenceValuesFollowTheUnitSystem) {
+    CGeologyArray table;
+    table.Add({QStringLiteral("砂質土"), 19.0, 20.0, 35.0, 10.0});
+    CGeologyArray* saved = g_pGeologyArray;
+    g_pGeologyArray = &table;
+    CInputTisoPropListDlg::SetGeologyDialog([](CGeologyArray*) { return 0; });
+    CUnitFilter::EnableSIUnit(0);
+    dlg->OnCellMoved(5, 1);
+    dlg->OnReference();
+    CUnitFilter::EnableSIUnit(1);
+    g_pGeologyArray = saved;
+    const double coef = CUnitFilter::GetCoefValue();
+    EXPECT_NEAR(grid->GetValue(5, 1, -1), 19.0 / coef, 0.05);
+    EXPECT_NEAR(grid->GetValue(6, 1, -1), 20.0 / coef, 0.05);
+    EXPECT_DOUBLE_EQ(grid->GetValue(7, 1, -1), 35.0);
+    EXPECT_NEAR(grid->GetValue(8, 1, -1), 10.0 / coef, 0.05);
+}
+
 TEST_F(PropDlgTest, ColourAndDeleteKeepTheColourCode) {
     CInputTisoPropListDlg::SetColorDialog([](QColor& c) {
         c = QColor(255, 0, 0);
