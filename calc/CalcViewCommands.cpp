@@ -1,5 +1,7 @@
 #include "CalcViewCommands.h"
 
+#include "Messages.h"
+
 #include "CalcDialogs.h"
 #include "CalcSelectExpansionDlg.h"
 #include "Case.h"
@@ -124,7 +126,9 @@ void OnCalcSpecifiedSlip(CDVKwinView* view) {
     }
     const bool simple = frame->IsSimpleMode();
     int step = 0;
+    bool computed = false;
     while (step != -1) {
+        computed = computed || step == 1;
         if (step == 0) {
             CCalcSelectExpansionDlg dlg(view);
             dlg.SetData(&cases, g_pConditionList);
@@ -140,6 +144,10 @@ void OnCalcSpecifiedSlip(CDVKwinView* view) {
         }
         view->Redraw();
     }
+    // A calculation wrote its method, results and registered results into the site: it is modified,
+    // so closing asks to save them.
+    if (computed)
+        SendMessage(frame, UWM_SET_MODIFIED, 1, 0);
 }
 
 void InstallSectionCalcCommands(CDVKwinView* view) {

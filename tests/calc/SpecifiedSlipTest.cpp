@@ -84,6 +84,7 @@ protected:
         CMainFrame::AppLink link;
         link.target = &app;
         link.isSimpleMode = [this] { return simple; };
+        link.setSiteModified = [this](bool on) { modified = on; };
         frame->SetAppLink(link);
         g_bConfirmCaseDelete = false;
         for (CSiteCase& c : data.cases) {
@@ -148,6 +149,7 @@ protected:
     std::unique_ptr<CMainFrame> frame;
     CCmdTarget app;
     bool simple = false;
+    bool modified = false;
     bool newCaseMakes = false;
     int newCaseRuns = 0;
     int modalRuns = 0;
@@ -197,6 +199,7 @@ TEST_F(SpecifiedSlip, LoopRunsTheChosenMethodThroughStepOneUntilTheMethodDialogC
     const int redraws = View()->GetRedrawCount();
     RunCommand(ID_CALC_SPECIFIED_SLIP);
 
+    EXPECT_TRUE(modified) << "the computed site asks to be saved";
     EXPECT_EQ(methodRuns, 2);
     ASSERT_EQ(stepCases.size(), 1u);
     EXPECT_EQ(stepCases[0], CalcCases()) << "every calculation case in tab order, without the input case";
@@ -211,6 +214,12 @@ TEST_F(SpecifiedSlip, LoopRunsTheChosenMethodThroughStepOneUntilTheMethodDialogC
         EXPECT_LT(c->m_dFsQuake, c->m_dFs);
     }
     EXPECT_TRUE(boxes.Texts().isEmpty());
+}
+
+// Closing the method dialog without a calculation leaves the site as it was.
+TEST_F(SpecifiedSlip, MethodDialogClosedAtOnceLeavesTheSiteUnmodified) {
+    RunCommand(ID_CALC_SPECIFIED_SLIP);
+    EXPECT_FALSE(modified);
 }
 
 // The simple mode: only the Janbu methods, step 1 is the simplified result dialog, which shows the
