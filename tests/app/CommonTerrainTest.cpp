@@ -31,18 +31,25 @@ void ExpectSamePoints(const CShape* a, const CShape* b, const char* what) {
     }
 }
 
+// The geometry example built as a site; slips receives the slip-surface indices.
+std::unique_ptr<CConditionList> ExampleSite(CGisData& data, std::vector<int>& slips) {
+    QString error;
+    EXPECT_TRUE(
+        CommonXml::ReadGisFile(QStringLiteral(DVK_SOURCE_DIR "/examples/gis-example.xml"), data, error));
+    auto site = std::make_unique<CConditionList>(TRUE);
+    EXPECT_TRUE(CommonXml::BuildSite(data, *site, slips, error)) << error.toStdString();
+    return site;
+}
+
 } // namespace
 
 TEST(CommonTerrain, ExportThenImportGivesTheSameSite) {
     // the geometry example: ground, a stratum polygon with constants, a circular slip surface, a water
     // level, a distributed and a concentrated load
     CGisData data;
-    QString error;
-    ASSERT_TRUE(
-        CommonXml::ReadGisFile(QStringLiteral(DVK_SOURCE_DIR "/examples/gis-example.xml"), data, error));
-    auto site = std::make_unique<CConditionList>(TRUE);
     std::vector<int> slips;
-    ASSERT_TRUE(CommonXml::BuildSite(data, *site, slips, error));
+    auto site = ExampleSite(data, slips);
+    ASSERT_FALSE(slips.empty());
     CCase c;
     CommonXml::SetupCase(data, *site, slips[0], c);
     const double fs = CommonXml::ComputeCaseFs(c, *site);
@@ -157,12 +164,9 @@ TEST(CommonTerrain, AppExportsTheActiveCaseNotTheInputScreen) {
 // The documented terrain example reads back as the geometry example's site.
 TEST(CommonTerrain, DocumentedExampleIsTheGeometryExample) {
     CGisData data;
-    QString error;
-    ASSERT_TRUE(
-        CommonXml::ReadGisFile(QStringLiteral(DVK_SOURCE_DIR "/examples/gis-example.xml"), data, error));
-    auto site = std::make_unique<CConditionList>(TRUE);
     std::vector<int> slips;
-    ASSERT_TRUE(CommonXml::BuildSite(data, *site, slips, error));
+    auto site = ExampleSite(data, slips);
+    ASSERT_FALSE(slips.empty());
     CZCmnStructure in;
     ASSERT_TRUE(in.ReadXMLDirect(QStringLiteral(DVK_SOURCE_DIR "/examples/terrain-example.xml")));
     auto back = std::make_unique<CConditionList>(TRUE);

@@ -131,6 +131,14 @@ protected:
         return cases;
     }
     CDVKwinView* View() const { return frame->GetActiveCaseView(); }
+    // Every calculation case, set to the ordinary Fellenius method, into cases.
+    void FelleniusOrdinaryCases(CCaseArray& cases) const {
+        for (CCase* c : CalcCases()) {
+            c->m_nCalcKind = CALC_FELLENIUS;
+            c->SetQuake(0);
+            cases.Add(c);
+        }
+    }
     void RunCommand(UINT id) { View()->OnCmdMsg(id, nullptr); }
     CCmdUI State(UINT id) { return frame->CommandState(id); }
 
@@ -294,11 +302,7 @@ TEST_F(SpecifiedSlip, SimpleModeShowsEveryCasesResultsAndRegistersThemOnClose) {
 TEST_F(SpecifiedSlip, SimpleDialogRecomputesOnPlannedSafetyFactorAndHidesTheSeismicState) {
     using D = CCalcSafetyRateSimpleDlg;
     CCaseArray cases;
-    for (CCase* c : CalcCases()) {
-        c->m_nCalcKind = CALC_FELLENIUS;
-        c->SetQuake(0);
-        cases.Add(c);
-    }
+    FelleniusOrdinaryCases(cases);
     CCase* active = frame->GetActiveCase();
     D dlg;
     dlg.SetData(&cases, g_pConditionList);
@@ -327,11 +331,7 @@ TEST_F(SpecifiedSlip, SimpleDialogRecomputesOnPlannedSafetyFactorAndHidesTheSeis
 TEST_F(SpecifiedSlip, SimpleDialogPlannedSafetyFactorCanBeTyped) {
     using D = CCalcSafetyRateSimpleDlg;
     CCaseArray cases;
-    for (CCase* c : CalcCases()) {
-        c->m_nCalcKind = CALC_FELLENIUS;
-        c->SetQuake(0);
-        cases.Add(c);
-    }
+    FelleniusOrdinaryCases(cases);
     CCase* active = frame->GetActiveCase();
     D dlg;
     dlg.SetData(&cases, g_pConditionList);
