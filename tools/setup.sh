@@ -24,6 +24,11 @@ dvk_setup() {
 
 dvk_build() {
     export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
+    # Precompiled headers are cacheable only with this sloppiness; paths relative to the
+    # checkout's parent let several checkouts share one cache.
+    export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
+    export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(dirname "$PWD")}"
+    export CCACHE_NOHASHDIR=1
     # Configure every time: a folder that gained its CMakeLists.txt joins the build.
     cmake -S . -B "$DVK_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
     cmake --build "$DVK_BUILD" -j "$(nproc)"
