@@ -76,8 +76,9 @@ class NumberTexts : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
         m_locale = std::make_unique<LocaleScope>(GetParam());
-        if (!m_locale->ok())
+        if (!m_locale->ok()) {
             GTEST_SKIP() << "locale " << GetParam() << " is not available";
+        }
     }
     void TearDown() override { m_locale.reset(); }
     std::unique_ptr<LocaleScope> m_locale;
