@@ -85,8 +85,9 @@ protected:
 };
 
 TEST_P(NumberTexts, DecimalTextsAreRoundedHalfUpAndRightAligned) {
-    if (std::string(GetParam()) != "C")
+    if (std::string(GetParam()) != "C") {
         ASSERT_STREQ(std::localeconv()->decimal_point, ",") << "the test locale must use a decimal comma";
+    }
     const NumCase cases[] = {
         {3.14159, 7, 3, "   3.14"},
         {2.675, 6, 3, "  2.68"},       // 267.4999… in binary still rounds up

@@ -150,6 +150,18 @@ TEST_F(ComposeTest, EndIsFinalAndMayBeRepeated) {
     EXPECT_EQ(m_engine.GetErrors().size(), 1);
 }
 
+TEST_F(ComposeTest, StartingAgainKeepsThePagesAndGoesOnOnANewPage) {
+    Start();
+    Put(kHead, "0");
+    m_engine.SetEnd();
+    Start(600);
+    Put(kHead, "0");
+    m_engine.SetEnd();
+    ASSERT_EQ(m_engine.GetPageCount(), 2);
+    EXPECT_EQ(m_engine.GetPageOrientation(1), 1);
+    EXPECT_EQ(m_engine.GetPageOrientation(2), 2);
+}
+
 TEST_F(ComposeTest, MissingFormOrBlockPlacesNothingAndIsReported) {
     Start();
     Put("NoSuchForm.zfm", "0");

@@ -63,8 +63,6 @@ TEST_F(RenderTest, PdfShowsTextsPageNumbersAndOrientationPerPage) {
         ASSERT_TRUE(m_engine.PrintPages(printer));
     }
     ASSERT_TRUE(CInsAll3::MendPdfText(pdf));
-    if (qEnvironmentVariableIsSet("DVK_KEEP_PDF"))
-        QFile::copy(pdf, qEnvironmentVariable("DVK_KEEP_PDF"));
     const QString info = RunTool(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
                                                         QStringLiteral("3"), pdf});
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+3\\n")))) << info.toStdString();
