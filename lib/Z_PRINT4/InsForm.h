@@ -6,6 +6,7 @@
 // when it places the block.
 #pragma once
 
+#include <QtCore/QByteArray>
 #include <QtCore/QLine>
 #include <QtCore/QRect>
 #include <QtCore/QString>
