@@ -73,9 +73,9 @@ struct RepeatFixture : ::testing::Test {
 
     // A new setting of the kind, set in the arc case.
     int Add(int kind, int method = 0) {
-        const int i = kind == CArcSet::kindArc        ? list.AddArc(method)
+        const int i = kind == CArcSet::kindArc       ? list.AddArc(method)
                       : kind == CArcSet::kindNotLine ? list.AddNotLine()
-                                                      : list.AddPassLine();
+                                                     : list.AddPassLine();
         arcCase.Add(kind);
         arcCase.SetActive(kind, i, TRUE);
         return i;
@@ -111,15 +111,20 @@ TEST_F(RepeatFixture, EveryKindRoundTripsItsValues) {
         return s;
     };
     const Case cases[] = {
-        {0, {{{30, 40, 2}, {40, 50, 2.5}, {15, 25, 1}, {N, N, N}, {N, N, N}}},
+        {0,
+         {{{30, 40, 2}, {40, 50, 2.5}, {15, 25, 1}, {N, N, N}, {N, N, N}}},
          spec(0, {30, 40, 2, 40, 50, 2.5, 15, 25, 1}, {N, N}, {N, N})},
-        {1, {{{30, 40, 2}, {40, 50, 2.5}, {0, 6, 0.5}, {N, N, N}, {N, N, N}}},
+        {1,
+         {{{30, 40, 2}, {40, 50, 2.5}, {0, 6, 0.5}, {N, N, N}, {N, N, N}}},
          spec(1, {30, 40, 2, 40, 50, 2.5, 0, 6, 0.5}, {N, N}, {N, N})},
-        {2, {{{30, 40, 2}, {40, 50, 2.5}, {N, N, N}, {N, N, N}, {30, 25, N}}},
+        {2,
+         {{{30, 40, 2}, {40, 50, 2.5}, {N, N, N}, {N, N, N}, {30, 25, N}}},
          spec(2, {30, 40, 2, 40, 50, 2.5, N, N, N}, {N, N}, {30, 25})},
-        {3, {{{N, N, N}, {N, N, N}, {15, 40, 2.5}, {30, 25, N}, {52, 35, N}}},
+        {3,
+         {{{N, N, N}, {N, N, N}, {15, 40, 2.5}, {30, 25, N}, {52, 35, N}}},
          spec(3, {N, N, N, N, N, N, 15, 40, 2.5}, {30, 25}, {52, 35})},
-        {4, {{{30, 40, 2}, {40, 50, 2.5}, {N, N, 1}, {22, 25, N}, {30, 25, N}}},
+        {4,
+         {{{30, 40, 2}, {40, 50, 2.5}, {N, N, 1}, {22, 25, N}, {30, 25, N}}},
          spec(4, {30, 40, 2, 40, 50, 2.5, N, N, 1}, {22, 25}, {30, 25})},
     };
     for (const Case& c : cases) {
@@ -143,10 +148,19 @@ TEST_F(RepeatFixture, EveryKindRoundTripsItsValues) {
         ArcSetSpec want = c.expected;
         if (c.kind != 3)
             want.nHalfPitch = 1, want.nOuterTrace = 3;
-        for (auto [a, b] : {std::pair{got.xs, want.xs}, {got.xe, want.xe}, {got.xp, want.xp}, {got.ys, want.ys},
-                            {got.ye, want.ye}, {got.yp, want.yp}, {got.ss, want.ss}, {got.se, want.se},
-                            {got.sp, want.sp}, {got.p1.x, want.p1.x}, {got.p1.y, want.p1.y},
-                            {got.p2.x, want.p2.x}, {got.p2.y, want.p2.y}})
+        for (auto [a, b] : {std::pair{got.xs, want.xs},
+                            {got.xe, want.xe},
+                            {got.xp, want.xp},
+                            {got.ys, want.ys},
+                            {got.ye, want.ye},
+                            {got.yp, want.yp},
+                            {got.ss, want.ss},
+                            {got.se, want.se},
+                            {got.sp, want.sp},
+                            {got.p1.x, want.p1.x},
+                            {got.p1.y, want.p1.y},
+                            {got.p2.x, want.p2.x},
+                            {got.p2.y, want.p2.y}})
             EXPECT_DOUBLE_EQ(a, b);
         EXPECT_EQ(got.nHalfPitch, want.nHalfPitch);
         EXPECT_EQ(got.nOuterTrace, want.nOuterTrace);
@@ -182,14 +196,30 @@ TEST_F(RepeatFixture, BadCentreRangesAreRefusedWithTheirMessage) {
         {"end before start", 0, [](Values& v) { v[0][1] = 20; }, "終了には開始以上の値を入力してください。"},
         {"radius 0", 0, [](Values& v) { v[2][0] = 0; }, "円弧の半径には0より大きい値を入力してください。"},
         {"negative depth", 1, [](Values& v) { v[2][0] = -1; }, "深度には0以上の値を入力してください。"},
-        {"no pass point", 2, [](Values& v) { v[4] = {N, N, N}; }, "円弧の通過点を入力してください。"},
-        {"same pass points", 3, [](Values& v) { v[3] = {30, 25, N}, v[4] = {30, 25, N}; },
+        {"no pass point", 2,
+         [](Values& v) {
+             v[4] = {N, N, N};
+         },
+         "円弧の通過点を入力してください。"},
+        {"same pass points", 3,
+         [](Values& v) {
+             v[3] = {30, 25, N}, v[4] = {30, 25, N};
+         },
          "２つの通過点が同じ点です。"},
-        {"radius below half the chord", 3, [](Values& v) { v[3] = {0, 0, N}, v[4] = {40, 0, N}, v[2] = {5, 19, 1}; },
+        {"radius below half the chord", 3,
+         [](Values& v) {
+             v[3] = {0, 0, N}, v[4] = {40, 0, N}, v[2] = {5, 19, 1};
+         },
          "半径が通過点の間隔の1/2より小さく、円弧が作れません。"},
-        {"no range pitch", 4, [](Values& v) { v[3] = {20, 25, N}, v[4] = {30, 25, N}, v[2][2] = N; },
+        {"no range pitch", 4,
+         [](Values& v) {
+             v[3] = {20, 25, N}, v[4] = {30, 25, N}, v[2][2] = N;
+         },
          "通過範囲のピッチを入力してください。"},
-        {"too many circles", 0, [](Values& v) { v[0] = {0, 1000, 0.01}, v[1] = {0, 1000, 0.01}; },
+        {"too many circles", 0,
+         [](Values& v) {
+             v[0] = {0, 1000, 0.01}, v[1] = {0, 1000, 0.01};
+         },
          "円弧の数が多すぎます。ピッチを大きくしてください。"},
     };
     for (const Case& c : cases) {
@@ -331,13 +361,55 @@ TEST(RepeatKeyDialogs, ConfirmationDependsOnWhatTheDialogDiscards) {
         bool asks;
     };
     const Case cases[] = {
-        {"formula", [&] { auto d = std::make_unique<CCalcSelectRepeatDlg>(); d->SetData(&key); return d; }, true},
-        {"arc limits", [&] { auto d = std::make_unique<CCalcSetSliderangeDlg>(); d->SetData(&key); return d; }, true},
-        {"crack", [&] { auto d = std::make_unique<CRepeateCrackDlg>(); d->SetData(&arcCase, nullptr, &conditions, 0); return d; }, true},
-        {"strength unchanged", [&] { auto d = std::make_unique<CRepeateStrengthDlg>(); d->SetData(2, &conditions); return d; }, false},
-        {"filter", [&] { auto d = std::make_unique<CCalcRepeatFilter>(); d->SetData(&key); return d; }, false},
-        {"filter 2", [&] { auto d = std::make_unique<CCalcRepeatFilter2Dlg>(); d->SetData(&key); return d; }, false},
-        {"style", [&] { auto d = std::make_unique<CRepGridStyleDlg>(); d->SetData(&key); return d; }, false},
+        {"formula",
+         [&] {
+             auto d = std::make_unique<CCalcSelectRepeatDlg>();
+             d->SetData(&key);
+             return d;
+         },
+         true},
+        {"arc limits",
+         [&] {
+             auto d = std::make_unique<CCalcSetSliderangeDlg>();
+             d->SetData(&key);
+             return d;
+         },
+         true},
+        {"crack",
+         [&] {
+             auto d = std::make_unique<CRepeateCrackDlg>();
+             d->SetData(&arcCase, nullptr, &conditions, 0);
+             return d;
+         },
+         true},
+        {"strength unchanged",
+         [&] {
+             auto d = std::make_unique<CRepeateStrengthDlg>();
+             d->SetData(2, &conditions);
+             return d;
+         },
+         false},
+        {"filter",
+         [&] {
+             auto d = std::make_unique<CCalcRepeatFilter>();
+             d->SetData(&key);
+             return d;
+         },
+         false},
+        {"filter 2",
+         [&] {
+             auto d = std::make_unique<CCalcRepeatFilter2Dlg>();
+             d->SetData(&key);
+             return d;
+         },
+         false},
+        {"style",
+         [&] {
+             auto d = std::make_unique<CRepGridStyleDlg>();
+             d->SetData(&key);
+             return d;
+         },
+         false},
     };
     for (const Case& c : cases) {
         for (BOOL results : {FALSE, TRUE}) {
@@ -376,23 +448,25 @@ TEST(RepeatKeyDialogs, FormulaLimitsFilterAndStyleRoundTripAndRefuse) {
     // Formula: seismic mode needs Kh; formula 7 with the water elevation.
     CCalcSelectRepeatDlg formula;
     formula.SetData(&key);
-    EXPECT_EQ(runOk(formula, [&](CCalcLibDlg&) {
-                  formula.FormulaButton(7)->setChecked(true);
-                  formula.QuakeButton(1)->setChecked(true);
-                  formula.KhEdit()->SetText(QString());
-              }),
+    EXPECT_EQ(runOk(formula,
+                    [&](CCalcLibDlg&) {
+                        formula.FormulaButton(7)->setChecked(true);
+                        formula.QuakeButton(1)->setChecked(true);
+                        formula.KhEdit()->SetText(QString());
+                    }),
               IDCANCEL);
     EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("水平震度 Kh を入力してください。")});
     EXPECT_EQ(key.m_nFormula, 2);
-    EXPECT_EQ(runOk(formula, [&](CCalcLibDlg&) {
-                  formula.FormulaButton(7)->setChecked(true);
-                  formula.PoreWater()->setChecked(false);
-                  formula.QuakeButton(2)->setChecked(true);
-                  formula.KhEdit()->SetValue(0.15);
-                  formula.Chebo()->setChecked(true);
-                  formula.CheboEdit()->SetValue(27.5);
-                  formula.PlanFsEdit(1)->SetValue(1.1);
-              }),
+    EXPECT_EQ(runOk(formula,
+                    [&](CCalcLibDlg&) {
+                        formula.FormulaButton(7)->setChecked(true);
+                        formula.PoreWater()->setChecked(false);
+                        formula.QuakeButton(2)->setChecked(true);
+                        formula.KhEdit()->SetValue(0.15);
+                        formula.Chebo()->setChecked(true);
+                        formula.CheboEdit()->SetValue(27.5);
+                        formula.PlanFsEdit(1)->SetValue(1.1);
+                    }),
               IDOK);
     CRepeateKey copy;
     formula.GetData(&copy);
@@ -410,19 +484,22 @@ TEST(RepeatKeyDialogs, FormulaLimitsFilterAndStyleRoundTripAndRefuse) {
     messages.Clear();
     CCalcSetSliderangeDlg limits;
     limits.SetData(&key);
-    EXPECT_EQ(runOk(limits, [&](CCalcLibDlg&) {
-                  limits.RangeCheck(0)->setChecked(true);
-                  limits.StartEdit(0)->SetValue(40);
-                  limits.EndEdit(0)->SetValue(30);
-              }),
+    EXPECT_EQ(runOk(limits,
+                    [&](CCalcLibDlg&) {
+                        limits.RangeCheck(0)->setChecked(true);
+                        limits.StartEdit(0)->SetValue(40);
+                        limits.EndEdit(0)->SetValue(30);
+                    }),
               IDCANCEL);
-    EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("範囲の終了には開始より大きい値を入力してください。")});
-    EXPECT_EQ(runOk(limits, [&](CCalcLibDlg&) {
-                  limits.RangeCheck(0)->setChecked(true);
-                  limits.StartEdit(0)->SetValue(20);
-                  limits.EndEdit(0)->SetValue(60);
-                  limits.StartEdit(1)->SetValue(15);
-              }),
+    EXPECT_EQ(messages.Texts(),
+              QStringList{QStringLiteral("範囲の終了には開始より大きい値を入力してください。")});
+    EXPECT_EQ(runOk(limits,
+                    [&](CCalcLibDlg&) {
+                        limits.RangeCheck(0)->setChecked(true);
+                        limits.StartEdit(0)->SetValue(20);
+                        limits.EndEdit(0)->SetValue(60);
+                        limits.StartEdit(1)->SetValue(15);
+                    }),
               IDOK);
     EXPECT_EQ(key.m_bRangeX, 1);
     EXPECT_EQ(key.m_dRangeXs, 20.0);
@@ -435,27 +512,30 @@ TEST(RepeatKeyDialogs, FormulaLimitsFilterAndStyleRoundTripAndRefuse) {
     CCalcRepeatFilter2Dlg filter;
     filter.SetData(&key);
     filter.SetSi(TRUE);
-    EXPECT_EQ(runOk(filter, [&](CCalcLibDlg&) {
-                  EXPECT_EQ(filter.GetRowCount(), 6);
-                  EXPECT_EQ(filter.RowLabel(CCalcRepeatFilter::rowPr)->text(), QStringLiteral("抑止力 Pr (kN/m)"));
-                  filter.FilterCheck(CCalcRepeatFilter::rowFs)->setChecked(true);
-                  filter.MinEdit(CCalcRepeatFilter::rowFs)->SetValue(1.5);
-                  filter.MaxEdit(CCalcRepeatFilter::rowFs)->SetValue(1.2);
-              }),
+    EXPECT_EQ(runOk(filter,
+                    [&](CCalcLibDlg&) {
+                        EXPECT_EQ(filter.GetRowCount(), 6);
+                        EXPECT_EQ(filter.RowLabel(CCalcRepeatFilter::rowPr)->text(),
+                                  QStringLiteral("抑止力 Pr (kN/m)"));
+                        filter.FilterCheck(CCalcRepeatFilter::rowFs)->setChecked(true);
+                        filter.MinEdit(CCalcRepeatFilter::rowFs)->SetValue(1.5);
+                        filter.MaxEdit(CCalcRepeatFilter::rowFs)->SetValue(1.2);
+                    }),
               IDCANCEL);
-    EXPECT_EQ(runOk(filter, [&](CCalcLibDlg&) {
-                  filter.FilterCheck(CCalcRepeatFilter::rowC0)->setChecked(true);
-              }),
-              IDCANCEL);
-    EXPECT_EQ(messages.Texts(), QStringList({QStringLiteral("「安全率 Fs」の下限が上限を超えています。"),
-                                             QStringLiteral("「C(φ=0) (kN/m2)」の範囲を入力してください。")}));
-    EXPECT_EQ(runOk(filter, [&](CCalcLibDlg&) {
-                  filter.FilterCheck(CCalcRepeatFilter::rowFs)->setChecked(true);
-                  filter.MaxEdit(CCalcRepeatFilter::rowFs)->SetValue(1.3);
-                  filter.FilterCheck(CCalcRepeatFilter::rowFai0)->setChecked(true);
-                  filter.MinEdit(CCalcRepeatFilter::rowFai0)->SetValue(10);
-                  filter.NoAbnormal()->setChecked(true);
-              }),
+    EXPECT_EQ(
+        runOk(filter, [&](CCalcLibDlg&) { filter.FilterCheck(CCalcRepeatFilter::rowC0)->setChecked(true); }),
+        IDCANCEL);
+    EXPECT_EQ(messages.Texts(),
+              QStringList({QStringLiteral("「安全率 Fs」の下限が上限を超えています。"),
+                           QStringLiteral("「C(φ=0) (kN/m2)」の範囲を入力してください。")}));
+    EXPECT_EQ(runOk(filter,
+                    [&](CCalcLibDlg&) {
+                        filter.FilterCheck(CCalcRepeatFilter::rowFs)->setChecked(true);
+                        filter.MaxEdit(CCalcRepeatFilter::rowFs)->SetValue(1.3);
+                        filter.FilterCheck(CCalcRepeatFilter::rowFai0)->setChecked(true);
+                        filter.MinEdit(CCalcRepeatFilter::rowFai0)->SetValue(10);
+                        filter.NoAbnormal()->setChecked(true);
+                    }),
               IDOK);
     EXPECT_EQ(key.m_fFs.bOn, 1);
     EXPECT_FALSE(IsValidValue(key.m_fFs.dMin));
@@ -469,19 +549,21 @@ TEST(RepeatKeyDialogs, FormulaLimitsFilterAndStyleRoundTripAndRefuse) {
     CRepGridStyleDlg style;
     style.SetData(&key);
     style.SetTwoPassPoints(TRUE);
-    EXPECT_EQ(runOk(style, [&](CCalcLibDlg&) {
-                  EXPECT_FALSE(style.StyleButton(0)->isEnabled());
-                  EXPECT_FALSE(style.ContourButton(1)->isEnabled());
-                  EXPECT_TRUE(style.StyleButton(1)->isChecked());
-              }),
+    EXPECT_EQ(runOk(style,
+                    [&](CCalcLibDlg&) {
+                        EXPECT_FALSE(style.StyleButton(0)->isEnabled());
+                        EXPECT_FALSE(style.ContourButton(1)->isEnabled());
+                        EXPECT_TRUE(style.StyleButton(1)->isChecked());
+                    }),
               IDOK);
     EXPECT_EQ(key.m_nStyle, CRepeateKey::styleArcs);
     CRepGridStyleDlg style2;
     style2.SetData(&key);
-    EXPECT_EQ(runOk(style2, [&](CCalcLibDlg&) {
-                  style2.StyleButton(2)->setChecked(true);
-                  style2.ContourButton(2)->setChecked(true);
-              }),
+    EXPECT_EQ(runOk(style2,
+                    [&](CCalcLibDlg&) {
+                        style2.StyleButton(2)->setChecked(true);
+                        style2.ContourButton(2)->setChecked(true);
+                    }),
               IDOK);
     EXPECT_EQ(key.m_nStyle, CRepeateKey::styleMarked);
     EXPECT_EQ(key.m_nContourKind, 2);
@@ -699,7 +781,8 @@ TEST(RepeatSettingsScenario, SearchSetUpThroughTheDialogsKeepsOutOfItsNoPassLine
             mesh->CollectPoints(all);
         return all;
     };
-    const CArcNotLine* line = dynamic_cast<CArcNotLine*>(list->GetSettingObjectPtr(CArcSet::kindNotLine, notLine));
+    const CArcNotLine* line =
+        dynamic_cast<CArcNotLine*>(list->GetSettingObjectPtr(CArcSet::kindNotLine, notLine));
     SearchConstraints onlyLine;
     onlyLine.ground = list->GetActiveArcset(arcCase)->GetSearchContext()
                           ? list->GetActiveArcset(arcCase)->GetSearchContext()->ground

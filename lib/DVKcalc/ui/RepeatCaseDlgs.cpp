@@ -234,8 +234,9 @@ bool CRepeateCrackDlg::Differs() const {
     if (!m_pArcCase)
         return false;
     const CArcCase& a = *m_pArcCase;
-    return a.m_nCrackOn != m_nOn || a.m_nCrackStrength != m_nStrength || a.m_nCrackDepthMode != m_nDepthMode ||
-           !SameValue(a.m_dCrackDepth, m_dDepth) || !SameLine(a.m_crackLine, m_line);
+    return a.m_nCrackOn != m_nOn || a.m_nCrackStrength != m_nStrength ||
+           a.m_nCrackDepthMode != m_nDepthMode || !SameValue(a.m_dCrackDepth, m_dDepth) ||
+           !SameLine(a.m_crackLine, m_line);
 }
 
 void CRepeateCrackDlg::WriteBack() {
@@ -302,7 +303,8 @@ void CFumeiSouDlg::SetData(CArcCase* arcCase, const CShapeArray* polys) {
         names << (stratum ? stratum->GetPropString(0) : QString());
         given.push_back(arcCase && arcCase->GetGyaku(i) != 0);
     }
-    Build(QStringLiteral("逆算する層（不明層）："), names, given, QStringLiteral("逆算する層を選択してください。"));
+    Build(QStringLiteral("逆算する層（不明層）："), names, given,
+          QStringLiteral("逆算する層を選択してください。"));
 }
 
 void CFumeiSouDlg::WriteBack() {
@@ -352,7 +354,8 @@ QString CCFaiSettingDlg::ReadControls() {
     const int registered = m_pC->isChecked() ? 1 : 0;
     const double v = m_pValue->GetValue();
     if (!IsValidValue(v) || v < 0.0)
-        return registered ? QStringLiteral("Cの値を入力してください。") : QStringLiteral("φの値を入力してください。");
+        return registered ? QStringLiteral("Cの値を入力してください。")
+                          : QStringLiteral("φの値を入力してください。");
     if (!registered && v >= 90.0)
         return QStringLiteral("φには90度未満の値を入力してください。");
     m_nRegistered = registered;
@@ -392,7 +395,8 @@ int CCalcSelectReverse::SelectSikiDlgShow(CRepeateKey* key, CArcCase* arcCase) {
     return Run(dlg);
 }
 
-int CCalcSelectReverse::CFaiDlgShow(CArcCase* arcCase, const CShapeArray* polys, const QString& unknownLayers) {
+int CCalcSelectReverse::CFaiDlgShow(CArcCase* arcCase, const CShapeArray* polys,
+                                    const QString& unknownLayers) {
     Q_UNUSED(polys);
     CCFaiSettingDlg dlg;
     dlg.SetData(arcCase, unknownLayers);

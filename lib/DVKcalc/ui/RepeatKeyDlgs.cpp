@@ -460,7 +460,8 @@ QString CRepGridStyleDlg::ReadControls() {
 bool CRepGridStyleDlg::Differs() const {
     if (!m_pKey)
         return false;
-    const int contour = m_pKey->m_nContourKind == 0 || m_pKey->m_nContourKind == 1 ? m_pKey->m_nContourKind : 2;
+    const int contour =
+        m_pKey->m_nContourKind == 0 || m_pKey->m_nContourKind == 1 ? m_pKey->m_nContourKind : 2;
     return m_pKey->m_nStyle != m_nStyle || contour != m_nContour;
 }
 

@@ -3,7 +3,8 @@
 //                       elevation of formula 7 (and, for the back-calculation, the assumed Fs);
 // CCalcSetSliderangeDlg the X and Y ranges the arcs must keep to;
 // CCalcRepeatFilter     the display filters of the result list (Fs, Pr, T, depth, overhang, abnormal
-//                       values); CCalcRepeatFilter2Dlg adds those of back-calculated arcs (C(phi=0), phi(C=0));
+//                       values); CCalcRepeatFilter2Dlg adds those of back-calculated arcs (C(phi=0),
+//                       phi(C=0));
 // CRepGridStyleDlg      the display style (0-3) and the contour kind.
 // Formula, ranges and (for the caller) nothing else discard results; filters and style never do.
 #pragma once

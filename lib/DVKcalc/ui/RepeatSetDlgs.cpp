@@ -152,7 +152,9 @@ void CArcSetDlg::OnInitDialog() {
     m_pHalfPitch->setChecked(m_work.nHalfPitch == 1);
     for (QRadioButton* b : m_pTrace)
         b->parentWidget()->setVisible(mesh);
-    const int trace = m_work.nOuterTrace == 0 ? traceNone : m_work.nOuterTrace < 0 ? traceUnlimited : traceCount;
+    const int trace = m_work.nOuterTrace == 0  ? traceNone
+                      : m_work.nOuterTrace < 0 ? traceUnlimited
+                                               : traceCount;
     m_pTrace[trace]->setChecked(true);
     m_pTraceCount->SetValue(m_work.nOuterTrace > 0 ? m_work.nOuterTrace : DVK_NODATA);
     UpdateControls();
@@ -266,10 +268,11 @@ bool CArcSetDlg::Differs() const {
         return false;
     const ArcSetSpec o = m_pSet->ToSpec();
     const ArcSetSpec& w = m_work;
-    return !(SameValue(o.xs, w.xs) && SameValue(o.xe, w.xe) && SameValue(o.xp, w.xp) && SameValue(o.ys, w.ys) &&
-             SameValue(o.ye, w.ye) && SameValue(o.yp, w.yp) && SameValue(o.ss, w.ss) && SameValue(o.se, w.se) &&
-             SameValue(o.sp, w.sp) && SamePoint(o.p1, w.p1) && SamePoint(o.p2, w.p2) &&
-             o.nHalfPitch == w.nHalfPitch && o.nOuterTrace == w.nOuterTrace);
+    return !(SameValue(o.xs, w.xs) && SameValue(o.xe, w.xe) && SameValue(o.xp, w.xp) &&
+             SameValue(o.ys, w.ys) && SameValue(o.ye, w.ye) && SameValue(o.yp, w.yp) &&
+             SameValue(o.ss, w.ss) && SameValue(o.se, w.se) && SameValue(o.sp, w.sp) &&
+             SamePoint(o.p1, w.p1) && SamePoint(o.p2, w.p2) && o.nHalfPitch == w.nHalfPitch &&
+             o.nOuterTrace == w.nOuterTrace);
 }
 
 void CArcSetDlg::WriteBack() {
@@ -373,7 +376,8 @@ QString CStrataChoiceDlg::ReadControls() {
     return QString();
 }
 
-CNotStratumDlg::CNotStratumDlg(QWidget* parent) : CStrataChoiceDlg(parent, QStringLiteral("不通過層の設定")) {}
+CNotStratumDlg::CNotStratumDlg(QWidget* parent)
+    : CStrataChoiceDlg(parent, QStringLiteral("不通過層の設定")) {}
 
 void CNotStratumDlg::SetData(const CRepeatList* list, CArcCase* arcCase, int focus) {
     m_pArcCase = arcCase;
