@@ -21,6 +21,7 @@
 #include "MainFrm.h"
 #include "MessageBox.h"
 #include "Profile.h"
+#include "RepeatSetDlgs.h"
 #include "SettingsCommands.h"
 #include "SiteCommands.h"
 #include "DosCommands.h"
@@ -117,6 +118,7 @@ BOOL CDVKwinApp::InitInstance(const QStringList& arguments) {
     InstallFrameLoadPrint();
     InstallStrataCommands(frame.get(), [this] { return IsSimpleMode() != 0; });
     InstallCalcCommands();
+    InstallRepeatSetDialogs();
     frame->setAcceptDrops(true);
     m_pMainFrame = std::move(frame);
     CreateSiteCommands();

@@ -41,7 +41,6 @@ int SettingImage(const CArcSet* set, int kind) {
 
 CWsRepeatedArcView::NameDialog CWsRepeatedArcView::s_nameDialog;
 CWsRepeatedArcView::NameMethodDialog CWsRepeatedArcView::s_nameMethodDialog;
-CWsRepeatedArcView::SettingDialog CWsRepeatedArcView::s_settingDialog;
 
 CWsRepeatedArcView::CWsRepeatedArcView(QWidget* parent) : CWsBaseView(parent) {
     InitColumns(QStringLiteral("繰り返し円弧"), QColor(220, 255, 220), Qt::black);
@@ -51,7 +50,7 @@ CWsRepeatedArcView::CWsRepeatedArcView(QWidget* parent) : CWsBaseView(parent) {
     SetEntryCommand(
         ID_ARC_SET, [this] { OnSetOrClear(); }, [](QTreeWidgetItem* item) { return GetOverlay(item) == 1; });
     SetCommandHandler(ID_ARC_EDIT, [this] { OnEdit(); });
-    // The setting dialogs and the stratum editor belong to other parts; the command waits for them.
+    // Without the library's dialogs or the view's stratum editor the command stays off.
     SetUpdateHandler(ID_ARC_EDIT, [this](CCmdUI* ui) {
         QTreeWidgetItem* item = m_tree->currentItem();
         if (!IsEntry(item)) {
@@ -61,7 +60,7 @@ CWsRepeatedArcView::CWsRepeatedArcView(QWidget* parent) : CWsBaseView(parent) {
             CCmdUI viewUi(ID_EDIT_NOTPASS_STRATUM);
             ui->Enable(view && view->OnCmdMsg(ID_EDIT_NOTPASS_STRATUM, &viewUi) && viewUi.m_bEnabled);
         } else {
-            ui->Enable(static_cast<bool>(s_settingDialog));
+            ui->Enable(CRepeatList::HasSetDlg() && RepeatList());
         }
     });
     SetCommandHandler(ID_ARC_RENAME, [this] { OnRename(); });
@@ -159,12 +158,14 @@ void CWsRepeatedArcView::FillTree(CConditionList* list, CCase* pCase, CArcCase* 
     const auto* topo = dynamic_cast<const CSpTopograph*>(pCase->GetActiveShape(SHAPE_TOPOGRAPH, list));
     const CShapeArray* polys = topo ? topo->GetPolyArray() : nullptr;
     const int nPolys = polys ? polys->GetSize() : 0;
-    repeat->SetTopographStratumCount(nPolys);
+    QStringList names;
     for (int k = 0; k < nPolys; ++k) {
         const auto* stratum = dynamic_cast<const CSpStratum*>(polys->GetAt(k));
-        AppendEntry(KindToFolder(CArcSet::kindStratum), stratum ? stratum->GetPropString(0) : QString(),
-                    kStratumImage, pArcCase->IsActive(CArcSet::kindStratum, k) != 0);
+        names << (stratum ? stratum->GetPropString(0) : QString());
+        AppendEntry(KindToFolder(CArcSet::kindStratum), names.back(), kStratumImage,
+                    pArcCase->IsActive(CArcSet::kindStratum, k) != 0);
     }
+    repeat->SetTopographStratumNames(names);
     m_bBuilding = true;
     for (int folder = 0; folder < 4; ++folder)
         SetFolderExpanded(m_pFolder[folder], m_nExpand[folder] == 2);
@@ -297,9 +298,20 @@ void CWsRepeatedArcView::OnItemDoubleClick(QTreeWidgetItem* item, int flags) {
     if (!IsEntry(item))
         return;
     SetOrClear(item);
-    const int folder = FolderOf(item);
-    if ((flags & (WSHT_ONITEMICON | WSHT_ONITEMLABEL)) && folder <= 2 && s_settingDialog)
-        s_settingDialog(FolderToKind(folder), GetSiblingIndex(item));
+    if ((flags & (WSHT_ONITEMICON | WSHT_ONITEMLABEL)) && FolderOf(item) <= 2)
+        ShowSetDlg(item);
+}
+
+void CWsRepeatedArcView::ShowSetDlg(QTreeWidgetItem* item) {
+    CRepeatList* repeat = RepeatList();
+    if (!repeat || !IsEntry(item) || FolderOf(item) > 2)
+        return;
+    CArcCase* arcCase = m_pFrame ? m_pFrame->GetActiveArcCase() : nullptr;
+    if (repeat->ShowSetDlg(FolderToKind(FolderOf(item)), GetSiblingIndex(item), arcCase) != IDOK)
+        return;
+    MarkModified();
+    if (m_pFrame)
+        m_pFrame->RedrawAllViews();
 }
 
 void CWsRepeatedArcView::OnSetOrClear() {
@@ -312,8 +324,7 @@ void CWsRepeatedArcView::OnEdit() {
         return;
     const int folder = FolderOf(item);
     if (folder <= 2) {
-        if (s_settingDialog)
-            s_settingDialog(FolderToKind(folder), GetSiblingIndex(item));
+        ShowSetDlg(item);
     } else if (CDVKwinView* view = m_pFrame ? m_pFrame->GetActiveCaseView() : nullptr) {
         view->OnCmdMsg(ID_EDIT_NOTPASS_STRATUM, nullptr);
     }

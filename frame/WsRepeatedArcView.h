@@ -1,7 +1,8 @@
 // Tab "円弧すべり" of the workspace bar: the site's repeated-arc settings (centre ranges, pass
 // lines, no-pass lines) and the strata of the case's active topography that can be made
 // non-passing, each with its state in the case's arc settings ("【設定】" set, "【未設定】" not).
-// A click sets or clears a setting, the context menu adds, renames and deletes settings.
+// A click sets or clears a setting, the context menu adds, edits, renames and deletes settings; a
+// double click and "編集..." open the setting's dialog (CRepeatList::ShowSetDlg).
 //
 // Folder index and setting kind of the arc settings differ:
 //   folder 0 "中心範囲" = kind 0 centre range, 1 "通過線" = kind 3 pass line,
@@ -25,14 +26,11 @@ public:
     using NameDialog = std::function<bool(QString& name)>;
     // Name-and-method dialog of a new centre range (method 0-4 of giving centre range and radius).
     using NameMethodDialog = std::function<bool(QString& name, int& method)>;
-    // Setting dialog of the calculation library for a setting (kind, index).
-    using SettingDialog = std::function<void(int kind, int index)>;
 
     explicit CWsRepeatedArcView(QWidget* parent = nullptr);
 
     static void SetNameDialog(NameDialog dialog) { s_nameDialog = std::move(dialog); }
     static void SetNameMethodDialog(NameMethodDialog dialog) { s_nameMethodDialog = std::move(dialog); }
-    static void SetSettingDialog(SettingDialog dialog) { s_settingDialog = std::move(dialog); }
     static bool HasNameMethodDialog() { return static_cast<bool>(s_nameMethodDialog); }
 
     static int FolderToKind(int folder);
@@ -74,11 +72,12 @@ protected:
 private:
     QTreeWidgetItem* AppendEntry(int folder, const QString& name, int nImage, bool set);
     void SetOrClear(QTreeWidgetItem* item);
+    // The setting dialog of an entry of folders 0-2; on OK the site is modified and the views redrawn.
+    void ShowSetDlg(QTreeWidgetItem* item);
     CRepeatList* RepeatList() const;
 
     static NameDialog s_nameDialog;
     static NameMethodDialog s_nameMethodDialog;
-    static SettingDialog s_settingDialog;
 
     QTreeWidgetItem* m_pRoot = nullptr;
     std::array<QTreeWidgetItem*, 4> m_pFolder{};

@@ -40,7 +40,39 @@ void XferList(CArchive& ar, std::vector<std::unique_ptr<T>>& list,
     list.swap(tmp);
 }
 
+CRepeatList::SetDlgHandler& SetDlg() {
+    static CRepeatList::SetDlgHandler handler;
+    return handler;
+}
+
 } // namespace
+
+void CRepeatList::SetSetDlgHandler(SetDlgHandler handler) {
+    SetDlg() = std::move(handler);
+}
+
+bool CRepeatList::HasSetDlg() {
+    return static_cast<bool>(SetDlg());
+}
+
+int CRepeatList::ShowSetDlg(int kind, int index, CArcCase* arcCase) {
+    CArcCase* a = arcCase ? arcCase : m_pActiveArcCase;
+    if (!SetDlg())
+        return -1;
+    if (kind == CArcSet::kindStratum) {
+        if (!a || m_nStrata <= 0)
+            return -1;
+    } else if (!GetSettingObjectPtr(kind, index)) {
+        return -1;
+    }
+    return SetDlg()(*this, kind, index, a);
+}
+
+QString CRepeatList::GetTopographStratumName(int i) const {
+    if (i >= 0 && i < m_aStratumNames.size() && !m_aStratumNames[i].isEmpty())
+        return m_aStratumNames[i];
+    return QStringLiteral("地層%1").arg(i + 1);
+}
 
 int CRepeatList::AddArc(int method) {
     if (method < 0 || method > 4)

@@ -2,6 +2,8 @@
 // candidates for non-passing strata are the stratum polygons of the active topography, by index). It
 // knows the active case and arc case and answers, for an arc case, its centre range and the pass
 // lines, no-pass lines and non-passing strata it uses (a null arc case means the active one).
+// ShowSetDlg opens the setting dialog of one setting; the dialogs live in the library's widget part,
+// which installs them (SetSetDlgHandler), so this library links no widgets.
 #pragma once
 
 #include "ArcSet.h"
@@ -9,7 +11,9 @@
 #include <DvkTypes.h>
 
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -47,8 +51,27 @@ public:
     void RenameRepSet(int kind, int index, const QString& name);
     int GetArcSetCount() const { return GetSize(CArcSet::kindArc); }
     // Number of stratum polygons of the active topography (candidates for non-passing strata).
-    void SetTopographStratumCount(int n) { m_nStrata = n < 0 ? 0 : n; }
+    void SetTopographStratumCount(int n) {
+        m_nStrata = n < 0 ? 0 : n;
+        m_aStratumNames.clear();
+    }
     int GetTopographStratumCount() const { return m_nStrata; }
+    // The polygons by their stratum names (the count becomes the number of names).
+    void SetTopographStratumNames(const QStringList& names) {
+        m_nStrata = static_cast<int>(names.size());
+        m_aStratumNames = names;
+    }
+    // The name of polygon i; "地層%d" (i + 1) when no name was given.
+    QString GetTopographStratumName(int i) const;
+
+    // The setting dialog of a setting: kind 0 centre range, 1 no-pass line, 3 pass line (index of the
+    // setting), 2 the non-passing strata of the arc case (index: the polygon to show first). arcCase
+    // null means the active arc case; it tells whether results would be discarded and holds the strata.
+    // Returns IDOK when the user accepted, IDCANCEL, or -1 when there is no such setting or no dialog.
+    using SetDlgHandler = std::function<int(CRepeatList& list, int kind, int index, CArcCase* arcCase)>;
+    static void SetSetDlgHandler(SetDlgHandler handler);
+    static bool HasSetDlg();
+    int ShowSetDlg(int kind, int index, CArcCase* arcCase = nullptr);
 
     // The centre range set in the arc case, or null.
     CArcSetRadius* GetActiveArcset(const CArcCase* arcCase) const;
@@ -75,6 +98,7 @@ private:
     std::vector<std::unique_ptr<CArcNotLine>> m_aPassLines;
     std::vector<std::unique_ptr<CArcNotLine>> m_aNotLines;
     int m_nStrata = 0;
+    QStringList m_aStratumNames;
     CArcCase* m_pActiveArcCase = nullptr;
     CCase* m_pActiveCase = nullptr;
     BOOL m_bShowResult = FALSE;

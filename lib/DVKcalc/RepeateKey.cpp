@@ -39,6 +39,32 @@ bool CRepFilter::Passes(double v) const {
     return (!IsValidValue(dMin) || v >= dMin) && (!IsValidValue(dMax) || v <= dMax);
 }
 
+void CRepeateKey::ParameterCleaning(int slot, int results) {
+    if (m_nCleanedSlot >= 0)
+        return;
+    m_nCleanedSlot = slot < 0 ? 0 : slot;
+    m_bFiltersCleaned = results < 0;
+    m_savedC0 = m_fC0;
+    m_savedFai0 = m_fFai0;
+    if (m_bFiltersCleaned) {
+        m_fC0.bOn = 0;
+        m_fFai0.bOn = 0;
+    }
+}
+
+void CRepeateKey::ParameterKeeping(int slot) {
+    if (m_nCleanedSlot < 0 || m_nCleanedSlot != (slot < 0 ? 0 : slot))
+        return;
+    m_nCleanedSlot = -1;
+    if (!m_bFiltersCleaned)
+        return;
+    // Filters the dialog switched on itself stay on; those the cleaning took away come back.
+    if (!m_fC0.bOn)
+        m_fC0 = m_savedC0;
+    if (!m_fFai0.bOn)
+        m_fFai0 = m_savedFai0;
+}
+
 void CRepeateKey::SetNoFilter() {
     for (CRepFilter* f : {&m_fFs, &m_fPr, &m_fT, &m_fDepth, &m_fC0, &m_fFai0})
         f->bOn = 0;

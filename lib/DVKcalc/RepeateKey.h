@@ -38,7 +38,12 @@ public:
     int m_nChebo = 0;          // formula 7: impounded-water elevation given
     double m_dCheboElev = DVK_NODATA;
     int m_nContourKind = 0; // 0 least-Fs contours, 1 greatest-Pr contours, other none
-    int m_nStyle = 0;       // display style 0-3
+    // Display style of the results in the view: 0 centre mesh with typical values and contours, 1 centre
+    // mesh and the shown arcs, 2 the marked arc alone, 3 as 0 with the shown arcs as well.
+    int m_nStyle = 0;
+    enum { styleTypical = 0, styleArcs = 1, styleMarked = 2, styleTypicalArcs = 3 };
+    // Styles 0 and 3 show the typical values, which the owner refreshes when the style changes.
+    bool IsTypicalStyle() const { return m_nStyle == styleTypical || m_nStyle == styleTypicalArcs; }
 
     // X/Y ranges of the arcs (arc ends within X, the whole arc within Y).
     int m_bRangeX = 0;
@@ -68,9 +73,15 @@ public:
     // Seismic values decide the typical value and the critical arc only in the seismic-only mode.
     bool IsSeismicTarget() const { return m_nQuake == 2; }
 
-    // Kept for the callers' start and end of a dialog; the key holds no per-dialog state.
-    void ParameterCleaning(int, int) {}
-    void ParameterKeeping(int) {}
+    // A search dialog's use of the key. ParameterCleaning(slot, results) at the start: results -1 (plain
+    // arcs, which carry no back-calculated values) switches the C(phi=0) and phi(C=0) filters off, as they
+    // would hide every arc; results 1 (back-calculated arcs) keeps them. ParameterKeeping(slot) at the end
+    // brings the switched-off filters back with their ranges and keeps everything else as the dialog left
+    // it; it does nothing when no cleaning is outstanding. The slot (0) names the dialog; a second
+    // cleaning before the keeping keeps the first saved state. See CRepeateKeyScope.
+    void ParameterCleaning(int slot, int results);
+    void ParameterKeeping(int slot);
+    bool IsParameterCleaned() const { return m_nCleanedSlot >= 0; }
 
     void SetNoFilter();
     bool Passes(const CRepMeshPoint& p, double groundLeft, double groundRight) const;
@@ -96,4 +107,33 @@ public:
     uint32_t GetColor(double v) const;
 
     void Serialize(CArchive& ar);
+
+private:
+    // The filters the cleaning switched off, kept for the keeping (not stored in the site file).
+    int m_nCleanedSlot = -1;
+    bool m_bFiltersCleaned = false;
+    CRepFilter m_savedC0, m_savedFai0;
+};
+
+// A search dialog's hold on its key: cleans it on construction and keeps it on destruction, so the key
+// comes back even when the dialog never opens (a readiness check that fails before it is shown). A
+// dialog that ends its use earlier calls Keep; the destructor then does nothing.
+class CRepeateKeyScope {
+public:
+    CRepeateKeyScope(CRepeateKey* key, int slot, int results) : m_pKey(key), m_nSlot(slot) {
+        if (m_pKey)
+            m_pKey->ParameterCleaning(slot, results);
+    }
+    ~CRepeateKeyScope() { Keep(); }
+    CRepeateKeyScope(const CRepeateKeyScope&) = delete;
+    CRepeateKeyScope& operator=(const CRepeateKeyScope&) = delete;
+    void Keep() {
+        if (m_pKey)
+            m_pKey->ParameterKeeping(m_nSlot);
+        m_pKey = nullptr;
+    }
+
+private:
+    CRepeateKey* m_pKey;
+    int m_nSlot;
 };

@@ -20,6 +20,8 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QTabWidget>
 
+#include <tuple>
+
 namespace {
 
 const QString kActive = QStringLiteral("【ｱｸﾃｨﾌﾞ】");
@@ -121,7 +123,7 @@ protected:
         CWsComposView::SetNameDialog({});
         CWsRepeatedArcView::SetNameDialog({});
         CWsRepeatedArcView::SetNameMethodDialog({});
-        CWsRepeatedArcView::SetSettingDialog({});
+        CRepeatList::SetSetDlgHandler({});
         FrameTest::TearDown();
         g_pConditionList = nullptr;
     }
@@ -578,8 +580,10 @@ TEST_F(WorkspaceTest, ArcClicksSetAndClearSettings) {
     }
     // A double click on a no-pass line sets it and opens its setting dialog.
     std::vector<std::pair<int, int>> opened;
-    CWsRepeatedArcView::SetSettingDialog(
-        [&opened](int kind, int index) { opened.emplace_back(kind, index); });
+    CRepeatList::SetSetDlgHandler([&opened](CRepeatList&, int kind, int index, CArcCase*) {
+        opened.emplace_back(kind, index);
+        return IDCANCEL;
+    });
     arc->OnItemDoubleClick(arc->GetEntry(2, 0), WSHT_ONITEMLABEL);
     EXPECT_TRUE(arcCases[1].IsActive(CArcSet::kindNotLine, 0));
     EXPECT_EQ(opened, (std::vector<std::pair<int, int>>{{CArcSet::kindNotLine, 0}}));
@@ -600,7 +604,7 @@ TEST_F(WorkspaceTest, ArcClicksSetAndClearSettings) {
     opened.pop_back();
     arc->OnItemDoubleClick(arc->GetEntry(3, 1), WSHT_ONITEMLABEL); // strata open nothing
     EXPECT_EQ(opened.size(), 1u);
-    CWsRepeatedArcView::SetSettingDialog({});
+    CRepeatList::SetSetDlgHandler({});
     // A stratum is toggled with its own kind (2); a click beside an entry does nothing.
     arc->OnItemClick(arc->GetEntry(3, 0), WSHT_ONITEMLABEL);
     EXPECT_TRUE(arcCases[1].IsActive(CArcSet::kindStratum, 0));
@@ -636,6 +640,20 @@ TEST_F(WorkspaceTest, ArcContextMenus) {
     EXPECT_TRUE(state(ID_ARC_DELETE).m_bEnabled);
     EXPECT_FALSE(state(ID_ARC_EDIT).m_bEnabled);
     EXPECT_FALSE(state(ID_ARC_RENAME).m_bEnabled);
+    // With the library's dialogs "編集..." opens the entry's setting dialog for the active case's arc
+    // settings; OK there marks the site modified.
+    std::vector<std::tuple<int, int, CArcCase*>> edited;
+    CRepeatList::SetSetDlgHandler([&edited](CRepeatList&, int kind, int index, CArcCase* arcCase) {
+        edited.emplace_back(kind, index, arcCase);
+        return IDOK;
+    });
+    EXPECT_TRUE(state(ID_ARC_EDIT).m_bEnabled);
+    modified = false;
+    arc->OnCmdMsg(ID_ARC_EDIT, nullptr);
+    ASSERT_EQ(edited.size(), 1u);
+    EXPECT_EQ(edited[0], std::make_tuple(int(CArcSet::kindArc), 1, &arcCases[1]));
+    EXPECT_TRUE(modified);
+    CRepeatList::SetSetDlgHandler({});
     EXPECT_FALSE(state(ID_NEW_CENTER_RANGE).m_bEnabled);
     EXPECT_TRUE(state(ID_NEW_PASS_LINE).m_bEnabled);
 
