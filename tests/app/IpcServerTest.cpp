@@ -4,10 +4,13 @@
 #include "DVKwinApp.h"
 #include "MessageBox.h"
 #include "SystemDataFolder.h"
+#include "XmlNode.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDeadlineTimer>
+#include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 #include <QtNetwork/QLocalSocket>
 #include <QtWidgets/QWidget>
@@ -412,6 +415,37 @@ TEST_F(IpcApp, EndProcessAsksInteractivelyAndRefusesWhenHidden) {
         EXPECT_EQ(app.GetIpcServer(), nullptr);
         app.ExitInstance();
     }
+}
+
+// The request's result file replaces a link standing at its name; the file it points to stays.
+TEST_F(IpcApp, RequestResultReplacesALinkAtItsName) {
+    const QString victim = m_dir.filePath(QStringLiteral("victim.txt"));
+    QFile v(victim);
+    ASSERT_TRUE(v.open(QIODevice::WriteOnly));
+    v.write("keep me");
+    v.close();
+    const QString result = m_dir.filePath(QStringLiteral("test_test_test.xml"));
+    ASSERT_TRUE(QFile::link(victim, result));
+    const QString cwd = QDir::currentPath();
+    CMessageBoxRecorder rec;
+    {
+        CDVKwinApp app;
+        ASSERT_TRUE(app.InitInstance({QStringLiteral("Kalvex7"), QStringLiteral("-hide")}));
+        // the start-up goes to the last folder used: the request is made from here
+        ASSERT_TRUE(QDir::setCurrent(m_dir.path()));
+        // the request as the server makes it when this instance owns the socket name
+        CIpcServer fallback;
+        fallback.GetHooks().calcFsToXml = [&app](const QString& path) { return app.CalcFsToXml(path); };
+        CIpcServer* server = app.GetIpcServer() ? app.GetIpcServer() : &fallback;
+        EXPECT_EQ(server->DispatchCommand(QStringLiteral("DDEREQ_CALC_FS")), QStringLiteral("Error"));
+        app.ExitInstance();
+    }
+    QDir::setCurrent(cwd);
+    EXPECT_FALSE(QFileInfo(result).isSymLink());
+    CXmlNode node;
+    EXPECT_TRUE(node.OpenXml(result));
+    ASSERT_TRUE(v.open(QIODevice::ReadOnly));
+    EXPECT_EQ(v.readAll(), "keep me");
 }
 
 } // namespace
