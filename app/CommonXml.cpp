@@ -10,9 +10,7 @@
 #include "XmlNode.h"
 
 #include <QtCore/QDate>
-#include <QtCore/QFile>
 #include <QtCore/QRegularExpression>
-#include <QtCore/QXmlStreamReader>
 
 #include <algorithm>
 #include <cmath>
@@ -33,84 +31,21 @@ struct Node {
     }
 };
 
-// Parses a file into a tree: no DTD, no entity references, bounded size, depth and element count.
-// rootOnly stops after the root element's start tag.
-bool ParseBounded(const QString& path, Node& root, QString& error, bool rootOnly) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("cannot open %1").arg(path);
+// Reads a file under the common XML limits into a tree whose texts are trimmed.
+void CopyTrimmed(const CXmlNode& from, Node& to) {
+    to.tag = from.GetTag();
+    to.text = from.GetText().trimmed();
+    for (int i = 0; i < from.GetChildCount(); ++i) {
+        to.children.push_back(std::make_unique<Node>());
+        CopyTrimmed(*from.GetChild(i), *to.children.back());
+    }
+}
+
+bool ParseBounded(const QString& path, Node& root, QString& error) {
+    CXmlNode doc;
+    if (!doc.OpenXml(path, &error))
         return false;
-    }
-    if (f.size() > CommonXml::kMaxFileBytes) {
-        error = QStringLiteral("%1 is larger than %2 bytes").arg(path).arg(CommonXml::kMaxFileBytes);
-        return false;
-    }
-    QXmlStreamReader r(&f);
-    r.setNamespaceProcessing(false);
-    std::vector<Node*> stack;
-    int elements = 0;
-    bool haveRoot = false;
-    while (!r.atEnd()) {
-        switch (r.readNext()) {
-        case QXmlStreamReader::DTD:
-            error = QStringLiteral("document type declarations are not accepted");
-            return false;
-        case QXmlStreamReader::EntityReference:
-            error = QStringLiteral("entity references are not accepted");
-            return false;
-        case QXmlStreamReader::StartElement: {
-            if (++elements > CommonXml::kMaxElements) {
-                error = QStringLiteral("more than %1 elements").arg(CommonXml::kMaxElements);
-                return false;
-            }
-            if (static_cast<int>(stack.size()) >= CommonXml::kMaxDepth) {
-                error = QStringLiteral("elements nested deeper than %1").arg(CommonXml::kMaxDepth);
-                return false;
-            }
-            Node* n = &root;
-            if (stack.empty()) {
-                haveRoot = true;
-            } else {
-                stack.back()->children.push_back(std::make_unique<Node>());
-                n = stack.back()->children.back().get();
-            }
-            n->tag = r.name().toString();
-            stack.push_back(n);
-            if (rootOnly)
-                return true;
-            break;
-        }
-        case QXmlStreamReader::EndElement:
-            if (!stack.empty()) {
-                stack.back()->text = stack.back()->text.trimmed();
-                stack.pop_back();
-            }
-            break;
-        case QXmlStreamReader::Characters:
-            if (!stack.empty()) {
-                if (stack.back()->text.size() + r.text().size() > CommonXml::kMaxFileBytes) {
-                    error = QStringLiteral("text too long");
-                    return false;
-                }
-                stack.back()->text += r.text();
-            }
-            break;
-        default:
-            break;
-        }
-    }
-    if (r.hasError()) {
-        error = QStringLiteral("%1: line %2, column %3: %4")
-                    .arg(path)
-                    .arg(r.lineNumber())
-                    .arg(r.columnNumber())
-                    .arg(r.errorString());
-        return false;
-    }
-    if (!haveRoot) {
-        error = QStringLiteral("%1 holds no XML element").arg(path);
-        return false;
-    }
+    CopyTrimmed(doc, root);
     return true;
 }
 
@@ -255,13 +190,12 @@ std::vector<CGisPoint> CircleCrossings(const std::vector<CGisPoint>& line, doubl
 namespace CommonXml {
 
 QString ReadRootName(const QString& path, QString& error) {
-    Node root;
-    return ParseBounded(path, root, error, true) ? root.tag : QString();
+    return CXmlNode::ReadRootTag(path, error);
 }
 
 BOOL ReadGisFile(const QString& path, CGisData& out, QString& error) {
     Node root;
-    if (!ParseBounded(path, root, error, false))
+    if (!ParseBounded(path, root, error))
         return FALSE;
     if (root.tag != GisRootName()) {
         error = QStringLiteral("the root element is \"%1\", not \"%2\"").arg(root.tag, GisRootName());

@@ -46,9 +46,6 @@ struct CGisData {
 
 namespace CommonXml {
 
-constexpr qint64 kMaxFileBytes = 16 * 1024 * 1024;
-constexpr int kMaxDepth = 32;
-constexpr int kMaxElements = 200000;
 constexpr int kMaxPoints = 10000; // per shape
 constexpr int kMaxShapes = 5000;
 

@@ -1,5 +1,6 @@
 #include "DosFile.h"
 
+#include "AtomicFile.h"
 #include "ConditionList.h"
 #include "Cp932.h"
 #include "DPoint.h"
@@ -365,6 +366,18 @@ bool DvkDosFile::ParseImage(const QByteArray& bytes, Header& h, std::array<DosCa
     }
     if (!in.Ok())
         return false;
+    // Only values a saved site can hold again: display digits 0-9 and finite case values. A file
+    // beyond them is refused, so that an import never makes a site the program will not reopen.
+    if (layout == 1 && (h.nFsDigits < 0 || h.nFsDigits > 9))
+        return false;
+    for (const DosCaseRecord& r : rec) {
+        const double values[] = {r.dGammaUpper, r.dGammaLower, r.dGammaW,  r.dSpecC[0], r.dSpecC[1],
+                                 r.dSpecTan[0], r.dSpecTan[1], r.dFs,      r.dBackC,    r.dBackFai,
+                                 r.dPlanFs,     r.dPr,         r.dKh,      r.dPlanFsQuake};
+        for (double v : values)
+            if (!std::isfinite(v))
+                return false;
+    }
     points.assign(kSlots, {});
     for (int s = 0; s < kSlots; ++s) {
         const int n = rec[s].nCount;
@@ -815,10 +828,8 @@ int DvkDosFile::WriteFile(const QString& path) {
     if (image.isEmpty())
         return 0;
     s_strDosPath = path;
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return 0;
-    return f.write(image) == image.size() && f.flush() ? 1 : 0;
+    // a failed write leaves the file that stood at the name as it was
+    return CAtomicFile::WriteAll(path, image) ? 1 : 0;
 }
 
 int DvkDosFile::WriteFile() {

@@ -6,6 +6,7 @@
 #include <QtCore/QLockFile>
 #include <QtCore/QPointer>
 #include <QtCore/QStandardPaths>
+#include <QtCore/QTimer>
 #include <QtNetwork/QLocalServer>
 #include <QtNetwork/QLocalSocket>
 
@@ -61,26 +62,48 @@ bool CIpcServer::Start(const QString& socketPath) {
     lock->setStaleLockTime(0);
     if (!lock->tryLock(0))
         return false;
-    // Owning the lock, any socket file left at the path belongs to a dead instance.
-    QLocalServer::removeServer(path);
-    auto server = std::make_unique<QLocalServer>();
-    server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server->listen(path))
-        return false;
-    // The user-only option leaves an owner execute bit, which a socket has no use for.
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    connect(server.get(), &QLocalServer::newConnection, this, &CIpcServer::OnNewConnection);
-    m_pServer = std::move(server);
-    m_pLock = std::move(lock);
+    m_pServer = std::make_unique<QLocalServer>();
+    m_pServer->setSocketOptions(QLocalServer::UserAccessOption);
+    connect(m_pServer.get(), &QLocalServer::newConnection, this, &CIpcServer::OnNewConnection);
     m_strSocketPath = path;
+    if (!Listen()) {
+        m_pServer.reset();
+        m_strSocketPath.clear();
+        return false;
+    }
+    m_pLock = std::move(lock);
+    m_pWatch = std::make_unique<QTimer>();
+    m_pWatch->setInterval(kWatchIntervalMs);
+    connect(m_pWatch.get(), &QTimer::timeout, this, &CIpcServer::Watch);
+    m_pWatch->start();
     return true;
 }
 
+bool CIpcServer::Listen() {
+    // Owning the lock, any socket file left at the path belongs to a dead instance (or to this
+    // one's server that was closed).
+    QLocalServer::removeServer(m_strSocketPath);
+    if (!m_pServer->listen(m_strSocketPath))
+        return false;
+    // The user-only option leaves an owner execute bit, which a socket has no use for.
+    QFile::setPermissions(m_strSocketPath, QFile::ReadOwner | QFile::WriteOwner);
+    return true;
+}
+
+void CIpcServer::Watch() {
+    // The connections already open stay: they are children of the same server object.
+    if (m_pServer && !m_pServer->isListening())
+        Listen();
+}
+
 void CIpcServer::Stop() {
+    m_pWatch.reset();
     if (m_pServer) {
         m_pServer->close();
         m_pServer.reset();
     }
+    m_aConnectionsPerUser.clear();
+    m_nConnections = 0;
     m_pLock.reset();
     m_strSocketPath.clear();
 }
@@ -99,11 +122,35 @@ void CIpcServer::OnNewConnection() {
             socket->disconnectFromServer();
             continue;
         }
+        if (m_nConnections >= kMaxConnections || m_aConnectionsPerUser[uid] >= kMaxConnectionsPerUser) {
+            socket->write("REFUSED\tbusy\n");
+            socket->flush();
+            socket->disconnectFromServer();
+            continue;
+        }
+        ++m_nConnections;
+        ++m_aConnectionsPerUser[uid];
+        // Counted off once, when the connection closes or its socket goes with the server.
+        auto counted = std::make_shared<bool>(true);
+        const auto release = [this, uid, counted] {
+            if (!*counted)
+                return;
+            *counted = false;
+            --m_nConnections;
+            if (--m_aConnectionsPerUser[uid] <= 0)
+                m_aConnectionsPerUser.erase(uid);
+        };
+        connect(socket, &QLocalSocket::disconnected, this, release);
+        connect(socket, &QObject::destroyed, this, release);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { OnReadyRead(socket); });
     }
 }
 
 void CIpcServer::OnReadyRead(QLocalSocket* socket) {
+    if (socket->bytesAvailable() > kMaxQueuedInput) {
+        socket->abort();
+        return;
+    }
     while (socket->state() == QLocalSocket::ConnectedState) {
         if (!socket->canReadLine()) {
             if (socket->bytesAvailable() > kMaxLineLength)
@@ -126,6 +173,11 @@ void CIpcServer::OnReadyRead(QLocalSocket* socket) {
             return;
         socket->write(answer.toUtf8() + '\n');
         socket->flush();
+        // A client that does not read its answers is dropped before they pile up.
+        if (socket->bytesToWrite() > kMaxQueuedOutput) {
+            socket->abort();
+            return;
+        }
         if (bClose) {
             socket->disconnectFromServer();
             return;

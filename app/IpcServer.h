@@ -4,17 +4,23 @@
 // user alone, and drops every connection whose peer runs under another user id. One instance per
 // user owns the socket; a second instance runs without a server. The wire protocol (one request
 // line, one answer line) is described in docs/ipc.md.
+// No client can take the service down: connections are capped per user and in total (one past the
+// cap is answered "REFUSED\tbusy" and closed), a connection whose unread answers or unprocessed
+// input pass their bounds is dropped, and a server that stops listening (an accept failure when the
+// process runs out of file descriptors closes it) is re-opened at the same path.
 #pragma once
 
 #include <QtCore/QObject>
 #include <QtCore/QString>
 
 #include <functional>
+#include <map>
 #include <memory>
 
 class QLocalServer;
 class QLocalSocket;
 class QLockFile;
+class QTimer;
 
 class CIpcServer : public QObject {
     Q_OBJECT
@@ -27,6 +33,14 @@ public:
     static constexpr int kMaxValueLength = 255;
     // The longest request line accepted; a longer one drops the connection.
     static constexpr int kMaxLineLength = 65536;
+    // Open connections of one user and of all users together.
+    static constexpr int kMaxConnectionsPerUser = 32;
+    static constexpr int kMaxConnections = 64;
+    // Answers queued for a client that does not read them, and input waiting to be processed.
+    static constexpr qint64 kMaxQueuedOutput = 64 * 1024;
+    static constexpr qint64 kMaxQueuedInput = 1024 * 1024;
+    // How often a closed server is noticed and re-opened.
+    static constexpr int kWatchIntervalMs = 250;
 
     // What the commands do; unset hooks do nothing.
     struct Hooks {
@@ -55,6 +69,8 @@ public:
     void Stop();
     bool IsRunning() const;
     QString GetSocketPath() const { return m_strSocketPath; }
+    // Connections now open (accepted and not yet closed).
+    int GetConnectionCount() const { return m_nConnections; }
 
     // Splits a command text at its first comma and runs the command; returns its result text.
     // "DDE_ENDPROCESS" refused answers "Refused".
@@ -65,6 +81,10 @@ public:
     static long ReadPeerUid(qintptr descriptor);
 
 private:
+    // Listens at m_strSocketPath (the lock is held); false when listening failed.
+    bool Listen();
+    // Re-opens the server when it stopped listening.
+    void Watch();
     void OnNewConnection();
     void OnReadyRead(QLocalSocket* socket);
     // One request line; returns the answer line (without its newline) and whether to close after it.
@@ -74,6 +94,9 @@ private:
     Hooks m_hooks;
     std::unique_ptr<QLocalServer> m_pServer;
     std::unique_ptr<QLockFile> m_pLock;
+    std::unique_ptr<QTimer> m_pWatch;
+    std::map<long, int> m_aConnectionsPerUser;
+    int m_nConnections = 0;
     QString m_strSocketPath;
     QString m_strAdviseValue;
 };

@@ -8,6 +8,7 @@
 #include <QtCore/QSaveFile>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 void SplitCsvLine(const QString& line, QChar sep, QStringList& out) {
@@ -46,6 +47,7 @@ bool IsMissingText(const QString& s) {
 void csvLoader::Clear() {
     m_columns.clear();
     m_aRows.clear();
+    m_aLines.clear();
 }
 
 int csvLoader::Load(const QString& path, int skip, int maxRows) {
@@ -72,8 +74,10 @@ int csvLoader::Load(const QString& path, int skip, int maxRows) {
         if (static_cast<int>(m_aRows.size()) >= kMaxRows)
             return 0;
         SplitCsvLine(lines[i], QLatin1Char(','), pieces);
-        if (!pieces.isEmpty())
+        if (!pieces.isEmpty()) {
             m_aRows.push_back(pieces);
+            m_aLines.push_back(i + 1);
+        }
     }
     return 1;
 }
@@ -92,11 +96,20 @@ double csvLoader::GetDouble(int row, const QString& name) const {
     return IsMissingText(s) || !ok || !std::isfinite(v) ? kBatchMissing : v;
 }
 
-int csvLoader::GetInt(int row, const QString& name) const {
+int csvLoader::GetInt(int row, const QString& name, bool* pInRange) const {
+    if (pInRange)
+        *pInRange = true;
     const QString s = GetString(row, name);
     bool ok = false;
     const double v = s.toDouble(&ok);
-    return IsMissingText(s) || !ok || !std::isfinite(v) ? 0 : static_cast<int>(v);
+    if (IsMissingText(s) || !ok || std::isnan(v))
+        return 0;
+    if (!(std::fabs(v) <= kMaxInt)) {
+        if (pInRange)
+            *pInRange = false;
+        return 0;
+    }
+    return static_cast<int>(v);
 }
 
 // --- CTansuiBatchRow ---
@@ -125,10 +138,23 @@ double CTansuiBatchRow::GetMaxPr() const {
     return TrialExtreme(*this, &CTansuiTrialResult::dPr, [](double a, double b) { return std::max(a, b); });
 }
 
+namespace {
+
+// A descriptive value's tenths fit the detail file name's whole number.
+bool FitsDetailName(double v) {
+    return std::fabs(v * 10.0) < 2147483648.0;
+}
+
+} // namespace
+
 QString CTansuiBatchRow::GetDetailFileName() const {
     QString name;
-    for (double v : aDesc)
-        name += QString::asprintf("%+04d", static_cast<int>(std::trunc(v * 10.0)));
+    for (double v : aDesc) {
+        const double tenths = std::trunc(v * 10.0);
+        // values the reader refuses are clamped here rather than converted out of range
+        const int whole = FitsDetailName(v) ? static_cast<int>(tenths) : tenths < 0 ? -INT_MAX : INT_MAX;
+        name += QString::asprintf("%+04d", whole);
+    }
     return name + QStringLiteral(".csv");
 }
 
@@ -177,8 +203,23 @@ int CTansuiBatchParams::ReadCsv(const QString& path) {
     }
     if (missingColumn(SiteHeader(), SiteHeader().size(), "site header"))
         return 0;
+    // the first value out of range, named by its line and column
+    const auto outOfRange = [&](int row, const QString& name) {
+        if (m_strError.isEmpty())
+            m_strError = QStringLiteral("%1: line %2, column \"%3\": the value \"%4\" is out of range")
+                             .arg(path)
+                             .arg(csv.GetLineNumber(row))
+                             .arg(name, csv.GetString(row, name));
+    };
+    const auto integer = [&](int row, const QString& name) {
+        bool inRange = true;
+        const int v = csv.GetInt(row, name, &inRange);
+        if (!inRange)
+            outOfRange(row, name);
+        return v;
+    };
     const auto d = [&](const char* n) { return csv.GetDouble(0, QLatin1String(n)); };
-    const auto n = [&](const char* n) { return csv.GetInt(0, QLatin1String(n)); };
+    const auto n = [&](const char* n) { return integer(0, QLatin1String(n)); };
     CTansuiBatchParams p;
     p.dObjectiveFs = d("objective_fs");
     p.nDepthType = n("depthtype") - 1;
@@ -213,11 +254,14 @@ int CTansuiBatchParams::ReadCsv(const QString& path) {
         const auto rd = [&](int col) { return csv.GetDouble(i, h[col]); };
         r.ptLeft = p.ptLeft;
         r.ptRight = p.ptRight;
-        for (int k = 0; k < 8; ++k)
+        for (int k = 0; k < 8; ++k) {
             r.aDesc[k] = rd(k);
-        if (csv.GetInt(i, h[8]) != 0)
+            if (!FitsDetailName(r.aDesc[k]))
+                outOfRange(i, h[k]);
+        }
+        if (integer(i, h[8]) != 0)
             p.nCurrent = i;
-        r.bValid = csv.GetInt(i, h[9]);
+        r.bValid = integer(i, h[9]);
         r.aGround = {p.ptLeft, QPointF(rd(10), rd(11)), QPointF(rd(12), rd(13)), p.ptRight};
         r.aSlide = {p.ptLeft, QPointF(rd(14), rd(15)), QPointF(rd(16), rd(17)), p.ptRight};
         r.dMaxDepth = rd(18);
@@ -227,6 +271,8 @@ int CTansuiBatchParams::ReadCsv(const QString& path) {
         r.dFai = rd(22);
         p.aRows.push_back(std::move(r));
     }
+    if (!m_strError.isEmpty())
+        return 0;
     *this = std::move(p);
     for (CTansuiBatchRow& r : aRows)
         r.pWater = &aWater;

@@ -29,6 +29,8 @@ class csvLoader {
 public:
     static constexpr qint64 kMaxFileBytes = 64 * 1024 * 1024;
     static constexpr int kMaxRows = 1000000;
+    // Integer fields (types, flags, counts) lie within plus or minus this.
+    static constexpr int kMaxInt = 1000000;
 
     // Drops skip lines, reads the header line and then up to maxRows rows (-1 all); empty lines are
     // dropped. 1, or 0 when the file cannot be opened or is too large.
@@ -41,11 +43,15 @@ public:
     QString GetString(int row, const QString& name) const;
     // Empty or "-" (or not a number): -9999.0 for reals, 0 for integers.
     double GetDouble(int row, const QString& name) const;
-    int GetInt(int row, const QString& name) const;
+    // A number beyond kMaxInt reads 0 and sets *pInRange false.
+    int GetInt(int row, const QString& name, bool* pInRange = nullptr) const;
+    // The row's line number in the file (from 1).
+    int GetLineNumber(int row) const { return row >= 0 && row < GetRowCount() ? m_aLines[row] : 0; }
 
 private:
     QHash<QString, int> m_columns;
     std::vector<QStringList> m_aRows;
+    std::vector<int> m_aLines;
 };
 
 // One trial of the impounded-water study: water level, Fs, Pr, R, D.
@@ -80,7 +86,8 @@ public:
     static const QStringList& RowHeader();
 
     void SetDefaults();
-    // 1 read; 0 when the file cannot be read or lacks a needed column (GetError names it).
+    // 1 read; 0 when the file cannot be read, lacks a needed column or holds a value out of range
+    // (GetError names the line and column).
     int ReadCsv(const QString& path);
     // "<base>_result.csv" beside the parameter file.
     static QString MakeResultPath(const QString& path);

@@ -1,13 +1,10 @@
 #include "XmlNode.h"
 
+#include "AtomicFile.h"
+
 #include <QtCore/QFile>
-#include <QtCore/QSaveFile>
 #include <QtCore/QXmlStreamReader>
 #include <QtCore/QXmlStreamWriter>
-
-namespace {
-constexpr int kMaxDepth = 256;
-}
 
 void CXmlNode::SetTag(const QString& tag, int containerFlag) {
     m_strTag = tag;
@@ -52,56 +49,121 @@ void CXmlNode::Write(QXmlStreamWriter& w) const {
 }
 
 BOOL CXmlNode::FileSave(const QString& path) const {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
+    CAtomicFile f(path);
+    if (!f.Open())
         return FALSE;
-    QXmlStreamWriter w(&f);
+    QXmlStreamWriter w(f.Device());
     w.setAutoFormatting(true);
     w.setAutoFormattingIndent(2);
     w.writeStartDocument();
     Write(w);
     w.writeEndDocument();
-    return f.commit() ? TRUE : FALSE;
+    return !w.hasError() && f.Commit() ? TRUE : FALSE;
 }
 
-bool CXmlNode::Read(QXmlStreamReader& r, int depth) {
-    if (depth > kMaxDepth)
+bool CXmlNode::Parse(const QString& path, QString& error, bool rootOnly) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        error = QStringLiteral("cannot open %1").arg(path);
         return false;
-    m_strTag = r.name().toString();
-    QString text;
+    }
+    if (f.size() > kMaxFileBytes) {
+        error = QStringLiteral("%1 is larger than %2 bytes").arg(path).arg(kMaxFileBytes);
+        return false;
+    }
+    QXmlStreamReader r(&f);
+    r.setNamespaceProcessing(false);
+    // the open elements with the text gathered for each
+    std::vector<std::pair<CXmlNode*, QString>> stack;
+    int elements = 0;
+    bool haveRoot = false;
+    qint64 textBytes = 0;
     while (!r.atEnd()) {
-        r.readNext();
-        if (r.isStartElement()) {
-            m_bContainer = 1;
-            auto child = std::make_unique<CXmlNode>();
-            if (!child->Read(r, depth + 1))
+        switch (r.readNext()) {
+        case QXmlStreamReader::DTD:
+            error = QStringLiteral("document type declarations are not accepted");
+            return false;
+        case QXmlStreamReader::EntityReference:
+            error = QStringLiteral("entity references are not accepted");
+            return false;
+        case QXmlStreamReader::StartElement: {
+            if (++elements > kMaxElements) {
+                error = QStringLiteral("more than %1 elements").arg(kMaxElements);
                 return false;
-            m_aChildren.push_back(std::move(child));
-        } else if (r.isCharacters()) {
-            text += r.text();
-        } else if (r.isEndElement()) {
-            m_strText = m_aChildren.empty() ? text : text.trimmed();
-            return true;
+            }
+            if (static_cast<int>(stack.size()) >= kMaxDepth) {
+                error = QStringLiteral("elements nested deeper than %1").arg(kMaxDepth);
+                return false;
+            }
+            CXmlNode* n = this;
+            if (stack.empty()) {
+                if (haveRoot) {
+                    error = QStringLiteral("more than one root element");
+                    return false;
+                }
+                haveRoot = true;
+            } else {
+                n = stack.back().first->AddChildNode(QString(), 0, QString());
+            }
+            n->m_strTag = r.name().toString();
+            stack.emplace_back(n, QString());
+            if (rootOnly)
+                return true;
+            break;
+        }
+        case QXmlStreamReader::EndElement:
+            if (!stack.empty()) {
+                CXmlNode* n = stack.back().first;
+                n->m_strText = n->m_aChildren.empty() ? stack.back().second : stack.back().second.trimmed();
+                stack.pop_back();
+            }
+            break;
+        case QXmlStreamReader::Characters:
+            if (!stack.empty()) {
+                // entity expansion aside, text can not outgrow the file; this bounds it regardless
+                textBytes += r.text().size();
+                if (textBytes > kMaxFileBytes) {
+                    error = QStringLiteral("text too long");
+                    return false;
+                }
+                stack.back().second += r.text();
+            }
+            break;
+        default:
+            break;
         }
     }
-    return false;
+    if (r.hasError()) {
+        error = QStringLiteral("%1: line %2, column %3: %4")
+                    .arg(path)
+                    .arg(r.lineNumber())
+                    .arg(r.columnNumber())
+                    .arg(r.errorString());
+        return false;
+    }
+    if (!haveRoot) {
+        error = QStringLiteral("%1 holds no XML element").arg(path);
+        return false;
+    }
+    return true;
 }
 
-BOOL CXmlNode::OpenXml(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return FALSE;
-    QXmlStreamReader r(&f);
-    while (!r.atEnd() && !r.isStartElement())
-        r.readNext();
-    if (!r.isStartElement())
-        return FALSE;
+BOOL CXmlNode::OpenXml(const QString& path, QString* pError) {
     CXmlNode root;
-    if (!root.Read(r, 0) || r.hasError())
+    QString error;
+    if (!root.Parse(path, error, false)) {
+        if (pError)
+            *pError = error;
         return FALSE;
+    }
     m_strTag = root.m_strTag;
     m_bContainer = root.m_bContainer;
     m_strText = root.m_strText;
     m_aChildren.swap(root.m_aChildren);
     return TRUE;
+}
+
+QString CXmlNode::ReadRootTag(const QString& path, QString& error) {
+    CXmlNode root;
+    return root.Parse(path, error, true) ? root.m_strTag : QString();
 }

@@ -9,11 +9,16 @@
 #include <memory>
 #include <vector>
 
-class QXmlStreamReader;
 class QXmlStreamWriter;
 
 class CXmlNode {
 public:
+    // Limits of every XML file the program reads, applied while reading: a larger, deeper or
+    // busier file is refused before its tree is built.
+    static constexpr qint64 kMaxFileBytes = 16 * 1024 * 1024;
+    static constexpr int kMaxDepth = 32;
+    static constexpr int kMaxElements = 200000;
+
     CXmlNode() = default;
     CXmlNode(const QString& tag, int containerFlag, const QString& text)
         : m_strTag(tag), m_bContainer(containerFlag), m_strText(text) {}
@@ -32,14 +37,20 @@ public:
     // The first node with the tag anywhere below (or this node), its text in text; null when none.
     CXmlNode* FindData(const QString& tag, QString& text);
 
-    // Writes the tree, replacing the file atomically.
+    // Writes the tree in one step (temporary file renamed over the name; a link there is replaced).
     BOOL FileSave(const QString& path) const;
-    // Parses a file into this node (its root element). FALSE on a missing or malformed file.
-    BOOL OpenXml(const QString& path);
+    // Parses a file into this node (its root element). FALSE on a missing, malformed or too large
+    // file, or one with a document type declaration or entity references; *pError says why.
+    // Leaf text is kept as written, the text of a container trimmed.
+    BOOL OpenXml(const QString& path, QString* pError = nullptr);
+    // The root element's name, reading no further than its start tag; empty with error set when
+    // the file holds none.
+    static QString ReadRootTag(const QString& path, QString& error);
 
 private:
     void Write(QXmlStreamWriter& w) const;
-    bool Read(QXmlStreamReader& r, int depth);
+    // Reads the file under the limits; rootOnly stops after the root's start tag.
+    bool Parse(const QString& path, QString& error, bool rootOnly);
 
     QString m_strTag;
     int m_bContainer = 0;

@@ -51,6 +51,23 @@ void Set4(double* dst, double a, double b, double c, double d) {
     dst[3] = d;
 }
 
+// A whole number of a vertex entry within [lo, hi] (fractions cut toward zero); "*" gives none.
+// false for a value outside the range, which no int conversion may see.
+bool ToIndex(double v, int lo, int hi, int none, int& out) {
+    if (!isvalids(v)) {
+        out = none;
+        return true;
+    }
+    if (!(v >= lo && v < hi + 1.0))
+        return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+// Segment styles and strength types a slip surface holds (-1: none given).
+constexpr int kMaxStyle = 5;
+constexpr int kMaxStrength = 5;
+
 QString Child(const CXmlNode* n, const char* tag) {
     const CXmlNode* c = n ? n->FindChild(QLatin1String(tag)) : nullptr;
     return c ? c->GetText() : QString();
@@ -284,9 +301,11 @@ bool CZCmnStructure::Parse(const CXmlNode& root) {
             return false;
         for (int i = 0; i < verts->GetChildCount(); ++i) {
             double v[3];
-            if (!ParseNums(verts->GetChild(i)->GetText(), v, 3) || !isvalids(v[0]) || v[0] < 0)
+            int num = -1;
+            if (!ParseNums(verts->GetChild(i)->GetText(), v, 3) || !isvalids(v[0]) ||
+                !ToIndex(v[0], 0, kMaxItems, -1, num))
                 return false;
-            table[static_cast<int>(v[0])] = CZCmnVertex(v[1], v[2]);
+            table[num] = CZCmnVertex(v[1], v[2]);
         }
     }
     m_aVertex.clear();
@@ -318,19 +337,14 @@ bool CZCmnStructure::Parse(const CXmlNode& root) {
             auto s = std::make_unique<CZCmnShape>();
             for (int k = 0; k < sn->GetChildCount(); ++k) {
                 double v[6];
-                if (!ParseNums(sn->GetChild(k)->GetText(), v, 6))
+                int num = -1, style = -1, strength = -1;
+                if (!ParseNums(sn->GetChild(k)->GetText(), v, 6) || !ToIndex(v[0], 0, kMaxItems, -1, num) ||
+                    !ToIndex(v[1], -1, kMaxStyle, -1, style) || !ToIndex(v[2], -1, kMaxStrength, -1, strength))
                     return false;
-                const CZCmnVertex* vx = isvalids(v[0]) ? GetAtVertex(static_cast<int>(v[0])) : nullptr;
+                const CZCmnVertex* vx = num >= 0 ? GetAtVertex(num) : nullptr;
                 if (!vx)
                     return false;
-                CZCmnShape::Vertex vert{static_cast<int>(v[0]),
-                                        vx->GetX(),
-                                        vx->GetY(),
-                                        isvalids(v[1]) ? static_cast<int>(v[1]) : -1,
-                                        isvalids(v[2]) ? static_cast<int>(v[2]) : -1,
-                                        v[3],
-                                        v[4],
-                                        v[5]};
+                CZCmnShape::Vertex vert{num, vx->GetX(), vx->GetY(), style, strength, v[3], v[4], v[5]};
                 s->Vertices().push_back(vert);
             }
             f->m_aShapes.push_back(std::move(s));

@@ -44,6 +44,43 @@ TEST(XmlNode, SavedTreeReadsBackWithJapaneseTexts) {
     EXPECT_FALSE(broken.OpenXml(dir.filePath(QStringLiteral("missing.xml"))));
 }
 
+// Every XML the program reads is bounded while it is read: size, depth, element count, no document
+// type or entity references. A file at the limits is still read.
+TEST(XmlNode, FilesBeyondTheLimitsAreRefusedWhileReading) {
+    QTemporaryDir dir;
+    const auto nested = [](int depth) {
+        return QByteArray("<a>").repeated(depth) + "x" + QByteArray("</a>").repeated(depth);
+    };
+    const auto elements = [](int n) { return "<r>" + QByteArray("<v/>").repeated(n - 1) + "</r>"; };
+    const struct {
+        const char* name;
+        QByteArray text;
+        const char* error; // null: read
+    } cases[] = {
+        {"deepest allowed", nested(CXmlNode::kMaxDepth), nullptr},
+        {"too deep", nested(CXmlNode::kMaxDepth + 1), "deeper"},
+        {"most elements", elements(CXmlNode::kMaxElements), nullptr},
+        {"too many elements", elements(CXmlNode::kMaxElements + 1), "elements"},
+        {"too large", "<r>" + QByteArray(CXmlNode::kMaxFileBytes, ' ') + "</r>", "larger"},
+        {"entity", "<!DOCTYPE r [<!ENTITY e \"eeeeeeeeee\">]><r>&e;&e;</r>", "document type"},
+        {"two roots", "<r/><s/>", "line"},
+        {"empty", "", "line"},
+    };
+    for (const auto& c : cases) {
+        const QString path = dir.filePath(QStringLiteral("limits.xml"));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.text);
+        f.close();
+        CXmlNode node;
+        QString error;
+        EXPECT_EQ(node.OpenXml(path, &error), c.error == nullptr) << c.name << ": " << error.toStdString();
+        if (c.error) {
+            EXPECT_TRUE(error.contains(QLatin1String(c.error))) << c.name << ": " << error.toStdString();
+        }
+    }
+}
+
 TEST(GeologyTable, DefaultWhenMissingAndRoundTripOfTheUsersFile) {
     // the test main points the config folder at a private place
     const QString path = CGeologyArray::DataFilePath();

@@ -2,6 +2,7 @@
 #include "ConditionList.h"
 #include "Shapes.h"
 #include "StratumProp.h"
+#include "XmlNode.h"
 #include "ZCmn.h"
 
 #include <QtCore/QFile>
@@ -135,6 +136,50 @@ TEST(CommonTerrainXml, DamagedFilesAreRefusedWithAMessage) {
     EXPECT_FALSE(s.ReadXML(dir.path(), nullptr)); // cancelled
     EXPECT_EQ(rec.Texts().size(), 1);
     CZCmnStructure::SetFileDialog(nullptr);
+}
+
+// Numbers that must become whole numbers are checked before they are converted: a vertex number,
+// segment style or strength type far out of range refuses the file, and so does a style or
+// strength a slip surface cannot hold. The terrain file is read under the common XML limits.
+TEST(CommonTerrainXml, OutOfRangeNumbersAndOversizedFilesAreRefused) {
+    QTemporaryDir dir;
+    const auto terrain = [](const QByteArray& vertex, const QByteArray& point) {
+        return "<VELMO_APP_COMMON_DATASTRUCTURE><JOBSITE><AREA>0 1 2 3</AREA><GRID>1 1 1 1</GRID></JOBSITE>"
+               "<VERTICES><V>0 0 10</V><V>" +
+               vertex +
+               "</V></VERTICES><FEATURE><KIND>SLIDE</KIND><VALUES>* * * *</VALUES><PROP>* * * *</PROP>"
+               "<SHAPE><P>0 0 0 * * *</P><P>" +
+               point + "</P></SHAPE></FEATURE></VELMO_APP_COMMON_DATASTRUCTURE>";
+    };
+    const struct {
+        const char* name;
+        QByteArray text;
+        bool read;
+    } cases[] = {
+        {"plain", terrain("1 5 5", "1 5 5 * * *"), true},
+        {"no style or strength", terrain("1 5 5", "1 * * * * *"), true},
+        {"vertex number 1e30 in the table", terrain("1e30 5 5", "1 0 0 * * *"), false},
+        {"vertex number 1e30 in a shape", terrain("1 5 5", "1e30 0 0 * * *"), false},
+        {"vertex number -1e30 in a shape", terrain("1 5 5", "-1e30 0 0 * * *"), false},
+        {"style 1e30", terrain("1 5 5", "1 1e30 0 * * *"), false},
+        {"strength 1e30", terrain("1 5 5", "1 0 1e30 * * *"), false},
+        {"style 6", terrain("1 5 5", "1 6 0 * * *"), false},
+        {"strength -2", terrain("1 5 5", "1 0 -2 * * *"), false},
+        {"too many vertices",
+         "<VELMO_APP_COMMON_DATASTRUCTURE><VERTICES>" + QByteArray("<V>0 0 0</V>").repeated(CXmlNode::kMaxElements) +
+             "</VERTICES></VELMO_APP_COMMON_DATASTRUCTURE>",
+         false},
+    };
+    for (const auto& c : cases) {
+        const QString path = dir.filePath(QStringLiteral("t.xml"));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.text);
+        f.close();
+        CZCmnStructure s;
+        EXPECT_EQ(s.ReadXMLDirect(path) != FALSE, c.read) << c.name;
+        EXPECT_EQ(s.GetSizeFeature(), c.read ? 1 : 0) << c.name;
+    }
 }
 
 TEST(CommonTerrainXml, CaseExportForTheDeformationOption) {

@@ -9,6 +9,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
 #include <QtCore/QProcessEnvironment>
 #include <QtCore/QTemporaryDir>
@@ -201,4 +202,23 @@ TEST(GisXml, ProgramWritesFsResultOrFailsWithoutOne) {
         EXPECT_NE(err.find("Kalvex7: "), std::string::npos) << err;
         EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("FsResult.xml")))) << input.toStdString();
     }
+}
+
+// A link standing at "FsResult.xml" is replaced by the result file; the file it points to stays.
+TEST(GisXml, ProgramReplacesALinkAtTheResultNameInsteadOfWritingThroughIt) {
+    QTemporaryDir dir;
+    const QString victim = WriteFile(dir, QStringLiteral("victim.txt"), "keep me");
+    const QString result = dir.filePath(QStringLiteral("FsResult.xml"));
+    ASSERT_TRUE(QFile::link(victim, result));
+    int exitCode = -1;
+    const std::string err =
+        RunProgram({QStringLiteral("-gis"), kExample, QStringLiteral("-hide")}, dir.path(), exitCode);
+    EXPECT_EQ(exitCode, 0) << err;
+    EXPECT_FALSE(QFileInfo(result).isSymLink());
+    CXmlNode node;
+    ASSERT_TRUE(node.OpenXml(result));
+    EXPECT_EQ(node.GetTag(), QStringLiteral("MEROLITHDATASTRUCTURE"));
+    QFile v(victim);
+    ASSERT_TRUE(v.open(QIODevice::ReadOnly));
+    EXPECT_EQ(v.readAll(), "keep me");
 }

@@ -17,8 +17,13 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QSettings>
 #include <QtCore/QTemporaryDir>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
 
 namespace {
 
@@ -127,6 +132,81 @@ TEST_F(DosCommandsTest, ExportWritesTenCasesAndNamesTheEleventh) {
     ASSERT_EQ(back.ReadImage(f.readAll()), 1);
     EXPECT_EQ(back.GetSlot(9).GetCaseName(), QStringLiteral("C9"));
     EXPECT_DOUBLE_EQ(back.GetCaseRecord(0).dGammaUpper, 1.9);
+}
+
+// Values a saved site cannot hold again: display digits outside 0-9 and case values that are not
+// finite. The import refuses such a file with its message and leaves the open site.
+TEST_F(DosCommandsTest, ImportRefusesValuesASavedSiteCannotHold) {
+    const auto i16 = [](QByteArray& b, int at, qint16 v) { std::memcpy(b.data() + at, &v, sizeof v); };
+    const auto f64 = [](QByteArray& b, int at, double v) { std::memcpy(b.data() + at, &v, sizeof v); };
+    constexpr int kFsDigits = 1124, kRecords = 1216, kRecord = 192;
+    const struct {
+        const char* name;
+        std::function<void(QByteArray&)> damage;
+    } cases[] = {
+        {"digits 10", [&](QByteArray& b) { i16(b, kFsDigits, 10); }},
+        {"digits -1", [&](QByteArray& b) { i16(b, kFsDigits, -1); }},
+        {"NaN Fs", [&](QByteArray& b) { f64(b, kRecords + 56, std::nan("")); }},
+        {"infinite kh of the second case", [&](QByteArray& b) { f64(b, kRecords + kRecord + 114, INFINITY); }},
+        {"NaN water weight of an empty slot", [&](QByteArray& b) { f64(b, kRecords + 9 * kRecord + 16, -NAN); }},
+    };
+    CConditionList* old = g_pConditionList;
+    const QStringList before = Names();
+    CMessageBoxRecorder boxes;
+    for (const auto& c : cases) {
+        QByteArray bytes = MakeFixture({{"P", kLine}, {"Q", kLine}});
+        c.damage(bytes);
+        EXPECT_EQ(ImportDosFile(*site, WriteFixture(QStringLiteral("bad.dvk"), bytes), false), 0) << c.name;
+        ASSERT_FALSE(boxes.Texts().isEmpty()) << c.name;
+        EXPECT_EQ(boxes.Texts().back(), QStringLiteral("ＤＶＫ（ＭＳ－ＤＯＳ版） ﾌｧｲﾙの読み込みに失敗しました"));
+        EXPECT_EQ(g_pConditionList, old) << c.name;
+        EXPECT_EQ(Names(), before) << c.name;
+    }
+}
+
+// What an import accepts, the program saves and opens again as the same site.
+TEST_F(DosCommandsTest, ImportedSiteSavesAndReopensAsTheSameSite) {
+    for (qint16 digits : {qint16(0), qint16(9)}) {
+        QByteArray bytes = MakeFixture({{"P", kLine}, {"", {}}, {"Q", kLine}});
+        std::memcpy(bytes.data() + 1124, &digits, sizeof digits);
+        ASSERT_EQ(ImportDosFile(*site, WriteFixture(QStringLiteral("in.dvk"), bytes), false), 1) << digits;
+        const QStringList imported = Names();
+        const QString saved = dir.filePath(QStringLiteral("imported.dw7"));
+        dialogAnswer = saved;
+        ASSERT_TRUE(site->OnFileSaveAs()) << digits;
+        dialogAnswer = saved;
+        ASSERT_EQ(site->OpenSiteFile(0), 1) << digits;
+        EXPECT_EQ(Names(), imported);
+        const QString again = dir.filePath(QStringLiteral("again.dw7"));
+        dialogAnswer = again;
+        ASSERT_TRUE(site->OnFileSaveAs());
+        QFile a(saved), b(again);
+        ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+        EXPECT_EQ(a.readAll(), b.readAll()) << digits;
+    }
+}
+
+// The export replaces the file in one step: a link standing at the name is replaced, the file it
+// points to is left alone.
+TEST_F(DosCommandsTest, ExportReplacesALinkAtTheNameInsteadOfWritingThroughIt) {
+    ASSERT_EQ(ImportDosFile(*site, WriteFixture(QStringLiteral("in.dvk"), MakeFixture({{"P", kLine}})), false), 1);
+    const QString victim = WriteFixture(QStringLiteral("victim.txt"), "keep me");
+    const QString out = dir.filePath(QStringLiteral("out.dvk"));
+    ASSERT_TRUE(QFile::link(victim, out));
+    DvkDosFile::SetOptionDialog([](CConditionList&, CStratumProp*& lower, double&, double&) {
+        lower = nullptr;
+        return IDOK;
+    });
+    CMessageBoxRecorder boxes;
+    dialogAnswer = out;
+    site->OnCmdMsg(ID_DOS_EXPORT, nullptr);
+    DvkDosFile::SetOptionDialog(nullptr);
+    EXPECT_FALSE(QFileInfo(out).isSymLink());
+    QFile v(victim), f(out);
+    ASSERT_TRUE(v.open(QIODevice::ReadOnly) && f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(v.readAll(), "keep me");
+    DvkDosFile back;
+    EXPECT_EQ(back.ReadImage(f.readAll()), 1);
 }
 
 } // namespace

@@ -4,16 +4,26 @@
 #include "DVKwinApp.h"
 #include "MessageBox.h"
 #include "SystemDataFolder.h"
+#include "XmlNode.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDeadlineTimer>
+#include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 #include <QtNetwork/QLocalSocket>
 #include <QtWidgets/QWidget>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -39,6 +49,63 @@ bool ConnectClient(QLocalSocket& client, const QString& path) {
 
 QString Connect() {
     return QStringLiteral("CONNECT\tQUOR DDE service\tQUOR DDE topic");
+}
+
+// Runs the server's side of the shared thread, deferred deletions included.
+void Pump() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Pumps until the condition holds or the time is up; the condition's last value.
+template <class Cond>
+bool PumpUntil(Cond cond, int ms = 5000) {
+    QDeadlineTimer deadline(ms);
+    while (!cond() && !deadline.hasExpired())
+        Pump();
+    return cond();
+}
+
+// A plain non-blocking client, so that a test can hold thousands and write without reading.
+// -1 when the connection could not be made now (the server's backlog is full).
+int RawConnect(const QString& path) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    std::memcpy(addr.sun_path, name.constData(), std::min<size_t>(name.size(), sizeof(addr.sun_path) - 1));
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// This process's resident memory in kB.
+long RssKb() {
+    // a /proc file shows size 0: read it whole rather than up to its size
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+// Raises the soft limit of open files to at least n; false when the hard limit is lower.
+bool RaiseFileLimit(rlim_t n) {
+    rlimit lim{};
+    if (::getrlimit(RLIMIT_NOFILE, &lim) != 0)
+        return false;
+    if (lim.rlim_cur >= n)
+        return true;
+    if (lim.rlim_max != RLIM_INFINITY && lim.rlim_max < n)
+        return false;
+    lim.rlim_cur = n;
+    return ::setrlimit(RLIMIT_NOFILE, &lim) == 0;
 }
 
 class IpcServerTest : public ::testing::Test {
@@ -169,6 +236,126 @@ TEST_F(IpcServerTest, SocketIsPrivateAndOwnedByOneInstance) {
     EXPECT_EQ(Ask(client, Connect()), QStringLiteral("OK"));
 }
 
+// The service outlives a client that opens far more connections than descriptors allow.
+TEST_F(IpcServerTest, ThousandsOfIdleConnectionsLeaveTheServiceUp) {
+    constexpr size_t kClients = 2000;
+    if (!RaiseFileLimit(3 * kClients))
+        GTEST_SKIP() << "the open-file limit cannot be raised for this test";
+    const long before = RssKb();
+    ASSERT_GT(before, 0);
+    std::vector<int> fds;
+    QDeadlineTimer deadline(30000);
+    while (fds.size() < kClients && !deadline.hasExpired()) {
+        const int fd = RawConnect(m_path);
+        if (fd >= 0)
+            fds.push_back(fd);
+        if (fd < 0 || fds.size() % 25 == 0)
+            Pump();
+    }
+    ASSERT_EQ(fds.size(), kClients);
+    EXPECT_TRUE(PumpUntil([&] { return m_server.GetConnectionCount() == CIpcServer::kMaxConnectionsPerUser; }));
+    EXPECT_TRUE(m_server.IsRunning());
+
+    // one past the cap is told so and closed
+    QLocalSocket late;
+    ASSERT_TRUE(ConnectClient(late, m_path));
+    EXPECT_EQ(Ask(late, Connect()), QStringLiteral("REFUSED\tbusy"));
+
+    for (int fd : fds)
+        ::close(fd);
+    EXPECT_TRUE(PumpUntil([&] { return m_server.GetConnectionCount() == 0; }));
+    QLocalSocket client;
+    ASSERT_TRUE(ConnectClient(client, m_path));
+    EXPECT_EQ(Ask(client, Connect()), QStringLiteral("OK"));
+    EXPECT_EQ(Ask(client, QStringLiteral("REQUEST\tDDE_ADVICEITEM_FS")), QStringLiteral("DATA\t1.234"));
+    EXPECT_LT(RssKb() - before, 20 * 1024);
+}
+
+// A client that sends 100 MB of requests and never reads an answer is dropped each time its
+// answers pile up; the server's memory does not follow it.
+TEST_F(IpcServerTest, AClientThatSendsWithoutReadingIsDropped) {
+    constexpr qint64 kTotal = 100LL * 1024 * 1024;
+    {
+        // long answers: the advise value becomes 255 characters
+        m_fsResult = QString(255, QLatin1Char('7'));
+        QLocalSocket setup;
+        ASSERT_TRUE(ConnectClient(setup, m_path));
+        ASSERT_EQ(Ask(setup, Connect()), QStringLiteral("OK"));
+        ASSERT_TRUE(Ask(setup, QStringLiteral("REQUEST\tDDE_ADVICEITEM_FS")).startsWith(QStringLiteral("DATA")));
+    }
+    const long before = RssKb();
+    ASSERT_GT(before, 0);
+    const QByteArray hello = Connect().toUtf8() + '\n';
+    const QByteArray flood = QByteArray("ADVREQ\tDDE_ADVICEITEM_FS\n").repeated(2600);
+    qint64 sent = 0;
+    int connections = 0, fd = -1;
+    qsizetype offset = 0;
+    long peak = before;
+    QDeadlineTimer deadline(50000);
+    for (int round = 0; sent < kTotal && !deadline.hasExpired(); ++round) {
+        if (round % 64 == 0)
+            peak = std::max(peak, RssKb());
+        if (fd < 0) {
+            fd = RawConnect(m_path);
+            if (fd < 0 || ::send(fd, hello.constData(), hello.size(), MSG_NOSIGNAL) != hello.size()) {
+                if (fd >= 0)
+                    ::close(fd);
+                fd = -1;
+                Pump();
+                continue;
+            }
+            ++connections;
+            offset = 0;
+        }
+        const ssize_t n = ::send(fd, flood.constData() + offset, flood.size() - offset, MSG_NOSIGNAL);
+        if (n > 0) {
+            sent += n;
+            offset = (offset + n) % flood.size();
+        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            Pump();
+        } else {
+            ::close(fd); // dropped by the server
+            fd = -1;
+        }
+    }
+    if (fd >= 0)
+        ::close(fd);
+    EXPECT_GE(sent, kTotal);
+    EXPECT_GT(connections, 1);
+    EXPECT_LT(peak - before, 20 * 1024) << "kB grown while flooded";
+    EXPECT_TRUE(PumpUntil([&] { return m_server.GetConnectionCount() == 0; }));
+    QLocalSocket client;
+    ASSERT_TRUE(ConnectClient(client, m_path));
+    EXPECT_EQ(Ask(client, Connect()), QStringLiteral("OK"));
+    EXPECT_EQ(Ask(client, QStringLiteral("ADVREQ\tDDE_ADVICEITEM_FS")), QStringLiteral("DATA\t") + m_fsResult);
+    EXPECT_LT(RssKb() - before, 20 * 1024);
+}
+
+// When accepting fails for want of descriptors, the server closes; it comes back by itself.
+TEST_F(IpcServerTest, AServerClosedByAnAcceptFailureIsReopened) {
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    // The lowest free descriptor is the only one left: the client's socket takes it.
+    const int lowest = ::fcntl(0, F_DUPFD, 0);
+    ASSERT_GE(lowest, 0);
+    ::close(lowest);
+    rlimit tight = saved;
+    tight.rlim_cur = static_cast<rlim_t>(lowest) + 1;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &tight), 0);
+    const int fd = RawConnect(m_path);
+    const bool closed = fd >= 0 && PumpUntil([&] { return !m_server.IsRunning(); }, 2000);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
+    if (fd >= 0)
+        ::close(fd);
+    ASSERT_GE(fd, 0);
+    EXPECT_TRUE(closed);
+
+    EXPECT_TRUE(PumpUntil([&] { return m_server.IsRunning(); }));
+    QLocalSocket client;
+    ASSERT_TRUE(ConnectClient(client, m_path));
+    EXPECT_EQ(Ask(client, Connect()), QStringLiteral("OK"));
+}
+
 TEST(IpcServerPath, DefaultSocketLivesInTheRuntimeFolder) {
     const QString path = CIpcServer::DefaultSocketPath();
     EXPECT_TRUE(path.endsWith(QStringLiteral("/QUOR_DDE_service"))) << qPrintable(path);
@@ -228,6 +415,37 @@ TEST_F(IpcApp, EndProcessAsksInteractivelyAndRefusesWhenHidden) {
         EXPECT_EQ(app.GetIpcServer(), nullptr);
         app.ExitInstance();
     }
+}
+
+// The request's result file replaces a link standing at its name; the file it points to stays.
+TEST_F(IpcApp, RequestResultReplacesALinkAtItsName) {
+    const QString victim = m_dir.filePath(QStringLiteral("victim.txt"));
+    QFile v(victim);
+    ASSERT_TRUE(v.open(QIODevice::WriteOnly));
+    v.write("keep me");
+    v.close();
+    const QString result = m_dir.filePath(QStringLiteral("test_test_test.xml"));
+    ASSERT_TRUE(QFile::link(victim, result));
+    const QString cwd = QDir::currentPath();
+    CMessageBoxRecorder rec;
+    {
+        CDVKwinApp app;
+        ASSERT_TRUE(app.InitInstance({QStringLiteral("Kalvex7"), QStringLiteral("-hide")}));
+        // the start-up goes to the last folder used: the request is made from here
+        ASSERT_TRUE(QDir::setCurrent(m_dir.path()));
+        // the request as the server makes it when this instance owns the socket name
+        CIpcServer fallback;
+        fallback.GetHooks().calcFsToXml = [&app](const QString& path) { return app.CalcFsToXml(path); };
+        CIpcServer* server = app.GetIpcServer() ? app.GetIpcServer() : &fallback;
+        EXPECT_EQ(server->DispatchCommand(QStringLiteral("DDEREQ_CALC_FS")), QStringLiteral("Error"));
+        app.ExitInstance();
+    }
+    QDir::setCurrent(cwd);
+    EXPECT_FALSE(QFileInfo(result).isSymLink());
+    CXmlNode node;
+    EXPECT_TRUE(node.OpenXml(result));
+    ASSERT_TRUE(v.open(QIODevice::ReadOnly));
+    EXPECT_EQ(v.readAll(), "keep me");
 }
 
 } // namespace

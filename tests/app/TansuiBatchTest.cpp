@@ -131,6 +131,46 @@ TEST(TansuiBatch, ParameterFileValuesAndMissingColumns) {
     EXPECT_EQ(q.ReadCsv(dir.filePath(QStringLiteral("missing.csv"))), 0);
 }
 
+// Values that must become whole numbers are errors naming their line and column when they lie out
+// of range, and the parameters read before stay as they were.
+TEST(TansuiBatch, OutOfRangeValuesAreErrorsNamingLineAndColumn) {
+    QTemporaryDir dir;
+    const QString row = QStringLiteral("5,30,-10.5,0,12.34,45,20,15,0,1,20,40,40,50,20,32,40,38\n");
+    QString depth = ParameterFile(row);
+    depth.replace(kSiteValues, QString(kSiteValues).replace(QStringLiteral("1.05,1,"), QStringLiteral("1.05,-1e30,")));
+    QString range = ParameterFile(row);
+    range.replace(kSiteValues, QString(kSiteValues).replace(QStringLiteral(",2,-,-,"), QStringLiteral(",-2147483648,-,-,")));
+    const struct {
+        const char* name;
+        QString text;
+        const char* where;
+    } cases[] = {
+        {"depth type", depth, "line 2, column \"depthtype\""},
+        {"tansui range", range, "line 2, column \"tansui_range\""},
+        {"detail name", ParameterFile(row + QStringLiteral("1e30,2,3,4,5,6,7,8,0,1,1,1,1,1,1,1,1,1\n")),
+         "line 5, column \"ground_a_length\""},
+        {"angle", ParameterFile(row + QStringLiteral("\n1,2,3,4,5,6,7,-3e9,0,1,1,1,1,1,1,1,1,1\n")),
+         "line 6, column \"slide_c_angle\""},
+        {"current", ParameterFile(row + QStringLiteral("1,2,3,4,5,6,7,8,1e10,1,1,1,1,1,1,1,1,1\n")),
+         "line 5, column \"current\""},
+        {"valid", ParameterFile(QStringLiteral("1,2,3,4,5,6,7,8,0,nan,1,1,1,1,1,1,1,1\n") + row +
+                                QStringLiteral("1,2,3,4,5,6,7,8,0,-inf,1,1,1,1,1,1,1,1\n")),
+         "line 6, column \"valid\""},
+    };
+    for (const auto& c : cases) {
+        CTansuiBatchParams p;
+        p.dObjectiveFs = 7.0;
+        EXPECT_EQ(p.ReadCsv(WriteCsv(dir, QStringLiteral("bad.csv"), c.text)), 0) << c.name;
+        EXPECT_TRUE(p.GetError().contains(QLatin1String(c.where))) << c.name << ": " << p.GetError().toStdString();
+        EXPECT_TRUE(p.GetError().contains(QLatin1String("out of range"))) << c.name;
+        EXPECT_EQ(p.dObjectiveFs, 7.0) << c.name;
+    }
+    // a name made of values at the ends of what the reader takes stays a plain name
+    CTansuiBatchRow r;
+    r.aDesc = {-214748364.75, 214748364.75, 0, 0, 0, 0, 0, 1e30};
+    EXPECT_EQ(r.GetDetailFileName(), QStringLiteral("-2147483647+2147483647+000+000+000+000+000+2147483647.csv"));
+}
+
 TEST(TansuiBatch, ResultFileReadsBackAsTheSameParameters) {
     QTemporaryDir dir;
     const QString input = WriteCsv(
