@@ -112,6 +112,10 @@ QString ScanDxf(const QByteArray& bytes, std::string& clean)
     clean.reserve(size_t(bytes.size()) + size_t(n));
     int depth = 0;
     bool eof = false, previousWasSection = false, entitiesSection = false;
+    // an LWPOLYLINE must hold as many vertices as its count says
+    bool inLwPolyline = false;
+    long long declared = -1, vertices = 0;
+    auto lwPolylineSound = [&] { return !inLwPolyline || declared < 0 || declared == vertices; };
     qint64 entities = 0, points = 0;
     for (qsizetype i = 0; i < n; i += 2) {
         QByteArray code = lines[i].trimmed();
@@ -130,6 +134,10 @@ QString ScanDxf(const QByteArray& bytes, std::string& clean)
         const bool sectionStart = previousWasSection;
         previousWasSection = c == 0 && v == "SECTION";
         if (c == 0) {
+            if (!lwPolylineSound())
+                return QStringLiteral("DXF ファイルの %1 行目より前のポリラインの点の数が合いません。").arg(i + 1);
+            inLwPolyline = entitiesSection && v == "LWPOLYLINE";
+            declared = -1, vertices = 0;
             if (v == "SECTION") {
                 if (depth != 0)
                     return QStringLiteral("DXF ファイルのセクションが閉じていません。");
@@ -155,7 +163,10 @@ QString ScanDxf(const QByteArray& bytes, std::string& clean)
             auto [p2, e2] = std::from_chars(v.constData(), v.constData() + v.size(), k);
             if (e2 != std::errc() || k < 0 || k > CadLimits::kMaxPointsPerElement)
                 return QStringLiteral("DXF ファイルの %1 行目の数が正しくないか、上限を超えています。").arg(i + 2);
+            if (c == 90 && inLwPolyline)
+                declared = k;
         } else if (c == 10) {
+            vertices += inLwPolyline;
             if (++points > CadLimits::kMaxPointsTotal)
                 return QStringLiteral("DXF ファイルの点の数が上限を超えています。");
         }

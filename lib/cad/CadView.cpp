@@ -34,11 +34,15 @@ void CadView::SetControl(CZ_Orv5Gen6* control)
 
 void CadView::ZoomAll()
 {
+    FitViewport();
+    update();
+}
+
+void CadView::FitViewport()
+{
     m_bFitted = true;
-    if (!m_pControl || width() <= 0 || height() <= 0) {
-        update();
+    if (!m_pControl || width() <= 0 || height() <= 0)
         return;
-    }
     const CadDrawing& d = m_pControl->Drawing();
     QRectF box(0, 0, d.paperWidth, d.paperHeight);
     double x0, y0, x1, y1;
@@ -49,7 +53,6 @@ void CadView::ZoomAll()
         box.adjust(-pad, -pad, pad, pad);
     }
     m_vp = CadViewport::Fit(box, QRectF(rect()), 0.95);
-    update();
 }
 
 void CadView::ZoomBy(double factor, const QPointF& at)
@@ -80,7 +83,7 @@ void CadView::paintEvent(QPaintEvent*)
     if (!m_pControl)
         return;
     if (!m_bFitted)
-        ZoomAll();
+        FitViewport();
     const CadDrawing& d = m_pControl->Drawing();
     const QRectF paper(m_vp.ToDevice(0, d.paperHeight), m_vp.ToDevice(d.paperWidth, 0));
     p.fillRect(paper, Qt::white);

@@ -34,6 +34,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent*) override;
 
 private:
+    void FitViewport();
+
     CZ_Orv5Gen6* m_pControl = nullptr;
     CadViewport m_vp;
     bool m_bFitted = false;

@@ -283,6 +283,7 @@ TEST_F(CadFileTest, DamagedFilesAreRefusedAndChangeNothing)
         {"half.dxf", dxf.left(dxf.size() / 2)},
         {"nocode.dxf", QByteArray(dxf).replace("\n 10\n", "\nten\n")},
         {"huge.dxf", hugeCount},
+        {"count.dxf", QByteArray(dxf).replace("\n 90\n4\n", "\n 90\n3\n")},
         {"binary.dxf", QByteArray("AutoCAD Binary DXF\r\n\x1a") + QByteArray(40, '\0')},
         {"half.orv", orv.left(orv.size() / 2)},
         {"badlayer.orv", badLayer},

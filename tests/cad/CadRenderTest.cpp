@@ -8,6 +8,7 @@
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
+#include <QtPrintSupport/QPrinter>
 
 #include <gtest/gtest.h>
 
@@ -92,14 +93,27 @@ TEST(CadRender, OffscreenImageShowsFramePensAndRotatedText)
     EXPECT_TRUE(InkBox(img, QRect(290, 600, 300, 55)).isNull()); // nothing where unrotated text would be
 }
 
-TEST(CadRender, PdfRasterisesWithInkWhereTheElementsAre)
+// The PDF writer and a printer printing to PDF, each rasterised by pdftoppm.
+class CadPdf : public ::testing::TestWithParam<bool> {};
+
+TEST_P(CadPdf, RasterisesWithInkWhereTheElementsAre)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     CZ_Orv5Gen6 c;
     BuildRenderSheet(c);
     const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
-    ASSERT_TRUE(CadWritePdf(c.Drawing(), pdf).isEmpty());
+    if (GetParam()) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        printer.setPageOrientation(QPageLayout::Landscape);
+        printer.setFullPage(true);
+        ASSERT_TRUE(CadPaintOnPage(c.Drawing(), &printer));
+    } else {
+        ASSERT_TRUE(CadWritePdf(c.Drawing(), pdf).isEmpty());
+    }
     QProcess p;
     p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"),
                                          QStringLiteral("-singlefile"), pdf, dir.filePath(QStringLiteral("page"))});
@@ -117,10 +131,14 @@ TEST(CadRender, PdfRasterisesWithInkWhereTheElementsAre)
     const auto [share, gaps] = Coverage(img, at(0, 145).second, at(60, 0).first, at(240, 0).first, Red);
     EXPECT_GT(share, 0.5);
     EXPECT_GE(gaps, 10);
-    EXPECT_FALSE(InkBox(img, QRect(at(60, 80).first, at(0, 80).second - 20, 60, 40)).isNull() &&
-                 InkBox(img, QRect(at(60, 60).first, at(0, 100).second, 25, 60)).isNull());
+    // the rotated text runs upwards from (68.5, 45) mm, its glyphs to the left of that point
+    const QRect text = InkBox(img, QRect(at(55, 0).first, at(0, 120).second, int(16 * k), int(78 * k)));
+    EXPECT_GT(text.height(), 60 * k);
+    EXPECT_LT(text.width(), 12 * k);
     EXPECT_TRUE(InkBox(img, QRect(at(140, 0).first, at(0, 100).second, 40, 30)).isNull());
 }
+
+INSTANTIATE_TEST_SUITE_P(WriterAndPrinter, CadPdf, ::testing::Bool());
 
 TEST(CadView, FitsZoomsAndPansAndFollowsTheControl)
 {
