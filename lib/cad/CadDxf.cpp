@@ -26,10 +26,23 @@ namespace {
 constexpr const char* kApp = "DVKCAD";
 constexpr double kDeg = 180.0 / std::numbers::pi;
 
+// Text for the file in code page 932; a character the code page lacks goes as a \U+XXXX escape,
+// which readers of the format (and ours) turn back into the character.
 std::string ToFile(const QString& s)
 {
-    QByteArray b = Cp932::FromUnicode(s);
-    b.replace('\r', ' ').replace('\n', ' ');
+    QString t = s;
+    t.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    QByteArray b = Cp932::FromUnicode(t);
+    if (b.count('?') != t.count(QLatin1Char('?'))) {
+        b.clear();
+        for (QChar ch : t) {
+            const QByteArray one = Cp932::FromUnicode(QString(ch));
+            if (one == "?" && ch != QLatin1Char('?'))
+                b += QStringLiteral("\\U+%1").arg(ch.unicode(), 4, 16, QLatin1Char('0')).toUpper().toLatin1();
+            else
+                b += one;
+        }
+    }
     return b.toStdString();
 }
 

@@ -43,6 +43,7 @@ void ExpectSameDrawing(const CadDrawing& a, const CadDrawing& b)
         for (auto [u, v] : {std::pair{x.cx, y.cx}, {x.cy, y.cy}, {x.r, y.r}, {x.a0, y.a0}, {x.a1, y.a1},
                             {x.width, y.width}, {x.height, y.height}, {x.angle, y.angle}})
             EXPECT_NEAR(u, v, 1e-9);
+        EXPECT_EQ(x.text, y.text);
         EXPECT_EQ(Cp932::FromUnicode(x.text), Cp932::FromUnicode(y.text));
         EXPECT_EQ(x.align, y.align);
     }
