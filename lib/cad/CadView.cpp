@@ -18,9 +18,10 @@ CadView::~CadView() { SetControl(nullptr); }
 
 void CadView::SetControl(CZ_Orv5Gen6* control)
 {
-    if (m_pControl)
+    if (Alive())
         m_pControl->SetViewHandler(nullptr);
     m_pControl = control;
+    m_controlLife = control ? control->LifeToken() : std::weak_ptr<void>();
     if (m_pControl)
         m_pControl->SetViewHandler([this](bool fit) {
             if (fit)
@@ -41,7 +42,7 @@ void CadView::ZoomAll()
 void CadView::FitViewport()
 {
     m_bFitted = true;
-    if (!m_pControl || width() <= 0 || height() <= 0)
+    if (!Alive() || width() <= 0 || height() <= 0)
         return;
     const CadDrawing& d = m_pControl->Drawing();
     QRectF box(0, 0, d.paperWidth, d.paperHeight);
@@ -80,7 +81,7 @@ void CadView::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.fillRect(rect(), QColor(160, 160, 160));
-    if (!m_pControl)
+    if (!Alive())
         return;
     if (!m_bFitted)
         FitViewport();

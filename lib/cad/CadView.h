@@ -6,6 +6,8 @@
 
 #include <QtWidgets/QWidget>
 
+#include <memory>
+
 class CZ_Orv5Gen6;
 
 class CadView : public QWidget {
@@ -16,7 +18,7 @@ public:
 
     // Shows this control's drawing and follows its Redraw and ZoomAll; nullptr detaches.
     void SetControl(CZ_Orv5Gen6* control);
-    CZ_Orv5Gen6* Control() const { return m_pControl; }
+    CZ_Orv5Gen6* Control() const { return Alive() ? m_pControl : nullptr; }
 
     // Fits the drawing's elements (the paper when there are none) into the window.
     void ZoomAll();
@@ -35,8 +37,10 @@ protected:
 
 private:
     void FitViewport();
+    bool Alive() const { return m_pControl && !m_controlLife.expired(); }
 
     CZ_Orv5Gen6* m_pControl = nullptr;
+    std::weak_ptr<void> m_controlLife;
     CadViewport m_vp;
     bool m_bFitted = false;
     bool m_bDragging = false;

@@ -11,6 +11,7 @@
 #include "CadDrawing.h"
 
 #include <functional>
+#include <memory>
 
 // The element record SelectElements prepares and GetElement fills. kind 1 polyline (count, x, y),
 // 2 arc (cx, cy, r, start a0, end a1 in radians, counter-clockwise).
@@ -76,6 +77,8 @@ public:
     CadDrawing& Drawing() { return m_drawing; }
     // Called on Redraw (false) and ZoomAll (true); a view registers itself here.
     void SetViewHandler(std::function<void(bool fit)> handler) { m_viewHandler = std::move(handler); }
+    // Expires when the control is destroyed, so a view that outlives it lets go of it.
+    std::weak_ptr<void> LifeToken() const { return m_life; }
 
     // Model to paper and back through the current mapping.
     CadPoint ToPaper(double x, double y) const;
@@ -96,4 +99,5 @@ private:
     std::vector<CadPoint> m_polyline;
     QString m_strLastMessage;
     std::function<void(bool)> m_viewHandler;
+    std::shared_ptr<void> m_life = std::make_shared<int>(0);
 };

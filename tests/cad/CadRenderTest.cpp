@@ -174,4 +174,13 @@ TEST(CadView, FitsZoomsAndPansAndFollowsTheControl)
     // the view is gone: the control's calls no longer reach it
     c->ZoomAll();
     c->Redraw();
+    // a control that goes first (a dialog's member before its child widgets) leaves the view blank
+    auto view = std::make_unique<CadView>();
+    view->resize(200, 150);
+    view->SetControl(c.get());
+    c.reset();
+    EXPECT_EQ(view->Control(), nullptr);
+    const QImage blank = view->grab().toImage();
+    EXPECT_TRUE(InkBox(blank, blank.rect()).isNull());
+    view.reset();
 }
