@@ -6,43 +6,43 @@
 
 namespace {
 constexpr CadPaperSize kPapers[13] = {
-    {"A0", 1189, 841},     {"A1", 841, 594},      {"A2", 594, 420},      {"A3", 420, 297},
-    {"A4", 297, 210},      {"JIS B1", 1030, 728}, {"JIS B2", 728, 515},  {"JIS B3", 515, 364},
-    {"JIS B4", 364, 257},  {"ISO B1", 1000, 707}, {"ISO B2", 707, 500},  {"ISO B3", 500, 353},
+    {"A0", 1189, 841},    {"A1", 841, 594},      {"A2", 594, 420},     {"A3", 420, 297},
+    {"A4", 297, 210},     {"JIS B1", 1030, 728}, {"JIS B2", 728, 515}, {"JIS B3", 515, 364},
+    {"JIS B4", 364, 257}, {"ISO B1", 1000, 707}, {"ISO B2", 707, 500}, {"ISO B3", 500, 353},
     {"ISO B4", 353, 250},
 };
 
-bool Finite(double v) { return std::isfinite(v) && std::fabs(v) <= CadLimits::kMaxCoordinate; }
+bool Finite(double v) {
+    return std::isfinite(v) && std::fabs(v) <= CadLimits::kMaxCoordinate;
+}
 } // namespace
 
-CadPaperSize CadPaperByIndex(int index) { return (index >= 0 && index < 13) ? kPapers[index] : kPapers[1]; }
+CadPaperSize CadPaperByIndex(int index) {
+    return (index >= 0 && index < 13) ? kPapers[index] : kPapers[1];
+}
 
-int CadDrawing::LayerIndexById(int id) const
-{
+int CadDrawing::LayerIndexById(int id) const {
     for (size_t i = 0; i < layers.size(); ++i)
         if (layers[i].id == id)
             return int(i);
     return -1;
 }
 
-int CadDrawing::LayerIndexByName(const QString& name) const
-{
+int CadDrawing::LayerIndexByName(const QString& name) const {
     for (size_t i = 0; i < layers.size(); ++i)
         if (layers[i].name == name)
             return int(i);
     return -1;
 }
 
-int CadDrawing::EffectivePen(const CadElement& e) const
-{
+int CadDrawing::EffectivePen(const CadElement& e) const {
     int pen = e.pen;
     if (pen < 0 && e.layer >= 0 && e.layer < int(layers.size()))
         pen = layers[size_t(e.layer)].pen;
     return (pen >= 0 && pen < int(pens.size())) ? pen : -1;
 }
 
-bool CadDrawing::Extents(double& xmin, double& ymin, double& xmax, double& ymax) const
-{
+bool CadDrawing::Extents(double& xmin, double& ymin, double& xmax, double& ymax) const {
     bool any = false;
     auto widen = [&](double x, double y) {
         if (!any) {
@@ -75,8 +75,7 @@ bool CadDrawing::Extents(double& xmin, double& ymin, double& xmax, double& ymax)
     return any;
 }
 
-QString CadValidate(const CadDrawing& d)
-{
+QString CadValidate(const CadDrawing& d) {
     using namespace CadLimits;
     if (!(d.paperWidth > 0 && d.paperHeight > 0 && Finite(d.paperWidth) && Finite(d.paperHeight) &&
           Finite(d.frameMargin)))

@@ -10,15 +10,28 @@
 
 using COLORREF = uint32_t;
 
-constexpr COLORREF CadRgb(int r, int g, int b) { return COLORREF(r & 0xff) | COLORREF(g & 0xff) << 8 | COLORREF(b & 0xff) << 16; }
-constexpr int CadRed(COLORREF c) { return int(c & 0xff); }
-constexpr int CadGreen(COLORREF c) { return int(c >> 8 & 0xff); }
-constexpr int CadBlue(COLORREF c) { return int(c >> 16 & 0xff); }
+constexpr COLORREF CadRgb(int r, int g, int b) {
+    return COLORREF(r & 0xff) | COLORREF(g & 0xff) << 8 | COLORREF(b & 0xff) << 16;
+}
+constexpr int CadRed(COLORREF c) {
+    return int(c & 0xff);
+}
+constexpr int CadGreen(COLORREF c) {
+    return int(c >> 8 & 0xff);
+}
+constexpr int CadBlue(COLORREF c) {
+    return int(c >> 16 & 0xff);
+}
 
 // Windows text-alignment flags as the drawing calls use them.
 enum CadTextAlign : int {
-    CAD_TA_LEFT = 0, CAD_TA_RIGHT = 2, CAD_TA_CENTER = 6, CAD_TA_HMASK = 6,
-    CAD_TA_TOP = 0, CAD_TA_BOTTOM = 8, CAD_TA_VMASK = 8
+    CAD_TA_LEFT = 0,
+    CAD_TA_RIGHT = 2,
+    CAD_TA_CENTER = 6,
+    CAD_TA_HMASK = 6,
+    CAD_TA_TOP = 0,
+    CAD_TA_BOTTOM = 8,
+    CAD_TA_VMASK = 8
 };
 
 // A pen: line type 0 solid, 1 to 4 dashed by its dash list (dash, gap, ... in mm); width in mm.

@@ -28,8 +28,7 @@ constexpr double kDeg = 180.0 / std::numbers::pi;
 
 // Text for the file in code page 932; a character the code page lacks goes as a \U+XXXX escape,
 // which readers of the format (and ours) turn back into the character.
-std::string ToFile(const QString& s)
-{
+std::string ToFile(const QString& s) {
     QString t = s;
     t.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
     QByteArray b = Cp932::FromUnicode(t);
@@ -48,25 +47,30 @@ std::string ToFile(const QString& s)
 
 // Standard colour numbers 1-7 that a COLORREF matches exactly; 7 (white on dark, black on paper)
 // for anything else.
-int AciOf(COLORREF c)
-{
+int AciOf(COLORREF c) {
     switch (c & 0xffffff) {
-    case CadRgb(255, 0, 0): return 1;
-    case CadRgb(255, 255, 0): return 2;
-    case CadRgb(0, 255, 0): return 3;
-    case CadRgb(0, 255, 255): return 4;
-    case CadRgb(0, 0, 255): return 5;
-    case CadRgb(255, 0, 255): return 6;
-    default: return 7;
+    case CadRgb(255, 0, 0):
+        return 1;
+    case CadRgb(255, 255, 0):
+        return 2;
+    case CadRgb(0, 255, 0):
+        return 3;
+    case CadRgb(0, 255, 255):
+        return 4;
+    case CadRgb(0, 0, 255):
+        return 5;
+    case CadRgb(255, 0, 255):
+        return 6;
+    default:
+        return 7;
     }
 }
 
 // The colour a colour number shows on white paper (7 is black there).
-COLORREF ColourOfAci(int aci)
-{
-    static const COLORREF first[10] = {CadRgb(0, 0, 0),       CadRgb(255, 0, 0),   CadRgb(255, 255, 0),
-                                       CadRgb(0, 255, 0),     CadRgb(0, 255, 255), CadRgb(0, 0, 255),
-                                       CadRgb(255, 0, 255),   CadRgb(0, 0, 0),     CadRgb(128, 128, 128),
+COLORREF ColourOfAci(int aci) {
+    static const COLORREF first[10] = {CadRgb(0, 0, 0),      CadRgb(255, 0, 0),   CadRgb(255, 255, 0),
+                                       CadRgb(0, 255, 0),    CadRgb(0, 255, 255), CadRgb(0, 0, 255),
+                                       CadRgb(255, 0, 255),  CadRgb(0, 0, 0),     CadRgb(128, 128, 128),
                                        CadRgb(192, 192, 192)};
     if (aci >= 0 && aci < 10)
         return first[aci];
@@ -84,35 +88,51 @@ COLORREF ColourOfAci(int aci)
     const double v = value[shade], s = (aci % 2) ? 0.5 : 1.0;
     const double c = v * s, hp = hue / 60.0, x = c * (1 - std::fabs(std::fmod(hp, 2.0) - 1)), m = v - c;
     double r = 0, g = 0, b = 0;
-    if (hp < 1) r = c, g = x;
-    else if (hp < 2) r = x, g = c;
-    else if (hp < 3) g = c, b = x;
-    else if (hp < 4) g = x, b = c;
-    else if (hp < 5) r = x, b = c;
-    else r = c, b = x;
-    return CadRgb(int(std::lround((r + m) * 255)), int(std::lround((g + m) * 255)), int(std::lround((b + m) * 255)));
+    if (hp < 1)
+        r = c, g = x;
+    else if (hp < 2)
+        r = x, g = c;
+    else if (hp < 3)
+        g = c, b = x;
+    else if (hp < 4)
+        g = x, b = c;
+    else if (hp < 5)
+        r = x, b = c;
+    else
+        r = c, b = x;
+    return CadRgb(int(std::lround((r + m) * 255)), int(std::lround((g + m) * 255)),
+                  int(std::lround((b + m) * 255)));
 }
 
-int RgbToDxf(COLORREF c) { return CadRed(c) << 16 | CadGreen(c) << 8 | CadBlue(c); }
-COLORREF DxfToRgb(int v) { return CadRgb(v >> 16 & 0xff, v >> 8 & 0xff, v & 0xff); }
+int RgbToDxf(COLORREF c) {
+    return CadRed(c) << 16 | CadGreen(c) << 8 | CadBlue(c);
+}
+COLORREF DxfToRgb(int v) {
+    return CadRgb(v >> 16 & 0xff, v >> 8 & 0xff, v & 0xff);
+}
 
-const char* LinetypeBaseName(int lineType)
-{
+const char* LinetypeBaseName(int lineType) {
     switch (lineType) {
-    case 1: return "DASHED";
-    case 2: return "DOT";
-    case 3: return "DASHDOT";
-    case 4: return "DASHDOTDOT";
-    default: return "DASH";
+    case 1:
+        return "DASHED";
+    case 2:
+        return "DOT";
+    case 3:
+        return "DASHDOT";
+    case 4:
+        return "DASHDOTDOT";
+    default:
+        return "DASH";
     }
 }
 
-QString Num(double v) { return QString::number(v, 'g', 17); }
+QString Num(double v) {
+    return QString::number(v, 'g', 17);
+}
 
 // Pre-check of the pair stream before libdxflib sees it: group codes are numbers, values fit a
 // line, sections close, the file ends with EOF, and counts stay within the limits.
-QString ScanDxf(const QByteArray& bytes, std::string& clean)
-{
+QString ScanDxf(const QByteArray& bytes, std::string& clean) {
     if (bytes.startsWith("AutoCAD Binary DXF"))
         return QStringLiteral("バイナリ形式の DXF ファイルには対応していません。");
     const QList<QByteArray> lines = bytes.split('\n');
@@ -148,7 +168,8 @@ QString ScanDxf(const QByteArray& bytes, std::string& clean)
         previousWasSection = c == 0 && v == "SECTION";
         if (c == 0) {
             if (!lwPolylineSound())
-                return QStringLiteral("DXF ファイルの %1 行目より前のポリラインの点の数が合いません。").arg(i + 1);
+                return QStringLiteral("DXF ファイルの %1 行目より前のポリラインの点の数が合いません。")
+                    .arg(i + 1);
             inLwPolyline = entitiesSection && v == "LWPOLYLINE";
             declared = -1, vertices = 0;
             if (v == "SECTION") {
@@ -175,7 +196,8 @@ QString ScanDxf(const QByteArray& bytes, std::string& clean)
             long long k = 0;
             auto [p2, e2] = std::from_chars(v.constData(), v.constData() + v.size(), k);
             if (e2 != std::errc() || k < 0 || k > CadLimits::kMaxPointsPerElement)
-                return QStringLiteral("DXF ファイルの %1 行目の数が正しくないか、上限を超えています。").arg(i + 2);
+                return QStringLiteral("DXF ファイルの %1 行目の数が正しくないか、上限を超えています。")
+                    .arg(i + 2);
             if (c == 90 && inLwPolyline)
                 declared = k;
         } else if (c == 10) {
@@ -223,20 +245,17 @@ public:
     std::map<std::string, std::vector<double>> linetypes;
     QString error;
 
-    void setVariableString(const std::string& key, const std::string& value, int) override
-    {
+    void setVariableString(const std::string& key, const std::string& value, int) override {
         if (key == "$DWGCODEPAGE")
             m_cp932 = QByteArray::fromStdString(value).trimmed().toUpper() == "ANSI_932";
         else if (key == "$ACADVER")
             m_utf8 = value >= std::string("AC1021");
     }
-    void addLinetype(const DL_LinetypeData& d) override
-    {
+    void addLinetype(const DL_LinetypeData& d) override {
         m_linetype = Upper(d.name);
         linetypes[m_linetype];
     }
-    void addLinetypeDash(double length) override
-    {
+    void addLinetypeDash(double length) override {
         auto it = linetypes.find(m_linetype);
         if (it != linetypes.end() && it->second.size() < size_t(CadLimits::kMaxDashes))
             it->second.push_back(std::fabs(length));
@@ -247,20 +266,17 @@ public:
     void endSequence() override { Flush(); }
 
     void addXDataApp(const std::string& app) override { m_xOurs = app == kApp; }
-    void addXDataString(int code, const std::string& v) override
-    {
+    void addXDataString(int code, const std::string& v) override {
         if (m_xOurs && code == 1000)
             m_xStrings.push_back(v);
     }
-    void addXDataInt(int code, int v) override
-    {
+    void addXDataInt(int code, int v) override {
         if (m_xOurs && (code == 1070 || code == 1071))
             m_xInts.push_back(v);
     }
     void addXRecordString(int, const std::string& v) override { XRecord(QByteArray::fromStdString(v)); }
 
-    void addLayer(const DL_LayerData& d) override
-    {
+    void addLayer(const DL_LayerData& d) override {
         Flush();
         RawLayer l;
         l.raw = d.name;
@@ -276,32 +292,29 @@ public:
         }
         ClearXData();
         if (layers.size() >= size_t(CadLimits::kMaxLayers) + 1)
-            return Fail(QStringLiteral("DXF ファイルのレイヤーの数が上限 %1 を超えています。").arg(CadLimits::kMaxLayers));
+            return Fail(QStringLiteral("DXF ファイルのレイヤーの数が上限 %1 を超えています。")
+                            .arg(CadLimits::kMaxLayers));
         layers.push_back(std::move(l));
     }
-    void addLine(const DL_LineData& d) override
-    {
+    void addLine(const DL_LineData& d) override {
         CadElement e;
         e.kind = CadKind::Line;
         e.pts = {{d.x1, d.y1}, {d.x2, d.y2}};
         Add(std::move(e));
     }
-    void addArc(const DL_ArcData& d) override
-    {
+    void addArc(const DL_ArcData& d) override {
         CadElement e;
         e.kind = CadKind::Arc;
         e.cx = d.cx, e.cy = d.cy, e.r = d.radius, e.a0 = d.angle1 / kDeg, e.a1 = d.angle2 / kDeg;
         Add(std::move(e));
     }
-    void addCircle(const DL_CircleData& d) override
-    {
+    void addCircle(const DL_CircleData& d) override {
         CadElement e;
         e.kind = CadKind::Circle;
         e.cx = d.cx, e.cy = d.cy, e.r = d.radius;
         Add(std::move(e));
     }
-    void addPolyline(const DL_PolylineData& d) override
-    {
+    void addPolyline(const DL_PolylineData& d) override {
         CadElement e;
         e.kind = CadKind::Polyline;
         Add(std::move(e));
@@ -310,8 +323,7 @@ public:
         m_polyline = int(elements.size()) - 1;
         m_closed = d.flags & 1;
     }
-    void addVertex(const DL_VertexData& d) override
-    {
+    void addVertex(const DL_VertexData& d) override {
         if (m_polyline < 0)
             return;
         auto& pts = elements[size_t(m_polyline)].e.pts;
@@ -319,8 +331,7 @@ public:
             return Fail(QStringLiteral("DXF ファイルのポリラインの点の数が上限を超えています。"));
         pts.push_back({d.x, d.y});
     }
-    void addText(const DL_TextData& d) override
-    {
+    void addText(const DL_TextData& d) override {
         CadElement e;
         e.kind = CadKind::Text;
         const bool firstPoint = d.hJustification == 0 && d.vJustification == 0;
@@ -330,22 +341,24 @@ public:
         e.width = d.height * (d.xScaleFactor > 0 ? d.xScaleFactor : 1.0);
         e.angle = d.angle / kDeg;
         const int h = d.hJustification == 1 || d.hJustification == 4 ? CAD_TA_CENTER
-                      : d.hJustification == 2                         ? CAD_TA_RIGHT
-                                                                      : CAD_TA_LEFT;
+                      : d.hJustification == 2                        ? CAD_TA_RIGHT
+                                                                     : CAD_TA_LEFT;
         e.align = h | (d.vJustification >= 2 ? CAD_TA_TOP : CAD_TA_BOTTOM);
         e.text = Text(d.text);
         Add(std::move(e));
     }
     void addMTextChunk(const std::string& text) override { m_mtext += text; }
-    void addMText(const DL_MTextData& d) override
-    {
+    void addMText(const DL_MTextData& d) override {
         CadElement e;
         e.kind = CadKind::Text;
         e.cx = d.ipx, e.cy = d.ipy;
         e.height = e.width = d.height;
         e.angle = d.angle; // libdxflib gives radians here
         const int col = (d.attachmentPoint - 1) % 3, row = (d.attachmentPoint - 1) / 3;
-        e.align = (col == 1 ? CAD_TA_CENTER : col == 2 ? CAD_TA_RIGHT : CAD_TA_LEFT) | (row == 0 ? CAD_TA_TOP : CAD_TA_BOTTOM);
+        e.align = (col == 1   ? CAD_TA_CENTER
+                   : col == 2 ? CAD_TA_RIGHT
+                              : CAD_TA_LEFT) |
+                  (row == 0 ? CAD_TA_TOP : CAD_TA_BOTTOM);
         QString t = Text(m_mtext + d.text);
         m_mtext.clear();
         t.replace(QStringLiteral("\\P"), QStringLiteral(" "));
@@ -354,15 +367,13 @@ public:
     }
 
 private:
-    static std::string Upper(std::string s)
-    {
+    static std::string Upper(std::string s) {
         for (char& c : s)
             if (c >= 'a' && c <= 'z')
                 c = char(c - 'a' + 'A');
         return s;
     }
-    RawAttr Attr() const
-    {
+    RawAttr Attr() const {
         RawAttr a;
         a.color = attributes.getColor();
         a.color24 = attributes.getColor24();
@@ -370,8 +381,7 @@ private:
         a.linetype = Upper(attributes.getLinetype());
         return a;
     }
-    QString Text(const std::string& s) const
-    {
+    QString Text(const std::string& s) const {
         const QByteArray b = QByteArray::fromStdString(s);
         QString t = (m_utf8 && !m_cp932) ? QString::fromUtf8(b) : Cp932::ToUnicode(b);
         // \U+XXXX escapes of characters outside the code page
@@ -388,8 +398,7 @@ private:
         }
         return t;
     }
-    void Add(CadElement e)
-    {
+    void Add(CadElement e) {
         Flush();
         RawElement r;
         r.e = std::move(e);
@@ -404,11 +413,11 @@ private:
         if (m_inBlock)
             return;
         if (elements.size() >= size_t(CadLimits::kMaxElements))
-            return Fail(QStringLiteral("DXF ファイルの要素の数が上限 %1 を超えています。").arg(CadLimits::kMaxElements));
+            return Fail(QStringLiteral("DXF ファイルの要素の数が上限 %1 を超えています。")
+                            .arg(CadLimits::kMaxElements));
         elements.push_back(std::move(r));
     }
-    void Flush()
-    {
+    void Flush() {
         if (m_polyline >= 0 && m_closed) {
             auto& pts = elements[size_t(m_polyline)].e.pts;
             if (pts.size() > 1 && !(pts.front() == pts.back()))
@@ -417,26 +426,25 @@ private:
         m_polyline = -1;
         m_closed = false;
     }
-    void ClearXData()
-    {
+    void ClearXData() {
         m_xInts.clear();
         m_xStrings.clear();
         m_xOurs = false;
     }
-    void Fail(const QString& message)
-    {
+    void Fail(const QString& message) {
         if (error.isEmpty())
             error = message;
     }
-    void XRecord(const QByteArray& v)
-    {
+    void XRecord(const QByteArray& v) {
         const QList<QByteArray> f = v.split('\t');
         if (f[0] == "DVKPAPER" && f.size() == 5) {
-            paperIndex = f[1].toInt(), paperW = f[2].toDouble(), paperH = f[3].toDouble(), margin = f[4].toDouble();
+            paperIndex = f[1].toInt(), paperW = f[2].toDouble(), paperH = f[3].toDouble(),
+            margin = f[4].toDouble();
         } else if (f[0] == "DVKPEN" && f.size() >= 7) {
             pensSeen = true;
             if (pens.size() >= size_t(CadLimits::kMaxPens))
-                return Fail(QStringLiteral("DXF ファイルのペンの数が上限 %1 を超えています。").arg(CadLimits::kMaxPens));
+                return Fail(QStringLiteral("DXF ファイルのペンの数が上限 %1 を超えています。")
+                                .arg(CadLimits::kMaxPens));
             if (f.size() - 7 > CadLimits::kMaxDashes)
                 return Fail(QStringLiteral("DXF ファイルのペンの線種が正しくありません。"));
             CadPen p;
@@ -464,9 +472,9 @@ class ForeignPens {
 public:
     ForeignPens(CadDrawing& d, const std::map<std::string, std::vector<double>>& linetypes)
         : m_d(d), m_linetypes(linetypes) {}
-    int PenOf(const Reader::RawAttr& a, const Reader::RawAttr* layer, const QString& name)
-    {
-        const bool byLayer = (a.color == 256 || a.color == -1) && a.color24 < 0 && (a.width == -1 || a.width == -3) &&
+    int PenOf(const Reader::RawAttr& a, const Reader::RawAttr* layer, const QString& name) {
+        const bool byLayer = (a.color == 256 || a.color == -1) && a.color24 < 0 &&
+                             (a.width == -1 || a.width == -3) &&
                              (a.linetype.empty() || a.linetype == "BYLAYER");
         if (layer && byLayer)
             return -1;
@@ -493,7 +501,11 @@ public:
             p.dashes = it->second;
             p.lineType = p.dashes.size() == 2 ? 1 : p.dashes.size() == 4 ? 3 : 4;
         }
-        const QString key = QStringLiteral("%1/%2/%3/%4").arg(p.colour).arg(p.width).arg(p.lineType).arg(QString::fromStdString(r.linetype));
+        const QString key = QStringLiteral("%1/%2/%3/%4")
+                                .arg(p.colour)
+                                .arg(p.width)
+                                .arg(p.lineType)
+                                .arg(QString::fromStdString(r.linetype));
         auto found = m_keys.find(key);
         if (found != m_keys.end())
             return found->second;
@@ -510,8 +522,7 @@ private:
 };
 } // namespace
 
-QString CadWriteDxf(const CadDrawing& d, const QString& path)
-{
+QString CadWriteDxf(const CadDrawing& d, const QString& path) {
     if (QString err = CadValidate(d); !err.isEmpty())
         return err;
     const QString tmp = path + QStringLiteral(".%1.tmp").arg(QCoreApplication::applicationPid());
@@ -549,8 +560,8 @@ QString CadWriteDxf(const CadDrawing& d, const QString& path)
         if (pen < 0 || pen >= int(d.pens.size()))
             return DL_Attributes(layer, 256, -1, -1, "BYLAYER");
         const CadPen& p = d.pens[size_t(pen)];
-        return DL_Attributes(layer, AciOf(p.cadColour), RgbToDxf(p.cadColour), int(std::lround(p.width * 100)),
-                             linetypeOf(p));
+        return DL_Attributes(layer, AciOf(p.cadColour), RgbToDxf(p.cadColour),
+                             int(std::lround(p.width * 100)), linetypeOf(p));
     };
     auto xdata = [&](std::initializer_list<int> ints, const QString* title = nullptr) {
         dw->dxfString(1001, kApp);
@@ -648,8 +659,9 @@ QString CadWriteDxf(const CadDrawing& d, const QString& path)
             const int hj = h == CAD_TA_CENTER ? 1 : h == CAD_TA_RIGHT ? 2 : 0;
             const int vj = (e.align & CAD_TA_BOTTOM) ? 1 : 3;
             const double factor = e.height > 0 && e.width > 0 ? e.width / e.height : 1.0;
-            dxf.writeText(*dw, DL_TextData(e.cx, e.cy, 0, e.cx, e.cy, 0, e.height, factor, 0, hj, vj, ToFile(e.text),
-                                           "Standard", e.angle * kDeg),
+            dxf.writeText(*dw,
+                          DL_TextData(e.cx, e.cy, 0, e.cx, e.cy, 0, e.height, factor, 0, hj, vj,
+                                      ToFile(e.text), "Standard", e.angle * kDeg),
                           a);
             break;
         }
@@ -668,7 +680,8 @@ QString CadWriteDxf(const CadDrawing& d, const QString& path)
     }
     for (size_t i = 0; i < d.pens.size(); ++i) {
         const CadPen& p = d.pens[i];
-        QByteArray rec = "DVKPEN\t" + Cp932::FromUnicode(p.name).replace('\t', ' ').replace('\n', ' ').replace('\r', ' ');
+        QByteArray rec =
+            "DVKPEN\t" + Cp932::FromUnicode(p.name).replace('\t', ' ').replace('\n', ' ').replace('\r', ' ');
         rec += '\t' + QByteArray::number(p.lineType) + '\t' + QByteArray::number(p.widthCode) + '\t' +
                QByteArray::number(p.width, 'g', 17) + '\t' + QByteArray::number(p.colour, 16) + '\t' +
                QByteArray::number(p.cadColour, 16);
@@ -690,8 +703,7 @@ QString CadWriteDxf(const CadDrawing& d, const QString& path)
     return {};
 }
 
-QString CadReadDxf(const QByteArray& bytes, CadDrawing& out)
-{
+QString CadReadDxf(const QByteArray& bytes, CadDrawing& out) {
     if (bytes.size() > CadLimits::kMaxFileBytes)
         return QStringLiteral("DXF ファイルが大きすぎます。");
     std::string clean;
@@ -711,7 +723,8 @@ QString CadReadDxf(const QByteArray& bytes, CadDrawing& out)
 
     CadDrawing d;
     if (r.paperIndex >= 0 && r.paperW > 0 && r.paperH > 0) {
-        d.paperIndex = r.paperIndex, d.paperWidth = r.paperW, d.paperHeight = r.paperH, d.frameMargin = r.margin;
+        d.paperIndex = r.paperIndex, d.paperWidth = r.paperW, d.paperHeight = r.paperH,
+        d.frameMargin = r.margin;
     } else {
         // a drawing from elsewhere: the paper that holds its extents, else A1
         d.paperIndex = -1;
@@ -744,7 +757,8 @@ QString CadReadDxf(const QByteArray& bytes, CadDrawing& out)
         layerIndex[l.raw] = int(d.layers.size());
         d.layers.push_back(l.layer);
         if (d.layers.size() > size_t(CadLimits::kMaxLayers))
-            return QStringLiteral("DXF ファイルのレイヤーの数が上限 %1 を超えています。").arg(CadLimits::kMaxLayers);
+            return QStringLiteral("DXF ファイルのレイヤーの数が上限 %1 を超えています。")
+                .arg(CadLimits::kMaxLayers);
     }
     d.elements.reserve(r.elements.size());
     for (auto& re : r.elements) {
@@ -758,7 +772,8 @@ QString CadReadDxf(const QByteArray& bytes, CadDrawing& out)
             l.name = re.layerText;
             l.id = int(d.layers.size());
             if (d.layers.size() >= size_t(CadLimits::kMaxLayers))
-                return QStringLiteral("DXF ファイルのレイヤーの数が上限 %1 を超えています。").arg(CadLimits::kMaxLayers);
+                return QStringLiteral("DXF ファイルのレイヤーの数が上限 %1 を超えています。")
+                    .arg(CadLimits::kMaxLayers);
             it = layerIndex.emplace(re.layerName, int(d.layers.size())).first;
             d.layers.push_back(l);
         }

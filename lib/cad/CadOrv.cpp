@@ -13,15 +13,16 @@
 namespace {
 constexpr int kOrvVersion = 1;
 
-QString Num(double v) { return QString::number(v, 'g', 17); }
+QString Num(double v) {
+    return QString::number(v, 'g', 17);
+}
 // Colours as RRGGBB in hexadecimal.
-QString Hex(COLORREF c)
-{
-    return QStringLiteral("%1").arg(uint(CadRed(c)) << 16 | uint(CadGreen(c)) << 8 | uint(CadBlue(c)), 6, 16, QLatin1Char('0'));
+QString Hex(COLORREF c) {
+    return QStringLiteral("%1").arg(uint(CadRed(c)) << 16 | uint(CadGreen(c)) << 8 | uint(CadBlue(c)), 6, 16,
+                                    QLatin1Char('0'));
 }
 
-QString Join(const std::vector<double>& v)
-{
+QString Join(const std::vector<double>& v) {
     QStringList parts;
     parts.reserve(qsizetype(v.size()));
     for (double x : v)
@@ -29,14 +30,18 @@ QString Join(const std::vector<double>& v)
     return parts.join(QLatin1Char(' '));
 }
 
-const char* KindName(CadKind k)
-{
+const char* KindName(CadKind k) {
     switch (k) {
-    case CadKind::Polyline: return "polyline";
-    case CadKind::Line: return "line";
-    case CadKind::Arc: return "arc";
-    case CadKind::Circle: return "circle";
-    case CadKind::Text: return "text";
+    case CadKind::Polyline:
+        return "polyline";
+    case CadKind::Line:
+        return "line";
+    case CadKind::Arc:
+        return "arc";
+    case CadKind::Circle:
+        return "circle";
+    case CadKind::Text:
+        return "text";
     }
     return "polyline";
 }
@@ -45,16 +50,14 @@ const char* KindName(CadKind k)
 class Attrs {
 public:
     Attrs(const QXmlStreamAttributes& a, QString& error) : m_a(a), m_error(error) {}
-    double Real(const char* name)
-    {
+    double Real(const char* name) {
         bool ok = false;
         const double v = m_a.value(QLatin1String(name)).toDouble(&ok);
         if (!ok || !std::isfinite(v))
             Fail(name);
         return ok ? v : 0.0;
     }
-    int Int(const char* name, int def = 0, bool required = true)
-    {
+    int Int(const char* name, int def = 0, bool required = true) {
         if (!m_a.hasAttribute(QLatin1String(name))) {
             if (required)
                 Fail(name);
@@ -66,8 +69,7 @@ public:
             Fail(name);
         return ok ? v : def;
     }
-    COLORREF Colour(const char* name)
-    {
+    COLORREF Colour(const char* name) {
         bool ok = false;
         const uint v = m_a.value(QLatin1String(name)).toUInt(&ok, 16);
         if (!ok || v > 0xffffff)
@@ -75,8 +77,7 @@ public:
         return CadRgb(int(v >> 16), int(v >> 8), int(v));
     }
     QString Text(const char* name) { return m_a.value(QLatin1String(name)).toString(); }
-    bool Reals(const char* name, std::vector<double>& out, size_t limit)
-    {
+    bool Reals(const char* name, std::vector<double>& out, size_t limit) {
         const QStringView s = m_a.value(QLatin1String(name));
         out.clear();
         for (QStringView part : s.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
@@ -96,8 +97,7 @@ public:
     }
 
 private:
-    void Fail(const char* name)
-    {
+    void Fail(const char* name) {
         if (m_error.isEmpty())
             m_error = QStringLiteral("属性 %1 の値が正しくありません。").arg(QLatin1String(name));
     }
@@ -106,8 +106,7 @@ private:
 };
 } // namespace
 
-QByteArray CadOrvBytes(const CadDrawing& d)
-{
+QByteArray CadOrvBytes(const CadDrawing& d) {
     QByteArray bytes;
     QXmlStreamWriter w(&bytes);
     w.setAutoFormatting(true);
@@ -187,8 +186,7 @@ QByteArray CadOrvBytes(const CadDrawing& d)
     return bytes;
 }
 
-QString CadWriteOrv(const CadDrawing& d, const QString& path)
-{
+QString CadWriteOrv(const CadDrawing& d, const QString& path) {
     if (QString err = CadValidate(d); !err.isEmpty())
         return err;
     QSaveFile f(path);
@@ -200,8 +198,7 @@ QString CadWriteOrv(const CadDrawing& d, const QString& path)
     return {};
 }
 
-QString CadReadOrv(const QByteArray& bytes, CadDrawing& out)
-{
+QString CadReadOrv(const QByteArray& bytes, CadDrawing& out) {
     if (bytes.size() > CadLimits::kMaxFileBytes)
         return QStringLiteral("ORV ファイルが大きすぎます。");
     QXmlStreamReader r(bytes);
@@ -289,7 +286,8 @@ QString CadReadOrv(const QByteArray& bytes, CadDrawing& out)
                         error = QStringLiteral("要素 %1 の座標の数が奇数です。").arg(d.elements.size() + 1);
                     points += qint64(xy.size() / 2);
                     if (points > CadLimits::kMaxPointsTotal)
-                        error = QStringLiteral("点の総数が上限 %1 を超えています。").arg(CadLimits::kMaxPointsTotal);
+                        error = QStringLiteral("点の総数が上限 %1 を超えています。")
+                                    .arg(CadLimits::kMaxPointsTotal);
                     for (size_t i = 0; i + 1 < xy.size(); i += 2)
                         e.pts.push_back({xy[i], xy[i + 1]});
                 }
@@ -332,19 +330,22 @@ QString CadReadOrv(const QByteArray& bytes, CadDrawing& out)
     return {};
 }
 
-CadFormat CadFormatOfPath(const QString& path)
-{
+CadFormat CadFormatOfPath(const QString& path) {
     const QString ext = QFileInfo(path).suffix().toLower();
-    if (ext == QLatin1String("orv")) return CadFormat::Orv;
-    if (ext == QLatin1String("dxf")) return CadFormat::Dxf;
-    if (ext == QLatin1String("dwg")) return CadFormat::Dwg;
-    if (ext == QLatin1String("sfc")) return CadFormat::Sfc;
-    if (ext == QLatin1String("p21")) return CadFormat::P21;
+    if (ext == QLatin1String("orv"))
+        return CadFormat::Orv;
+    if (ext == QLatin1String("dxf"))
+        return CadFormat::Dxf;
+    if (ext == QLatin1String("dwg"))
+        return CadFormat::Dwg;
+    if (ext == QLatin1String("sfc"))
+        return CadFormat::Sfc;
+    if (ext == QLatin1String("p21"))
+        return CadFormat::P21;
     return CadFormat::Unknown;
 }
 
-CadFormat CadFormatOfContent(const QByteArray& head)
-{
+CadFormat CadFormatOfContent(const QByteArray& head) {
     const QByteArray h = head.left(256).trimmed();
     if (h.startsWith("<?xml") && head.left(512).contains("<orv"))
         return CadFormat::Orv;
@@ -355,15 +356,18 @@ CadFormat CadFormatOfContent(const QByteArray& head)
     return CadFormat::Unknown;
 }
 
-QString CadReadFileBytes(const QString& path, QByteArray& bytes)
-{
+QString CadReadFileBytes(const QString& path, QByteArray& bytes) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return QStringLiteral("%1 を開けません。").arg(path);
     if (f.size() > CadLimits::kMaxFileBytes)
-        return QStringLiteral("%1 は大きすぎます (上限 %2 MB)。").arg(path).arg(CadLimits::kMaxFileBytes >> 20);
+        return QStringLiteral("%1 は大きすぎます (上限 %2 MB)。")
+            .arg(path)
+            .arg(CadLimits::kMaxFileBytes >> 20);
     bytes = f.read(CadLimits::kMaxFileBytes + 1);
     if (bytes.size() > CadLimits::kMaxFileBytes)
-        return QStringLiteral("%1 は大きすぎます (上限 %2 MB)。").arg(path).arg(CadLimits::kMaxFileBytes >> 20);
+        return QStringLiteral("%1 は大きすぎます (上限 %2 MB)。")
+            .arg(path)
+            .arg(CadLimits::kMaxFileBytes >> 20);
     return {};
 }

@@ -12,8 +12,7 @@
 #include <cmath>
 #include <numbers>
 
-CadViewport CadViewport::Fit(const QRectF& paper, const QRectF& device, double share)
-{
+CadViewport CadViewport::Fit(const QRectF& paper, const QRectF& device, double share) {
     CadViewport vp;
     if (paper.width() <= 0 || paper.height() <= 0 || device.width() <= 0 || device.height() <= 0)
         return vp;
@@ -25,10 +24,11 @@ CadViewport CadViewport::Fit(const QRectF& paper, const QRectF& device, double s
 }
 
 namespace {
-QColor ColourOf(COLORREF c) { return QColor(CadRed(c), CadGreen(c), CadBlue(c)); }
+QColor ColourOf(COLORREF c) {
+    return QColor(CadRed(c), CadGreen(c), CadBlue(c));
+}
 
-QPen PenOf(const CadDrawing& d, const CadElement& e, double scale)
-{
+QPen PenOf(const CadDrawing& d, const CadElement& e, double scale) {
     const int at = d.EffectivePen(e);
     if (at < 0) {
         QPen p(Qt::black);
@@ -52,8 +52,7 @@ QPen PenOf(const CadDrawing& d, const CadElement& e, double scale)
     return p;
 }
 
-QPolygonF ArcPoints(const CadElement& e, const CadViewport& vp, bool full)
-{
+QPolygonF ArcPoints(const CadElement& e, const CadViewport& vp, bool full) {
     double sweep = 2 * std::numbers::pi;
     if (!full) {
         sweep = std::fmod(e.a1 - e.a0, 2 * std::numbers::pi);
@@ -72,8 +71,7 @@ QPolygonF ArcPoints(const CadElement& e, const CadViewport& vp, bool full)
     return poly;
 }
 
-void PaintText(QPainter& painter, const CadElement& e, const CadViewport& vp, const QColor& colour)
-{
+void PaintText(QPainter& painter, const CadElement& e, const CadViewport& vp, const QColor& colour) {
     if (e.text.isEmpty() || !(e.height > 0))
         return;
     const double px = e.height * vp.scale;
@@ -107,8 +105,7 @@ void PaintText(QPainter& painter, const CadElement& e, const CadViewport& vp, co
 }
 } // namespace
 
-void CadPaint(QPainter& painter, const CadDrawing& d, const CadViewport& vp)
-{
+void CadPaint(QPainter& painter, const CadDrawing& d, const CadViewport& vp) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setBrush(Qt::NoBrush);
@@ -140,8 +137,7 @@ void CadPaint(QPainter& painter, const CadDrawing& d, const CadViewport& vp)
     painter.restore();
 }
 
-bool CadPaintOnPage(const CadDrawing& d, QPaintDevice* device)
-{
+bool CadPaintOnPage(const CadDrawing& d, QPaintDevice* device) {
     QPainter painter;
     if (!device || !painter.begin(device))
         return false;
@@ -150,8 +146,7 @@ bool CadPaintOnPage(const CadDrawing& d, QPaintDevice* device)
     return painter.end();
 }
 
-QString CadWritePdf(const CadDrawing& d, const QString& path)
-{
+QString CadWritePdf(const CadDrawing& d, const QString& path) {
     QPdfWriter pdf(path);
     pdf.setResolution(600);
     pdf.setPageSize(QPageSize(QSizeF(d.paperWidth, d.paperHeight), QPageSize::Millimeter));

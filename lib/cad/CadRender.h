@@ -11,8 +11,8 @@ class QPainter;
 class QPaintDevice;
 
 struct CadViewport {
-    double scale = 1.0;       // device pixels per paper mm
-    double originX = 0.0;     // device position of paper (0, 0)
+    double scale = 1.0;   // device pixels per paper mm
+    double originX = 0.0; // device position of paper (0, 0)
     double originY = 0.0;
     QPointF ToDevice(double x, double y) const { return {originX + x * scale, originY - y * scale}; }
     QPointF ToPaper(const QPointF& d) const { return {(d.x() - originX) / scale, (originY - d.y()) / scale}; }

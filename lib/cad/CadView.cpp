@@ -8,16 +8,16 @@
 
 #include <cmath>
 
-CadView::CadView(QWidget* parent) : QWidget(parent)
-{
+CadView::CadView(QWidget* parent) : QWidget(parent) {
     setMinimumSize(80, 60);
     setFocusPolicy(Qt::WheelFocus);
 }
 
-CadView::~CadView() { SetControl(nullptr); }
+CadView::~CadView() {
+    SetControl(nullptr);
+}
 
-void CadView::SetControl(CZ_Orv5Gen6* control)
-{
+void CadView::SetControl(CZ_Orv5Gen6* control) {
     if (Alive())
         m_pControl->SetViewHandler(nullptr);
     m_pControl = control;
@@ -33,14 +33,12 @@ void CadView::SetControl(CZ_Orv5Gen6* control)
     update();
 }
 
-void CadView::ZoomAll()
-{
+void CadView::ZoomAll() {
     FitViewport();
     update();
 }
 
-void CadView::FitViewport()
-{
+void CadView::FitViewport() {
     m_bFitted = true;
     if (!Alive() || width() <= 0 || height() <= 0)
         return;
@@ -56,8 +54,7 @@ void CadView::FitViewport()
     m_vp = CadViewport::Fit(box, QRectF(rect()), 0.95);
 }
 
-void CadView::ZoomBy(double factor, const QPointF& at)
-{
+void CadView::ZoomBy(double factor, const QPointF& at) {
     if (!(factor > 0) || !std::isfinite(factor))
         return;
     const double scale = m_vp.scale * factor;
@@ -70,15 +67,13 @@ void CadView::ZoomBy(double factor, const QPointF& at)
     update();
 }
 
-void CadView::PanBy(double dx, double dy)
-{
+void CadView::PanBy(double dx, double dy) {
     m_vp.originX += dx;
     m_vp.originY += dy;
     update();
 }
 
-void CadView::paintEvent(QPaintEvent*)
-{
+void CadView::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), QColor(160, 160, 160));
     if (!Alive())
@@ -93,29 +88,25 @@ void CadView::paintEvent(QPaintEvent*)
     CadPaint(p, d, m_vp);
 }
 
-void CadView::resizeEvent(QResizeEvent*)
-{
+void CadView::resizeEvent(QResizeEvent*) {
     if (m_bFitted)
         ZoomAll();
 }
 
-void CadView::wheelEvent(QWheelEvent* e)
-{
+void CadView::wheelEvent(QWheelEvent* e) {
     const double steps = e->angleDelta().y() / 120.0;
     if (steps != 0)
         ZoomBy(std::pow(1.25, steps), e->position());
     e->accept();
 }
 
-void CadView::mousePressEvent(QMouseEvent* e)
-{
+void CadView::mousePressEvent(QMouseEvent* e) {
     m_bDragging = true;
     m_lastPos = e->position();
     e->accept();
 }
 
-void CadView::mouseMoveEvent(QMouseEvent* e)
-{
+void CadView::mouseMoveEvent(QMouseEvent* e) {
     if (!m_bDragging)
         return;
     const QPointF d = e->position() - m_lastPos;
@@ -123,4 +114,6 @@ void CadView::mouseMoveEvent(QMouseEvent* e)
     PanBy(d.x(), d.y());
 }
 
-void CadView::mouseReleaseEvent(QMouseEvent*) { m_bDragging = false; }
+void CadView::mouseReleaseEvent(QMouseEvent*) {
+    m_bDragging = false;
+}

@@ -5,23 +5,24 @@
 #include <cmath>
 #include <numbers>
 
-CZ_Orv5Gen6::CZ_Orv5Gen6() { NewDrawing(); }
+CZ_Orv5Gen6::CZ_Orv5Gen6() {
+    NewDrawing();
+}
 
-void CZ_Orv5Gen6::NewDrawing()
-{
+void CZ_Orv5Gen6::NewDrawing() {
     const CadDrawing fresh;
     const int paper = m_drawing.paperIndex;
     const double w = m_drawing.paperWidth, h = m_drawing.paperHeight, margin = m_drawing.frameMargin;
     m_drawing = fresh;
-    m_drawing.paperIndex = paper, m_drawing.paperWidth = w, m_drawing.paperHeight = h, m_drawing.frameMargin = margin;
+    m_drawing.paperIndex = paper, m_drawing.paperWidth = w, m_drawing.paperHeight = h,
+    m_drawing.frameMargin = margin;
     m_nLayer = -1;
     m_nPen = -1;
     m_bInPolyline = false;
     m_polyline.clear();
 }
 
-void CZ_Orv5Gen6::SetPaper(short paper, short, double margin, double, double)
-{
+void CZ_Orv5Gen6::SetPaper(short paper, short, double margin, double, double) {
     const CadPaperSize p = CadPaperByIndex(paper);
     m_drawing.paperIndex = (paper >= 0 && paper < 13) ? paper : 1;
     m_drawing.paperWidth = p.width;
@@ -29,30 +30,30 @@ void CZ_Orv5Gen6::SetPaper(short paper, short, double margin, double, double)
     m_drawing.frameMargin = std::isfinite(margin) ? margin : 0.0;
 }
 
-void CZ_Orv5Gen6::SetMapping(short kind, double paperX, double paperY, double modelX, double modelY)
-{
+void CZ_Orv5Gen6::SetMapping(short kind, double paperX, double paperY, double modelX, double modelY) {
     m_nMapKind = kind;
     m_dPaperX = paperX, m_dPaperY = paperY, m_dModelX = modelX, m_dModelY = modelY;
 }
 
-void CZ_Orv5Gen6::SetScale(short denominator) { m_nScale = denominator > 0 ? denominator : 1; }
+void CZ_Orv5Gen6::SetScale(short denominator) {
+    m_nScale = denominator > 0 ? denominator : 1;
+}
 
-double CZ_Orv5Gen6::Factor() const { return (m_nMapKind == 1 ? 1000.0 : 1.0) / m_nScale; }
+double CZ_Orv5Gen6::Factor() const {
+    return (m_nMapKind == 1 ? 1000.0 : 1.0) / m_nScale;
+}
 
-CadPoint CZ_Orv5Gen6::ToPaper(double x, double y) const
-{
+CadPoint CZ_Orv5Gen6::ToPaper(double x, double y) const {
     const double f = Factor();
     return {m_dPaperX + (x - m_dModelX) * f, m_dPaperY + (y - m_dModelY) * f};
 }
 
-CadPoint CZ_Orv5Gen6::ToModel(double px, double py) const
-{
+CadPoint CZ_Orv5Gen6::ToModel(double px, double py) const {
     const double f = Factor();
     return {m_dModelX + (px - m_dPaperX) / f, m_dModelY + (py - m_dPaperY) / f};
 }
 
-void CZ_Orv5Gen6::ClearPens()
-{
+void CZ_Orv5Gen6::ClearPens() {
     m_drawing.pens.clear();
     for (CadLayer& l : m_drawing.layers)
         l.pen = -1;
@@ -62,8 +63,7 @@ void CZ_Orv5Gen6::ClearPens()
 }
 
 short CZ_Orv5Gen6::CreatePen(const QString& name, short lineType, short widthCode, double width, long colour,
-                              long cadColour, short dashCount, const double* dashes)
-{
+                             long cadColour, short dashCount, const double* dashes) {
     if (m_drawing.pens.size() >= size_t(CadLimits::kMaxPens))
         return -1;
     CadPen p;
@@ -79,8 +79,7 @@ short CZ_Orv5Gen6::CreatePen(const QString& name, short lineType, short widthCod
     return short(m_drawing.pens.size() - 1);
 }
 
-void CZ_Orv5Gen6::DefineLayer(short id, const QString& title, const QString& name)
-{
+void CZ_Orv5Gen6::DefineLayer(short id, const QString& title, const QString& name) {
     const int at = m_drawing.LayerIndexById(id);
     if (at >= 0) {
         m_drawing.layers[size_t(at)].title = title;
@@ -92,19 +91,21 @@ void CZ_Orv5Gen6::DefineLayer(short id, const QString& title, const QString& nam
     m_drawing.layers.push_back({id, title, name, -1});
 }
 
-void CZ_Orv5Gen6::SetLayer(short id) { m_nLayer = m_drawing.LayerIndexById(id); }
+void CZ_Orv5Gen6::SetLayer(short id) {
+    m_nLayer = m_drawing.LayerIndexById(id);
+}
 
-void CZ_Orv5Gen6::SetPen(short id) { m_nPen = (id >= 0 && id < short(m_drawing.pens.size())) ? id : -1; }
+void CZ_Orv5Gen6::SetPen(short id) {
+    m_nPen = (id >= 0 && id < short(m_drawing.pens.size())) ? id : -1;
+}
 
-void CZ_Orv5Gen6::SetLayerPen(short layer, short pen)
-{
+void CZ_Orv5Gen6::SetLayerPen(short layer, short pen) {
     const int at = m_drawing.LayerIndexById(layer);
     if (at >= 0)
         m_drawing.layers[size_t(at)].pen = (pen >= 0 && pen < short(m_drawing.pens.size())) ? pen : -1;
 }
 
-void CZ_Orv5Gen6::Add(CadElement e)
-{
+void CZ_Orv5Gen6::Add(CadElement e) {
     if (m_drawing.elements.size() >= size_t(CadLimits::kMaxElements))
         return;
     e.layer = m_nLayer;
@@ -112,20 +113,17 @@ void CZ_Orv5Gen6::Add(CadElement e)
     m_drawing.elements.push_back(std::move(e));
 }
 
-void CZ_Orv5Gen6::BeginPolyline()
-{
+void CZ_Orv5Gen6::BeginPolyline() {
     m_bInPolyline = true;
     m_polyline.clear();
 }
 
-void CZ_Orv5Gen6::AddPoint(double x, double y)
-{
+void CZ_Orv5Gen6::AddPoint(double x, double y) {
     if (m_bInPolyline && m_polyline.size() < size_t(CadLimits::kMaxPointsPerElement))
         m_polyline.push_back(ToPaper(x, y));
 }
 
-void CZ_Orv5Gen6::DrawArc(double cx, double cy, double r, double start, double end)
-{
+void CZ_Orv5Gen6::DrawArc(double cx, double cy, double r, double start, double end) {
     CadElement e;
     e.kind = CadKind::Arc;
     const CadPoint c = ToPaper(cx, cy);
@@ -133,8 +131,7 @@ void CZ_Orv5Gen6::DrawArc(double cx, double cy, double r, double start, double e
     Add(std::move(e));
 }
 
-void CZ_Orv5Gen6::DrawCircle(double cx, double cy, double r)
-{
+void CZ_Orv5Gen6::DrawCircle(double cx, double cy, double r) {
     CadElement e;
     e.kind = CadKind::Circle;
     const CadPoint c = ToPaper(cx, cy);
@@ -142,9 +139,8 @@ void CZ_Orv5Gen6::DrawCircle(double cx, double cy, double r)
     Add(std::move(e));
 }
 
-void CZ_Orv5Gen6::DrawText(const QString& text, double x, double y, double width, double height, double, double angle,
-                            short alignment)
-{
+void CZ_Orv5Gen6::DrawText(const QString& text, double x, double y, double width, double height, double,
+                           double angle, short alignment) {
     CadElement e;
     e.kind = CadKind::Text;
     const CadPoint c = ToPaper(x, y);
@@ -157,8 +153,7 @@ void CZ_Orv5Gen6::DrawText(const QString& text, double x, double y, double width
     Add(std::move(e));
 }
 
-void CZ_Orv5Gen6::EndElement()
-{
+void CZ_Orv5Gen6::EndElement() {
     // Texts, arcs and circles are complete when drawn; a polyline is complete here.
     if (!m_bInPolyline)
         return;
@@ -172,32 +167,33 @@ void CZ_Orv5Gen6::EndElement()
     Add(std::move(e));
 }
 
-void CZ_Orv5Gen6::Redraw()
-{
+void CZ_Orv5Gen6::Redraw() {
     if (m_viewHandler)
         m_viewHandler(false);
 }
 
-void CZ_Orv5Gen6::ZoomAll()
-{
+void CZ_Orv5Gen6::ZoomAll() {
     if (m_viewHandler)
         m_viewHandler(true);
 }
 
 namespace {
-QString UnsupportedMessage(CadFormat f, const QString& path)
-{
+QString UnsupportedMessage(CadFormat f, const QString& path) {
     switch (f) {
-    case CadFormat::Dwg: return QStringLiteral("DWG ファイルの読み書きには対応していません。DXF で保存してください。");
-    case CadFormat::Sfc: return QStringLiteral("SFC (SXF) ファイルの読み書きには対応していません。DXF で保存してください。");
-    case CadFormat::P21: return QStringLiteral("P21 (STEP AP202) ファイルの読み書きには対応していません。DXF で保存してください。");
-    default: return QStringLiteral("%1 は対応していないファイル形式です。").arg(path);
+    case CadFormat::Dwg:
+        return QStringLiteral("DWG ファイルの読み書きには対応していません。DXF で保存してください。");
+    case CadFormat::Sfc:
+        return QStringLiteral("SFC (SXF) ファイルの読み書きには対応していません。DXF で保存してください。");
+    case CadFormat::P21:
+        return QStringLiteral(
+            "P21 (STEP AP202) ファイルの読み書きには対応していません。DXF で保存してください。");
+    default:
+        return QStringLiteral("%1 は対応していないファイル形式です。").arg(path);
     }
 }
 } // namespace
 
-short CZ_Orv5Gen6::SaveFile(const QString& path)
-{
+short CZ_Orv5Gen6::SaveFile(const QString& path) {
     const CadFormat f = CadFormatOfPath(path);
     QString err;
     if (f == CadFormat::Orv)
@@ -212,8 +208,7 @@ short CZ_Orv5Gen6::SaveFile(const QString& path)
     return err.isEmpty() ? CAD_FILE_OK : CAD_FILE_FAILED;
 }
 
-short CZ_Orv5Gen6::OpenFile(const QString& path)
-{
+short CZ_Orv5Gen6::OpenFile(const QString& path) {
     CadFormat f = CadFormatOfPath(path);
     if (f == CadFormat::Dwg || f == CadFormat::Sfc || f == CadFormat::P21) {
         m_strLastMessage = UnsupportedMessage(f, path);
@@ -249,8 +244,7 @@ short CZ_Orv5Gen6::OpenFile(const QString& path)
     return CAD_FILE_OK;
 }
 
-QString CZ_Orv5Gen6::GetLayerName(short index, long* count) const
-{
+QString CZ_Orv5Gen6::GetLayerName(short index, long* count) const {
     if (count)
         *count = 0;
     if (index < 0 || index >= short(std::min<size_t>(m_drawing.layers.size(), 256)))
@@ -261,8 +255,7 @@ QString CZ_Orv5Gen6::GetLayerName(short index, long* count) const
     return m_drawing.layers[size_t(index)].name;
 }
 
-long CZ_Orv5Gen6::SelectElements(CadElementRecord* record, short mode, const QString& layerName)
-{
+long CZ_Orv5Gen6::SelectElements(CadElementRecord* record, short mode, const QString& layerName) {
     if (!record)
         return 0;
     record->selection.clear();
@@ -280,8 +273,7 @@ long CZ_Orv5Gen6::SelectElements(CadElementRecord* record, short mode, const QSt
     return long(record->selection.size());
 }
 
-long CZ_Orv5Gen6::GetElement(long index, CadElementRecord* record) const
-{
+long CZ_Orv5Gen6::GetElement(long index, CadElementRecord* record) const {
     if (!record)
         return 0;
     record->kind = 0;
@@ -325,8 +317,7 @@ long CZ_Orv5Gen6::GetElement(long index, CadElementRecord* record) const
     return 1;
 }
 
-void CZ_Orv5Gen6::FreeElements(CadElementRecord* record)
-{
+void CZ_Orv5Gen6::FreeElements(CadElementRecord* record) {
     if (!record)
         return;
     record->selection.clear();

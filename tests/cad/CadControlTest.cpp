@@ -7,8 +7,7 @@
 #include <cmath>
 #include <numbers>
 
-TEST(CadControl, MappingPlacesModelPointsOnPaperAndReadsThemBack)
-{
+TEST(CadControl, MappingPlacesModelPointsOnPaperAndReadsThemBack) {
     CZ_Orv5Gen6 c;
     c.SetPaper(1, 1, 20, 0, 0); // A1 841 x 594
     c.DefineLayer(3, QStringLiteral("すべり面"), QStringLiteral("SUBERIMEN"));
@@ -60,8 +59,7 @@ TEST(CadControl, MappingPlacesModelPointsOnPaperAndReadsThemBack)
     }
 }
 
-TEST(CadControl, SelectElementsByLayerAndMode)
-{
+TEST(CadControl, SelectElementsByLayerAndMode) {
     CZ_Orv5Gen6 c;
     c.DefineLayer(0, QStringLiteral("地形"), QStringLiteral("TIKEI"));
     c.DefineLayer(1, QStringLiteral("水位"), QStringLiteral("SUII"));
@@ -113,11 +111,11 @@ TEST(CadControl, SelectElementsByLayerAndMode)
     EXPECT_EQ(c.SelectElements(&rec, 1, QStringLiteral("SUII")), 1);
 }
 
-TEST(CadControl, PenMinusOneTakesTheLayersPen)
-{
+TEST(CadControl, PenMinusOneTakesTheLayersPen) {
     CZ_Orv5Gen6 c;
     c.CreatePen(QStringLiteral("0.25黒"), 0, 3, 0.25, 0, long(CadRgb(255, 255, 255)), 0, nullptr);
-    const short red = c.CreatePen(QStringLiteral("0.50赤"), 0, 5, 0.5, long(CadRgb(255, 0, 0)), long(CadRgb(255, 0, 0)), 0, nullptr);
+    const short red = c.CreatePen(QStringLiteral("0.50赤"), 0, 5, 0.5, long(CadRgb(255, 0, 0)),
+                                  long(CadRgb(255, 0, 0)), 0, nullptr);
     EXPECT_EQ(red, 1);
     c.DefineLayer(7, QStringLiteral("構造物外形線"), QStringLiteral("C-STR"));
     c.SetLayerPen(7, red);

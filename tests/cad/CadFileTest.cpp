@@ -22,8 +22,7 @@
 #include <set>
 
 namespace {
-void ExpectSameDrawing(const CadDrawing& a, const CadDrawing& b)
-{
+void ExpectSameDrawing(const CadDrawing& a, const CadDrawing& b) {
     EXPECT_EQ(a.paperIndex, b.paperIndex);
     EXPECT_DOUBLE_EQ(a.paperWidth, b.paperWidth);
     EXPECT_EQ(a.pens, b.pens);
@@ -40,8 +39,14 @@ void ExpectSameDrawing(const CadDrawing& a, const CadDrawing& b)
             EXPECT_NEAR(x.pts[k].x, y.pts[k].x, 1e-9);
             EXPECT_NEAR(x.pts[k].y, y.pts[k].y, 1e-9);
         }
-        for (auto [u, v] : {std::pair{x.cx, y.cx}, {x.cy, y.cy}, {x.r, y.r}, {x.a0, y.a0}, {x.a1, y.a1},
-                            {x.width, y.width}, {x.height, y.height}, {x.angle, y.angle}})
+        for (auto [u, v] : {std::pair{x.cx, y.cx},
+                            {x.cy, y.cy},
+                            {x.r, y.r},
+                            {x.a0, y.a0},
+                            {x.a1, y.a1},
+                            {x.width, y.width},
+                            {x.height, y.height},
+                            {x.angle, y.angle}})
             EXPECT_NEAR(u, v, 1e-9);
         EXPECT_EQ(x.text, y.text);
         EXPECT_EQ(Cp932::FromUnicode(x.text), Cp932::FromUnicode(y.text));
@@ -49,16 +54,14 @@ void ExpectSameDrawing(const CadDrawing& a, const CadDrawing& b)
     }
 }
 
-QByteArray ReadAll(const QString& path)
-{
+QByteArray ReadAll(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 class CadFileTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(m_dir.isValid());
         BuildSheet(m_sheet);
     }
@@ -68,8 +71,7 @@ protected:
 };
 } // namespace
 
-TEST_F(CadFileTest, DxfAndOrvReadBackEqual)
-{
+TEST_F(CadFileTest, DxfAndOrvReadBackEqual) {
     const CadDrawing& d = m_sheet.Drawing();
     ASSERT_EQ(d.layers.size(), 17u);
     ASSERT_EQ(d.pens.size(), 14u);
@@ -80,7 +82,9 @@ TEST_F(CadFileTest, DxfAndOrvReadBackEqual)
         if (e.kind == CadKind::Text)
             aligns.insert(e.align);
     }
-    ASSERT_EQ(kinds, (std::map<CadKind, int>{{CadKind::Polyline, 16}, {CadKind::Arc, 2}, {CadKind::Circle, 2}, {CadKind::Text, 7}}));
+    ASSERT_EQ(kinds,
+              (std::map<CadKind, int>{
+                  {CadKind::Polyline, 16}, {CadKind::Arc, 2}, {CadKind::Circle, 2}, {CadKind::Text, 7}}));
     ASSERT_EQ(aligns, (std::set<int>{0, 2, 6, 8, 10, 14}));
     for (const char* name : {"sheet.dxf", "sheet.orv", "SHEET.DXF"}) {
         SCOPED_TRACE(name);
@@ -95,12 +99,12 @@ TEST_F(CadFileTest, DxfAndOrvReadBackEqual)
     EXPECT_TRUE(orv.Drawing() == m_sheet.Drawing());
 }
 
-TEST_F(CadFileTest, DxfCarriesCodePage932TextsAndDegrees)
-{
+TEST_F(CadFileTest, DxfCarriesCodePage932TextsAndDegrees) {
     ASSERT_EQ(m_sheet.SaveFile(Path("sheet.dxf")), CAD_FILE_OK);
     const QByteArray bytes = ReadAll(Path("sheet.dxf"));
-    EXPECT_TRUE(bytes.contains("$DWGCODEPAGE\n  3\nANSI_932") || bytes.contains("$DWGCODEPAGE\r\n  3\r\nANSI_932")
-                || QString::fromLatin1(bytes).contains(QStringLiteral("ANSI_932")));
+    EXPECT_TRUE(bytes.contains("$DWGCODEPAGE\n  3\nANSI_932") ||
+                bytes.contains("$DWGCODEPAGE\r\n  3\r\nANSI_932") ||
+                QString::fromLatin1(bytes).contains(QStringLiteral("ANSI_932")));
     EXPECT_TRUE(bytes.contains(Cp932::FromUnicode(QStringLiteral("安定解析断面図"))));
     EXPECT_TRUE(bytes.contains(Cp932::FromUnicode(QStringLiteral("ｶﾅ混じり"))));
     EXPECT_FALSE(bytes.contains(QStringLiteral("安定").toUtf8()));
@@ -108,8 +112,7 @@ TEST_F(CadFileTest, DxfCarriesCodePage932TextsAndDegrees)
 
 // The written DXF as an independent reader sees it: no audit errors, the same layers, entity
 // kinds and counts, texts, alignments, colours and arc angles in degrees.
-TEST_F(CadFileTest, DxfOpensInEzdxfWithoutErrors)
-{
+TEST_F(CadFileTest, DxfOpensInEzdxfWithoutErrors) {
     ASSERT_EQ(m_sheet.SaveFile(Path("sheet.dxf")), CAD_FILE_OK);
     const QString script = QStringLiteral(R"(
 import json, sys, ezdxf
@@ -138,7 +141,7 @@ print(json.dumps(out, ensure_ascii=True))
     const QJsonArray layers = o[QStringLiteral("layers")].toArray();
     ASSERT_EQ(layers.size(), 17);
     EXPECT_EQ(layers[0].toArray()[0].toString(), QStringLiteral("C-TTL"));
-    EXPECT_EQ(layers[0].toArray()[2].toInt(), 140); // the layer's pen "1.40黄"
+    EXPECT_EQ(layers[0].toArray()[2].toInt(), 140);                          // the layer's pen "1.40黄"
     EXPECT_EQ(layers[8].toArray()[1].toString(), QStringLiteral("DASHDOT")); // "0.13黄", line type 3
     const QJsonObject entities = o[QStringLiteral("entities")].toObject();
     EXPECT_EQ(entities[QStringLiteral("C-BGD/LWPOLYLINE")].toInt(), 14);
@@ -148,7 +151,8 @@ print(json.dumps(out, ensure_ascii=True))
     const QJsonArray texts = o[QStringLiteral("texts")].toArray();
     ASSERT_EQ(texts.size(), 7);
     EXPECT_EQ(texts[0].toArray()[0].toString(), QStringLiteral("安定解析断面図"));
-    // alignments 0, 2, 6, 8, 10, 14: left/top, right/top, centre/top, left/bottom, right/bottom, centre/bottom
+    // alignments 0, 2, 6, 8, 10, 14: left/top, right/top, centre/top, left/bottom, right/bottom,
+    // centre/bottom
     const int halign[6] = {0, 2, 1, 0, 2, 1}, valign[6] = {3, 3, 3, 1, 1, 1};
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(texts[i].toArray()[1].toInt(), halign[i]) << i;
@@ -164,8 +168,7 @@ print(json.dumps(out, ensure_ascii=True))
 // A DXF of another program (R2010, UTF-8): lines, closed and open polylines, arcs, circles, texts
 // and paragraph texts come in on their layers, colours and lineweights become pens, entities
 // inside block definitions stay out.
-TEST_F(CadFileTest, DxfFromElsewhereReadsWithItsColoursAsPens)
-{
+TEST_F(CadFileTest, DxfFromElsewhereReadsWithItsColoursAsPens) {
     const QString script = QStringLiteral(R"(
 import sys, ezdxf
 doc = ezdxf.new("R2010", setup=True)
@@ -190,7 +193,8 @@ doc.saveas(sys.argv[1])
     CZ_Orv5Gen6 c;
     ASSERT_EQ(c.OpenFile(Path("other.dxf")), CAD_FILE_OK) << c.GetLastMessage().toStdString();
     const CadDrawing& d = c.Drawing();
-    const int tikei = d.LayerIndexByName(QStringLiteral("地形")), water = d.LayerIndexByName(QStringLiteral("WATER")),
+    const int tikei = d.LayerIndexByName(QStringLiteral("地形")),
+              water = d.LayerIndexByName(QStringLiteral("WATER")),
               slip = d.LayerIndexByName(QStringLiteral("SLIP"));
     ASSERT_GE(tikei, 0);
     ASSERT_GE(water, 0);
@@ -220,8 +224,7 @@ doc.saveas(sys.argv[1])
     EXPECT_EQ(count, 2);
 }
 
-TEST_F(CadFileTest, UnsupportedFormatsAnswerWithTheirNameAndWriteNothing)
-{
+TEST_F(CadFileTest, UnsupportedFormatsAnswerWithTheirNameAndWriteNothing) {
     for (const char* name : {"sheet.dwg", "sheet.sfc", "sheet.P21"}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(m_sheet.SaveFile(Path(name)), CAD_FILE_UNSUPPORTED);
@@ -237,8 +240,7 @@ TEST_F(CadFileTest, UnsupportedFormatsAnswerWithTheirNameAndWriteNothing)
     }
 }
 
-TEST_F(CadFileTest, FileOfAnyExtensionIsRecognisedByItsContent)
-{
+TEST_F(CadFileTest, FileOfAnyExtensionIsRecognisedByItsContent) {
     ASSERT_EQ(m_sheet.SaveFile(Path("sheet.dxf")), CAD_FILE_OK);
     ASSERT_EQ(m_sheet.SaveFile(Path("sheet.orv")), CAD_FILE_OK);
     ASSERT_TRUE(QFile::copy(Path("sheet.dxf"), Path("drawing.cad1")));
@@ -250,8 +252,7 @@ TEST_F(CadFileTest, FileOfAnyExtensionIsRecognisedByItsContent)
     }
 }
 
-TEST_F(CadFileTest, FailedSaveKeepsThePreviousFile)
-{
+TEST_F(CadFileTest, FailedSaveKeepsThePreviousFile) {
     ASSERT_EQ(m_sheet.SaveFile(Path("keep.orv")), CAD_FILE_OK);
     const QByteArray before = ReadAll(Path("keep.orv"));
     m_sheet.Drawing().elements[0].layer = 99; // a drawing that cannot be written
@@ -263,8 +264,7 @@ TEST_F(CadFileTest, FailedSaveKeepsThePreviousFile)
 }
 
 // Damaged files: each is refused with a message and the open drawing stays as it was.
-TEST_F(CadFileTest, DamagedFilesAreRefusedAndChangeNothing)
-{
+TEST_F(CadFileTest, DamagedFilesAreRefusedAndChangeNothing) {
     ASSERT_EQ(m_sheet.SaveFile(Path("sheet.dxf")), CAD_FILE_OK);
     ASSERT_EQ(m_sheet.SaveFile(Path("sheet.orv")), CAD_FILE_OK);
     const QByteArray dxf = ReadAll(Path("sheet.dxf")), orv = ReadAll(Path("sheet.orv"));
@@ -313,15 +313,15 @@ TEST_F(CadFileTest, DamagedFilesAreRefusedAndChangeNothing)
 
 // Truncation at many offsets and byte mutations at many places: no crash, every refusal comes
 // with a message, and whatever is accepted is a sound drawing.
-TEST_F(CadFileTest, TruncatedAndMutatedFilesNeverCrash)
-{
+TEST_F(CadFileTest, TruncatedAndMutatedFilesNeverCrash) {
     ASSERT_EQ(m_sheet.SaveFile(Path("sheet.dxf")), CAD_FILE_OK);
     ASSERT_EQ(m_sheet.SaveFile(Path("sheet.orv")), CAD_FILE_OK);
     using Reader = QString (*)(const QByteArray&, CadDrawing&);
     const std::pair<QByteArray, Reader> files[] = {{ReadAll(Path("sheet.dxf")), &CadReadDxf},
                                                    {ReadAll(Path("sheet.orv")), &CadReadOrv}};
     QRandomGenerator rng(42);
-    const char noise[] = {'\0', '\n', '\r', '-', '9', 'e', '<', '>', '"', '&', ' ', char(0x82), char(0xff), '0'};
+    const char noise[] = {'\0', '\n', '\r', '-', '9',        'e',        '<',
+                          '>',  '"',  '&',  ' ', char(0x82), char(0xff), '0'};
     for (const auto& [bytes, read] : files) {
         ASSERT_FALSE(bytes.isEmpty());
         // Truncation anywhere before the end marker is refused.
@@ -338,9 +338,15 @@ TEST_F(CadFileTest, TruncatedAndMutatedFilesNeverCrash)
             for (int k = 0; k < edits; ++k) {
                 const qsizetype at = qsizetype(rng.bounded(quint32(m.size())));
                 switch (rng.bounded(3)) {
-                case 0: m[at] = noise[rng.bounded(quint32(sizeof noise))]; break;
-                case 1: m.remove(at, 1 + qsizetype(rng.bounded(12))); break;
-                default: m.insert(at, m.mid(qsizetype(rng.bounded(quint32(m.size()))), 16)); break;
+                case 0:
+                    m[at] = noise[rng.bounded(quint32(sizeof noise))];
+                    break;
+                case 1:
+                    m.remove(at, 1 + qsizetype(rng.bounded(12)));
+                    break;
+                default:
+                    m.insert(at, m.mid(qsizetype(rng.bounded(quint32(m.size()))), 16));
+                    break;
                 }
             }
             CadDrawing d;

@@ -15,12 +15,15 @@
 #include <memory>
 
 namespace {
-bool Dark(QRgb p) { return qRed(p) < 160 && qGreen(p) < 160 && qBlue(p) < 160; }
-bool Red(QRgb p) { return qRed(p) > 150 && qGreen(p) < 150 && qBlue(p) < 150; }
+bool Dark(QRgb p) {
+    return qRed(p) < 160 && qGreen(p) < 160 && qBlue(p) < 160;
+}
+bool Red(QRgb p) {
+    return qRed(p) > 150 && qGreen(p) < 150 && qBlue(p) < 150;
+}
 
 // Share of the columns x0..x1 with ink near row y, and the number of gaps between ink runs.
-std::pair<double, int> Coverage(const QImage& img, int y, int x0, int x1, bool (*ink)(QRgb))
-{
+std::pair<double, int> Coverage(const QImage& img, int y, int x0, int x1, bool (*ink)(QRgb)) {
     int inked = 0, gaps = 0;
     bool last = true;
     for (int x = x0; x <= x1; ++x) {
@@ -34,8 +37,7 @@ std::pair<double, int> Coverage(const QImage& img, int y, int x0, int x1, bool (
     return {double(inked) / (x1 - x0 + 1), gaps};
 }
 
-QRect InkBox(const QImage& img, const QRect& area)
-{
+QRect InkBox(const QImage& img, const QRect& area) {
     QRect box;
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x)
@@ -44,8 +46,7 @@ QRect InkBox(const QImage& img, const QRect& area)
     return box;
 }
 
-bool DarkNear(const QImage& img, int x, int y, int r = 2)
-{
+bool DarkNear(const QImage& img, int x, int y, int r = 2) {
     for (int dy = -r; dy <= r; ++dy)
         for (int dx = -r; dx <= r; ++dx)
             if (Dark(img.pixel(x + dx, y + dy)))
@@ -55,8 +56,7 @@ bool DarkNear(const QImage& img, int x, int y, int r = 2)
 } // namespace
 
 // A4 at 4 pixels per mm: paper (x, y) mm lies on pixel (4x, 840 - 4y).
-TEST(CadRender, OffscreenImageShowsFramePensAndRotatedText)
-{
+TEST(CadRender, OffscreenImageShowsFramePensAndRotatedText) {
     CZ_Orv5Gen6 c;
     BuildRenderSheet(c);
     QImage img(1188, 840, QImage::Format_RGB32);
@@ -96,8 +96,7 @@ TEST(CadRender, OffscreenImageShowsFramePensAndRotatedText)
 // The PDF writer and a printer printing to PDF, each rasterised by pdftoppm.
 class CadPdf : public ::testing::TestWithParam<bool> {};
 
-TEST_P(CadPdf, RasterisesWithInkWhereTheElementsAre)
-{
+TEST_P(CadPdf, RasterisesWithInkWhereTheElementsAre) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     CZ_Orv5Gen6 c;
@@ -115,8 +114,9 @@ TEST_P(CadPdf, RasterisesWithInkWhereTheElementsAre)
         ASSERT_TRUE(CadWritePdf(c.Drawing(), pdf).isEmpty());
     }
     QProcess p;
-    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"),
-                                         QStringLiteral("-singlefile"), pdf, dir.filePath(QStringLiteral("page"))});
+    p.start(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"),
+             QStringLiteral("-singlefile"), pdf, dir.filePath(QStringLiteral("page"))});
     ASSERT_TRUE(p.waitForFinished(60000));
     ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     const QImage img(dir.filePath(QStringLiteral("page.png")));
@@ -140,8 +140,7 @@ TEST_P(CadPdf, RasterisesWithInkWhereTheElementsAre)
 
 INSTANTIATE_TEST_SUITE_P(WriterAndPrinter, CadPdf, ::testing::Bool());
 
-TEST(CadView, FitsZoomsAndPansAndFollowsTheControl)
-{
+TEST(CadView, FitsZoomsAndPansAndFollowsTheControl) {
     auto c = std::make_unique<CZ_Orv5Gen6>();
     BuildRenderSheet(*c);
     {
