@@ -99,6 +99,36 @@ TEST_F(CadFileTest, DxfAndOrvReadBackEqual) {
     EXPECT_TRUE(orv.Drawing() == m_sheet.Drawing());
 }
 
+// A version 1 file as docs/cad.md shows the layout: files users keep must go on reading.
+TEST_F(CadFileTest, OrvVersionOneFileReads) {
+    CZ_Orv5Gen6 c;
+    ASSERT_EQ(c.OpenFile(QStringLiteral(DVK_TEST_DATA_DIR "/cad/sheet-v1.orv")), CAD_FILE_OK)
+        << c.GetLastMessage().toStdString();
+    const CadDrawing& d = c.Drawing();
+    EXPECT_EQ(d.paperIndex, 4);
+    EXPECT_DOUBLE_EQ(d.paperWidth, 297);
+    ASSERT_EQ(d.pens.size(), 2u);
+    EXPECT_EQ(d.pens[1],
+              (CadPen{QStringLiteral("0.13赤"), 2, 1, 0.13, CadRgb(255, 0, 0), CadRgb(255, 0, 0), {1, 1}}));
+    ASSERT_EQ(d.layers.size(), 2u);
+    EXPECT_EQ(d.layers[1], (CadLayer{3, QStringLiteral("すべり面"), QStringLiteral("SUBERIMEN"), 1}));
+    ASSERT_EQ(d.elements.size(), 5u);
+    const CadElement* e = d.elements.data();
+    EXPECT_EQ(e[0].kind, CadKind::Polyline);
+    EXPECT_EQ(e[0].pts, (std::vector<CadPoint>{{10, 20}, {110.5, 40}, {200, 45}}));
+    EXPECT_EQ(e[1].kind, CadKind::Line);
+    EXPECT_EQ(e[1].pen, 1);
+    EXPECT_EQ(e[2].kind, CadKind::Arc);
+    EXPECT_EQ(d.EffectivePen(e[2]), 1);
+    EXPECT_DOUBLE_EQ(e[2].a0, std::numbers::pi);
+    EXPECT_EQ(e[3].kind, CadKind::Circle);
+    EXPECT_DOUBLE_EQ(e[3].r, 2.5);
+    EXPECT_EQ(e[4].kind, CadKind::Text);
+    EXPECT_EQ(e[4].text, QStringLiteral("安定解析断面図"));
+    EXPECT_EQ(e[4].align, 6);
+    EXPECT_DOUBLE_EQ(e[4].angle, std::numbers::pi / 2);
+}
+
 TEST_F(CadFileTest, DxfCarriesCodePage932TextsAndDegrees) {
     ASSERT_EQ(m_sheet.SaveFile(Path("sheet.dxf")), CAD_FILE_OK);
     const QByteArray bytes = ReadAll(Path("sheet.dxf"));
