@@ -191,11 +191,13 @@ QString ScanDxf(const QByteArray& bytes, std::string& clean) {
                 return QStringLiteral("DXF ファイルの要素の数が上限を超えています。");
         } else if (c == 2 && sectionStart) {
             entitiesSection = v == "ENTITIES";
-        } else if (c >= 90 && c <= 99 && entitiesSection) {
-            // vertex, loop and edge counts: libdxflib allocates by them
+        } else if (((c >= 70 && c <= 79) || (c >= 90 && c <= 99)) && entitiesSection) {
+            // flags and the vertex, knot, loop and edge counts libdxflib allocates by
             long long k = 0;
             auto [p2, e2] = std::from_chars(v.constData(), v.constData() + v.size(), k);
-            if (e2 != std::errc() || k < 0 || k > CadLimits::kMaxPointsPerElement)
+            const long long lowest = c < 90 ? -32768 : 0;
+            if (e2 != std::errc() || p2 != v.constData() + v.size() || k < lowest ||
+                k > CadLimits::kMaxPointsPerElement)
                 return QStringLiteral("DXF ファイルの %1 行目の数が正しくないか、上限を超えています。")
                     .arg(i + 2);
             if (c == 90 && inLwPolyline)

@@ -315,6 +315,7 @@ TEST_F(CadFileTest, DamagedFilesAreRefusedAndChangeNothing) {
         {"nocode.dxf", QByteArray(dxf).replace("\n 10\n", "\nten\n")},
         {"huge.dxf", hugeCount},
         {"count.dxf", QByteArray(dxf).replace("\n 90\n4\n", "\n 90\n3\n")},
+        {"knots.dxf", QByteArray(dxf).replace("  0\nARC\n", "  0\nSPLINE\n 72\n2000000000\n  0\nARC\n")},
         {"binary.dxf", QByteArray("AutoCAD Binary DXF\r\n\x1a") + QByteArray(40, '\0')},
         {"half.orv", orv.left(orv.size() / 2)},
         {"badlayer.orv", badLayer},
