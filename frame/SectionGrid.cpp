@@ -17,7 +17,8 @@ void DropTouching(std::vector<SUprightText>& texts, double gap) {
     std::vector<SUprightText> kept;
     for (const SUprightText& t : texts) {
         const QRectF box = t.box.adjusted(-gap, -gap, gap, gap);
-        if (std::none_of(kept.begin(), kept.end(), [&](const SUprightText& k) { return k.box.intersects(box); }))
+        if (std::none_of(kept.begin(), kept.end(),
+                         [&](const SUprightText& k) { return k.box.intersects(box); }))
             kept.push_back(t);
     }
     texts = std::move(kept);
@@ -92,12 +93,12 @@ void DrawSectionGrid(QPainter* dc, const ViewInf& T, const SSectionGrid& g) {
                                       Qt::AlignRight | Qt::AlignVCenter, QPointF(-offset / 2, 0)));
     });
     // the units close the rows: right of the last x label, above the top y label
-    SUprightText ux = PlaceUprightText(*dc, dp(xmax, ymin - kTick), unit, height, Qt::AlignLeft | Qt::AlignTop,
-                                       QPointF(offset, offset / 3));
+    SUprightText ux = PlaceUprightText(*dc, dp(xmax, ymin - kTick), unit, height,
+                                       Qt::AlignLeft | Qt::AlignTop, QPointF(offset, offset / 3));
     if (!xs.empty())
         ux.box.moveLeft(std::max(ux.box.left(), xs.back().box.right() + offset));
-    SUprightText uy = PlaceUprightText(*dc, dp(xmin - kTick, ymax), unit, height, Qt::AlignRight | Qt::AlignBottom,
-                                       QPointF(-offset / 2, -offset));
+    SUprightText uy = PlaceUprightText(*dc, dp(xmin - kTick, ymax), unit, height,
+                                       Qt::AlignRight | Qt::AlignBottom, QPointF(-offset / 2, -offset));
     if (!ys.empty()) {
         const QRectF top = ys.back().box;
         const bool up = top.top() < ys.front().box.top(); // the device's y direction

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
-SUprightText PlaceUprightText(const QPainter& p, const QPointF& at, const QString& text, double height, int align,
-                              const QPointF& shift) {
+SUprightText PlaceUprightText(const QPainter& p, const QPointF& at, const QString& text, double height,
+                              int align, const QPointF& shift) {
     // device pixels per logical unit
     const double det = std::sqrt(std::fabs(p.worldTransform().determinant()));
     const double unit = det > 0.0 ? det : 1.0;

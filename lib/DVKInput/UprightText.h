@@ -20,8 +20,8 @@ struct SUprightText {
 // Places the text: the point of its box named by align (Qt::AlignLeft/HCenter/Right with
 // Qt::AlignTop/VCenter/Bottom) lies on the logical point at, moved by shift logical units in the
 // device's visual directions (x right, y down). height is the font height in logical units.
-SUprightText PlaceUprightText(const QPainter& p, const QPointF& at, const QString& text, double height, int align,
-                              const QPointF& shift = QPointF());
+SUprightText PlaceUprightText(const QPainter& p, const QPointF& at, const QString& text, double height,
+                              int align, const QPointF& shift = QPointF());
 // Draws a placed text in the painter's pen colour, its box filled with back first.
 void DrawUprightText(QPainter& p, const SUprightText& t, const QBrush& back = Qt::NoBrush);
 // Places and draws; returns the device box.

@@ -79,7 +79,8 @@ protected:
 std::vector<QPoint> SliceBottoms(const QImage& img, const std::vector<QRectF>& numbers) {
     const QColor slice(Qt::darkGreen);
     auto inNumber = [&](QPoint p) {
-        return std::any_of(numbers.begin(), numbers.end(), [&](const QRectF& r) { return r.contains(QPointF(p)); });
+        return std::any_of(numbers.begin(), numbers.end(),
+                           [&](const QRectF& r) { return r.contains(QPointF(p)); });
     };
     std::vector<QPoint> bottoms;
     for (int x = 0; x < img.width(); ++x) {
@@ -101,7 +102,8 @@ std::vector<QPoint> SliceBottoms(const QImage& img, const std::vector<QRectF>& n
 bool RedNear(const QImage& img, QPoint p, int r) {
     for (int dx = -r; dx <= r; ++dx)
         for (int dy = -r; dy <= r; ++dy)
-            if (img.rect().contains(p + QPoint(dx, dy)) && img.pixelColor(p + QPoint(dx, dy)) == QColor(255, 0, 0))
+            if (img.rect().contains(p + QPoint(dx, dy)) &&
+                img.pixelColor(p + QPoint(dx, dy)) == QColor(255, 0, 0))
                 return true;
     return false;
 }
@@ -138,8 +140,10 @@ TEST_F(SectionViewImage, SlicesStayOnTheSlipSurfaceAndAxesKeepTheirLabels) {
         const QPointF corner = T.LPtoDPF(CDPoint(T.m_dXmin, T.m_dYmin));
         const int row = std::clamp(int(corner.y()), 0, img.height() - 24);
         const int col = std::clamp(int(corner.x()), 44, img.width());
-        EXPECT_GT(LabelPixels(img, QRect(QPoint(col + 12, row), QPoint(img.width() - 1, row + 23))), 30) << "x";
-        EXPECT_GT(LabelPixels(img, QRect(QPoint(col - 44, 0), QPoint(col - 1, std::max(0, row - 12)))), 30) << "y";
+        EXPECT_GT(LabelPixels(img, QRect(QPoint(col + 12, row), QPoint(img.width() - 1, row + 23))), 30)
+            << "x";
+        EXPECT_GT(LabelPixels(img, QRect(QPoint(col - 44, 0), QPoint(col - 1, std::max(0, row - 12)))), 30)
+            << "y";
         img.save(QStringLiteral(DVK_BINARY_DIR "/section_view_") + QString::fromLatin1(state) +
                  QStringLiteral(".png"));
     };

@@ -468,6 +468,13 @@ TEST_F(SectionViewFrameTest, DoubleClickOnAStratumOpensItsSettingsAndNothingElse
 
 TEST(SectionViewPrint, PdfPageShowsTheSectionAndTheViewIsUnchanged) {
     StandaloneView v;
+    // slices on, from soil values of the two strata: they follow the page mapping too
+    for (int i = 0; i < 2; ++i) {
+        CStratumProp* prop = v.s.site->GetStratumProp(i);
+        prop->m_dGammaT = prop->m_dGammaSat = 18;
+        prop->m_dC = 10, prop->m_dFai = 30;
+    }
+    v.view->GetShowInfo().flags[0] = 1;
     v.view->OnZoomIn();
     Click(v.view->viewport(), QPoint(300, 200));
     const ViewInf before = v.view->GetViewInf();
@@ -491,7 +498,7 @@ TEST(SectionViewPrint, PdfPageShowsTheSectionAndTheViewIsUnchanged) {
 
     QProcess proc;
     proc.start(QStringLiteral("pdftoppm"),
-               {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-f"),
+               {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-f"),
                 QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), pdf,
                 dir.filePath(QStringLiteral("page"))});
     ASSERT_TRUE(proc.waitForFinished(30000));
@@ -516,6 +523,24 @@ TEST(SectionViewPrint, PdfPageShowsTheSectionAndTheViewIsUnchanged) {
     };
     EXPECT_GT(count(QColor(255, 255, 0), true), 100);
     EXPECT_GT(count(QColor(0, 255, 255), false), 100);
+    // the slices lie between the slip surface's ends, below the crest and above its lowest point:
+    // the 60 m of the drawing area span the page's width less 2 x 10 mm, about the page's centre
+    const double ppm = page.width() * (277.0 / 297.0) / 60.0;
+    auto px = [&](double x, double y) {
+        return QPointF(page.width() / 2.0 + (x - 45) * ppm, page.height() / 2.0 - (y - 27.5) * ppm);
+    };
+    const QRectF span = QRectF(px(28, 36), px(66, 18)).adjusted(-3, -3, 3, 3);
+    int green = 0, outside = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            const QColor c = page.pixelColor(x, y);
+            if (c.green() > 60 && c.red() < 60 && c.blue() < 60) {
+                ++green;
+                outside += span.contains(QPointF(x, y)) ? 0 : 1;
+            }
+        }
+    EXPECT_GT(green, 50);
+    EXPECT_EQ(outside, 0);
 }
 
 // ---------------------------------------------------------------------------------------------
