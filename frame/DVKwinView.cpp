@@ -32,9 +32,10 @@
 
 namespace {
 // Slices of a case for the drawing: by default the calculation library's own, from the case geometry.
-CDVKwinView::SliceBuilder s_sliceBuilder = [](CSliceList& slices, CCase* pCase) {
+int CaseSlices(CSliceList& slices, CCase* pCase) {
     return slices.SetSliceArray(g_pConditionList, pCase);
-};
+}
+CDVKwinView::SliceBuilder s_sliceBuilder = CaseSlices;
 
 constexpr double kLoupeMin = 2.0, kLoupeMax = 20.0;
 constexpr int kMaxScrollExtent = 32000;
@@ -188,7 +189,7 @@ void CDVKwinView::ClearCommandInstallers() {
 }
 
 void CDVKwinView::SetSliceBuilder(SliceBuilder fn) {
-    s_sliceBuilder = std::move(fn);
+    s_sliceBuilder = fn ? std::move(fn) : SliceBuilder(CaseSlices);
 }
 
 void CDVKwinView::DrawSlices(QPainter* dc, const ViewInf& T, CCase* pCase) {

@@ -62,7 +62,8 @@ public:
     ViewInf& GetViewInf() { return m_viewInf; }
 
     // Slices: the calculation side builds the slices of a case's slip surface into a list (0 when
-    // made); without a builder no slices are drawn. The view's flags choose what a slice shows.
+    // made); a null builder restores the calculation library's own, from the case geometry. The
+    // view's flags choose what a slice shows.
     using SliceBuilder = std::function<int(CSliceList&, CCase*)>;
     static void SetSliceBuilder(SliceBuilder fn);
 
