@@ -197,8 +197,6 @@ void CDVKwinView::DrawSlices(QPainter* dc, const ViewInf& T, CCase* pCase) {
         return;
     CSliceList slices;
     const bool screen = dc->device() == viewport();
-    if (screen)
-        m_aSliceNumberBoxes.clear();
     // the slices go through the same transform as every other layer, under the painter's own
     // mapping (the scroll position on screen, the page on paper)
     if (s_sliceBuilder(slices, pCase) == 0)
@@ -217,6 +215,7 @@ void CDVKwinView::paintEvent(QPaintEvent*) {
     QPainter painter(viewport());
     painter.fillRect(viewport()->rect(), Qt::white);
     CShape::bMovCap = FALSE;
+    m_aSliceNumberBoxes.clear();
     m_viewInf.m_ptScroll = QPoint();
     m_viewInf.m_pOwner = this;
     CCase* pCase = GetCase();
