@@ -101,8 +101,9 @@ void DrawSectionGrid(QPainter* dc, const ViewInf& T, const SSectionGrid& g) {
                                        Qt::AlignRight | Qt::AlignBottom, QPointF(-offset / 2, -offset));
     if (!ys.empty()) {
         const QRectF top = ys.back().box;
-        const bool up = top.top() < ys.front().box.top(); // the device's y direction
-        if (up)
+        // whether higher values lie higher on the device
+        const QTransform& d = dc->worldTransform();
+        if (d.map(dp(xmin, ymax)).y() < d.map(dp(xmin, ymin)).y())
             uy.box.moveBottom(std::min(uy.box.bottom(), top.top() - offset / 3));
         else
             uy.box.moveTop(std::max(uy.box.top(), top.bottom() + offset / 3));
