@@ -1,5 +1,6 @@
 #include "DVKwinView.h"
 
+#include "ArcCase.h"
 #include "ConditionList.h"
 #include "DVKwinDoc.h"
 #include "FrameGlobals.h"
@@ -31,9 +32,10 @@
 
 namespace {
 // Slices of a case for the drawing: by default the calculation library's own, from the case geometry.
-CDVKwinView::SliceBuilder s_sliceBuilder = [](CSliceList& slices, CCase* pCase) {
+int CaseSlices(CSliceList& slices, CCase* pCase) {
     return slices.SetSliceArray(g_pConditionList, pCase);
-};
+}
+CDVKwinView::SliceBuilder s_sliceBuilder = CaseSlices;
 
 constexpr double kLoupeMin = 2.0, kLoupeMax = 20.0;
 constexpr int kMaxScrollExtent = 32000;
@@ -142,6 +144,9 @@ void CDVKwinView::DrawGrid(QPainter* dc, const ViewInf& T) {
     grid.dGridY = g_pConditionList->m_dGridY;
     grid.dLabelX = g_pConditionList->m_dLabelX;
     grid.dLabelY = g_pConditionList->m_dLabelY;
+    // on screen the labels of an axis scrolled out of sight stay at the window's edge
+    if (dc && dc->device() == viewport())
+        grid.rcVisible = QRectF(viewport()->rect());
     DrawSectionGrid(dc, T, grid);
 }
 
@@ -184,23 +189,19 @@ void CDVKwinView::ClearCommandInstallers() {
 }
 
 void CDVKwinView::SetSliceBuilder(SliceBuilder fn) {
-    s_sliceBuilder = std::move(fn);
-}
-
-QTransform CDVKwinView::WorldToDevice(const ViewInf& T) {
-    const double xc = T.HasExtents() ? 0.5 * (T.m_dXmin + T.m_dXmax) : 0.0;
-    const double yc = T.HasExtents() ? 0.5 * (T.m_dYmin + T.m_dYmax) : 0.0;
-    const double s = T.m_dScale, sy = T.m_bPaper ? s : -s;
-    return QTransform(s, 0, 0, sy, T.m_ptRef.x() - xc * s - T.m_ptScroll.x(),
-                      T.m_ptRef.y() - yc * sy - T.m_ptScroll.y());
+    s_sliceBuilder = fn ? std::move(fn) : SliceBuilder(CaseSlices);
 }
 
 void CDVKwinView::DrawSlices(QPainter* dc, const ViewInf& T, CCase* pCase) {
     if (m_showInfo.flags[0] != 1 || !s_sliceBuilder)
         return;
     CSliceList slices;
+    const bool screen = dc->device() == viewport();
+    // the slices go through the same transform as every other layer, under the painter's own
+    // mapping (the scroll position on screen, the page on paper)
     if (s_sliceBuilder(slices, pCase) == 0)
-        slices.Draw(*dc, WorldToDevice(T), m_showInfo, 12 * T.GetFontMultiple());
+        slices.Draw(*dc, T.WorldToDevice(), m_showInfo, 12 * T.GetFontMultiple(),
+                    screen ? &m_aSliceNumberBoxes : nullptr);
 }
 
 void CDVKwinView::DrawCaseSettings(QPainter* dc, ViewInf& T, CCase* pCase) {
@@ -214,6 +215,7 @@ void CDVKwinView::paintEvent(QPaintEvent*) {
     QPainter painter(viewport());
     painter.fillRect(viewport()->rect(), Qt::white);
     CShape::bMovCap = FALSE;
+    m_aSliceNumberBoxes.clear();
     m_viewInf.m_ptScroll = QPoint();
     m_viewInf.m_pOwner = this;
     CCase* pCase = GetCase();
@@ -689,6 +691,22 @@ void CDVKwinView::AddSlipToPicture(CSlideDrawObj* obj) {
     Z_SECTIONPICT_Commit();
 }
 
+CSlideDrawObj* CDVKwinView::ComputedArcDrawObj(const CRepMeshPoint& p) {
+    if (!isvalids(p.m_dX) || !isvalids(p.m_dY) || !(p.m_dR > 0.0) || !isvalids(p.m_dXl) || !isvalids(p.m_dYl) ||
+        !isvalids(p.m_dXr) || !isvalids(p.m_dYr))
+        return nullptr;
+    // the arc between its ground ends through its lowest point between them, as a one-arc surface
+    const double xm = 0.5 * (p.m_dXl + p.m_dXr);
+    const double dx = xm - p.m_dX;
+    CSpSlideFace face;
+    face.Add(p.m_dXl, p.m_dYl);
+    face.Add(xm, p.m_dY - std::sqrt(std::max(0.0, p.m_dR * p.m_dR - dx * dx)));
+    face.Add(p.m_dXr, p.m_dYr);
+    face.SetStyle(0, 1);
+    face.SetOR(p.m_dX, p.m_dY, p.m_dR);
+    return face.CreateDrawObj();
+}
+
 void CDVKwinView::OnImageWindow() {
     CCase* pCase = GetCase();
     if (!g_pConditionList || !pCase)
@@ -730,6 +748,16 @@ void CDVKwinView::OnImageWindow() {
     for (const CShape* s : shapes)
         if (s && s->GetSize() >= 2 && s->WhatKind() == SHAPE_SLIDEFACE) {
             std::unique_ptr<CSlideDrawObj> obj(static_cast<const CSpSlideFace*>(s)->CreateDrawObj());
+            if (obj)
+                AddSlipToPicture(obj.get());
+        }
+
+    // a repeated-arc case adds its computed arcs that are shown
+    if (CArcCase* arcs = GetArcCase(); arcs && pCase->IsRepeatCaseSetting())
+        for (const CRepMeshPoint* p : arcs->GetSerialList()) {
+            if (!p || !p->m_nDisp)
+                continue;
+            std::unique_ptr<CSlideDrawObj> obj(ComputedArcDrawObj(*p));
             if (obj)
                 AddSlipToPicture(obj.get());
         }

@@ -15,12 +15,14 @@
 
 #include <QtCore/QPoint>
 #include <QtCore/QRect>
+#include <QtCore/QRectF>
 #include <QtCore/QSize>
 #include <QtGui/QCursor>
 #include <QtWidgets/QAbstractScrollArea>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class CDVKwinDoc;
 class CCase;
@@ -28,9 +30,9 @@ class CArcCase;
 class CTaisakukou;
 class CMainFrame;
 class CSlideDrawObj;
+class CRepMeshPoint;
 class QMenu;
 class QPagedPaintDevice;
-class QTransform;
 class CSliceList;
 
 class CDVKwinView : public QAbstractScrollArea, public CCmdTarget {
@@ -60,7 +62,8 @@ public:
     ViewInf& GetViewInf() { return m_viewInf; }
 
     // Slices: the calculation side builds the slices of a case's slip surface into a list (0 when
-    // made); without a builder no slices are drawn. The view's flags choose what a slice shows.
+    // made); a null builder restores the calculation library's own, from the case geometry. The
+    // view's flags choose what a slice shows.
     using SliceBuilder = std::function<int(CSliceList&, CCase*)>;
     static void SetSliceBuilder(SliceBuilder fn);
 
@@ -71,8 +74,8 @@ public:
     static void AddCommandInstaller(CommandInstaller fn);
     static void ClearCommandInstallers();
     SHOWINFO& GetShowInfo() { return m_showInfo; }
-    // The transform's mapping of world metres to its device as a matrix.
-    static QTransform WorldToDevice(const ViewInf& T);
+    // The boxes (viewport pixels) of the slice numbers the last paint drew.
+    const std::vector<QRectF>& GetSliceNumberBoxes() const { return m_aSliceNumberBoxes; }
 
     // Zoom.
     void OnInitialUpdate();
@@ -141,6 +144,9 @@ private:
     void UpdateCursor();
     void ZoomStateChanged();
     void AddSlipToPicture(CSlideDrawObj* obj);
+    // The drawing form of a computed arc of the repeated-arc search (caller owns); null without its
+    // circle or ground ends.
+    static CSlideDrawObj* ComputedArcDrawObj(const CRepMeshPoint& p);
     // The stratum under a world point (input case: the editable topography, else the active one).
     bool HasStratumAt(const CDPoint& p) const;
 
@@ -168,4 +174,5 @@ private:
     CDPoint m_worksMouse; // the last mouse point of countermeasure input
     QPoint m_ptLastMouse;
     int m_nRedrawCount = 0;
+    std::vector<QRectF> m_aSliceNumberBoxes;
 };

@@ -4,6 +4,8 @@
 
 #include "DvkInputTypes.h"
 
+#include <QtCore/QRectF>
+
 class QPainter;
 class ViewInf;
 
@@ -11,6 +13,9 @@ struct SSectionGrid {
     int nMode = 0;                       // 0 nothing, 1 axes with ticks, 2 axes and grid lines
     double dGridX = 0.0, dGridY = 0.0;   // line spacing, m
     double dLabelX = 0.0, dLabelY = 0.0; // label spacing, m
+    // Device pixels of the painter's device that are in sight; labels of an axis outside it stay at
+    // its edge. Empty: labels beside the axes only (paper).
+    QRectF rcVisible;
 };
 
 // Positions on one axis: from the multiple of the spacing nearest to the minimum, less one spacing,
@@ -18,8 +23,8 @@ struct SSectionGrid {
 template <typename Fn>
 void ForEachGridValue(double minimum, double spacing, double end, bool inclusive, Fn fn);
 
-// Draws the grid in the world extents of T: lines, frame and labels. Colours and the label
-// direction follow T's paper flag.
+// Draws the grid in the world extents of T: lines, frame and labels. The lines' colour follows T's
+// paper flag.
 void DrawSectionGrid(QPainter* dc, const ViewInf& T, const SSectionGrid& grid);
 
 template <typename Fn>

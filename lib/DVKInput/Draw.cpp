@@ -2,10 +2,17 @@
 #include "ConditionList.h"
 #include "Shapes.h"
 #include "StratumProp.h"
+#include "UnitFilter.h"
+#include "UprightText.h"
 #include "ViewInf.h"
 
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
+#include <QtGui/QPolygonF>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace {
 // One colour per shape kind.
@@ -71,6 +78,73 @@ void CShape::Draw(QPainter* dc, const ViewInf* T, int highlight, int, int) const
     dc->setPen(QPen(DrawColor(), highlight > 0 ? 3 : 1));
     dc->setBrush(Qt::NoBrush);
     dc->drawPath(LinePath(*this, T));
+    dc->restore();
+}
+
+void CSpOverLoad::Draw(QPainter* dc, const ViewInf* T, int highlight, int, int) const {
+    if (!dc || !T || GetSize() == 0 || !isvalids(m_dQ1))
+        return;
+    const double k = T->GetFontMultiple();
+    // the load acts along this world direction (0 degrees down, clockwise positive)
+    const double a = GetSyutyuAngle() * M_PI / 180.0;
+    const CDPoint along(-std::sin(a), -std::cos(a));
+    auto ground = [this](double x) {
+        const double y = GetY(x);
+        return CDPoint(x, isvalids(y) && y > DVK_NODATA ? y : GetAt(0)->y);
+    };
+    // an arrow of the given length (logical units) ending at the ground point, or starting there for
+    // a negative load; gives the far end of the arrow
+    auto arrow = [&](const CDPoint& at, double length, bool negative) {
+        const QPointF tip = T->LPtoDPF(at);
+        QPointF dir = T->LPtoDPF(CDPoint(at.x + along.x, at.y + along.y)) - tip;
+        dir /= std::max(1e-12, std::hypot(dir.x(), dir.y()));
+        const QPointF tail = tip - dir * length;
+        dc->drawLine(tail, tip);
+        const QPointF head = negative ? tail : tip, back = negative ? dir : -dir;
+        const double h = 6.0 * k, c = std::cos(0.45), s = std::sin(0.45);
+        const QPointF w1(back.x() * c - back.y() * s, back.x() * s + back.y() * c);
+        const QPointF w2(back.x() * c + back.y() * s, -back.x() * s + back.y() * c);
+        const QPointF wings[3] = {head + w1 * h, head, head + w2 * h};
+        dc->drawPolyline(wings, 3);
+        return tail;
+    };
+    const bool si = CUnitFilter::IsEnableSIUnit() != 0;
+    auto value = [](const char* name, double v, const char* unit) {
+        return QString::fromUtf8(name) + QString::number(v, 'g', 6) + QLatin1Char(' ') + QString::fromUtf8(unit);
+    };
+
+    dc->save();
+    const QColor colour = DrawColor();
+    dc->setPen(QPen(colour, highlight > 0 ? 2 : 1));
+    dc->setBrush(Qt::NoBrush);
+    std::vector<std::pair<QPointF, QString>> labels;
+    if (IsSyutyu() || !isvalids(m_dX2) || !isvalids(m_dQ2)) {
+        const QPointF tail = arrow(*GetAt(0), 40.0 * k, m_dQ1 < 0);
+        labels.emplace_back(tail, value("P=", m_dQ1, si ? "kN/m" : "tf/m"));
+    } else {
+        const double xa = std::min(m_dX1, m_dX2), xb = std::max(m_dX1, m_dX2);
+        const double qa = m_dX1 <= m_dX2 ? m_dQ1 : m_dQ2, qb = m_dX1 <= m_dX2 ? m_dQ2 : m_dQ1;
+        const double qmax = std::max(std::fabs(qa), std::fabs(qb));
+        // one arrow about every 16 units of the drawing, one at each end
+        const double span = std::fabs(T->LPtoDPF(CDPoint(xb, 0)).x() - T->LPtoDPF(CDPoint(xa, 0)).x());
+        const int n = std::max(1, static_cast<int>(std::lround(span / (16.0 * k))));
+        QPolygonF top;
+        for (int i = 0; i <= n; ++i) {
+            const double x = xa + (xb - xa) * i / n, q = qa + (qb - qa) * i / n;
+            const double length = qmax > 0.0 ? 30.0 * k * std::fabs(q) / qmax : 0.0;
+            top << (length > 0.0 ? arrow(ground(x), length, q < 0) : T->LPtoDPF(ground(x)));
+        }
+        dc->drawPolyline(top);
+        if (qa == qb) {
+            labels.emplace_back(top[n / 2], value("q=", qa, si ? "kN/m²" : "tf/m²"));
+        } else {
+            labels.emplace_back(top.first(), value("q=", qa, si ? "kN/m²" : "tf/m²"));
+            labels.emplace_back(top.last(), value("q=", qb, si ? "kN/m²" : "tf/m²"));
+        }
+    }
+    dc->setPen(colour.darker(150));
+    for (const auto& [at, text] : labels)
+        DrawUprightText(*dc, at, text, 12.0 * k, Qt::AlignHCenter | Qt::AlignBottom, QPointF(0, -2.0 * k));
     dc->restore();
 }
 

@@ -177,6 +177,10 @@ public:
     int m_nSecondWord = 0;          // 3 for imported concentrated loads
     CShape* m_pBaseShape = nullptr; // frame-aid topography, borrowed, not serialised
 
+    // Arrows onto the ground along the direction of the load with their values: a row of arrows
+    // as long as q over a distributed load's stretch, one arrow for a concentrated load.
+    void Draw(QPainter* dc, const ViewInf* T, int highlight, int from, int to) const override;
+
     BOOL IsBunpu() const { return m_nKind == 0; }
     BOOL IsSyutyu() const { return m_nKind == 1; }
     BOOL IsValidSettings() const;

@@ -1,6 +1,7 @@
 #include "ViewInf.h"
 
 #include <QtGui/QPainter>
+#include <QtGui/QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -27,13 +28,15 @@ void ViewInf::CalcScale() {
     m_dScale = std::min(w / (m_dXmax - m_dXmin), h / (m_dYmax - m_dYmin)) * (zoom > 0.0 ? zoom : 1.0);
 }
 
-QPointF ViewInf::LPtoDPF(const CDPoint& p) const {
+QTransform ViewInf::WorldToDevice() const {
     const double xc = HasExtents() ? 0.5 * (m_dXmin + m_dXmax) : 0.0;
     const double yc = HasExtents() ? 0.5 * (m_dYmin + m_dYmax) : 0.0;
-    const double dx = m_ptRef.x() + (p.x - xc) * m_dScale - m_ptScroll.x();
-    const double dy = m_bPaper ? m_ptRef.y() + (p.y - yc) * m_dScale - m_ptScroll.y()
-                               : m_ptRef.y() - (p.y - yc) * m_dScale - m_ptScroll.y();
-    return QPointF(dx, dy);
+    const double s = m_dScale != 0.0 ? m_dScale : 1.0, sy = m_bPaper ? s : -s;
+    return QTransform(s, 0, 0, sy, m_ptRef.x() - xc * s - m_ptScroll.x(), m_ptRef.y() - yc * sy - m_ptScroll.y());
+}
+
+QPointF ViewInf::LPtoDPF(const CDPoint& p) const {
+    return WorldToDevice().map(QPointF(p.x, p.y));
 }
 
 QPoint ViewInf::LPtoDP(const CDPoint& p) const {
@@ -41,13 +44,8 @@ QPoint ViewInf::LPtoDP(const CDPoint& p) const {
 }
 
 CDPoint ViewInf::DPtoLP(const QPoint& d) const {
-    const double xc = HasExtents() ? 0.5 * (m_dXmin + m_dXmax) : 0.0;
-    const double yc = HasExtents() ? 0.5 * (m_dYmin + m_dYmax) : 0.0;
-    const double s = m_dScale != 0.0 ? m_dScale : 1.0;
-    const double x = xc + (d.x() + m_ptScroll.x() - m_ptRef.x()) / s;
-    const double y = m_bPaper ? yc + (d.y() + m_ptScroll.y() - m_ptRef.y()) / s
-                              : yc - (d.y() + m_ptScroll.y() - m_ptRef.y()) / s;
-    return CDPoint(x, y);
+    const QPointF w = WorldToDevice().inverted().map(QPointF(d));
+    return CDPoint(w.x(), w.y());
 }
 
 void ViewInf::DispGrid(int flag, double pitchX, double pitchY) const {

@@ -13,6 +13,7 @@
 
 class QPainter;
 class QObject;
+class QTransform;
 
 class ViewInf {
 public:
@@ -33,6 +34,9 @@ public:
     void SetExtents(double xmin, double xmax, double ymin, double ymax);
     // Fitted scale and the reference point at the centre of the drawing size.
     void CalcScale();
+    // The mapping of world metres to device units as a matrix: every drawing of a section maps its
+    // points through this one transform (directly or through LPtoDP/DPtoLP).
+    QTransform WorldToDevice() const;
     QPoint LPtoDP(const CDPoint& world) const;
     QPointF LPtoDPF(const CDPoint& world) const;
     CDPoint DPtoLP(const QPoint& device) const;

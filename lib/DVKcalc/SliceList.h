@@ -12,6 +12,7 @@
 
 class QPainter;
 class QTransform;
+class QRectF;
 class CCase;
 class CConditionList;
 class CShape;
@@ -60,9 +61,12 @@ public:
 
     // Paints the slice outlines and the items the flags choose (flags[0] must be set): per layer "A %.2lf",
     // "γ%.2lf", "W %.2lf" at its centroid, the slice number, "α%.3lf", "Ｃ%.3lf", "φ%.3lf", the slice
-    // and base centroids, "L %.3lf", "U%.3lf", and "X%.3lf"/"Y%.3lf" at the side points. toDevice maps
-    // section metres to the painter's device; texts are drawn upright at fontPx pixels.
-    void Draw(QPainter& painter, const QTransform& toDevice, const SHOWINFO& flags, int fontPx = 12) const;
+    // and base centroids, "L %.3lf", "U%.3lf", and "X%.3lf"/"Y%.3lf" at the side points. toLogical maps
+    // section metres to the painter's logical coordinates (its own transform, a scroll or a page
+    // mapping, still applies); texts are drawn upright, fontPx logical units high. Slice numbers are
+    // thinned to those that keep apart; numberBoxes receives their device boxes.
+    void Draw(QPainter& painter, const QTransform& toLogical, const SHOWINFO& flags, int fontPx = 12,
+              std::vector<QRectF>* numberBoxes = nullptr) const;
 
     // Ponding hook: the water level used for the pore pressures instead of the section's (empty: none).
     void SetPondingWater(std::vector<dvkcalc::CDPoint2> line);

@@ -118,3 +118,75 @@ TEST(SiteDrawing, EveryShapeKindLandsWhereTheTransformSays) {
     again.end();
     EXPECT_FALSE(ColourNear(img, T.LPtoDP(CDPoint(62, 29)), QColor(0, 128, 0)));
 }
+
+// Loads are arrows onto the ground as long as their value, tilted by their direction, with the value.
+TEST(SiteDrawing, LoadsAreArrowsWithTheirValues) {
+    struct Row {
+        const char* name;
+        int kind, direction;
+        double q1, q2;
+        // arrow length (pixels) expected above the ground at x = 52 and x = 62, 0 where none;
+        // horizontal: an arrow reaching left of the point at x = 57 on the ground
+        int up52, up62;
+        bool leftOf57;
+    };
+    const Row rows[] = {
+        {"distributed, rising", 0, 0, 10, 20, 15, 30, false},
+        {"distributed, even", 0, 0, 10, 10, 30, 30, false},
+        {"concentrated, down", 1, 0, 50, 0, 0, 0, false},
+        {"concentrated, rightwards", 1, 1, 50, 0, 0, 0, true},
+    };
+    const QColor magenta(255, 0, 255);
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        CConditionList site(TRUE);
+        site.m_dXmin = 40, site.m_dXmax = 70, site.m_dYmin = 20, site.m_dYmax = 45;
+        CShape* topo = site.GetShape(SHAPE_TOPOGRAPH, 0);
+        topo->Add(40, 35);
+        topo->Add(70, 35);
+        auto* load = static_cast<CSpOverLoad*>(site.CreateShape(SHAPE_OVERLOAD));
+        load->m_nKind = r.kind;
+        load->m_nDirection = r.direction;
+        load->m_dX1 = r.kind == 0 ? 52 : 57;
+        load->m_dX2 = 62;
+        load->m_dQ1 = r.q1;
+        load->m_dQ2 = r.q2;
+        load->SetDrawingData(topo, 0);
+        CCase cs;
+        cs.Init(&site);
+        QImage img(600, 500, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        QPainter painter(&img);
+        ViewInf T;
+        T.m_szDraw = img.size();
+        site.Draw(&painter, &T, &cs);
+        painter.end();
+
+        // the height of the load's ink straight above a ground point
+        auto above = [&](double x) {
+            const QPoint g = T.LPtoDP(CDPoint(x, 35));
+            int top = 0;
+            for (int dy = 3; dy < 60; ++dy)
+                if (ColourNear(img, g - QPoint(0, dy), magenta))
+                    top = dy;
+            return top;
+        };
+        if (r.kind == 0) {
+            EXPECT_NEAR(above(52), r.up52, 3);
+            EXPECT_NEAR(above(62), r.up62, 3);
+            EXPECT_EQ(above(48), 0); // nothing outside the stretch
+        } else {
+            const QPoint g = T.LPtoDP(CDPoint(57, 35));
+            EXPECT_EQ(ColourNear(img, g - QPoint(25, 0), magenta), r.leftOf57);
+            EXPECT_EQ(above(57) > 25, !r.leftOf57);
+        }
+        // the value is written in the load's darker colour
+        int text = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const QColor c = img.pixelColor(x, y);
+                text += c.red() == c.blue() && c.green() < 80 && c.red() > 60 && c.red() < 200 ? 1 : 0;
+            }
+        EXPECT_GT(text, 15);
+    }
+}

@@ -1,6 +1,7 @@
 // The section view: drawing at transformed coordinates, grid, mouse modes, zoom and pan arithmetic,
 // context menu, screen print and the section-picture window.
 #include "FrameFixture.h"
+#include "ArcCase.h"
 #include "SectionFixture.h"
 #include "SectionGrid.h"
 #include "SectionPict.h"
@@ -109,16 +110,6 @@ TEST(SectionViewDrawing, DisplayedCountermeasureWorksDrawTheSectionThemselves) {
 
 TEST(SectionViewDrawing, SlicesAreBuiltOnlyWhenShownAndDrawnThroughTheViewsTransform) {
     StandaloneView v;
-    ViewInf T = v.view->GetViewInf();
-    T.m_ptScroll = QPoint(7, -3);
-    for (BYTE paper : {BYTE(0), BYTE(1)}) {
-        T.m_bPaper = paper;
-        for (const CDPoint& p : {CDPoint(15, 15), CDPoint(33.3, 27.1), CDPoint(75, 40)}) {
-            const QPointF a = CDVKwinView::WorldToDevice(T).map(QPointF(p.x, p.y)), b = T.LPtoDPF(p);
-            EXPECT_NEAR(a.x(), b.x(), 1e-9);
-            EXPECT_NEAR(a.y(), b.y(), 1e-9);
-        }
-    }
 
     // the ground and one stratum of the fixture, cut by a circle through (28.4, 25) and (69, 35)
     CCalcSection section;
@@ -477,6 +468,13 @@ TEST_F(SectionViewFrameTest, DoubleClickOnAStratumOpensItsSettingsAndNothingElse
 
 TEST(SectionViewPrint, PdfPageShowsTheSectionAndTheViewIsUnchanged) {
     StandaloneView v;
+    // slices on, from soil values of the two strata: they follow the page mapping too
+    for (int i = 0; i < 2; ++i) {
+        CStratumProp* prop = v.s.site->GetStratumProp(i);
+        prop->m_dGammaT = prop->m_dGammaSat = 18;
+        prop->m_dC = 10, prop->m_dFai = 30;
+    }
+    v.view->GetShowInfo().flags[0] = 1;
     v.view->OnZoomIn();
     Click(v.view->viewport(), QPoint(300, 200));
     const ViewInf before = v.view->GetViewInf();
@@ -500,7 +498,7 @@ TEST(SectionViewPrint, PdfPageShowsTheSectionAndTheViewIsUnchanged) {
 
     QProcess proc;
     proc.start(QStringLiteral("pdftoppm"),
-               {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-f"),
+               {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-f"),
                 QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), pdf,
                 dir.filePath(QStringLiteral("page"))});
     ASSERT_TRUE(proc.waitForFinished(30000));
@@ -525,6 +523,24 @@ TEST(SectionViewPrint, PdfPageShowsTheSectionAndTheViewIsUnchanged) {
     };
     EXPECT_GT(count(QColor(255, 255, 0), true), 100);
     EXPECT_GT(count(QColor(0, 255, 255), false), 100);
+    // the slices lie between the slip surface's ends, below the crest and above its lowest point:
+    // the 60 m of the drawing area span the page's width less 2 x 10 mm, about the page's centre
+    const double ppm = page.width() * (277.0 / 297.0) / 60.0;
+    auto px = [&](double x, double y) {
+        return QPointF(page.width() / 2.0 + (x - 45) * ppm, page.height() / 2.0 - (y - 27.5) * ppm);
+    };
+    const QRectF span = QRectF(px(28, 36), px(66, 18)).adjusted(-3, -3, 3, 3);
+    int green = 0, outside = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            const QColor c = page.pixelColor(x, y);
+            if (c.green() > 60 && c.red() < 60 && c.blue() < 60) {
+                ++green;
+                outside += span.contains(QPointF(x, y)) ? 0 : 1;
+            }
+        }
+    EXPECT_GT(green, 50);
+    EXPECT_EQ(outside, 0);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -605,4 +621,44 @@ TEST(SectionViewPicture, StraightSlipSurfaceIsOneRedLineAndOnePointShapesAreSkip
     EXPECT_EQ(objs2[2].points.front(), QPointF(28, 25));
     EXPECT_EQ(objs2[2].points.back(), QPointF(66, 35));
     Z_SECTIONPICT_ClosePictWindow();
+}
+
+TEST(SectionViewPicture, RepeatedArcCaseAddsItsShownComputedArcs) {
+    StandaloneView v;
+    CArcCase arcs;
+    v.doc.SetObjects(v.s.cs.get(), &arcs, nullptr, nullptr);
+    // two computed arcs on the circle through (28, 25) and (66, 35), the second one hidden, and one
+    // without its ground ends
+    CRepMeshPoint shown, hidden, open;
+    for (CRepMeshPoint* p : {&shown, &hidden}) {
+        p->m_dX = 45.5, p->m_dY = 50, p->m_dR = std::hypot(17.5, 25);
+        p->m_dXl = 28, p->m_dYl = 25, p->m_dXr = 66, p->m_dYr = 50 - std::sqrt(p->m_dR * p->m_dR - 20.5 * 20.5);
+    }
+    hidden.m_nDisp = 0;
+    open.m_dX = 40, open.m_dY = 50, open.m_dR = 20;
+    arcs.GetSerialList() = {&shown, &hidden, &open};
+    auto count = [&] {
+        v.view->OnImageWindow();
+        const size_t n = Z_SECTIONPICT_GetWindow()->Objects().size();
+        Z_SECTIONPICT_ClosePictWindow();
+        return n;
+    };
+    const size_t plain = count(); // not a repeated-arc case: the arcs stay out
+    v.s.cs->m_bRepeatCase = 1;
+    v.view->OnImageWindow();
+    const auto& objs = Z_SECTIONPICT_GetWindow()->Objects();
+    ASSERT_EQ(objs.size(), plain + 1);
+    const SPictObject& arc = objs.back();
+    EXPECT_EQ(arc.color, QColor(255, 0, 0));
+    EXPECT_EQ(arc.width, 3);
+    EXPECT_NEAR(arc.points.front().x(), 28, 1e-9);
+    EXPECT_NEAR(arc.points.back().x(), 66, 1e-9);
+    EXPECT_NEAR(arc.points.back().y(), shown.m_dYr, 1e-9);
+    // the arc bulges below its chord
+    const auto low = std::min_element(arc.points.begin(), arc.points.end(),
+                                      [](const QPointF& a, const QPointF& b) { return a.y() < b.y(); });
+    EXPECT_LT(low->y(), 25 - 1.0);
+    Z_SECTIONPICT_ClosePictWindow();
+    arcs.GetSerialList().clear();
+    v.doc.SetObjects(v.s.cs.get(), nullptr, nullptr, nullptr);
 }

@@ -1,0 +1,190 @@
+// The section view of the sample site as the user sees it: slices on the slip surface and axis
+// labels at every zoom level, scroll position and window size, checked on the painted pixels.
+#include "AppGlobals.h"
+#include "Case.h"
+#include "DVKwinApp.h"
+#include "DVKwinView.h"
+#include "ViewInf.h"
+#include "MainFrm.h"
+#include "MessageBox.h"
+#include "SystemDataFolder.h"
+#include "resource.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QImage>
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QScrollBar>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+const QString kSample = QStringLiteral(DVK_BINARY_DIR "/examples/sample.dw7");
+
+class SectionViewImage : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SystemDataFolder::SetFolders(dir.filePath(QStringLiteral("program/SystemData")),
+                                     dir.filePath(QStringLiteral("config/SystemData")));
+        ASSERT_TRUE(QFile::exists(kSample));
+        const QString site = dir.filePath(QStringLiteral("sample.dw7"));
+        ASSERT_TRUE(QFile::copy(kSample, site));
+        app = std::make_unique<CDVKwinApp>();
+        {
+            CMessageBoxRecorder startup; // the missing settings files
+            ASSERT_TRUE(app->InitInstance({QStringLiteral("Kalvex7"), site, QStringLiteral("-hide")}));
+        }
+        frame = app->GetMainFrame();
+        ASSERT_TRUE(frame);
+        frame->resize(1000, 700);
+        frame->show();
+        frame->ActivateCaseByIndex(1);
+        QCoreApplication::processEvents();
+        view = frame->GetActiveCaseView();
+        ASSERT_TRUE(view);
+    }
+    void TearDown() override {
+        app->ExitInstance();
+        app.reset();
+        SystemDataFolder::SetFolders(QString(), QString());
+        g_strFilePath.clear();
+    }
+    QImage Grab() {
+        QCoreApplication::processEvents();
+        return view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+    void Click(QPoint pos) {
+        QWidget* vp = view->viewport();
+        for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent ev(type, QPointF(pos), vp->mapToGlobal(QPointF(pos)), Qt::LeftButton,
+                           type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(vp, &ev);
+        }
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<CDVKwinApp> app;
+    CMainFrame* frame = nullptr;
+    CDVKwinView* view = nullptr;
+};
+
+// Slice bottoms found in the picture itself: the lower end of every vertical run of the slices'
+// colour (slice numbers left out), so that a slice drawing off the view's transform cannot hide.
+std::vector<QPoint> SliceBottoms(const QImage& img, const std::vector<QRectF>& numbers) {
+    const QColor slice(Qt::darkGreen);
+    auto inNumber = [&](QPoint p) {
+        return std::any_of(numbers.begin(), numbers.end(),
+                           [&](const QRectF& r) { return r.contains(QPointF(p)); });
+    };
+    std::vector<QPoint> bottoms;
+    for (int x = 0; x < img.width(); ++x) {
+        int run = 0;
+        for (int y = 0; y <= img.height(); ++y) {
+            const QPoint p(x, y);
+            if (y < img.height() && img.pixelColor(p) == slice && !inNumber(p)) {
+                ++run;
+                continue;
+            }
+            if (run >= 6 && y < img.height() - 1)
+                bottoms.emplace_back(x, y - 1);
+            run = 0;
+        }
+    }
+    return bottoms;
+}
+
+bool RedNear(const QImage& img, QPoint p, int r) {
+    for (int dx = -r; dx <= r; ++dx)
+        for (int dy = -r; dy <= r; ++dy)
+            if (img.rect().contains(p + QPoint(dx, dy)) &&
+                img.pixelColor(p + QPoint(dx, dy)) == QColor(255, 0, 0))
+                return true;
+    return false;
+}
+
+// Pixels of the axis labels' grey (text is drawn dark grey; nothing else in the section is grey).
+int LabelPixels(const QImage& img, const QRect& band) {
+    int n = 0;
+    for (int y = band.top(); y <= band.bottom(); ++y)
+        for (int x = band.left(); x <= band.right(); ++x) {
+            const QColor c = img.pixelColor(x, y);
+            n += c.red() == c.green() && c.green() == c.blue() && c.red() > 30 && c.red() < 170 ? 1 : 0;
+        }
+    return n;
+}
+
+} // namespace
+
+TEST_F(SectionViewImage, SlicesStayOnTheSlipSurfaceAndAxesKeepTheirLabels) {
+    ASSERT_TRUE(frame->ExecuteCommand(ID_VIEW_SLICE));
+    ASSERT_EQ(view->GetShowInfo().flags[0], 1);
+    auto check = [&](const char* state) {
+        SCOPED_TRACE(state);
+        const QImage img = Grab();
+        const std::vector<QPoint> bottoms = SliceBottoms(img, view->GetSliceNumberBoxes());
+        EXPECT_GE(bottoms.size(), 4u);
+        int off = 0;
+        for (const QPoint& b : bottoms)
+            off += RedNear(img, b, 3) ? 0 : 1;
+        EXPECT_EQ(off, 0) << "of " << bottoms.size() << " slice bottoms";
+        // the x labels below the bottom edge (or along the window's bottom when it is out of sight),
+        // the y labels left of the left edge (or along the window's left side)
+        ViewInf T = view->GetViewInf();
+        T.m_ptScroll = view->GetScrollPosition();
+        const QPointF corner = T.LPtoDPF(CDPoint(T.m_dXmin, T.m_dYmin));
+        const int row = std::clamp(int(corner.y()), 0, img.height() - 24);
+        const int col = std::clamp(int(corner.x()), 44, img.width());
+        EXPECT_GT(LabelPixels(img, QRect(QPoint(col + 12, row), QPoint(img.width() - 1, row + 23))), 30)
+            << "x";
+        EXPECT_GT(LabelPixels(img, QRect(QPoint(col - 44, 0), QPoint(col - 1, std::max(0, row - 12)))), 30)
+            << "y";
+        img.save(QStringLiteral(DVK_BINARY_DIR "/section_view_") + QString::fromLatin1(state) +
+                 QStringLiteral(".png"));
+    };
+    auto zoomAt = [&](double x, double y) {
+        ASSERT_TRUE(frame->ExecuteCommand(ID_VIEW_ZOOM_IN));
+        ViewInf T = view->GetViewInf();
+        T.m_ptScroll = view->GetScrollPosition();
+        Click(T.LPtoDP(CDPoint(x, y)));
+    };
+
+    check("fit");
+    zoomAt(40, 30);
+    check("zoom1");
+    zoomAt(42, 28);
+    check("zoom2");
+    view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->value() + 90);
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->value() - 60);
+    check("scrolled");
+    frame->resize(1600, 1000); // a larger window keeps the zoom
+    check("large_zoom2");
+    ASSERT_TRUE(frame->ExecuteCommand(ID_VIEW_ZOOM_OUT));
+    check("large_fit");
+    zoomAt(40, 30);
+    check("large_zoom1");
+}
+
+TEST_F(SectionViewImage, SampleWithSlicesAtTheDefaultSizeHasApartSliceNumbers) {
+    ASSERT_TRUE(frame->ExecuteCommand(ID_VIEW_SLICE));
+    const QImage img = Grab();
+    EXPECT_TRUE(img.save(QStringLiteral(DVK_BINARY_DIR "/section_sample_slices.png")));
+    const std::vector<QRectF>& boxes = view->GetSliceNumberBoxes();
+    EXPECT_GE(boxes.size(), 3u);
+    for (size_t i = 0; i < boxes.size(); ++i)
+        for (size_t j = i + 1; j < boxes.size(); ++j)
+            EXPECT_FALSE(boxes[i].intersects(boxes[j])) << i << " " << j;
+    // and the numbers are drawn where their boxes say
+    for (const QRectF& b : boxes) {
+        int ink = 0;
+        for (int y = int(b.top()); y < int(b.bottom()); ++y)
+            for (int x = int(b.left()); x < int(b.right()); ++x)
+                ink += img.pixelColor(x, y) == QColor(Qt::darkGreen) ? 1 : 0;
+        EXPECT_GT(ink, 3);
+    }
+}
