@@ -149,9 +149,10 @@ BOOL CDVKwinApp::InitInstance(const QStringList& arguments) {
 
     // 14. Batch and simplified modes.
     if (m_nRunMode >= 1 && m_nRunMode <= 3) {
-        g_bConfirmCaseDelete = false;
         const int ok = m_nRunMode <= 2 ? RunFsBatch(m_cmdInfo.m_strModeFile)
                                        : RunTsaBatch(m_cmdInfo.m_strModeFile, m_cmdInfo.m_bHide);
+        // after the batch, whose import resets the site: the case windows then close without questions
+        g_bConfirmCaseDelete = false;
         if (!ok)
             ReportBatchFailure(m_strBatchError.isEmpty() ? QStringLiteral("the batch wrote no result")
                                                          : m_strBatchError);
