@@ -79,18 +79,17 @@ int CDVKwinApp::ImportCommonXml(const QString& path) {
         return 0;
     }
 
+    if (!m_pSiteCommands) {
+        m_strBatchError = QStringLiteral("no main window to open the site in");
+        return 0;
+    }
     // The whole site is built before the open one is touched: a file that makes no site leaves the
-    // open site, its path and its modified flag as they were.
+    // open site, its path, its modified flag and its γw as they were.
     const double gammaW = CCase::GetGanmaW();
     CSiteData site;
     if (!MakeSiteFromGis(data, site, error)) {
         CCase::SetGanmaW(gammaW);
         m_strBatchError = error;
-        return 0;
-    }
-    if (!m_pSiteCommands) {
-        m_strBatchError = QStringLiteral("no main window to open the site in");
-        CCase::SetGanmaW(gammaW);
         return 0;
     }
     // A new, untitled site; the system defaults that the reset applies give way to the file's γw.
@@ -201,8 +200,11 @@ int CDVKwinApp::ImportCommonTerrain() {
     CommonTerrain::ImportStructure(in, *g_pConditionList);
     if (m_pMainFrame) {
         m_pMainFrame->OnCmdMsg(ID_OPEN_INPUT_SCREEN, nullptr);
-        if (CCase* input = m_pMainFrame->GetActiveCase())
-            g_pConditionList->SetVisibleFlag(input);
+        std::vector<CDVKwinDoc*> docs;
+        m_pMainFrame->GetDocList(&docs, 1);
+        for (CDVKwinDoc* doc : docs)
+            if (doc->IsInputScreen() && doc->GetCase())
+                g_pConditionList->SetVisibleFlag(doc->GetCase());
         m_pMainFrame->RefreshWorkspaceTrees();
         m_pMainFrame->RedrawAllViews();
     }
