@@ -15,6 +15,10 @@
 #include "ConditionList.h"
 #include "DVKwinDoc.h"
 #include "MainFrm.h"
+#include "MoridokouCheck.h"
+#include "RepeatList.h"
+#include "SiteCommands.h"
+#include "SiteFile.h"
 #include "TansuiBatchRun.h"
 #include "Messages.h"
 #include "resource.h"
@@ -23,13 +27,35 @@
 #include <QtCore/QFileInfo>
 
 void CDVKwinApp::ResetSite() {
-    if (m_pMainFrame)
-        m_pMainFrame->CloseAllCases();
-    m_aBatchCases.clear();
-    m_aBatchArcCases.clear();
-    delete g_pConditionList;
-    g_pConditionList = new CConditionList(TRUE);
+    if (m_pSiteCommands)
+        m_pSiteCommands->ResetSite();
 }
+
+namespace {
+// The imported geometry as a complete site, built aside: the input case, then one case per slip
+// surface. False (error set) when the geometry makes no site.
+bool MakeSiteFromGis(const CGisData& data, CSiteData& site, QString& error) {
+    site.pConditionList = std::make_unique<CConditionList>(TRUE);
+    site.pRepeatList = std::make_unique<CRepeatList>();
+    site.pCheckSet = std::make_unique<CMoridokouCheckDataSet>();
+    CConditionList* list = site.pConditionList.get();
+    std::vector<int> slips;
+    if (!CommonXml::BuildSite(data, *list, slips, error))
+        return false;
+    CSiteCase input = CSiteCase::Create(list, site.pRepeatList.get());
+    input.pCase->SetInputScreen(1);
+    input.pCase->SetCaseName(QStringLiteral("入力画面"));
+    list->SetVisibleFlag(input.pCase.get());
+    site.cases.push_back(std::move(input));
+    for (int index : slips) {
+        CSiteCase c = CSiteCase::Create(list, site.pRepeatList.get());
+        CommonXml::SetupCase(data, *list, index, *c.pCase);
+        site.cases.push_back(std::move(c));
+    }
+    site.nActiveCase = slips.empty() ? -1 : 1;
+    return true;
+}
+} // namespace
 
 int CDVKwinApp::ImportCommonXml(const QString& path) {
     m_strBatchError.clear();
@@ -53,40 +79,36 @@ int CDVKwinApp::ImportCommonXml(const QString& path) {
         return 0;
     }
 
-    // a new site: no case window, a fresh condition list, the input case
-    SetSiteModified(false);
-    ResetSite();
-    std::vector<int> slips;
-    if (!CommonXml::BuildSite(data, *g_pConditionList, slips, error)) {
+    if (!m_pSiteCommands) {
+        m_strBatchError = QStringLiteral("no main window to open the site in");
+        return 0;
+    }
+    // The whole site is built before the open one is touched: a file that makes no site leaves the
+    // open site, its path, its modified flag and its γw as they were.
+    const double gammaW = CCase::GetGanmaW();
+    CSiteData site;
+    if (!MakeSiteFromGis(data, site, error)) {
+        CCase::SetGanmaW(gammaW);
         m_strBatchError = error;
         return 0;
     }
+    // A new, untitled site; the system defaults that the reset applies give way to the file's γw.
+    m_pSiteCommands->InstallNewSite(site);
+    if (isvalids(data.dGammaW))
+        CCase::SetGanmaW(data.dGammaW);
     m_systemData.m_strLastImport = QFileInfo(path).absoluteFilePath();
     m_systemData.Save();
-    if (!m_pMainFrame)
-        return 1;
-    m_pMainFrame->OnCmdMsg(ID_OPEN_INPUT_SCREEN, nullptr);
-    for (int index : slips) {
-        auto c = std::make_unique<CCase>();
-        CommonXml::SetupCase(data, *g_pConditionList, index, *c);
-        auto arc = std::make_unique<CArcCase>();
-        auto doc = std::make_unique<CDVKwinDoc>();
-        doc->SetObjects(c.get(), arc.get(), nullptr, nullptr);
-        doc->SetCaseName(c->GetCaseName());
-        doc->SetTitle(c->GetCaseName());
-        m_aBatchCases.push_back(std::move(c));
-        m_aBatchArcCases.push_back(std::move(arc));
-        m_pMainFrame->AddCaseDocument(std::move(doc));
-    }
-    if (!m_aBatchCases.empty())
-        m_pMainFrame->ActivateCaseByIndex(1);
     return 1;
 }
 
 QString CDVKwinApp::CalcFsToXml(const QString& path) {
     CCase* c = m_pMainFrame ? m_pMainFrame->GetActiveCase() : nullptr;
-    if ((!c || c->GetInputScreen()) && !m_aBatchCases.empty())
-        c = m_aBatchCases.front().get();
+    // On the input screen the first calculation case is computed.
+    if ((!c || c->GetInputScreen()) && m_pMainFrame) {
+        std::vector<CCase*> cases;
+        if (m_pMainFrame->GetCaseList(&cases, 0) > 0)
+            c = cases.front();
+    }
     double fs = DVK_NODATA;
     if (c && g_pConditionList) {
         // a case without a calculation kind is computed by the modified Fellenius method (road)
@@ -111,7 +133,10 @@ int CDVKwinApp::RunFsBatch(const QString& path) {
     if (ImportCommonXml(path) != 1)
         return 0;
     m_strBatchError.clear();
-    CalcFsToXml(QStringLiteral("FsResult.xml"));
+    // The result goes to the folder the program was started in, not to the last folder of the
+    // file dialogs that the main frame makes current.
+    const QString folder = m_strStartFolder.isEmpty() ? QDir::currentPath() : m_strStartFolder;
+    CalcFsToXml(QDir(folder).filePath(QStringLiteral("FsResult.xml")));
     return m_strBatchError.isEmpty() ? 1 : 0;
 }
 
@@ -122,12 +147,16 @@ int CDVKwinApp::RunTsaBatch(const QString& path, BOOL bHide) {
         m_strBatchError = params.GetError();
         return 0;
     }
-    if (!g_pConditionList)
+    if (!g_pConditionList || !g_pRepeatList) {
+        m_strBatchError = QStringLiteral("no site to run the batch in");
         return 0;
+    }
     PrepareTansuiSite(params, *g_pConditionList);
-    auto c = std::make_unique<CCase>();
-    c->Init(g_pConditionList);
-    c->SetCaseName(QStringLiteral("仮想湛水地すべり"));
+    // The batch case is a complete case document, so that a visible run can be saved.
+    std::unique_ptr<CDVKwinDoc> doc = CDVKwinDoc::Create(g_pConditionList, g_pRepeatList);
+    CCase* c = doc->GetCase();
+    doc->SetCaseName(QStringLiteral("仮想湛水地すべり"));
+    doc->SetCaseTitle(doc->GetCaseName());
     SetTansuiBatchKind(params, *c);
     int computed = 0;
     for (int j = 0; j < static_cast<int>(params.aRows.size()); ++j) {
@@ -136,8 +165,6 @@ int CDVKwinApp::RunTsaBatch(const QString& path, BOOL bHide) {
             continue;
         computed += ComputeTansuiRow(params, row, *g_pConditionList, *c);
     }
-    CCase* batchCase = c.get();
-    m_aBatchCases.push_back(std::move(c));
     if (!params.WriteResults(CTansuiBatchParams::MakeResultPath(path))) {
         m_strBatchError = QStringLiteral("cannot write %1").arg(CTansuiBatchParams::MakeResultPath(path));
         return 0;
@@ -145,16 +172,10 @@ int CDVKwinApp::RunTsaBatch(const QString& path, BOOL bHide) {
     // A visible run keeps the case of the current row open, its result registered.
     if (!bHide && m_pMainFrame) {
         if (computed) {
-            AddCalcResTemp(batchCase, g_pConditionList);
+            AddCalcResTemp(c, g_pConditionList);
             MergeCalcResTemp(g_pConditionList, TRUE);
         }
         m_pMainFrame->OnCmdMsg(ID_OPEN_INPUT_SCREEN, nullptr);
-        auto arc = std::make_unique<CArcCase>();
-        auto doc = std::make_unique<CDVKwinDoc>();
-        doc->SetObjects(batchCase, arc.get(), nullptr, nullptr);
-        doc->SetCaseName(batchCase->GetCaseName());
-        doc->SetTitle(batchCase->GetCaseName());
-        m_aBatchArcCases.push_back(std::move(arc));
         m_pMainFrame->AddCaseDocument(std::move(doc));
         m_pMainFrame->ActivateCaseByIndex(1);
     }
@@ -174,10 +195,16 @@ int CDVKwinApp::ImportCommonTerrain() {
     CZCmnStructure in;
     if (!in.ReadXML(folder, GetMainWnd()))
         return 0;
+    // A new, untitled site with its input case; the file's shapes go into it.
     ResetSite();
     CommonTerrain::ImportStructure(in, *g_pConditionList);
     if (m_pMainFrame) {
         m_pMainFrame->OnCmdMsg(ID_OPEN_INPUT_SCREEN, nullptr);
+        std::vector<CDVKwinDoc*> docs;
+        m_pMainFrame->GetDocList(&docs, 1);
+        for (CDVKwinDoc* doc : docs)
+            if (doc->IsInputScreen() && doc->GetCase())
+                g_pConditionList->SetVisibleFlag(doc->GetCase());
         m_pMainFrame->RefreshWorkspaceTrees();
         m_pMainFrame->RedrawAllViews();
     }

@@ -66,7 +66,6 @@ CDVKwinApp::CDVKwinApp() {
 }
 
 CDVKwinApp::~CDVKwinApp() {
-    // the case windows go before the batch cases they show
     m_pMainFrame.reset();
     if (InputHost().pHanSettei == &m_hanSettei)
         InputHost().pHanSettei = nullptr;
@@ -75,8 +74,13 @@ CDVKwinApp::~CDVKwinApp() {
 }
 
 BOOL CDVKwinApp::InitInstance(const QStringList& arguments) {
-    // 1. Command line and splash.
+    // 1. Command line and splash. Files named relative to the caller's folder are taken from it:
+    // creating the main frame makes the last folder of the file dialogs current.
     ParseCommandLine(arguments, m_cmdInfo);
+    m_strStartFolder = QDir::currentPath();
+    for (QString* file : {&m_cmdInfo.m_strFileName, &m_cmdInfo.m_strModeFile})
+        if (!file->isEmpty())
+            *file = QDir(m_strStartFolder).absoluteFilePath(*file);
     CSplashWnd::EnableSplash(m_cmdInfo.m_bShowSplash);
     qApp->installEventFilter(this);
 
@@ -127,8 +131,13 @@ BOOL CDVKwinApp::InitInstance(const QStringList& arguments) {
     // site; a file named on the command line must be readable.
     if (m_cmdInfo.m_nShellCommand == CCommandLineInfo::FileOpen) {
         QFile file(m_cmdInfo.m_strFileName);
-        if (!file.open(QIODevice::ReadOnly))
+        if (!file.open(QIODevice::ReadOnly)) {
+            // a batch run that cannot read its file has written no result: the caller is told
+            if (m_cmdInfo.m_nRunMode >= 1 && m_cmdInfo.m_nRunMode <= 3)
+                ReportBatchFailure(QStringLiteral("cannot read %1: %2")
+                                       .arg(QDir::toNativeSeparators(m_cmdInfo.m_strFileName), file.errorString()));
             return FALSE;
+        }
     } else {
         OnCmdMsg(ID_FILE_NEW, nullptr);
     }
@@ -142,13 +151,13 @@ BOOL CDVKwinApp::InitInstance(const QStringList& arguments) {
 
     // 14. Batch and simplified modes.
     if (m_nRunMode >= 1 && m_nRunMode <= 3) {
-        g_bConfirmCaseDelete = false;
         const int ok = m_nRunMode <= 2 ? RunFsBatch(m_cmdInfo.m_strModeFile)
                                        : RunTsaBatch(m_cmdInfo.m_strModeFile, m_cmdInfo.m_bHide);
-        if (!ok) {
-            std::fprintf(stderr, "Kalvex7: %s\n", qUtf8Printable(m_strBatchError));
-            m_nExitCode = 1;
-        }
+        // after the batch, whose import resets the site: the case windows then close without questions
+        g_bConfirmCaseDelete = false;
+        if (!ok)
+            ReportBatchFailure(m_strBatchError.isEmpty() ? QStringLiteral("the batch wrote no result")
+                                                         : m_strBatchError);
         return m_cmdInfo.m_bHide ? FALSE : TRUE;
     }
 
@@ -164,6 +173,12 @@ BOOL CDVKwinApp::InitInstance(const QStringList& arguments) {
     if (m_nRunMode == 0 && m_cmdInfo.m_nShellCommand != CCommandLineInfo::FileOpen)
         m_hDdeInst = StartDdeServer();
     return TRUE;
+}
+
+void CDVKwinApp::ReportBatchFailure(const QString& reason) {
+    // one line on standard error, whatever line breaks the reason holds
+    std::fprintf(stderr, "Kalvex7: %s\n", qUtf8Printable(reason.simplified()));
+    m_nExitCode = 1;
 }
 
 DWORD CDVKwinApp::StartDdeServer() {

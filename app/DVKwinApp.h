@@ -88,8 +88,8 @@ public:
     // Computes the ordinary-time Fs of the active case (the first imported case when the input
     // screen is active) and writes the result file; returns its text ("%.3lf" or "Error").
     QString CalcFsToXml(const QString& path);
-    // Run modes 1 and 2: import the mode's file and write "FsResult.xml" in the current directory.
-    // 1 when the result file was written.
+    // Run modes 1 and 2: import the mode's file and write "FsResult.xml" into the folder the
+    // program was started in. 1 when the result file was written.
     int RunFsBatch(const QString& path);
     // Run mode 3: the reservoir batch on a parameter file; hidden it computes every valid row not yet
     // computed, visible only the row marked current. Writes the result file and the detail files.
@@ -145,17 +145,19 @@ protected:
 private:
     void ShowMainWindow();
     void CreateSiteCommands();
-    // A new site: no case window, a fresh condition list; the batch cases are freed.
+    // A batch run that wrote no result: the reason on standard error, a non-zero exit status.
+    void ReportBatchFailure(const QString& reason);
+    // A new, untitled site holding only the input case (the site commands' reset).
     void ResetSite();
 
     CMyCommandLineInfo m_cmdInfo;
     std::unique_ptr<CMainFrame> m_pMainFrame;
     std::unique_ptr<CSiteCommands> m_pSiteCommands;
     std::unique_ptr<CIpcServer> m_pIpcServer;
-    // Cases made by the batch import, owned here for their case windows.
-    std::vector<std::unique_ptr<CCase>> m_aBatchCases;
-    std::vector<std::unique_ptr<CArcCase>> m_aBatchArcCases;
     QString m_strBatchError;
+    // The current folder when the program started: batch files named relative to it are read from
+    // it and "FsResult.xml" is written into it, whatever folder the main frame makes current.
+    QString m_strStartFolder;
     int m_nExitCode = 0; // exit status of a batch run
 };
 

@@ -23,24 +23,11 @@ std::unique_ptr<CDVKwinDoc> CDVKwinDoc::Create(CConditionList* pList, CRepeatLis
     return std::make_unique<CDVKwinDoc>(CSiteCase::Create(pList, pRepeat));
 }
 
-namespace {
-CDVKwinDoc::ResultDeleter& Deleter() {
-    static CDVKwinDoc::ResultDeleter deleter;
-    return deleter;
-}
-} // namespace
-
-void CDVKwinDoc::SetResultDeleter(ResultDeleter deleter) {
-    Deleter() = std::move(deleter);
-}
-
 CDVKwinDoc::~CDVKwinDoc() {
     if (!OwnsObjects())
         return;
     if (CConditionList* list = m_pCase->GetConditionList())
         list->DeleteCase(m_pCase->GetCaseName());
-    if (Deleter())
-        Deleter()(m_pCase->GetCaseName());
 }
 
 void CDVKwinDoc::SetObjects(CCase* pCase, CArcCase* pArcCase, CTansuiArc* pTansuiArc,

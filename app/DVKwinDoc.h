@@ -13,7 +13,6 @@
 
 #include <QtCore/QString>
 
-#include <functional>
 #include <memory>
 
 class CCase;
@@ -34,11 +33,9 @@ public:
     explicit CDVKwinDoc(CSiteCase objects);
     // A new case: the four objects created and attached to the site's lists.
     static std::unique_ptr<CDVKwinDoc> Create(CConditionList* pList, CRepeatList* pRepeat);
-    // The case leaves the site: its C-phi record copies and its registered results go with it.
+    // The case leaves the site: its C-phi record copies go with it (its registered results go when
+    // the frame deletes the case).
     ~CDVKwinDoc();
-    // Deletes the registered results of a case by name; the result list installs it.
-    using ResultDeleter = std::function<void(const QString&)>;
-    static void SetResultDeleter(ResultDeleter deleter);
     CDVKwinDoc(const CDVKwinDoc&) = delete;
     CDVKwinDoc& operator=(const CDVKwinDoc&) = delete;
 

@@ -1,6 +1,7 @@
 #include "DosCommands.h"
 
 #include "AppGlobals.h"
+#include "CalcResList.h"
 #include "ConditionList.h"
 #include "DosFile.h"
 #include "MessageBox.h"
@@ -80,6 +81,8 @@ int ImportDosFile(CSiteCommands& cmds, const QString& path, bool bAskSave) {
     MakeSiteFromDosFile(file, site);
     g_strFilePath = DvkDosFile::GetDosPath();
     cmds.InstallSite(site);
+    // The file holds no results: none of the old site may pass to its cases.
+    ClearCalcResAll();
     SetSiteModified(false);
     return 1;
 }

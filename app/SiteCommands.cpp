@@ -3,6 +3,7 @@
 #include "AppGlobals.h"
 #include "ArcCase.h"
 #include "Archive.h"
+#include "CalcResList.h"
 #include "Case.h"
 #include "ChildFrm.h"
 #include "ConditionList.h"
@@ -460,6 +461,8 @@ void CSiteCommands::ResetSite() {
     g_pRepeatList = new CRepeatList();
     delete g_pMoridokouCheckDataSet;
     g_pMoridokouCheckDataSet = new CMoridokouCheckDataSet();
+    // No result of the old site may be attributed to a case of the new one.
+    ClearCalcResAll();
     if (m_pFrame)
         m_pFrame->RefreshWorkspaceTrees();
     NewCase();
@@ -480,6 +483,13 @@ void CSiteCommands::ResetSite() {
     CUnitFilter::SetDefault();
     CSliceList::SetDefault();
     SetDocVersion(SiteFile::kCurrentVersion);
+}
+
+void CSiteCommands::InstallNewSite(CSiteData& site) {
+    ResetSite();
+    InstallSite(site);
+    SetTitle();
+    SetSiteModified(false);
 }
 
 void CSiteCommands::ResetSiteAndAsk() {

@@ -103,6 +103,10 @@ public:
     // Replaces the open site by a completely read one: closes the case windows, puts the model
     // objects in place, creates a document and a window per case and refreshes the frame.
     void InstallSite(CSiteData& site);
+    // An imported site (complete, read aside) becomes the open site as a new one: the open site is
+    // reset (untitled, no results, the system defaults), then the imported one takes its place,
+    // unmodified; Save then asks for a name.
+    void InstallNewSite(CSiteData& site);
 
     // Old site extensions (with the dot, any case).
     static bool IsOldSiteExtension(const QString& path);

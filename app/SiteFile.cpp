@@ -178,6 +178,9 @@ CSiteSource CSiteData::Source() const {
 
 void WriteSiteFile(CArchive& ar, int v, const CSiteSource& src) {
     CArchive::Check(src.pConditionList && src.pRepeatList && src.pCheckSet, "site objects missing");
+    // A case without its four objects cannot be written; the save fails before the first byte.
+    for (const CSiteSource::Case& c : src.cases)
+        CArchive::Check(c.pCase && c.pArcCase && c.pTansuiArc && c.pTaisakukou, "case objects missing");
     ar << static_cast<int32_t>(v);
     ar << SiteFile::Magic();
     src.pConditionList->Serialize(ar);

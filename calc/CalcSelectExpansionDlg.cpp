@@ -408,6 +408,10 @@ int CCalcSelectExpansionDlg::ApplyToCases() {
     }
     for (int i = 0; m_pCases && i < m_pCases->GetSize(); ++i) {
         CCase* c = m_pCases->GetCase(i);
+        if (c->m_nCalcKind != m_nCalcKind || (c->GetIsBunbo() != 0) != (m_nBunbo != 0) ||
+            c->GetQuake() != m_nQuake || c->m_dKh != kh || c->m_nPonding != m_nTansuiType ||
+            c->m_nJanbuType != m_nJanbuType || c->m_nShinJanbuType != m_nShinJanbuType)
+            m_bCasesChanged = true;
         c->m_nCalcKind = m_nCalcKind;
         c->SetIsBunbo(m_nBunbo != 0);
         c->SetQuake(m_nQuake);

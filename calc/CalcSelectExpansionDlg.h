@@ -64,6 +64,8 @@ public:
     void SetSimpleMode(BOOL simple) { m_bSimpleMode = simple; }
     // Runs the dialog; 1 after "安定計算", -1 after closing.
     int DoModalStep();
+    // True once the dialog wrote settings into the cases that differ from theirs.
+    bool HasChangedCases() const { return m_bCasesChanged; }
 
     void OnInitDialog();
     // A click on a radio button of the method, ponding, Janbu, SHIN-Janbu or seismic groups.
@@ -89,6 +91,7 @@ public:
     int m_nBunbo = -1;
     int m_nJanbu = -1;
     int m_nNextStep = -1;
+    bool m_bCasesChanged = false;
     CCaseArray* m_pCases = nullptr;
     CConditionList* m_pConditionList = nullptr;
     int m_nQuake = -1; // 0 ordinary, 1 ordinary and seismic, 2 seismic only

@@ -126,14 +126,15 @@ void OnCalcSpecifiedSlip(CDVKwinView* view) {
     }
     const bool simple = frame->IsSimpleMode();
     int step = 0;
-    bool computed = false;
+    bool changed = false;
     while (step != -1) {
-        computed = computed || step == 1;
+        changed = changed || step == 1;
         if (step == 0) {
             CCalcSelectExpansionDlg dlg(view);
             dlg.SetData(&cases, g_pConditionList);
             dlg.SetSimpleMode(simple);
             step = dlg.DoModalStep();
+            changed = changed || dlg.HasChangedCases();
         } else if (step == 1 && simple) {
             step = CalcDialogs().simpleStep ? CalcDialogs().simpleStep(&cases, g_pConditionList) : -1;
         } else if (step == 1) {
@@ -144,9 +145,9 @@ void OnCalcSpecifiedSlip(CDVKwinView* view) {
         }
         view->Redraw();
     }
-    // A calculation wrote its method, results and registered results into the site: it is modified,
-    // so closing asks to save them.
-    if (computed)
+    // A calculation, or a method closed into the cases, changed the site: it is modified, so closing
+    // asks to save it.
+    if (changed)
         SendMessage(frame, UWM_SET_MODIFIED, 1, 0);
 }
 

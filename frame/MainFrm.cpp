@@ -3,6 +3,7 @@
 #include "CalcResList.h"
 #include "SplashWnd.h"
 
+#include "AppGlobals.h"
 #include "ArcCase.h"
 #include "BarStyleDlg.h"
 #include "ConditionList.h"
@@ -13,6 +14,7 @@
 #include "Messages.h"
 #include "Profile.h"
 #include "RepeatList.h"
+#include "Taisakukou.h"
 #include "ToolBarCustomizeDlg.h"
 #include "WorkspaceWnd.h"
 #include "WsComposView.h"
@@ -846,7 +848,10 @@ void CMainFrame::RegisterHandlers() {
                 RefreshWorkspaceTrees();
                 return;
             }
-        auto doc = std::make_unique<CDVKwinDoc>();
+        // A site always has its lists: the input case then owns its four objects like every
+        // other case, so that the site can be written.
+        auto doc = g_pConditionList && g_pRepeatList ? CDVKwinDoc::Create(g_pConditionList, g_pRepeatList)
+                                                     : std::make_unique<CDVKwinDoc>();
         doc->SetInputScreen(1);
         doc->SetCaseName(QStringLiteral("入力画面"));
         doc->SetCaseTitle(doc->GetCaseName());
@@ -972,7 +977,11 @@ bool CMainFrame::CloseCaseFrame(CChildFrame* pFrame) {
     if (!doc->QueryCloseDocument())
         return false;
     const bool byUser = g_bConfirmCaseDelete;
+    const QString name = doc->GetCaseName();
     RemoveCaseFrame(pFrame);
+    // A deleted case takes its registered results with it (closing all cases to replace the site
+    // does not come here: the new site brings its own results).
+    DeleteCalcResCase(name);
     if (byUser) {
         SendMessage(this, UWM_CASE_ACTIVATED, 0, 0);
         SetSiteModified(true);
@@ -1022,6 +1031,31 @@ void CMainFrame::CloseAllCases() {
         if (frame->GetDocument() && GetCaseFrame(frame->GetDocument()) == frame)
             RemoveCaseFrame(frame);
     g_bConfirmCaseDelete = confirm;
+}
+
+bool CMainFrame::RenameCase(CDVKwinDoc* pDoc, const QString& newName) {
+    if (!pDoc || newName.isEmpty())
+        return false;
+    const QString oldName = pDoc->GetCaseName();
+    if (newName == oldName)
+        return true;
+    for (const auto& doc : m_docs)
+        if (doc.get() != pDoc && doc->GetCaseName() == newName)
+            return false;
+    pDoc->SetCaseName(newName);
+    if (g_pConditionList) {
+        g_pConditionList->ChangeCasename(oldName, newName);
+        g_pConditionList->RevInfoCasename(oldName, newName);
+    }
+    ChangeCalcResCasename(oldName, newName);
+    if (CTaisakukou* t = pDoc->GetTaisakukou())
+        t->OnCaseRenamed(oldName, newName);
+    pDoc->SetCaseTitle(newName);
+    if (CChildFrame* frame = GetCaseFrame(pDoc))
+        frame->setWindowTitle(pDoc->GetTitle());
+    RefreshWorkspaceTrees();
+    SetSiteModified(true);
+    return true;
 }
 
 void CMainFrame::OnCaseFrameActivated(CChildFrame* pFrame) {

@@ -112,6 +112,11 @@ public:
     bool CloseCaseFrame(CChildFrame* pFrame);
     // Closes every case without questions (program end, new site).
     void CloseAllCases();
+    // Gives the case a new name everywhere it is recorded: the case, the C-phi records and the
+    // information texts of the condition list, the registered results, its countermeasure object and
+    // the window's title. The site is marked modified. False for an empty name or one another case
+    // already has.
+    bool RenameCase(CDVKwinDoc* pDoc, const QString& newName);
     void OnCaseFrameActivated(CChildFrame* pFrame);
 
     // Accessors of the active case; null when no case window is open.

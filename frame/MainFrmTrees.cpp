@@ -5,6 +5,7 @@
 
 #include "ArcCase.h"
 #include "ArcSet.h"
+#include "CalcResList.h"
 #include "Case.h"
 #include "ChildFrm.h"
 #include "ConditionList.h"
@@ -188,6 +189,8 @@ LRESULT CMainFrame::OnDeleteShape(int kind, int index) {
         if (CChildFrame* frame = GetCaseFrame(doc))
             CloseCaseFrame(frame);
     g_pConditionList->DeleteShape(kind, index);
+    // The registered results keep their shape states aligned with the shortened list.
+    RemoveCalcResShapeIndex(kind, index);
     g_pConditionList->SetEditable(kind, 0);
     std::vector<CCase*> cases;
     GetCaseList(&cases, 1);

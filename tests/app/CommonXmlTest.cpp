@@ -12,10 +12,12 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
 #include <QtCore/QProcessEnvironment>
+#include <QtCore/QSettings>
 #include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -43,11 +45,17 @@ double ExampleFs(CCase& c, CConditionList& list) {
     return CommonXml::ComputeCaseFs(c, list);
 }
 
-std::string RunProgram(const QStringList& args, const QString& workDir, int& exitCode) {
+// Runs the program in workDir with its settings in configDir (workDir when empty).
+std::string RunProgram(const QStringList& args, const QString& workDir, int& exitCode,
+                       const QString& configDir = QString()) {
     QProcess proc;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), workDir);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), configDir.isEmpty() ? workDir : configDir);
+    // a private runtime folder, so that standard error holds only what the program says
+    static const QTemporaryDir runtime;
+    if (!env.contains(QStringLiteral("XDG_RUNTIME_DIR")))
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
     proc.setProcessEnvironment(env);
     proc.setWorkingDirectory(workDir);
     proc.setStandardInputFile(QProcess::nullDevice()); // nothing may wait for input
@@ -170,37 +178,66 @@ TEST(GisXml, ReaderRefusesUnsafeMalformedAndIncompleteFiles) {
     EXPECT_TRUE(error.contains(QLatin1String("does not cut"))) << error.toStdString();
 }
 
-// The real program: "-gis <file> -hide" writes FsResult.xml with the Fs above and exits 0; a broken or
-// terrain file ends non-zero with a message on standard error and no result file.
-TEST(GisXml, ProgramWritesFsResultOrFailsWithoutOne) {
+// The real program, started in the caller's folder while its last dialog folder is another one:
+// "-gis <file> -hide" reads a relative file from the caller's folder, writes FsResult.xml with the Fs
+// above there and exits 0; a missing, broken or terrain file ends non-zero with one line on standard
+// error and no result file anywhere.
+TEST(GisXml, ProgramWritesFsResultInTheCallersFolderOrFailsWithoutOne) {
     auto list = std::make_unique<CConditionList>(TRUE);
     CCase c;
     const double fs = ExampleFs(c, *list);
 
     QTemporaryDir dir;
-    int exitCode = -1;
-    std::string err =
-        RunProgram({QStringLiteral("-gis"), kExample, QStringLiteral("-hide")}, dir.path(), exitCode);
-    EXPECT_EQ(exitCode, 0) << err;
-    CXmlNode result;
-    ASSERT_TRUE(result.OpenXml(dir.filePath(QStringLiteral("FsResult.xml"))));
-    EXPECT_EQ(result.GetTag(), QStringLiteral("MEROLITHDATASTRUCTURE"));
-    QString text;
-    ASSERT_TRUE(result.FindData(QStringLiteral("SAFETY_FACTOR"), text));
-    EXPECT_EQ(text, QString::asprintf("%.3lf", fs));
-    ASSERT_TRUE(result.FindData(QStringLiteral("SITE_NAME"), text));
-    EXPECT_EQ(text, QStringLiteral("Example site"));
-
-    const QString inputs[] = {
-        WriteFile(dir, QStringLiteral("broken.xml"), "<GEOMETRY_DATA><SHAPE>"),
-        WriteFile(dir, QStringLiteral("terrain.xml"), "<VELMO_APP_COMMON_DATASTRUCTURE/>"),
+    const QDir caller(dir.filePath(QStringLiteral("caller")));
+    const QDir elsewhere(dir.filePath(QStringLiteral("elsewhere")));
+    const QString config = dir.filePath(QStringLiteral("config"));
+    for (const QString& folder : {caller.path(), elsewhere.path(), config})
+        ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QFile::copy(kExample, caller.filePath(QStringLiteral("site.xml"))));
+    // a file of the same name in the dialog folder must not be the one read
+    WriteFile(dir, QStringLiteral("elsewhere/site.xml"), "<GEOMETRY_DATA><SHAPE>");
+    WriteFile(dir, QStringLiteral("caller/broken.xml"), "<GEOMETRY_DATA><SHAPE>");
+    WriteFile(dir, QStringLiteral("caller/terrain.xml"), "<VELMO_APP_COMMON_DATASTRUCTURE/>");
+    const struct {
+        const char* name;
+        QString input;
+        bool written;
+    } runs[] = {
+        {"relative", QStringLiteral("site.xml"), true},
+        {"absolute", kExample, true},
+        {"missing", QStringLiteral("missing.xml"), false},
+        {"broken", QStringLiteral("broken.xml"), false},
+        {"terrain", caller.filePath(QStringLiteral("terrain.xml")), false},
     };
-    for (const QString& input : inputs) {
-        QFile::remove(dir.filePath(QStringLiteral("FsResult.xml")));
-        err = RunProgram({QStringLiteral("-gis"), input, QStringLiteral("-hide")}, dir.path(), exitCode);
-        EXPECT_NE(exitCode, 0) << input.toStdString();
-        EXPECT_NE(err.find("Kalvex7: "), std::string::npos) << err;
-        EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("FsResult.xml")))) << input.toStdString();
+    const QString result = QStringLiteral("FsResult.xml");
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.name);
+        {
+            QSettings profile(config + QStringLiteral("/7VEL/Merolith Version7.conf"), QSettings::IniFormat);
+            profile.setValue(QStringLiteral("Merolith_Info/LasDirectry"), elsewhere.path());
+        }
+        QFile::remove(caller.filePath(result));
+        QFile::remove(elsewhere.filePath(result));
+        int exitCode = -1;
+        const std::string err =
+            RunProgram({QStringLiteral("-gis"), run.input, QStringLiteral("-hide")}, caller.path(), exitCode, config);
+        EXPECT_FALSE(QFile::exists(elsewhere.filePath(result)));
+        if (!run.written) {
+            EXPECT_NE(exitCode, 0);
+            EXPECT_EQ(err.rfind("Kalvex7: ", 0), 0u) << err;
+            EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+            EXPECT_FALSE(QFile::exists(caller.filePath(result)));
+            continue;
+        }
+        EXPECT_EQ(exitCode, 0) << err;
+        CXmlNode xml;
+        ASSERT_TRUE(xml.OpenXml(caller.filePath(result)));
+        EXPECT_EQ(xml.GetTag(), QStringLiteral("MEROLITHDATASTRUCTURE"));
+        QString text;
+        ASSERT_TRUE(xml.FindData(QStringLiteral("SAFETY_FACTOR"), text));
+        EXPECT_EQ(text, QString::asprintf("%.3lf", fs));
+        ASSERT_TRUE(xml.FindData(QStringLiteral("SITE_NAME"), text));
+        EXPECT_EQ(text, QStringLiteral("Example site"));
     }
 }
 

@@ -2,6 +2,8 @@
 #include "DosCommands.h"
 
 #include "AppGlobals.h"
+#include "CalcResList.h"
+#include "Case.h"
 #include "ConditionList.h"
 #include "DVKwinDoc.h"
 #include "DosFixture.h"
@@ -60,6 +62,12 @@ TEST_F(DosCommandsTest, ImportPutsTheUsedSlotsInSlotOrder) {
         WriteFixture(QStringLiteral("three.dvk"),
                      MakeFixture({{"P", kLine}, {"", {}}, {"Q", kLine}, {}, {}, {"P", kLine}}));
     CConditionList* old = g_pConditionList;
+    // a result of the open site under a name that the imported site uses too
+    CCase previous;
+    previous.Init(g_pConditionList);
+    previous.SetCaseName(QStringLiteral("P"));
+    AddCalcResTemp(&previous, g_pConditionList);
+    MergeCalcResTemp(g_pConditionList, TRUE);
     SetSiteModified(true);
     CMessageBoxRecorder boxes;
     boxes.QueueAnswer(IDNO); // discard the modified site
@@ -70,6 +78,7 @@ TEST_F(DosCommandsTest, ImportPutsTheUsedSlotsInSlotOrder) {
     EXPECT_EQ(Names(), (QStringList{QStringLiteral("入力画面"), QStringLiteral("P"), QStringLiteral("Q"),
                                     QStringLiteral("P(2)")}));
     EXPECT_NE(g_pConditionList, old);
+    EXPECT_EQ(GetCalcResSize(), 0) << "no result of the old site passes to the imported cases";
     EXPECT_EQ(g_strFilePath, path);
     EXPECT_FALSE(g_bModified);
     ASSERT_EQ(requests.size(), 1u);

@@ -5,6 +5,7 @@
 
 #include "AppGlobals.h"
 #include "Archive.h"
+#include "CalcResList.h"
 #include "Case.h"
 #include "CaseReplacementDlg.h"
 #include "ChildFrm.h"
@@ -134,12 +135,15 @@ TEST_F(SiteCommandsTest, ClosingACaseWindowDeletesTheCaseButNeverTheInputCase) {
     EXPECT_FALSE(frame->CloseCaseFrame(frame->GetCaseFrame(Docs()[2])));
     EXPECT_EQ(Names().size(), 3);
     g_bModified = false;
-    QStringList resultsDeleted;
-    CDVKwinDoc::SetResultDeleter([&](const QString& name) { resultsDeleted << name; });
+    ClearCalcResAll();
+    for (int i : {1, 2}) {
+        AddCalcResTemp(Docs()[i]->GetCase(), g_pConditionList);
+        MergeCalcResTemp(g_pConditionList, TRUE);
+    }
     recorder.QueueAnswer(IDOK);
     EXPECT_TRUE(frame->CloseCaseFrame(frame->GetCaseFrame(Docs()[2])));
-    CDVKwinDoc::SetResultDeleter(nullptr);
-    EXPECT_EQ(resultsDeleted, QStringList{QStringLiteral("ケース2")});
+    ASSERT_EQ(GetCalcResSize(), 1) << "the deleted case's result goes with it";
+    EXPECT_EQ(GetCalcResAt(0)->GetCaseName(), QStringLiteral("ケース1"));
     EXPECT_EQ(recorder.Texts(), (QStringList{QStringLiteral("入力画面は削除できません。"),
                                              QStringLiteral("[ ケース2 ]を削除してもよいですか？"),
                                              QStringLiteral("[ ケース2 ]を削除してもよいですか？")}));

@@ -364,6 +364,23 @@ TEST_F(SiteFileTest, SaveOntoAFullDiskFailsAndKeepsTheOldFile) {
     EXPECT_EQ(QDir(saved.dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("site.dw7")});
 }
 
+// A case that lacks one of its objects is refused, not written half: the old file stays.
+TEST_F(SiteFileTest, CaseWithoutItsObjectsFailsTheSaveAndKeepsTheOldFile) {
+    SavedSite saved;
+    for (int missing = 0; missing < 4; ++missing) {
+        CSiteSource src = saved.site->Source();
+        CSiteSource::Case& c = src.cases[1];
+        switch (missing) {
+        case 0: c.pCase = nullptr; break;
+        case 1: c.pArcCase = nullptr; break;
+        case 2: c.pTansuiArc = nullptr; break;
+        default: c.pTaisakukou = nullptr; break;
+        }
+        EXPECT_FALSE(SaveSiteFile(saved.path, 452, src)) << missing;
+        EXPECT_EQ(FileBytes(saved.path), saved.old) << missing;
+    }
+}
+
 TEST_F(SiteFileTest, SaveIntoAReadOnlyFolderFailsAndKeepsTheOldFile) {
     SavedSite saved;
     QTemporaryDir& dir = saved.dir;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "AppGlobals.h"
+#include "CalcResList.h"
 #include "ConditionList.h"
 #include "DVKwinDoc.h"
 #include "MainFrm.h"
@@ -55,6 +56,7 @@ protected:
         g_pMoridokouCheckDataSet = nullptr;
         g_strFilePath.clear();
         g_bModified = false;
+        ClearCalcResAll();
     }
 
     std::unique_ptr<CMainFrame> frame;

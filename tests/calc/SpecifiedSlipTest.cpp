@@ -224,10 +224,28 @@ TEST_F(SpecifiedSlip, LoopRunsTheChosenMethodThroughStepOneUntilTheMethodDialogC
     EXPECT_TRUE(boxes.Texts().isEmpty());
 }
 
-// Closing the method dialog without a calculation leaves the site as it was.
-TEST_F(SpecifiedSlip, MethodDialogClosedAtOnceLeavesTheSiteUnmodified) {
-    RunCommand(ID_CALC_SPECIFIED_SLIP);
-    EXPECT_FALSE(modified);
+// Closing the method dialog without a calculation marks the site modified exactly when it wrote a
+// different method into the cases, so that the change is offered for saving.
+TEST_F(SpecifiedSlip, MethodDialogClosedMarksTheSiteModifiedOnlyWhenItChangedTheCases) {
+    const struct {
+        const char* name;
+        int button; // 0: nothing changed
+        bool modified;
+    } runs[] = {{"unchanged", 0, false}, {"method changed", CCalcSelectExpansionDlg::IDC_MOD_FELLENIUS, true}};
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.name);
+        modified = false;
+        methodAnswer = [&](CCalcSelectExpansionDlg& d) {
+            if (run.button)
+                d.ClickButton(run.button);
+            d.OnCancel();
+        };
+        RunCommand(ID_CALC_SPECIFIED_SLIP);
+        EXPECT_EQ(modified, run.modified);
+        if (run.modified)
+            for (CCase* c : CalcCases())
+                EXPECT_EQ(c->m_nCalcKind, CALC_MOD_FELLENIUS) << "written into every case";
+    }
 }
 
 // The simple mode: only the Janbu methods, step 1 is the simplified result dialog, which shows the

@@ -1,6 +1,7 @@
 // A created main frame on the offscreen platform with helpers to open cases.
 #pragma once
 
+#include "Case.h"
 #include "ChildFrm.h"
 #include "DVKwinDoc.h"
 #include "DVKwinView.h"
@@ -19,10 +20,11 @@
 
 #include <memory>
 
-// Case objects are only carried by pointer here: distinct addresses stand in for them.
+// Case objects are mostly carried by pointer here: empty cases (no condition list, nothing active)
+// stand in for them, real objects, so that a rule that asks one is answered.
 inline CCase* FakeCase(int i) {
-    static char cells[64];
-    return reinterpret_cast<CCase*>(&cells[i]);
+    static CCase cases[64];
+    return &cases[i % 64];
 }
 
 class FrameTest : public ::testing::Test {
