@@ -121,19 +121,20 @@ BOOL CDVKwinApp::InitInstance(const QStringList& arguments) {
     m_pMainFrame = std::move(frame);
     CreateSiteCommands();
 
-    // 11. The shell command: without a file the new-case command makes the input case of a new
-    // site; a file named on the command line must be readable.
-    if (m_cmdInfo.m_nShellCommand == CCommandLineInfo::FileOpen) {
+    // 11. The shell command. The new-case command makes the input case of a new site also when a
+    // file is named, so that a refused file or a failed batch still leaves the user a case to go on
+    // from. A batch or hidden run needs its file readable; an interactive open reports it itself.
+    if (m_cmdInfo.m_nShellCommand == CCommandLineInfo::FileOpen &&
+        (m_cmdInfo.m_nRunMode != 0 || m_cmdInfo.m_bHide)) {
         QFile file(m_cmdInfo.m_strFileName);
         if (!file.open(QIODevice::ReadOnly))
             return FALSE;
-    } else {
-        OnCmdMsg(ID_FILE_NEW, nullptr);
     }
-
-    // 12. The main window.
+    // 12. The main window, shown before its first case window so that the workbook activates it.
     if (!m_cmdInfo.m_bHide)
         ShowMainWindow();
+    OnCmdMsg(ID_FILE_NEW, nullptr);
+
 
     // 13. The run mode.
     m_nRunMode = m_cmdInfo.m_nRunMode;
@@ -156,11 +157,13 @@ BOOL CDVKwinApp::InitInstance(const QStringList& arguments) {
         g_bOpenFromPath = 1;
         OnCmdMsg(ID_FILE_OPEN_SITE, nullptr);
         g_bOpenFromPath = 0;
+        return TRUE;
     }
 
-    // 16. On a plain start-up other programs of the user may drive this one.
-    if (m_nRunMode == 0 && m_cmdInfo.m_nShellCommand != CCommandLineInfo::FileOpen)
-        m_hDdeInst = StartDdeServer();
+    // 16. The input bar shows the unit system; other programs of the user may drive this one.
+    if (m_pMainFrame && m_pMainFrame->GetInputBarHooks().setUnit)
+        m_pMainFrame->GetInputBarHooks().setUnit(CUnitFilter::m_bSIUnit != 0);
+    m_hDdeInst = StartDdeServer();
     return TRUE;
 }
 
@@ -241,6 +244,10 @@ bool CDVKwinApp::OnCmdMsg(UINT id, CCmdUI* pUI) {
     if (CCmdTarget::OnCmdMsg(id, pUI))
         return true;
     return m_pSiteCommands && m_pSiteCommands->OnCmdMsg(id, pUI);
+}
+
+bool CDVKwinApp::HasCommandHandler(UINT id) const {
+    return CCmdTarget::HasCommandHandler(id) || (m_pSiteCommands && m_pSiteCommands->HasCommandHandler(id));
 }
 
 void CDVKwinApp::ShowMainWindow() {
@@ -381,7 +388,13 @@ QString CDVKwinApp::GetManualPath() {
 }
 
 void CDVKwinApp::OnManual() {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(GetManualPath()));
+    const QString path = GetManualPath();
+    if (!QFileInfo(path).isFile()) {
+        AfxMessageBox(QStringLiteral("取り扱い説明書 (manual.pdf) が見つかりませんでした。"), MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        AfxMessageBox(QStringLiteral("取り扱い説明書 (%1) を開けませんでした。").arg(path), MB_OK | MB_ICONEXCLAMATION);
 }
 
 bool CDVKwinApp::eventFilter(QObject* watched, QEvent* event) {

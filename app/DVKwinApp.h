@@ -48,6 +48,7 @@ public:
     CSiteCommands* GetSiteCommands() const { return m_pSiteCommands.get(); }
     // Commands the application object has no handler for go to the site commands.
     bool OnCmdMsg(UINT id, CCmdUI* pUI) override;
+    bool HasCommandHandler(UINT id) const override;
     const CMyCommandLineInfo& GetCommandLineInfo() const { return m_cmdInfo; }
 
     // The settings files in the folder "SystemData".
