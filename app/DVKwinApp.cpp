@@ -28,6 +28,7 @@
 #include "StrataCommands.h"
 #include "SystemDataFolder.h"
 #include "UnitFilter.h"
+#include "ZCmn.h"
 #include "resource.h"
 
 #include <QtCore/QDir>
@@ -37,12 +38,21 @@
 #include <QtCore/QUrl>
 #include <QtGui/QDesktopServices>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QFileDialog>
 #include <QtWidgets/QWidget>
 
 #include <cstdio>
 
 namespace {
 CDVKwinApp* g_pTheApp = nullptr;
+
+// The file dialog of the common terrain data's read and save commands.
+QString TerrainFileDialog(bool save, const QString& folder, QObject* owner) {
+    auto* parent = qobject_cast<QWidget*>(owner);
+    const QString filter = QStringLiteral("翠嶺共通地形データ (*.xml)");
+    return save ? QFileDialog::getSaveFileName(parent, QString(), folder, filter)
+                : QFileDialog::getOpenFileName(parent, QString(), folder, filter);
+}
 } // namespace
 
 CDVKwinApp* AfxGetApp() {
@@ -86,6 +96,7 @@ BOOL CDVKwinApp::InitInstance(const QStringList& arguments) {
 
     // 3. The model objects of the site.
     CreateSiteGlobals();
+    CZCmnStructure::SetFileDialog(&TerrainFileDialog);
 
     // 5, 6. Application name and profile key.
     QCoreApplication::setOrganizationName(QLatin1String(Profile::kOrganization));

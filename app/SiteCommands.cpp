@@ -92,6 +92,19 @@ CSiteCommands::CSiteCommands(CMainFrame* pFrame) : m_pFrame(pFrame) {
     SetCommandHandler(ID_REORDER_CASES, [this] { OnReorderCases(); });
     SetCommandRangeHandler(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE10,
                            [this](UINT id) { OnRecentFile(id - ID_FILE_MRU_FILE1); });
+    // A recent-file entry without a stored file has nothing to open.
+    for (UINT id = ID_FILE_MRU_FILE1; id <= ID_FILE_MRU_FILE10; ++id)
+        SetUpdateHandler(id, [id](CCmdUI* ui) {
+            ui->Enable(!Profile::GetProfileString(kRecentSection,
+                                                  QStringLiteral("File%1").arg(id - ID_FILE_MRU_FILE1 + 1))
+                            .isEmpty());
+        });
+    // The case commands work on a calculation case that is not being edited.
+    for (UINT id : {ID_CHANGE_CASE_ENTRY, ID_REORDER_CASES})
+        SetUpdateHandler(id, [this](CCmdUI* ui) {
+            const CDVKwinDoc* doc = m_pFrame ? m_pFrame->GetActiveCaseDoc() : nullptr;
+            ui->Enable(doc && !doc->IsInputScreen() && doc->CanEditCase());
+        });
 }
 
 CSiteCommands::~CSiteCommands() = default;

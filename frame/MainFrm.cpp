@@ -10,6 +10,7 @@
 #include "DVKwinDoc.h"
 #include "DVKwinView.h"
 #include "FrameGlobals.h"
+#include "MessageBox.h"
 #include "Messages.h"
 #include "Profile.h"
 #include "RepeatList.h"
@@ -576,20 +577,25 @@ void CMainFrame::ResetActiveCaseIndex() {
 // ---------------------------------------------------------------------------------------------
 // Update program
 
-void CMainFrame::StartUpdateProgram(const QStringList& arguments) {
-    // Only the program beside ours, by its full path; a missing one is no error.
+bool CMainFrame::StartUpdateProgram(const QStringList& arguments, bool bFromUser) {
+    // Only the program beside ours, by its full path. A missing one is no error at start-up; a
+    // user who asked is told.
     const QString program = QDir(m_strUpdateFolder).filePath(QStringLiteral("Brevik"));
     const QFileInfo info(program);
-    if (!info.isFile() || !info.isExecutable())
-        return;
-    QProcess::startDetached(info.absoluteFilePath(), arguments, QDir::currentPath());
+    const bool started = info.isFile() && info.isExecutable() &&
+                         QProcess::startDetached(info.absoluteFilePath(), arguments, QDir::currentPath());
+    if (!started && bFromUser)
+        AfxMessageBox(QStringLiteral("アップデート確認プログラム (%1) が見つからないため、確認できません。")
+                          .arg(QDir::toNativeSeparators(program)),
+                      MB_OK | MB_ICONINFORMATION);
+    return started;
 }
 
 int CMainFrame::RunUpdateCheck(bool bFromUser) {
     QStringList args{QStringLiteral("KALVEX")};
     if (bFromUser)
         args << QStringLiteral("FromUser") << QStringLiteral("1");
-    StartUpdateProgram(args);
+    StartUpdateProgram(args, bFromUser);
     return 1;
 }
 
@@ -597,7 +603,7 @@ int CMainFrame::RunNewsCheck(bool bFromUser) {
     QStringList args{QStringLiteral("KALVEX")};
     if (bFromUser)
         args << QStringLiteral("FromUser") << QStringLiteral("0");
-    StartUpdateProgram(args);
+    StartUpdateProgram(args, bFromUser);
     return 1;
 }
 

@@ -235,7 +235,7 @@ private:
     void ScheduleCommandUpdate();
     QAction* Action(UINT id);
     QMenu* NewMenu(const QString& title, std::initializer_list<UINT> ids);
-    void StartUpdateProgram(const QStringList& arguments);
+    bool StartUpdateProgram(const QStringList& arguments, bool bFromUser);
     void ShowSplash();
     QString MainTitle() const;
     void SetSiteModified(bool on);
