@@ -1,0 +1,153 @@
+// Shapes made and edited on the input case through the program's own paths: the new-shape
+// commands, points picked in the drawing (UWM_INPUT_POINT, as the view sends them), the stratum
+// recognition, and the composition tree choosing which shape the input bar edits.
+#include "AppGlobals.h"
+#include "Case.h"
+#include "ConditionList.h"
+#include "DVKwinApp.h"
+#include "DVKwinDoc.h"
+#include "InputWnd.h"
+#include "MainFrm.h"
+#include "MessageBox.h"
+#include "Messages.h"
+#include "Shapes.h"
+#include "SystemDataFolder.h"
+#include "WorkspaceWnd.h"
+#include "WsComposView.h"
+#include "resource.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QTabWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ShapeCommands : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SystemDataFolder::SetFolders(m_dir.filePath(QStringLiteral("program/SystemData")),
+                                     m_dir.filePath(QStringLiteral("config/SystemData")));
+        ASSERT_TRUE(m_app.InitInstance({QStringLiteral("Kalvex7")}));
+        frame = m_app.GetMainFrame();
+        ASSERT_NE(frame, nullptr);
+        QCoreApplication::processEvents();
+        ASSERT_NE(frame->GetActiveCaseDoc(), nullptr);
+        ASSERT_TRUE(frame->GetActiveCaseDoc()->IsInputScreen());
+        bar = frame->findChild<CInputWnd*>();
+        ASSERT_NE(bar, nullptr);
+    }
+    void TearDown() override {
+        g_bModified = false;
+        frame->close();
+        m_app.ExitInstance();
+        SystemDataFolder::SetFolders(QString(), QString());
+    }
+    void Pick(double x, double y) {
+        CDPoint p(x, y);
+        SendMessage(frame, UWM_INPUT_POINT, reinterpret_cast<WPARAM>(&p), 0);
+    }
+    int Count(int kind) const { return g_pConditionList->GetShapeSize(kind); }
+    CShape* Shape(int kind, int i) const { return g_pConditionList->GetShape(kind, i); }
+
+    QTemporaryDir m_dir;
+    CMessageBoxRecorder boxes;
+    CDVKwinApp m_app;
+    CMainFrame* frame = nullptr;
+    CInputWnd* bar = nullptr;
+};
+
+TEST_F(ShapeCommands, EveryKindIsCreatedFromItsCommandAndStrataAreRecognised) {
+    CCase* input = frame->GetActiveCase();
+    CWsComposView* tree = frame->GetWorkspaceWnd()->GetComposView();
+    struct Row {
+        UINT id;
+        int kind;
+        std::vector<std::pair<double, double>> points;
+    };
+    // The new site's empty topography, water level and slip surface are taken first; stratum
+    // lines and loads do not exist yet and are made.
+    const Row rows[] = {
+        {ID_NEW_TOPOGRAPH, SHAPE_TOPOGRAPH, {{0, 20}, {40, 20}, {60, 10}, {100, 10}}},
+        {ID_NEW_STRATUM_LINE, SHAPE_STRATUMLINE, {{0, 5}, {100, 5}}},
+        {ID_NEW_WATER_LEVEL, SHAPE_WATERLEVEL, {{0, 12}, {100, 6}}},
+        {ID_NEW_SLIDE_FACE, SHAPE_SLIDEFACE, {{30, 20}, {50, 8}, {70, 10}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.kind);
+        const int before = Count(row.kind);
+        ASSERT_TRUE(frame->CommandState(row.id).m_bEnabled);
+        ASSERT_TRUE(frame->ExecuteCommand(row.id));
+        const int index = g_pConditionList->GetEditableIndex(row.kind);
+        EXPECT_EQ(g_pConditionList->GetEditableType(), row.kind);
+        EXPECT_EQ(Count(row.kind), before == 0 ? 1 : before);
+        EXPECT_EQ(bar->GetActiveKind(), row.kind) << "the input bar shows the kind being made";
+        EXPECT_EQ(tree->GetEntryCount(row.kind), Count(row.kind));
+        for (const auto& [x, y] : row.points)
+            Pick(x, y);
+        ASSERT_EQ(Shape(row.kind, index)->GetSize(), static_cast<int>(row.points.size()));
+        // A finished shape makes the next command append one; an unfinished one is reused.
+        ASSERT_TRUE(frame->ExecuteCommand(row.id));
+        EXPECT_EQ(Count(row.kind), Count(row.kind) > index + 1 ? index + 2 : index + 1);
+        EXPECT_EQ(g_pConditionList->GetEditableIndex(row.kind), index + 1);
+        ASSERT_TRUE(frame->ExecuteCommand(row.id));
+        EXPECT_EQ(Count(row.kind), index + 2) << "the empty new shape is reused";
+        EXPECT_TRUE(input->IsVisible(row.kind, index + 1)) << "the input case shows the new shape";
+        EXPECT_EQ(tree->GetEntryCount(row.kind), index + 2);
+    }
+    ASSERT_EQ(Count(SHAPE_OVERLOAD), 0);
+    ASSERT_TRUE(frame->ExecuteCommand(ID_NEW_OVERLOAD));
+    EXPECT_EQ(Count(SHAPE_OVERLOAD), 1);
+    EXPECT_EQ(g_pConditionList->GetEditableType(), SHAPE_OVERLOAD);
+    EXPECT_TRUE(input->IsVisible(SHAPE_OVERLOAD, 0));
+    ASSERT_TRUE(frame->ExecuteCommand(ID_NEW_OVERLOAD));
+    EXPECT_EQ(Count(SHAPE_OVERLOAD), 1) << "a load without valid settings is reused";
+
+    // The stratum line cuts the first topography into two strata.
+    SendMessage(frame, UWM_SET_EDITABLE, SHAPE_TOPOGRAPH, 0);
+    boxes.QueueAnswer(IDCANCEL); // no stratum settings now
+    ASSERT_TRUE(frame->CommandState(ID_STRATUM_RECOGNIZE).m_bEnabled);
+    // The choice of topography and bottom is taken as offered.
+    QTimer accept;
+    QObject::connect(&accept, &QTimer::timeout, [] {
+        if (auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dlg->accept();
+    });
+    accept.start(20);
+    ASSERT_TRUE(frame->ExecuteCommand(ID_STRATUM_RECOGNIZE));
+    accept.stop();
+    auto* topo = static_cast<CSpTopograph*>(Shape(SHAPE_TOPOGRAPH, 0));
+    ASSERT_NE(topo->GetPolyArray(), nullptr);
+    EXPECT_EQ(topo->GetPolyArray()->GetSize(), 2);
+    EXPECT_TRUE(boxes.Texts().join(QLatin1Char('\n')).contains(QStringLiteral("2個の地層を認識しました。")));
+    EXPECT_TRUE(g_bModified);
+}
+
+TEST_F(ShapeCommands, PointsGoToTheShapeChosenInTheTree) {
+    ASSERT_TRUE(frame->ExecuteCommand(ID_NEW_TOPOGRAPH));
+    Pick(0, 20);
+    Pick(100, 10);
+    ASSERT_EQ(bar->GetActiveKind(), SHAPE_TOPOGRAPH);
+    // A click on the water level's label in the composition tree.
+    CWsComposView* tree = frame->GetWorkspaceWnd()->GetComposView();
+    tree->OnItemClick(tree->GetEntry(SHAPE_WATERLEVEL, 0), WSHT_ONITEMLABEL);
+    EXPECT_EQ(g_pConditionList->GetEditableType(), SHAPE_WATERLEVEL);
+    EXPECT_EQ(bar->GetActiveKind(), SHAPE_WATERLEVEL) << "the bar shows the shape that points go to";
+    Pick(0, 8);
+    Pick(100, 4);
+    EXPECT_EQ(Shape(SHAPE_WATERLEVEL, 0)->GetSize(), 2);
+    ASSERT_EQ(Shape(SHAPE_TOPOGRAPH, 0)->GetSize(), 2);
+    EXPECT_DOUBLE_EQ(Shape(SHAPE_TOPOGRAPH, 0)->GetAt(0)->y, 20.0) << "the topography is untouched";
+    // And back: the topography tab of the bar makes the topography editable again.
+    bar->GetTabs()->setCurrentIndex(CInputWnd::TabOfKind(SHAPE_TOPOGRAPH));
+    EXPECT_EQ(g_pConditionList->GetEditableType(), SHAPE_TOPOGRAPH);
+    Pick(120, 10);
+    EXPECT_EQ(Shape(SHAPE_TOPOGRAPH, 0)->GetSize(), 3);
+    EXPECT_EQ(Shape(SHAPE_WATERLEVEL, 0)->GetSize(), 2);
+}
+
+} // namespace
