@@ -34,6 +34,9 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QLibraryInfo>
+#include <QtCore/QLocale>
+#include <QtCore/QTranslator>
 #include <QtCore/QTimer>
 #include <QtCore/QUrl>
 #include <QtGui/QDesktopServices>
@@ -84,7 +87,8 @@ CDVKwinApp::~CDVKwinApp() {
 }
 
 BOOL CDVKwinApp::InitInstance(const QStringList& arguments) {
-    // 1. Command line and splash.
+    // 1. Command line and splash; the standard dialogs speak the program's language.
+    InstallStandardDialogTranslations();
     ParseCommandLine(arguments, m_cmdInfo);
     CSplashWnd::EnableSplash(m_cmdInfo.m_bShowSplash);
     qApp->installEventFilter(this);
@@ -176,6 +180,21 @@ BOOL CDVKwinApp::InitInstance(const QStringList& arguments) {
         m_pMainFrame->GetInputBarHooks().setUnit(CUnitFilter::m_bSIUnit != 0);
     m_hDdeInst = StartDdeServer();
     return TRUE;
+}
+
+bool CDVKwinApp::InstallStandardDialogTranslations() {
+    static QTranslator* translator = nullptr;
+    if (translator)
+        return true;
+    auto* loaded = new QTranslator(QCoreApplication::instance());
+    if (!loaded->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"), QStringLiteral("_"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete loaded;
+        return false;
+    }
+    QCoreApplication::installTranslator(loaded);
+    translator = loaded;
+    return true;
 }
 
 DWORD CDVKwinApp::StartDdeServer() {
