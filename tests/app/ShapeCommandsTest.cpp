@@ -1,7 +1,15 @@
-// Shapes made and edited on the input case through the program's own paths: the new-shape
-// commands, points picked in the drawing (UWM_INPUT_POINT, as the view sends them), the stratum
-// recognition, and the composition tree choosing which shape the input bar edits.
+// Shapes and cases changed through the program's own paths: the new-shape commands, points picked
+// in the drawing (UWM_INPUT_POINT, as the view sends them), the stratum recognition, the
+// composition tree choosing which shape the input bar edits, the case commands and the messages
+// with which the outside libraries copy cases and switch the countermeasure display.
 #include "AppGlobals.h"
+#include "CaseReplacementDlg.h"
+#include "ChildFrm.h"
+#include "NewCaseDlg.h"
+#include "Profile.h"
+#include "SiteCommands.h"
+#include "Taisakukou.h"
+#include "UnitFilter.h"
 #include "Case.h"
 #include "ConditionList.h"
 #include "DVKwinApp.h"
@@ -17,6 +25,8 @@
 #include "resource.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QFile>
+#include <QtWidgets/QLineEdit>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
@@ -148,6 +158,116 @@ TEST_F(ShapeCommands, PointsGoToTheShapeChosenInTheTree) {
     Pick(120, 10);
     EXPECT_EQ(Shape(SHAPE_TOPOGRAPH, 0)->GetSize(), 3);
     EXPECT_EQ(Shape(SHAPE_WATERLEVEL, 0)->GetSize(), 2);
+}
+
+// The sample site (a copy) with its first calculation case in front.
+class CaseCommands : public ShapeCommands {
+protected:
+    void SetUp() override {
+        ShapeCommands::SetUp();
+        path = m_dir.filePath(QStringLiteral("sample.dw7"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(DVK_BINARY_DIR "/examples/sample.dw7"), path));
+        g_strFilePath = path;
+        g_bOpenFromPath = 1;
+        ASSERT_EQ(m_app.GetSiteCommands()->OpenSiteFile(0), 1);
+        g_bOpenFromPath = 0;
+        frame->ActivateCaseByIndex(1);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(frame->GetActiveCaseNumber(), 1);
+    }
+    QStringList Names() const {
+        std::vector<CDVKwinDoc*> docs;
+        frame->GetDocList(&docs, 1);
+        QStringList names;
+        for (const CDVKwinDoc* d : docs)
+            names << d->GetCaseName();
+        return names;
+    }
+    QString path;
+};
+
+TEST_F(CaseCommands, LibraryMessagesCopyCasesAndSwitchTheCountermeasureDisplay) {
+    CDVKwinDoc* source = frame->GetActiveCaseDoc();
+    const QStringList before = Names();
+    QString name = QStringLiteral("コピーA");
+    auto* copy = reinterpret_cast<CCase*>(SendMessage(frame, UWM_ADD_CASE_COPY, reinterpret_cast<WPARAM>(&name), 0));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(Names(), before + QStringList{name});
+    EXPECT_EQ(copy->GetCaseName(), name);
+    EXPECT_FALSE(copy->GetInputScreen());
+    EXPECT_EQ(copy->GetActive(SHAPE_SLIDEFACE), source->GetCase()->GetActive(SHAPE_SLIDEFACE));
+    EXPECT_EQ(frame->GetActiveCaseDoc(), source) << "the source stays in front";
+
+    name = QStringLiteral("コピーB");
+    const int last = g_pConditionList->GetShapeSize(SHAPE_SLIDEFACE) - 1;
+    copy = reinterpret_cast<CCase*>(SendMessage(frame, UWM_ADD_CASE_COPY_SLIP, reinterpret_cast<WPARAM>(&name), last));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(copy->IsActive(SHAPE_SLIDEFACE, last));
+    EXPECT_EQ(SendMessage(frame, UWM_ADD_CASE_COPY, 0, 0), 0) << "no name, no copy";
+
+    g_nDocVersion = 375;
+    EXPECT_EQ(SendMessage(frame, UWM_GET_DOC_VERSION), 375);
+    g_nDocVersion = 452;
+
+    SendMessage(frame, UWM_SET_TAISAKU_MODE, 5, 1);
+    EXPECT_EQ(source->GetTaisakukou()->GetMethod(), 5);
+    EXPECT_TRUE(source->GetTaisakukou()->State().GetDisplay());
+    SendMessage(frame, UWM_SET_TAISAKU_MODE, static_cast<WPARAM>(-1), 0);
+    EXPECT_EQ(source->GetTaisakukou()->GetMethod(), -1);
+    EXPECT_FALSE(source->GetTaisakukou()->State().GetDisplay());
+    EXPECT_EQ(SendMessage(frame, UWM_CLOSE_TAISAKU_DIALOGS), 0);
+}
+
+TEST_F(CaseCommands, RegistrationChangeRenamesTheCaseEverywhere) {
+    CDVKwinDoc* doc = frame->GetActiveCaseDoc();
+    const QString old = doc->GetCaseName();
+    m_app.GetSiteCommands()->GetHooks().newCaseDialog = [](CNewCaseDlg& dlg) {
+        dlg.InitDialog();
+        EXPECT_EQ(dlg.windowTitle(), QStringLiteral("ケース登録変更"));
+        dlg.NameEdit()->setText(QStringLiteral("改名ケース"));
+        return dlg.OnOK() ? IDOK : IDCANCEL;
+    };
+    g_bModified = false;
+    ASSERT_TRUE(frame->CommandState(ID_CHANGE_CASE_ENTRY).m_bEnabled);
+    ASSERT_TRUE(frame->ExecuteCommand(ID_CHANGE_CASE_ENTRY));
+    EXPECT_EQ(doc->GetCaseName(), QStringLiteral("改名ケース"));
+    EXPECT_TRUE(doc->GetTitle().endsWith(QStringLiteral("改名ケース")));
+    EXPECT_EQ(frame->GetCaseFrame(doc)->windowTitle(), doc->GetTitle());
+    EXPECT_TRUE(frame->GetPaneText(1).startsWith(QStringLiteral("改名ケース")));
+    EXPECT_FALSE(Names().contains(old));
+    EXPECT_TRUE(g_bModified);
+    // On the input case the command is off.
+    frame->ActivateCaseByIndex(0);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(frame->CommandState(ID_CHANGE_CASE_ENTRY).m_bEnabled);
+}
+
+TEST_F(CaseCommands, ReorderPutsTheCasesInTheChosenOrderAndKeepsThePath) {
+    const QStringList before = Names();
+    ASSERT_GE(before.size(), 3);
+    m_app.GetSiteCommands()->GetHooks().caseOrderDialog = [](CCaseReplacementDlg& dlg) {
+        dlg.InitDialog();
+        dlg.SelectRow(0);
+        dlg.MoveDown();
+        return dlg.OnOK() ? IDOK : IDCANCEL;
+    };
+    g_bModified = false;
+    ASSERT_TRUE(frame->ExecuteCommand(ID_REORDER_CASES));
+    QStringList expected = before;
+    expected.swapItemsAt(1, 2);
+    EXPECT_EQ(Names(), expected);
+    EXPECT_EQ(g_strFilePath, path);
+    EXPECT_TRUE(g_bModified);
+    EXPECT_EQ(frame->GetActiveCaseDoc()->GetCaseName(), before[1]) << "the moved case stays in front";
+}
+
+TEST_F(ShapeCommands, ClosingWritesTheUnitSystemAndTheUnitWeightOfWater) {
+    g_bModified = false;
+    frame->close();
+    EXPECT_EQ(Profile::GetProfileString(QStringLiteral("Merolith_Info"), QStringLiteral("Ganma_W")),
+              QString::asprintf("%lf", CCase::GetGanmaW()));
+    EXPECT_EQ(Profile::GetProfileInt(QStringLiteral("Merolith_Info"), QStringLiteral("SIUnit"), -1),
+              CUnitFilter::IsEnableSIUnit());
 }
 
 } // namespace
