@@ -200,9 +200,14 @@ TEST_F(CaseCommands, LibraryMessagesCopyCasesAndSwitchTheCountermeasureDisplay) 
 
     name = QStringLiteral("コピーB");
     const int last = g_pConditionList->GetShapeSize(SHAPE_SLIDEFACE) - 1;
+    g_pConditionList->SetEditable(SHAPE_SLIDEFACE, 0);
     copy = reinterpret_cast<CCase*>(SendMessage(frame, UWM_ADD_CASE_COPY_SLIP, reinterpret_cast<WPARAM>(&name), last));
     ASSERT_NE(copy, nullptr);
     EXPECT_TRUE(copy->IsActive(SHAPE_SLIDEFACE, last));
+    // The new window's activation made its active slip surface the editable one, and the bar shows it.
+    EXPECT_EQ(g_pConditionList->GetEditableType(), SHAPE_SLIDEFACE);
+    EXPECT_EQ(g_pConditionList->GetEditableIndex(SHAPE_SLIDEFACE), copy->GetActive(SHAPE_SLIDEFACE));
+    EXPECT_EQ(bar->GetActiveKind(), SHAPE_SLIDEFACE);
     EXPECT_EQ(SendMessage(frame, UWM_ADD_CASE_COPY, 0, 0), 0) << "no name, no copy";
 
     g_nDocVersion = 375;
