@@ -588,7 +588,7 @@ CCase* CSiteCommands::NewCase() {
 
 void CSiteCommands::NewCaseAsCopy() {
     CDVKwinDoc* active = m_pFrame ? m_pFrame->GetActiveCaseDoc() : nullptr;
-    if (!active || !active->OwnsObjects())
+    if (!active || !active->GetCase())
         return;
     if (active->IsInputScreen()) {
         AfxMessageBox(QStringLiteral("入力画面では実行できません"), MB_OK);
@@ -609,11 +609,15 @@ void CSiteCommands::NewCaseAsCopy() {
 
     // The copy takes every setting and result of the case under the new name.
     std::unique_ptr<CDVKwinDoc> doc = CDVKwinDoc::Create(g_pConditionList, g_pRepeatList);
+    // A case of an import may come without the per-case objects: the copy keeps fresh ones then.
     doc->GetCase()->Copy(active->GetCase());
     doc->GetCase()->SetInputScreen(0);
-    doc->GetArcCase()->CopyAll(active->GetArcCase());
-    doc->GetTansuiArc()->Copy(active->GetTansuiArc());
-    doc->GetTaisakukou()->CopyAll(active->GetTaisakukou());
+    if (active->GetArcCase())
+        doc->GetArcCase()->CopyAll(active->GetArcCase());
+    if (active->GetTansuiArc())
+        doc->GetTansuiArc()->Copy(active->GetTansuiArc());
+    if (active->GetTaisakukou())
+        doc->GetTaisakukou()->CopyAll(active->GetTaisakukou());
     doc->GetTaisakukou()->OnCaseRenamed(active->GetCaseName(), dlg.GetCaseName());
     doc->SetCaseName(dlg.GetCaseName());
     doc->SetCaseTitle(dlg.GetCaseName());

@@ -266,6 +266,29 @@ TEST_F(CaseCommands, ReorderPutsTheCasesInTheChosenOrderAndKeepsThePath) {
     EXPECT_EQ(frame->GetActiveCaseDoc()->GetCaseName(), before[1]) << "the moved case stays in front";
 }
 
+TEST_F(ShapeCommands, CopyOfAnImportedCaseProposesAFreeName) {
+    ASSERT_EQ(m_app.ImportCommonXml(QStringLiteral(DVK_SOURCE_DIR "/examples/gis-example.xml")), 1);
+    QCoreApplication::processEvents();
+    CDVKwinDoc* source = frame->GetActiveCaseDoc();
+    ASSERT_TRUE(source && !source->IsInputScreen());
+    std::vector<CDVKwinDoc*> before;
+    frame->GetDocList(&before, 1);
+    QString proposed;
+    m_app.GetSiteCommands()->GetHooks().newCaseDialog = [&proposed](CNewCaseDlg& dlg) {
+        dlg.InitDialog();
+        proposed = dlg.NameEdit()->text();
+        return dlg.OnOK() ? IDOK : IDCANCEL;
+    };
+    ASSERT_TRUE(frame->CommandState(ID_NEW_CASE_COPY).m_bEnabled);
+    ASSERT_TRUE(frame->ExecuteCommand(ID_NEW_CASE_COPY));
+    EXPECT_EQ(proposed, source->GetCaseName() + QStringLiteral("(2)"));
+    std::vector<CDVKwinDoc*> after;
+    frame->GetDocList(&after, 1);
+    ASSERT_EQ(after.size(), before.size() + 1);
+    EXPECT_EQ(after.back()->GetCaseName(), proposed);
+    EXPECT_EQ(after.back()->GetCase()->GetActive(SHAPE_SLIDEFACE), source->GetCase()->GetActive(SHAPE_SLIDEFACE));
+}
+
 TEST_F(ShapeCommands, ClosingWritesTheUnitSystemAndTheUnitWeightOfWater) {
     g_bModified = false;
     frame->close();
