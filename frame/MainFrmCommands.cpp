@@ -109,8 +109,12 @@ CShape* CMainFrame::CreateNewShape(int kind) {
     // The tree's new item makes the shape editable again and shows it in the input bar.
     if (m_pWorkspace)
         m_pWorkspace->InsertShapeItem(kind, shape->GetName(), visible ? 1 : 0, 0);
-    else
+    // A tree filled for another state counts its items differently: the new shape stays editable.
+    if (!m_pWorkspace || g_pConditionList->GetEditableType() != kind ||
+        g_pConditionList->GetEditableIndex(kind) != index) {
+        g_pConditionList->SetEditable(kind, index);
         ShowInputEditable(kind, index);
+    }
     RedrawAllViews();
     AdjustCalcResDatasize(g_pConditionList);
     return shape;
