@@ -29,21 +29,34 @@
 #include "StrataCommands.h"
 #include "SystemDataFolder.h"
 #include "UnitFilter.h"
+#include "ZCmn.h"
 #include "resource.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QLibraryInfo>
+#include <QtCore/QLocale>
+#include <QtCore/QTranslator>
 #include <QtCore/QTimer>
 #include <QtCore/QUrl>
 #include <QtGui/QDesktopServices>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QFileDialog>
 #include <QtWidgets/QWidget>
 
 #include <cstdio>
 
 namespace {
 CDVKwinApp* g_pTheApp = nullptr;
+
+// The file dialog of the common terrain data's read and save commands.
+QString TerrainFileDialog(bool save, const QString& folder, QObject* owner) {
+    auto* parent = qobject_cast<QWidget*>(owner);
+    const QString filter = QStringLiteral("翠嶺共通地形データ (*.xml)");
+    return save ? QFileDialog::getSaveFileName(parent, QString(), folder, filter)
+                : QFileDialog::getOpenFileName(parent, QString(), folder, filter);
+}
 } // namespace
 
 CDVKwinApp* AfxGetApp() {
@@ -74,8 +87,10 @@ CDVKwinApp::~CDVKwinApp() {
 }
 
 BOOL CDVKwinApp::InitInstance(const QStringList& arguments) {
-    // 1. Command line and splash. Files named relative to the caller's folder are taken from it:
-    // creating the main frame makes the last folder of the file dialogs current.
+    // 1. Command line and splash; the standard dialogs speak the program's language. Files named
+    // relative to the caller's folder are taken from it: creating the main frame makes the last
+    // folder of the file dialogs current.
+    InstallStandardDialogTranslations();
     ParseCommandLine(arguments, m_cmdInfo);
     m_strStartFolder = QDir::currentPath();
     for (QString* file : {&m_cmdInfo.m_strFileName, &m_cmdInfo.m_strModeFile})
@@ -91,6 +106,7 @@ BOOL CDVKwinApp::InitInstance(const QStringList& arguments) {
 
     // 3. The model objects of the site.
     CreateSiteGlobals();
+    CZCmnStructure::SetFileDialog(&TerrainFileDialog);
 
     // 5, 6. Application name and profile key.
     QCoreApplication::setOrganizationName(QLatin1String(Profile::kOrganization));
@@ -127,9 +143,11 @@ BOOL CDVKwinApp::InitInstance(const QStringList& arguments) {
     m_pMainFrame = std::move(frame);
     CreateSiteCommands();
 
-    // 11. The shell command: without a file the new-case command makes the input case of a new
-    // site; a file named on the command line must be readable.
-    if (m_cmdInfo.m_nShellCommand == CCommandLineInfo::FileOpen) {
+    // 11. The shell command. The new-case command makes the input case of a new site also when a
+    // file is named, so that a refused file or a failed batch still leaves the user a case to go on
+    // from. A batch or hidden run needs its file readable; an interactive open reports it itself.
+    if (m_cmdInfo.m_nShellCommand == CCommandLineInfo::FileOpen &&
+        (m_cmdInfo.m_nRunMode != 0 || m_cmdInfo.m_bHide)) {
         QFile file(m_cmdInfo.m_strFileName);
         if (!file.open(QIODevice::ReadOnly)) {
             // a batch run that cannot read its file has written no result: the caller is told
@@ -138,13 +156,11 @@ BOOL CDVKwinApp::InitInstance(const QStringList& arguments) {
                                        .arg(QDir::toNativeSeparators(m_cmdInfo.m_strFileName), file.errorString()));
             return FALSE;
         }
-    } else {
-        OnCmdMsg(ID_FILE_NEW, nullptr);
     }
-
-    // 12. The main window.
+    // 12. The main window, shown before its first case window so that the workbook activates it.
     if (!m_cmdInfo.m_bHide)
         ShowMainWindow();
+    OnCmdMsg(ID_FILE_NEW, nullptr);
 
     // 13. The run mode.
     m_nRunMode = m_cmdInfo.m_nRunMode;
@@ -167,11 +183,13 @@ BOOL CDVKwinApp::InitInstance(const QStringList& arguments) {
         g_bOpenFromPath = 1;
         OnCmdMsg(ID_FILE_OPEN_SITE, nullptr);
         g_bOpenFromPath = 0;
+        return TRUE;
     }
 
-    // 16. On a plain start-up other programs of the user may drive this one.
-    if (m_nRunMode == 0 && m_cmdInfo.m_nShellCommand != CCommandLineInfo::FileOpen)
-        m_hDdeInst = StartDdeServer();
+    // 16. The input bar shows the unit system; other programs of the user may drive this one.
+    if (m_pMainFrame && m_pMainFrame->GetInputBarHooks().setUnit)
+        m_pMainFrame->GetInputBarHooks().setUnit(CUnitFilter::m_bSIUnit != 0);
+    m_hDdeInst = StartDdeServer();
     return TRUE;
 }
 
@@ -179,6 +197,21 @@ void CDVKwinApp::ReportBatchFailure(const QString& reason) {
     // one line on standard error, whatever line breaks the reason holds
     std::fprintf(stderr, "Kalvex7: %s\n", qUtf8Printable(reason.simplified()));
     m_nExitCode = 1;
+}
+
+bool CDVKwinApp::InstallStandardDialogTranslations() {
+    static QTranslator* translator = nullptr;
+    if (translator)
+        return true;
+    auto* loaded = new QTranslator(QCoreApplication::instance());
+    if (!loaded->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"), QStringLiteral("_"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete loaded;
+        return false;
+    }
+    QCoreApplication::installTranslator(loaded);
+    translator = loaded;
+    return true;
 }
 
 DWORD CDVKwinApp::StartDdeServer() {
@@ -258,6 +291,10 @@ bool CDVKwinApp::OnCmdMsg(UINT id, CCmdUI* pUI) {
     if (CCmdTarget::OnCmdMsg(id, pUI))
         return true;
     return m_pSiteCommands && m_pSiteCommands->OnCmdMsg(id, pUI);
+}
+
+bool CDVKwinApp::HasCommandHandler(UINT id) const {
+    return CCmdTarget::HasCommandHandler(id) || (m_pSiteCommands && m_pSiteCommands->HasCommandHandler(id));
 }
 
 void CDVKwinApp::ShowMainWindow() {
@@ -398,7 +435,13 @@ QString CDVKwinApp::GetManualPath() {
 }
 
 void CDVKwinApp::OnManual() {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(GetManualPath()));
+    const QString path = GetManualPath();
+    if (!QFileInfo(path).isFile()) {
+        AfxMessageBox(QStringLiteral("取り扱い説明書 (manual.pdf) が見つかりませんでした。"), MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        AfxMessageBox(QStringLiteral("取り扱い説明書 (%1) を開けませんでした。").arg(path), MB_OK | MB_ICONEXCLAMATION);
 }
 
 bool CDVKwinApp::eventFilter(QObject* watched, QEvent* event) {

@@ -42,12 +42,16 @@ public:
     int ExitInstance();
 
     BOOL IsSimpleMode() const { return m_nRunMode == 1; }
+    // Qt's own Japanese texts for the standard dialogs (file, message-box and print dialogs), from
+    // the system's Qt translations; installed once. False when they are not installed.
+    static bool InstallStandardDialogTranslations();
     QWidget* GetMainWnd() const;
     CMainFrame* GetMainFrame() const { return m_pMainFrame.get(); }
     // The site-file commands (open, save, new site, new case, recent files...).
     CSiteCommands* GetSiteCommands() const { return m_pSiteCommands.get(); }
     // Commands the application object has no handler for go to the site commands.
     bool OnCmdMsg(UINT id, CCmdUI* pUI) override;
+    bool HasCommandHandler(UINT id) const override;
     const CMyCommandLineInfo& GetCommandLineInfo() const { return m_cmdInfo; }
 
     // The settings files in the folder "SystemData".

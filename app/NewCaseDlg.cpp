@@ -93,7 +93,10 @@ void CNewCaseDlg::InitDialog() {
         return;
     m_bInit = true;
     const int nCases = m_pCases ? m_pCases->GetSize() : 0;
-    m_pName->setText(m_pSource ? m_pSource->GetCaseName() : QStringLiteral("ケース%1").arg(nCases));
+    if (!m_strProposed.isEmpty())
+        m_pName->setText(m_strProposed);
+    else
+        m_pName->setText(m_pSource ? m_pSource->GetCaseName() : QStringLiteral("ケース%1").arg(nCases));
 
     m_aTopoIndex.clear();
     for (int i = 0; i < m_pList->GetShapeSize(SHAPE_TOPOGRAPH); ++i) {

@@ -40,6 +40,8 @@ public:
 
     void SetData(CConditionList* pList, CCaseArray* pCases, CCase* pSource);
     void SetCopyFlag(bool on) { m_bCopy = on; }
+    // The name the dialog opens with, in place of the source's name or "ケースn".
+    void SetProposedName(const QString& name) { m_strProposed = name; }
     // Fills the controls (done by exec when not done before).
     void InitDialog();
     int exec() override;
@@ -76,6 +78,7 @@ private:
     int m_nSlide = 0;
     int m_nWater = 0;
     QString m_strName;
+    QString m_strProposed;
     std::vector<int> m_aLoad; // 1 = considered
 
     QLineEdit* m_pName = nullptr;

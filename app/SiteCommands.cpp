@@ -5,9 +5,12 @@
 #include "Archive.h"
 #include "CalcResList.h"
 #include "Case.h"
+#include "CaseReplacementDlg.h"
+#include "CalcResList.h"
 #include "ChildFrm.h"
 #include "ConditionList.h"
 #include "DVKwinDoc.h"
+#include "DVKwinView.h"
 #include "MainFrm.h"
 #include "MessageBox.h"
 #include "Messages.h"
@@ -27,6 +30,8 @@
 #include <QtCore/QTemporaryFile>
 #include <QtCore/QDir>
 #include <QtWidgets/QFileDialog>
+
+#include <algorithm>
 
 namespace {
 const QString kRecentSection = QStringLiteral("Recent File List");
@@ -84,8 +89,23 @@ CSiteCommands::CSiteCommands(CMainFrame* pFrame) : m_pFrame(pFrame) {
     SetCommandHandler(ID_NEW_SITE, [this] { NewSite(); });
     SetCommandHandler(ID_FILE_NEW, [this] { NewCase(); });
     SetCommandHandler(ID_NEW_CASE_COPY, [this] { NewCaseAsCopy(); });
+    SetCommandHandler(ID_CHANGE_CASE_ENTRY, [this] { ChangeCaseEntry(); });
+    SetCommandHandler(ID_REORDER_CASES, [this] { OnReorderCases(); });
     SetCommandRangeHandler(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE10,
                            [this](UINT id) { OnRecentFile(id - ID_FILE_MRU_FILE1); });
+    // A recent-file entry without a stored file has nothing to open.
+    for (UINT id = ID_FILE_MRU_FILE1; id <= ID_FILE_MRU_FILE10; ++id)
+        SetUpdateHandler(id, [id](CCmdUI* ui) {
+            ui->Enable(!Profile::GetProfileString(kRecentSection,
+                                                  QStringLiteral("File%1").arg(id - ID_FILE_MRU_FILE1 + 1))
+                            .isEmpty());
+        });
+    // The case commands work on a calculation case that is not being edited.
+    for (UINT id : {ID_CHANGE_CASE_ENTRY, ID_REORDER_CASES})
+        SetUpdateHandler(id, [this](CCmdUI* ui) {
+            const CDVKwinDoc* doc = m_pFrame ? m_pFrame->GetActiveCaseDoc() : nullptr;
+            ui->Enable(doc && !doc->IsInputScreen() && doc->CanEditCase());
+        });
 }
 
 CSiteCommands::~CSiteCommands() = default;
@@ -578,7 +598,7 @@ CCase* CSiteCommands::NewCase() {
 
 void CSiteCommands::NewCaseAsCopy() {
     CDVKwinDoc* active = m_pFrame ? m_pFrame->GetActiveCaseDoc() : nullptr;
-    if (!active || !active->OwnsObjects())
+    if (!active || !active->GetCase())
         return;
     if (active->IsInputScreen()) {
         AfxMessageBox(QStringLiteral("入力画面では実行できません"), MB_OK);
@@ -592,17 +612,22 @@ void CSiteCommands::NewCaseAsCopy() {
     CNewCaseDlg dlg(m_pFrame);
     dlg.SetData(g_pConditionList, &list, active->GetCase());
     dlg.SetCopyFlag(true);
+    dlg.SetProposedName(list.GetCorrectCaseName(active->GetCaseName()));
     const int answer = m_hooks.newCaseDialog ? m_hooks.newCaseDialog(dlg) : dlg.exec();
     if (answer != IDOK && answer != QDialog::Accepted)
         return;
 
     // The copy takes every setting and result of the case under the new name.
     std::unique_ptr<CDVKwinDoc> doc = CDVKwinDoc::Create(g_pConditionList, g_pRepeatList);
+    // A case of an import may come without the per-case objects: the copy keeps fresh ones then.
     doc->GetCase()->Copy(active->GetCase());
     doc->GetCase()->SetInputScreen(0);
-    doc->GetArcCase()->CopyAll(active->GetArcCase());
-    doc->GetTansuiArc()->Copy(active->GetTansuiArc());
-    doc->GetTaisakukou()->CopyAll(active->GetTaisakukou());
+    if (active->GetArcCase())
+        doc->GetArcCase()->CopyAll(active->GetArcCase());
+    if (active->GetTansuiArc())
+        doc->GetTansuiArc()->Copy(active->GetTansuiArc());
+    if (active->GetTaisakukou())
+        doc->GetTaisakukou()->CopyAll(active->GetTaisakukou());
     doc->GetTaisakukou()->OnCaseRenamed(active->GetCaseName(), dlg.GetCaseName());
     doc->SetCaseName(dlg.GetCaseName());
     doc->SetCaseTitle(dlg.GetCaseName());
@@ -676,4 +701,121 @@ void CSiteCommands::OpenDroppedFile(const QString& path, int bDos) {
     if (SaveModifiedPrompt() == IDCANCEL)
         return;
     OpenPath(path, true);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Registration change and case order
+
+int CSiteCommands::ChangeCaseEntry() {
+    CDVKwinDoc* doc = m_pFrame ? m_pFrame->GetActiveCaseDoc() : nullptr;
+    CCase* pCase = doc ? doc->GetCase() : nullptr;
+    if (!pCase || doc->IsInputScreen() || !g_pConditionList)
+        return IDCANCEL;
+    std::vector<CCase*> cases;
+    m_pFrame->GetCaseList(&cases, 0);
+    CCaseArray list;
+    for (CCase* c : cases)
+        list.Add(c);
+    CNewCaseDlg dlg(m_pFrame);
+    dlg.SetData(g_pConditionList, &list, pCase);
+    const int answer = m_hooks.newCaseDialog ? m_hooks.newCaseDialog(dlg) : dlg.exec();
+    if (answer != IDOK && answer != QDialog::Accepted)
+        return IDCANCEL;
+
+    const QString newName = dlg.GetCaseName();
+    const int topo = pCase->GetActive(SHAPE_TOPOGRAPH);
+    const int slide = pCase->GetActive(SHAPE_SLIDEFACE);
+    const int water = pCase->GetActive(SHAPE_WATERLEVEL);
+    const bool cutSlide = dlg.GetTopographIndex() != topo || (dlg.GetSlideIndex() != slide && slide >= 0);
+    const bool fitWater = dlg.GetTopographIndex() != topo || dlg.GetWaterIndex() != water;
+
+    // the case, its records, registered results, countermeasures and window take the new name
+    if (!m_pFrame->RenameCase(doc, newName))
+        return IDCANCEL;
+
+    pCase->ResetStatusFlags();
+    const int choice[3][2] = {{SHAPE_TOPOGRAPH, dlg.GetTopographIndex()},
+                              {SHAPE_SLIDEFACE, dlg.GetSlideIndex()},
+                              {SHAPE_WATERLEVEL, dlg.GetWaterIndex()}};
+    for (const auto& [kind, index] : choice) {
+        if (index < 0)
+            continue;
+        pCase->SetActive(kind, index, TRUE);
+        pCase->SetVisible(TRUE, kind, index);
+    }
+    pCase->m_bRepeatCase = dlg.GetSlideIndex() < 0 ? 1 : 0;
+    const bool repeat = pCase->IsRepeatCaseSetting() != 0;
+    m_pFrame->SetPaneText(repeat ? newName + QStringLiteral(" (繰返し円弧計算)") : newName);
+    for (int i = 0; i < g_pConditionList->GetShapeSize(SHAPE_OVERLOAD); ++i) {
+        if (dlg.IsLoadConsidered(i)) {
+            pCase->SetActive(SHAPE_OVERLOAD, i, FALSE);
+            pCase->SetVisible(TRUE, SHAPE_OVERLOAD, i);
+        } else {
+            pCase->SetInActive(SHAPE_OVERLOAD, i);
+            pCase->SetVisible(FALSE, SHAPE_OVERLOAD, i);
+        }
+    }
+    if (cutSlide)
+        g_pConditionList->EntryCutSlide(pCase);
+    if (fitWater)
+        g_pConditionList->EntryFitWater(pCase);
+
+    // The editable shapes follow the case's active ones; the editable kind stays.
+    const int editKind = g_pConditionList->GetEditableType();
+    for (int kind : {SHAPE_TOPOGRAPH, SHAPE_WATERLEVEL, SHAPE_SLIDEFACE, SHAPE_OVERLOAD})
+        if (pCase->GetActive(kind) >= 0)
+            g_pConditionList->SetEditable(kind, pCase->GetActive(kind));
+    if (editKind >= 0) {
+        g_pConditionList->SetEditable(editKind);
+        const int editIndex = g_pConditionList->GetEditableIndex(editKind);
+        if (m_pFrame->GetInputBarHooks().showEditable)
+            m_pFrame->GetInputBarHooks().showEditable(editKind, editIndex);
+        m_pFrame->OnEditableChanged(static_cast<WPARAM>(editKind), editIndex);
+    }
+    m_pFrame->RefreshWorkspaceTrees();
+
+    SetSiteModified(true);
+    m_pFrame->OnSelectWorkspaceTab(repeat ? 1 : 0, 0);
+    if (!repeat && doc->GetArcCase())
+        doc->GetArcCase()->ResetStatusFlags();
+    m_pFrame->RefreshWorkspaceTrees();
+    m_pFrame->RedrawAllViews();
+    return IDOK;
+}
+
+int CSiteCommands::OnReorderCases() {
+    if (!m_pFrame)
+        return 0;
+    std::vector<CDVKwinDoc*> docs;
+    const int count = m_pFrame->GetDocList(&docs, 0);
+    if (count <= 1) {
+        DvkMessageBox(QStringLiteral("登録されているケースが %1個です。").arg(count),
+                      QStringLiteral("ケース順番入れ替え"), MB_OK | MB_ICONINFORMATION);
+        return 0;
+    }
+    std::vector<CCase*> cases;
+    m_pFrame->GetCaseList(&cases, 0);
+    CCaseReplacementDlg dlg(m_pFrame);
+    dlg.SetData(cases, g_pConditionList);
+    if (CDVKwinView* view = m_pFrame->GetActiveCaseView())
+        dlg.m_viewInf = view->GetViewInf();
+    const int answer = m_hooks.caseOrderDialog ? m_hooks.caseOrderDialog(dlg) : dlg.exec();
+    if (answer != IDOK && answer != QDialog::Accepted)
+        return 0;
+    // Every case goes to its new position; the input case stays in front.
+    const std::vector<int>& positions = dlg.GetNewPositions();
+    std::vector<CDVKwinDoc*> order(docs.size(), nullptr);
+    for (size_t i = 0; i < docs.size() && i < positions.size(); ++i) {
+        const int to = positions[i];
+        if (to < 0 || to >= static_cast<int>(order.size()) || order[static_cast<size_t>(to)])
+            return 0;
+        order[static_cast<size_t>(to)] = docs[i];
+    }
+    if (std::find(order.begin(), order.end(), nullptr) != order.end())
+        return 0;
+    if (!ReorderCases(order))
+        return 0;
+    m_pFrame->ActivateCaseByIndex(dlg.GetSelectedRow());
+    SetSiteModified(true);
+    return 1;
 }

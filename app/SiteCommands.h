@@ -23,6 +23,7 @@ class CConditionList;
 class CDVKwinDoc;
 class CMainFrame;
 class CNewCaseDlg;
+class CCaseReplacementDlg;
 
 class CSiteCommands : public CCmdTarget {
 public:
@@ -43,6 +44,8 @@ public:
         std::function<int()> boringDialog;
         // Runs the new-case dialog (set up by the caller): IDOK or IDCANCEL.
         std::function<int(CNewCaseDlg&)> newCaseDialog;
+        // Runs the case-order dialog (set up by the caller): IDOK or IDCANCEL.
+        std::function<int(CCaseReplacementDlg&)> caseOrderDialog;
         // Imports an MS-DOS site file: true when read.
         std::function<bool(const QString&)> importDosFile;
         // The last-used folders of site files (LASTDATA) and of old-format saves (LASTEXPORT); the
@@ -85,6 +88,11 @@ public:
     // A copy of the active calculation case under a name from the new-case dialog (copy flag set).
     void NewCaseAsCopy();
     void OnRecentFile(int k);
+    // "ケース登録変更...": the new-case dialog on the active calculation case; on OK the case takes
+    // the new name, shapes and loads. IDOK or IDCANCEL.
+    int ChangeCaseEntry();
+    // "ケース順番の入れ替え": the case-order dialog, then the cases in their new order. 1 reordered.
+    int OnReorderCases();
     // The first dropped file: a site file is opened as by the open command; an MS-DOS file is left
     // alone (nothing is imported and the current path stays).
     void OpenDroppedFile(const QString& path, int bDos);

@@ -111,6 +111,8 @@ void CDVKwinView::RegisterHandlers() {
         ui->SetCheck(m_bLoupe ? 1 : 0);
     });
     SetCommandHandler(ID_VIEW_ZOOM_OUT, [this] { OnZoomOut(); });
+    // The whole section is shown already until a zoom fixed the scale.
+    SetUpdateHandler(ID_VIEW_ZOOM_OUT, [this](CCmdUI* ui) { ui->Enable(m_viewInf.m_bFixScale != 0); });
     SetCommandHandler(ID_SCREEN_PRINT, [this] { OnScreenPrint(); });
     SetCommandHandler(ID_IMAGE_WINDOW, [this] { OnImageWindow(); });
     auto editableCase = [this](CCmdUI* ui) {

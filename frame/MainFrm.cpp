@@ -11,10 +11,14 @@
 #include "DVKwinDoc.h"
 #include "DVKwinView.h"
 #include "FrameGlobals.h"
+#include "MessageBox.h"
 #include "Messages.h"
 #include "Profile.h"
 #include "RepeatList.h"
 #include "Taisakukou.h"
+#include "Shapes.h"
+#include "UnitFilter.h"
+#include "Case.h"
 #include "ToolBarCustomizeDlg.h"
 #include "WorkspaceWnd.h"
 #include "WsComposView.h"
@@ -189,7 +193,7 @@ int CMainFrame::OnCreate() {
     CreateMenus();
     LoadBarState();
 
-    m_nSIUnit = Profile::GetProfileInt(kInfoSection, QStringLiteral("SIUnit"), 1);
+    CUnitFilter::EnableSIUnit(Profile::GetProfileInt(kInfoSection, QStringLiteral("SIUnit"), 1));
     g_bBoringStartup = Profile::GetProfileInt(kInfoSection, QStringLiteral("BoringStartup"), 0);
     const QString folder = Profile::GetProfileString(kInfoSection, QStringLiteral("LasDirectry"), QDir::currentPath());
     if (!folder.isEmpty() && QFileInfo(folder).isDir())
@@ -399,7 +403,8 @@ void CMainFrame::CreateMenus() {
     m_aliasActions.push_back(cadImport);
     exchange0->addAction(cadImport);
     exchange0->addMenu(NewMenu(QStringLiteral("翠嶺共通地形データ（XML形式）"), {ID_READ_COMMON_TERRAIN}));
-    file0->addSeparator();
+    exchange0->addMenu(NewMenu(QStringLiteral("DVK(MS-DOS版)形式"), {ID_DOS_IMPORT}));
+    AddRecentFileEntries(file0);
     file0->addAction(Action(ID_APP_EXIT));
     m_noCaseMenus = {
         file0,
@@ -423,9 +428,10 @@ void CMainFrame::CreateMenus() {
     exchange->addMenu(NewMenu(QStringLiteral("CADデータ形式"), {ID_CAD_IMPORT, ID_CAD_EXPORT}));
     exchange->addMenu(
         NewMenu(QStringLiteral("翠嶺共通地形データ（XML形式）"), {ID_READ_COMMON_TERRAIN, ID_SAVE_COMMON_TERRAIN}));
+    exchange->addMenu(NewMenu(QStringLiteral("DVK(MS-DOS版)形式"), {ID_DOS_IMPORT, ID_DOS_EXPORT}));
     file->addSeparator();
     file->addMenu(NewMenu(QStringLiteral("印刷"), {ID_PRINT_SPECIFIED_SLIP}));
-    file->addSeparator();
+    AddRecentFileEntries(file);
     file->addAction(Action(ID_APP_EXIT));
 
     QMenu* check = NewMenu(QStringLiteral("設計・施工照査(&P)"), {ID_CHECK_KIRIDO, ID_CHECK_MORIDO});
@@ -467,6 +473,32 @@ void CMainFrame::CreateMenus() {
                 {ID_VIEW_WORKSPACE, ID_VIEW_INPUTBAR, ID_INPUT_SLOPE, 0, ID_WORKBOOK_MODE}),
         m_noCaseMenus.back(), // help
     };
+}
+
+void CMainFrame::AddRecentFileEntries(QMenu* fileMenu) {
+    // The stored recent files between two separators; entries without a file stay hidden.
+    fileMenu->addSeparator();
+    for (UINT id = ID_FILE_MRU_FILE1; id <= ID_FILE_MRU_FILE10; ++id)
+        fileMenu->addAction(Action(id));
+    fileMenu->addSeparator();
+    connect(fileMenu, &QMenu::aboutToShow, this, &CMainFrame::RefreshRecentFileEntries);
+    RefreshRecentFileEntries();
+}
+
+void CMainFrame::RefreshRecentFileEntries() {
+    for (UINT id = ID_FILE_MRU_FILE1; id <= ID_FILE_MRU_FILE10; ++id) {
+        const int n = static_cast<int>(id - ID_FILE_MRU_FILE1) + 1;
+        const QString path =
+            Profile::GetProfileString(QStringLiteral("Recent File List"), QStringLiteral("File%1").arg(n));
+        QAction* action = Action(id);
+        action->setVisible(!path.isEmpty());
+        QString shown = QDir::toNativeSeparators(path);
+        if (shown.size() > 30)
+            shown = QStringLiteral("...") + QDir::separator() + QFileInfo(path).fileName();
+        shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        action->setText(QStringLiteral("&%1 %2").arg(n % 10).arg(shown));
+        action->setStatusTip(path);
+    }
 }
 
 void CMainFrame::UpdateMenuBar() {
@@ -547,20 +579,25 @@ void CMainFrame::ResetActiveCaseIndex() {
 // ---------------------------------------------------------------------------------------------
 // Update program
 
-void CMainFrame::StartUpdateProgram(const QStringList& arguments) {
-    // Only the program beside ours, by its full path; a missing one is no error.
+bool CMainFrame::StartUpdateProgram(const QStringList& arguments, bool bFromUser) {
+    // Only the program beside ours, by its full path. A missing one is no error at start-up; a
+    // user who asked is told.
     const QString program = QDir(m_strUpdateFolder).filePath(QStringLiteral("Brevik"));
     const QFileInfo info(program);
-    if (!info.isFile() || !info.isExecutable())
-        return;
-    QProcess::startDetached(info.absoluteFilePath(), arguments, QDir::currentPath());
+    const bool started = info.isFile() && info.isExecutable() &&
+                         QProcess::startDetached(info.absoluteFilePath(), arguments, QDir::currentPath());
+    if (!started && bFromUser)
+        AfxMessageBox(QStringLiteral("アップデート確認プログラム (%1) が見つからないため、確認できません。")
+                          .arg(QDir::toNativeSeparators(program)),
+                      MB_OK | MB_ICONINFORMATION);
+    return started;
 }
 
 int CMainFrame::RunUpdateCheck(bool bFromUser) {
     QStringList args{QStringLiteral("KALVEX")};
     if (bFromUser)
         args << QStringLiteral("FromUser") << QStringLiteral("1");
-    StartUpdateProgram(args);
+    StartUpdateProgram(args, bFromUser);
     return 1;
 }
 
@@ -568,7 +605,7 @@ int CMainFrame::RunNewsCheck(bool bFromUser) {
     QStringList args{QStringLiteral("KALVEX")};
     if (bFromUser)
         args << QStringLiteral("FromUser") << QStringLiteral("0");
-    StartUpdateProgram(args);
+    StartUpdateProgram(args, bFromUser);
     return 1;
 }
 
@@ -665,6 +702,7 @@ CCmdUI CMainFrame::RuleState(UINT id) {
         break;
     case CmdRule::StratumNames:
         ui.Enable(true);
+        ui.SetCheck(CSpStratum::m_bShowName ? 1 : 0);
         break;
     }
     if (rule->bSimple && IsSimpleMode())
@@ -678,7 +716,10 @@ CCmdUI CMainFrame::CommandState(UINT id) {
     const bool byView = view && view->OnCmdMsg(id, &viewUI);
     const bool byFrame = CCmdTarget::OnCmdMsg(id, &frameUI);
     const bool byApp = m_app.target && m_app.target->OnCmdMsg(id, &appUI);
-    if (!byView && !byFrame && !byApp) {
+    // A state alone runs nothing: without a handler that can run it the command stays off.
+    const bool runnable = (view && view->HasCommandHandler(id)) || HasCommandHandler(id) ||
+                          (m_app.target && m_app.target->HasCommandHandler(id));
+    if ((!byView && !byFrame && !byApp) || !runnable) {
         CCmdUI none(id);
         none.m_bEnabled = false;
         return none;
@@ -747,6 +788,11 @@ void CMainFrame::UpdateCommandStates() {
         const UINT id = action->data().toUInt();
         const CCmdUI state = CommandState(id);
         action->setEnabled(state.m_bEnabled);
+        // A command whose work this version does not have says so in the status bar.
+        if (!IsCommandAvailable(id))
+            action->setStatusTip(UnavailableCommandText());
+        else if (action->statusTip() == UnavailableCommandText())
+            action->setStatusTip(CommandStatusText(id));
         if (action->isCheckable())
             action->setChecked(state.m_nCheck != 0);
     };
@@ -754,6 +800,19 @@ void CMainFrame::UpdateCommandStates() {
         apply(action);
     for (QAction* action : m_aliasActions)
         apply(action);
+}
+
+bool CMainFrame::IsCommandAvailable(UINT id) {
+    CDVKwinView* view = GetActiveCaseView();
+    if ((view && view->HasCommandHandler(id)) || HasCommandHandler(id) ||
+        (m_app.target && m_app.target->HasCommandHandler(id)))
+        return true;
+    // Without a case window the view's commands cannot be asked: they are off, not missing.
+    return !view;
+}
+
+QString CMainFrame::UnavailableCommandText() {
+    return QStringLiteral("この機能は、このバージョンではまだ使用できません");
 }
 
 QAction* CMainFrame::GetCommandAction(UINT id) const {
@@ -769,6 +828,7 @@ void CMainFrame::OpenWebPage(const QString& key) {
 
 void CMainFrame::RegisterHandlers() {
     RegisterTreeHandlers();
+    RegisterShapeAndCaseHandlers();
     // Messages.
     SetMessageHandler(UWM_END_ARC_EDIT, [this](WPARAM, LPARAM) -> LRESULT {
         if (CArcCase* arcCase = GetActiveArcCase(); arcCase && arcCase->GetRepeatList())
@@ -1058,12 +1118,6 @@ bool CMainFrame::RenameCase(CDVKwinDoc* pDoc, const QString& newName) {
     return true;
 }
 
-void CMainFrame::OnCaseFrameActivated(CChildFrame* pFrame) {
-    const CDVKwinDoc* doc = pFrame->GetDocument();
-    if (doc && doc->IsInputScreen())
-        update();
-}
-
 CDVKwinView* CMainFrame::GetActiveCaseView() const {
     CChildFrame* frame = ActiveCaseFrame();
     return frame ? frame->GetView() : nullptr;
@@ -1254,6 +1308,8 @@ LRESULT CMainFrame::OnCaseActivated(WPARAM wParam, LPARAM lParam) {
         m_nLastSheet = -1;
         m_pLastCaseDocActivated = nullptr;
         EnableInput(false);
+        if (m_inputBar.clearPanes)
+            m_inputBar.clearPanes(-1);
         SetPaneText(QString());
         return -1;
     }
@@ -1299,10 +1355,12 @@ bool CMainFrame::OnClose() {
         return false;
     g_bConfirmCaseDelete = false;
     Profile::WriteProfileInt(kInfoSection, QStringLiteral("ShowComand"), isMaximized() ? 3 : 1);
-    Profile::WriteProfileInt(kInfoSection, QStringLiteral("SIUnit"), m_nSIUnit);
+    Profile::WriteProfileInt(kInfoSection, QStringLiteral("SIUnit"), CUnitFilter::IsEnableSIUnit());
     Profile::WriteProfileInt(kInfoSection, QStringLiteral("BoringStartup"), g_bBoringStartup);
     Profile::WriteProfileString(kInfoSection, QStringLiteral("LasDirectry"), QDir::currentPath());
     SaveBarState();
+    Profile::WriteProfileString(kInfoSection, QStringLiteral("Ganma_W"),
+                                QString::asprintf("%lf", CCase::GetGanmaW()));
     m_bClosing = true;
     CloseAllCases();
     return true;

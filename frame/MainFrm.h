@@ -31,6 +31,7 @@ class QToolBar;
 
 class CCase;
 class CArcCase;
+class CShape;
 class CTansuiArc;
 class CTaisakukou;
 class CDVKwinDoc;
@@ -101,6 +102,10 @@ public:
     // Applies the effective states to every action (Qt has no idle update).
     void UpdateCommandStates();
     QAction* GetCommandAction(UINT id) const;
+    // Some target of the chain can run the command (not only report its state).
+    bool IsCommandAvailable(UINT id);
+    // Status-bar text of a command whose work this version does not have.
+    static QString UnavailableCommandText();
     // Runs a command through the chain (view, frame, application) as a menu click would.
     bool ExecuteCommand(UINT id);
 
@@ -170,6 +175,25 @@ public:
     // The input bar's contents (built by the input library) take the placeholder's place; enableInput
     // follows the editing state that case activation decides.
     void SetInputWnd(QWidget* wnd, std::function<void(bool)> enableInput);
+    // What the frame asks of the input bar; unset entries do nothing.
+    struct InputBarHooks {
+        std::function<void(int, int)> showEditable; // shows the shape (kind, index or -1) in its pane
+        std::function<void(bool)> setUnit;          // the unit system shown (SI when true)
+        std::function<void(int)> clearPanes;        // -1 every pane
+        std::function<void()> hideSlopeDlg;         // the modeless gradient dialog
+    };
+    void SetInputBarHooks(InputBarHooks hooks) { m_inputBar = std::move(hooks); }
+    const InputBarHooks& GetInputBarHooks() const { return m_inputBar; }
+
+    // New shape of a kind (0-4) on the site: an unfinished shape of the kind (fewer than two points,
+    // a load without valid settings) is made editable and reused (null returned); otherwise a new
+    // one is appended, every case gets its state entry, the tree its item and the bar shows it.
+    CShape* CreateNewShape(int kind);
+    // A copy of the active case under a new name (the outside libraries' request); slideIndex >= 0
+    // also makes that slip surface active in the copy. The new case, or null.
+    CCase* AddCaseCopy(const QString& name, int slideIndex);
+    LRESULT OnEditableChanged(WPARAM wParam, LPARAM lParam);
+    LRESULT OnCloseTaisakuDialogs(WPARAM wParam, LPARAM lParam);
     QTabWidget* GetWorkspaceTabs() const { return m_pWorkspaceTabs; }
     CWorkspaceWnd* GetWorkspaceWnd() const { return m_pWorkspace; }
     QToolBar* GetToolBar(UINT id) const;
@@ -203,15 +227,20 @@ private:
     void RegisterHandlers();
     // Messages and commands of the workspace trees.
     void RegisterTreeHandlers();
+    // New-shape commands, stratum names, case copies and countermeasure messages.
+    void RegisterShapeAndCaseHandlers();
+    void ShowInputEditable(int kind, int index);
     void SetEditableShape(int kind, int index);
     LRESULT OnShapeVisible(int kind, int index, bool visible);
     LRESULT OnAddArcSet(int kind, int method);
     LRESULT OnDeleteShape(int kind, int index);
     void UpdateMenuBar();
+    void AddRecentFileEntries(QMenu* fileMenu);
+    void RefreshRecentFileEntries();
     void ScheduleCommandUpdate();
     QAction* Action(UINT id);
     QMenu* NewMenu(const QString& title, std::initializer_list<UINT> ids);
-    void StartUpdateProgram(const QStringList& arguments);
+    bool StartUpdateProgram(const QStringList& arguments, bool bFromUser);
     void ShowSplash();
     QString MainTitle() const;
     void SetSiteModified(bool on);
@@ -235,7 +264,6 @@ private:
     const CDVKwinDoc* m_pLastCaseDocActivated = nullptr; // the case of the last processed activation
     int m_bRedrawOnChange = 1;
     bool m_bFlatLook = true;
-    int m_nSIUnit = 1;
 
     AppLink m_app;
     std::vector<std::unique_ptr<CDVKwinDoc>> m_docs;
@@ -244,6 +272,7 @@ private:
     TreeFill m_arcTree;
     bool m_bInputEditing = false;
     std::function<void(bool)> m_enableInput; // the input bar's editing switch
+    InputBarHooks m_inputBar;
     std::function<void()> m_afterRedrawAll;
     bool m_bUpdatePending = false;
     bool m_bClosing = false;

@@ -21,18 +21,21 @@
 #include "resource.h"
 
 void CMainFrame::RegisterTreeHandlers() {
+    // The input bar shows the new editable shape; bringing its tab to the front answers with
+    // UWM_EDITABLE_CHANGED before this returns.
     SetMessageHandler(UWM_SET_EDITABLE, [this](WPARAM w, LPARAM l) -> LRESULT {
-        SetEditableShape(static_cast<int>(w), static_cast<int>(l));
-        return 0;
-    });
-    SetMessageHandler(UWM_EDITABLE_CHANGED, [this](WPARAM w, LPARAM l) -> LRESULT {
         const int kind = static_cast<int>(w);
-        if (m_pWorkspace)
-            m_pWorkspace->GetComposView()->SelectShapeItem(kind, static_cast<int>(l));
-        if (kind >= 0 && kind < SHAPE_KIND_COUNT)
-            SetEditableShape(kind, static_cast<int>(l));
+        if (kind < 0 || kind >= SHAPE_KIND_COUNT || !g_pConditionList)
+            return 0;
+        if (l < 0)
+            g_pConditionList->SetEditable(kind);
+        else
+            g_pConditionList->SetEditable(kind, static_cast<int>(l));
+        ShowInputEditable(kind, static_cast<int>(l));
+        RedrawAllViews();
         return 0;
     });
+    SetMessageHandler(UWM_EDITABLE_CHANGED, [this](WPARAM w, LPARAM l) { return OnEditableChanged(w, l); });
     SetMessageHandler(UWM_HIDE_SHAPE, [this](WPARAM w, LPARAM l) {
         return OnShapeVisible(static_cast<int>(w), static_cast<int>(l), false);
     });

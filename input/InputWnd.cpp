@@ -140,8 +140,11 @@ void CInputWnd::ShowEditable(int kind, int index) {
         pane->UpdateGrid(-1);
         return;
     }
-    pane->SetShapeName(shape->GetName(), kind, index);
-    pane->UpdateGrid(index);
+    // Without an index the pane takes the kind's editable shape, so that bringing its tab to the
+    // front keeps that shape editable rather than the one the pane showed before.
+    const int shown = index == -1 ? g_pConditionList->GetEditableIndex(kind) : index;
+    pane->SetShapeName(shape->GetName(), kind, shown);
+    pane->UpdateGrid(shown);
     m_pTabs->setCurrentIndex(TabOfKind(kind));
 }
 
@@ -274,18 +277,16 @@ CInputWnd* InstallInputWnd(CMainFrame* frame) {
             wnd->m_pPanes[k]->DeletePointAt(0, g_pConditionList->GetEditablePointId());
         return -1;
     });
-    if (!frame->HasMessageHandler(UWM_SET_EDITABLE))
-        frame->SetMessageHandler(UWM_SET_EDITABLE, [frame, wnd](WPARAM w, LPARAM l) -> LRESULT {
-            if (!g_pConditionList || w >= 6)
-                return 0;
-            if (l != -1)
-                g_pConditionList->SetEditable(static_cast<int>(w), static_cast<int>(l));
-            else
-                g_pConditionList->SetEditable(static_cast<int>(w));
-            wnd->ShowEditable(static_cast<int>(w), static_cast<int>(l));
-            frame->RedrawAllViews();
-            return 0;
-        });
+    // The frame's editable-shape messages and case activation show the shape through the bar.
+    CMainFrame::InputBarHooks hooks;
+    hooks.showEditable = [wnd](int kind, int index) { wnd->ShowEditable(kind, index); };
+    hooks.setUnit = [wnd](bool si) { wnd->SetUnit(si); };
+    hooks.clearPanes = [wnd](int kind) { wnd->ClearPanes(kind); };
+    hooks.hideSlopeDlg = [] {
+        if (InputHost().hideSlopeDlg)
+            InputHost().hideSlopeDlg();
+    };
+    frame->SetInputBarHooks(std::move(hooks));
     wnd->EnableInput(frame->IsInputEditingEnabled());
     return wnd;
 }

@@ -260,7 +260,8 @@ void InstallStrataViewCommands(CDVKwinView* view) {
     view->SetCommandHandler(ID_STRATUM_RECOGNIZE, [view] { RecognizeStrata(view); });
     view->SetUpdateHandler(ID_STRATUM_RECOGNIZE, [](CCmdUI* ui) { ui->Enable(!IsSimpleMode()); });
     view->SetCommandHandler(ID_UNDO_RECOGNIZE, [view] { UndoStrataRecognition(view); });
-    view->SetUpdateHandler(ID_UNDO_RECOGNIZE, [](CCmdUI* ui) { ui->Enable(true); });
+    view->SetUpdateHandler(ID_UNDO_RECOGNIZE,
+                           [](CCmdUI* ui) { ui->Enable(g_pConditionList && g_pConditionList->CanUndoTisoPoly()); });
     view->SetCommandHandler(ID_EDIT_POLYGON, [view] { EditStrataPolygons(view); });
     view->SetUpdateHandler(ID_EDIT_POLYGON, [](CCmdUI* ui) {
         const auto* topo =

@@ -151,6 +151,8 @@ public:
     // the property of the previous polygon at their inner point. Number of polygons, -1 on failure.
     int RecognizeStrata(int topographyIndex, double bottom);
     int UndoTisoPoly(CCase* cs);
+    // A recognition that UndoTisoPoly can take back was kept.
+    bool CanUndoTisoPoly() const { return m_nUndoTopo >= 0; }
     int GetStratumPropSize() const { return static_cast<int>(m_aProps.size()); }
     CStratumProp* GetStratumProp(int i) const;
     int AddStratumProp(CStratumProp* p);

@@ -19,6 +19,15 @@ void CCmdTarget::SetCommandRangeHandler(UINT first, UINT last, std::function<voi
 
 void CCmdTarget::SetUpdateHandler(UINT id, UpdateHandler handler) { m_updates[id] = std::move(handler); }
 
+bool CCmdTarget::HasCommandHandler(UINT id) const {
+    if (m_commands.count(id) != 0)
+        return true;
+    for (const Range& r : m_ranges)
+        if (id >= r.first && id <= r.last)
+            return true;
+    return false;
+}
+
 LRESULT CCmdTarget::WindowProc(UINT message, WPARAM wParam, LPARAM lParam, bool* handled) {
     auto it = m_messages.find(message);
     if (it != m_messages.end()) {

@@ -57,6 +57,8 @@ public:
     void SetCommandRangeHandler(UINT first, UINT last, std::function<void(UINT)> handler);
     void SetUpdateHandler(UINT id, UpdateHandler handler);
     bool HasMessageHandler(UINT message) const { return m_messages.count(message) != 0; }
+    // True when this target (or what it routes to) can run the command, not only report its state.
+    virtual bool HasCommandHandler(UINT id) const;
 
     // Runs the handler of a message; *handled tells whether there was one.
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam, bool* handled = nullptr);

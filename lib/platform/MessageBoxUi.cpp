@@ -24,6 +24,28 @@ const std::vector<Button> kSets[6] = {
 
 } // namespace
 
+std::unique_ptr<QMessageBox> CreateMessageBox(const QString& text, const QString& caption, UINT type) {
+    const UINT kind = type & MB_TYPEMASK;
+    const std::vector<Button>& set = kSets[kind <= 5 ? kind : 0];
+    const size_t def = (type & MB_DEFMASK) >> 8;
+    auto box = std::make_unique<QMessageBox>(QApplication::activeWindow());
+    box->setText(text);
+    box->setWindowTitle(caption.isEmpty() ? QApplication::applicationName() : caption);
+    switch (type & MB_ICONMASK) {
+    case MB_ICONERROR: box->setIcon(QMessageBox::Critical); break;
+    case MB_ICONQUESTION: box->setIcon(QMessageBox::Question); break;
+    case MB_ICONWARNING: box->setIcon(QMessageBox::Warning); break;
+    case MB_ICONINFORMATION: box->setIcon(QMessageBox::Information); break;
+    default: break;
+    }
+    QMessageBox::StandardButtons buttons;
+    for (const Button& b : set)
+        buttons |= b.qt;
+    box->setStandardButtons(buttons);
+    box->setDefaultButton(set[def < set.size() ? def : 0].qt);
+    return box;
+}
+
 void InstallGuiMessageBoxHandler() {
     SetMessageBoxHandler([](const QString& text, const QString& caption, UINT type) {
         const UINT kind = type & MB_TYPEMASK;
@@ -38,22 +60,8 @@ void InstallGuiMessageBoxHandler() {
                          qUtf8Printable(QString(text).replace(QLatin1Char('\n'), QLatin1Char(' '))));
             return defaultButton.answer;
         }
-        QMessageBox box(QApplication::activeWindow());
-        box.setText(text);
-        box.setWindowTitle(caption.isEmpty() ? QApplication::applicationName() : caption);
-        switch (type & MB_ICONMASK) {
-        case MB_ICONERROR: box.setIcon(QMessageBox::Critical); break;
-        case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
-        case MB_ICONWARNING: box.setIcon(QMessageBox::Warning); break;
-        case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
-        default: break;
-        }
-        QMessageBox::StandardButtons buttons;
-        for (const Button& b : set)
-            buttons |= b.qt;
-        box.setStandardButtons(buttons);
-        box.setDefaultButton(defaultButton.qt);
-        auto pressed = static_cast<QMessageBox::StandardButton>(box.exec());
+        std::unique_ptr<QMessageBox> box = CreateMessageBox(text, caption, type);
+        auto pressed = static_cast<QMessageBox::StandardButton>(box->exec());
         for (const Button& b : set)
             if (b.qt == pressed)
                 return b.answer;

@@ -21,6 +21,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
+#include <QtWidgets/QMdiArea>
 
 #include <gtest/gtest.h>
 
@@ -250,8 +251,8 @@ TEST_F(AppStartup, RunModesAndTheFileOfTheCommandLine) {
         app.ExitInstance();
     }
     {
-        // A site file in the normal mode is opened by the open command with its path; without a
-        // file the new-case command runs instead.
+        // A site file in the normal mode is opened by the open command with its path; the
+        // new-case command makes the input case first in either case.
         for (bool withFile : {true, false}) {
             CDVKwinApp app;
             QString seen;
@@ -267,10 +268,50 @@ TEST_F(AppStartup, RunModesAndTheFileOfTheCommandLine) {
                             app));
             EXPECT_EQ(seen, withFile ? xml : QString());
             EXPECT_EQ(fromPath, withFile ? 1 : -1);
-            EXPECT_EQ(newCase, withFile ? 0 : 1);
+            EXPECT_EQ(newCase, 1);
             EXPECT_EQ(g_bOpenFromPath, 0);
             app.ExitInstance();
         }
+    }
+}
+
+// Whatever the command line brought, an interactive run ends its start-up with the input case and
+// the commands that lead on: a missing or damaged site file, a broken geometry file, a reservoir
+// batch file that cannot be used.
+TEST_F(AppStartup, RefusedFilesAndFailedBatchesLeaveTheInputCase) {
+    const QString damaged = m_dir.filePath(QStringLiteral("damaged.dw7"));
+    Write(damaged, "not a site file at all");
+    const QString brokenXml = m_dir.filePath(QStringLiteral("broken.xml"));
+    Write(brokenXml, "<GEOMETRY_DATA><SHAPE>");
+    const QString brokenCsv = m_dir.filePath(QStringLiteral("broken.csv"));
+    Write(brokenCsv, "\x01\x02");
+    const QStringList runs[] = {
+        {m_dir.filePath(QStringLiteral("missing.dw7"))},
+        {damaged},
+        {QStringLiteral("-gis"), brokenXml},
+        {QStringLiteral("-tsa"), brokenCsv},
+    };
+    for (const QStringList& args : runs) {
+        SCOPED_TRACE(args.join(QLatin1Char(' ')).toStdString());
+        CMessageBoxRecorder rec;
+        CDVKwinApp app;
+        ASSERT_TRUE(Run(args, app));
+        CMainFrame* frame = app.GetMainFrame();
+        ASSERT_NE(frame, nullptr);
+        QCoreApplication::processEvents();
+        std::vector<CDVKwinDoc*> docs;
+        frame->GetDocList(&docs, 1);
+        ASSERT_EQ(docs.size(), 1u);
+        EXPECT_TRUE(docs[0]->IsInputScreen());
+        EXPECT_EQ(docs[0]->GetCaseName(), QStringLiteral("入力画面"));
+        for (UINT id : {ID_FILE_OPEN_SITE, ID_NEW_SITE, ID_FILE_NEW})
+            EXPECT_TRUE(frame->CommandState(id).m_bEnabled) << "command " << id;
+        if (args.size() == 1)
+            EXPECT_TRUE(rec.Texts().join(QLatin1Char('\n')).contains(QFileInfo(args[0]).fileName()))
+                << "the refused file is reported";
+        g_bModified = false;
+        frame->close();
+        app.ExitInstance();
     }
 }
 

@@ -29,8 +29,9 @@ TEST(Program, StartsOffscreenAndClosesCleanly) {
 }
 
 // A hidden batch run ends by itself and still runs the shutdown, which writes the user's
-// "dvkHan.sti" into the config folder. A file on the command line that does not exist ends the start-up.
-TEST(Program, HiddenBatchRunAndMissingFileEndOnTheirOwn) {
+// "dvkHan.sti" into the config folder. A site file on the command line that does not exist is
+// reported and the program stays with the input case of a new site, so the user can go on.
+TEST(Program, HiddenBatchRunEndsAndMissingFileLeavesTheProgramRunning) {
     QTemporaryDir config;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -47,6 +48,11 @@ TEST(Program, HiddenBatchRunAndMissingFileEndOnTheirOwn) {
         proc.setProcessEnvironment(env);
         proc.setWorkingDirectory(config.path());
         proc.start(QStringLiteral(DVK_BINARY_DIR "/bin/Kalvex7"), args);
+        if (args.size() == 1) {
+            ASSERT_TRUE(proc.waitForStarted(10000));
+            EXPECT_FALSE(proc.waitForFinished(1500)) << "a missing file ended the program";
+            proc.terminate();
+        }
         ASSERT_TRUE(proc.waitForFinished(20000)) << args.join(QLatin1Char(' ')).toStdString();
         EXPECT_EQ(proc.exitStatus(), QProcess::NormalExit) << proc.readAllStandardError().constData();
         EXPECT_EQ(proc.exitCode(), 0);

@@ -327,6 +327,9 @@ TEST_F(SiteCommandsTest, NewCasesAndTheReorderWorkFile) {
         site->GetHooks().newCaseDialog = [&](CNewCaseDlg& dlg) {
             dlg.InitDialog();
             EXPECT_EQ(dlg.windowTitle(), QStringLiteral("ケースの新規作成 (コピー)"));
+            // The dialog proposes a name no case has yet.
+            EXPECT_EQ(dlg.NameEdit()->text(), QStringLiteral("ケース1(2)"));
+            dlg.NameEdit()->setText(QStringLiteral("ケース1"));
             EXPECT_FALSE(dlg.OnOK()) << "the source's own name";
             dlg.NameEdit()->setText(QStringLiteral("コピー"));
             return dlg.OnOK() ? IDOK : IDCANCEL;

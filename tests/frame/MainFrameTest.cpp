@@ -70,13 +70,14 @@ TEST_F(FrameTest, CalcCaseRuleAcceptsAnInputScreenThatIsARepeatedArcCase) {
 
 TEST_F(FrameTest, CommandsWithoutAHandlerAreDisabledWhateverTheRule) {
     OpenSite();
-    Activate(input);
-    EXPECT_TRUE(frame->RuleState(ID_NEW_TOPOGRAPH).m_bEnabled);
-    EXPECT_FALSE(frame->CommandState(ID_NEW_TOPOGRAPH).m_bEnabled); // its work is not built yet
+    Activate(caseA);
+    // The view reports a state for the case commands, but without the site commands nothing runs
+    // them: a state alone never enables a command.
+    EXPECT_FALSE(frame->CommandState(ID_CHANGE_CASE_ENTRY).m_bEnabled);
+    EXPECT_FALSE(frame->ExecuteCommand(ID_CHANGE_CASE_ENTRY));
     EXPECT_TRUE(frame->CommandState(ID_UPDATE_CHECK).m_bEnabled);
-    EXPECT_FALSE(frame->ExecuteCommand(ID_NEW_TOPOGRAPH));
     frame->UpdateCommandStates();
-    EXPECT_FALSE(frame->GetCommandAction(ID_NEW_TOPOGRAPH)->isEnabled());
+    EXPECT_FALSE(frame->GetCommandAction(ID_CHANGE_CASE_ENTRY)->isEnabled());
     EXPECT_TRUE(frame->GetCommandAction(ID_VIEW_WORKSPACE)->isEnabled());
     EXPECT_TRUE(frame->GetCommandAction(ID_VIEW_WORKSPACE)->isChecked());
 }

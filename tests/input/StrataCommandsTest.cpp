@@ -298,7 +298,7 @@ TEST_F(StrataCommandsTest, UndoAfterAReorderKeepsEachPolygonsProperty) {
 
 TEST_F(StrataCommandsTest, CommandStates) {
     EXPECT_TRUE(Enabled(ID_STRATUM_RECOGNIZE));
-    EXPECT_TRUE(Enabled(ID_UNDO_RECOGNIZE));
+    EXPECT_FALSE(Enabled(ID_UNDO_RECOGNIZE)) << "nothing recognised yet to take back";
     EXPECT_FALSE(Enabled(ID_EDIT_POLYGON));
     EXPECT_TRUE(Enabled(ID_STRATUM_SETTINGS));
     g_pConditionList->RecognizeStrata(0, DVK_NODATA);

@@ -1,0 +1,282 @@
+// Every command of the menus and toolbars, on the input case, on a calculation case and without a
+// case: a command that shows enabled must do something a user can see (open a dialog or window,
+// say something, or change the site, the case, the bars or the view). None may be enabled and
+// silent. The real program is started and every command goes through the frame's routing.
+#include "AppGlobals.h"
+#include "ConditionList.h"
+#include "Case.h"
+#include "DVKwinApp.h"
+#include "DVKwinDoc.h"
+#include "DVKwinView.h"
+#include "FrameGlobals.h"
+#include "MainFrm.h"
+#include "MessageBox.h"
+#include "NewCaseDlg.h"
+#include "Profile.h"
+#include "Shapes.h"
+#include "SiteCommands.h"
+#include "SystemDataFolder.h"
+#include "resource.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QDateTime>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
+#include <QtCore/QUrl>
+#include <QtGui/QDesktopServices>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QDockWidget>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QStatusBar>
+#include <QtWidgets/QToolBar>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+const QString kBuiltSample = QStringLiteral(DVK_BINARY_DIR "/examples/sample.dw7");
+
+// Opened URLs end here instead of a browser or viewer.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QStringList urls;
+public slots:
+    void open(const QUrl& url) { urls << url.toString(); }
+};
+
+enum class Scenario { InputCase, CalcCase, NoCase };
+
+const char* Name(Scenario s) {
+    return s == Scenario::InputCase ? "input case" : s == Scenario::CalcCase ? "calculation case" : "no case";
+}
+
+void CollectIds(const QList<QAction*>& actions, std::set<UINT>& ids) {
+    for (QAction* a : actions) {
+        if (a->menu())
+            CollectIds(a->menu()->actions(), ids);
+        else if (!a->isSeparator() && a->data().toUInt() != 0)
+            ids.insert(a->data().toUInt());
+    }
+}
+
+class CommandWalk : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SystemDataFolder::SetFolders(m_dir.filePath(QStringLiteral("program/SystemData")),
+                                     m_dir.filePath(QStringLiteral("config/SystemData")));
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &m_urls, "open");
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &m_urls, "open");
+        QDesktopServices::setUrlHandler(QStringLiteral("http"), &m_urls, "open");
+        ASSERT_TRUE(m_app.InitInstance({QStringLiteral("Kalvex7")}));
+        m_frame = m_app.GetMainFrame();
+        ASSERT_NE(m_frame, nullptr);
+        // The file dialogs of the site commands are answered with a cancel.
+        m_app.GetSiteCommands()->GetHooks().fileDialog = [this](const CSiteCommands::FileDialogRequest&) {
+            ++m_fileDialogs;
+            return QString();
+        };
+        m_home = QDir::currentPath();
+        // The commands may write the site: they get a copy of the sample.
+        kSample = m_dir.filePath(QStringLiteral("sample.dw7"));
+        QFile::copy(kBuiltSample, kSample);
+    }
+    void TearDown() override {
+        g_bModified = false;
+        if (m_frame)
+            m_frame->close();
+        m_app.ExitInstance();
+        QDir::setCurrent(m_home);
+        for (const char* scheme : {"file", "https", "http"})
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+        SystemDataFolder::SetFolders(QString(), QString());
+    }
+
+    std::set<UINT> AllCommandIds() const {
+        std::set<UINT> ids;
+        for (bool open : {false, true})
+            for (QMenu* m : m_frame->GetMenus(open))
+                CollectIds(m->actions(), ids);
+        for (QToolBar* bar : m_frame->GetToolBars())
+            CollectIds(bar->actions(), ids);
+        return ids;
+    }
+
+    // Puts the program in the scenario: the sample site with its input case or first calculation
+    // case in front, or no case window at all.
+    void Establish(Scenario s) {
+        g_bModified = false;
+        g_strFilePath = kSample;
+        g_bOpenFromPath = 1;
+        ASSERT_EQ(m_app.GetSiteCommands()->OpenSiteFile(0), 1);
+        g_bOpenFromPath = 0;
+        if (s == Scenario::NoCase)
+            m_frame->CloseAllCases();
+        else
+            m_frame->ActivateCaseByIndex(s == Scenario::InputCase ? 0 : 1);
+        QCoreApplication::processEvents();
+        g_bModified = false;
+    }
+    bool InScenario(Scenario s) const {
+        const CDVKwinDoc* doc = m_frame->GetActiveCaseDoc();
+        std::vector<CDVKwinDoc*> docs;
+        m_frame->GetDocList(&docs, 1);
+        switch (s) {
+        case Scenario::NoCase:
+            return docs.empty();
+        case Scenario::InputCase:
+            return docs.size() > 2 && doc && doc->IsInputScreen() && g_strFilePath == kSample;
+        case Scenario::CalcCase:
+            return docs.size() > 2 && doc && !doc->IsInputScreen() && g_strFilePath == kSample;
+        }
+        return false;
+    }
+
+    // What a user could notice of the program's state.
+    QStringList Fingerprint() const {
+        QStringList f;
+        f << QStringLiteral("modified %1").arg(g_bModified);
+        f << QStringLiteral("path %1").arg(g_strFilePath);
+        const QFileInfo file(g_strFilePath);
+        f << QStringLiteral("file %1 %2").arg(file.size()).arg(file.lastModified().toMSecsSinceEpoch());
+        std::vector<CDVKwinDoc*> docs;
+        m_frame->GetDocList(&docs, 1);
+        for (const CDVKwinDoc* d : docs)
+            f << QStringLiteral("case %1 %2").arg(d->GetCaseName(), d->GetTitle());
+        if (const CDVKwinDoc* d = m_frame->GetActiveCaseDoc())
+            f << QStringLiteral("active %1").arg(d->GetCaseName());
+        if (g_pConditionList) {
+            for (int k = 0; k < SHAPE_KIND_COUNT; ++k)
+                f << QStringLiteral("shapes %1: %2").arg(k).arg(g_pConditionList->GetShapeSize(k));
+            f << QStringLiteral("editable %1 %2")
+                     .arg(g_pConditionList->GetEditableType())
+                     .arg(g_pConditionList->GetEditableIndex(g_pConditionList->GetEditableType()));
+        }
+        for (QToolBar* bar : m_frame->GetToolBars())
+            f << QStringLiteral("bar %1 %2").arg(bar->windowTitle()).arg(bar->isVisible());
+        f << QStringLiteral("status %1").arg(m_frame->statusBar()->isVisible());
+        f << QStringLiteral("docks %1 %2")
+                 .arg(m_frame->GetWorkspaceBar()->isVisible())
+                 .arg(m_frame->GetInputBar()->isVisible());
+        f << QStringLiteral("workbook %1").arg(m_frame->GetMdiArea()->viewMode());
+        f << QStringLiteral("mouse %1 names %2").arg(g_bMouseInput).arg(CSpStratum::m_bShowName);
+        if (CDVKwinView* view = m_frame->GetActiveCaseView()) {
+            const ViewInf& v = view->GetViewInf();
+            f << QStringLiteral("loupe %1").arg(m_frame->CommandState(ID_VIEW_ZOOM_IN).m_nCheck);
+            f << QStringLiteral("view %1 %2 %3 %4 %5")
+                     .arg(v.m_dScale)
+                     .arg(v.m_nZoomX)
+                     .arg(v.m_dXmin)
+                     .arg(v.m_dYmax)
+                     .arg(view->GetRedrawCount());
+        }
+        f << QStringLiteral("main %1").arg(m_frame->isVisible());
+        return f;
+    }
+
+    // Runs one command as a click would and tells what it showed or changed; empty: nothing.
+    QStringList Run(UINT id) {
+        QStringList seen;
+        CMessageBoxRecorder recorder;
+        const QStringList before = Fingerprint();
+        const int fileDialogs = m_fileDialogs;
+        const int urls = m_urls.urls.size();
+        QSet<QWidget*> windows;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                windows.insert(w);
+        // Modal dialogs are noted and closed as soon as they run.
+        QTimer closer;
+        closer.setInterval(30);
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                seen << QStringLiteral("dialog %1").arg(QString::fromLatin1(modal->metaObject()->className()));
+                if (auto* dlg = qobject_cast<QDialog*>(modal))
+                    dlg->reject();
+                else
+                    modal->close();
+            }
+        });
+        closer.start();
+        m_frame->ExecuteCommand(id);
+        QCoreApplication::processEvents();
+        closer.stop();
+        for (const QString& text : recorder.Texts())
+            seen << QStringLiteral("message %1").arg(text.left(40));
+        if (m_fileDialogs != fileDialogs)
+            seen << QStringLiteral("file dialog");
+        if (m_urls.urls.size() != urls)
+            seen << QStringLiteral("opened %1").arg(m_urls.urls.last());
+        // Modeless windows count too; they are put away again.
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && !windows.contains(w)) {
+                seen << QStringLiteral("window %1").arg(QString::fromLatin1(w->metaObject()->className()));
+                w->hide();
+            }
+        const QStringList after = Fingerprint();
+        for (qsizetype i = 0; i < std::max(before.size(), after.size()); ++i)
+            if (before.value(i) != after.value(i))
+                seen << QStringLiteral("changed %1 -> %2").arg(before.value(i), after.value(i));
+        return seen;
+    }
+
+    QTemporaryDir m_dir;
+    UrlCatcher m_urls;
+    CDVKwinApp m_app;
+    CMainFrame* m_frame = nullptr;
+    int m_fileDialogs = 0;
+    QString m_home;
+    QString kSample;
+};
+
+TEST_F(CommandWalk, NoEnabledCommandIsSilent) {
+    ASSERT_TRUE(QFile::exists(kSample)) << "the build writes the sample site";
+    Profile::WriteProfileString(QStringLiteral("Recent File List"), QStringLiteral("File1"), kSample);
+    const std::set<UINT> ids = AllCommandIds();
+    ASSERT_GT(ids.size(), 100u);
+    // These end the program or its window; they are checked on their own below.
+    const std::set<UINT> last = {ID_APP_EXIT};
+    int enabled = 0;
+    for (Scenario s : {Scenario::InputCase, Scenario::CalcCase, Scenario::NoCase}) {
+        Establish(s);
+        ASSERT_TRUE(InScenario(s)) << Name(s);
+        for (UINT id : ids) {
+            if (last.count(id))
+                continue;
+            if (!InScenario(s))
+                Establish(s);
+            if (!m_frame->CommandState(id).m_bEnabled) {
+                // A command that cannot run at all says why in the status bar.
+                if (!m_frame->IsCommandAvailable(id) && m_frame->GetActiveCaseView())
+                    if (QAction* a = m_frame->GetCommandAction(id)) {
+                        m_frame->UpdateCommandStates();
+                        EXPECT_EQ(a->statusTip(), CMainFrame::UnavailableCommandText())
+                            << "command " << id << " on the " << Name(s);
+                    }
+                continue;
+            }
+            ++enabled;
+            const QStringList seen = Run(id);
+            EXPECT_FALSE(seen.isEmpty()) << "command " << id << " (" << CommandCaption(id).toStdString()
+                                         << ") is enabled on the " << Name(s) << " but does nothing";
+        }
+    }
+    EXPECT_GT(enabled, 100);
+
+    // Exit closes the main window.
+    Establish(Scenario::InputCase);
+    ASSERT_TRUE(m_frame->CommandState(ID_APP_EXIT).m_bEnabled);
+    m_frame->ExecuteCommand(ID_APP_EXIT);
+    EXPECT_FALSE(m_frame->isVisible());
+}
+
+} // namespace
+
+#include "CommandWalkTest.moc"
