@@ -170,6 +170,11 @@ TEST_F(SectionViewImage, SlicesStayOnTheSlipSurfaceAndAxesKeepTheirLabels) {
     check("large_zoom1");
 }
 
+// The slice numbers' green, also where antialiasing blends a thin glyph's edges into the fill.
+static bool IsNumberInk(const QColor& c) {
+    return c.green() > c.red() + 40 && c.green() > c.blue() + 40;
+}
+
 TEST_F(SectionViewImage, SampleWithSlicesAtTheDefaultSizeHasApartSliceNumbers) {
     ASSERT_TRUE(frame->ExecuteCommand(ID_VIEW_SLICE));
     const QImage img = Grab();
@@ -184,7 +189,7 @@ TEST_F(SectionViewImage, SampleWithSlicesAtTheDefaultSizeHasApartSliceNumbers) {
         int ink = 0;
         for (int y = int(b.top()); y < int(b.bottom()); ++y)
             for (int x = int(b.left()); x < int(b.right()); ++x)
-                ink += img.pixelColor(x, y) == QColor(Qt::darkGreen) ? 1 : 0;
-        EXPECT_GT(ink, 3);
+                ink += IsNumberInk(img.pixelColor(x, y)) ? 1 : 0;
+        EXPECT_GT(ink, 3) << b.left() << "," << b.top() << " " << b.width() << "x" << b.height();
     }
 }
