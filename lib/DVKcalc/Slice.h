@@ -89,6 +89,11 @@ struct CSliceCore {
     // Loads on the slice (kN/m), per state [0] ordinary, [1] seismic: vertical, horizontal in the
     // direction of movement, split into the sliding side and the resisting side.
     double qvS[2] = {0, 0}, qhS[2] = {0, 0}, qvR[2] = {0, 0}, qhR[2] = {0, 0};
+    // Water standing above the ground (a pond): the weight of its column on the slice (kN/m, not part of
+    // W, no seismic inertia), and the hydrostatic thrust of the water outside the sliding mass on an end
+    // slice: horizontal, positive in the direction of movement, acting at the height yThrust.
+    double Ww = 0.0;
+    double thrust = 0.0, yThrust = 0.0;
 };
 
 class CSlice {

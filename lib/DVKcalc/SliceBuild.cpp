@@ -337,7 +337,14 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
         prev = x;
     }
     {
+        // Merged from the head of the mass towards its toe, so that a mirrored section gives mirrored
+        // slices.
         const double mn = std::max(p.dMinDist, 1e-9);
+        if (dir < 0) {
+            std::reverse(bx.begin(), bx.end());
+            for (double& x : bx)
+                x = -x;
+        }
         size_t w = 1;
         for (size_t i = 1; i < bx.size(); ++i) {
             if (bx[i] - bx[w - 1] >= mn || i + 1 == bx.size()) {
@@ -347,6 +354,11 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
             }
         }
         bx.resize(w);
+        if (dir < 0) {
+            std::reverse(bx.begin(), bx.end());
+            for (double& x : bx)
+                x = -x;
+        }
     }
     const int n = (int)bx.size() - 1;
     if (n < 1)
@@ -361,17 +373,23 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
     int q = slip->FindPiece(xL);
     double lenSum = 0.0;
     const int nStrips = sec.GetStripCount();
-    // strip and piece that hold x, searched forwards from the current ones
+    // Strip and piece that hold x, searched from the current ones in either direction (a slice merged
+    // across a strip edge has its middle and its left side behind the strip its weight ended in).
     auto stripAt = [&](int from, double x) {
+        while (from > 0 && sec.GetStrip(from).x0 > x)
+            --from;
         while (from + 1 < nStrips && sec.GetStrip(from).x1 < x)
             ++from;
         return from;
     };
     auto pieceAt = [&](int from, double x) {
+        while (from > 0 && slip->GetPiece(from).p1.x > x)
+            --from;
         while (from + 1 < nPieces && slip->GetPiece(from).p2.x < x)
             ++from;
         return from;
     };
+    const bool pond = p.bEnableU && !p.nNoCalcUoverGeo;
     double nextBot = sec.GroundY(xL);
     for (int i = 0; i < n; ++i) {
         CSliceCore& s = out[i];
@@ -398,6 +416,7 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
         s.hw = -1.0;
         s.u = 0.0;
         s.wL = s.wR = DVK_NODATA;
+        s.Ww = s.thrust = s.yThrust = 0.0;
         for (int st = 0; st < 2; ++st)
             s.qvS[st] = s.qhS[st] = s.qvR[st] = s.qhR[st] = 0.0;
         lenSum += s.l;
@@ -566,11 +585,18 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
             s.wL = sa.bHasWater ? sa.water.At(xa) : DVK_NODATA;
             s.wR = sb.bHasWater ? sb.water.At(xb) : DVK_NODATA;
             if (w > gm && p.nNoCalcUoverGeo)
-                w = ym; // water above the ground: no pore pressure here
-            w = std::min(w, gm);
+                w = ym; // water above the ground excluded: no pore pressure here
             s.hw = w - ym;
             if (s.hw > 0.0 && p.bEnableU && !s.bVoid)
                 s.u = gw * s.hw;
+            if (pond) {
+                // The column of standing water above the ground (above the base where the surface runs
+                // above the ground) lies on the slice.
+                Moments m;
+                Trap(xa, xb, std::max(sm.ground.At(xa), s.yBotL), std::max(sm.ground.At(xb), s.yBotR),
+                     sm.water.At(xa), sm.water.At(xb), m);
+                s.Ww = gw * m.area;
+            }
         }
 
         // Loads on the slice.
@@ -604,6 +630,22 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
                     s.qhR[st] += qh;
                 }
             }
+        }
+    }
+
+    // Standing water outside the mass pushes on its ends: ½·gamma_w·h², at h/3 above the ground, inwards.
+    if (pond) {
+        for (int e = 0; e < 2; ++e) {
+            const double x = e == 0 ? xL : xR;
+            const CCalcSection::Strip& st = sec.GetStrip(stripAt(0, x));
+            if (!st.bHasWater)
+                continue;
+            const double g = st.ground.At(x), h = st.water.At(x) - g;
+            if (h <= 0.0)
+                continue;
+            CSliceCore& s = out[e == 0 ? 0 : n - 1];
+            s.thrust += (e == 0 ? dir : -dir) * 0.5 * gw * h * h;
+            s.yThrust = g + h / 3.0;
         }
     }
 

@@ -35,6 +35,14 @@ Family FamilyOf(const CCalcParams& p) {
     }
 }
 
+// Sliding force of the water thrust on an end slice: its moment about the centre over R on an arc, its
+// component along the base on a straight piece.
+inline double ThrustDrive(const CSliceCore& s) {
+    if (s.thrust == 0.0)
+        return 0.0;
+    return s.thrust * ((s.nArc >= 0 && s.R > 0.0) ? (s.Yc - s.yThrust) / s.R : s.cosA);
+}
+
 // Forces of one slice in one state.
 struct Forces {
     double T, Te, N, Ne, U, S, D, mAlpha;
@@ -43,9 +51,9 @@ struct Forces {
 inline void SliceForces(Family fam, const CCalcParams& p, const CSliceCore& s, int st, double kh, double fs,
                         double c, double tanPhi, Forces& f) {
     const double ca = s.cosA, sa = s.sinA;
-    const double WS = s.W + s.qvS[st];
+    const double WS = s.W + s.Ww + s.qvS[st];
     const double QH = s.qhS[st];
-    f.T = WS * sa + QH * ca;
+    f.T = WS * sa + QH * ca + ThrustDrive(s);
     f.Te = kh * s.W * ((s.nArc >= 0 && s.R > 0.0) ? (s.Yc - s.Gy) / s.R : ca);
     f.N = (WS + s.qvR[st]) * ca - (QH + s.qhR[st]) * sa;
     f.Ne = kh * s.W * sa;
@@ -58,7 +66,7 @@ inline void SliceForces(Family fam, const CCalcParams& p, const CSliceCore& s, i
             f.D = f.T + f.Te;
         } else {
             f.mAlpha = ca * ca + sa * ca * tanPhi / fs;
-            f.D = WS * sa / ca + kh * s.W + QH;
+            f.D = WS * sa / ca + kh * s.W + QH + s.thrust;
         }
         f.S = f.mAlpha > 1e-9 ? num / f.mAlpha : 0.0;
         return;
@@ -113,11 +121,12 @@ void Sums(Family fam, const CCalcParams& p, const CSliceCore* s, int n, int st, 
     const double kh = st ? p.dKh : 0.0;
     sumS = sumD = 0.0;
     mTooSmall = false;
+    const double fsM = fam == JANBU ? fs / f0 : fs; // Janbu's n_a takes the uncorrected F0
     Forces f;
     for (int i = 0; i < n; ++i) {
         double c, t;
         Strength(s[i], cVar, tanVar, c, t);
-        SliceForces(fam, p, s[i], st, kh, fs, c, t, f);
+        SliceForces(fam, p, s[i], st, kh, fsM, c, t, f);
         double S = fam == JANBU ? f0 * f.S : f.S;
         sumS += S;
         sumD += f.D;
@@ -210,7 +219,7 @@ int ComputeMethod(const CCalcParams& p, const CSliceCore* s, int n, const CSurfa
                 s0 += fc.S;
                 d0 += fc.D;
                 const double ub = c.u * c.b;
-                vNum[i] = c.c * c.b + (c.W + c.qvS[st] + c.qvR[st] - ub) * c.tanPhi;
+                vNum[i] = c.c * c.b + (c.W + c.Ww + c.qvS[st] + c.qvR[st] - ub) * c.tanPhi;
                 if (fam == BISHOP) {
                     vA[i] = c.cosA;
                     vB[i] = c.sinA * c.tanPhi;
@@ -219,7 +228,7 @@ int ComputeMethod(const CCalcParams& p, const CSliceCore* s, int n, const CSurfa
                 } else {
                     vA[i] = c.cosA * c.cosA;
                     vB[i] = c.sinA * c.cosA * c.tanPhi;
-                    sumT += (c.W + c.qvS[st]) * c.sinA / c.cosA + c.qhS[st];
+                    sumT += (c.W + c.Ww + c.qvS[st]) * c.sinA / c.cosA + c.qhS[st] + c.thrust;
                     sumTe += kh * c.W;
                 }
                 sumN += fc.N - (st ? fc.Ne : 0.0);
@@ -243,7 +252,7 @@ int ComputeMethod(const CCalcParams& p, const CSliceCore* s, int n, const CSurfa
                         small = true;
                     sum += vNum[i] / m;
                 }
-                sumS = f0 * sum;
+                sumS = sum; // Janbu: F0, corrected by f0 once it has converged
                 if (broken || sumS <= 0.0)
                     break;
                 const double fn = sumS / sumD;
@@ -269,7 +278,7 @@ int ComputeMethod(const CCalcParams& p, const CSliceCore* s, int n, const CSurfa
                     sum += vNum[i] / m;
                 }
                 if (!small) {
-                    fs = f;
+                    fs = f0 * f;
                     r.dS = f0 * sum;
                     r.dT = sumT;
                     r.dTe = sumTe;
@@ -306,11 +315,11 @@ int ComputeMethod(const CCalcParams& p, const CSliceCore* s, int n, const CSurfa
                     info.nDir * (xo - c.Gx); // weight left of the centre drives a mass moving right
                 const double re = yo - c.Gy;
                 mr += f.S * rr;
-                md += (c.W + c.qvS[st]) * rw + kh * c.W * re;
+                md += (c.W + c.Ww + c.qvS[st]) * rw + kh * c.W * re + c.thrust * (yo - c.yThrust);
                 if (res) {
                     RESULTSLICE& rs = res[i];
                     rs.dH = kh * c.W;
-                    rs.dWRw = (c.W + c.qvS[st]) * rw;
+                    rs.dWRw = (c.W + c.Ww + c.qvS[st]) * rw + c.thrust * (yo - c.yThrust);
                     rs.dHRe = kh * c.W * re;
                     rs.dNRr = f.S * rr;
                     rs.dQtRt = 0.0;
@@ -328,7 +337,8 @@ int ComputeMethod(const CCalcParams& p, const CSliceCore* s, int n, const CSurfa
         // per-slice records at Fs
         Forces f;
         for (int i = 0; (res || mAlpha) && i < n; ++i) {
-            SliceForces(fam == RESIDENTIAL ? FELLENIUS : fam, p, s[i], st, kh, fs, s[i].c, s[i].tanPhi, f);
+            SliceForces(fam == RESIDENTIAL ? FELLENIUS : fam, p, s[i], st, kh, fam == JANBU ? fs / f0 : fs,
+                        s[i].c, s[i].tanPhi, f);
             const double S = fam == JANBU ? f0 * f.S : f.S;
             if (mAlpha)
                 mAlpha[2 * i + st] = f.mAlpha;

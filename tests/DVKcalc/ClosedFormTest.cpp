@@ -142,6 +142,110 @@ TEST_F(ClosedForm, MirroredSectionGivesTheSameFs) {
     }
 }
 
+// A merged slice that straddles a strip edge (here a water-level vertex 0.2 m inside the circle's exit,
+// smallest width 0.5 m) takes its ground, water and base stratum from its own strips: mirror invariance
+// holds for every kind, with the water standing above the toe and in the seismic state.
+TEST_F(ClosedForm, MirrorHoldsWhenAMergedSliceStraddlesAStripEdge) {
+    const double xc = 29.07, yc = 55.495, r = 30.4956368485163;
+    CCalcSection sec = bench::MakeSection("acads-1a");
+    ASSERT_EQ(sec.Prepare(), 1);
+    CCircleResult dry;
+    {
+        CCalcParams p;
+        CCircleCalc calc(sec, p);
+        ASSERT_EQ(calc.Evaluate(xc, yc, r, dry), 0);
+    }
+    // water over the toe flat (a pond), then inside the slope, with vertices near both exits
+    sec.SetWaterLevel({{20, 26.0}, {dry.dXLeft + 0.2, 26.0}, {dry.dXRight - 0.2, 33.0}, {70, 33.5}});
+    ASSERT_EQ(sec.Prepare(), 1);
+    CCalcSection mir = sec.Mirrored();
+    ASSERT_EQ(mir.Prepare(), 1);
+    struct KindCase {
+        int kind, variant;
+    };
+    const KindCase kinds[] = {{0, -1}, {1, 0}, {1, 3}, {2, -1}, {3, -1}, {4, -1},
+                              {5, 0},  {6, 0}, {8, -1}, {9, -1}, {10, -1}};
+    for (const KindCase& k : kinds) {
+        for (double kh : {0.0, 0.2}) {
+            SCOPED_TRACE("kind " + std::to_string(k.kind) + "/" + std::to_string(k.variant) + " kh " +
+                         std::to_string(kh));
+            CCalcParams p;
+            p.nCalcKind = k.kind;
+            p.nTansuiType = k.variant;
+            p.nJanbuType = k.kind == 5 ? 0 : -1;
+            p.nShinJanbuType = k.kind == 6 ? 0 : -1;
+            p.nQuake = kh > 0.0 ? 2 : 0;
+            p.dKh = kh;
+            p.dGammaW = 9.81;
+            p.nSliceCount = 50;
+            p.dMinDist = 0.5;
+            CCircleResult a, b;
+            CCircleCalc ca(sec, p), cb(mir, p);
+            ASSERT_EQ(ca.Evaluate(xc, yc, r, a), 0);
+            ASSERT_EQ(cb.Evaluate(-xc, yc, r, b), 0);
+            const double fa = kh > 0.0 ? a.dFsQ : a.dFsN, fb = kh > 0.0 ? b.dFsQ : b.dFsN;
+            EXPECT_NEAR(fa, fb, 1e-9 * fa);
+        }
+    }
+}
+
+// Water standing above the ground: the column's weight lies on the slices, the pore pressure comes from
+// the water level and the water outside the mass pushes on its ends. For a slope wholly under water this
+// is the same as buoyant unit weights without water for the methods whose pore term is u·b (Bishop,
+// Janbu, modified Fellenius); the NoCalcUoverGeo switch takes the pond out again.
+TEST_F(ClosedForm, SubmergedSlopeEqualsBuoyantSlope) {
+    const double xc = 29.07, yc = 55.495, r = 30.4956368485163;
+    CCalcSection wet = bench::MakeSection("acads-1a");
+    wet.SetWaterLevel({{20, 40.0}, {70, 40.0}}); // 5 m above the crest
+    ASSERT_EQ(wet.Prepare(), 1);
+    CCalcSection buoyant = bench::MakeSection("acads-1a");
+    buoyant.GetStratumRef(0).dGammaT = buoyant.GetStratumRef(0).dGammaSat = 20.0 - 9.81;
+    ASSERT_EQ(buoyant.Prepare(), 1);
+    for (int kind : {2, 4, 5, 8}) {
+        SCOPED_TRACE(kind);
+        CCalcParams p;
+        p.nCalcKind = kind;
+        p.nJanbuType = 0;
+        p.dGammaW = 9.81;
+        p.nSliceCount = 100;
+        p.nNU0 = 0;
+        CCircleResult a, b;
+        ASSERT_EQ(CCircleCalc(wet, p).Evaluate(xc, yc, r, a), 0);
+        ASSERT_EQ(CCircleCalc(buoyant, p).Evaluate(xc, yc, r, b), 0);
+        EXPECT_NEAR(a.dFsN, b.dFsN, 0.005 * b.dFsN);
+        p.nNoCalcUoverGeo = 1; // the pond excluded: the saturated weight with no pore pressure
+        ASSERT_EQ(CCircleCalc(wet, p).Evaluate(xc, yc, r, a), 0);
+        EXPECT_GT(std::abs(a.dFsN - b.dFsN), 0.05 * b.dFsN);
+    }
+}
+
+// Duncan & Wright's ponded slope (imperial units): raising the pond from 75 ft to 105 ft (both above the
+// crest) does not change Bishop's Fs, 1.60 for both.
+TEST_F(ClosedForm, PondedSlopeBishopIndependentOfPondLevel) {
+    for (double pond : {75.0, 105.0}) {
+        SCOPED_TRACE(pond);
+        CCalcSection sec;
+        const std::vector<dvkcalc::CDPoint2> outline = {{0, 0}, {140, 0}, {140, 45}, {105, 45}, {30, 15}, {0, 15}};
+        sec.SetGround(CCalcSection::UpperEnvelope(outline));
+        CCalcStratum st;
+        st.strName = QStringLiteral("clay");
+        st.aPolygon = outline;
+        st.dGammaT = st.dGammaSat = 128.0;
+        st.dC = 100.0;
+        st.dPhi = 20.0;
+        sec.AddStratum(st);
+        sec.SetWaterLevel({{0, pond}, {140, pond}});
+        ASSERT_EQ(sec.Prepare(), 1);
+        CCalcParams p;
+        p.nCalcKind = 4;
+        p.dGammaW = 62.4;
+        p.nSliceCount = 100;
+        CCircleResult res;
+        ASSERT_EQ(CCircleCalc(sec, p).Evaluate(49.42, 88.56, 76.08, res), 0);
+        EXPECT_NEAR(res.dFsN, 1.60, 0.01 * 1.60);
+    }
+}
+
 // Modified Fellenius takes u·b·cos a where Fellenius takes U = u·l; nothing else differs.
 TEST_F(ClosedForm, ModifiedFelleniusDiffersOnlyByItsPoreTerm) {
     CCalcSection sec = HandSection(true);
@@ -182,8 +286,8 @@ TEST_F(ClosedForm, ModifiedFelleniusDiffersOnlyByItsPoreTerm) {
     EXPECT_NEAR(lists[1].GetTotalS() - lists[0].GetTotalS(), expectedGap, 1e-9);
 }
 
-// Pore pressure: u = gamma_w·hw at the base middle; the water line above the ground counts up to the
-// ground only, and not at all with NoCalcUoverGeo.
+// Pore pressure: u = gamma_w·hw at the base middle, hw measured from the water line also where it
+// stands above the ground (a pond); with NoCalcUoverGeo such a slice has no pore pressure at all.
 TEST_F(ClosedForm, PorePressureFollowsTheWaterLevel) {
     CCalcSection sec = HandSection(true);
     CCalcSlipSurface slip = HandSlip();
@@ -197,7 +301,7 @@ TEST_F(ClosedForm, PorePressureFollowsTheWaterLevel) {
         for (int i = 0; i < list.GetSize(); ++i) {
             const CSliceCore& c = list.GetSlicePtr(i)->Core();
             double w = 3.0 - c.Ax / 6.0, g = sec.GroundY(c.Ax);
-            double hw = std::min(w, g) - c.Ay;
+            double hw = w - c.Ay;
             if (noOver && w > g)
                 hw = 0.0;
             EXPECT_NEAR(c.u, 9.81 * std::max(0.0, hw), 1e-9) << "slice " << i;

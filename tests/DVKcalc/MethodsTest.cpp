@@ -84,15 +84,17 @@ TEST_F(Methods, JanbuCorrectionFactorAndIteration) {
         EXPECT_NEAR(list.GetF0(), f, 1e-6);
         EXPECT_NEAR(list.GetJanbuL(), L, 1e-12);
         EXPECT_NEAR(list.GetJanbuB(), d, 1e-12);
-        // the converged Fs satisfies Fs = f0·Σ[(c·b + W·tan phi)/n_a] / Σ W·tan a
+        // F0 = fs / f0 is the converged uncorrected value: F0 = Σ[(c·b + W·tan phi)/n_a(F0)] / Σ W·tan a
+        // (n_a takes F0, not the corrected Fs; the correction comes after the iteration)
+        const double F0 = fs / f;
         double num = 0.0, den = 0.0;
         for (int i = 0; i < list.GetSize(); ++i) {
             const CSliceCore& c = list.GetSlicePtr(i)->Core();
-            const double na = c.cosA * c.cosA * (1 + (c.sinA / c.cosA) * c.tanPhi / fs);
+            const double na = c.cosA * c.cosA * (1 + (c.sinA / c.cosA) * c.tanPhi / F0);
             num += (c.c * c.b + c.W * c.tanPhi) / na;
             den += c.W * c.sinA / c.cosA;
         }
-        EXPECT_NEAR(fs, f * num / den, 2e-6);
+        EXPECT_NEAR(F0, num / den, 2e-6);
     }
 }
 
