@@ -8,6 +8,7 @@
 //   T = W·sin a, Te = kh·W·y/R (arc base) or kh·W·cos a (straight base), N = W·cos a, Ne = kh·W·sin a
 //   Fellenius family (0, 1, 3, 8, 9, 10 and 2): S = c·l + (N - Ne - U')·tan phi, U' = u·l (0, 3, 9)
 //     or u·b·cos a (2, 8); with NU0 a negative N - Ne - U' counts as 0. Fs = ΣS / Σ(T + Te).
+//   Fellenius with R/a correction (3): the same forces, the arc zones weighted by r/a (CRaZones).
 //   Simplified Bishop (4): S = (c·b + (W - u·b)·tan phi) / m_a, m_a = cos a + sin a·tan phi / Fs,
 //     iterated from the Fellenius value until |dFs| < 1e-6; m_a < 0.2 makes the surface not computable.
 //   Simplified Janbu (5): Fs = f0·Σ[(c·b + (W - u·b)·tan phi)/n_a] / Σ(W·tan a + kh·W),
@@ -116,6 +117,22 @@ double ReverseLinePoint(const CCalcParams& p, const CSliceCore* s, int n, const 
 // Horizontal seismic coefficient at which the seismic Fs equals Fs (bisection in [-1, 1]); 100.0 when not
 // found; 0 when the Fs without shaking is already below Fs and params.nKyMinusTo0 is set.
 double YieldKh(const CCalcParams& params, const CSliceCore* s, int n, const CSurfaceInfo& info, double Fs);
+
+// Zones of the R/a correction (kind 3) on an arc – straight – arc surface: zone 1 the head arc, 0 the
+// straight part (with any straight prolongation at the ends), 2 the toe arc. a is the perpendicular
+// distance from the arc's centre to the line of the straight piece that joins it, r its radius; an absent
+// arc has a = r = 0. A slice of arc zone i counts r_i / a_i times (its moment about its own centre turned
+// into a force along the straight part), so that Fs = (ΣS_0 + Σ_i r_i/a_i·ΣS_i) / (ΣD_0 + Σ_i r_i/a_i·ΣD_i).
+struct CRaZones {
+    double a[3] = {0, 0, 0}, r[3] = {0, 0, 0};     // by zone (index 0 unused)
+    double xc[3] = {0, 0, 0}, yc[3] = {0, 0, 0};   // centres (index 0 unused)
+    double xj[3] = {DVK_NODATA, DVK_NODATA, DVK_NODATA}; // joint of zone i with the straight part
+    double yj[3] = {DVK_NODATA, DVK_NODATA, DVK_NODATA};
+    bool bValid = false; // both a straight part and at least one arc
+};
+// Zone of each slice (zone[i], n values) and the zones' terms; false when the surface has no straight
+// part or no arc (then every slice counts once: the Fellenius value).
+bool RaZonesOf(const CSliceCore* s, int n, const CSurfaceInfo& info, int* zone, CRaZones& out);
 
 // Janbu correction factor for the surface and the strengths of its slices.
 double JanbuF0(const CSliceCore* s, int n, const CSurfaceInfo& info);

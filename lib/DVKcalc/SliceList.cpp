@@ -301,50 +301,37 @@ double CSliceList::GetKukanRa(int k) const {
 
 void CSliceList::CalcRaTerms() {
     m_ra = RaTerms();
-    if (!m_slip.IsArcLineArc() || m_aCores.empty())
+    const int n = (int)m_aCores.size();
+    if (m_params.nCalcKind != 3 || n == 0)
         return;
-    const bool leftArc = m_slip.GetPiece(0).bArc;
-    const bool rightArc = m_slip.GetPiece(m_slip.GetPieceCount() - 1).bArc;
-    const int lastArc = m_slip.GetArcCount() - 1;
-    auto zoneOf = [&](const CSliceCore& c) {
-        if (c.nArc < 0)
-            return 1;
-        if (leftArc && c.nArc == 0)
-            return 0;
-        return (rightArc && c.nArc == lastArc) ? 2 : 1;
-    };
-    double w[3] = {0, 0, 0}, wy[3] = {0, 0, 0}, r[3] = {0, 0, 0};
-    for (size_t i = 0; i < m_aCores.size(); ++i) {
-        const CSliceCore& c = m_aCores[i];
+    std::vector<int> zone(n);
+    dvkcalc::CRaZones z;
+    if (!dvkcalc::RaZonesOf(m_aCores.data(), n, m_info, zone.data(), z))
+        return;
+    static constexpr int kIndex[3] = {1, 0, 2}; // engine zone (0 straight, 1 head, 2 toe) -> report zone
+    for (int i = 0; i < n; ++i) {
         const RESULTSLICE& res = m_aSlices[i].GetResult();
-        const int z = zoneOf(c);
-        m_ra.dS[z] += res.dSN;
-        m_ra.dT[z] += res.dTN;
-        m_ra.dSe[z] += res.dSQ;
-        m_ra.dTe[z] += res.dTe;
-        if (z != 1) {
-            w[z] += c.W;
-            wy[z] += c.W * (c.Yc - c.Gy);
-            r[z] = c.R;
-        }
-        // joints between the zones
-        if (i > 0 && zoneOf(m_aCores[i - 1]) != z) {
-            if (z == 1) {
-                m_ra.x1 = c.xL;
-                m_ra.y1 = c.yBotL;
-            } else {
-                m_ra.x2 = c.xL;
-                m_ra.y2 = c.yBotL;
-            }
-        }
+        const int k = kIndex[zone[i]];
+        m_ra.dS[k] += res.dSN;
+        m_ra.dT[k] += res.dTN;
+        m_ra.dSe[k] += res.dSQ;
+        m_ra.dTe[k] += res.dTe;
     }
-    if (w[0] > 0.0) {
-        m_ra.a1 = wy[0] / w[0];
-        m_ra.r1 = r[0];
+    if (z.r[1] > 0.0) {
+        m_ra.a1 = z.a[1];
+        m_ra.r1 = z.r[1];
+        m_ra.xc1 = z.xc[1];
+        m_ra.yc1 = z.yc[1];
+        m_ra.x1 = z.xj[1];
+        m_ra.y1 = z.yj[1];
     }
-    if (w[2] > 0.0) {
-        m_ra.a2 = wy[2] / w[2];
-        m_ra.r2 = r[2];
+    if (z.r[2] > 0.0) {
+        m_ra.a2 = z.a[2];
+        m_ra.r2 = z.r[2];
+        m_ra.xc2 = z.xc[2];
+        m_ra.yc2 = z.yc[2];
+        m_ra.x2 = z.xj[2];
+        m_ra.y2 = z.yj[2];
     }
 }
 

@@ -102,12 +102,15 @@ public:
     // (the arm of the seismic force); DVK_NODATA for a straight section.
     double GetKukanRa(int k) const;
 
-    // R/a correction terms (arc – line – arc surfaces, after a calculation): zone 0 the left arc (ab),
-    // zone 1 the straight middle (bc), zone 2 the right arc (cd). Arms a and radii r of the two arcs (both 0
-    // for an arc the surface does not have), the joints (X1, Y1) left arc / middle and (X2, Y2) middle /
-    // right arc (DVK_NODATA when absent), and per zone ΣS, ΣT (ordinary), ΣSe, ΣTe (seismic).
+    // R/a correction terms (kind 3 on arc – line – arc surfaces, after a calculation): zone 0 the head arc
+    // (ab), zone 1 the straight part (bc), zone 2 the toe arc (cd). Arms a (distance from the arc's centre
+    // to the line of the straight part) and radii r of the two arcs (both 0 for an arc the surface does not
+    // have), their centres, the joints (X1, Y1) head arc / straight part and (X2, Y2) straight part / toe
+    // arc (DVK_NODATA when absent), and per zone the slices' own ΣS, ΣT (ordinary), ΣSe, ΣTe (seismic);
+    // Fs = (ΣS_1 + ΣS_0·r1/a1 + ΣS_2·r2/a2) / (ΣT_1 + ΣT_0·r1/a1 + ΣT_2·r2/a2).
     struct RaTerms {
         double a1 = 0.0, r1 = 0.0, a2 = 0.0, r2 = 0.0;
+        double xc1 = DVK_NODATA, yc1 = DVK_NODATA, xc2 = DVK_NODATA, yc2 = DVK_NODATA;
         double x1 = DVK_NODATA, y1 = DVK_NODATA, x2 = DVK_NODATA, y2 = DVK_NODATA;
         double dS[3] = {0, 0, 0}, dT[3] = {0, 0, 0}, dSe[3] = {0, 0, 0}, dTe[3] = {0, 0, 0};
         // 2 when only the second arm exists, 1 when only the first, 0 with both

@@ -114,10 +114,29 @@ double F0Of(const CSliceCore* s, int n, const CSurfaceInfo& info, double cVar, d
     return 1.0 + k * (r - 1.4 * r * r);
 }
 
+// Weights of the slices for kind 3 (r/a of their arc zone, else 1) into w; null when every weight is 1.
+const double* RaWeights(const CCalcParams& p, const CSliceCore* s, int n, const CSurfaceInfo& info,
+                        std::vector<double>& w) {
+    if (p.nCalcKind != 3 || n <= 0)
+        return nullptr;
+    thread_local std::vector<int> zone;
+    zone.resize(n);
+    CRaZones z;
+    if (!RaZonesOf(s, n, info, zone.data(), z))
+        return nullptr;
+    w.assign(n, 1.0);
+    for (int i = 0; i < n; ++i) {
+        const int k = zone[i];
+        if (k != 0 && z.a[k] > 0.0)
+            w[i] = z.r[k] / z.a[k];
+    }
+    return w.data();
+}
+
 // Sums of a state at a fixed fs. Returns ΣS (Janbu: with f0) and ΣD.
 void Sums(Family fam, const CCalcParams& p, const CSliceCore* s, int n, int st, double fs, double f0,
           double cVar, double tanVar, double& sumS, double& sumD, double* perS, double* perD, bool& mTooSmall,
-          CStateResult* tot = nullptr) {
+          CStateResult* tot = nullptr, const double* wts = nullptr) {
     const double kh = st ? p.dKh : 0.0;
     sumS = sumD = 0.0;
     mTooSmall = false;
@@ -128,6 +147,12 @@ void Sums(Family fam, const CCalcParams& p, const CSliceCore* s, int n, int st, 
         Strength(s[i], cVar, tanVar, c, t);
         SliceForces(fam, p, s[i], st, kh, fsM, c, t, f);
         double S = fam == JANBU ? f0 * f.S : f.S;
+        if (wts) {
+            S *= wts[i];
+            f.D *= wts[i];
+            f.T *= wts[i];
+            f.Te *= wts[i];
+        }
         sumS += S;
         sumD += f.D;
         if (perS)
@@ -149,6 +174,83 @@ void Sums(Family fam, const CCalcParams& p, const CSliceCore* s, int n, int st, 
 }
 
 } // namespace
+
+bool RaZonesOf(const CSliceCore* s, int n, const CSurfaceInfo& info, int* zone, CRaZones& out) {
+    out = CRaZones();
+    const int dir = info.nDir;
+    auto at = [&](int k) -> const CSliceCore& { return s[dir > 0 ? k : n - 1 - k]; }; // head to toe
+    int headArc = -1, toeArc = -1, firstArcK = -1, lastArcK = -1;
+    bool anyStraight = false;
+    for (int k = 0; k < n; ++k) {
+        const int a = at(k).nArc;
+        if (a < 0) {
+            anyStraight = true;
+            continue;
+        }
+        if (headArc < 0) {
+            headArc = a;
+            firstArcK = k;
+        }
+        toeArc = a;
+        lastArcK = k;
+    }
+    for (int i = 0; i < n; ++i)
+        zone[i] = 0;
+    if (headArc < 0 || !anyStraight)
+        return false;
+    if (headArc == toeArc) {
+        // one arc: the head arc when the straight part lies mostly towards the toe
+        double before = 0.0, after = 0.0;
+        for (int k = 0; k < n; ++k)
+            if (at(k).nArc < 0)
+                (k < firstArcK ? before : after) += at(k).b;
+        if (before > after)
+            headArc = -1;
+        else
+            toeArc = -1;
+    }
+    int lastHeadK = -1, firstToeK = -1;
+    for (int k = 0; k < n; ++k) {
+        const CSliceCore& c = at(k);
+        const int i = dir > 0 ? k : n - 1 - k;
+        if (c.nArc >= 0 && c.nArc == headArc) {
+            zone[i] = 1;
+            lastHeadK = k;
+        } else if (c.nArc >= 0 && c.nArc == toeArc) {
+            zone[i] = 2;
+            if (firstToeK < 0)
+                firstToeK = k;
+        }
+    }
+    (void)lastArcK;
+    // The arm of zone z: the distance from its centre to the line of the straight slice next to it.
+    auto arm = [&](int z, int kArc, int kLine) {
+        const CSliceCore& c = at(kArc);
+        out.r[z] = c.R;
+        out.xc[z] = c.Xc;
+        out.yc[z] = c.Yc;
+        // the joint: the side of the arc's end slice that faces the straight part
+        const bool towardsToe = z == 1;
+        const bool right = (dir > 0) == towardsToe;
+        out.xj[z] = right ? c.xR : c.xL;
+        out.yj[z] = right ? c.yBotR : c.yBotL;
+        out.a[z] = c.R;
+        if (kLine < 0 || kLine >= n)
+            return;
+        const CSliceCore& l = at(kLine);
+        if (l.nArc >= 0)
+            return;
+        const double dx = l.xR - l.xL, dy = l.yBotR - l.yBotL, len = std::hypot(dx, dy);
+        if (len > 0.0)
+            out.a[z] = std::abs(dx * (c.Yc - l.yBotL) - dy * (c.Xc - l.xL)) / len;
+    };
+    if (lastHeadK >= 0)
+        arm(1, lastHeadK, lastHeadK + 1);
+    if (firstToeK >= 0)
+        arm(2, firstToeK, firstToeK - 1);
+    out.bValid = true;
+    return true;
+}
 
 double JanbuF0(const CSliceCore* s, int n, const CSurfaceInfo& info) {
     return F0Of(s, n, info, DVK_NODATA, DVK_NODATA);
@@ -173,7 +275,10 @@ void ResistAtEx(const CCalcParams& p, const CSliceCore* s, int n, const CSurface
     if (fam == JANBU && p.nCalcKind == 5)
         f0 = F0Of(s, n, info, cVar, tanVar);
     bool small;
-    Sums(fam, p, s, n, state, fs > 0.0 ? fs : 1.0, f0, cVar, tanVar, sumS, sumDrive, perS, perD, small);
+    thread_local std::vector<double> w;
+    const double* wts = RaWeights(p, s, n, info, w);
+    Sums(fam, p, s, n, state, fs > 0.0 ? fs : 1.0, f0, cVar, tanVar, sumS, sumDrive, perS, perD, small, nullptr,
+         wts);
 }
 
 int ComputeMethod(const CCalcParams& p, const CSliceCore* s, int n, const CSurfaceInfo& info,
@@ -287,8 +392,9 @@ int ComputeMethod(const CCalcParams& p, const CSliceCore* s, int n, const CSurfa
                 }
             }
         } else {
+            thread_local std::vector<double> w;
             Sums(fam == RESIDENTIAL ? FELLENIUS : fam, p, s, n, st, 1.0, 1.0, DVK_NODATA, DVK_NODATA, sumS,
-                 sumD, nullptr, nullptr, small, &r);
+                 sumD, nullptr, nullptr, small, &r, RaWeights(p, s, n, info, w));
             if (sumD > tiny)
                 fs = sumS / sumD;
         }

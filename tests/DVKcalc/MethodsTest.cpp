@@ -204,13 +204,18 @@ TEST(CircleCalcThreads, SharedSectionGivesIdenticalResults) {
 
 namespace {
 
-// Arc – line – arc: each arc's seismic arm in its own centre; the zone sums make up the totals.
-TEST(RaCorrection, ZonesOfAnArcLineArcSurface) {
+// R/a correction on arc – line – arc surfaces of the Fredlund & Krahn slope (toe to the right, so the left
+// arc is the head arc). Both arcs meet the straight part (60, 40) – (120, 27) at an angle: a_i is the
+// distance from arc i's centre to that line, and
+//   Fs = (ΣS_line + ΣS_1·r1/a1 + ΣS_2·r2/a2) / (ΣD_line + ΣD_1·r1/a1 + ΣD_2·r2/a2)
+// with the Fellenius forces of the slices (the zone sums of the slice list). With both arcs tangent to the
+// line, a_i = r_i and the value is the Fellenius one.
+TEST(RaCorrection, ArcZonesWeightedByRadiusOverArm) {
     FpTrapGuard traps;
     CCalcSection sec = bench::MakeSection("fredlund-krahn-1977");
     sec.Prepare();
     CCalcSlipSurface slip;
-    ASSERT_EQ(slip.Build({{25, 61}, {45, 44}, {60, 40}, {130, 25}, {150, 22}, {165, 30}}, {1, 0, 0, 1, 0, 0},
+    ASSERT_EQ(slip.Build({{25, 61}, {42, 42}, {60, 40}, {120, 27}, {140, 18}, {160, 25}}, {1, 0, 0, 1, 0, 0},
                          {2, 2, 2, 2, 2, 2}),
               1);
     ASSERT_TRUE(slip.IsArcLineArc());
@@ -226,21 +231,58 @@ TEST(RaCorrection, ZonesOfAnArcLineArcSurface) {
     const CSliceList* list = drv->GetSliceList();
     const CSliceList::RaTerms& ra = list->GetRaTerms();
     EXPECT_EQ(ra.ArmLayout(), 0);
-    EXPECT_NEAR(ra.r1, slip.GetPiece(0).dR, 1e-9);
-    EXPECT_NEAR(ra.r2, slip.GetPiece(2).dR, 1e-9);
+    const CCalcSlipPiece &head = slip.GetPiece(0), &toe = slip.GetPiece(2);
+    EXPECT_NEAR(ra.r1, head.dR, 1e-9);
+    EXPECT_NEAR(ra.r2, toe.dR, 1e-9);
+    EXPECT_DOUBLE_EQ(ra.xc1, head.dXc);
+    EXPECT_DOUBLE_EQ(ra.yc2, toe.dYc);
     EXPECT_DOUBLE_EQ(ra.x1, 60.0);
-    EXPECT_DOUBLE_EQ(ra.x2, 130.0);
-    EXPECT_NEAR(ra.dS[0] + ra.dS[1] + ra.dS[2], list->GetTotalS(), 1e-9);
-    EXPECT_NEAR(ra.dT[0] + ra.dT[1] + ra.dT[2], list->GetTotalT(), 1e-9);
-    EXPECT_NEAR(ra.dSe[0] + ra.dSe[1] + ra.dSe[2], list->GetTotalSe(), 1e-9);
-    // seismic force of an arc zone: kh·ΣW·a/r
-    double w0 = 0.0;
-    for (int i = 0; i < list->GetSize(); ++i)
-        if (list->GetSlicePtr(i)->Core().nArc == 0)
-            w0 += list->GetSlicePtr(i)->GetWeight();
-    EXPECT_NEAR(ra.dTe[0], 0.2 * w0 * ra.a1 / ra.r1, 1e-9 * w0);
-    EXPECT_NEAR(list->GetKukanRa(0), ra.r1 / ra.a1, 1e-9);
-    EXPECT_FALSE(IsValidValue(list->GetKukanRa(1)));
+    EXPECT_DOUBLE_EQ(ra.x2, 120.0);
+    // a = |d × (O - P)| / |d| with the line P = (60, 40), d = (60, -13)
+    auto armOf = [](const CCalcSlipPiece& arc) {
+        return std::abs(60.0 * (arc.dYc - 40.0) + 13.0 * (arc.dXc - 60.0)) / std::hypot(60.0, 13.0);
+    };
+    EXPECT_NEAR(ra.a1, armOf(head), 1e-9);
+    EXPECT_NEAR(ra.a2, armOf(toe), 1e-9);
+    EXPECT_GT(std::abs(ra.a1 - ra.r1), 0.5); // the line meets the arcs at an angle
+    EXPECT_GT(std::abs(ra.a2 - ra.r2), 0.5);
+    const double k1 = ra.r1 / ra.a1, k2 = ra.r2 / ra.a2;
+    EXPECT_NEAR(fsN, (ra.dS[1] + k1 * ra.dS[0] + k2 * ra.dS[2]) / (ra.dT[1] + k1 * ra.dT[0] + k2 * ra.dT[2]),
+                1e-9 * fsN);
+    EXPECT_NEAR(fsQ,
+                (ra.dSe[1] + k1 * ra.dSe[0] + k2 * ra.dSe[2]) /
+                    (ra.dT[1] + ra.dTe[1] + k1 * (ra.dT[0] + ra.dTe[0]) + k2 * (ra.dT[2] + ra.dTe[2])),
+                1e-9 * fsQ);
+    // the zone sums are the slices' own (Fellenius) forces
+    p.nCalcKind = 0;
+    double fs0N, fs0Q;
+    MakeDriver(sec, slip, p)->KeisanFs(&fs0N, &fs0Q, nullptr);
+    EXPECT_NEAR(fs0N, (ra.dS[0] + ra.dS[1] + ra.dS[2]) / (ra.dT[0] + ra.dT[1] + ra.dT[2]), 1e-9 * fs0N);
+    EXPECT_GT(std::abs(fsN - fs0N), 0.005 * fs0N);
+
+    // Both arcs tangent to the line at its ends: kind 3 gives the Fellenius value.
+    const double len = std::hypot(70.0, 15.0), nx = 15.0 / len, ny = 70.0 / len; // upward normal
+    auto arcPoints = [&](double jx, double jy, double r, double from, double to) {
+        const double cx = jx + r * nx, cy = jy + r * ny, t = std::atan2(jy - cy, jx - cx);
+        std::vector<dvkcalc::CDPoint2> pts;
+        for (double d : {from, 0.5 * (from + to), to})
+            pts.push_back({cx + r * std::cos(t + d), cy + r * std::sin(t + d)});
+        return pts;
+    };
+    std::vector<dvkcalc::CDPoint2> pts = arcPoints(60, 40, 30, -0.7, 0.0);
+    for (const auto& q : arcPoints(130, 25, 20, 0.0, 0.8))
+        pts.push_back(q);
+    CCalcSlipSurface tangent;
+    ASSERT_EQ(tangent.Build(pts, {1, 0, 0, 1, 0, 0}, {2, 2, 2, 2, 2, 2}), 1);
+    double t3[2], t0[2];
+    p.nCalcKind = 3;
+    MakeDriver(sec, tangent, p)->KeisanFs(&t3[0], &t3[1], nullptr);
+    p.nCalcKind = 0;
+    MakeDriver(sec, tangent, p)->KeisanFs(&t0[0], &t0[1], nullptr);
+    ASSERT_TRUE(IsValidValue(t3[0]));
+    EXPECT_NEAR(t3[0], t0[0], 1e-9 * t0[0]);
+    EXPECT_NEAR(t3[1], t0[1], 1e-9 * t0[1]);
+
     // the method checks
     p.nCalcKind = 4;
     EXPECT_EQ(MakeDriver(sec, slip, p)->CheckCaseParams(), 0);
