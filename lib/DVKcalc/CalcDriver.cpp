@@ -44,10 +44,12 @@ int CCalcDriver::CheckCaseParams() const {
     switch (m_params.nCalcKind) {
     case 0:
     case 2:
-    case 5:
     case 8:
     case 9:
         return 1;
+    case 5:
+        // -1 (never chosen) computes as type 0, the ordinary one
+        return m_params.nJanbuType >= -1 && m_params.nJanbuType <= 1;
     case 1:
         return m_params.nTansuiType >= 0 && m_params.nTansuiType <= 5;
     case 3:

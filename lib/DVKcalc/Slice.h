@@ -94,6 +94,10 @@ struct CSliceCore {
     // slice: horizontal, positive in the direction of movement, acting at the height yThrust.
     double Ww = 0.0;
     double thrust = 0.0, yThrust = 0.0;
+    // Free groundwater (Janbu type 1): the area below the water level Aw (m2), the inclination thetaP of
+    // the water level over the slice (radians, positive where it falls in the direction of movement) and
+    // the seepage force P = gamma_w·Aw·sin(thetaP) (kN/m) acting parallel to it.
+    double Aw = 0.0, thetaP = 0.0, P = 0.0;
 };
 
 class CSlice {
@@ -153,6 +157,8 @@ public:
     double GetPhi() const { return m_core.phi; }
     double GetU() const { return m_res.dU; }
     double GetPoreU() const { return m_core.u; } // kN/m2
+    double GetThetaP() const { return m_core.thetaP; } // radians
+    double GetSeepageP() const { return m_core.P; }   // kN/m
     // The forms the callers use with the case the slices were built from (the slice holds its values).
     double GetShowHwater(const CCase*) const { return GetShowHwater(); }
     dvkcalc::CDPoint2 TotalJuushin(const CCase*, int) const { return TotalJuushin(); }

@@ -417,6 +417,7 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
         s.u = 0.0;
         s.wL = s.wR = DVK_NODATA;
         s.Ww = s.thrust = s.yThrust = 0.0;
+        s.Aw = s.thetaP = s.P = 0.0;
         for (int st = 0; st < 2; ++st)
             s.qvS[st] = s.qhS[st] = s.qvR[st] = s.qhR[st] = 0.0;
         lenSum += s.l;
@@ -454,6 +455,8 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
                     return SLICE_NO_GAMMA;
                 A += m.area;
                 W += g * m.area;
+                if (band.bWet)
+                    s.Aw += m.area;
                 mx += g * m.mx;
                 my += g * m.my;
                 if (layers) {
@@ -589,6 +592,10 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
             s.hw = w - ym;
             if (s.hw > 0.0 && p.bEnableU && !s.bVoid)
                 s.u = gw * s.hw;
+            if (s.Aw > 0.0 && IsValidValue(s.wL) && IsValidValue(s.wR)) {
+                s.thetaP = std::atan(-dir * (s.wR - s.wL) / s.b);
+                s.P = gw * s.Aw * std::sin(s.thetaP);
+            }
             if (pond) {
                 // The column of standing water above the ground (above the base where the surface runs
                 // above the ground) lies on the slice.

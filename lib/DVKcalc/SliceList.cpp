@@ -366,6 +366,10 @@ void CSliceList::StoreResults(const dvkcalc::CMethodResult& r, const std::vector
                               const std::vector<double>& mAlpha) {
     m_sumN = m_sumQ = m_sumH = RESULTSLICE();
     m_dF0 = r.dF0;
+    m_dTotalP = 0.0;
+    if (m_params.nCalcKind == 5 && m_params.nJanbuType == 1)
+        for (const CSliceCore& c : m_aCores)
+            m_dTotalP += c.P;
     for (size_t i = 0; i < m_aSlices.size() && i < res.size(); ++i) {
         CSlice& s = m_aSlices[i];
         s.GetResultRef() = res[i];

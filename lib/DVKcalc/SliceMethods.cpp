@@ -43,6 +43,21 @@ inline double ThrustDrive(const CSliceCore& s) {
     return s.thrust * ((s.nArc >= 0 && s.R > 0.0) ? (s.Yc - s.yThrust) / s.R : s.cosA);
 }
 
+inline bool IsFreeGroundwater(const CCalcParams& p) {
+    return p.nCalcKind == 5 && p.nJanbuType == 1;
+}
+
+// Janbu type 1: below the water level the buoyant weight and no pore pressure, and the seepage force P
+// parallel to the water level; W' + P·sin(thetaP) bears on the base, P·cos(thetaP) drives. Standing water
+// above the ground adds nothing (it is in balance with the buoyancy). num: c·b + (W' + P·sin)·tan phi;
+// drive: (W' + P·sin)·tan a + P·cos + kh·W.
+inline void JanbuFreeWater(const CCalcParams& p, const CSliceCore& s, int st, double kh, double c,
+                           double tanPhi, double& num, double& drive) {
+    const double we = s.W - p.dGammaW * s.Aw + s.P * std::sin(s.thetaP) + s.qvS[st];
+    num = c * s.b + (we + s.qvR[st]) * tanPhi;
+    drive = we * s.sinA / s.cosA + s.qhS[st] + s.P * std::cos(s.thetaP) + kh * s.W;
+}
+
 // Forces of one slice in one state.
 struct Forces {
     double T, Te, N, Ne, U, S, D, mAlpha;
@@ -60,13 +75,18 @@ inline void SliceForces(Family fam, const CCalcParams& p, const CSliceCore& s, i
     f.mAlpha = 1.0;
     if (fam == BISHOP || fam == JANBU) {
         f.U = s.u * s.b;
-        const double num = c * s.b + (WS + s.qvR[st] - f.U) * tanPhi;
+        double num = c * s.b + (WS + s.qvR[st] - f.U) * tanPhi;
         if (fam == BISHOP) {
             f.mAlpha = ca + sa * tanPhi / fs;
             f.D = f.T + f.Te;
         } else {
             f.mAlpha = ca * ca + sa * ca * tanPhi / fs;
-            f.D = WS * sa / ca + kh * s.W + QH + s.thrust;
+            if (IsFreeGroundwater(p)) {
+                f.U = 0.0;
+                JanbuFreeWater(p, s, st, kh, c, tanPhi, num, f.D);
+            } else {
+                f.D = WS * sa / ca + kh * s.W + QH + s.thrust;
+            }
         }
         f.S = f.mAlpha > 1e-9 ? num / f.mAlpha : 0.0;
         return;
@@ -311,6 +331,7 @@ int ComputeMethod(const CCalcParams& p, const CSliceCore* s, int n, const CSurfa
         if (fam == BISHOP || fam == JANBU) {
             // One pass gathers what does not depend on Fs: the Fellenius start value, the driving force and
             // m_a = A + B / Fs, S = num / m_a of each slice. Then the iteration runs on these terms alone.
+            const bool freeWater = IsFreeGroundwater(p);
             thread_local std::vector<double> vNum, vA, vB;
             vNum.resize(n);
             vA.resize(n);
@@ -333,11 +354,17 @@ int ComputeMethod(const CCalcParams& p, const CSliceCore* s, int n, const CSurfa
                 } else {
                     vA[i] = c.cosA * c.cosA;
                     vB[i] = c.sinA * c.cosA * c.tanPhi;
-                    sumT += (c.W + c.Ww + c.qvS[st]) * c.sinA / c.cosA + c.qhS[st] + c.thrust;
+                    if (freeWater) {
+                        double drive;
+                        JanbuFreeWater(p, c, st, kh, c.c, c.tanPhi, vNum[i], drive);
+                        sumT += drive - kh * c.W;
+                    } else {
+                        sumT += (c.W + c.Ww + c.qvS[st]) * c.sinA / c.cosA + c.qhS[st] + c.thrust;
+                    }
                     sumTe += kh * c.W;
                 }
                 sumN += fc.N - (st ? fc.Ne : 0.0);
-                sumU += ub;
+                sumU += freeWater ? 0.0 : ub;
             }
             sumD = sumT + sumTe;
             double f = (d0 > tiny && s0 > 0.0) ? s0 / d0 : 1.0;

@@ -98,6 +98,53 @@ TEST_F(Methods, JanbuCorrectionFactorAndIteration) {
     }
 }
 
+// Janbu type 1 (free groundwater) on the hand section with the water level (0,3) - (8,0) - (12,0), which
+// falls at tan(thetaP) = 0.375 towards the toe and meets the surface at x = 3.556 and at its toe (8, 0).
+// Slices (bounds at 2, 8/3, 10/3, 32/9, 4, 6, 8), gamma_w = 10, W' = buoyant weight below the water:
+//   x            W        W'       Aw      alpha    P = 10·Aw·sin(thetaP)   c   phi
+//   2.000-2.667   6.0000   6.0000  0       56.310   0                      10  30
+//   2.667-3.333  18.0000  18.0000  0       56.310   0                      10  30
+//   3.333-3.556   8.7407   8.7407  0       56.310   0                       5  20
+//   3.556-4.000  22.0370  20.9259  0.1111  56.310   0.3901                  5  20
+//   4.000-6.000  86.7500  79.2500  0.7500  14.036   2.6334                  5  20
+//   6.000-8.000  30.2500  27.7500  0.2500  14.036   0.8778                  5  20
+// F0 = Σ[(c·b + (W' + P·sin)·tan phi)/n_a] / Σ[(W' + P·sin)·tan a + P·cos] iterated: F0 = 1.295617;
+// f0 = 1.070266 (as above): Fs = 1.386656. With a level water line (y = 1.5, ponding over the toe) P = 0 and
+// the buoyant form equals type 0's pore pressures with the pond's weight and thrust.
+TEST_F(Methods, JanbuFreeGroundwater) {
+    CCalcParams p;
+    p.nCalcKind = 5;
+    p.nJanbuType = 1;
+    CCalcSection wet = sec;
+    wet.SetWaterLevel({{0, 3}, {8, 0}, {12, 0}});
+    ASSERT_EQ(wet.Prepare(), 1);
+    CSliceList list;
+    ASSERT_EQ(list.SetSliceArray(wet, slip, p), 0);
+    ASSERT_EQ(list.GetSize(), 6);
+    double fs;
+    MakeDriver(wet, slip, p)->KeisanFs(&fs, nullptr, &list);
+    EXPECT_NEAR(fs, 1.386656, 2e-6);
+    EXPECT_NEAR(list.GetSlicePtr(4)->GetSeepageP(), 2.6334, 1e-4);
+    EXPECT_NEAR(list.GetSlicePtr(4)->GetThetaP(), std::atan(0.375), 1e-12);
+    EXPECT_EQ(list.GetSlicePtr(0)->GetSeepageP(), 0.0);
+
+    wet.SetWaterLevel({{0, 1.5}, {12, 1.5}});
+    ASSERT_EQ(wet.Prepare(), 1);
+    double fsType[2];
+    for (int type : {0, 1}) {
+        p.nJanbuType = type;
+        CSliceList l;
+        ASSERT_EQ(l.SetSliceArray(wet, slip, p), 0);
+        MakeDriver(wet, slip, p)->KeisanFs(&fsType[type], nullptr, &l);
+        for (int i = 0; i < l.GetSize(); ++i)
+            EXPECT_EQ(l.GetSlicePtr(i)->GetSeepageP(), 0.0);
+    }
+    EXPECT_NEAR(fsType[1], fsType[0], 1e-9 * fsType[0]);
+    // an unknown Janbu type is refused
+    p.nJanbuType = 2;
+    EXPECT_EQ(MakeDriver(wet, slip, p)->CheckCaseParams(), 0);
+}
+
 // Residential land: Fs = MR/MD about the circle centre, and in moment form it matches Fellenius.
 TEST_F(Methods, ResidentialLandMomentsAboutTheCentre) {
     CCalcSection fk = bench::MakeSection("fredlund-krahn-1977");
