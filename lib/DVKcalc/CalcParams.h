@@ -30,6 +30,10 @@ struct CCalcParams {
     int nHMax = 0;           // GetH rule: 1 greatest, 0 mean layer thickness
     int nKyMinusTo0 = 1;     // yield coefficient below 0 counts as 0
     bool bEnableU = true;    // pore pressure considered at all
+    // Kind 1: the reservoir (impounded) water level WL in front of the slope, DVK_NODATA: none.
+    double dPondWL = DVK_NODATA;
+    // The case carries tension-crack settings (not modelled yet: such a case is refused).
+    bool bCrack = false;
 
     // Strength of the strength types 0/1 (back-calculated record) and 4/5 (specified 1 and 2).
     double dRevC = DVK_NODATA, dRevPhi = DVK_NODATA;

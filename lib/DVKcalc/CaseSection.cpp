@@ -92,6 +92,10 @@ CCalcParams CCaseSection::BuildParams(const CCase& c, const CConditionList* list
     p.nTansuiType = c.m_nPonding;
     p.nJanbuType = c.m_nJanbuType;
     p.nShinJanbuType = c.m_nShinJanbuType;
+    if (c.m_nCalcKind == CALC_PONDING)
+        p.dPondWL = isvalids(c.m_dWL) ? c.m_dWL : (c.m_aTansui.empty() ? DVK_NODATA : c.m_aTansui.front());
+    p.bCrack = isvalids(c.m_dCrackDepth1) || isvalids(c.m_dCrackDepth2) || c.m_bCrackWater != 0 ||
+               (c.m_ptCrack1.IsValidPoint() && c.m_ptCrack2.IsValidPoint());
     p.nQuake = static_cast<int>(c.GetQuake());
     p.dKh = isvalids(c.m_dKh) ? c.m_dKh : 0.0;
     p.dPlanFsN = c.m_dPlanFs;

@@ -389,7 +389,13 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
             ++from;
         return from;
     };
-    const bool pond = p.bEnableU && !p.nNoCalcUoverGeo;
+    // Impounded water (kind 1): the reference-water-surface method (even variants) takes the soil below
+    // the reservoir level WL buoyant, counts the pore water above max(WL, base) only and puts no load of
+    // standing water on the slices; the fill-dam method (odd variants) is the general rule below with the
+    // standing water always counted.
+    const bool reservoir = p.nCalcKind == 1 && IsValidValue(p.dPondWL);
+    const bool refSurface = reservoir && p.nTansuiType % 2 == 0;
+    const bool pond = p.bEnableU && !refSurface && (!p.nNoCalcUoverGeo || reservoir);
     double nextBot = sec.GroundY(xL);
     for (int i = 0; i < n; ++i) {
         CSliceCore& s = out[i];
@@ -591,7 +597,7 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
                 w = ym; // water above the ground excluded: no pore pressure here
             s.hw = w - ym;
             if (s.hw > 0.0 && p.bEnableU && !s.bVoid)
-                s.u = gw * s.hw;
+                s.u = gw * (refSurface ? std::max(0.0, w - std::max(ym, p.dPondWL)) : s.hw);
             if (s.Aw > 0.0 && IsValidValue(s.wL) && IsValidValue(s.wR)) {
                 s.thetaP = std::atan(-dir * (s.wR - s.wL) / s.b);
                 s.P = gw * s.Aw * std::sin(s.thetaP);
@@ -604,6 +610,14 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
                      sm.water.At(xa), sm.water.At(xb), m);
                 s.Ww = gw * m.area;
             }
+        }
+
+        if (refSurface && !s.bVoid && s.W > 0.0) {
+            // buoyancy of the soil below WL: ∫(WL - base)+ minus the standing water ∫(WL - ground)+
+            Moments below, above;
+            Trap(xa, xb, s.yBotL, s.yBotR, p.dPondWL, p.dPondWL, below);
+            Trap(xa, xb, s.yTopL, s.yTopR, p.dPondWL, p.dPondWL, above);
+            s.W = std::max(0.0, s.W - gw * std::max(0.0, below.area - above.area));
         }
 
         // Loads on the slice.

@@ -118,9 +118,10 @@ void CSlice::GetKaju(int state, double& Qh, double& QvN, double& QvT, double& QN
 CSliceList::CSliceList() = default;
 CSliceList::~CSliceList() = default;
 
-void CSliceList::SetPondingWater(std::vector<CDPoint2> line) {
+void CSliceList::SetPondingWater(std::vector<CDPoint2> line, double reservoirLevel) {
     m_aPondWater = std::move(line);
     m_bPondWater = true;
+    m_dPondLevel = reservoirLevel;
 }
 
 int CSliceList::CheckFsCalculatable(const CCalcSection* section, const CCalcSlipSurface* slip,
@@ -159,6 +160,8 @@ int CSliceList::SetSliceArray(const CCalcSection& section, const CCalcSlipSurfac
     m_dSumSC0 = m_dSumSF0 = DVK_NODATA;
     m_bKaju[0] = m_bKaju[1] = false;
     m_params = params;
+    if (m_bPondWater && IsValidValue(m_dPondLevel))
+        m_params.dPondWL = m_dPondLevel;
     m_slip = slip;
     m_pSection = &section;
     if (m_bPondWater) {
@@ -173,7 +176,7 @@ int CSliceList::SetSliceArray(const CCalcSection& section, const CCalcSlipSurfac
     }
     std::vector<std::vector<CSliceLayer>> layers;
     dvkcalc::CSliceScratch scratch;
-    m_nBuildCode = dvkcalc::BuildSlices(*m_pSection, slip, params, m_aCores, scratch, m_info, &layers);
+    m_nBuildCode = dvkcalc::BuildSlices(*m_pSection, slip, m_params, m_aCores, scratch, m_info, &layers);
     if (m_nBuildCode != 0) {
         m_aCores.clear();
         return m_nBuildCode;

@@ -64,8 +64,9 @@ public:
     // section metres to the painter's device; texts are drawn upright at fontPx pixels.
     void Draw(QPainter& painter, const QTransform& toDevice, const SHOWINFO& flags, int fontPx = 12) const;
 
-    // Ponding hook: the water level used for the pore pressures instead of the section's (empty: none).
-    void SetPondingWater(std::vector<dvkcalc::CDPoint2> line);
+    // Ponding hook: the water level used for the pore pressures instead of the section's (empty: none),
+    // and the reservoir level of the state (DVK_NODATA: the case's own).
+    void SetPondingWater(std::vector<dvkcalc::CDPoint2> line, double reservoirLevel = DVK_NODATA);
     int GetTansuiFlag() const { return m_nTansuiFlag; }
     void SetTansuiFlag(int f) { m_nTansuiFlag = f; }
 
@@ -160,6 +161,7 @@ private:
     std::unique_ptr<CCalcSection> m_pPondSection; // copy with the ponding water level
     std::vector<dvkcalc::CDPoint2> m_aPondWater;
     bool m_bPondWater = false;
+    double m_dPondLevel = DVK_NODATA;
     int m_nTansuiFlag = 0;
     CCalcSlipSurface m_slip;
     CCalcParams m_params;

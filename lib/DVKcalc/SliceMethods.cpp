@@ -10,6 +10,8 @@ namespace {
 enum Family { FELLENIUS, MODIFIED, BISHOP, JANBU, RESIDENTIAL, NONE };
 
 Family FamilyOf(const CCalcParams& p) {
+    if (p.bCrack)
+        return NONE; // tension cracks are not modelled: never computed as if there were none
     switch (p.nCalcKind) {
     case 0:
     case 3:
@@ -26,8 +28,9 @@ Family FamilyOf(const CCalcParams& p) {
     case 4:
         return BISHOP;
     case 5:
-    case 6:
         return JANBU;
+    case 6:
+        return NONE; // "SHIN-Janbu法" needs its crack block, which is not modelled
     case 10:
         return RESIDENTIAL;
     default:

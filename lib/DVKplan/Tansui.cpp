@@ -265,7 +265,8 @@ int CTansuiData::CreatePeculiarData(BOOL falling, CSliceList* list, CConditionLi
         const double high = isvalids(pCase->m_dWL0) ? pCase->m_dWL0 : m_aLevel[0].dElevation;
         const Line residual = falling ? ResidualLine(wl, high, pCase->m_dResidualRatio) : Line{};
         list->SetPondingWater(PondWaterLine(falling, CaseWaterLine(pCase, pList), ground, wl, residual,
-                                            ground.front().x, ground.back().x));
+                                            ground.front().x, ground.back().x),
+                              wl);
     }
     return list->SetSliceArray(pList, pCase);
 }
@@ -299,7 +300,7 @@ int CTansuiData::TryalUpDown(CConditionList* list, CCase* c, double high, double
     auto trial = [&](double level, bool falling) {
         CSliceList slices;
         const Line residual = falling ? ResidualLine(level, high, residualPercent) : Line{};
-        slices.SetPondingWater(PondWaterLine(falling, water, ground, level, residual, x0, x1));
+        slices.SetPondingWater(PondWaterLine(falling, water, ground, level, residual, x0, x1), level);
         Trial t;
         t.dWL = level;
         if (slices.SetSliceArray(list, c) == 0) {

@@ -164,7 +164,7 @@ TEST_F(ClosedForm, MirrorHoldsWhenAMergedSliceStraddlesAStripEdge) {
         int kind, variant;
     };
     const KindCase kinds[] = {{0, -1}, {1, 0}, {1, 3}, {2, -1}, {3, -1}, {4, -1},
-                              {5, 0},  {6, 0}, {8, -1}, {9, -1}, {10, -1}};
+                              {5, 0},  {5, 1}, {8, -1}, {9, -1}, {10, -1}};
     for (const KindCase& k : kinds) {
         for (double kh : {0.0, 0.2}) {
             SCOPED_TRACE("kind " + std::to_string(k.kind) + "/" + std::to_string(k.variant) + " kh " +
@@ -172,8 +172,8 @@ TEST_F(ClosedForm, MirrorHoldsWhenAMergedSliceStraddlesAStripEdge) {
             CCalcParams p;
             p.nCalcKind = k.kind;
             p.nTansuiType = k.variant;
-            p.nJanbuType = k.kind == 5 ? 0 : -1;
-            p.nShinJanbuType = k.kind == 6 ? 0 : -1;
+            p.nJanbuType = k.kind == 5 ? k.variant : -1;
+            p.dPondWL = k.kind == 1 ? 26.0 : DVK_NODATA;
             p.nQuake = kh > 0.0 ? 2 : 0;
             p.dKh = kh;
             p.dGammaW = 9.81;
@@ -217,6 +217,44 @@ TEST_F(ClosedForm, SubmergedSlopeEqualsBuoyantSlope) {
         ASSERT_EQ(CCircleCalc(wet, p).Evaluate(xc, yc, r, a), 0);
         EXPECT_GT(std::abs(a.dFsN - b.dFsN), 0.05 * b.dFsN);
     }
+}
+
+// Impounded water, kind 1: with the reservoir level WL below the slip surface both methods give their base
+// method's Fs (variants 0/1 Fellenius, 2/3 modified Fellenius). With the slope under water the
+// reference-water-surface method (buoyant soil, no standing water on the slices) and the fill-dam method
+// (total weights, the standing water's weight and full pore pressure) agree in the ordinary state for the
+// u·b·cos a pore term and differ in the seismic state, where the fill dam's inertia is the saturated soil's.
+TEST_F(ClosedForm, ImpoundedWaterMethods) {
+    const double xc = 29.07, yc = 55.495, r = 30.4956368485163;
+    auto fsOf = [&](double yLeft, double yRight, double wl, int kind, int variant, double kh) {
+        CCalcSection sec = bench::MakeSection("acads-1a");
+        sec.GetStratumRef(0).dGammaT = 19.0;
+        sec.SetWaterLevel({{20, yLeft}, {70, yRight}});
+        EXPECT_EQ(sec.Prepare(), 1);
+        CCalcParams p;
+        p.nCalcKind = kind;
+        p.nTansuiType = variant;
+        p.dPondWL = wl;
+        p.dGammaW = 9.81;
+        p.nQuake = kh > 0.0 ? 2 : 0;
+        p.dKh = kh;
+        p.nSliceCount = 100;
+        p.nNU0 = 0;
+        CCircleResult res;
+        EXPECT_EQ(CCircleCalc(sec, p).Evaluate(xc, yc, r, res), 0);
+        return kh > 0.0 ? res.dFsQ : res.dFsN;
+    };
+    for (double kh : {0.0, 0.15}) {
+        SCOPED_TRACE(kh);
+        // WL 22 m lies below the circle (its lowest point is at 25 m); the inner water level 23 - 31 m
+        for (int v = 0; v < 4; ++v)
+            EXPECT_NEAR(fsOf(23.0, 31.0, 22.0, 1, v, kh), fsOf(23.0, 31.0, 22.0, v < 2 ? 0 : 2, -1, kh), 1e-12);
+    }
+    // submerged: WL and the inner water level 2 m above the crest
+    auto level = [&](int variant, double kh) { return fsOf(37.0, 37.0, 37.0, 1, variant, kh); };
+    EXPECT_NEAR(level(2, 0.0), level(3, 0.0), 0.005 * level(3, 0.0));
+    EXPECT_GT(level(2, 0.15), level(3, 0.15) * 1.05); // less inertia of the buoyant soil
+    EXPECT_GT(std::abs(level(0, 0.0) - level(1, 0.0)), 0.02 * level(1, 0.0)); // u·l: not the same
 }
 
 // Duncan & Wright's ponded slope (imperial units): raising the pond from 75 ft to 105 ft (both above the

@@ -67,10 +67,21 @@ TEST_F(Methods, LoadsEnterTheirStatesAndSides) {
 }
 
 // f0 = 1 + k·(d/L - 1.4·(d/L)²): chord (2,4)-(8,0), L = 7.21110, deepest point (4,1) at d = 10/L = 1.38675;
-// both strata have C and phi, so k = 0.5 and f0 = 1.070266. SHIN-Janbu computes with f0 = 1.
+// both strata have C and phi, so k = 0.5 and f0 = 1.070266. SHIN-Janbu, whose crack block is not
+// modelled, is refused rather than computed as another method.
 TEST_F(Methods, JanbuCorrectionFactorAndIteration) {
     const double L = std::sqrt(52.0), d = 10.0 / L, f0 = 1 + 0.5 * (d / L - 1.4 * (d / L) * (d / L));
-    for (int kind : {5, 6}) {
+    for (int type : {0, 1, 2, 3}) {
+        CCalcParams p;
+        p.nCalcKind = 6;
+        p.nShinJanbuType = type;
+        auto drv = MakeDriver(sec, slip, p);
+        EXPECT_EQ(drv->CheckCaseParams(), 0);
+        double fs = 0.0;
+        drv->KeisanFs(&fs, nullptr, nullptr);
+        EXPECT_EQ(fs, DVK_NODATA);
+    }
+    for (int kind : {5}) {
         SCOPED_TRACE(kind);
         CCalcParams p;
         p.nCalcKind = kind;
