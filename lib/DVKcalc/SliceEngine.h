@@ -11,10 +11,14 @@
 //   Fellenius with R/a correction (3): the same forces, the arc zones weighted by r/a (CRaZones).
 //   Simplified Bishop (4): S = (c·b + (W - u·b)·tan phi) / m_a, m_a = cos a + sin a·tan phi / Fs,
 //     iterated from the Fellenius value until |dFs| < 1e-6; m_a < 0.2 makes the surface not computable.
-//   Simplified Janbu (5): Fs = f0·Σ[(c·b + (W - u·b)·tan phi)/n_a] / Σ(W·tan a + kh·W),
-//     n_a = cos²a·(1 + tan a·tan phi / Fs), f0 = 1 + k·(d/L - 1.4·(d/L)²), k = 0.69 (phi = 0),
-//     0.31 (c = 0), 0.50 otherwise, d the depth of the surface below its chord, L the chord length.
-//   "SHIN-Janbu法" (6): kind 5 with f0 = 1.
+//   Simplified Janbu (5): F0 = Σ[(c·b + (W - u·b)·tan phi)/n_a] / Σ(W·tan a + kh·W),
+//     n_a = cos²a·(1 + tan a·tan phi / F0), iterated to convergence, then Fs = f0·F0,
+//     f0 = 1 + k·(d/L - 1.4·(d/L)²), k = 0.69 (phi = 0), 0.31 (c = 0), 0.50 otherwise, d the depth of the
+//     surface below its chord, L the chord length. Type 1 (free groundwater): W' (buoyant below the water
+//     level) + P·sin(thetaP) in place of W - u·b and of W in W·tan a, plus P·cos(thetaP) driving.
+//   "SHIN-Janbu法" (6) and cases with tension cracks: not computed (code 8).
+//   Standing water above the ground: its weight Ww on the slice (no inertia), hw from the water level,
+//   and the thrust ½·gamma_w·h² of the outside water on the end slices (see docs/calc-engine.md).
 //   Required resisting force at the planned Fs p (resisting forces of kinds 4-6 evaluated at p):
 //     form 0: Pr = p·Σ(T + Te) - ΣS; form 1: Pr = Σ(T + Te) - ΣS / p.
 // Forces in kN/m, lengths in m, angles in radians unless named phi (degrees).
