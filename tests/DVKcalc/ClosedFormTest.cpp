@@ -6,6 +6,10 @@
 
 #include "CalcDriver.h"
 #include "CircleCalc.h"
+#include "SliceEngine.h"
+
+#include <array>
+#include <set>
 
 #include <cmath>
 
@@ -187,6 +191,75 @@ TEST_F(ClosedForm, MirrorHoldsWhenAMergedSliceStraddlesAStripEdge) {
             EXPECT_NEAR(fa, fb, 1e-9 * fa);
         }
     }
+}
+
+// Every kind on an arc - line - arc surface of problem 1(a) with a water level over the toe and a reservoir
+// level: a mirrored section gives the same Fs, ordinary and seismic; kinds give the same value only where
+// their equations are the same (0 and 9, 2 and 8, the fill-dam variants and their base methods, the two
+// reference-surface variants with the modified pore term).
+TEST_F(ClosedForm, EveryKindOnAnArcLineArcSurface) {
+    CCalcSection sec = bench::MakeSection("acads-1a");
+    sec.GetStratumRef(0).dGammaSat = 21.0;
+    sec.SetWaterLevel({{20, 26.0}, {50, 28.0}, {70, 31.0}});
+    ASSERT_EQ(sec.Prepare(), 1);
+    CCalcSection mir = sec.Mirrored();
+    ASSERT_EQ(mir.Prepare(), 1);
+    const std::vector<dvkcalc::CDPoint2> pts = {{26, 26.5}, {30, 23.2}, {34, 22.5}, {48, 25.5}, {53, 29}, {56, 35.5}};
+    std::vector<dvkcalc::CDPoint2> mpts;
+    for (auto it = pts.rbegin(); it != pts.rend(); ++it)
+        mpts.push_back({-it->x, it->y});
+    CCalcSlipSurface slip, mslip;
+    ASSERT_EQ(slip.Build(pts, {1, 0, 0, 1, 0, 0}, {2, 2, 2, 2, 2, 2}), 1);
+    ASSERT_EQ(mslip.Build(mpts, {1, 0, 0, 1, 0, 0}, {2, 2, 2, 2, 2, 2}), 1);
+    struct KindCase {
+        int kind, variant;
+    };
+    const KindCase kinds[] = {{0, -1}, {1, 0}, {1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}, {2, -1},
+                              {3, -1}, {4, -1}, {5, 0}, {5, 1}, {8, -1}, {9, -1}, {10, -1}};
+    auto fsOf = [](const CCalcSection& s, const CCalcSlipSurface& sl, const KindCase& k, double xo) {
+        CCalcParams p;
+        p.nCalcKind = k.kind;
+        p.nTansuiType = p.nJanbuType = k.variant;
+        p.dPondWL = 25.5;
+        p.nQuake = 1;
+        p.dKh = 0.15;
+        p.nSliceCount = 60;
+        p.dTakuchiXo = xo;
+        p.dTakuchiYo = 50.0;
+        std::vector<CSliceCore> slices;
+        dvkcalc::CSliceScratch scratch;
+        dvkcalc::CSurfaceInfo info;
+        dvkcalc::CMethodResult r;
+        EXPECT_EQ(dvkcalc::BuildSlices(s, sl, p, slices, scratch, info), 0);
+        EXPECT_EQ(dvkcalc::ComputeMethod(p, slices.data(), (int)slices.size(), info, r), 0);
+        return std::array<double, 2>{r.st[0].dFs, r.st[1].dFs};
+    };
+    std::vector<std::array<double, 2>> fs;
+    for (const KindCase& k : kinds) {
+        SCOPED_TRACE("kind " + std::to_string(k.kind) + "/" + std::to_string(k.variant));
+        const auto a = fsOf(sec, slip, k, 38.0), b = fsOf(mir, mslip, k, -38.0);
+        for (int st = 0; st < 2; ++st)
+            EXPECT_NEAR(a[st], b[st], 1e-9 * a[st]) << "state " << st;
+        fs.push_back(a);
+    }
+    auto same = [&](size_t i, size_t j) {
+        auto key = [&](size_t n) { return std::pair{kinds[n].kind, kinds[n].variant}; };
+        const std::set<std::set<std::pair<int, int>>> groups = {
+            {{0, -1}, {9, -1}, {1, 1}}, {{2, -1}, {8, -1}, {1, 3}, {1, 5}}, {{1, 2}, {1, 4}}};
+        for (const auto& g : groups)
+            if (g.count(key(i)) && g.count(key(j)))
+                return true;
+        return false;
+    };
+    for (size_t i = 0; i < fs.size(); ++i)
+        for (size_t j = i + 1; j < fs.size(); ++j) {
+            SCOPED_TRACE("kinds " + std::to_string(kinds[i].kind) + "/" + std::to_string(kinds[i].variant) +
+                         " and " + std::to_string(kinds[j].kind) + "/" + std::to_string(kinds[j].variant));
+            if (same(i, j))
+                EXPECT_EQ(fs[i], fs[j]);
+            else
+                EXPECT_GT(std::abs(fs[i][0] - fs[j][0]) + std::abs(fs[i][1] - fs[j][1]), 1e-6);
+        }
 }
 
 // Water standing above the ground: the column's weight lies on the slices, the pore pressure comes from
