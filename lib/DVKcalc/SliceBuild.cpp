@@ -665,8 +665,11 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
             if (h <= 0.0)
                 continue;
             CSliceCore& s = out[e == 0 ? 0 : n - 1];
-            s.thrust += (e == 0 ? dir : -dir) * 0.5 * gw * h * h;
-            s.yThrust = g + h / 3.0;
+            const double q = (e == 0 ? dir : -dir) * 0.5 * gw * h * h, y = g + h / 3.0;
+            // one slice with water at both ends: the height of the resultant's line of action
+            const double sum = s.thrust + q;
+            s.yThrust = s.thrust == 0.0 ? y : (std::abs(sum) > 1e-12 ? (s.thrust * s.yThrust + q * y) / sum : y);
+            s.thrust = sum;
         }
     }
 
