@@ -41,8 +41,6 @@ void CCalcDriver::CreateCalc(const CCalcParams& params) {
 }
 
 int CCalcDriver::CheckCaseParams() const {
-    if (m_params.bCrack)
-        return 0; // tension cracks are not modelled
     switch (m_params.nCalcKind) {
     case 0:
     case 2:
@@ -59,8 +57,8 @@ int CCalcDriver::CheckCaseParams() const {
     case 4:
         return m_pSlip && m_pSlip->IsSingleArc();
     case 6:
-        // needs the head-crack (types 0, 1) or graben-wall (types 2, 3) settings, which are not modelled
-        return 0;
+        // the head crack (types 0, 1) or the graben's downstream wall (types 2, 3) must be set
+        return m_params.HasCrack() && m_params.nShinJanbuType >= 0 && m_params.nShinJanbuType <= 3;
     case 10:
         return (IsValidValue(m_params.dTakuchiXo) && IsValidValue(m_params.dTakuchiYo)) ||
                (m_pSlip && m_pSlip->IsSingleArc());

@@ -85,6 +85,7 @@ struct CSliceCore {
     int nArc = -1;       // arc index of the surface, -1 straight base
     int nPiece = -1;     // piece of the slip surface under the base middle
     bool bVoid = false;  // the base lies above the ground here (no mass, no strength)
+    bool bCrack = false; // a crack slice (the part of the mass above the crack depth at the head)
     double Xc = DVK_NODATA, Yc = DVK_NODATA, R = DVK_NODATA;
     // Loads on the slice (kN/m), per state [0] ordinary, [1] seismic: vertical, horizontal in the
     // direction of movement, split into the sliding side and the resisting side.

@@ -301,6 +301,40 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
             x = hi;
         }
     }
+    // The tension crack: from the head, the first place where the surface reaches the crack depth.
+    double xCrack = DVK_NODATA;
+    if (p.HasCrack()) {
+        const bool byLine = !(IsValidValue(p.dCrackDepth) && p.dCrackDepth > 0.0);
+        auto below = [&](double x) { // > 0 where the surface lies deeper than the crack reaches
+            double bottom;
+            if (byLine) {
+                const double t = (x - p.dCrackLineX1) / (p.dCrackLineX2 - p.dCrackLineX1);
+                bottom = p.dCrackLineY1 + t * (p.dCrackLineY2 - p.dCrackLineY1);
+            } else {
+                bottom = sec.GroundY(x) - p.dCrackDepth;
+            }
+            const int q = slip->FindPiece(x);
+            return q < 0 ? -1.0 : bottom - slip->GetPiece(q).YAt(x);
+        };
+        const double head = dir > 0 ? xL : xR, span = xR - xL;
+        constexpr int kSteps = 2000;
+        double a = head;
+        for (int k = 1; k <= kSteps; ++k) {
+            double b = head + dir * span * k / kSteps;
+            if (below(b) >= 0.0) {
+                for (int it = 0; it < 60; ++it) {
+                    const double m = 0.5 * (a + b);
+                    (below(m) >= 0.0 ? b : a) = m;
+                }
+                if (b > xL + 1e-9 && b < xR - 1e-9)
+                    xCrack = b;
+                break;
+            }
+            a = b;
+        }
+    }
+    if (IsValidValue(xCrack))
+        xs.push_back(xCrack);
     for (int i = 0; i < sec.GetLoadCount(); ++i) {
         const CCalcLoad& ld = sec.GetLoad(i);
         if (!ld.IsComplete() || ld.bPoint)
@@ -416,7 +450,7 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
         s.alpha = layers ? std::atan2(s.sinA, s.cosA) : 0.0;
         s.nArc = -1;
         s.Xc = s.Yc = s.R = DVK_NODATA;
-        s.bVoid = s.bGyaku = s.bVarC = false;
+        s.bVoid = s.bGyaku = s.bVarC = s.bCrack = false;
         s.nBaseStratum = -1;
         s.c = s.phi = s.tanPhi = 0.0;
         s.hw = -1.0;
@@ -654,6 +688,13 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
         }
     }
 
+    // A horizontal force q (positive in the direction of movement) at height y on slice s: kept as the
+    // resultant of its thrusts.
+    auto addThrust = [](CSliceCore& s, double q, double y) {
+        const double sum = s.thrust + q;
+        s.yThrust = s.thrust == 0.0 ? y : (std::abs(sum) > 1e-12 ? (s.thrust * s.yThrust + q * y) / sum : y);
+        s.thrust = sum;
+    };
     // Standing water outside the mass pushes on its ends: ½·gamma_w·h², at h/3 above the ground, inwards.
     if (pond) {
         for (int e = 0; e < 2; ++e) {
@@ -664,12 +705,50 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
             const double g = st.ground.At(x), h = st.water.At(x) - g;
             if (h <= 0.0)
                 continue;
-            CSliceCore& s = out[e == 0 ? 0 : n - 1];
-            const double q = (e == 0 ? dir : -dir) * 0.5 * gw * h * h, y = g + h / 3.0;
-            // one slice with water at both ends: the height of the resultant's line of action
-            const double sum = s.thrust + q;
-            s.yThrust = s.thrust == 0.0 ? y : (std::abs(sum) > 1e-12 ? (s.thrust * s.yThrust + q * y) / sum : y);
-            s.thrust = sum;
+            addThrust(out[e == 0 ? 0 : n - 1], (e == 0 ? dir : -dir) * 0.5 * gw * h * h, g + h / 3.0);
+        }
+    }
+
+    // Crack slices: those on the head side of the crack; the water in the crack pushes the slice below it.
+    if (IsValidValue(xCrack)) {
+        int first = -1, last = -1;
+        for (int i = 0; i < n; ++i) {
+            CSliceCore& s = out[i];
+            s.bCrack = dir > 0 ? s.xR <= xCrack + 1e-9 : s.xL >= xCrack - 1e-9;
+            if (s.bCrack) {
+                first = first < 0 ? i : first;
+                last = i;
+            }
+        }
+        const int next = dir > 0 ? last + 1 : first - 1; // the slice on the toe side of the crack
+        if (first >= 0 && next >= 0 && next < n) {
+            info.nCrackFirst = first;
+            info.nCrackLast = last;
+            info.xCrack = xCrack;
+            info.yCrackTop = sec.GroundY(xCrack);
+            info.yCrackBottom = dir > 0 ? out[last].yBotR : out[first].yBotL;
+            info.dCrackH = std::max(0.0, info.yCrackTop - info.yCrackBottom);
+            double hw = 0.0;
+            if (p.bEnableU) {
+                if (IsValidValue(p.dCrackWater))
+                    hw = p.dCrackWater;
+                else if (IsValidValue(sec.WaterY(xCrack)))
+                    hw = sec.WaterY(xCrack) - info.yCrackBottom;
+            }
+            info.dCrackHw = std::clamp(hw, 0.0, info.dCrackH);
+            info.dCrackQ = 0.5 * gw * info.dCrackHw * info.dCrackHw;
+            info.dCrackYQ = info.yCrackBottom + info.dCrackHw / 3.0;
+            if (info.dCrackQ > 0.0)
+                addThrust(out[next], info.dCrackQ, info.dCrackYQ);
+            // the crack block's soil: the stratum at the crack bottom
+            const CSliceCore& kb = out[dir > 0 ? last : first];
+            info.dCrackC = kb.c;
+            info.dCrackPhi = kb.phi;
+            info.dCrackGamma = kb.nBaseStratum >= 0 ? sec.GetStratum(kb.nBaseStratum).dGammaT : 0.0;
+            info.dEaN = CrackEarthPressure(info, 0.0, &info.dKa);
+        } else {
+            for (int i = 0; i < n; ++i)
+                out[i].bCrack = false;
         }
     }
 
@@ -685,6 +764,17 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
     }
     info.dLength = lenSum;
     return SLICE_OK;
+}
+
+double CrackEarthPressure(const CSurfaceInfo& info, double kh, double* K) {
+    const double phi = info.dCrackPhi * kPi / 180.0, th = std::atan(kh);
+    const double r = std::max(0.0, std::sin(phi) * std::sin(phi - th) / std::cos(th));
+    const double d = 1.0 + std::sqrt(r);
+    const double k = std::cos(phi - th) * std::cos(phi - th) / (std::cos(th) * std::cos(th) * d * d);
+    if (K)
+        *K = k;
+    const double H = info.dCrackH;
+    return std::max(0.0, 0.5 * k * info.dCrackGamma * H * H - 2.0 * info.dCrackC * H * std::sqrt(k));
 }
 
 } // namespace dvkcalc

@@ -16,7 +16,11 @@
 //     f0 = 1 + k·(d/L - 1.4·(d/L)²), k = 0.69 (phi = 0), 0.31 (c = 0), 0.50 otherwise, d the depth of the
 //     surface below its chord, L the chord length. Type 1 (free groundwater): W' (buoyant below the water
 //     level) + P·sin(thetaP) in place of W - u·b and of W in W·tan a, plus P·cos(thetaP) driving.
-//   "SHIN-Janbu法" (6) and cases with tension cracks: not computed (code 8).
+//   Tension crack (every kind): the crack slices at the head hold nothing (S = 0); the water in the crack
+//     pushes the mass with Q = ½·gamma_w·hw² at hw/3 above the crack bottom (an end thrust, as below).
+//   "SHIN-Janbu法" (6): Janbu's force equilibrium with f0 = 1; types 0 and 2 take the crack block out (its
+//     slices count neither S nor D) and add its active earth pressure Ea (EaN, seismic EaQ) to ΣD; types 1
+//     and 3 keep it like every other kind. A surface without a crack is not computed (code 8).
 //   Standing water above the ground: its weight Ww on the slice (no inertia), hw from the water level,
 //   and the thrust ½·gamma_w·h² of the outside water on the end slices (see docs/calc-engine.md).
 //   Required resisting force at the planned Fs p (resisting forces of kinds 4-6 evaluated at p):
@@ -43,7 +47,19 @@ struct CSurfaceInfo {
     double dMaxDepth = 0.0;   // greatest vertical depth below the ground
     double dLength = 0.0;     // Σ l
     bool bMissingRev = false; // back-calculated strength without a bound record
+    // Tension crack (nCrackFirst < 0: none): the crack slices [nCrackFirst, nCrackLast] at the head; the
+    // crack face at xCrack from the ground yCrackTop down to the surface yCrackBottom, its depth H; water
+    // in it to hw, Q = ½·gamma_w·hw² acting at yQ; the crack block's stratum (c, phi, gamma) with
+    // Ka = tan²(45° - phi/2) and EaN = max(0, ½·Ka·gamma·H² - 2·c·H·√Ka).
+    int nCrackFirst = -1, nCrackLast = -1;
+    double xCrack = 0.0, yCrackTop = 0.0, yCrackBottom = 0.0, dCrackH = 0.0;
+    double dCrackHw = 0.0, dCrackQ = 0.0, dCrackYQ = 0.0;
+    double dCrackC = 0.0, dCrackPhi = 0.0, dCrackGamma = 0.0, dKa = 0.0, dEaN = 0.0;
 };
+
+// Active earth pressure of the crack block at the seismic coefficient kh (Mononobe–Okabe for a vertical
+// back, level ground, no wall friction; kh = 0 gives EaN): max(0, ½·K·gamma·H² - 2·c·H·√K).
+double CrackEarthPressure(const CSurfaceInfo& info, double kh, double* K = nullptr);
 
 // Result codes of the slicer (the CheckFsCalculatable codes they stand for).
 enum : int {

@@ -363,6 +363,29 @@ BOOL CSliceList::IsKajuExist(int state) const {
 
 void CSliceList::GetCrackCoordinates(double& x1, double& y1, double& x2, double& y2) const {
     x1 = y1 = x2 = y2 = DVK_NODATA;
+    if (!HasCrack())
+        return;
+    x1 = x2 = m_info.xCrack;
+    y1 = m_info.yCrackTop;
+    y2 = m_info.yCrackBottom;
+}
+
+double CSliceList::GetEaQ() const {
+    return HasCrack() ? dvkcalc::CrackEarthPressure(m_info, m_params.dKh) : DVK_NODATA;
+}
+
+CSliceList::CrackBlock CSliceList::GetCrackBlock() const {
+    CrackBlock b;
+    for (int i = m_info.nCrackFirst; i >= 0 && i <= m_info.nCrackLast; ++i) {
+        const CSliceCore& c = m_aCores[i];
+        const double w = c.W + c.Ww, kw = m_params.dKh * c.W;
+        b.dWk += w;
+        b.dNN += w * c.cosA;
+        b.dTN += w * c.sinA;
+        b.dNQ += w * c.cosA - kw * c.sinA;
+        b.dTQ += w * c.sinA + kw * ((c.nArc >= 0 && c.R > 0.0) ? (c.Yc - c.Gy) / c.R : c.cosA);
+    }
+    return b;
 }
 
 void CSliceList::StoreResults(const dvkcalc::CMethodResult& r, const std::vector<RESULTSLICE>& res,

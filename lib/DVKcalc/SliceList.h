@@ -129,7 +129,21 @@ public:
     double GetF0() const { return m_dF0; }
     double GetJanbuB() const { return m_info.dChordDepth; }
     double GetJanbuL() const { return m_info.dChordL; }
-    double GetQ() const { return DVK_NODATA; } // crack water force: no crack data yet
+    // Tension crack (after SetSliceArray): whether there is one, its first and last crack slice, the water
+    // force Q in it (DVK_NODATA without a crack), Ka and the active earth pressures of the crack block
+    // EaN and EaQ (seismic, at the list's Kh), and the block's weight Wk with its normal and sliding
+    // components on its base, ordinary (N, T) and seismic (N - Ne, T + Te).
+    BOOL HasCrack() const { return m_info.nCrackFirst >= 0; }
+    int GetCrackFirst() const { return m_info.nCrackFirst; }
+    int GetCrackLast() const { return m_info.nCrackLast; }
+    double GetQ() const { return HasCrack() ? m_info.dCrackQ : DVK_NODATA; }
+    double GetKa() const { return HasCrack() ? m_info.dKa : DVK_NODATA; }
+    double GetEaN() const { return HasCrack() ? m_info.dEaN : DVK_NODATA; }
+    double GetEaQ() const;
+    struct CrackBlock {
+        double dWk = 0.0, dNN = 0.0, dTN = 0.0, dNQ = 0.0, dTQ = 0.0;
+    };
+    CrackBlock GetCrackBlock() const;
     double GetTotalH() const { return m_sumH.dH; }
     double GetTotalMR() const { return m_sumH.dMR; }
     double GetTotalMD() const { return m_sumH.dMD; }

@@ -10,8 +10,6 @@ namespace {
 enum Family { FELLENIUS, MODIFIED, BISHOP, JANBU, RESIDENTIAL, NONE };
 
 Family FamilyOf(const CCalcParams& p) {
-    if (p.bCrack)
-        return NONE; // tension cracks are not modelled: never computed as if there were none
     switch (p.nCalcKind) {
     case 0:
     case 3:
@@ -30,7 +28,8 @@ Family FamilyOf(const CCalcParams& p) {
     case 5:
         return JANBU;
     case 6:
-        return NONE; // "SHIN-Janbu法" needs its crack block, which is not modelled
+        // "SHIN-Janbu法": Janbu's force equilibrium with f0 = 1 on a mass with a head crack
+        return p.HasCrack() && p.nShinJanbuType >= 0 && p.nShinJanbuType <= 3 ? JANBU : NONE;
     case 10:
         return RESIDENTIAL;
     default:
@@ -44,6 +43,16 @@ inline double ThrustDrive(const CSliceCore& s) {
     if (s.thrust == 0.0)
         return 0.0;
     return s.thrust * ((s.nArc >= 0 && s.R > 0.0) ? (s.Yc - s.yThrust) / s.R : s.cosA);
+}
+
+// SHIN-Janbu types 0 and 2 take the crack block out of the mass and put its earth pressure on the face.
+inline bool RemovesCrackBlock(const CCalcParams& p) {
+    return p.nCalcKind == 6 && (p.nShinJanbuType == 0 || p.nShinJanbuType == 2);
+}
+
+// Horizontal force on the crack face of a removed crack block (its active earth pressure), else 0.
+inline double CrackFaceForce(const CCalcParams& p, const CSurfaceInfo& info, double kh) {
+    return RemovesCrackBlock(p) && info.nCrackFirst >= 0 ? CrackEarthPressure(info, kh) : 0.0;
 }
 
 inline bool IsFreeGroundwater(const CCalcParams& p) {
@@ -65,6 +74,13 @@ inline void JanbuFreeWater(const CCalcParams& p, const CSliceCore& s, int st, do
 struct Forces {
     double T, Te, N, Ne, U, S, D, mAlpha;
 };
+
+// A crack slice holds nothing; in a removed crack block it does not drive either.
+inline void CrackSlice(const CCalcParams& p, Forces& f) {
+    f.S = 0.0;
+    if (RemovesCrackBlock(p))
+        f.T = f.Te = f.D = 0.0;
+}
 
 inline void SliceForces(Family fam, const CCalcParams& p, const CSliceCore& s, int st, double kh, double fs,
                         double c, double tanPhi, Forces& f) {
@@ -92,6 +108,8 @@ inline void SliceForces(Family fam, const CCalcParams& p, const CSliceCore& s, i
             }
         }
         f.S = f.mAlpha > 1e-9 ? num / f.mAlpha : 0.0;
+        if (s.bCrack)
+            CrackSlice(p, f);
         return;
     }
     f.U = fam == MODIFIED ? s.u * s.b * ca : s.u * s.l;
@@ -105,6 +123,8 @@ inline void SliceForces(Family fam, const CCalcParams& p, const CSliceCore& s, i
         f.Te = p.pfnRoundUnit(f.Te, 29, p.pRoundCtx);
     }
     f.D = f.T + f.Te;
+    if (s.bCrack)
+        CrackSlice(p, f);
 }
 
 inline void Strength(const CSliceCore& s, double cVar, double tanVar, double& c, double& t) {
@@ -159,7 +179,7 @@ const double* RaWeights(const CCalcParams& p, const CSliceCore* s, int n, const 
 // Sums of a state at a fixed fs. Returns ΣS (Janbu: with f0) and ΣD.
 void Sums(Family fam, const CCalcParams& p, const CSliceCore* s, int n, int st, double fs, double f0,
           double cVar, double tanVar, double& sumS, double& sumD, double* perS, double* perD, bool& mTooSmall,
-          CStateResult* tot = nullptr, const double* wts = nullptr) {
+          CStateResult* tot = nullptr, const double* wts = nullptr, double extraD = 0.0) {
     const double kh = st ? p.dKh : 0.0;
     sumS = sumD = 0.0;
     mTooSmall = false;
@@ -182,9 +202,9 @@ void Sums(Family fam, const CCalcParams& p, const CSliceCore* s, int n, int st, 
             perS[i] = S;
         if (perD)
             perD[i] = f.D;
-        if (fam == BISHOP && !s[i].bVoid && f.mAlpha < 0.2)
+        if (fam == BISHOP && !s[i].bVoid && !s[i].bCrack && f.mAlpha < 0.2)
             mTooSmall = true;
-        if (fam == JANBU && !s[i].bVoid && f.mAlpha < 1e-9)
+        if (fam == JANBU && !s[i].bVoid && !s[i].bCrack && f.mAlpha < 1e-9)
             mTooSmall = true;
         if (tot) {
             tot->dS += S;
@@ -194,6 +214,9 @@ void Sums(Family fam, const CCalcParams& p, const CSliceCore* s, int n, int st, 
             tot->dU += f.U;
         }
     }
+    sumD += extraD;
+    if (tot)
+        tot->dT += extraD;
 }
 
 } // namespace
@@ -301,14 +324,14 @@ void ResistAtEx(const CCalcParams& p, const CSliceCore* s, int n, const CSurface
     thread_local std::vector<double> w;
     const double* wts = RaWeights(p, s, n, info, w);
     Sums(fam, p, s, n, state, fs > 0.0 ? fs : 1.0, f0, cVar, tanVar, sumS, sumDrive, perS, perD, small, nullptr,
-         wts);
+         wts, CrackFaceForce(p, info, state ? p.dKh : 0.0));
 }
 
 int ComputeMethod(const CCalcParams& p, const CSliceCore* s, int n, const CSurfaceInfo& info,
                   CMethodResult& out, RESULTSLICE* res, double* mAlpha) {
     out = CMethodResult();
     const Family fam = FamilyOf(p);
-    if (fam == NONE || n <= 0) {
+    if (fam == NONE || n <= 0 || (p.nCalcKind == 6 && info.nCrackFirst < 0)) {
         out.nCode = SLICE_NOT_MADE;
         return out.nCode;
     }
@@ -335,6 +358,7 @@ int ComputeMethod(const CCalcParams& p, const CSliceCore* s, int n, const CSurfa
             // One pass gathers what does not depend on Fs: the Fellenius start value, the driving force and
             // m_a = A + B / Fs, S = num / m_a of each slice. Then the iteration runs on these terms alone.
             const bool freeWater = IsFreeGroundwater(p);
+            const bool removeBlock = RemovesCrackBlock(p);
             thread_local std::vector<double> vNum, vA, vB;
             vNum.resize(n);
             vA.resize(n);
@@ -349,6 +373,12 @@ int ComputeMethod(const CCalcParams& p, const CSliceCore* s, int n, const CSurfa
                 d0 += fc.D;
                 const double ub = c.u * c.b;
                 vNum[i] = c.c * c.b + (c.W + c.Ww + c.qvS[st] + c.qvR[st] - ub) * c.tanPhi;
+                if (c.bCrack && removeBlock) {
+                    vNum[i] = 0.0;
+                    vA[i] = 1.0;
+                    vB[i] = 0.0;
+                    continue;
+                }
                 if (fam == BISHOP) {
                     vA[i] = c.cosA;
                     vB[i] = c.sinA * c.tanPhi;
@@ -366,9 +396,12 @@ int ComputeMethod(const CCalcParams& p, const CSliceCore* s, int n, const CSurfa
                     }
                     sumTe += kh * c.W;
                 }
+                if (c.bCrack) // the crack slice holds nothing
+                    vNum[i] = 0.0;
                 sumN += fc.N - (st ? fc.Ne : 0.0);
                 sumU += freeWater ? 0.0 : ub;
             }
+            sumT += CrackFaceForce(p, info, kh);
             sumD = sumT + sumTe;
             double f = (d0 > tiny && s0 > 0.0) ? s0 / d0 : 1.0;
             bool ok = false;
@@ -378,12 +411,14 @@ int ComputeMethod(const CCalcParams& p, const CSliceCore* s, int n, const CSurfa
                 small = false;
                 bool broken = false;
                 for (int i = 0; i < n; ++i) {
+                    if (s[i].bCrack && vNum[i] == 0.0)
+                        continue; // a crack slice holds nothing
                     const double m = vA[i] + vB[i] * inv;
                     if (m < 1e-9) {
                         broken = true;
                         break;
                     }
-                    if (fam == BISHOP && m < 0.2 && !s[i].bVoid)
+                    if (fam == BISHOP && m < 0.2 && !s[i].bVoid && !s[i].bCrack)
                         small = true;
                     sum += vNum[i] / m;
                 }
@@ -406,6 +441,8 @@ int ComputeMethod(const CCalcParams& p, const CSliceCore* s, int n, const CSurfa
                 small = false;
                 for (int i = 0; i < n; ++i) {
                     const double m = vA[i] + vB[i] * inv;
+                    if (s[i].bCrack && vNum[i] == 0.0)
+                        continue;
                     if (m < 1e-9 || (fam == BISHOP && m < 0.2 && !s[i].bVoid)) {
                         small = true;
                         break;
@@ -424,7 +461,7 @@ int ComputeMethod(const CCalcParams& p, const CSliceCore* s, int n, const CSurfa
         } else {
             thread_local std::vector<double> w;
             Sums(fam == RESIDENTIAL ? FELLENIUS : fam, p, s, n, st, 1.0, 1.0, DVK_NODATA, DVK_NODATA, sumS,
-                 sumD, nullptr, nullptr, small, &r, RaWeights(p, s, n, info, w));
+                 sumD, nullptr, nullptr, small, &r, RaWeights(p, s, n, info, w), CrackFaceForce(p, info, kh));
             if (sumD > tiny)
                 fs = sumS / sumD;
         }
@@ -505,7 +542,8 @@ int ComputeMethod(const CCalcParams& p, const CSliceCore* s, int n, const CSurfa
         if (IsValidValue(pf) && pf > 0.0 && fam != RESIDENTIAL) { // the residential-land method has no Pr
             double sp, dp;
             if (fam == BISHOP || fam == JANBU)
-                Sums(fam, p, s, n, st, pf, f0, DVK_NODATA, DVK_NODATA, sp, dp, nullptr, nullptr, small);
+                Sums(fam, p, s, n, st, pf, f0, DVK_NODATA, DVK_NODATA, sp, dp, nullptr, nullptr, small, nullptr,
+                     nullptr, CrackFaceForce(p, info, kh));
             else {
                 sp = r.dS;
                 dp = r.dT + r.dTe;

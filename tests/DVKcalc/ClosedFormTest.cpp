@@ -193,10 +193,11 @@ TEST_F(ClosedForm, MirrorHoldsWhenAMergedSliceStraddlesAStripEdge) {
     }
 }
 
-// Every kind on an arc - line - arc surface of problem 1(a) with a water level over the toe and a reservoir
-// level: a mirrored section gives the same Fs, ordinary and seismic; kinds give the same value only where
-// their equations are the same (0 and 9, 2 and 8, the fill-dam variants and their base methods, the two
-// reference-surface variants with the modified pore term).
+// Every kind on an arc - line - arc surface of problem 1(a) with a water level over the toe, a reservoir
+// level and a tension crack 2.5 m deep at the head: a mirrored section gives the same Fs, ordinary and
+// seismic; kinds give the same value only where their equations are the same (0 and 9, 2 and 8, the
+// fill-dam variants and their base methods, the two reference-surface variants with the modified pore
+// term, SHIN-Janbu types 0 and 2, and 1 and 3).
 TEST_F(ClosedForm, EveryKindOnAnArcLineArcSurface) {
     CCalcSection sec = bench::MakeSection("acads-1a");
     sec.GetStratumRef(0).dGammaSat = 21.0;
@@ -214,16 +215,17 @@ TEST_F(ClosedForm, EveryKindOnAnArcLineArcSurface) {
     struct KindCase {
         int kind, variant;
     };
-    const KindCase kinds[] = {{0, -1}, {1, 0}, {1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}, {2, -1},
-                              {3, -1}, {4, -1}, {5, 0}, {5, 1}, {8, -1}, {9, -1}, {10, -1}};
+    const KindCase kinds[] = {{0, -1}, {1, 0}, {1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}, {2, -1}, {3, -1},
+                              {4, -1}, {5, 0}, {5, 1}, {6, 0}, {6, 1}, {6, 2}, {6, 3}, {8, -1}, {9, -1}, {10, -1}};
     auto fsOf = [](const CCalcSection& s, const CCalcSlipSurface& sl, const KindCase& k, double xo) {
         CCalcParams p;
         p.nCalcKind = k.kind;
-        p.nTansuiType = p.nJanbuType = k.variant;
+        p.nTansuiType = p.nJanbuType = p.nShinJanbuType = k.variant;
         p.dPondWL = 25.5;
         p.nQuake = 1;
         p.dKh = 0.15;
         p.nSliceCount = 60;
+        p.dCrackDepth = 2.5;
         p.dTakuchiXo = xo;
         p.dTakuchiYo = 50.0;
         std::vector<CSliceCore> slices;
@@ -245,7 +247,8 @@ TEST_F(ClosedForm, EveryKindOnAnArcLineArcSurface) {
     auto same = [&](size_t i, size_t j) {
         auto key = [&](size_t n) { return std::pair{kinds[n].kind, kinds[n].variant}; };
         const std::set<std::set<std::pair<int, int>>> groups = {
-            {{0, -1}, {9, -1}, {1, 1}}, {{2, -1}, {8, -1}, {1, 3}, {1, 5}}, {{1, 2}, {1, 4}}};
+            {{0, -1}, {9, -1}, {1, 1}}, {{2, -1}, {8, -1}, {1, 3}, {1, 5}}, {{1, 2}, {1, 4}},
+            {{6, 0}, {6, 2}}, {{6, 1}, {6, 3}}};
         for (const auto& g : groups)
             if (g.count(key(i)) && g.count(key(j)))
                 return true;

@@ -67,8 +67,8 @@ TEST_F(Methods, LoadsEnterTheirStatesAndSides) {
 }
 
 // f0 = 1 + k·(d/L - 1.4·(d/L)²): chord (2,4)-(8,0), L = 7.21110, deepest point (4,1) at d = 10/L = 1.38675;
-// both strata have C and phi, so k = 0.5 and f0 = 1.070266. SHIN-Janbu, whose crack block is not
-// modelled, is refused rather than computed as another method.
+// both strata have C and phi, so k = 0.5 and f0 = 1.070266. SHIN-Janbu without a crack is refused rather
+// than computed as another method.
 TEST_F(Methods, JanbuCorrectionFactorAndIteration) {
     const double L = std::sqrt(52.0), d = 10.0 / L, f0 = 1 + 0.5 * (d / L - 1.4 * (d / L) * (d / L));
     for (int type : {0, 1, 2, 3}) {
@@ -154,6 +154,85 @@ TEST_F(Methods, JanbuFreeGroundwater) {
     // an unknown Janbu type is refused
     p.nJanbuType = 2;
     EXPECT_EQ(MakeDriver(wet, slip, p)->CheckCaseParams(), 0);
+}
+
+// Tension crack 2 m deep at the head of the 1(a) circle, c = 0, phi = 19.6, gamma = 20:
+//   Ka = tan²(45° - 9.8°) = 0.49700, EaN = ½·Ka·gamma·H² = ½·0.49700·20·4 = 19.880 kN/m (dry);
+//   water 1.5 m deep in the crack: Q = ½·gamma_w·hw² = ½·10·2.25 = 11.25 kN/m at 0.5 m above the bottom.
+// The crack slices hold nothing in every kind. SHIN-Janbu types 0/2 differ from 1/3 exactly by the crack
+// block: at the same Fs, ΣS is the same and ΣD(0) = ΣD(1) - ΣD(crack slices) + Ea.
+TEST(Cracks, CrackTermsAndTheSHINJanbuBlock) {
+    FpTrapGuard traps;
+    CCalcSection sec = bench::MakeSection("acads-1a");
+    sec.GetStratumRef(0).dC = 0.0;
+    ASSERT_EQ(sec.Prepare(), 1);
+    const CCalcSlipSurface circle = CCalcSlipSurface::Circle(29.07, 55.495, 30.4956368485163);
+    CCalcParams p;
+    p.nSliceCount = 40;
+    p.dCrackDepth = 2.0;
+    p.nQuake = 1;
+    p.dKh = 0.2;
+    const double ka = std::pow(std::tan((45.0 - 9.8) * 3.14159265358979323846 / 180.0), 2);
+    for (double water : {DVK_NODATA, 1.5}) {
+        SCOPED_TRACE(water);
+        p.dCrackWater = water;
+        CSliceList list;
+        ASSERT_EQ(list.SetSliceArray(sec, circle, p), 0);
+        ASSERT_TRUE(list.HasCrack());
+        EXPECT_NEAR(list.GetKa(), ka, 1e-12);
+        EXPECT_NEAR(list.GetEaN(), 0.5 * ka * 20.0 * 4.0, 1e-6);
+        EXPECT_GT(list.GetEaQ(), list.GetEaN()); // shaking adds to the earth pressure
+        EXPECT_NEAR(list.GetQ(), IsValidValue(water) ? 11.25 : 0.0, 1e-12);
+        double x1, y1, x2, y2;
+        list.GetCrackCoordinates(x1, y1, x2, y2);
+        EXPECT_EQ(x1, x2);
+        EXPECT_NEAR(y1 - y2, 2.0, 1e-9);
+        // the crack lies at the head (the crest side: the mass moves to -x) and every crack slice holds nothing
+        EXPECT_EQ(list.GetCrackLast(), list.GetSize() - 1);
+        EXPECT_GT(list.GetCrackLast(), list.GetCrackFirst());
+        for (int kind : {0, 2, 3, 4, 5, 9, 10}) {
+            CCalcParams q = p;
+            q.nCalcKind = kind;
+            q.nJanbuType = 0;
+            CSliceList l;
+            ASSERT_EQ(l.SetSliceArray(sec, circle, q), 0);
+            double fsN, fsQ;
+            MakeDriver(sec, circle, q)->KeisanFs(&fsN, &fsQ, &l);
+            ASSERT_TRUE(IsValidValue(fsN)) << kind;
+            for (int i = l.GetCrackFirst(); i <= l.GetCrackLast(); ++i)
+                EXPECT_EQ(l.GetSlicePtr(i)->GetResult().dSN, 0.0) << kind;
+        }
+        // SHIN-Janbu: the four types, ordinary and seismic
+        const auto& cores = list.Cores();
+        const dvkcalc::CSurfaceInfo& info = list.Info();
+        const int n = (int)cores.size();
+        for (int st = 0; st < 2; ++st) {
+            double S[4], D[4];
+            std::vector<double> perD(n);
+            for (int type = 0; type < 4; ++type) {
+                CCalcParams q = p;
+                q.nCalcKind = 6;
+                q.nShinJanbuType = type;
+                dvkcalc::ResistAtEx(q, cores.data(), n, info, st, 1.3, DVK_NODATA, DVK_NODATA, S[type], D[type],
+                                    nullptr, type == 1 ? perD.data() : nullptr);
+            }
+            double crackD = 0.0;
+            for (int i = list.GetCrackFirst(); i <= list.GetCrackLast(); ++i)
+                crackD += perD[i];
+            const double ea = st ? list.GetEaQ() : list.GetEaN();
+            EXPECT_NEAR(S[0], S[1], 1e-9 * S[1]);
+            EXPECT_NEAR(D[0], D[1] - crackD + ea, 1e-9 * D[1]);
+            EXPECT_EQ(S[0], S[2]);
+            EXPECT_EQ(D[0], D[2]);
+            EXPECT_EQ(D[1], D[3]);
+        }
+        CCalcParams q = p;
+        q.nCalcKind = 6;
+        q.nShinJanbuType = 0;
+        EXPECT_NE(MakeDriver(sec, circle, q)->CheckCaseParams(), 0);
+        q.nShinJanbuType = 4; // an unknown type
+        EXPECT_EQ(MakeDriver(sec, circle, q)->CheckCaseParams(), 0);
+    }
 }
 
 // Residential land: Fs = MR/MD about the circle centre, and in moment form it matches Fellenius.
