@@ -1,7 +1,7 @@
 // Cost of one trial circle (slicing and safety factor) on the published problems ACADS 1(a) and 1(c),
 // at 25, 50 and 100 slices, by Fellenius and by simplified Bishop; and the cost of every calculation kind
 // (slicing and safety factors of both states) at 50 slices on an arc - line - arc surface of ACADS 1(a)
-// with a water level, to compare with simplified Bishop's.
+// with a water level (SHIN-Janbu with a head crack), to compare with simplified Bishop's.
 #include "BenchmarkSections.h"
 #include "CircleCalc.h"
 #include "SliceEngine.h"
@@ -49,6 +49,8 @@ constexpr KindCase kKinds[] = {{"Fellenius", 0, -1},
                                {"simplified Bishop", 4, -1},
                                {"simplified Janbu", 5, 0},
                                {"Janbu free groundwater", 5, 1},
+                               {"SHIN-Janbu, crack block removed", 6, 0},
+                               {"SHIN-Janbu, crack block kept", 6, 1},
                                {"modified Fellenius (road)", 8, -1},
                                {"Fellenius (land improvement)", 9, -1},
                                {"residential land", 10, -1}};
@@ -70,7 +72,8 @@ void EachKind(benchmark::State& state) {
     }();
     CCalcParams p;
     p.nCalcKind = k.kind;
-    p.nTansuiType = p.nJanbuType = k.variant;
+    p.nTansuiType = p.nJanbuType = p.nShinJanbuType = k.variant;
+    p.dCrackDepth = k.kind == 6 ? 2.5 : DVK_NODATA;
     p.dPondWL = 25.5;
     p.nQuake = 1;
     p.dKh = 0.15;

@@ -99,6 +99,7 @@ struct CSliceCore {
     // the water level over the slice (radians, positive where it falls in the direction of movement) and
     // the seepage force P = gamma_w·Aw·sin(thetaP) (kN/m) acting parallel to it.
     double Aw = 0.0, thetaP = 0.0, P = 0.0;
+    double sinTp = 0.0, cosTp = 1.0; // of thetaP, always filled (thetaP by the full build only)
 };
 
 class CSlice {

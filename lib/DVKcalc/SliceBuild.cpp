@@ -457,7 +457,8 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
         s.u = 0.0;
         s.wL = s.wR = DVK_NODATA;
         s.Ww = s.thrust = s.yThrust = 0.0;
-        s.Aw = s.thetaP = s.P = 0.0;
+        s.Aw = s.thetaP = s.P = s.sinTp = 0.0;
+        s.cosTp = 1.0;
         for (int st = 0; st < 2; ++st)
             s.qvS[st] = s.qhS[st] = s.qvR[st] = s.qhR[st] = 0.0;
         lenSum += s.l;
@@ -633,8 +634,11 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
             if (s.hw > 0.0 && p.bEnableU && !s.bVoid)
                 s.u = gw * (refSurface ? std::max(0.0, w - std::max(ym, p.dPondWL)) : s.hw);
             if (s.Aw > 0.0 && IsValidValue(s.wL) && IsValidValue(s.wR)) {
-                s.thetaP = std::atan(-dir * (s.wR - s.wL) / s.b);
-                s.P = gw * s.Aw * std::sin(s.thetaP);
+                const double t = -dir * (s.wR - s.wL) / s.b, h = std::sqrt(1.0 + t * t);
+                s.sinTp = t / h;
+                s.cosTp = 1.0 / h;
+                s.thetaP = layers ? std::atan(t) : 0.0;
+                s.P = gw * s.Aw * s.sinTp;
             }
             if (pond) {
                 // The column of standing water above the ground (above the base where the surface runs

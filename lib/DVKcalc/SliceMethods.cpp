@@ -65,9 +65,9 @@ inline bool IsFreeGroundwater(const CCalcParams& p) {
 // drive: (W' + P·sin)·tan a + P·cos + kh·W.
 inline void JanbuFreeWater(const CCalcParams& p, const CSliceCore& s, int st, double kh, double c,
                            double tanPhi, double& num, double& drive) {
-    const double we = s.W - p.dGammaW * s.Aw + s.P * std::sin(s.thetaP) + s.qvS[st];
+    const double we = s.W - p.dGammaW * s.Aw + s.P * s.sinTp + s.qvS[st];
     num = c * s.b + (we + s.qvR[st]) * tanPhi;
-    drive = we * s.sinA / s.cosA + s.qhS[st] + s.P * std::cos(s.thetaP) + kh * s.W;
+    drive = we * s.sinA / s.cosA + s.qhS[st] + s.P * s.cosTp + kh * s.W;
 }
 
 // Forces of one slice in one state.

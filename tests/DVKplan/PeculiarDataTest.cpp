@@ -124,8 +124,9 @@ TEST(PeculiarData, FallingStateKeepsTheResidualWaterInTheSlope) {
             inSlope += falling && ground > 30.6;
             EXPECT_NEAR(c.Ay + c.hw, level, 0.01) << "slice " << i << " at x " << c.Ax;
         }
-        if (falling)
+        if (falling) {
             EXPECT_GT(inSlope, 3);
+        }
         CCalcDriver drv;
         drv.SetDataPtr(&site.cs, site.list.get());
         drv.CreateCalc(&site.cs);
