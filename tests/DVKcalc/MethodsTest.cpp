@@ -106,6 +106,14 @@ TEST_F(Methods, JanbuCorrectionFactorAndIteration) {
             den += c.W * c.sinA / c.cosA;
         }
         EXPECT_NEAR(F0, num / den, 2e-6);
+        // Pr at the planned Fs uses the same convention: none is needed at the computed Fs, both forms
+        for (int form : {0, 1}) {
+            p.dPlanFsN = fs;
+            p.nIsBunbo = form;
+            double pr;
+            MakeDriver(sec, slip, p)->KeisanPr(&pr, nullptr, fs, DVK_NODATA, &list);
+            EXPECT_NEAR(pr, 0.0, 1e-4) << form;
+        }
     }
 }
 
