@@ -1,7 +1,10 @@
 // Cost of one trial circle (slicing and safety factor) on the published problems ACADS 1(a) and 1(c),
-// at 25, 50 and 100 slices, by Fellenius and by simplified Bishop.
+// at 25, 50 and 100 slices, by Fellenius and by simplified Bishop; and the cost of every calculation kind
+// (slicing and safety factors of both states) at 50 slices on an arc - line - arc surface of ACADS 1(a)
+// with a water level (SHIN-Janbu with a head crack), to compare with simplified Bishop's.
 #include "BenchmarkSections.h"
 #include "CircleCalc.h"
+#include "SliceEngine.h"
 
 #include <benchmark/benchmark.h>
 
@@ -34,7 +37,71 @@ void OneCircle(benchmark::State& state) {
                    " slices=" + std::to_string(r.nSlices));
 }
 
+struct KindCase {
+    const char* name;
+    int kind, variant;
+};
+constexpr KindCase kKinds[] = {{"Fellenius", 0, -1},
+                               {"impounded water, reference surface", 1, 0},
+                               {"impounded water, fill dam", 1, 1},
+                               {"modified Fellenius", 2, -1},
+                               {"R/a correction", 3, -1},
+                               {"simplified Bishop", 4, -1},
+                               {"simplified Janbu", 5, 0},
+                               {"Janbu free groundwater", 5, 1},
+                               {"SHIN-Janbu, crack block removed", 6, 0},
+                               {"SHIN-Janbu, crack block kept", 6, 1},
+                               {"modified Fellenius (road)", 8, -1},
+                               {"Fellenius (land improvement)", 9, -1},
+                               {"residential land", 10, -1}};
+
+void EachKind(benchmark::State& state) {
+    const KindCase& k = kKinds[state.range(0)];
+    static CCalcSection sec = [] {
+        CCalcSection s = bench::MakeSection("acads-1a");
+        s.GetStratumRef(0).dGammaSat = 21.0;
+        s.SetWaterLevel({{20, 26.0}, {50, 28.0}, {70, 31.0}});
+        s.Prepare();
+        return s;
+    }();
+    static CCalcSlipSurface slip = [] {
+        CCalcSlipSurface s;
+        s.Build({{26, 26.5}, {30, 23.2}, {34, 22.5}, {48, 25.5}, {53, 29}, {56, 35.5}}, {1, 0, 0, 1, 0, 0},
+                {2, 2, 2, 2, 2, 2});
+        return s;
+    }();
+    CCalcParams p;
+    p.nCalcKind = k.kind;
+    p.nTansuiType = p.nJanbuType = p.nShinJanbuType = k.variant;
+    p.dCrackDepth = k.kind == 6 ? 2.5 : DVK_NODATA;
+    p.dPondWL = 25.5;
+    p.nQuake = 1;
+    p.dKh = 0.15;
+    p.dTakuchiXo = 38.0;
+    p.dTakuchiYo = 50.0;
+    std::vector<CSliceCore> slices;
+    dvkcalc::CSliceScratch scratch;
+    dvkcalc::CSurfaceInfo info;
+    dvkcalc::CMethodResult r;
+    // the regular division applies to the arcs only: divide them finer until the surface has 50 slices
+    for (p.nSliceCount = 50; p.nSliceCount < 500; ++p.nSliceCount) {
+        dvkcalc::BuildSlices(sec, slip, p, slices, scratch, info);
+        if (slices.size() >= 50)
+            break;
+    }
+    for (auto _ : state) {
+        dvkcalc::BuildSlices(sec, slip, p, slices, scratch, info);
+        dvkcalc::ComputeMethod(p, slices.data(), (int)slices.size(), info, r);
+        benchmark::DoNotOptimize(&r);
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel(std::string(k.name) + " Fs=" + std::to_string(r.st[0].dFs) + "/" +
+                   std::to_string(r.st[1].dFs) + " slices=" + std::to_string(slices.size()));
+}
+
 } // namespace
+
+BENCHMARK(EachKind)->DenseRange(0, (int)std::size(kKinds) - 1)->ArgName("kind");
 
 BENCHMARK(OneCircle)->ArgsProduct({{0, 1}, {25, 50, 100}, {0, 4}})->ArgNames({"problem", "slices", "kind"});
 

@@ -217,7 +217,8 @@ QString SliceTableFreeWater(const CSliceCopyData& d, CCase* pCase, CConditionLis
         s.GetKaju(0, qN[0], qN[1], qN[2], qN[3], qN[4]);
         s.GetKaju(1, qQ[0], qQ[1], qQ[2], qQ[3], qQ[4]);
         const auto g = s.TotalJuushin(pCase, 0);
-        // the seepage pressure of a slice is not kept by the slices: its cells stay blank
+        // the seepage force and its inclination count in Janbu's free-groundwater type only
+        const bool seep = list.Params().nCalcKind == 5 && list.Params().nJanbuType == 1;
         const double v[33] = {double(i + 1),
                               s.GetDepthLeft(),
                               s.GetDepthRight(),
@@ -232,8 +233,8 @@ QString SliceTableFreeWater(const CSliceCopyData& d, CCase* pCase, CConditionLis
                               s.GetPhi(),
                               s.GetArea(),
                               s.GetWeight(),
-                              DVK_NODATA,
-                              DVK_NODATA,
+                              seep ? s.GetThetaP() * 180.0 / kPi : DVK_NODATA,
+                              seep ? s.GetSeepageP() : DVK_NODATA,
                               r.dU,
                               qN[0],
                               qN[1],

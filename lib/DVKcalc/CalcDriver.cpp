@@ -44,10 +44,12 @@ int CCalcDriver::CheckCaseParams() const {
     switch (m_params.nCalcKind) {
     case 0:
     case 2:
-    case 5:
     case 8:
     case 9:
         return 1;
+    case 5:
+        // -1 (never chosen) computes as type 0, the ordinary one
+        return m_params.nJanbuType >= -1 && m_params.nJanbuType <= 1;
     case 1:
         return m_params.nTansuiType >= 0 && m_params.nTansuiType <= 5;
     case 3:
@@ -55,7 +57,8 @@ int CCalcDriver::CheckCaseParams() const {
     case 4:
         return m_pSlip && m_pSlip->IsSingleArc();
     case 6:
-        return m_params.nShinJanbuType >= 0 && m_params.nShinJanbuType <= 3;
+        // the head crack (types 0, 1) or the graben's downstream wall (types 2, 3) must be set
+        return m_params.HasCrack() && m_params.nShinJanbuType >= 0 && m_params.nShinJanbuType <= 3;
     case 10:
         return (IsValidValue(m_params.dTakuchiXo) && IsValidValue(m_params.dTakuchiYo)) ||
                (m_pSlip && m_pSlip->IsSingleArc());

@@ -30,6 +30,21 @@ struct CCalcParams {
     int nHMax = 0;           // GetH rule: 1 greatest, 0 mean layer thickness
     int nKyMinusTo0 = 1;     // yield coefficient below 0 counts as 0
     bool bEnableU = true;    // pore pressure considered at all
+    // Kind 1: the reservoir (impounded) water level WL in front of the slope, DVK_NODATA: none.
+    double dPondWL = DVK_NODATA;
+    // Tension crack at the head of the mass: its depth below the ground (m; DVK_NODATA or <= 0: no crack),
+    // or a crack-depth line through (x1, y1) - (x2, y2) when valid (the crack reaches down to it); the
+    // depth of water standing in the crack (m; DVK_NODATA: from the water level).
+    double dCrackDepth = DVK_NODATA;
+    double dCrackLineX1 = DVK_NODATA, dCrackLineY1 = DVK_NODATA, dCrackLineX2 = DVK_NODATA,
+           dCrackLineY2 = DVK_NODATA;
+    double dCrackWater = DVK_NODATA;
+
+    bool HasCrack() const {
+        return (IsValidValue(dCrackDepth) && dCrackDepth > 0.0) ||
+               (IsValidValue(dCrackLineX1) && IsValidValue(dCrackLineY1) && IsValidValue(dCrackLineX2) &&
+                IsValidValue(dCrackLineY2) && dCrackLineX1 != dCrackLineX2);
+    }
 
     // Strength of the strength types 0/1 (back-calculated record) and 4/5 (specified 1 and 2).
     double dRevC = DVK_NODATA, dRevPhi = DVK_NODATA;

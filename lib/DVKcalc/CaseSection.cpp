@@ -92,6 +92,20 @@ CCalcParams CCaseSection::BuildParams(const CCase& c, const CConditionList* list
     p.nTansuiType = c.m_nPonding;
     p.nJanbuType = c.m_nJanbuType;
     p.nShinJanbuType = c.m_nShinJanbuType;
+    if (c.m_nCalcKind == CALC_PONDING)
+        p.dPondWL = isvalids(c.m_dWL) ? c.m_dWL : (c.m_aTansui.empty() ? DVK_NODATA : c.m_aTansui.front());
+    // Crack: the head crack's depth (the graben wall's for SHIN-Janbu types 2 and 3), else the crack-depth
+    // line through the two crack points; the water in the crack when set.
+    const bool graben = c.m_nCalcKind == 6 && (c.m_nShinJanbuType == 2 || c.m_nShinJanbuType == 3);
+    p.dCrackDepth = graben ? c.m_dCrackDepth2 : c.m_dCrackDepth1;
+    if (c.m_ptCrack1.IsValidPoint() && c.m_ptCrack2.IsValidPoint()) {
+        p.dCrackLineX1 = c.m_ptCrack1.x;
+        p.dCrackLineY1 = c.m_ptCrack1.y;
+        p.dCrackLineX2 = c.m_ptCrack2.x;
+        p.dCrackLineY2 = c.m_ptCrack2.y;
+    }
+    if (c.m_bCrackWater && isvalids(c.m_dCrackWater))
+        p.dCrackWater = c.m_dCrackWater;
     p.nQuake = static_cast<int>(c.GetQuake());
     p.dKh = isvalids(c.m_dKh) ? c.m_dKh : 0.0;
     p.dPlanFsN = c.m_dPlanFs;

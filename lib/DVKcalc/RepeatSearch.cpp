@@ -161,56 +161,23 @@ bool TraceSpec(const GridOutcome& g, ArcSetSpec& next) {
     return moved;
 }
 
-// Pattern search (Hooke and Jeeves) in the parameter space of the kind, inside the searched ranges:
-// exploratory moves of one step along each free axis, then moves along the direction that improved,
-// and half the steps when nothing improves. For kind 0 the third coordinate is the elevation of the
-// circle's bottom (yc - r) rather than the radius, so that the ridge of circles tangent to a level (the
-// toe-tangent minimum) lies along an axis of the search.
-void Refine(const CSearchPlan& plan, const SearchConstraints& k, ICircleEvaluator& ev,
-            const SearchOptions& opt, const SearchArcResult& start, double x0, double y0, const RepPoint& lo,
-            const RepPoint& hi, double sLo, double sHi, SearchOutcome& out) {
-    const ArcSetSpec& sp = plan.Spec();
-    const bool bottom = sp.nKind == 0;
-    const bool freeDim[3] = {plan.FreeX(), plan.FreeX(), plan.FreeS()};
-    double step[3] = {0.5 * sp.xp, 0.5 * sp.yp, 0.5 * sp.sp};
-    const double lower[3] = {lo.x, lo.y, bottom ? -1e300 : sLo},
-                 upper[3] = {hi.x, hi.y, bottom ? 1e300 : sHi};
-    double tol = 1e30;
-    for (int d = 0; d < 3; ++d)
-        if (freeDim[d] && step[d] > 0.0)
-            tol = std::min(tol, step[d]);
-    tol = std::max(tol * 1e-4, 1e-6);
-    constexpr int kMaxEvals = 1500;
-    int evals = 0;
-
-    // The circle of a point of the search space, filtered and computed.
-    auto evalAt = [&](const double q[3], SearchArcResult& r) {
-        for (int d = 0; d < 3; ++d)
-            if (freeDim[d] && (q[d] < lower[d] - 1e-9 || q[d] > upper[d] + 1e-9))
-                return false;
-        const double s = bottom ? q[1] - q[2] : q[2];
-        if (bottom && (s < sLo - 1e-9 || s > sHi + 1e-9))
-            return false;
-        TrialCircle c;
-        if (!plan.MakeCircle(q[0], q[1], s, c))
-            return false;
-        ++evals;
-        if (!TryCircle(c, k, ev, r, nullptr) || !HasTargetValue(r.v, opt))
-            return false;
-        r.s = s;
-        return true;
-    };
-    // One step along each free axis, forwards then backwards, keeping every improvement.
-    auto explore = [&](double p[3], SearchArcResult& cur, bool& ok) {
-        for (int d = 0; d < 3; ++d) {
-            if (!freeDim[d] || !(step[d] > tol))
+// Pattern search (Hooke and Jeeves) from p over the free axes of `step`: exploratory moves of one step
+// along each axis, then moves along the direction that improved, and half the steps when nothing
+// improves, down to tol. evalAt(q, r) computes the circle of point q (false: not usable).
+template <int D, class Eval>
+void PatternSearch(double p[D], SearchArcResult& pv, double step[D], double tol, const SearchOptions& opt,
+                   int& evals, int maxEvals, Eval evalAt) {
+    auto explore = [&](double q[D], SearchArcResult& cur, bool& ok) {
+        for (int d = 0; d < D; ++d) {
+            if (!(step[d] > tol))
                 continue;
             for (int sgn : {1, -1}) {
-                double q[3] = {p[0], p[1], p[2]};
-                q[d] += sgn * step[d];
+                double t[D];
+                std::copy(q, q + D, t);
+                t[d] += sgn * step[d];
                 SearchArcResult r;
-                if (evals < kMaxEvals && evalAt(q, r) && (!ok || IsBetter(r.v, cur.v, opt))) {
-                    std::copy(q, q + 3, p);
+                if (evals < maxEvals && evalAt(t, r) && (!ok || IsBetter(r.v, cur.v, opt))) {
+                    std::copy(t, t + D, q);
                     cur = r;
                     ok = true;
                     break;
@@ -218,43 +185,155 @@ void Refine(const CSearchPlan& plan, const SearchConstraints& k, ICircleEvaluato
             }
         }
     };
-
-    double base[3] = {x0, y0, bottom ? y0 - start.s : start.s};
-    SearchArcResult baseV = start;
-    while (evals < kMaxEvals) {
+    while (evals < maxEvals) {
         bool anyStep = false;
-        for (int d = 0; d < 3; ++d)
-            anyStep |= freeDim[d] && step[d] > tol;
+        for (int d = 0; d < D; ++d)
+            anyStep |= step[d] > tol;
         if (!anyStep)
             break;
-        double q[3] = {base[0], base[1], base[2]};
-        SearchArcResult qv = baseV;
+        double q[D];
+        std::copy(p, p + D, q);
+        SearchArcResult qv = pv;
         bool ok = true;
         explore(q, qv, ok);
-        if (!IsBetter(qv.v, baseV.v, opt)) {
-            for (double& st : step)
-                st *= 0.5;
+        if (!IsBetter(qv.v, pv.v, opt)) {
+            for (int d = 0; d < D; ++d)
+                step[d] *= 0.5;
             continue;
         }
         // Keep going the way that improved while it improves.
-        while (evals < kMaxEvals) {
-            double pat[3];
-            for (int d = 0; d < 3; ++d)
-                pat[d] = 2.0 * q[d] - base[d];
-            std::copy(q, q + 3, base);
-            baseV = qv;
-            SearchArcResult pv;
-            bool pok = evalAt(pat, pv);
-            explore(pat, pv, pok);
-            if (!pok || !IsBetter(pv.v, baseV.v, opt))
+        while (evals < maxEvals) {
+            double pat[D];
+            for (int d = 0; d < D; ++d)
+                pat[d] = 2.0 * q[d] - p[d];
+            std::copy(q, q + D, p);
+            pv = qv;
+            SearchArcResult tv;
+            bool tok = evalAt(pat, tv);
+            explore(pat, tv, tok);
+            if (!tok || !IsBetter(tv.v, pv.v, opt))
                 break;
-            std::copy(pat, pat + 3, q);
-            qv = pv;
+            std::copy(pat, pat + D, q);
+            qv = tv;
         }
+    }
+}
+
+// Refinement of the best grid circle inside the searched ranges. For kind 0 the third coordinate of the
+// pattern search is the elevation of the circle's bottom (yc - r) rather than the radius, so that the
+// ridge of circles tangent to a level (the toe-tangent minimum) lies along an axis of the search. The
+// other ridge, of circles through a ground vertex (the toe of the slope), lies along no axis of either
+// rule: the search then also moves the centre with the circle held through the ground vertex nearest to
+// the circle, and the two searches take turns until neither improves. So the minimum found does not
+// depend on how the grid's circles were ruled.
+void Refine(const CSearchPlan& plan, const SearchConstraints& k, ICircleEvaluator& ev,
+            const SearchOptions& opt, const SearchArcResult& start, double x0, double y0, const RepPoint& lo,
+            const RepPoint& hi, double sLo, double sHi, SearchOutcome& out) {
+    const ArcSetSpec& sp = plan.Spec();
+    const bool bottom = sp.nKind == 0;
+    const bool freeDim[3] = {plan.FreeX(), plan.FreeX(), plan.FreeS()};
+    const double step0[3] = {0.5 * sp.xp, 0.5 * sp.yp, 0.5 * sp.sp};
+    const double lower[3] = {lo.x, lo.y, bottom ? -1e300 : sLo},
+                 upper[3] = {hi.x, hi.y, bottom ? 1e300 : sHi};
+    double tol = 1e30;
+    for (int d = 0; d < 3; ++d)
+        if (freeDim[d] && step0[d] > 0.0)
+            tol = std::min(tol, step0[d]);
+    tol = std::max(tol * 1e-4, 1e-6);
+    constexpr int kMaxEvals = 4000;
+    int evals = 0;
+
+    // The circle of the plan's parameters (x, y, s), filtered and computed.
+    auto evalPlan = [&](double x, double y, double s, SearchArcResult& r) {
+        if (freeDim[0] && (x < lower[0] - 1e-9 || x > upper[0] + 1e-9))
+            return false;
+        if (freeDim[1] && (y < lower[1] - 1e-9 || y > upper[1] + 1e-9))
+            return false;
+        if (freeDim[2] && (s < sLo - 1e-9 || s > sHi + 1e-9))
+            return false;
+        TrialCircle c;
+        if (!plan.MakeCircle(x, y, s, c))
+            return false;
+        ++evals;
+        if (!TryCircle(c, k, ev, r, nullptr) || !HasTargetValue(r.v, opt))
+            return false;
+        r.s = s;
+        return true;
+    };
+    // A point of the axis search: (x, y, s) or, for kind 0, (x, y, bottom elevation).
+    auto evalAxes = [&](const double q[3], SearchArcResult& r) {
+        return evalPlan(q[0], q[1], bottom ? q[1] - q[2] : q[2], r);
+    };
+    // The plan's third parameter of the circle centred at (x, y) through point v (radius and depth rules).
+    const bool ridge = (sp.nKind == 0 || sp.nKind == 1) && freeDim[0] && freeDim[2] && k.ground.size() >= 2;
+    auto paramThrough = [&](double x, double y, const RepPoint& v, double& s) {
+        const double r = std::hypot(x - v.x, y - v.y);
+        if (sp.nKind == 0) {
+            s = r;
+            return true;
+        }
+        double g;
+        if (!RepGeom::GroundY(k.ground, x, g))
+            return false;
+        s = g - (y - r);
+        return true;
+    };
+
+    SearchArcResult best = start;
+    double cx = x0, cy = y0;
+    for (int round = 0; round < 8 && evals < kMaxEvals; ++round) {
+        const double before = best.v.fs, beforePr = best.v.pr;
+        {
+            double q[3] = {cx, cy, bottom ? cy - best.s : best.s};
+            double step[3];
+            for (int d = 0; d < 3; ++d)
+                step[d] = freeDim[d] ? step0[d] / (round ? 4.0 : 1.0) : 0.0;
+            PatternSearch<3>(q, best, step, tol, opt, evals, kMaxEvals, evalAxes);
+            cx = q[0];
+            cy = q[1];
+        }
+        if (!ridge)
+            break;
+        // The ground vertex nearest to the circle, inside the arc's range.
+        const TrialCircle& c = best.circle;
+        int iv = -1;
+        double dv = 1e300;
+        for (size_t i = 0; i < k.ground.size(); ++i) {
+            const RepPoint& v = k.ground[i];
+            if (v.x < best.arc.xl - 1e-9 || v.x > best.arc.xr + 1e-9)
+                continue;
+            const double d = std::abs(std::hypot(c.xc - v.x, c.yc - v.y) - c.r);
+            if (d < dv) {
+                dv = d;
+                iv = static_cast<int>(i);
+            }
+        }
+        if (iv >= 0 && dv < std::max(sp.xp, sp.yp)) {
+            const RepPoint v = k.ground[static_cast<size_t>(iv)];
+            auto evalRidge = [&](const double q[2], SearchArcResult& r) {
+                double s;
+                return paramThrough(q[0], q[1], v, s) && evalPlan(q[0], q[1], s, r);
+            };
+            double q[2] = {cx, cy};
+            SearchArcResult rv;
+            if (evalRidge(q, rv)) {
+                double step[2] = {0.25 * sp.xp, 0.25 * sp.yp};
+                PatternSearch<2>(q, rv, step, tol, opt, evals, kMaxEvals, evalRidge);
+                if (IsBetter(rv.v, best.v, opt)) {
+                    best = rv;
+                    cx = q[0];
+                    cy = q[1];
+                }
+            }
+        }
+        const bool improved = opt.nTarget == 1 ? best.v.pr > beforePr + 1e-12 * std::abs(beforePr)
+                                               : best.v.fs < before - 1e-12 * std::abs(before);
+        if (!improved && round > 0)
+            break;
     }
     out.nEvaluated += evals;
     out.bRefined = true;
-    out.refined = baseV;
+    out.refined = best;
 }
 
 } // namespace

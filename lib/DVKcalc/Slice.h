@@ -85,10 +85,21 @@ struct CSliceCore {
     int nArc = -1;       // arc index of the surface, -1 straight base
     int nPiece = -1;     // piece of the slip surface under the base middle
     bool bVoid = false;  // the base lies above the ground here (no mass, no strength)
+    bool bCrack = false; // a crack slice (the part of the mass above the crack depth at the head)
     double Xc = DVK_NODATA, Yc = DVK_NODATA, R = DVK_NODATA;
     // Loads on the slice (kN/m), per state [0] ordinary, [1] seismic: vertical, horizontal in the
     // direction of movement, split into the sliding side and the resisting side.
     double qvS[2] = {0, 0}, qhS[2] = {0, 0}, qvR[2] = {0, 0}, qhR[2] = {0, 0};
+    // Water standing above the ground (a pond): the weight of its column on the slice (kN/m, not part of
+    // W, no seismic inertia), and the hydrostatic thrust of the water outside the sliding mass on an end
+    // slice: horizontal, positive in the direction of movement, acting at the height yThrust.
+    double Ww = 0.0;
+    double thrust = 0.0, yThrust = 0.0;
+    // Free groundwater (Janbu type 1): the area below the water level Aw (m2), the inclination thetaP of
+    // the water level over the slice (radians, positive where it falls in the direction of movement) and
+    // the seepage force P = gamma_w·Aw·sin(thetaP) (kN/m) acting parallel to it.
+    double Aw = 0.0, thetaP = 0.0, P = 0.0;
+    double sinTp = 0.0, cosTp = 1.0; // of thetaP, always filled (thetaP by the full build only)
 };
 
 class CSlice {
@@ -148,6 +159,8 @@ public:
     double GetPhi() const { return m_core.phi; }
     double GetU() const { return m_res.dU; }
     double GetPoreU() const { return m_core.u; } // kN/m2
+    double GetThetaP() const { return m_core.thetaP; } // radians
+    double GetSeepageP() const { return m_core.P; }   // kN/m
     // The forms the callers use with the case the slices were built from (the slice holds its values).
     double GetShowHwater(const CCase*) const { return GetShowHwater(); }
     dvkcalc::CDPoint2 TotalJuushin(const CCase*, int) const { return TotalJuushin(); }

@@ -301,6 +301,40 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
             x = hi;
         }
     }
+    // The tension crack: from the head, the first place where the surface reaches the crack depth.
+    double xCrack = DVK_NODATA;
+    if (p.HasCrack()) {
+        const bool byLine = !(IsValidValue(p.dCrackDepth) && p.dCrackDepth > 0.0);
+        auto below = [&](double x) { // > 0 where the surface lies deeper than the crack reaches
+            double bottom;
+            if (byLine) {
+                const double t = (x - p.dCrackLineX1) / (p.dCrackLineX2 - p.dCrackLineX1);
+                bottom = p.dCrackLineY1 + t * (p.dCrackLineY2 - p.dCrackLineY1);
+            } else {
+                bottom = sec.GroundY(x) - p.dCrackDepth;
+            }
+            const int q = slip->FindPiece(x);
+            return q < 0 ? -1.0 : bottom - slip->GetPiece(q).YAt(x);
+        };
+        const double head = dir > 0 ? xL : xR, span = xR - xL;
+        constexpr int kSteps = 2000;
+        double a = head;
+        for (int k = 1; k <= kSteps; ++k) {
+            double b = head + dir * span * k / kSteps;
+            if (below(b) >= 0.0) {
+                for (int it = 0; it < 60; ++it) {
+                    const double m = 0.5 * (a + b);
+                    (below(m) >= 0.0 ? b : a) = m;
+                }
+                if (b > xL + 1e-9 && b < xR - 1e-9)
+                    xCrack = b;
+                break;
+            }
+            a = b;
+        }
+    }
+    if (IsValidValue(xCrack))
+        xs.push_back(xCrack);
     for (int i = 0; i < sec.GetLoadCount(); ++i) {
         const CCalcLoad& ld = sec.GetLoad(i);
         if (!ld.IsComplete() || ld.bPoint)
@@ -337,7 +371,14 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
         prev = x;
     }
     {
+        // Merged from the head of the mass towards its toe, so that a mirrored section gives mirrored
+        // slices.
         const double mn = std::max(p.dMinDist, 1e-9);
+        if (dir < 0) {
+            std::reverse(bx.begin(), bx.end());
+            for (double& x : bx)
+                x = -x;
+        }
         size_t w = 1;
         for (size_t i = 1; i < bx.size(); ++i) {
             if (bx[i] - bx[w - 1] >= mn || i + 1 == bx.size()) {
@@ -347,6 +388,11 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
             }
         }
         bx.resize(w);
+        if (dir < 0) {
+            std::reverse(bx.begin(), bx.end());
+            for (double& x : bx)
+                x = -x;
+        }
     }
     const int n = (int)bx.size() - 1;
     if (n < 1)
@@ -361,17 +407,29 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
     int q = slip->FindPiece(xL);
     double lenSum = 0.0;
     const int nStrips = sec.GetStripCount();
-    // strip and piece that hold x, searched forwards from the current ones
+    // Strip and piece that hold x, searched from the current ones in either direction (a slice merged
+    // across a strip edge has its middle and its left side behind the strip its weight ended in).
     auto stripAt = [&](int from, double x) {
+        while (from > 0 && sec.GetStrip(from).x0 > x)
+            --from;
         while (from + 1 < nStrips && sec.GetStrip(from).x1 < x)
             ++from;
         return from;
     };
     auto pieceAt = [&](int from, double x) {
+        while (from > 0 && slip->GetPiece(from).p1.x > x)
+            --from;
         while (from + 1 < nPieces && slip->GetPiece(from).p2.x < x)
             ++from;
         return from;
     };
+    // Impounded water (kind 1): the reference-water-surface method (even variants) takes the soil below
+    // the reservoir level WL buoyant, counts the pore water above max(WL, base) only and puts no load of
+    // standing water on the slices; the fill-dam method (odd variants) is the general rule below with the
+    // standing water always counted.
+    const bool reservoir = p.nCalcKind == 1 && IsValidValue(p.dPondWL);
+    const bool refSurface = reservoir && p.nTansuiType % 2 == 0;
+    const bool pond = p.bEnableU && !refSurface && (!p.nNoCalcUoverGeo || reservoir);
     double nextBot = sec.GroundY(xL);
     for (int i = 0; i < n; ++i) {
         CSliceCore& s = out[i];
@@ -392,12 +450,15 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
         s.alpha = layers ? std::atan2(s.sinA, s.cosA) : 0.0;
         s.nArc = -1;
         s.Xc = s.Yc = s.R = DVK_NODATA;
-        s.bVoid = s.bGyaku = s.bVarC = false;
+        s.bVoid = s.bGyaku = s.bVarC = s.bCrack = false;
         s.nBaseStratum = -1;
         s.c = s.phi = s.tanPhi = 0.0;
         s.hw = -1.0;
         s.u = 0.0;
         s.wL = s.wR = DVK_NODATA;
+        s.Ww = s.thrust = s.yThrust = 0.0;
+        s.Aw = s.thetaP = s.P = s.sinTp = 0.0;
+        s.cosTp = 1.0;
         for (int st = 0; st < 2; ++st)
             s.qvS[st] = s.qhS[st] = s.qvR[st] = s.qhR[st] = 0.0;
         lenSum += s.l;
@@ -435,6 +496,8 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
                     return SLICE_NO_GAMMA;
                 A += m.area;
                 W += g * m.area;
+                if (band.bWet)
+                    s.Aw += m.area;
                 mx += g * m.mx;
                 my += g * m.my;
                 if (layers) {
@@ -566,11 +629,33 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
             s.wL = sa.bHasWater ? sa.water.At(xa) : DVK_NODATA;
             s.wR = sb.bHasWater ? sb.water.At(xb) : DVK_NODATA;
             if (w > gm && p.nNoCalcUoverGeo)
-                w = ym; // water above the ground: no pore pressure here
-            w = std::min(w, gm);
+                w = ym; // water above the ground excluded: no pore pressure here
             s.hw = w - ym;
             if (s.hw > 0.0 && p.bEnableU && !s.bVoid)
-                s.u = gw * s.hw;
+                s.u = gw * (refSurface ? std::max(0.0, w - std::max(ym, p.dPondWL)) : s.hw);
+            if (s.Aw > 0.0 && IsValidValue(s.wL) && IsValidValue(s.wR)) {
+                const double t = -dir * (s.wR - s.wL) / s.b, h = std::sqrt(1.0 + t * t);
+                s.sinTp = t / h;
+                s.cosTp = 1.0 / h;
+                s.thetaP = layers ? std::atan(t) : 0.0;
+                s.P = gw * s.Aw * s.sinTp;
+            }
+            if (pond) {
+                // The column of standing water above the ground (above the base where the surface runs
+                // above the ground) lies on the slice.
+                Moments m;
+                Trap(xa, xb, std::max(sm.ground.At(xa), s.yBotL), std::max(sm.ground.At(xb), s.yBotR),
+                     sm.water.At(xa), sm.water.At(xb), m);
+                s.Ww = gw * m.area;
+            }
+        }
+
+        if (refSurface && !s.bVoid && s.W > 0.0) {
+            // buoyancy of the soil below WL: ∫(WL - base)+ minus the standing water ∫(WL - ground)+
+            Moments below, above;
+            Trap(xa, xb, s.yBotL, s.yBotR, p.dPondWL, p.dPondWL, below);
+            Trap(xa, xb, s.yTopL, s.yTopR, p.dPondWL, p.dPondWL, above);
+            s.W = std::max(0.0, s.W - gw * std::max(0.0, below.area - above.area));
         }
 
         // Loads on the slice.
@@ -607,6 +692,70 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
         }
     }
 
+    // A horizontal force q (positive in the direction of movement) at height y on slice s: kept as the
+    // resultant of its thrusts.
+    auto addThrust = [](CSliceCore& s, double q, double y) {
+        const double sum = s.thrust + q;
+        s.yThrust = s.thrust == 0.0 ? y : (std::abs(sum) > 1e-12 ? (s.thrust * s.yThrust + q * y) / sum : y);
+        s.thrust = sum;
+    };
+    // Standing water outside the mass pushes on its ends: ½·gamma_w·h², at h/3 above the ground, inwards.
+    if (pond) {
+        for (int e = 0; e < 2; ++e) {
+            const double x = e == 0 ? xL : xR;
+            const CCalcSection::Strip& st = sec.GetStrip(stripAt(0, x));
+            if (!st.bHasWater)
+                continue;
+            const double g = st.ground.At(x), h = st.water.At(x) - g;
+            if (h <= 0.0)
+                continue;
+            addThrust(out[e == 0 ? 0 : n - 1], (e == 0 ? dir : -dir) * 0.5 * gw * h * h, g + h / 3.0);
+        }
+    }
+
+    // Crack slices: those on the head side of the crack; the water in the crack pushes the slice below it.
+    if (IsValidValue(xCrack)) {
+        int first = -1, last = -1;
+        for (int i = 0; i < n; ++i) {
+            CSliceCore& s = out[i];
+            s.bCrack = dir > 0 ? s.xR <= xCrack + 1e-9 : s.xL >= xCrack - 1e-9;
+            if (s.bCrack) {
+                first = first < 0 ? i : first;
+                last = i;
+            }
+        }
+        const int next = dir > 0 ? last + 1 : first - 1; // the slice on the toe side of the crack
+        if (first >= 0 && next >= 0 && next < n) {
+            info.nCrackFirst = first;
+            info.nCrackLast = last;
+            info.xCrack = xCrack;
+            info.yCrackTop = sec.GroundY(xCrack);
+            info.yCrackBottom = dir > 0 ? out[last].yBotR : out[first].yBotL;
+            info.dCrackH = std::max(0.0, info.yCrackTop - info.yCrackBottom);
+            double hw = 0.0;
+            if (p.bEnableU) {
+                if (IsValidValue(p.dCrackWater))
+                    hw = p.dCrackWater;
+                else if (IsValidValue(sec.WaterY(xCrack)))
+                    hw = sec.WaterY(xCrack) - info.yCrackBottom;
+            }
+            info.dCrackHw = std::clamp(hw, 0.0, info.dCrackH);
+            info.dCrackQ = 0.5 * gw * info.dCrackHw * info.dCrackHw;
+            info.dCrackYQ = info.yCrackBottom + info.dCrackHw / 3.0;
+            if (info.dCrackQ > 0.0)
+                addThrust(out[next], info.dCrackQ, info.dCrackYQ);
+            // the crack block's soil: the stratum at the crack bottom
+            const CSliceCore& kb = out[dir > 0 ? last : first];
+            info.dCrackC = kb.c;
+            info.dCrackPhi = kb.phi;
+            info.dCrackGamma = kb.nBaseStratum >= 0 ? sec.GetStratum(kb.nBaseStratum).dGammaT : 0.0;
+            info.dEaN = CrackEarthPressure(info, 0.0, &info.dKa);
+        } else {
+            for (int i = 0; i < n; ++i)
+                out[i].bCrack = false;
+        }
+    }
+
     // Depths for Janbu's correction and the search.
     const double cx = xR - xL, cy = info.yRight - info.yLeft;
     for (int i = 0; i <= n; ++i) {
@@ -619,6 +768,17 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
     }
     info.dLength = lenSum;
     return SLICE_OK;
+}
+
+double CrackEarthPressure(const CSurfaceInfo& info, double kh, double* K) {
+    const double phi = info.dCrackPhi * kPi / 180.0, th = std::atan(kh);
+    const double r = std::max(0.0, std::sin(phi) * std::sin(phi - th) / std::cos(th));
+    const double d = 1.0 + std::sqrt(r);
+    const double k = std::cos(phi - th) * std::cos(phi - th) / (std::cos(th) * std::cos(th) * d * d);
+    if (K)
+        *K = k;
+    const double H = info.dCrackH;
+    return std::max(0.0, 0.5 * k * info.dCrackGamma * H * H - 2.0 * info.dCrackC * H * std::sqrt(k));
 }
 
 } // namespace dvkcalc

@@ -8,12 +8,21 @@
 //   T = W·sin a, Te = kh·W·y/R (arc base) or kh·W·cos a (straight base), N = W·cos a, Ne = kh·W·sin a
 //   Fellenius family (0, 1, 3, 8, 9, 10 and 2): S = c·l + (N - Ne - U')·tan phi, U' = u·l (0, 3, 9)
 //     or u·b·cos a (2, 8); with NU0 a negative N - Ne - U' counts as 0. Fs = ΣS / Σ(T + Te).
+//   Fellenius with R/a correction (3): the same forces, the arc zones weighted by r/a (CRaZones).
 //   Simplified Bishop (4): S = (c·b + (W - u·b)·tan phi) / m_a, m_a = cos a + sin a·tan phi / Fs,
 //     iterated from the Fellenius value until |dFs| < 1e-6; m_a < 0.2 makes the surface not computable.
-//   Simplified Janbu (5): Fs = f0·Σ[(c·b + (W - u·b)·tan phi)/n_a] / Σ(W·tan a + kh·W),
-//     n_a = cos²a·(1 + tan a·tan phi / Fs), f0 = 1 + k·(d/L - 1.4·(d/L)²), k = 0.69 (phi = 0),
-//     0.31 (c = 0), 0.50 otherwise, d the depth of the surface below its chord, L the chord length.
-//   "SHIN-Janbu法" (6): kind 5 with f0 = 1.
+//   Simplified Janbu (5): F0 = Σ[(c·b + (W - u·b)·tan phi)/n_a] / Σ(W·tan a + kh·W),
+//     n_a = cos²a·(1 + tan a·tan phi / F0), iterated to convergence, then Fs = f0·F0,
+//     f0 = 1 + k·(d/L - 1.4·(d/L)²), k = 0.69 (phi = 0), 0.31 (c = 0), 0.50 otherwise, d the depth of the
+//     surface below its chord, L the chord length. Type 1 (free groundwater): W' (buoyant below the water
+//     level) + P·sin(thetaP) in place of W - u·b and of W in W·tan a, plus P·cos(thetaP) driving.
+//   Tension crack (every kind): the crack slices at the head hold nothing (S = 0); the water in the crack
+//     pushes the mass with Q = ½·gamma_w·hw² at hw/3 above the crack bottom (an end thrust, as below).
+//   "SHIN-Janbu法" (6): Janbu's force equilibrium with f0 = 1; types 0 and 2 take the crack block out (its
+//     slices count neither S nor D) and add its active earth pressure Ea (EaN, seismic EaQ) to ΣD; types 1
+//     and 3 keep it like every other kind. A surface without a crack is not computed (code 8).
+//   Standing water above the ground: its weight Ww on the slice (no inertia), hw from the water level,
+//   and the thrust ½·gamma_w·h² of the outside water on the end slices (see docs/calc-engine.md).
 //   Required resisting force at the planned Fs p (resisting forces of kinds 4-6 evaluated at p):
 //     form 0: Pr = p·Σ(T + Te) - ΣS; form 1: Pr = Σ(T + Te) - ΣS / p.
 // Forces in kN/m, lengths in m, angles in radians unless named phi (degrees).
@@ -38,7 +47,19 @@ struct CSurfaceInfo {
     double dMaxDepth = 0.0;   // greatest vertical depth below the ground
     double dLength = 0.0;     // Σ l
     bool bMissingRev = false; // back-calculated strength without a bound record
+    // Tension crack (nCrackFirst < 0: none): the crack slices [nCrackFirst, nCrackLast] at the head; the
+    // crack face at xCrack from the ground yCrackTop down to the surface yCrackBottom, its depth H; water
+    // in it to hw, Q = ½·gamma_w·hw² acting at yQ; the crack block's stratum (c, phi, gamma) with
+    // Ka = tan²(45° - phi/2) and EaN = max(0, ½·Ka·gamma·H² - 2·c·H·√Ka).
+    int nCrackFirst = -1, nCrackLast = -1;
+    double xCrack = 0.0, yCrackTop = 0.0, yCrackBottom = 0.0, dCrackH = 0.0;
+    double dCrackHw = 0.0, dCrackQ = 0.0, dCrackYQ = 0.0;
+    double dCrackC = 0.0, dCrackPhi = 0.0, dCrackGamma = 0.0, dKa = 0.0, dEaN = 0.0;
 };
+
+// Active earth pressure of the crack block at the seismic coefficient kh (Mononobe–Okabe for a vertical
+// back, level ground, no wall friction; kh = 0 gives EaN): max(0, ½·K·gamma·H² - 2·c·H·√K).
+double CrackEarthPressure(const CSurfaceInfo& info, double kh, double* K = nullptr);
 
 // Result codes of the slicer (the CheckFsCalculatable codes they stand for).
 enum : int {
@@ -116,6 +137,22 @@ double ReverseLinePoint(const CCalcParams& p, const CSliceCore* s, int n, const 
 // Horizontal seismic coefficient at which the seismic Fs equals Fs (bisection in [-1, 1]); 100.0 when not
 // found; 0 when the Fs without shaking is already below Fs and params.nKyMinusTo0 is set.
 double YieldKh(const CCalcParams& params, const CSliceCore* s, int n, const CSurfaceInfo& info, double Fs);
+
+// Zones of the R/a correction (kind 3) on an arc – straight – arc surface: zone 1 the head arc, 0 the
+// straight part (with any straight prolongation at the ends), 2 the toe arc. a is the perpendicular
+// distance from the arc's centre to the line of the straight piece that joins it, r its radius; an absent
+// arc has a = r = 0. A slice of arc zone i counts r_i / a_i times (its moment about its own centre turned
+// into a force along the straight part), so that Fs = (ΣS_0 + Σ_i r_i/a_i·ΣS_i) / (ΣD_0 + Σ_i r_i/a_i·ΣD_i).
+struct CRaZones {
+    double a[3] = {0, 0, 0}, r[3] = {0, 0, 0};     // by zone (index 0 unused)
+    double xc[3] = {0, 0, 0}, yc[3] = {0, 0, 0};   // centres (index 0 unused)
+    double xj[3] = {DVK_NODATA, DVK_NODATA, DVK_NODATA}; // joint of zone i with the straight part
+    double yj[3] = {DVK_NODATA, DVK_NODATA, DVK_NODATA};
+    bool bValid = false; // both a straight part and at least one arc
+};
+// Zone of each slice (zone[i], n values) and the zones' terms; false when the surface has no straight
+// part or no arc (then every slice counts once: the Fellenius value).
+bool RaZonesOf(const CSliceCore* s, int n, const CSurfaceInfo& info, int* zone, CRaZones& out);
 
 // Janbu correction factor for the surface and the strengths of its slices.
 double JanbuF0(const CSliceCore* s, int n, const CSurfaceInfo& info);

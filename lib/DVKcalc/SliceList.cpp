@@ -118,9 +118,10 @@ void CSlice::GetKaju(int state, double& Qh, double& QvN, double& QvT, double& QN
 CSliceList::CSliceList() = default;
 CSliceList::~CSliceList() = default;
 
-void CSliceList::SetPondingWater(std::vector<CDPoint2> line) {
+void CSliceList::SetPondingWater(std::vector<CDPoint2> line, double reservoirLevel) {
     m_aPondWater = std::move(line);
     m_bPondWater = true;
+    m_dPondLevel = reservoirLevel;
 }
 
 int CSliceList::CheckFsCalculatable(const CCalcSection* section, const CCalcSlipSurface* slip,
@@ -159,6 +160,8 @@ int CSliceList::SetSliceArray(const CCalcSection& section, const CCalcSlipSurfac
     m_dSumSC0 = m_dSumSF0 = DVK_NODATA;
     m_bKaju[0] = m_bKaju[1] = false;
     m_params = params;
+    if (m_bPondWater && IsValidValue(m_dPondLevel))
+        m_params.dPondWL = m_dPondLevel;
     m_slip = slip;
     m_pSection = &section;
     if (m_bPondWater) {
@@ -173,7 +176,7 @@ int CSliceList::SetSliceArray(const CCalcSection& section, const CCalcSlipSurfac
     }
     std::vector<std::vector<CSliceLayer>> layers;
     dvkcalc::CSliceScratch scratch;
-    m_nBuildCode = dvkcalc::BuildSlices(*m_pSection, slip, params, m_aCores, scratch, m_info, &layers);
+    m_nBuildCode = dvkcalc::BuildSlices(*m_pSection, slip, m_params, m_aCores, scratch, m_info, &layers);
     if (m_nBuildCode != 0) {
         m_aCores.clear();
         return m_nBuildCode;
@@ -301,50 +304,37 @@ double CSliceList::GetKukanRa(int k) const {
 
 void CSliceList::CalcRaTerms() {
     m_ra = RaTerms();
-    if (!m_slip.IsArcLineArc() || m_aCores.empty())
+    const int n = (int)m_aCores.size();
+    if (m_params.nCalcKind != 3 || n == 0)
         return;
-    const bool leftArc = m_slip.GetPiece(0).bArc;
-    const bool rightArc = m_slip.GetPiece(m_slip.GetPieceCount() - 1).bArc;
-    const int lastArc = m_slip.GetArcCount() - 1;
-    auto zoneOf = [&](const CSliceCore& c) {
-        if (c.nArc < 0)
-            return 1;
-        if (leftArc && c.nArc == 0)
-            return 0;
-        return (rightArc && c.nArc == lastArc) ? 2 : 1;
-    };
-    double w[3] = {0, 0, 0}, wy[3] = {0, 0, 0}, r[3] = {0, 0, 0};
-    for (size_t i = 0; i < m_aCores.size(); ++i) {
-        const CSliceCore& c = m_aCores[i];
+    std::vector<int> zone(n);
+    dvkcalc::CRaZones z;
+    if (!dvkcalc::RaZonesOf(m_aCores.data(), n, m_info, zone.data(), z))
+        return;
+    static constexpr int kIndex[3] = {1, 0, 2}; // engine zone (0 straight, 1 head, 2 toe) -> report zone
+    for (int i = 0; i < n; ++i) {
         const RESULTSLICE& res = m_aSlices[i].GetResult();
-        const int z = zoneOf(c);
-        m_ra.dS[z] += res.dSN;
-        m_ra.dT[z] += res.dTN;
-        m_ra.dSe[z] += res.dSQ;
-        m_ra.dTe[z] += res.dTe;
-        if (z != 1) {
-            w[z] += c.W;
-            wy[z] += c.W * (c.Yc - c.Gy);
-            r[z] = c.R;
-        }
-        // joints between the zones
-        if (i > 0 && zoneOf(m_aCores[i - 1]) != z) {
-            if (z == 1) {
-                m_ra.x1 = c.xL;
-                m_ra.y1 = c.yBotL;
-            } else {
-                m_ra.x2 = c.xL;
-                m_ra.y2 = c.yBotL;
-            }
-        }
+        const int k = kIndex[zone[i]];
+        m_ra.dS[k] += res.dSN;
+        m_ra.dT[k] += res.dTN;
+        m_ra.dSe[k] += res.dSQ;
+        m_ra.dTe[k] += res.dTe;
     }
-    if (w[0] > 0.0) {
-        m_ra.a1 = wy[0] / w[0];
-        m_ra.r1 = r[0];
+    if (z.r[1] > 0.0) {
+        m_ra.a1 = z.a[1];
+        m_ra.r1 = z.r[1];
+        m_ra.xc1 = z.xc[1];
+        m_ra.yc1 = z.yc[1];
+        m_ra.x1 = z.xj[1];
+        m_ra.y1 = z.yj[1];
     }
-    if (w[2] > 0.0) {
-        m_ra.a2 = wy[2] / w[2];
-        m_ra.r2 = r[2];
+    if (z.r[2] > 0.0) {
+        m_ra.a2 = z.a[2];
+        m_ra.r2 = z.r[2];
+        m_ra.xc2 = z.xc[2];
+        m_ra.yc2 = z.yc[2];
+        m_ra.x2 = z.xj[2];
+        m_ra.y2 = z.yj[2];
     }
 }
 
@@ -373,12 +363,39 @@ BOOL CSliceList::IsKajuExist(int state) const {
 
 void CSliceList::GetCrackCoordinates(double& x1, double& y1, double& x2, double& y2) const {
     x1 = y1 = x2 = y2 = DVK_NODATA;
+    if (!HasCrack())
+        return;
+    x1 = x2 = m_info.xCrack;
+    y1 = m_info.yCrackTop;
+    y2 = m_info.yCrackBottom;
+}
+
+double CSliceList::GetEaQ() const {
+    return HasCrack() ? dvkcalc::CrackEarthPressure(m_info, m_params.dKh) : DVK_NODATA;
+}
+
+CSliceList::CrackBlock CSliceList::GetCrackBlock() const {
+    CrackBlock b;
+    for (int i = m_info.nCrackFirst; i >= 0 && i <= m_info.nCrackLast; ++i) {
+        const CSliceCore& c = m_aCores[i];
+        const double w = c.W + c.Ww, kw = m_params.dKh * c.W;
+        b.dWk += w;
+        b.dNN += w * c.cosA;
+        b.dTN += w * c.sinA;
+        b.dNQ += w * c.cosA - kw * c.sinA;
+        b.dTQ += w * c.sinA + kw * ((c.nArc >= 0 && c.R > 0.0) ? (c.Yc - c.Gy) / c.R : c.cosA);
+    }
+    return b;
 }
 
 void CSliceList::StoreResults(const dvkcalc::CMethodResult& r, const std::vector<RESULTSLICE>& res,
                               const std::vector<double>& mAlpha) {
     m_sumN = m_sumQ = m_sumH = RESULTSLICE();
     m_dF0 = r.dF0;
+    m_dTotalP = 0.0;
+    if (m_params.nCalcKind == 5 && m_params.nJanbuType == 1)
+        for (const CSliceCore& c : m_aCores)
+            m_dTotalP += c.P;
     for (size_t i = 0; i < m_aSlices.size() && i < res.size(); ++i) {
         CSlice& s = m_aSlices[i];
         s.GetResultRef() = res[i];

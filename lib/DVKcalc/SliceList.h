@@ -68,8 +68,9 @@ public:
     void Draw(QPainter& painter, const QTransform& toLogical, const SHOWINFO& flags, int fontPx = 12,
               std::vector<QRectF>* numberBoxes = nullptr) const;
 
-    // Ponding hook: the water level used for the pore pressures instead of the section's (empty: none).
-    void SetPondingWater(std::vector<dvkcalc::CDPoint2> line);
+    // Ponding hook: the water level used for the pore pressures instead of the section's (empty: none),
+    // and the reservoir level of the state (DVK_NODATA: the case's own).
+    void SetPondingWater(std::vector<dvkcalc::CDPoint2> line, double reservoirLevel = DVK_NODATA);
     int GetTansuiFlag() const { return m_nTansuiFlag; }
     void SetTansuiFlag(int f) { m_nTansuiFlag = f; }
 
@@ -106,12 +107,15 @@ public:
     // (the arm of the seismic force); DVK_NODATA for a straight section.
     double GetKukanRa(int k) const;
 
-    // R/a correction terms (arc – line – arc surfaces, after a calculation): zone 0 the left arc (ab),
-    // zone 1 the straight middle (bc), zone 2 the right arc (cd). Arms a and radii r of the two arcs (both 0
-    // for an arc the surface does not have), the joints (X1, Y1) left arc / middle and (X2, Y2) middle /
-    // right arc (DVK_NODATA when absent), and per zone ΣS, ΣT (ordinary), ΣSe, ΣTe (seismic).
+    // R/a correction terms (kind 3 on arc – line – arc surfaces, after a calculation): zone 0 the head arc
+    // (ab), zone 1 the straight part (bc), zone 2 the toe arc (cd). Arms a (distance from the arc's centre
+    // to the line of the straight part) and radii r of the two arcs (both 0 for an arc the surface does not
+    // have), their centres, the joints (X1, Y1) head arc / straight part and (X2, Y2) straight part / toe
+    // arc (DVK_NODATA when absent), and per zone the slices' own ΣS, ΣT (ordinary), ΣSe, ΣTe (seismic);
+    // Fs = (ΣS_1 + ΣS_0·r1/a1 + ΣS_2·r2/a2) / (ΣT_1 + ΣT_0·r1/a1 + ΣT_2·r2/a2).
     struct RaTerms {
         double a1 = 0.0, r1 = 0.0, a2 = 0.0, r2 = 0.0;
+        double xc1 = DVK_NODATA, yc1 = DVK_NODATA, xc2 = DVK_NODATA, yc2 = DVK_NODATA;
         double x1 = DVK_NODATA, y1 = DVK_NODATA, x2 = DVK_NODATA, y2 = DVK_NODATA;
         double dS[3] = {0, 0, 0}, dT[3] = {0, 0, 0}, dSe[3] = {0, 0, 0}, dTe[3] = {0, 0, 0};
         // 2 when only the second arm exists, 1 when only the first, 0 with both
@@ -129,7 +133,21 @@ public:
     double GetF0() const { return m_dF0; }
     double GetJanbuB() const { return m_info.dChordDepth; }
     double GetJanbuL() const { return m_info.dChordL; }
-    double GetQ() const { return DVK_NODATA; } // crack water force: no crack data yet
+    // Tension crack (after SetSliceArray): whether there is one, its first and last crack slice, the water
+    // force Q in it (DVK_NODATA without a crack), Ka and the active earth pressures of the crack block
+    // EaN and EaQ (seismic, at the list's Kh), and the block's weight Wk with its normal and sliding
+    // components on its base, ordinary (N, T) and seismic (N - Ne, T + Te).
+    BOOL HasCrack() const { return m_info.nCrackFirst >= 0; }
+    int GetCrackFirst() const { return m_info.nCrackFirst; }
+    int GetCrackLast() const { return m_info.nCrackLast; }
+    double GetQ() const { return HasCrack() ? m_info.dCrackQ : DVK_NODATA; }
+    double GetKa() const { return HasCrack() ? m_info.dKa : DVK_NODATA; }
+    double GetEaN() const { return HasCrack() ? m_info.dEaN : DVK_NODATA; }
+    double GetEaQ() const;
+    struct CrackBlock {
+        double dWk = 0.0, dNN = 0.0, dTN = 0.0, dNQ = 0.0, dTQ = 0.0;
+    };
+    CrackBlock GetCrackBlock() const;
     double GetTotalH() const { return m_sumH.dH; }
     double GetTotalMR() const { return m_sumH.dMR; }
     double GetTotalMD() const { return m_sumH.dMD; }
@@ -161,6 +179,7 @@ private:
     std::unique_ptr<CCalcSection> m_pPondSection; // copy with the ponding water level
     std::vector<dvkcalc::CDPoint2> m_aPondWater;
     bool m_bPondWater = false;
+    double m_dPondLevel = DVK_NODATA;
     int m_nTansuiFlag = 0;
     CCalcSlipSurface m_slip;
     CCalcParams m_params;

@@ -26,8 +26,10 @@ Family FamilyOf(const CCalcParams& p) {
     case 4:
         return BISHOP;
     case 5:
-    case 6:
         return JANBU;
+    case 6:
+        // "SHIN-Janbu法": Janbu's force equilibrium with f0 = 1 on a mass with a head crack
+        return p.HasCrack() && p.nShinJanbuType >= 0 && p.nShinJanbuType <= 3 ? JANBU : NONE;
     case 10:
         return RESIDENTIAL;
     default:
@@ -35,32 +37,79 @@ Family FamilyOf(const CCalcParams& p) {
     }
 }
 
+// Sliding force of the water thrust on an end slice: its moment about the centre over R on an arc, its
+// component along the base on a straight piece.
+inline double ThrustDrive(const CSliceCore& s) {
+    if (s.thrust == 0.0)
+        return 0.0;
+    return s.thrust * ((s.nArc >= 0 && s.R > 0.0) ? (s.Yc - s.yThrust) / s.R : s.cosA);
+}
+
+// SHIN-Janbu types 0 and 2 take the crack block out of the mass and put its earth pressure on the face.
+inline bool RemovesCrackBlock(const CCalcParams& p) {
+    return p.nCalcKind == 6 && (p.nShinJanbuType == 0 || p.nShinJanbuType == 2);
+}
+
+// Horizontal force on the crack face of a removed crack block (its active earth pressure), else 0.
+inline double CrackFaceForce(const CCalcParams& p, const CSurfaceInfo& info, double kh) {
+    return RemovesCrackBlock(p) && info.nCrackFirst >= 0 ? CrackEarthPressure(info, kh) : 0.0;
+}
+
+inline bool IsFreeGroundwater(const CCalcParams& p) {
+    return p.nCalcKind == 5 && p.nJanbuType == 1;
+}
+
+// Janbu type 1: below the water level the buoyant weight and no pore pressure, and the seepage force P
+// parallel to the water level; W' + P·sin(thetaP) bears on the base, P·cos(thetaP) drives. Standing water
+// above the ground adds nothing (it is in balance with the buoyancy). num: c·b + (W' + P·sin)·tan phi;
+// drive: (W' + P·sin)·tan a + P·cos + kh·W.
+inline void JanbuFreeWater(const CCalcParams& p, const CSliceCore& s, int st, double kh, double c,
+                           double tanPhi, double& num, double& drive) {
+    const double we = s.W - p.dGammaW * s.Aw + s.P * s.sinTp + s.qvS[st];
+    num = c * s.b + (we + s.qvR[st]) * tanPhi;
+    drive = we * s.sinA / s.cosA + s.qhS[st] + s.P * s.cosTp + kh * s.W;
+}
+
 // Forces of one slice in one state.
 struct Forces {
     double T, Te, N, Ne, U, S, D, mAlpha;
 };
 
+// A crack slice holds nothing; in a removed crack block it does not drive either.
+inline void CrackSlice(const CCalcParams& p, Forces& f) {
+    f.S = 0.0;
+    if (RemovesCrackBlock(p))
+        f.T = f.Te = f.D = 0.0;
+}
+
 inline void SliceForces(Family fam, const CCalcParams& p, const CSliceCore& s, int st, double kh, double fs,
                         double c, double tanPhi, Forces& f) {
     const double ca = s.cosA, sa = s.sinA;
-    const double WS = s.W + s.qvS[st];
+    const double WS = s.W + s.Ww + s.qvS[st];
     const double QH = s.qhS[st];
-    f.T = WS * sa + QH * ca;
+    f.T = WS * sa + QH * ca + ThrustDrive(s);
     f.Te = kh * s.W * ((s.nArc >= 0 && s.R > 0.0) ? (s.Yc - s.Gy) / s.R : ca);
     f.N = (WS + s.qvR[st]) * ca - (QH + s.qhR[st]) * sa;
     f.Ne = kh * s.W * sa;
     f.mAlpha = 1.0;
     if (fam == BISHOP || fam == JANBU) {
         f.U = s.u * s.b;
-        const double num = c * s.b + (WS + s.qvR[st] - f.U) * tanPhi;
+        double num = c * s.b + (WS + s.qvR[st] - f.U) * tanPhi;
         if (fam == BISHOP) {
             f.mAlpha = ca + sa * tanPhi / fs;
             f.D = f.T + f.Te;
         } else {
             f.mAlpha = ca * ca + sa * ca * tanPhi / fs;
-            f.D = WS * sa / ca + kh * s.W + QH;
+            if (IsFreeGroundwater(p)) {
+                f.U = 0.0;
+                JanbuFreeWater(p, s, st, kh, c, tanPhi, num, f.D);
+            } else {
+                f.D = WS * sa / ca + kh * s.W + QH + s.thrust;
+            }
         }
         f.S = f.mAlpha > 1e-9 ? num / f.mAlpha : 0.0;
+        if (s.bCrack)
+            CrackSlice(p, f);
         return;
     }
     f.U = fam == MODIFIED ? s.u * s.b * ca : s.u * s.l;
@@ -74,6 +123,8 @@ inline void SliceForces(Family fam, const CCalcParams& p, const CSliceCore& s, i
         f.Te = p.pfnRoundUnit(f.Te, 29, p.pRoundCtx);
     }
     f.D = f.T + f.Te;
+    if (s.bCrack)
+        CrackSlice(p, f);
 }
 
 inline void Strength(const CSliceCore& s, double cVar, double tanVar, double& c, double& t) {
@@ -106,28 +157,54 @@ double F0Of(const CSliceCore* s, int n, const CSurfaceInfo& info, double cVar, d
     return 1.0 + k * (r - 1.4 * r * r);
 }
 
+// Weights of the slices for kind 3 (r/a of their arc zone, else 1) into w; null when every weight is 1.
+const double* RaWeights(const CCalcParams& p, const CSliceCore* s, int n, const CSurfaceInfo& info,
+                        std::vector<double>& w) {
+    if (p.nCalcKind != 3 || n <= 0)
+        return nullptr;
+    thread_local std::vector<int> zone;
+    zone.resize(n);
+    CRaZones z;
+    if (!RaZonesOf(s, n, info, zone.data(), z))
+        return nullptr;
+    w.assign(n, 1.0);
+    for (int i = 0; i < n; ++i) {
+        const int k = zone[i];
+        if (k != 0 && z.a[k] > 0.0)
+            w[i] = z.r[k] / z.a[k];
+    }
+    return w.data();
+}
+
 // Sums of a state at a fixed fs. Returns ΣS (Janbu: with f0) and ΣD.
 void Sums(Family fam, const CCalcParams& p, const CSliceCore* s, int n, int st, double fs, double f0,
           double cVar, double tanVar, double& sumS, double& sumD, double* perS, double* perD, bool& mTooSmall,
-          CStateResult* tot = nullptr) {
+          CStateResult* tot = nullptr, const double* wts = nullptr, double extraD = 0.0) {
     const double kh = st ? p.dKh : 0.0;
     sumS = sumD = 0.0;
     mTooSmall = false;
+    const double fsM = fam == JANBU ? fs / f0 : fs; // Janbu's n_a takes the uncorrected F0
     Forces f;
     for (int i = 0; i < n; ++i) {
         double c, t;
         Strength(s[i], cVar, tanVar, c, t);
-        SliceForces(fam, p, s[i], st, kh, fs, c, t, f);
+        SliceForces(fam, p, s[i], st, kh, fsM, c, t, f);
         double S = fam == JANBU ? f0 * f.S : f.S;
+        if (wts) {
+            S *= wts[i];
+            f.D *= wts[i];
+            f.T *= wts[i];
+            f.Te *= wts[i];
+        }
         sumS += S;
         sumD += f.D;
         if (perS)
             perS[i] = S;
         if (perD)
             perD[i] = f.D;
-        if (fam == BISHOP && !s[i].bVoid && f.mAlpha < 0.2)
+        if (fam == BISHOP && !s[i].bVoid && !s[i].bCrack && f.mAlpha < 0.2)
             mTooSmall = true;
-        if (fam == JANBU && !s[i].bVoid && f.mAlpha < 1e-9)
+        if (fam == JANBU && !s[i].bVoid && !s[i].bCrack && f.mAlpha < 1e-9)
             mTooSmall = true;
         if (tot) {
             tot->dS += S;
@@ -137,9 +214,89 @@ void Sums(Family fam, const CCalcParams& p, const CSliceCore* s, int n, int st, 
             tot->dU += f.U;
         }
     }
+    sumD += extraD;
+    if (tot)
+        tot->dT += extraD;
 }
 
 } // namespace
+
+bool RaZonesOf(const CSliceCore* s, int n, const CSurfaceInfo& info, int* zone, CRaZones& out) {
+    out = CRaZones();
+    const int dir = info.nDir;
+    auto at = [&](int k) -> const CSliceCore& { return s[dir > 0 ? k : n - 1 - k]; }; // head to toe
+    int headArc = -1, toeArc = -1, firstArcK = -1, lastArcK = -1;
+    bool anyStraight = false;
+    for (int k = 0; k < n; ++k) {
+        const int a = at(k).nArc;
+        if (a < 0) {
+            anyStraight = true;
+            continue;
+        }
+        if (headArc < 0) {
+            headArc = a;
+            firstArcK = k;
+        }
+        toeArc = a;
+        lastArcK = k;
+    }
+    for (int i = 0; i < n; ++i)
+        zone[i] = 0;
+    if (headArc < 0 || !anyStraight)
+        return false;
+    if (headArc == toeArc) {
+        // one arc: the head arc when the straight part lies mostly towards the toe
+        double before = 0.0, after = 0.0;
+        for (int k = 0; k < n; ++k)
+            if (at(k).nArc < 0)
+                (k < firstArcK ? before : after) += at(k).b;
+        if (before > after)
+            headArc = -1;
+        else
+            toeArc = -1;
+    }
+    int lastHeadK = -1, firstToeK = -1;
+    for (int k = 0; k < n; ++k) {
+        const CSliceCore& c = at(k);
+        const int i = dir > 0 ? k : n - 1 - k;
+        if (c.nArc >= 0 && c.nArc == headArc) {
+            zone[i] = 1;
+            lastHeadK = k;
+        } else if (c.nArc >= 0 && c.nArc == toeArc) {
+            zone[i] = 2;
+            if (firstToeK < 0)
+                firstToeK = k;
+        }
+    }
+    (void)lastArcK;
+    // The arm of zone z: the distance from its centre to the line of the straight slice next to it.
+    auto arm = [&](int z, int kArc, int kLine) {
+        const CSliceCore& c = at(kArc);
+        out.r[z] = c.R;
+        out.xc[z] = c.Xc;
+        out.yc[z] = c.Yc;
+        // the joint: the side of the arc's end slice that faces the straight part
+        const bool towardsToe = z == 1;
+        const bool right = (dir > 0) == towardsToe;
+        out.xj[z] = right ? c.xR : c.xL;
+        out.yj[z] = right ? c.yBotR : c.yBotL;
+        out.a[z] = c.R;
+        if (kLine < 0 || kLine >= n)
+            return;
+        const CSliceCore& l = at(kLine);
+        if (l.nArc >= 0)
+            return;
+        const double dx = l.xR - l.xL, dy = l.yBotR - l.yBotL, len = std::hypot(dx, dy);
+        if (len > 0.0)
+            out.a[z] = std::abs(dx * (c.Yc - l.yBotL) - dy * (c.Xc - l.xL)) / len;
+    };
+    if (lastHeadK >= 0)
+        arm(1, lastHeadK, lastHeadK + 1);
+    if (firstToeK >= 0)
+        arm(2, firstToeK, firstToeK - 1);
+    out.bValid = true;
+    return true;
+}
 
 double JanbuF0(const CSliceCore* s, int n, const CSurfaceInfo& info) {
     return F0Of(s, n, info, DVK_NODATA, DVK_NODATA);
@@ -164,14 +321,17 @@ void ResistAtEx(const CCalcParams& p, const CSliceCore* s, int n, const CSurface
     if (fam == JANBU && p.nCalcKind == 5)
         f0 = F0Of(s, n, info, cVar, tanVar);
     bool small;
-    Sums(fam, p, s, n, state, fs > 0.0 ? fs : 1.0, f0, cVar, tanVar, sumS, sumDrive, perS, perD, small);
+    thread_local std::vector<double> w;
+    const double* wts = RaWeights(p, s, n, info, w);
+    Sums(fam, p, s, n, state, fs > 0.0 ? fs : 1.0, f0, cVar, tanVar, sumS, sumDrive, perS, perD, small, nullptr,
+         wts, CrackFaceForce(p, info, state ? p.dKh : 0.0));
 }
 
 int ComputeMethod(const CCalcParams& p, const CSliceCore* s, int n, const CSurfaceInfo& info,
                   CMethodResult& out, RESULTSLICE* res, double* mAlpha) {
     out = CMethodResult();
     const Family fam = FamilyOf(p);
-    if (fam == NONE || n <= 0) {
+    if (fam == NONE || n <= 0 || (p.nCalcKind == 6 && info.nCrackFirst < 0)) {
         out.nCode = SLICE_NOT_MADE;
         return out.nCode;
     }
@@ -197,6 +357,8 @@ int ComputeMethod(const CCalcParams& p, const CSliceCore* s, int n, const CSurfa
         if (fam == BISHOP || fam == JANBU) {
             // One pass gathers what does not depend on Fs: the Fellenius start value, the driving force and
             // m_a = A + B / Fs, S = num / m_a of each slice. Then the iteration runs on these terms alone.
+            const bool freeWater = IsFreeGroundwater(p);
+            const bool removeBlock = RemovesCrackBlock(p);
             thread_local std::vector<double> vNum, vA, vB;
             vNum.resize(n);
             vA.resize(n);
@@ -210,7 +372,13 @@ int ComputeMethod(const CCalcParams& p, const CSliceCore* s, int n, const CSurfa
                 s0 += fc.S;
                 d0 += fc.D;
                 const double ub = c.u * c.b;
-                vNum[i] = c.c * c.b + (c.W + c.qvS[st] + c.qvR[st] - ub) * c.tanPhi;
+                vNum[i] = c.c * c.b + (c.W + c.Ww + c.qvS[st] + c.qvR[st] - ub) * c.tanPhi;
+                if (c.bCrack && removeBlock) {
+                    vNum[i] = 0.0;
+                    vA[i] = 1.0;
+                    vB[i] = 0.0;
+                    continue;
+                }
                 if (fam == BISHOP) {
                     vA[i] = c.cosA;
                     vB[i] = c.sinA * c.tanPhi;
@@ -219,12 +387,21 @@ int ComputeMethod(const CCalcParams& p, const CSliceCore* s, int n, const CSurfa
                 } else {
                     vA[i] = c.cosA * c.cosA;
                     vB[i] = c.sinA * c.cosA * c.tanPhi;
-                    sumT += (c.W + c.qvS[st]) * c.sinA / c.cosA + c.qhS[st];
+                    if (freeWater) {
+                        double drive;
+                        JanbuFreeWater(p, c, st, kh, c.c, c.tanPhi, vNum[i], drive);
+                        sumT += drive - kh * c.W;
+                    } else {
+                        sumT += (c.W + c.Ww + c.qvS[st]) * c.sinA / c.cosA + c.qhS[st] + c.thrust;
+                    }
                     sumTe += kh * c.W;
                 }
+                if (c.bCrack) // the crack slice holds nothing
+                    vNum[i] = 0.0;
                 sumN += fc.N - (st ? fc.Ne : 0.0);
-                sumU += ub;
+                sumU += freeWater ? 0.0 : ub;
             }
+            sumT += CrackFaceForce(p, info, kh);
             sumD = sumT + sumTe;
             double f = (d0 > tiny && s0 > 0.0) ? s0 / d0 : 1.0;
             bool ok = false;
@@ -234,16 +411,18 @@ int ComputeMethod(const CCalcParams& p, const CSliceCore* s, int n, const CSurfa
                 small = false;
                 bool broken = false;
                 for (int i = 0; i < n; ++i) {
+                    if (s[i].bCrack && vNum[i] == 0.0)
+                        continue; // a crack slice holds nothing
                     const double m = vA[i] + vB[i] * inv;
                     if (m < 1e-9) {
                         broken = true;
                         break;
                     }
-                    if (fam == BISHOP && m < 0.2 && !s[i].bVoid)
+                    if (fam == BISHOP && m < 0.2 && !s[i].bVoid && !s[i].bCrack)
                         small = true;
                     sum += vNum[i] / m;
                 }
-                sumS = f0 * sum;
+                sumS = sum; // Janbu: F0, corrected by f0 once it has converged
                 if (broken || sumS <= 0.0)
                     break;
                 const double fn = sumS / sumD;
@@ -262,6 +441,8 @@ int ComputeMethod(const CCalcParams& p, const CSliceCore* s, int n, const CSurfa
                 small = false;
                 for (int i = 0; i < n; ++i) {
                     const double m = vA[i] + vB[i] * inv;
+                    if (s[i].bCrack && vNum[i] == 0.0)
+                        continue;
                     if (m < 1e-9 || (fam == BISHOP && m < 0.2 && !s[i].bVoid)) {
                         small = true;
                         break;
@@ -269,7 +450,7 @@ int ComputeMethod(const CCalcParams& p, const CSliceCore* s, int n, const CSurfa
                     sum += vNum[i] / m;
                 }
                 if (!small) {
-                    fs = f;
+                    fs = f0 * f;
                     r.dS = f0 * sum;
                     r.dT = sumT;
                     r.dTe = sumTe;
@@ -278,8 +459,9 @@ int ComputeMethod(const CCalcParams& p, const CSliceCore* s, int n, const CSurfa
                 }
             }
         } else {
+            thread_local std::vector<double> w;
             Sums(fam == RESIDENTIAL ? FELLENIUS : fam, p, s, n, st, 1.0, 1.0, DVK_NODATA, DVK_NODATA, sumS,
-                 sumD, nullptr, nullptr, small, &r);
+                 sumD, nullptr, nullptr, small, &r, RaWeights(p, s, n, info, w), CrackFaceForce(p, info, kh));
             if (sumD > tiny)
                 fs = sumS / sumD;
         }
@@ -306,11 +488,11 @@ int ComputeMethod(const CCalcParams& p, const CSliceCore* s, int n, const CSurfa
                     info.nDir * (xo - c.Gx); // weight left of the centre drives a mass moving right
                 const double re = yo - c.Gy;
                 mr += f.S * rr;
-                md += (c.W + c.qvS[st]) * rw + kh * c.W * re;
+                md += (c.W + c.Ww + c.qvS[st]) * rw + kh * c.W * re + c.thrust * (yo - c.yThrust);
                 if (res) {
                     RESULTSLICE& rs = res[i];
                     rs.dH = kh * c.W;
-                    rs.dWRw = (c.W + c.qvS[st]) * rw;
+                    rs.dWRw = (c.W + c.Ww + c.qvS[st]) * rw + c.thrust * (yo - c.yThrust);
                     rs.dHRe = kh * c.W * re;
                     rs.dNRr = f.S * rr;
                     rs.dQtRt = 0.0;
@@ -328,7 +510,8 @@ int ComputeMethod(const CCalcParams& p, const CSliceCore* s, int n, const CSurfa
         // per-slice records at Fs
         Forces f;
         for (int i = 0; (res || mAlpha) && i < n; ++i) {
-            SliceForces(fam == RESIDENTIAL ? FELLENIUS : fam, p, s[i], st, kh, fs, s[i].c, s[i].tanPhi, f);
+            SliceForces(fam == RESIDENTIAL ? FELLENIUS : fam, p, s[i], st, kh, fam == JANBU ? fs / f0 : fs,
+                        s[i].c, s[i].tanPhi, f);
             const double S = fam == JANBU ? f0 * f.S : f.S;
             if (mAlpha)
                 mAlpha[2 * i + st] = f.mAlpha;
@@ -359,7 +542,8 @@ int ComputeMethod(const CCalcParams& p, const CSliceCore* s, int n, const CSurfa
         if (IsValidValue(pf) && pf > 0.0 && fam != RESIDENTIAL) { // the residential-land method has no Pr
             double sp, dp;
             if (fam == BISHOP || fam == JANBU)
-                Sums(fam, p, s, n, st, pf, f0, DVK_NODATA, DVK_NODATA, sp, dp, nullptr, nullptr, small);
+                Sums(fam, p, s, n, st, pf, f0, DVK_NODATA, DVK_NODATA, sp, dp, nullptr, nullptr, small, nullptr,
+                     nullptr, CrackFaceForce(p, info, kh));
             else {
                 sp = r.dS;
                 dp = r.dT + r.dTe;

@@ -172,26 +172,104 @@ int CTansuiData::CreatePeculiarData(BOOL, CSliceList* list, const CCalcSection& 
     return list->SetSliceArray(section, slip, params);
 }
 
-int CTansuiData::CreatePeculiarData(BOOL, CSliceList* list, CConditionList* pList, CCase* pCase) const {
-    if (!list || !pCase)
-        return 8;
-    return list->SetSliceArray(pList, pCase);
-}
-
 namespace {
 
-// The case's water line, x increasing, in the engine's points.
-std::vector<dvkcalc::CDPoint2> CaseWaterLine(CCase* c, CConditionList* list) {
-    std::vector<dvkcalc::CDPoint2> line;
-    if (const CShape* w = c->GetActiveShape(SHAPE_WATERLEVEL, list))
-        for (int i = 0; i < w->GetSize(); ++i)
-            line.push_back({w->GetAt(i)->x, w->GetAt(i)->y});
+using Line = std::vector<dvkcalc::CDPoint2>;
+
+// A shape's points as a line with x increasing.
+Line ShapeLine(const CShape* s) {
+    Line line;
+    if (s)
+        for (int i = 0; i < s->GetSize(); ++i)
+            line.push_back({s->GetAt(i)->x, s->GetAt(i)->y});
     if (line.size() >= 2 && line.front().x > line.back().x)
         std::reverse(line.begin(), line.end());
     return line;
 }
 
+// The case's water line, x increasing, in the engine's points.
+Line CaseWaterLine(CCase* c, CConditionList* list) {
+    return ShapeLine(c->GetActiveShape(SHAPE_WATERLEVEL, list));
+}
+
+// Height of a line at x, its end heights continued beyond it; DVK_NODATA for an empty line.
+double LineY(const Line& l, double x) {
+    if (l.empty())
+        return DVK_NODATA;
+    if (x <= l.front().x)
+        return l.front().y;
+    for (size_t i = 0; i + 1 < l.size(); ++i)
+        if (x <= l[i + 1].x) {
+            const double dx = l[i + 1].x - l[i].x;
+            return dx > 0.0 ? l[i].y + (l[i + 1].y - l[i].y) * (x - l[i].x) / dx : l[i + 1].y;
+        }
+    return l.back().y;
+}
+
+// The water line of a ponding state over [x0, x1], the reservoir standing at wl. Rising (or standing):
+// the water line raised to at least wl. Falling (drawn down to wl): inside the slope the water stays at
+// least at the residual line, while in front of the slope it stands at wl, and where the slope face lies
+// between the two the water comes out at the face: y = max(water, min(residual, max(ground, wl))).
+Line PondWaterLine(bool falling, const Line& water, const Line& ground, double wl, const Line& residual,
+                   double x0, double x1) {
+    if (!falling || residual.empty())
+        return dvkcalc::RaiseWaterLine(water, wl, x0, x1);
+    std::vector<double> xs;
+    for (const Line* l : {&water, &ground, &residual})
+        for (const auto& p : *l)
+            if (p.x > x0 && p.x < x1)
+                xs.push_back(p.x);
+    constexpr int kSteps = 400; // kinks between vertices (the crossings) are found to 1/400 of the width
+    for (int i = 0; i <= kSteps; ++i)
+        xs.push_back(x0 + (x1 - x0) * i / kSteps);
+    std::sort(xs.begin(), xs.end());
+    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+    Line out;
+    for (double x : xs) {
+        double y = std::min(LineY(residual, x), std::max(LineY(ground, x), wl));
+        if (water.size() >= 2)
+            y = std::max(y, LineY(water, x));
+        out.push_back({x, y});
+    }
+    return out;
+}
+
 } // namespace
+
+Line CTansuiData::ResidualLine(double wl, double high, double residualPercent) const {
+    if (m_nCalcMethod == 1) {
+        Line line;
+        for (const QPointF& p : m_aResidualLine[0].aPoints)
+            line.push_back({p.x(), p.y()});
+        std::sort(line.begin(), line.end(), [](const auto& a, const auto& b) { return a.x < b.x; });
+        if (line.size() >= 2)
+            return line;
+    }
+    if (!isvalids(high) || high <= wl)
+        return {};
+    const double r = isvalids(residualPercent) ? residualPercent / 100.0 : 0.0;
+    const double y = wl + r * (high - wl);
+    return {{-1e9, y}, {1e9, y}};
+}
+
+int CTansuiData::CreatePeculiarData(BOOL falling, CSliceList* list, CConditionList* pList, CCase* pCase) const {
+    if (!list || !pCase)
+        return 8;
+    // The reservoir level of the state: the case's level, else its first impounded-water level. Without
+    // one the case's own water line holds.
+    double wl = pCase->m_dWL;
+    if (!isvalids(wl) && !pCase->m_aTansui.empty())
+        wl = pCase->m_aTansui.front();
+    const Line ground = ShapeLine(pCase->GetActiveShape(SHAPE_TOPOGRAPH, pList));
+    if (isvalids(wl) && ground.size() >= 2) {
+        const double high = isvalids(pCase->m_dWL0) ? pCase->m_dWL0 : m_aLevel[0].dElevation;
+        const Line residual = falling ? ResidualLine(wl, high, pCase->m_dResidualRatio) : Line{};
+        list->SetPondingWater(PondWaterLine(falling, CaseWaterLine(pCase, pList), ground, wl, residual,
+                                            ground.front().x, ground.back().x),
+                              wl);
+    }
+    return list->SetSliceArray(pList, pCase);
+}
 
 int CTansuiData::TryalUpDown(CConditionList* list, CCase* c, double high, double low, double pitch,
                              double residualPercent, double pfs) {
@@ -204,7 +282,6 @@ int CTansuiData::TryalUpDown(CConditionList* list, CCase* c, double high, double
     const double steps = std::floor((high - low) / pitch + 1e-9);
     if (steps + 1 > kMaxTrials)
         return 0;
-    const double r = isvalids(residualPercent) ? residualPercent / 100.0 : 0.0;
     const std::vector<dvkcalc::CDPoint2> water = CaseWaterLine(c, list);
     const CShape* topo = c->GetActiveShape(SHAPE_TOPOGRAPH, list);
     if (!topo || topo->GetSize() < 2)
@@ -219,9 +296,11 @@ int CTansuiData::TryalUpDown(CConditionList* list, CCase* c, double high, double
     CCalcDriver drv;
     drv.SetDataPtr(c, list);
     drv.CreateCalc(c);
-    auto trial = [&](double level, double poreLevel) {
+    const Line ground = ShapeLine(topo);
+    auto trial = [&](double level, bool falling) {
         CSliceList slices;
-        slices.SetPondingWater(dvkcalc::RaiseWaterLine(water, poreLevel, x0, x1));
+        const Line residual = falling ? ResidualLine(level, high, residualPercent) : Line{};
+        slices.SetPondingWater(PondWaterLine(falling, water, ground, level, residual, x0, x1), level);
         Trial t;
         t.dWL = level;
         if (slices.SetSliceArray(list, c) == 0) {
@@ -236,9 +315,11 @@ int CTansuiData::TryalUpDown(CConditionList* list, CCase* c, double high, double
     };
     for (int i = 0; i <= static_cast<int>(steps); ++i) {
         const double level = low + i * pitch;
-        m_aTrialUp.push_back(trial(level, level));
-        m_aTrialDown.push_back(trial(level, level + r * (high - level)));
+        m_aTrialUp.push_back(trial(level, false));
+        m_aTrialDown.push_back(trial(level, true));
     }
+    m_dTrialHigh = high;
+    m_dTrialResidual = residualPercent;
     c->SetQuake(quake);
     for (bool falling : {false, true})
         for (const Trial& t : falling ? m_aTrialDown : m_aTrialUp) {
@@ -259,6 +340,11 @@ int CTansuiData::GetResultCase(int index, CCase* toFill, BOOL falling) const {
     toFill->Copy(m_pCase);
     toFill->m_dWL = r.dWL;
     toFill->m_nWaterChange = falling ? 2 : 1;
+    if (falling && isvalids(m_dTrialHigh)) {
+        // the drawdown the row was computed with, so that the case's slices show its state
+        toFill->m_dWL0 = m_dTrialHigh;
+        toFill->m_dResidualRatio = m_dTrialResidual;
+    }
     toFill->m_dFs = r.dFsN;
     toFill->m_dPr = r.dPrN;
     toFill->m_dFsQuake = r.dFsQ;

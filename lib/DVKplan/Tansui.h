@@ -6,6 +6,7 @@
 // one CTansuiData. Missing values are -9.0e32.
 #pragma once
 
+#include "CalcSection.h"
 #include "DvkTypes.h"
 
 #include <QtCore/QPointF>
@@ -145,12 +146,16 @@ public:
     void AddTansui(BOOL falling, std::unique_ptr<CTansui> level);
     void ClearTansui();
 
-    // Fills the list with the slices of the rising (falling = FALSE) or falling state of a case,
-    // given as the calculation section, slip surface and parameters made from it. Until the drawdown
-    // states exist both are the plain slices of the case. Returns the slicer's code (0: made).
+    // Fills the list with the slices of a section that already carries the water of its state (the
+    // plain slices of the section). Returns the slicer's code (0: made).
     int CreatePeculiarData(BOOL falling, CSliceList* list, const CCalcSection& section,
                            const CCalcSlipSurface& slip, const CCalcParams& params) const;
-    // The same for a case of the site: its section, slip surface and parameters are taken from the case.
+    // The slices of a case of the site in the rising (falling = FALSE) or falling state, the reservoir at
+    // the case's level m_dWL (else its first impounded-water level). Rising: the case's water line raised
+    // to at least that level. Falling, drawn down from m_dWL0 (else the highest characteristic level):
+    // inside the slope the water stays at least at the residual level, wl + m_dResidualRatio % of the
+    // drawdown, or at the residual water-level line when that calculation method is chosen; in front of
+    // the slope it stands at the reservoir level.
     int CreatePeculiarData(BOOL falling, CSliceList* list, CConditionList* pList, CCase* pCase) const;
 
     // One impounded-water trial: water level WL (m), Fs and Pr of the ordinary state, and the totals of
@@ -165,6 +170,8 @@ public:
     // trials replace both trial lists and the base's ordinary result lists. Returns the number of
     // levels, 0 (lists emptied) when the range or the pitch is not usable.
     static constexpr int kMaxTrials = 10000;
+    // The residual water line after a drawdown from high to wl (empty: none, the water falls with wl).
+    std::vector<dvkcalc::CDPoint2> ResidualLine(double wl, double high, double residualPercent) const;
     int TryalUpDown(CConditionList* list, CCase* c, double high, double low, double pitch,
                     double residualPercent, double pfs);
     const std::vector<Trial>& GetTrials(BOOL falling) const { return falling ? m_aTrialDown : m_aTrialUp; }
@@ -183,6 +190,9 @@ public:
     // Run-time links (not saved): the calculation's case and condition list.
     CCase* m_pCase = nullptr;
     CConditionList* m_pConditionList = nullptr;
+
+    // The drawdown of the last TryalUpDown (not saved): the level drawn down from and the residual %.
+    double m_dTrialHigh = DVK_NODATA, m_dTrialResidual = DVK_NODATA;
 
     int m_nMethodCode = 0;
     int m_nCalcMethod = 0;

@@ -433,8 +433,9 @@ TEST(RaiseWaterLine, HigherOfWaterAndLevel) {
     }
 }
 
-// A ponding case with an impounded-water elevation computes with its pore water raised to that level:
-// the same results as its base method with the raised line drawn as the water level.
+// A ponding case with an impounded-water elevation computes with its pore water raised to that level: by
+// the fill-dam method the same results as its base method with the raised line drawn as the water level
+// (the water standing over the toe counted as the base method counts it).
 TEST_F(CaseSection, PondingElevationRaisesThePoreWater) {
     AcadsSite site;
     auto* water = static_cast<CSpWaterLevel*>(site.list->GetShape(SHAPE_WATERLEVEL, 0));
@@ -443,12 +444,12 @@ TEST_F(CaseSection, PondingElevationRaisesThePoreWater) {
     site.cs.AdjustDatasize(site.list.get());
     site.cs.SetActive(SHAPE_WATERLEVEL, 0, TRUE);
     site.cs.m_nCalcKind = CALC_PONDING;
-    site.cs.m_nPonding = 2; // modified Fellenius base
+    site.cs.m_nPonding = 3; // modified Fellenius base, fill-dam method
     site.cs.m_dPlanFs = 1.2;
     const std::array<double, 4> plain = CaseResults(site.cs, site.list.get());
     site.cs.m_aTansui = {28.5};
     const std::array<double, 4> ponded = CaseResults(site.cs, site.list.get());
-    EXPECT_LT(ponded[0], plain[0]); // more pore water, less resistance
+    EXPECT_GT(std::abs(ponded[0] - plain[0]), 1e-3 * plain[0]);
 
     water->RemoveAll();
     for (const auto& p : dvkcalc::RaiseWaterLine({{20.0, 24.0}, {45.0, 27.0}, {70.0, 30.0}}, 28.5, 20.0, 70.0))

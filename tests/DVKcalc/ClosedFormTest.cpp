@@ -6,6 +6,10 @@
 
 #include "CalcDriver.h"
 #include "CircleCalc.h"
+#include "SliceEngine.h"
+
+#include <array>
+#include <set>
 
 #include <cmath>
 
@@ -142,6 +146,220 @@ TEST_F(ClosedForm, MirroredSectionGivesTheSameFs) {
     }
 }
 
+// A merged slice that straddles a strip edge (here a water-level vertex 0.2 m inside the circle's exit,
+// smallest width 0.5 m) takes its ground, water and base stratum from its own strips: mirror invariance
+// holds for every kind, with the water standing above the toe and in the seismic state.
+TEST_F(ClosedForm, MirrorHoldsWhenAMergedSliceStraddlesAStripEdge) {
+    const double xc = 29.07, yc = 55.495, r = 30.4956368485163;
+    CCalcSection sec = bench::MakeSection("acads-1a");
+    ASSERT_EQ(sec.Prepare(), 1);
+    CCircleResult dry;
+    {
+        CCalcParams p;
+        CCircleCalc calc(sec, p);
+        ASSERT_EQ(calc.Evaluate(xc, yc, r, dry), 0);
+    }
+    // water over the toe flat (a pond), then inside the slope, with vertices near both exits
+    sec.SetWaterLevel({{20, 26.0}, {dry.dXLeft + 0.2, 26.0}, {dry.dXRight - 0.2, 33.0}, {70, 33.5}});
+    ASSERT_EQ(sec.Prepare(), 1);
+    CCalcSection mir = sec.Mirrored();
+    ASSERT_EQ(mir.Prepare(), 1);
+    struct KindCase {
+        int kind, variant;
+    };
+    const KindCase kinds[] = {{0, -1}, {1, 0}, {1, 3}, {2, -1}, {3, -1}, {4, -1},
+                              {5, 0},  {5, 1}, {8, -1}, {9, -1}, {10, -1}};
+    for (const KindCase& k : kinds) {
+        for (double kh : {0.0, 0.2}) {
+            SCOPED_TRACE("kind " + std::to_string(k.kind) + "/" + std::to_string(k.variant) + " kh " +
+                         std::to_string(kh));
+            CCalcParams p;
+            p.nCalcKind = k.kind;
+            p.nTansuiType = k.variant;
+            p.nJanbuType = k.kind == 5 ? k.variant : -1;
+            p.dPondWL = k.kind == 1 ? 26.0 : DVK_NODATA;
+            p.nQuake = kh > 0.0 ? 2 : 0;
+            p.dKh = kh;
+            p.dGammaW = 9.81;
+            p.nSliceCount = 50;
+            p.dMinDist = 0.5;
+            CCircleResult a, b;
+            CCircleCalc ca(sec, p), cb(mir, p);
+            ASSERT_EQ(ca.Evaluate(xc, yc, r, a), 0);
+            ASSERT_EQ(cb.Evaluate(-xc, yc, r, b), 0);
+            const double fa = kh > 0.0 ? a.dFsQ : a.dFsN, fb = kh > 0.0 ? b.dFsQ : b.dFsN;
+            EXPECT_NEAR(fa, fb, 1e-9 * fa);
+        }
+    }
+}
+
+// Every kind on an arc - line - arc surface of problem 1(a) with a water level over the toe, a reservoir
+// level and a tension crack 2.5 m deep at the head: a mirrored section gives the same Fs, ordinary and
+// seismic; kinds give the same value only where their equations are the same (0 and 9, 2 and 8, the
+// fill-dam variants and their base methods, the two reference-surface variants with the modified pore
+// term, SHIN-Janbu types 0 and 2, and 1 and 3).
+TEST_F(ClosedForm, EveryKindOnAnArcLineArcSurface) {
+    CCalcSection sec = bench::MakeSection("acads-1a");
+    sec.GetStratumRef(0).dGammaSat = 21.0;
+    sec.SetWaterLevel({{20, 26.0}, {50, 28.0}, {70, 31.0}});
+    ASSERT_EQ(sec.Prepare(), 1);
+    CCalcSection mir = sec.Mirrored();
+    ASSERT_EQ(mir.Prepare(), 1);
+    const std::vector<dvkcalc::CDPoint2> pts = {{26, 26.5}, {30, 23.2}, {34, 22.5}, {48, 25.5}, {53, 29}, {56, 35.5}};
+    std::vector<dvkcalc::CDPoint2> mpts;
+    for (auto it = pts.rbegin(); it != pts.rend(); ++it)
+        mpts.push_back({-it->x, it->y});
+    CCalcSlipSurface slip, mslip;
+    ASSERT_EQ(slip.Build(pts, {1, 0, 0, 1, 0, 0}, {2, 2, 2, 2, 2, 2}), 1);
+    ASSERT_EQ(mslip.Build(mpts, {1, 0, 0, 1, 0, 0}, {2, 2, 2, 2, 2, 2}), 1);
+    struct KindCase {
+        int kind, variant;
+    };
+    const KindCase kinds[] = {{0, -1}, {1, 0}, {1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}, {2, -1}, {3, -1},
+                              {4, -1}, {5, 0}, {5, 1}, {6, 0}, {6, 1}, {6, 2}, {6, 3}, {8, -1}, {9, -1}, {10, -1}};
+    auto fsOf = [](const CCalcSection& s, const CCalcSlipSurface& sl, const KindCase& k, double xo) {
+        CCalcParams p;
+        p.nCalcKind = k.kind;
+        p.nTansuiType = p.nJanbuType = p.nShinJanbuType = k.variant;
+        p.dPondWL = 25.5;
+        p.nQuake = 1;
+        p.dKh = 0.15;
+        p.nSliceCount = 60;
+        p.dCrackDepth = 2.5;
+        p.dTakuchiXo = xo;
+        p.dTakuchiYo = 50.0;
+        std::vector<CSliceCore> slices;
+        dvkcalc::CSliceScratch scratch;
+        dvkcalc::CSurfaceInfo info;
+        dvkcalc::CMethodResult r;
+        EXPECT_EQ(dvkcalc::BuildSlices(s, sl, p, slices, scratch, info), 0);
+        EXPECT_EQ(dvkcalc::ComputeMethod(p, slices.data(), (int)slices.size(), info, r), 0);
+        return std::array<double, 2>{r.st[0].dFs, r.st[1].dFs};
+    };
+    std::vector<std::array<double, 2>> fs;
+    for (const KindCase& k : kinds) {
+        SCOPED_TRACE("kind " + std::to_string(k.kind) + "/" + std::to_string(k.variant));
+        const auto a = fsOf(sec, slip, k, 38.0), b = fsOf(mir, mslip, k, -38.0);
+        for (int st = 0; st < 2; ++st)
+            EXPECT_NEAR(a[st], b[st], 1e-9 * a[st]) << "state " << st;
+        fs.push_back(a);
+    }
+    auto same = [&](size_t i, size_t j) {
+        auto key = [&](size_t n) { return std::pair{kinds[n].kind, kinds[n].variant}; };
+        const std::set<std::set<std::pair<int, int>>> groups = {
+            {{0, -1}, {9, -1}, {1, 1}}, {{2, -1}, {8, -1}, {1, 3}, {1, 5}}, {{1, 2}, {1, 4}},
+            {{6, 0}, {6, 2}}, {{6, 1}, {6, 3}}};
+        for (const auto& g : groups)
+            if (g.count(key(i)) && g.count(key(j)))
+                return true;
+        return false;
+    };
+    for (size_t i = 0; i < fs.size(); ++i)
+        for (size_t j = i + 1; j < fs.size(); ++j) {
+            SCOPED_TRACE("kinds " + std::to_string(kinds[i].kind) + "/" + std::to_string(kinds[i].variant) +
+                         " and " + std::to_string(kinds[j].kind) + "/" + std::to_string(kinds[j].variant));
+            if (same(i, j))
+                EXPECT_EQ(fs[i], fs[j]);
+            else
+                EXPECT_GT(std::abs(fs[i][0] - fs[j][0]) + std::abs(fs[i][1] - fs[j][1]), 1e-6);
+        }
+}
+
+// Water standing above the ground: the column's weight lies on the slices, the pore pressure comes from
+// the water level and the water outside the mass pushes on its ends. For a slope wholly under water this
+// is the same as buoyant unit weights without water for the methods whose pore term is u·b (Bishop,
+// Janbu, modified Fellenius); the NoCalcUoverGeo switch takes the pond out again.
+TEST_F(ClosedForm, SubmergedSlopeEqualsBuoyantSlope) {
+    const double xc = 29.07, yc = 55.495, r = 30.4956368485163;
+    CCalcSection wet = bench::MakeSection("acads-1a");
+    wet.SetWaterLevel({{20, 40.0}, {70, 40.0}}); // 5 m above the crest
+    ASSERT_EQ(wet.Prepare(), 1);
+    CCalcSection buoyant = bench::MakeSection("acads-1a");
+    buoyant.GetStratumRef(0).dGammaT = buoyant.GetStratumRef(0).dGammaSat = 20.0 - 9.81;
+    ASSERT_EQ(buoyant.Prepare(), 1);
+    for (int kind : {2, 4, 5, 8}) {
+        SCOPED_TRACE(kind);
+        CCalcParams p;
+        p.nCalcKind = kind;
+        p.nJanbuType = 0;
+        p.dGammaW = 9.81;
+        p.nSliceCount = 100;
+        p.nNU0 = 0;
+        CCircleResult a, b;
+        ASSERT_EQ(CCircleCalc(wet, p).Evaluate(xc, yc, r, a), 0);
+        ASSERT_EQ(CCircleCalc(buoyant, p).Evaluate(xc, yc, r, b), 0);
+        EXPECT_NEAR(a.dFsN, b.dFsN, 0.005 * b.dFsN);
+        p.nNoCalcUoverGeo = 1; // the pond excluded: the saturated weight with no pore pressure
+        ASSERT_EQ(CCircleCalc(wet, p).Evaluate(xc, yc, r, a), 0);
+        EXPECT_GT(std::abs(a.dFsN - b.dFsN), 0.05 * b.dFsN);
+    }
+}
+
+// Impounded water, kind 1: with the reservoir level WL below the slip surface both methods give their base
+// method's Fs (variants 0/1 Fellenius, 2/3 modified Fellenius). With the slope under water the
+// reference-water-surface method (buoyant soil, no standing water on the slices) and the fill-dam method
+// (total weights, the standing water's weight and full pore pressure) agree in the ordinary state for the
+// u·b·cos a pore term and differ in the seismic state, where the fill dam's inertia is the saturated soil's.
+TEST_F(ClosedForm, ImpoundedWaterMethods) {
+    const double xc = 29.07, yc = 55.495, r = 30.4956368485163;
+    auto fsOf = [&](double yLeft, double yRight, double wl, int kind, int variant, double kh) {
+        CCalcSection sec = bench::MakeSection("acads-1a");
+        sec.GetStratumRef(0).dGammaT = 19.0;
+        sec.SetWaterLevel({{20, yLeft}, {70, yRight}});
+        EXPECT_EQ(sec.Prepare(), 1);
+        CCalcParams p;
+        p.nCalcKind = kind;
+        p.nTansuiType = variant;
+        p.dPondWL = wl;
+        p.dGammaW = 9.81;
+        p.nQuake = kh > 0.0 ? 2 : 0;
+        p.dKh = kh;
+        p.nSliceCount = 100;
+        p.nNU0 = 0;
+        CCircleResult res;
+        EXPECT_EQ(CCircleCalc(sec, p).Evaluate(xc, yc, r, res), 0);
+        return kh > 0.0 ? res.dFsQ : res.dFsN;
+    };
+    for (double kh : {0.0, 0.15}) {
+        SCOPED_TRACE(kh);
+        // WL 22 m lies below the circle (its lowest point is at 25 m); the inner water level 23 - 31 m
+        for (int v = 0; v < 4; ++v)
+            EXPECT_NEAR(fsOf(23.0, 31.0, 22.0, 1, v, kh), fsOf(23.0, 31.0, 22.0, v < 2 ? 0 : 2, -1, kh), 1e-12);
+    }
+    // submerged: WL and the inner water level 2 m above the crest
+    auto level = [&](int variant, double kh) { return fsOf(37.0, 37.0, 37.0, 1, variant, kh); };
+    EXPECT_NEAR(level(2, 0.0), level(3, 0.0), 0.005 * level(3, 0.0));
+    EXPECT_GT(level(2, 0.15), level(3, 0.15) * 1.05); // less inertia of the buoyant soil
+    EXPECT_GT(std::abs(level(0, 0.0) - level(1, 0.0)), 0.02 * level(1, 0.0)); // u·l: not the same
+}
+
+// Duncan & Wright's ponded slope (imperial units): raising the pond from 75 ft to 105 ft (both above the
+// crest) does not change Bishop's Fs, 1.60 for both.
+TEST_F(ClosedForm, PondedSlopeBishopIndependentOfPondLevel) {
+    for (double pond : {75.0, 105.0}) {
+        SCOPED_TRACE(pond);
+        CCalcSection sec;
+        const std::vector<dvkcalc::CDPoint2> outline = {{0, 0}, {140, 0}, {140, 45}, {105, 45}, {30, 15}, {0, 15}};
+        sec.SetGround(CCalcSection::UpperEnvelope(outline));
+        CCalcStratum st;
+        st.strName = QStringLiteral("clay");
+        st.aPolygon = outline;
+        st.dGammaT = st.dGammaSat = 128.0;
+        st.dC = 100.0;
+        st.dPhi = 20.0;
+        sec.AddStratum(st);
+        sec.SetWaterLevel({{0, pond}, {140, pond}});
+        ASSERT_EQ(sec.Prepare(), 1);
+        CCalcParams p;
+        p.nCalcKind = 4;
+        p.dGammaW = 62.4;
+        p.nSliceCount = 100;
+        CCircleResult res;
+        ASSERT_EQ(CCircleCalc(sec, p).Evaluate(49.42, 88.56, 76.08, res), 0);
+        EXPECT_NEAR(res.dFsN, 1.60, 0.01 * 1.60);
+    }
+}
+
 // Modified Fellenius takes u·b·cos a where Fellenius takes U = u·l; nothing else differs.
 TEST_F(ClosedForm, ModifiedFelleniusDiffersOnlyByItsPoreTerm) {
     CCalcSection sec = HandSection(true);
@@ -182,8 +400,8 @@ TEST_F(ClosedForm, ModifiedFelleniusDiffersOnlyByItsPoreTerm) {
     EXPECT_NEAR(lists[1].GetTotalS() - lists[0].GetTotalS(), expectedGap, 1e-9);
 }
 
-// Pore pressure: u = gamma_w·hw at the base middle; the water line above the ground counts up to the
-// ground only, and not at all with NoCalcUoverGeo.
+// Pore pressure: u = gamma_w·hw at the base middle, hw measured from the water line also where it
+// stands above the ground (a pond); with NoCalcUoverGeo such a slice has no pore pressure at all.
 TEST_F(ClosedForm, PorePressureFollowsTheWaterLevel) {
     CCalcSection sec = HandSection(true);
     CCalcSlipSurface slip = HandSlip();
@@ -197,7 +415,7 @@ TEST_F(ClosedForm, PorePressureFollowsTheWaterLevel) {
         for (int i = 0; i < list.GetSize(); ++i) {
             const CSliceCore& c = list.GetSlicePtr(i)->Core();
             double w = 3.0 - c.Ax / 6.0, g = sec.GroundY(c.Ax);
-            double hw = std::min(w, g) - c.Ay;
+            double hw = w - c.Ay;
             if (noOver && w > g)
                 hw = 0.0;
             EXPECT_NEAR(c.u, 9.81 * std::max(0.0, hw), 1e-9) << "slice " << i;

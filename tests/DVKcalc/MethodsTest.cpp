@@ -67,10 +67,21 @@ TEST_F(Methods, LoadsEnterTheirStatesAndSides) {
 }
 
 // f0 = 1 + k·(d/L - 1.4·(d/L)²): chord (2,4)-(8,0), L = 7.21110, deepest point (4,1) at d = 10/L = 1.38675;
-// both strata have C and phi, so k = 0.5 and f0 = 1.070266. SHIN-Janbu computes with f0 = 1.
+// both strata have C and phi, so k = 0.5 and f0 = 1.070266. SHIN-Janbu without a crack is refused rather
+// than computed as another method.
 TEST_F(Methods, JanbuCorrectionFactorAndIteration) {
     const double L = std::sqrt(52.0), d = 10.0 / L, f0 = 1 + 0.5 * (d / L - 1.4 * (d / L) * (d / L));
-    for (int kind : {5, 6}) {
+    for (int type : {0, 1, 2, 3}) {
+        CCalcParams p;
+        p.nCalcKind = 6;
+        p.nShinJanbuType = type;
+        auto drv = MakeDriver(sec, slip, p);
+        EXPECT_EQ(drv->CheckCaseParams(), 0);
+        double fs = 0.0;
+        drv->KeisanFs(&fs, nullptr, nullptr);
+        EXPECT_EQ(fs, DVK_NODATA);
+    }
+    for (int kind : {5}) {
         SCOPED_TRACE(kind);
         CCalcParams p;
         p.nCalcKind = kind;
@@ -84,15 +95,151 @@ TEST_F(Methods, JanbuCorrectionFactorAndIteration) {
         EXPECT_NEAR(list.GetF0(), f, 1e-6);
         EXPECT_NEAR(list.GetJanbuL(), L, 1e-12);
         EXPECT_NEAR(list.GetJanbuB(), d, 1e-12);
-        // the converged Fs satisfies Fs = f0·Σ[(c·b + W·tan phi)/n_a] / Σ W·tan a
+        // F0 = fs / f0 is the converged uncorrected value: F0 = Σ[(c·b + W·tan phi)/n_a(F0)] / Σ W·tan a
+        // (n_a takes F0, not the corrected Fs; the correction comes after the iteration)
+        const double F0 = fs / f;
         double num = 0.0, den = 0.0;
         for (int i = 0; i < list.GetSize(); ++i) {
             const CSliceCore& c = list.GetSlicePtr(i)->Core();
-            const double na = c.cosA * c.cosA * (1 + (c.sinA / c.cosA) * c.tanPhi / fs);
+            const double na = c.cosA * c.cosA * (1 + (c.sinA / c.cosA) * c.tanPhi / F0);
             num += (c.c * c.b + c.W * c.tanPhi) / na;
             den += c.W * c.sinA / c.cosA;
         }
-        EXPECT_NEAR(fs, f * num / den, 2e-6);
+        EXPECT_NEAR(F0, num / den, 2e-6);
+        // Pr at the planned Fs uses the same convention: none is needed at the computed Fs, both forms
+        for (int form : {0, 1}) {
+            p.dPlanFsN = fs;
+            p.nIsBunbo = form;
+            double pr;
+            MakeDriver(sec, slip, p)->KeisanPr(&pr, nullptr, fs, DVK_NODATA, &list);
+            EXPECT_NEAR(pr, 0.0, 1e-4) << form;
+        }
+    }
+}
+
+// Janbu type 1 (free groundwater) on the hand section with the water level (0,3) - (8,0) - (12,0), which
+// falls at tan(thetaP) = 0.375 towards the toe and meets the surface at x = 3.556 and at its toe (8, 0).
+// Slices (bounds at 2, 8/3, 10/3, 32/9, 4, 6, 8), gamma_w = 10, W' = buoyant weight below the water:
+//   x            W        W'       Aw      alpha    P = 10·Aw·sin(thetaP)   c   phi
+//   2.000-2.667   6.0000   6.0000  0       56.310   0                      10  30
+//   2.667-3.333  18.0000  18.0000  0       56.310   0                      10  30
+//   3.333-3.556   8.7407   8.7407  0       56.310   0                       5  20
+//   3.556-4.000  22.0370  20.9259  0.1111  56.310   0.3901                  5  20
+//   4.000-6.000  86.7500  79.2500  0.7500  14.036   2.6334                  5  20
+//   6.000-8.000  30.2500  27.7500  0.2500  14.036   0.8778                  5  20
+// F0 = Σ[(c·b + (W' + P·sin)·tan phi)/n_a] / Σ[(W' + P·sin)·tan a + P·cos] iterated: F0 = 1.295617;
+// f0 = 1.070266 (as above): Fs = 1.386656. With a level water line (y = 1.5, ponding over the toe) P = 0 and
+// the buoyant form equals type 0's pore pressures with the pond's weight and thrust.
+TEST_F(Methods, JanbuFreeGroundwater) {
+    CCalcParams p;
+    p.nCalcKind = 5;
+    p.nJanbuType = 1;
+    CCalcSection wet = sec;
+    wet.SetWaterLevel({{0, 3}, {8, 0}, {12, 0}});
+    ASSERT_EQ(wet.Prepare(), 1);
+    CSliceList list;
+    ASSERT_EQ(list.SetSliceArray(wet, slip, p), 0);
+    ASSERT_EQ(list.GetSize(), 6);
+    double fs;
+    MakeDriver(wet, slip, p)->KeisanFs(&fs, nullptr, &list);
+    EXPECT_NEAR(fs, 1.386656, 2e-6);
+    EXPECT_NEAR(list.GetSlicePtr(4)->GetSeepageP(), 2.6334, 1e-4);
+    EXPECT_NEAR(list.GetSlicePtr(4)->GetThetaP(), std::atan(0.375), 1e-12);
+    EXPECT_EQ(list.GetSlicePtr(0)->GetSeepageP(), 0.0);
+
+    wet.SetWaterLevel({{0, 1.5}, {12, 1.5}});
+    ASSERT_EQ(wet.Prepare(), 1);
+    double fsType[2];
+    for (int type : {0, 1}) {
+        p.nJanbuType = type;
+        CSliceList l;
+        ASSERT_EQ(l.SetSliceArray(wet, slip, p), 0);
+        MakeDriver(wet, slip, p)->KeisanFs(&fsType[type], nullptr, &l);
+        for (int i = 0; i < l.GetSize(); ++i)
+            EXPECT_EQ(l.GetSlicePtr(i)->GetSeepageP(), 0.0);
+    }
+    EXPECT_NEAR(fsType[1], fsType[0], 1e-9 * fsType[0]);
+    // an unknown Janbu type is refused
+    p.nJanbuType = 2;
+    EXPECT_EQ(MakeDriver(wet, slip, p)->CheckCaseParams(), 0);
+}
+
+// Tension crack 2 m deep at the head of the 1(a) circle, c = 0, phi = 19.6, gamma = 20:
+//   Ka = tan²(45° - 9.8°) = 0.49700, EaN = ½·Ka·gamma·H² = ½·0.49700·20·4 = 19.880 kN/m (dry);
+//   water 1.5 m deep in the crack: Q = ½·gamma_w·hw² = ½·10·2.25 = 11.25 kN/m at 0.5 m above the bottom.
+// The crack slices hold nothing in every kind. SHIN-Janbu types 0/2 differ from 1/3 exactly by the crack
+// block: at the same Fs, ΣS is the same and ΣD(0) = ΣD(1) - ΣD(crack slices) + Ea.
+TEST(Cracks, CrackTermsAndTheSHINJanbuBlock) {
+    FpTrapGuard traps;
+    CCalcSection sec = bench::MakeSection("acads-1a");
+    sec.GetStratumRef(0).dC = 0.0;
+    ASSERT_EQ(sec.Prepare(), 1);
+    const CCalcSlipSurface circle = CCalcSlipSurface::Circle(29.07, 55.495, 30.4956368485163);
+    CCalcParams p;
+    p.nSliceCount = 40;
+    p.dCrackDepth = 2.0;
+    p.nQuake = 1;
+    p.dKh = 0.2;
+    const double ka = std::pow(std::tan((45.0 - 9.8) * 3.14159265358979323846 / 180.0), 2);
+    for (double water : {DVK_NODATA, 1.5}) {
+        SCOPED_TRACE(water);
+        p.dCrackWater = water;
+        CSliceList list;
+        ASSERT_EQ(list.SetSliceArray(sec, circle, p), 0);
+        ASSERT_TRUE(list.HasCrack());
+        EXPECT_NEAR(list.GetKa(), ka, 1e-12);
+        EXPECT_NEAR(list.GetEaN(), 0.5 * ka * 20.0 * 4.0, 1e-6);
+        EXPECT_GT(list.GetEaQ(), list.GetEaN()); // shaking adds to the earth pressure
+        EXPECT_NEAR(list.GetQ(), IsValidValue(water) ? 11.25 : 0.0, 1e-12);
+        double x1, y1, x2, y2;
+        list.GetCrackCoordinates(x1, y1, x2, y2);
+        EXPECT_EQ(x1, x2);
+        EXPECT_NEAR(y1 - y2, 2.0, 1e-9);
+        // the crack lies at the head (the crest side: the mass moves to -x) and every crack slice holds nothing
+        EXPECT_EQ(list.GetCrackLast(), list.GetSize() - 1);
+        EXPECT_GT(list.GetCrackLast(), list.GetCrackFirst());
+        for (int kind : {0, 2, 3, 4, 5, 9, 10}) {
+            CCalcParams q = p;
+            q.nCalcKind = kind;
+            q.nJanbuType = 0;
+            CSliceList l;
+            ASSERT_EQ(l.SetSliceArray(sec, circle, q), 0);
+            double fsN, fsQ;
+            MakeDriver(sec, circle, q)->KeisanFs(&fsN, &fsQ, &l);
+            ASSERT_TRUE(IsValidValue(fsN)) << kind;
+            for (int i = l.GetCrackFirst(); i <= l.GetCrackLast(); ++i)
+                EXPECT_EQ(l.GetSlicePtr(i)->GetResult().dSN, 0.0) << kind;
+        }
+        // SHIN-Janbu: the four types, ordinary and seismic
+        const auto& cores = list.Cores();
+        const dvkcalc::CSurfaceInfo& info = list.Info();
+        const int n = (int)cores.size();
+        for (int st = 0; st < 2; ++st) {
+            double S[4], D[4];
+            std::vector<double> perD(n);
+            for (int type = 0; type < 4; ++type) {
+                CCalcParams q = p;
+                q.nCalcKind = 6;
+                q.nShinJanbuType = type;
+                dvkcalc::ResistAtEx(q, cores.data(), n, info, st, 1.3, DVK_NODATA, DVK_NODATA, S[type], D[type],
+                                    nullptr, type == 1 ? perD.data() : nullptr);
+            }
+            double crackD = 0.0;
+            for (int i = list.GetCrackFirst(); i <= list.GetCrackLast(); ++i)
+                crackD += perD[i];
+            const double ea = st ? list.GetEaQ() : list.GetEaN();
+            EXPECT_NEAR(S[0], S[1], 1e-9 * S[1]);
+            EXPECT_NEAR(D[0], D[1] - crackD + ea, 1e-9 * D[1]);
+            EXPECT_EQ(S[0], S[2]);
+            EXPECT_EQ(D[0], D[2]);
+            EXPECT_EQ(D[1], D[3]);
+        }
+        CCalcParams q = p;
+        q.nCalcKind = 6;
+        q.nShinJanbuType = 0;
+        EXPECT_NE(MakeDriver(sec, circle, q)->CheckCaseParams(), 0);
+        q.nShinJanbuType = 4; // an unknown type
+        EXPECT_EQ(MakeDriver(sec, circle, q)->CheckCaseParams(), 0);
     }
 }
 
@@ -202,13 +349,18 @@ TEST(CircleCalcThreads, SharedSectionGivesIdenticalResults) {
 
 namespace {
 
-// Arc – line – arc: each arc's seismic arm in its own centre; the zone sums make up the totals.
-TEST(RaCorrection, ZonesOfAnArcLineArcSurface) {
+// R/a correction on arc – line – arc surfaces of the Fredlund & Krahn slope (toe to the right, so the left
+// arc is the head arc). Both arcs meet the straight part (60, 40) – (120, 27) at an angle: a_i is the
+// distance from arc i's centre to that line, and
+//   Fs = (ΣS_line + ΣS_1·r1/a1 + ΣS_2·r2/a2) / (ΣD_line + ΣD_1·r1/a1 + ΣD_2·r2/a2)
+// with the Fellenius forces of the slices (the zone sums of the slice list). With both arcs tangent to the
+// line, a_i = r_i and the value is the Fellenius one.
+TEST(RaCorrection, ArcZonesWeightedByRadiusOverArm) {
     FpTrapGuard traps;
     CCalcSection sec = bench::MakeSection("fredlund-krahn-1977");
     sec.Prepare();
     CCalcSlipSurface slip;
-    ASSERT_EQ(slip.Build({{25, 61}, {45, 44}, {60, 40}, {130, 25}, {150, 22}, {165, 30}}, {1, 0, 0, 1, 0, 0},
+    ASSERT_EQ(slip.Build({{25, 61}, {42, 42}, {60, 40}, {120, 27}, {140, 18}, {160, 25}}, {1, 0, 0, 1, 0, 0},
                          {2, 2, 2, 2, 2, 2}),
               1);
     ASSERT_TRUE(slip.IsArcLineArc());
@@ -224,21 +376,58 @@ TEST(RaCorrection, ZonesOfAnArcLineArcSurface) {
     const CSliceList* list = drv->GetSliceList();
     const CSliceList::RaTerms& ra = list->GetRaTerms();
     EXPECT_EQ(ra.ArmLayout(), 0);
-    EXPECT_NEAR(ra.r1, slip.GetPiece(0).dR, 1e-9);
-    EXPECT_NEAR(ra.r2, slip.GetPiece(2).dR, 1e-9);
+    const CCalcSlipPiece &head = slip.GetPiece(0), &toe = slip.GetPiece(2);
+    EXPECT_NEAR(ra.r1, head.dR, 1e-9);
+    EXPECT_NEAR(ra.r2, toe.dR, 1e-9);
+    EXPECT_DOUBLE_EQ(ra.xc1, head.dXc);
+    EXPECT_DOUBLE_EQ(ra.yc2, toe.dYc);
     EXPECT_DOUBLE_EQ(ra.x1, 60.0);
-    EXPECT_DOUBLE_EQ(ra.x2, 130.0);
-    EXPECT_NEAR(ra.dS[0] + ra.dS[1] + ra.dS[2], list->GetTotalS(), 1e-9);
-    EXPECT_NEAR(ra.dT[0] + ra.dT[1] + ra.dT[2], list->GetTotalT(), 1e-9);
-    EXPECT_NEAR(ra.dSe[0] + ra.dSe[1] + ra.dSe[2], list->GetTotalSe(), 1e-9);
-    // seismic force of an arc zone: kh·ΣW·a/r
-    double w0 = 0.0;
-    for (int i = 0; i < list->GetSize(); ++i)
-        if (list->GetSlicePtr(i)->Core().nArc == 0)
-            w0 += list->GetSlicePtr(i)->GetWeight();
-    EXPECT_NEAR(ra.dTe[0], 0.2 * w0 * ra.a1 / ra.r1, 1e-9 * w0);
-    EXPECT_NEAR(list->GetKukanRa(0), ra.r1 / ra.a1, 1e-9);
-    EXPECT_FALSE(IsValidValue(list->GetKukanRa(1)));
+    EXPECT_DOUBLE_EQ(ra.x2, 120.0);
+    // a = |d × (O - P)| / |d| with the line P = (60, 40), d = (60, -13)
+    auto armOf = [](const CCalcSlipPiece& arc) {
+        return std::abs(60.0 * (arc.dYc - 40.0) + 13.0 * (arc.dXc - 60.0)) / std::hypot(60.0, 13.0);
+    };
+    EXPECT_NEAR(ra.a1, armOf(head), 1e-9);
+    EXPECT_NEAR(ra.a2, armOf(toe), 1e-9);
+    EXPECT_GT(std::abs(ra.a1 - ra.r1), 0.5); // the line meets the arcs at an angle
+    EXPECT_GT(std::abs(ra.a2 - ra.r2), 0.5);
+    const double k1 = ra.r1 / ra.a1, k2 = ra.r2 / ra.a2;
+    EXPECT_NEAR(fsN, (ra.dS[1] + k1 * ra.dS[0] + k2 * ra.dS[2]) / (ra.dT[1] + k1 * ra.dT[0] + k2 * ra.dT[2]),
+                1e-9 * fsN);
+    EXPECT_NEAR(fsQ,
+                (ra.dSe[1] + k1 * ra.dSe[0] + k2 * ra.dSe[2]) /
+                    (ra.dT[1] + ra.dTe[1] + k1 * (ra.dT[0] + ra.dTe[0]) + k2 * (ra.dT[2] + ra.dTe[2])),
+                1e-9 * fsQ);
+    // the zone sums are the slices' own (Fellenius) forces
+    p.nCalcKind = 0;
+    double fs0N, fs0Q;
+    MakeDriver(sec, slip, p)->KeisanFs(&fs0N, &fs0Q, nullptr);
+    EXPECT_NEAR(fs0N, (ra.dS[0] + ra.dS[1] + ra.dS[2]) / (ra.dT[0] + ra.dT[1] + ra.dT[2]), 1e-9 * fs0N);
+    EXPECT_GT(std::abs(fsN - fs0N), 0.005 * fs0N);
+
+    // Both arcs tangent to the line at its ends: kind 3 gives the Fellenius value.
+    const double len = std::hypot(70.0, 15.0), nx = 15.0 / len, ny = 70.0 / len; // upward normal
+    auto arcPoints = [&](double jx, double jy, double r, double from, double to) {
+        const double cx = jx + r * nx, cy = jy + r * ny, t = std::atan2(jy - cy, jx - cx);
+        std::vector<dvkcalc::CDPoint2> pts;
+        for (double d : {from, 0.5 * (from + to), to})
+            pts.push_back({cx + r * std::cos(t + d), cy + r * std::sin(t + d)});
+        return pts;
+    };
+    std::vector<dvkcalc::CDPoint2> pts = arcPoints(60, 40, 30, -0.7, 0.0);
+    for (const auto& q : arcPoints(130, 25, 20, 0.0, 0.8))
+        pts.push_back(q);
+    CCalcSlipSurface tangent;
+    ASSERT_EQ(tangent.Build(pts, {1, 0, 0, 1, 0, 0}, {2, 2, 2, 2, 2, 2}), 1);
+    double t3[2], t0[2];
+    p.nCalcKind = 3;
+    MakeDriver(sec, tangent, p)->KeisanFs(&t3[0], &t3[1], nullptr);
+    p.nCalcKind = 0;
+    MakeDriver(sec, tangent, p)->KeisanFs(&t0[0], &t0[1], nullptr);
+    ASSERT_TRUE(IsValidValue(t3[0]));
+    EXPECT_NEAR(t3[0], t0[0], 1e-9 * t0[0]);
+    EXPECT_NEAR(t3[1], t0[1], 1e-9 * t0[1]);
+
     // the method checks
     p.nCalcKind = 4;
     EXPECT_EQ(MakeDriver(sec, slip, p)->CheckCaseParams(), 0);

@@ -111,6 +111,31 @@ TEST_P(RepeatProblems, LeastFsWithinTolerance) {
     EXPECT_LE(fs, grid);
 }
 
+// The refined minimum does not depend on how the trial circles of a centre are ruled: by radius or by
+// depth below the ground, the searches end on the same critical circle within 0.05 %.
+TEST_P(RepeatProblems, RadiusAndDepthRulesRefineToTheSameMinimum) {
+    const SearchCheck& c = GetParam();
+    ArcSetSpec byRadius = SpecOf(c);
+    byRadius.nKind = 0;
+    byRadius.ss = 2.0, byRadius.se = c.y1 - c.base, byRadius.sp = (byRadius.se - byRadius.ss) / 12.0;
+    double fs[2];
+    int i = 0;
+    for (const ArcSetSpec& spec : {SpecOf(c), byRadius}) {
+        auto ctx = ContextOf(c, 0);
+        SearchConstraints k;
+        k.ground = ctx->ground;
+        k.bRangeY = true;
+        k.yMin = c.base;
+        k.yMax = 1e6;
+        const SearchOutcome o = RunSearch(spec, k, ctx->factory, SearchOptions{}, nullptr);
+        ASSERT_TRUE(o.bRefined);
+        fs[i++] = o.refined.v.fs;
+    }
+    std::printf("[ rules    ] %-13s depth-ruled %.5f radius-ruled %.5f (%+.3f %%)\n", c.id, fs[0], fs[1],
+                100.0 * (fs[1] - fs[0]) / fs[0]);
+    EXPECT_NEAR(fs[0], fs[1], 0.0005 * fs[0]);
+}
+
 TEST_P(RepeatProblems, SameResultWithOneAndAllThreads) {
     const SearchCheck& c = GetParam();
     const SearchOutcome a = RunCheck(c, 1), b = RunCheck(c, 0);

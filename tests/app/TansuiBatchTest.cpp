@@ -285,7 +285,9 @@ TEST(TansuiBatch, RowTrialsRiseAndFall) {
         EXPECT_LE(r.aDown[i].dFs, r.aUp[i].dFs + 1e-9) << i;
         EXPECT_NEAR(r.aUp[i].dR / r.aUp[i].dD, r.aUp[i].dFs, 1e-4) << i;
     }
-    EXPECT_LT(r.aUp.back().dFs, r.aUp.front().dFs); // the rising water lowers Fs
+    // the reservoir standing over the toe weighs on it and pushes against the slide: the rising water
+    // makes the slope safer, however much pore pressure it brings
+    EXPECT_GT(r.aUp.back().dFs, r.aUp.front().dFs);
     EXPECT_TRUE(r.HasBothResults());
 
     CTansuiBatchParams q;
@@ -298,7 +300,8 @@ TEST(TansuiBatch, RowTrialsRiseAndFall) {
     ASSERT_EQ(ponded.m_aTansui.size(), 1u);
     EXPECT_EQ(ponded.m_aTansui[0], 40.0);
     EXPECT_NEAR(ponded.m_dFs, 1.05, 1e-4); // back-calculated with the impounded water in place
-    EXPECT_GT(q.aRows[0].dTanFai, r.dTanFai); // more pore water needs more friction for the same Fs
+    // the impounded water over the toe supports the slope: less friction gives the same Fs
+    EXPECT_LT(q.aRows[0].dTanFai, r.dTanFai);
 }
 
 // The real program: "-tsa <file> -hide" writes the result file and the detail folder and exits 0; a

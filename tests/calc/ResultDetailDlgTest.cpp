@@ -183,6 +183,14 @@ TEST_F(DetailDlgTest, RepeatedArcCaseHasNoStrengthAndJanbuRowsChange) {
     EXPECT_EQ(lines[4], QStringLiteral("逆算区間のすべり面強度\t逆算値\tC\tkN/㎡\t-\t-"));
     EXPECT_TRUE(lines[11].startsWith(QStringLiteral(" \t修正係数\tf0\t \t")));
     EXPECT_TRUE(lines[12].startsWith(QStringLiteral(" \t浸透水圧\tP\tkN/m\t")));
+    // ΣP: the seepage forces of the free-groundwater type, water level sloping through the mass
+    CSliceList slices;
+    ASSERT_EQ(slices.SetSliceArray(site.list.get(), &site.cs), 0);
+    double sumP = 0.0;
+    for (int i = 0; i < slices.GetSize(); ++i)
+        sumP += slices.GetSlicePtr(i)->GetSeepageP();
+    EXPECT_GT(sumP, 1.0);
+    EXPECT_TRUE(lines[12].endsWith(QString::number(sumP, 'f', 2))) << lines[12].toStdString();
 }
 
 TEST_F(DetailDlgTest, SeepageModeNamesTheRainfallState) {
