@@ -155,6 +155,18 @@ TEST_F(PrnDVKTest, AutomaticCaseSummaryChoosesItsBlockByTheSeismicStates) {
     }
     EXPECT_EQ(fields[0], QStringLiteral("ケース1"));
     EXPECT_TRUE(fields[1].isEmpty() && fields[2].isEmpty() && fields[3].isEmpty()) << "no active shapes";
+
+    // The names of the active topography and slip surface; the water level is not active.
+    CConditionList list(TRUE);
+    list.CreateShape(SHAPE_STRATUMLINE)->SetName(QStringLiteral("地層線A"));
+    list.GetShape(SHAPE_TOPOGRAPH, 0)->SetName(QStringLiteral("現況地形"));
+    list.GetShape(SHAPE_SLIDEFACE, 0)->SetName(QStringLiteral("すべり面1"));
+    theCase.Init(&list);
+    for (int kind : {SHAPE_TOPOGRAPH, SHAPE_STRATUMLINE, SHAPE_SLIDEFACE})
+        theCase.SetActive(kind, 0, TRUE);
+    theCase.SetInActiveAll(SHAPE_WATERLEVEL);
+    writer.PutAutoCase();
+    EXPECT_EQ(fields.mid(1, 3), (QStringList{QStringLiteral("現況地形"), QString(), QStringLiteral("すべり面1")}));
     EXPECT_EQ(fields[4], QStringLiteral("   1.20"));
     EXPECT_EQ(fields[5], QStringLiteral("       "));
     EXPECT_EQ(fields[6], QStringLiteral("   0.16"));   // rounded half away from zero
