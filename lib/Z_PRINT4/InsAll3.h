@@ -68,7 +68,8 @@ public:
 
     // Page setting for pages begun after it: a first value below 1000 selects landscape, any other
     // portrait; the second value is not used. A page break takes the setting current at the break.
-    void SetSpace(int a, int b);
+    // The composing calls are virtual so that a test can record what a writer asks for.
+    virtual void SetSpace(int a, int b);
     // Opens the document: the field array every later block reads, and the folder of the form files
     // (a trailing "/" or "\" is optional). A document that already holds pages goes on on a new page.
     void SetStart(QStringList* pFields, const QString& formFolder);
@@ -77,17 +78,17 @@ public:
     // mode 0 leaves the position where it was (the block lies under the next one); any other mode
     // moves it below the block. An empty blockId places nothing. A block that does not fit the room
     // left begins a new page. Unknown forms or blocks place nothing and are reported by GetErrors.
-    void SetPage(const QString& formFile, int mode, const QString& blockId);
+    virtual void SetPage(const QString& formFile, int mode, const QString& blockId);
     // Forced page break: the next block begins a new page.
-    void SetReturn();
+    virtual void SetReturn();
     // Ends composition; calling it again changes nothing.
     void SetEnd();
 
     // Pages begun so far (the number of the page being composed); after SetEnd the total.
     int GetPageCount() const { return static_cast<int>(m_pages.size()); }
     // Lower limit of the page being composed (negative twips) and the current position on it.
-    int GetPageHeight() const;
-    int GetCurPos() const;
+    virtual int GetPageHeight() const;
+    virtual int GetCurPos() const;
     // Orientation (kPortrait / kLandscape) a page was composed with; 0 for no such page.
     int GetPageOrientation(int page) const;
     // Elements of the page being composed (null before the first page), in placing order.
