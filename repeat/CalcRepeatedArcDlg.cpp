@@ -239,8 +239,13 @@ void CCalcRepeatedArcDlg::OnInitDialog() {
 
 int CCalcRepeatedArcDlg::DoModal() {
     OnInitDialog();
+    // the repeat list shows the results in the view while the dialog is open
+    if (m_pRepeatList)
+        m_pRepeatList->SetShowResult(TRUE);
     const int result = RunCalcModal(this) == QDialog::Accepted ? IDOK : IDCANCEL;
     m_pKeyScope.reset();
+    if (m_pRepeatList)
+        m_pRepeatList->SetShowResult(FALSE);
     return result;
 }
 
@@ -264,7 +269,14 @@ void CCalcRepeatedArcDlg::OnCalcStart() {
     req.pArcCase = m_pArcCase;
     req.pRepeatList = m_pRepeatList;
     req.pSet = m_pRepeatList->GetActiveArcset(m_pArcCase);
-    const RepeatSearchOutcome out = RunRepeatSearch(req, this);
+    // the dialog steps aside while the view and the progress window show the search
+    const bool shown = isVisible();
+    if (shown)
+        showMinimized();
+    const RepeatSearchOutcome out = RunRepeatSearch(req, parentWidget());
+    if (shown)
+        showNormal();
+    RepaintView();
     if (!out.pMesh) {
         // cancelled or nothing computed: the previous results stay
         if (out.nStatus != 3)

@@ -1,6 +1,12 @@
-// The graph's axis maths and the value text of the clipboard texts.
+// The graph's axis maths, its plotted values and presets, and the value text of the clipboard texts.
 #include "FormatValueStr.h"
 #include "RepeatGraphAxis.h"
+#include "RepeatGraphDlg.h"
+
+#include <RepMesh.h>
+#include <RepeateKey.h>
+
+#include <QtWidgets/QComboBox>
 #include "UnitFilter.h"
 
 #include <gtest/gtest.h>
@@ -78,4 +84,45 @@ TEST(RepeatValueText, FormatValueStrUsesTheClassDigitsAndBlanksOnlyTheNoValue) {
     const QString plus = FormatValueStr(9.0e32, 33, -9.0e32);
     EXPECT_TRUE(plus.endsWith(QStringLiteral(".000"))) << plus.toStdString();
     EXPECT_GT(plus.size(), 30);
+}
+
+TEST(RepeatGraph, AxisValuesFollowTheKeyAndTheQuakeMode) {
+    CRepMeshPoint a;
+    a.m_dFs = 1.2, a.m_dFsQ = 0.9, a.m_dPr = 10.0, a.m_dPrQ = 25.0, a.m_dDepth = 3.0;
+    std::vector<CRepMeshPoint*> list{&a};
+    CRepeateKey key;
+    key.m_nGraphX = 4, key.m_nGraphY = 5, key.m_nGraphSize = 6, key.m_nGraphColor = -1;
+    CGraphFs graph;
+    graph.SetData(&list, &key);
+    struct Case {
+        int quake, axis;
+        double value;
+    };
+    for (const Case& c : {Case{0, 0, 1.2}, Case{0, 1, 10.0}, Case{2, 0, 0.9}, Case{2, 1, 25.0}, Case{2, 2, 3.0},
+                          Case{1, 3, 0.0}}) {
+        key.m_nQuake = c.quake;
+        EXPECT_EQ(graph.GetAxisValue(c.axis, 0), c.value) << c.quake << " " << c.axis;
+    }
+    EXPECT_EQ(graph.GetAxisValue(0, 1), -9.0e32); // outside the list
+    EXPECT_EQ(CGraphFs::AxisTitle(5), CRepMeshPoint::GetKeyName(5) + QStringLiteral("（kN）"));
+    EXPECT_EQ(CGraphFs::AxisTitle(17), CRepMeshPoint::GetKeyName(17) + QStringLiteral("（m）"));
+}
+
+TEST(RepeatGraph, PresetsLiveInMemoryAndChooseTheKeysOfTheCase) {
+    CRepeateKey key;
+    CDlgRpeatGraphSetting dlg;
+    dlg.SetRepeatKey(&key);
+    dlg.List(0)->setCurrentIndex(dlg.List(0)->findData(6));
+    dlg.List(3)->setCurrentIndex(dlg.List(3)->findData(-1));
+    const int before = g_repGraphstyleList.GetSize();
+    dlg.OnAdd(QStringLiteral("depth"));
+    ASSERT_EQ(g_repGraphstyleList.GetSize(), before + 1);
+    dlg.List(0)->setCurrentIndex(dlg.List(0)->findData(4));
+    dlg.OnStyleSelChange(before); // the preset brings its keys back
+    dlg.OnOK();
+    EXPECT_EQ(key.m_nGraphX, 6);
+    EXPECT_EQ(key.m_nGraphColor, -1);
+    EXPECT_EQ(key.m_nPreset, before);
+    dlg.OnDelete();
+    EXPECT_EQ(g_repGraphstyleList.GetSize(), before);
 }
