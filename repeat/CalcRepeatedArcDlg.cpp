@@ -321,6 +321,8 @@ void CCalcRepeatedArcDlg::UpdateControls() {
     m_pHint2->setVisible(!results);
     for (const char* name : {"print", "register", "detail", "allOn", "allOff", "graph", "copy"})
         Button(name)->setEnabled(rows);
+    // the detail dialog belongs to the calculation commands; without them there is none to open
+    Button("detail")->setEnabled(rows && static_cast<bool>(CalcDialogs().resultDetail));
     m_pCursorNote->setEnabled(rows);
     m_pShowLabel->setEnabled(rows);
 }
