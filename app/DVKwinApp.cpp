@@ -6,6 +6,7 @@
 #include "AppGlobals.h"
 #include "AppIdentity.h"
 #include "CalcCommands.h"
+#include "RepeatCommands.h"
 #include "CalcResList.h"
 #include "AppSystemDlg.h"
 #include "ArcCase.h"
@@ -138,6 +139,7 @@ BOOL CDVKwinApp::InitInstance(const QStringList& arguments) {
     InstallFrameLoadPrint();
     InstallStrataCommands(frame.get(), [this] { return IsSimpleMode() != 0; });
     InstallCalcCommands();
+    InstallRepeatCommands();
     InstallRepeatSetDialogs();
     frame->setAcceptDrops(true);
     m_pMainFrame = std::move(frame);

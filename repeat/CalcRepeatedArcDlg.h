@@ -1,0 +1,122 @@
+// CCalcRepeatedArcDlg: the repeated-arc search dialog "繰り返し円弧計算" of one case. It runs the
+// critical-circle search over the active centre range of the case's arc case, lists every searched arc
+// that passes the display filter in a sortable grid (least Fs and greatest Pr in red), opens the
+// setting dialogs of the calculation library, registers the cursor arc as a slip surface, opens its
+// detail and the result graph, asks the view for the print and copies the list to the clipboard.
+// Opening: construct, SetData, SetSIUnit, CheckCalcData and, only when that passes, DoModal.
+// The dialog works on the document's arc case and its key in place and on its own copy of the case.
+#pragma once
+
+#include "RepeatResultDlg.h"
+
+#include <RepeateKey.h>
+
+#include <memory>
+
+class CArcCase;
+class CCase;
+class CCmdTarget;
+class CConditionList;
+class CRepeatList;
+class CSpreadSheet7;
+class QLabel;
+class QPushButton;
+
+class CCalcRepeatedArcDlg : public CRepeatResultDlg {
+    Q_OBJECT
+public:
+    explicit CCalcRepeatedArcDlg(QWidget* parent = nullptr);
+    ~CCalcRepeatedArcDlg() override;
+
+    // The 14 columns of the result grid.
+    static const std::vector<RepGridColumn>& Columns();
+
+    // Binds the dialog; returns its own copy of the case (owned by the dialog), which the view draws
+    // while the dialog is open. view: repainted after every change; target: receives the print
+    // request (both may be null).
+    CCase* SetData(CCase* pCase, CConditionList* list, CArcCase* arcCase, CRepeatList* repeatList,
+                   QWidget* view = nullptr, CCmdTarget* target = nullptr);
+    // The readiness checks in order; the first failure shows its message and gives false.
+    bool CheckCalcData();
+    // Fills the controls (DoModal does it first).
+    void OnInitDialog();
+    int DoModal();
+
+    // Buttons.
+    void OnCalcStart();
+    void OnStrength();
+    void OnCrack();
+    void OnSelectFormula();
+    void OnArcLimits();
+    void OnResultFilter();
+    void OnDrawStyle();
+    void OnRegisterSlipFace();
+    void OnPrint();
+    void OnDetail();
+    void OnGraph();
+    void OnCopyToClipboard();
+
+    // The clipboard text of the filtered results.
+    QString ClipboardText() const;
+    // Texts.
+    QString GetFormulaText() const;
+    QString GetCrackText() const;
+    QString GetStrengthText() const;
+    QString GetRangeText() const;
+    QString GetFilterText() const;
+
+    CRepMesh* GetResultMesh() const { return m_pResultMesh; }
+    const std::vector<CRepMeshPoint*>* GetResults() const { return m_pResults; }
+    CCase* GetCaseCopy() const { return m_pCase.get(); }
+    // Whether the result buttons are enabled and the grid shown (state with results and rows).
+    bool HasResultRows() const;
+    QPushButton* Button(const char* name) const;
+
+    // Drops the arc case's results (after a setting that invalidates them).
+    void ClearResults();
+    void UpdateTypicalValues();
+    void BuildContours();
+
+protected:
+    int Quake() const override { return m_pKey ? m_pKey->GetQuake() : 0; }
+    void RepaintView() override;
+
+private:
+    void BuildLayout();
+    void CheckStrengthSetting();
+    void FillCaseGrid();
+    void UpdateControls();
+    void UpdateTexts();
+    void ApplyFilter(CRepMeshPoint* keep);
+    void SortByFs();
+    void SetSiteModified();
+    // The case copy takes the key's calculation settings and, with a cursor row, the cursor arc as its
+    // slip surface.
+    void PrepareCaseForArc();
+
+    std::unique_ptr<CCase> m_pCase;
+    CArcCase* m_pArcCase = nullptr;
+    CConditionList* m_pCondList = nullptr;
+    CRepeatList* m_pRepeatList = nullptr;
+    CRepeateKey* m_pKey = nullptr;
+    std::unique_ptr<CRepeateKeyScope> m_pKeyScope;
+    QWidget* m_pView = nullptr;
+    CCmdTarget* m_pTarget = nullptr;
+    QString m_strConfirm;
+    int m_nMarkedIndex = 0;
+    QString m_strFormula, m_strFilter, m_strCrack, m_strRange, m_strStrength;
+
+    CSpreadSheet7* m_pCaseGrid = nullptr;
+    QLabel* m_pTexts[5] = {};
+    QLabel* m_pHint1 = nullptr;
+    QLabel* m_pHint2 = nullptr;
+    QLabel* m_pCursorNote = nullptr;
+    QLabel* m_pShowLabel = nullptr;
+    QLabel* m_pFilterText = nullptr;
+};
+
+// Sends the print request of the repeated-arc results to a view, or says that the report is not
+// available when nothing there takes it.
+void RequestRepeatPrint(CCmdTarget* target, int cursor);
+// The text the view shows while the reports are not available.
+QString RepeatReportNotAvailableText();

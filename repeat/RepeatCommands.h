@@ -1,0 +1,10 @@
+// The section view's repeated-arc search command: on a repeated-arc case it opens the search dialog
+// for the view's case and keeps the dialog's results in the arc case when it closes. Installed once
+// at start-up as a view command installer (after the calculation commands, whose stand-in it replaces).
+#pragma once
+
+class CDVKwinView;
+
+void InstallRepeatCommands();
+// The command of one view (what the installer binds to ID_CALC_REPEAT_ARC).
+void OnCalcRepeatedArc(CDVKwinView* view);

@@ -1,0 +1,88 @@
+// CRepeatResultDlg: the common part of the repeated-arc result dialogs. A dialog describes its result
+// grid by a table of columns (headers, value key, how the value is written, which quake state it
+// belongs to); the base lays out the grid, fills it from the filtered result list, sorts it by a
+// header click (each column keeps its own direction), keeps the display flag of a result and its
+// check cell together, marks the extremes red and keeps the marked arc of the result mesh on the
+// cursor row.
+#pragma once
+
+#include <DvkTypes.h>
+
+#include <QtCore/QString>
+#include <QtWidgets/QDialog>
+
+#include <functional>
+#include <vector>
+
+class CRepMesh;
+class CRepMeshPoint;
+class CSpreadSheet7;
+
+struct RepGridColumn {
+    enum Kind {
+        flag,   // display flag, a check cell
+        number, // the value with the decimals of its class
+        force,  // the unit filter's text of the value
+        fsMin,  // a safety factor: "########" outside (0, 100000), red at the least
+        prMax,  // a restraint force: "########" outside (-100000, 100000), red at the greatest
+        khMin,  // a coefficient: "########" when missing, red at the least
+    };
+    enum State { always = 0, ordinary = 1, seismic = 2, hidden = 3 };
+    const char* header;
+    const char* headerSI; // null: as header
+    int key;              // value key of CRepMeshPoint (value and sort key)
+    Kind kind;
+    int valueClass; // -1: the fixed decimals below
+    int decimals;
+    State state;
+};
+
+class CRepeatResultDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit CRepeatResultDlg(const std::vector<RepGridColumn>& columns, QWidget* parent = nullptr);
+
+    // The grid's columns are 1-based; row r shows result r - 1.
+    void InitResultGrid();
+    void FillResultGrid();
+    // A click: on the header row sorts by the column, the direction of that column turning over.
+    void OnGridClick(long col, long row);
+    // The check cell of a data row changed: the result's display flag follows it.
+    void OnGridButtonClicked(long col, long row, short state);
+    void OnGridLeaveRow(long newRow);
+    void OnAllOn() { SetAllFlags(1); }
+    void OnAllOff() { SetAllFlags(0); }
+    // Marks result i in the mesh (null outside the list) and repaints the view.
+    void MarkResult(int i);
+    // The grid's active row - 1, or -1.
+    int GetCursorIndex() const;
+    int IndexOfResult(const CRepMeshPoint* p) const;
+    int SortKeyOfColumn(int col) const;
+    // Sorts the list by a value key; missing values last.
+    void SortResults(int key, bool descending);
+
+    CSpreadSheet7* ResultGrid() const { return m_pResultGrid; }
+    int GetSortColumn() const { return m_nSortColumn; }
+    void SetSIUnit(BOOL si) { m_bSIUnit = si; }
+    // The text of a cell value as the grid writes it (for the clipboard texts of the dialogs).
+    static QString CellText(const RepGridColumn& c, double v);
+
+protected:
+    // The quake mode that decides the shown columns: 0 ordinary, 1 both, 2 seismic only.
+    virtual int Quake() const = 0;
+    // Repaints the section view behind the dialog.
+    virtual void RepaintView() {}
+
+    const std::vector<RepGridColumn> m_columns;
+    CSpreadSheet7* m_pResultGrid = nullptr;
+    bool m_bGridReady = true;
+    CRepMesh* m_pResultMesh = nullptr;
+    std::vector<CRepMeshPoint*>* m_pResults = nullptr;
+    std::vector<bool> m_abSortDescending;
+    int m_nSortColumn = 7;
+    BOOL m_bSIUnit = FALSE;
+
+private:
+    void SetAllFlags(int on);
+    int ResultCount() const { return m_pResults ? static_cast<int>(m_pResults->size()) : 0; }
+};

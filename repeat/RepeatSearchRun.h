@@ -1,0 +1,48 @@
+// The critical-circle search of an arc case off the user-interface thread. The engine's section and
+// parameters are built from the case; the search runs on a worker thread over a scratch copy of the
+// arc case's settings, so that nothing the view draws changes while it runs. A progress window shows
+// the circles done of the total and offers a cancel; progress and cancel reach the engine through its
+// feedback object. A finished search puts its mesh and child sets into the arc case; a cancelled or
+// failed one leaves the arc case's previous results as they were.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+class CArcCase;
+class CArcSetRadius;
+class CCase;
+class CConditionList;
+class CRepMesh;
+class CRepeatList;
+struct CSearchContext;
+class QWidget;
+
+struct RepeatSearchRequest {
+    CCase* pCase = nullptr;
+    CConditionList* pCondList = nullptr;
+    CArcCase* pArcCase = nullptr;
+    CRepeatList* pRepeatList = nullptr;
+    CArcSetRadius* pSet = nullptr;
+    int nThreads = 0; // 0: all cores
+};
+
+struct RepeatSearchOutcome {
+    CRepMesh* pMesh = nullptr; // the arc case's new mesh; null: none (see status)
+    int nStatus = 0;           // CArcSetRadius::GetLastStatus; 6: the case gives no section
+    int nEvaluated = 0;
+};
+
+// The search context of an arc case on the engine's section of a case; null when the case gives no
+// section.
+std::shared_ptr<CSearchContext> MakeCaseSearchContext(CCase* pCase, CConditionList* list, const CArcCase& arcCase,
+                                                      int nThreads = 0);
+
+// Runs the search and waits for it in a local event loop with the progress window (parent: the
+// window it belongs to, may be null).
+RepeatSearchOutcome RunRepeatSearch(const RepeatSearchRequest& req, QWidget* parent);
+
+// Watches the progress on the worker thread (done, total); returning false cancels the search, as the
+// progress window's cancel does. Returns the previous observer; empty: none.
+using RepeatSearchObserver = std::function<bool(int done, int total)>;
+RepeatSearchObserver SetRepeatSearchObserver(RepeatSearchObserver observer);
