@@ -448,3 +448,78 @@ TEST(Slicing, FinerSlicesConvergeSmoothly) {
 }
 
 } // namespace
+
+// Taylor's chart for phi = 0: a homogeneous slope of height H on a deep base fails on a toe circle
+// when it is steeper than about 53 degrees, with the stability number c / (gamma·H·Fs) = 0.261 (90°),
+// 0.219 (75°) and 0.191 (60°). The slip surface is the arc from the toe to the crest (finely divided
+// into chords); its centre may lie left of the toe, where the rest of the circle runs below the ground
+// in front of the slope and is no part of the surface. The least Fs is searched on a grid of centres
+// and refined around the best one.
+TEST_F(ClosedForm, TaylorStabilityNumberOfToeCircles) {
+    const double H = 10.0, c = 20.0, gamma = 20.0;
+    struct Row {
+        double beta, number;
+    };
+    for (const Row& row : {Row{89.5, 0.261}, Row{75.0, 0.219}, Row{60.0, 0.191}}) {
+        SCOPED_TRACE(row.beta);
+        const double crestX = H / std::tan(row.beta * kPi / 180.0);
+        CCalcSection sec;
+        sec.SetGround({{-60, 0}, {0, 0}, {crestX, H}, {crestX + 80, H}});
+        CCalcStratum s;
+        s.aPolygon = {{-60, -60}, {crestX + 80, -60}, {crestX + 80, H}, {crestX, H}, {0, 0}, {-60, 0}};
+        s.dGammaT = s.dGammaSat = gamma;
+        s.dC = c;
+        s.dPhi = 0.0;
+        sec.AddStratum(s);
+        ASSERT_EQ(sec.Prepare(), 1);
+        CCalcParams p;
+        p.nCalcKind = 0;
+        // the arc through the toe about (xc, yc), from the toe to where it reaches the crest
+        auto toeFs = [&](double xc, double yc) {
+            const double r = std::hypot(xc, yc), d = r * r - (H - yc) * (H - yc);
+            if (yc <= H || d <= 0.0)
+                return 1e30;
+            const double xe = xc + std::sqrt(d);
+            if (xe <= crestX + 0.05 || xe > crestX + 75)
+                return 1e30;
+            const double t1 = std::atan2(-yc, -xc), t2 = std::atan2(H - yc, xe - xc);
+            const int n = 120;
+            std::vector<dvkcalc::CDPoint2> pts;
+            for (int k = 0; k <= n; ++k) {
+                const double t = t1 + (t2 - t1) * k / n;
+                pts.push_back({xc + r * std::cos(t), yc + r * std::sin(t)});
+            }
+            pts.front() = {0.0, 0.0};
+            pts.back() = {xe, H};
+            CCalcSlipSurface slip;
+            if (slip.Build(pts, std::vector<int>(n, 0), std::vector<int>(n, 2)) != 1)
+                return 1e30;
+            double fsN = DVK_NODATA, fsQ = DVK_NODATA;
+            MakeDriver(sec, slip, p)->KeisanFs(&fsN, &fsQ, nullptr);
+            return fsN > 0.0 ? fsN : 1e30;
+        };
+        double bestX = 0.0, bestY = 0.0, best = 1e30;
+        for (int i = 0; i <= 24; ++i)
+            for (int j = 0; j <= 24; ++j) {
+                const double xc = -12.0 + 1.0 * i, yc = H + 0.5 + 1.0 * j;
+                const double fs = toeFs(xc, yc);
+                if (fs < best)
+                    best = fs, bestX = xc, bestY = yc;
+            }
+        for (double step = 0.5; step > 2e-3; step /= 2) // pattern search around the grid's best
+            for (bool moved = true; moved;) {
+                moved = false;
+                for (auto [dx, dy] : {std::pair{step, 0.0}, {-step, 0.0}, {0.0, step}, {0.0, -step}}) {
+                    const double fs = toeFs(bestX + dx, bestY + dy);
+                    if (fs < best) {
+                        best = fs, bestX += dx, bestY += dy, moved = true;
+                    }
+                }
+            }
+        ASSERT_LT(best, 1e30);
+        const double number = c / (gamma * H * best);
+        std::printf("[ taylor   ] beta %5.1f  centre (%.2f, %.2f)  expected %.4f  actual %.4f  difference %+.2f %%\n",
+                    row.beta, bestX, bestY, row.number, number, 100.0 * (number / row.number - 1.0));
+        EXPECT_NEAR(number, row.number, 0.015 * row.number);
+    }
+}
