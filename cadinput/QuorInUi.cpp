@@ -539,9 +539,12 @@ void QuorInChooseCase(int caseIndex) {
     } else {
         rebuilt->DeleteAll();
     }
-    // The lines changed: every case's state arrays follow.
+    // The lines changed: every case's state arrays follow, and the chosen case uses all of them.
     for (auto& c : m.cases)
         c->AdjustDatasize(&list);
+    cs->SetInActiveAll(SHAPE_STRATUMLINE);
+    for (int i = 0; i < list.GetShapeSize(SHAPE_STRATUMLINE); ++i)
+        cs->SetActive(SHAPE_STRATUMLINE, i, FALSE);
 }
 
 extern "C" {

@@ -323,3 +323,35 @@ TEST_F(CadInputTest, CaseChoiceSelectsTheChosenCase) {
     EXPECT_EQ(m_messages.Texts().back(), QStringLiteral("Merolithファイルの読み込みに失敗しました。"));
 }
 } // namespace
+
+namespace {
+TEST_F(CadInputTest, CaseChoiceRebuildsStratumLinesFromThePolygons) {
+    std::vector<double> tx = {0, 20, 40, 60}, ty = {10, 10, 20, 20};
+    std::vector<double> sx = {0, 60}, sy = {5, 12};
+    // A closed lens inside the lower stratum, touching no boundary, and one outside the section.
+    std::vector<double> lx = {20, 24, 24, 20, 20}, ly = {1, 1, 2, 2, 1};
+    std::vector<double> ox = {100, 104, 104, 100}, oy = {1, 1, 2, 1};
+    ASSERT_EQ(Z_QuorIn_AddShape(0, 4, tx.data(), ty.data()), 0);
+    ASSERT_EQ(Z_QuorIn_AddShape(1, 2, sx.data(), sy.data()), 0);
+    ASSERT_GE(Z_QuorIn_CreatePolygon(-10, 0), 2);
+    ASSERT_EQ(Z_QuorIn_AddShape(1, 5, lx.data(), ly.data()), 1);
+    ASSERT_EQ(Z_QuorIn_AddShape(1, 4, ox.data(), oy.data()), 2);
+    QuorInChooseCase(0);
+    // The rebuilt boundary between the two polygons, then the lens under its new name.
+    const int n = Z_QuorIn_GetShapeCount(1);
+    char name[Z_QUORIN_TEXT_MAX];
+    int lenses = 0, outside = 0;
+    for (int i = 0; i < n; ++i) {
+        ShapeData d = Shape(1, i);
+        if (!d.x.empty() && d.x[0] == 20 && d.y[0] == 1) {
+            ++lenses;
+            ASSERT_EQ(Z_QuorIn_GetShapeName(1, i, name), 1);
+            EXPECT_EQ(Cp932::ToUnicode(QByteArray(name)), QStringLiteral("地層線"));
+        }
+        outside += !d.x.empty() && d.x[0] == 100;
+    }
+    EXPECT_EQ(lenses, 1);
+    EXPECT_EQ(outside, 0);
+    EXPECT_GE(n, 2);
+}
+} // namespace
