@@ -552,15 +552,14 @@ int Z_QuorIn_GetSlidePoint(int index, double* x, double* y, int* isArc, double* 
         return 0;
     *x = obj->GetAt(index)->x;
     *y = obj->GetAt(index)->y;
-    if (CArc* a = obj->GetArcFromPointIndex(index); a && arc) {
-        *isArc = 1;
+    CArc* a = obj->GetArcFromPointIndex(index);
+    *isArc = a ? 1 : 0;
+    if (a && arc) {
         arc[0] = a->m_cx;
         arc[1] = a->m_cy;
         arc[2] = a->m_r;
         arc[3] = a->m_a0;
         arc[4] = a->m_a1;
-    } else {
-        *isArc = 0;
     }
     return 1;
 }

@@ -336,6 +336,8 @@ static void TestSlideShape(void) {
     CHECK(Z_QuorIn_GetSlidePoint(n, &x, &y, &isArc, arc) == 0);
     CHECK(Z_QuorIn_GetSlidePoint(-1, &x, &y, &isArc, arc) == 0);
     CHECK(Z_QuorIn_GetSlidePoint(0, NULL, &y, &isArc, arc) == 0);
+    /* Without room for the arc the point still says it lies on one. */
+    CHECK(Z_QuorIn_GetSlidePoint(1, &x, &y, &isArc, NULL) == 1 && isArc == 1);
 
     /* A straight surface replaces it. */
     styles[1] = 0;
