@@ -304,6 +304,34 @@ static void TestPolygons(void) {
     CHECK(Z_QuorIn_GetNode(0, &x, &y) == 1);
 }
 
+/* A polygon of 600 distinct vertices: the node list stops at 500 and the points past it link to
+ * no node. */
+static void TestNodeLimit(void) {
+    static double xs[600], ys[600];
+    static int links[600];
+    double x, y;
+    int i;
+    for (i = 0; i < 600; ++i) {
+        xs[i] = 10.0 * cos(i * 0.01);
+        ys[i] = 10.0 * sin(i * 0.01);
+        links[i] = -7;
+    }
+    Z_QuorIn_Init();
+    CHECK(Z_QuorIn_AddShape(6, 600, xs, ys) == 0); /* makes topography 0 and activates it */
+    CHECK(Z_QuorIn_GetShapeCount(0) == 1);
+    CHECK(Z_QuorIn_GetPolygonCount() == 1);
+    CHECK(Z_QuorIn_GetNodeCount() == Z_QUORIN_MAX_NODES);
+    CHECK(Z_QuorIn_GetNode(499, &x, &y) == 1);
+    CHECK(x == xs[100] && y == ys[100]); /* nodes follow the reversed polygon */
+    CHECK(Z_QuorIn_GetNode(500, &x, &y) == 0);
+    CHECK(Z_QuorIn_GetPolygonLink(0, links) == 600);
+    CHECK(links[0] == 0 && links[499] == 499 && links[500] == -7 && links[599] == -7);
+    CHECK(Z_QuorIn_GetLinkCount_Poly(0) == 600);
+    CHECK(Z_QuorIn_GetLink_Poly(0, 499) == 499);
+    CHECK(Z_QuorIn_GetLink_Poly(0, 500) == -1);
+    CHECK(Z_QuorIn_GetLink_Poly(0, 600) == -1);
+}
+
 static void TestSlideShape(void) {
     const double r = sqrt(50.0);
     double xs[5] = {0, 10, 15, 20, 30}, ys[5] = {10, 5, 10 - r, 5, 12};
@@ -380,6 +408,7 @@ int main(int argc, char** argv) {
     TestShapes();
     TestCasePac();
     TestPolygons();
+    TestNodeLimit();
     TestSlideShape();
     TestLoad();
     Z_QuorIn_Exit();
