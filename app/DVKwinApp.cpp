@@ -70,6 +70,7 @@ CDVKwinApp::CDVKwinApp() {
     SetCommandHandler(ID_MANUAL_PDF, [this] { OnManual(); });
     SetCommandHandler(ID_NEW_SITE_CONDITIONS, [this] { OnNewSiteConditions(); });
     SetCommandHandler(ID_READ_COMMON_TERRAIN, [this] { OnReadCommonTerrain(); });
+    SetCommandHandler(ID_CAD_IMPORT, [this] { ImportCad(); });
     SetCommandHandler(ID_SAVE_COMMON_TERRAIN, [this] { ExportCommonTerrain(QString()); });
     SetCommandHandler(ID_UNIT_SETTINGS, [this] { OnUnitSettings(); });
     SetCommandHandler(ID_SLIDE_STRETCH, [this] { OnSlideStretch(); });

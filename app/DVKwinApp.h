@@ -104,6 +104,8 @@ public:
     // the import through the file dialog into a new site, and the export of the active case (an empty
     // path asks for the file). 1 done, 0 cancelled or refused.
     void OnReadCommonTerrain();
+    // Adds the topography, stratum lines, water levels and slip surfaces of a CAD drawing to the site.
+    void ImportCad();
     int ImportCommonTerrain();
     int ExportCommonTerrain(const QString& path);
     // Writes the active case's common data for the deformation option. 1 written.

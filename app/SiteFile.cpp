@@ -227,7 +227,7 @@ void WriteSiteFile(CArchive& ar, int v, const CSiteSource& src) {
         ar << CSliceList::m_regMinimumDist;
 }
 
-bool ReadSiteHeader(CArchive& ar, int* pVersion) {
+bool ReadSiteHeader(CArchive& ar, int* pVersion, bool bAcceptNewerVersion) {
     int32_t v = 0;
     ar >> v;
     if (pVersion)
@@ -240,14 +240,14 @@ bool ReadSiteHeader(CArchive& ar, int* pVersion) {
         return false;
     QByteArray magic(len, '\0');
     ar.Read(magic.data(), len);
-    return magic == SiteFile::Magic().toLatin1() && v >= 1 && v <= SiteFile::kCurrentVersion;
+    return magic == SiteFile::Magic().toLatin1() && v >= 1 && (bAcceptNewerVersion || v <= SiteFile::kCurrentVersion);
 }
 
-void ReadSiteFile(CArchive& ar, CSiteData& out) {
+void ReadSiteFile(CArchive& ar, CSiteData& out, const CSiteReadRules& rules) {
     CStaticsSnapshot snapshot;
     try {
         int v = 0;
-        if (!ReadSiteHeader(ar, &v))
+        if (!ReadSiteHeader(ar, &v, rules.bAcceptNewerVersion))
             throw CArchiveException(CArchiveException::badSchema, "not a site file of a readable version");
         QuorSetDocVer(v);
         CSiteData site;
@@ -272,7 +272,8 @@ void ReadSiteFile(CArchive& ar, CSiteData& out) {
             int32_t noCalc = 0;
             ar >> noCalc; // always computed without it after a read
             CArchive::Check(noCalc == 0 || noCalc == 1, "bad NoCalcUoverGeo");
-            CCase::SetNoCalcUoverGeo(0);
+            if (rules.bApplySiteSettings)
+                CCase::SetNoCalcUoverGeo(0);
             for (int i = 0; i < 6; ++i) {
                 double a = 0.0;
                 ar >> a;
@@ -314,15 +315,16 @@ void ReadSiteFile(CArchive& ar, CSiteData& out) {
             CArchive::Check(active == -1 || (active >= 1 && active < n), "bad active case");
             site.nActiveCase = active;
         }
-        if (v >= SiteFile::kMinimumDistVersion) {
-            double minDist = 0.0;
+        double minDist = 0.001;
+        if (v >= SiteFile::kMinimumDistVersion)
             ar >> minDist;
+        // The program always computes with the minimum slice width 0.001.
+        CSliceList::m_regMinimumDist = rules.bKeepStoredMinimumDist ? minDist : 0.001;
+        if (rules.bApplySiteSettings) {
+            CUnitFilter::EnableSIUnit(si);
+            CConditionList::SetFitWtoG(fitWtoG);
+            CConditionList::SetHMax(hMax);
         }
-        // A site always computes with the minimum slice width 0.001.
-        CSliceList::m_regMinimumDist = 0.001;
-        CUnitFilter::EnableSIUnit(si);
-        CConditionList::SetFitWtoG(fitWtoG);
-        CConditionList::SetHMax(hMax);
 
         out.cases.clear();
         out.nVersion = site.nVersion;
@@ -386,7 +388,8 @@ bool SaveSiteFile(const QString& path, int nVersion, const CSiteSource& src, QSt
     return true;
 }
 
-bool LoadSiteFile(const QString& path, CSiteData& out, QString* pError, bool* pbEmpty) {
+bool LoadSiteFile(const QString& path, CSiteData& out, QString* pError, bool* pbEmpty,
+                  const CSiteReadRules& rules) {
     if (pbEmpty)
         *pbEmpty = false;
     QFile file(path);
@@ -402,7 +405,7 @@ bool LoadSiteFile(const QString& path, CSiteData& out, QString* pError, bool* pb
     }
     try {
         CArchive ar(&file, CArchive::load);
-        ReadSiteFile(ar, out);
+        ReadSiteFile(ar, out, rules);
     } catch (const std::exception& e) {
         if (pError)
             *pError = QString::fromUtf8(e.what());

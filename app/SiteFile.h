@@ -119,6 +119,16 @@ public:
     CSiteSource Source() const;
 };
 
+// How much of what a reading finds it puts in force. The program takes the defaults. A reader that
+// only looks at a site's cases (the CAD input library) reads any newer version as the current one,
+// leaves the fit, maximum-height, unit-system and NoCalcUoverGeo settings as they were, and keeps
+// the stored minimum slice width (0.001 for versions that store none).
+struct CSiteReadRules {
+    bool bAcceptNewerVersion = false;
+    bool bApplySiteSettings = true;
+    bool bKeepStoredMinimumDist = false;
+};
+
 // Writes fields 1 to 26 for the version; the caller has set the document version to it (see
 // CDocVersionScope). Damage or a refused write raises CArchiveException.
 void WriteSiteFile(CArchive& ar, int nVersion, const CSiteSource& src);
@@ -128,10 +138,10 @@ void WriteSiteFile(CArchive& ar, int nVersion, const CSiteSource& src);
 // the process-wide settings of the file (case, slice, unit and stretch statics, safety sections,
 // picture settings) are in force and the document version is the one read; on failure they are all
 // as before, the document version included, and out is left empty.
-void ReadSiteFile(CArchive& ar, CSiteData& out);
+void ReadSiteFile(CArchive& ar, CSiteData& out, const CSiteReadRules& rules = {});
 
 // Only the head: version and magic; false when it is not a site file this program reads.
-bool ReadSiteHeader(CArchive& ar, int* pVersion);
+bool ReadSiteHeader(CArchive& ar, int* pVersion, bool bAcceptNewerVersion = false);
 
 // Sets the document version of the libraries (and the given mirror) and puts back the previous
 // value when it goes.
@@ -159,4 +169,5 @@ void SetSaveDeviceWrapper(SaveDeviceWrapper wrapper);
 
 // Reads a whole site file from a path into out; false with the reason in *pError.
 // *pbEmpty becomes true for a zero-length file (nothing read).
-bool LoadSiteFile(const QString& path, CSiteData& out, QString* pError = nullptr, bool* pbEmpty = nullptr);
+bool LoadSiteFile(const QString& path, CSiteData& out, QString* pError = nullptr, bool* pbEmpty = nullptr,
+                  const CSiteReadRules& rules = {});
