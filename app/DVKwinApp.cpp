@@ -7,6 +7,7 @@
 #include "AppIdentity.h"
 #include "CalcCommands.h"
 #include "RepeatCommands.h"
+#include "ChecklistCommands.h"
 #include "CalcResList.h"
 #include "AppSystemDlg.h"
 #include "ArcCase.h"
@@ -141,6 +142,7 @@ BOOL CDVKwinApp::InitInstance(const QStringList& arguments) {
     InstallStrataCommands(frame.get(), [this] { return IsSimpleMode() != 0; });
     InstallCalcCommands();
     InstallRepeatCommands();
+    InstallChecklistCommands(frame.get());
     InstallRepeatSetDialogs();
     frame->setAcceptDrops(true);
     m_pMainFrame = std::move(frame);

@@ -52,6 +52,33 @@ public:
     int GetSaiyou() const { return m_f.nSaiyou; }
     void SetSaiyou(int n);
 
+    // Judgements from the answers (rules and texts in the check list's content file). Each page's
+    // judgement is the user's pick while the page's arbitrary-judgement flag is set.
+    // Importance: unless page 0's flag is set, the adopted importance becomes 1 when any page-0
+    // answer marks importance 1, else 2; the required performance texts follow the adopted one.
+    int JuuyoudoHantei();
+    QString JuuyoudoHantei_str() const;
+    // Pages 1-3: 0 not judged (no importance adopted), 1 check not needed, 2 check performed
+    // (some answer of the page calls for the check).
+    int AnteiseiHantei() const;
+    int HenkeiHantei() const;
+    int AnteiseiHantei_page4() const;
+    // Earthquake level 0 or 1: 0 not considered, 1 performed, 2 may be omitted. Level 2 is checked
+    // only when level 1 is and an answer rules out omitting it.
+    int KentouHantei_page5(int level) const;
+
+    // Registered texts: kept in the user's data folder; the content file's defaults where none.
+    void LoadComboboxItemConfig();
+    // False when the file could not be written.
+    bool SaveComboboxItemConfig() const;
+    void SetComboboxItemDefault(int category);
+    static QString ComboboxItemConfigPath();
+    // The editor's working text of a category: each text followed by "\r\n".
+    static QString JoinRegisteredTexts(const QStringList& texts);
+    // Cut at each "\r\n": every piece before a line break is a text (an empty one as well); the
+    // piece after the last line break only when it is not empty.
+    static QStringList SplitRegisteredTexts(const QString& text);
+
     // The answers of the site, in the check list's order.
     struct SFields {
         QString strSiteName, strRouteName, strRemarks;
@@ -86,4 +113,7 @@ public:
 
 private:
     void SerialBody(CArchive& ar);
+    // Whether any item of the page has an answer listed under `rule` in the content file.
+    bool AnyAnswerMarks(int page, const char* rule) const;
+    int PageCheck(int page, int userPick) const;
 };

@@ -1,0 +1,9 @@
+// The main frame's embankment check-list command: the dialog edits the site's check list in place
+// and the site counts as modified when the list differs from a snapshot taken before.
+#pragma once
+
+class CMainFrame;
+
+void InstallChecklistCommands(CMainFrame* frame);
+// What the command runs.
+void OnMoridokouCheckList(CMainFrame* frame);
