@@ -9,6 +9,7 @@
 #include "ConditionList.h"
 #include "MessageBox.h"
 #include "RepeatCaseDlgs.h"
+#include "ViewPointPick.h"
 #include "RepeatEngine.h"
 #include "RepeatKeyDlgs.h"
 #include "RepeatList.h"
@@ -623,7 +624,9 @@ TEST(RepeatCaseDialogs, StrengthCrackNameAndBackCalculation) {
                       crack.LineModeButton()->setChecked(true);
                       crack.StrengthButton(3)->setChecked(true);
                       EXPECT_TRUE(crack.SetShapeMousePoint(40.0, 28.0));
-                      EXPECT_TRUE(crack.SetShapeMousePoint(55.5, 32.25));
+                      // the section view's picks reach the open dialog
+                      EXPECT_TRUE(ViewPointPick::IsWaiting());
+                      EXPECT_TRUE(ViewPointPick::Pick(55.5, 32.25));
                   }),
               IDOK);
     EXPECT_EQ(arcCase.m_nCrackOn, 1);
@@ -636,6 +639,7 @@ TEST(RepeatCaseDialogs, StrengthCrackNameAndBackCalculation) {
                   [&] {
                       crack.DepthModeButton()->setChecked(true);
                       EXPECT_FALSE(crack.SetShapeMousePoint(1.0, 2.0));
+                      EXPECT_FALSE(ViewPointPick::IsWaiting());
                       crack.DepthEdit()->SetValue(1.5);
                   }),
               IDOK);
