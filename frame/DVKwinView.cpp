@@ -593,6 +593,10 @@ std::unique_ptr<QMenu> CDVKwinView::CreateContextMenu(const QPoint& client) {
 void CDVKwinView::contextMenuEvent(QContextMenuEvent* event) {
     if (m_pDoc && m_pDoc->IsUseTaisaku())
         return;
+    if (IsArcEditing()) {
+        EndArcEditing();
+        return;
+    }
     if (m_bLoupe) {
         m_bLoupe = false;
         m_rcLoupe = QRect();

@@ -156,6 +156,8 @@ private:
     void ArcEditPress(CDPoint world, bool shift);
     void ArcEditMove(CDPoint world, bool shift);
     void ArcEditRelease();
+    // A right-click ends the editing (through the main frame, which refreshes the trees).
+    void EndArcEditing();
     // A point picked for the open crack dialog (snapped with Shift, else rounded); false when no
     // dialog waits for one.
     bool PickPointForDialog(CDPoint world, bool shift);

@@ -58,6 +58,15 @@ void CDVKwinView::ArcEditRelease() {
         SendMessage(frame, UWM_SET_MODIFIED, 1, 0);
 }
 
+void CDVKwinView::EndArcEditing() {
+    RepeatList()->OnLButtonUp();
+    if (CMainFrame* frame = MainFrame())
+        SendMessage(frame, UWM_END_ARC_EDIT);
+    // the frame clears the flag of its active case's list; this view's list is ended in any case
+    RepeatList()->m_bRangeEditing = FALSE;
+    viewport()->update();
+}
+
 bool CDVKwinView::PickPointForDialog(CDPoint world, bool shift) {
     if (!ViewPointPick::IsWaiting())
         return false;

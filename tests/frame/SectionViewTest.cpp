@@ -346,6 +346,14 @@ TEST(SectionViewMouse, DraggingARangeCornerMovesItByTheDraggedDistanceAndShiftSn
     SendMouse(vp, QEvent::MouseButtonRelease, v.Pixel(30, 34) + QPoint(9, 0), Qt::LeftButton, Qt::NoButton);
     EXPECT_NEAR(pass->m_ptEnd.x, 30 + 9 / scale, 1e-9);
     EXPECT_NEAR(pass->m_ptStart.x, 24, 1e-12);
+
+    // a right-click ends the editing; a press then pans again
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, v.Pixel(60, 20));
+    QCoreApplication::sendEvent(vp, &menu);
+    EXPECT_FALSE(v.list.m_bRangeEditing);
+    SendMouse(vp, QEvent::MouseButtonPress, v.Pixel(60, 20), Qt::LeftButton, Qt::LeftButton);
+    EXPECT_TRUE(v.view->IsPanning());
+    SendMouse(vp, QEvent::MouseButtonRelease, v.Pixel(60, 20), Qt::LeftButton, Qt::NoButton);
 }
 
 TEST(SectionViewMouse, AWaitingDialogTakesThePickedPointRoundedOrSnapped) {
