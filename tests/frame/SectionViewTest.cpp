@@ -293,6 +293,47 @@ TEST(SectionViewDrawing, CentreRangePassLineAndContoursLandOnTheirPixelsAtTwoZoo
     check("zoomed");
 }
 
+TEST(SectionViewPrint, RepeatedArcSettingsAndContoursReachThePaper) {
+    ArcSettingsView v(true);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("arcs.pdf"));
+    {
+        QPdfWriter writer(pdf);
+        writer.setResolution(300);
+        ASSERT_TRUE(v.view->PrintSection(&writer));
+    }
+    QProcess proc;
+    proc.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("100"),
+                                            pdf, dir.filePath(QStringLiteral("page"))});
+    ASSERT_TRUE(proc.waitForFinished(30000));
+    QImage page(dir.filePath(QStringLiteral("page-1.png")));
+    ASSERT_FALSE(page.isNull());
+    page.save(QStringLiteral(DVK_BINARY_DIR "/section_arcs_print.png"));
+    // the drawing area (60 x 25 m about (45, 27.5)) spans the page less its margins (about 10 to
+    // 15 mm: the boxes below allow for either)
+    const double ppm = page.width() * (272.0 / 297.0) / 60.0;
+    auto px = [&](double x, double y) {
+        return QPointF(page.width() / 2.0 + (x - 45) * ppm, page.height() / 2.0 - (y - 27.5) * ppm);
+    };
+    auto count = [&](const QRectF& box, auto is) {
+        int n = 0;
+        for (int y = int(box.top()); y <= int(box.bottom()); ++y)
+            for (int x = int(box.left()); x <= int(box.right()); ++x)
+                n += page.rect().contains(x, y) && is(page.pixelColor(x, y)) ? 1 : 0;
+        return n;
+    };
+    // lines are thin on paper: their colours come antialiased
+    auto blue = [](QColor c) { return c.blue() > c.red() + 60 && c.blue() > c.green() + 60; };
+    auto orange = [](QColor c) { return c.red() > c.blue() + 60 && c.green() > c.blue() + 20 && c.red() > c.green() + 30; };
+    auto green = [](QColor c) { return c.green() > c.red() + 40 && c.green() > c.blue() + 40; };
+    // the range's top edge, the contour x = 38.5 and the pass line's middle, each in a small box
+    EXPECT_GT(count(QRectF(px(32, 39) - QPointF(0, 8), px(36, 39) + QPointF(0, 8)), blue), 5);
+    EXPECT_GT(count(QRectF(px(38.5, 36.5) - QPointF(6, 0), px(38.5, 35.5) + QPointF(6, 0)), orange), 3);
+    EXPECT_GT(count(QRectF(px(27, 32) - QPointF(8, 8), px(27, 32) + QPointF(8, 8)), green), 2);
+    // and nothing of them where the drawing has none
+    EXPECT_EQ(count(QRectF(px(36, 36.5) - QPointF(3, 0), px(36, 35.5) + QPointF(3, 0)), orange), 0);
+}
+
 TEST(SectionViewMouse, DraggingARangeCornerMovesItByTheDraggedDistanceAndShiftSnaps) {
     ArcSettingsView v(false);
     QWidget* vp = v.view->viewport();
