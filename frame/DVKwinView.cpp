@@ -207,6 +207,7 @@ void CDVKwinView::DrawSlices(QPainter* dc, const ViewInf& T, CCase* pCase) {
 }
 
 void CDVKwinView::DrawCaseSettings(QPainter* dc, ViewInf& T, CCase* pCase) {
+    DrawRepeatSettings(dc, T);
     DrawSlices(dc, T, pCase);
     pCase->DrawSpecialSettings(dc, &T, g_pConditionList);
     if (CTansuiArc* pond = m_pDoc ? m_pDoc->GetTansuiArc() : nullptr; pond && pCase->IsRepeatCaseSetting())
@@ -438,9 +439,12 @@ void CDVKwinView::mousePressEvent(QMouseEvent* event) {
     CDPoint world = ClientToWorld(client);
     if (m_bLoupe) {
         LoupeZoom(client);
+    } else if (IsArcEditing()) {
+        ArcEditPress(world, shift);
     } else if (IsWorksMouse()) {
         world = shift ? SnapPoint(world) : RoundPoint(world);
         GetTaisakukou()->SetShapeMousePoint(QPointF(world.x, world.y));
+    } else if (PickPointForDialog(world, shift)) {
     } else if (g_bMouseInput == 1) {
         world = shift ? SnapPoint(world) : RoundPoint(world);
         if (CMainFrame* frame = MainFrame())
@@ -464,6 +468,8 @@ void CDVKwinView::mousePressEvent(QMouseEvent* event) {
 }
 
 void CDVKwinView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        ArcEditRelease();
     if (event->button() == Qt::LeftButton && m_bPanning) {
         m_bPanning = false;
         UpdateCursor();
@@ -477,6 +483,8 @@ void CDVKwinView::mouseMoveEvent(QMouseEvent* event) {
     CDPoint world = ClientToWorld(client);
     if (m_bLoupe) {
         UpdateLoupeRect(client);
+    } else if (IsArcEditing()) {
+        ArcEditMove(world, event->modifiers() & Qt::ShiftModifier);
     } else if (IsWorksMouse()) {
         if (event->modifiers() & Qt::ShiftModifier)
             world = SnapPoint(world);
@@ -585,6 +593,10 @@ std::unique_ptr<QMenu> CDVKwinView::CreateContextMenu(const QPoint& client) {
 void CDVKwinView::contextMenuEvent(QContextMenuEvent* event) {
     if (m_pDoc && m_pDoc->IsUseTaisaku())
         return;
+    if (IsArcEditing()) {
+        EndArcEditing();
+        return;
+    }
     if (m_bLoupe) {
         m_bLoupe = false;
         m_rcLoupe = QRect();

@@ -34,6 +34,7 @@ class CRepMeshPoint;
 class QMenu;
 class QPagedPaintDevice;
 class CSliceList;
+class CRepeatList;
 
 class CDVKwinView : public QAbstractScrollArea, public CCmdTarget {
     Q_OBJECT
@@ -147,6 +148,19 @@ private:
     // The drawing form of a computed arc of the repeated-arc search (caller owns); null without its
     // circle or ground ends.
     static CSlideDrawObj* ComputedArcDrawObj(const CRepMeshPoint& p);
+    // Repeated-arc settings (DVKwinViewArcs.cpp): the repeat list of the view's arc case, its
+    // drawing, and the mouse editing of its ranges and lines while its editing flag is on.
+    CRepeatList* RepeatList() const;
+    void DrawRepeatSettings(QPainter* dc, const ViewInf& T);
+    bool IsArcEditing() const;
+    void ArcEditPress(CDPoint world, bool shift);
+    void ArcEditMove(CDPoint world, bool shift);
+    void ArcEditRelease();
+    // A right-click ends the editing (through the main frame, which refreshes the trees).
+    void EndArcEditing();
+    // A point picked for the open crack dialog (snapped with Shift, else rounded); false when no
+    // dialog waits for one.
+    bool PickPointForDialog(CDPoint world, bool shift);
     // The stratum under a world point (input case: the editable topography, else the active one).
     bool HasStratumAt(const CDPoint& p) const;
 

@@ -6,10 +6,105 @@
 #include "DVKwinView.h"
 #include "MessageBox.h"
 #include "Messages.h"
+#include "Tansui.h"
 #include "UnitFilter.h"
 #include "resource.h"
 
 #include <ArcCase.h>
+#include <Case.h>
+#include <RepeatList.h>
+
+namespace {
+
+// The searches differ in the result flags they set, the stored result they work on and their texts.
+struct ArcSearchKind {
+    int nBackCalc, nCrack, nNewmark;
+    int nStored;
+    const char* changeText; // the question's second line when earlier results are cleared
+    const char* cannotStart;
+};
+
+const ArcSearchKind kPlainSearch{0, 0, 0, CArcCase::storedPlain,
+                                 "「繰り返し円弧計算」に変更すると計算結果がクリアされますがよろしいですか？",
+                                 "「繰り返し円弧計算」を開始できません。"};
+
+// The name of the search that made the arc case's results; empty for a mix no search makes.
+QString ResultKindName(const CArcCase& a) {
+    if (a.m_nBackCalc && a.m_nCrack)
+        return {};
+    if (a.m_nBackCalc)
+        return QStringLiteral("「繰り返し円弧によるCφ逆算」");
+    if (a.m_nCrack)
+        return QStringLiteral("「軟弱地盤の盛土亀裂計算」");
+    if (a.m_nNewmark)
+        return QStringLiteral("「繰り返し円弧計算(ニューマーク法)」");
+    return QStringLiteral("「繰り返し円弧計算」");
+}
+
+bool Ask(const QString& text) {
+    return AfxMessageBox(text, MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+// The checks and clearing questions before a search dialog opens; false when the command ends
+// (after a message, or a No that leaves everything as it was).
+bool PrepareArcSearch(CCase* pCase, CArcCase* arcCase, CTansuiArc* pond, const ArcSearchKind& k) {
+    if (!g_pRepeatList->GetActiveArcset(arcCase)) {
+        AfxMessageBox(QStringLiteral("繰り返し円弧の中心範囲が設定されていません。\n") +
+                          QStringLiteral("または、【設定】になっている中心範囲がありません。\n\n") +
+                          QStringLiteral("中心範囲を新たに設定するには [作成]-[円弧中心範囲の設定] メニューを使います。"),
+                      MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    switch (pCase->CheckValidDataSetting2(g_pConditionList)) {
+    case 0:
+        break;
+    case 3:
+        AfxMessageBox(QStringLiteral("[地層認識]を行ってから計算をはじめてください。"), MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    case 4:
+        AfxMessageBox(QStringLiteral("地層の属性をすべて入力してください。"), MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    case 5:
+        AfxMessageBox(QStringLiteral("地層の 湿潤重量、飽和重量 をすべて入力してください。"), MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    case 6:
+        AfxMessageBox(QStringLiteral("地層の すべり面強度 C、φ をすべて入力してください。"), MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    default:
+        AfxMessageBox(QString::fromUtf8(k.cannotStart), MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    const QString change = QString::fromUtf8(k.changeText);
+    const bool own = arcCase->m_nBackCalc == k.nBackCalc && arcCase->m_nCrack == k.nCrack &&
+                     arcCase->m_nNewmark == k.nNewmark && arcCase->m_nAnchor == 0;
+    std::vector<CRepMeshPoint*> computed;
+    if (own || arcCase->SerialResult(&computed) == 0) {
+        if (pond && pond->IsResult() > 0) {
+            if (!Ask(QStringLiteral("「湛水自動計算（繰り返し円弧）」で計算されているケースです。\n") + change))
+                return false;
+            pond->ClearResult();
+        }
+    } else {
+        if (!Ask(ResultKindName(*arcCase) + QStringLiteral("で計算されているケースです。\n") + change))
+            return false;
+        arcCase->ClearOldResult();
+        arcCase->ClearOtherResult();
+    }
+    // the search works on its own kind's stored result
+    arcCase->m_nBackCalc = k.nBackCalc;
+    arcCase->m_nCrack = k.nCrack;
+    arcCase->m_nNewmark = k.nNewmark;
+    arcCase->m_nAnchor = 0;
+    arcCase->ClearOldResult();
+    if (pond)
+        pond->ClearResult();
+    const CArcCalcResult& stored = arcCase->GetStoredResult(k.nStored);
+    arcCase->SetResultMesh(stored.GetCopyMesh());
+    arcCase->SetChildReps(stored.GetCopyChildren());
+    return true;
+}
+
+} // namespace
 
 void OnCalcRepeatedArc(CDVKwinView* view) {
     CDVKwinDoc* doc = view->GetDocument();
@@ -18,14 +113,15 @@ void OnCalcRepeatedArc(CDVKwinView* view) {
     if (!doc || !pCase || !arcCase || !g_pRepeatList)
         return;
     arcCase->Init(g_pRepeatList);
-    arcCase->m_nBackCalc = 0;
+    if (!PrepareArcSearch(pCase, arcCase, doc->GetTansuiArc(), kPlainSearch))
+        return;
+    view->Redraw();
     CCalcRepeatedArcDlg dlg(view);
     dlg.SetData(pCase, g_pConditionList, arcCase, g_pRepeatList, view->viewport(), view);
     dlg.SetSIUnit(CUnitFilter::IsEnableSIUnit());
-    if (!dlg.CheckCalcData())
-        return;
-    dlg.DoModal();
-    arcCase->GetStoredResult(CArcCase::storedPlain).Copy(arcCase->GetResultMesh(), arcCase->GetChildReps());
+    if (dlg.CheckCalcData())
+        dlg.DoModal();
+    arcCase->GetStoredResult(kPlainSearch.nStored).Copy(arcCase->GetResultMesh(), arcCase->GetChildReps());
     view->Redraw();
 }
 

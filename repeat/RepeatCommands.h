@@ -1,5 +1,7 @@
-// The section view's repeated-arc search command: on a repeated-arc case it opens the search dialog
-// for the view's case and keeps the dialog's results in the arc case when it closes. Installed once
+// The section view's repeated-arc search command: on a repeated-arc case it checks the centre range
+// and the strata, asks before it clears results of another search (or impounded-water results),
+// gives the search dialog the stored results of its own kind and keeps the dialog's results there
+// when it closes. Installed once
 // at start-up as a view command installer (after the calculation commands, whose stand-in it replaces).
 #pragma once
 

@@ -20,6 +20,8 @@
 class CArchive;
 class CArcCase;
 class CCase;
+class QPainter;
+class QTransform;
 
 class CRepeatList {
 public:
@@ -88,6 +90,26 @@ public:
     // Reads into a fresh list; a damaged block throws and leaves this list as it was.
     void Serialize(CArchive& ar);
 
+    // Drawing (screen and paper alike): the arc case's centre range with its mesh and a preview of
+    // its radii, its pass lines (green) and no-pass lines (red), the setting being edited with its
+    // handles, and the working results in the key's display style (centre mesh, typical values,
+    // contours, shown arcs, the marked arc). toLogical maps world metres to the painter's logical
+    // coordinates; fontPx is the text height there. A null arc case means the active one.
+    void Draw(QPainter& painter, const QTransform& toLogical, CArcCase* arcCase, int fontPx = 12);
+
+    // Mouse editing of one setting (kind 0 centre range, 1 no-pass line, 3 pass line): the corners
+    // of a centre mesh, its pass points and the ends of a line are dragged.
+    void BeginRangeEdit(int kind, int index);
+    // Grabs the handle of the edited setting within kGrabPixels of the world point; false when none.
+    bool OnLButtonDown(const QTransform& toLogical, RepPoint world);
+    // Moves the grabbed handle: by the distance moved since the press, or onto the point when it is
+    // a snapped shape point. False when nothing is grabbed.
+    bool OnMouseMove(RepPoint world, bool snapped);
+    // Releases the handle (start and end values of the mesh put in order); true when it moved.
+    bool OnLButtonUp();
+    bool IsDragging() const { return m_pDragX != nullptr; }
+    static constexpr double kGrabPixels = 6.0;
+
 private:
     const CArcCase* Resolve(const CArcCase* arcCase) const { return arcCase ? arcCase : m_pActiveArcCase; }
     std::vector<CArcNotLine*> ActiveLines(int kind, const CArcCase* arcCase) const;
@@ -102,4 +124,10 @@ private:
     CArcCase* m_pActiveArcCase = nullptr;
     CCase* m_pActiveCase = nullptr;
     BOOL m_bShowResult = FALSE;
+    // the handle being dragged: its two values, their values and the world point at the press
+    double* m_pDragX = nullptr;
+    double* m_pDragY = nullptr;
+    RepPoint m_dragOrig{0.0, 0.0};
+    RepPoint m_dragFrom{0.0, 0.0};
+    bool m_bDragMoved = false;
 };

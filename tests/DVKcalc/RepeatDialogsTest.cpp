@@ -9,6 +9,7 @@
 #include "ConditionList.h"
 #include "MessageBox.h"
 #include "RepeatCaseDlgs.h"
+#include "ViewPointPick.h"
 #include "RepeatEngine.h"
 #include "RepeatKeyDlgs.h"
 #include "RepeatList.h"
@@ -25,6 +26,8 @@
 #include <QtWidgets/QRadioButton>
 
 #include <gtest/gtest.h>
+
+#include <QtWidgets/QPushButton>
 
 #include <functional>
 #include <memory>
@@ -348,6 +351,59 @@ TEST_F(RepeatFixture, ChangingASettingInUseAsksBeforeItsResultsGo) {
     }
 }
 
+TEST_F(RepeatFixture, MouseEditButtonAcceptsAndStartsEditingAfterTheResultsQuestion) {
+    const int range = Add(CArcSet::kindArc, 0);
+    CArcSetRadius* set = list.GetArcSet(range);
+    set->FromSpec({0, 10, 20, 5, 30, 40, 5, 5, 15, 5});
+    const int line = Add(CArcSet::kindPassLine);
+    auto* pass = dynamic_cast<CArcNotLine*>(list.GetSettingObjectPtr(CArcSet::kindPassLine, line));
+    pass->m_ptStart = {0, 0};
+    pass->m_ptEnd = {5, 5};
+    auto clickMouse = [](CCalcLibDlg& d) {
+        QPushButton* b = dynamic_cast<CArcSetDlg*>(&d) ? dynamic_cast<CArcSetDlg&>(d).MouseEditButton()
+                                                       : dynamic_cast<CArcLineDlg&>(d).MouseEditButton();
+        ASSERT_NE(b, nullptr);
+        b->click();
+        if (d.result() != QDialog::Accepted)
+            d.OnCancel();
+    };
+    {
+        // results in use: Cancel to the question leaves editing off and the results in place
+        GiveResults(arcCase);
+        messages.QueueAnswer(IDCANCEL);
+        DialogDriver drive(clickMouse);
+        EXPECT_EQ(list.ShowSetDlg(CArcSet::kindArc, range, &arcCase), IDOK);
+        EXPECT_EQ(messages.Texts(), QStringList{kConfirm});
+        EXPECT_FALSE(list.m_bRangeEditing);
+        EXPECT_NE(arcCase.GetResultMesh(), nullptr);
+    }
+    {
+        messages.Clear();
+        messages.QueueAnswer(IDOK);
+        DialogDriver drive(clickMouse);
+        EXPECT_EQ(list.ShowSetDlg(CArcSet::kindArc, range, &arcCase), IDOK);
+        EXPECT_TRUE(list.m_bRangeEditing);
+        EXPECT_EQ(list.m_nCurKind, CArcSet::kindArc);
+        EXPECT_EQ(list.m_nCurIndex, range);
+        EXPECT_EQ(arcCase.GetResultMesh(), nullptr);
+    }
+    {
+        // a line without results: no question; a refused value starts nothing
+        messages.Clear();
+        list.m_bRangeEditing = FALSE;
+        DialogDriver drive([&](CCalcLibDlg& d) {
+            dynamic_cast<CArcLineDlg&>(d).Edit(0)->SetValue(N);
+            clickMouse(d);
+        });
+        EXPECT_EQ(list.ShowSetDlg(CArcSet::kindPassLine, line, &arcCase), IDCANCEL);
+        EXPECT_FALSE(list.m_bRangeEditing);
+        DialogDriver drive2(clickMouse);
+        EXPECT_EQ(list.ShowSetDlg(CArcSet::kindPassLine, line, &arcCase), IDOK);
+        EXPECT_TRUE(list.m_bRangeEditing);
+        EXPECT_EQ(list.m_nCurKind, CArcSet::kindPassLine);
+    }
+}
+
 // Formula, arc limits and cracks always ask when results exist (their caller discards them); the
 // strength asks only for a change; filters, style and names never ask.
 TEST(RepeatKeyDialogs, ConfirmationDependsOnWhatTheDialogDiscards) {
@@ -623,7 +679,9 @@ TEST(RepeatCaseDialogs, StrengthCrackNameAndBackCalculation) {
                       crack.LineModeButton()->setChecked(true);
                       crack.StrengthButton(3)->setChecked(true);
                       EXPECT_TRUE(crack.SetShapeMousePoint(40.0, 28.0));
-                      EXPECT_TRUE(crack.SetShapeMousePoint(55.5, 32.25));
+                      // the section view's picks reach the open dialog
+                      EXPECT_TRUE(ViewPointPick::IsWaiting());
+                      EXPECT_TRUE(ViewPointPick::Pick(55.5, 32.25));
                   }),
               IDOK);
     EXPECT_EQ(arcCase.m_nCrackOn, 1);
@@ -636,6 +694,7 @@ TEST(RepeatCaseDialogs, StrengthCrackNameAndBackCalculation) {
                   [&] {
                       crack.DepthModeButton()->setChecked(true);
                       EXPECT_FALSE(crack.SetShapeMousePoint(1.0, 2.0));
+                      EXPECT_FALSE(ViewPointPick::IsWaiting());
                       crack.DepthEdit()->SetValue(1.5);
                   }),
               IDOK);

@@ -8,7 +8,9 @@
 #include "SectionPictWnd.h"
 #include "SliceList.h"
 #include "SlipSurface.h"
+#include "RepeatList.h"
 #include "Taisakukou.h"
+#include "ViewPointPick.h"
 
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
@@ -208,6 +210,217 @@ TEST(SectionGrid, ModesTicksFrameAndSuppressedGrid) {
     T.m_bPaper = 1;
     img = draw(g);
     EXPECT_TRUE(ColourNear(img, T.LPtoDP(CDPoint(50, 25)), QColor(64, 64, 64)));
+}
+
+// A repeated-arc case on the fixture: a centre range 30..50 x 35..39 (pitch 5 x 2, radii 12..20), a
+// pass line from (24,30) to (30,34) and, when asked, a result mesh over the range whose typical Fs
+// grows with x (1.003 + 0.002 (x - 30)), so that its contours 1.01 .. 1.04 are the vertical lines
+// x = 33.5, 38.5, 43.5 and 48.5.
+struct ArcSettingsView : StandaloneView {
+    CRepeatList list;
+    CArcCase arc;
+    int range = -1;
+    explicit ArcSettingsView(bool results) {
+        arc.Init(&list);
+        list.SetActiveArcCase(&arc);
+        range = list.AddArc(0);
+        arc.Add(CArcSet::kindArc);
+        CArcSetRadius* r = list.GetArcSet(range);
+        r->m_dXs = 30, r->m_dXe = 50, r->m_dXp = 5;
+        r->m_dYs = 35, r->m_dYe = 39, r->m_dYp = 2;
+        r->m_dRs = 12, r->m_dRe = 20, r->m_dRp = 1;
+        arc.SetActive(CArcSet::kindArc, range, TRUE);
+        CArcNotLine* pass = static_cast<CArcNotLine*>(
+            list.GetSettingObjectPtr(CArcSet::kindPassLine, list.AddPassLine()));
+        pass->m_ptStart = {24, 30};
+        pass->m_ptEnd = {30, 34};
+        arc.Add(CArcSet::kindPassLine);
+        arc.SetActive(CArcSet::kindPassLine, 0, TRUE);
+        if (results) {
+            GridOutcome g;
+            g.arcSpec = r->ToSpec();
+            g.nx = 5, g.ny = 3;
+            for (int iy = 0; iy < 3; ++iy)
+                for (int ix = 0; ix < 5; ++ix) {
+                    CentreResult c;
+                    c.x = 30 + 5 * ix, c.y = 35 + 2 * iy;
+                    SearchArcResult a;
+                    a.circle = {c.x, c.y, 15};
+                    a.v.fs = 1.003 + 0.002 * (c.x - 30);
+                    c.arcs.push_back(a);
+                    g.centres.push_back(c);
+                }
+            arc.SetResultMesh(CRepMesh::FromGrid(g, 0, false));
+        }
+        doc.SetObjects(s.cs.get(), &arc, nullptr, nullptr);
+        s.cs->m_bRepeatCase = 1;
+    }
+    // The viewport pixel of a world point as the last paint drew it.
+    QPoint Pixel(double x, double y) {
+        return view->GetViewInf().WorldToDevice().map(QPointF(x, y)).toPoint() - view->GetScrollPosition();
+    }
+};
+
+TEST(SectionViewDrawing, CentreRangePassLineAndContoursLandOnTheirPixelsAtTwoZooms) {
+    ArcSettingsView v(true);
+    const QColor blue(0, 0, 255), green(0, 160, 0), orange(230, 120, 0);
+    auto check = [&](const char* zoom) {
+        const QImage img = v.Grab();
+        img.save(QStringLiteral(DVK_BINARY_DIR "/section_arcs_%1.png").arg(QLatin1String(zoom)));
+        const struct {
+            double x, y;
+            QColor c;
+        } rows[] = {
+            {31.5, 39, blue},  {46.5, 35, blue}, {30, 36, blue},     {50, 38, blue},   // range outline
+            {27, 32, green},   {25.5, 31, green},                                      // pass line
+            {33.5, 36, orange}, {38.5, 37.6, orange}, {43.5, 38, orange}, {48.5, 35.6, orange}, // contours
+        };
+        for (const auto& r : rows) {
+            const QPoint p = v.Pixel(r.x, r.y);
+            ASSERT_TRUE(img.rect().contains(p)) << zoom << " " << r.x << "," << r.y;
+            EXPECT_TRUE(ColourNear(img, p, r.c)) << zoom << " " << r.x << "," << r.y;
+        }
+        // between the contours and off the pass line there is none of their colours
+        EXPECT_FALSE(ColourNear(img, v.Pixel(36, 36), orange)) << zoom;
+        EXPECT_FALSE(ColourNear(img, v.Pixel(27, 30), green)) << zoom;
+    };
+    check("fit");
+    const double fitScale = v.view->GetViewInf().m_dScale;
+    v.view->OnZoomIn();
+    Click(v.view->viewport(), v.Pixel(40, 30));
+    ASSERT_DOUBLE_EQ(v.view->GetViewInf().m_dScale, 2 * fitScale);
+    ASSERT_NE(v.view->GetScrollPosition(), QPoint());
+    check("zoomed");
+}
+
+TEST(SectionViewPrint, RepeatedArcSettingsAndContoursReachThePaper) {
+    ArcSettingsView v(true);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("arcs.pdf"));
+    {
+        QPdfWriter writer(pdf);
+        writer.setResolution(300);
+        ASSERT_TRUE(v.view->PrintSection(&writer));
+    }
+    QProcess proc;
+    proc.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("100"),
+                                            pdf, dir.filePath(QStringLiteral("page"))});
+    ASSERT_TRUE(proc.waitForFinished(30000));
+    QImage page(dir.filePath(QStringLiteral("page-1.png")));
+    ASSERT_FALSE(page.isNull());
+    page.save(QStringLiteral(DVK_BINARY_DIR "/section_arcs_print.png"));
+    // the drawing area (60 x 25 m about (45, 27.5)) spans the page less its margins (about 10 to
+    // 15 mm: the boxes below allow for either)
+    const double ppm = page.width() * (272.0 / 297.0) / 60.0;
+    auto px = [&](double x, double y) {
+        return QPointF(page.width() / 2.0 + (x - 45) * ppm, page.height() / 2.0 - (y - 27.5) * ppm);
+    };
+    auto count = [&](const QRectF& box, auto is) {
+        int n = 0;
+        for (int y = int(box.top()); y <= int(box.bottom()); ++y)
+            for (int x = int(box.left()); x <= int(box.right()); ++x)
+                n += page.rect().contains(x, y) && is(page.pixelColor(x, y)) ? 1 : 0;
+        return n;
+    };
+    // lines are thin on paper: their colours come antialiased
+    auto blue = [](QColor c) { return c.blue() > c.red() + 60 && c.blue() > c.green() + 60; };
+    auto orange = [](QColor c) { return c.red() > c.blue() + 60 && c.green() > c.blue() + 20 && c.red() > c.green() + 30; };
+    auto green = [](QColor c) { return c.green() > c.red() + 40 && c.green() > c.blue() + 40; };
+    // the range's top edge, the contour x = 38.5 and the pass line's middle, each in a small box
+    EXPECT_GT(count(QRectF(px(32, 39) - QPointF(0, 8), px(36, 39) + QPointF(0, 8)), blue), 5);
+    EXPECT_GT(count(QRectF(px(38.5, 36.5) - QPointF(6, 0), px(38.5, 35.5) + QPointF(6, 0)), orange), 3);
+    EXPECT_GT(count(QRectF(px(27, 32) - QPointF(8, 8), px(27, 32) + QPointF(8, 8)), green), 2);
+    // and nothing of them where the drawing has none
+    EXPECT_EQ(count(QRectF(px(36, 36.5) - QPointF(3, 0), px(36, 35.5) + QPointF(3, 0)), orange), 0);
+}
+
+TEST(SectionViewMouse, DraggingARangeCornerMovesItByTheDraggedDistanceAndShiftSnaps) {
+    ArcSettingsView v(false);
+    QWidget* vp = v.view->viewport();
+    CArcSetRadius* r = v.list.GetArcSet(v.range);
+    v.list.BeginRangeEdit(CArcSet::kindArc, v.range);
+    v.Grab();
+    const double scale = v.view->GetViewInf().m_dScale;
+
+    // the upper right corner, 27 pixels right and 18 up: Xe and Ye move by that distance
+    const QPoint from = v.Pixel(50, 39) + QPoint(2, -1); // a grab near the corner is enough
+    SendMouse(vp, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    SendMouse(vp, QEvent::MouseMove, from + QPoint(10, -5), Qt::NoButton, Qt::LeftButton);
+    SendMouse(vp, QEvent::MouseMove, from + QPoint(27, -18), Qt::NoButton, Qt::LeftButton);
+    SendMouse(vp, QEvent::MouseButtonRelease, from + QPoint(27, -18), Qt::LeftButton, Qt::NoButton);
+    EXPECT_NEAR(r->m_dXe, 50 + 27 / scale, 1e-9);
+    EXPECT_NEAR(r->m_dYe, 39 + 18 / scale, 1e-9);
+    EXPECT_EQ(r->m_dXs, 30);
+    EXPECT_EQ(r->m_dYs, 35);
+    EXPECT_FALSE(v.view->IsPanning());
+
+    // with Shift the lower left corner lands on the ground point (30,25) exactly
+    v.Grab();
+    SendMouse(vp, QEvent::MouseButtonPress, v.Pixel(30, 35), Qt::LeftButton, Qt::LeftButton);
+    SendMouse(vp, QEvent::MouseMove, v.Pixel(30.4, 25.3), Qt::NoButton, Qt::LeftButton, Qt::ShiftModifier);
+    SendMouse(vp, QEvent::MouseButtonRelease, v.Pixel(30.4, 25.3), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(r->m_dXs, 30);
+    EXPECT_EQ(r->m_dYs, 25);
+
+    // a corner dragged past the opposite one keeps the starts before the ends
+    v.Grab();
+    const double xe = r->m_dXe;
+    SendMouse(vp, QEvent::MouseButtonPress, v.Pixel(xe, 25), Qt::LeftButton, Qt::LeftButton);
+    SendMouse(vp, QEvent::MouseMove, v.Pixel(20, 25), Qt::NoButton, Qt::LeftButton);
+    SendMouse(vp, QEvent::MouseButtonRelease, v.Pixel(20, 25), Qt::LeftButton, Qt::NoButton);
+    EXPECT_LT(r->m_dXs, r->m_dXe);
+    EXPECT_NEAR(r->m_dXe, 30, 1e-9);
+
+    // a press away from every handle changes nothing and does not pan
+    const double before[] = {r->m_dXs, r->m_dXe, r->m_dYs, r->m_dYe};
+    Click(vp, v.Pixel(60, 20));
+    EXPECT_EQ((std::vector<double>{r->m_dXs, r->m_dXe, r->m_dYs, r->m_dYe}),
+              std::vector<double>(std::begin(before), std::end(before)));
+    EXPECT_FALSE(v.view->IsPanning());
+
+    // the pass line's end is dragged the same way once it is the edited setting
+    v.list.BeginRangeEdit(CArcSet::kindPassLine, 0);
+    auto* pass = static_cast<CArcNotLine*>(v.list.GetSettingObjectPtr(CArcSet::kindPassLine, 0));
+    v.Grab();
+    SendMouse(vp, QEvent::MouseButtonPress, v.Pixel(30, 34), Qt::LeftButton, Qt::LeftButton);
+    SendMouse(vp, QEvent::MouseMove, v.Pixel(30, 34) + QPoint(9, 0), Qt::NoButton, Qt::LeftButton);
+    SendMouse(vp, QEvent::MouseButtonRelease, v.Pixel(30, 34) + QPoint(9, 0), Qt::LeftButton, Qt::NoButton);
+    EXPECT_NEAR(pass->m_ptEnd.x, 30 + 9 / scale, 1e-9);
+    EXPECT_NEAR(pass->m_ptStart.x, 24, 1e-12);
+
+    // a right-click ends the editing; a press then pans again
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, v.Pixel(60, 20));
+    QCoreApplication::sendEvent(vp, &menu);
+    EXPECT_FALSE(v.list.m_bRangeEditing);
+    SendMouse(vp, QEvent::MouseButtonPress, v.Pixel(60, 20), Qt::LeftButton, Qt::LeftButton);
+    EXPECT_TRUE(v.view->IsPanning());
+    SendMouse(vp, QEvent::MouseButtonRelease, v.Pixel(60, 20), Qt::LeftButton, Qt::NoButton);
+}
+
+TEST(SectionViewMouse, AWaitingDialogTakesThePickedPointRoundedOrSnapped) {
+    StandaloneView v;
+    QWidget* vp = v.view->viewport();
+    bool waiting = true;
+    std::vector<std::pair<double, double>> got;
+    int owner = 0;
+    ViewPointPick::Register(&owner, [&] { return waiting; }, [&](double x, double y) {
+        got.push_back({x, y});
+        return true;
+    });
+    const QPoint at = v.Dev(41.23456, 28.76543);
+    Click(vp, at);
+    ASSERT_EQ(got.size(), 1u);
+    const CDPoint rounded = CDVKwinView::RoundPoint(v.view->GetViewInf().DPtoLP(at));
+    EXPECT_EQ(got[0], std::make_pair(rounded.x, rounded.y));
+    EXPECT_FALSE(v.view->IsPanning());
+    Click(vp, v.Dev(50.2, 35.3), Qt::ShiftModifier); // snaps to the ground point
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[1], std::make_pair(50.0, 35.0));
+    // a dialog that does not wait leaves the click to the view
+    waiting = false;
+    Click(vp, at);
+    EXPECT_EQ(got.size(), 2u);
+    ViewPointPick::Unregister(&owner);
 }
 
 TEST(SectionViewDrawing, ScreenshotForReview) {

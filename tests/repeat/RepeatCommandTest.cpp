@@ -1,6 +1,7 @@
 // The section view's repeated-arc command on ACADS 1(a) through the frame's command routing: enabled
 // on the repeated-arc case, it opens the search dialog for the view's case, and the results of the
-// dialog stay in the case's arc case and its stored results when it closes.
+// dialog stay in the case's arc case and its stored results when it closes; the checks and the
+// clearing questions before the dialog.
 #include "RepeatSite.h"
 
 #include "AppGlobals.h"
@@ -23,16 +24,16 @@
 
 namespace {
 
-TEST(RepeatCommand, OpensTheSearchDialogAndKeepsItsResults) {
-    InstallCalcCommands();
-    InstallRepeatCommands();
-    const CCalcDialogs savedDialogs = CalcDialogs();
-    CMessageBoxRecorder messages;
-    RepeatAcadsSite site;
-    g_pConditionList = site.list.get();
-    g_pRepeatList = &site.repeatList;
-    {
-        auto frame = std::make_unique<CMainFrame>();
+// The ACADS 1(a) case in a main frame (after the input case), its view active.
+class RepeatCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        InstallCalcCommands();
+        InstallRepeatCommands();
+        savedDialogs = CalcDialogs();
+        g_pConditionList = site.list.get();
+        g_pRepeatList = &site.repeatList;
+        frame = std::make_unique<CMainFrame>();
         ASSERT_EQ(frame->OnCreate(), 0);
         CMainFrame::AppLink link;
         link.setSiteModified = [](bool) {};
@@ -45,38 +46,124 @@ TEST(RepeatCommand, OpensTheSearchDialogAndKeepsItsResults) {
         *sc.pCase = site.cs;
         sc.pCase->m_bRepeatCase = 1;
         sc.pArcCase->CopyAll(&site.arcCase);
-        CArcCase* arcCase = sc.pArcCase.get();
+        arcCase = sc.pArcCase.get();
         auto doc = std::make_unique<CDVKwinDoc>(std::move(sc));
         doc->SetCaseTitle(QStringLiteral("1(a)"));
         frame->AddCaseDocument(std::move(doc));
         frame->show();
         frame->ActivateCaseByIndex(1);
         QCoreApplication::processEvents();
-        CDVKwinView* view = frame->GetActiveCaseView();
+        view = frame->GetActiveCaseView();
         ASSERT_NE(view, nullptr);
-        EXPECT_TRUE(frame->CommandState(ID_CALC_REPEAT_ARC).m_bEnabled);
-
-        long rows = -1;
-        CalcDialogs().runModal = [&rows](QDialog* dlg) {
-            if (auto* d = qobject_cast<CCalcRepeatedArcDlg*>(dlg)) {
-                d->OnCalcStart();
-                rows = d->ResultGrid()->GetMaxRows();
-                d->OnPrint(); // no report yet: the view says so
-            }
-            return static_cast<int>(QDialog::Rejected);
-        };
-        view->OnCmdMsg(ID_CALC_REPEAT_ARC, nullptr);
-        EXPECT_GT(rows, 100);
-        ASSERT_NE(arcCase->GetResultMesh(), nullptr);
-        EXPECT_FALSE(arcCase->GetStoredResult(CArcCase::storedPlain).IsEmpty());
-        EXPECT_EQ(messages.Texts(), QStringList{RepeatReportNotAvailableText()});
-        // the key's filters that the dialog switched off are back
-        EXPECT_FALSE(arcCase->GetKey().IsParameterCleaned());
-        frame->CloseAllCases();
     }
-    CalcDialogs() = savedDialogs;
-    g_pConditionList = nullptr;
-    g_pRepeatList = nullptr;
+    void TearDown() override {
+        if (frame)
+            frame->CloseAllCases();
+        frame.reset();
+        CalcDialogs() = savedDialogs;
+        g_pConditionList = nullptr;
+        g_pRepeatList = nullptr;
+    }
+
+    CCalcDialogs savedDialogs;
+    CMessageBoxRecorder messages;
+    RepeatAcadsSite site;
+    std::unique_ptr<CMainFrame> frame;
+    CArcCase* arcCase = nullptr;
+    CDVKwinView* view = nullptr;
+};
+
+TEST_F(RepeatCommandTest, OpensTheSearchDialogAndKeepsItsResults) {
+    EXPECT_TRUE(frame->CommandState(ID_CALC_REPEAT_ARC).m_bEnabled);
+    long rows = -1;
+    CalcDialogs().runModal = [&rows](QDialog* dlg) {
+        if (auto* d = qobject_cast<CCalcRepeatedArcDlg*>(dlg)) {
+            d->OnCalcStart();
+            rows = d->ResultGrid()->GetMaxRows();
+            d->OnPrint(); // no report yet: the view says so
+        }
+        return static_cast<int>(QDialog::Rejected);
+    };
+    view->OnCmdMsg(ID_CALC_REPEAT_ARC, nullptr);
+    EXPECT_GT(rows, 100);
+    ASSERT_NE(arcCase->GetResultMesh(), nullptr);
+    EXPECT_FALSE(arcCase->GetStoredResult(CArcCase::storedPlain).IsEmpty());
+    EXPECT_EQ(messages.Texts(), QStringList{RepeatReportNotAvailableText()});
+    // the key's filters that the dialog switched off are back
+    EXPECT_FALSE(arcCase->GetKey().IsParameterCleaned());
+}
+
+// A mesh of one computed arc at (30, 50) with the given Fs.
+std::unique_ptr<CRepMesh> OneArcMesh(double fs) {
+    GridOutcome g;
+    g.nx = g.ny = 1;
+    CentreResult c;
+    c.x = 30, c.y = 50;
+    SearchArcResult a;
+    a.circle = {30, 50, 30};
+    a.arc = {10, 45, 25, 45, 5};
+    a.v.fs = fs;
+    c.arcs.push_back(a);
+    g.centres.push_back(c);
+    return CRepMesh::FromGrid(g, 0, false);
+}
+
+TEST_F(RepeatCommandTest, ResultsOfAnotherSearchAreClearedOnlyAfterAYes) {
+    int opened = 0;
+    CalcDialogs().runModal = [&opened](QDialog* dlg) {
+        opened += qobject_cast<CCalcRepeatedArcDlg*>(dlg) ? 1 : 0;
+        return static_cast<int>(QDialog::Rejected);
+    };
+    // back-calculated results in the working mesh; the plain search's own stored result
+    arcCase->m_nBackCalc = 1;
+    arcCase->SetResultMesh(OneArcMesh(1.5));
+    auto plain = OneArcMesh(1.25);
+    arcCase->GetStoredResult(CArcCase::storedPlain).Copy(plain.get(), nullptr);
+    const QString question = QStringLiteral("「繰り返し円弧によるCφ逆算」で計算されているケースです。\n") +
+                             QStringLiteral("「繰り返し円弧計算」に変更すると計算結果がクリアされますがよろしいですか？");
+
+    messages.QueueAnswer(IDNO);
+    view->OnCmdMsg(ID_CALC_REPEAT_ARC, nullptr);
+    EXPECT_EQ(messages.Texts(), QStringList{question});
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(arcCase->m_nBackCalc, 1);
+    ASSERT_NE(arcCase->GetResultMesh(), nullptr);
+    EXPECT_EQ(arcCase->GetResultMesh()->GetNode(0).arcs[0]->m_dFs, 1.5);
+
+    // Yes: the search opens on its own stored result, and its own results ask nothing next time
+    messages.Clear();
+    messages.QueueAnswer(IDYES);
+    view->OnCmdMsg(ID_CALC_REPEAT_ARC, nullptr);
+    EXPECT_EQ(messages.Texts(), QStringList{question});
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(arcCase->m_nBackCalc, 0);
+    ASSERT_NE(arcCase->GetResultMesh(), nullptr);
+    EXPECT_EQ(arcCase->GetResultMesh()->GetNode(0).arcs[0]->m_dFs, 1.25);
+    messages.Clear();
+    view->OnCmdMsg(ID_CALC_REPEAT_ARC, nullptr);
+    EXPECT_EQ(opened, 2);
+    EXPECT_TRUE(messages.Texts().isEmpty());
+}
+
+TEST_F(RepeatCommandTest, MissingCentreRangeOrStrataEndTheCommandWithTheirMessage) {
+    int opened = 0;
+    CalcDialogs().runModal = [&opened](QDialog*) {
+        ++opened;
+        return static_cast<int>(QDialog::Rejected);
+    };
+    arcCase->SetActive(CArcSet::kindArc, 0, FALSE);
+    view->OnCmdMsg(ID_CALC_REPEAT_ARC, nullptr);
+    ASSERT_EQ(messages.Texts().size(), 1);
+    EXPECT_TRUE(messages.Texts()[0].startsWith(QStringLiteral("繰り返し円弧の中心範囲が設定されていません。\n")));
+
+    arcCase->SetActive(CArcSet::kindArc, 0, TRUE);
+    const double gamma = site.list->GetStratumProp(0)->m_dGammaT;
+    site.list->GetStratumProp(0)->m_dGammaT = DVK_NODATA;
+    messages.Clear();
+    view->OnCmdMsg(ID_CALC_REPEAT_ARC, nullptr);
+    EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("地層の 湿潤重量、飽和重量 をすべて入力してください。")});
+    site.list->GetStratumProp(0)->m_dGammaT = gamma;
+    EXPECT_EQ(opened, 0);
 }
 
 } // namespace

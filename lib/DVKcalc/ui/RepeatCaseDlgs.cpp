@@ -5,6 +5,7 @@
 #include "GridHelpers.h"
 #include "RepeatKeyDlgs.h"
 #include "Shapes.h"
+#include "ViewPointPick.h"
 #include "SpreadSheet7.h"
 #include "Z_Edit.h"
 
@@ -127,6 +128,13 @@ CRepeateCrackDlg::CRepeateCrackDlg(QWidget* parent) : CCalcLibDlg(parent) {
             m_pGrid->SetNumberCell(col, row, -999999.0, 999999.0, 3);
     layout->addWidget(m_pGrid, 4, 0, 1, 2);
     FinishLayout(layout, 5);
+    ViewPointPick::Register(
+        this, [this] { return m_pLineMode->isChecked() && m_pGrid->isEnabled(); },
+        [this](double x, double y) { return SetShapeMousePoint(x, y); });
+}
+
+CRepeateCrackDlg::~CRepeateCrackDlg() {
+    ViewPointPick::Unregister(this);
 }
 
 void CRepeateCrackDlg::SetData(CArcCase* arcCase, const CShape* topo, const CConditionList* list, int mode) {

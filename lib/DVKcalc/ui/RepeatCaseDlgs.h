@@ -55,7 +55,9 @@ class CRepeateCrackDlg : public CCalcLibDlg {
 public:
     static constexpr int kMaxPoints = 50;
 
+    // While it exists the dialog takes the points picked in the section view (ViewPointPick).
     explicit CRepeateCrackDlg(QWidget* parent = nullptr);
+    ~CRepeateCrackDlg() override;
     // mode 1: the back-calculation's crack settings, whose strength the back-calculation decides: the
     // crack strength is not offered. topo: the ground the view's picked points belong to.
     void SetData(CArcCase* arcCase, const CShape* topo, const CConditionList* list, int mode);

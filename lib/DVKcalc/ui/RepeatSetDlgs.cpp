@@ -3,17 +3,34 @@
 #include "ArcCase.h"
 #include "RepeatList.h"
 #include "RepeatSearch.h"
+#include "MessageBox.h"
 #include "Z_Edit.h"
 
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
+
+
+// The button that accepts the dialog and asks for mouse editing afterwards.
+static QPushButton* AddMouseEditButton(CCalcLibDlg* dlg, bool* requested) {
+    auto* box = dlg->findChild<QDialogButtonBox*>();
+    QPushButton* button = box ? box->addButton(QStringLiteral("マウスで修正"), QDialogButtonBox::ActionRole) : nullptr;
+    if (button)
+        QObject::connect(button, &QPushButton::clicked, dlg, [dlg, requested] {
+            *requested = true;
+            if (!dlg->OnOK())
+                *requested = false;
+        });
+    return button;
+}
 
 namespace {
 
@@ -104,6 +121,7 @@ CArcSetDlg::CArcSetDlg(QWidget* parent) : CCalcLibDlg(parent) {
     traceLayout->addWidget(m_pTraceCount, 2, 1);
     layout->addWidget(trace, rowCount + 2, 0, 1, 4);
     FinishLayout(layout, rowCount + 3);
+    m_pMouseEdit = AddMouseEditButton(this, &m_bMouseEdit);
 }
 
 void CArcSetDlg::SetData(CArcSetRadius* set) {
@@ -294,6 +312,7 @@ CArcLineDlg::CArcLineDlg(QWidget* parent) : CCalcLibDlg(parent) {
         layout->addWidget(m_pEdit[i], 1 + i / 2, 1 + i % 2);
     }
     FinishLayout(layout, 3);
+    m_pMouseEdit = AddMouseEditButton(this, &m_bMouseEdit);
 }
 
 void CArcLineDlg::SetData(CArcNotLine* line) {
@@ -404,6 +423,7 @@ int ShowRepeatSetDlg(CRepeatList& list, int kind, int index, CArcCase* arcCase) 
                          (kind == CArcSet::kindStratum || arcCase->IsActive(kind, index));
     int answer = -1;
     bool changed = false;
+    bool mouse = false;
     auto run = [&](CCalcLibDlg& dlg) {
         dlg.SetConfirmMessage(results ? TRUE : FALSE, CCalcLibDlg::DefaultConfirmMessage());
         answer = dlg.DoModal();
@@ -413,10 +433,12 @@ int ShowRepeatSetDlg(CRepeatList& list, int kind, int index, CArcCase* arcCase) 
         CArcSetDlg dlg;
         dlg.SetData(list.GetArcSet(index));
         run(dlg);
+        mouse = dlg.IsMouseEditRequested();
     } else if (kind == CArcSet::kindNotLine || kind == CArcSet::kindPassLine) {
         CArcLineDlg dlg;
         dlg.SetData(dynamic_cast<CArcNotLine*>(list.GetSettingObjectPtr(kind, index)));
         run(dlg);
+        mouse = dlg.IsMouseEditRequested();
     } else if (kind == CArcSet::kindStratum && arcCase) {
         CNotStratumDlg dlg;
         dlg.SetData(&list, arcCase, index);
@@ -424,6 +446,15 @@ int ShowRepeatSetDlg(CRepeatList& list, int kind, int index, CArcCase* arcCase) 
     }
     if (changed && results)
         arcCase->ClearOldResult();
+    if (answer == IDOK && mouse) {
+        // dragging changes the setting: results that use it go first, after the same question
+        if (results && !changed) {
+            if (AfxMessageBox(CCalcLibDlg::DefaultConfirmMessage(), MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+                return answer;
+            arcCase->ClearOldResult();
+        }
+        list.BeginRangeEdit(kind, index);
+    }
     return answer;
 }
 

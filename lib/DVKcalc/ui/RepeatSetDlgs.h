@@ -17,6 +17,7 @@ class CArcCase;
 class CRepeatList;
 class QCheckBox;
 class QLabel;
+class QPushButton;
 class QRadioButton;
 
 class CArcSetDlg : public CCalcLibDlg {
@@ -38,6 +39,9 @@ public:
     QCheckBox* HalfPitch() const { return m_pHalfPitch; }
     QRadioButton* TraceButton(int trace) const { return m_pTrace[static_cast<size_t>(trace)]; }
     CZ_Edit* TraceCountEdit() const { return m_pTraceCount; }
+    // "マウスで修正": accepts like OK, then the range is edited with the mouse in the section view.
+    QPushButton* MouseEditButton() const { return m_pMouseEdit; }
+    bool IsMouseEditRequested() const { return m_bMouseEdit; }
 
 protected:
     QString ReadControls() override;
@@ -56,6 +60,8 @@ private:
     QCheckBox* m_pHalfPitch = nullptr;
     std::array<QRadioButton*, 3> m_pTrace{};
     CZ_Edit* m_pTraceCount = nullptr;
+    QPushButton* m_pMouseEdit = nullptr;
+    bool m_bMouseEdit = false;
 };
 
 class CArcLineDlg : public CCalcLibDlg {
@@ -66,6 +72,9 @@ public:
     void OnInitDialog() override;
     // 0 start x, 1 start y, 2 end x, 3 end y.
     CZ_Edit* Edit(int i) const { return m_pEdit[static_cast<size_t>(i)]; }
+    // "マウスで修正": accepts like OK, then the line is edited with the mouse in the section view.
+    QPushButton* MouseEditButton() const { return m_pMouseEdit; }
+    bool IsMouseEditRequested() const { return m_bMouseEdit; }
 
 protected:
     QString ReadControls() override;
@@ -76,6 +85,8 @@ private:
     CArcNotLine* m_pLine = nullptr;
     RepPoint m_start{DVK_NODATA, DVK_NODATA}, m_end{DVK_NODATA, DVK_NODATA};
     std::array<CZ_Edit*, 4> m_pEdit{};
+    QPushButton* m_pMouseEdit = nullptr;
+    bool m_bMouseEdit = false;
 };
 
 // A choice among the stratum polygons of the active topography: one check per polygon. The derived
