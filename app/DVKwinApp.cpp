@@ -7,6 +7,7 @@
 #include "AppIdentity.h"
 #include "CalcCommands.h"
 #include "RepeatCommands.h"
+#include "PrintCommands.h"
 #include "CalcResList.h"
 #include "AppSystemDlg.h"
 #include "ArcCase.h"
@@ -140,6 +141,7 @@ BOOL CDVKwinApp::InitInstance(const QStringList& arguments) {
     InstallStrataCommands(frame.get(), [this] { return IsSimpleMode() != 0; });
     InstallCalcCommands();
     InstallRepeatCommands();
+    InstallPrintCommands();   // after the searches: it replaces their stand-in print answer
     InstallRepeatSetDialogs();
     frame->setAcceptDrops(true);
     m_pMainFrame = std::move(frame);
