@@ -37,7 +37,7 @@ PrintPathHooks& GetPrintPathHooks() {
     return hooks;
 }
 
-bool PrintCaseReport(CDVKwinView* view, CCase* pCase, int printKind, QPrinter& printer) {
+bool PrintCaseReport(CDVKwinView* view, CCase* pCase, int printKind, const QString& formFolder, QPrinter& printer) {
     WaitCursor wait;
     CInsAll3 engine;
     engine.SetPrintPageNum(CCase::GetPrintPageNum());
@@ -50,7 +50,7 @@ bool PrintCaseReport(CDVKwinView* view, CCase* pCase, int printKind, QPrinter& p
     report.SetTarget(view ? view->GetDocument() : nullptr, view, printKind);
     report.SetEngine(&engine, &info);
     report.SetCase(pCase);
-    report.SetFormFolder(CInsAll3::FindFormFolder(QCoreApplication::applicationDirPath()));
+    report.SetFormFolder(formFolder);
     report.SetOutputMode(1);
     report.LayoutPages();
     engine.SetEnd();
@@ -77,6 +77,7 @@ long OnPrintRequest(CDVKwinView* view, CCase* pCase, int mode) {
         return 0;
     }
     int result = -1;
+    QString folder;   // the print uses the forms the preview found
     {
         CPreviewDlg dlg(view);
         dlg.SetTarget(view->GetDocument(), view, -1);
@@ -87,6 +88,7 @@ long OnPrintRequest(CDVKwinView* view, CCase* pCase, int mode) {
             result = GetPrintPathHooks().preview(dlg);
         else if (dlg.DoModal() == QDialog::Accepted)
             result = dlg.m_nResult;
+        folder = dlg.GetReport()->GetFormFolder();
     }
     if (result == 0) {
         QPrinter printer(QPrinter::HighResolution);
@@ -98,7 +100,7 @@ long OnPrintRequest(CDVKwinView* view, CCase* pCase, int mode) {
             dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
             accepted = dialog.exec() == QDialog::Accepted;
         }
-        if (accepted && !PrintCaseReport(view, pCase, -1, printer))
+        if (accepted && !PrintCaseReport(view, pCase, -1, folder, printer))
             AfxMessageBox(QStringLiteral("Failed to Print."), MB_OK);
     } else if (result == 1) {
         AfxMessageBox(WordNotAvailableText(), MB_OK | MB_ICONINFORMATION);

@@ -3,6 +3,8 @@
 // paper of its own orientation, with the figures drawn by the view's own painter code.
 #pragma once
 
+#include <QtCore/QString>
+
 #include <functional>
 
 class CDVKwinView;
@@ -13,9 +15,10 @@ class QPrinter;
 // Installs the request handler on every section view (once).
 void InstallPrintCommands();
 
-// Lays out and prints the report of a case (print kind -1: the view's) on the printer. False when
-// the job has no page or the printer cannot be painted on. A PDF file gets searchable text.
-bool PrintCaseReport(CDVKwinView* view, CCase* pCase, int printKind, QPrinter& printer);
+// Lays out and prints the report of a case (print kind -1: the view's) with the forms of a folder
+// on the printer. False when the job has no page or the printer cannot be painted on. A PDF file
+// gets searchable text.
+bool PrintCaseReport(CDVKwinView* view, CCase* pCase, int printKind, const QString& formFolder, QPrinter& printer);
 
 // The request of the view: preview, then print or Word output. Returns 0.
 long OnPrintRequest(CDVKwinView* view, CCase* pCase, int mode);

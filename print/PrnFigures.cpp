@@ -15,7 +15,7 @@
 namespace {
 
 constexpr double kTwipsPerTenthMm = 1440.0 / 254.0;
-constexpr int kFigureMargin = 80;   // 8 mm inside the frame for the scale labels
+constexpr int kFigureMargin = 100;   // 10 mm inside the frame for the scale labels
 
 // Puts back on every path what one figure switches on shared state.
 template <class T>
@@ -49,15 +49,19 @@ QRect FrameInTenthMm(const QRect& frame) {
         .toRect();
 }
 
-// The transform fitted into a frame on paper: y up, fixed margins, 3.6 mm labels.
-void FitToFrame(ViewInf& T, const QRect& r) {
+// The transform fitted into a frame on paper: y up, fixed margins, 3.6 mm labels. The painter's
+// origin moves to the frame's lower left corner, where the transform's drawing area begins, and the
+// drawing is clipped to the frame.
+void FitToFrame(QPainter* dc, ViewInf& T, const QRect& r) {
+    dc->translate(r.left(), r.top());
+    dc->setClipRect(QRect(QPoint(), r.size()), Qt::IntersectClip);
     T.m_bFixScale = 0;
     T.m_ptScroll = QPoint();
     T.m_bPaper = 1;
     T.m_nZoomX = T.m_nZoomY = 100;
     T.m_nMarginX = T.m_nMarginY = kFigureMargin;
     T.m_szDraw = r.size();
-    T.m_ptRef = r.center();
+    T.m_ptRef = QRect(QPoint(), r.size()).center();
     T.m_nFontMultiple = 3;
     T.CalcScale();
 }
@@ -122,8 +126,7 @@ void CPrnReport::DrawSection(QPainter* dc, const QRect& frame) {
     ViewInf& T = m_viewInf;
     T.SetExtents(g_pConditionList->m_dXmin, g_pConditionList->m_dXmax, g_pConditionList->m_dYmin,
                  g_pConditionList->m_dYmax);
-    FitToFrame(T, r);
-    dc->setClipRect(r, Qt::IntersectClip);
+    FitToFrame(dc, T, r);
     m_pView->GetShowInfo() = m_sliceInfoShow;
     m_pView->DrawSection(dc, T, m_pCase);
 }
@@ -157,8 +160,7 @@ void CPrnReport::DrawSliceSection(QPainter* dc, ViewInf& T, const QString& /*nam
     g_pConditionList->m_dYmin = bottom;
     g_pConditionList->m_dYmax = top;
     T.SetExtents(left, right, bottom, top);
-    FitToFrame(T, r);
-    dc->setClipRect(r, Qt::IntersectClip);
+    FitToFrame(dc, T, r);
     m_pView->GetShowInfo() = m_sliceInfoShow;
     m_pView->DrawSection(dc, T, m_pCase);
 }
