@@ -1,5 +1,6 @@
 #include "PrintCommands.h"
 
+#include "CalcDialogs.h"
 #include "Case.h"
 #include "DVKwinDoc.h"
 #include "DVKwinView.h"
@@ -8,6 +9,7 @@
 #include "Messages.h"
 #include "PreviewDlg.h"
 #include "PrnReport.h"
+#include "SelectBunkenDlg.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QPainter>
@@ -113,6 +115,10 @@ void InstallPrintCommands() {
     if (installed)
         return;
     installed = true;
+    CalcDialogs().selectBunken = [](QWidget* parent) {
+        CSelectBunkenDlg dlg(parent);
+        RunCalcModal(&dlg);
+    };
     CDVKwinView::AddCommandInstaller([](CDVKwinView* view) {
         view->SetMessageHandler(UWM_PRINT_REQUEST, [view](WPARAM w, LPARAM l) -> LRESULT {
             return OnPrintRequest(view, reinterpret_cast<CCase*>(w), static_cast<int>(l));

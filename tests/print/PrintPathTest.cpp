@@ -4,6 +4,7 @@
 // failure messages.
 #include "../app/SiteFrameFixture.h"
 
+#include "CalcDialogs.h"
 #include "CalcDriver.h"
 #include "Case.h"
 #include "DVKwinView.h"
@@ -14,6 +15,9 @@
 #include "PrintCommands.h"
 #include "PrnDVK.h"
 #include "PrnReport.h"
+#include "SaftyItiranDlg.h"
+#include "SelectBunkenDlg.h"
+#include "SpreadSheet7.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -307,6 +311,41 @@ TEST_F(PrintPathTest, PreviewFailuresSayWhyAndChoicesEndTheDialog) {
         dlg.Button(2)->click();
         EXPECT_EQ(dlg.m_nResult, -1);
     }
+}
+
+TEST_F(PrintPathTest, ResultListButtonsReachThePrintPathAndTheStandardChoice) {
+    AddCalcResTemp(theCase, g_pConditionList);
+    CSaftyItiranDlg dlg(frame.get());
+    dlg.SetConditionList(g_pConditionList);
+    dlg.SetMainFrame(frame.get());
+    dlg.m_bFromMenu = 0;
+    dlg.InitDialog();
+    dlg.Grid()->SetActiveCell(1, 1);
+    dlg.OnSelectRow(1);
+    ASSERT_TRUE(dlg.Button(CSaftyItiranDlg::IDC_PRINT)->isEnabled());
+    ASSERT_TRUE(dlg.Button(CSaftyItiranDlg::kItemIds[0])->isEnabled());
+    static_cast<QAbstractButton*>(dlg.Button(CSaftyItiranDlg::kItemIds[0]))->setChecked(true);
+    QString previewCase;
+    GetPrintPathHooks().preview = [&](CPreviewDlg& preview) {
+        preview.SetProgramFolder(programDir.path());
+        previewPages = preview.Initialize() ? preview.GetPageCount() : -1;
+        previewCase = preview.GetReport()->GetCase() ? preview.GetReport()->GetCase()->GetCaseName() : QString();
+        return -1;
+    };
+    dlg.Button(CSaftyItiranDlg::IDC_PRINT)->click();
+    EXPECT_EQ(previewCase, theCase->GetCaseName());
+    EXPECT_GE(previewPages, 1);
+
+    auto saved = CalcDialogs().runModal;
+    QString shown;
+    CalcDialogs().runModal = [&](QDialog* d) {
+        shown = d->windowTitle();
+        return int(QDialog::Rejected);
+    };
+    ASSERT_TRUE(dlg.Button(CSaftyItiranDlg::IDC_SELECT_BUNKEN)->isEnabled());
+    dlg.Button(CSaftyItiranDlg::IDC_SELECT_BUNKEN)->click();
+    CalcDialogs().runModal = saved;
+    EXPECT_EQ(shown, QStringLiteral("安全率の考え方"));
 }
 
 } // namespace
