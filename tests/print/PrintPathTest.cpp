@@ -195,6 +195,21 @@ TEST_F(PrintPathTest, PrintRequestPrintsTheComputedCaseToPdfWithTurnedPagesAndTh
     EXPECT_GT(ink, frameRect.width() * frameRect.height() / 50);
     EXPECT_GT(red, 20);
     EXPECT_EQ(redOutside, 0);   // the figure stays inside its frame
+
+    // the landscape page's slice figure shows the slip surface too
+    RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-f"),
+                                         QStringLiteral("3"), QStringLiteral("-l"), QStringLiteral("3"),
+                                         QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, stem + QStringLiteral("3")});
+    const QImage slicePage(stem + QStringLiteral("3.png"));
+    ASSERT_FALSE(slicePage.isNull());
+    EXPECT_GT(slicePage.width(), slicePage.height());
+    int sliceRed = 0;
+    for (int y = 0; y < slicePage.height(); ++y)
+        for (int x = 0; x < slicePage.width(); ++x) {
+            const QColor c = slicePage.pixelColor(x, y);
+            sliceRed += c.red() > 180 && c.green() < 90 && c.blue() < 90;
+        }
+    EXPECT_GT(sliceRed, 20);
 }
 
 TEST_F(PrintPathTest, PreviewPagesZoomsAndRecentres) {
@@ -256,9 +271,19 @@ TEST_F(PrintPathTest, PreviewPagesZoomsAndRecentres) {
     EXPECT_EQ(dlg.GetPan(), QPoint());
 
     // the page is painted: white paper on the grey ground, ink on it
+    dlg.PageEdit()->setText(QStringLiteral("1"));
+    dlg.OnPageEdited();
     const QImage shot = pageFrame->grab().toImage();
     EXPECT_EQ(shot.pixelColor(1, 1), QColor(201, 201, 201));
-    EXPECT_EQ(shot.pixelColor(shot.width() / 2, shot.height() / 2).lightness() > 0, true);
+    int white = 0, dark = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            white += c == Qt::white;
+            dark += c.lightness() < 120;
+        }
+    EXPECT_GT(white, shot.width() * shot.height() / 4);
+    EXPECT_GT(dark, 50);
 
     dlg.Button(1209)->click();
     EXPECT_EQ(dlg.m_nResult, 0);
