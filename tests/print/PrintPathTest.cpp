@@ -8,7 +8,10 @@
 #include "CalcDriver.h"
 #include "Case.h"
 #include "DVKwinView.h"
+#include "ArcCase.h"
 #include "InsAll3.h"
+#include "PrintFlags.h"
+#include "Taisakukou.h"
 #include "MessageBox.h"
 #include "Messages.h"
 #include "PreviewDlg.h"
@@ -336,6 +339,45 @@ TEST_F(PrintPathTest, PreviewFailuresSayWhyAndChoicesEndTheDialog) {
         dlg.Button(2)->click();
         EXPECT_EQ(dlg.m_nResult, -1);
     }
+}
+
+TEST_F(PrintPathTest, RepeatedArcReportFollowsTheBackCalculationFlagUnlessTheWorksSayOtherwise) {
+    // back-calculation items: only the second; plain repeated-arc items: only the third
+    ResetPrintItems();
+    for (int i = 0; i < kPrintItemCount; ++i) {
+        g_bRepeatPrintItem[i][0] = i == 2;
+        g_bArcReversePrintItem[i] = i == 1;
+    }
+    std::vector<Chapter> ran;
+    for (Chapter c : {Chapter::KeisanJouken, Chapter::FsPr})
+        CPrnReport::SetChapterWriter(c, [&ran, c](CPrnDVK&, CPrnReport&) { ran.push_back(c); });
+    auto layout = [&] {
+        ran.clear();
+        CInsAll3 engine;
+        CPrintInfo info;
+        CPrnReport report;
+        report.SetTarget(view->GetDocument(), view, 10);
+        report.SetEngine(&engine, &info);
+        report.SetCase(theCase);
+        report.SetFormFolder(programDir.filePath(QStringLiteral("PrnFiles")));
+        report.LayoutPages();
+        return engine.GetPageCount();
+    };
+    CArcCase* arc = view->GetArcCase();
+    ASSERT_TRUE(arc);
+    arc->m_nBackCalc = 1;
+    EXPECT_EQ(layout(), 1);
+    EXPECT_EQ(ran, std::vector{Chapter::KeisanJouken});
+    arc->m_nCrack = 1;   // the soft-ground crack search prints as plain repeated arcs
+    layout();
+    EXPECT_EQ(ran, std::vector{Chapter::FsPr});
+    arc->m_nCrack = 0;
+    ASSERT_TRUE(view->GetTaisakukou()->State().SetMethod(16));
+    layout();
+    EXPECT_EQ(ran, std::vector{Chapter::FsPr});
+    view->GetTaisakukou()->State().SetMethod(-1);
+    arc->m_nBackCalc = 0;
+    ResetPrintItems();
 }
 
 TEST_F(PrintPathTest, ResultListButtonsReachThePrintPathAndTheStandardChoice) {
