@@ -8,6 +8,7 @@
 #include "CalcCommands.h"
 #include "RepeatCommands.h"
 #include "ChecklistCommands.h"
+#include "PrintCommands.h"
 #include "CalcResList.h"
 #include "AppSystemDlg.h"
 #include "ArcCase.h"
@@ -143,6 +144,7 @@ BOOL CDVKwinApp::InitInstance(const QStringList& arguments) {
     InstallCalcCommands();
     InstallRepeatCommands();
     InstallChecklistCommands(frame.get());
+    InstallPrintCommands();   // after the searches: it replaces their stand-in print answer
     InstallRepeatSetDialogs();
     frame->setAcceptDrops(true);
     m_pMainFrame = std::move(frame);

@@ -10,6 +10,7 @@
 
 class CConditionList;
 class QDialog;
+class QWidget;
 class SCF;
 
 struct CCalcDialogs {
@@ -24,6 +25,8 @@ struct CCalcDialogs {
     // The choice of cases to recompute with record cf: IDOK with the chosen cases in `cases`
     // (bound to the record), IDCANCEL leaving `cases` as it was.
     std::function<int(CCaseArray* cases, SCF* cf, CConditionList* list)> selectCalcCase;
+    // The reference-standard dialog of the report (installed by the print path).
+    std::function<void(QWidget* parent)> selectBunken;
     // Runs a modal dialog and returns its result; empty: QDialog::exec.
     std::function<int(QDialog*)> runModal;
 };

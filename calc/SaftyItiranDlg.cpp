@@ -202,15 +202,18 @@ CSaftyItiranDlg::CSaftyItiranDlg(QWidget* parent) : QDialog(parent) {
         {IDC_SORT, &CSaftyItiranDlg::OnSortResults},      {IDC_DELETE_ROW, &CSaftyItiranDlg::OnDeleteRow},
         {IDC_DELETE_ALL, &CSaftyItiranDlg::OnDeleteAll},  {IDC_PRINT, &CSaftyItiranDlg::OnPrint},
         {IDC_WORD, &CSaftyItiranDlg::OnWordOutput},       {IDC_INPUT_COORDS, &CSaftyItiranDlg::OnPrintInputCoords},
+        {IDC_SELECT_BUNKEN, &CSaftyItiranDlg::OnSelectBunken},
     };
     for (const auto& [id, fn] : handlers)
         connect(Button(id), &QAbstractButton::clicked, this, fn);
     connect(Button(IDC_CLOSE), &QAbstractButton::clicked, this, &QDialog::reject);
     connect(m_pGrid, &CSpreadSheet7::leaveCell, this,
             [this](long, long, long, long newRow, bool*) { OnSelectRow(newRow); });
-    // The reference-standard choice and the safety-section drawings are not part of this program.
-    for (int id : {IDC_SELECT_BUNKEN, IDC_SINGLE_SECTION, IDC_MULTI_SECTION})
+    // The safety-section drawings are not part of this program; the reference-standard choice comes
+    // with the print path.
+    for (int id : {IDC_SINGLE_SECTION, IDC_MULTI_SECTION})
         Button(id)->setEnabled(false);
+    Button(IDC_SELECT_BUNKEN)->setEnabled(IsAvailable(IDC_SELECT_BUNKEN));
     InstallEnterMovesFocus(this);
 }
 
@@ -409,6 +412,7 @@ void CSaftyItiranDlg::FillGrid() {
 bool CSaftyItiranDlg::IsAvailable(int id) const {
     switch (id) {
     case IDC_SELECT_BUNKEN:
+        return static_cast<bool>(CalcDialogs().selectBunken);
     case IDC_SINGLE_SECTION:
     case IDC_MULTI_SECTION:
         return false;
@@ -551,6 +555,11 @@ void CSaftyItiranDlg::SendPrintRequest(LPARAM mode) {
     if (CDVKwinView* view = m_pFrame ? m_pFrame->GetActiveCaseView() : nullptr)
         SendMessage(view, UWM_PRINT_REQUEST, reinterpret_cast<WPARAM>(GetCurrentCalcRes()), mode);
     g_nCurCalcRes = -1;
+}
+
+void CSaftyItiranDlg::OnSelectBunken() {
+    if (CalcDialogs().selectBunken)
+        CalcDialogs().selectBunken(this);
 }
 
 void CSaftyItiranDlg::OnPrint() {

@@ -87,6 +87,7 @@ public:
     void OnSortResults();
     void OnDetail();
     void OnPrint();
+    void OnSelectBunken();
     void OnWordOutput();
     void OnAllOn() { SetAllPrintItems(1); }
     void OnAllOff() { SetAllPrintItems(0); }

@@ -194,6 +194,10 @@ void CDVKwinView::SetSliceBuilder(SliceBuilder fn) {
     s_sliceBuilder = fn ? std::move(fn) : SliceBuilder(CaseSlices);
 }
 
+int CDVKwinView::BuildSlices(CSliceList& slices, CCase* pCase) {
+    return s_sliceBuilder && pCase ? s_sliceBuilder(slices, pCase) : -1;
+}
+
 void CDVKwinView::DrawSlices(QPainter* dc, const ViewInf& T, CCase* pCase) {
     if (m_showInfo.flags[0] != 1 || !s_sliceBuilder)
         return;

@@ -67,6 +67,8 @@ public:
     // view's flags choose what a slice shows.
     using SliceBuilder = std::function<int(CSliceList&, CCase*)>;
     static void SetSliceBuilder(SliceBuilder fn);
+    // Builds the slices of a case with the builder in force (the print job's slice figures).
+    static int BuildSlices(CSliceList& slices, CCase* pCase);
 
     // Subsystems that add commands to every section view (calculations, strata, settings dialogs)
     // register an installer once at start-up; each new view runs them after its own handlers, so

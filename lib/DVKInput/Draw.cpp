@@ -213,7 +213,9 @@ void CConditionList::Draw(QPainter* dc, ViewInf* T, const CCase* cs) {
             if (CSpStratum::m_bShowName && poly->GetPropPtr()) {
                 const CDPoint in = poly->CalcInnerPoint();
                 if (in.IsValidPoint())
-                    dc->drawText(T->LPtoDPF(in), poly->GetPropString(0));
+                    // upright also on paper, where the painter's y axis points up
+                    DrawUprightText(*dc, T->LPtoDPF(in), poly->GetPropString(0), 12.0 * T->GetFontMultiple(),
+                                    Qt::AlignLeft | Qt::AlignBottom);
             }
         }
     }

@@ -347,7 +347,7 @@ TEST_F(ResultListDlgTest, PrintItemsRequestsAndDetail) {
     ASSERT_EQ(GetCalcResSize(), 2);
     EXPECT_TRUE(dlg->Button(CSaftyItiranDlg::IDC_PRINT)->isEnabled());
     EXPECT_TRUE(dlg->Button(CSaftyItiranDlg::IDC_DETAIL)->isEnabled());
-    EXPECT_FALSE(dlg->Button(CSaftyItiranDlg::IDC_SELECT_BUNKEN)->isEnabled()) << "not part of the program";
+    EXPECT_FALSE(dlg->Button(CSaftyItiranDlg::IDC_SELECT_BUNKEN)->isEnabled()) << "the print path is not installed";
     EXPECT_EQ(XmlText(QStringLiteral("F0")), QStringLiteral("<none>"));
 
     // The Janbu result with free ground water has no report: the print controls go off.

@@ -1,0 +1,32 @@
+// The section view's print path: a print or Word request (UWM_PRINT_REQUEST) opens the print
+// preview; a print chosen there runs the print dialog and prints the job's pages, each page on
+// paper of its own orientation, with the figures drawn by the view's own painter code.
+#pragma once
+
+#include <QtCore/QString>
+
+#include <functional>
+
+class CDVKwinView;
+class CCase;
+class CPreviewDlg;
+class QPrinter;
+
+// Installs the request handler on every section view (once).
+void InstallPrintCommands();
+
+// Lays out and prints the report of a case (print kind -1: the view's) with the forms of a folder
+// on the printer. False when the job has no page or the printer cannot be painted on. A PDF file
+// gets searchable text.
+bool PrintCaseReport(CDVKwinView* view, CCase* pCase, int printKind, const QString& formFolder, QPrinter& printer);
+
+// The request of the view: preview, then print or Word output. Returns 0.
+long OnPrintRequest(CDVKwinView* view, CCase* pCase, int mode);
+
+// Replacements of the modal steps (tests): the preview's run (returns the user's choice, or -1)
+// and the print dialog (true to print on the printer as set up).
+struct PrintPathHooks {
+    std::function<int(CPreviewDlg&)> preview;
+    std::function<bool(QPrinter&)> printDialog;
+};
+PrintPathHooks& GetPrintPathHooks();

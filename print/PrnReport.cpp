@@ -1,0 +1,354 @@
+#include "PrnReport.h"
+
+#include "AppGlobals.h"
+#include "ArcCase.h"
+#include "CalcResList.h"
+#include "Case.h"
+#include "ConditionList.h"
+#include "DVKwinDoc.h"
+#include "DVKwinView.h"
+#include "InsAll3.h"
+#include "PrintFlags.h"
+#include "PrnDVK.h"
+#include "RepeatList.h"
+#include "Taisakukou.h"
+#include "Tansui.h"
+
+#include <QtCore/QDir>
+
+#include <array>
+
+namespace {
+
+constexpr int kOrientationEntries = 1000;
+constexpr int kFieldArraySize = 3000;
+constexpr int kPortrait = 1, kLandscape = 2;
+
+std::array<CPrnReport::ChapterWriter, static_cast<size_t>(CPrnReport::Chapter::Count)>& ChapterWriters() {
+    static std::array<CPrnReport::ChapterWriter, static_cast<size_t>(CPrnReport::Chapter::Count)> writers;
+    return writers;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Page records
+
+void CPrnPageInfoArray::Add(double level1, double level2, bool down, int figure, int page) {
+    m_records.push_back({level1, level2, down, figure, page});
+}
+
+const CPrnPageInfo* CPrnPageInfoArray::FindByPage(int page) const {
+    for (auto it = m_records.rbegin(); it != m_records.rend(); ++it)
+        if (it->m_nPage == page)
+            return &*it;
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Set-up
+
+void CPrnReport::SetChapterWriter(Chapter chapter, ChapterWriter fn) {
+    if (chapter < Chapter::Count)
+        ChapterWriters()[static_cast<size_t>(chapter)] = std::move(fn);
+}
+
+bool CPrnReport::HasChapterWriter(Chapter chapter) {
+    return chapter < Chapter::Count && ChapterWriters()[static_cast<size_t>(chapter)] != nullptr;
+}
+
+CPrnReport::CPrnReport() { Init(); }
+
+CPrnReport::~CPrnReport() { Init(); }
+
+void CPrnReport::Init() {
+    m_pDoc = nullptr;
+    m_pView = nullptr;
+    m_pEngine = nullptr;
+    m_pPrintInfo = nullptr;
+    m_pCase = nullptr;
+    m_strFormFolder.clear();
+    m_aPageOrientation.clear();
+    m_nOutputMode = 0;
+    m_nCalcKind = m_nTansuiType = m_nBunbo = m_nJanbuType = m_nShinJanbuType = -1;
+    m_pTaisakukou = nullptr;
+    m_sliceInfoShow.Init();
+}
+
+void CPrnReport::SetTarget(CDVKwinDoc* pDoc, CDVKwinView* pView, int printKind) {
+    m_pDoc = pDoc;
+    m_pView = pView;
+    SetKind(printKind);
+}
+
+void CPrnReport::SetKind(int printKind) {
+    if (m_pView) {
+        m_sliceInfoShow.Copy(m_pView->GetShowInfo());
+        m_viewInf = m_pView->GetViewInf();
+        const CTaisakukou* works = m_pView->GetTaisakukou();
+        m_bViewBusy = false;   // the view is never busy while it hands out a print request
+        (void)works;
+    }
+    if (printKind == -1)
+        printKind = GetViewPrintKind(m_pView);
+    m_nPrintKind = printKind;
+}
+
+void CPrnReport::SetEngine(CInsAll3* pEngine, CPrintInfo* pInfo) {
+    m_pEngine = pEngine;
+    m_pPrintInfo = pInfo;
+}
+
+void CPrnReport::SetCase(CCase* pCase) {
+    m_pCase = pCase;
+    if (!pCase) {
+        m_aPageOrientation.clear();
+        return;
+    }
+    m_aPageOrientation.assign(kOrientationEntries, kPortrait);
+    m_nCalcKind = pCase->m_nCalcKind;
+    m_nTansuiType = pCase->m_nPonding;
+    m_nBunbo = pCase->GetIsBunbo();
+    m_nJanbuType = pCase->m_nJanbuType;
+    m_nShinJanbuType = pCase->m_nShinJanbuType;
+}
+
+void CPrnReport::SetFormFolder(const QString& folder) {
+    m_strFormFolder = folder.isEmpty() || folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+int CPrnReport::GetPageOrientation(int page) const {
+    if (page < 0 || page >= static_cast<int>(m_aPageOrientation.size()))
+        return kPortrait;
+    return m_aPageOrientation[page] == kLandscape ? kLandscape : kPortrait;
+}
+
+void CPrnReport::SaveSliceInfoShow(sSliceInfoShow* out) {
+    if (out)
+        out->Copy(m_sliceInfoShow);
+    m_sliceInfoShow.Init();
+}
+
+void CPrnReport::RestoreSliceInfoShow(const sSliceInfoShow* in) {
+    if (in)
+        m_sliceInfoShow.Copy(*in);
+}
+
+void CPrnReport::Release() {
+    m_fields.clear();
+    m_pDoc = nullptr;
+    m_pView = nullptr;
+}
+
+int CPrnReport::IsItemChosen(int set, int item) {
+    switch (set) {
+    case 0: return GetStabPrintItem(item);
+    case 2: return GetRepeatPrintItem(item);
+    case 3: return GetArcReversePrintItem(item);
+    default: return 0;
+    }
+}
+
+bool CPrnReport::IsAnyPrintBefore(int set, int n) const {
+    CTaisakukou* works = m_pTaisakukou ? m_pTaisakukou : (m_pView ? m_pView->GetTaisakukou() : nullptr);
+    for (int i = 0; i < n; ++i) {
+        int chosen = 0;
+        if (set == 1) {
+            // ponding items; the layouts that ask about item 5 onwards need a print case as well
+            CTansuiData* data = works ? works->GetTansuiData() : nullptr;
+            chosen = data && n < 5 ? data->IsPrint(i) : 0;
+        } else if (set == 5) {
+            chosen = works ? works->GetTakuchiData()->IsPrint(i) : 0;
+        } else {
+            chosen = IsItemChosen(set, i);
+        }
+        if (chosen != 0)
+            return true;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Layout
+
+void CPrnReport::GrowOrientation() {
+    const int pages = m_pEngine->GetPageCount();
+    if (static_cast<int>(m_aPageOrientation.size()) < pages + 1)
+        m_aPageOrientation.resize(pages + 1, 0);
+}
+
+void CPrnReport::MarkLandscape(int page) {
+    if (page < 0)
+        return;
+    if (page >= static_cast<int>(m_aPageOrientation.size()))
+        m_aPageOrientation.resize(page + 1, 0);
+    m_aPageOrientation[page] = kLandscape;
+}
+
+void CPrnReport::LayoutPages() {
+    if (!m_pEngine)
+        return;
+    m_pTaisakukou = m_pDoc ? m_pDoc->GetTaisakukou() : (m_pView ? m_pView->GetTaisakukou() : nullptr);
+    m_fields.clear();
+    for (int i = 0; i < kFieldArraySize; ++i)
+        m_fields.append(QString());
+    m_nLandFirst = m_nLandLast = -1;
+    m_pEngine->SetSpace(1200, 900);
+    bool endsItself = false;
+    switch (m_nPrintKind) {
+    case 0:
+        LayoutStable();
+        endsItself = true;
+        break;
+    case 10: {
+        CArcCase* arc = m_pDoc ? m_pDoc->GetArcCase() : (m_pView ? m_pView->GetArcCase() : nullptr);
+        const bool mainsFlags = !(m_pTaisakukou && m_pTaisakukou->GetMethod() == 16);
+        if (arc && mainsFlags && arc->m_nAnchor) {
+            // the repeated-arc anchor report: its writer does not exist yet, it places nothing
+            m_pEngine->SetSpace(1200, 0);
+            m_pEngine->SetStart(&m_fields, m_strFormFolder);
+            m_pEngine->SetEnd();
+        } else if (arc && mainsFlags && arc->m_nBackCalc && !arc->m_nCrack) {
+            LayoutRepeatCFai();
+        } else {
+            LayoutRepeatArc(2, 2);
+        }
+        endsItself = true;
+        break;
+    }
+    case 11:
+        LayoutRepeatTansui();
+        endsItself = true;
+        break;
+    case 19:
+        LayoutTakuchi();
+        break;
+    default:
+        // the single-writer kinds, ponding, Newmark and seepage: their writers do not exist yet and
+        // place nothing
+        m_pEngine->SetSpace(1200, 0);
+        m_pEngine->SetStart(&m_fields, m_strFormFolder);
+        break;
+    }
+    if (!endsItself) {
+        m_pEngine->SetEnd();
+        GrowOrientation();
+        for (int p = m_nLandFirst; p >= 1 && p < m_nLandLast; ++p)
+            MarkLandscape(p);
+    }
+}
+
+void CPrnReport::StartWriter(CPrnDVK& writer, bool landscapeFirst) {
+    m_pEngine->SetSpace(landscapeFirst ? 600 : 1200, 0);
+    m_pEngine->SetStart(&m_fields, m_strFormFolder);
+    writer.Attach(m_pView, m_pEngine, &m_fields);
+    writer.m_strFormFolder = m_strFormFolder.endsWith(QLatin1Char('/')) ? m_strFormFolder.chopped(1) : m_strFormFolder;
+    writer.SetCase(m_pCase);
+}
+
+void CPrnReport::RunChapter(Chapter chapter, CPrnDVK& writer) {
+    if (const ChapterWriter& fn = ChapterWriters()[static_cast<size_t>(chapter)])
+        fn(writer, *this);
+}
+
+void CPrnReport::LayoutItems(int set, int /*mode*/, const std::vector<Item>& items, bool endHere) {
+    int landscapeItem = -1;
+    for (int i = 0; i < static_cast<int>(items.size()); ++i)
+        if (items[i].landscape)
+            landscapeItem = i;
+    CPrnDVK writer;
+    const bool landscapeFirst =
+        landscapeItem >= 0 && IsItemChosen(set, landscapeItem) == 1 && !IsAnyPrintBefore(set, landscapeItem);
+    StartWriter(writer, landscapeFirst);
+    writer.SetPrintCaseName(set == 5 ? (m_pTaisakukou ? m_pTaisakukou->GetTakuchiData()->IsPrint(10) : 0)
+                                     : CCase::GetPrintCaseName());
+    int first = -1, last = -1;
+    for (int i = 0; i < static_cast<int>(items.size()); ++i) {
+        const Item& item = items[i];
+        if (item.chapter == Chapter::Count)
+            continue;
+        const int chosen = set == 5 ? (m_pTaisakukou ? m_pTaisakukou->GetTakuchiData()->IsPrint(i) : 0)
+                                    : IsItemChosen(set, i);
+        if (chosen != 1)
+            continue;
+        // the back-calculation summary of a case without a C-phi record has nothing to show
+        if (item.chapter == Chapter::CFaiGyaku && (!m_pCase || m_pCase->GetCFID(g_pConditionList) == -1))
+            continue;
+        if (item.chapter == Chapter::CaseItiran)
+            writer.SetPrintCaseName(0);   // the case list and the items after it carry no case name
+        if (item.landscape)
+            m_pEngine->SetSpace(600, 0);
+        const int landscape = item.landscape ? 1 : 0;
+        if (IsAnyPrintBefore(set, i))
+            writer.NewPage(landscape, 0);
+        else
+            writer.PutPageHead(landscape, 0);
+        if (item.landscape)
+            first = m_pEngine->GetPageCount();
+        RunChapter(item.chapter, writer);
+        if (item.landscape)
+            last = m_pEngine->GetPageCount();
+    }
+    m_nLandFirst = first;
+    m_nLandLast = last;
+    if (endHere) {
+        m_pEngine->SetEnd();
+        GrowOrientation();
+        for (int p = first; p >= 1 && p < last; ++p)
+            MarkLandscape(p);
+    }
+}
+
+void CPrnReport::LayoutStable() {
+    using C = Chapter;
+    LayoutItems(0, 0,
+                {{C::Soukatsu}, {C::KeisanJouken}, {C::CFaiGyaku}, {C::FsPr}, {C::YuukouTeikou}, {C::CaseItiran},
+                 {C::InpZahyo}, {C::InpKajyuTisou}, {C::SliceSyuukei, true}, {C::SliceDetail}, {C::SliceZahyo}},
+                true);
+}
+
+void CPrnReport::LayoutRepeatArc(int set, int mode) {
+    using C = Chapter;
+    LayoutItems(set, mode,
+                {{C::Soukatsu}, {C::KeisanJouken}, {C::FsPr}, {C::YuukouTeikou}, {C::RepeatResult}, {C::InpZahyo},
+                 {C::InpKajyuTisou}, {C::SliceSyuukei, true}, {C::SliceDetail}, {C::SliceZahyo}},
+                true);
+}
+
+void CPrnReport::LayoutRepeatCFai() {
+    using C = Chapter;
+    LayoutItems(3, 2,
+                {{C::Soukatsu}, {C::KeisanJouken}, {C::CFaiEnkoMinFs}, {C::CFaiEnko}, {C::RepeatResult},
+                 {C::InpZahyo}, {C::InpKajyuTisou}, {C::SliceSyuukei, true}, {C::SliceDetail}, {C::SliceZahyo}},
+                true);
+}
+
+void CPrnReport::LayoutRepeatTansui() {
+    // the impounded-water arc table has no writer yet; the arcs print as the repeated-arc report
+    LayoutRepeatArc(2, 1);
+}
+
+void CPrnReport::LayoutTakuchi() {
+    using C = Chapter;
+    LayoutItems(5, -1,
+                {{}, {C::Soukatsu}, {C::KeisanJouken}, {C::Takuchi}, {C::TakuchiKekka}, {C::InpZahyo},
+                 {C::InpKajyuTisou}, {C::SliceSyuukei, true}, {C::SliceDetail}, {C::SliceZahyo}},
+                false);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+int GetViewPrintKind(CDVKwinView* pView) {
+    if (!pView)
+        return 0;
+    const int own = pView->GetPrintKind();
+    if (own == 100 || own == 101)
+        return own;
+    const bool repeatShows = g_pRepeatList && g_pRepeatList->IsShowResult();
+    CDVKwinDoc* doc = pView->GetDocument();
+    CTansuiArc* pond = doc ? doc->GetTansuiArc() : nullptr;
+    const int pondShows = pond ? pond->m_nDialogOpen : 0;
+    if (const CTaisakukou* works = pView->GetTaisakukou())
+        return works->GetPrintKind(repeatShows, pondShows, false);
+    return repeatShows ? 10 : (pondShows ? 11 : 0);
+}

@@ -1,0 +1,160 @@
+// CPrnReport: the print job of one print or Word request. It binds the case document and its
+// section view to the job's print-form engine, lays every page of the job out by the print kind
+// (LayoutPages), records which pages are landscape and paints the picture frames of a page
+// (DrawPageFigures) through the section view's own drawing.
+//
+// The report writers run on the engine in a fixed order of print items. The chapters of the
+// stability report are looked up in a table of chapter writers: a chapter whose writer is not
+// registered places nothing (see print/README.md for the writers that do not exist yet).
+#pragma once
+
+#include "ShowInfo.h"
+#include "ViewInf.h"
+
+#include <QtCore/QRect>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class CDVKwinDoc;
+class CDVKwinView;
+class CInsAll3;
+class CCase;
+class CPrnDVK;
+class CTaisakukou;
+class QPainter;
+
+// Print information of a job: the page being drawn and the last page.
+struct CPrintInfo {
+    bool m_bPreview = false;
+    int m_nCurPage = 1;
+    int m_nMaxPage = 0;
+};
+
+// One ponding page record: the print case's two water levels, the drawdown flag, the figure kind
+// (0 summary and slice summary, 1 effective-resisting-force chapter) and the 1-based page.
+struct CPrnPageInfo {
+    double m_dLevel1 = 0, m_dLevel2 = 0;
+    bool m_bDown = false;
+    int m_nFigure = 0;
+    int m_nPage = 0;
+};
+
+class CPrnPageInfoArray {
+public:
+    void Add(double level1, double level2, bool down, int figure, int page);
+    void RemoveAll() { m_records.clear(); }
+    // The last record of the page, or null.
+    const CPrnPageInfo* FindByPage(int page) const;
+    int GetSize() const { return static_cast<int>(m_records.size()); }
+
+private:
+    std::vector<CPrnPageInfo> m_records;
+};
+
+class CPrnReport {
+public:
+    // Chapters of the stability report writer that the item layouts call.
+    enum class Chapter {
+        Soukatsu, KeisanJouken, CFaiGyaku, FsPr, YuukouTeikou, CaseItiran, InpZahyo, InpKajyuTisou,
+        SliceSyuukei, SliceDetail, SliceZahyo, CFaiEnkoMinFs, CFaiEnko, RepeatResult, Takuchi,
+        TakuchiKekka, Count
+    };
+    // A chapter composes on the writer (attached to the job's view and engine, case set).
+    using ChapterWriter = std::function<void(CPrnDVK& writer, CPrnReport& job)>;
+    // Registers the writer of a chapter (null removes it; the chapter then places nothing).
+    static void SetChapterWriter(Chapter chapter, ChapterWriter fn);
+    static bool HasChapterWriter(Chapter chapter);
+
+    CPrnReport();
+    ~CPrnReport();
+    CPrnReport(const CPrnReport&) = delete;
+    CPrnReport& operator=(const CPrnReport&) = delete;
+
+    // Set-up, in this order.
+    void SetTarget(CDVKwinDoc* pDoc, CDVKwinView* pView, int printKind);
+    void SetKind(int printKind);
+    void SetEngine(CInsAll3* pEngine, CPrintInfo* pInfo);
+    void SetCase(CCase* pCase);
+    // The folder of the print forms (with or without a trailing separator).
+    void SetFormFolder(const QString& folder);
+    void SetOutputMode(int mode) { m_nOutputMode = mode; }
+    void LayoutPages();
+
+    // 1 portrait or 2 landscape; 1 for a page outside the array.
+    int GetPageOrientation(int page) const;
+    void SaveSliceInfoShow(sSliceInfoShow* out);
+    void RestoreSliceInfoShow(const sSliceInfoShow* in);
+    // Empties the document's field array and forgets document and view.
+    void Release();
+    void Init();
+    // True when an item 0 .. n-1 of the flag set is chosen.
+    bool IsAnyPrintBefore(int set, int n) const;
+    static int IsItemChosen(int set, int item);
+
+    // Figures: every picture frame of the page the engine drew last, then the engine's figure
+    // painter is released.
+    void DrawPageFigures(QPainter* dc);
+    // The section of the case fitted into a frame (engine units, normalised, y up).
+    void DrawSection(QPainter* dc, const QRect& frame);
+    // The coordinate grid, ticks, border and labels of the section figure being drawn.
+    void DrawScale(QPainter* dc);
+    // The section zoomed to the extent of the slices, with the slices.
+    void DrawSliceSection(QPainter* dc, ViewInf& T, const QString& name, const QRect& frame, int kind);
+
+    int GetPrintKind() const { return m_nPrintKind; }
+    CCase* GetCase() const { return m_pCase; }
+    CInsAll3* GetEngine() const { return m_pEngine; }
+    CDVKwinView* GetView() const { return m_pView; }
+    const QString& GetFormFolder() const { return m_strFormFolder; }
+    int GetOutputMode() const { return m_nOutputMode; }
+    const std::vector<int>& GetOrientationArray() const { return m_aPageOrientation; }
+    sSliceInfoShow& GetSliceInfoShow() { return m_sliceInfoShow; }
+    CPrnPageInfoArray& GetPageInfo() { return m_pageInfo; }
+    // The field array the engine reads while the pages are laid out.
+    QStringList* GetFieldArray() { return &m_fields; }
+
+private:
+    struct Item {
+        Chapter chapter = Chapter::Count;   // Count: the item is not in the layout
+        bool landscape = false;
+    };
+    void LayoutStable();
+    void LayoutRepeatArc(int set, int mode);
+    void LayoutRepeatCFai();
+    void LayoutTakuchi();
+    void LayoutRepeatTansui();
+    // The items of one layout on one stability writer; orientation marks after the end.
+    void LayoutItems(int set, int mode, const std::vector<Item>& items, bool endHere);
+    void StartWriter(CPrnDVK& writer, bool landscapeFirst);
+    void RunChapter(Chapter chapter, CPrnDVK& writer);
+    void GrowOrientation();
+    void MarkLandscape(int page);
+    void DrawFrame(QPainter* dc, const QString& name, const QRect& frame);
+
+    CDVKwinDoc* m_pDoc = nullptr;
+    CDVKwinView* m_pView = nullptr;
+    CInsAll3* m_pEngine = nullptr;
+    CPrintInfo* m_pPrintInfo = nullptr;
+    CCase* m_pCase = nullptr;
+    QString m_strFormFolder;
+    std::vector<int> m_aPageOrientation;   // index = page number
+    int m_nOutputMode = 0;
+    sSliceInfoShow m_sliceInfoShow;
+    ViewInf m_viewInf;
+    int m_nPrintKind = 0;
+    bool m_bAltState = false;
+    bool m_bViewBusy = false;
+    CPrnPageInfoArray m_pageInfo;
+    int m_nCalcKind = -1, m_nTansuiType = -1, m_nBunbo = -1, m_nJanbuType = -1, m_nShinJanbuType = -1;
+    CTaisakukou* m_pTaisakukou = nullptr;
+    int m_nLandFirst = -1, m_nLandLast = -1;   // landscape run of the last item layout
+    QStringList m_fields;   // the field array the engine reads during the layout
+};
+
+// The report a print request of the view means: 100/101 while the view prints its input data,
+// else by the countermeasure method, the repeated-arc and the impounded-water results.
+int GetViewPrintKind(CDVKwinView* pView);

@@ -1,0 +1,418 @@
+// The view's print path on a real main frame with the sample site: a print request runs the
+// preview and prints the report to a PDF file through the print dialog's printer (pages, paper
+// orientation, headings, the section figure in its frame); and the preview's paging, zoom and
+// failure messages.
+#include "../app/SiteFrameFixture.h"
+
+#include "CalcDialogs.h"
+#include "CalcDriver.h"
+#include "Case.h"
+#include "DVKwinView.h"
+#include "ArcCase.h"
+#include "InsAll3.h"
+#include "PrintFlags.h"
+#include "Taisakukou.h"
+#include "MessageBox.h"
+#include "Messages.h"
+#include "PreviewDlg.h"
+#include "PrintCommands.h"
+#include "PrnDVK.h"
+#include "PrnReport.h"
+#include "SaftyItiranDlg.h"
+#include "SelectBunkenDlg.h"
+#include "SpreadSheet7.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QProcess>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QImage>
+#include <QtGui/QWheelEvent>
+#include <QtPrintSupport/QPrinter>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+
+#include <algorithm>
+
+namespace {
+
+using Chapter = CPrnReport::Chapter;
+
+const QString kSample = QStringLiteral(DVK_BINARY_DIR "/examples/sample.dw7");
+
+// The section frame of the summary (placed first under the page head: 1440 twips below the top
+// edge) and the slice frame of the landscape slice summary.
+const char* kFigureForm = R"(<zfm version="1" paper="A4" orientation="portrait" size="10">
+  <block id="0" height="7400"><picture name="断面図" x="0" y="0" width="10466" height="7200" border="1"/></block>
+  <block id="1" height="7000"><picture name="スライス図" x="0" y="0" width="15398" height="6800" border="1"/></block>
+</zfm>
+)";
+constexpr int kFrameLeft = 720, kFrameTop = 1440, kFrameWidth = 10466, kFrameHeight = 7200;
+
+QString RunTool(const QString& program, const QStringList& args) {
+    QProcess process;
+    process.start(program, args);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return QStringLiteral("<%1 failed>").arg(program);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+class PrintPathTest : public SiteFrameFixture {
+protected:
+    void SetUp() override {
+        SiteFrameFixture::SetUp();
+        std::fill(std::begin(g_nStabPrintItem), std::end(g_nStabPrintItem), 0);
+        CCase::SetPrintPageNum(0);
+        CCase::SetPrintCaseName(0);
+        InstallPrintCommands();
+        ASSERT_TRUE(QFile::exists(kSample)) << "the build writes the sample site";
+        g_strFilePath = kSample;
+        g_bOpenFromPath = 1;
+        ASSERT_EQ(site->OpenSiteFile(0), 1);
+        g_bOpenFromPath = 0;
+        view = frame->GetActiveCaseView();
+        ASSERT_TRUE(view);
+        theCase = view->GetCase();
+        // the case computed
+        CCalcDriver driver;
+        driver.CreateCalc(theCase);
+        driver.SetDataPtr(theCase, g_pConditionList);
+        driver.KeisanFsPr(&theCase->m_dFs, &theCase->m_dFsQuake, &theCase->m_dPr, &theCase->m_dPrQuake,
+                          DVK_NODATA, DVK_NODATA, nullptr);
+        // the program's forms and the figure form, in the forms folder beside a program folder
+        ASSERT_TRUE(QDir(programDir.path()).mkpath(QStringLiteral("PrnFiles")));
+        const QDir forms(QStringLiteral(DVK_PROGRAM_FORMS));
+        for (const QString& name : forms.entryList({QStringLiteral("*.zfm")}))
+            QFile::copy(forms.filePath(name), programDir.filePath(QStringLiteral("PrnFiles/") + name));
+        QFile figure(programDir.filePath(QStringLiteral("PrnFiles/Figure.zfm")));
+        ASSERT_TRUE(figure.open(QIODevice::WriteOnly));
+        figure.write(kFigureForm);
+        figure.close();
+        RegisterChapters();
+    }
+    void TearDown() override {
+        for (int c = 0; c < static_cast<int>(Chapter::Count); ++c)
+            CPrnReport::SetChapterWriter(static_cast<Chapter>(c), nullptr);
+        GetPrintPathHooks() = {};
+        std::fill(std::begin(g_nStabPrintItem), std::end(g_nStabPrintItem), 0);
+        g_nStabPrintItem[0] = g_nStabPrintItem[1] = g_nStabPrintItem[2] = g_nStabPrintItem[3] =
+            g_nStabPrintItem[4] = 1;
+        SiteFrameFixture::TearDown();
+    }
+    // Stand-ins for the chapter writers: the summary's section figure and heading, a conditions
+    // heading, and the slice summary on a landscape page with its slice figure.
+    static void RegisterChapters() {
+        CPrnReport::SetChapterWriter(Chapter::Soukatsu, [](CPrnDVK& w, CPrnReport&) {
+            w.GetEngine()->SetPage(QStringLiteral("Figure.zfm"), 1, QStringLiteral("0"));
+            w.m_strTitle = QStringLiteral("安定計算総括");
+            w.PutMidasi(0);
+        });
+        CPrnReport::SetChapterWriter(Chapter::KeisanJouken, [](CPrnDVK& w, CPrnReport&) {
+            w.m_strTitle = QStringLiteral("計算条件");
+            w.PutMidasi(0);
+        });
+        CPrnReport::SetChapterWriter(Chapter::SliceSyuukei, [](CPrnDVK& w, CPrnReport&) {
+            w.m_strTitle = QStringLiteral("スライス集計表");
+            w.PutMidasi(0);
+            w.GetEngine()->SetPage(QStringLiteral("Figure.zfm"), 1, QStringLiteral("1"));
+            w.NewPage(0, 0);
+            w.PutGyokan(0);
+        });
+    }
+    // Runs the preview as the view's request does, without showing it.
+    void PreviewChooses(int choice) {
+        GetPrintPathHooks().preview = [this, choice](CPreviewDlg& dlg) {
+            dlg.SetProgramFolder(programDir.path());
+            previewPages = dlg.Initialize() ? dlg.GetPageCount() : -1;
+            return choice;
+        };
+    }
+
+    QTemporaryDir programDir;
+    CDVKwinView* view = nullptr;
+    CCase* theCase = nullptr;
+    int previewPages = 0;
+};
+
+TEST_F(PrintPathTest, PrintRequestPrintsTheComputedCaseToPdfWithTurnedPagesAndTheSectionInItsFrame) {
+    ASSERT_GT(theCase->m_dFs, 0.0);
+    g_nStabPrintItem[0] = g_nStabPrintItem[1] = g_nStabPrintItem[8] = 1;
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("report.pdf"));
+    PreviewChooses(0);
+    int dialogs = 0;
+    GetPrintPathHooks().printDialog = [&](QPrinter& printer) {
+        ++dialogs;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return true;
+    };
+    CMessageBoxRecorder boxes;
+    EXPECT_EQ(SendMessage(view, UWM_PRINT_REQUEST, reinterpret_cast<WPARAM>(theCase), 1), 0);
+    EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(previewPages, 4);
+    EXPECT_EQ(dialogs, 1);
+    ASSERT_TRUE(QFile::exists(pdf));
+
+    // pages and their paper: summary, conditions, slice summary (landscape), its closing page
+    const QString info = RunTool(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
+                                                         QStringLiteral("-l"), QStringLiteral("4"), pdf});
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+4\\b")))) << info.toStdString();
+    QStringList sizes;
+    QRegularExpression size(QStringLiteral("Page\\s+\\d+ size:\\s+([\\d.]+) x ([\\d.]+)"));
+    for (auto it = size.globalMatch(info); it.hasNext();) {
+        const auto m = it.next();
+        sizes.append(m.captured(1).toDouble() > m.captured(2).toDouble() ? QStringLiteral("L") : QStringLiteral("P"));
+    }
+    EXPECT_EQ(sizes, (QStringList{QStringLiteral("P"), QStringLiteral("P"), QStringLiteral("L"), QStringLiteral("P")}));
+
+    const QString text = RunTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    for (const char* heading : {"安定計算総括", "計算条件", "スライス集計表"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(heading))) << heading;
+
+    // page 1 at 60 dpi: ink inside the section frame, with the slip surface's red
+    const QString stem = out.filePath(QStringLiteral("page"));
+    RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-f"),
+                                     QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+                                     QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, stem});
+    QImage page(stem + QStringLiteral(".png"));
+    ASSERT_FALSE(page.isNull());
+    const double k = 60.0 / 1440.0;
+    const QRect frameRect(qRound(kFrameLeft * k) + 3, qRound(kFrameTop * k) + 3, qRound(kFrameWidth * k) - 6,
+                          qRound(kFrameHeight * k) - 6);
+    int ink = 0, red = 0, redOutside = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            const QColor c = page.pixelColor(x, y);
+            const bool isRed = c.red() > 180 && c.green() < 90 && c.blue() < 90;
+            if (frameRect.contains(x, y)) {
+                ink += c.lightness() < 200;
+                red += isRed;
+            } else {
+                redOutside += isRed;
+            }
+        }
+    EXPECT_GT(ink, frameRect.width() * frameRect.height() / 50);
+    EXPECT_GT(red, 20);
+    EXPECT_EQ(redOutside, 0);   // the figure stays inside its frame
+
+    // the landscape page's slice figure shows the slip surface too
+    RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-f"),
+                                         QStringLiteral("3"), QStringLiteral("-l"), QStringLiteral("3"),
+                                         QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, stem + QStringLiteral("3")});
+    const QImage slicePage(stem + QStringLiteral("3.png"));
+    ASSERT_FALSE(slicePage.isNull());
+    EXPECT_GT(slicePage.width(), slicePage.height());
+    int sliceRed = 0;
+    for (int y = 0; y < slicePage.height(); ++y)
+        for (int x = 0; x < slicePage.width(); ++x) {
+            const QColor c = slicePage.pixelColor(x, y);
+            sliceRed += c.red() > 180 && c.green() < 90 && c.blue() < 90;
+        }
+    EXPECT_GT(sliceRed, 20);
+}
+
+TEST_F(PrintPathTest, PreviewPagesZoomsAndRecentres) {
+    g_nStabPrintItem[0] = g_nStabPrintItem[1] = g_nStabPrintItem[8] = 1;
+    CPreviewDlg dlg(view);
+    dlg.SetTarget(view->GetDocument(), view, -1);
+    dlg.SetCase(theCase);
+    dlg.SetProgramFolder(programDir.path());
+    ASSERT_TRUE(dlg.Initialize());
+    dlg.resize(500, 600);
+    dlg.show();
+    EXPECT_EQ(dlg.PageCountLabel()->text(), QStringLiteral("/ 4"));
+    EXPECT_EQ(dlg.PageEdit()->text(), QStringLiteral("1"));
+    EXPECT_FALSE(dlg.Button(8905)->isEnabled());
+    EXPECT_TRUE(dlg.Button(8906)->isEnabled());
+    dlg.Button(8906)->click();
+    EXPECT_EQ(dlg.GetPage(), 2);
+    EXPECT_TRUE(dlg.Button(8905)->isEnabled());
+    dlg.PageEdit()->setText(QStringLiteral("4"));
+    dlg.OnPageEdited();
+    EXPECT_EQ(dlg.GetPage(), 4);
+    EXPECT_FALSE(dlg.Button(8906)->isEnabled());
+    dlg.PageEdit()->setText(QStringLiteral("9"));   // outside the pages: the page shown stays
+    dlg.OnPageEdited();
+    EXPECT_EQ(dlg.PageEdit()->text(), QStringLiteral("4"));
+
+    // the wheel over the page: ×1.25 a step, exactly 8.0 at the tenth, never above
+    QWidget* pageFrame = dlg.PageFrame();
+    const QPointF at(pageFrame->width() / 2.0, pageFrame->height() / 2.0);
+    auto wheel = [&](int delta) {
+        QWheelEvent e(at, pageFrame->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(pageFrame, &e);
+    };
+    for (int i = 0; i < 9; ++i)
+        wheel(120);
+    EXPECT_LT(dlg.GetZoom(), 8.0);
+    wheel(120);
+    EXPECT_EQ(dlg.GetZoom(), 8.0);
+    dlg.Button(8903)->click();
+    EXPECT_EQ(dlg.GetZoom(), 8.0);
+    EXPECT_TRUE(dlg.Button(8903)->isEnabled());
+    wheel(-120);
+    EXPECT_DOUBLE_EQ(dlg.GetZoom(), 6.4);
+
+    // a drag pans; 縮小 brings zoom 1 and the page back to the centre
+    QMouseEvent press(QEvent::MouseButtonPress, at, pageFrame->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(pageFrame, &press);
+    const QPointF to = at + QPointF(15, -7);
+    QMouseEvent move(QEvent::MouseMove, to, pageFrame->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(pageFrame, &move);
+    QMouseEvent release(QEvent::MouseButtonRelease, to, pageFrame->mapToGlobal(to), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(pageFrame, &release);
+    EXPECT_EQ(dlg.GetPan(), QPoint(15, -7));
+    dlg.Button(8904)->click();
+    EXPECT_EQ(dlg.GetZoom(), 1.0);
+    EXPECT_EQ(dlg.GetPan(), QPoint());
+
+    // the page is painted: white paper on the grey ground, ink on it
+    dlg.PageEdit()->setText(QStringLiteral("1"));
+    dlg.OnPageEdited();
+    const QImage shot = pageFrame->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(1, 1), QColor(201, 201, 201));
+    int white = 0, dark = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            white += c == Qt::white;
+            dark += c.lightness() < 120;
+        }
+    EXPECT_GT(white, shot.width() * shot.height() / 4);
+    EXPECT_GT(dark, 50);
+
+    dlg.Button(1209)->click();
+    EXPECT_EQ(dlg.m_nResult, 0);
+}
+
+TEST_F(PrintPathTest, PreviewFailuresSayWhyAndChoicesEndTheDialog) {
+    CMessageBoxRecorder boxes;
+    // no page: cancelled with its message
+    {
+        CPreviewDlg dlg(view);
+        dlg.SetTarget(view->GetDocument(), view, 0);
+        dlg.SetCase(theCase);
+        dlg.SetProgramFolder(programDir.path());
+        EXPECT_FALSE(dlg.Initialize());
+    }
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("印刷する項目がありません。")});
+    boxes.Clear();
+    // no form folder: the dialog stays open without pages
+    g_nStabPrintItem[1] = 1;
+    {
+        QTemporaryDir bare;
+        CPreviewDlg dlg(view);
+        dlg.SetTarget(view->GetDocument(), view, 0);
+        dlg.SetCase(theCase);
+        dlg.SetProgramFolder(bare.path());
+        EXPECT_TRUE(dlg.Initialize());
+        EXPECT_EQ(dlg.GetPageCount(), 0);
+        EXPECT_FALSE(dlg.Button(8906)->isEnabled());
+    }
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("印刷用データ zfm フォルダが見つかりません。")});
+    boxes.Clear();
+    // Word only hides the print button; Word output is not available yet and says so
+    PreviewChooses(1);
+    int printDialogs = 0;
+    GetPrintPathHooks().printDialog = [&](QPrinter&) { return ++printDialogs, false; };
+    SendMessage(view, UWM_PRINT_REQUEST, reinterpret_cast<WPARAM>(theCase), 2);
+    EXPECT_EQ(previewPages, 1);
+    EXPECT_EQ(printDialogs, 0);
+    ASSERT_EQ(boxes.Texts().size(), 1);
+    EXPECT_TRUE(boxes.Texts()[0].startsWith(QStringLiteral("Word出力")));
+    {
+        CPreviewDlg dlg(view);
+        dlg.SetTarget(view->GetDocument(), view, 0);
+        dlg.SetCase(theCase);
+        dlg.SetProgramFolder(programDir.path());
+        dlg.m_nOutputMode = 2;
+        ASSERT_TRUE(dlg.Initialize());
+        EXPECT_TRUE(dlg.Button(1209)->isHidden());
+        EXPECT_FALSE(dlg.Button(1105)->isHidden());
+        dlg.Button(2)->click();
+        EXPECT_EQ(dlg.m_nResult, -1);
+    }
+}
+
+TEST_F(PrintPathTest, RepeatedArcReportFollowsTheBackCalculationFlagUnlessTheWorksSayOtherwise) {
+    // back-calculation items: only the second; plain repeated-arc items: only the third
+    ResetPrintItems();
+    for (int i = 0; i < kPrintItemCount; ++i) {
+        g_bRepeatPrintItem[i][0] = i == 2;
+        g_bArcReversePrintItem[i] = i == 1;
+    }
+    std::vector<Chapter> ran;
+    for (Chapter c : {Chapter::KeisanJouken, Chapter::FsPr})
+        CPrnReport::SetChapterWriter(c, [&ran, c](CPrnDVK&, CPrnReport&) { ran.push_back(c); });
+    auto layout = [&] {
+        ran.clear();
+        CInsAll3 engine;
+        CPrintInfo info;
+        CPrnReport report;
+        report.SetTarget(view->GetDocument(), view, 10);
+        report.SetEngine(&engine, &info);
+        report.SetCase(theCase);
+        report.SetFormFolder(programDir.filePath(QStringLiteral("PrnFiles")));
+        report.LayoutPages();
+        return engine.GetPageCount();
+    };
+    CArcCase* arc = view->GetArcCase();
+    ASSERT_TRUE(arc);
+    arc->m_nBackCalc = 1;
+    EXPECT_EQ(layout(), 1);
+    EXPECT_EQ(ran, std::vector{Chapter::KeisanJouken});
+    arc->m_nCrack = 1;   // the soft-ground crack search prints as plain repeated arcs
+    layout();
+    EXPECT_EQ(ran, std::vector{Chapter::FsPr});
+    arc->m_nCrack = 0;
+    ASSERT_TRUE(view->GetTaisakukou()->State().SetMethod(16));
+    layout();
+    EXPECT_EQ(ran, std::vector{Chapter::FsPr});
+    view->GetTaisakukou()->State().SetMethod(-1);
+    arc->m_nBackCalc = 0;
+    ResetPrintItems();
+}
+
+TEST_F(PrintPathTest, ResultListButtonsReachThePrintPathAndTheStandardChoice) {
+    AddCalcResTemp(theCase, g_pConditionList);
+    CSaftyItiranDlg dlg(frame.get());
+    dlg.SetConditionList(g_pConditionList);
+    dlg.SetMainFrame(frame.get());
+    dlg.m_bFromMenu = 0;
+    dlg.InitDialog();
+    dlg.Grid()->SetActiveCell(1, 1);
+    dlg.OnSelectRow(1);
+    ASSERT_TRUE(dlg.Button(CSaftyItiranDlg::IDC_PRINT)->isEnabled());
+    ASSERT_TRUE(dlg.Button(CSaftyItiranDlg::kItemIds[0])->isEnabled());
+    static_cast<QAbstractButton*>(dlg.Button(CSaftyItiranDlg::kItemIds[0]))->setChecked(true);
+    QString previewCase;
+    GetPrintPathHooks().preview = [&](CPreviewDlg& preview) {
+        preview.SetProgramFolder(programDir.path());
+        previewPages = preview.Initialize() ? preview.GetPageCount() : -1;
+        previewCase = preview.GetReport()->GetCase() ? preview.GetReport()->GetCase()->GetCaseName() : QString();
+        return -1;
+    };
+    dlg.Button(CSaftyItiranDlg::IDC_PRINT)->click();
+    EXPECT_EQ(previewCase, theCase->GetCaseName());
+    EXPECT_GE(previewPages, 1);
+
+    auto saved = CalcDialogs().runModal;
+    QString shown;
+    CalcDialogs().runModal = [&](QDialog* d) {
+        shown = d->windowTitle();
+        return int(QDialog::Rejected);
+    };
+    ASSERT_TRUE(dlg.Button(CSaftyItiranDlg::IDC_SELECT_BUNKEN)->isEnabled());
+    dlg.Button(CSaftyItiranDlg::IDC_SELECT_BUNKEN)->click();
+    CalcDialogs().runModal = saved;
+    EXPECT_EQ(shown, QStringLiteral("安全率の考え方"));
+}
+
+} // namespace
