@@ -11,6 +11,13 @@
 
 class CWordOutputServer;
 
+// A figure of a Word report, found from the id the writer asks for.
+struct WordFigure {
+    int row = 0;         // 1 to 25 in the order the ids are tested; 0 for an id no figure has
+    QSize size;          // the size in pixels the writers ask for
+    int number = -1;     // the number an id carries (ponding case, graph index), -1 without one
+};
+
 class CWordReportBase {
 public:
     virtual ~CWordReportBase() = default;
@@ -34,6 +41,11 @@ public:
     // "…DANMEN_ANCHOR_A%03d_P%03d" becomes "DANMEN_ANCHOR_" + the P number.
     static QString WordPictureName(const QString& id);
 
+    // The figure of an id: ids are tested in a fixed order and the first match wins (the whole id
+    // for most, a part of it for the numbered ones). landscape picks the landscape size of the
+    // planned-line figures.
+    static WordFigure FindWordFigure(const QString& id, bool landscape = false);
+
     // Field "ＫＮ": "kN" with SI units, else "tf".
     void SetWordForceUnit();
     // Page break; the next line is the top of a page.
@@ -50,7 +62,8 @@ public:
     void WordPicture(const QString& id, const QSize& size);
 
 protected:
-    // The figure of an id, size in pixels; white for an id the job does not draw.
+    // The figure of an id, size in pixels; white for an id the job does not draw (a job draws
+    // the rows of FindWordFigure and leaves the rest to this).
     virtual QImage DrawWordFigure(const QString& id, const QSize& size);
 
 public:

@@ -135,3 +135,67 @@ TEST_F(WordReportTest, FigureGoesToItsPlaceUnderThePictureName) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WordFigureIds, FirstMatchingRowGivesSizeAndNumber) {
+    struct Case {
+        const char* id;
+        int row, w, h, number;
+    } cases[] = {
+        {"C_FAI_PIC", 1, 530, 480, -1},
+        {"SLICE_RU_Q3", 2, 1000, 950, 3},
+        {"SLICE_DANMEN", 3, 975, 500, -1},       // exact row before the "DANMEN_SLICE" part match
+        {"DANMEN", 4, 900, 450, -1},
+        {"DANMEN_ANCHORMAE", 5, 900, 540, -1},
+        {"DANMEN_ANCHOR_A002_P010", 6, 1410, 820, -1},
+        {"DANMEN_SLICE_2_TansuiDown", 7, 1240, 760, 2},
+        {"TANSUI_WL_RD", 11, 950, 560, -1},      // before the "TANSUI" part match
+        {"TANSUI_LEGEND", 13, 950, 120, -1},
+        {"RU_KUIAREA_LEGEND", 16, 960, 133, -1},
+        {"FS_RAIN_CHANGE_WITH_TIME", 20, 900, 400, -1},
+        {"UNSATURATED_PENETRATION_CHARACTERISTICS_4", 21, 900, 450, 4},
+        {"DRAINAGE_GRAPH_12", 22, 900, 450, 12},
+        {"STEADY_FLOW_ANALYSIS_RESULT", 23, 900, 650, -1},
+        {"MESH_STEADY_ANALYSIS", 24, 960, 650, -1},
+        {"TANSUI3", 25, 900, 460, 3},
+        {"TANSUI-1", 25, 900, 460, -1},
+        {"DANMEN2", 0, 0, 0, -1},                // exact ids take no suffix
+        {"", 0, 0, 0, -1},
+    };
+    for (const Case& c : cases) {
+        const WordFigure f = CWordReportBase::FindWordFigure(QString::fromLatin1(c.id));
+        EXPECT_EQ(f.row, c.row) << c.id;
+        EXPECT_EQ(f.size, c.row ? QSize(c.w, c.h) : QSize()) << c.id;
+        EXPECT_EQ(f.number, c.number) << c.id;
+    }
+    EXPECT_EQ(CWordReportBase::FindWordFigure(QStringLiteral("PLAN_TERRAIN_LINE_DISP"), true).size, QSize(1410, 790));
+    EXPECT_EQ(CWordReportBase::FindWordFigure(QStringLiteral("OVERALL_PLAN_TERRAIN_LINE")).size, QSize(960, 650));
+}
+
+TEST(WordFigureIds, UnknownIdGivesAWhiteFigureOfTheSize) {
+    CWordOutputServer server;
+    server.OpenTemplate(QStringLiteral(DVK_WORD_TEST_TEMPLATE));
+    CWordReportBase report;
+    report.m_pWordServer = &server;
+    report.WordPicture(QStringLiteral("NO_SUCH_FIGURE"), QSize(64, 32));
+    // Observed through a place that takes the name.
+    report.WordPicture(QStringLiteral("DANMEN_SLICE"), QSize(64, 32));
+    server.InsertBlock(QStringLiteral("ＴＥＳＴ＿ＰＩＣ"));
+    QTemporaryDir dir;
+    ASSERT_EQ(server.SaveAs(dir.filePath(QStringLiteral("w.docx"))), 1);
+    ooxml::CPackage package;
+    ASSERT_TRUE(package.Read(dir.filePath(QStringLiteral("w.docx"))));
+    QImage image;
+    for (const auto& part : package.Parts())
+        if (part.first.startsWith(QLatin1String("word/media/")))
+            ASSERT_TRUE(image.loadFromData(part.second));
+    EXPECT_EQ(image.size(), QSize(64, 32));
+    EXPECT_EQ(image.convertToFormat(QImage::Format_RGB32), [] {
+        QImage white(64, 32, QImage::Format_RGB32);
+        white.fill(Qt::white);
+        return white;
+    }());
+}
+
+}  // namespace
