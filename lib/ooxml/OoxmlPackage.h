@@ -1,0 +1,50 @@
+// The parts of an Office Open XML package (.docx, .xlsx): read from and written to a zip archive,
+// with the XML helpers the writers share.
+#pragma once
+
+#include <QtCore/QByteArray>
+#include <QtCore/QString>
+
+#include <pugixml.hpp>
+
+#include <utility>
+#include <vector>
+
+namespace ooxml {
+
+// The package's parts in archive order; part names use "/" and no leading slash.
+class CPackage {
+public:
+    // Reads every part of the archive; false with the reason in *pError when it is not a readable zip.
+    bool Read(const QString& path, QString* pError = nullptr);
+    // The archive bytes; an empty array (reason in *pError) when the zip could not be built.
+    QByteArray ToZip(QString* pError = nullptr) const;
+
+    bool Contains(const QString& name) const { return Find(name) != nullptr; }
+    // The part's bytes, empty when missing.
+    QByteArray Part(const QString& name) const;
+    // Replaces the part or appends it at the end.
+    void SetPart(const QString& name, const QByteArray& data);
+    const std::vector<std::pair<QString, QByteArray>>& Parts() const { return m_parts; }
+    void Clear() { m_parts.clear(); }
+
+private:
+    const QByteArray* Find(const QString& name) const;
+    std::vector<std::pair<QString, QByteArray>> m_parts;
+};
+
+// Parses XML bytes; false when they are not well-formed.
+bool ParseXml(const QByteArray& data, pugi::xml_document& doc);
+// Serialises with an XML declaration, UTF-8, no indentation (whitespace in text runs is kept).
+QByteArray SaveXml(const pugi::xml_document& doc);
+
+inline QString ToQString(const pugi::char_t* text) { return QString::fromUtf8(text); }
+inline std::string ToUtf8(const QString& text) { return text.toStdString(); }
+
+// Adds a relationship of the given type and target to a .rels part and returns its new id
+// ("rId" + a number not used yet).
+QString AddRelationship(pugi::xml_document& rels, const QString& type, const QString& target);
+// Makes sure [Content_Types].xml has a Default entry for the extension.
+void EnsureDefaultContentType(pugi::xml_document& types, const QString& extension, const QString& contentType);
+
+}  // namespace ooxml

@@ -1,0 +1,307 @@
+// The .docx writer on a small template (tests/Z_Word/template): blocks, fields, pictures, page
+// and section breaks, saving, and the written file read back by a word processor.
+#include "MessageBox.h"
+#include "OoxmlPackage.h"
+#include "WordOutput.h"
+#include "WordOutputServer.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QProcess>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QUrl>
+#include <QtCore/QStandardPaths>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QString kTemplate = QStringLiteral(DVK_WORD_TEST_TEMPLATE);
+const QString kHead = QStringLiteral("ＴＥＳＴ＿ＨＥＡＤ");
+const QString kPic = QStringLiteral("ＴＥＳＴ＿ＰＩＣ");
+// A site name as the report writers hand it over: "<", ">" escaped, "&" and '"' left raw.
+const QString kSiteEscaped = QStringLiteral("A&B &lt;\"x\"&gt;");
+const QString kSiteShown = QStringLiteral("A&B <\"x\">");
+
+// The written package and its document part.
+struct Written {
+    ooxml::CPackage package;
+    pugi::xml_document doc;
+    pugi::xml_node body() const { return doc.child("w:document").child("w:body"); }
+    // Text of each body paragraph, in order.
+    QStringList Paragraphs() const {
+        QStringList out;
+        for (pugi::xml_node p : body().children("w:p")) {
+            QString text;
+            for (pugi::xpath_node t : p.select_nodes(".//w:t"))
+                text += QString::fromUtf8(t.node().text().get());
+            if (!text.isEmpty())
+                out << text;
+        }
+        return out;
+    }
+};
+
+Written ReadBack(const QString& path) {
+    Written w;
+    EXPECT_TRUE(w.package.Read(path));
+    EXPECT_TRUE(ooxml::ParseXml(w.package.Part(QStringLiteral("word/document.xml")), w.doc));
+    return w;
+}
+
+QImage TestPicture(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.fillRect(width / 4, height / 4, width / 2, height / 2, Qt::red);
+    return image;
+}
+
+class WordServerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        if (qEnvironmentVariableIsSet("DVK_KEEP_TEST_FILES"))
+            dir.setAutoRemove(false);
+        ASSERT_TRUE(QFile::exists(kTemplate)) << qPrintable(kTemplate);
+    }
+    QString Out(const QString& name = QStringLiteral("out.docx")) const { return dir.filePath(name); }
+    QTemporaryDir dir;
+    CWordOutputServer server;
+};
+
+TEST(WordFieldText, DecodesThePredefinedEntitiesOnce) {
+    struct Case {
+        const char* in;
+        const char* shown;
+    } cases[] = {
+        {"A&B", "A&B"},                                // raw ampersand stays
+        {"A&amp;B", "A&B"},                            // escaped ampersand is not escaped twice
+        {"&lt;a&gt; &apos;b&apos; &quot;c&quot;", "<a> 'b' \"c\""},
+        {"&amp;lt;", "&lt;"},                          // one pass only
+        {"&copy; &", "&copy; &"},                      // not a predefined entity
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CWordOutputServer::DecodeFieldText(QString::fromUtf8(c.in)), QString::fromUtf8(c.shown)) << c.in;
+}
+
+TEST_F(WordServerTest, FieldsPersistAcrossBlocksAndOpeningTheTemplate) {
+    server.SetField(QStringLiteral("ＫＮ"), QStringLiteral("kN"));  // set before the template opens
+    server.OpenTemplate(kTemplate, true);
+    ASSERT_TRUE(server.IsOpen()) << qPrintable(server.ErrorString());
+    server.SetField(QStringLiteral("Ｓｉｔｅ"), kSiteEscaped);
+    server.InsertBlock(kHead);
+    server.SetField(QStringLiteral("Ｎｏ"), QStringLiteral("1"));
+    server.InsertBlock(QStringLiteral("ＴＥＳＴ＿ＲＯＷ＿１"));  // numbered names share the "＿＃" block
+    server.SetField(QStringLiteral("Ｎｏ"), QStringLiteral("12"));
+    server.InsertBlock(QStringLiteral("ＴＥＳＴ＿ＲＯＷ＿１２"));
+    server.InsertBlock(QStringLiteral("ＺＰ＿Ｍｉｓｓｉｎｇ＿１"));
+    server.InsertBlock(QStringLiteral("ＴＥＳＴ＿ＲＯＷ"));  // no digits: no wildcard
+    server.InsertBlock(CWordOutputServer::kEnd);
+    ASSERT_EQ(server.SaveAs(Out()), 1) << qPrintable(server.ErrorString());
+
+    const Written w = ReadBack(Out());
+    EXPECT_EQ(w.Paragraphs(), (QStringList{QStringLiteral("Site: ") + kSiteShown + QStringLiteral(" Unit: kN"),
+                                           QStringLiteral("Row site ") + kSiteShown + QStringLiteral(" no 1"),
+                                           QStringLiteral("Row site ") + kSiteShown + QStringLiteral(" no 12"),
+                                           QStringLiteral("END OF REPORT")}));
+    EXPECT_EQ(server.UnknownBlocks(),
+              (QStringList{QStringLiteral("ＺＰ＿Ｍｉｓｓｉｎｇ＿１"), QStringLiteral("ＴＥＳＴ＿ＲＯＷ")}));
+    // The field's formatting comes from the template; no content control is left behind.
+    EXPECT_TRUE(w.body().first_child().select_node(".//w:r[w:rPr/w:b]"));
+    EXPECT_FALSE(w.body().select_node(".//w:sdt"));
+    // The raw document keeps the characters as escaped text, never double-escaped.
+    const QByteArray xml = w.package.Part(QStringLiteral("word/document.xml"));
+    EXPECT_TRUE(xml.contains("A&amp;B &lt;\"x\"&gt;")) << xml.constData();
+    EXPECT_FALSE(xml.contains("&amp;lt;"));
+}
+
+TEST_F(WordServerTest, PictureLandsInTheNextBlockWithItsPlace) {
+    server.OpenTemplate(kTemplate);
+    server.InsertPicture(QStringLiteral("DANMEN_SLICE_2"), TestPicture(200, 100));
+    server.InsertBlock(kHead);  // no place: the picture keeps waiting
+    server.InsertBlock(kPic);
+    server.InsertBlock(kPic);  // nothing pending: the empty place is dropped
+    server.InsertPicture(QStringLiteral("DANMEN_SLICE"), TestPicture(10, 10));  // pending at save: dropped
+    ASSERT_EQ(server.SaveAs(Out()), 1);
+
+    const Written w = ReadBack(Out());
+    const pugi::xpath_node_set drawings = w.body().select_nodes(".//w:drawing");
+    ASSERT_EQ(drawings.size(), 1u);
+    // In the first picture block: the paragraph after its "Figure:" line, which follows the head.
+    EXPECT_EQ(w.body().select_node("w:p[3]//w:drawing").node(), drawings.first().node());
+    const pugi::xml_node inl = drawings.first().node().child("wp:inline");
+    // Fitted into the 3600000 EMU square keeping 2:1.
+    EXPECT_EQ(inl.child("wp:extent").attribute("cx").as_llong(), 3600000);
+    EXPECT_EQ(inl.child("wp:extent").attribute("cy").as_llong(), 1800000);
+
+    const QString rid = QString::fromUtf8(inl.select_node(".//a:blip").node().attribute("r:embed").value());
+    pugi::xml_document rels;
+    ASSERT_TRUE(ooxml::ParseXml(w.package.Part(QStringLiteral("word/_rels/document.xml.rels")), rels));
+    const pugi::xml_node rel = rels.child("Relationships").find_child_by_attribute("Id", rid.toUtf8().constData());
+    ASSERT_TRUE(rel) << qPrintable(rid);
+    QImage stored;
+    ASSERT_TRUE(stored.loadFromData(w.package.Part(QStringLiteral("word/") + QString::fromUtf8(rel.attribute("Target").value()))));
+    EXPECT_EQ(stored.size(), QSize(200, 100));
+    EXPECT_EQ(QColor(stored.pixel(100, 50)), QColor(Qt::red));
+    EXPECT_TRUE(w.package.Part(QStringLiteral("[Content_Types].xml")).contains("Extension=\"png\""));
+}
+
+TEST_F(WordServerTest, PageBreaksAndSectionOrientation) {
+    server.OpenTemplate(kTemplate);
+    server.InsertBlock(CWordOutputServer::kLandscape);  // at the very start: no empty first page
+    server.InsertBlock(kHead);
+    server.InsertBlock(CWordOutputServer::kPageBreak);
+    server.InsertBlock(kHead);
+    server.InsertBlock(CWordOutputServer::kPortrait);
+    server.InsertBlock(kHead);
+    server.InsertBlock(CWordOutputServer::kLandscape);
+    server.InsertBlock(kHead);
+    ASSERT_EQ(server.SaveAs(Out()), 1);
+    EXPECT_TRUE(server.UnknownBlocks().isEmpty());
+
+    const Written w = ReadBack(Out());
+    EXPECT_EQ(w.body().select_nodes(".//w:br[@w:type='page']").size(), 1u);
+    // Section ends in order: landscape (first), portrait (second), landscape (last, in the body).
+    QStringList orient;
+    for (pugi::xpath_node s : w.body().select_nodes(".//w:sectPr")) {
+        const pugi::xml_node size = s.node().child("w:pgSz");
+        const bool wide = size.attribute("w:w").as_int() > size.attribute("w:h").as_int();
+        orient << QString::fromUtf8(size.attribute("w:orient").value()) + (wide ? QStringLiteral("/wide") : QStringLiteral("/tall"));
+        EXPECT_TRUE(s.node().child("w:pgMar")) << "page margins of the template are kept";
+    }
+    EXPECT_EQ(orient, (QStringList{QStringLiteral("landscape/wide"), QStringLiteral("portrait/tall"),
+                                   QStringLiteral("landscape/wide")}));
+    EXPECT_EQ(std::string_view(w.body().last_child().name()), "w:sectPr");
+}
+
+// Runs one output into a folder where the save must fail; the folder's entries afterwards.
+QStringList FailedOutput(CWordOutputServer& server, const QString& folder, const QString& target) {
+    CMessageBoxRecorder messages;
+    const bool saved = RunWordOutput(server, folder + QLatin1Char('/') + target, true, [](CWordOutputServer& s) {
+        s.OpenTemplate(kTemplate);
+        s.InsertBlock(kHead);
+    });
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(messages.Texts(), QStringList{kWordOutputFailed});
+    EXPECT_FALSE(server.IsOpen()) << "closed after a failed save too";
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+TEST_F(WordServerTest, FailedSaveIsReportedAndLeavesNoFile) {
+    // The name is taken by a folder: the document is written, the rename fails, nothing is left.
+    const QString taken = dir.filePath(QStringLiteral("taken"));
+    ASSERT_TRUE(QDir().mkpath(taken + QStringLiteral("/report.docx/inner")));
+    EXPECT_EQ(FailedOutput(server, taken, QStringLiteral("report.docx")), QStringList{QStringLiteral("report.docx")});
+
+    // A read-only folder (root may write anyway).
+    if (geteuid() == 0)
+        return;
+    const QString locked = dir.filePath(QStringLiteral("locked"));
+    ASSERT_TRUE(QDir().mkpath(locked));
+    ASSERT_EQ(chmod(locked.toLocal8Bit().constData(), 0555), 0);
+    const QStringList left = FailedOutput(server, locked, QStringLiteral("report.docx"));
+    chmod(locked.toLocal8Bit().constData(), 0755);
+    EXPECT_TRUE(left.isEmpty()) << qPrintable(left.join(QLatin1Char(' ')));
+}
+
+TEST_F(WordServerTest, UnreadableTemplateWritesNothing) {
+    CMessageBoxRecorder messages;
+    const bool saved = RunWordOutput(server, Out(), false, [](CWordOutputServer& s) {
+        s.OpenTemplate(QStringLiteral("/nonexistent/DVK_REPORT.docx"));
+        s.InsertBlock(kHead);
+        s.InsertPicture(QStringLiteral("DANMEN"), TestPicture(4, 4));
+    });
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(messages.Texts(), QStringList{kWordOutputFailed});
+    EXPECT_FALSE(QFile::exists(Out()));
+}
+
+TEST_F(WordServerTest, ReportTemplateHoldsTheCommonBlocks) {
+    server.OpenTemplate(QStringLiteral(DVK_BINARY_DIR "/bin/PrnFiles/DVK_REPORT.docx"));
+    ASSERT_TRUE(server.IsOpen()) << qPrintable(server.ErrorString());
+    server.SetField(QStringLiteral("Ｓｉｔｅ"), kSiteEscaped);
+    server.SetField(QStringLiteral("Ｔｉｔｌｅ"), QStringLiteral("Slope"));
+    server.SetField(QStringLiteral("Ｍｉｄａｓｉ"), QStringLiteral("1.2"));
+    server.InsertPicture(QStringLiteral("TANSUI3"), TestPicture(900, 460));
+    for (const char* block : {"ＺＰ＿ＫａｎｉＲｅｐｏｒｔ＿０", "ＺＰ＿ＣａｓｅＭｅｍｏＴ＿１", "ＺＰ＿ＣａｓｅＭｅｍｏＹ＿１",
+                              "ＺＰ＿Ｍｉｄａｓｉ＿０", "ＺＰ＿Ｍｉｄａｓｉ＿１", "ＺＰ＿Ｍｉｄａｓｉ＿２", "ＺＰ＿Ｍｉｄａｓｉ＿５",
+                              "ＺＰ＿Ｍｉｄａｓｉ＿１０", "ＺＰ＿Ｍｉｄａｓｉ＿１１", "ＺＰ＿Ｇｙｏｋａｎ＿０", "ＺＰ＿Ｇｙｏｋａｎ＿３",
+                              "ＺＰ＿Ｇｙｏｋａｎ＿１２", "ＳｐａｃｅＬｉｎｅ１", "ＳｐａｃｅＬｉｎｅ２", "ＳｅｔＲｅｔｕｒｎ",
+                              "ＺＰ＿ＳＥＣＴＩＯＮ＿ＬＡＮＤＳＣＡＰＥ１", "ＺＰ＿Ｐｉｃｔｕｒｅ＿３", "ＺＰ＿Ｐｉｃｔｕｒｅ＿１４",
+                              "ＺＰ＿Ｐｉｃｔｕｒｅ＿１５＿３", "ＺＰ＿ＳＥＣＴＩＯＮ＿ＰＯＲＴＲＡＩＴ１", "Ｅｎｄ"})
+        server.InsertBlock(QString::fromUtf8(block));
+    EXPECT_TRUE(server.UnknownBlocks().isEmpty()) << qPrintable(server.UnknownBlocks().join(QLatin1Char(' ')));
+    ASSERT_EQ(server.SaveAs(Out()), 1);
+    const Written w = ReadBack(Out());
+    const QStringList paragraphs = w.Paragraphs();
+    EXPECT_TRUE(paragraphs.contains(QStringLiteral("現場名：") + kSiteShown)) << qPrintable(paragraphs.join(QLatin1Char('|')));
+    EXPECT_TRUE(paragraphs.contains(QStringLiteral("1.2 Slope")));
+    EXPECT_EQ(w.body().select_nodes(".//w:drawing").size(), 1u) << "only the ponding figure was handed over";
+}
+
+// The written file as a word processor reads it: converted to PDF headless, its text and image
+// extracted with the PDF tools.
+QString RunTool(const QString& program, const QStringList& args, int timeoutMs, bool* ok) {
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, args);
+    *ok = process.waitForFinished(timeoutMs) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    if (process.state() != QProcess::NotRunning) {
+        process.kill();
+        process.waitForFinished();
+    }
+    return QString::fromUtf8(process.readAll());
+}
+
+TEST_F(WordServerTest, WrittenDocumentOpensInAWordProcessor) {
+    const QString office = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    ASSERT_FALSE(office.isEmpty()) << "the headless word processor is installed by ./test";
+    CMessageBoxRecorder messages;
+    ASSERT_TRUE(RunWordOutput(server, Out(QStringLiteral("report.docx")), true, [](CWordOutputServer& s) {
+        s.OpenTemplate(kTemplate);
+        s.SetField(QStringLiteral("Ｓｉｔｅ"), kSiteEscaped);
+        s.SetField(QStringLiteral("Ｔｉｔｌｅ"), QStringLiteral("Section figure"));
+        s.InsertBlock(kHead);
+        s.InsertPicture(QStringLiteral("DANMEN_SLICE_0"), TestPicture(300, 200));
+        s.InsertBlock(kPic);
+        s.InsertBlock(CWordOutputServer::kLandscape);
+        s.SetField(QStringLiteral("Ｎｏ"), QStringLiteral("7"));
+        s.InsertBlock(QStringLiteral("ＴＥＳＴ＿ＲＯＷ＿７"));
+        s.InsertBlock(CWordOutputServer::kEnd);
+    }));
+    EXPECT_EQ(messages.Texts(), QStringList{kWordOutputDone});
+
+    bool ok = false;
+    const QString profile = QUrl::fromLocalFile(dir.filePath(QStringLiteral("profile"))).toString(QUrl::FullyEncoded);
+    const QString log = RunTool(office, {QStringLiteral("-env:UserInstallation=") + profile, QStringLiteral("--headless"),
+                                         QStringLiteral("--norestore"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
+                                         QStringLiteral("--outdir"), dir.path(), Out(QStringLiteral("report.docx"))},
+                                120000, &ok);
+    const QString pdf = Out(QStringLiteral("report.pdf"));
+    ASSERT_TRUE(ok && QFile::exists(pdf)) << qPrintable(pdf) << "\n" << qPrintable(log);
+
+    const QString text = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}, 30000, &ok);
+    ASSERT_TRUE(ok);
+    for (const QString& expected : {QStringLiteral("Site: ") + kSiteShown, QStringLiteral("Unit: kN"),
+                                    QStringLiteral("Figure: Section figure"), QStringLiteral("no 7"), QStringLiteral("END OF REPORT")})
+        EXPECT_TRUE(text.contains(expected)) << qPrintable(expected) << "\n" << qPrintable(text);
+
+    const QString images = RunTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}, 30000, &ok);
+    ASSERT_TRUE(ok);
+    // Header, rule, then one line per image: exactly the one picture, at its pixel size.
+    const QStringList lines = images.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3) << qPrintable(images);
+    EXPECT_TRUE(lines.at(2).contains(QRegularExpression(QStringLiteral("\\b300\\s+200\\b")))) << qPrintable(images);
+
+    const QString pages = RunTool(QStringLiteral("pdfinfo"), {pdf}, 30000, &ok);
+    EXPECT_TRUE(pages.contains(QRegularExpression(QStringLiteral("Pages:\\s+2")))) << qPrintable(pages);
+}
+
+}  // namespace
