@@ -79,17 +79,14 @@ void CCalcArcReverseInfoDlg::SetData(CCase* caseCopy, CConditionList* list, CArc
     m_dC = arcCase->m_dDecC;
     m_dPhi = arcCase->m_dDecFai;
     m_dTanPhi = arcCase->m_dDecTanFai;
-    // the back-calculation fills the slices' forces; its own two values give way to the arc's
+    // the back-calculation fills the slices' forces with the case copy's strengths (the decided C and
+    // phi); its own two values give way to the arc's
     double c0 = DVK_NODATA, tan0 = DVK_NODATA;
     driver.KeisanReverse(nullptr, &c0, &tan0, m_dFs0);
     m_dC0 = result->m_dC0;
     m_dPhi0 = result->m_dFai0;
     m_dTanPhi0 = result->m_dTanFai0;
     m_nQuake = static_cast<int>(caseCopy->GetQuake());
-    // The back-calculation leaves the slices' force sums empty; the safety-factor calculation with the
-    // case copy's strengths (the decided C and phi) fills them.
-    double fs[4];
-    driver.KeisanFsPr(&fs[0], &fs[1], &fs[2], &fs[3], caseCopy->m_dPlanFs, caseCopy->m_dPlanFsQuake, nullptr);
     if (slices) {
         m_dTotalL = slices->GetTotalL();
         m_dTotalA = slices->GetTotalA();
@@ -124,7 +121,8 @@ void CCalcArcReverseInfoDlg::OnInitDialog() {
             g->SetText(5, gr, QStringLiteral("---"));
             g->SetBackColor(5, gr, headerBack);
         } else {
-            g->SetText(5, gr, CUnitFilter::ValidValStr(CUnitFilter::RoundUnit(v, row.valueClass), row.valueClass));
+            g->SetText(5, gr,
+                       CUnitFilter::ValidValStr(CUnitFilter::RoundUnit(v, row.valueClass), row.valueClass));
         }
     }
 }
@@ -136,7 +134,8 @@ int CCalcArcReverseInfoDlg::DoModal() {
 
 QString CCalcArcReverseInfoDlg::ClipboardText() const {
     QString t = QStringLiteral("項目 \t 説明 \t 記号 \t 単位 \t") +
-                (m_nQuake == 2 ? QStringLiteral(" 地震時 \t") : QStringLiteral(" 常時 \t")) + QStringLiteral("\n");
+                (m_nQuake == 2 ? QStringLiteral(" 地震時 \t") : QStringLiteral(" 常時 \t")) +
+                QStringLiteral("\n");
     for (int r = 0; r < 14; ++r) {
         t += QString::fromUtf8(kRows[r].clipGroup) + QStringLiteral(" \t");
         for (long c = 2; c <= 5; ++c)
