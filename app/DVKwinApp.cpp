@@ -158,9 +158,8 @@ BOOL CDVKwinApp::InitInstance(const QStringList& arguments) {
         if (!file.open(QIODevice::ReadOnly)) {
             // a batch run that cannot read its file has written no result: the caller is told
             if (m_cmdInfo.m_nRunMode >= 1 && m_cmdInfo.m_nRunMode <= 3)
-                ReportBatchFailure(
-                    QStringLiteral("cannot read %1: %2")
-                        .arg(QDir::toNativeSeparators(m_cmdInfo.m_strFileName), file.errorString()));
+                ReportBatchFailure(QStringLiteral("cannot read %1: %2")
+                                       .arg(QDir::toNativeSeparators(m_cmdInfo.m_strFileName), file.errorString()));
             return FALSE;
         }
     }
@@ -211,8 +210,8 @@ bool CDVKwinApp::InstallStandardDialogTranslations() {
     if (translator)
         return true;
     auto* loaded = new QTranslator(QCoreApplication::instance());
-    if (!loaded->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"),
-                      QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    if (!loaded->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"), QStringLiteral("_"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         delete loaded;
         return false;
     }
@@ -276,9 +275,7 @@ void CDVKwinApp::CreateSiteCommands() {
     };
     hooks.applySystemDefaults = [this] { m_systemData.ApplyToLibrary(); };
     hooks.boringAtStartup = [] { return g_bBoringStartup != 0; };
-    hooks.siteSettingsDialog = [this](CConditionList* list) {
-        return RunSiteSettingsDialog(list, GetMainWnd());
-    };
+    hooks.siteSettingsDialog = [this](CConditionList* list) { return RunSiteSettingsDialog(list, GetMainWnd()); };
     hooks.boringDialog = [this] { return RunBoringDialog(GetMainWnd()); };
     hooks.convertUnitSystem = [this](int si) { ConvertUnitSystem(si); };
     hooks.askStrataRecognition = [this] {
@@ -292,9 +289,7 @@ void CDVKwinApp::CreateSiteCommands() {
     link.setSiteModified = [](bool on) { SetSiteModified(on); };
     link.saveModifiedPrompt = [site] { return site->SaveModifiedPrompt(); };
     link.mainTitle = [site] { return site->GetMainTitle(); };
-    link.openDroppedFile = [site](const QString& path, bool dos, const QPoint&) {
-        site->OpenDroppedFile(path, dos);
-    };
+    link.openDroppedFile = [site](const QString& path, bool dos, const QPoint&) { site->OpenDroppedFile(path, dos); };
     m_pMainFrame->SetAppLink(std::move(link));
 }
 
@@ -448,13 +443,11 @@ QString CDVKwinApp::GetManualPath() {
 void CDVKwinApp::OnManual() {
     const QString path = GetManualPath();
     if (!QFileInfo(path).isFile()) {
-        AfxMessageBox(QStringLiteral("取り扱い説明書 (manual.pdf) が見つかりませんでした。"),
-                      MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(QStringLiteral("取り扱い説明書 (manual.pdf) が見つかりませんでした。"), MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
-        AfxMessageBox(QStringLiteral("取り扱い説明書 (%1) を開けませんでした。").arg(path),
-                      MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(QStringLiteral("取り扱い説明書 (%1) を開けませんでした。").arg(path), MB_OK | MB_ICONEXCLAMATION);
 }
 
 bool CDVKwinApp::eventFilter(QObject* watched, QEvent* event) {
