@@ -135,7 +135,11 @@ BOOL CDVKwinApp::InitInstance(const QStringList& arguments) {
     frame->resize(1024, 768);
     if (frame->OnCreate() != 0)
         return FALSE;
-    InstallInputWnd(frame.get());
+    // A hidden run never shows the input bar: its grids are not built.
+    if (m_cmdInfo.m_bHide)
+        InstallInputHost(frame.get());
+    else
+        InstallInputWnd(frame.get());
     InstallInputDialogs(frame.get());
     InstallSettingsCommands(frame.get());
     InputHost().pHanSettei = &m_hanSettei;

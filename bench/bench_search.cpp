@@ -93,6 +93,7 @@ void Timing(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_SearchGrid)->Arg(1)->Arg(2)->Arg(4)->Arg(kAll)->Apply(Timing);
-BENCHMARK(BM_SearchRefined)->Arg(1)->Arg(kAll)->Apply(Timing);
+// The refinement computes ahead on the other threads: compare the refined search with the grid alone.
+BENCHMARK(BM_SearchRefined)->Arg(1)->Arg(4)->Arg(kAll)->Apply(Timing);
 
 BENCHMARK_MAIN();

@@ -539,6 +539,8 @@ void CMainFrame::ShowSplash() {
     // The splash window shows only when start-up enabled it (not with "hide").
     CSplashWnd::ShowSplash(this);
     RunUpdateCheck(false);
+    if (!CSplashWnd::GetSplash())
+        return; // nothing on the screen to keep up (a hidden run): no wait
     QElapsedTimer timer;
     timer.start();
     while (timer.elapsed() < 200)

@@ -230,8 +230,7 @@ void CInputWnd::contextMenuEvent(QContextMenuEvent* e) {
 
 // ---------------------------------------------------------------------------------------------
 
-CInputWnd* InstallInputWnd(CMainFrame* frame) {
-    auto* wnd = new CInputWnd;
+void InstallInputHost(CMainFrame* frame) {
     CInputHost& host = InputHost();
     host.pMain = frame;
     host.invalidateActiveView = [frame] {
@@ -244,6 +243,11 @@ CInputWnd* InstallInputWnd(CMainFrame* frame) {
     };
     host.activeCase = [frame] { return frame->GetActiveCase(); };
     host.activeCaseView = [frame]() -> CCmdTarget* { return frame->GetActiveCaseView(); };
+}
+
+CInputWnd* InstallInputWnd(CMainFrame* frame) {
+    auto* wnd = new CInputWnd;
+    InstallInputHost(frame);
     frame->SetInputWnd(wnd, [wnd](bool on) { wnd->EnableInput(on); });
 
     const std::pair<UINT, void (CInputWnd::*)()> commands[] = {

@@ -67,3 +67,5 @@ private:
 // Builds the input-data bar's contents into the main frame's bar, points the input host at the frame
 // and routes the frame's pane commands and point messages to the bar.
 CInputWnd* InstallInputWnd(CMainFrame* frame);
+// Only points the input host at the frame, without the bar's window: for a run that never shows it.
+void InstallInputHost(CMainFrame* frame);

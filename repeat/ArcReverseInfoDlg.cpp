@@ -79,17 +79,14 @@ void CCalcArcReverseInfoDlg::SetData(CCase* caseCopy, CConditionList* list, CArc
     m_dC = arcCase->m_dDecC;
     m_dPhi = arcCase->m_dDecFai;
     m_dTanPhi = arcCase->m_dDecTanFai;
-    // the back-calculation fills the slices' forces; its own two values give way to the arc's
+    // the back-calculation fills the slices' forces with the case copy's strengths (the decided C and
+    // phi); its own two values give way to the arc's
     double c0 = DVK_NODATA, tan0 = DVK_NODATA;
     driver.KeisanReverse(nullptr, &c0, &tan0, m_dFs0);
     m_dC0 = result->m_dC0;
     m_dPhi0 = result->m_dFai0;
     m_dTanPhi0 = result->m_dTanFai0;
     m_nQuake = static_cast<int>(caseCopy->GetQuake());
-    // The back-calculation leaves the slices' force sums empty; the safety-factor calculation with the
-    // case copy's strengths (the decided C and phi) fills them.
-    double fs[4];
-    driver.KeisanFsPr(&fs[0], &fs[1], &fs[2], &fs[3], caseCopy->m_dPlanFs, caseCopy->m_dPlanFsQuake, nullptr);
     if (slices) {
         m_dTotalL = slices->GetTotalL();
         m_dTotalA = slices->GetTotalA();

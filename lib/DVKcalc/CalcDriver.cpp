@@ -159,6 +159,10 @@ BOOL CCalcDriver::KeisanReverse(CSliceList* list, double* C0, double* tanPhi0, d
     double c0 = DVK_NODATA, t0 = DVK_NODATA;
     int ok = 0;
     if (list && list->IsBuilt()) {
+        // the slices' forces and sums, as the safety-factor calculation leaves them (none when the
+        // back-calculated strength has no values)
+        dvkcalc::CMethodResult r;
+        Compute(list, r);
         const auto& cores = list->Cores();
         const int st = BackState();
         ok = dvkcalc::ReverseIntercepts(m_params, cores.data(), (int)cores.size(), list->Info(), st, Fs, c0,

@@ -76,7 +76,8 @@ public:
     void KeisanPr(double* PrN, double* PrQ, double pFsN, double pFsQ, CSliceList* list);
 
     // Back-calculation at the assumed safety factor Fs, in the state of the seismic mode (2 seismic,
-    // otherwise ordinary): C0 at tan phi = 0 and tanPhi0 at C = 0 of the back-calculated slices.
+    // otherwise ordinary): C0 at tan phi = 0 and tanPhi0 at C = 0 of the back-calculated slices. The list
+    // also receives the slices' forces and sums as KeisanFsPr leaves them.
     BOOL KeisanReverse(CSliceList* list, double* C0, double* tanPhi0, double Fs);
     // The C–tan phi line at Fs: tan phi for C, and C for tan phi (numerical for kinds 4-6, straight
     // otherwise). DVK_NODATA when the line gives no value (negative or no back-calculated slice).

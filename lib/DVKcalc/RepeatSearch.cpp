@@ -1,7 +1,10 @@
 #include "RepeatSearch.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <map>
 #include <thread>
 
 namespace {
@@ -81,19 +84,57 @@ const SearchArcResult* BestOf(const GridOutcome& g) {
     return &c.arcs[static_cast<size_t>(c.iBest)];
 }
 
+double TargetValue(const CircleValues& v, const SearchOptions& opt) {
+    if (!HasTargetValue(v, opt))
+        return DVK_NODATA;
+    if (opt.nTarget == 1)
+        return opt.bSeismic ? v.prSeismic : v.pr;
+    return opt.bSeismic ? v.fsSeismic : v.fs;
+}
+
+// Circles counted and the best circle over the centres taken in grid order, across the grids of a search.
+struct ArcProgress {
+    long long done = 0, total = 0;
+    CircleValues best;
+    bool any = false;
+};
+
 // Computes every centre of the plan on nThreads threads (the caller being one of them).
 // false when cancelled.
 bool RunGrid(const CSearchPlan& plan, const SearchConstraints& k,
              std::vector<std::unique_ptr<ICircleEvaluator>>& evs, const SearchOptions& opt,
-             CSearchFeedback* feedback, GridOutcome& out, int& nEvaluated) {
+             CSearchFeedback* feedback, GridOutcome& out, int& nEvaluated, ArcProgress& arcs) {
     const int n = plan.CentreCount();
     out.arcSpec = plan.Spec();
     out.nx = plan.Nx();
     out.ny = plan.Ny();
     out.centres.assign(static_cast<size_t>(n), CentreResult{});
     out.iBest = -1;
+    for (int i = 0; i < n; ++i)
+        arcs.total += static_cast<long long>(plan.Params(i).size());
     std::atomic<int> next{0}, done{0};
     std::atomic<bool> stop{false};
+    // Centres finished, so that the caller's thread can take them in grid order.
+    const std::unique_ptr<std::atomic<bool>[]> finished(new std::atomic<bool>[static_cast<size_t>(n)]);
+    for (int i = 0; i < n; ++i)
+        finished[static_cast<size_t>(i)].store(false, std::memory_order_relaxed);
+    int prefix = 0;
+    auto reportArcs = [&] {
+        while (prefix < n && finished[static_cast<size_t>(prefix)].load(std::memory_order_acquire)) {
+            const CentreResult& c = out.centres[static_cast<size_t>(prefix)];
+            arcs.done += static_cast<long long>(plan.Params(prefix).size());
+            if (c.iBest >= 0 &&
+                (!arcs.any || IsBetter(c.arcs[static_cast<size_t>(c.iBest)].v, arcs.best, opt))) {
+                arcs.best = c.arcs[static_cast<size_t>(c.iBest)].v;
+                arcs.any = true;
+            }
+            ++prefix;
+        }
+        const double best = arcs.any ? TargetValue(arcs.best, opt) : DVK_NODATA;
+        feedback->SetBestSoFar(best);
+        if (feedback->onArcs && !feedback->onArcs(arcs.done, arcs.total, best))
+            stop.store(true);
+    };
     auto cancelled = [&] {
         return stop.load(std::memory_order_relaxed) || (feedback && feedback->IsCancelled());
     };
@@ -103,6 +144,7 @@ bool RunGrid(const CSearchPlan& plan, const SearchConstraints& k,
             if (i >= n)
                 return;
             EvalCentre(plan, k, *evs[static_cast<size_t>(t)], opt, i, out.centres[static_cast<size_t>(i)]);
+            finished[static_cast<size_t>(i)].store(true, std::memory_order_release);
             done.fetch_add(1, std::memory_order_relaxed);
         }
     };
@@ -116,13 +158,18 @@ bool RunGrid(const CSearchPlan& plan, const SearchConstraints& k,
             if (i >= n)
                 break;
             EvalCentre(plan, k, *evs[0], opt, i, out.centres[static_cast<size_t>(i)]);
+            finished[static_cast<size_t>(i)].store(true, std::memory_order_release);
             const int d = done.fetch_add(1, std::memory_order_relaxed) + 1;
             if (feedback && feedback->onProgress && !feedback->onProgress(d, n))
                 stop.store(true);
+            if (feedback && !cancelled())
+                reportArcs();
         }
     } // joins the workers
     if (!cancelled() && feedback && feedback->onProgress && !feedback->onProgress(n, n))
         stop.store(true);
+    if (!cancelled() && feedback)
+        reportArcs();
     if (cancelled())
         return false;
     // Reductions in grid order: identical for any thread count.
@@ -164,13 +211,36 @@ bool TraceSpec(const GridOutcome& g, ArcSetSpec& next) {
 // Pattern search (Hooke and Jeeves) from p over the free axes of `step`: exploratory moves of one step
 // along each axis, then moves along the direction that improved, and half the steps when nothing
 // improves, down to tol. evalAt(q, r) computes the circle of point q (false: not usable).
-template <int D, class Eval>
+// prefetch(points, count) may compute points the search is about to ask for ahead of it (in parallel);
+// the search itself, and so its result, stays sequential.
+template <int D, class Eval, class Prefetch>
 void PatternSearch(double p[D], SearchArcResult& pv, double step[D], double tol, const SearchOptions& opt,
-                   int& evals, int maxEvals, Eval evalAt) {
+                   int& evals, int maxEvals, Eval evalAt, Prefetch prefetch) {
+    // The points of an exploration around q (with q itself when `centre`).
+    auto prefetchAround = [&](const double q[D], bool centre, int from = 0) {
+        std::array<double, D> pts[2 * D + 1];
+        int m = 0;
+        if (centre)
+            std::copy(q, q + D, pts[m++].begin());
+        for (int d = from; d < D; ++d) {
+            if (!(step[d] > tol))
+                continue;
+            for (int sgn : {1, -1}) {
+                std::copy(q, q + D, pts[m].begin());
+                pts[m++][static_cast<size_t>(d)] += sgn * step[d];
+            }
+        }
+        prefetch(pts, m);
+    };
     auto explore = [&](double q[D], SearchArcResult& cur, bool& ok) {
+        bool moved = false; // the points around q that the callers fetched are stale
         for (int d = 0; d < D; ++d) {
             if (!(step[d] > tol))
                 continue;
+            if (moved) {
+                prefetchAround(q, false, d);
+                moved = false;
+            }
             for (int sgn : {1, -1}) {
                 double t[D];
                 std::copy(q, q + D, t);
@@ -180,6 +250,7 @@ void PatternSearch(double p[D], SearchArcResult& pv, double step[D], double tol,
                     std::copy(t, t + D, q);
                     cur = r;
                     ok = true;
+                    moved = true;
                     break;
                 }
             }
@@ -195,6 +266,7 @@ void PatternSearch(double p[D], SearchArcResult& pv, double step[D], double tol,
         std::copy(p, p + D, q);
         SearchArcResult qv = pv;
         bool ok = true;
+        prefetchAround(q, false);
         explore(q, qv, ok);
         if (!IsBetter(qv.v, pv.v, opt)) {
             for (int d = 0; d < D; ++d)
@@ -209,6 +281,7 @@ void PatternSearch(double p[D], SearchArcResult& pv, double step[D], double tol,
             std::copy(q, q + D, p);
             pv = qv;
             SearchArcResult tv;
+            prefetchAround(pat, true);
             bool tok = evalAt(pat, tv);
             explore(pat, tv, tok);
             if (!tok || !IsBetter(tv.v, pv.v, opt))
@@ -219,6 +292,75 @@ void PatternSearch(double p[D], SearchArcResult& pv, double step[D], double tol,
     }
 }
 
+// Computes batches of circles on the search's evaluators for the refinement: the calling thread and the
+// workers claim the circles of a batch one by one; the workers sleep between batches. A claim is a
+// compare-and-swap of one word holding the batch number, the batch size and the next index, so that a
+// worker late from one batch can never take a circle of the next with the wrong task.
+class CBatchPool {
+public:
+    using Task = std::function<void(int, ICircleEvaluator&)>;
+    explicit CBatchPool(std::vector<std::unique_ptr<ICircleEvaluator>>& evs) : m_evs(evs) {
+        for (size_t t = 1; t < evs.size(); ++t)
+            m_workers.emplace_back([this, t] { Work(*m_evs[t]); });
+    }
+    ~CBatchPool() {
+        m_stop.store(true, std::memory_order_release);
+        m_word.fetch_add(kBatchOne, std::memory_order_release);
+        m_word.notify_all();
+    }
+    CBatchPool(const CBatchPool&) = delete;
+    CBatchPool& operator=(const CBatchPool&) = delete;
+    bool IsParallel() const { return !m_workers.empty(); }
+
+    // f(i, evaluator) for every i in [0, n) (n < 65536); returns when all are done.
+    void Run(int n, const Task& f) {
+        if (n <= 0)
+            return;
+        m_task.store(&f, std::memory_order_relaxed);
+        m_left.store(n, std::memory_order_relaxed);
+        const uint64_t batch = (m_word.load(std::memory_order_relaxed) >> 32) + 1;
+        m_word.store((batch << 32) | (static_cast<uint64_t>(n) << 16), std::memory_order_release);
+        m_word.notify_all();
+        Drain(*m_evs[0]);
+        for (int left; (left = m_left.load(std::memory_order_acquire)) != 0;)
+            m_left.wait(left, std::memory_order_acquire);
+    }
+
+private:
+    static constexpr uint64_t kBatchOne = uint64_t{1} << 32;
+    // Claims and computes circles until the batch is taken; returns the word that showed it taken.
+    uint64_t Drain(ICircleEvaluator& ev) {
+        uint64_t w = m_word.load(std::memory_order_acquire);
+        for (;;) {
+            const int n = static_cast<int>((w >> 16) & 0xffff), i = static_cast<int>(w & 0xffff);
+            if (i >= n)
+                return w;
+            if (!m_word.compare_exchange_weak(w, w + 1, std::memory_order_acq_rel, std::memory_order_acquire))
+                continue;
+            (*m_task.load(std::memory_order_relaxed))(i, ev);
+            if (m_left.fetch_sub(1, std::memory_order_acq_rel) == 1)
+                m_left.notify_one();
+            w = m_word.load(std::memory_order_acquire);
+        }
+    }
+    void Work(ICircleEvaluator& ev) {
+        uint64_t seen = 0;
+        for (;;) {
+            m_word.wait(seen, std::memory_order_acquire);
+            seen = m_word.load(std::memory_order_acquire);
+            if (m_stop.load(std::memory_order_acquire))
+                return;
+            seen = Drain(ev); // a batch published since then wakes the wait at once
+        }
+    }
+    std::vector<std::unique_ptr<ICircleEvaluator>>& m_evs;
+    std::atomic<uint64_t> m_word{0}; // batch << 32 | size << 16 | next index
+    std::atomic<int> m_left{0};
+    std::atomic<const Task*> m_task{nullptr};
+    std::atomic<bool> m_stop{false};
+    std::vector<std::jthread> m_workers; // last: joined first, while the members they use still live
+};
+
 // Refinement of the best grid circle inside the searched ranges. For kind 0 the third coordinate of the
 // pattern search is the elevation of the circle's bottom (yc - r) rather than the radius, so that the
 // ridge of circles tangent to a level (the toe-tangent minimum) lies along an axis of the search. The
@@ -226,9 +368,13 @@ void PatternSearch(double p[D], SearchArcResult& pv, double step[D], double tol,
 // rule: the search then also moves the centre with the circle held through the ground vertex nearest to
 // the circle, and the two searches take turns until neither improves. So the minimum found does not
 // depend on how the grid's circles were ruled.
-void Refine(const CSearchPlan& plan, const SearchConstraints& k, ICircleEvaluator& ev,
-            const SearchOptions& opt, const SearchArcResult& start, double x0, double y0, const RepPoint& lo,
-            const RepPoint& hi, double sLo, double sHi, SearchOutcome& out) {
+// With several evaluators the points the pattern searches are about to try are computed ahead in parallel
+// and kept; the searches themselves take the same steps as with one, so the result does not depend on the
+// number of threads.
+void Refine(const CSearchPlan& plan, const SearchConstraints& k,
+            std::vector<std::unique_ptr<ICircleEvaluator>>& evs, const SearchOptions& opt,
+            const SearchArcResult& start, double x0, double y0, const RepPoint& lo, const RepPoint& hi,
+            double sLo, double sHi, SearchOutcome& out) {
     const ArcSetSpec& sp = plan.Spec();
     const bool bottom = sp.nKind == 0;
     const bool freeDim[3] = {plan.FreeX(), plan.FreeX(), plan.FreeS()};
@@ -243,26 +389,76 @@ void Refine(const CSearchPlan& plan, const SearchConstraints& k, ICircleEvaluato
     constexpr int kMaxEvals = 4000;
     int evals = 0;
 
+    auto inRange = [&](double x, double y, double s) {
+        return !(freeDim[0] && (x < lower[0] - 1e-9 || x > upper[0] + 1e-9)) &&
+               !(freeDim[1] && (y < lower[1] - 1e-9 || y > upper[1] + 1e-9)) &&
+               !(freeDim[2] && (s < sLo - 1e-9 || s > sHi + 1e-9));
+    };
+    // Circles computed ahead, by their plan parameters.
+    using Key = std::array<double, 3>;
+    struct Ahead {
+        bool ok = false;
+        SearchArcResult r;
+    };
+    std::map<Key, Ahead> ahead;
+    CBatchPool pool(evs);
+    auto compute = [&](const TrialCircle& c, double s, ICircleEvaluator& e, SearchArcResult& r) {
+        if (!TryCircle(c, k, e, r, nullptr) || !HasTargetValue(r.v, opt))
+            return false;
+        r.s = s;
+        return true;
+    };
     // The circle of the plan's parameters (x, y, s), filtered and computed.
     auto evalPlan = [&](double x, double y, double s, SearchArcResult& r) {
-        if (freeDim[0] && (x < lower[0] - 1e-9 || x > upper[0] + 1e-9))
-            return false;
-        if (freeDim[1] && (y < lower[1] - 1e-9 || y > upper[1] + 1e-9))
-            return false;
-        if (freeDim[2] && (s < sLo - 1e-9 || s > sHi + 1e-9))
+        if (!inRange(x, y, s))
             return false;
         TrialCircle c;
         if (!plan.MakeCircle(x, y, s, c))
             return false;
         ++evals;
-        if (!TryCircle(c, k, ev, r, nullptr) || !HasTargetValue(r.v, opt))
-            return false;
-        r.s = s;
-        return true;
+        if (const auto it = ahead.find(Key{x, y, s}); it != ahead.end()) {
+            r = it->second.r;
+            return it->second.ok;
+        }
+        return compute(c, s, *evs[0], r);
+    };
+    // Computes the circles of plan parameters `keys` ahead, in parallel.
+    std::vector<Key> todo;
+    std::vector<TrialCircle> todoCircles;
+    std::vector<Ahead> done;
+    auto fetch = [&] {
+        if (todo.size() < 2)
+            return;
+        if (ahead.size() > 1024)
+            ahead.clear();
+        done.assign(todo.size(), Ahead{});
+        pool.Run(static_cast<int>(todo.size()), [&](int i, ICircleEvaluator& e) {
+            const size_t u = static_cast<size_t>(i);
+            done[u].ok = compute(todoCircles[u], todo[u][2], e, done[u].r);
+        });
+        for (size_t i = 0; i < todo.size(); ++i)
+            ahead.emplace(todo[i], std::move(done[i]));
+    };
+    auto want = [&](double x, double y, double s) {
+        TrialCircle c;
+        const Key key{x, y, s};
+        if (!inRange(x, y, s) || ahead.count(key) || !plan.MakeCircle(x, y, s, c))
+            return;
+        todo.push_back(key);
+        todoCircles.push_back(c);
     };
     // A point of the axis search: (x, y, s) or, for kind 0, (x, y, bottom elevation).
     auto evalAxes = [&](const double q[3], SearchArcResult& r) {
         return evalPlan(q[0], q[1], bottom ? q[1] - q[2] : q[2], r);
+    };
+    auto prefetchAxes = [&](const std::array<double, 3>* pts, int m) {
+        if (!pool.IsParallel())
+            return;
+        todo.clear();
+        todoCircles.clear();
+        for (int i = 0; i < m; ++i)
+            want(pts[i][0], pts[i][1], bottom ? pts[i][1] - pts[i][2] : pts[i][2]);
+        fetch();
     };
     // The plan's third parameter of the circle centred at (x, y) through point v (radius and depth rules).
     const bool ridge = (sp.nKind == 0 || sp.nKind == 1) && freeDim[0] && freeDim[2] && k.ground.size() >= 2;
@@ -288,7 +484,7 @@ void Refine(const CSearchPlan& plan, const SearchConstraints& k, ICircleEvaluato
             double step[3];
             for (int d = 0; d < 3; ++d)
                 step[d] = freeDim[d] ? step0[d] / (round ? 4.0 : 1.0) : 0.0;
-            PatternSearch<3>(q, best, step, tol, opt, evals, kMaxEvals, evalAxes);
+            PatternSearch<3>(q, best, step, tol, opt, evals, kMaxEvals, evalAxes, prefetchAxes);
             cx = q[0];
             cy = q[1];
         }
@@ -314,11 +510,23 @@ void Refine(const CSearchPlan& plan, const SearchConstraints& k, ICircleEvaluato
                 double s;
                 return paramThrough(q[0], q[1], v, s) && evalPlan(q[0], q[1], s, r);
             };
+            auto prefetchRidge = [&](const std::array<double, 2>* pts, int m) {
+                if (!pool.IsParallel())
+                    return;
+                todo.clear();
+                todoCircles.clear();
+                for (int i = 0; i < m; ++i) {
+                    double s;
+                    if (paramThrough(pts[i][0], pts[i][1], v, s))
+                        want(pts[i][0], pts[i][1], s);
+                }
+                fetch();
+            };
             double q[2] = {cx, cy};
             SearchArcResult rv;
             if (evalRidge(q, rv)) {
                 double step[2] = {0.25 * sp.xp, 0.25 * sp.yp};
-                PatternSearch<2>(q, rv, step, tol, opt, evals, kMaxEvals, evalRidge);
+                PatternSearch<2>(q, rv, step, tol, opt, evals, kMaxEvals, evalRidge, prefetchRidge);
                 if (IsBetter(rv.v, best.v, opt)) {
                     best = rv;
                     cx = q[0];
@@ -524,7 +732,10 @@ SearchOutcome RunSearch(const ArcSetSpec& arcSpec, const SearchConstraints& k,
         }
     }
 
-    if (!RunGrid(plan, k, evs, opt, feedback, out.main, out.nEvaluated)) {
+    ArcProgress arcs;
+    if (feedback)
+        feedback->SetBestSoFar(DVK_NODATA);
+    if (!RunGrid(plan, k, evs, opt, feedback, out.main, out.nEvaluated, arcs)) {
         out.nStatus = 2;
         return out;
     }
@@ -543,7 +754,7 @@ SearchOutcome RunSearch(const ArcSetSpec& arcSpec, const SearchConstraints& k,
         if (!tp->Build(nextSpec, k.ground))
             break;
         GridOutcome g;
-        if (!RunGrid(*tp, k, evs, opt, feedback, g, out.nEvaluated)) {
+        if (!RunGrid(*tp, k, evs, opt, feedback, g, out.nEvaluated, arcs)) {
             out.nStatus = 2;
             return out;
         }
@@ -571,7 +782,7 @@ SearchOutcome RunSearch(const ArcSetSpec& arcSpec, const SearchConstraints& k,
         } else if (s.nKind == 2) {
             sLo = sHi = 0.0;
         }
-        Refine(*bestPlan, k, *evs[0], opt, *best, bc.x, bc.y, lo, hi, sLo, sHi, out);
+        Refine(*bestPlan, k, evs, opt, *best, bc.x, bc.y, lo, hi, sLo, sHi, out);
     }
     return out;
 }

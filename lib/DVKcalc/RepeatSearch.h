@@ -83,17 +83,26 @@ using CircleEvaluatorFactory = std::function<std::unique_ptr<ICircleEvaluator>()
 CircleEvaluatorFactory
 MakeEvaluatorFactory(std::function<bool(const TrialCircle&, const SlipArc&, CircleValues&)> fn);
 
-// Progress and cancel of a running search. The progress function runs on the thread that called the
+// Progress and cancel of a running search. The progress functions run on the thread that called the
 // search (never on a worker); returning false cancels. Cancel() may be called from any thread.
+// onProgress counts the centres of the grid being computed. onArcs counts the circles of every grid so
+// far (the total grows when an outer trace adds a grid) and gives the best value so far by the search's
+// target (Fs or Pr; DVK_NODATA while there is none): the best over the centres computed so far in grid
+// order, so that the values reported depend on the progress alone, not on the number of threads, and the
+// last one of a grid is the grid's best. BestSoFar() reads the last value from any thread.
 class CSearchFeedback {
 public:
     std::function<bool(int done, int total)> onProgress;
+    std::function<bool(long long arcsDone, long long arcsTotal, double best)> onArcs;
+    double BestSoFar() const { return m_dBest.load(std::memory_order_relaxed); }
+    void SetBestSoFar(double v) { m_dBest.store(v, std::memory_order_relaxed); }
     void Cancel() { m_bCancel.store(true, std::memory_order_relaxed); }
     bool IsCancelled() const { return m_bCancel.load(std::memory_order_relaxed); }
     void Reset() { m_bCancel.store(false, std::memory_order_relaxed); }
 
 private:
     std::atomic<bool> m_bCancel{false};
+    std::atomic<double> m_dBest{DVK_NODATA};
 };
 
 struct SearchOptions {
@@ -122,7 +131,7 @@ struct CentreResult {
 };
 
 struct GridOutcome {
-    ArcSetSpec arcSpec;    // the centre range searched (pitch already halved)
+    ArcSetSpec arcSpec; // the centre range searched (pitch already halved)
     int nx = 0, ny = 0; // centres: index = iy * nx + ix
     std::vector<CentreResult> centres;
     int iBest = -1; // centre of the best arc, -1 none

@@ -7,6 +7,7 @@
 #include "CircleCalc.h"
 
 #include <cmath>
+#include <tuple>
 #include <functional>
 
 namespace {
@@ -136,6 +137,43 @@ TEST_F(BackCalc, BishopLineIsSolvedNumerically) {
     ASSERT_EQ(calc.Reverse(fs0, c1, t1), 1);
     EXPECT_NEAR(c1, c0, 1e-9 * c0);
     EXPECT_NEAR(t1, t0, 1e-9 * t0);
+}
+
+// The back-calculation leaves the slice list's forces and sums as the safety-factor calculation does,
+// in both states, besides its own sums.
+TEST_F(BackCalc, ReverseFillsTheForceSums) {
+    CCalcSection sec = bench::MakeSection("acads-1a");
+    sec.Prepare();
+    CCalcSlipSurface slip = CCalcSlipSurface::Circle(29.07, 55.495, 30.4956368485163, 0);
+    for (int kind : {0, 4}) {
+        for (int quake : {1, 2}) {
+            SCOPED_TRACE(kind * 10 + quake);
+            CCalcParams p;
+            p.nCalcKind = kind;
+            p.nQuake = quake;
+            p.dKh = 0.1;
+            p.nSliceCount = 25;
+            p.dRevC = 5.0;
+            p.dRevPhi = 15.0;
+            auto back = MakeDriver(sec, slip, p);
+            double c0, t0;
+            ASSERT_TRUE(back->KeisanReverse(nullptr, &c0, &t0, 1.2));
+            auto fs = MakeDriver(sec, slip, p);
+            fs->KeisanFsPr(nullptr, nullptr, nullptr, nullptr, 1.2, 1.1, nullptr);
+            const CSliceList* a = back->GetSliceList();
+            const CSliceList* b = fs->GetSliceList();
+            EXPECT_GT(a->GetTotalS(), 0.0);
+            for (auto [name, x, y] : {std::tuple{"S", a->GetTotalS(), b->GetTotalS()},
+                                      std::tuple{"T", a->GetTotalT(), b->GetTotalT()},
+                                      std::tuple{"N", a->GetTotalN(), b->GetTotalN()},
+                                      std::tuple{"Se", a->GetTotalSe(), b->GetTotalSe()},
+                                      std::tuple{"T+Te", a->GetTotalTTe(), b->GetTotalTTe()},
+                                      std::tuple{"N-Ne", a->GetTotalNNe(), b->GetTotalNNe()}})
+                EXPECT_DOUBLE_EQ(x, y) << name;
+            EXPECT_TRUE(IsValidValue(a->GetSumSC0()));
+            EXPECT_GT(a->GetSumSF0(), 0.0);
+        }
+    }
 }
 
 TEST_F(BackCalc, NothingVariesWithoutBackCalculatedStrength) {

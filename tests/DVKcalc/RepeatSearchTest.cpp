@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <thread>
 
 namespace {
@@ -339,6 +340,61 @@ TEST(RepeatSearch, ProgressRunsOnTheCallingThreadAndCancelStops) {
     EXPECT_EQ(
         RunSearch(Kind0(10, 20, 22, 32, 15, 25), Ground(), MakeEvaluatorFactory(Bowl{}), opt, &fb).nStatus,
         2);
+}
+
+// The circles counted and the best Fs so far: the value at a given count is the same for any thread
+// count (it is the best of the centres before it in grid order), never rises, and ends on the grid's best;
+// an outer trace adds its circles to the total.
+TEST(RepeatSearch, ArcProgressReportsTheBestSoFarInGridOrder) {
+    auto run = [](int threads, ArcSetSpec spec, std::map<long long, double>& seen, long long& total) {
+        CSearchFeedback fb;
+        bool rising = false, sameThread = true;
+        double prev = DVK_NODATA;
+        const auto caller = std::this_thread::get_id();
+        fb.onArcs = [&](long long done, long long tot, double best) {
+            sameThread &= std::this_thread::get_id() == caller;
+            if (IsRepValue(prev) && (!IsRepValue(best) || best > prev))
+                rising = true;
+            prev = best;
+            seen[done] = best;
+            total = tot;
+            return true;
+        };
+        SearchOptions opt;
+        opt.nThreads = threads;
+        opt.bRefine = false;
+        const SearchOutcome o = RunSearch(spec, Ground(), MakeEvaluatorFactory(Bowl{}), opt, &fb);
+        EXPECT_FALSE(rising);
+        EXPECT_TRUE(sameThread);
+        EXPECT_EQ(fb.BestSoFar(), prev);
+        return o;
+    };
+    const ArcSetSpec spec = Kind0(10, 20, 22, 32, 15, 25);
+    std::map<long long, double> one, four;
+    long long total1 = 0, total4 = 0;
+    const SearchOutcome o = run(1, spec, one, total1);
+    run(4, spec, four, total4);
+    EXPECT_EQ(total1, 121 * 11);
+    EXPECT_EQ(total4, total1);
+    ASSERT_EQ(one.rbegin()->first, total1);
+    EXPECT_EQ(one.rbegin()->second, Best(o).v.fs);
+    EXPECT_EQ(one.size(), 121u); // one thread reports after every centre
+    for (const auto& [done, best] : four) {
+        ASSERT_TRUE(one.count(done)) << done;
+        EXPECT_EQ(best, one[done]) << done;
+    }
+    // the minimum lies beyond the range's right edge: the trace's circles join the count
+    ArcSetSpec traced = Kind0(0, 10, 22, 32, 15, 25);
+    traced.nOuterTrace = 1;
+    std::map<long long, double> t;
+    long long totalT = 0;
+    const SearchOutcome ot = run(2, traced, t, totalT);
+    ASSERT_EQ(ot.traces.size(), 1u);
+    EXPECT_EQ(totalT, 2 * 121 * 11);
+    EXPECT_EQ(t.rbegin()->first, totalT);
+    const GridOutcome& g = ot.traces.back();
+    const CentreResult& c = g.centres[static_cast<size_t>(g.iBest)];
+    EXPECT_EQ(t.rbegin()->second, c.arcs[static_cast<size_t>(c.iBest)].v.fs);
 }
 
 // Degenerate input never faults (floating-point traps on) and never yields a circle that breaks a filter:
