@@ -8,6 +8,7 @@
 #include "Messages.h"
 #include "UnitFilter.h"
 #include "resource.h"
+#include "SearchModeCommands.h"
 
 #include <ArcCase.h>
 
@@ -36,6 +37,7 @@ void InstallRepeatCommands() {
     installed = true;
     CDVKwinView::AddCommandInstaller([](CDVKwinView* view) {
         view->SetCommandHandler(ID_CALC_REPEAT_ARC, [view] { OnCalcRepeatedArc(view); });
+        InstallSearchModeCommands(view);
         // Until the reports are built the view answers a print request of the searches by saying so.
         if (!view->HasMessageHandler(UWM_PRINT_REQUEST))
             view->SetMessageHandler(UWM_PRINT_REQUEST, [](WPARAM, LPARAM) -> LRESULT {
