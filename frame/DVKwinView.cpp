@@ -438,6 +438,8 @@ void CDVKwinView::mousePressEvent(QMouseEvent* event) {
     CDPoint world = ClientToWorld(client);
     if (m_bLoupe) {
         LoupeZoom(client);
+    } else if (m_pointPicker && m_pointPicker(shift ? SnapPoint(world) : RoundPoint(world))) {
+        viewport()->update();
     } else if (IsWorksMouse()) {
         world = shift ? SnapPoint(world) : RoundPoint(world);
         GetTaisakukou()->SetShapeMousePoint(QPointF(world.x, world.y));

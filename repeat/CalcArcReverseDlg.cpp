@@ -9,6 +9,7 @@
 #include "MainFrm.h"
 #include "MessageBox.h"
 #include "RepeatCaseDlgs.h"
+#include "RepeatSearchRun.h"
 #include "Shapes.h"
 #include "SpreadSheet7.h"
 #include "UnitFilter.h"
@@ -40,7 +41,7 @@ void CalcArcPairs(CCase* pCase, CConditionList* list, CArcCase& arcCase) {
     for (int i = 0; i < section.GetStratumCount(); ++i)
         section.GetStratumRef(i).bGyaku = arcCase.GetGyaku(i) != 0;
     section.Prepare();
-    CCalcParams params = CCaseSection::BuildParams(*pCase, list);
+    CCalcParams params = ArcCaseParams(*pCase, list, arcCase);
     ApplyKeyToParams(arcCase.GetKey(), params);
     CCircleCalc calc(section, params);
     const double fs0 = arcCase.GetKey().m_dAssumedFs;

@@ -19,7 +19,8 @@ void OnCalcRepeatedArc(CDVKwinView* view) {
     if (!doc || !pCase || !arcCase || !g_pRepeatList)
         return;
     arcCase->Init(g_pRepeatList);
-    arcCase->m_nBackCalc = 0;
+    arcCase->m_nBackCalc = arcCase->m_nCrack = arcCase->m_nNewmark = 0;
+    EnterSearchMode(arcCase, CArcCase::storedPlain);
     CCalcRepeatedArcDlg dlg(view);
     dlg.SetData(pCase, g_pConditionList, arcCase, g_pRepeatList, view->viewport(), view);
     dlg.SetSIUnit(CUnitFilter::IsEnableSIUnit());

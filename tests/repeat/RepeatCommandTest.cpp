@@ -13,6 +13,7 @@
 #include "MessageBox.h"
 #include "Messages.h"
 #include "RepeatCommands.h"
+#include "RepeatFrame.h"
 #include "SiteFile.h"
 #include "SpreadSheet7.h"
 #include "resource.h"
@@ -32,27 +33,10 @@ TEST(RepeatCommand, OpensTheSearchDialogAndKeepsItsResults) {
     g_pConditionList = site.list.get();
     g_pRepeatList = &site.repeatList;
     {
-        auto frame = std::make_unique<CMainFrame>();
-        ASSERT_EQ(frame->OnCreate(), 0);
-        CMainFrame::AppLink link;
-        link.setSiteModified = [](bool) {};
-        frame->SetAppLink(link);
-        auto input = std::make_unique<CDVKwinDoc>(CSiteCase::Create(site.list.get(), &site.repeatList));
-        input->SetInputScreen(1);
-        input->SetCaseTitle(QStringLiteral("入力"));
-        frame->AddCaseDocument(std::move(input));
-        CSiteCase sc = CSiteCase::Create(site.list.get(), &site.repeatList);
-        *sc.pCase = site.cs;
-        sc.pCase->m_bRepeatCase = 1;
-        sc.pArcCase->CopyAll(&site.arcCase);
-        CArcCase* arcCase = sc.pArcCase.get();
-        auto doc = std::make_unique<CDVKwinDoc>(std::move(sc));
-        doc->SetCaseTitle(QStringLiteral("1(a)"));
-        frame->AddCaseDocument(std::move(doc));
-        frame->show();
-        frame->ActivateCaseByIndex(1);
-        QCoreApplication::processEvents();
-        CDVKwinView* view = frame->GetActiveCaseView();
+        RepeatFrame rf(site.list.get(), &site.repeatList, site.cs, site.arcCase, QStringLiteral("1(a)"));
+        CMainFrame* frame = rf.frame.get();
+        CArcCase* arcCase = rf.arcCase;
+        CDVKwinView* view = rf.view;
         ASSERT_NE(view, nullptr);
         EXPECT_TRUE(frame->CommandState(ID_CALC_REPEAT_ARC).m_bEnabled);
 
@@ -72,7 +56,6 @@ TEST(RepeatCommand, OpensTheSearchDialogAndKeepsItsResults) {
         EXPECT_EQ(messages.Texts(), QStringList{RepeatReportNotAvailableText()});
         // the key's filters that the dialog switched off are back
         EXPECT_FALSE(arcCase->GetKey().IsParameterCleaned());
-        frame->CloseAllCases();
     }
     CalcDialogs() = savedDialogs;
     g_pConditionList = nullptr;
