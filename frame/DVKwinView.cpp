@@ -445,6 +445,8 @@ void CDVKwinView::mousePressEvent(QMouseEvent* event) {
         LoupeZoom(client);
     } else if (IsArcEditing()) {
         ArcEditPress(world, shift);
+    } else if (m_pointPicker && m_pointPicker(shift ? SnapPoint(world) : RoundPoint(world))) {
+        viewport()->update();
     } else if (IsWorksMouse()) {
         world = shift ? SnapPoint(world) : RoundPoint(world);
         GetTaisakukou()->SetShapeMousePoint(QPointF(world.x, world.y));

@@ -102,6 +102,11 @@ public:
     // The status-bar text of a world point.
     static QString CoordText(const CDPoint& p);
 
+    // A dialog that takes points from the section (a left click, Shift snapping it to the nearest
+    // point of the site's shapes): it answers true when it took the point. Empty: none.
+    using PointPicker = std::function<bool(const CDPoint&)>;
+    void SetPointPicker(PointPicker fn) { m_pointPicker = std::move(fn); }
+
     // The mouse point that the editable shape previews during point input, if shown.
     bool GetRubberBand(CDPoint* to) const;
 
@@ -168,6 +173,7 @@ private:
 
     CDVKwinDoc* m_pDoc;
     ViewInf m_viewInf;
+    PointPicker m_pointPicker;
     QRect m_rcLoupe;
     bool m_bLoupe = false;
     bool m_bPanning = false;

@@ -81,7 +81,10 @@ const std::vector<RepGridColumn>& CCalcRepeatedArcDlg::Columns() {
     return columns;
 }
 
-CCalcRepeatedArcDlg::CCalcRepeatedArcDlg(QWidget* parent) : CRepeatResultDlg(Columns(), parent) {
+CCalcRepeatedArcDlg::CCalcRepeatedArcDlg(QWidget* parent) : CCalcRepeatedArcDlg(Columns(), -1, parent) {}
+
+CCalcRepeatedArcDlg::CCalcRepeatedArcDlg(const std::vector<RepGridColumn>& columns, int results, QWidget* parent)
+    : CRepeatResultDlg(columns, parent), m_nCleanResults(results) {
     m_strConfirm = CCalcLibDlg::DefaultConfirmMessage();
     BuildLayout();
 }
@@ -182,7 +185,7 @@ CCase* CCalcRepeatedArcDlg::SetData(CCase* pCase, CConditionList* list, CArcCase
     m_pArcCase = arcCase;
     m_pKey = &arcCase->GetKey();
     m_pKey->m_nBackCalc = arcCase->m_nBackCalc;
-    m_pKeyScope = std::make_unique<CRepeateKeyScope>(m_pKey, 0, -1);
+    m_pKeyScope = std::make_unique<CRepeateKeyScope>(m_pKey, 0, m_nCleanResults);
     m_pCondList = list;
     m_pRepeatList = repeatList;
     m_pView = view;
@@ -249,12 +252,19 @@ int CCalcRepeatedArcDlg::DoModal() {
     return result;
 }
 
-void CCalcRepeatedArcDlg::SortByFs() {
+void CCalcRepeatedArcDlg::SortDefault() {
     SortResults(Quake() == 2 ? CRepMeshPoint::keyFsQ : CRepMeshPoint::keyFs, false);
 }
 
+void CCalcRepeatedArcDlg::StepAside(bool away) {
+    if (away)
+        showMinimized();
+    else
+        showNormal();
+}
+
 void CCalcRepeatedArcDlg::OnCalcStart() {
-    if (!CheckCalcData())
+    if (!CheckBeforeSearch())
         return;
     const double gw = CCase::GetGanmaW();
     if (CUnitFilter::IsEnableSIUnit() && gw > 0.0 && gw < 2.0) {
@@ -272,10 +282,10 @@ void CCalcRepeatedArcDlg::OnCalcStart() {
     // the dialog steps aside while the view and the progress window show the search
     const bool shown = isVisible();
     if (shown)
-        showMinimized();
+        StepAside(true);
     const RepeatSearchOutcome out = RunRepeatSearch(req, parentWidget());
     if (shown)
-        showNormal();
+        StepAside(false);
     RepaintView();
     if (!out.pMesh) {
         // cancelled or nothing computed: the previous results stay
@@ -295,6 +305,7 @@ void CCalcRepeatedArcDlg::OnCalcStart() {
     MarkResult(0);
     UpdateTexts();
     UpdateTypicalValues();
+    AfterSearch();
 }
 
 void CCalcRepeatedArcDlg::FillCaseGrid() {
@@ -486,7 +497,7 @@ void CCalcRepeatedArcDlg::OnStrength() {
 
 void CCalcRepeatedArcDlg::OnCrack() {
     CRepeateCrackDlg dlg;
-    dlg.SetData(m_pArcCase, m_pCase->GetActiveShape(SHAPE_TOPOGRAPH, m_pCondList), m_pCondList, 0);
+    dlg.SetData(m_pArcCase, m_pCase->GetActiveShape(SHAPE_TOPOGRAPH, m_pCondList), m_pCondList, m_nCrackDlgMode);
     dlg.SetConfirmMessage(m_pArcCase->GetResultMesh() != nullptr, m_strConfirm);
     if (dlg.DoModal() != IDOK)
         return;

@@ -27,6 +27,8 @@ class CCalcRepeatedArcDlg : public CRepeatResultDlg {
 public:
     explicit CCalcRepeatedArcDlg(QWidget* parent = nullptr);
     ~CCalcRepeatedArcDlg() override;
+    // The readiness checks of the search itself (the opener's and the dialog's own further ones).
+    virtual bool CheckBeforeSearch() { return CheckCalcData(); }
 
     // The 14 columns of the result grid.
     static const std::vector<RepGridColumn>& Columns();
@@ -39,31 +41,31 @@ public:
     // The readiness checks in order; the first failure shows its message and gives false.
     bool CheckCalcData();
     // Fills the controls (DoModal does it first).
-    void OnInitDialog();
+    virtual void OnInitDialog();
     int DoModal();
 
     // Buttons.
     void OnCalcStart();
-    void OnStrength();
-    void OnCrack();
-    void OnSelectFormula();
-    void OnArcLimits();
-    void OnResultFilter();
+    virtual void OnStrength();
+    virtual void OnCrack();
+    virtual void OnSelectFormula();
+    virtual void OnArcLimits();
+    virtual void OnResultFilter();
     void OnDrawStyle();
     void OnRegisterSlipFace();
-    void OnPrint();
-    void OnDetail();
+    virtual void OnPrint();
+    virtual void OnDetail();
     void OnGraph();
     void OnCopyToClipboard();
 
     // The clipboard text of the filtered results.
-    QString ClipboardText() const;
+    virtual QString ClipboardText() const;
     // Texts.
     QString GetFormulaText() const;
-    QString GetCrackText() const;
+    virtual QString GetCrackText() const;
     QString GetStrengthText() const;
     QString GetRangeText() const;
-    QString GetFilterText() const;
+    virtual QString GetFilterText() const;
 
     CRepMesh* GetResultMesh() const { return m_pResultMesh; }
     const std::vector<CRepMeshPoint*>* GetResults() const { return m_pResults; }
@@ -73,25 +75,38 @@ public:
     QPushButton* Button(const char* name) const;
 
     // Drops the arc case's results (after a setting that invalidates them).
-    void ClearResults();
+    virtual void ClearResults();
     void UpdateTypicalValues();
     void BuildContours();
 
 protected:
+    // A dialog of another search over the arcs: its own grid table; results: how the key's
+    // back-calculated filters are handled while it is open (CRepeateKey::ParameterCleaning).
+    CCalcRepeatedArcDlg(const std::vector<RepGridColumn>& columns, int results, QWidget* parent);
     int Quake() const override { return m_pKey ? m_pKey->GetQuake() : 0; }
     void RepaintView() override;
+    // The order the list takes after a search and at opening.
+    virtual void SortDefault();
+    // Runs after a search has put its results into the grid.
+    virtual void AfterSearch() {}
+    // The dialog steps aside during the search (away) and comes back.
+    virtual void StepAside(bool away);
+    virtual void UpdateControls();
+    virtual void UpdateTexts();
+    void FillCaseGrid();
+    void ApplyFilter(CRepMeshPoint* keep);
+    void SortByFs() { SortDefault(); }
+    void CheckStrengthSetting();
+    int m_nCleanResults = -1;
+    int m_nCrackDlgMode = 0; // mode of the crack settings (CRepeateCrackDlg::SetData)
 
 private:
     void BuildLayout();
-    void CheckStrengthSetting();
-    void FillCaseGrid();
-    void UpdateControls();
-    void UpdateTexts();
-    void ApplyFilter(CRepMeshPoint* keep);
-    void SortByFs();
     void SetSiteModified();
     // The case copy takes the key's calculation settings and, with a cursor row, the cursor arc as its
     // slip surface.
+
+protected:
     void PrepareCaseForArc();
 
     std::unique_ptr<CCase> m_pCase;

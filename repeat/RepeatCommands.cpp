@@ -9,6 +9,7 @@
 #include "Tansui.h"
 #include "UnitFilter.h"
 #include "resource.h"
+#include "SearchModeCommands.h"
 
 #include <ArcCase.h>
 #include <Case.h>
@@ -95,12 +96,9 @@ bool PrepareArcSearch(CCase* pCase, CArcCase* arcCase, CTansuiArc* pond, const A
     arcCase->m_nCrack = k.nCrack;
     arcCase->m_nNewmark = k.nNewmark;
     arcCase->m_nAnchor = 0;
-    arcCase->ClearOldResult();
     if (pond)
         pond->ClearResult();
-    const CArcCalcResult& stored = arcCase->GetStoredResult(k.nStored);
-    arcCase->SetResultMesh(stored.GetCopyMesh());
-    arcCase->SetChildReps(stored.GetCopyChildren());
+    EnterSearchMode(arcCase, k.nStored);
     return true;
 }
 
@@ -132,6 +130,7 @@ void InstallRepeatCommands() {
     installed = true;
     CDVKwinView::AddCommandInstaller([](CDVKwinView* view) {
         view->SetCommandHandler(ID_CALC_REPEAT_ARC, [view] { OnCalcRepeatedArc(view); });
+        InstallSearchModeCommands(view);
         // Until the reports are built the view answers a print request of the searches by saying so.
         if (!view->HasMessageHandler(UWM_PRINT_REQUEST))
             view->SetMessageHandler(UWM_PRINT_REQUEST, [](WPARAM, LPARAM) -> LRESULT {

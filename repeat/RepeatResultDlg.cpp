@@ -76,6 +76,9 @@ QString CRepeatResultDlg::CellText(const RepGridColumn& c, double v) {
     case RepGridColumn::khMin:
         return IsRepValue(v) ? CUnitFilter::FormatFixed(v, c.decimals) : kNoShow;
     default:
+        // a missing value (a back-calculation the arc did not give) leaves the cell empty
+        if (!IsRepValue(v))
+            return QString();
         return c.valueClass >= 0 ? CUnitFilter::ValidValStr(v, c.valueClass) : CUnitFilter::FormatFixed(v, c.decimals);
     }
 }
@@ -129,7 +132,7 @@ void CRepeatResultDlg::FillResultGrid() {
         for (size_t r = 0; r < list.size(); ++r) {
             const long row = static_cast<long>(r) + 1;
             const double v = list[r]->GetKeyValue(c.key);
-            const bool red = marks && IsRepValue(extreme) && v == extreme;
+            const bool red = marks ? IsRepValue(extreme) && v == extreme : CellRed(i, *list[r]);
             if (c.kind != RepGridColumn::flag)
                 g->SetForeColor(col, row, red ? kRed : QColor(Qt::black));
             g->SetText(col, row, writes ? CellText(c, v) : QString());

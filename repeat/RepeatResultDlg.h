@@ -72,6 +72,12 @@ protected:
     virtual int Quake() const = 0;
     // Repaints the section view behind the dialog.
     virtual void RepaintView() {}
+    // Whether a cell of a column without an extreme to mark is written red (column: 0-based).
+    virtual bool CellRed(size_t column, const CRepMeshPoint& p) const {
+        Q_UNUSED(column);
+        Q_UNUSED(p);
+        return false;
+    }
 
     const std::vector<RepGridColumn> m_columns;
     CSpreadSheet7* m_pResultGrid = nullptr;

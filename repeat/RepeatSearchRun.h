@@ -6,6 +6,8 @@
 // failed one leaves the arc case's previous results as they were.
 #pragma once
 
+#include <CalcParams.h>
+
 #include <functional>
 #include <memory>
 
@@ -32,6 +34,10 @@ struct RepeatSearchOutcome {
     int nStatus = 0;           // CArcSetRadius::GetLastStatus; 6: the case gives no section
     int nEvaluated = 0;
 };
+
+// The engine's parameters of a case for the searches of an arc case: the case's own, with the arc case's
+// crack in the soft-ground crack mode.
+CCalcParams ArcCaseParams(const CCase& c, const CConditionList* list, const CArcCase& arcCase);
 
 // The search context of an arc case on the engine's section of a case; null when the case gives no
 // section.

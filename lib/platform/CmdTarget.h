@@ -57,6 +57,11 @@ public:
     void SetCommandRangeHandler(UINT first, UINT last, std::function<void(UINT)> handler);
     void SetUpdateHandler(UINT id, UpdateHandler handler);
     bool HasMessageHandler(UINT message) const { return m_messages.count(message) != 0; }
+    // The state handler of a command (empty: none), so that a later handler can build on it.
+    UpdateHandler GetUpdateHandler(UINT id) const {
+        const auto it = m_updates.find(id);
+        return it != m_updates.end() ? it->second : UpdateHandler();
+    }
     // True when this target (or what it routes to) can run the command, not only report its state.
     virtual bool HasCommandHandler(UINT id) const;
 

@@ -21,6 +21,27 @@
 
 #include <memory>
 
+// A case computed by simplified Bishop on the site's topography, and an arc case with one centre range
+// (the caller sets it) whose arcs stay above the section's bottom.
+inline void InitBishopRepeatCase(CConditionList* list, CCase& cs, const QString& name, CArcCase& arcCase,
+                                 CRepeatList& repeatList, double bottom) {
+    cs.Init(list);
+    cs.SetCaseName(name);
+    cs.SetActive(SHAPE_TOPOGRAPH, 0, TRUE);
+    cs.m_nCalcKind = CALC_BISHOP;
+    cs.SetQuake(0);
+    arcCase.Init(&repeatList);
+    repeatList.AddArc(1);
+    arcCase.Add(CArcSet::kindArc);
+    arcCase.SetActive(CArcSet::kindArc, 0, TRUE);
+    CRepeateKey& key = arcCase.GetKey();
+    key.m_nFormula = CALC_BISHOP;
+    key.m_nQuake = 0;
+    key.m_bRangeY = 1;
+    key.m_dRangeYs = bottom;
+    key.m_dRangeYe = 1000.0;
+}
+
 struct RepeatAcadsSite {
     std::unique_ptr<CConditionList> list = std::make_unique<CConditionList>(TRUE);
     CCase cs;
@@ -62,27 +83,11 @@ struct RepeatAcadsSite {
             static_cast<CSpStratum*>(s)->SetPropPtr(prop);
         }
 
-        cs.Init(list.get());
-        cs.SetCaseName(QStringLiteral("1(a)"));
-        cs.SetActive(SHAPE_TOPOGRAPH, 0, TRUE);
-        cs.m_nCalcKind = CALC_BISHOP;
-        cs.SetQuake(0);
-
-        arcCase.Init(&repeatList);
-        repeatList.AddArc(1);
-        arcCase.Add(CArcSet::kindArc);
-        arcCase.SetActive(CArcSet::kindArc, 0, TRUE);
+        InitBishopRepeatCase(list.get(), cs, QStringLiteral("1(a)"), arcCase, repeatList, bottom);
         CArcSetRadius* set = repeatList.GetArcSet(0);
         set->SetName(QStringLiteral("中心範囲1"));
         set->m_dXs = 22.8, set->m_dXe = 43.7, set->m_dXp = (43.7 - 22.8) / 20.0;
         set->m_dYs = 42.3, set->m_dYe = 62.6, set->m_dYp = (62.6 - 42.3) / 20.0;
         set->m_dRs = 0.0, set->m_dRe = 15.0, set->m_dRp = 1.5;
-        CRepeateKey& key = arcCase.GetKey();
-        key.m_nFormula = CALC_BISHOP;
-        key.m_nQuake = 0;
-        // the arcs stay inside the section
-        key.m_bRangeY = 1;
-        key.m_dRangeYs = bottom;
-        key.m_dRangeYe = 1000.0;
     }
 };

@@ -257,6 +257,29 @@ void CRepeateCrackDlg::WriteBack() {
     m_pArcCase->m_crackLine = m_line;
 }
 
+CRepeatWeakStratumDlg::CRepeatWeakStratumDlg(QWidget* parent) : CRepeateCrackDlg(parent) {
+    setWindowTitle(QStringLiteral("亀裂の設定 (軟弱地盤)"));
+    setModal(false);
+    // a tool window of the view: it stays over it while points are picked there
+    setWindowFlag(Qt::Tool);
+    CrackOn()->hide();
+    for (int t = 3; t <= 5; ++t)
+        StrengthButton(t)->parentWidget()->hide();
+    connect(this, &QDialog::finished, this, [this](int result) { emit closed(result == QDialog::Accepted ? 1 : 0); });
+}
+
+void CRepeatWeakStratumDlg::SetData(CArcCase* arcCase, const CShape* topo, const CConditionList* list) {
+    // the soft-ground search always has its crack
+    if (arcCase)
+        arcCase->m_nCrackOn = 1;
+    CRepeateCrackDlg::SetData(arcCase, topo, list, 1);
+}
+
+void CRepeatWeakStratumDlg::Create() {
+    OnInitDialog();
+    show();
+}
+
 // ---------------------------------------------------------------------------------------------
 // Name of a slip surface
 

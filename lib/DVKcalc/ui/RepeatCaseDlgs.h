@@ -98,6 +98,25 @@ private:
     CSpreadSheet7* m_pGrid = nullptr;
 };
 
+// The crack settings of the soft-ground crack search, modeless: the crack is always considered, its
+// depth is a depth below the ground or a crack-depth line whose points may come from the view
+// (SetShapeMousePoint) while the dialog is open. Create fills and shows it; when it closes (OK or
+// Cancel) it emits closed (1: its settings were accepted) and waits to be deleted by its owner.
+class CRepeatWeakStratumDlg : public CRepeateCrackDlg {
+    Q_OBJECT
+public:
+    explicit CRepeatWeakStratumDlg(QWidget* parent = nullptr);
+    void SetData(CArcCase* arcCase, const CShape* topo, const CConditionList* list);
+    void Create();
+
+signals:
+    void closed(int accepted);
+
+protected:
+    // only a change of the crack discards the results
+    bool DiscardsResults() const override { return Differs(); }
+};
+
 class CSlideNameDlg : public CCalcLibDlg {
     Q_OBJECT
 public:

@@ -1,0 +1,46 @@
+// A main frame with the site's input screen and one repeated-arc case of the site shown in its section
+// view, for the commands of the view.
+#pragma once
+
+#include "DVKwinDoc.h"
+#include "DVKwinView.h"
+#include "MainFrm.h"
+#include "SiteFile.h"
+
+#include <ArcCase.h>
+
+#include <QtCore/QCoreApplication>
+
+#include <memory>
+
+struct RepeatFrame {
+    std::unique_ptr<CMainFrame> frame = std::make_unique<CMainFrame>();
+    CArcCase* arcCase = nullptr; // the shown case's
+    CDVKwinView* view = nullptr;
+
+    RepeatFrame(CConditionList* list, CRepeatList* repeatList, const CCase& cs, const CArcCase& arc,
+                const QString& title) {
+        if (frame->OnCreate() != 0)
+            return;
+        CMainFrame::AppLink link;
+        link.setSiteModified = [](bool) {};
+        frame->SetAppLink(link);
+        auto input = std::make_unique<CDVKwinDoc>(CSiteCase::Create(list, repeatList));
+        input->SetInputScreen(1);
+        input->SetCaseTitle(QStringLiteral("入力"));
+        frame->AddCaseDocument(std::move(input));
+        CSiteCase sc = CSiteCase::Create(list, repeatList);
+        *sc.pCase = cs;
+        sc.pCase->m_bRepeatCase = 1;
+        sc.pArcCase->CopyAll(&arc);
+        arcCase = sc.pArcCase.get();
+        auto doc = std::make_unique<CDVKwinDoc>(std::move(sc));
+        doc->SetCaseTitle(title);
+        frame->AddCaseDocument(std::move(doc));
+        frame->show();
+        frame->ActivateCaseByIndex(1);
+        QCoreApplication::processEvents();
+        view = frame->GetActiveCaseView();
+    }
+    ~RepeatFrame() { frame->CloseAllCases(); }
+};
