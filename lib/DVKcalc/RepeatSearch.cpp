@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <condition_variable>
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -306,7 +309,7 @@ public:
     ~CBatchPool() {
         m_stop.store(true, std::memory_order_release);
         m_word.fetch_add(kBatchOne, std::memory_order_release);
-        m_word.notify_all();
+        Wake(m_newBatch);
     }
     CBatchPool(const CBatchPool&) = delete;
     CBatchPool& operator=(const CBatchPool&) = delete;
@@ -320,14 +323,20 @@ public:
         m_left.store(n, std::memory_order_relaxed);
         const uint64_t batch = (m_word.load(std::memory_order_relaxed) >> 32) + 1;
         m_word.store((batch << 32) | (static_cast<uint64_t>(n) << 16), std::memory_order_release);
-        m_word.notify_all();
+        Wake(m_newBatch);
         Drain(*m_evs[0]);
-        for (int left; (left = m_left.load(std::memory_order_acquire)) != 0;)
-            m_left.wait(left, std::memory_order_acquire);
+        std::unique_lock lock(m_mutex);
+        m_batchDone.wait(lock, [this] { return m_left.load(std::memory_order_acquire) == 0; });
     }
 
 private:
     static constexpr uint64_t kBatchOne = uint64_t{1} << 32;
+    // Sleeping and waking go through a mutex and condition variables: the change a sleeper waits for is
+    // made before the mutex is taken to notify, so no wake-up is lost between its test and its sleep.
+    void Wake(std::condition_variable& cv) {
+        { std::lock_guard lock(m_mutex); }
+        cv.notify_all();
+    }
     // Claims and computes circles until the batch is taken; returns the word that showed it taken.
     uint64_t Drain(ICircleEvaluator& ev) {
         uint64_t w = m_word.load(std::memory_order_acquire);
@@ -339,14 +348,20 @@ private:
                 continue;
             (*m_task.load(std::memory_order_relaxed))(i, ev);
             if (m_left.fetch_sub(1, std::memory_order_acq_rel) == 1)
-                m_left.notify_one();
+                Wake(m_batchDone);
             w = m_word.load(std::memory_order_acquire);
         }
     }
     void Work(ICircleEvaluator& ev) {
         uint64_t seen = 0;
         for (;;) {
-            m_word.wait(seen, std::memory_order_acquire);
+            {
+                std::unique_lock lock(m_mutex);
+                // the stop counts too: a drain may already have returned the word the stop wrote
+                m_newBatch.wait(lock, [&] {
+                    return m_stop.load(std::memory_order_acquire) || m_word.load(std::memory_order_acquire) != seen;
+                });
+            }
             seen = m_word.load(std::memory_order_acquire);
             if (m_stop.load(std::memory_order_acquire))
                 return;
@@ -358,6 +373,8 @@ private:
     std::atomic<int> m_left{0};
     std::atomic<const Task*> m_task{nullptr};
     std::atomic<bool> m_stop{false};
+    std::mutex m_mutex;
+    std::condition_variable m_newBatch, m_batchDone;
     std::vector<std::jthread> m_workers; // last: joined first, while the members they use still live
 };
 
