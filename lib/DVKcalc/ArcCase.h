@@ -38,6 +38,9 @@ public:
         m_pMesh = std::move(mesh);
         m_pChildren = std::move(children);
     }
+    // Hands the mesh and children over (no copy); the result is empty afterwards.
+    std::unique_ptr<CRepMesh> ReleaseMesh() { return std::move(m_pMesh); }
+    std::unique_ptr<CRepeatArray> ReleaseChildren() { return std::move(m_pChildren); }
     void Clear();
     void Serialize(CArchive& ar);
 

@@ -544,10 +544,8 @@ CTansuiArc::Outcome CTansuiArc::Compute(CArcSetRadius* set, const LevelProgress&
             params.dPondWL = pl.dWL;
             if (isvalids(falling ? b.m_dKhDown : b.m_dKhUp))
                 params.dKh = falling ? b.m_dKhDown : b.m_dKhUp;
-            if (isvalids(b.m_dPlannedFsN))
-                params.dPlanFsN = b.m_dPlannedFsN;
-            if (isvalids(b.m_dPlannedFsQ))
-                params.dPlanFsQ = b.m_dPlannedFsQ;
+            params.dPlanFsN = GetPlannedFs(FALSE);
+            params.dPlanFsQ = GetPlannedFs(TRUE);
             set->SetSearchContext(MakeSearchContext(section, params, scratch.m_nStrengthType));
             set->SetDataPtr(c, list, &scratch, repeatList);
             feedback.Reset();
@@ -670,4 +668,77 @@ int CTansuiArc::ShowTansuiJoukenDlg() {
 
 int CTansuiArc::ShowTansuiZuDlg() {
     return ZuHook() ? ZuHook()(*this) : 0;
+}
+
+int CTansuiArc::LevelArcs(CTansui* level, std::vector<CRepMeshPoint*>& out) const {
+    out.clear();
+    if (!level || !m_pArcCase || !level->GetResultMesh())
+        return 0;
+    std::unique_ptr<CRepMesh> ownMesh = m_pArcCase->DetachResultMesh();
+    std::unique_ptr<CRepeatArray> ownChildren = m_pArcCase->DetachChildReps();
+    m_pArcCase->SetResultMesh(level->m_result.ReleaseMesh());
+    m_pArcCase->SetChildReps(level->m_result.ReleaseChildren());
+    m_pArcCase->SerialResult(&out);
+    std::unique_ptr<CRepMesh> mesh = m_pArcCase->DetachResultMesh();
+    level->m_result.Take(std::move(mesh), m_pArcCase->DetachChildReps());
+    const bool own = ownMesh != nullptr;
+    m_pArcCase->SetResultMesh(std::move(ownMesh));
+    m_pArcCase->SetChildReps(std::move(ownChildren));
+    if (own)
+        m_pArcCase->SerialResult(nullptr);
+    return static_cast<int>(out.size());
+}
+
+void CTansuiArc::RemakeConter(BOOL rightUpper) {
+    if (!m_pArcCase)
+        return;
+    const CRepeateKey* key = &m_pArcCase->GetKey();
+    for (BOOL falling : {FALSE, TRUE})
+        for (int i = 0; CTansui* level = GetLevel(falling, i); ++i)
+            if (CRepMesh* mesh = level->GetResultMesh()) {
+                mesh->SetContourRightup(rightUpper);
+                if (key->IsTypicalStyle())
+                    mesh->MovTypicalFromResarray(key);
+                mesh->CreateContour(key);
+            }
+}
+
+double CTansuiArc::GetPlannedFs(BOOL seismic) const {
+    const CTansuiBase& b = *m_data.GetTansuiBase();
+    const double own = seismic ? b.m_dPlannedFsQ : b.m_dPlannedFsN;
+    if (isvalids(own) || !m_pArcCase)
+        return own;
+    return seismic ? m_pArcCase->GetKey().m_dPlanFsQ : m_pArcCase->GetKey().m_dPlanFsN;
+}
+
+void CTansuiArc::TakeResults(CTansuiArc& from) {
+    std::vector<std::unique_ptr<CTansui>> up, down;
+    from.m_data.SwapTansui(up, down);
+    m_data.SwapTansui(up, down);
+    from.m_data.SwapTansui(up, down);
+    m_nDrawLevel = -1;
+}
+
+void CTansuiArc::SetCaseLevel(CCase* c, const CTansui& level, BOOL falling) const {
+    if (!c)
+        return;
+    c->m_nCalcKind = CALC_PONDING;
+    c->m_nPonding = m_data.GetMethodCode();
+    c->m_dWL = level.m_dWL;
+    c->m_aTansui.assign(1, level.m_dWL);
+    c->m_nWaterChange = falling ? 2 : 1;
+    c->m_dWL0 = falling ? level.m_dInitLevel : level.m_dWL;
+    c->m_dResidualRatio = falling ? level.m_dResidualPercent : 0.0;
+    c->m_dWaterExtra = level.m_dFurther;
+    const CTansuiBase& b = *m_data.GetTansuiBase();
+    const double kh = falling ? b.m_dKhDown : b.m_dKhUp;
+    if (m_pArcCase) {
+        const CRepeateKey& key = m_pArcCase->GetKey();
+        c->SetQuake(key.GetQuake());
+        c->m_dKh = isvalids(kh) ? kh : (isvalids(key.m_dKh) ? key.m_dKh : 0.0);
+    } else if (isvalids(kh)) {
+        c->m_dKh = kh;
+    }
+    c->m_dPlanFs = GetPlannedFs(FALSE);
+    c->m_dPlanFsQuake = GetPlannedFs(TRUE);
 }

@@ -304,6 +304,24 @@ public:
     int GetDrawLevel() const { return m_nDrawLevel; }
     int GetDrawColumn() const { return m_nDrawColumn; }
     int GetDrawDirection() const { return m_nDrawDirection; }
+    // The arcs of a level that pass the arc case's display filters, in the order its positions refer to
+    // (the level's mesh is lent to the arc case for the filter and taken back). Returns the count.
+    int LevelArcs(CTansui* level, std::vector<CRepMeshPoint*>& out) const;
+    // Typical values and contours of every level's mesh by the arc case's key (ground rising to the
+    // right: rightUpper).
+    void RemakeConter(BOOL rightUpper);
+    // The planned Fs the calculation judges by: the impounded-water data's, else the key's.
+    double GetPlannedFs(BOOL seismic) const;
+
+    // The case copy of a level: impounded-water calculation of the data's variant at the level's water
+    // level (rising: the pore water raised to it; falling: drawn down from its initial level with its
+    // residual percentage, which the case keeps as a percentage as the slices read it), with the seismic
+    // mode, Kh and planned Fs the search used.
+    void SetCaseLevel(CCase* c, const CTansui& level, BOOL falling) const;
+
+    // Takes the level lists of another object (which keeps this one's).
+    void TakeResults(CTansuiArc& from);
+
     // The level a list position names (null when none).
     CTansui* GetLevel(int direction, int index) const;
 
