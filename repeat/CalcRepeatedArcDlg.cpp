@@ -43,9 +43,11 @@ bool PrShown(double v) {
     return v > -100000.0 && v < 100000.0;
 }
 
+} // namespace
+
 // The slip surface of a searched arc: one arc from one ground end to the other through its point
 // halfway between them, with the arc's centre and radius stored.
-std::unique_ptr<CSpSlideFace> ArcFace(const CRepMeshPoint& p) {
+std::unique_ptr<CSpSlideFace> RepeatArcFace(const CRepMeshPoint& p) {
     auto face = std::make_unique<CSpSlideFace>();
     const double xm = 0.5 * (p.m_dXl + p.m_dXr);
     const double ym = p.m_dY - std::sqrt(std::max(0.0, p.m_dR * p.m_dR - (xm - p.m_dX) * (xm - p.m_dX)));
@@ -57,8 +59,6 @@ std::unique_ptr<CSpSlideFace> ArcFace(const CRepMeshPoint& p) {
     face->SetOR(p.m_dX, p.m_dY, p.m_dR);
     return face;
 }
-
-} // namespace
 
 const std::vector<RepGridColumn>& CCalcRepeatedArcDlg::Columns() {
     using C = RepGridColumn;
@@ -197,24 +197,24 @@ CCase* CCalcRepeatedArcDlg::SetData(CCase* pCase, CConditionList* list, CArcCase
     return m_pCase.get();
 }
 
-bool CCalcRepeatedArcDlg::CheckCalcData() {
+bool RepeatCheckCase(CCase* pCase, CConditionList* list, CArcCase* arcCase, CRepeatList* repeatList) {
     auto refuse = [](const QString& text) {
         AfxMessageBox(text, MB_OK);
         return false;
     };
-    const CShape* topo = m_pCase->GetActiveShape(SHAPE_TOPOGRAPH, m_pCondList);
+    const CShape* topo = pCase->GetActiveShape(SHAPE_TOPOGRAPH, list);
     if (!topo)
         return refuse(QStringLiteral("地形を「アクティブ」に設定してください。"));
     if (topo->GetSize() < 2)
         return refuse(QStringLiteral("”%1”はアクティブに設定されていますが、不完全なデータです").arg(topo->GetName()));
     if (!static_cast<const CSpTopograph*>(topo)->GetPolyArray())
         return refuse(QStringLiteral("地形”%1”について地層の認識をおこなってください。").arg(topo->GetName()));
-    CArcSetRadius* set = m_pRepeatList ? m_pRepeatList->GetActiveArcset(m_pArcCase) : nullptr;
+    CArcSetRadius* set = repeatList ? repeatList->GetActiveArcset(arcCase) : nullptr;
     if (!set)
         return refuse(QStringLiteral("円弧の中心範囲を入力し、「アクティブ」に設定してください。"));
-    set->SetDataPtr(m_pCase.get(), m_pCondList, m_pArcCase, m_pRepeatList);
+    set->SetDataPtr(pCase, list, arcCase, repeatList);
     // the check of the pass points needs the stratum polygons of the search
-    set->SetSearchContext(MakeCaseSearchContext(m_pCase.get(), m_pCondList, *m_pArcCase));
+    set->SetSearchContext(MakeCaseSearchContext(pCase, list, *arcCase));
     const int code = set->CheckSetting();
     set->SetSearchContext(nullptr);
     if (code == 0 || code == 2)
@@ -222,6 +222,21 @@ bool CCalcRepeatedArcDlg::CheckCalcData() {
     if (code == 5)
         return refuse(QStringLiteral("円弧通過点が”不通過層”の中に設定されています。\n(%1)").arg(set->GetName()));
     return refuse(QStringLiteral("円弧中心範囲の設定が十分ではありません。\n(%1)").arg(set->GetName()));
+}
+
+bool RepeatCheckGammaW() {
+    const double gw = CCase::GetGanmaW();
+    if (CUnitFilter::IsEnableSIUnit() && gw > 0.0 && gw < 2.0) {
+        AfxMessageBox(QStringLiteral("水の単位体積重量が γw=%1(kN/m3) と設定されています。\n").arg(gw, 0, 'f', 3) +
+                          QStringLiteral("設定を変更するには、メニューの「設定」-「計算条件」を選択してください。"),
+                      MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    return true;
+}
+
+bool CCalcRepeatedArcDlg::CheckCalcData() {
+    return RepeatCheckCase(m_pCase.get(), m_pCondList, m_pArcCase, m_pRepeatList);
 }
 
 void CCalcRepeatedArcDlg::OnInitDialog() {
@@ -266,13 +281,8 @@ void CCalcRepeatedArcDlg::StepAside(bool away) {
 void CCalcRepeatedArcDlg::OnCalcStart() {
     if (!CheckBeforeSearch())
         return;
-    const double gw = CCase::GetGanmaW();
-    if (CUnitFilter::IsEnableSIUnit() && gw > 0.0 && gw < 2.0) {
-        AfxMessageBox(QStringLiteral("水の単位体積重量が γw=%1(kN/m3) と設定されています。\n").arg(gw, 0, 'f', 3) +
-                          QStringLiteral("設定を変更するには、メニューの「設定」-「計算条件」を選択してください。"),
-                      MB_OK | MB_ICONEXCLAMATION);
+    if (!RepeatCheckGammaW())
         return;
-    }
     RepeatSearchRequest req;
     req.pCase = m_pCase.get();
     req.pCondList = m_pCondList;
@@ -352,15 +362,19 @@ void CCalcRepeatedArcDlg::UpdateTexts() {
     m_pFilterText->setText(m_strFilter);
 }
 
-void CCalcRepeatedArcDlg::CheckStrengthSetting() {
-    const int type = m_pArcCase->m_nStrengthType;
+void RepeatCheckStrengthSetting(CArcCase* arcCase, const CConditionList* list) {
+    const int type = arcCase->m_nStrengthType;
     if (type != 4 && type != 5)
         return;
     const int k = type - 4;
-    if (!IsValidValue(m_pCondList->m_dSpecC[k]) || !IsValidValue(m_pCondList->m_dSpecFai[k])) {
+    if (!IsValidValue(list->m_dSpecC[k]) || !IsValidValue(list->m_dSpecFai[k])) {
         AfxMessageBox(QStringLiteral("すべり面強度設定を「地層値」にしました。"), MB_OK);
-        m_pArcCase->m_nStrengthType = 2;
+        arcCase->m_nStrengthType = 2;
     }
+}
+
+void CCalcRepeatedArcDlg::CheckStrengthSetting() {
+    RepeatCheckStrengthSetting(m_pArcCase, m_pCondList);
 }
 
 QString CCalcRepeatedArcDlg::GetFormulaText() const {
@@ -373,45 +387,57 @@ QString CCalcRepeatedArcDlg::GetFormulaText() const {
            CCalcDriver::CalcNameFromID(formula, -1, -1, -1);
 }
 
-QString CCalcRepeatedArcDlg::GetCrackText() const {
-    return m_pArcCase->m_nCrackOn == 1 ? QStringLiteral("亀裂を考慮する") : QStringLiteral("亀裂なし");
+QString RepeatCrackText(const CArcCase* arcCase) {
+    return arcCase->m_nCrackOn == 1 ? QStringLiteral("亀裂を考慮する") : QStringLiteral("亀裂なし");
 }
 
-QString CCalcRepeatedArcDlg::GetStrengthText() const {
+QString RepeatStrengthText(const CArcCase* arcCase, const CConditionList* list) {
     static const char* const names[] = {"", "", "地層値", "地層値 C = 0", "指定値１", "指定値２"};
-    const int type = m_pArcCase->m_nStrengthType;
+    const int type = arcCase->m_nStrengthType;
     if (type < 0 || type > 5)
         return QString();
     QString text = QString::fromUtf8(names[type]);
     if (type >= 4) {
         const int k = type - 4;
         text += QStringLiteral("  Ｃ=") +
-                CUnitFilter::ValidValStr(CUnitFilter::RoundUnit(m_pCondList->m_dSpecC[k], 3), 3) +
+                CUnitFilter::ValidValStr(CUnitFilter::RoundUnit(list->m_dSpecC[k], 3), 3) +
                 QStringLiteral("　φ=") +
-                CUnitFilter::ValidValStr(CUnitFilter::RoundUnit(m_pCondList->m_dSpecFai[k], 10), 10);
+                CUnitFilter::ValidValStr(CUnitFilter::RoundUnit(list->m_dSpecFai[k], 10), 10);
     }
     return text;
+}
+
+QString CCalcRepeatedArcDlg::GetCrackText() const {
+    return RepeatCrackText(m_pArcCase);
+}
+
+QString CCalcRepeatedArcDlg::GetStrengthText() const {
+    return RepeatStrengthText(m_pArcCase, m_pCondList);
 }
 
 QString CCalcRepeatedArcDlg::GetRangeText() const {
     return m_pKey->GetHyoujiRangeXY();
 }
 
-QString CCalcRepeatedArcDlg::GetFilterText() const {
+QString RepeatFilterList(const CRepeateKey* key) {
     QStringList parts;
-    if (m_pKey->m_fFs.bOn)
-        parts << m_pKey->GetHyouji_Fs();
-    if (m_pKey->m_fPr.bOn)
-        parts << m_pKey->GetHyouji_Pr();
-    if (m_pKey->m_fT.bOn)
-        parts << m_pKey->GetHyouji_T();
-    if (m_pKey->m_fDepth.bOn)
-        parts << m_pKey->GetHyouji_Depth();
-    if (m_pKey->m_bNoOverhang)
+    if (key->m_fFs.bOn)
+        parts << key->GetHyouji_Fs();
+    if (key->m_fPr.bOn)
+        parts << key->GetHyouji_Pr();
+    if (key->m_fT.bOn)
+        parts << key->GetHyouji_T();
+    if (key->m_fDepth.bOn)
+        parts << key->GetHyouji_Depth();
+    if (key->m_bNoOverhang)
         parts << QStringLiteral("ｵｰﾊﾞｰﾊﾝｸﾞ除外");
-    if (m_pKey->m_bNoAbnormal)
+    if (key->m_bNoAbnormal)
         parts << QStringLiteral("異常値除外");
-    QString text = parts.join(QStringLiteral(", ")) + QStringLiteral("\n");
+    return parts.join(QStringLiteral(", "));
+}
+
+QString CCalcRepeatedArcDlg::GetFilterText() const {
+    QString text = RepeatFilterList(m_pKey) + QStringLiteral("\n");
     if (m_pArcCase->GetResultMesh()) {
         const CRepeateKey saved = *m_pKey;
         m_pKey->SetNoFilter();
@@ -576,7 +602,7 @@ void CCalcRepeatedArcDlg::OnRegisterSlipFace() {
     if (cursor < 0 || !m_pResults || cursor >= static_cast<int>(m_pResults->size()))
         return;
     const CRepMeshPoint* p = (*m_pResults)[static_cast<size_t>(cursor)];
-    std::unique_ptr<CSpSlideFace> face = ArcFace(*p);
+    std::unique_ptr<CSpSlideFace> face = RepeatArcFace(*p);
     face->SetName(QString::asprintf("R%.3lf", p->m_dR));
     m_pCondList->CorrectShapeName(face.get());
     CSlideNameDlg dlg;
@@ -599,7 +625,7 @@ void CCalcRepeatedArcDlg::PrepareCaseForArc() {
     if (cursor < 0 || !m_pResults || cursor >= static_cast<int>(m_pResults->size()))
         return;
     const CRepMeshPoint* p = (*m_pResults)[static_cast<size_t>(cursor)];
-    m_pCase->SetRepSlideFace(ArcFace(*p).release());
+    m_pCase->SetRepSlideFace(RepeatArcFace(*p).release());
 }
 
 void CCalcRepeatedArcDlg::OnPrint() {
@@ -669,9 +695,9 @@ QString RepeatReportNotAvailableText() {
     return QStringLiteral("報告書の印刷は、このバージョンではご利用になれません。");
 }
 
-void RequestRepeatPrint(CCmdTarget* target, int cursor) {
+void RequestRepeatPrint(CCmdTarget* target, int cursor, WPARAM calcCase) {
     if (target && target->HasMessageHandler(UWM_PRINT_REQUEST)) {
-        SendMessage(target, UWM_PRINT_REQUEST, 0, static_cast<LPARAM>(cursor));
+        SendMessage(target, UWM_PRINT_REQUEST, calcCase, static_cast<LPARAM>(cursor));
         return;
     }
     AfxMessageBox(RepeatReportNotAvailableText(), MB_OK | MB_ICONINFORMATION);

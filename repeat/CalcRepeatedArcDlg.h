@@ -132,6 +132,25 @@ protected:
 
 // Sends the print request of the repeated-arc results to a view, or says that the report is not
 // available when nothing there takes it.
-void RequestRepeatPrint(CCmdTarget* target, int cursor);
+// calcCase: the view's current calculation case (wParam), 0 when none.
+void RequestRepeatPrint(CCmdTarget* target, int cursor, WPARAM calcCase = 0);
 // The text the view shows while the reports are not available.
 QString RepeatReportNotAvailableText();
+
+// Shared by the repeated-arc dialogs.
+class CArcCase;
+class CRepMeshPoint;
+class CSpSlideFace;
+// The slip surface of a searched arc: ground end, the arc's point halfway, other ground end, with the
+// circle's centre and radius stored.
+std::unique_ptr<CSpSlideFace> RepeatArcFace(const CRepMeshPoint& p);
+// The readiness checks of a search over the active centre range; the first failure shows its message.
+bool RepeatCheckCase(CCase* pCase, CConditionList* list, CArcCase* arcCase, CRepeatList* repeatList);
+// A water weight below 2 kN/m3 in SI units is a setting fault: the warning and false.
+bool RepeatCheckGammaW();
+// A specified slip-surface strength without its values falls back to the stratum values, with a message.
+void RepeatCheckStrengthSetting(CArcCase* arcCase, const CConditionList* list);
+QString RepeatCrackText(const CArcCase* arcCase);
+QString RepeatStrengthText(const CArcCase* arcCase, const CConditionList* list);
+// The key's active display filters joined by ", ".
+QString RepeatFilterList(const CRepeateKey* key);

@@ -1,7 +1,9 @@
 #include "RepeatCommands.h"
 
 #include "AppGlobals.h"
+#include "CalcArcTansuiDlg.h"
 #include "CalcRepeatedArcDlg.h"
+#include "TansuiDlgs.h"
 #include "DVKwinDoc.h"
 #include "DVKwinView.h"
 #include "MessageBox.h"
@@ -123,14 +125,33 @@ void OnCalcRepeatedArc(CDVKwinView* view) {
     view->Redraw();
 }
 
+void OnCalcRepeatTansui(CDVKwinView* view) {
+    CDVKwinDoc* doc = view->GetDocument();
+    CCase* pCase = view->GetCase();
+    CArcCase* arcCase = view->GetArcCase();
+    CTansuiArc* tansui = doc ? doc->GetTansuiArc() : nullptr;
+    if (!pCase || !arcCase || !tansui || !g_pRepeatList)
+        return;
+    arcCase->Init(g_pRepeatList);
+    arcCase->m_nBackCalc = 0;
+    tansui->m_pArcCase = arcCase;
+    CCalcArcTansuiDlg dlg;
+    dlg.SetData(pCase, g_pConditionList, tansui, g_pRepeatList, view->viewport(), view);
+    dlg.SetSIUnit(CUnitFilter::IsEnableSIUnit());
+    dlg.DoModal();
+    view->Redraw();
+}
+
 void InstallRepeatCommands() {
     static bool installed = false;
     if (installed)
         return;
     installed = true;
+    InstallTansuiDialogs();
     CDVKwinView::AddCommandInstaller([](CDVKwinView* view) {
         view->SetCommandHandler(ID_CALC_REPEAT_ARC, [view] { OnCalcRepeatedArc(view); });
         InstallSearchModeCommands(view);
+        view->SetCommandHandler(ID_CALC_REPEAT_TANSUI, [view] { OnCalcRepeatTansui(view); });
         // Until the reports are built the view answers a print request of the searches by saying so.
         if (!view->HasMessageHandler(UWM_PRINT_REQUEST))
             view->SetMessageHandler(UWM_PRINT_REQUEST, [](WPARAM, LPARAM) -> LRESULT {

@@ -10,3 +10,5 @@ class CDVKwinView;
 void InstallRepeatCommands();
 // The command of one view (what the installer binds to ID_CALC_REPEAT_ARC).
 void OnCalcRepeatedArc(CDVKwinView* view);
+// The impounded-water search of one view (ID_CALC_REPEAT_TANSUI).
+void OnCalcRepeatTansui(CDVKwinView* view);

@@ -59,7 +59,7 @@ public:
     int IndexOfResult(const CRepMeshPoint* p) const;
     int SortKeyOfColumn(int col) const;
     // Sorts the list by a value key; missing values last.
-    void SortResults(int key, bool descending);
+    virtual void SortResults(int key, bool descending);
 
     CSpreadSheet7* ResultGrid() const { return m_pResultGrid; }
     int GetSortColumn() const { return m_nSortColumn; }

@@ -12,6 +12,7 @@
 #include <QtWidgets/QProgressDialog>
 
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -56,6 +57,57 @@ std::shared_ptr<CSearchContext> MakeCaseSearchContext(CCase* pCase, CConditionLi
     return MakeArcCaseContext(section, ArcCaseParams(*pCase, list, arcCase), arcCase, nThreads);
 }
 
+void RunWithRepeatProgress(const QString& title,
+                           const std::function<void(const RepeatProgressFn&, CSearchFeedback&)>& work,
+                           QWidget* parent) {
+    std::atomic<int> done{0}, total{0};
+    std::atomic<bool> finished{false};
+    std::mutex labelMutex;
+    QString label;
+    CSearchFeedback feedback;
+    RepeatSearchObserver observer = Observer();
+    const RepeatProgressFn progress = [&](int d, int t, const QString& text) {
+        done.store(d);
+        total.store(t);
+        {
+            std::lock_guard<std::mutex> lock(labelMutex);
+            label = text;
+        }
+        return !feedback.IsCancelled() && (!observer || observer(d, t));
+    };
+
+    QProgressDialog dialog(title + QStringLiteral("中..."), QStringLiteral("中止"), 0, 100, parent);
+    dialog.setWindowTitle(title);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.setMinimumDuration(300);
+    dialog.setAutoClose(false);
+    dialog.setAutoReset(false);
+    QObject::connect(&dialog, &QProgressDialog::canceled, [&feedback] { feedback.Cancel(); });
+
+    QEventLoop loop;
+    std::thread worker([&] {
+        work(progress, feedback);
+        finished.store(true);
+        QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
+    });
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const int t = total.load(), d = done.load();
+        if (t > 0) {
+            dialog.setMaximum(t);
+            dialog.setValue(std::min(d, t));
+            std::lock_guard<std::mutex> lock(labelMutex);
+            dialog.setLabelText(label);
+        }
+    });
+    tick.start(100);
+    if (!finished.load())
+        loop.exec();
+    worker.join();
+    tick.stop();
+    dialog.close();
+}
+
 RepeatSearchOutcome RunRepeatSearch(const RepeatSearchRequest& req, QWidget* parent) {
     RepeatSearchOutcome out;
 
@@ -78,46 +130,16 @@ RepeatSearchOutcome RunRepeatSearch(const RepeatSearchRequest& req, QWidget* par
     set->SetSearchContext(std::move(context));
     set->SetDataPtr(req.pCase, req.pCondList, &scratch, req.pRepeatList);
 
-    std::atomic<int> done{0}, total{0};
-    std::atomic<bool> finished{false};
-    CSearchFeedback feedback;
-    RepeatSearchObserver observer = Observer();
-    feedback.onProgress = [&](int d, int t) {
-        done.store(d);
-        total.store(t);
-        return !observer || observer(d, t);
-    };
-
-    QProgressDialog progress(QStringLiteral("繰り返し円弧計算中..."), QStringLiteral("中止"), 0, 100, parent);
-    progress.setWindowTitle(QStringLiteral("繰り返し円弧計算"));
-    progress.setWindowModality(Qt::ApplicationModal);
-    progress.setMinimumDuration(300);
-    progress.setAutoClose(false);
-    progress.setAutoReset(false);
-    QObject::connect(&progress, &QProgressDialog::canceled, [&feedback] { feedback.Cancel(); });
-
-    QEventLoop loop;
     CRepMesh* mesh = nullptr;
-    std::thread worker([&] {
-        mesh = set->Keisan(&feedback);
-        finished.store(true);
-        QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
-    });
-    QTimer tick;
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        const int t = total.load(), d = done.load();
-        if (t > 0) {
-            progress.setMaximum(t);
-            progress.setValue(std::min(d, t));
-            progress.setLabelText(QStringLiteral("計算済みの円弧 %1 / %2").arg(d).arg(t));
-        }
-    });
-    tick.start(100);
-    if (!finished.load())
-        loop.exec();
-    worker.join();
-    tick.stop();
-    progress.close();
+    RunWithRepeatProgress(
+        QStringLiteral("繰り返し円弧計算"),
+        [&](const RepeatProgressFn& progress, CSearchFeedback& feedback) {
+            feedback.onProgress = [&](int d, int t) {
+                return progress(d, t, QStringLiteral("計算済みの円弧 %1 / %2").arg(d).arg(t));
+            };
+            mesh = set->Keisan(&feedback);
+        },
+        parent);
 
     out.nStatus = set->GetLastStatus();
     out.nEvaluated = set->GetLastEvaluated();

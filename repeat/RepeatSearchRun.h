@@ -7,6 +7,7 @@
 #pragma once
 
 #include <CalcParams.h>
+#include <QtCore/QString>
 
 #include <functional>
 #include <memory>
@@ -17,6 +18,7 @@ class CCase;
 class CConditionList;
 class CRepMesh;
 class CRepeatList;
+class CSearchFeedback;
 struct CSearchContext;
 class QWidget;
 
@@ -52,3 +54,12 @@ RepeatSearchOutcome RunRepeatSearch(const RepeatSearchRequest& req, QWidget* par
 // progress window's cancel does. Returns the previous observer; empty: none.
 using RepeatSearchObserver = std::function<bool(int done, int total)>;
 RepeatSearchObserver SetRepeatSearchObserver(RepeatSearchObserver observer);
+
+// Runs work on a worker thread while an application-modal progress window (caption title) shows
+// what work reports through its progress function (done, total, label; returning false: cancelled,
+// by the window's cancel or the observer). The window's cancel also cancels the feedback handed to
+// work. Returns when work has returned.
+using RepeatProgressFn = std::function<bool(int done, int total, const QString& label)>;
+void RunWithRepeatProgress(const QString& title,
+                           const std::function<void(const RepeatProgressFn&, CSearchFeedback&)>& work,
+                           QWidget* parent);

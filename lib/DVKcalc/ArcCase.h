@@ -31,6 +31,16 @@ public:
     std::unique_ptr<CRepMesh> GetCopyMesh() const;
     std::unique_ptr<CRepeatArray> GetCopyChildren() const;
     bool IsEmpty() const { return !m_pMesh; }
+    CRepMesh* GetMesh() const { return m_pMesh.get(); }
+    CRepeatArray* GetChildren() const { return m_pChildren.get(); }
+    // Takes the mesh and children over (no copy).
+    void Take(std::unique_ptr<CRepMesh> mesh, std::unique_ptr<CRepeatArray> children) {
+        m_pMesh = std::move(mesh);
+        m_pChildren = std::move(children);
+    }
+    // Hands the mesh and children over (no copy); the result is empty afterwards.
+    std::unique_ptr<CRepMesh> ReleaseMesh() { return std::move(m_pMesh); }
+    std::unique_ptr<CRepeatArray> ReleaseChildren() { return std::move(m_pChildren); }
     void Clear();
     void Serialize(CArchive& ar);
 

@@ -3,7 +3,10 @@
 #include "PlanArchive.h"
 
 #include "Case.h"
+#include "CaseSection.h"
 #include "CalcDriver.h"
+#include "RepeatEngine.h"
+#include "RepeatList.h"
 #include "ConditionList.h"
 #include "Shapes.h"
 #include "SliceList.h"
@@ -18,6 +21,9 @@ constexpr int kDataLayout = 1;
 constexpr int kArcLayout = 1;
 constexpr int kMaxResults = 100000; // result rows of one ponding list
 constexpr int kMaxLinePoints = 100000;
+constexpr int kResultMagic = 0x31525744; // "DWR1"
+constexpr int kResultFormat = 1;
+constexpr int kMaxResultLevels = 1000; // levels of one direction in a result file
 } // namespace
 
 void CTansuiResult::SerialBody(CArchive& ar) {
@@ -31,6 +37,23 @@ void CTansui::SerialBody(CArchive& ar) {
         Double(ar, *v);
     for (int& pos : m_nPos)
         Int(ar, pos);
+}
+
+bool CTansui::operator==(const CTansui& o) const {
+    return m_dWL == o.m_dWL && m_dMinFsN == o.m_dMinFsN && m_dMaxPrN == o.m_dMaxPrN && m_dMinFsQ == o.m_dMinFsQ &&
+           m_dMaxPrQ == o.m_dMaxPrQ && m_dInitLevel == o.m_dInitLevel &&
+           m_dResidualPercent == o.m_dResidualPercent && m_dFurther == o.m_dFurther &&
+           m_dSecondLevel == o.m_dSecondLevel && m_nPos == o.m_nPos;
+}
+
+void CTansui::SetFsPr(const std::vector<CRepMeshPoint*>& list) {
+    sMeshDataMinMaxInfo info;
+    info.Find(list);
+    m_dMinFsN = info.dMinFs;
+    m_dMaxPrN = info.dMaxPr;
+    m_dMinFsQ = info.dMinFsQ;
+    m_dMaxPrQ = info.dMaxPrQ;
+    m_nPos = {info.nMinFs, info.nMaxPr, info.nMinFsQ, info.nMaxPrQ};
 }
 
 CTansuiBase::CTansuiBase(const CTansuiBase& o) {
@@ -144,6 +167,10 @@ int CTansuiData::IsQuake() const {
         for (const auto& r : *list)
             if (r && (IsValidValue(r->dFsQ) || IsValidValue(r->dPrQ)))
                 return 1;
+    for (const auto* list : {&m_aArrayUp, &m_aArrayDown})
+        for (const auto& t : *list)
+            if (t && (IsValidValue(t->m_dMinFsQ) || IsValidValue(t->m_dMaxPrQ)))
+                return 1;
     return 0;
 }
 
@@ -163,6 +190,11 @@ void CTansuiData::AddTansui(BOOL falling, std::unique_ptr<CTansui> level) {
 void CTansuiData::ClearTansui() {
     m_aArrayUp.clear();
     m_aArrayDown.clear();
+}
+
+void CTansuiData::SwapTansui(std::vector<std::unique_ptr<CTansui>>& up, std::vector<std::unique_ptr<CTansui>>& down) {
+    m_aArrayUp.swap(up);
+    m_aArrayDown.swap(down);
 }
 
 int CTansuiData::CreatePeculiarData(BOOL, CSliceList* list, const CCalcSection& section,
@@ -252,6 +284,40 @@ Line CTansuiData::ResidualLine(double wl, double high, double residualPercent) c
     return {{-1e9, y}, {1e9, y}};
 }
 
+Line CTansuiData::PondingLine(BOOL falling, CConditionList* list, CCase* c, double wl, double high,
+                              double residualPercent) const {
+    const Line ground = c ? ShapeLine(c->GetActiveShape(SHAPE_TOPOGRAPH, list)) : Line{};
+    if (ground.size() < 2)
+        return {};
+    double x0 = ground.front().x, x1 = x0;
+    for (const auto& p : ground) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+    }
+    const Line residual = falling ? ResidualLine(wl, high, residualPercent) : Line{};
+    return PondWaterLine(falling, CaseWaterLine(c, list), ground, wl, residual, x0, x1);
+}
+
+std::vector<CTansuiData::PlannedLevel> CTansuiData::PlanLevels(BOOL falling) const {
+    std::vector<std::pair<double, double>> levels; // elevation, residual %
+    for (const CTansuiLevel& l : m_aLevel)
+        if (isvalids(l.dElevation))
+            levels.push_back({l.dElevation, isvalids(l.dDownRest) ? l.dDownRest : 0.0});
+    std::sort(levels.begin(), levels.end());
+    levels.erase(std::unique(levels.begin(), levels.end(),
+                             [](const auto& a, const auto& b) { return a.first == b.first; }),
+                 levels.end());
+    std::vector<PlannedLevel> out;
+    if (levels.empty())
+        return out;
+    const double high = levels.back().first;
+    for (const auto& [wl, rest] : levels)
+        out.push_back(falling ? PlannedLevel{wl, high, rest} : PlannedLevel{wl, wl, 0.0});
+    if (falling)
+        std::reverse(out.begin(), out.end());
+    return out;
+}
+
 int CTansuiData::CreatePeculiarData(BOOL falling, CSliceList* list, CConditionList* pList, CCase* pCase) const {
     if (!list || !pCase)
         return 8;
@@ -260,13 +326,11 @@ int CTansuiData::CreatePeculiarData(BOOL falling, CSliceList* list, CConditionLi
     double wl = pCase->m_dWL;
     if (!isvalids(wl) && !pCase->m_aTansui.empty())
         wl = pCase->m_aTansui.front();
-    const Line ground = ShapeLine(pCase->GetActiveShape(SHAPE_TOPOGRAPH, pList));
-    if (isvalids(wl) && ground.size() >= 2) {
+    if (isvalids(wl)) {
         const double high = isvalids(pCase->m_dWL0) ? pCase->m_dWL0 : m_aLevel[0].dElevation;
-        const Line residual = falling ? ResidualLine(wl, high, pCase->m_dResidualRatio) : Line{};
-        list->SetPondingWater(PondWaterLine(falling, CaseWaterLine(pCase, pList), ground, wl, residual,
-                                            ground.front().x, ground.back().x),
-                              wl);
+        Line line = PondingLine(falling, pList, pCase, wl, high, pCase->m_dResidualRatio);
+        if (!line.empty())
+            list->SetPondingWater(std::move(line), wl);
     }
     return list->SetSliceArray(pList, pCase);
 }
@@ -282,25 +346,17 @@ int CTansuiData::TryalUpDown(CConditionList* list, CCase* c, double high, double
     const double steps = std::floor((high - low) / pitch + 1e-9);
     if (steps + 1 > kMaxTrials)
         return 0;
-    const std::vector<dvkcalc::CDPoint2> water = CaseWaterLine(c, list);
     const CShape* topo = c->GetActiveShape(SHAPE_TOPOGRAPH, list);
     if (!topo || topo->GetSize() < 2)
         return 0;
-    double x0 = topo->GetAt(0)->x, x1 = x0;
-    for (int i = 1; i < topo->GetSize(); ++i) {
-        x0 = std::min(x0, topo->GetAt(i)->x);
-        x1 = std::max(x1, topo->GetAt(i)->x);
-    }
     const long quake = c->GetQuake();
     c->SetQuake(0);
     CCalcDriver drv;
     drv.SetDataPtr(c, list);
     drv.CreateCalc(c);
-    const Line ground = ShapeLine(topo);
     auto trial = [&](double level, bool falling) {
         CSliceList slices;
-        const Line residual = falling ? ResidualLine(level, high, residualPercent) : Line{};
-        slices.SetPondingWater(PondWaterLine(falling, water, ground, level, residual, x0, x1), level);
+        slices.SetPondingWater(PondingLine(falling, list, c, level, high, residualPercent), level);
         Trial t;
         t.dWL = level;
         if (slices.SetSliceArray(list, c) == 0) {
@@ -441,4 +497,248 @@ void CTansuiArc::Copy(const CTansuiArc* from) {
 void CTansuiArc::Draw(QPainter*, ViewInf*, BOOL) {
     // Levels, water lines and critical arcs come from the level records of the repeated-arc
     // calculation; an object without results draws nothing.
+}
+
+int CTansuiArc::KeisanJouken(CArcSetRadius* set) {
+    m_nPlanned = 0;
+    if (!set)
+        return 0;
+    m_nPlanned = static_cast<int>(m_data.PlanLevels(FALSE).size() + m_data.PlanLevels(TRUE).size());
+    return m_nPlanned;
+}
+
+CTansuiArc::Outcome CTansuiArc::Compute(CArcSetRadius* set, const LevelProgress& progress) const {
+    Outcome out;
+    CCase* c = m_pCase ? m_pCase : m_data.m_pCase;
+    CConditionList* list = m_pConditionList ? m_pConditionList : m_data.m_pConditionList;
+    CCalcSection base;
+    if (!set || !c || !m_pArcCase || CCaseSection::BuildSection(*c, list, base) != 0) {
+        out.nStatus = 6;
+        return out;
+    }
+    const std::vector<CTansuiData::PlannedLevel> up = m_data.PlanLevels(FALSE), down = m_data.PlanLevels(TRUE);
+    const int levels = static_cast<int>(up.size() + down.size());
+    if (levels == 0) {
+        out.nStatus = 6;
+        return out;
+    }
+    const CCalcParams caseParams = CCaseSection::BuildParams(*c, list);
+    const CTansuiBase& b = *m_data.GetTansuiBase();
+    // The searches work on a scratch arc case with the same settings; the real one is not touched.
+    CArcCase scratch;
+    scratch.CopyAll(m_pArcCase);
+    scratch.ClearOldResult();
+    scratch.m_nBackCalc = 0;
+    CRepeatList* repeatList = m_pArcCase->GetRepeatList();
+    CSearchFeedback feedback;
+    int index = 0;
+    for (BOOL falling : {FALSE, TRUE}) {
+        for (const CTansuiData::PlannedLevel& pl : falling ? down : up) {
+            auto section = std::make_shared<CCalcSection>(base);
+            section->SetWaterLevel(m_data.PondingLine(falling, list, c, pl.dWL, pl.dInit, pl.dResidual));
+            section->Prepare();
+            CCalcParams params = caseParams;
+            ApplyKeyToParams(m_pArcCase->GetKey(), params);
+            params.nCalcKind = CALC_PONDING;
+            params.nTansuiType = m_data.GetMethodCode();
+            params.dPondWL = pl.dWL;
+            if (isvalids(falling ? b.m_dKhDown : b.m_dKhUp))
+                params.dKh = falling ? b.m_dKhDown : b.m_dKhUp;
+            params.dPlanFsN = GetPlannedFs(FALSE);
+            params.dPlanFsQ = GetPlannedFs(TRUE);
+            set->SetSearchContext(MakeSearchContext(section, params, scratch.m_nStrengthType));
+            set->SetDataPtr(c, list, &scratch, repeatList);
+            feedback.Reset();
+            feedback.onProgress = [&](int done, int total) { return !progress || progress(index, levels, done, total); };
+            if (progress && !progress(index, levels, 0, 0))
+                feedback.Cancel();
+            const CRepMesh* mesh = feedback.IsCancelled() ? nullptr : set->Keisan(&feedback);
+            const int status = feedback.IsCancelled() ? 3 : set->GetLastStatus();
+            auto level = std::make_unique<CTansui>();
+            level->m_dWL = pl.dWL;
+            level->m_dInitLevel = pl.dInit;
+            level->m_dResidualPercent = pl.dResidual;
+            if (mesh) {
+                std::vector<CRepMeshPoint*> arcs;
+                scratch.SerialResult(&arcs);
+                level->SetFsPr(arcs);
+                out.dGroundLeft = scratch.m_dGroundLeft;
+                out.dGroundRight = scratch.m_dGroundRight;
+                level->m_result.Take(scratch.DetachResultMesh(), scratch.DetachChildReps());
+            } else if (status != 4) { // a level without any computable circle keeps missing values
+                out.nStatus = status;
+                break;
+            }
+            (falling ? out.down : out.up).push_back(std::move(level));
+            ++index;
+        }
+        if (out.nStatus != 0)
+            break;
+    }
+    set->SetDataPtr(c, list, m_pArcCase, repeatList);
+    set->SetSearchContext(nullptr);
+    if (out.nStatus != 0) {
+        out.up.clear();
+        out.down.clear();
+    }
+    return out;
+}
+
+bool CTansuiArc::Commit(Outcome& outcome) {
+    if (outcome.nStatus != 0)
+        return false;
+    m_data.SwapTansui(outcome.up, outcome.down);
+    if (m_pArcCase && isvalids(outcome.dGroundLeft)) {
+        m_pArcCase->m_dGroundLeft = outcome.dGroundLeft;
+        m_pArcCase->m_dGroundRight = outcome.dGroundRight;
+    }
+    m_nDrawLevel = -1;
+    return true;
+}
+
+bool CTansuiArc::Keisan(CArcSetRadius* set, const LevelProgress& progress) {
+    Outcome outcome = Compute(set, progress);
+    return Commit(outcome);
+}
+
+void CTansuiArc::Serialize_CalcResult(CArchive& ar) {
+    int magic = kResultMagic, format = kResultFormat;
+    Int(ar, magic);
+    CArchive::Check(magic == kResultMagic, "not an impounded-water result");
+    Int(ar, format);
+    CArchive::Check(format >= 1 && format <= kResultFormat, "unknown impounded-water result format");
+    if (ar.IsStoring()) {
+        for (BOOL falling : {FALSE, TRUE}) {
+            const int n = falling ? m_data.GetArrayDownNum() : m_data.GetArrayUpNum();
+            Count(ar, n, kMaxResultLevels);
+            for (int i = 0; i < n; ++i) {
+                CTansui* t = falling ? m_data.GetTansuiDown(i) : m_data.GetTansuiUp(i);
+                t->SerialBody(ar);
+                t->m_result.Serialize(ar);
+            }
+        }
+        return;
+    }
+    std::vector<std::unique_ptr<CTansui>> lists[2];
+    for (auto& levels : lists) {
+        const int n = Count(ar, 0, kMaxResultLevels);
+        for (int i = 0; i < n; ++i) {
+            auto t = std::make_unique<CTansui>();
+            t->SerialBody(ar);
+            t->m_result.Serialize(ar);
+            levels.push_back(std::move(t));
+        }
+    }
+    m_data.SwapTansui(lists[0], lists[1]);
+    m_nDrawLevel = -1;
+}
+
+void CTansuiArc::SetDrawWaterLevel(int level, int column, int direction) {
+    m_nDrawDirection = direction ? 1 : 0;
+    m_nDrawLevel = GetLevel(m_nDrawDirection, level) ? level : -1;
+    m_nDrawColumn = column >= 0 && column <= 3 ? column : -1;
+}
+
+CTansui* CTansuiArc::GetLevel(int direction, int index) const {
+    return direction ? m_data.GetTansuiDown(index) : m_data.GetTansuiUp(index);
+}
+
+namespace {
+CTansuiArc::DialogHook& JoukenHook() {
+    static CTansuiArc::DialogHook hook;
+    return hook;
+}
+CTansuiArc::DialogHook& ZuHook() {
+    static CTansuiArc::DialogHook hook;
+    return hook;
+}
+} // namespace
+
+void CTansuiArc::SetJoukenDlg(DialogHook hook) {
+    JoukenHook() = std::move(hook);
+}
+
+void CTansuiArc::SetZuDlg(DialogHook hook) {
+    ZuHook() = std::move(hook);
+}
+
+int CTansuiArc::ShowTansuiJoukenDlg() {
+    return JoukenHook() ? JoukenHook()(*this) : 0;
+}
+
+int CTansuiArc::ShowTansuiZuDlg() {
+    return ZuHook() ? ZuHook()(*this) : 0;
+}
+
+int CTansuiArc::LevelArcs(CTansui* level, std::vector<CRepMeshPoint*>& out) const {
+    out.clear();
+    if (!level || !m_pArcCase || !level->GetResultMesh())
+        return 0;
+    std::unique_ptr<CRepMesh> ownMesh = m_pArcCase->DetachResultMesh();
+    std::unique_ptr<CRepeatArray> ownChildren = m_pArcCase->DetachChildReps();
+    m_pArcCase->SetResultMesh(level->m_result.ReleaseMesh());
+    m_pArcCase->SetChildReps(level->m_result.ReleaseChildren());
+    m_pArcCase->SerialResult(&out);
+    std::unique_ptr<CRepMesh> mesh = m_pArcCase->DetachResultMesh();
+    level->m_result.Take(std::move(mesh), m_pArcCase->DetachChildReps());
+    const bool own = ownMesh != nullptr;
+    m_pArcCase->SetResultMesh(std::move(ownMesh));
+    m_pArcCase->SetChildReps(std::move(ownChildren));
+    if (own)
+        m_pArcCase->SerialResult(nullptr);
+    return static_cast<int>(out.size());
+}
+
+void CTansuiArc::RemakeConter(BOOL rightUpper) {
+    if (!m_pArcCase)
+        return;
+    const CRepeateKey* key = &m_pArcCase->GetKey();
+    for (BOOL falling : {FALSE, TRUE})
+        for (int i = 0; CTansui* level = GetLevel(falling, i); ++i)
+            if (CRepMesh* mesh = level->GetResultMesh()) {
+                mesh->SetContourRightup(rightUpper);
+                if (key->IsTypicalStyle())
+                    mesh->MovTypicalFromResarray(key);
+                mesh->CreateContour(key);
+            }
+}
+
+double CTansuiArc::GetPlannedFs(BOOL seismic) const {
+    const CTansuiBase& b = *m_data.GetTansuiBase();
+    const double own = seismic ? b.m_dPlannedFsQ : b.m_dPlannedFsN;
+    if (isvalids(own) || !m_pArcCase)
+        return own;
+    return seismic ? m_pArcCase->GetKey().m_dPlanFsQ : m_pArcCase->GetKey().m_dPlanFsN;
+}
+
+void CTansuiArc::TakeResults(CTansuiArc& from) {
+    std::vector<std::unique_ptr<CTansui>> up, down;
+    from.m_data.SwapTansui(up, down);
+    m_data.SwapTansui(up, down);
+    from.m_data.SwapTansui(up, down);
+    m_nDrawLevel = -1;
+}
+
+void CTansuiArc::SetCaseLevel(CCase* c, const CTansui& level, BOOL falling) const {
+    if (!c)
+        return;
+    c->m_nCalcKind = CALC_PONDING;
+    c->m_nPonding = m_data.GetMethodCode();
+    c->m_dWL = level.m_dWL;
+    c->m_aTansui.assign(1, level.m_dWL);
+    c->m_nWaterChange = falling ? 2 : 1;
+    c->m_dWL0 = falling ? level.m_dInitLevel : level.m_dWL;
+    c->m_dResidualRatio = falling ? level.m_dResidualPercent : 0.0;
+    c->m_dWaterExtra = level.m_dFurther;
+    const CTansuiBase& b = *m_data.GetTansuiBase();
+    const double kh = falling ? b.m_dKhDown : b.m_dKhUp;
+    if (m_pArcCase) {
+        const CRepeateKey& key = m_pArcCase->GetKey();
+        c->SetQuake(key.GetQuake());
+        c->m_dKh = isvalids(kh) ? kh : (isvalids(key.m_dKh) ? key.m_dKh : 0.0);
+    } else if (isvalids(kh)) {
+        c->m_dKh = kh;
+    }
+    c->m_dPlanFs = GetPlannedFs(FALSE);
+    c->m_dPlanFsQuake = GetPlannedFs(TRUE);
 }

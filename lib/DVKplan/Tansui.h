@@ -6,6 +6,7 @@
 // one CTansuiData. Missing values are -9.0e32.
 #pragma once
 
+#include "ArcCase.h"
 #include "CalcSection.h"
 #include "DvkTypes.h"
 
@@ -13,11 +14,14 @@
 #include <QtCore/QString>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
 class CArchive;
 class CArcCase;
+class CArcSetRadius;
+class CSearchFeedback;
 class CCase;
 class CCmdTarget;
 class CConditionList;
@@ -37,11 +41,20 @@ struct CTansuiResult {
 };
 
 // One water level of the repeated-arc calculation: its critical values and, for the case copy of
-// the level, the initial level, the residual percentage and one further value.
+// the level, the initial level, the residual percentage and one further value, and its arcs.
 class CTansui {
 public:
+    // The level's values (the arcs are written only by the result file, CTansuiArc::Serialize_CalcResult).
     void SerialBody(CArchive& ar);
-    bool operator==(const CTansui&) const = default;
+    // Equality of the values; the arcs are not compared.
+    bool operator==(const CTansui& o) const;
+
+    // The four extremes and their positions recomputed from the arcs in the list's current order
+    // (missing values never count; ties go to the first).
+    void SetFsPr(const std::vector<CRepMeshPoint*>& list);
+    // The level's mesh and child sets (null when none).
+    CRepMesh* GetResultMesh() const { return m_result.GetMesh(); }
+    CRepeatArray* GetChildReps() const { return m_result.GetChildren(); }
 
     double m_dWL = DVK_NODATA;
     double m_dMinFsN = DVK_NODATA, m_dMaxPrN = DVK_NODATA, m_dMinFsQ = DVK_NODATA, m_dMaxPrQ = DVK_NODATA;
@@ -49,6 +62,7 @@ public:
     double m_dSecondLevel = DVK_NODATA;
     // List positions of the min ordinary Fs, max ordinary Pr, min seismic Fs, max seismic Pr arcs.
     std::array<int, 4> m_nPos{-1, -1, -1, -1};
+    CArcCalcResult m_result; // the level's arcs: mesh and child sets
 };
 
 // Base settings and result lists of one ponding calculation.
@@ -145,6 +159,8 @@ public:
     CTansui* GetTansuiDown(int i) const;
     void AddTansui(BOOL falling, std::unique_ptr<CTansui> level);
     void ClearTansui();
+    // Replaces both level lists.
+    void SwapTansui(std::vector<std::unique_ptr<CTansui>>& up, std::vector<std::unique_ptr<CTansui>>& down);
 
     // Fills the list with the slices of a section that already carries the water of its state (the
     // plain slices of the section). Returns the slicer's code (0: made).
@@ -175,6 +191,20 @@ public:
     int TryalUpDown(CConditionList* list, CCase* c, double high, double low, double pitch,
                     double residualPercent, double pfs);
     const std::vector<Trial>& GetTrials(BOOL falling) const { return falling ? m_aTrialDown : m_aTrialUp; }
+
+    // A level of the repeated-arc calculation: reservoir level, the level drawn down from and the
+    // residual percentage (falling).
+    struct PlannedLevel {
+        double dWL = DVK_NODATA, dInit = DVK_NODATA, dResidual = 0.0;
+    };
+    // The characteristic levels that have an elevation: rising from the lowest to the highest; falling
+    // from the highest down to the lowest, drawn down from the highest with each level's residual
+    // percentage (dDownRest, missing: 0). Equal elevations count once.
+    std::vector<PlannedLevel> PlanLevels(BOOL falling) const;
+    // The pore-water line of a ponding state of a case (empty: the case has no ground line): rising, the
+    // case's water line raised to wl; falling from high, the residual water left in the slope.
+    std::vector<dvkcalc::CDPoint2> PondingLine(BOOL falling, CConditionList* list, CCase* c, double wl,
+                                               double high, double residualPercent) const;
 
     // Fills toFill with the data's case at result row `index` of the rising or falling list: its
     // water level, direction (1 rising, 2 falling) and results. 0 when the row or the case is missing.
@@ -240,6 +270,69 @@ public:
     CTansuiData* GetTansuiData() { return &m_data; }
     const CTansuiData* GetTansuiData() const { return &m_data; }
 
+    // The levels the next Keisan searches, from the impounded-water data; the active centre range set must
+    // be usable. Returns the number of planned levels (rising and falling), 0 when there is none or no set.
+    int KeisanJouken(CArcSetRadius* set);
+    int GetPlannedLevels() const { return m_nPlanned; }
+
+    // Outcome of a calculation before it replaces the results.
+    struct Outcome {
+        std::vector<std::unique_ptr<CTansui>> up, down;
+        int nStatus = 0; // 0 done, 3 cancelled, 6 no section or no level, else the search's status
+        double dGroundLeft = DVK_NODATA, dGroundRight = DVK_NODATA; // the ground's ends (arc filters)
+    };
+    // Progress: level (0-based, rising then falling), level count, circles done and total of that level;
+    // returning false cancels.
+    using LevelProgress = std::function<bool(int level, int levels, int done, int total)>;
+    // Searches the active centre range set at every planned level over the bound case (m_pCase,
+    // m_pConditionList, m_pArcCase). Touches neither the results nor the arc case: the searches run on a
+    // scratch copy of the arc case, so this may run on a worker thread.
+    Outcome Compute(CArcSetRadius* set, const LevelProgress& progress = {}) const;
+    // Replaces the results by a finished outcome (nStatus 0); returns false and keeps them otherwise.
+    bool Commit(Outcome& outcome);
+    // Compute and Commit in one.
+    bool Keisan(CArcSetRadius* set, const LevelProgress& progress = {});
+
+    // The level lists with their arcs, for the result file: a magic, a format version and bounded
+    // counts. Loading reads into temporaries and replaces the lists only when everything was read;
+    // damage raises CArchiveException with the results untouched.
+    void Serialize_CalcResult(CArchive& ar);
+
+    // What the view draws: the level (index into the direction's list, -1 none), the value column
+    // (0 ordinary Fs, 1 ordinary Pr, 2 seismic Fs, 3 seismic Pr, -1 none) and the direction (0 rising).
+    void SetDrawWaterLevel(int level, int column, int direction);
+    int GetDrawLevel() const { return m_nDrawLevel; }
+    int GetDrawColumn() const { return m_nDrawColumn; }
+    int GetDrawDirection() const { return m_nDrawDirection; }
+    // The arcs of a level that pass the arc case's display filters, in the order its positions refer to
+    // (the level's mesh is lent to the arc case for the filter and taken back). Returns the count.
+    int LevelArcs(CTansui* level, std::vector<CRepMeshPoint*>& out) const;
+    // Typical values and contours of every level's mesh by the arc case's key (ground rising to the
+    // right: rightUpper).
+    void RemakeConter(BOOL rightUpper);
+    // The planned Fs the calculation judges by: the impounded-water data's, else the key's.
+    double GetPlannedFs(BOOL seismic) const;
+
+    // The case copy of a level: impounded-water calculation of the data's variant at the level's water
+    // level (rising: the pore water raised to it; falling: drawn down from its initial level with its
+    // residual percentage, which the case keeps as a percentage as the slices read it), with the seismic
+    // mode, Kh and planned Fs the search used.
+    void SetCaseLevel(CCase* c, const CTansui& level, BOOL falling) const;
+
+    // Takes the level lists of another object (which keeps this one's).
+    void TakeResults(CTansuiArc& from);
+
+    // The level a list position names (null when none).
+    CTansui* GetLevel(int direction, int index) const;
+
+    // The condition and correlation dialogs live above this library; they are installed at start-up.
+    // Without one ShowTansuiJoukenDlg answers 0 (not confirmed) and ShowTansuiZuDlg does nothing.
+    using DialogHook = std::function<int(CTansuiArc&)>;
+    static void SetJoukenDlg(DialogHook hook);
+    static void SetZuDlg(DialogHook hook);
+    int ShowTansuiJoukenDlg();
+    int ShowTansuiZuDlg();
+
     // Paints the levels, water lines and critical arcs of a repeated-arc case.
     void Draw(QPainter* dc, ViewInf* view, BOOL rightUpper);
 
@@ -255,4 +348,6 @@ public:
 
 private:
     CTansuiData m_data;
+    int m_nPlanned = 0;
+    int m_nDrawLevel = -1, m_nDrawColumn = -1, m_nDrawDirection = 0;
 };

@@ -1,4 +1,5 @@
 #include "BenchmarkSections.h"
+#include "ReservoirSite.h"
 
 #include "CalcDriver.h"
 #include "Case.h"
@@ -60,45 +61,6 @@ TEST(PeculiarData, PlainSlicesOfTheCaseGiveThePublishedSafetyFactor) {
     }
     EXPECT_NE(data.CreatePeculiarData(FALSE, nullptr, section, slip, params), 0);
 }
-
-// The slope of problem 1(a) as a site case with a reservoir in front of its toe (toe at 25 m, crest at
-// 35 m) and a circle through the toe flat and the crest drawn as a three-point arc.
-struct ReservoirSite {
-    std::unique_ptr<CConditionList> list = std::make_unique<CConditionList>(TRUE);
-    CCase cs;
-    ReservoirSite() {
-        auto* topo = static_cast<CSpTopograph*>(list->GetShape(SHAPE_TOPOGRAPH, 0));
-        for (auto [x, y] : {std::pair{20.0, 25.0}, {30.0, 25.0}, {50.0, 35.0}, {70.0, 35.0}})
-            topo->Add(x, y);
-        CShapeArray lines;
-        lines.Add(topo);
-        topo->SetPolyArray(lines.CreatePolygon(20.0));
-        CStratumProp* soil = list->AddNewStratumProp();
-        soil->m_strName = QStringLiteral("soil");
-        soil->m_dGammaT = 19.0;
-        soil->m_dGammaSat = 20.0;
-        soil->m_dC = 3.0;
-        soil->m_dFai = 19.6;
-        for (CShape* s : *topo->GetPolyArray()) {
-            static_cast<CSpStratum*>(s)->SetPropID(0);
-            static_cast<CSpStratum*>(s)->SetPropPtr(soil);
-        }
-        auto* face = static_cast<CSpSlideFace*>(list->GetShape(SHAPE_SLIDEFACE, 0));
-        const double xc = 35.0, yc = 50.0, r = 27.0;
-        for (double y : {25.0, yc - r, 35.0}) {
-            const double dx = y == yc - r ? 0.0 : std::sqrt(r * r - (y - yc) * (y - yc));
-            face->Add(xc + (y == 25.0 ? -dx : dx), y);
-        }
-        face->SetStrengthSize(3);
-        face->SetStyle(0, 1);
-        cs.Init(list.get());
-        for (int kind : {SHAPE_TOPOGRAPH, SHAPE_SLIDEFACE})
-            cs.SetActive(kind, 0, TRUE);
-        cs.m_nCalcKind = 1;
-        cs.m_nPonding = 0;
-        cs.SetQuake(0);
-    }
-};
 
 // The ponding state reaches the slices: rising, the water stands at the reservoir level 27 m inside the
 // slope too; drawn down from 34 m to 27 m with 50 % residual, the water inside the slope stays at 30.5 m

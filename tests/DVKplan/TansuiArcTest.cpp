@@ -1,0 +1,139 @@
+// The impounded-water search over repeated arcs on the reservoir slope: levels rising and falling,
+// the trends of the least Fs, both water-pressure methods, cancel, and the result body's round trip
+// with every truncation and a forged count refused.
+#include "PlanFixtures.h"
+#include "ReservoirSite.h"
+
+#include <RepMesh.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::vector<double> Column(const CTansuiArc& t, BOOL falling, double CTansui::*value) {
+    std::vector<double> out;
+    const CTansuiData& d = *t.GetTansuiData();
+    const int n = falling ? d.GetArrayDownNum() : d.GetArrayUpNum();
+    for (int i = 0; i < n; ++i)
+        out.push_back((falling ? d.GetTansuiDown(i) : d.GetTansuiUp(i))->*value);
+    return out;
+}
+
+bool SameLevels(const CTansuiArc& a, const CTansuiArc& b) {
+    if (a.IsResult() != b.IsResult())
+        return false;
+    for (BOOL falling : {FALSE, TRUE})
+        for (int i = 0; a.GetLevel(falling, i) || b.GetLevel(falling, i); ++i)
+            if (!a.GetLevel(falling, i) || !b.GetLevel(falling, i) || !(*a.GetLevel(falling, i) == *b.GetLevel(falling, i)))
+                return false;
+    return true;
+}
+
+// Both water-pressure methods: the rising list runs from the lowest level up, the falling list from the
+// highest down; at the highest level both states are the same; while the water falls with 50 %
+// residual water the least Fs drops level by level and lies below the rising one at every lower level.
+TEST(TansuiArc, FallingWaterLowersTheLeastFsBelowTheRisingOne) {
+    for (int method : {0, 1}) {
+        SCOPED_TRACE(method);
+        ReservoirArcSite site;
+        site.tansui.GetTansuiData()->SetMethodCode(method);
+        EXPECT_EQ(site.tansui.KeisanJouken(site.Set()), 10);
+        ASSERT_TRUE(site.tansui.Keisan(site.Set()));
+        const std::vector<double> wlUp = Column(site.tansui, FALSE, &CTansui::m_dWL);
+        const std::vector<double> wlDown = Column(site.tansui, TRUE, &CTansui::m_dWL);
+        EXPECT_EQ(wlUp, (std::vector<double>{26, 28, 30, 32, 34}));
+        EXPECT_EQ(wlDown, (std::vector<double>{34, 32, 30, 28, 26}));
+        EXPECT_EQ(Column(site.tansui, TRUE, &CTansui::m_dInitLevel), std::vector<double>(5, 34.0));
+        EXPECT_EQ(Column(site.tansui, TRUE, &CTansui::m_dResidualPercent), std::vector<double>(5, 50.0));
+
+        const std::vector<double> up = Column(site.tansui, FALSE, &CTansui::m_dMinFsN);
+        const std::vector<double> down = Column(site.tansui, TRUE, &CTansui::m_dMinFsN);
+        EXPECT_EQ(down[0], up[4]);
+        for (int i = 1; i < 5; ++i) {
+            EXPECT_LT(down[i], down[i - 1]) << "falling to " << wlDown[i];
+            EXPECT_LT(down[i], up[4 - i] - 1e-3) << "at " << wlDown[i];
+        }
+        // the positions name the level's extremes in the list of its arcs, and Pr follows the planned Fs
+        for (BOOL falling : {FALSE, TRUE})
+            for (int i = 0; i < 5; ++i) {
+                CTansui* level = site.tansui.GetLevel(falling, i);
+                ASSERT_NE(level->GetResultMesh(), nullptr);
+                site.arcCase.SetResultMesh(std::make_unique<CRepMesh>(*level->GetResultMesh()));
+                std::vector<CRepMeshPoint*> arcs;
+                site.arcCase.SerialResult(&arcs);
+                ASSERT_GE(level->m_nPos[0], 0);
+                EXPECT_EQ(arcs[level->m_nPos[0]]->m_dFs, level->m_dMinFsN);
+                EXPECT_EQ(arcs[level->m_nPos[1]]->m_dPr, level->m_dMaxPrN);
+                EXPECT_GT(level->m_dMaxPrN, 0.0);
+                EXPECT_EQ(level->m_dMinFsQ, DVK_NODATA); // ordinary only
+            }
+        site.arcCase.SetResultMesh(nullptr);
+    }
+}
+
+// A cancelled calculation keeps the previous results and leaves the arc case as it was.
+TEST(TansuiArc, CancelKeepsThePreviousResults) {
+    ReservoirArcSite site;
+    for (int i = 1; i < CTansuiData::kLevels; ++i)
+        site.tansui.GetTansuiData()->GetLevel(i).dElevation = DVK_NODATA;
+    ASSERT_TRUE(site.tansui.Keisan(site.Set()));
+    ASSERT_EQ(site.tansui.IsResult(), 2);
+    const double fs = site.tansui.GetLevel(0, 0)->m_dMinFsN;
+    site.tansui.GetTansuiData()->GetLevel(1).dElevation = 30.0;
+    int seen = 0;
+    EXPECT_FALSE(site.tansui.Keisan(site.Set(), [&](int level, int levels, int, int) {
+        EXPECT_EQ(levels, 4);
+        seen = std::max(seen, level);
+        return level < 2;
+    }));
+    EXPECT_EQ(seen, 2);
+    ASSERT_EQ(site.tansui.IsResult(), 2);
+    EXPECT_EQ(site.tansui.GetLevel(0, 0)->m_dMinFsN, fs);
+    EXPECT_EQ(site.arcCase.GetResultMesh(), nullptr);
+    EXPECT_EQ(site.Set()->GetSearchContext(), nullptr);
+}
+
+// The result body reads back into the same levels with their arcs; cut anywhere, or with a level count
+// beyond the bound, it is refused and the results in memory stay as they were.
+TEST(TansuiArc, ResultBodyRoundTripAndDamageRefused) {
+    ReservoirArcSite site;
+    for (int i = 1; i < CTansuiData::kLevels - 1; ++i)
+        site.tansui.GetTansuiData()->GetLevel(i).dElevation = DVK_NODATA;
+    CArcSetRadius* set = site.Set();
+    set->m_dXs = set->m_dXe = 38.0, set->m_dYs = set->m_dYe = 45.0, set->m_dRs = set->m_dRe = 4.0; // one circle a level
+    ASSERT_TRUE(site.tansui.Keisan(set));
+    const QByteArray bytes = StoreBytes([&](CArchive& ar) { site.tansui.Serialize_CalcResult(ar); });
+
+    CTansuiArc back;
+    LoadBytes(bytes, [&](CArchive& ar) { back.Serialize_CalcResult(ar); });
+    EXPECT_TRUE(SameLevels(back, site.tansui));
+    ASSERT_EQ(back.IsResult(), 4);
+    for (BOOL falling : {FALSE, TRUE})
+        for (int i = 0; i < 2; ++i) {
+            const CRepMesh* a = site.tansui.GetLevel(falling, i)->GetResultMesh();
+            const CRepMesh* b = back.GetLevel(falling, i)->GetResultMesh();
+            ASSERT_NE(b, nullptr);
+            ASSERT_EQ(b->GetArcCount(), a->GetArcCount());
+            EXPECT_EQ(b->GetBest(0, false)->m_dFs, a->GetBest(0, false)->m_dFs);
+        }
+
+    auto refused = [&](const QByteArray& damaged) {
+        try {
+            LoadBytes(damaged, [&](CArchive& ar) { back.Serialize_CalcResult(ar); });
+        } catch (const CArchiveException&) {
+            return SameLevels(back, site.tansui) && back.GetLevel(1, 1)->GetResultMesh() != nullptr;
+        }
+        return false;
+    };
+    for (int cut = 0; cut < bytes.size(); ++cut)
+        ASSERT_TRUE(refused(bytes.left(cut))) << "cut at " << cut;
+    QByteArray forged = bytes;
+    const qint32 huge = 1000001;
+    std::memcpy(forged.data() + 8, &huge, 4); // the rising count after the magic and the format
+    EXPECT_TRUE(refused(forged));
+    QByteArray wrongMagic = bytes;
+    wrongMagic[0] = 'X';
+    EXPECT_TRUE(refused(wrongMagic));
+}
+
+} // namespace
