@@ -105,7 +105,7 @@ TEST_F(RepeatFixture, EveryKindRoundTripsItsValues) {
         Values v;
         ArcSetSpec expected;
     };
-    auto spec = [](int kind, std::array<double, 9> mesh, RepPoint p1, RepPoint p2) {
+    auto arcSet = [](int kind, std::array<double, 9> mesh, RepPoint p1, RepPoint p2) {
         ArcSetSpec s;
         s.nKind = kind;
         s.xs = mesh[0], s.xe = mesh[1], s.xp = mesh[2], s.ys = mesh[3], s.ye = mesh[4], s.yp = mesh[5];
@@ -116,19 +116,19 @@ TEST_F(RepeatFixture, EveryKindRoundTripsItsValues) {
     const Case cases[] = {
         {0,
          {{{30, 40, 2}, {40, 50, 2.5}, {15, 25, 1}, {N, N, N}, {N, N, N}}},
-         spec(0, {30, 40, 2, 40, 50, 2.5, 15, 25, 1}, {N, N}, {N, N})},
+         arcSet(0, {30, 40, 2, 40, 50, 2.5, 15, 25, 1}, {N, N}, {N, N})},
         {1,
          {{{30, 40, 2}, {40, 50, 2.5}, {0, 6, 0.5}, {N, N, N}, {N, N, N}}},
-         spec(1, {30, 40, 2, 40, 50, 2.5, 0, 6, 0.5}, {N, N}, {N, N})},
+         arcSet(1, {30, 40, 2, 40, 50, 2.5, 0, 6, 0.5}, {N, N}, {N, N})},
         {2,
          {{{30, 40, 2}, {40, 50, 2.5}, {N, N, N}, {N, N, N}, {30, 25, N}}},
-         spec(2, {30, 40, 2, 40, 50, 2.5, N, N, N}, {N, N}, {30, 25})},
+         arcSet(2, {30, 40, 2, 40, 50, 2.5, N, N, N}, {N, N}, {30, 25})},
         {3,
          {{{N, N, N}, {N, N, N}, {15, 40, 2.5}, {30, 25, N}, {52, 35, N}}},
-         spec(3, {N, N, N, N, N, N, 15, 40, 2.5}, {30, 25}, {52, 35})},
+         arcSet(3, {N, N, N, N, N, N, 15, 40, 2.5}, {30, 25}, {52, 35})},
         {4,
          {{{30, 40, 2}, {40, 50, 2.5}, {N, N, 1}, {22, 25, N}, {30, 25, N}}},
-         spec(4, {30, 40, 2, 40, 50, 2.5, N, N, 1}, {22, 25}, {30, 25})},
+         arcSet(4, {30, 40, 2, 40, 50, 2.5, N, N, 1}, {22, 25}, {30, 25})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);

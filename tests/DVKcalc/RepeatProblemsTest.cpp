@@ -120,14 +120,14 @@ TEST_P(RepeatProblems, RadiusAndDepthRulesRefineToTheSameMinimum) {
     byRadius.ss = 2.0, byRadius.se = c.y1 - c.base, byRadius.sp = (byRadius.se - byRadius.ss) / 12.0;
     double fs[2];
     int i = 0;
-    for (const ArcSetSpec& spec : {SpecOf(c), byRadius}) {
+    for (const ArcSetSpec& arcSet : {SpecOf(c), byRadius}) {
         auto ctx = ContextOf(c, 0);
         SearchConstraints k;
         k.ground = ctx->ground;
         k.bRangeY = true;
         k.yMin = c.base;
         k.yMax = 1e6;
-        const SearchOutcome o = RunSearch(spec, k, ctx->factory, SearchOptions{}, nullptr);
+        const SearchOutcome o = RunSearch(arcSet, k, ctx->factory, SearchOptions{}, nullptr);
         ASSERT_TRUE(o.bRefined);
         fs[i++] = o.refined.v.fs;
     }

@@ -346,7 +346,7 @@ TEST(RepeatSearch, ProgressRunsOnTheCallingThreadAndCancelStops) {
 // count (it is the best of the centres before it in grid order), never rises, and ends on the grid's best;
 // an outer trace adds its circles to the total.
 TEST(RepeatSearch, ArcProgressReportsTheBestSoFarInGridOrder) {
-    auto run = [](int threads, ArcSetSpec spec, std::map<long long, double>& seen, long long& total) {
+    auto run = [](int threads, ArcSetSpec arcSet, std::map<long long, double>& seen, long long& total) {
         CSearchFeedback fb;
         bool rising = false, sameThread = true;
         double prev = DVK_NODATA;
@@ -363,17 +363,17 @@ TEST(RepeatSearch, ArcProgressReportsTheBestSoFarInGridOrder) {
         SearchOptions opt;
         opt.nThreads = threads;
         opt.bRefine = false;
-        const SearchOutcome o = RunSearch(spec, Ground(), MakeEvaluatorFactory(Bowl{}), opt, &fb);
+        const SearchOutcome o = RunSearch(arcSet, Ground(), MakeEvaluatorFactory(Bowl{}), opt, &fb);
         EXPECT_FALSE(rising);
         EXPECT_TRUE(sameThread);
         EXPECT_EQ(fb.BestSoFar(), prev);
         return o;
     };
-    const ArcSetSpec spec = Kind0(10, 20, 22, 32, 15, 25);
+    const ArcSetSpec arcSet = Kind0(10, 20, 22, 32, 15, 25);
     std::map<long long, double> one, four;
     long long total1 = 0, total4 = 0;
-    const SearchOutcome o = run(1, spec, one, total1);
-    run(4, spec, four, total4);
+    const SearchOutcome o = run(1, arcSet, one, total1);
+    run(4, arcSet, four, total4);
     EXPECT_EQ(total1, 121 * 11);
     EXPECT_EQ(total4, total1);
     ASSERT_EQ(one.rbegin()->first, total1);
