@@ -306,9 +306,10 @@ TEST_F(AppStartup, RefusedFilesAndFailedBatchesLeaveTheInputCase) {
         EXPECT_EQ(docs[0]->GetCaseName(), QStringLiteral("入力画面"));
         for (UINT id : {ID_FILE_OPEN_SITE, ID_NEW_SITE, ID_FILE_NEW})
             EXPECT_TRUE(frame->CommandState(id).m_bEnabled) << "command " << id;
-        if (args.size() == 1)
+        if (args.size() == 1) {
             EXPECT_TRUE(rec.Texts().join(QLatin1Char('\n')).contains(QFileInfo(args[0]).fileName()))
                 << "the refused file is reported";
+        }
         g_bModified = false;
         frame->close();
         app.ExitInstance();
