@@ -73,6 +73,32 @@ void SetDocVersion(int v) {
     g_nDocVersion = v;
     QuorSetDocVer(v);
 }
+
+// The new-case dialog's choices written into a case: its active topography, slip surface and water
+// level, whether it is a repeated-arc case, and which loads it considers.
+void ApplyCaseChoices(CCase* pCase, const CNewCaseDlg& dlg) {
+    pCase->ResetStatusFlags();
+    const int choice[3][2] = {{SHAPE_TOPOGRAPH, dlg.GetTopographIndex()},
+                              {SHAPE_SLIDEFACE, dlg.GetSlideIndex()},
+                              {SHAPE_WATERLEVEL, dlg.GetWaterIndex()}};
+    for (const auto& [kind, index] : choice) {
+        if (index < 0)
+            continue;
+        pCase->SetActive(kind, index, TRUE);
+        pCase->SetVisible(TRUE, kind, index);
+    }
+    pCase->m_bRepeatCase = dlg.GetSlideIndex() < 0 ? 1 : 0;
+    for (int i = 0; i < g_pConditionList->GetShapeSize(SHAPE_OVERLOAD); ++i) {
+        if (dlg.IsLoadConsidered(i)) {
+            pCase->SetActive(SHAPE_OVERLOAD, i, FALSE);
+            pCase->SetVisible(TRUE, SHAPE_OVERLOAD, i);
+        } else {
+            pCase->SetInActive(SHAPE_OVERLOAD, i);
+            pCase->SetVisible(FALSE, SHAPE_OVERLOAD, i);
+        }
+    }
+}
+
 } // namespace
 
 CSiteCommands::CSiteCommands(CMainFrame* pFrame) : m_pFrame(pFrame) {
@@ -553,26 +579,7 @@ CCase* CSiteCommands::NewCase() {
     CCase* pCase = doc->GetCase();
     QString name;
     if (!first) {
-        pCase->ResetStatusFlags();
-        const int choice[3][2] = {{SHAPE_TOPOGRAPH, dlg.GetTopographIndex()},
-                                  {SHAPE_SLIDEFACE, dlg.GetSlideIndex()},
-                                  {SHAPE_WATERLEVEL, dlg.GetWaterIndex()}};
-        for (const auto& [kind, index] : choice) {
-            if (index < 0)
-                continue;
-            pCase->SetActive(kind, index, TRUE);
-            pCase->SetVisible(TRUE, kind, index);
-        }
-        pCase->m_bRepeatCase = dlg.GetSlideIndex() < 0 ? 1 : 0;
-        for (int i = 0; i < g_pConditionList->GetShapeSize(SHAPE_OVERLOAD); ++i) {
-            if (dlg.IsLoadConsidered(i)) {
-                pCase->SetActive(SHAPE_OVERLOAD, i, FALSE);
-                pCase->SetVisible(TRUE, SHAPE_OVERLOAD, i);
-            } else {
-                pCase->SetInActive(SHAPE_OVERLOAD, i);
-                pCase->SetVisible(FALSE, SHAPE_OVERLOAD, i);
-            }
-        }
+        ApplyCaseChoices(pCase, dlg);
         if (pCase->GetActiveShape(SHAPE_SLIDEFACE))
             g_pConditionList->EntryCutSlide(pCase);
         if (pCase->GetActiveShape(SHAPE_WATERLEVEL))
@@ -733,28 +740,9 @@ int CSiteCommands::ChangeCaseEntry() {
     if (!m_pFrame->RenameCase(doc, newName))
         return IDCANCEL;
 
-    pCase->ResetStatusFlags();
-    const int choice[3][2] = {{SHAPE_TOPOGRAPH, dlg.GetTopographIndex()},
-                              {SHAPE_SLIDEFACE, dlg.GetSlideIndex()},
-                              {SHAPE_WATERLEVEL, dlg.GetWaterIndex()}};
-    for (const auto& [kind, index] : choice) {
-        if (index < 0)
-            continue;
-        pCase->SetActive(kind, index, TRUE);
-        pCase->SetVisible(TRUE, kind, index);
-    }
-    pCase->m_bRepeatCase = dlg.GetSlideIndex() < 0 ? 1 : 0;
+    ApplyCaseChoices(pCase, dlg);
     const bool repeat = pCase->IsRepeatCaseSetting() != 0;
     m_pFrame->SetPaneText(repeat ? newName + QStringLiteral(" (繰返し円弧計算)") : newName);
-    for (int i = 0; i < g_pConditionList->GetShapeSize(SHAPE_OVERLOAD); ++i) {
-        if (dlg.IsLoadConsidered(i)) {
-            pCase->SetActive(SHAPE_OVERLOAD, i, FALSE);
-            pCase->SetVisible(TRUE, SHAPE_OVERLOAD, i);
-        } else {
-            pCase->SetInActive(SHAPE_OVERLOAD, i);
-            pCase->SetVisible(FALSE, SHAPE_OVERLOAD, i);
-        }
-    }
     if (cutSlide)
         g_pConditionList->EntryCutSlide(pCase);
     if (fitWater)
