@@ -123,14 +123,7 @@ void CCalcArcTansuiDlg::BuildLayout() {
     setWindowTitle(QStringLiteral("自動計算－湛水斜面計算"));
     setSizeGripEnabled(true);
     auto* top = new QVBoxLayout(this);
-    m_pCaseGrid = new CSpreadSheet7(this);
-    m_pCaseGrid->SetMaxCols(3);
-    m_pCaseGrid->SetMaxRows(1);
-    m_pCaseGrid->SetText(1, 0, QStringLiteral("ケース"));
-    m_pCaseGrid->SetText(2, 0, QStringLiteral("地形"));
-    m_pCaseGrid->SetText(3, 0, QStringLiteral("水位"));
-    m_pCaseGrid->SetLock(CSpreadSheet7::All, CSpreadSheet7::All, true);
-    m_pCaseGrid->setMaximumHeight(60);
+    m_pCaseGrid = CreateRepeatCaseGrid(this);
     top->addWidget(m_pCaseGrid);
 
     auto button = [this](const char* name, const QString& caption, void (CCalcArcTansuiDlg::*fn)()) {

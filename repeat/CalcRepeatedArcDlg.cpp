@@ -89,6 +89,18 @@ CCalcRepeatedArcDlg::CCalcRepeatedArcDlg(const std::vector<RepGridColumn>& colum
     BuildLayout();
 }
 
+CSpreadSheet7* CreateRepeatCaseGrid(QWidget* parent) {
+    auto* grid = new CSpreadSheet7(parent);
+    grid->SetMaxCols(3);
+    grid->SetMaxRows(1);
+    grid->SetText(1, 0, QStringLiteral("ケース"));
+    grid->SetText(2, 0, QStringLiteral("地形"));
+    grid->SetText(3, 0, QStringLiteral("水位"));
+    grid->SetLock(CSpreadSheet7::All, CSpreadSheet7::All, true);
+    grid->setMaximumHeight(60);
+    return grid;
+}
+
 CCalcRepeatedArcDlg::~CCalcRepeatedArcDlg() = default;
 
 QPushButton* CCalcRepeatedArcDlg::Button(const char* name) const {
@@ -99,14 +111,7 @@ void CCalcRepeatedArcDlg::BuildLayout() {
     setWindowTitle(QStringLiteral("繰り返し円弧計算"));
     setSizeGripEnabled(true);
     auto* top = new QVBoxLayout(this);
-    m_pCaseGrid = new CSpreadSheet7(this);
-    m_pCaseGrid->SetMaxCols(3);
-    m_pCaseGrid->SetMaxRows(1);
-    m_pCaseGrid->SetText(1, 0, QStringLiteral("ケース"));
-    m_pCaseGrid->SetText(2, 0, QStringLiteral("地形"));
-    m_pCaseGrid->SetText(3, 0, QStringLiteral("水位"));
-    m_pCaseGrid->SetLock(CSpreadSheet7::All, CSpreadSheet7::All, true);
-    m_pCaseGrid->setMaximumHeight(60);
+    m_pCaseGrid = CreateRepeatCaseGrid(this);
     top->addWidget(m_pCaseGrid);
 
     auto button = [this](const char* name, const QString& caption, void (CCalcRepeatedArcDlg::*fn)()) {

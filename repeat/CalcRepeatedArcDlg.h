@@ -144,6 +144,8 @@ class CSpSlideFace;
 // The slip surface of a searched arc: ground end, the arc's point halfway, other ground end, with the
 // circle's centre and radius stored.
 std::unique_ptr<CSpSlideFace> RepeatArcFace(const CRepMeshPoint& p);
+// The search dialogs' one-row grid of the case, its topography and its water level (locked).
+CSpreadSheet7* CreateRepeatCaseGrid(QWidget* parent);
 // The readiness checks of a search over the active centre range; the first failure shows its message.
 bool RepeatCheckCase(CCase* pCase, CConditionList* list, CArcCase* arcCase, CRepeatList* repeatList);
 // A water weight below 2 kN/m3 in SI units is a setting fault: the warning and false.
