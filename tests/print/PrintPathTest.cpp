@@ -96,6 +96,8 @@ protected:
     void TearDown() override {
         for (int c = 0; c < static_cast<int>(Chapter::Count); ++c)
             CPrnReport::SetChapterWriter(static_cast<Chapter>(c), nullptr);
+        for (int w = 0; w < static_cast<int>(CPrnReport::WordReport::Count); ++w)
+            CPrnReport::SetWordWriter(static_cast<CPrnReport::WordReport>(w), nullptr);
         GetPrintPathHooks() = {};
         std::fill(std::begin(g_nStabPrintItem), std::end(g_nStabPrintItem), 0);
         g_nStabPrintItem[0] = g_nStabPrintItem[1] = g_nStabPrintItem[2] = g_nStabPrintItem[3] =
@@ -318,16 +320,19 @@ TEST_F(PrintPathTest, PreviewFailuresSayWhyAndChoicesEndTheDialog) {
     }
     EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("印刷用データ zfm フォルダが見つかりません。")});
     boxes.Clear();
-    // Word only hides the print button; Word output is not available yet and says so
+    // a Word request for a report without its Word writer says so before any preview
     PreviewChooses(1);
     int printDialogs = 0;
     GetPrintPathHooks().printDialog = [&](QPrinter&) { return ++printDialogs, false; };
     SendMessage(view, UWM_PRINT_REQUEST, reinterpret_cast<WPARAM>(theCase), 2);
-    EXPECT_EQ(previewPages, 1);
+    EXPECT_EQ(previewPages, 0);
     EXPECT_EQ(printDialogs, 0);
     ASSERT_EQ(boxes.Texts().size(), 1);
     EXPECT_TRUE(boxes.Texts()[0].startsWith(QStringLiteral("Word出力")));
-    {
+    // Word only hides the print button; the Word button is enabled only with the report's writer
+    for (bool writer : {false, true}) {
+        if (writer)
+            CPrnReport::SetWordWriter(CPrnReport::WordReport::Stable, [](CPrnReport&) {});
         CPreviewDlg dlg(view);
         dlg.SetTarget(view->GetDocument(), view, 0);
         dlg.SetCase(theCase);
@@ -336,6 +341,7 @@ TEST_F(PrintPathTest, PreviewFailuresSayWhyAndChoicesEndTheDialog) {
         ASSERT_TRUE(dlg.Initialize());
         EXPECT_TRUE(dlg.Button(1209)->isHidden());
         EXPECT_FALSE(dlg.Button(1105)->isHidden());
+        EXPECT_EQ(dlg.Button(1105)->isEnabled(), writer);
         dlg.Button(2)->click();
         EXPECT_EQ(dlg.m_nResult, -1);
     }
