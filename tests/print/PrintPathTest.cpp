@@ -564,6 +564,16 @@ TEST_F(PrintPathTest, WordSaveThatFailsSaysSoAndLeavesNoFile) {
     GetPrintPathHooks().wordPath = [&](const QString&, const QString&) { return QString(); };
     SendMessage(view, UWM_PRINT_REQUEST, reinterpret_cast<WPARAM>(theCase), 2);
     EXPECT_TRUE(boxes.Texts().isEmpty());
+
+    // without a form folder the output does not start
+    CPrnReport job;
+    job.SetTarget(view->GetDocument(), view, 0);
+    job.SetCase(theCase);
+    job.SetProgramFolder(out.path());
+    const QString docx = out.filePath(QStringLiteral("report.docx"));
+    EXPECT_EQ(job.OutputWord(docx), 0);
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("印刷用データ zfm フォルダが見つかりません。")});
+    EXPECT_FALSE(QFile::exists(docx));
 }
 
 // The Word figures by id, drawn by the painter of their printed twins into a white picture of the
