@@ -273,11 +273,9 @@ void CPrnReport::DrawWordSection(ViewInf* T, int n) {
         return;
     Restore<sSliceInfoShow> viewShow(m_pView->GetShowInfo());
     m_viewInf = *T;
-    // a ponding print case draws in the state of its page record
-    const CPrnPageInfo* record = n >= 0 ? m_pageInfo.FindByPage(n + 1) : nullptr;
-    Restore<bool> alt(m_bAltState);
-    if (record && m_nPrintKind == 7)
-        m_bAltState = record->m_bDown;
+    // n picks the ponding page record (page n + 1) of the ponding drawing, which the section
+    // drawing does not have yet: every print case shows the case as it is
+    (void)n;
     m_pView->GetShowInfo() = m_sliceInfoShow;
     m_pView->DrawSection(T->m_pDC, m_viewInf, m_pCase);
     if (m_pageInfo.GetSize() == 0)
