@@ -149,6 +149,11 @@ BOOL CDVKwinApp::InitInstance(const QStringList& arguments) {
     InstallRepeatCommands();
     InstallChecklistCommands(frame.get());
     InstallPrintCommands();   // after the searches: it replaces their stand-in print answer
+    GetPrintExportFolder().get = [this] { return m_systemData.m_strLastExport; };
+    GetPrintExportFolder().set = [this](const QString& folder) {
+        m_systemData.m_strLastExport = folder;
+        m_systemData.Save();
+    };
     InstallRepeatSetDialogs();
     frame->setAcceptDrops(true);
     m_pMainFrame = std::move(frame);

@@ -156,6 +156,8 @@ bool CPreviewDlg::Initialize() {
     m_stPageCount->setText(QStringLiteral("/ %1").arg(GetPageCount()));
     if (m_nOutputMode == 1)
         m_btnWord->hide();
+    // a report without its Word writer cannot be written to Word yet
+    m_btnWord->setEnabled(m_report.HasWordWriter());
     if (m_nOutputMode == 2) {
         m_btnPrint->hide();
         m_pEngine->SetPrintPageNum(0);

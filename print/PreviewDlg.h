@@ -35,6 +35,7 @@ public:
     CInsAll3* GetEngine() const { return m_pEngine.get(); }
     // The folder the form folder is searched from (the program's folder unless set).
     void SetProgramFolder(const QString& folder) { m_strProgramFolder = folder; }
+    const QString& GetProgramFolder() const { return m_strProgramFolder; }
 
     // Begins the engine and lays the pages out; false when the dialog is cancelled by it (the
     // engine failed or there is no page). Without a form folder it stays open with no page.

@@ -1,5 +1,6 @@
 #include "PrintCommands.h"
 
+#include "AppGlobals.h"
 #include "CalcDialogs.h"
 #include "Case.h"
 #include "DVKwinDoc.h"
@@ -7,15 +8,19 @@
 #include "InsAll3.h"
 #include "MessageBox.h"
 #include "Messages.h"
+#include "PathUtil.h"
 #include "PreviewDlg.h"
 #include "PrnReport.h"
 #include "SelectBunkenDlg.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 #include <QtGui/QPainter>
 #include <QtGui/QGuiApplication>
 #include <QtPrintSupport/QPrintDialog>
 #include <QtPrintSupport/QPrinter>
+#include <QtWidgets/QFileDialog>
 
 namespace {
 
@@ -38,6 +43,58 @@ PrintPathHooks& GetPrintPathHooks() {
     static PrintPathHooks hooks;
     return hooks;
 }
+
+PrintExportFolder& GetPrintExportFolder() {
+    static PrintExportFolder folder;
+    return folder;
+}
+
+namespace {
+
+// The save dialog of a Word output: the site's name as the default file name, starting in the
+// last-export folder.
+QString AskWordPath(QWidget* parent) {
+    QString name = GetSingleFileNameNoExt(g_strFilePath);
+    if (name.isEmpty())
+        name = QStringLiteral("無題");
+    const QString folder = GetPrintExportFolder().get ? GetPrintExportFolder().get() : QString();
+    if (GetPrintPathHooks().wordPath)
+        return GetPrintPathHooks().wordPath(name, folder);
+    QFileDialog dlg(parent, QString(), QDir(folder).filePath(name + QStringLiteral(".docx")),
+                    QStringLiteral("Wordファイル形式 (*.docx);;すべて (*)"));
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setFileMode(QFileDialog::AnyFile);
+    dlg.setDefaultSuffix(QStringLiteral("docx"));
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return {};
+    return dlg.selectedFiles().first();
+}
+
+// The Word report of the request, written by a job of its own to the path the user chooses.
+void OutputWordReport(CDVKwinView* view, CCase* pCase, const QString& programFolder) {
+    CPrnReport report;
+    report.SetTarget(view->GetDocument(), view, -1);
+    report.SetCase(pCase);
+    report.SetOutputMode(2);
+    report.SetProgramFolder(programFolder);
+    if (!report.HasWordWriter()) {
+        AfxMessageBox(WordNotAvailableText(), MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    const QString path = AskWordPath(view);
+    if (path.isEmpty())
+        return;
+    if (report.OutputWord(path) && GetPrintExportFolder().set)
+        GetPrintExportFolder().set(QFileInfo(path).absolutePath());
+}
+
+bool HasWordReport(CDVKwinView* view) {
+    CPrnReport report;
+    report.SetTarget(view->GetDocument(), view, -1);
+    return report.HasWordWriter();
+}
+
+} // namespace
 
 bool PrintCaseReport(CDVKwinView* view, CCase* pCase, int printKind, const QString& formFolder, QPrinter& printer) {
     WaitCursor wait;
@@ -74,12 +131,13 @@ bool PrintCaseReport(CDVKwinView* view, CCase* pCase, int printKind, const QStri
 long OnPrintRequest(CDVKwinView* view, CCase* pCase, int mode) {
     if (!view)
         return 0;
-    if (!IsBuiltKind(GetViewPrintKind(view))) {
-        AfxMessageBox(ReportNotAvailableText(), MB_OK | MB_ICONINFORMATION);
+    if (!IsBuiltKind(GetViewPrintKind(view)) || (mode == 2 && !HasWordReport(view))) {
+        AfxMessageBox(mode == 2 ? WordNotAvailableText() : ReportNotAvailableText(), MB_OK | MB_ICONINFORMATION);
         return 0;
     }
     int result = -1;
     QString folder;   // the print uses the forms the preview found
+    QString programFolder;
     {
         CPreviewDlg dlg(view);
         dlg.SetTarget(view->GetDocument(), view, -1);
@@ -91,6 +149,7 @@ long OnPrintRequest(CDVKwinView* view, CCase* pCase, int mode) {
         else if (dlg.DoModal() == QDialog::Accepted)
             result = dlg.m_nResult;
         folder = dlg.GetReport()->GetFormFolder();
+        programFolder = dlg.GetProgramFolder();
     }
     if (result == 0) {
         QPrinter printer(QPrinter::HighResolution);
@@ -105,7 +164,7 @@ long OnPrintRequest(CDVKwinView* view, CCase* pCase, int mode) {
         if (accepted && !PrintCaseReport(view, pCase, -1, folder, printer))
             AfxMessageBox(QStringLiteral("Failed to Print."), MB_OK);
     } else if (result == 1) {
-        AfxMessageBox(WordNotAvailableText(), MB_OK | MB_ICONINFORMATION);
+        OutputWordReport(view, pCase, programFolder);
     }
     return 0;
 }

@@ -1,6 +1,7 @@
 // The section view's print path: a print or Word request (UWM_PRINT_REQUEST) opens the print
 // preview; a print chosen there runs the print dialog and prints the job's pages, each page on
-// paper of its own orientation, with the figures drawn by the view's own painter code.
+// paper of its own orientation, with the figures drawn by the view's own painter code; a Word output
+// chosen there asks for a .docx path and writes the Word report of the print kind to it.
 #pragma once
 
 #include <QtCore/QString>
@@ -23,10 +24,20 @@ bool PrintCaseReport(CDVKwinView* view, CCase* pCase, int printKind, const QStri
 // The request of the view: preview, then print or Word output. Returns 0.
 long OnPrintRequest(CDVKwinView* view, CCase* pCase, int mode);
 
-// Replacements of the modal steps (tests): the preview's run (returns the user's choice, or -1)
-// and the print dialog (true to print on the printer as set up).
+// Replacements of the modal steps (tests): the preview's run (returns the user's choice, or -1),
+// the print dialog (true to print on the printer as set up) and the save dialog of a Word output
+// (the default file name and the starting folder; returns the chosen path, empty when cancelled).
 struct PrintPathHooks {
     std::function<int(CPreviewDlg&)> preview;
     std::function<bool(QPrinter&)> printDialog;
+    std::function<QString(const QString& fileName, const QString& folder)> wordPath;
 };
 PrintPathHooks& GetPrintPathHooks();
+
+// The system settings' last-export folder: where the Word save dialog starts, and where it is
+// remembered afterwards (the setter also saves the settings). Set by the application.
+struct PrintExportFolder {
+    std::function<QString()> get;
+    std::function<void(const QString&)> set;
+};
+PrintExportFolder& GetPrintExportFolder();

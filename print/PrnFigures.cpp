@@ -1,6 +1,7 @@
-// The figures of a printed page: the picture frames of the page the engine drew last are filled
-// by frame name. The section figures go through the section view's own drawing with a copy of its
-// transform fitted to the frame, so paper and screen share one drawing path.
+// The figures of a printed page and of a Word report: the picture frames of the page the engine
+// drew last are filled by frame name, a Word picture by its figure id, through one painter. The
+// section figures go through the section view's own drawing with a copy of its transform fitted to
+// the frame or picture, so paper, screen and Word share one drawing path.
 #include "PrnReport.h"
 
 #include "CFaiChart.h"
@@ -10,12 +11,17 @@
 #include "InsAll3.h"
 #include "SliceList.h"
 
+#include <QtGui/QImage>
 #include <QtGui/QPainter>
+
+#include <iterator>
+#include <optional>
 
 namespace {
 
 constexpr double kTwipsPerTenthMm = 1440.0 / 254.0;
 constexpr int kFigureMargin = 100;   // 10 mm inside the frame for the scale labels
+constexpr int kPictureMargin = 40;   // pixels inside a Word picture for the scale labels
 
 // Puts back on every path what one figure switches on shared state.
 template <class T>
@@ -66,53 +72,214 @@ void FitToFrame(QPainter* dc, ViewInf& T, const QRect& r) {
     T.CalcScale();
 }
 
+
+// Where the figure is fitted: paper (the transform's print switch: the painter scaled to 0.1 mm,
+// the frame in engine units) or a Word picture (pixels, y down, the frame from its top left corner).
+void FitTransform(QPainter* dc, ViewInf& T, const QRect& frame) {
+    if (T.m_bPaper) {
+        dc->scale(kTwipsPerTenthMm, kTwipsPerTenthMm);   // the figure is drawn in 0.1 mm
+        FitToFrame(dc, T, FrameInTenthMm(frame));
+        return;
+    }
+    dc->setClipRect(frame, Qt::IntersectClip);
+    T.m_bFixScale = 0;
+    T.m_ptScroll = QPoint();
+    T.m_nZoomX = T.m_nZoomY = 100;
+    T.m_nMarginX = T.m_nMarginY = kPictureMargin;
+    T.m_szDraw = frame.size();
+    T.m_nFontMultiple = 1;
+    T.CalcScale();
+    T.m_ptRef = frame.center();
+}
+
 } // namespace
+
+CPrnReport::Figure CPrnReport::PageFigure(const QString& name) {
+    struct Row {
+        const char* name;
+        bool whole;   // the whole name, else contained in it
+        Figure figure;
+    };
+    // tested top to bottom, the first match wins
+    static const Row rows[] = {
+        {"断面図", true, Figure::Section},
+        {"アンカー基礎図", true, Figure::AnchorBase},
+        {"アンカー配置図", false, Figure::AnchorStep},
+        {"粘着力と内部摩擦角関係図", true, Figure::CFaiChart},
+        {"スライス付断面図", true, Figure::SectionWithSlices},
+        {"特殊図 - 湛水水位線1", true, Figure::SectionWithSlices},
+        {"有効抵抗力分布図", true, Figure::RuGraph},
+        {"有効抵抗力分布図_地震専用", true, Figure::RuGraph},
+        {"湛水標高と安全率", true, Figure::TansuiGraph},
+        {"湛水標高と抑止力", true, Figure::TansuiGraph},
+        {"湛水図の凡例", true, Figure::TansuiGraph},
+        {"有効抵抗力のスライス分割図", true, Figure::PileRange},
+        {"有効抵抗力図と杭範囲表示図", true, Figure::PileRange},
+        {"杭範囲凡例", true, Figure::PileRange},
+        {"繰円-Cφ関係図", true, Figure::RepeatCFai},
+        {"計画地形線表示", true, Figure::PlanLine},
+        {"計画地形線全体図", true, Figure::PlanAll},
+        {"安全率と降雨の選択", true, Figure::Rain},
+        {"降雨波形", true, Figure::Rain},
+        {"安全率と降雨の経時変化図", true, Figure::Rain},
+        {"不飽和浸透特性グラフ図", false, Figure::SeepageGraph},
+        {"排水層グラフ図", false, Figure::DrainageGraph},
+        {"浸透流初期画面", true, Figure::SeepageSection},
+        {"定常流解析結果画面", true, Figure::SeepageSection},
+        {"浸透流結果画面", true, Figure::SeepageResult},
+        {"非定常解析時メッシュ図", true, Figure::SeepageResult},
+        {"定常解析時メッシュ図", true, Figure::SeepageResult},
+        {"ニューマーク円弧", true, Figure::Newmark},
+        {"スライス図", false, Figure::Slices},
+        {"繰円-最小安全率図", true, Figure::RepeatResult},
+        {"繰円-最大抑止力図", true, Figure::RepeatResult},
+        {"繰円-最小安全率等高線図", true, Figure::RepeatResult},
+        {"繰円-最大抑止力等高線図", true, Figure::RepeatResult},
+    };
+    for (const Row& r : rows) {
+        const QString text = QString::fromUtf8(r.name);
+        if (r.whole ? name == text : name.contains(text))
+            return r.figure;
+    }
+    return Figure::None;
+}
+
+CPrnReport::Figure CPrnReport::WordFigureOfRow(int row) {
+    // the printed twin of each row of FindWordFigure; row 25 (the ponding case's section) has none
+    static const Figure twins[] = {
+        Figure::None,           Figure::CFaiChart,     Figure::RuGraph,       Figure::SectionWithSlices,
+        Figure::Section,        Figure::AnchorBase,    Figure::AnchorStep,    Figure::Slices,
+        Figure::RepeatResult,   Figure::RepeatResult,  Figure::RepeatCFai,    Figure::TansuiGraph,
+        Figure::TansuiGraph,    Figure::TansuiGraph,   Figure::PileRange,     Figure::PileRange,
+        Figure::PileRange,      Figure::PlanLine,      Figure::PlanAll,       Figure::Newmark,
+        Figure::Rain,           Figure::SeepageGraph,  Figure::DrainageGraph, Figure::SeepageSection,
+        Figure::SeepageResult,  Figure::Tansui,
+    };
+    return row >= 0 && row < static_cast<int>(std::size(twins)) ? twins[row] : Figure::None;
+}
 
 void CPrnReport::DrawPageFigures(QPainter* dc) {
     if (!m_pEngine || !dc)
         return;
     const QList<CInsFrame> frames = m_pEngine->GetFrames();
     for (const CInsFrame& frame : frames)
-        DrawFrame(dc, frame.m_strName, frame.m_rect);
+        DrawFigure(PageFigure(frame.m_strName), frame.m_strName, {dc, frame.m_rect, false});
     m_pEngine->DeleteGraphDC();
 }
 
-void CPrnReport::DrawFrame(QPainter* dc, const QString& name, const QRect& frame) {
+QImage CPrnReport::DrawWordFigure(const QString& id, const QSize& size) {
+    QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setClipRect(QRect(QPoint(), size));
+    Restore<ViewInf> transform(m_viewInf);
+    DrawFigure(WordFigureOfRow(FindWordFigure(id).row), id, {&painter, QRect(QPoint(), size), true});
+    return image;
+}
+
+// One figure into a page frame or a Word picture: the printed frames and the Word pictures share
+// this painter. Figures whose painter is not built yet leave the frame or picture empty.
+void CPrnReport::DrawFigure(Figure figure, const QString& name, const FigureArea& area) {
     Restore<sSliceInfoShow> show(m_sliceInfoShow);
-    if (name == QStringLiteral("断面図")) {
+    switch (figure) {
+    case Figure::Section:
         m_sliceInfoShow.flags[0] = 0;
-        DrawSection(dc, frame);
-    } else if (name == QStringLiteral("粘着力と内部摩擦角関係図")) {
+        DrawSectionFigure(area, -1);
+        break;
+    case Figure::CFaiChart: {
         if (!m_pCase || !g_pConditionList)
             return;
         const int quake = m_pCase->GetQuake();
         CCFaiChart chart;
         if (chart.SetFromCF(m_pCase, g_pConditionList) == 0)
             return;
-        PainterState state(dc);
-        chart.SetDrawArea(dc, frame.left(), frame.bottom(), frame.right(), frame.top(), 0, 0);
+        PainterState state(area.dc);
+        const QRect& r = area.rect;
+        if (area.word)
+            chart.SetDrawArea(area.dc, r.left(), r.top(), r.right(), r.bottom(), 0, 0);
+        else
+            chart.SetDrawArea(area.dc, r.left(), r.bottom(), r.right(), r.top(), 0, 0);
         if (!(m_pCase->m_dFs > DVK_NODATA) || m_pCase->m_dFs < 0)
             chart.SetCalcable(m_pCase->m_dC0, m_pCase->m_dTanFai0);
         chart.Draw();
         m_pCase->SetQuake(quake);
-    } else if (name == QStringLiteral("スライス付断面図") || name == QStringLiteral("特殊図 - 湛水水位線1")) {
-        m_bAltState = name == QStringLiteral("特殊図 - 湛水水位線1");
+        break;
+    }
+    case Figure::SectionWithSlices: {
+        // the Word picture never shows the drawdown state; the printed "特殊図" frame sets it for the
+        // frames that follow
+        std::optional<Restore<bool>> alt;
+        if (area.word)
+            alt.emplace(m_bAltState);
+        m_bAltState = !area.word && name == QStringLiteral("特殊図 - 湛水水位線1");
         if (m_sliceInfoShow.flags[0] == 0)
             SaveSliceInfoShow(nullptr);
         if (!m_bAltState)
             m_sliceInfoShow.flags[0] = 1;
-        DrawSection(dc, frame);
-    } else if (name.contains(QStringLiteral("スライス図"))) {
+        DrawSectionFigure(area, -1);
+        break;
+    }
+    case Figure::Slices: {
         Restore<bool> alt(m_bAltState);
         m_bAltState = name.contains(QStringLiteral("TansuiDown"));
         if (m_sliceInfoShow.flags[0] == 0)
             SaveSliceInfoShow(nullptr);
         m_sliceInfoShow.flags[0] = 1;
         Restore<ViewInf> transform(m_viewInf);
-        m_viewInf.m_bPaper = 1;
+        m_viewInf.m_bPaper = area.word ? 0 : 1;
         const int kind = m_nPrintKind == 17 ? 17 : (m_nPrintKind == 7 || m_nPrintKind == 11 ? m_nPrintKind : 0);
-        DrawSliceSection(dc, m_viewInf, name, frame, kind);
+        DrawSliceSection(area.dc, m_viewInf, name, area.rect, kind);
+        break;
     }
+    case Figure::Tansui: {
+        // the section of one ponding print case; its number follows "TANSUI"
+        const int n = FindWordFigure(name).number;
+        if (n < 0)
+            return;
+        Restore<bool> alt(m_bAltState);
+        m_bAltState = true;
+        if (m_sliceInfoShow.flags[0] == 0)
+            SaveSliceInfoShow(nullptr);
+        DrawSectionFigure(area, n);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+// The section figure: on paper fitted into the frame, in a Word picture through the Word section
+// drawing with a transform prepared for the picture.
+void CPrnReport::DrawSectionFigure(const FigureArea& area, int tansui) {
+    if (!area.word) {
+        DrawSection(area.dc, area.rect);
+        return;
+    }
+    if (!g_pConditionList)
+        return;
+    PainterState state(area.dc);
+    ViewInf T = m_viewInf;
+    T.m_pDC = area.dc;
+    T.m_bPaper = 0;
+    T.SetExtents(g_pConditionList->m_dXmin, g_pConditionList->m_dXmax, g_pConditionList->m_dYmin,
+                 g_pConditionList->m_dYmax);
+    FitTransform(area.dc, T, area.rect);
+    DrawWordSection(&T, tansui);
+}
+
+void CPrnReport::DrawWordSection(ViewInf* T, int n) {
+    if (!T || !T->m_pDC || !m_pView || !m_pCase || !g_pConditionList)
+        return;
+    Restore<sSliceInfoShow> viewShow(m_pView->GetShowInfo());
+    m_viewInf = *T;
+    // n picks the ponding page record (page n + 1) of the ponding drawing, which the section
+    // drawing does not have yet: every print case shows the case as it is
+    (void)n;
+    m_pView->GetShowInfo() = m_sliceInfoShow;
+    m_pView->DrawSection(T->m_pDC, m_viewInf, m_pCase);
+    if (m_pageInfo.GetSize() == 0)
+        m_pTansuiCaseList = nullptr;
 }
 
 void CPrnReport::DrawSection(QPainter* dc, const QRect& frame) {
@@ -121,12 +288,11 @@ void CPrnReport::DrawSection(QPainter* dc, const QRect& frame) {
     PainterState state(dc);   // mapping and clip come back on every path
     Restore<ViewInf> transform(m_viewInf);
     Restore<sSliceInfoShow> viewShow(m_pView->GetShowInfo());
-    dc->scale(kTwipsPerTenthMm, kTwipsPerTenthMm);   // the figure is drawn in 0.1 mm
-    const QRect r = FrameInTenthMm(frame);
     ViewInf& T = m_viewInf;
     T.SetExtents(g_pConditionList->m_dXmin, g_pConditionList->m_dXmax, g_pConditionList->m_dYmin,
                  g_pConditionList->m_dYmax);
-    FitToFrame(dc, T, r);
+    T.m_bPaper = 1;
+    FitTransform(dc, T, frame);
     m_pView->GetShowInfo() = m_sliceInfoShow;
     m_pView->DrawSection(dc, T, m_pCase);
 }
@@ -152,15 +318,13 @@ void CPrnReport::DrawSliceSection(QPainter* dc, ViewInf& T, const QString& /*nam
     Restore<sSliceInfoShow> viewShow(m_pView->GetShowInfo());
     Restore<double> x0(g_pConditionList->m_dXmin), x1(g_pConditionList->m_dXmax);
     Restore<double> y0(g_pConditionList->m_dYmin), y1(g_pConditionList->m_dYmax);
-    dc->scale(kTwipsPerTenthMm, kTwipsPerTenthMm);
-    const QRect r = FrameInTenthMm(frame);
     // the site's drawing area is the slices' extent for the figure (the grid follows it)
     g_pConditionList->m_dXmin = left;
     g_pConditionList->m_dXmax = right;
     g_pConditionList->m_dYmin = bottom;
     g_pConditionList->m_dYmax = top;
     T.SetExtents(left, right, bottom, top);
-    FitToFrame(dc, T, r);
+    FitTransform(dc, T, frame);
     m_pView->GetShowInfo() = m_sliceInfoShow;
     m_pView->DrawSection(dc, T, m_pCase);
 }

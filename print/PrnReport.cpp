@@ -11,9 +11,14 @@
 #include "PrintFlags.h"
 #include "PrnDVK.h"
 #include "RepeatList.h"
+#include "MessageBox.h"
 #include "Taisakukou.h"
 #include "Tansui.h"
+#include "UnitFilter.h"
+#include "WordOutput.h"
+#include "WordOutputServer.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 
 #include <array>
@@ -26,6 +31,11 @@ constexpr int kPortrait = 1, kLandscape = 2;
 
 std::array<CPrnReport::ChapterWriter, static_cast<size_t>(CPrnReport::Chapter::Count)>& ChapterWriters() {
     static std::array<CPrnReport::ChapterWriter, static_cast<size_t>(CPrnReport::Chapter::Count)> writers;
+    return writers;
+}
+
+std::array<CPrnReport::WordWriter, static_cast<size_t>(CPrnReport::WordReport::Count)>& WordWriters() {
+    static std::array<CPrnReport::WordWriter, static_cast<size_t>(CPrnReport::WordReport::Count)> writers;
     return writers;
 }
 
@@ -57,7 +67,12 @@ bool CPrnReport::HasChapterWriter(Chapter chapter) {
     return chapter < Chapter::Count && ChapterWriters()[static_cast<size_t>(chapter)] != nullptr;
 }
 
-CPrnReport::CPrnReport() { Init(); }
+void CPrnReport::SetWordWriter(WordReport report, WordWriter fn) {
+    if (report < WordReport::Count)
+        WordWriters()[static_cast<size_t>(report)] = std::move(fn);
+}
+
+CPrnReport::CPrnReport() : m_strProgramFolder(QCoreApplication::applicationDirPath()) { Init(); }
 
 CPrnReport::~CPrnReport() { Init(); }
 
@@ -73,6 +88,8 @@ void CPrnReport::Init() {
     m_nCalcKind = m_nTansuiType = m_nBunbo = m_nJanbuType = m_nShinJanbuType = -1;
     m_pTaisakukou = nullptr;
     m_sliceInfoShow.Init();
+    m_tansuiCase = {};
+    m_pTansuiCaseList = nullptr;
 }
 
 void CPrnReport::SetTarget(CDVKwinDoc* pDoc, CDVKwinView* pView, int printKind) {
@@ -201,14 +218,13 @@ void CPrnReport::LayoutPages() {
         endsItself = true;
         break;
     case 10: {
-        CArcCase* arc = m_pDoc ? m_pDoc->GetArcCase() : (m_pView ? m_pView->GetArcCase() : nullptr);
-        const bool mainsFlags = !(m_pTaisakukou && m_pTaisakukou->GetMethod() == 16);
-        if (arc && mainsFlags && arc->m_nAnchor) {
+        const int report = RepeatReport();
+        if (report == 0) {
             // the repeated-arc anchor report: its writer does not exist yet, it places nothing
             m_pEngine->SetSpace(1200, 0);
             m_pEngine->SetStart(&m_fields, m_strFormFolder);
             m_pEngine->SetEnd();
-        } else if (arc && mainsFlags && arc->m_nBackCalc && !arc->m_nCrack) {
+        } else if (report == 1) {
             LayoutRepeatCFai();
         } else {
             LayoutRepeatArc(2, 2);
@@ -236,6 +252,21 @@ void CPrnReport::LayoutPages() {
         for (int p = m_nLandFirst; p >= 1 && p < m_nLandLast; ++p)
             MarkLandscape(p);
     }
+}
+
+// The report of print kind 10 by the document's repeated-arc state: 0 anchor results, 1 the
+// back-calculation without soft-ground crack, 2 plain repeated arcs. The state's flags count as not
+// set while the countermeasure's method is 16.
+int CPrnReport::RepeatReport() const {
+    CArcCase* arc = m_pDoc ? m_pDoc->GetArcCase() : (m_pView ? m_pView->GetArcCase() : nullptr);
+    CTaisakukou* works = m_pTaisakukou ? m_pTaisakukou
+                                       : (m_pDoc ? m_pDoc->GetTaisakukou() : (m_pView ? m_pView->GetTaisakukou() : nullptr));
+    const bool mainsFlags = !(works && works->GetMethod() == 16);
+    if (arc && mainsFlags && arc->m_nAnchor)
+        return 0;
+    if (arc && mainsFlags && arc->m_nBackCalc && !arc->m_nCrack)
+        return 1;
+    return 2;
 }
 
 void CPrnReport::StartWriter(CPrnDVK& writer, bool landscapeFirst) {
@@ -334,6 +365,61 @@ void CPrnReport::LayoutTakuchi() {
                 {{}, {C::Soukatsu}, {C::KeisanJouken}, {C::Takuchi}, {C::TakuchiKekka}, {C::InpZahyo},
                  {C::InpKajyuTisou}, {C::SliceSyuukei, true}, {C::SliceDetail}, {C::SliceZahyo}},
                 false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Word output
+
+CPrnReport::WordReport CPrnReport::GetWordReport() const {
+    using W = WordReport;
+    switch (m_nPrintKind) {
+    case 0: return W::Stable;
+    case 10: {
+        static const W repeat[] = {W::RepeatAnchor, W::RepeatCFai, W::RepeatArc};
+        return repeat[RepeatReport()];
+    }
+    case 11: return W::RepeatTansui;
+    case 7: return W::AutoTansui;
+    case 1: case 2: case 3: case 4: case 5: case 8: case 9: case 12: case 13: case 14: case 15: case 16:
+        return W::Taisaku;
+    case 17: return W::Newmark;
+    case 18: return W::Sause;
+    case 19: return W::Takuchi;
+    case 100: return W::Input;
+    case 101: return W::WakuLoad;
+    default: return W::Count;
+    }
+}
+
+bool CPrnReport::HasWordWriter() const {
+    const WordReport report = GetWordReport();
+    return report < WordReport::Count && WordWriters()[static_cast<size_t>(report)] != nullptr;
+}
+
+int CPrnReport::OutputWord(const QString& path) {
+    const QString folder = CInsAll3::FindFormFolder(m_strProgramFolder);
+    if (folder.isEmpty()) {
+        AfxMessageBox(QStringLiteral("印刷用データ zfm フォルダが見つかりません。"), MB_OK);
+        return 0;
+    }
+    SetFormFolder(folder);
+    CWordOutputServer server;
+    m_pWordServer = &server;
+    if (m_pDoc)
+        m_pTaisakukou = m_pDoc->GetTaisakukou();
+    const WordReport report = GetWordReport();
+    const WordWriter writer = report < WordReport::Count ? WordWriters()[static_cast<size_t>(report)] : WordWriter();
+    RunWordOutput(server, path, CUnitFilter::IsEnableSIUnit(), [&](CWordOutputServer&) {
+        if (writer)
+            writer(*this);
+    });
+    m_pWordServer = nullptr;
+    return 1;
+}
+
+void CPrnReport::SetTansuiCase(bool flag, double a, double b, double c, std::vector<CTansui*>* levels) {
+    m_tansuiCase = {flag, a, b, c};
+    m_pTansuiCaseList = levels;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,7 +1,8 @@
 // CPrnReport: the print job of one print or Word request. It binds the case document and its
 // section view to the job's print-form engine, lays every page of the job out by the print kind
 // (LayoutPages), records which pages are landscape and paints the picture frames of a page
-// (DrawPageFigures) through the section view's own drawing.
+// (DrawPageFigures) through the section view's own drawing. The same job writes the Word report of
+// its print kind (OutputWord); the Word figures are drawn by the painter of the printed figures.
 //
 // The report writers run on the engine in a fixed order of print items. The chapters of the
 // stability report are looked up in a table of chapter writers: a chapter whose writer is not
@@ -10,6 +11,7 @@
 
 #include "ShowInfo.h"
 #include "ViewInf.h"
+#include "WordReport.h"
 
 #include <QtCore/QRect>
 #include <QtCore/QString>
@@ -25,6 +27,7 @@ class CInsAll3;
 class CCase;
 class CPrnDVK;
 class CTaisakukou;
+class CTansui;
 class QPainter;
 
 // Print information of a job: the page being drawn and the last page.
@@ -55,7 +58,13 @@ private:
     std::vector<CPrnPageInfo> m_records;
 };
 
-class CPrnReport {
+// The ponding print case a Word report is writing its sections for.
+struct CWordTansuiCase {
+    bool bFlag = false;
+    double dA = -9.0e32, dB = -9.0e32, dC = -9.0e32;
+};
+
+class CPrnReport : public CWordReportBase {
 public:
     // Chapters of the stability report writer that the item layouts call.
     enum class Chapter {
@@ -68,6 +77,17 @@ public:
     // Registers the writer of a chapter (null removes it; the chapter then places nothing).
     static void SetChapterWriter(Chapter chapter, ChapterWriter fn);
     static bool HasChapterWriter(Chapter chapter);
+
+    // Word reports, one writer per report (the print kind picks the report, see GetWordReport).
+    enum class WordReport {
+        Stable, RepeatArc, RepeatCFai, RepeatAnchor, RepeatTansui, AutoTansui, Taisaku, Newmark, Sause,
+        Takuchi, Input, WakuLoad, Count
+    };
+    // A Word writer opens its template from the job's form folder through the job's connection
+    // (m_pWordServer) and writes the whole report, ending with the block "Ｅｎｄ"; it does not save.
+    using WordWriter = std::function<void(CPrnReport& job)>;
+    // Registers the writer of a Word report (null removes it).
+    static void SetWordWriter(WordReport report, WordWriter fn);
 
     CPrnReport();
     ~CPrnReport();
@@ -95,6 +115,23 @@ public:
     bool IsAnyPrintBefore(int set, int n) const;
     static int IsItemChosen(int set, int item);
 
+    // The Word report of the job's print kind (Count for a kind without one) and whether its writer
+    // is there.
+    WordReport GetWordReport() const;
+    bool HasWordWriter() const;
+    // Writes the Word report of the job's print kind to path and tells the user the outcome.
+    // 1 when it was attempted (saved or not), 0 when it could not start (no form folder).
+    int OutputWord(const QString& path);
+    // The folder the form folder is searched from (the program's folder unless set).
+    void SetProgramFolder(const QString& folder) { m_strProgramFolder = folder; }
+    // The ponding print case of the Word sections that follow, and its list of ponding levels.
+    void SetTansuiCase(bool flag, double a, double b, double c, std::vector<CTansui*>* levels);
+    const CWordTansuiCase& GetTansuiCase() const { return m_tansuiCase; }
+    std::vector<CTansui*>* GetTansuiCaseList() const { return m_pTansuiCaseList; }
+    // The section figure of a Word picture into the painter that T carries, with T as prepared by
+    // the picture (n: the ponding print case, -1 none).
+    void DrawWordSection(ViewInf* T, int n);
+
     // Figures: every picture frame of the page the engine drew last, then the engine's figure
     // painter is released.
     void DrawPageFigures(QPainter* dc);
@@ -117,7 +154,31 @@ public:
     // The field array the engine reads while the pages are laid out.
     QStringList* GetFieldArray() { return &m_fields; }
 
+protected:
+    // The Word figure of an id at a size in pixels, painted by the painter of its printed twin;
+    // white for an id no figure has.
+    QImage DrawWordFigure(const QString& id, const QSize& size) override;
+
 private:
+    // The figures a page frame or a Word picture shows.
+    enum class Figure {
+        None, Section, AnchorBase, AnchorStep, CFaiChart, SectionWithSlices, RuGraph, TansuiGraph,
+        PileRange, RepeatCFai, PlanLine, PlanAll, Rain, SeepageGraph, DrainageGraph, SeepageSection,
+        SeepageResult, Newmark, Slices, RepeatResult, Tansui
+    };
+    // Where a figure is drawn: a frame of a printed page (engine units, normalised, y up) or a Word
+    // picture (pixels from the top left corner).
+    struct FigureArea {
+        QPainter* dc = nullptr;
+        QRect rect;
+        bool word = false;
+    };
+    static Figure PageFigure(const QString& name);
+    static Figure WordFigureOfRow(int row);
+    void DrawFigure(Figure figure, const QString& name, const FigureArea& area);
+    void DrawSectionFigure(const FigureArea& area, int tansui);
+    int RepeatReport() const;
+
     struct Item {
         Chapter chapter = Chapter::Count;   // Count: the item is not in the layout
         bool landscape = false;
@@ -133,7 +194,6 @@ private:
     void RunChapter(Chapter chapter, CPrnDVK& writer);
     void GrowOrientation();
     void MarkLandscape(int page);
-    void DrawFrame(QPainter* dc, const QString& name, const QRect& frame);
 
     CDVKwinDoc* m_pDoc = nullptr;
     CDVKwinView* m_pView = nullptr;
@@ -153,6 +213,9 @@ private:
     CTaisakukou* m_pTaisakukou = nullptr;
     int m_nLandFirst = -1, m_nLandLast = -1;   // landscape run of the last item layout
     QStringList m_fields;   // the field array the engine reads during the layout
+    QString m_strProgramFolder;
+    CWordTansuiCase m_tansuiCase;
+    std::vector<CTansui*>* m_pTansuiCaseList = nullptr;
 };
 
 // The report a print request of the view means: 100/101 while the view prints its input data,

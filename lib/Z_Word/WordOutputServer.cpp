@@ -66,6 +66,28 @@ QString WithoutNumber(const QString& name) {
 
 }  // namespace
 
+// The text a field shows: entities decoded, line ends as "\n", and no character that XML cannot
+// carry (a control character pasted into a user text would leave a document no program opens).
+QString CWordOutputServer::ShownText(const QString& fieldText) {
+    QString text = DecodeFieldText(fieldText);
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            out += c;
+            out += text.at(++i);
+            continue;
+        }
+        const char16_t u = c.unicode();
+        const bool allowed = u == '\t' || u == '\n' || (u >= 0x20 && !c.isSurrogate() && u != 0xFFFE && u != 0xFFFF);
+        if (allowed)
+            out += c;
+    }
+    return out;
+}
+
 QString CWordOutputServer::DecodeFieldText(const QString& text) {
     static const std::pair<QLatin1String, QChar> entities[] = {
         {QLatin1String("&lt;"), QLatin1Char('<')},     {QLatin1String("&gt;"), QLatin1Char('>')},
@@ -220,7 +242,7 @@ void CWordOutputServer::FillFields(pugi::xml_node first, pugi::xml_node last) {
         pugi::xml_node parent = sdt.parent();
         if (!parent)
             continue;
-        const QString text = DecodeFieldText(m_fields.value(Tag(sdt)));
+        const QString text = ShownText(m_fields.value(Tag(sdt)));
         pugi::xml_node content = sdt.child("w:sdtContent");
         // A field holding a paragraph (block level) keeps that paragraph's properties.
         pugi::xml_node para = content.child("w:p");

@@ -48,6 +48,8 @@ public:
     // The text shown for a field text: the five predefined entities become their characters,
     // any other "&" stays as it is (so an escaped and an unescaped text give the same result).
     static QString DecodeFieldText(const QString& text);
+    // The decoded text with "\n" line ends and without the characters XML cannot carry.
+    static QString ShownText(const QString& fieldText);
 
 private:
     pugi::xml_node FindBlock(const QString& name) const;

@@ -91,13 +91,26 @@ TEST(WordFieldText, DecodesThePredefinedEntitiesOnce) {
         EXPECT_EQ(CWordOutputServer::DecodeFieldText(QString::fromUtf8(c.in)), QString::fromUtf8(c.shown)) << c.in;
 }
 
+TEST(WordFieldText, ShownTextKeepsOnlyWhatXmlCarries) {
+    struct Case {
+        QString in, shown;
+    } cases[] = {
+        {QStringLiteral("a\x01" "b\x0b\x1f"), QStringLiteral("ab")},               // control characters dropped
+        {QStringLiteral("a\r\nb\rc\nd\te"), QStringLiteral("a\nb\nc\nd\te")},        // line ends become "\n"
+        {QString::fromUtf8("斜面 \xF0\x9F\x98\x80"), QString::fromUtf8("斜面 \xF0\x9F\x98\x80")},  // pairs kept
+        {QString(QChar(0xD800)) + QStringLiteral("x") + QChar(0xFFFE), QStringLiteral("x")},  // lone halves dropped
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CWordOutputServer::ShownText(c.in), c.shown) << qPrintable(c.in);
+}
+
 TEST_F(WordServerTest, FieldsPersistAcrossBlocksAndOpeningTheTemplate) {
     server.SetField(QStringLiteral("ＫＮ"), QStringLiteral("kN"));  // set before the template opens
     server.OpenTemplate(kTemplate, true);
     ASSERT_TRUE(server.IsOpen()) << qPrintable(server.ErrorString());
     server.SetField(QStringLiteral("Ｓｉｔｅ"), kSiteEscaped);
     server.InsertBlock(kHead);
-    server.SetField(QStringLiteral("Ｎｏ"), QStringLiteral("1"));
+    server.SetField(QStringLiteral("Ｎｏ"), QStringLiteral("1\x02"));  // a control character is not written
     server.InsertBlock(QStringLiteral("ＴＥＳＴ＿ＲＯＷ＿１"));  // numbered names share the "＿＃" block
     server.SetField(QStringLiteral("Ｎｏ"), QStringLiteral("12"));
     server.InsertBlock(QStringLiteral("ＴＥＳＴ＿ＲＯＷ＿１２"));

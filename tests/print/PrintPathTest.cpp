@@ -21,12 +21,17 @@
 #include "SaftyItiranDlg.h"
 #include "SelectBunkenDlg.h"
 #include "SpreadSheet7.h"
+#include "OoxmlPackage.h"
+#include "WordOutput.h"
+#include "WordOutputServer.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QStandardPaths>
+#include <QtCore/QUrl>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
 #include <QtGui/QWheelEvent>
@@ -36,6 +41,9 @@
 #include <QtWidgets/QLineEdit>
 
 #include <algorithm>
+#include <cstring>
+
+#include <unistd.h>
 
 namespace {
 
@@ -52,13 +60,37 @@ const char* kFigureForm = R"(<zfm version="1" paper="A4" orientation="portrait" 
 )";
 constexpr int kFrameLeft = 720, kFrameTop = 1440, kFrameWidth = 10466, kFrameHeight = 7200;
 
-QString RunTool(const QString& program, const QStringList& args) {
+QString RunTool(const QString& program, const QStringList& args, int timeoutMs = 60000) {
     QProcess process;
     process.start(program, args);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+    if (!process.waitForFinished(timeoutMs) || process.exitCode() != 0) {
+        process.kill();
+        process.waitForFinished();
         return QStringLiteral("<%1 failed>").arg(program);
+    }
     return QString::fromUtf8(process.readAllStandardOutput());
 }
+
+// Pixels of a picture: not white, and the red of the slip surface.
+struct Ink {
+    int dark = 0, red = 0;
+};
+Ink CountInk(const QImage& image) {
+    Ink ink;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            ink.dark += c != QColor(Qt::white);
+            ink.red += c.red() > 180 && c.green() < 90 && c.blue() < 90;
+        }
+    return ink;
+}
+
+// The job with its Word figures in reach.
+class FigureJob : public CPrnReport {
+public:
+    using CPrnReport::DrawWordFigure;
+};
 
 class PrintPathTest : public SiteFrameFixture {
 protected:
@@ -85,7 +117,7 @@ protected:
         // the program's forms and the figure form, in the forms folder beside a program folder
         ASSERT_TRUE(QDir(programDir.path()).mkpath(QStringLiteral("PrnFiles")));
         const QDir forms(QStringLiteral(DVK_PROGRAM_FORMS));
-        for (const QString& name : forms.entryList({QStringLiteral("*.zfm")}))
+        for (const QString& name : forms.entryList({QStringLiteral("*.zfm"), QStringLiteral("*.docx")}))
             QFile::copy(forms.filePath(name), programDir.filePath(QStringLiteral("PrnFiles/") + name));
         QFile figure(programDir.filePath(QStringLiteral("PrnFiles/Figure.zfm")));
         ASSERT_TRUE(figure.open(QIODevice::WriteOnly));
@@ -96,6 +128,8 @@ protected:
     void TearDown() override {
         for (int c = 0; c < static_cast<int>(Chapter::Count); ++c)
             CPrnReport::SetChapterWriter(static_cast<Chapter>(c), nullptr);
+        for (int w = 0; w < static_cast<int>(CPrnReport::WordReport::Count); ++w)
+            CPrnReport::SetWordWriter(static_cast<CPrnReport::WordReport>(w), nullptr);
         GetPrintPathHooks() = {};
         std::fill(std::begin(g_nStabPrintItem), std::end(g_nStabPrintItem), 0);
         g_nStabPrintItem[0] = g_nStabPrintItem[1] = g_nStabPrintItem[2] = g_nStabPrintItem[3] =
@@ -318,16 +352,19 @@ TEST_F(PrintPathTest, PreviewFailuresSayWhyAndChoicesEndTheDialog) {
     }
     EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("印刷用データ zfm フォルダが見つかりません。")});
     boxes.Clear();
-    // Word only hides the print button; Word output is not available yet and says so
+    // a Word request for a report without its Word writer says so before any preview
     PreviewChooses(1);
     int printDialogs = 0;
     GetPrintPathHooks().printDialog = [&](QPrinter&) { return ++printDialogs, false; };
     SendMessage(view, UWM_PRINT_REQUEST, reinterpret_cast<WPARAM>(theCase), 2);
-    EXPECT_EQ(previewPages, 1);
+    EXPECT_EQ(previewPages, 0);
     EXPECT_EQ(printDialogs, 0);
     ASSERT_EQ(boxes.Texts().size(), 1);
     EXPECT_TRUE(boxes.Texts()[0].startsWith(QStringLiteral("Word出力")));
-    {
+    // Word only hides the print button; the Word button is enabled only with the report's writer
+    for (bool writer : {false, true}) {
+        if (writer)
+            CPrnReport::SetWordWriter(CPrnReport::WordReport::Stable, [](CPrnReport&) {});
         CPreviewDlg dlg(view);
         dlg.SetTarget(view->GetDocument(), view, 0);
         dlg.SetCase(theCase);
@@ -336,6 +373,7 @@ TEST_F(PrintPathTest, PreviewFailuresSayWhyAndChoicesEndTheDialog) {
         ASSERT_TRUE(dlg.Initialize());
         EXPECT_TRUE(dlg.Button(1209)->isHidden());
         EXPECT_FALSE(dlg.Button(1105)->isHidden());
+        EXPECT_EQ(dlg.Button(1105)->isEnabled(), writer);
         dlg.Button(2)->click();
         EXPECT_EQ(dlg.m_nResult, -1);
     }
@@ -413,6 +451,158 @@ TEST_F(PrintPathTest, ResultListButtonsReachThePrintPathAndTheStandardChoice) {
     dlg.Button(CSaftyItiranDlg::IDC_SELECT_BUNKEN)->click();
     CalcDialogs().runModal = saved;
     EXPECT_EQ(shown, QStringLiteral("安全率の考え方"));
+}
+
+// A Word report as a writer of the stability report composes it: the case cover with user texts, a
+// numbered heading, the section figure, a line gap, a page break and a landscape section.
+const QString kSite = QStringLiteral("A&B <\"斜面\">");
+
+void WriteTestReport(CPrnReport& job) {
+    CWordOutputServer* s = job.m_pWordServer;
+    ASSERT_TRUE(s);
+    s->OpenTemplate(job.GetFormFolder() + QStringLiteral("DVK_REPORT.docx"));
+    s->SetField(QStringLiteral("Ｓｉｔｅ"), CWordReportBase::EscapeXml(kSite));
+    s->SetField(QStringLiteral("Ｃａｓｅ"), CWordReportBase::EscapeXml(job.GetCase()->GetCaseName()));
+    s->SetField(QStringLiteral("Ｒｅｍａｒｋｓ"), QString());
+    s->InsertBlock(QStringLiteral("ＺＰ＿ＫａｎｉＲｅｐｏｒｔ＿０"));
+    job.m_nWordLine = 6;
+    job.NextChapter();
+    s->SetField(QStringLiteral("Ｍｉｄａｓｉ"), QStringLiteral("%1.").arg(job.m_nChapter));
+    s->SetField(QStringLiteral("Ｔｉｔｌｅ"), QStringLiteral("断面図"));
+    s->InsertBlock(QStringLiteral("ＺＰ＿Ｍｉｄａｓｉ＿０"));
+    job.WordPicture(QStringLiteral("DANMEN"), CWordReportBase::FindWordFigure(QStringLiteral("DANMEN")).size);
+    s->InsertBlock(QStringLiteral("ＺＰ＿Ｐｉｃｔｕｒｅ＿１４"));
+    job.WordLineGap(1);
+    job.WordPageBreak();
+    s->InsertBlock(CWordOutputServer::kLandscape);
+    s->SetField(QStringLiteral("Ｔｉｔｌｅ"), QStringLiteral("スライス集計表"));
+    s->InsertBlock(QStringLiteral("ＺＰ＿ＣａｓｅＭｅｍｏＹ＿１"));
+    s->InsertBlock(CWordOutputServer::kEnd);
+    EXPECT_TRUE(s->UnknownBlocks().isEmpty()) << qPrintable(s->UnknownBlocks().join(QLatin1Char(' ')));
+}
+
+TEST_F(PrintPathTest, WordRequestWritesTheReportThatOpensInAWordProcessor) {
+    CPrnReport::SetWordWriter(CPrnReport::WordReport::Stable, WriteTestReport);
+    g_nStabPrintItem[0] = 1;
+    QTemporaryDir out;
+    const QString docx = out.filePath(QStringLiteral("report.docx"));
+    PreviewChooses(1);
+    QString offeredName;
+    GetPrintPathHooks().wordPath = [&](const QString& name, const QString&) { return offeredName = name, docx; };
+    QString exportFolder;
+    GetPrintExportFolder().set = [&](const QString& folder) { exportFolder = folder; };
+    CMessageBoxRecorder boxes;
+    SendMessage(view, UWM_PRINT_REQUEST, reinterpret_cast<WPARAM>(theCase), 2);
+    GetPrintExportFolder() = {};
+    EXPECT_EQ(boxes.Texts(), QStringList{kWordOutputDone});
+    EXPECT_EQ(offeredName, QStringLiteral("sample"));
+    EXPECT_EQ(exportFolder, QFileInfo(docx).absolutePath());
+    ASSERT_TRUE(QFile::exists(docx));
+
+    // the section figure at its size, drawn with the slip surface
+    ooxml::CPackage package;
+    ASSERT_TRUE(package.Read(docx));
+    QImage picture;
+    for (const auto& part : package.Parts())
+        if (part.first.startsWith(QStringLiteral("word/media/")))
+            ASSERT_TRUE(picture.loadFromData(part.second));
+    EXPECT_EQ(picture.size(), QSize(900, 450));
+    const Ink ink = CountInk(picture);
+    EXPECT_GT(ink.dark, 900 * 450 / 50);
+    EXPECT_GT(ink.red, 20);
+
+    // converted headless by the word processor: the texts, the picture, a landscape second page
+    const QString office = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    ASSERT_FALSE(office.isEmpty()) << "the headless word processor is installed by ./test";
+    const QString profile = QUrl::fromLocalFile(out.filePath(QStringLiteral("profile"))).toString(QUrl::FullyEncoded);
+    RunTool(office, {QStringLiteral("-env:UserInstallation=") + profile, QStringLiteral("--headless"),
+                     QStringLiteral("--norestore"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
+                     QStringLiteral("--outdir"), out.path(), docx},
+            180000);
+    const QString pdf = out.filePath(QStringLiteral("report.pdf"));
+    ASSERT_TRUE(QFile::exists(pdf));
+    // (compared without white space: the PDF text puts spaces between some characters)
+    const QRegularExpression space(QStringLiteral("\\s"));
+    const QString text = RunTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    for (QString expected : {QStringLiteral("現場名：") + kSite, QStringLiteral("ケース名：") + theCase->GetCaseName(),
+                             QStringLiteral("1. 断面図"), QStringLiteral("力の単位：kN"), QStringLiteral("スライス集計表")})
+        EXPECT_TRUE(QString(text).remove(space).contains(expected.remove(space))) << qPrintable(expected) << "\n"
+                                                                                  << qPrintable(text);
+    const QStringList images =
+        RunTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(images.size(), 3) << qPrintable(images.join(QLatin1Char('\n')));
+    EXPECT_TRUE(images.at(2).contains(QRegularExpression(QStringLiteral("\\b900\\s+450\\b")))) << qPrintable(images.at(2));
+    const QString info = RunTool(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
+                                                             QStringLiteral("-l"), QStringLiteral("2"), pdf});
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\b")))) << qPrintable(info);
+    const QRegularExpressionMatch second =
+        QRegularExpression(QStringLiteral("Page\\s+2 size:\\s+([\\d.]+) x ([\\d.]+)")).match(info);
+    ASSERT_TRUE(second.hasMatch()) << qPrintable(info);
+    EXPECT_GT(second.captured(1).toDouble(), second.captured(2).toDouble());
+}
+
+TEST_F(PrintPathTest, WordSaveThatFailsSaysSoAndLeavesNoFile) {
+    CPrnReport::SetWordWriter(CPrnReport::WordReport::Stable, WriteTestReport);
+    g_nStabPrintItem[0] = 1;
+    PreviewChooses(1);
+    // a folder nobody may write in (for root, the process file system)
+    QTemporaryDir out;
+    const QString locked = geteuid() == 0 ? QStringLiteral("/proc") : out.filePath(QStringLiteral("locked"));
+    if (geteuid() != 0) {
+        ASSERT_TRUE(QDir().mkpath(locked));
+        ASSERT_TRUE(QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner));
+    }
+    const QStringList before = QDir(locked).entryList(QDir::Files | QDir::Hidden);
+    GetPrintPathHooks().wordPath = [&](const QString&, const QString&) { return locked + QStringLiteral("/report.docx"); };
+    CMessageBoxRecorder boxes;
+    SendMessage(view, UWM_PRINT_REQUEST, reinterpret_cast<WPARAM>(theCase), 2);
+    EXPECT_EQ(boxes.Texts(), QStringList{kWordOutputFailed});
+    EXPECT_EQ(QDir(locked).entryList(QDir::Files | QDir::Hidden), before);
+
+    // a cancelled save dialog writes nothing and says nothing
+    boxes.Clear();
+    GetPrintPathHooks().wordPath = [&](const QString&, const QString&) { return QString(); };
+    SendMessage(view, UWM_PRINT_REQUEST, reinterpret_cast<WPARAM>(theCase), 2);
+    EXPECT_TRUE(boxes.Texts().isEmpty());
+
+    // without a form folder the output does not start
+    CPrnReport job;
+    job.SetTarget(view->GetDocument(), view, 0);
+    job.SetCase(theCase);
+    job.SetProgramFolder(out.path());
+    const QString docx = out.filePath(QStringLiteral("report.docx"));
+    EXPECT_EQ(job.OutputWord(docx), 0);
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("印刷用データ zfm フォルダが見つかりません。")});
+    EXPECT_FALSE(QFile::exists(docx));
+}
+
+// The Word figures by id, drawn by the painter of their printed twins into a white picture of the
+// size asked for; the job's transform and slice flags are as before afterwards.
+TEST_F(PrintPathTest, WordFiguresDrawTheirTwinsAndLeaveTheJobAsItWas) {
+    FigureJob job;
+    job.SetTarget(view->GetDocument(), view, 0);
+    job.SetCase(theCase);
+    struct Case {
+        const char* id;
+        QSize size;
+        bool ink, red;
+    } cases[] = {
+        {"DANMEN", {900, 450}, true, true},
+        {"SLICE_DANMEN", {975, 500}, true, true},
+        {"DANMEN_SLICE_0_TansuiDown", {1240, 760}, true, true},
+        {"C_FAI_PIC", {530, 480}, false, false},   // the case has no C-phi record
+        {"TANSUI-1", {900, 460}, false, false},    // a negative ponding case
+        {"NO_SUCH_FIGURE", {123, 45}, false, false},
+    };
+    const sSliceInfoShow flags = job.GetSliceInfoShow();
+    for (const Case& c : cases) {
+        const QImage image = job.DrawWordFigure(QString::fromLatin1(c.id), c.size);
+        EXPECT_EQ(image.size(), c.size) << c.id;
+        const Ink ink = CountInk(image);
+        EXPECT_EQ(ink.dark > 1000, c.ink) << c.id << " " << ink.dark;
+        EXPECT_EQ(ink.red > 20, c.red) << c.id << " " << ink.red;
+        EXPECT_EQ(std::memcmp(&job.GetSliceInfoShow(), &flags, sizeof flags), 0) << c.id;
+    }
 }
 
 } // namespace
