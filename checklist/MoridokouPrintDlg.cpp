@@ -6,6 +6,8 @@
 #include "MoridokouCheck.h"
 #include "PathUtil.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 #include <QtGui/QCloseEvent>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QGroupBox>
@@ -99,7 +101,11 @@ CMoridokouPrintDlg::CMoridokouPrintDlg(QWidget* parent) : QDialog(parent) {
 }
 
 QString CMoridokouPrintDlg::TemplatePath() {
-    return GetAppPathFolder() + QStringLiteral("/PrnFiles/DVK帳票関連.xlsx");
+    const QString name = QStringLiteral("/PrnFiles/DVK帳票関連.xlsx");
+    const QString beside = GetAppPathFolder() + name;
+    // An installed program finds it in the shared data folder.
+    const QString installed = QDir::cleanPath(GetAppPathFolder() + QStringLiteral("/../share/Kalvex7") + name);
+    return QFileInfo::exists(beside) || !QFileInfo::exists(installed) ? beside : installed;
 }
 
 void CMoridokouPrintDlg::OnInitDialog() {

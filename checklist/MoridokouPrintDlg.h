@@ -30,7 +30,8 @@ public:
     void OnPrint();
     void OnPreview();
 
-    // The template: "PrnFiles/DVK帳票関連.xlsx" in the program's folder.
+    // The template: "PrnFiles/DVK帳票関連.xlsx" in the program's folder (or in share/Kalvex7 beside
+    // the program's folder once installed).
     static QString TemplatePath();
 
     // What each sheet's writer puts into its keyword cells.
