@@ -19,7 +19,7 @@ QRect Dlu(int x, int y, int cx, int cy) { return CKentouSheetBase::Dlu(x, y, cx,
 
 const QString kDash = QStringLiteral("―");
 
-using KeyCells = CMoridokouPrintDlg::KeyCells;
+using KeyCells = std::vector<std::pair<QString, QString>>;
 using Fields = CMoridokouCheckDataSet::SFields;
 
 // Stability and deformation under the normal action.

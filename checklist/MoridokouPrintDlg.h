@@ -18,9 +18,6 @@ class CMoridokouPrintDlg : public QDialog {
     Q_OBJECT
 public:
     enum { IDD = 345 };
-    // A keyword cell of a sheet and the text written into it, in writing order.
-    using KeyCells = std::vector<std::pair<QString, QString>>;
-
     explicit CMoridokouPrintDlg(QWidget* parent = nullptr);
 
     void SetDataSet(CMoridokouCheckDataSet* set) { m_pDataSet = set; }
@@ -34,12 +31,6 @@ public:
     // the program's folder once installed).
     static QString TemplatePath();
 
-    // What each sheet's writer puts into its keyword cells.
-    static KeyCells SoukatsuCells(CMoridokouCheckDataSet& set);
-    static KeyCells SyousaJoukenCells(CMoridokouCheckDataSet& set);
-    static KeyCells JuuyoudoCells(CMoridokouCheckDataSet& set);
-    static KeyCells KentouCheckCells(CMoridokouCheckDataSet& set);
-
     QCheckBox* m_pSoukatsu = nullptr;  // 1218
     QCheckBox* m_pCheckList = nullptr; // 1478
     QPushButton* m_pPrint = nullptr;   // 33063
@@ -50,6 +41,14 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    // A keyword cell of a sheet and the text written into it, in writing order.
+    using KeyCells = std::vector<std::pair<QString, QString>>;
+    // What each sheet's writer puts into its keyword cells.
+    static KeyCells SoukatsuCells(CMoridokouCheckDataSet& set);
+    static KeyCells SyousaJoukenCells(CMoridokouCheckDataSet& set);
+    static KeyCells JuuyoudoCells(CMoridokouCheckDataSet& set);
+    static KeyCells KentouCheckCells(CMoridokouCheckDataSet& set);
+
     void UpdateData();
     // Steps shared by both buttons: false (after the message) when nothing is ticked.
     bool WriteReport();
