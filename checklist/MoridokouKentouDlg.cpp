@@ -5,6 +5,7 @@
 #include "KentouSheets.h"
 #include "MoridokouCheck.h"
 #include "MoridokouKentouEditComboitemDlg.h"
+#include "MoridokouPrintDlg.h"
 #include "PathUtil.h"
 
 #include <QtCore/QFile>
@@ -14,10 +15,6 @@
 #include <QtWidgets/QTextBrowser>
 
 namespace {
-CMoridokouKentouDlg::OutputHandler& Output() {
-    static CMoridokouKentouDlg::OutputHandler handler;
-    return handler;
-}
 QRect Dlu(int x, int y, int cx, int cy) { return CKentouSheetBase::Dlu(x, y, cx, cy); }
 } // namespace
 
@@ -37,8 +34,6 @@ void CFowButton::paintEvent(QPaintEvent*) {
 }
 
 // --- the dialog
-
-void CMoridokouKentouDlg::SetOutputHandler(OutputHandler handler) { Output() = std::move(handler); }
 
 CMoridokouKentouDlg::CMoridokouKentouDlg(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("盛土工検討チェックリスト"));
@@ -110,7 +105,6 @@ void CMoridokouKentouDlg::OnInitDialog() {
     CreatePage(0, CMoridokouKentouSheet1::IDD);
     for (int i = 1; i < kPages; ++i)
         CreatePage(i, 1020 + i);
-    m_aButtons[6]->setEnabled(bool(Output()));
     ShowPage(5);
     m_pBrowser->show();
 }
@@ -167,8 +161,9 @@ void CMoridokouKentouDlg::LoadReferencePage() {
 void CMoridokouKentouDlg::OnOutput() {
     if (m_nPage >= 0 && m_aPages[m_nPage])
         m_aPages[m_nPage]->StoreData(m_aPages[m_nPage]->m_pItemGrid);
-    if (Output())
-        Output()(m_pDataSet, this);
+    CMoridokouPrintDlg dlg(this);
+    dlg.SetDataSet(m_pDataSet);
+    dlg.DoModal();
 }
 
 void CMoridokouKentouDlg::OnEditRegisteredText() {

@@ -7,7 +7,6 @@
 #include <QtWidgets/QPushButton>
 
 #include <array>
-#include <functional>
 
 class CMoridokouCheckDataSet;
 class CKentouSheetBase;
@@ -33,10 +32,6 @@ class CMoridokouKentouDlg : public QDialog {
     Q_OBJECT
 public:
     enum { IDD = 339, kPages = 6, kButtons = 7 };
-    // The Excel output of the check list; until one is installed the "出力" button is disabled.
-    using OutputHandler = std::function<void(CMoridokouCheckDataSet* set, QWidget* parent)>;
-    static void SetOutputHandler(OutputHandler handler);
-
     explicit CMoridokouKentouDlg(QWidget* parent = nullptr);
     ~CMoridokouKentouDlg() override;
 
@@ -47,6 +42,7 @@ public:
 
     void ShowPage(int index);
     void LoadReferencePage();
+    // "出力": the page in front stores its data, then the Excel output dialog runs.
     void OnOutput();
     void OnEditRegisteredText();
     // "閉じる": the page in front stores its data.

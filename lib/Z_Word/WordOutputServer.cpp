@@ -1,7 +1,5 @@
 #include "WordOutputServer.h"
 
-#include "AtomicFile.h"
-
 #include <QtCore/QBuffer>
 #include <QtCore/QtDebug>
 
@@ -365,8 +363,7 @@ long CWordOutputServer::SaveAs(const QString& path) {
         out.SetPart(QString::fromLatin1(kRelsPart), ooxml::SaveXml(m_rels));
     out.SetPart(QString::fromLatin1(kTypesPart), ooxml::SaveXml(m_types));
     QString error;
-    const QByteArray zip = out.ToZip(&error);
-    if (zip.isEmpty() || !CAtomicFile::WriteAll(path, zip, &error)) {
+    if (!out.Save(path, &error)) {
         m_strError = QStringLiteral("%1: %2").arg(path, error);
         return 0;
     }

@@ -1,5 +1,7 @@
 #include "OoxmlPackage.h"
 
+#include "AtomicFile.h"
+
 #include <QtCore/QFile>
 
 #include <zip.h>
@@ -111,6 +113,16 @@ QByteArray CPackage::ToZip(QString* pError) const {
     if (result.isEmpty())
         SetError(pError, QStringLiteral("zip archive could not be read back"));
     return result;
+}
+
+bool CPackage::Save(const QString& path, QString* pError) const {
+    QString error;
+    const QByteArray zip = ToZip(&error);
+    if (zip.isEmpty() || !CAtomicFile::WriteAll(path, zip, &error)) {
+        SetError(pError, error);
+        return false;
+    }
+    return true;
 }
 
 const QByteArray* CPackage::Find(const QString& name) const {

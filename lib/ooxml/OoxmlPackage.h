@@ -19,6 +19,9 @@ public:
     bool Read(const QString& path, QString* pError = nullptr);
     // The archive bytes; an empty array (reason in *pError) when the zip could not be built.
     QByteArray ToZip(QString* pError = nullptr) const;
+    // Writes the archive to the path in one step (the old file stays untouched on failure); false
+    // with the reason in *pError.
+    bool Save(const QString& path, QString* pError = nullptr) const;
 
     bool Contains(const QString& name) const { return Find(name) != nullptr; }
     // The part's bytes, empty when missing.

@@ -2,12 +2,12 @@
 // and section breaks, saving, and the written file read back by a word processor.
 #include "MessageBox.h"
 #include "OoxmlPackage.h"
+#include "RunTool.h"
 #include "WordOutput.h"
 #include "WordOutputServer.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
-#include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QUrl>
 #include <QtCore/QStandardPaths>
@@ -261,18 +261,6 @@ TEST_F(WordServerTest, ReportTemplateHoldsTheCommonBlocks) {
 
 // The written file as a word processor reads it: converted to PDF headless, its text and image
 // extracted with the PDF tools.
-QString RunTool(const QString& program, const QStringList& args, int timeoutMs, bool* ok) {
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, args);
-    *ok = process.waitForFinished(timeoutMs) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-    if (process.state() != QProcess::NotRunning) {
-        process.kill();
-        process.waitForFinished();
-    }
-    return QString::fromUtf8(process.readAll());
-}
-
 TEST_F(WordServerTest, WrittenDocumentOpensInAWordProcessor) {
     const QString office = QStandardPaths::findExecutable(QStringLiteral("soffice"));
     ASSERT_FALSE(office.isEmpty()) << "the headless word processor is installed by ./test";

@@ -88,7 +88,6 @@ TEST(ChecklistCommand, EditsTheSiteSetInPlaceAndMarksTheSiteModifiedOnlyWhenItDi
         openedOn = QString::number(dlg->GetPageIndex());
         reference = dlg->ReferenceFile();
         EXPECT_TRUE(dlg->GetButton(5)->IsSelected());
-        EXPECT_FALSE(dlg->GetButton(6)->isEnabled()); // no output installed
         EXPECT_FALSE(dlg->ReferencePane()->toPlainText().isEmpty());
         QTest::mouseClick(dlg->GetButton(0), Qt::LeftButton);
         EXPECT_EQ(dlg->ReferenceFile(), QStringLiteral("md1.htm"));
