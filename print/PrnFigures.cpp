@@ -3,7 +3,12 @@
 // transform fitted to the frame, so paper and screen share one drawing path.
 #include "PrnReport.h"
 
+#include "ArcCase.h"
 #include "CFaiChart.h"
+#include "DVKwinDoc.h"
+#include "PrintFlags.h"
+#include "Taisakukou.h"
+#include "Tansui.h"
 #include "Case.h"
 #include "ConditionList.h"
 #include "DVKwinView.h"
@@ -102,6 +107,26 @@ void CPrnReport::DrawFrame(QPainter* dc, const QString& name, const QRect& frame
         if (!m_bAltState)
             m_sliceInfoShow.flags[0] = 1;
         DrawSection(dc, frame);
+    } else if (name == QStringLiteral("湛水標高と安全率") || name == QStringLiteral("湛水標高と抑止力") ||
+               name == QStringLiteral("湛水図の凡例")) {
+        DrawTansuiGraph(dc, name, frame);
+    } else if (name == QStringLiteral("繰円-最小安全率図") || name == QStringLiteral("繰円-最大抑止力図") ||
+               name == QStringLiteral("繰円-最小安全率等高線図") || name == QStringLiteral("繰円-最大抑止力等高線図")) {
+        CDVKwinDoc* doc = m_pDoc ? m_pDoc : (m_pView ? m_pView->GetDocument() : nullptr);
+        CTansuiArc* pond = doc ? doc->GetTansuiArc() : nullptr;
+        CArcCase* arc = g_nRepeatPrintMode == 0 ? (doc ? doc->GetArcCase() : nullptr) : (pond ? pond->m_pArcCase : nullptr);
+        if (!arc)
+            return;
+        const bool contours = name.endsWith(QStringLiteral("等高線図"));
+        const int target = arc->m_nDispTarget, contour = arc->m_nDispContour;
+        arc->m_nDispTarget = name.contains(QStringLiteral("最大抑止力")) ? 1 : 0;
+        arc->m_nDispContour = contours ? 1 : 0;
+        m_sliceInfoShow.flags[0] = 0;
+        DrawSection(dc, frame);
+        if (contours) {   // the plain figures leave their choice in force
+            arc->m_nDispTarget = target;
+            arc->m_nDispContour = contour;
+        }
     } else if (name.contains(QStringLiteral("スライス図"))) {
         Restore<bool> alt(m_bAltState);
         m_bAltState = name.contains(QStringLiteral("TansuiDown"));
@@ -163,4 +188,25 @@ void CPrnReport::DrawSliceSection(QPainter* dc, ViewInf& T, const QString& /*nam
     FitToFrame(dc, T, r);
     m_pView->GetShowInfo() = m_sliceInfoShow;
     m_pView->DrawSection(dc, T, m_pCase);
+}
+
+void CPrnReport::DrawTansuiGraph(QPainter* dc, const QString& name, const QRect& frame) {
+    CDVKwinDoc* doc = m_pDoc ? m_pDoc : (m_pView ? m_pView->GetDocument() : nullptr);
+    const CTansuiData* data = nullptr;
+    bool levels = false;
+    if (m_nPrintKind != 11 && m_pTaisakukou && m_pTaisakukou->GetTansuiData()) {
+        data = m_pTaisakukou->GetTansuiData();
+    } else if (CTansuiArc* pond = doc ? doc->GetTansuiArc() : nullptr) {
+        data = pond->GetTansuiData();
+        levels = true;
+    }
+    if (!data || !dc)
+        return;
+    PainterState state(dc);
+    // the graphs draw with y down from the frame's upper left corner
+    dc->translate(frame.left(), frame.top() + frame.height());
+    dc->scale(1, -1);
+    const QRectF r(0, 0, frame.width(), frame.height());
+    const bool fs = name == QStringLiteral("湛水標高と安全率"), pr = name == QStringLiteral("湛水標高と抑止力");
+    data->DrawTansuiGraph(fs ? dc : nullptr, r, pr ? dc : nullptr, r, !fs && !pr ? dc : nullptr, r, levels);
 }

@@ -17,6 +17,7 @@
 #include <QtCore/QDir>
 
 #include <array>
+#include <map>
 
 namespace {
 
@@ -27,6 +28,11 @@ constexpr int kPortrait = 1, kLandscape = 2;
 std::array<CPrnReport::ChapterWriter, static_cast<size_t>(CPrnReport::Chapter::Count)>& ChapterWriters() {
     static std::array<CPrnReport::ChapterWriter, static_cast<size_t>(CPrnReport::Chapter::Count)> writers;
     return writers;
+}
+
+std::map<int, CPrnReport::KindLayout>& KindLayouts() {
+    static std::map<int, CPrnReport::KindLayout> layouts;
+    return layouts;
 }
 
 } // namespace
@@ -55,6 +61,17 @@ void CPrnReport::SetChapterWriter(Chapter chapter, ChapterWriter fn) {
 
 bool CPrnReport::HasChapterWriter(Chapter chapter) {
     return chapter < Chapter::Count && ChapterWriters()[static_cast<size_t>(chapter)] != nullptr;
+}
+
+void CPrnReport::SetKindLayout(int kind, KindLayout fn) {
+    if (fn)
+        KindLayouts()[kind] = std::move(fn);
+    else
+        KindLayouts().erase(kind);
+}
+
+bool CPrnReport::HasKindLayout(int kind) {
+    return KindLayouts().count(kind) != 0;
 }
 
 CPrnReport::CPrnReport() { Init(); }
@@ -194,6 +211,10 @@ void CPrnReport::LayoutPages() {
         m_fields.append(QString());
     m_nLandFirst = m_nLandLast = -1;
     m_pEngine->SetSpace(1200, 900);
+    if (auto own = KindLayouts().find(m_nPrintKind); own != KindLayouts().end() && own->second(*this)) {
+        GrowOrientation();
+        return;
+    }
     bool endsItself = false;
     switch (m_nPrintKind) {
     case 0:
