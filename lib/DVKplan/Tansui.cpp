@@ -838,7 +838,7 @@ void CTansuiData::DrawTansuiGraph(QPainter* fsDc, const QRectF& fsRect, QPainter
     if (legendDc) {
         QPainter& p = *legendDc;
         p.save();
-        const double font = std::max(8.0, legendRect.height() / 5.0);
+        const double font = std::max(8.0, std::min(legendRect.height() / 5.0, legendRect.width() / 60.0));
         QFont f = p.font();
         f.setPixelSize(static_cast<int>(font));
         p.setFont(f);
