@@ -1,7 +1,18 @@
-// The impounded-water report of a case's slip surface (print kind 7) through the view's print
-// request, the preview and the print dialog to PDF: the results come from the impounded-water trials
-// of the planning data, the tables list them and the graph page has the rising line in its frames.
+// The impounded-water reports through the view's print request, the preview and the print dialog
+// to PDF: of a case's slip surface (print kind 7), whose results come from the impounded-water trials
+// of the planning data; and of the repeated arcs (print kind 11), from the impounded-water dialog's
+// result-table button after its calculation.
 #include "../app/SiteFrameFixture.h"
+#include "ReservoirSite.h"
+
+#include "CalcArcTansuiDlg.h"
+#include "CalcCommands.h"
+#include "CalcDialogs.h"
+#include "CalcLibDlg.h"
+#include "RepeatCommands.h"
+#include "SiteFile.h"
+
+#include <QtCore/QCoreApplication>
 
 #include "Case.h"
 #include "DVKwinView.h"
@@ -14,6 +25,7 @@
 #include "Tansui.h"
 #include "UnitFilter.h"
 #include "WorksPrintCommands.h"
+#include "resource.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
@@ -35,6 +47,8 @@ QString RunTool(const QString& program, const QStringList& args) {
 }
 
 class TansuiPrintPath : public SiteFrameFixture {};
+
+
 
 TEST_F(TansuiPrintPath, PondingOfTheSlipSurfacePrintsItsTrialsToPdf) {
     InstallPrintCommands();
@@ -103,6 +117,90 @@ TEST_F(TansuiPrintPath, PondingOfTheSlipSurfacePrintsItsTrialsToPdf) {
             blue += c.blue() > 180 && c.red() < 120 && c.green() < 120;
         }
     EXPECT_GT(blue, 30);
+}
+
+TEST(TansuiArcPrintPath, ResultTableButtonPrintsTheLevelsToPdf) {
+    InstallCalcCommands();
+    InstallRepeatCommands();
+    InstallPrintCommands();
+    InstallWorksPrinters();
+    const CCalcDialogs savedDialogs = CalcDialogs();
+    const CCalcLibDlg::ModalRunner runner = CCalcLibDlg::SetModalRunner([](CCalcLibDlg& dlg) {
+        dlg.OnOK();
+        return dlg.result();
+    });
+    CMessageBoxRecorder messages;
+    ReservoirArcSite site;
+    g_pConditionList = site.list.get();
+    g_pRepeatList = &site.repeatList;
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("levels.pdf"));
+    int pages = -1;
+    GetPrintPathHooks().preview = [&](CPreviewDlg& dlg) {
+        dlg.SetProgramFolder(QStringLiteral(DVK_BINARY_DIR "/bin"));
+        pages = dlg.Initialize() ? dlg.GetPageCount() : -1;
+        return 0;
+    };
+    GetPrintPathHooks().printDialog = [&](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return true;
+    };
+    double firstWL = DVK_NODATA, firstFs = DVK_NODATA;
+    {
+        auto frame = std::make_unique<CMainFrame>();
+        ASSERT_EQ(frame->OnCreate(), 0);
+        CMainFrame::AppLink link;
+        link.setSiteModified = [](bool) {};
+        frame->SetAppLink(link);
+        auto input = std::make_unique<CDVKwinDoc>(CSiteCase::Create(site.list.get(), &site.repeatList));
+        input->SetInputScreen(1);
+        frame->AddCaseDocument(std::move(input));
+        CSiteCase sc = CSiteCase::Create(site.list.get(), &site.repeatList);
+        *sc.pCase = site.cs;
+        sc.pCase->m_bRepeatCase = 1;
+        sc.pArcCase->CopyAll(&site.arcCase);
+        auto doc = std::make_unique<CDVKwinDoc>(std::move(sc));
+        CDVKwinDoc* docPtr = doc.get();
+        *docPtr->GetTansuiArc()->GetTansuiData() = *site.tansui.GetTansuiData();
+        frame->AddCaseDocument(std::move(doc));
+        frame->show();
+        frame->ActivateCaseByIndex(1);
+        QCoreApplication::processEvents();
+        CDVKwinView* view = frame->GetActiveCaseView();
+        ASSERT_NE(view, nullptr);
+        CalcDialogs().runModal = [&](QDialog* dlg) {
+            if (auto* d = qobject_cast<CCalcArcTansuiDlg*>(dlg)) {
+                d->OnCalcStart();
+                const CTansui* level = docPtr->GetTansuiArc()->GetTansuiData()->GetTansuiUp(0);
+                if (level)
+                    firstWL = level->m_dWL, firstFs = level->m_dMinFsN;
+                d->OnPrintTable();
+            }
+            return static_cast<int>(QDialog::Rejected);
+        };
+        view->OnCmdMsg(ID_CALC_REPEAT_TANSUI, nullptr);
+        EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(GetTansuiTablePrintItem(5), 0) << "only while the request is served";
+        frame->CloseAllCases();
+    }
+    GetPrintPathHooks() = {};
+    CalcDialogs() = savedDialogs;
+    CCalcLibDlg::SetModalRunner(runner);
+    g_pConditionList = nullptr;
+    g_pRepeatList = nullptr;
+
+    EXPECT_GE(pages, 3);
+    ASSERT_TRUE(QFile::exists(pdf));
+    ASSERT_TRUE(IsValidValue(firstFs));
+    const QString text = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    EXPECT_TRUE(text.contains(QStringLiteral("湛水計算(")));
+    EXPECT_TRUE(text.contains(QStringLiteral("個々に計算")) || text.contains(QStringLiteral("フィルダム法")));
+    const QString wl = QString::number(firstWL, 'f', CUnitFilter::ValidDigit(34));
+    const QString fs = QString::number(firstFs, 'f', CUnitFilter::ValidDigit(13));
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("\\b1\\s+%1\\s+%2\\b")
+                                                     .arg(QRegularExpression::escape(wl), QRegularExpression::escape(fs)))))
+        << wl.toStdString() << " " << fs.toStdString() << text.toStdString();
 }
 
 } // namespace
