@@ -12,6 +12,7 @@
 #include "RepMesh.h"
 #include "RepeatList.h"
 #include "RepeatSearch.h"
+#include "Tansui.h"
 #include "UnitFilter.h"
 
 #include <QtCore/QRegularExpression>
@@ -239,6 +240,75 @@ TEST_F(RepeatArcPrint, CrackPointsFillThreeColumnsDownward) {
     EXPECT_TRUE(rows[0].endsWith(QStringLiteral("30='1' 33='4' 36='7'")));
     EXPECT_TRUE(rows[1].endsWith(QStringLiteral("30='2' 33='5' 36=''")));
     EXPECT_TRUE(rows[2].endsWith(QStringLiteral("30='3' 33='6' 36=''")));
+}
+
+TEST_F(RepeatArcPrint, BackCalculationTableMarksTheRegisteredValueAndKeepsItsUnitHead) {
+    arcCase.m_nBackCalc = 1;
+    auto mesh = ArcsMesh(40);
+    std::vector<CRepMeshPoint*> points;
+    mesh->CollectPoints(points);
+    for (size_t i = 0; i < points.size(); ++i) {
+        points[i]->m_dC0 = 10.0 + static_cast<double>(i);
+        points[i]->m_dC = i == 3 ? 7.5 : 5.0;
+        points[i]->m_dFai = 20.0;
+    }
+    arcCase.SetResultMesh(std::move(mesh));
+    arcCase.GetKey().m_nCFaiMode = 1;
+    arcCase.GetKey().m_dRefC = 7.5;
+    engine.watched = {21};
+    writer.PrintKekka();
+    const QStringList heads = engine.log.filter(QStringLiteral("EnkoKekka2.zfm:5:1"));
+    ASSERT_EQ(heads.size(), 2);
+    for (const QString& head : heads)
+        EXPECT_TRUE(head.endsWith(QStringLiteral("21='kN'"))) << head.toStdString();
+    // the row after the break shows its C0 again, not the unit of the head
+    const int second = engine.log.lastIndexOf(heads[1]);
+    EXPECT_FALSE(engine.log[second + 1].endsWith(QStringLiteral("21='kN'"))) << engine.log[second + 1].toStdString();
+    // the one row whose C is the registered one is marked, before its row block
+    const QStringList marks = engine.log.filter(QStringLiteral("EnkoKekka2.zfm:8:0"));
+    ASSERT_EQ(marks.size(), 1);
+    EXPECT_TRUE(engine.log[engine.log.indexOf(marks[0]) + 1].startsWith(QStringLiteral("EnkoKekka2.zfm:6:1")));
+    EXPECT_TRUE(engine.log.filter(QStringLiteral("EnkoKekka.zfm:9:")).isEmpty()) << "no contour figure";
+    EXPECT_TRUE(engine.GetErrors().isEmpty()) << engine.GetErrors().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(RepeatArcPrint, PondingTableMarksTheExtremesOfTheLevelShown) {
+    arcCase.SetResultMesh(ArcsMesh(3));
+    arcCase.GetKey().m_nQuake = 1;
+    CTansuiArc pond;
+    pond.m_pArcCase = &arcCase;
+    pond.GetTansuiData()->SetMethodCode(2);
+    auto level = std::make_unique<CTansui>();
+    level->m_dMinFsN = 2.0, level->m_dMaxPrN = 10.0;   // arc 0
+    level->m_dMinFsQ = 1.0, level->m_dMaxPrQ = 3.0;    // arc 1 gets these seismic values
+    pond.GetTansuiData()->AddTansui(FALSE, std::move(level));
+    pond.GetTansuiData()->m_nResultIndex = 0;
+    std::vector<CRepMeshPoint*> points;
+    arcCase.GetResultMesh()->CollectPoints(points);
+    points[1]->m_dFsQ = 1.0, points[1]->m_dPrQ = 3.0;
+    writer.SetTansuiArc(&pond);
+    engine.watched = {8};
+    writer.PrintKekka();
+    EXPECT_TRUE(engine.log.filter(QStringLiteral("EnkoKekka2.zfm:13:1"))[0].endsWith(
+        QStringLiteral("8='修正Fellenius法(基準水面法)'")));
+    QStringList blocks;
+    for (const QString& entry : engine.log)
+        if (entry.startsWith(QStringLiteral("EnkoKekka")))
+            blocks.append(entry.section(QLatin1Char(' '), 0, 0));
+    const int head = blocks.indexOf(QStringLiteral("EnkoKekka.zfm:6:1"));
+    ASSERT_GE(head, 0);
+    const QStringList table = blocks.mid(head, 9);
+    const QStringList expected{QStringLiteral("EnkoKekka.zfm:6:1"),  QStringLiteral("EnkoKekka2.zfm:0:0"),
+                               QStringLiteral("EnkoKekka2.zfm:1:0"), QStringLiteral("EnkoKekka.zfm:7:1"),
+                               QStringLiteral("EnkoKekka.zfm:12:0"), QStringLiteral("EnkoKekka.zfm:13:0"),
+                               QStringLiteral("EnkoKekka.zfm:7:1"),  QStringLiteral("EnkoKekka.zfm:7:1"),
+                               QStringLiteral("EnkoKekka.zfm:8:1")};
+    EXPECT_EQ(table, expected);
+    // without a level shown the table is left out
+    pond.GetTansuiData()->m_nResultIndex = -1;
+    engine.log.clear();
+    writer.PrintKekka();
+    EXPECT_TRUE(engine.log.filter(QStringLiteral("EnkoKekka.zfm:6:")).isEmpty());
 }
 
 TEST(PrintFormEngine, AnOverlayGoesWithItsBlockToTheNextPage) {
