@@ -345,7 +345,8 @@ void CPrnReport::LayoutRepeatCFai() {
 }
 
 void CPrnReport::LayoutRepeatTansui() {
-    // the impounded-water arc table has no writer yet; the arcs print as the repeated-arc report
+    // without the result table chosen (its own layout) the arcs of a level print as the repeated-arc
+    // report, whose result list takes the ponding variant
     LayoutRepeatArc(2, 1);
 }
 

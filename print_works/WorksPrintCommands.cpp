@@ -7,7 +7,6 @@
 #include "DVKwinDoc.h"
 #include "DVKwinView.h"
 #include "InsAll3.h"
-#include "PrintFlags.h"
 #include "PrintItemDlg.h"
 #include "PrnAutoTansui.h"
 #include "PrnReport.h"
@@ -35,13 +34,13 @@ QString FolderOf(const CPrnReport& job) {
 }
 
 // The repeated-arc result list, item 4 of the repeated-arc layouts; for the impounded-water arcs
-// (print kind 11, or the arcs of one level) with the document's ponding arc.
+// (print kind 11: the arcs of one level) with the document's ponding arc.
 void RepeatResultChapter(CPrnDVK& layoutWriter, CPrnReport& job) {
     CPrnRepeatArc writer;
     Bind(writer, job, layoutWriter.m_strFormFolder);
     writer.SetCase(job.GetCase());
     CDVKwinDoc* doc = DocOf(job);
-    if ((job.GetPrintKind() == 11 || g_nRepeatPrintMode == 1) && doc && doc->GetTansuiArc())
+    if (job.GetPrintKind() == 11 && doc && doc->GetTansuiArc())
         writer.SetTansuiArc(doc->GetTansuiArc());
     writer.SetPrintCaseName(CCase::GetPrintCaseName());
     writer.Print();
