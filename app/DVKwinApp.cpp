@@ -9,6 +9,7 @@
 #include "RepeatCommands.h"
 #include "ChecklistCommands.h"
 #include "PrintCommands.h"
+#include "WorksPrintCommands.h"
 #include "CalcResList.h"
 #include "AppSystemDlg.h"
 #include "ArcCase.h"
@@ -154,6 +155,7 @@ BOOL CDVKwinApp::InitInstance(const QStringList& arguments) {
         m_systemData.m_strLastExport = folder;
         m_systemData.Save();
     };
+    InstallWorksPrinters();
     InstallRepeatSetDialogs();
     frame->setAcceptDrops(true);
     m_pMainFrame = std::move(frame);

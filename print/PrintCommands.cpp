@@ -24,7 +24,9 @@
 
 namespace {
 
-bool IsBuiltKind(int kind) { return kind == 0 || kind == 10 || kind == 11 || kind == 19; }
+bool IsBuiltKind(int kind) {
+    return kind == 0 || kind == 10 || kind == 11 || kind == 19 || CPrnReport::HasKindLayout(kind);
+}
 
 QString WordNotAvailableText() { return QStringLiteral("Word出力は、このバージョンではご利用になれません。"); }
 QString ReportNotAvailableText() { return QStringLiteral("この報告書の印刷は、このバージョンではご利用になれません。"); }

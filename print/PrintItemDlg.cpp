@@ -195,7 +195,15 @@ void CPrintItemDlgBase::Request(LPARAM mode) {
     }
     CCase::SetPrintPageNum(Box(IDC_PAGE_NUMBER)->isChecked() ? 1 : 0);
     CCase::SetPrintCaseName(Box(IDC_CASE_NAME)->isChecked() ? 1 : 0);
-    SendPrintRequest(m_pFrame, reinterpret_cast<WPARAM>(ChosenArc()), mode);
+    // the request carries the case to report, never the arc record
+    if (m_pTarget && m_pTarget->HasMessageHandler(UWM_PRINT_REQUEST)) {
+        SendMessage(m_pTarget, UWM_PRINT_REQUEST, reinterpret_cast<WPARAM>(m_pRequestCase), mode);
+    } else {
+        CMainFrame* frame = m_pFrame ? m_pFrame : CMainFrame::FindMainFrame();
+        if (CDVKwinView* view = frame ? frame->GetActiveCaseView() : nullptr)
+            SendMessage(view, UWM_PRINT_REQUEST,
+                        reinterpret_cast<WPARAM>(m_pRequestCase ? m_pRequestCase : view->GetCase()), mode);
+    }
     done(IDOK);
 }
 

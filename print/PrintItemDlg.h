@@ -18,6 +18,7 @@ class CMainFrame;
 class CRepMeshPoint;
 class CAnchorDriver;
 class CCase;
+class CCmdTarget;
 class QAbstractButton;
 class QCheckBox;
 class QComboBox;
@@ -42,6 +43,12 @@ public:
 
     // The frame whose active case view takes the request; by default the program's main frame.
     void SetMainFrame(CMainFrame* frame) { m_pFrame = frame; }
+    // Where the request goes and the case it reports (the search dialog's case copy of the chosen
+    // arc); without a target the active case view of the frame, without a case that view's case.
+    void SetRequest(CCmdTarget* target, CCase* printCase) {
+        m_pTarget = target;
+        m_pRequestCase = printCase;
+    }
     QCheckBox* Box(int id) const;
     QLabel* Label(int id) const;
     QAbstractButton* Button(int id) const;
@@ -64,6 +71,8 @@ protected:
     QLabel* AddValue(int id, const QString& caption, int row);
 
     CMainFrame* m_pFrame = nullptr;
+    CCmdTarget* m_pTarget = nullptr;
+    CCase* m_pRequestCase = nullptr;
     QGridLayout* m_pArcGrid = nullptr;
     std::map<int, QCheckBox*> m_boxes;
     std::map<int, QLabel*> m_labels;

@@ -4,7 +4,12 @@
 // the frame or picture, so paper, screen and Word share one drawing path.
 #include "PrnReport.h"
 
+#include "ArcCase.h"
 #include "CFaiChart.h"
+#include "DVKwinDoc.h"
+#include "PrintFlags.h"
+#include "Taisakukou.h"
+#include "Tansui.h"
 #include "Case.h"
 #include "ConditionList.h"
 #include "DVKwinView.h"
@@ -220,6 +225,32 @@ void CPrnReport::DrawFigure(Figure figure, const QString& name, const FigureArea
         DrawSectionFigure(area, -1);
         break;
     }
+    case Figure::TansuiGraph:
+        // the ponding graphs are drawn for the printed frames; their Word pictures come with the
+        // Word reports of the ponding prints
+        if (!area.word)
+            DrawTansuiGraph(area.dc, name, area.rect);
+        break;
+    case Figure::RepeatResult: {
+        if (area.word)
+            break;
+        CDVKwinDoc* doc = m_pDoc ? m_pDoc : (m_pView ? m_pView->GetDocument() : nullptr);
+        CTansuiArc* pond = doc ? doc->GetTansuiArc() : nullptr;
+        CArcCase* arc = g_nRepeatPrintMode == 0 ? (doc ? doc->GetArcCase() : nullptr) : (pond ? pond->m_pArcCase : nullptr);
+        if (!arc)
+            return;
+        const bool contours = name.endsWith(QStringLiteral("等高線図"));
+        const int target = arc->m_nDispTarget, contour = arc->m_nDispContour;
+        arc->m_nDispTarget = name.contains(QStringLiteral("最大抑止力")) ? 1 : 0;
+        arc->m_nDispContour = contours ? 1 : 0;
+        m_sliceInfoShow.flags[0] = 0;
+        DrawSectionFigure(area, -1);
+        if (contours) {   // the plain figures leave their choice in force
+            arc->m_nDispTarget = target;
+            arc->m_nDispContour = contour;
+        }
+        break;
+    }
     case Figure::Slices: {
         Restore<bool> alt(m_bAltState);
         m_bAltState = name.contains(QStringLiteral("TansuiDown"));
@@ -327,4 +358,25 @@ void CPrnReport::DrawSliceSection(QPainter* dc, ViewInf& T, const QString& /*nam
     FitTransform(dc, T, frame);
     m_pView->GetShowInfo() = m_sliceInfoShow;
     m_pView->DrawSection(dc, T, m_pCase);
+}
+
+void CPrnReport::DrawTansuiGraph(QPainter* dc, const QString& name, const QRect& frame) {
+    CDVKwinDoc* doc = m_pDoc ? m_pDoc : (m_pView ? m_pView->GetDocument() : nullptr);
+    const CTansuiData* data = nullptr;
+    bool levels = false;
+    if (m_nPrintKind != 11 && m_pTaisakukou && m_pTaisakukou->GetTansuiData()) {
+        data = m_pTaisakukou->GetTansuiData();
+    } else if (CTansuiArc* pond = doc ? doc->GetTansuiArc() : nullptr) {
+        data = pond->GetTansuiData();
+        levels = true;
+    }
+    if (!data || !dc)
+        return;
+    PainterState state(dc);
+    // the graphs draw with y down from the frame's upper left corner
+    dc->translate(frame.left(), frame.top() + frame.height());
+    dc->scale(1, -1);
+    const QRectF r(0, 0, frame.width(), frame.height());
+    const bool fs = name == QStringLiteral("湛水標高と安全率"), pr = name == QStringLiteral("湛水標高と抑止力");
+    data->DrawTansuiGraph(fs ? dc : nullptr, r, pr ? dc : nullptr, r, !fs && !pr ? dc : nullptr, r, levels);
 }

@@ -22,6 +22,7 @@
 #include <QtCore/QDir>
 
 #include <array>
+#include <map>
 
 namespace {
 
@@ -37,6 +38,11 @@ std::array<CPrnReport::ChapterWriter, static_cast<size_t>(CPrnReport::Chapter::C
 std::array<CPrnReport::WordWriter, static_cast<size_t>(CPrnReport::WordReport::Count)>& WordWriters() {
     static std::array<CPrnReport::WordWriter, static_cast<size_t>(CPrnReport::WordReport::Count)> writers;
     return writers;
+}
+
+std::map<int, CPrnReport::KindLayout>& KindLayouts() {
+    static std::map<int, CPrnReport::KindLayout> layouts;
+    return layouts;
 }
 
 } // namespace
@@ -70,6 +76,17 @@ bool CPrnReport::HasChapterWriter(Chapter chapter) {
 void CPrnReport::SetWordWriter(WordReport report, WordWriter fn) {
     if (report < WordReport::Count)
         WordWriters()[static_cast<size_t>(report)] = std::move(fn);
+}
+
+void CPrnReport::SetKindLayout(int kind, KindLayout fn) {
+    if (fn)
+        KindLayouts()[kind] = std::move(fn);
+    else
+        KindLayouts().erase(kind);
+}
+
+bool CPrnReport::HasKindLayout(int kind) {
+    return KindLayouts().count(kind) != 0;
 }
 
 CPrnReport::CPrnReport() : m_strProgramFolder(QCoreApplication::applicationDirPath()) { Init(); }
@@ -211,6 +228,10 @@ void CPrnReport::LayoutPages() {
         m_fields.append(QString());
     m_nLandFirst = m_nLandLast = -1;
     m_pEngine->SetSpace(1200, 900);
+    if (auto own = KindLayouts().find(m_nPrintKind); own != KindLayouts().end() && own->second(*this)) {
+        GrowOrientation();
+        return;
+    }
     bool endsItself = false;
     switch (m_nPrintKind) {
     case 0:
@@ -355,7 +376,8 @@ void CPrnReport::LayoutRepeatCFai() {
 }
 
 void CPrnReport::LayoutRepeatTansui() {
-    // the impounded-water arc table has no writer yet; the arcs print as the repeated-arc report
+    // without the result table chosen (its own layout) the arcs of a level print as the repeated-arc
+    // report, whose result list takes the ponding variant
     LayoutRepeatArc(2, 1);
 }
 

@@ -77,6 +77,11 @@ public:
     // Registers the writer of a chapter (null removes it; the chapter then places nothing).
     static void SetChapterWriter(Chapter chapter, ChapterWriter fn);
     static bool HasChapterWriter(Chapter chapter);
+    // A print kind's own layout: it runs first and, when it answers true, was the whole document
+    // (it opens and ends the engine's document itself). Null removes it.
+    using KindLayout = std::function<bool(CPrnReport& job)>;
+    static void SetKindLayout(int kind, KindLayout fn);
+    static bool HasKindLayout(int kind);
 
     // Word reports, one writer per report (the print kind picks the report, see GetWordReport).
     enum class WordReport {
@@ -194,6 +199,8 @@ private:
     void RunChapter(Chapter chapter, CPrnDVK& writer);
     void GrowOrientation();
     void MarkLandscape(int page);
+    // The ponding result graphs of the countermeasure works' data, or of the document's ponding arc.
+    void DrawTansuiGraph(QPainter* dc, const QString& name, const QRect& frame);
 
     CDVKwinDoc* m_pDoc = nullptr;
     CDVKwinView* m_pView = nullptr;

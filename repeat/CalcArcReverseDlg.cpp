@@ -342,7 +342,9 @@ void CCalcArcReverseDlg::OnDetail() {
 }
 
 void CCalcArcReverseDlg::OnPrint() {
-    WithCursorArc([this](int cursor, const CRepMeshPoint*) { RequestRepeatPrint(m_pTarget, cursor); });
+    WithCursorArc([this](int cursor, const CRepMeshPoint*) {
+        OpenRepeatPrintItems(this, m_pTarget, m_pCase.get(), cursor, m_pResults, 2);
+    });
 }
 
 void CCalcArcReverseDlg::UpdateControls() {

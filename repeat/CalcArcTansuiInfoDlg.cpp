@@ -151,7 +151,16 @@ void CCalcArcTansuiInfoDlg::OnDetail() {
 void CCalcArcTansuiInfoDlg::OnPrint() {
     if (!PrepareCaseForArc())
         return;
-    RequestRepeatPrint(m_pTarget, GetCursorIndex(), reinterpret_cast<WPARAM>(m_pCase));
+    // the level listed here is the one the ponding table reports
+    if (CTansuiData* data = m_pTansuiArc ? m_pTansuiArc->GetTansuiData() : nullptr) {
+        const bool falling = m_nDirection == 1;
+        for (int i = 0; CTansui* level = falling ? data->GetTansuiDown(i) : data->GetTansuiUp(i); ++i)
+            if (level == m_pLevel) {
+                data->m_nResultIndex = i;
+                data->m_nFalling = falling ? 1 : 0;
+            }
+    }
+    OpenRepeatPrintItems(this, m_pTarget, m_pCase, GetCursorIndex(), m_pResults, 1);
 }
 
 void CCalcArcTansuiInfoDlg::OnRegisterSlipFace() {

@@ -637,7 +637,7 @@ void CCalcRepeatedArcDlg::OnPrint() {
     PrepareCaseForArc();
     const int cursor = GetCursorIndex();
     if (cursor >= 0)
-        RequestRepeatPrint(m_pTarget, cursor);
+        OpenRepeatPrintItems(this, m_pTarget, m_pCase.get(), cursor, m_pResults, 0);
 }
 
 void CCalcRepeatedArcDlg::OnDetail() {
@@ -698,6 +698,19 @@ void CCalcRepeatedArcDlg::OnCopyToClipboard() {
 
 QString RepeatReportNotAvailableText() {
     return QStringLiteral("報告書の印刷は、このバージョンではご利用になれません。");
+}
+
+RepeatPrintItemsFn& RepeatPrintItems() {
+    static RepeatPrintItemsFn fn;
+    return fn;
+}
+
+void OpenRepeatPrintItems(QWidget* parent, CCmdTarget* target, CCase* printCase, int cursor,
+                          std::vector<CRepMeshPoint*>* results, int kind) {
+    if (RepeatPrintItems())
+        RepeatPrintItems()(parent, target, printCase, cursor, results, kind);
+    else
+        AfxMessageBox(RepeatReportNotAvailableText(), MB_OK | MB_ICONINFORMATION);
 }
 
 void RequestRepeatPrint(CCmdTarget* target, int cursor, WPARAM calcCase) {

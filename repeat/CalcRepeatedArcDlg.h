@@ -11,7 +11,9 @@
 
 #include <RepeateKey.h>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 class CArcCase;
 class CCase;
@@ -136,6 +138,15 @@ protected:
 void RequestRepeatPrint(CCmdTarget* target, int cursor, WPARAM calcCase = 0);
 // The text the view shows while the reports are not available.
 QString RepeatReportNotAvailableText();
+// The print-item dialog of a search's report for the arc in the cursor row, installed by the report
+// side: kind 0 the repeated arcs, 1 the impounded-water arcs of a level, 2 the back-calculation. Its
+// request goes to target and reports printCase.
+using RepeatPrintItemsFn = std::function<void(QWidget* parent, CCmdTarget* target, CCase* printCase, int cursor,
+                                              std::vector<CRepMeshPoint*>* results, int kind)>;
+RepeatPrintItemsFn& RepeatPrintItems();
+// Opens it, or says that the report is not available while none is installed.
+void OpenRepeatPrintItems(QWidget* parent, CCmdTarget* target, CCase* printCase, int cursor,
+                          std::vector<CRepMeshPoint*>* results, int kind);
 
 // Shared by the repeated-arc dialogs.
 class CArcCase;

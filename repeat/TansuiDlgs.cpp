@@ -4,7 +4,6 @@
 #include "Z_Edit.h"
 
 #include <QtGui/QPainter>
-#include <QtGui/QPainterPath>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QLabel>
@@ -27,7 +26,8 @@ bool Same(double a, double b) {
     return a == b || (!IsValidValue(a) && !IsValidValue(b));
 }
 
-// The least Fs of every level against its water level, rising (blue) and falling (red).
+// The least Fs of every level against its water level, rising (blue) and falling (red), drawn by the
+// planning data as on the printed result graphs.
 class CTansuiZuDlg : public QDialog {
 public:
     explicit CTansuiZuDlg(const CTansuiArc& t) : m_t(t) {
@@ -43,47 +43,9 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        const QRectF plot(60, 20, width() - 80, height() - 90);
-        double fs0 = 1e300, fs1 = -1e300, wl0 = 1e300, wl1 = -1e300;
-        for (int d : {0, 1})
-            for (int i = 0; const CTansui* l = m_t.GetLevel(d, i); ++i)
-                if (IsValidValue(l->m_dMinFsN) && IsValidValue(l->m_dWL)) {
-                    fs0 = std::min(fs0, l->m_dMinFsN), fs1 = std::max(fs1, l->m_dMinFsN);
-                    wl0 = std::min(wl0, l->m_dWL), wl1 = std::max(wl1, l->m_dWL);
-                }
-        p.drawRect(plot);
-        p.drawText(QPointF(plot.left(), plot.bottom() + 20), QStringLiteral("最小安全率 Fs"));
-        p.drawText(QPointF(4, plot.top() + 10), QStringLiteral("WL(m)"));
-        if (fs0 > fs1)
-            return;
-        if (fs1 - fs0 < 1e-9)
-            fs0 -= 0.5, fs1 += 0.5;
-        if (wl1 - wl0 < 1e-9)
-            wl0 -= 0.5, wl1 += 0.5;
-        p.drawText(QPointF(plot.left(), plot.bottom() + 36), QString::number(fs0, 'f', 3));
-        p.drawText(QPointF(plot.right() - 40, plot.bottom() + 36), QString::number(fs1, 'f', 3));
-        p.drawText(QPointF(4, plot.bottom()), QString::number(wl0, 'f', 2));
-        p.drawText(QPointF(4, plot.top() + 26), QString::number(wl1, 'f', 2));
-        for (int d : {0, 1}) {
-            QPainterPath path;
-            bool first = true;
-            for (int i = 0; const CTansui* l = m_t.GetLevel(d, i); ++i) {
-                if (!IsValidValue(l->m_dMinFsN))
-                    continue;
-                const QPointF pt(plot.left() + plot.width() * (l->m_dMinFsN - fs0) / (fs1 - fs0),
-                                 plot.bottom() - plot.height() * (l->m_dWL - wl0) / (wl1 - wl0));
-                first ? path.moveTo(pt) : path.lineTo(pt);
-                first = false;
-                p.setPen(QPen(d == 0 ? Qt::blue : Qt::red, 1));
-                p.drawEllipse(pt, 3, 3);
-            }
-            p.setPen(QPen(d == 0 ? Qt::blue : Qt::red, 2));
-            p.drawPath(path);
-        }
-        p.setPen(Qt::blue);
-        p.drawText(QPointF(plot.left(), height() - 20), QStringLiteral("― 上昇時"));
-        p.setPen(Qt::red);
-        p.drawText(QPointF(plot.left() + 80, height() - 20), QStringLiteral("― 下降時"));
+        const QRectF legend(10, height() - 80, width() - 20, 30);
+        m_t.GetTansuiData()->DrawTansuiGraph(&p, QRectF(10, 10, width() - 20, height() - 100), nullptr, QRectF(), &p,
+                                             legend, true);
     }
 
 private:

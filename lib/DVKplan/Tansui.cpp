@@ -11,6 +11,9 @@
 #include "Shapes.h"
 #include "SliceList.h"
 
+#include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
+
 #include <algorithm>
 #include <cmath>
 
@@ -741,4 +744,114 @@ void CTansuiArc::SetCaseLevel(CCase* c, const CTansui& level, BOOL falling) cons
     }
     c->m_dPlanFs = GetPlannedFs(FALSE);
     c->m_dPlanFsQuake = GetPlannedFs(TRUE);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Result graphs
+
+namespace {
+
+struct GraphPoint {
+    double wl, value;
+};
+
+void DrawValueGraph(QPainter& p, const QRectF& r, const std::vector<GraphPoint> (&series)[4], const QString& axis) {
+    double v0 = 1e300, v1 = -1e300, w0 = 1e300, w1 = -1e300;
+    for (const auto& s : series)
+        for (const GraphPoint& g : s) {
+            v0 = std::min(v0, g.value), v1 = std::max(v1, g.value);
+            w0 = std::min(w0, g.wl), w1 = std::max(w1, g.wl);
+        }
+    p.save();
+    const double font = std::max(8.0, r.height() / 30.0);
+    QFont f = p.font();
+    f.setPixelSize(static_cast<int>(font));
+    p.setFont(f);
+    const QRectF plot(r.left() + font * 6, r.top() + font, r.width() - font * 7, r.height() - font * 4);
+    p.setPen(QPen(Qt::black, 0));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(plot);
+    p.drawText(QRectF(plot.left(), plot.bottom() + font * 1.5, plot.width(), font * 1.5), Qt::AlignCenter, axis);
+    p.drawText(QRectF(r.left(), plot.top() - font, font * 5.5, font * 1.5), Qt::AlignRight, QStringLiteral("WL(m)"));
+    if (v0 <= v1) {
+        if (v1 - v0 < 1e-9)
+            v0 -= 0.5, v1 += 0.5;
+        if (w1 - w0 < 1e-9)
+            w0 -= 0.5, w1 += 0.5;
+        auto at = [&](const GraphPoint& g) {
+            return QPointF(plot.left() + plot.width() * (g.value - v0) / (v1 - v0),
+                           plot.bottom() - plot.height() * (g.wl - w0) / (w1 - w0));
+        };
+        const QRectF below(plot.left() - font, plot.bottom(), font * 8, font * 1.4);
+        p.drawText(below, Qt::AlignLeft, QString::number(v0, 'f', 3));
+        p.drawText(QRectF(plot.right() - font * 7, plot.bottom(), font * 8, font * 1.4), Qt::AlignRight,
+                   QString::number(v1, 'f', 3));
+        p.drawText(QRectF(r.left(), plot.bottom() - font, font * 5.5, font * 1.4), Qt::AlignRight, QString::number(w0, 'f', 2));
+        p.drawText(QRectF(r.left(), plot.top(), font * 5.5, font * 1.4), Qt::AlignRight, QString::number(w1, 'f', 2));
+        for (int i = 0; i < 4; ++i) {
+            const QColor colour = i % 2 == 0 ? QColor(0, 0, 255) : QColor(255, 0, 0);
+            QPainterPath path;
+            for (size_t j = 0; j < series[i].size(); ++j)
+                j == 0 ? path.moveTo(at(series[i][j])) : path.lineTo(at(series[i][j]));
+            p.setPen(QPen(colour, font / 6, i < 2 ? Qt::SolidLine : Qt::DashLine));
+            p.drawPath(path);
+            p.setPen(QPen(colour, font / 8));
+            for (const GraphPoint& g : series[i])
+                p.drawEllipse(at(g), font / 4, font / 4);
+        }
+    }
+    p.restore();
+}
+
+} // namespace
+
+void CTansuiData::DrawTansuiGraph(QPainter* fsDc, const QRectF& fsRect, QPainter* prDc, const QRectF& prRect,
+                                  QPainter* legendDc, const QRectF& legendRect, bool levels) const {
+    // [rising ordinary, falling ordinary, rising seismic, falling seismic] per value
+    std::vector<GraphPoint> fs[4], pr[4];
+    auto add = [&](int falling, double wl, double fsN, double prN, double fsQ, double prQ) {
+        if (!IsValidValue(wl))
+            return;
+        if (IsValidValue(fsN))
+            fs[falling].push_back({wl, fsN});
+        if (IsValidValue(prN))
+            pr[falling].push_back({wl, prN});
+        if (IsValidValue(fsQ))
+            fs[2 + falling].push_back({wl, fsQ});
+        if (IsValidValue(prQ))
+            pr[2 + falling].push_back({wl, prQ});
+    };
+    for (int falling : {0, 1}) {
+        if (levels) {
+            for (int i = 0; const CTansui* l = falling ? GetTansuiDown(i) : GetTansuiUp(i); ++i)
+                add(falling, l->m_dWL, l->m_dMinFsN, l->m_dMaxPrN, l->m_dMinFsQ, l->m_dMaxPrQ);
+        } else {
+            for (const auto& r : falling ? m_base.m_aDown : m_base.m_aUp)
+                if (r)
+                    add(falling, r->dWL, r->dFsN, r->dPrN, r->dFsQ, r->dPrQ);
+        }
+    }
+    if (fsDc)
+        DrawValueGraph(*fsDc, fsRect, fs, QStringLiteral("安全率 Fs"));
+    if (prDc)
+        DrawValueGraph(*prDc, prRect, pr, QStringLiteral("必要抑止力 Pr"));
+    if (legendDc) {
+        QPainter& p = *legendDc;
+        p.save();
+        const double font = std::max(8.0, std::min(legendRect.height() / 5.0, legendRect.width() / 60.0));
+        QFont f = p.font();
+        f.setPixelSize(static_cast<int>(font));
+        p.setFont(f);
+        const char* const texts[] = {"上昇時", "下降時", "上昇時(地震時)", "下降時(地震時)"};
+        for (int i = 0; i < 4; ++i) {
+            const double x = legendRect.left() + legendRect.width() * i / 4.0;
+            const double y = legendRect.top() + legendRect.height() / 2;
+            p.setPen(QPen(i % 2 == 0 ? QColor(0, 0, 255) : QColor(255, 0, 0), font / 6, i < 2 ? Qt::SolidLine : Qt::DashLine));
+            p.drawLine(QPointF(x + font, y), QPointF(x + font * 3, y));
+            p.setPen(Qt::black);
+            p.drawText(QRectF(x + font * 3.5, y - font, legendRect.width() / 4 - font * 3.5, font * 2), Qt::AlignVCenter,
+                       QString::fromUtf8(texts[i]));
+        }
+        p.restore();
+    }
 }

@@ -30,6 +30,7 @@ class CCalcSlipSurface;
 class CSliceList;
 struct CCalcParams;
 class QPainter;
+class QRectF;
 class ViewInf;
 
 // One row of a ponding result list: water level, Fs and Pr, ordinary and seismic.
@@ -209,6 +210,13 @@ public:
     // Fills toFill with the data's case at result row `index` of the rising or falling list: its
     // water level, direction (1 rising, 2 falling) and results. 0 when the row or the case is missing.
     int GetResultCase(int index, CCase* toFill, BOOL falling) const;
+
+    // The result graphs: the safety factor and the restraint force against the water level, rising
+    // (blue) and falling (red), and their legend, each into its rectangle (the painter's units, y
+    // down); a null painter skips its graph. levels: the extremes of the repeated-arc levels, else
+    // the base's result lists. Ordinary values; seismic ones dashed when present.
+    void DrawTansuiGraph(QPainter* fsDc, const QRectF& fsRect, QPainter* prDc, const QRectF& prRect,
+                         QPainter* legendDc, const QRectF& legendRect, bool levels) const;
 
     // Print items 1-10 (1 summary ... 10 slice coordinates); non-zero = print.
     int IsPrint(int item) const;

@@ -130,11 +130,30 @@ const CInsForm* CInsAll3::Form(const QString& formFile) {
 }
 
 void CInsAll3::PlaceBlock(const CInsBlock& block, int mode) {
-    if (m_bBreakPending)
+    if (m_bBreakPending) {
         BeginPage(m_nNextOrientation);
-    else if (m_nCurPos != -kMargin && m_nCurPos - block.m_nHeight < Bottom(m_pages.back().m_nOrientation))
-        BeginPage(m_nSpaceOrientation);   // flows onto a new page; a block taller than a page stays whole
+    } else if (m_nCurPos != -kMargin && m_nCurPos - block.m_nHeight < Bottom(m_pages.back().m_nOrientation)) {
+        // flows onto a new page; a block taller than a page stays whole. Overlays placed for this
+        // block (mode 0 just before it) go along with it.
+        QList<CInsElement> overlays;
+        if (m_nOverlayFrom >= 0) {
+            auto& previous = m_pages.back().m_elements;
+            overlays = previous.mid(m_nOverlayFrom);
+            previous.resize(m_nOverlayFrom);
+        }
+        const int shift = -kMargin - m_nCurPos;
+        BeginPage(m_nSpaceOrientation);
+        for (CInsElement& e : overlays) {
+            e.m_rect.translate(0, shift);
+            e.m_line.translate(0, shift);
+            m_pages.back().m_elements.append(e);
+        }
+        if (!overlays.isEmpty())
+            m_nOverlayFrom = 0;
+    }
     auto& elements = m_pages.back().m_elements;
+    if (mode == 0 && m_nOverlayFrom < 0)
+        m_nOverlayFrom = static_cast<int>(elements.size());
     const int top = m_nCurPos;
     for (const auto& item : block.m_items) {
         CInsElement e;
@@ -155,12 +174,15 @@ void CInsAll3::PlaceBlock(const CInsBlock& block, int mode) {
                              top - item.m_line.y2());
         elements.append(std::move(e));
     }
-    if (mode != 0)
+    if (mode != 0) {
         m_nCurPos -= block.m_nHeight;
+        m_nOverlayFrom = -1;
+    }
 }
 
 void CInsAll3::BeginPage(int orientation) {
     m_pages.push_back(Page{orientation, {}});
+    m_nOverlayFrom = -1;
     m_nCurPos = -kMargin;
     m_bBreakPending = false;
 }

@@ -75,7 +75,8 @@ public:
     void SetStart(QStringList* pFields, const QString& formFolder);
     // Places the blocks named by blockId ("3", or a comma list "0,1" placed in that order) of the
     // form file at the current position, each field showing the text the field array holds now.
-    // mode 0 leaves the position where it was (the block lies under the next one); any other mode
+    // mode 0 leaves the position where it was (the block lies under the next one and goes with it to
+    // a new page when that one flows over); any other mode
     // moves it below the block. An empty blockId places nothing. A block that does not fit the room
     // left begins a new page. Unknown forms or blocks place nothing and are reported by GetErrors.
     virtual void SetPage(const QString& formFile, int mode, const QString& blockId);
@@ -168,6 +169,7 @@ private:
     int m_nNextOrientation = kPortrait;    // orientation of the page a pending break begins
     int m_nDrawOrientation = kPortrait;
     int m_nCurPos = -kMargin;
+    int m_nOverlayFrom = -1;               // first element of the overlays waiting for their block
     bool m_bStarted = false;
     bool m_bEnded = false;
     bool m_bBreakPending = true;           // the next block begins a new page

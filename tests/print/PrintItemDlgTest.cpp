@@ -90,7 +90,8 @@ TEST_F(PrintItemDlgTest, RepeatDialogStoresItsModeOnlyAndSendsTheRequest) {
     dlg.Box(CPrintItemDlgBase::IDC_PAGE_NUMBER)->setChecked(true);
     dlg.OnWordOutput();
     ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0], std::make_pair(reinterpret_cast<WPARAM>(&arc), LPARAM(2)));
+    // the request carries the case to report (here the view's), not the arc record
+    EXPECT_EQ(requests[0], std::make_pair(reinterpret_cast<WPARAM>(view->GetCase()), LPARAM(2)));
     EXPECT_EQ(dlg.result(), IDOK);
     EXPECT_EQ(g_nRepeatPrintMode, 1) << "the mode stays for the layout";
     for (int i = 0; i < 12; ++i) {

@@ -284,7 +284,7 @@ TEST_F(RepeatSearchDlg, ClipboardTextOfEachQuakeMode) {
     }
 }
 
-TEST_F(RepeatSearchDlg, PrintAsksTheViewOrSaysTheReportIsNotAvailable) {
+TEST_F(RepeatSearchDlg, PrintOpensThePrintItemsOfTheCursorArcOrSaysTheReportIsNotAvailable) {
     auto dlg = std::make_unique<CCalcRepeatedArcDlg>();
     CCmdTarget view;
     dlg->SetData(&site.cs, site.list.get(), &site.arcCase, &site.repeatList, nullptr, &view);
@@ -292,14 +292,26 @@ TEST_F(RepeatSearchDlg, PrintAsksTheViewOrSaysTheReportIsNotAvailable) {
     dlg->OnCalcStart();
     dlg->OnPrint();
     EXPECT_EQ(messages.Texts(), QStringList{RepeatReportNotAvailableText()});
-    LPARAM asked = -1;
-    view.SetMessageHandler(UWM_PRINT_REQUEST, [&asked](WPARAM, LPARAM l) -> LRESULT {
-        asked = l;
-        return 1;
-    });
+    struct Asked {
+        CCmdTarget* target = nullptr;
+        CCase* printCase = nullptr;
+        int cursor = -1, kind = -1;
+        std::vector<CRepMeshPoint*>* results = nullptr;
+    } asked;
+    RepeatPrintItems() = [&asked](QWidget*, CCmdTarget* target, CCase* printCase, int cursor,
+                                  std::vector<CRepMeshPoint*>* results, int kind) {
+        asked = {target, printCase, cursor, kind, results};
+    };
     dlg->ResultGrid()->SetActiveCell(1, 3);
     dlg->OnPrint();
-    EXPECT_EQ(asked, 2);
+    RepeatPrintItems() = nullptr;
+    EXPECT_EQ(asked.target, &view);
+    EXPECT_EQ(asked.printCase, dlg->GetCaseCopy());
+    EXPECT_EQ(asked.cursor, 2);
+    EXPECT_EQ(asked.kind, 0);
+    ASSERT_NE(asked.results, nullptr);
+    // the case copy carries the cursor arc as its slip surface for the report
+    EXPECT_NE(dlg->GetCaseCopy()->GetRepSlideFace(), nullptr);
 }
 
 } // namespace

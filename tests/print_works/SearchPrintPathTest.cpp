@@ -1,0 +1,180 @@
+// ACADS 1(a) searched in the repeated-arc search dialog of the section view, then printed from the
+// dialog's print button through the print-item dialog, the view's print request, the preview and the
+// print dialog to a PDF file: the conditions list the centre range, the result table lists the least
+// arc with the grid's Fs, and the contour figure has ink in its frame.
+#include "RepeatSite.h"
+
+#include "AppGlobals.h"
+#include "CalcCommands.h"
+#include "CalcDialogs.h"
+#include "CalcRepeatedArcDlg.h"
+#include "DVKwinDoc.h"
+#include "DVKwinView.h"
+#include "MainFrm.h"
+#include "MessageBox.h"
+#include "PreviewDlg.h"
+#include "PrintCommands.h"
+#include "PrintFlags.h"
+#include "PrintItemDlg.h"
+#include "PrnRepeatArc.h"
+#include "PrnReport.h"
+#include "RepeatCommands.h"
+#include "SiteFile.h"
+#include "SpreadSheet7.h"
+#include "WorksPrintCommands.h"
+#include "resource.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QFile>
+#include <QtCore/QProcess>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QImage>
+#include <QtPrintSupport/QPrinter>
+#include <QtWidgets/QCheckBox>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString RunTool(const QString& program, const QStringList& args) {
+    QProcess process;
+    process.start(program, args);
+    if (!process.waitForFinished(120000) || process.exitCode() != 0)
+        return QStringLiteral("<%1 failed>").arg(program);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+class SearchPrintPath : public ::testing::Test {
+protected:
+    void SetUp() override {
+        InstallCalcCommands();
+        InstallRepeatCommands();
+        InstallPrintCommands();
+        InstallWorksPrinters();
+        savedDialogs = CalcDialogs();
+        ResetPrintItems();
+        CCase::SetPrintPageNum(0);
+        CCase::SetPrintCaseName(0);
+        // a coarser centre grid than the search tests' keeps the list at a few pages
+        CArcSetRadius* set = site.repeatList.GetArcSet(0);
+        set->m_dXp = (43.7 - 22.8) / 5.0;
+        set->m_dYp = (62.6 - 42.3) / 5.0;
+        g_pConditionList = site.list.get();
+        g_pRepeatList = &site.repeatList;
+        frame = std::make_unique<CMainFrame>();
+        ASSERT_EQ(frame->OnCreate(), 0);
+        CMainFrame::AppLink link;
+        link.setSiteModified = [](bool) {};
+        frame->SetAppLink(link);
+        auto input = std::make_unique<CDVKwinDoc>(CSiteCase::Create(site.list.get(), &site.repeatList));
+        input->SetInputScreen(1);
+        input->SetCaseTitle(QStringLiteral("入力"));
+        frame->AddCaseDocument(std::move(input));
+        CSiteCase sc = CSiteCase::Create(site.list.get(), &site.repeatList);
+        *sc.pCase = site.cs;
+        sc.pCase->m_bRepeatCase = 1;
+        sc.pArcCase->CopyAll(&site.arcCase);
+        arcCase = sc.pArcCase.get();
+        auto doc = std::make_unique<CDVKwinDoc>(std::move(sc));
+        doc->SetCaseTitle(QStringLiteral("1(a)"));
+        frame->AddCaseDocument(std::move(doc));
+        frame->show();
+        frame->ActivateCaseByIndex(1);
+        QCoreApplication::processEvents();
+        view = frame->GetActiveCaseView();
+        ASSERT_NE(view, nullptr);
+    }
+    void TearDown() override {
+        GetPrintPathHooks() = {};
+        ResetPrintItems();
+        if (frame)
+            frame->CloseAllCases();
+        frame.reset();
+        CalcDialogs() = savedDialogs;
+        g_pConditionList = nullptr;
+        g_pRepeatList = nullptr;
+    }
+
+    CCalcDialogs savedDialogs;
+    CMessageBoxRecorder messages;
+    RepeatAcadsSite site;
+    std::unique_ptr<CMainFrame> frame;
+    CArcCase* arcCase = nullptr;
+    CDVKwinView* view = nullptr;
+};
+
+TEST_F(SearchPrintPath, SearchedAcadsPrintsItsResultListToPdfFromTheDialog) {
+    QTemporaryDir out;
+    out.setAutoRemove(qEnvironmentVariableIsEmpty("DVK_KEEP_PDF"));
+    const QString pdf = out.filePath(QStringLiteral("arcs.pdf"));
+    QString gridFs, centreX;
+    int itemDialogs = 0, previewPages = -1;
+    CalcDialogs().runModal = [&](QDialog* dlg) {
+        if (auto* search = qobject_cast<CCalcRepeatedArcDlg*>(dlg)) {
+            search->OnCalcStart();
+            gridFs = search->ResultGrid()->GetText(7, 1);   // the least Fs heads the sorted grid
+            centreX = search->ResultGrid()->GetText(3, 1);
+            search->OnPrint();
+        } else if (auto* items = qobject_cast<CCalcRepeatPrint*>(dlg)) {
+            ++itemDialogs;
+            items->OnAllOff();
+            items->Box(CPrintItemDlgBase::kItemIds[4])->setChecked(true);
+            items->OnPrint();
+        }
+        return static_cast<int>(QDialog::Rejected);
+    };
+    GetPrintPathHooks().preview = [&](CPreviewDlg& dlg) {
+        dlg.SetProgramFolder(QStringLiteral(DVK_BINARY_DIR "/bin"));
+        previewPages = dlg.Initialize() ? dlg.GetPageCount() : -1;
+        return 0;
+    };
+    GetPrintPathHooks().printDialog = [&](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return true;
+    };
+    view->OnCmdMsg(ID_CALC_REPEAT_ARC, nullptr);
+    EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(itemDialogs, 1);
+    EXPECT_EQ(g_nRepeatPrintMode, 0);
+    ASSERT_GT(previewPages, 2);
+    ASSERT_TRUE(QFile::exists(pdf));
+    ASSERT_FALSE(gridFs.isEmpty());
+
+    const QString text = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    // the conditions: the centre range with its name and its x range
+    EXPECT_TRUE(text.contains(QStringLiteral("繰り返し円弧計算結果一覧")));
+    EXPECT_TRUE(text.contains(QStringLiteral("円弧の中心範囲")));
+    EXPECT_TRUE(text.contains(QStringLiteral("中心範囲1")));
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("X\\(m\\)\\s+22\\.800\\s+43\\.700\\s+4\\.180"))))
+        << text.left(3000).toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("地表から深度の変化範囲")));
+    // the least arc's row: its centre and the grid's Fs on one line
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("\\b%1\\b.*\\b%2\\b")
+                                                     .arg(QRegularExpression::escape(centreX), QRegularExpression::escape(gridFs)))))
+        << gridFs.toStdString();
+
+    // the last page holds the contour figure: the contours' orange ink
+    const QString info = RunTool(QStringLiteral("pdfinfo"), {pdf});
+    QRegularExpressionMatch pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
+    ASSERT_TRUE(pages.hasMatch());
+    const QString last = pages.captured(1);
+    const QString stem = out.filePath(QStringLiteral("last"));
+    RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-f"), last,
+                                     QStringLiteral("-l"), last, QStringLiteral("-png"), QStringLiteral("-singlefile"),
+                                     pdf, stem});
+    QImage page(stem + QStringLiteral(".png"));
+    ASSERT_FALSE(page.isNull());
+    int orange = 0, ink = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            const QColor c = page.pixelColor(x, y);
+            orange += c.red() > 180 && c.green() > 70 && c.green() < 200 && c.blue() < 120;
+            ink += c.lightness() < 200;
+        }
+    EXPECT_GT(orange, 20);
+    EXPECT_GT(ink, 500);
+}
+
+} // namespace

@@ -1,0 +1,206 @@
+// The impounded-water reports through the view's print request, the preview and the print dialog
+// to PDF: of a case's slip surface (print kind 7), whose results come from the impounded-water trials
+// of the planning data; and of the repeated arcs (print kind 11), from the impounded-water dialog's
+// result-table button after its calculation.
+#include "../app/SiteFrameFixture.h"
+#include "ReservoirSite.h"
+
+#include "CalcArcTansuiDlg.h"
+#include "CalcCommands.h"
+#include "CalcDialogs.h"
+#include "CalcLibDlg.h"
+#include "RepeatCommands.h"
+#include "SiteFile.h"
+
+#include <QtCore/QCoreApplication>
+
+#include "Case.h"
+#include "DVKwinView.h"
+#include "MessageBox.h"
+#include "Messages.h"
+#include "PreviewDlg.h"
+#include "PrintCommands.h"
+#include "PrnReport.h"
+#include "Taisakukou.h"
+#include "Tansui.h"
+#include "UnitFilter.h"
+#include "WorksPrintCommands.h"
+#include "resource.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QProcess>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QImage>
+#include <QtPrintSupport/QPrinter>
+
+namespace {
+
+const QString kSample = QStringLiteral(DVK_BINARY_DIR "/examples/sample.dw7");
+
+QString RunTool(const QString& program, const QStringList& args) {
+    QProcess process;
+    process.start(program, args);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return QStringLiteral("<%1 failed>").arg(program);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+class TansuiPrintPath : public SiteFrameFixture {};
+
+
+
+TEST_F(TansuiPrintPath, PondingOfTheSlipSurfacePrintsItsTrialsToPdf) {
+    InstallPrintCommands();
+    InstallWorksPrinters();
+    CCase::SetPrintPageNum(0);
+    ASSERT_TRUE(QFile::exists(kSample)) << "the build writes the sample site";
+    g_strFilePath = kSample;
+    g_bOpenFromPath = 1;
+    ASSERT_EQ(site->OpenSiteFile(0), 1);
+    g_bOpenFromPath = 0;
+    CDVKwinView* view = frame->GetActiveCaseView();
+    ASSERT_TRUE(view);
+    CCase* theCase = view->GetCase();
+    CTaisakukou* works = view->GetTaisakukou();
+    ASSERT_TRUE(works);
+    ASSERT_TRUE(works->State().SetMethod(5));   // automatic ponding: print kind 7
+    CTansuiData* data = works->CreateTansuiData();
+    data->m_pCase = theCase;
+    const double low = g_pConditionList->m_dYmin + 0.2 * (g_pConditionList->m_dYmax - g_pConditionList->m_dYmin);
+    const double high = g_pConditionList->m_dYmin + 0.7 * (g_pConditionList->m_dYmax - g_pConditionList->m_dYmin);
+    ASSERT_GT(data->TryalUpDown(g_pConditionList, theCase, high, low, (high - low) / 4, 50.0, 1.2), 0);
+    const CTansuiResult* first = data->GetTansuiBase()->m_aUp.at(0).get();
+    ASSERT_TRUE(first && IsValidValue(first->dFsN));
+    ASSERT_NE(data->IsPrint(5), 0);
+
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("ponding.pdf"));
+    int pages = -1;
+    GetPrintPathHooks().preview = [&](CPreviewDlg& dlg) {
+        dlg.SetProgramFolder(QStringLiteral(DVK_BINARY_DIR "/bin"));
+        pages = dlg.Initialize() ? dlg.GetPageCount() : -1;
+        return 0;
+    };
+    GetPrintPathHooks().printDialog = [&](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return true;
+    };
+    CMessageBoxRecorder boxes;
+    SendMessage(view, UWM_PRINT_REQUEST, reinterpret_cast<WPARAM>(theCase), 1);
+    GetPrintPathHooks() = {};
+    EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(pages, 4);   // conditions, results, graphs, section
+    ASSERT_TRUE(QFile::exists(pdf));
+
+    const QString text = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    EXPECT_TRUE(text.contains(QStringLiteral("湛水計算(基準水面法)")));
+    EXPECT_TRUE(text.contains(QStringLiteral("上昇時")) && text.contains(QStringLiteral("下降時")));
+    const QString wl = QString::number(first->dWL, 'f', CUnitFilter::ValidDigit(34));
+    const QString fs = QString::number(first->dFsN, 'f', CUnitFilter::ValidDigit(13));
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("\\b1\\s+%1\\s+%2\\b")
+                                                     .arg(QRegularExpression::escape(wl), QRegularExpression::escape(fs)))))
+        << wl.toStdString() << " " << fs.toStdString();
+
+    // page 3: the graphs, blue rising lines inside their frames
+    const QString stem = out.filePath(QStringLiteral("graphs"));
+    RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-f"), QStringLiteral("3"),
+                                     QStringLiteral("-l"), QStringLiteral("3"), QStringLiteral("-png"),
+                                     QStringLiteral("-singlefile"), pdf, stem});
+    QImage page(stem + QStringLiteral(".png"));
+    ASSERT_FALSE(page.isNull());
+    int blue = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            const QColor c = page.pixelColor(x, y);
+            blue += c.blue() > 180 && c.red() < 120 && c.green() < 120;
+        }
+    EXPECT_GT(blue, 30);
+}
+
+TEST(TansuiArcPrintPath, ResultTableButtonPrintsTheLevelsToPdf) {
+    InstallCalcCommands();
+    InstallRepeatCommands();
+    InstallPrintCommands();
+    InstallWorksPrinters();
+    const CCalcDialogs savedDialogs = CalcDialogs();
+    const CCalcLibDlg::ModalRunner runner = CCalcLibDlg::SetModalRunner([](CCalcLibDlg& dlg) {
+        dlg.OnOK();
+        return dlg.result();
+    });
+    CMessageBoxRecorder messages;
+    ReservoirArcSite site;
+    g_pConditionList = site.list.get();
+    g_pRepeatList = &site.repeatList;
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("levels.pdf"));
+    int pages = -1;
+    GetPrintPathHooks().preview = [&](CPreviewDlg& dlg) {
+        dlg.SetProgramFolder(QStringLiteral(DVK_BINARY_DIR "/bin"));
+        pages = dlg.Initialize() ? dlg.GetPageCount() : -1;
+        return 0;
+    };
+    GetPrintPathHooks().printDialog = [&](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return true;
+    };
+    double firstWL = DVK_NODATA, firstFs = DVK_NODATA;
+    {
+        auto frame = std::make_unique<CMainFrame>();
+        ASSERT_EQ(frame->OnCreate(), 0);
+        CMainFrame::AppLink link;
+        link.setSiteModified = [](bool) {};
+        frame->SetAppLink(link);
+        auto input = std::make_unique<CDVKwinDoc>(CSiteCase::Create(site.list.get(), &site.repeatList));
+        input->SetInputScreen(1);
+        frame->AddCaseDocument(std::move(input));
+        CSiteCase sc = CSiteCase::Create(site.list.get(), &site.repeatList);
+        *sc.pCase = site.cs;
+        sc.pCase->m_bRepeatCase = 1;
+        sc.pArcCase->CopyAll(&site.arcCase);
+        auto doc = std::make_unique<CDVKwinDoc>(std::move(sc));
+        CDVKwinDoc* docPtr = doc.get();
+        *docPtr->GetTansuiArc()->GetTansuiData() = *site.tansui.GetTansuiData();
+        frame->AddCaseDocument(std::move(doc));
+        frame->show();
+        frame->ActivateCaseByIndex(1);
+        QCoreApplication::processEvents();
+        CDVKwinView* view = frame->GetActiveCaseView();
+        ASSERT_NE(view, nullptr);
+        CalcDialogs().runModal = [&](QDialog* dlg) {
+            if (auto* d = qobject_cast<CCalcArcTansuiDlg*>(dlg)) {
+                d->OnCalcStart();
+                const CTansui* level = docPtr->GetTansuiArc()->GetTansuiData()->GetTansuiUp(0);
+                if (level)
+                    firstWL = level->m_dWL, firstFs = level->m_dMinFsN;
+                d->OnPrintTable();
+            }
+            return static_cast<int>(QDialog::Rejected);
+        };
+        view->OnCmdMsg(ID_CALC_REPEAT_TANSUI, nullptr);
+        EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(GetTansuiTablePrintItem(5), 0) << "only while the request is served";
+        frame->CloseAllCases();
+    }
+    GetPrintPathHooks() = {};
+    CalcDialogs() = savedDialogs;
+    CCalcLibDlg::SetModalRunner(runner);
+    g_pConditionList = nullptr;
+    g_pRepeatList = nullptr;
+
+    EXPECT_GE(pages, 3);
+    ASSERT_TRUE(QFile::exists(pdf));
+    ASSERT_TRUE(IsValidValue(firstFs));
+    const QString text = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    EXPECT_TRUE(text.contains(QStringLiteral("湛水計算(")));
+    EXPECT_TRUE(text.contains(QStringLiteral("個々に計算")) || text.contains(QStringLiteral("フィルダム法")));
+    const QString wl = QString::number(firstWL, 'f', CUnitFilter::ValidDigit(34));
+    const QString fs = QString::number(firstFs, 'f', CUnitFilter::ValidDigit(13));
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("\\b1\\s+%1\\s+%2\\b")
+                                                     .arg(QRegularExpression::escape(wl), QRegularExpression::escape(fs)))))
+        << wl.toStdString() << " " << fs.toStdString() << text.toStdString();
+}
+
+} // namespace
