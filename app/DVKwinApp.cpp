@@ -9,6 +9,7 @@
 #include "RepeatCommands.h"
 #include "ChecklistCommands.h"
 #include "PrintCommands.h"
+#include "CadExportCommands.h"
 #include "CalcResList.h"
 #include "AppSystemDlg.h"
 #include "ArcCase.h"
@@ -149,6 +150,7 @@ BOOL CDVKwinApp::InitInstance(const QStringList& arguments) {
     InstallRepeatCommands();
     InstallChecklistCommands(frame.get());
     InstallPrintCommands();   // after the searches: it replaces their stand-in print answer
+    InstallCadExportCommands(&m_systemData);
     InstallRepeatSetDialogs();
     frame->setAcceptDrops(true);
     m_pMainFrame = std::move(frame);
