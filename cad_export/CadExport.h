@@ -31,6 +31,8 @@ class CRepeatList;
 class CArcCase;
 class CTansuiArc;
 class CTaisakukou;
+class CTansui;
+class CTansuiData;
 class CShape;
 class CSlideDrawObj;
 class CRepMesh;
@@ -229,6 +231,8 @@ public:
     void DrawMesh(CRepMesh& mesh, bool labels);
     void DrawPonding();
     void DrawPondingLevels();
+    // The pore-water line of a ponding level when the data's special-line switch is 1.
+    void DrawPondingWaterLine(const CTansuiData& data, const CTansui& level, bool falling);
     // The pen a contour line of this value takes: 5 red, 9 green, 7 blue; previous on a tie.
     static int ContourPen(double v, int key, int previous);
     // The label of a mesh value: "%.3lf" inside the valid range, else "?".

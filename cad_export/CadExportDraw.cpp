@@ -378,7 +378,7 @@ void CCadExport::DrawWaterLevel(const CShape* shape, double level, double xLeft,
     SelectPen(1);
     const double s = GetSmallText();
     const CDPoint end = rightSide ? shape->Right() : shape->Left();
-    if (Valid(end))
+    if (Valid(end) && !shape->GetName().isEmpty())
         PutText(shape->GetName(), end.x + (rightSide ? 1 : -1) * (s / 2) / m_dK, end.y, s, s, 0, 0,
                 rightSide ? kAlignLeftBottom : kAlignRightBottom);
 }
@@ -540,7 +540,15 @@ void CCadExport::DrawSliceParts() {
     if (!m_pCase || !m_pSliceInfo || (!PartOn(PartSlices) && !PartOn(PartSliceInfo)))
         return;
     CSliceList slices;
-    if (slices.SetSliceArray(m_pConditionList, m_pCase) != 0)
+    // the automatic ponding calculation shows the slices of its special water line when it has one
+    const CTansuiData* ponding = m_pTaisakukou && m_pTaisakukou->GetMethod() == 5 && !m_bRepeat
+                                     ? m_pTaisakukou->GetTansuiData()
+                                     : nullptr;
+    CCase* sliceCase = ponding && ponding->m_pCase ? ponding->m_pCase : m_pCase;
+    const int made = ponding && ponding->m_nSpecialLine == 1
+                         ? ponding->CreatePeculiarData(TRUE, &slices, m_pConditionList, sliceCase)
+                         : slices.SetSliceArray(m_pConditionList, sliceCase);
+    if (made != 0)
         return;
     DrawSlices(slices);
     DrawSliceInfo(slices);
@@ -731,7 +739,7 @@ void CCadExport::DrawRepeatResults() {
     const CArcSetRadius* active = m_pRepeatList->GetActiveArcset(m_pArcCase);
     if (!active)
         return;
-    SelectLayer(PartContour);
+    SelectLayer(GetPartLayer(PartContour));
     DrawCentreRange(*active);
     DrawMeshes(m_pArcCase->GetResultMesh(), m_pArcCase->GetChildReps(),
                m_pArcCase->m_nDispLabel != 0 && m_pArcCase->m_nModeValue != 1);
@@ -742,7 +750,7 @@ void CCadExport::DrawCentreRange(const CArcSetRadius& set) {
         return;
     if (!isvalids(set.m_dXs) || !isvalids(set.m_dYs) || !isvalids(set.m_dXe) || !isvalids(set.m_dYe))
         return;
-    SelectLayer(PartContour);
+    SelectLayer(GetPartLayer(PartContour));
     AddPolyPoint(set.m_dXs, set.m_dYs);
     AddPolyPoint(set.m_dXe, set.m_dYs);
     AddPolyPoint(set.m_dXe, set.m_dYe);
@@ -779,7 +787,7 @@ void CCadExport::DrawMesh(CRepMesh& mesh, bool labels) {
     }
     if (!PartOn(PartContour))
         return;
-    SelectLayer(PartContour);
+    SelectLayer(GetPartLayer(PartContour));
     if (m_pArcCase && m_pArcCase->m_nDispContour) {
         // contours are not kept with stored results: they are made again when missing
         if (mesh.GetContourArray().empty())
@@ -814,6 +822,22 @@ void CCadExport::DrawMesh(CRepMesh& mesh, bool labels) {
 // ---------------------------------------------------------------------------------------------
 // Ponding
 
+void CCadExport::DrawPondingWaterLine(const CTansuiData& data, const CTansui& level, bool falling) {
+    if (data.m_nSpecialLine != 1 || !m_pCase)
+        return;
+    // the pore-water line of the level's state, drawn like the case's water level
+    const std::vector<dvkcalc::CDPoint2> line =
+        data.PondingLine(falling, m_pConditionList, m_pCase, level.m_dWL, level.m_dInitLevel, level.m_dResidualPercent);
+    if (line.empty())
+        return;
+    CSpWaterLevel shape;
+    if (const CShape* water = ActiveShape(SHAPE_WATERLEVEL))
+        shape.SetName(water->GetName());
+    for (const dvkcalc::CDPoint2& p : line)
+        shape.Add(p.x, p.y);
+    DrawWaterLevel(&shape, DVK_NODATA, ModelLeft(), ModelRight(), m_pCase->IsRightUpper(m_pConditionList) != 0);
+}
+
 void CCadExport::DrawPonding() {
     if (!m_pTansuiArc || !m_pCase)
         return;
@@ -825,13 +849,26 @@ void CCadExport::DrawPonding() {
         return;
     const bool rightUp = m_pCase->IsRightUpper(m_pConditionList) != 0;
     DrawWaterLevel(nullptr, level->m_dWL, ModelLeft(), ModelRight(), rightUp);
+    DrawPondingWaterLine(*data, *level, data->m_nListSwitch == 1);
     if (isvalids(level->m_dSecondLevel) && level->m_dSecondLevel != level->m_dWL)
         DrawWaterLevel(nullptr, level->m_dSecondLevel, ModelLeft(), ModelRight(), rightUp);
-    SelectLayer(PartContour);
+    SelectLayer(GetPartLayer(PartContour));
     DrawMeshes(level->GetResultMesh(), level->GetChildReps(),
                m_pArcCase && m_pArcCase->m_nDispLabel != 0 && m_pArcCase->m_nModeValue != 1);
 }
 
 void CCadExport::DrawPondingLevels() {
-    // The automatic ponding calculation keeps no active level record in this version.
+    CTansuiData* data = m_pTaisakukou ? m_pTaisakukou->GetTansuiData() : nullptr;
+    if (!data || data->m_nResultIndex < 0)
+        return;
+    // the level record of the result shown
+    const CTansui* level = data->m_nFalling ? data->GetTansuiDown(data->m_nResultIndex)
+                                            : data->GetTansuiUp(data->m_nResultIndex);
+    if (!level)
+        return;
+    const bool rightUp = m_pCase && m_pCase->IsRightUpper(m_pConditionList) != 0;
+    DrawWaterLevel(nullptr, level->m_dWL, ModelLeft(), ModelRight(), rightUp);
+    if (isvalids(level->m_dSecondLevel) && level->m_dSecondLevel != level->m_dWL)
+        DrawWaterLevel(nullptr, level->m_dSecondLevel, ModelLeft(), ModelRight(), rightUp);
+    DrawPondingWaterLine(*data, *level, data->m_nFalling != 0);
 }

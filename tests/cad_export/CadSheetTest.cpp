@@ -3,8 +3,12 @@
 // gets, and device-context mode.
 #include "CadExport.h"
 
+#include "ArcCase.h"
+#include "ArcSet.h"
 #include "Case.h"
 #include "ConditionList.h"
+#include "RepeatList.h"
+#include "RepeatSearch.h"
 #include "Shapes.h"
 #include "ShowInfo.h"
 #include "StratumProp.h"
@@ -16,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <numbers>
 
 namespace {
@@ -311,6 +316,87 @@ TEST(CadSheet, MeshLabelsShowQuestionMarksOutsideTheValidRange) {
                         {-3.5, 0, "?"},       {-250.0, 1, "-250.000"}, {-100000.0, 1, "?"}, {99999.9, 1, "99999.900"}};
     for (const Row& r : rows)
         EXPECT_EQ(CCadExport::MeshValueText(r.v, r.kind), QString::fromLatin1(r.text)) << r.v;
+}
+
+// A repeated-arc case whose result mesh over the centre range 30..50 x 35..39 (pitch 5 x 2) holds
+// one arc per centre with Fs rising from 0.6 to 1.4 along x; a child range holds Fs 0 and 100000.
+TEST(CadSheet, RepeatedArcRangeContoursAndValueLabels) {
+    Sheet s;
+    CRepeatList list;
+    CArcCase arc;
+    arc.Init(&list);
+    list.SetActiveArcCase(&arc);
+    const int range = list.AddArc(0);
+    arc.Add(CArcSet::kindArc);
+    CArcSetRadius* r = list.GetArcSet(range);
+    r->m_dXs = 30, r->m_dXe = 50, r->m_dXp = 5;
+    r->m_dYs = 35, r->m_dYe = 39, r->m_dYp = 2;
+    r->m_dRs = 12, r->m_dRe = 20, r->m_dRp = 1;
+    arc.SetActive(CArcSet::kindArc, range, TRUE);
+    GridOutcome g;
+    g.arcSpec = r->ToSpec();
+    g.nx = 5, g.ny = 3;
+    for (int iy = 0; iy < 3; ++iy)
+        for (int ix = 0; ix < 5; ++ix) {
+            CentreResult c;
+            c.x = 30 + 5 * ix, c.y = 35 + 2 * iy;
+            SearchArcResult a;
+            a.circle = {c.x, c.y, 15};
+            a.v.fs = 0.6 + 0.2 * ix;
+            c.arcs.push_back(a);
+            g.centres.push_back(c);
+        }
+    arc.SetResultMesh(CRepMesh::FromGrid(g, 0, false));
+    GridOutcome extremes;
+    extremes.nx = 2, extremes.ny = 1;
+    for (double fs : {0.0, 100000.0}) {
+        CentreResult c;
+        c.x = 60 + fs / 100000.0, c.y = 40;
+        SearchArcResult a;
+        a.circle = {c.x, c.y, 15};
+        a.v.fs = fs;
+        c.arcs.push_back(a);
+        extremes.centres.push_back(c);
+    }
+    auto child = std::make_unique<CArcSetRadius>(0);
+    child->m_dXs = 60, child->m_dXe = 61, child->m_dYs = 40, child->m_dYe = 41;
+    auto children = std::make_unique<CRepeatArray>();
+    children->Add(std::move(child), CRepMesh::FromGrid(extremes, 0, false));
+    arc.SetChildReps(std::move(children));
+    s.cs.m_bRepeatCase = 1;
+    s.b.SetRepeatData(&list, &arc);
+    s.Draw();
+
+    std::vector<const CadElement*> lines;
+    QStringList labels;
+    for (const CadElement* e : s.On(QStringLiteral("CONTOUR"))) {
+        if (e->kind == CadKind::Text)
+            labels << e->text;
+        else
+            lines.push_back(e);
+    }
+    // the range outline, four vertical and two horizontal pitch lines, then the contour lines
+    ASSERT_GE(lines.size(), 7u);
+    EXPECT_EQ(lines[0]->pts.size(), 5u);
+    EXPECT_NEAR(s.Model(lines[1]->pts[0]).x, 35, kTol);
+    EXPECT_NEAR(s.Model(lines[4]->pts[0]).x, 50, kTol);
+    EXPECT_NEAR(s.Model(lines[5]->pts[0]).y, 37, kTol);
+    EXPECT_NEAR(s.Model(lines[6]->pts[1]).y, 39, kTol);
+    const std::vector<CContour>& contours = arc.GetResultMesh()->GetContourArray();
+    ASSERT_FALSE(contours.empty());
+    ASSERT_EQ(lines.size(), 7u + contours.size() + 1u) << "and the child's range";
+    std::set<int> pens;
+    int previous = -1;
+    for (size_t i = 0; i < contours.size(); ++i) {
+        previous = CCadExport::ContourPen(contours[i].v, contours[i].key, previous);
+        EXPECT_EQ(lines[7 + i]->pen, previous) << contours[i].v;
+        pens.insert(lines[7 + i]->pen);
+    }
+    EXPECT_EQ(pens, (std::set<int>{5, 7, 9})) << "red below 5/6, green around 1, blue above 7/6";
+    ASSERT_EQ(labels.size(), 17);
+    EXPECT_EQ(labels.count(QStringLiteral("?")), 2) << "Fs 0 and 100000";
+    EXPECT_TRUE(labels.contains(QStringLiteral("0.600")));
+    EXPECT_TRUE(labels.contains(QStringLiteral("1.400")));
 }
 
 TEST(CadSheet, SlicesAreDrawnOnlyWithTheFlagsRecord) {
