@@ -8,6 +8,8 @@
 #include "CadExportCommands.h"
 #include "CadExportDlg.h"
 #include "CadView.h"
+#include "Case.h"
+#include "ShowInfo.h"
 #include "DVKwinView.h"
 #include "MessageBox.h"
 #include "Messages.h"
@@ -212,6 +214,25 @@ TEST_F(CadExportPathTest, LockedRowsStayOffAndAnEmptyDatumLevelDrawsNoDatumLine)
     });
     ASSERT_TRUE(frame->ExecuteCommand(ID_CAD_EXPORT));
     EXPECT_EQ(dialogs, 1);
+}
+
+TEST(CadExportDialog, RepeatedArcCaseLocksTheSlicesAndOpensTheContour) {
+    CConditionList list(TRUE);
+    CCase cs;
+    cs.Init(&list);
+    cs.m_bRepeatCase = 1;
+    sSliceInfoShow flags;
+    flags.flags[1] = 1; // areas shown
+    CCadExportDlg dlg;
+    dlg.SetData(&list, &cs);
+    dlg.SetSliceInfoFlags(&flags);
+    dlg.OnInitDialog();
+    EXPECT_TRUE(dlg.IsRowLocked(11));
+    EXPECT_TRUE(dlg.IsRowLocked(12));
+    EXPECT_FALSE(dlg.IsRowLocked(9));
+    EXPECT_TRUE(dlg.IsRowLocked(14)) << "no stratum property";
+    EXPECT_GE(dlg.GetControl().Drawing().LayerIndexByName(QStringLiteral("CONTOUR")), 0);
+    EXPECT_EQ(dlg.GetDLEdit()->text(), QStringLiteral("0.0")) << "no topography point";
 }
 
 } // namespace
