@@ -246,6 +246,9 @@ public:
     bool HasCountermeasureLayer() const { return m_bCountermeasure; }
     // Works out the flags above from the case, the ponding object and the countermeasure method.
     void DecideCaseFlags();
+    // The ponding level the sheet shows: the one picked for the sheet, else the one the view shows;
+    // null when there is none. falling (may be null) tells its list.
+    CTansui* PondingLevel(bool* falling) const;
 
 private:
     const CShape* ActiveShape(int kind) const;

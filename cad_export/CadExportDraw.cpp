@@ -48,12 +48,21 @@ void CCadExport::DecideCaseFlags() {
     m_bPlannedStage = m == 13 || m == 21;
     m_bPonding = m == 5;
     m_bCountermeasure = m_bAnchor || m_bPlannedStage || m_bPonding;
-    if (m_bRepeat && m_pTansuiArc) {
-        const CTansuiData* data = m_pTansuiArc->GetTansuiData();
-        if (data->m_nSpecialLine == 1 && data->m_nSelectedLevel >= 0 &&
-            m_pTansuiArc->GetLevel(data->m_nListSwitch, data->m_nSelectedLevel))
-            m_bCountermeasure = true;
-    }
+    if (m_bRepeat && m_pTansuiArc && m_pTansuiArc->GetTansuiData()->m_nSpecialLine == 1 && PondingLevel(nullptr))
+        m_bCountermeasure = true;
+}
+
+CTansui* CCadExport::PondingLevel(bool* falling) const {
+    if (!m_pTansuiArc)
+        return nullptr;
+    const CTansuiData* data = m_pTansuiArc->GetTansuiData();
+    // the level picked for the sheet, else the one the view shows (the impounded-water dialog's row)
+    const bool picked = data->m_nSelectedLevel >= 0;
+    const int direction = picked ? data->m_nListSwitch : m_pTansuiArc->GetDrawDirection();
+    const int index = picked ? data->m_nSelectedLevel : m_pTansuiArc->GetDrawLevel();
+    if (falling)
+        *falling = direction == 1;
+    return index >= 0 ? m_pTansuiArc->GetLevel(direction, index) : nullptr;
 }
 
 void CCadExport::DrawCase() {
@@ -841,15 +850,14 @@ void CCadExport::DrawPondingWaterLine(const CTansuiData& data, const CTansui& le
 void CCadExport::DrawPonding() {
     if (!m_pTansuiArc || !m_pCase)
         return;
-    const CTansuiData* data = m_pTansuiArc->GetTansuiData();
-    if (data->m_nSelectedLevel < 0)
-        return;
-    CTansui* level = m_pTansuiArc->GetLevel(data->m_nListSwitch, data->m_nSelectedLevel);
+    bool falling = false;
+    CTansui* level = PondingLevel(&falling);
     if (!level)
         return;
+    const CTansuiData* data = m_pTansuiArc->GetTansuiData();
     const bool rightUp = m_pCase->IsRightUpper(m_pConditionList) != 0;
     DrawWaterLevel(nullptr, level->m_dWL, ModelLeft(), ModelRight(), rightUp);
-    DrawPondingWaterLine(*data, *level, data->m_nListSwitch == 1);
+    DrawPondingWaterLine(*data, *level, falling);
     if (isvalids(level->m_dSecondLevel) && level->m_dSecondLevel != level->m_dWL)
         DrawWaterLevel(nullptr, level->m_dSecondLevel, ModelLeft(), ModelRight(), rightUp);
     SelectLayer(GetPartLayer(PartContour));

@@ -12,6 +12,7 @@
 #include "Shapes.h"
 #include "ShowInfo.h"
 #include "StratumProp.h"
+#include "Tansui.h"
 #include "Z_Orv5Gen6.h"
 
 #include <QtGui/QImage>
@@ -397,6 +398,36 @@ TEST(CadSheet, RepeatedArcRangeContoursAndValueLabels) {
     EXPECT_EQ(labels.count(QStringLiteral("?")), 2) << "Fs 0 and 100000";
     EXPECT_TRUE(labels.contains(QStringLiteral("0.600")));
     EXPECT_TRUE(labels.contains(QStringLiteral("1.400")));
+}
+
+TEST(CadSheet, PondingLevelShownInTheViewIsDrawnAcrossTheArea) {
+    Sheet s;
+    s.cs.m_bRepeatCase = 1;
+    CTansuiArc tansui;
+    for (double wl : {30.0, 35.0}) {
+        auto level = std::make_unique<CTansui>();
+        level->m_dWL = wl;
+        tansui.GetTansuiData()->AddTansui(FALSE, std::move(level));
+    }
+    s.b.SetTansuiArc(&tansui);
+    auto levels = [&s] {
+        std::vector<double> ys;
+        for (const CadElement* e : s.On(QStringLiteral("SUII"))) {
+            EXPECT_NEAR(s.Model(e->pts.front()).x, 0, kTol);
+            EXPECT_NEAR(s.Model(e->pts.back()).x, 100, kTol);
+            ys.push_back(std::round(s.Model(e->pts.front()).y * 1e6) / 1e6);
+        }
+        return ys;
+    };
+    s.Draw();
+    EXPECT_TRUE(levels().empty()) << "no level chosen";
+    tansui.SetDrawWaterLevel(1, -1, 0);
+    s.Draw();
+    EXPECT_EQ(levels(), std::vector<double>{35.0});
+    // a level picked for the sheet wins over the view's
+    tansui.GetTansuiData()->m_nSelectedLevel = 0;
+    s.Draw();
+    EXPECT_EQ(levels(), std::vector<double>{30.0});
 }
 
 TEST(CadSheet, SlicesAreDrawnOnlyWithTheFlagsRecord) {
