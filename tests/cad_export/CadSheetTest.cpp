@@ -453,6 +453,29 @@ TEST(CadSheet, SlicesAreDrawnOnlyWithTheFlagsRecord) {
     EXPECT_FALSE(s.On(QStringLiteral("SLICE")).empty());
 }
 
+TEST(CadSheet, DeviceModePaintsTheWholeCaseSheetOnThePage) {
+    Sheet s;
+    const double f = 0.5; // device pixels per sheet mm: A1 on 420 x 297 pixels
+    QImage image(421, 298, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    s.b.BeginDeviceMode(&painter, f, 4.0, 50, 40, 841 * f / 2, 594 * f / 2);
+    s.b.DrawCase();
+    s.b.EndDeviceMode();
+    painter.end();
+    auto inked = [&image](int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                n += image.pixel(x, y) != QColor(Qt::white).rgb();
+        return n;
+    };
+    // the ground at y = 60 m lies 20 m = 80 sheet mm above the centre; the frame runs round the page
+    EXPECT_GT(inked(150, 148 - 40 - 2, 270, 148 - 40 + 3), 50);
+    EXPECT_GT(inked(0, 0, 421, 2), 300) << "the frame's top edge";
+    EXPECT_GT(inked(170, 2, 250, 12), 10) << "the title";
+}
+
 TEST(CadSheet, DeviceModeTakesTheLayerPenAndPaintsNoCircles) {
     QImage image(200, 200, QImage::Format_RGB32);
     image.fill(Qt::white);
