@@ -10,6 +10,7 @@
 #include "ChecklistCommands.h"
 #include "PrintCommands.h"
 #include "WorksPrintCommands.h"
+#include "CadExportCommands.h"
 #include "CalcResList.h"
 #include "AppSystemDlg.h"
 #include "ArcCase.h"
@@ -156,6 +157,7 @@ BOOL CDVKwinApp::InitInstance(const QStringList& arguments) {
         m_systemData.Save();
     };
     InstallWorksPrinters();
+    InstallCadExportCommands(&m_systemData);
     InstallRepeatSetDialogs();
     frame->setAcceptDrops(true);
     m_pMainFrame = std::move(frame);

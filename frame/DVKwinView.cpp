@@ -711,22 +711,6 @@ void CDVKwinView::AddSlipToPicture(CSlideDrawObj* obj) {
     Z_SECTIONPICT_Commit();
 }
 
-CSlideDrawObj* CDVKwinView::ComputedArcDrawObj(const CRepMeshPoint& p) {
-    if (!isvalids(p.m_dX) || !isvalids(p.m_dY) || !(p.m_dR > 0.0) || !isvalids(p.m_dXl) || !isvalids(p.m_dYl) ||
-        !isvalids(p.m_dXr) || !isvalids(p.m_dYr))
-        return nullptr;
-    // the arc between its ground ends through its lowest point between them, as a one-arc surface
-    const double xm = 0.5 * (p.m_dXl + p.m_dXr);
-    const double dx = xm - p.m_dX;
-    CSpSlideFace face;
-    face.Add(p.m_dXl, p.m_dYl);
-    face.Add(xm, p.m_dY - std::sqrt(std::max(0.0, p.m_dR * p.m_dR - dx * dx)));
-    face.Add(p.m_dXr, p.m_dYr);
-    face.SetStyle(0, 1);
-    face.SetOR(p.m_dX, p.m_dY, p.m_dR);
-    return face.CreateDrawObj();
-}
-
 void CDVKwinView::OnImageWindow() {
     CCase* pCase = GetCase();
     if (!g_pConditionList || !pCase)
@@ -777,7 +761,7 @@ void CDVKwinView::OnImageWindow() {
         for (const CRepMeshPoint* p : arcs->GetSerialList()) {
             if (!p || !p->m_nDisp)
                 continue;
-            std::unique_ptr<CSlideDrawObj> obj(ComputedArcDrawObj(*p));
+            std::unique_ptr<CSlideDrawObj> obj(p->CreateDrawObj());
             if (obj)
                 AddSlipToPicture(obj.get());
         }

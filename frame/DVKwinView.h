@@ -152,9 +152,6 @@ private:
     void UpdateCursor();
     void ZoomStateChanged();
     void AddSlipToPicture(CSlideDrawObj* obj);
-    // The drawing form of a computed arc of the repeated-arc search (caller owns); null without its
-    // circle or ground ends.
-    static CSlideDrawObj* ComputedArcDrawObj(const CRepMeshPoint& p);
     // Repeated-arc settings (DVKwinViewArcs.cpp): the repeat list of the view's arc case, its
     // drawing, and the mouse editing of its ranges and lines while its editing flag is on.
     CRepeatList* RepeatList() const;

@@ -17,6 +17,7 @@
 
 class CArchive;
 class CRepeateKey;
+class CSlideDrawObj;
 struct GridOutcome;
 struct SearchArcResult;
 
@@ -85,6 +86,9 @@ public:
     TrialCircle GetCircle() const { return {m_dX, m_dY, m_dR}; }
     // A copy the caller owns.
     CRepMeshPoint* Copy() const { return new CRepMeshPoint(*this); }
+    // The slip arc between its ground ends as the drawing form of a one-arc surface (caller owns);
+    // null without its circle or ground ends.
+    CSlideDrawObj* CreateDrawObj() const;
 
     void SetFromSearch(const SearchArcResult& r);
     void Serialize(CArchive& ar);

@@ -71,7 +71,9 @@ QPolygonF ArcPoints(const CadElement& e, const CadViewport& vp, bool full) {
     return poly;
 }
 
-void PaintText(QPainter& painter, const CadElement& e, const CadViewport& vp, const QColor& colour) {
+} // namespace
+
+void CadPaintText(QPainter& painter, const CadElement& e, const CadViewport& vp, const QColor& colour) {
     if (e.text.isEmpty() || !(e.height > 0))
         return;
     const double px = e.height * vp.scale;
@@ -103,7 +105,6 @@ void PaintText(QPainter& painter, const CadElement& e, const CadViewport& vp, co
     painter.drawText(QPointF(x, y), e.text);
     painter.restore();
 }
-} // namespace
 
 void CadPaint(QPainter& painter, const CadDrawing& d, const CadViewport& vp) {
     painter.save();
@@ -130,7 +131,7 @@ void CadPaint(QPainter& painter, const CadDrawing& d, const CadViewport& vp) {
             painter.drawPolyline(ArcPoints(e, vp, e.kind == CadKind::Circle));
             break;
         case CadKind::Text:
-            PaintText(painter, e, vp, pen.color());
+            CadPaintText(painter, e, vp, pen.color());
             break;
         }
     }

@@ -7,6 +7,7 @@
 #include <QtCore/QPointF>
 #include <QtCore/QRectF>
 
+class QColor;
 class QPainter;
 class QPaintDevice;
 
@@ -23,6 +24,10 @@ struct CadViewport {
 // Paints the elements with their pens (screen colours, widths in mm, dash lists in mm, at least
 // one pixel), texts in a Japanese font at their height, width, angle and alignment.
 void CadPaint(QPainter& painter, const CadDrawing& d, const CadViewport& vp);
+
+// Paints one text element (anchor in paper mm) in the drawing's Japanese font, at its height,
+// width, angle and alignment.
+void CadPaintText(QPainter& painter, const CadElement& e, const CadViewport& vp, const QColor& colour);
 
 // Paints the drawing's paper onto a paint device's page (a printer or a PDF writer), fitted and
 // centred; returns false when the device cannot be painted on.

@@ -1,0 +1,48 @@
+#include "CadExportCommands.h"
+
+#include "AppGlobals.h"
+#include "AppSystemData.h"
+#include "CadExportDlg.h"
+#include "DVKwinDoc.h"
+#include "DVKwinView.h"
+#include "MainFrm.h"
+#include "Messages.h"
+#include "RepeatList.h"
+#include "resource.h"
+
+void RunCadExport(CDVKwinView* view, CAppSystemData* settings) {
+    CDVKwinDoc* doc = view ? view->GetDocument() : nullptr;
+    if (!doc || !g_pConditionList)
+        return;
+    CCadExportDlg dlg;
+    dlg.SetData(g_pConditionList, doc->GetCase());
+    dlg.SetRepeatData(g_pRepeatList, doc->GetArcCase());
+    dlg.SetTansuiArc(doc->GetTansuiArc());
+    dlg.SetTaisakukou(doc->GetTaisakukou());
+    dlg.SetSliceInfoFlags(&view->GetShowInfo());
+    dlg.m_pSaveOwner = view->MainFrame();
+    if (settings) {
+        dlg.m_strFolder = settings->m_strLastExport;
+        dlg.m_strDefaultCad = settings->m_strDefaultCad;
+    }
+    if (dlg.DoModal() == QDialog::Accepted && settings) {
+        settings->m_strLastExport = dlg.m_strFolder;
+        settings->Save();
+    }
+}
+
+void InstallCadExportCommands(CAppSystemData* settings) {
+    static CAppSystemData* s_settings = nullptr;
+    s_settings = settings;
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    CDVKwinView::AddCommandInstaller([](CDVKwinView* view) {
+        view->SetCommandHandler(ID_CAD_EXPORT, [view] { RunCadExport(view, s_settings); });
+        view->SetMessageHandler(UWM_CAD_EXPORT, [view](WPARAM, LPARAM) -> LRESULT {
+            RunCadExport(view, s_settings);
+            return 0;
+        });
+    });
+}

@@ -1,0 +1,14 @@
+// The section view's CAD export: command 32985 and the message UWM_CAD_EXPORT (the impounded-water
+// dialog's water-level CAD output) open the CAD export dialog for the view's case. The last export
+// folder ("LASTEXPORT") and the default CAD extension ("DEFAULTCAD") come from the system settings,
+// which are written back when the dialog ends with OK.
+#pragma once
+
+class CAppSystemData;
+class CDVKwinView;
+
+// Installs the command and the message on every section view; settings may be null (no folder
+// remembered).
+void InstallCadExportCommands(CAppSystemData* settings);
+// The export flow of a view (what the command and the message run).
+void RunCadExport(CDVKwinView* view, CAppSystemData* settings);

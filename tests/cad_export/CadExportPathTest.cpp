@@ -1,0 +1,238 @@
+// The CAD export through the program's own path: the sample site open on a real main frame, the
+// export command routed by the frame (and the impounded-water dialog's message to the view), the
+// export dialog driven without showing it, the save dialog answered by the test, the DXF read back
+// with ezdxf.
+#include "../app/SiteFrameFixture.h"
+
+#include "AppSystemData.h"
+#include "CadExportCommands.h"
+#include "CadExportDlg.h"
+#include "CadView.h"
+#include "Case.h"
+#include "ShowInfo.h"
+#include "DVKwinView.h"
+#include "MessageBox.h"
+#include "Messages.h"
+#include "SpreadSheet7.h"
+#include "resource.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+#include <QtCore/QProcess>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QImage>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QLineEdit>
+
+namespace {
+
+const QString kSample = QStringLiteral(DVK_BINARY_DIR "/examples/sample.dw7");
+
+// The published critical circle of the sample's slip surface (m).
+constexpr double kXc = 34.345, kYc = 43.177, kR = 18.708;
+
+class CadExportPathTest : public SiteFrameFixture {
+protected:
+    void SetUp() override {
+        SiteFrameFixture::SetUp();
+        ASSERT_TRUE(dir.isValid());
+        settings.SetPath(dir.filePath(QStringLiteral("SystemData.pxm")));
+        settings.m_strLastExport = dir.filePath(QStringLiteral("start"));
+        settings.m_strDefaultCad = QStringLiteral("dxf");
+        InstallCadExportCommands(&settings);
+        ASSERT_TRUE(QFile::exists(kSample)) << "the build writes the sample site";
+        g_strFilePath = kSample;
+        g_bOpenFromPath = 1;
+        ASSERT_EQ(site->OpenSiteFile(0), 1);
+        g_bOpenFromPath = 0;
+        view = frame->GetActiveCaseView();
+        ASSERT_TRUE(view);
+        savedPath = dir.filePath(QStringLiteral("sheet.dxf"));
+        previousBox = SetMessageBoxHandler([this](const QString& text, const QString&, UINT) {
+            messages << text;
+            fileAtMessage = QFile::exists(answer);
+            return IDOK;
+        });
+        CCadExportDlg::SetSaveDialog([this](QWidget*, const CCadExportDlg::SaveRequest& r) {
+            request = r;
+            ++saveDialogs;
+            return answer;
+        });
+    }
+    void TearDown() override {
+        CCadExportDlg::SetSaveDialog({});
+        CCadExportDlg::SetModalRunner({});
+        SetMessageBoxHandler(previousBox);
+        SiteFrameFixture::TearDown();
+    }
+    // Runs the dialog through fn, then presses "CAD出力".
+    void DriveDialog(std::function<void(CCadExportDlg&)> fn) {
+        CCadExportDlg::SetModalRunner([this, fn](CCadExportDlg& dlg) {
+            ++dialogs;
+            if (fn)
+                fn(dlg);
+            dlg.OnOK();
+            return dlg.result();
+        });
+    }
+    // Share of the paper inside the sheet frame that the preview inked.
+    static int InkInsideFrame(CCadExportDlg& dlg) {
+        CadView* view = dlg.GetView();
+        view->resize(600, 420);
+        view->ZoomAll();
+        const QImage image = view->grab().toImage();
+        const CadViewport vp = view->Viewport();
+        const CadDrawing& d = dlg.GetControl().Drawing();
+        const QPointF tl = vp.ToDevice(0, d.paperHeight), br = vp.ToDevice(d.paperWidth, 0);
+        const QColor paper = image.pixelColor(qRound(tl.x()) + 4, qRound(br.y()) - 4);
+        int ink = 0;
+        for (int y = qRound(tl.y()) + 4; y < qRound(br.y()) - 4; ++y)
+            for (int x = qRound(tl.x()) + 4; x < qRound(br.x()) - 4; ++x)
+                ink += image.pixelColor(x, y) != paper;
+        return ink;
+    }
+
+    QTemporaryDir dir;
+    CAppSystemData settings;
+    CDVKwinView* view = nullptr;
+    QString savedPath, answer;
+    QStringList messages;
+    bool fileAtMessage = false;
+    CCadExportDlg::SaveRequest request;
+    int saveDialogs = 0, dialogs = 0;
+    MessageBoxHandler previousBox;
+};
+
+TEST_F(CadExportPathTest, CommandWritesTheCaseSheetAsDxfThatReadsBackWithTheCaseGeometry) {
+    answer = savedPath;
+    int ink = 0;
+    QString title;
+    DriveDialog([&](CCadExportDlg& dlg) {
+        title = dlg.GetTitleEdit()->text();
+        ink = InkInsideFrame(dlg);
+    });
+    ASSERT_TRUE(frame->ExecuteCommand(ID_CAD_EXPORT));
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(title, QStringLiteral("標準断面図"));
+    EXPECT_GT(ink, 500) << "the preview shows the section inside the paper frame";
+
+    // the save dialog: named after the site, the settings' extension preselected, the last folder
+    ASSERT_EQ(saveDialogs, 1);
+    EXPECT_EQ(request.fileName, QStringLiteral("sample"));
+    EXPECT_EQ(request.filterIndex, 3);
+    EXPECT_EQ(request.filters.value(2), QStringLiteral("DXF ﾌｧｲﾙ(*.dxf)"));
+    EXPECT_EQ(request.folder, dir.filePath(QStringLiteral("start")));
+    // told only once the file is there; the folder remembered in the settings file
+    EXPECT_EQ(messages, QStringList{QStringLiteral("CAD出力が完了しました")});
+    EXPECT_TRUE(fileAtMessage);
+    EXPECT_EQ(settings.m_strLastExport, dir.path());
+    CAppSystemData reread;
+    reread.Load(settings.GetPath());
+    EXPECT_EQ(reread.m_strLastExport, dir.path());
+
+    const QString script = QStringLiteral(R"(
+import json, sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+out = {"layers": [l.dxf.name for l in doc.layers],
+       "arcs": [[a.dxf.center.x, a.dxf.center.y, a.dxf.radius] for a in doc.modelspace().query('ARC[layer=="SUBERIMEN"]')],
+       "radii": len(doc.modelspace().query('LWPOLYLINE[layer=="SUBERIMEN"]')),
+       "title": [t.dxf.text for t in doc.modelspace().query('TEXT[layer=="TITLE"]')]}
+print(json.dumps(out))
+)");
+    QProcess py;
+    py.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, savedPath});
+    ASSERT_TRUE(py.waitForFinished(60000));
+    ASSERT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();
+    const QJsonObject out = QJsonDocument::fromJson(py.readAllStandardOutput()).object();
+    QStringList layers;
+    for (const QJsonValue& v : out[QStringLiteral("layers")].toArray())
+        layers << v.toString();
+    for (const char* name : {"TIKEI", "TISO", "TIKEIPOLY", "SUBERIMEN", "SUII", "KAJU", "KIRETU", "BORING", "SLICE",
+                             "SLICEINFO", "TITLE", "DOSITU", "DL-LINE", "MEMORI", "WAKU"})
+        EXPECT_TRUE(layers.contains(QString::fromLatin1(name))) << name;
+    EXPECT_FALSE(layers.contains(QStringLiteral("CONTOUR"))) << "a specified-slip case";
+    EXPECT_EQ(out[QStringLiteral("title")].toArray().first().toString(), QStringLiteral("標準断面図"));
+    // paper mm back to metres: the sheet centre carries the area's centre at 1:250
+    const QJsonArray arcs = out[QStringLiteral("arcs")].toArray();
+    ASSERT_EQ(arcs.size(), 1);
+    const QJsonArray arc = arcs[0].toArray();
+    const double S = 250, cx = 45.0, cy = 32.5;
+    EXPECT_NEAR(cx + (arc[0].toDouble() - 841 / 2.0) * S / 1000, kXc, 1e-6);
+    EXPECT_NEAR(cy + (arc[1].toDouble() - 594 / 2.0) * S / 1000, kYc, 1e-6);
+    EXPECT_NEAR(arc[2].toDouble() * S / 1000, kR, 1e-6);
+    EXPECT_EQ(out[QStringLiteral("radii")].toInt(), 2);
+}
+
+TEST_F(CadExportPathTest, ImpoundedWaterRequestOnAnUntitledSiteAndACancelledSave) {
+    g_strFilePath.clear();
+    settings.m_strDefaultCad.clear();
+    answer.clear(); // the save dialog is cancelled
+    DriveDialog({});
+    EXPECT_EQ(SendMessage(view, UWM_CAD_EXPORT, 0, 0), 0);
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(request.fileName, QStringLiteral("無題"));
+    EXPECT_EQ(request.filterIndex, 1) << "orv without a default extension";
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(settings.m_strLastExport, dir.filePath(QStringLiteral("start")));
+}
+
+TEST_F(CadExportPathTest, LockedRowsStayOffAndAnEmptyDatumLevelDrawsNoDatumLine) {
+    answer.clear();
+    DriveDialog([](CCadExportDlg& dlg) {
+        // the sample's case has no cracks, borings or repeated arcs
+        for (int row : {7, 8, 9, 10})
+            EXPECT_TRUE(dlg.IsRowLocked(row)) << row;
+        EXPECT_FALSE(dlg.IsRowLocked(1));
+        EXPECT_EQ(dlg.GetGrid()->GetBackColor(2, 7), QColor(208, 208, 208));
+        EXPECT_EQ(dlg.GetGrid()->GetBackColor(2, 1), QColor(255, 255, 208));
+        dlg.OnAllOn();
+        const CadDrawing& d = dlg.GetControl().Drawing();
+        EXPECT_FALSE(dlg.GetBuilder().GetPartSwitch(CCadExport::PartCracks));
+        EXPECT_TRUE(dlg.GetBuilder().GetPartSwitch(CCadExport::PartSlices));
+        EXPECT_GE(d.LayerIndexByName(QStringLiteral("KIRETU")), 0);
+        auto count = [&d](const char* layer) {
+            const int at = d.LayerIndexByName(QString::fromLatin1(layer));
+            return std::count_if(d.elements.begin(), d.elements.end(), [at](const CadElement& e) { return e.layer == at; });
+        };
+        EXPECT_EQ(count("KIRETU"), 0);
+        EXPECT_EQ(count("BORING"), 0);
+        EXPECT_GT(count("SLICE"), 0) << "all on draws the slices";
+        EXPECT_GT(count("DL-LINE"), 0);
+        // the automatic level: the lowest ground point rounded down to ten metres
+        EXPECT_FALSE(dlg.GetDLEdit()->isEnabled());
+        dlg.GetAutoDLBox()->setChecked(false);
+        dlg.OnAutoDL();
+        EXPECT_TRUE(dlg.GetDLEdit()->isEnabled());
+        dlg.GetDLEdit()->setText(QString());
+        dlg.OnDLEdited();
+        EXPECT_EQ(count("DL-LINE"), 0);
+        dlg.OnAllOff();
+        EXPECT_EQ(count("TIKEI"), 0);
+    });
+    ASSERT_TRUE(frame->ExecuteCommand(ID_CAD_EXPORT));
+    EXPECT_EQ(dialogs, 1);
+}
+
+TEST(CadExportDialog, RepeatedArcCaseLocksTheSlicesAndOpensTheContour) {
+    CConditionList list(TRUE);
+    CCase cs;
+    cs.Init(&list);
+    cs.m_bRepeatCase = 1;
+    sSliceInfoShow flags;
+    flags.flags[1] = 1; // areas shown
+    CCadExportDlg dlg;
+    dlg.SetData(&list, &cs);
+    dlg.SetSliceInfoFlags(&flags);
+    dlg.OnInitDialog();
+    EXPECT_TRUE(dlg.IsRowLocked(11));
+    EXPECT_TRUE(dlg.IsRowLocked(12));
+    EXPECT_FALSE(dlg.IsRowLocked(9));
+    EXPECT_TRUE(dlg.IsRowLocked(14)) << "no stratum property";
+    EXPECT_GE(dlg.GetControl().Drawing().LayerIndexByName(QStringLiteral("CONTOUR")), 0);
+    EXPECT_EQ(dlg.GetDLEdit()->text(), QStringLiteral("0.0")) << "no topography point";
+}
+
+} // namespace
