@@ -68,6 +68,10 @@ public:
     // Registers the writer of a chapter (null removes it; the chapter then places nothing).
     static void SetChapterWriter(Chapter chapter, ChapterWriter fn);
     static bool HasChapterWriter(Chapter chapter);
+    // Makes the writer the chapters of a job run on (null: a plain CPrnDVK). The stability report
+    // registers its own writer, which keeps the values of the case between its chapters.
+    using WriterFactory = std::function<std::unique_ptr<CPrnDVK>(CPrnReport& job)>;
+    static void SetWriterFactory(WriterFactory fn);
 
     CPrnReport();
     ~CPrnReport();
