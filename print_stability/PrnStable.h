@@ -151,6 +151,8 @@ public:
     void PutSliceDetailNewmark();
     bool PutSliceKaju(int state, bool afterOther);
     void PrintNewmarkSliceSyuukei();
+    // The driver of the Newmark calculation with its slice list; null without a Newmark result.
+    std::unique_ptr<CCalcDriver> MakeNewmarkDriver();
 
     // ---- results comparison list ----
     void PrintCaseItiran();

@@ -37,6 +37,9 @@ void RegisterStableReport() {
         return writer;
     });
     static const ChapterEntry chapters[] = {
+        {Chapter::SliceSyuukei, &CPrnStable::PrintSliceSyuukei},
+        {Chapter::SliceDetail, &CPrnStable::PrintSliceDetail},
+        {Chapter::SliceZahyo, &CPrnStable::PrintSliceZahyo},
         {Chapter::Count, nullptr},
     };
     for (const ChapterEntry& entry : chapters) {
