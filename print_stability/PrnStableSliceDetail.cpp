@@ -233,10 +233,19 @@ bool CPrnStable::PutSliceKaju(int state, bool afterOther) {
     int numbered = -1;
     int rows = 0;
     const bool rightUpper = list->IsRightUpper();
-    const auto setComponents = [this](const sKaju& k) {
+    // one load row: the load's values and its components
+    const auto putRow = [this](const sKaju& k, bool distributed) {
+        if (distributed) {
+            SetItem(4, Num(k.q1, 7, 39));
+            SetItem(5, Num(k.q2, 7, 39));
+        } else {
+            SetItem(3, Num(k.Q, 7, 39));
+            SetItem(6, Num(k.alpha, 7, 40));
+        }
         const double v[5] = {k.Qh, k.QvN, k.QvT, k.QN, k.QT};
         for (int f = 0; f < 5; ++f)
             SetItem(7 + f, Num(v[f], 8, 32));
+        PlaceBlock(kKajuForm, QStringLiteral("1"));
     };
     for (int l = 0; l < n; ++l) {
         const CSlice& s = *list->GetSlicePtr(l);
@@ -289,15 +298,7 @@ bool CPrnStable::PutSliceKaju(int state, bool afterOther) {
                     PlaceBlock(kKajuForm, QStringLiteral("0"));
                     head();
                 }
-                if (load->IsBunpu()) {
-                    SetItem(4, Num(k.q1, 7, 39));
-                    SetItem(5, Num(k.q2, 7, 39));
-                } else {
-                    SetItem(3, Num(k.Q, 7, 39));
-                    SetItem(6, Num(k.alpha, 7, 40));
-                }
-                setComponents(k);
-                PlaceBlock(kKajuForm, QStringLiteral("1"));
+                putRow(k, load->IsBunpu());
                 ++rows;
                 first = false;
             }
@@ -306,10 +307,7 @@ bool CPrnStable::PutSliceKaju(int state, bool afterOther) {
                 k.Init();
                 if (load->CalcQ(rightUpper, s.GetRightX() - 1e-7, s.GetRightX() + 1e-7, s.GetWidth(), s.GetAlpha(),
                                 k)) {
-                    SetItem(3, Num(k.Q, 7, 39));
-                    SetItem(6, Num(k.alpha, 7, 40));
-                    setComponents(k);
-                    PlaceBlock(kKajuForm, QStringLiteral("1"));
+                    putRow(k, false);
                     ++rows;
                     first = false;
                 }
