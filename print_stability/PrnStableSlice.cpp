@@ -39,6 +39,12 @@ bool GetSection(const CSliceList& list, int k, Section& s) {
     return list.GetKukanInfo(k, s.first, s.last, s.start, s.end, s.isArc, s.xc, s.yc, s.r);
 }
 
+// The section that holds the crown crack. The crack slices lie on the piece of the slip surface at
+// the head, so the section may go on beyond them (or, with the head at the right, begin before them).
+bool IsCrackSection(const CSliceCrack& crack, const Section& s) {
+    return crack.on && s.first <= crack.c && crack.c <= s.last;
+}
+
 } // namespace
 
 bool PrnPresent(double v) {
@@ -185,10 +191,25 @@ void CPrnStable::PutSliceTop(int section, CSliceList* given) {
     const CSliceList& list = *calc.list;
     SetItem(0, Int(section + 1, 3));
     const CSliceCrack crack(list, m_nCalcKind);
-    if (crack.on && s.first == crack.c) {
-        const double eaN = list.GetEaN();
+    const bool crackSection = IsCrackSection(crack, s);
+    // the geometry of the section, unless it consists of the crack slices alone
+    if (!crackSection || s.first < crack.c || s.last > crack.e) {
+        if (!s.isArc) {
+            double a = 0, b = 0;
+            CTyokusen(s.start.x, s.end.x, s.start.y, s.end.y).GetKatamukiSeppen(&a, &b);
+            SetItem(1, Num(a, 8, 33));
+            SetItem(2, Num(b, 8, 33));
+            PlaceBlock(kTopForm, QStringLiteral("1"));
+        } else {
+            SetItem(1, Round(s.xc, 9, 33));
+            SetItem(2, Round(s.yc, 9, 34));
+            SetItem(3, Round(s.r, 9, 38));
+            PlaceBlock(kTopForm, QStringLiteral("0"));
+        }
+    }
+    if (crackSection) {
         SetItem(4, Num(list.GetQ(), 8, 26));
-        SetItem(5, Num(eaN, 8, 8));
+        SetItem(5, Num(list.GetEaN(), 8, 8));
         SetItem(6, m_strForceUnit);
         SetItem(8, Num(list.GetEaQ(), 8, 8));
         PlaceBlock(kTopForm, QStringLiteral("6"), 0);
@@ -197,17 +218,6 @@ void CPrnStable::PutSliceTop(int section, CSliceList* given) {
             PlaceBlock(kTopForm, GetQuake() == 0 ? QStringLiteral("7") : QStringLiteral("8"), 0);
         SetItem(7, graben ? QStringLiteral("陥没帯下流壁") : QStringLiteral("冠頭部亀裂"));
         PlaceBlock(kTopForm, QStringLiteral("2"));
-    } else if (!s.isArc) {
-        double a = 0, b = 0;
-        CTyokusen(s.start.x, s.end.x, s.start.y, s.end.y).GetKatamukiSeppen(&a, &b);
-        SetItem(1, Num(a, 8, 33));
-        SetItem(2, Num(b, 8, 33));
-        PlaceBlock(kTopForm, QStringLiteral("1"));
-    } else {
-        SetItem(1, Round(s.xc, 9, 33));
-        SetItem(2, Round(s.yc, 9, 34));
-        SetItem(3, Round(s.r, 9, 38));
-        PlaceBlock(kTopForm, QStringLiteral("0"));
     }
 }
 
@@ -222,7 +232,7 @@ void CPrnStable::PutSliceTopTable(int section, CSliceList* given) {
     SetItem(7, m_strForceUnit);
     PlaceBlock(kTopForm, QStringLiteral("3"));
     const CSliceCrack crack(list, m_nCalcKind);
-    const int last = crack.on && s.first == crack.c ? s.last : s.first;
+    const int last = IsCrackSection(crack, s) ? s.last : s.first;
     double prevC = kNoData, prevFai = kNoData;
     for (int j = s.first; j <= last; ++j) {
         double c = kNoData, fai = kNoData;
@@ -306,7 +316,7 @@ static void PutSliceTable(CPrnStable& w, int section, TableKind kind, CSliceList
     };
 
     const CSliceCrack crack(list, calcKind);
-    const bool crackSection = crack.on && s.first == crack.c;
+    const bool crackSection = IsCrackSection(crack, s);
     const bool shinType0 = calcKind == CALC_SHIN_JANBU && w.m_nShinJanbuType == 0;
 
     w.SetItem(18, w.m_strForceUnit);
@@ -429,8 +439,8 @@ static void PutSliceTable(CPrnStable& w, int section, TableKind kind, CSliceList
             w.SetItem(14, Num(sumTQ, 11, 29));
         }
         if (crackSection && shinType0) {
-            // the crack block counts as the section's first slice
-            const CSlice& head0 = *list.GetSlicePtr(s.first);
+            // the crack block counts as the crack's first slice
+            const CSlice& head0 = *list.GetSlicePtr(crack.c);
             const RESULTSLICE& r0 = head0.GetResult();
             if (kind == TableKind::Both) {
                 w.SetItem(11, Num(r0.dSN, 11, 28));

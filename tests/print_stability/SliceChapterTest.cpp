@@ -102,6 +102,11 @@ SliceSite HeadLeft() {
     return SliceSite({{0, 40}, {40, 40}, {70, 20}, {100, 20}}, {30, 15}, {{25, 40}, {55, 12}, {80, 20}});
 }
 
+// The same slope mirrored: its head, and the crack, at the right end.
+SliceSite HeadRight() {
+    return SliceSite({{0, 20}, {30, 20}, {60, 40}, {100, 40}}, {30, 15}, {{20, 20}, {45, 12}, {75, 40}});
+}
+
 // One recorded block: form, block id, mode and the watched fields.
 struct Block {
     QString form, id;
@@ -297,60 +302,76 @@ TEST_F(SliceChapterTest, StatesGiveTheirChaptersTitlesAndTables) {
 }
 
 TEST_F(SliceChapterTest, CrackSlicesShareOneNumberAndLaterSlicesCountTheCrackAsOne) {
-    SliceSite site = HeadLeft();
-    site.cs.m_nCalcKind = CALC_JANBU;
-    site.cs.m_nJanbuType = 0;
-    site.cs.m_dCrackDepth1 = 9.0;
-    auto calc = Calc(site);
-    const CSliceList& list = calc->m_list;
-    ASSERT_TRUE(list.HasCrack());
-    const int c = list.GetCrackFirst(), e = list.GetCrackLast(), n = list.GetSize();
-    ASSERT_EQ(c, 0);
-    ASSERT_GE(e, 2);
+    for (bool headLeft : {true, false}) {
+        SCOPED_TRACE(headLeft ? "head at the left" : "head at the right");
+        SliceSite site = headLeft ? HeadLeft() : HeadRight();
+        site.cs.m_nCalcKind = CALC_JANBU;
+        site.cs.m_nJanbuType = 0;
+        site.cs.m_dCrackDepth1 = 9.0;
+        site.AddWater({{0, 30}, {100, 30}});
+        auto calc = Calc(site);
+        const CSliceList& list = calc->m_list;
+        ASSERT_TRUE(list.HasCrack());
+        const int c = list.GetCrackFirst(), e = list.GetCrackLast(), n = list.GetSize();
+        ASSERT_GE(e - c, 2);
+        EXPECT_EQ(headLeft ? c : e, headLeft ? 0 : n - 1);
 
-    // slice table: " 〃" for the crack's later parts, then the numbers go on from c + 2
-    const auto summary = Blocks(Record(site, [](CPrnStable& w) { w.PrintSliceSyuukei(); }));
-    QStringList numbers;
-    for (const Block& b : summary)
-        if (b.Is("SliceInfo.zfm", "7") && b.field.at(0) != QStringLiteral("小計"))
-            numbers.append(b.field.at(0));
-    QStringList want;
-    for (int j = 0; j < n; ++j)
-        want.append(j > c && j <= e ? QStringLiteral(" 〃") : QStringLiteral("%1").arg(j <= c ? j + 1 : j + 1 - (e - c), 3));
-    EXPECT_EQ(numbers, want);
-    const bool crackHead = std::any_of(summary.begin(), summary.end(), [](const Block& b) {
-        return b.Is("SliceTop.zfm", "2") && b.field.at(7) == QStringLiteral("冠頭部亀裂");
-    });
-    EXPECT_TRUE(crackHead);
-    EXPECT_TRUE(std::any_of(summary.begin(), summary.end(), [](const Block& b) { return b.Is("SliceInfo.zfm", "12"); }));
+        // slice table: " 〃" for the crack's later parts, later slices numbered on from the crack
+        const auto summary = Blocks(Record(site, [](CPrnStable& w) { w.PrintSliceSyuukei(); }));
+        QStringList numbers;
+        const Block* subtotal = nullptr;
+        for (const Block& b : summary) {
+            if (b.Is("SliceInfo.zfm", "7") && b.field.at(0) != QStringLiteral("小計"))
+                numbers.append(b.field.at(0));
+            else if (b.Is("SliceInfo.zfm", "7"))
+                subtotal = &b;
+        }
+        QStringList want;
+        for (int j = 0; j < n; ++j)
+            want.append(j > c && j <= e ? QStringLiteral(" 〃")
+                                        : QStringLiteral("%1").arg(j <= c ? j + 1 : j + 1 - (e - c), 3));
+        EXPECT_EQ(numbers, want);
+        const bool crackHead = std::any_of(summary.begin(), summary.end(), [](const Block& b) {
+            return b.Is("SliceTop.zfm", "2") && b.field.at(7) == QStringLiteral("冠頭部亀裂");
+        });
+        EXPECT_TRUE(crackHead);
+        EXPECT_TRUE(std::any_of(summary.begin(), summary.end(), [](const Block& b) { return b.Is("SliceInfo.zfm", "12"); }));
+        // the crack's water force and active earth pressure push on the section
+        ASSERT_EQ(list.GetKukanSize(), 1);
+        ASSERT_TRUE(subtotal);
+        double sumT = 0;
+        for (int j = 0; j < n; ++j)
+            sumT += list.GetSlicePtr(j)->GetResult().dTN;
+        EXPECT_EQ(subtotal->field.at(13), Num(sumT + list.GetQ() + list.GetEaN(), 11, 29));
 
-    // slice detail: one aggregate row for the crack, after slice e, with hL of c and hR of e
-    const auto detail = Blocks(Record(site, [](CPrnStable& w) { w.PrintSliceDetail(); }));
-    std::vector<const Block*> aggregates;
-    for (const Block& b : detail)
-        if (b.Is("SliceDetail.zfm", "2") && b.field.at(1) == QStringLiteral("集計"))
-            aggregates.push_back(&b);
-    ASSERT_EQ(static_cast<int>(aggregates.size()), n - (e - c));
-    EXPECT_EQ(aggregates[0]->field.at(2), Num(list.GetSlicePtr(c)->GetDepthLeft(), 8, 19));
-    EXPECT_EQ(aggregates[0]->field.at(3), Num(list.GetSlicePtr(e)->GetDepthRight(), 8, 20));
-    double crackWeight = 0;
-    for (int j = c; j <= e; ++j)
-        crackWeight += list.GetSlicePtr(j)->GetWeight(-1);
-    EXPECT_EQ(aggregates[0]->field.at(7), Num(crackWeight, 8, 32));
+        // slice detail: one aggregate row for the crack, after slice e, with hL of c and hR of e
+        const auto detail = Blocks(Record(site, [](CPrnStable& w) { w.PrintSliceDetail(); }));
+        std::vector<const Block*> aggregates;
+        for (const Block& b : detail)
+            if (b.Is("SliceDetail.zfm", "2") && b.field.at(1) == QStringLiteral("集計"))
+                aggregates.push_back(&b);
+        ASSERT_EQ(static_cast<int>(aggregates.size()), n - (e - c));
+        EXPECT_EQ(aggregates[c]->field.at(2), Num(list.GetSlicePtr(c)->GetDepthLeft(), 8, 19));
+        EXPECT_EQ(aggregates[c]->field.at(3), Num(list.GetSlicePtr(e)->GetDepthRight(), 8, 20));
+        double crackWeight = 0;
+        for (int j = c; j <= e; ++j)
+            crackWeight += list.GetSlicePtr(j)->GetWeight(-1);
+        EXPECT_EQ(aggregates[c]->field.at(7), Num(crackWeight, 8, 32));
 
-    // slice coordinates: boundaries c+1 .. e are left out, boundary e+1 is numbered c+2
-    const auto zahyo = Blocks(Record(site, [](CPrnStable& w) { w.PrintSliceZahyo(); }));
-    QStringList boundaries;
-    for (const Block& b : zahyo)
-        if (b.Is("SliceZahyo.zfm", "4"))
-            boundaries.append(b.field.at(0).trimmed());
-    QStringList wantBoundaries;
-    for (int j = 0; j <= n; ++j) {
-        if (j > c && j <= e)
-            continue;
-        wantBoundaries.append(j == n ? QString() : QString::number(j > c ? j + 1 - (e - c) : j + 1));
+        // slice coordinates: boundaries c+1 .. e are left out, later ones numbered on from c+1
+        const auto zahyo = Blocks(Record(site, [](CPrnStable& w) { w.PrintSliceZahyo(); }));
+        QStringList boundaries;
+        for (const Block& b : zahyo)
+            if (b.Is("SliceZahyo.zfm", "4"))
+                boundaries.append(b.field.at(0).trimmed());
+        QStringList wantBoundaries;
+        for (int j = 0; j <= n; ++j) {
+            if (j > c && j <= e)
+                continue;
+            wantBoundaries.append(j == n ? QString() : QString::number(j > c ? j + 1 - (e - c) : j + 1));
+        }
+        EXPECT_EQ(boundaries, wantBoundaries);
     }
-    EXPECT_EQ(boundaries, wantBoundaries);
 }
 
 TEST_F(SliceChapterTest, CrackRowsOfShinJanbuShowTheForcesOfTheirOwnSlice) {
