@@ -56,6 +56,25 @@ bool HasSlipPoints(const CCase* c) {
     return face && face->GetSize() > 0;
 }
 
+bool BeginSliceItem(CPrnStable& writer, const QString& title) {
+    if (!HasSlipPoints(writer.m_pCase))
+        return false;
+    writer.m_strTitle = title;
+    writer.PutCaseMemo(0);
+    return true;
+}
+
+void WithNewmarkSlices(CPrnStable& writer, const std::function<void(CSliceList&)>& table) {
+    std::unique_ptr<CCalcDriver> drv = writer.MakeNewmarkDriver();
+    CSliceList* list = drv ? drv->GetSliceList() : nullptr;
+    if (!list)
+        return;
+    if (list->GetSize() > 0)
+        table(*list);
+    else if (CInsAll3* engine = writer.GetEngine())
+        engine->SetPage(QStringLiteral("NewmarkResult1.zfm"), 1, QStringLiteral("13"));
+}
+
 namespace slicetext {
 
 QString Num(double v, int width, int cls) {

@@ -5,6 +5,7 @@
 
 #include "PrnStable.h"
 
+#include <functional>
 #include <memory>
 
 // One slice chapter's calculation: a calculation of the writer's case, and the list printed (the
@@ -37,6 +38,14 @@ struct CSliceCrack {
 };
 
 bool PrnPresent(double v);
+
+// Begins a portrait slice item: nothing (false) without slip-surface points, else the title with
+// the case memo.
+bool BeginSliceItem(CPrnStable& writer, const QString& title);
+
+// Runs table on the slices of the writer's Newmark calculation; a calculation without slices places
+// block "13" of "NewmarkResult1.zfm" instead, and none (no Newmark result) places nothing.
+void WithNewmarkSlices(CPrnStable& writer, const std::function<void(CSliceList&)>& table);
 // The case has an active slip surface with points.
 bool HasSlipPoints(const CCase* c);
 

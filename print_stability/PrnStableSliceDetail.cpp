@@ -39,10 +39,8 @@ std::unique_ptr<CCalcDriver> CPrnStable::MakeNewmarkDriver() {
 }
 
 void CPrnStable::PrintSliceDetail() {
-    if (!HasSlipPoints(m_pCase))
+    if (!BeginSliceItem(*this, QStringLiteral("スライス詳細集計表")))
         return;
-    m_strTitle = QStringLiteral("スライス詳細集計表");
-    PutCaseMemo(0);
     if (m_pNewmark)
         PutSliceDetailNewmark();
     else
@@ -156,15 +154,7 @@ void CPrnStable::PutSliceDetail() {
 }
 
 void CPrnStable::PutSliceDetailNewmark() {
-    std::unique_ptr<CCalcDriver> drv = MakeNewmarkDriver();
-    CSliceList* list = drv ? drv->GetSliceList() : nullptr;
-    if (!list)
-        return;
-    if (list->GetSize() == 0) {
-        PlaceBlock(QStringLiteral("NewmarkResult1.zfm"), QStringLiteral("13"));
-        return;
-    }
-    PutDetailTable(*this, *list, true);
+    WithNewmarkSlices(*this, [this](CSliceList& list) { PutDetailTable(*this, list, true); });
 }
 
 bool CPrnStable::PutSliceKaju(int state, bool afterOther) {

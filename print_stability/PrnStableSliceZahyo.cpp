@@ -43,10 +43,8 @@ QString ShapeName(const CCase* c, int kind) {
 } // namespace
 
 void CPrnStable::PrintSliceZahyo() {
-    if (!HasSlipPoints(m_pCase))
+    if (!BeginSliceItem(*this, QStringLiteral("スライス座標一覧")))
         return;
-    m_strTitle = QStringLiteral("スライス座標一覧");
-    PutCaseMemo(0);
     if (m_pNewmark)
         PutSliceZahyoNewmark();
     else
@@ -165,13 +163,5 @@ void CPrnStable::PutSliceZahyo() {
 }
 
 void CPrnStable::PutSliceZahyoNewmark() {
-    std::unique_ptr<CCalcDriver> drv = MakeNewmarkDriver();
-    CSliceList* list = drv ? drv->GetSliceList() : nullptr;
-    if (!list)
-        return;
-    if (list->GetSize() == 0) {
-        PlaceBlock(QStringLiteral("NewmarkResult1.zfm"), QStringLiteral("13"));
-        return;
-    }
-    PutZahyoTable(*this, *list, QStringLiteral("変化後円弧"));
+    WithNewmarkSlices(*this, [this](CSliceList& list) { PutZahyoTable(*this, list, QStringLiteral("変化後円弧")); });
 }

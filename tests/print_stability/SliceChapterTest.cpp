@@ -423,7 +423,7 @@ TEST_F(SliceChapterTest, DetailMovesShortSlicesWholeAndSplitsLongOnesAfterThe39t
     const auto blocks = Blocks(Record(site, [](CPrnStable& w) { w.PutSliceDetail(); }));
 
     int pageRows = 0, slice = 0, sliceRows = 0, numbers = 0, splits = 0, moves = 0;
-    bool sliceStartedOnPage = false, brokeInSlice = false;
+    bool brokeInSlice = false;
     for (size_t i = 0; i < blocks.size(); ++i) {
         const Block& b = blocks[i];
         if (b.form == QLatin1String("SetReturn")) {
@@ -456,7 +456,6 @@ TEST_F(SliceChapterTest, DetailMovesShortSlicesWholeAndSplitsLongOnesAfterThe39t
             numbers = 0;
         }
     }
-    (void)sliceStartedOnPage;
     EXPECT_EQ(slice, calc->m_list.GetSize());
     EXPECT_TRUE(brokeInSlice);
     EXPECT_GT(splits, 0);
@@ -546,17 +545,32 @@ TEST_F(SliceChapterTest, CoordinateListSkipsTheStratumPointAtTheWaterLevelOnce) 
     EXPECT_EQ(deepestRows(33.0), (QStringList{QStringLiteral("38.000"), QStringLiteral("28.000")}));
 }
 
-TEST_F(SliceChapterTest, NewmarkSummaryPlacesNothingWithoutNewmarkResults) {
+TEST_F(SliceChapterTest, NewmarkSummaryPrintsTheNewmarkCaseOnlyWithANewmarkResult) {
     SliceSite site = DeepArc();
+    site.cs.SetQuake(1);
     EXPECT_TRUE(Record(site, [](CPrnStable& w) { w.PrintNewmarkSliceSyuukei(); }).isEmpty());
     CNewmarkCommon newmark;   // settings only, no result
     newmark.m_pCase = &site.cs;
-    EXPECT_TRUE(Record(site, [&](CPrnStable& w) {
-                    w.m_pNewmark = &newmark;
-                    w.PrintNewmarkSliceSyuukei();
-                    w.PutSliceDetailNewmark();
-                    w.PutSliceZahyoNewmark();
-                }).isEmpty());
+    newmark.m_pConditionList = site.list.get();
+    const auto run = [&](CPrnStable& w) {
+        w.m_pNewmark = &newmark;
+        w.PrintNewmarkSliceSyuukei();
+        w.PutSliceDetailNewmark();
+        w.PutSliceZahyoNewmark();
+    };
+    EXPECT_TRUE(Record(site, run).isEmpty());
+    // with a result: the section blocks with both states, the slice figure and the explanation
+    newmark.m_nResultState = 1;
+    const auto blocks = Blocks(Record(site, run));
+    int rows = 0;
+    for (const Block& b : blocks)
+        rows += b.Is("SliceInfo.zfm", "4") && b.field.at(0) != QStringLiteral("小計");
+    EXPECT_EQ(rows, Calc(site)->m_list.GetSize());
+    EXPECT_TRUE(std::any_of(blocks.begin(), blocks.end(), [](const Block& b) { return b.Is("SliceInfo.zfm", "15"); }));
+    EXPECT_TRUE(std::any_of(blocks.begin(), blocks.end(), [](const Block& b) { return b.Is("SliceDetail.zfm", "6"); }));
+    const auto head = std::find_if(blocks.begin(), blocks.end(), [](const Block& b) { return b.Is("SliceZahyo.zfm", "0"); });
+    ASSERT_NE(head, blocks.end());
+    EXPECT_EQ(head->field.at(14), QStringLiteral("変化後円弧"));
 }
 
 } // namespace
