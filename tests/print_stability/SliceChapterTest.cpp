@@ -258,20 +258,27 @@ TEST_F(SliceChapterTest, StatesGiveTheirChaptersTitlesAndTables) {
         int kind;
         int quake;
         std::vector<const char*> titles;
-        const char* row;   // row block of the tables
+        const char* form;  // form and row block of the tables
+        const char* row;
+        int printMode = 0;
+        bool water = true;   // the case's pore-water switch
     };
     const Case cases[] = {
-        {CALC_FELLENIUS, 1, {"スライス集計表 (常時)", "スライス集計表 (地震時)"}, "1"},
-        {CALC_FELLENIUS, 2, {"スライス集計表 (地震時)"}, "1"},
-        {CALC_BISHOP, 1, {"スライス集計表"}, "10"},
-        {CALC_BISHOP, 0, {"スライス集計表"}, "7"},
+        {CALC_FELLENIUS, 1, {"スライス集計表 (常時)", "スライス集計表 (地震時)"}, "SliceInfo.zfm", "1"},
+        {CALC_FELLENIUS, 2, {"スライス集計表 (地震時)"}, "SliceInfo.zfm", "1"},
+        {CALC_BISHOP, 1, {"スライス集計表"}, "SliceInfo.zfm", "10"},
+        {CALC_BISHOP, 0, {"スライス集計表"}, "SliceInfo.zfm", "7"},
+        // a search result without pore water drops the water column; an ordinary case keeps it
+        {CALC_BISHOP, 0, {"スライス集計表"}, "SliceInfoNotU.zfm", "7", 2, false},
+        {CALC_BISHOP, 0, {"スライス集計表"}, "SliceInfo.zfm", "7", 0, false},
     };
     for (const Case& c : cases) {
         SliceSite site = DeepArc();
         site.cs.m_nCalcKind = c.kind;
         site.cs.SetQuake(c.quake);
+        site.cs.SetEnableU(c.water);
         auto calc = Calc(site);
-        const auto blocks = Blocks(Record(site, [](CPrnStable& w) { w.PrintSliceSyuukei(); }));
+        const auto blocks = Blocks(Record(site, [](CPrnStable& w) { w.PrintSliceSyuukei(); }, c.printMode));
         std::vector<QString> titles;
         int rows = 0;
         for (size_t i = 0; i < blocks.size(); ++i) {
@@ -282,7 +289,7 @@ TEST_F(SliceChapterTest, StatesGiveTheirChaptersTitlesAndTables) {
                     EXPECT_EQ(blocks[i - 3].form, QStringLiteral("SetSpace 600 0"));
                 }
             }
-            if (b.Is("SliceInfo.zfm", c.row) && b.field.at(0) != QStringLiteral("小計"))
+            if (b.Is(c.form, c.row) && b.field.at(0) != QStringLiteral("小計"))
                 ++rows;
         }
         std::vector<QString> want;
