@@ -1,6 +1,7 @@
 // Kalvex7: the slope-stability program.
 #include "DVKwinApp.h"
 #include "MessageBoxUi.h"
+#include "PrnStable.h"
 
 #include <QtCore/QSocketNotifier>
 #include <QtWidgets/QApplication>
@@ -66,6 +67,7 @@ int main(int argc, char** argv) {
     QApplication::setOrganizationName(QStringLiteral("7VEL"));
     QApplication::setApplicationName(QStringLiteral("Merolith Version7"));
     InstallGuiMessageBoxHandler();
+    RegisterStableReport();
     if (signalPipe) {
         auto* notifier = new QSocketNotifier(g_signalPipe[1], QSocketNotifier::Read, &app);
         QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {

@@ -33,7 +33,8 @@ public:
     CInsAll3* GetEngine() const { return m_pEngine; }
     QStringList* GetFields() const { return m_pFields; }
 
-    void SetCase(CCase* pCase) { m_pCase = pCase; }
+    // A writer that keeps values of the case (the stability report) takes them here as well.
+    virtual void SetCase(CCase* pCase) { m_pCase = pCase; }
     void SetPrintCaseName(int on) { m_nPrintCaseName = on; }
     int GetQuake() const { return m_nQuake; }
     void SetQuake(int quake) { m_nQuake = quake; }

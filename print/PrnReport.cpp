@@ -45,6 +45,11 @@ std::map<int, CPrnReport::KindLayout>& KindLayouts() {
     return layouts;
 }
 
+CPrnReport::WriterFactory& TheWriterFactory() {
+    static CPrnReport::WriterFactory factory;
+    return factory;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -67,6 +72,10 @@ const CPrnPageInfo* CPrnPageInfoArray::FindByPage(int page) const {
 void CPrnReport::SetChapterWriter(Chapter chapter, ChapterWriter fn) {
     if (chapter < Chapter::Count)
         ChapterWriters()[static_cast<size_t>(chapter)] = std::move(fn);
+}
+
+void CPrnReport::SetWriterFactory(WriterFactory fn) {
+    TheWriterFactory() = std::move(fn);
 }
 
 bool CPrnReport::HasChapterWriter(Chapter chapter) {
@@ -308,7 +317,10 @@ void CPrnReport::LayoutItems(int set, int /*mode*/, const std::vector<Item>& ite
     for (int i = 0; i < static_cast<int>(items.size()); ++i)
         if (items[i].landscape)
             landscapeItem = i;
-    CPrnDVK writer;
+    std::unique_ptr<CPrnDVK> owned = TheWriterFactory() ? TheWriterFactory()(*this) : nullptr;
+    if (!owned)
+        owned = std::make_unique<CPrnDVK>();
+    CPrnDVK& writer = *owned;
     const bool landscapeFirst =
         landscapeItem >= 0 && IsItemChosen(set, landscapeItem) == 1 && !IsAnyPrintBefore(set, landscapeItem);
     StartWriter(writer, landscapeFirst);

@@ -94,6 +94,11 @@ public:
     // Registers the writer of a Word report (null removes it).
     static void SetWordWriter(WordReport report, WordWriter fn);
 
+    // Makes the writer the chapters of a job run on (null: a plain CPrnDVK). The stability report
+    // registers its own writer, which keeps the values of the case between its chapters.
+    using WriterFactory = std::function<std::unique_ptr<CPrnDVK>(CPrnReport& job)>;
+    static void SetWriterFactory(WriterFactory fn);
+
     CPrnReport();
     ~CPrnReport();
     CPrnReport(const CPrnReport&) = delete;

@@ -58,6 +58,14 @@ protected:
         g_bModified = false;
         ClearCalcResAll();
     }
+    // Opens a site file through the site commands' open path; true when it opened.
+    bool OpenSitePath(const QString& path) {
+        g_strFilePath = path;
+        g_bOpenFromPath = 1;
+        const int opened = site->OpenSiteFile(0);
+        g_bOpenFromPath = 0;
+        return opened == 1;
+    }
 
     std::unique_ptr<CMainFrame> frame;
     std::unique_ptr<CSiteCommands> site;

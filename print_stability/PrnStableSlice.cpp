@@ -1,0 +1,558 @@
+// The slice summary chapter of the stability report: per section of the slip surface the section head
+// (arc, straight line or crown crack), the strength table and the slice table with its subtotal, for
+// each state the case computes; then the slice figure and the explanation of the symbols. The Newmark
+// slice summary prints the same section blocks for the slices of the Newmark calculation.
+#include "PrnStableSlice.h"
+
+#include "ConditionList.h"
+#include "Henkan.h"
+#include "InsAll3.h"
+#include "Shapes.h"
+#include "Takuchi.h"
+#include "UnitFilter.h"
+
+#include <cmath>
+
+using namespace slicetext;
+
+namespace {
+
+const QString kInfoForm = QStringLiteral("SliceInfo.zfm");
+const QString kTopForm = QStringLiteral("SliceTop.zfm");
+const QString kDash2 = QStringLiteral("  -");
+const QString kDash3 = QStringLiteral("   -");
+constexpr double kPi = 3.1415926536;
+
+
+bool IsJanbuKind(int kind) {
+    return kind == CALC_JANBU || kind == CALC_SHIN_JANBU;
+}
+
+struct Section {
+    int first = 0, last = 0;
+    dvkcalc::CDPoint2 start, end;
+    BOOL isArc = FALSE;
+    double xc = 0, yc = 0, r = 0;
+};
+
+bool GetSection(const CSliceList& list, int k, Section& s) {
+    return list.GetKukanInfo(k, s.first, s.last, s.start, s.end, s.isArc, s.xc, s.yc, s.r);
+}
+
+// The section that holds the crown crack. The crack slices lie on the piece of the slip surface at
+// the head, so the section may go on beyond them (or, with the head at the right, begin before them).
+bool IsCrackSection(const CSliceCrack& crack, const Section& s) {
+    return crack.on && s.first <= crack.c && crack.c <= s.last;
+}
+
+} // namespace
+
+bool PrnPresent(double v) {
+    return v > CPrnDVK::kNoData;
+}
+
+bool HasSlipPoints(const CCase* c) {
+    const CShape* face = c ? c->GetActiveShape(SHAPE_SLIDEFACE) : nullptr;
+    return face && face->GetSize() > 0;
+}
+
+bool BeginSliceItem(CPrnStable& writer, const QString& title) {
+    if (!HasSlipPoints(writer.m_pCase))
+        return false;
+    writer.m_strTitle = title;
+    writer.PutCaseMemo(0);
+    return true;
+}
+
+void WithNewmarkSlices(CPrnStable& writer, const std::function<void(CSliceList&)>& table) {
+    std::unique_ptr<CCalcDriver> drv = writer.MakeNewmarkDriver();
+    CSliceList* list = drv ? drv->GetSliceList() : nullptr;
+    if (!list)
+        return;
+    if (list->GetSize() > 0)
+        table(*list);
+    else if (CInsAll3* engine = writer.GetEngine())
+        engine->SetPage(QStringLiteral("NewmarkResult1.zfm"), 1, QStringLiteral("13"));
+}
+
+namespace slicetext {
+
+QString Num(double v, int width, int cls) {
+    QString s;
+    CPrnDVK::FormatNum(v, width, cls, s, 1);
+    return s;
+}
+QString Round(double v, int width, int cls) {
+    QString s;
+    CPrnDVK::FormatRound(v, width, cls, s, 1);
+    return s;
+}
+QString NumBlank(double v, int width, int cls) {
+    QString s;
+    CPrnDVK::FormatNumBlank(v, width, cls, CPrnDVK::kNoData, s, 1);
+    return s;
+}
+QString RoundBlank(double v, int width, int cls) {
+    QString s;
+    CPrnDVK::FormatRoundBlank(v, width, cls, CPrnDVK::kNoData, s, 1);
+    return s;
+}
+QString Int(int v, int width) {
+    QString s;
+    CPrnDVK::FormatNum(v, width, 0, s, 0);
+    return s;
+}
+
+} // namespace slicetext
+
+double CSliceChapterCalc::Ru(int j, int state) const {
+    const CCalcBase* base = calc ? calc->m_drv.GetCalcBase() : nullptr;
+    return base ? base->GetRu(j, list, state, state ? fsQ : fsN) : CPrnDVK::kNoData;
+}
+
+CSliceChapterCalc MakeSliceChapterCalc(const CPrnStable& writer, CSliceList* given) {
+    CSliceChapterCalc out;
+    out.calc = writer.MakeCalc(nullptr, given ? CPrnStable::calcSlicesOnly : CPrnStable::calcFs);
+    if (!out.calc)
+        return out;
+    if (given) {
+        CCase& work = out.calc->m_case;
+        CConditionList* list = work.GetConditionList() ? work.GetConditionList() : g_pConditionList;
+        out.calc->m_drv.CreateCalc(&work);
+        out.calc->m_drv.SetDataPtr(&work, list);
+        out.calc->m_drv.KeisanFs(&out.fsN, &out.fsQ, given);
+        out.list = given;
+    } else {
+        out.list = &out.calc->m_list;
+        out.fsN = out.calc->m_dFsN;
+        out.fsQ = out.calc->m_dFsQ;
+    }
+    return out;
+}
+
+CSliceCrack::CSliceCrack(const CSliceList& list, int calcKind, bool janbuOnly) {
+    on = list.HasCrack() && (!janbuOnly || IsJanbuKind(calcKind));
+    if (on) {
+        c = list.GetCrackFirst();
+        e = list.GetCrackLast();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The print item
+
+void CPrnStable::PrintSliceSyuukei() {
+    if (!m_pCase)
+        return;
+    if (m_pCase->IsCalcBishopJanbu() || m_pCase->IsTansuiKeisanModeNow()) {
+        PrintSliceSyuukeiKukan(-1);
+    } else {
+        const long q = m_pCase->GetQuake();
+        if (q == 0 || q == 1)
+            PrintSliceSyuukeiKukan(0);
+        if (q == 1)
+            NewPage(1);
+        if (q == 1 || q == 2)
+            PrintSliceSyuukeiKukan(2);
+    }
+    if (IsShortOfSpace(900))
+        NewPage(1);
+    PlaceBlock(kInfoForm, QStringLiteral("15"));
+    if (m_nCalcKind == CALC_PONDING && m_nPrintMode == 1 && m_bTansuiFlag)
+        RenameFigure(m_pEngine, QStringLiteral("スライス図"), QStringLiteral("_TansuiDown"));
+    NewPage(0);
+    PutSlicePicExp(true);
+}
+
+void CPrnStable::PrintSliceSyuukeiKukan(int state) {
+    if (!HasSlipPoints(m_pCase))
+        return;
+    CSliceChapterCalc calc = MakeSliceChapterCalc(*this, nullptr);
+    if (!calc)
+        return;
+    m_strTitle = QStringLiteral("スライス集計表");
+    if (m_pCase->GetQuake() != 0) {
+        if (state == 2)
+            m_strTitle += QStringLiteral(" (地震時)");
+        else if (state == 0)
+            m_strTitle += QStringLiteral(" (常時)");
+    }
+    PutCaseMemo(1);
+    bool first = true;
+    for (int i = 0; i < calc.list->GetKukanSize(); ++i) {
+        Section s;
+        if (!GetSection(*calc.list, i, s))
+            continue;
+        if (!first)
+            NewPage(1);
+        first = false;
+        PutSliceTop(i, calc.list);
+        PutGyokan(1);
+        PutSliceTopTable(i, calc.list);
+        PutGyokan(1);
+        if (state == -1)
+            PutSliceInfoNQ(i, calc.list);
+        else if (m_nCalcKind == CALC_RESIDENTIAL)
+            PutSliceInfoTakuchi(i, true, calc.list);
+        else
+            PutSliceInfo(i, state == 2, calc.list);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Section head and strength table
+
+void CPrnStable::PutSliceTop(int section, CSliceList* given) {
+    CSliceChapterCalc calc = MakeSliceChapterCalc(*this, given);
+    Section s;
+    if (!calc || !GetSection(*calc.list, section, s))
+        return;
+    const CSliceList& list = *calc.list;
+    SetItem(0, Int(section + 1, 3));
+    const CSliceCrack crack(list, m_nCalcKind);
+    const bool crackSection = IsCrackSection(crack, s);
+    // the geometry of the section, unless it consists of the crack slices alone
+    if (!crackSection || s.first < crack.c || s.last > crack.e) {
+        if (!s.isArc) {
+            double a = 0, b = 0;
+            CTyokusen(s.start.x, s.end.x, s.start.y, s.end.y).GetKatamukiSeppen(&a, &b);
+            SetItem(1, Num(a, 8, 33));
+            SetItem(2, Num(b, 8, 33));
+            PlaceBlock(kTopForm, QStringLiteral("1"));
+        } else {
+            SetItem(1, Round(s.xc, 9, 33));
+            SetItem(2, Round(s.yc, 9, 34));
+            SetItem(3, Round(s.r, 9, 38));
+            PlaceBlock(kTopForm, QStringLiteral("0"));
+        }
+    }
+    if (crackSection) {
+        SetItem(4, Num(list.GetQ(), 8, 26));
+        SetItem(5, Num(list.GetEaN(), 8, 8));
+        SetItem(6, m_strForceUnit);
+        SetItem(8, Num(list.GetEaQ(), 8, 8));
+        PlaceBlock(kTopForm, QStringLiteral("6"), 0);
+        const bool graben = m_nCalcKind == CALC_SHIN_JANBU && (m_nShinJanbuType == 2 || m_nShinJanbuType == 3);
+        if (m_nCalcKind == CALC_SHIN_JANBU && m_nShinJanbuType == 2)
+            PlaceBlock(kTopForm, GetQuake() == 0 ? QStringLiteral("7") : QStringLiteral("8"), 0);
+        SetItem(7, graben ? QStringLiteral("陥没帯下流壁") : QStringLiteral("冠頭部亀裂"));
+        PlaceBlock(kTopForm, QStringLiteral("2"));
+    }
+}
+
+void CPrnStable::PutSliceTopTable(int section, CSliceList* given) {
+    CSliceChapterCalc calc = MakeSliceChapterCalc(*this, given);
+    Section s;
+    if (!calc || !GetSection(*calc.list, section, s))
+        return;
+    const CSliceList& list = *calc.list;
+    const double x1 = f8_45(s.start.x, 0.001), y1 = f8_45(s.start.y, 0.001);
+    const double x2 = f8_45(s.end.x, 0.001), y2 = f8_45(s.end.y, 0.001);
+    SetItem(7, m_strForceUnit);
+    PlaceBlock(kTopForm, QStringLiteral("3"));
+    const CSliceCrack crack(list, m_nCalcKind);
+    const int last = IsCrackSection(crack, s) ? s.last : s.first;
+    double prevC = kNoData, prevFai = kNoData;
+    for (int j = s.first; j <= last; ++j) {
+        double c = kNoData, fai = kNoData;
+        list.GetCF(j, c, fai);
+        if (j > s.first && c == prevC && fai == prevFai)
+            continue;
+        prevC = c;
+        prevFai = fai;
+        if (j == s.first) {
+            SetItem(0, Num(x1, 8, 33));
+            SetItem(1, Num(y1, 8, 34));
+            SetItem(2, Num(x2, 8, 33));
+            SetItem(3, Num(y2, 8, 34));
+        } else {
+            for (int f = 0; f <= 3; ++f)
+                SetItem(f, kDash3);
+        }
+        SetItem(4, RoundBlank(PrnPresent(fai) ? CUnitFilter::RoundUnit(fai, 10) : fai, 8, 10));
+        SetItem(5, RoundBlank(TanDeg(fai), 8, 11));
+        SetItem(6, RoundBlank(PrnPresent(c) ? CUnitFilter::RoundUnit(c, 3) : c, 8, 3));
+        PlaceBlock(kTopForm, QStringLiteral("4"));
+    }
+    PlaceBlock(kTopForm, QStringLiteral("5"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Slice tables
+
+namespace {
+
+// Which slice table is printed: both states, one state, or the residential-land method.
+enum class TableKind { Both, Ordinary, Seismic, Takuchi };
+
+} // namespace
+
+static void Place(CPrnStable& w, const QString& form, const QString& block) {
+    if (CInsAll3* engine = w.GetEngine())
+        engine->SetPage(form, 1, block);
+}
+
+// The slice table of one section; shared by the three public writers.
+static void PutSliceTable(CPrnStable& w, int section, TableKind kind, CSliceList* given) {
+    CSliceChapterCalc calc = MakeSliceChapterCalc(w, given);
+    Section s;
+    if (!calc || !GetSection(*calc.list, section, s))
+        return;
+    CSliceList& list = *calc.list;
+    const int calcKind = w.m_nCalcKind;
+    const bool takuchi = kind == TableKind::Takuchi;
+    const bool seismic = kind == TableKind::Seismic || takuchi;
+    const int st = seismic ? 1 : 0;
+
+    QString form = kInfoForm;
+    if (takuchi)
+        form = QStringLiteral("SliceInfoTakuchi.zfm");
+    else if (w.GetPrintMode() == 2 && w.m_pCase && !w.m_pCase->IsEnableU())
+        form = QStringLiteral("SliceInfoNotU.zfm");
+    int b = 0;
+    if (!takuchi) {
+        if (kind == TableKind::Both)
+            b = 3 * w.GetQuake();
+        if (calcKind == CALC_BISHOP || IsJanbuKind(calcKind))
+            b += 6;
+    }
+    const QString head = QString::number(b), row = QString::number(b + 1), foot = QString::number(b + 2);
+
+    // Ru series of the one-state table (points j and j+1 of the curve of the state)
+    std::vector<std::pair<double, double>> ruCurve;
+    if (kind == TableKind::Ordinary || kind == TableKind::Seismic) {
+        calc.Driver().GetFullRu(&list, st, st ? calc.fsQ : calc.fsN, ruCurve);
+        if (calcKind == CALC_BISHOP || IsJanbuKind(calcKind)) {
+            double fsN = CPrnDVK::kNoData, fsQ = CPrnDVK::kNoData;
+            calc.Driver().KeisanFs(&fsN, &fsQ, &list);
+        }
+    }
+    const auto ruAt = [&](int j) {
+        if (kind == TableKind::Both)
+            return calc.Ru(j, 0);
+        return j >= 0 && j < static_cast<int>(ruCurve.size()) ? ruCurve[static_cast<size_t>(j)].second
+                                                               : CPrnDVK::kNoData;
+    };
+
+    const CSliceCrack crack(list, calcKind);
+    const bool crackSection = IsCrackSection(crack, s);
+    const bool shinType0 = calcKind == CALC_SHIN_JANBU && w.m_nShinJanbuType == 0;
+
+    w.SetItem(18, w.m_strForceUnit);
+    Place(w, form, head);
+    double sumD = 0, sumL = 0, sumW = 0, sumNN = 0, sumNQ = 0, sumU = 0, sumSN = 0, sumSQ = 0, sumTN = 0,
+           sumTQ = 0, sumH = 0;
+    int rows = 0, limit = 15;
+    for (int j = s.first; j <= s.last; ++j) {
+        const CSlice& slice = *list.GetSlicePtr(j);
+        const RESULTSLICE& r = slice.GetResult();
+        const bool crackRow = crackSection && crack.IsCrackSlice(j);
+        QString number = takuchi ? Int(j + 1, 3) : Int(crack.Number(j), 3);
+        if (!takuchi && crack.on && j > crack.c && j <= crack.e)
+            number = QStringLiteral(" 〃");
+        w.SetItem(0, number);
+        w.SetItem(1, Num(slice.GetDepthLeft(), 8, 19));
+        w.SetItem(2, Num(slice.GetDepthRight(), 8, 20));
+        w.SetItem(3, RoundBlank(slice.GetWidth(), 7, 5));
+        w.SetItem(4, Num(slice.GetLength(), 7, 22));
+        w.SetItem(5, RoundBlank(slice.GetAlpha() * 180.0 / kPi, 7, 2));
+        const double hw = slice.GetShowHwater();
+        w.SetItem(6, hw == -1.0 ? kDash2 : RoundBlank(hw, 8, 18));
+        w.SetItem(7, Num(r.dW, 8, 32));
+        // every row shows the forces of its own slice, crack rows included
+        w.SetItem(8, Num(kind == TableKind::Both ? r.dNN : r.GetN(seismic), 8, 24));
+        w.SetItem(10, Num(r.dU, 8, 31));
+        if (kind == TableKind::Both) {
+            w.SetItem(9, Num(r.GetNNe(), 8, 24));
+            w.SetItem(11, Num(r.dSN, 11, 28));
+            w.SetItem(12, Num(r.dSQ, 11, 28));
+            w.SetItem(13, Num(r.dTN, 11, 29));
+            w.SetItem(14, Num(r.GetTTe(), 11, 29));
+            w.SetItem(17, Num(slice.GetNAlpha(0), 9, 23));
+            w.SetItem(19, Num(slice.GetNAlpha(1), 9, 23));
+        } else {
+            w.SetItem(11, Num(seismic ? r.dSQ : r.dSN, 11, 28));
+            if (takuchi)
+                w.SetItem(13, Round(r.dH, 11, 50));
+            else
+                w.SetItem(13, Num(seismic ? r.GetTTe() : r.dTN, 11, 29));
+            if (!takuchi)
+                w.SetItem(17, Num(slice.GetNAlpha(st), 9, 23));
+        }
+        if (crackRow && shinType0) {
+            for (int f : {11, 12, 13, 14, 17, 19})
+                w.SetItem(f, kDash3);
+        }
+        if (!takuchi) {
+            if (crackRow) {
+                w.SetItem(15, kDash2);
+                w.SetItem(16, kDash2);
+            } else {
+                w.SetItem(15, NumBlank(ruAt(j), 9, 27));
+                w.SetItem(16, NumBlank(ruAt(j + 1), 9, 27));
+            }
+        }
+        sumD += slice.GetWidth();
+        sumL += slice.GetLength();
+        sumW += r.dW;
+        sumNN += kind == TableKind::Both ? r.dNN : r.GetN(seismic);
+        sumNQ += r.GetNNe();
+        sumU += r.dU;
+        sumSN += kind == TableKind::Both ? r.dSN : (seismic ? r.dSQ : r.dSN);
+        sumSQ += r.dSQ;
+        sumTN += kind == TableKind::Both ? r.dTN : (seismic ? r.GetTTe() : r.dTN);
+        sumTQ += r.GetTTe();
+        sumH += r.dH;
+        if (rows >= limit) {
+            Place(w, form, foot);
+            w.NewPage(1);
+            w.SetItem(18, w.m_strForceUnit);
+            Place(w, form, head);
+            rows = 0;
+            limit = 20;
+        }
+        Place(w, form, row);
+        ++rows;
+    }
+
+    // the crack block pushes on the section; a Janbu surface without a crack may carry Q at its head
+    const double q = list.GetQ();
+    const double q0 = PrnPresent(q) ? q : 0.0;
+    const bool upperEnd = !takuchi && calcKind == CALC_JANBU && !list.HasCrack() && PrnPresent(q) &&
+                          (list.IsRightUpper() ? section == list.GetKukanSize() - 1 : section == 0);
+    if (!takuchi && crackSection) {
+        const double eaN = PrnPresent(list.GetEaN()) ? list.GetEaN() : 0.0;
+        const double eaQ = PrnPresent(list.GetEaQ()) ? list.GetEaQ() : eaN;
+        if (kind == TableKind::Both) {
+            sumTN += q0 + eaN;
+            sumTQ += q0 + eaQ;
+        } else {
+            sumTN += q0 + (seismic ? eaQ : eaN);
+        }
+    } else if (upperEnd) {
+        sumTN += q;
+        sumTQ += q;
+    }
+
+    Place(w, form, foot);
+    w.SetItem(0, QStringLiteral("小計"));
+    w.SetItem(1, kDash2);
+    w.SetItem(2, kDash2);
+    w.SetItem(3, Num(sumD, 7, 5));
+    w.SetItem(4, Num(sumL, 7, 22));
+    w.SetItem(5, kDash2);
+    w.SetItem(6, kDash2);
+    w.SetItem(7, Num(sumW, 8, 32));
+    w.SetItem(8, Num(sumNN, 8, 24));
+    w.SetItem(10, Num(sumU, 8, 31));
+    w.SetItem(11, Num(sumSN, 11, 28));
+    if (takuchi) {
+        w.SetItem(13, Round(sumH, 11, 50));
+    } else {
+        w.SetItem(13, Num(sumTN, 11, 29));
+        w.SetItem(17, kDash2);
+        w.SetItem(19, kDash2);
+        if (kind == TableKind::Both) {
+            w.SetItem(9, Num(sumNQ, 8, 24));
+            w.SetItem(12, Num(sumSQ, 11, 28));
+            w.SetItem(14, Num(sumTQ, 11, 29));
+        }
+        if (crackSection && shinType0) {
+            // the crack block counts as the crack's first slice
+            const CSlice& head0 = *list.GetSlicePtr(crack.c);
+            const RESULTSLICE& r0 = head0.GetResult();
+            if (kind == TableKind::Both) {
+                w.SetItem(11, Num(r0.dSN, 11, 28));
+                w.SetItem(12, Num(r0.dSQ, 11, 28));
+                w.SetItem(13, Num(r0.dTN + q0, 11, 29));
+                w.SetItem(14, Num(r0.GetTTe() + q0, 11, 29));
+                w.SetItem(17, Num(head0.GetNAlpha(0), 9, 23));
+                w.SetItem(19, Num(head0.GetNAlpha(1), 9, 23));
+            } else {
+                w.SetItem(11, Num(seismic ? r0.dSQ : r0.dSN, 11, 28));
+                w.SetItem(13, Num((seismic ? r0.GetTTe() : r0.dTN) + q0, 11, 29));
+                w.SetItem(17, Num(head0.GetNAlpha(st), 9, 23));
+            }
+        }
+        if (crackSection) {
+            w.SetItem(15, NumBlank(ruAt(crack.c), 9, 27));
+            w.SetItem(16, NumBlank(ruAt(crack.c + 1), 9, 27));
+        } else {
+            w.SetItem(15, kDash2);
+            w.SetItem(16, kDash2);
+        }
+    }
+    Place(w, form, row);
+    Place(w, form, foot);
+    if (takuchi)
+        return;
+    if (crackSection) {
+        if (calcKind == CALC_SHIN_JANBU && w.m_nShinJanbuType == 2)
+            Place(w, kInfoForm, QStringLiteral("13"));
+        else if (!shinType0)
+            Place(w, kInfoForm, QStringLiteral("12"));
+    } else if (upperEnd) {
+        w.SetItem(13, Num(q, 8, 26));
+        Place(w, kInfoForm, QStringLiteral("14"));
+    }
+}
+
+void CPrnStable::PutSliceInfoNQ(int section, CSliceList* list) {
+    PutSliceTable(*this, section, TableKind::Both, list);
+}
+
+void CPrnStable::PutSliceInfo(int section, bool seismic, CSliceList* list) {
+    PutSliceTable(*this, section, seismic ? TableKind::Seismic : TableKind::Ordinary, list);
+}
+
+void CPrnStable::PutSliceInfoTakuchi(int section, bool /*seismic*/, CSliceList* list) {
+    if (!m_pTakuchiData || !m_pTakuchiData->GetActiveRes(-1))
+        return;
+    PutSliceTable(*this, section, TableKind::Takuchi, list);
+}
+
+void CPrnStable::PutSlicePicExp(bool first) {
+    SetItem(0, m_strForceUnit);
+    PlaceBlock(QStringLiteral("SlicePicExp.zfm"), first ? QStringLiteral("0") : QStringLiteral("2"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Newmark slice summary
+
+void CPrnStable::PrintNewmarkSliceSyuukei() {
+    // The slices after the movement come from the Newmark calculation's result series; without a
+    // Newmark result there is nothing to show, and the chapter places nothing.
+    std::unique_ptr<CCalcDriver> drv = MakeNewmarkDriver();
+    CSliceList* list = drv ? drv->GetSliceList() : nullptr;
+    if (!list)
+        return;
+    m_strTitle = QStringLiteral("スライス集計表");
+    if (list->GetSize() == 0) {
+        if (m_pEngine)
+            m_pEngine->SetSpace(1200, 900);
+        PutCaseMemo(0);
+        PlaceBlock(QStringLiteral("NewmarkResult1.zfm"), QStringLiteral("13"));
+        return;
+    }
+    PutCaseMemo(1);
+    bool first = true;
+    for (int i = 0; i < list->GetKukanSize(); ++i) {
+        Section s;
+        if (!GetSection(*list, i, s))
+            continue;
+        if (!first)
+            NewPage(1);
+        first = false;
+        PutSliceTop(i, list);
+        PutGyokan(1);
+        PutSliceTopTable(i, list);
+        PutGyokan(1);
+        PutSliceInfoNQ(i, list);
+    }
+    if (IsShortOfSpace(900))
+        NewPage(1);
+    PlaceBlock(kInfoForm, QStringLiteral("15"));
+    RenameFigure(m_pEngine, QStringLiteral("スライス図"), QStringLiteral("_Newmark"));
+    NewPage(0);
+    PutSlicePicExp(true);
+}

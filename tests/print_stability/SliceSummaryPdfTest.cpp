@@ -1,0 +1,155 @@
+// The sample case's slice summary printed to a PDF file through the view's print request (preview,
+// print dialog, printer): landscape pages, one row per slice whose W, α, l and S read as the result
+// dialog's slice table shows them to the printed digits, and a subtotal equal to the engine's sums.
+#include "SiteFrameFixture.h"
+
+#include "CalcDriver.h"
+#include "CalcResList.h"
+#include "Case.h"
+#include "DVKwinView.h"
+#include "MessageBox.h"
+#include "Messages.h"
+#include "PreviewDlg.h"
+#include "PrintCommands.h"
+#include "PrnReport.h"
+#include "PrnStable.h"
+#include "SliceInfoCopy.h"
+#include "UnitFilter.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QProcess>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QTemporaryDir>
+#include <QtPrintSupport/QPrinter>
+
+#include <algorithm>
+
+namespace {
+
+const QString kSample = QStringLiteral(DVK_BINARY_DIR "/examples/sample.dw7");
+
+QString RunTool(const QString& program, const QStringList& args) {
+    QProcess process;
+    process.start(program, args);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return QStringLiteral("<%1 failed>").arg(program);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// A value as the dialog's table rounds it to the digits the report prints.
+QString Digits(double v, int cls) {
+    const int d = CUnitFilter::ValidDigit(cls);
+    const QString text = QString::number(CPrnDVK::RoundValue(v, cls, 1), 'f', d);
+    return text.startsWith(QLatin1Char('-')) && text.toDouble() == 0.0 ? text.mid(1) : text;
+}
+
+class SliceSummaryPdfTest : public SiteFrameFixture {
+protected:
+    void SetUp() override {
+        SiteFrameFixture::SetUp();
+        std::fill(std::begin(g_nStabPrintItem), std::end(g_nStabPrintItem), 0);
+        CCase::SetPrintPageNum(0);
+        CCase::SetPrintCaseName(0);
+        InstallPrintCommands();
+        RegisterStableReport();
+        ASSERT_TRUE(OpenSitePath(kSample));
+        view = frame->GetActiveCaseView();
+        ASSERT_TRUE(view);
+        theCase = view->GetCase();
+        ASSERT_TRUE(QDir(programDir.path()).mkpath(QStringLiteral("PrnFiles")));
+        const QDir forms(QStringLiteral(DVK_PROGRAM_FORMS));
+        for (const QString& name : forms.entryList({QStringLiteral("*.zfm")}))
+            QFile::copy(forms.filePath(name), programDir.filePath(QStringLiteral("PrnFiles/") + name));
+    }
+    void TearDown() override {
+        for (int c = 0; c < static_cast<int>(CPrnReport::Chapter::Count); ++c)
+            CPrnReport::SetChapterWriter(static_cast<CPrnReport::Chapter>(c), nullptr);
+        CPrnReport::SetWriterFactory(nullptr);
+        GetPrintPathHooks() = {};
+        std::fill(std::begin(g_nStabPrintItem), std::end(g_nStabPrintItem), 0);
+        g_nStabPrintItem[0] = g_nStabPrintItem[1] = g_nStabPrintItem[2] = g_nStabPrintItem[3] =
+            g_nStabPrintItem[4] = 1;
+        SiteFrameFixture::TearDown();
+    }
+
+    QTemporaryDir programDir;
+    CDVKwinView* view = nullptr;
+    CCase* theCase = nullptr;
+};
+
+TEST_F(SliceSummaryPdfTest, SampleCasePrintsOneLandscapeRowPerSliceWithTheDialogsValues) {
+    g_nStabPrintItem[8] = 1;   // the slice summary alone
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("slices.pdf"));
+    GetPrintPathHooks().preview = [this](CPreviewDlg& dlg) {
+        dlg.SetProgramFolder(programDir.path());
+        return dlg.Initialize() ? 0 : -1;
+    };
+    GetPrintPathHooks().printDialog = [&](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return true;
+    };
+    CMessageBoxRecorder boxes;
+    SendMessage(view, UWM_PRINT_REQUEST, reinterpret_cast<WPARAM>(theCase), 1);
+    EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(QFile::exists(pdf));
+
+    // the slices as the result dialog's slice table computes them
+    CSliceCopyData d;
+    PrepareSliceCopy(d, theCase, g_pConditionList,
+                     [this](CSliceList& l) { l.SetSliceArray(g_pConditionList, theCase, nullptr, nullptr, nullptr); });
+    const CSliceList& list = d.list;
+    ASSERT_GT(list.GetSize(), 10);
+
+    // the table pages are landscape, the explanation page after them portrait
+    const QString info = RunTool(QStringLiteral("pdfinfo"), {QStringLiteral("-l"), QStringLiteral("99"), pdf});
+    QStringList sizes;
+    static const QRegularExpression size(QStringLiteral("Page\\s+\\d+ size:\\s+([\\d.]+) x ([\\d.]+)"));
+    for (auto it = size.globalMatch(info); it.hasNext();) {
+        const auto m = it.next();
+        sizes.append(m.captured(1).toDouble() > m.captured(2).toDouble() ? QStringLiteral("L") : QStringLiteral("P"));
+    }
+    ASSERT_GE(sizes.size(), 2) << info.toStdString();
+    EXPECT_EQ(sizes.back(), QStringLiteral("P"));
+    for (int p = 0; p + 1 < sizes.size(); ++p)
+        EXPECT_EQ(sizes[p], QStringLiteral("L")) << "page " << p + 1;
+
+    const QString text = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    EXPECT_TRUE(text.contains(QStringLiteral("スライス集計表")));
+    // one line per slice: its number first, then W, α, l and S among its values
+    std::map<int, QStringList> rows;
+    QStringList subtotal;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        const QStringList tokens = line.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (tokens.isEmpty())
+            continue;
+        if (tokens[0] == QStringLiteral("小計")) {
+            subtotal = tokens;
+            continue;
+        }
+        bool ok = false;
+        const int number = tokens[0].toInt(&ok);
+        if (ok && tokens.size() >= 12 && number >= 1 && number <= list.GetSize() && !rows.count(number))
+            rows[number] = tokens;
+    }
+    ASSERT_EQ(static_cast<int>(rows.size()), list.GetSize());
+    for (int j = 0; j < list.GetSize(); ++j) {
+        const CSlice& s = *list.GetSlicePtr(j);
+        const QStringList& row = rows[j + 1];
+        for (const QString& value : {Digits(s.GetResult().dW, 32), Digits(s.GetAlpha() * 180.0 / 3.1415926536, 2),
+                                     Digits(s.GetLength(), 22), Digits(s.GetResult().dSN, 28)})
+            EXPECT_TRUE(row.contains(value)) << "slice " << j + 1 << ": " << value.toStdString() << " in "
+                                             << row.join(QLatin1Char(' ')).toStdString();
+    }
+    ASSERT_FALSE(subtotal.isEmpty());
+    double totalW = 0;
+    for (int j = 0; j < list.GetSize(); ++j)
+        totalW += list.GetSlicePtr(j)->GetResult().dW;
+    for (const QString& value : {Digits(totalW, 32), Digits(list.GetTotalL(), 22), Digits(list.GetTotalS(), 28),
+                                 Digits(list.GetTotalT(), 29)})
+        EXPECT_TRUE(subtotal.contains(value)) << value.toStdString() << " in " << subtotal.join(QLatin1Char(' ')).toStdString();
+}
+
+} // namespace
