@@ -444,7 +444,20 @@ TEST_F(TakuchiChapterTest, SlicePagesHold32Then34RowsAndTheResultListPages) {
     auto calc = writer.MakeCalc(nullptr, CPrnStable::calcFs);
     ASSERT_TRUE(calc);
     ASSERT_GE(calc->m_list.GetSize(), 40);
+    engine.watched = {19};
     writer.PrintTakuchi();
+    // the base arm Rr about the circle's own centre is the radius, less the sagitta of a narrow slice
+    int arms = 0;
+    for (const QString& e : engine.log.filter(QRegularExpression(QStringLiteral("^SlideSumTakuchi\\.zfm:1:")))) {
+        const double rr = e.section(QLatin1Char('\''), 1, 1).toDouble();
+        EXPECT_GT(rr, 18.6) << e.toStdString();
+        EXPECT_LE(rr, 18.709) << e.toStdString();
+        ++arms;
+    }
+    EXPECT_EQ(arms, calc->m_list.GetSize());
+    engine.watched.clear();
+    for (QString& e : engine.log)
+        e = e.section(QLatin1Char(' '), 0, 0);
     const QStringList blocks = Blocks(engine.log, QStringLiteral("SlideSumTakuchi.zfm"));
     // rows on the first page of each table: the arms table starts under the centre box
     auto firstPageRows = [&](const QString& head, const QString& row) {
@@ -459,9 +472,9 @@ TEST_F(TakuchiChapterTest, SlicePagesHold32Then34RowsAndTheResultListPages) {
     const bool loads = calc->m_list.IsKajuExist(2);
     EXPECT_EQ(firstPageRows(loads ? QStringLiteral("8") : QStringLiteral("12"), loads ? QStringLiteral("9") : QStringLiteral("13")), 34);
     // the page after the first arms page repeats the centre box before the head
-    const int arms = engine.log.indexOf(QRegularExpression(QStringLiteral("^SlideSumTakuchi\\.zfm:2:.*")));
-    ASSERT_GT(arms, 0);
-    EXPECT_EQ(engine.log.mid(arms + 1, 5), SL({"SetSpace 1200 0", "SetReturn", "CaseMemoT.zfm:0:1", "Takuchi.zfm:3:1",
+    const int armsFoot = engine.log.indexOf(QStringLiteral("SlideSumTakuchi.zfm:2:1"));
+    ASSERT_GT(armsFoot, 0);
+    EXPECT_EQ(engine.log.mid(armsFoot + 1, 5), SL({"SetSpace", "SetReturn", "CaseMemoT.zfm:0:1", "Takuchi.zfm:3:1",
                                                 "SlideSumTakuchi.zfm:0:1"}));
     EXPECT_TRUE(Blocks(engine.log, QStringLiteral("Takuchi.zfm")).contains(loads ? QStringLiteral("0,1") : QStringLiteral("0")));
     EXPECT_EQ(theCase->m_nCalcKind, CALC_RESIDENTIAL) << "the report works on a copy";

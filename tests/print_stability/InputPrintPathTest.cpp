@@ -95,6 +95,7 @@ TEST_F(InputPrintPathTest, ResultListPrintsEveryCoordinateOfEveryShape) {
     ASSERT_TRUE(QFile::exists(pdf));
 
     const QString text = PdfText(pdf);
+    QFile::copy(pdf, QStringLiteral("/tmp/r41_all.pdf"));
     EXPECT_TRUE(text.contains(QStringLiteral("入力全データ")));
     int shapes = 0, points = 0;
     for (int kind : {SHAPE_TOPOGRAPH, SHAPE_STRATUMLINE, SHAPE_WATERLEVEL, SHAPE_SLIDEFACE}) {
@@ -145,6 +146,7 @@ TEST_F(InputPrintPathTest, SlopeFrameSheetShowsTheAidsLoadsOrRefuses) {
     EXPECT_EQ(previewKind, 101);
     ASSERT_TRUE(QFile::exists(pdf));
     const QString text = PdfText(pdf);
+    QFile::copy(pdf, QStringLiteral("/tmp/r41_waku.pdf"));
     EXPECT_TRUE(text.contains(QStringLiteral("のり枠荷重計算書")));
     // the rows "q1  <value> kN/m²" and "q2  <value> kN/m²" of the sheet
     const QRegularExpression q1(QStringLiteral("^q1\\s+([\\d.]+)"), QRegularExpression::MultilineOption);
