@@ -12,6 +12,8 @@
 #include "Shapes.h"
 #include "SliceList.h"
 #include "StratumProp.h"
+#include "PrnReport.h"
+#include "Taisakukou.h"
 #include "Takuchi.h"
 
 #include <QtCore/QFile>
@@ -492,6 +494,24 @@ TEST_F(TakuchiChapterTest, SlicePagesHold32Then34RowsAndTheResultListPages) {
     EXPECT_TRUE(kekka[page + 1].startsWith(QStringLiteral("0 2='(地震時)'")));
     EXPECT_TRUE(kekka[page + 2].startsWith(QStringLiteral("3 ")));
     EXPECT_EQ(kekka[page + 3], QStringLiteral("4 2='(地震時)' 14='  36'"));
+}
+
+TEST_F(TakuchiChapterTest, ResidentialLandPrintRunsItsChaptersOnTheWorksData) {
+    RegisterStableReport();
+    CDVKwinView* view = frame->GetActiveCaseView();
+    CTaisakukou* works = view->GetTaisakukou();
+    ASSERT_TRUE(works);
+    *works->GetTakuchiData() = data;
+    RecordingEngine job;
+    CPrintInfo info;
+    CPrnReport report;
+    report.SetTarget(view->GetDocument(), view, 19);
+    report.SetEngine(&job, &info);
+    report.SetCase(theCase);
+    report.SetFormFolder(kForms);
+    report.LayoutPages();
+    for (const char* form : {"Takuchi.zfm", "SlideSumTakuchi.zfm", "TakuchiKekka.zfm", "InpZahyo.zfm", "InpTisou.zfm"})
+        EXPECT_FALSE(Blocks(job.log, QString::fromUtf8(form)).isEmpty()) << form;
 }
 
 } // namespace
