@@ -15,7 +15,6 @@
 #include "AppSystemDlg.h"
 #include "ArcCase.h"
 #include "FrameGlobals.h"
-#include "FrameLoadSheet.h"
 #include "InputHost.h"
 #include "IpcServer.h"
 #include "Archive.h"
@@ -145,7 +144,6 @@ BOOL CDVKwinApp::InitInstance(const QStringList& arguments) {
     InstallInputDialogs(frame.get());
     InstallSettingsCommands(frame.get());
     InputHost().pHanSettei = &m_hanSettei;
-    InstallFrameLoadPrint();
     InstallStrataCommands(frame.get(), [this] { return IsSimpleMode() != 0; });
     InstallCalcCommands();
     InstallRepeatCommands();

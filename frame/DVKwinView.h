@@ -52,6 +52,8 @@ public:
     CTaisakukou* GetTaisakukou() const;
     // The report a print request of this view means; 0 is the case's own report.
     int GetPrintKind() const { return m_nPrintKind; }
+    // 100 or 101 while the view prints its input data, else 0.
+    void SetPrintKind(int kind) { m_nPrintKind = kind; }
 
     // Repaints the whole view (the frame's common repaint after a data change).
     void Redraw();

@@ -25,7 +25,8 @@
 namespace {
 
 bool IsBuiltKind(int kind) {
-    return kind == 0 || kind == 10 || kind == 11 || kind == 19 || CPrnReport::HasKindLayout(kind);
+    return kind == 0 || kind == 10 || kind == 11 || kind == 19 || CPrnReport::HasKindLayout(kind) ||
+           CPrnReport::HasKindWriter(kind);
 }
 
 QString WordNotAvailableText() { return QStringLiteral("Word出力は、このバージョンではご利用になれません。"); }
@@ -130,19 +131,14 @@ bool PrintCaseReport(CDVKwinView* view, CCase* pCase, int printKind, const QStri
     return ok;
 }
 
-long OnPrintRequest(CDVKwinView* view, CCase* pCase, int mode) {
-    if (!view)
-        return 0;
-    if (!IsBuiltKind(GetViewPrintKind(view)) || (mode == 2 && !HasWordReport(view))) {
-        AfxMessageBox(mode == 2 ? WordNotAvailableText() : ReportNotAvailableText(), MB_OK | MB_ICONINFORMATION);
-        return 0;
-    }
+    return kind == 0 || kind == 10 || kind == 11 || kind == 19 || CPrnReport::HasKindLayout(kind) ||
+           CPrnReport::HasKindWriter(kind);
     int result = -1;
     QString folder;   // the print uses the forms the preview found
     QString programFolder;
     {
         CPreviewDlg dlg(view);
-        dlg.SetTarget(view->GetDocument(), view, -1);
+        dlg.SetTarget(view->GetDocument(), view, printKind);
         dlg.SetCase(pCase);
         if (mode == 1 || mode == 2)
             dlg.m_nOutputMode = mode;
@@ -163,11 +159,46 @@ long OnPrintRequest(CDVKwinView* view, CCase* pCase, int mode) {
             dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
             accepted = dialog.exec() == QDialog::Accepted;
         }
-        if (accepted && !PrintCaseReport(view, pCase, -1, folder, printer))
+        if (accepted && !PrintCaseReport(view, pCase, printKind, folder, printer))
             AfxMessageBox(QStringLiteral("Failed to Print."), MB_OK);
     } else if (result == 1) {
         OutputWordReport(view, pCase, programFolder);
     }
+}
+
+} // namespace
+
+long OnPrintRequest(CDVKwinView* view, CCase* pCase, int mode) {
+    if (!view)
+        return 0;
+    if (!IsBuiltKind(GetViewPrintKind(view)) || (mode == 2 && !HasWordReport(view))) {
+        AfxMessageBox(mode == 2 ? WordNotAvailableText() : ReportNotAvailableText(), MB_OK | MB_ICONINFORMATION);
+        return 0;
+    }
+    PreviewAndPrint(view, pCase, -1, mode);
+    return 0;
+}
+
+long OnInputPrintRequest(CDVKwinView* view, int printKind) {
+    if (!view)
+        return 0;
+    if (!CPrnReport::HasKindWriter(printKind)) {
+        AfxMessageBox(ReportNotAvailableText(), MB_OK | MB_ICONINFORMATION);
+        return 0;
+    }
+    {
+        CPrnReport check;
+        check.SetTarget(view->GetDocument(), view, printKind);
+        const QString refusal = check.CheckKind();
+        if (!refusal.isEmpty()) {
+            AfxMessageBox(refusal, MB_OK | MB_ICONEXCLAMATION);
+            return 0;
+        }
+    }
+    // the view answers this kind until the preview or the print is over
+    view->SetPrintKind(printKind);
+    PreviewAndPrint(view, view->GetCase(), printKind, 0);
+    view->SetPrintKind(0);
     return 0;
 }
 
@@ -184,5 +215,7 @@ void InstallPrintCommands() {
         view->SetMessageHandler(UWM_PRINT_REQUEST, [view](WPARAM w, LPARAM l) -> LRESULT {
             return OnPrintRequest(view, reinterpret_cast<CCase*>(w), static_cast<int>(l));
         });
+        view->SetCommandHandler(ID_PRINT_INPUT_COORDS, [view] { OnInputPrintRequest(view, 100); });
+        view->SetCommandHandler(ID_PRINT_FRAME_LOAD, [view] { OnInputPrintRequest(view, 101); });
     });
 }

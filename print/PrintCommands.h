@@ -24,6 +24,11 @@ bool PrintCaseReport(CDVKwinView* view, CCase* pCase, int printKind, const QStri
 // The request of the view: preview, then print or Word output. Returns 0.
 long OnPrintRequest(CDVKwinView* view, CCase* pCase, int mode);
 
+// The input-data requests of the view (ID_PRINT_INPUT_COORDS: print kind 100, ID_PRINT_FRAME_LOAD:
+// 101): refused with a message when the kind's writer cannot compute it, else preview, then print
+// or Word output, the view answering the kind until it is over. Returns 0.
+long OnInputPrintRequest(CDVKwinView* view, int printKind);
+
 // Replacements of the modal steps (tests): the preview's run (returns the user's choice, or -1),
 // the print dialog (true to print on the printer as set up) and the save dialog of a Word output
 // (the default file name and the starting folder; returns the chosen path, empty when cancelled).

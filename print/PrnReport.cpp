@@ -45,6 +45,16 @@ std::map<int, CPrnReport::KindLayout>& KindLayouts() {
     return layouts;
 }
 
+struct KindEntry {
+    CPrnReport::KindWriter writer;
+    CPrnReport::KindCheck check;
+};
+
+std::map<int, KindEntry>& KindWriters() {
+    static std::map<int, KindEntry> writers;
+    return writers;
+}
+
 CPrnReport::WriterFactory& TheWriterFactory() {
     static CPrnReport::WriterFactory factory;
     return factory;
@@ -76,6 +86,20 @@ void CPrnReport::SetChapterWriter(Chapter chapter, ChapterWriter fn) {
 
 void CPrnReport::SetWriterFactory(WriterFactory fn) {
     TheWriterFactory() = std::move(fn);
+}
+
+void CPrnReport::SetKindWriter(int printKind, KindWriter fn, KindCheck check) {
+    if (fn)
+        KindWriters()[printKind] = {std::move(fn), std::move(check)};
+    else
+        KindWriters().erase(printKind);
+}
+
+bool CPrnReport::HasKindWriter(int printKind) { return KindWriters().count(printKind) != 0; }
+
+QString CPrnReport::CheckKind() {
+    const auto it = KindWriters().find(m_nPrintKind);
+    return it != KindWriters().end() && it->second.check ? it->second.check(*this) : QString();
 }
 
 bool CPrnReport::HasChapterWriter(Chapter chapter) {
@@ -270,10 +294,12 @@ void CPrnReport::LayoutPages() {
         LayoutTakuchi();
         break;
     default:
-        // the single-writer kinds, ponding, Newmark and seepage: their writers do not exist yet and
-        // place nothing
+        // the single-writer kinds: a registered writer composes alone (the input data); ponding,
+        // Newmark, seepage and the other single writers do not exist yet and place nothing
         m_pEngine->SetSpace(1200, 0);
         m_pEngine->SetStart(&m_fields, m_strFormFolder);
+        if (const auto it = KindWriters().find(m_nPrintKind); it != KindWriters().end())
+            it->second.writer(*this);
         break;
     }
     if (!endsItself) {

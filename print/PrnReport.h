@@ -98,6 +98,14 @@ public:
     // registers its own writer, which keeps the values of the case between its chapters.
     using WriterFactory = std::function<std::unique_ptr<CPrnDVK>(CPrnReport& job)>;
     static void SetWriterFactory(WriterFactory fn);
+    // The writer of a print kind that one writer lays out alone (the complete input data 100, the
+    // slope-frame load sheet 101): it composes on the job's started engine. The check answers why
+    // the kind cannot be printed now (empty: it can).
+    using KindWriter = std::function<void(CPrnReport& job)>;
+    using KindCheck = std::function<QString(CPrnReport& job)>;
+    static void SetKindWriter(int printKind, KindWriter fn, KindCheck check = {});
+    static bool HasKindWriter(int printKind);
+    QString CheckKind();
 
     CPrnReport();
     ~CPrnReport();

@@ -210,3 +210,7 @@ bool SectionSlices(const CSliceList& list, int k, int& first, int& last);
 // The print job's writer of the stability report: a CPrnStable in the report mode of the print
 // kind, with the chapters built so far registered. Call once at start-up (the program and tests).
 void RegisterStableReport();
+
+// The print job's writers of the complete input data (print kind 100) and the slope-frame load
+// sheet (101). Call once at start-up (the program and tests).
+void RegisterAllInputReports();

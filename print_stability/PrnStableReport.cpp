@@ -3,7 +3,13 @@
 // adds one line to the table below.
 #include "PrnStable.h"
 
+#include "PrnAllInput.h"
 #include "PrnReport.h"
+
+#include "ConditionList.h"
+#include "DVKwinView.h"
+#include "Shapes.h"
+#include "Taisakukou.h"
 
 namespace {
 
@@ -34,12 +40,19 @@ void RegisterStableReport() {
     CPrnReport::SetWriterFactory([](CPrnReport& job) -> std::unique_ptr<CPrnDVK> {
         auto writer = std::make_unique<CPrnStable>();
         writer->SetPrintMode(PrintModeOf(job.GetPrintKind()));
+        // the residential-land report reads the countermeasure's residential-land data
+        if (job.GetPrintKind() == 19 && job.GetView() && job.GetView()->GetTaisakukou())
+            writer->m_pTakuchiData = job.GetView()->GetTaisakukou()->GetTakuchiData();
         return writer;
     });
     static const ChapterEntry chapters[] = {
         {Chapter::SliceSyuukei, &CPrnStable::PrintSliceSyuukei},
         {Chapter::SliceDetail, &CPrnStable::PrintSliceDetail},
         {Chapter::SliceZahyo, &CPrnStable::PrintSliceZahyo},
+        {Chapter::InpZahyo, &CPrnStable::PrintInpZahyo},
+        {Chapter::InpKajyuTisou, &CPrnStable::PrintInpKajyuTisou},
+        {Chapter::Takuchi, &CPrnStable::PrintTakuchi},
+        {Chapter::TakuchiKekka, &CPrnStable::PrintTakuchiKekka},
         {Chapter::Count, nullptr},
     };
     for (const ChapterEntry& entry : chapters) {
@@ -51,4 +64,31 @@ void RegisterStableReport() {
                 (stable->*member)();
         });
     }
+    RegisterAllInputReports();
+}
+
+namespace {
+
+// The input-data writer on the job's started engine, without the case name in the page heads.
+void RunAllInput(CPrnReport& job, void (CPrnAllInput::*entry)()) {
+    CPrnAllInput writer;
+    writer.Attach(job.GetView(), job.GetEngine(), job.GetFieldArray());
+    const QString folder = job.GetFormFolder();
+    writer.m_strFormFolder = folder.endsWith(QLatin1Char('/')) ? folder.chopped(1) : folder;
+    writer.SetPrintCaseName(0);
+    (writer.*entry)();
+}
+
+} // namespace
+
+void RegisterAllInputReports() {
+    CPrnReport::SetKindWriter(100, [](CPrnReport& job) { RunAllInput(job, &CPrnAllInput::PrintAllInput); });
+    CPrnReport::SetKindWriter(
+        101, [](CPrnReport& job) { RunAllInput(job, &CPrnAllInput::PrintWakuKajyu); },
+        [](CPrnReport&) -> QString {
+            const auto* load = g_pConditionList
+                                   ? dynamic_cast<const CSpOverLoad*>(g_pConditionList->GetEditableShape(SHAPE_OVERLOAD))
+                                   : nullptr;
+            return load ? CPrnAllInput::WakuKajyuRefusal(*load) : QStringLiteral("編集中の荷重がありません。");
+        });
 }

@@ -98,6 +98,21 @@ int CCalcDriver::Compute(CSliceList* list, dvkcalc::CMethodResult& r) {
     std::vector<double> mAlpha(2 * cores.size(), 1.0);
     dvkcalc::ComputeMethod(p, cores.data(), (int)cores.size(), list->Info(), r, res.data(), mAlpha.data());
     list->StoreResults(r, res, mAlpha);
+    if (p.nCalcKind == 10) {
+        // the arms of the residential-land moments, about the centre the moments were taken about
+        const bool centre = IsValidValue(p.dTakuchiXo) && IsValidValue(p.dTakuchiYo);
+        for (int i = 0; i < list->GetSize(); ++i) {
+            const CSliceCore& c = cores[i];
+            if (!centre && c.nArc < 0)
+                continue;
+            const dvkcalc::CResidentialArms a =
+                dvkcalc::ResidentialArms(c, list->Info(), centre ? p.dTakuchiXo : c.Xc, centre ? p.dTakuchiYo : c.Yc);
+            CSlice* s = list->GetSlicePtr(i);
+            s->m_dRw = a.rw;
+            s->m_dRr = a.rr;
+            s->m_dRe = a.re;
+        }
+    }
     return r.nCode;
 }
 

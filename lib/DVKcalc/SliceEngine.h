@@ -106,6 +106,14 @@ struct CMethodResult {
     int nCode = 0; // 0 ok; 8 not computable (m_a too small, no sliding force, no convergence)
 };
 
+// Moment arms of a slice about the residential-land centre (xo, yo): rw of the weight (signed by the
+// direction of movement), rr of the base (perpendicular distance of the base line), re of the
+// seismic force.
+struct CResidentialArms {
+    double rw = 0.0, rr = 0.0, re = 0.0;
+};
+CResidentialArms ResidentialArms(const CSliceCore& c, const CSurfaceInfo& info, double xo, double yo);
+
 // Computes the states that p.nQuake asks for. `res` (may be null) receives per-slice records and
 // `mAlpha` (may be null, 2·n values) the m_a or n_a of each slice and state.
 int ComputeMethod(const CCalcParams& p, const CSliceCore* s, int n, const CSurfaceInfo& info,

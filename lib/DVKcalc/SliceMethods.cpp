@@ -327,6 +327,14 @@ void ResistAtEx(const CCalcParams& p, const CSliceCore* s, int n, const CSurface
          wts, CrackFaceForce(p, info, state ? p.dKh : 0.0));
 }
 
+CResidentialArms ResidentialArms(const CSliceCore& c, const CSurfaceInfo& info, double xo, double yo) {
+    CResidentialArms a;
+    a.rr = c.l > 0.0 ? std::abs((c.xR - c.xL) * (c.yBotL - yo) - (c.yBotR - c.yBotL) * (c.xL - xo)) / c.l : 0.0;
+    a.rw = info.nDir * (xo - c.Gx); // weight left of the centre drives a mass moving right
+    a.re = yo - c.Gy;
+    return a;
+}
+
 int ComputeMethod(const CCalcParams& p, const CSliceCore* s, int n, const CSurfaceInfo& info,
                   CMethodResult& out, RESULTSLICE* res, double* mAlpha) {
     out = CMethodResult();
@@ -482,11 +490,8 @@ int ComputeMethod(const CCalcParams& p, const CSliceCore* s, int n, const CSurfa
                     yo = c.Yc;
                 }
                 SliceForces(FELLENIUS, p, c, st, kh, 1.0, c.c, c.tanPhi, f);
-                const double rr =
-                    std::abs((c.xR - c.xL) * (c.yBotL - yo) - (c.yBotR - c.yBotL) * (c.xL - xo)) / c.l;
-                const double rw =
-                    info.nDir * (xo - c.Gx); // weight left of the centre drives a mass moving right
-                const double re = yo - c.Gy;
+                const CResidentialArms arms = ResidentialArms(c, info, xo, yo);
+                const double rr = arms.rr, rw = arms.rw, re = arms.re;
                 mr += f.S * rr;
                 md += (c.W + c.Ww + c.qvS[st]) * rw + kh * c.W * re + c.thrust * (yo - c.yThrust);
                 if (res) {

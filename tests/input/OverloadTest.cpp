@@ -2,7 +2,6 @@
 #include "InputFixture.h"
 
 #include "Case.h"
-#include "FrameLoadSheet.h"
 #include "HanSetteiDlg.h"
 #include "InputOverloadDlg.h"
 #include "InputOverloadWakuDlg.h"
@@ -15,8 +14,6 @@
 #include "resource.h"
 
 #include <QtCore/QFile>
-#include <QtCore/QTemporaryDir>
-#include <QtGui/QPdfWriter>
 
 #include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
@@ -500,20 +497,8 @@ TEST_F(WakuFixture, FillingControlsAndReferenceValues) {
 
 namespace {
 
-TEST_F(WakuFixture, CalculationSheetPrintsThroughTheCaseView) {
+TEST_F(WakuFixture, CalculationSheetIsAskedOfTheCaseView) {
     Frame(200, 200, 2.0, 2.0, 23.0);
-    load->SetName(QStringLiteral("のり枠"));
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("sheet.pdf"));
-    {
-        QPdfWriter pdf(path);
-        EXPECT_TRUE(PrintFrameLoadSheet(&pdf, *load, topo->GetName(), 10.0));
-    }
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(file.readAll().startsWith("%PDF"));
-    EXPECT_FALSE(PrintFrameLoadSheet(nullptr, *load, QString(), 10.0));
-
     // The print button asks the case view, and only when q is known.
     CCmdTarget view;
     int printed = 0;
