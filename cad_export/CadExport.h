@@ -319,7 +319,7 @@ private:
     // A place of the layout record in sheet mm.
     CDPoint GridPlace(const CDPoint& units) const { return {m_dPlace[0] * units.x, m_dPlace[1] * units.y}; }
     // The title of a part of the sheet: medium text on "C-MTR", its top left corner at (x, y).
-    void PartTitle(const QString& text, double x, double y);
+    void SheetPartTitle(const QString& text, double x, double y);
     // Name, symbol and unit of table row i with their top at yt.
     void TableRowTexts(int i, double x, double yt, double symbolAt, double unitAt);
     void SheetText(const QString& text, double x, double y, double size, short alignment, double angle = 0);

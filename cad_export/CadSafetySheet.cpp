@@ -250,7 +250,7 @@ void CCadExport::DrawDanmenFrame() {
               kAlignLeftBottom);
 }
 
-void CCadExport::PartTitle(const QString& text, double x, double y) {
+void CCadExport::SheetPartTitle(const QString& text, double x, double y) {
     SelectLayer(LayerMtr);
     SelectPen(-1);
     SheetText(text, x, y, GetMediumText(), kAlignLeftTop);
@@ -260,7 +260,7 @@ void CCadExport::DrawCaseResultPart() {
     if (!m_pCase || !m_pSaftyDanmen)
         return;
     const CDPoint at = GridPlace(m_pSaftyDanmen->GetCadPos()->m_ptTable);
-    PartTitle(QStringLiteral("計算結果  － %1 －").arg(CCalcDriver::CalcNameFromCase(m_pCase)), at.x, at.y);
+    SheetPartTitle(QStringLiteral("計算結果  － %1 －").arg(CCalcDriver::CalcNameFromCase(m_pCase)), at.x, at.y);
     DrawResultTable(at.x, at.y - 1.5 * GetMediumText());
     if (m_pCase->GetCFID(m_pConditionList) != -1)
         DrawCFaiPart(m_pCase);
@@ -270,7 +270,7 @@ void CCadExport::DrawFlowPart() {
     if (!m_pSaftyDanmen)
         return;
     const CDPoint at = GridPlace(m_pSaftyDanmen->GetCadPos()->m_ptFlow);
-    PartTitle(QStringLiteral("対策工フロー図"), at.x, at.y);
+    SheetPartTitle(QStringLiteral("対策工フロー図"), at.x, at.y);
     const sKaiseki* first = m_pSaftyDanmen->GetAt(0);
     if (!first || !first->m_pCase)
         return;

@@ -96,7 +96,7 @@ void CCadExport::DrawConditionTable(CCase* pCase) {
     const CDPoint at = GridPlace(m_pSaftyDanmen->GetCadPos()->m_ptTable);
     const double x = at.x, y = at.y;
     const double M = GetMediumText();
-    PartTitle(QStringLiteral("解析条件  － %1 －").arg(CCalcDriver::CalcNameFromCase(pCase)), x, y);
+    SheetPartTitle(QStringLiteral("解析条件  － %1 －").arg(CCalcDriver::CalcNameFromCase(pCase)), x, y);
     const CCase& c = *pCase;
     const QString kh = QStringLiteral("地盤水平震度係数"), fs = QStringLiteral("初期安全率"),
                   pfs = QStringLiteral("計画安全率"), none = QStringLiteral("－");
@@ -279,7 +279,7 @@ void CCadExport::DrawCFaiPart(CCase* pCase) {
     const CDPoint at = GridPlace(m_pSaftyDanmen->GetCadPos()->m_ptCFai);
     const double p = at.x, q = at.y;
     const double s = GetSmallText(), M = GetMediumText();
-    PartTitle(QStringLiteral("C-tanφ関係図"), p, q);
+    SheetPartTitle(QStringLiteral("C-tanφ関係図"), p, q);
     const double q1 = q - 1.5 * M;
     SelectLayer(LayerMtrFrame);
     SelectPen(-1);

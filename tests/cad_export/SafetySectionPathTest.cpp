@@ -43,7 +43,7 @@ namespace {
 
 const QString kSample = QStringLiteral(DVK_BINARY_DIR "/examples/sample.dw7");
 
-QString Run(const QString& program, const QStringList& args) {
+QString RunTool(const QString& program, const QStringList& args) {
     QProcess p;
     p.start(program, args);
     if (!p.waitForFinished(60000) || p.exitCode() != 0)
@@ -207,7 +207,7 @@ print(json.dumps({"layers": [l.dxf.name for l in doc.layers],
                   "sections": len(doc.modelspace().query('*[layer=="C-BGD"]'))}))
 )");
     const QJsonObject out =
-        QJsonDocument::fromJson(Run(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, answer}).toUtf8())
+        QJsonDocument::fromJson(RunTool(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, answer}).toUtf8())
             .object();
     QStringList layers;
     for (const QJsonValue& v : out[QStringLiteral("layers")].toArray())
@@ -264,7 +264,7 @@ TEST_F(SafetySectionPathTest, SingleCaseSheetClampsTheScaleMovesCheckedPartsAndP
     ASSERT_EQ(sheets, 1);
     EXPECT_EQ(flows, 0);
 
-    const QString info = Run(QStringLiteral("pdfinfo"), {pdf});
+    const QString info = RunTool(QStringLiteral("pdfinfo"), {pdf});
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n")))) << info.toStdString();
     const QRegularExpressionMatch size =
         QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts")).match(info);
@@ -274,7 +274,7 @@ TEST_F(SafetySectionPathTest, SingleCaseSheetClampsTheScaleMovesCheckedPartsAndP
 
     // the raster: the sheet's frame (400 x 277 mm on A3) lies in the middle of the page
     const QString png = dir.filePath(QStringLiteral("page"));
-    Run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("30"), QStringLiteral("-png"),
+    RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("30"), QStringLiteral("-png"),
                                      QStringLiteral("-singlefile"), pdf, png});
     const QImage image(png + QStringLiteral(".png"));
     ASSERT_FALSE(image.isNull());

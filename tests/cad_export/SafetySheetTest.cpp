@@ -214,6 +214,7 @@ TEST(SafetySheet, CTanPhiGridStepsAndLabelsFollowTheLargestIntercept) {
     EXPECT_DOUBLE_EQ(chart.GetStepC(), 0.1) << "1.1 x 0.72 / 5 lies between 0.1 and 0.2";
     s.b.SetCadCtrl(&s.ctrl);
     s.b.SetStandardLayers();
+    s.ctrl.SetMapping(0, 420 / 2.0, 297 / 2.0, 0, 0); // sheet mm from the paper's centre
     s.b.DrawCFaiGraph(0, 0, 35, 35, &chart);
     QStringList labels;
     for (const CadElement& e : s.On("C-MTR-TXT"))
