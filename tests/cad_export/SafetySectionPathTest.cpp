@@ -15,6 +15,7 @@
 #include "SaftyDanmenCadDlg.h"
 #include "SaftyDanmenDlg.h"
 #include "SaftyDanmenResListDlg.h"
+#include "RunTool.h"
 #include "SaftyItiranDlg.h"
 #include "SpreadSheet7.h"
 #include "UnitFilter.h"
@@ -26,7 +27,6 @@
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
-#include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
@@ -43,12 +43,12 @@ namespace {
 
 const QString kSample = QStringLiteral(DVK_BINARY_DIR "/examples/sample.dw7");
 
-QString RunTool(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return QStringLiteral("<failed> ") + QString::fromUtf8(p.readAllStandardError());
-    return QString::fromUtf8(p.readAllStandardOutput());
+// An outside tool's output; the test fails when it does not end well.
+QString Tool(const QString& program, const QStringList& args) {
+    bool ok = false;
+    const QString out = RunTool(program, args, 60000, &ok);
+    EXPECT_TRUE(ok) << program.toStdString() << ": " << out.toStdString();
+    return out;
 }
 
 QStringList DrawingTexts(const CZ_Orv5Gen6& ctrl) {
@@ -207,7 +207,7 @@ print(json.dumps({"layers": [l.dxf.name for l in doc.layers],
                   "sections": len(doc.modelspace().query('*[layer=="C-BGD"]'))}))
 )");
     const QJsonObject out =
-        QJsonDocument::fromJson(RunTool(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, answer}).toUtf8())
+        QJsonDocument::fromJson(Tool(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, answer}).toUtf8())
             .object();
     QStringList layers;
     for (const QJsonValue& v : out[QStringLiteral("layers")].toArray())
@@ -264,7 +264,7 @@ TEST_F(SafetySectionPathTest, SingleCaseSheetClampsTheScaleMovesCheckedPartsAndP
     ASSERT_EQ(sheets, 1);
     EXPECT_EQ(flows, 0);
 
-    const QString info = RunTool(QStringLiteral("pdfinfo"), {pdf});
+    const QString info = Tool(QStringLiteral("pdfinfo"), {pdf});
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n")))) << info.toStdString();
     const QRegularExpressionMatch size =
         QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts")).match(info);
@@ -274,7 +274,7 @@ TEST_F(SafetySectionPathTest, SingleCaseSheetClampsTheScaleMovesCheckedPartsAndP
 
     // the raster: the sheet's frame (400 x 277 mm on A3) lies in the middle of the page
     const QString png = dir.filePath(QStringLiteral("page"));
-    RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("30"), QStringLiteral("-png"),
+    Tool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("30"), QStringLiteral("-png"),
                                      QStringLiteral("-singlefile"), pdf, png});
     const QImage image(png + QStringLiteral(".png"));
     ASSERT_FALSE(image.isNull());

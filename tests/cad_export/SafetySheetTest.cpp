@@ -233,4 +233,28 @@ TEST(SafetySheet, CTanPhiGridStepsAndLabelsFollowTheLargestIntercept) {
     EXPECT_DOUBLE_EQ(line2->pts.back().x, 31.0);
 }
 
+TEST(SafetySheet, SingleCaseWithACPhiNumberHasTheDiagramEvenWithoutItsRecord) {
+    for (const bool record : {false, true}) {
+        SCOPED_TRACE(record ? "with the record" : "without it");
+        SafetySheet s;
+        const int id = record ? s.site.list->AddCF(12.5, 30.0) : 99;
+        s.site.a.SetCFID(id);
+        s.b.SetData(s.site.list.get(), &s.site.a);
+        s.Draw();
+        // pattern A with C-phi: the table moves right, the diagram takes its place
+        const auto title = s.Text("C-MTR", QStringLiteral("C-tanφ関係図"));
+        ASSERT_TRUE(title.has_value());
+        EXPECT_NEAR(title->cx, -3.5 * 40, 1e-9);
+        EXPECT_NEAR(title->cy, 4.0 * 27.7, 1e-9);
+        const QStringList values = s.Texts("C-MTR-TXT").filter(QStringLiteral(" = "));
+        if (record) {
+            ASSERT_EQ(values.size(), 2);
+            EXPECT_TRUE(values[0].startsWith(QStringLiteral("C = 12.5"))) << values[0].toStdString();
+            EXPECT_TRUE(values[1].startsWith(QStringLiteral("tanφ = 0.577"))) << values[1].toStdString();
+        } else {
+            EXPECT_TRUE(values.isEmpty()) << "title and frames only";
+        }
+    }
+}
+
 } // namespace
