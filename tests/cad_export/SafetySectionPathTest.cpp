@@ -3,6 +3,7 @@
 // dialog with its result picker and the sheet dialog, all run without showing a window. The sheet
 // goes to a DXF read back with ezdxf and to a PDF page checked with pdfinfo and pdftoppm.
 #include "../app/SiteFrameFixture.h"
+#include "../calc/BackCalcFixture.h"
 
 #include "AppSystemData.h"
 #include "CadExportCommands.h"
@@ -12,6 +13,8 @@
 #include "CalcDriver.h"
 #include "Case.h"
 #include "MessageBox.h"
+#include "CalcResArray.h"
+#include "SaftyDanmen.h"
 #include "SaftyDanmenCadDlg.h"
 #include "SaftyDanmenDlg.h"
 #include "SaftyDanmenResListDlg.h"
@@ -294,6 +297,37 @@ TEST_F(SafetySectionPathTest, SingleCaseSheetClampsTheScaleMovesCheckedPartsAndP
     EXPECT_NEAR(bottom - top, 277 * px, 3);
     EXPECT_NEAR(left, image.width() - 1 - right, 2) << "centred across";
     EXPECT_NEAR(top, image.height() - 1 - bottom, 2) << "centred up and down";
+}
+
+TEST(SafetyFlowDialog, StepsBindToTheFirstEqualResultAndAnUnmatchedStepStaysEmpty) {
+    BackCalcSite site;
+    CCalcResArray results;
+    for (double fs : {1.1, 1.3}) { // two results of the same name, kind and C-phi number
+        site.a.m_dFs = fs;
+        results.Add(&site.a, site.list.get());
+    }
+    CSaftyDanmen set;
+    set.SetSize(2);
+    set.GetAt(0)->m_strCaseName = QStringLiteral("A");
+    set.GetAt(0)->m_nCalcKind = CALC_FELLENIUS;
+    set.GetAt(1)->m_strCaseName = QStringLiteral("renamed");
+    set.GetAt(1)->m_nCalcKind = CALC_FELLENIUS;
+    g_bModified = false;
+    CSaftyDanmenDlg dlg;
+    EXPECT_EQ(dlg.SetData(&results, &set, site.list.get()), 2);
+    EXPECT_EQ(set.GetAt(0)->m_pCase, results.GetAt(0));
+    EXPECT_EQ(set.GetAt(1)->m_pCase, nullptr);
+    dlg.OnInitDialog();
+    EXPECT_EQ(dlg.FlowGrid()->GetText(3, 1), QStringLiteral("A"));
+    EXPECT_EQ(dlg.FlowGrid()->GetText(5, 1), CUnitFilter::ValidValStr(CUnitFilter::RoundUnit(1.1, 13), 13));
+    EXPECT_EQ(dlg.FlowGrid()->GetText(3, 2), QString()) << "an unbound step shows an empty row";
+    // the picker cancelled: the step stays as it was, the site unchanged
+    CalcDialogs().runModal = [](QDialog*) { return static_cast<int>(QDialog::Rejected); };
+    emit dlg.FlowGrid()->buttonClicked(1, 2, 0);
+    CalcDialogs().runModal = nullptr;
+    EXPECT_EQ(set.GetAt(1)->m_pCase, nullptr);
+    EXPECT_EQ(set.GetAt(1)->m_strCaseName, QStringLiteral("renamed"));
+    EXPECT_FALSE(g_bModified);
 }
 
 } // namespace
