@@ -88,6 +88,7 @@ CSaftyDanmenCadDlg::CSaftyDanmenCadDlg(QWidget* parent) : QDialog(parent) {
     for (int i = 0; i < 4; ++i) {
         m_pPattern[i] = new QRadioButton(QString::fromUtf16(patternTexts[i]), patterns);
         m_pPattern[i]->setObjectName(QStringLiteral("radio%1").arg(IDC_PATTERN_A + i));
+        m_buttons[IDC_PATTERN_A + i] = m_pPattern[i];
         patternLayout->addWidget(m_pPattern[i]);
         connect(m_pPattern[i], &QRadioButton::clicked, this, &CSaftyDanmenCadDlg::OnPattern);
     }
@@ -100,6 +101,7 @@ CSaftyDanmenCadDlg::CSaftyDanmenCadDlg(QWidget* parent) : QDialog(parent) {
     for (int i = 0; i < 4; ++i) {
         m_pMove[i] = new QCheckBox(QString::fromUtf16(moveTexts[i]), manual);
         m_pMove[i]->setObjectName(QStringLiteral("check%1").arg(moveIds[i]));
+        m_buttons[moveIds[i]] = m_pMove[i];
         manualLayout->addWidget(m_pMove[i]);
         connect(m_pMove[i], &QCheckBox::clicked, this, &CSaftyDanmenCadDlg::OnMoveCheck);
     }
@@ -113,6 +115,7 @@ CSaftyDanmenCadDlg::CSaftyDanmenCadDlg(QWidget* parent) : QDialog(parent) {
         b->setAutoDefault(false);
         b->setMaximumWidth(40);
         m_pArrow[i] = b;
+        m_buttons[arrowIds[i]] = b;
         arrows->addWidget(b, cells[i].first, cells[i].second);
         connect(b, &QPushButton::clicked, this, [this, i] { OnArrow(i); });
     }
@@ -124,8 +127,10 @@ CSaftyDanmenCadDlg::CSaftyDanmenCadDlg(QWidget* parent) : QDialog(parent) {
     auto* print = new QPushButton(QStringLiteral("A3 印刷"), this);
     print->setAutoDefault(false);
     m_pPrint = print;
+    m_buttons[IDC_PRINT_A3] = print;
     auto* ok = new QPushButton(QStringLiteral("CAD出力"), this);
     m_pOK = ok;
+    m_buttons[1] = ok;
     auto* close = new QPushButton(QStringLiteral("閉じる"), this);
     close->setAutoDefault(false);
     buttons->addWidget(print);
@@ -155,35 +160,8 @@ CSaftyDanmenCadDlg::~CSaftyDanmenCadDlg() {
 }
 
 QAbstractButton* CSaftyDanmenCadDlg::Button(int id) const {
-    switch (id) {
-    case IDC_PATTERN_A:
-    case IDC_PATTERN_B:
-    case IDC_PATTERN_C:
-    case IDC_PATTERN_MANUAL:
-        return m_pPattern[id - IDC_PATTERN_A];
-    case IDC_UP:
-        return m_pArrow[0];
-    case IDC_DOWN:
-        return m_pArrow[1];
-    case IDC_LEFT:
-        return m_pArrow[2];
-    case IDC_RIGHT:
-        return m_pArrow[3];
-    case IDC_MOVE_DANMEN:
-        return m_pMove[0];
-    case IDC_MOVE_FLOW:
-        return m_pMove[1];
-    case IDC_MOVE_TABLE:
-        return m_pMove[2];
-    case IDC_MOVE_CFAI:
-        return m_pMove[3];
-    case IDC_PRINT_A3:
-        return m_pPrint;
-    case 1:
-        return m_pOK;
-    default:
-        return nullptr;
-    }
+    const auto it = m_buttons.find(id);
+    return it == m_buttons.end() ? nullptr : it->second;
 }
 
 bool CSaftyDanmenCadDlg::eventFilter(QObject* watched, QEvent* event) {

@@ -14,6 +14,7 @@
 #include <QtWidgets/QDialog>
 
 #include <functional>
+#include <map>
 
 class CAppSystemData;
 class CadView;
@@ -79,6 +80,7 @@ public:
     CadView* GetView() const { return m_pView; }
     QComboBox* GetPaperCombo() const { return m_pPaper; }
     CZ_Edit* GetScaleEdit() const { return m_pScale; }
+    // The radios, checks and buttons by control id (1 "CAD出力"); null for any other id.
     QAbstractButton* Button(int id) const;
 
 protected:
@@ -104,4 +106,5 @@ private:
     QAbstractButton* m_pArrow[4] = {};
     QAbstractButton* m_pPrint = nullptr;
     QAbstractButton* m_pOK = nullptr;
+    std::map<int, QAbstractButton*> m_buttons; // by control id
 };
