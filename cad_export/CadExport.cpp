@@ -192,7 +192,14 @@ std::vector<double> CCadExport::GetDashes(int lineType) {
 // ---------------------------------------------------------------------------------------------
 // Settings
 
+void CCadExport::SetSheetScale(short denominator) {
+    m_nSheetScale = denominator;
+    m_nScaleIndex = 0;
+}
+
 short CCadExport::GetScale() const {
+    if (m_nScaleIndex == 0 && m_nSheetScale > 0)
+        return m_nSheetScale;
     const short s = GetScaleAt(m_nScaleIndex);
     return s > 0 ? s : kScales[3];
 }

@@ -39,7 +39,9 @@ class CRepMesh;
 class CRepeatArray;
 class CArcSetRadius;
 class CSliceList;
+class CCFaiChart;
 class QPainter;
+class QSize;
 struct sSliceInfoShow;
 
 // A paper of the sheet (landscape, mm).
@@ -64,6 +66,10 @@ struct CadSheetFrame {
 // Texts of one row of the safety-section tables (name, symbol, unit, two values).
 struct CadTableRow {
     std::array<QString, 5> texts;
+    void Set(const QString& name, const QString& symbol, const QString& unit, const QString& value1,
+             const QString& value2) {
+        texts = {name, symbol, unit, value1, value2};
+    }
 };
 
 class CCadExport {
@@ -161,7 +167,16 @@ public:
     void SetPartLayer(int part, int layer);
     int GetPartLayer(int part) const;
     CadTableRow& GetTableRow(int i) { return m_aTableRows.at(static_cast<size_t>(i)); }
-    double m_dPlace[4] = {0, 0, 0, 0}; // placement units of the safety-section sheet
+    // Placement units of the safety-section sheet (LayoutDanmenParts): grid unit across and up,
+    // half usable width and height of the sheet (mm).
+    double m_dPlace[4] = {0, 0, 0, 0};
+    double GetGridUnitX() const { return m_dPlace[0]; }
+    double GetGridUnitY() const { return m_dPlace[1]; }
+    double GetHalfUsableWidth() const { return m_dPlace[2]; }
+    double GetHalfUsableHeight() const { return m_dPlace[3]; }
+    // The safety-section sheet draws at any denominator: entry 0 of the scale table is replaced and
+    // chosen (the sheet dialog's typed scale).
+    void SetSheetScale(short denominator);
 
     // True unless the case's calculation kind is simplified Bishop, Janbu or SHIN-Janbu.
     bool IsFelleniusKind() const;
@@ -208,6 +223,8 @@ public:
     void DrawSheetFrame();
     void DrawAxes();
     // Ground-model parts.
+    // Topography, strata, slip surfaces (when asked), water, loads, crack, borings and slices.
+    void DrawGroundModel(bool slipSurfaces);
     void DrawTopography();
     void DrawStratumLines();
     void DrawStratumPolygons();
@@ -238,6 +255,45 @@ public:
     // The label of a mesh value: "%.3lf" inside the valid range, else "?".
     static QString MeshValueText(double v, int valueKind);
 
+    // ---- the safety-section sheet (CadSafetySheet.cpp, CadSafetyTables.cpp)
+    // Sheet coordinates: mm from the paper's centre, y up. The parts' places are grid units of the
+    // safety-section list's layout record.
+    // Grid units and the places of the current layout pattern (manual: places kept).
+    void LayoutDanmenParts();
+    // Manual layout only: each part whose move flag is set moves 0.1 grid unit; direction 0 up,
+    // 1 down, 2 left, 3 right.
+    void MovePart(int direction);
+    // The whole sheet into the control: layers, frame, then the single case's result table and
+    // section, or the flow, condition table and every bound section of the list.
+    void DrawDanmenList();
+    // The same sheet on a page (a printer or PDF page), its centre on the page's centre; paper
+    // A0-A4 come out at the A3 page's size scaled by (sqrt 2)^(paper - 3).
+    void DrawToDC(QPainter* painter);
+    static QSize GetDCWindowExt(QPainter* painter);
+    void SetStandardLayers();
+    void DrawDanmenFrame();
+    void DrawCaseResultPart();
+    void DrawFlowPart();
+    void DrawDanmen();
+    // Tables; (x, y) the top left corner in sheet mm.
+    void DrawResultTable(double x, double y);
+    void DrawConditionTable(CCase* pCase);
+    void DrawTableSingle(int rows, double x, double y);
+    void DrawTableDual(int rows, double x, double y);
+    // The countermeasure flow and the C-tan(phi) diagram.
+    void DrawFlowTable(double x, double y);
+    void DrawFlowArrow(double x, double y, double size);
+    void DrawCFaiPart(CCase* pCase);
+    void DrawCFaiGraph(double x0, double y0, double w, double h, CCFaiChart* chart);
+    // Ids of the standard layers of the safety-section sheet.
+    enum SheetLayer {
+        LayerTtl = 0, LayerTtlFrame = 1, LayerBgd = 4, LayerBgdDim = 5, LayerStrTxt = 12, LayerMtr = 14,
+        LayerMtrFrame = 15, LayerMtrTxt = 16
+    };
+    static QString GetStandardLayerName(int id);
+    static QString GetStandardLayerTitle(int id);
+    static int GetStandardLayerPen(int id);
+
     // Flags DrawCase derived from the case and the countermeasure method.
     bool IsRepeatCase() const { return m_bRepeat; }
     bool HasAnchorFlag() const { return m_bAnchor; }
@@ -257,6 +313,17 @@ private:
     bool PartOn(int part) const { return part >= 0 && part < PartCount && m_bPart[part]; }
     void StartPart(int part);
     void Segment(double x1, double y1, double x2, double y2);
+    // Sheet mapping of the control (paper centre on sheet (0, 0), scale 1) and, on a page, the
+    // device origin back on the page centre with k = 1.
+    void SheetMapping();
+    // A place of the layout record in sheet mm.
+    CDPoint GridPlace(const CDPoint& units) const { return {m_dPlace[0] * units.x, m_dPlace[1] * units.y}; }
+    // The title of a part of the sheet: medium text on "C-MTR", its top left corner at (x, y).
+    void SheetPartTitle(const QString& text, double x, double y);
+    // Name, symbol and unit of table row i with their top at yt.
+    void TableRowTexts(int i, double x, double yt, double symbolAt, double unitAt);
+    void SheetText(const QString& text, double x, double y, double size, short alignment, double angle = 0);
+    void SheetSegment(double x1, double y1, double x2, double y2) { Segment(x1, y1, x2, y2); }
     void DevicePolyline(const std::vector<CDPoint>& pts);
     void DeviceArc(double cx, double cy, double r, double start, double end);
     void DeviceText(const QString& text, double x, double y, double width, double height, double angle,
@@ -277,6 +344,7 @@ private:
     std::array<int, PartCount> m_aPartLayer;
     std::array<int, kPenCount> m_aPenId;
     std::array<CadTableRow, 10> m_aTableRows;
+    short m_nSheetScale = 0; // replaces scale entry 0 when set
     int m_nScaleIndex = 3;
     int m_nPaperIndex = 1;
     QString m_strTitle;
@@ -292,6 +360,7 @@ private:
     int m_nDevicePen = -1;
     int m_nCurLayer = -1;
     bool m_bPainterSaved = false;
+    double m_dPageCx = 0, m_dPageCy = 0; // device position of the sheet centre (DrawToDC)
 
     std::vector<CDPoint> m_aPoly;
 

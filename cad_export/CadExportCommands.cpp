@@ -3,6 +3,9 @@
 #include "AppGlobals.h"
 #include "AppSystemData.h"
 #include "CadExportDlg.h"
+#include "CalcDialogs.h"
+#include "SaftyDanmenCadDlg.h"
+#include "SaftyDanmenDlg.h"
 #include "DVKwinDoc.h"
 #include "DVKwinView.h"
 #include "MainFrm.h"
@@ -31,9 +34,24 @@ void RunCadExport(CDVKwinView* view, CAppSystemData* settings) {
     }
 }
 
+void InstallSafetySectionDialogs(CAppSystemData* settings) {
+    CSaftyDanmenCadDlg::SetSettings(settings);
+    CalcDialogs().safetySheet = [](CConditionList* list, CCase* result, CSaftyDanmen* set) {
+        CSaftyDanmenCadDlg dlg(CMainFrame::FindMainFrame());
+        dlg.SetData(list, result, set);
+        dlg.DoModal();
+    };
+    CalcDialogs().safetyFlow = [](CCalcResArray* results, CSaftyDanmen* set, CConditionList* list) {
+        CSaftyDanmenDlg dlg(CMainFrame::FindMainFrame());
+        dlg.SetData(results, set, list);
+        return dlg.DoModal() == QDialog::Accepted ? IDOK : IDCANCEL;
+    };
+}
+
 void InstallCadExportCommands(CAppSystemData* settings) {
     static CAppSystemData* s_settings = nullptr;
     s_settings = settings;
+    InstallSafetySectionDialogs(settings);
     static bool installed = false;
     if (installed)
         return;

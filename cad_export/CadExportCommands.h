@@ -7,8 +7,10 @@
 class CAppSystemData;
 class CDVKwinView;
 
-// Installs the command and the message on every section view; settings may be null (no folder
-// remembered).
+// Installs the command and the message on every section view and the safety-section dialogs of the
+// result list; settings may be null (no folder remembered).
 void InstallCadExportCommands(CAppSystemData* settings);
 // The export flow of a view (what the command and the message run).
 void RunCadExport(CDVKwinView* view, CAppSystemData* settings);
+// The result list's safety-section dialogs: the sheet dialog and the safety-factor flow dialog.
+void InstallSafetySectionDialogs(CAppSystemData* settings);

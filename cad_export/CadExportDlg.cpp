@@ -391,26 +391,36 @@ void CCadExportDlg::OnGridClicked(long col, long, short) {
     Preview();
 }
 
-void CCadExportDlg::OnOK() {
+QString CCadExportDlg::SaveDrawingAs(CZ_Orv5Gen6& control, QWidget* dialog, QWidget* owner, const QString& folder,
+                                     const QString& defaultCad) {
     const QString name = g_strFilePath.isEmpty() ? QStringLiteral("無題") : GetSingleFileNameNoExt(g_strFilePath);
-    const QString ext = m_strDefaultCad.isEmpty() ? QStringLiteral("orv") : m_strDefaultCad;
+    const QString ext = defaultCad.isEmpty() ? QStringLiteral("orv") : defaultCad;
     SaveRequest request;
     request.fileName = name;
-    request.folder = m_strFolder;
+    request.folder = folder;
     for (const FilterEntry& f : kFilters)
         request.filters << QString::fromUtf16(f.text);
     request.filterIndex = FilterIndexOf(ext);
-    setEnabled(false);
-    const QString path = RunSaveDialog(m_pSaveOwner, request);
+    if (dialog)
+        dialog->setEnabled(false);
+    const QString path = RunSaveDialog(owner, request);
     if (!path.isEmpty()) {
         // the file is complete on disk before the user is told so; a failed save says why
-        if (m_ctrl.SaveFile(path) == CAD_FILE_OK)
+        if (control.SaveFile(path) == CAD_FILE_OK)
             AfxMessageBox(QStringLiteral("CAD出力が完了しました"), MB_OK);
         else
-            AfxMessageBox(m_ctrl.GetLastMessage(), MB_OK | MB_ICONEXCLAMATION);
+            AfxMessageBox(control.GetLastMessage(), MB_OK | MB_ICONEXCLAMATION);
+    }
+    if (dialog)
+        dialog->setEnabled(true);
+    return path;
+}
+
+void CCadExportDlg::OnOK() {
+    const QString path = SaveDrawingAs(m_ctrl, this, m_pSaveOwner, m_strFolder, m_strDefaultCad);
+    if (!path.isEmpty()) {
         m_strFolder = QFileInfo(path).absolutePath();
         m_strLastPath = path;
     }
-    setEnabled(true);
     accept();
 }

@@ -78,16 +78,7 @@ void CCadExport::DrawCase() {
     DefineCaseLayers(m_bRepeat, m_bCountermeasure);
     m_dK = 1000.0 / scale;
     if (!m_bPlannedStage) {
-        DrawTopography();
-        DrawStratumLines();
-        DrawStratumPolygons();
-        if (!(m_bAnchor && m_bRepeat))
-            DrawSlipSurfaces();
-        DrawCaseWaterLevel();
-        DrawLoads();
-        DrawCrack();
-        DrawBorings();
-        DrawSliceParts();
+        DrawGroundModel(!(m_bAnchor && m_bRepeat));
         DrawSoilTable();
     }
     if (m_bRepeat) {
@@ -102,6 +93,19 @@ void CCadExport::DrawCase() {
     DrawDatumLine();
     DrawSheetFrame();
     DrawAxes();
+}
+
+void CCadExport::DrawGroundModel(bool slipSurfaces) {
+    DrawTopography();
+    DrawStratumLines();
+    DrawStratumPolygons();
+    if (slipSurfaces)
+        DrawSlipSurfaces();
+    DrawCaseWaterLevel();
+    DrawLoads();
+    DrawCrack();
+    DrawBorings();
+    DrawSliceParts();
 }
 
 void CCadExport::StartPart(int part) {

@@ -20,9 +20,15 @@ bool IsNonLinearKind(int kind) {
     return kind >= CALC_BISHOP && kind <= CALC_SHIN_JANBU;
 }
 
-// Tick step for an axis fifth x: the table value just below x (strictly between two entries), 50 for
-// large values, otherwise 1.
-double TickStep(double x, bool fiftyWhenEqual) {
+// Restores the unit filter's rounding switch when it goes.
+struct RoundingOff {
+    int previous = CUnitFilter::EnableRoundValue(0);
+    ~RoundingOff() { CUnitFilter::EnableRoundValue(previous); }
+};
+
+} // namespace
+
+double CCFaiChart::TickStep(double x, bool fiftyWhenEqual) {
     static const double v[] = {0.01, 0.02, 0.05, 0.1, 0.2, 0.5, 1, 2, 5, 10, 20, 50};
     if (fiftyWhenEqual ? x >= 50.0 : x > 50.0)
         return 50.0;
@@ -32,13 +38,17 @@ double TickStep(double x, bool fiftyWhenEqual) {
     return 1.0;
 }
 
-// Restores the unit filter's rounding switch when it goes.
-struct RoundingOff {
-    int previous = CUnitFilter::EnableRoundValue(0);
-    ~RoundingOff() { CUnitFilter::EnableRoundValue(previous); }
-};
+std::vector<double> CCFaiChart::Ticks(double max, double step) {
+    std::vector<double> out;
+    // a step too small for the range would never end
+    for (double v = 0.0; v < max && step > 0.0 && out.size() < 10000; v += step)
+        out.push_back(v);
+    return out;
+}
 
-} // namespace
+QString CCFaiChart::CAxisTitle() {
+    return CUnitFilter::IsEnableSIUnit() ? QStringLiteral("C(kN/m2)") : QStringLiteral("C(tf/m2)");
+}
 
 CCFaiChart::CCFaiChart() : m_pLines(new CShapeArray), m_pFrame(std::make_unique<CShape>()) {}
 
@@ -290,15 +300,11 @@ void CCFaiChart::SetDrawArea(QPainter* painter, int left, int top, int right, in
 }
 
 int CCFaiChart::MapX(double tanPhi) const {
-    const double at = AxisTanFai();
-    const int W = m_nPlotRight - m_nPlotLeft;
-    return at != 0.0 ? m_nPlotLeft + static_cast<int>(W * tanPhi / at) : m_nPlotLeft;
+    return m_nPlotLeft + AxisOffset(m_nPlotRight - m_nPlotLeft, tanPhi, AxisTanFai());
 }
 
 int CCFaiChart::MapY(double C) const {
-    const double ac = AxisC();
-    const int H = m_nPlotBottom - m_nPlotTop;
-    return ac != 0.0 ? m_nPlotBottom - static_cast<int>(H * C / ac) : m_nPlotBottom;
+    return m_nPlotBottom - AxisOffset(m_nPlotBottom - m_nPlotTop, C, AxisC());
 }
 
 void CCFaiChart::DrawText(int x, int y, const QString& text, bool vertical) {
@@ -319,8 +325,6 @@ void CCFaiChart::DrawAxes() {
     p.drawRect(plot.normalized());
     const QPen oldPen = p.pen();
     const QFont oldFont = p.font();
-    const double stepC = TickStep(AxisC() / 5.0, true);
-    const double stepT = TickStep(AxisTanFai() / 5.0, false);
     QPen grid(QColor(128, 128, 128), 0, Qt::DotLine);
     QPen tick(Qt::black, 1, Qt::SolidLine);
     QFont font(QStringLiteral("MS Gothic"));
@@ -330,15 +334,14 @@ void CCFaiChart::DrawAxes() {
     const int fs = m_nFontSize;
     const int sgn = static_cast<int>(m_dYSign);
     p.setPen(tick);
-    DrawText(m_nPlotLeft - fs / 2, m_nPlotTop + fs / 2 * sgn,
-             CUnitFilter::IsEnableSIUnit() ? QStringLiteral("C(kN/m2)") : QStringLiteral("C(tf/m2)"), false);
+    DrawText(m_nPlotLeft - fs / 2, m_nPlotTop + fs / 2 * sgn, CAxisTitle(), false);
     if (!m_bCalculatable) {
         DrawText(static_cast<int>(m_nPlotRight * 0.8), static_cast<int>(m_nPlotBottom * 0.5),
                  QStringLiteral(" C,φ逆計算 "), false);
         DrawText(static_cast<int>(m_nPlotRight * 0.8), static_cast<int>(m_nPlotBottom * 0.6),
                  QStringLiteral("ができません"), false);
     }
-    for (double v = 0.0; v < m_dMaxC && stepC > 0.0; v += stepC) {
+    for (double v : Ticks(m_dMaxC, GetStepC())) {
         const int y = MapY(v);
         if (v != 0.0) {
             p.setPen(grid);
@@ -349,7 +352,7 @@ void CCFaiChart::DrawAxes() {
         DrawText(m_nPlotLeft - fs / 2, y + fs / 2 * sgn, QString::asprintf("%.2lf", v), false);
     }
     DrawText(m_nPlotRight, m_nPlotBottom + fs / 2 * sgn, QStringLiteral("tanφ"), true);
-    for (double v = 0.0; v < m_dMaxTanFai && stepT > 0.0; v += stepT) {
+    for (double v : Ticks(m_dMaxTanFai, GetStepTanFai())) {
         const int x = MapX(v);
         if (v != 0.0) {
             p.setPen(grid);

@@ -17,6 +17,7 @@
 #include <QtGui/QColor>
 
 #include <memory>
+#include <vector>
 
 class CCase;
 class CCaseArray;
@@ -75,6 +76,23 @@ public:
     // Device position of a data point (tan phi, C) in the plot rectangle of the last SetDrawArea.
     int MapX(double tanPhi) const;
     int MapY(double C) const;
+
+    // The grid of the chart, shared by every drawing of it (screen, page, CAD sheet). An axis runs to
+    // 1.1 times the largest intercept; its step is the table value (0.01, 0.02, 0.05 ... 50) just
+    // below a fifth of that, 50 for large values (C from 50 on, tan phi above 50), else 1.
+    static double TickStep(double fifth, bool fiftyWhenEqual);
+    double GetStepC() const { return TickStep(AxisC() / 5.0, true); }
+    double GetStepTanFai() const { return TickStep(AxisTanFai() / 5.0, false); }
+    double GetAxisC() const { return AxisC(); }
+    double GetAxisTanFai() const { return AxisTanFai(); }
+    // The grid values 0, step, 2 step ... below max.
+    static std::vector<double> Ticks(double max, double step);
+    // "C(kN/m2)" in SI units, else "C(tf/m2)".
+    static QString CAxisTitle();
+    // Offset of a value along an axis of the given length, cut toward zero to whole units.
+    static int AxisOffset(double length, double value, double axis) {
+        return axis != 0.0 ? static_cast<int>(length * value / axis) : 0;
+    }
 
     // True when the point lies above the straight line through the line's first two points.
     static bool IsAboveLine(const CDPoint& p, const CShape* line);

@@ -8,7 +8,9 @@
 
 #include <functional>
 
+class CCalcResArray;
 class CConditionList;
+class CSaftyDanmen;
 class QDialog;
 class QWidget;
 class SCF;
@@ -27,6 +29,11 @@ struct CCalcDialogs {
     std::function<int(CCaseArray* cases, SCF* cf, CConditionList* list)> selectCalcCase;
     // The reference-standard dialog of the report (installed by the print path).
     std::function<void(QWidget* parent)> selectBunken;
+    // The safety-section sheet dialog: the sheet of one result, or with a null result the sheet of
+    // every section of the set (installed by the CAD export).
+    std::function<void(CConditionList* list, CCase* result, CSaftyDanmen* set)> safetySheet;
+    // The safety-factor flow dialog; IDOK when it ended with "断面表示".
+    std::function<int(CCalcResArray* results, CSaftyDanmen* set, CConditionList* list)> safetyFlow;
     // Runs a modal dialog and returns its result; empty: QDialog::exec.
     std::function<int(QDialog*)> runModal;
 };

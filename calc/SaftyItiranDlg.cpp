@@ -203,16 +203,18 @@ CSaftyItiranDlg::CSaftyItiranDlg(QWidget* parent) : QDialog(parent) {
         {IDC_DELETE_ALL, &CSaftyItiranDlg::OnDeleteAll},  {IDC_PRINT, &CSaftyItiranDlg::OnPrint},
         {IDC_WORD, &CSaftyItiranDlg::OnWordOutput},       {IDC_INPUT_COORDS, &CSaftyItiranDlg::OnPrintInputCoords},
         {IDC_SELECT_BUNKEN, &CSaftyItiranDlg::OnSelectBunken},
+        {IDC_SINGLE_SECTION, &CSaftyItiranDlg::OnSingleSection},
+        {IDC_MULTI_SECTION, &CSaftyItiranDlg::OnMultiSection},
     };
     for (const auto& [id, fn] : handlers)
         connect(Button(id), &QAbstractButton::clicked, this, fn);
     connect(Button(IDC_CLOSE), &QAbstractButton::clicked, this, &QDialog::reject);
     connect(m_pGrid, &CSpreadSheet7::leaveCell, this,
             [this](long, long, long, long newRow, bool*) { OnSelectRow(newRow); });
-    // The safety-section drawings are not part of this program; the reference-standard choice comes
-    // with the print path.
+    // The reference-standard choice comes with the print path, the safety-section drawings with the
+    // CAD export.
     for (int id : {IDC_SINGLE_SECTION, IDC_MULTI_SECTION})
-        Button(id)->setEnabled(false);
+        Button(id)->setEnabled(IsAvailable(id));
     Button(IDC_SELECT_BUNKEN)->setEnabled(IsAvailable(IDC_SELECT_BUNKEN));
     InstallEnterMovesFocus(this);
 }
@@ -414,8 +416,9 @@ bool CSaftyItiranDlg::IsAvailable(int id) const {
     case IDC_SELECT_BUNKEN:
         return static_cast<bool>(CalcDialogs().selectBunken);
     case IDC_SINGLE_SECTION:
+        return static_cast<bool>(CalcDialogs().safetySheet);
     case IDC_MULTI_SECTION:
-        return false;
+        return static_cast<bool>(CalcDialogs().safetySheet) && static_cast<bool>(CalcDialogs().safetyFlow);
     case IDC_DETAIL:
         return static_cast<bool>(CalcDialogs().resultDetail);
     case IDC_PRINT:
@@ -560,6 +563,21 @@ void CSaftyItiranDlg::SendPrintRequest(LPARAM mode) {
 void CSaftyItiranDlg::OnSelectBunken() {
     if (CalcDialogs().selectBunken)
         CalcDialogs().selectBunken(this);
+}
+
+void CSaftyItiranDlg::OnSingleSection() {
+    if (!CalcDialogs().safetySheet)
+        return;
+    g_nCurCalcRes = static_cast<int>(m_pGrid->GetActiveRow()) - 1;
+    CalcDialogs().safetySheet(m_pConditionList, GetCurrentCalcRes(), &g_saftyDanmen);
+    g_nCurCalcRes = -1;
+}
+
+void CSaftyItiranDlg::OnMultiSection() {
+    if (!CalcDialogs().safetyFlow || !CalcDialogs().safetySheet)
+        return;
+    if (CalcDialogs().safetyFlow(&g_aCalcRes, &g_saftyDanmen, m_pConditionList) == IDOK)
+        CalcDialogs().safetySheet(m_pConditionList, nullptr, &g_saftyDanmen);
 }
 
 void CSaftyItiranDlg::OnPrint() {

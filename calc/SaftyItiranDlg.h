@@ -88,6 +88,9 @@ public:
     void OnDetail();
     void OnPrint();
     void OnSelectBunken();
+    // The safety-section sheet of the selected result; the safety-factor flow, then its sheet.
+    void OnSingleSection();
+    void OnMultiSection();
     void OnWordOutput();
     void OnAllOn() { SetAllPrintItems(1); }
     void OnAllOff() { SetAllPrintItems(0); }
