@@ -13,12 +13,12 @@ namespace {
 // The chapter of each print item 0-10 (null: not written by this report yet).
 using ItemWriter = void (*)(CPrnReport&);
 const ItemWriter kItems[] = {
-    nullptr,   // 0 "総括表"
-    nullptr,   // 1 "計算条件"
+    [](CPrnReport& job) { job.WordKaniReport(0); },   // 0 "総括表"
+    [](CPrnReport& job) { job.WordKeisanJouken(); },  // 1 "計算条件"
     nullptr,   // 2 "逆計算"
     nullptr,   // 3 "安全率･必要抑止力"
     nullptr,   // 4 "有効抵抗力"
-    nullptr,   // 5 "計算結果比較一覧"
+    [](CPrnReport& job) { job.WordCaseItiran(); },    // 5 "計算結果比較一覧"
     nullptr,   // 6 "入力座標･ボーリング"
     nullptr,   // 7 "荷重･地質･指定強度"
     nullptr,   // 8 "スライス集計表"

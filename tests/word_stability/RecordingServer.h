@@ -14,8 +14,8 @@
 
 #include <vector>
 
-class RecordingServer : public CWordOutputServer {
-public:
+// What a writer asked for: every call in order, every block with the field texts it showed.
+struct Recording {
     struct Call {
         QString op;     // "open", "field", "block", "picture", "save", "close"
         QString name;   // path, field, block or picture name
@@ -27,24 +27,6 @@ public:
         QHash<QString, QString> fields;   // every field's text when the block went in
         QString Field(const char16_t* field) const { return fields.value(QString::fromUtf16(field)); }
     };
-
-    void OpenTemplate(const QString& path, bool) override { calls.push_back({QStringLiteral("open"), path, {}, {}}); }
-    void SetField(const QString& name, const QString& text) override {
-        calls.push_back({QStringLiteral("field"), name, text, {}});
-        fields[name] = text;
-    }
-    void InsertBlock(const QString& name) override {
-        calls.push_back({QStringLiteral("block"), name, {}, {}});
-        blocks.push_back({name, fields});
-    }
-    void InsertPicture(const QString& name, const QImage& image) override {
-        calls.push_back({QStringLiteral("picture"), name, {}, image.size()});
-    }
-    long SaveAs(const QString& path) override {
-        calls.push_back({QStringLiteral("save"), path, {}, {}});
-        return 1;
-    }
-    void Close() override { calls.push_back({QStringLiteral("close"), {}, {}, {}}); }
 
     QStringList BlockNames() const {
         QStringList names;
@@ -68,7 +50,28 @@ public:
 
     std::vector<Call> calls;
     std::vector<Block> blocks;
-    QHash<QString, QString> fields;
+    QHash<QString, QString> fields;   // the current texts
+};
+
+class RecordingServer : public CWordOutputServer, public Recording {
+public:
+    void OpenTemplate(const QString& path, bool) override { calls.push_back({QStringLiteral("open"), path, {}, {}}); }
+    void SetField(const QString& name, const QString& text) override {
+        calls.push_back({QStringLiteral("field"), name, text, {}});
+        fields[name] = text;
+    }
+    void InsertBlock(const QString& name) override {
+        calls.push_back({QStringLiteral("block"), name, {}, {}});
+        blocks.push_back({name, fields});
+    }
+    void InsertPicture(const QString& name, const QImage& image) override {
+        calls.push_back({QStringLiteral("picture"), name, {}, image.size()});
+    }
+    long SaveAs(const QString& path) override {
+        calls.push_back({QStringLiteral("save"), path, {}, {}});
+        return 1;
+    }
+    void Close() override { calls.push_back({QStringLiteral("close"), {}, {}, {}}); }
 };
 
 // The blocks (tagged content controls directly in the body) and fields (tagged controls inside a
@@ -98,9 +101,9 @@ struct TemplateNames {
         return m.hasMatch() && blocks.contains(m.captured(1) + QStringLiteral("＃"));
     }
     // The block and field names of the recording that the template lacks.
-    QStringList Missing(const RecordingServer& server) const {
+    QStringList Missing(const Recording& server) const {
         QStringList missing;
-        for (const RecordingServer::Call& c : server.calls) {
+        for (const Recording::Call& c : server.calls) {
             if (c.op == QLatin1String("block") && !HasBlock(c.name))
                 missing << QStringLiteral("block ") + c.name;
             else if (c.op == QLatin1String("field") && !fields.contains(c.name))

@@ -79,7 +79,7 @@ TEST(WordHeadings, NumbersBlocksAndLineCounter) {
         else
             job.WordHeading(QStringLiteral("見出し"), s.level, s.gap);
         ASSERT_FALSE(w.server.blocks.empty());
-        const RecordingServer::Block& b = w.server.blocks.front();
+        const Recording::Block& b = w.server.blocks.front();
         EXPECT_EQ(b.name, QString::fromUtf16(s.block));
         EXPECT_EQ(b.Field(u"Ｔｉｔｌｅ"), s.level < 0 ? QStringLiteral("表題") : QStringLiteral("見出し"));
         if (s.number)
