@@ -260,7 +260,6 @@ void CPrnReport::WordAnzenritu() {
 void CPrnReport::WordCFaiCaseFs(bool second) {
     if (!m_pCase || !g_pConditionList)
         return;
-    const std::vector<CCase*> open = OpenCases(*this);
     const int id = m_pCase->GetCFID(g_pConditionList);
     const SCF* rec = id != -1 ? g_pConditionList->GetCF(id) : nullptr;
     if (!rec)
@@ -294,5 +293,4 @@ void CPrnReport::WordCFaiCaseFs(bool second) {
         WordBlock(data, 1);
     }
     WordBlock(foot);
-    (void)open;
 }

@@ -97,14 +97,7 @@ protected:
         return out;
     }
     // The calculation the chapters print, for the expected values.
-    static std::unique_ptr<CStableCalc> Calc(SliceSite& site) {
-        g_pConditionList = site.list.get();
-        CPrnStable w;
-        w.SetCase(&site.cs);
-        auto calc = w.MakeCalc(nullptr, CPrnStable::calcFs);
-        g_pConditionList = nullptr;
-        return calc;
-    }
+    static std::unique_ptr<CStableCalc> Calc(SliceSite& site) { return SiteCalc(site, CPrnStable::calcFs); }
     static QString Num(double v, int width, int cls) {
         QString s;
         CPrnDVK::FormatNum(v, width, cls, s, 1);

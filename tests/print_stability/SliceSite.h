@@ -4,6 +4,7 @@
 
 #include "Case.h"
 #include "ConditionList.h"
+#include "PrnStable.h"
 #include "Shapes.h"
 #include "StratumProp.h"
 #include "UnitFilter.h"
@@ -83,3 +84,13 @@ struct SliceSite {
         return load;
     }
 };
+
+// The calculation the stability chapters print for the site's case, for the expected values.
+inline std::unique_ptr<CStableCalc> SiteCalc(SliceSite& site, int level) {
+    g_pConditionList = site.list.get();
+    CPrnStable w;
+    w.SetCase(&site.cs);
+    auto calc = w.MakeCalc(nullptr, level);
+    g_pConditionList = nullptr;
+    return calc;
+}

@@ -28,16 +28,6 @@ Recording Record(SliceSite& site, const std::function<void(CPrnReport&)>& writer
     return w.server;
 }
 
-// The calculation the summary prints, for the expected numbers.
-std::unique_ptr<CStableCalc> Calc(SliceSite& site) {
-    g_pConditionList = site.list.get();
-    CPrnStable w;
-    w.SetCase(&site.cs);
-    auto calc = w.MakeCalc(nullptr, CPrnStable::calcFsPr);
-    g_pConditionList = nullptr;
-    return calc;
-}
-
 TEST(WordStableItems, TicksDecideChaptersAndPageBreaks) {
     struct Case {
         const char* name;
@@ -93,7 +83,7 @@ TEST(WordSummary, ResultBlocksByMethodAndSeismicState) {
         site.cs.m_nJanbuType = 0;
         site.cs.SetQuake(c.quake);
         site.list->m_strSiteName = QStringLiteral("A&B 斜面");
-        const auto calc = Calc(site);
+        const auto calc = SiteCalc(site, CPrnStable::calcFsPr);
         ASSERT_TRUE(calc && isvalids(c.quake == 2 ? calc->m_dFsQ : calc->m_dFsN)) << c.name;
         const Recording rec = Record(site, [](CPrnReport& j) { j.WordKaniReport(0); });
         const QStringList names = rec.BlockNames();

@@ -16,16 +16,14 @@
 #include "PrintCommands.h"
 #include "PrnReport.h"
 #include "PrnStable.h"
+#include "RunTool.h"
 #include "WordOutput.h"
 #include "WordStable.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
-#include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
-#include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
-#include <QtCore/QUrl>
 
 #include <algorithm>
 #include <iterator>
@@ -34,15 +32,11 @@ namespace {
 
 const QString kSample = QStringLiteral(DVK_BINARY_DIR "/examples/sample.dw7");
 
-QString RunTool(const QString& program, const QStringList& args, int timeoutMs = 60000) {
-    QProcess process;
-    process.start(program, args);
-    if (!process.waitForFinished(timeoutMs) || process.exitCode() != 0) {
-        process.kill();
-        process.waitForFinished();
-        return QStringLiteral("<%1 failed>").arg(program);
-    }
-    return QString::fromUtf8(process.readAllStandardOutput());
+// The output of a PDF tool.
+QString PdfTool(const QString& program, const QStringList& args) {
+    bool ok = false;
+    const QString out = RunTool(program, args, 60000, &ok);
+    return ok ? out : QStringLiteral("<%1 failed>").arg(program);
 }
 
 class WordStablePathTest : public SiteFrameFixture {
@@ -99,17 +93,10 @@ TEST_F(WordStablePathTest, WordButtonWritesTheReportThatConvertsWithItsTexts) {
     EXPECT_EQ(boxes.Texts(), QStringList{kWordOutputDone});
     ASSERT_TRUE(QFile::exists(docx));
 
-    const QString office = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    ASSERT_FALSE(office.isEmpty()) << "the headless word processor is installed by ./test";
-    const QString profile = QUrl::fromLocalFile(out.filePath(QStringLiteral("profile"))).toString(QUrl::FullyEncoded);
-    RunTool(office, {QStringLiteral("-env:UserInstallation=") + profile, QStringLiteral("--headless"),
-                     QStringLiteral("--norestore"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
-                     QStringLiteral("--outdir"), out.path(), docx},
-            180000);
-    const QString pdf = out.filePath(QStringLiteral("stability.pdf"));
-    ASSERT_TRUE(QFile::exists(pdf));
+    const QString pdf = ConvertWithOffice(docx, out.path(), QStringLiteral("pdf"));
+    ASSERT_FALSE(pdf.isEmpty()) << "the headless word processor is installed by ./test";
     const QRegularExpression space(QStringLiteral("\\s"));
-    const QString text = RunTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    const QString text = PdfTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
     const QString flat = QString(text).remove(space);
     const QString method = CCalcDriver::CalcNameFromCase(theCase);
     QStringList expected{g_pConditionList->m_strSiteName, method, QStringLiteral("計算結果一覧表"),
@@ -122,7 +109,7 @@ TEST_F(WordStablePathTest, WordButtonWritesTheReportThatConvertsWithItsTexts) {
         EXPECT_TRUE(flat.contains(e.remove(space))) << qPrintable(e) << "\n" << qPrintable(text);
     // the section picture
     const QStringList images =
-        RunTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        PdfTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_GE(images.size(), 3) << qPrintable(images.join(QLatin1Char('\n')));
     EXPECT_TRUE(images.at(2).contains(QRegularExpression(QStringLiteral("\\b(900\\s+450|975\\s+500)\\b")))) << qPrintable(images.at(2));
 }
