@@ -3,9 +3,13 @@
 // the time limit is killed.
 #pragma once
 
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
+#include <QtCore/QStandardPaths>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <QtCore/QUrl>
 
 inline QString RunTool(const QString& program, const QStringList& args, int timeoutMs, bool* ok) {
     QProcess process;
@@ -17,4 +21,19 @@ inline QString RunTool(const QString& program, const QStringList& args, int time
         process.waitForFinished();
     }
     return QString::fromUtf8(process.readAll());
+}
+
+// Converts a file with the headless office program into a format ("pdf") in outDir, with a profile
+// of its own there. The converted file's path, or empty when the program is missing or wrote nothing.
+inline QString ConvertWithOffice(const QString& file, const QString& outDir, const QString& format) {
+    const QString office = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (office.isEmpty())
+        return {};
+    const QString profile = QUrl::fromLocalFile(QDir(outDir).filePath(QStringLiteral("profile"))).toString(QUrl::FullyEncoded);
+    bool ok = false;
+    RunTool(office, {QStringLiteral("-env:UserInstallation=") + profile, QStringLiteral("--headless"),
+                     QStringLiteral("--norestore"), QStringLiteral("--convert-to"), format, QStringLiteral("--outdir"), outDir, file},
+            180000, &ok);
+    const QString out = QDir(outDir).filePath(QFileInfo(file).completeBaseName() + QLatin1Char('.') + format);
+    return QFileInfo::exists(out) ? out : QString();
 }

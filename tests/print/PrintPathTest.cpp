@@ -18,6 +18,7 @@
 #include "PrintCommands.h"
 #include "PrnDVK.h"
 #include "PrnReport.h"
+#include "RunTool.h"
 #include "SaftyItiranDlg.h"
 #include "SelectBunkenDlg.h"
 #include "SpreadSheet7.h"
@@ -512,19 +513,12 @@ TEST_F(PrintPathTest, WordRequestWritesTheReportThatOpensInAWordProcessor) {
     EXPECT_GT(ink.red, 20);
 
     // converted headless by the word processor: the texts, the picture, a landscape second page
-    const QString office = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    ASSERT_FALSE(office.isEmpty()) << "the headless word processor is installed by ./test";
-    const QString profile = QUrl::fromLocalFile(out.filePath(QStringLiteral("profile"))).toString(QUrl::FullyEncoded);
-    RunTool(office, {QStringLiteral("-env:UserInstallation=") + profile, QStringLiteral("--headless"),
-                     QStringLiteral("--norestore"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
-                     QStringLiteral("--outdir"), out.path(), docx},
-            180000);
-    const QString pdf = out.filePath(QStringLiteral("report.pdf"));
-    ASSERT_TRUE(QFile::exists(pdf));
+    const QString pdf = ConvertWithOffice(docx, out.path(), QStringLiteral("pdf"));
+    ASSERT_FALSE(pdf.isEmpty()) << "the headless word processor is installed by ./test";
     // (compared without white space: the PDF text puts spaces between some characters)
     const QRegularExpression space(QStringLiteral("\\s"));
     const QString text = RunTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    for (QString expected : {QStringLiteral("現場名：") + kSite, QStringLiteral("ケース名：") + theCase->GetCaseName(),
+    for (QString expected : {QStringLiteral("現場名：") + kSite, QStringLiteral("測線名：") + theCase->GetCaseName(),
                              QStringLiteral("1. 断面図"), QStringLiteral("力の単位：kN"), QStringLiteral("スライス集計表")})
         EXPECT_TRUE(QString(text).remove(space).contains(expected.remove(space))) << qPrintable(expected) << "\n"
                                                                                   << qPrintable(text);
