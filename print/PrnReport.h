@@ -91,8 +91,10 @@ public:
     // A Word writer opens its template from the job's form folder through the job's connection
     // (m_pWordServer) and writes the whole report, ending with the block "Ｅｎｄ"; it does not save.
     using WordWriter = std::function<void(CPrnReport& job)>;
-    // Registers the writer of a Word report (null removes it).
-    static void SetWordWriter(WordReport report, WordWriter fn);
+    // Registers the writer of a Word report (null removes it). A writer that cannot write every
+    // request of its report answers through the check whether it can write the job's (no check: it can).
+    using WordCheck = std::function<bool(const CPrnReport& job)>;
+    static void SetWordWriter(WordReport report, WordWriter fn, WordCheck canWrite = {});
 
     // Makes the writer the chapters of a job run on (null: a plain CPrnDVK). The stability report
     // registers its own writer, which keeps the values of the case between its chapters.
@@ -213,7 +215,7 @@ private:
     void GrowOrientation();
     void MarkLandscape(int page);
     // The ponding result graphs of the countermeasure works' data, or of the document's ponding arc.
-    void DrawTansuiGraph(QPainter* dc, const QString& name, const QRect& frame);
+    void DrawTansuiGraph(const FigureArea& area, const QString& name);
 
     CDVKwinDoc* m_pDoc = nullptr;
     CDVKwinView* m_pView = nullptr;

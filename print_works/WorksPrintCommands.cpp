@@ -12,6 +12,7 @@
 #include "PrnReport.h"
 #include "PrnRepeatArc.h"
 #include "Taisakukou.h"
+#include "WordRepeatArc.h"
 #include "Tansui.h"
 
 namespace {
@@ -122,4 +123,5 @@ void InstallWorksPrinters() {
     CPrnReport::SetKindLayout(7, LayoutAutoTansui);
     CPrnReport::SetKindLayout(11, LayoutTansuiTable);
     RepeatPrintItems() = OpenPrintItems;
+    InstallRepeatArcWordWriters();
 }

@@ -1,6 +1,7 @@
 // Writes a .docx report from a template: named blocks of the template are appended in call
 // order with the current field texts, pictures go into the next block that has a place for
-// them. The template markup is described in docs/word-templates.md.
+// them. The template markup is described in docs/word-templates.md. The four writing operations are
+// virtual so that a test can record what a report writer asks for.
 #pragma once
 
 #include "OoxmlPackage.h"
@@ -14,6 +15,8 @@
 
 class CWordOutputServer {
 public:
+    virtual ~CWordOutputServer() = default;
+
     // Blocks the writer handles itself; a template need not define them.
     static const QString kPageBreak;   // "ＳｅｔＲｅｔｕｒｎ"
     static const QString kLandscape;   // "ＺＰ＿ＳＥＣＴＩＯＮ＿ＬＡＮＤＳＣＡＰＥ１"
@@ -23,18 +26,18 @@ public:
     // Opens the template; every later block is appended to this document. The field table is
     // kept. A template that cannot be read leaves no document: later blocks do nothing and
     // SaveAs fails (ErrorString says why).
-    void OpenTemplate(const QString& path, bool visible = true);
+    virtual void OpenTemplate(const QString& path, bool visible = true);
     // The text every block inserted from now on shows for the field. The text may carry the
     // predefined XML entities of an escaped user text; they are shown as their characters.
-    void SetField(const QString& name, const QString& text);
+    virtual void SetField(const QString& name, const QString& text);
     // Appends a copy of the named block. A name of the form "…＿" + digits falls back to the
     // template's block "…＿＃". A name the template lacks inserts nothing and is listed in
     // UnknownBlocks().
-    void InsertBlock(const QString& name);
+    virtual void InsertBlock(const QString& name);
     // Keeps a copy of the picture for the next inserted block that has a place of this name
     // (or of the name without its trailing digits and a "_" before them). A later picture of the same name
     // replaces a pending one.
-    void InsertPicture(const QString& name, const QImage& image);
+    virtual void InsertPicture(const QString& name, const QImage& image);
     // Writes the document through a temporary file renamed over the path: 1 when written,
     // 0 otherwise (nothing is left at the path then). Pictures still pending are dropped.
     long SaveAs(const QString& path);

@@ -1,0 +1,447 @@
+// The Word reports of the repeated-arc searches on a recording Word server: the conditions (escaped
+// names, the centre-range block of each kind with its line count, the mesh-options line), the result
+// tables (row paging with each table's limit, marked row variants, "#########" texts, the contour
+// figure and its lines) and the item loop of the reports.
+#include "RepeatSite.h"
+
+#include "AppGlobals.h"
+#include "ArcCase.h"
+#include "ArcSet.h"
+#include "Case.h"
+#include "PrintFlags.h"
+#include "PrnReport.h"
+#include "RepMesh.h"
+#include "RepeatList.h"
+#include "RepeatSearch.h"
+#include "Tansui.h"
+#include "UnitFilter.h"
+#include "WordOutputServer.h"
+#include "WordRepeatArc.h"
+
+#include <QtCore/QFileInfo>
+#include <QtCore/QHash>
+#include <QtCore/QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+// Records what a report writer asks of the Word server: the blocks in order, each with the field
+// texts in force when it was inserted, and the pictures.
+class RecordingWordServer : public CWordOutputServer {
+public:
+    void OpenTemplate(const QString& path, bool) override { log << QStringLiteral("open:") + QFileInfo(path).fileName(); }
+    void SetField(const QString& name, const QString& text) override { fields[name] = text; }
+    void InsertBlock(const QString& name) override {
+        log << name;
+        at.push_back(fields);
+    }
+    void InsertPicture(const QString& name, const QImage& image) override {
+        log << QStringLiteral("picture:") + name;
+        at.push_back(fields);
+        pictureSize = image.size();
+    }
+    // The field text of the n-th entry of the log that starts with the prefix.
+    QString FieldAt(const QString& prefix, const QString& field, int n = 0) const {
+        for (int i = 0; i < log.size(); ++i)
+            if (log[i].startsWith(prefix) && n-- == 0)
+                return at[static_cast<size_t>(i)].value(field, QStringLiteral("<unset>"));
+        return QStringLiteral("<no block>");
+    }
+    QStringList log;
+    QHash<QString, QString> fields;
+    std::vector<QHash<QString, QString>> at;
+    QSize pictureSize;
+};
+
+// Only the result list among the repeated-arc items (mode 0).
+void RepeatPrintItems4Only() {
+    for (int i = 0; i < kPrintItemCount; ++i)
+        g_bRepeatPrintItem[i][0] = i == 4 ? 1 : 0;
+    g_nRepeatPrintMode = 0;
+}
+
+const QString kJ = QStringLiteral("ＺＰ＿ＥｎｋｏＪｏｕｋｅｎ＿");
+const QString kK = QStringLiteral("ＺＰ＿ＥｎｋｏＫｅｋｋａ＿");
+const QString kK2 = QStringLiteral("ＺＰ＿ＥｎｋｏＫｅｋｋａ２＿");
+
+// A mesh of one centre with n arcs; arc i has Fs 2 + i / 100 and Pr 10 - i.
+std::unique_ptr<CRepMesh> ArcsMesh(int n) {
+    GridOutcome g;
+    g.nx = g.ny = 1;
+    CentreResult c;
+    c.x = 30, c.y = 50;
+    for (int i = 0; i < n; ++i) {
+        SearchArcResult a;
+        a.circle = {30, 50, 20.0 + i};
+        a.arc = {10, 45, 25, 45, 5};
+        c.arcs.push_back(a);
+    }
+    g.centres.push_back(c);
+    auto mesh = CRepMesh::FromGrid(g, 0, false);
+    std::vector<CRepMeshPoint*> points;
+    mesh->CollectPoints(points);
+    for (size_t i = 0; i < points.size(); ++i) {
+        points[i]->m_dFs = 2.0 + static_cast<double>(i) / 100.0;
+        points[i]->m_dPr = 10.0 - static_cast<double>(i);
+        points[i]->m_dFsQ = 1.5 + static_cast<double>(i) / 100.0;
+        points[i]->m_dPrQ = 20.0 - static_cast<double>(i);
+        points[i]->m_dDepth = 3.0;
+    }
+    return mesh;
+}
+
+class WordRepeatArc : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CUnitFilter::EnableSIUnit(1);
+        g_pConditionList = site.list.get();
+        g_pRepeatList = &site.repeatList;
+        job.m_pWordServer = &server;
+        job.SetCase(&site.cs);
+        writer.SetArcCase(&site.arcCase);
+        ResetPrintItems();
+    }
+    void TearDown() override {
+        ResetPrintItems();
+        g_pConditionList = nullptr;
+        g_pRepeatList = nullptr;
+    }
+    QStringList Blocks(const QString& prefix) const { return server.log.filter(QRegularExpression(QStringLiteral("^") + prefix)); }
+    // The rows written between each head of the table and the next foot.
+    std::vector<int> RowsPerPage(const QString& head, const QString& rowPrefix) const {
+        std::vector<int> pages;
+        for (const QString& entry : server.log) {
+            if (entry == head)
+                pages.push_back(0);
+            else if (!pages.empty() && entry.startsWith(rowPrefix))
+                ++pages.back();
+        }
+        return pages;
+    }
+
+    RepeatAcadsSite site;
+    RecordingWordServer server;
+    CPrnReport job;
+    CWordRepeatArc writer{job};
+};
+
+// ---------------------------------------------------------------------------------------------
+// Search conditions
+
+TEST_F(WordRepeatArc, ConditionNamesReachTheDocumentEscaped) {
+    site.list->GetStratumProp(0)->m_strName = QStringLiteral("砂<礫&");
+    // two not-passing entries, the second naming no polygon of the topography
+    site.arcCase.SetActive(CArcSet::kindStratum, 0, TRUE);
+    site.arcCase.SetActive(CArcSet::kindStratum, 7, TRUE);
+    for (int kind : {CArcSet::kindPassLine, CArcSet::kindNotLine}) {
+        const int i = kind == CArcSet::kindPassLine ? site.repeatList.AddPassLine() : site.repeatList.AddNotLine();
+        site.arcCase.Add(kind);
+        site.arcCase.SetActive(kind, i, TRUE);
+        auto* line = static_cast<CArcNotLine*>(site.repeatList.GetSettingObjectPtr(kind, i));
+        line->SetName(QStringLiteral("O'Brien線"));
+        line->m_ptStart = {1.0, 2.0};
+        line->m_ptEnd = {3.0, 4.0};
+    }
+    job.m_nWordLine = 10;
+    writer.WordEnkoNotStratum();
+    EXPECT_EQ(Blocks(kJ), (QStringList{kJ + QStringLiteral("ＨＥＡＤ＿３"), kJ + QStringLiteral("ＤＡＴＡ＿４")}));
+    EXPECT_EQ(server.FieldAt(kJ + QStringLiteral("ＤＡＴＡ＿４"), QStringLiteral("ｓｔｒＰｒｏｐ")), QStringLiteral("砂&lt;礫&amp;"));
+    EXPECT_EQ(job.m_nWordLine, 10 + 2 + 1);   // head and one row, then the gap
+
+    server.log.clear();
+    server.at.clear();
+    writer.WordEnkoPassLine();
+    writer.WordEnkoNotLine();
+    EXPECT_EQ(Blocks(kJ), (QStringList{kJ + QStringLiteral("ＨＥＡＤ＿１１"), kJ + QStringLiteral("ＤＡＴＡ＿７"),
+                                       kJ + QStringLiteral("ＨＥＡＤ＿６"), kJ + QStringLiteral("ＤＡＴＡ＿７")}));
+    for (int n : {0, 1}) {
+        EXPECT_EQ(server.FieldAt(kJ + QStringLiteral("ＤＡＴＡ＿７"), QStringLiteral("ｓｔｒＰｒｏｐ"), n), QStringLiteral("O&apos;Brien線"));
+        EXPECT_EQ(server.FieldAt(kJ + QStringLiteral("ＤＡＴＡ＿７"), QStringLiteral("Ｙｅ"), n), QStringLiteral("4.000"));
+    }
+
+    // the back-calculation row: both lists in one block
+    server.log.clear();
+    server.at.clear();
+    site.arcCase.m_nBackCalc = 1;
+    writer.WordEnkoJouken(0);
+    EXPECT_EQ(server.FieldAt(kJ + QStringLiteral("１３"), QStringLiteral("ｓｔｒＰｒｏｐ")), QStringLiteral("砂&lt;礫&amp;"));
+    EXPECT_TRUE(Blocks(kJ + QStringLiteral("ＨＥＡＤ＿３")).isEmpty());
+}
+
+TEST_F(WordRepeatArc, EachCentreRangeKindHasItsBlockAndLines) {
+    struct Case {
+        int kind;
+        int half, trace;
+        const char* block;
+        int lines;             // counted from 5, with the options line and its gap
+        const char* options;
+    };
+    const Case cases[] = {
+        {0, 0, 0, "０", 4, ""},
+        {1, 1, 3, "０", 4 + 1 + 1, "ピッチ1/2のメッシュ作成、外周追跡する(3回)"},
+        {2, 0, -1, "１", 4 + 1 + 1, "外周追跡する(回数制限なし)"},
+        {3, 0, 0, "２", 3, ""},
+        {3, 1, 0, "２", 3 + 1 + 1, "ピッチ1/2のメッシュ作成"},
+        {4, 0, 0, "１０", 4, ""},
+    };
+    CArcSetRadius* set = site.repeatList.GetArcSet(0);
+    set->m_dX1 = 11.0, set->m_dY1 = 12.0, set->m_dX2 = 13.0, set->m_dY2 = 14.0;
+    for (const Case& c : cases) {
+        set->m_nHalfPitch = c.half;
+        set->m_nOuterTrace = c.trace;
+        server.log.clear();
+        server.at.clear();
+        server.fields.clear();
+        job.m_nWordLine = 5;
+        writer.WordEnkoMesh(c.kind);
+        const QString block = kJ + QString::fromUtf8(c.block);
+        QStringList expected{block};
+        if (*c.options)
+            expected << QStringLiteral("ＺＰ＿Ｇｙｏｋａｎ＿２") << kJ + QStringLiteral("９");
+        EXPECT_EQ(server.log, expected) << c.kind;
+        EXPECT_EQ(job.m_nWordLine, 5 + c.lines) << c.kind;
+        EXPECT_EQ(server.fields.value(QStringLiteral("ｓｔｒＭｅｓｈ"), QStringLiteral("<unset>")), QString::fromUtf8(c.options));
+        EXPECT_EQ(server.FieldAt(block, QStringLiteral("Ｎａｍｅ")), QStringLiteral("中心範囲1"));
+    }
+    // the depth captions of kind 1 and the pass point of kind 2
+    writer.WordEnkoMesh(1);
+    EXPECT_EQ(server.fields.value(QStringLiteral("Ｔｙｐｅ")), QStringLiteral("地表から深度の変化範囲"));
+    writer.WordEnkoMesh(2);
+    EXPECT_EQ(server.fields.value(QStringLiteral("Ｘｓ１")), QStringLiteral("22.800"));
+    EXPECT_EQ(server.fields.value(QStringLiteral("Ｙ２")), QStringLiteral("14.000"));
+
+    // no active centre range: the block with empty values and no options line
+    site.arcCase.SetActive(CArcSet::kindArc, 0, FALSE);
+    server.log.clear();
+    set->m_nHalfPitch = 1;
+    writer.WordEnkoMesh(0);
+    EXPECT_EQ(server.log, QStringList{kJ + QStringLiteral("０")});
+    EXPECT_EQ(server.fields.value(QStringLiteral("Ｘｓ")), QString());
+    EXPECT_EQ(server.fields.value(QStringLiteral("ｓｔｒＭｅｓｈ"), QStringLiteral("<unset>")), QString());
+}
+
+TEST_F(WordRepeatArc, RangeMarksTheRangeInUseAndGivesBothRangesValues) {
+    CRepeateKey& key = site.arcCase.GetKey();
+    key.m_bRangeX = 1, key.m_dRangeXs = 5, key.m_dRangeXe = 50;
+    key.m_bRangeY = 0, key.m_dRangeYs = 1, key.m_dRangeYe = 2;
+    job.m_nWordLine = 4;
+    writer.WordEnkoRange();
+    EXPECT_EQ(server.log, (QStringList{kJ + QStringLiteral("１５"), QStringLiteral("ＺＰ＿Ｇｙｏｋａｎ＿２")}));
+    EXPECT_EQ(server.fields.value(QStringLiteral("ｂＸ")), QStringLiteral("○"));
+    EXPECT_EQ(server.fields.value(QStringLiteral("ｂＹ")), QString());
+    EXPECT_EQ(server.fields.value(QStringLiteral("Ｙｓｔａｒｔ")), QStringLiteral("1.000"));
+    EXPECT_EQ(job.m_nWordLine, 4 + 3 + 1);
+    // neither range: nothing
+    key.m_bRangeX = 0;
+    server.log.clear();
+    writer.WordEnkoRange();
+    EXPECT_TRUE(server.log.isEmpty());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Result tables
+
+TEST_F(WordRepeatArc, RowBlocksOfTheMarkedRows) {
+    struct Case {
+        bool fsN, prN, fsQ, prQ, both;
+        const char* block;
+    };
+    const QString row4 = kK + QStringLiteral("ＤＡＴＡ＿４"), row7 = kK + QStringLiteral("ＤＡＴＡ＿７");
+    const Case cases[] = {
+        {false, false, false, false, false, "ＤＡＴＡ＿４"},
+        {true, true, false, false, false, "ＤＡＴＡ＿１０＋１１"},
+        {false, false, true, false, false, "ＤＡＴＡ＿１０"},   // a seismic Fs in the one column
+        {false, true, false, false, false, "ＤＡＴＡ＿１１"},
+        {false, false, false, false, true, "ＤＡＴＡ＿７"},
+        {true, true, true, false, true, "ＤＡＴＡ＿ＬＩＮＥ＿０＋１＋１２"},
+        {false, false, false, true, true, "ＤＡＴＡ＿ＬＩＮＥ＿１３"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CWordRepeatArc::RowBlock(c.both ? row7 : row4, c.fsN, c.prN, c.fsQ, c.prQ, c.both),
+                  kK + QString::fromUtf8(c.block));
+}
+
+TEST_F(WordRepeatArc, PlainTablePagesAtFortyAndMarksItsExtremes) {
+    site.arcCase.SetResultMesh(ArcsMesh(40));
+    site.arcCase.GetKey().m_nContourKind = 0;
+    job.m_nWordLine = 0;
+    writer.WordEnkoKekkaTable();
+    const QString head = kK + QStringLiteral("ＨＥＡＤ＿３"), foot = kK + QStringLiteral("ＦＯＯＴ＿５");
+    // head 2 lines; a row is written while the counter + 2 stays at most 40
+    EXPECT_EQ(RowsPerPage(head, kK + QStringLiteral("ＤＡＴＡ＿")), (std::vector<int>{37, 3}));
+    const int first = static_cast<int>(server.log.indexOf(foot));
+    ASSERT_GT(first, 0);
+    EXPECT_EQ(server.log.mid(first, 3), (QStringList{foot, CWordOutputServer::kPageBreak, head}));
+    // arc 0 holds both the least Fs and the greatest Pr
+    EXPECT_EQ(server.log[1], kK + QStringLiteral("ＤＡＴＡ＿１０＋１１"));
+    EXPECT_EQ(server.FieldAt(kK + QStringLiteral("ＤＡＴＡ＿１０＋１１"), QStringLiteral("ＦｓＮ")), QStringLiteral("2.000"));
+    EXPECT_EQ(server.FieldAt(kK + QStringLiteral("ＤＡＴＡ＿１０＋１１"), QStringLiteral("Ｎｏ")), QStringLiteral("1"));
+    // the contour figure closes the table: picture, block, 23 lines
+    EXPECT_EQ(server.log.mid(server.log.size() - 3),
+              (QStringList{foot, QStringLiteral("picture:ARC_FS_MIN_CONTOUR"), kK + QStringLiteral("９")}));
+    EXPECT_EQ(server.pictureSize, QSize(950, 780));
+    EXPECT_EQ(job.m_nWordLine, 2 + 3 + 1 + 23);
+
+    // a contour kind without a figure still takes its 23 lines
+    site.arcCase.SetResultMesh(ArcsMesh(1));
+    site.arcCase.GetKey().m_nContourKind = 2;
+    server.log.clear();
+    job.m_nWordLine = 0;
+    writer.WordEnkoKekkaTable();
+    EXPECT_EQ(server.log.last(), foot);
+    EXPECT_EQ(job.m_nWordLine, 2 + 1 + 1 + 23);
+}
+
+TEST_F(WordRepeatArc, BothStatesRowOfTheExtremesIsOneLineVariant) {
+    site.cs.SetQuake(1);
+    site.arcCase.GetKey().m_nQuake = 1;
+    auto mesh = ArcsMesh(3);
+    std::vector<CRepMeshPoint*> points;
+    mesh->CollectPoints(points);
+    points[1]->m_dPrQ = 100.0;   // the greatest seismic Pr lies on the second row
+    site.arcCase.SetResultMesh(std::move(mesh));
+    writer.WordEnkoKekkaTable();
+    const QStringList rows = Blocks(kK + QStringLiteral("ＤＡＴＡ＿"));
+    EXPECT_EQ(rows, (QStringList{kK + QStringLiteral("ＤＡＴＡ＿ＬＩＮＥ＿０＋１＋１２"), kK + QStringLiteral("ＤＡＴＡ＿ＬＩＮＥ＿１３"),
+                                 kK + QStringLiteral("ＤＡＴＡ＿７")}));
+    EXPECT_EQ(Blocks(kK + QStringLiteral("ＨＥＡＤ")), QStringList{kK + QStringLiteral("ＨＥＡＤ＿６")});
+    EXPECT_EQ(server.FieldAt(kK + QStringLiteral("ＤＡＴＡ＿ＬＩＮＥ＿１３"), QStringLiteral("ＰｒＱ")), QStringLiteral("100.00"));
+}
+
+TEST_F(WordRepeatArc, OverflowTextsOfTheTableColumns) {
+    struct Case {
+        double fsN, prN, prQ;
+        const char *fsText, *prNText, *prQText;
+    };
+    const Case cases[] = {
+        {0.0, -99999.999, -99999.999, "#########", "#########", "-99999.99"},
+        {-9.0e32, 100000.0, 100000.0, "#########", "#########", "#########"},
+        {100000.0, 5.0, 5.0, "#########", "5.00", "5.00"},
+        {1.2349, -12.345, -12.345, "1.234", "-12.34", "-12.34"},   // cut toward zero
+    };
+    site.cs.SetQuake(1);
+    for (const Case& c : cases) {
+        auto mesh = ArcsMesh(1);
+        std::vector<CRepMeshPoint*> points;
+        mesh->CollectPoints(points);
+        points[0]->m_dFs = c.fsN, points[0]->m_dPr = c.prN, points[0]->m_dPrQ = c.prQ;
+        site.arcCase.SetResultMesh(std::move(mesh));
+        server.log.clear();
+        server.at.clear();
+        writer.WordEnkoKekkaTable();
+        const QString row = Blocks(kK + QStringLiteral("ＤＡＴＡ＿")).value(0);
+        EXPECT_EQ(server.FieldAt(row, QStringLiteral("ＦｓＮ")), QString::fromUtf8(c.fsText)) << c.fsN;
+        EXPECT_EQ(server.FieldAt(row, QStringLiteral("ＰｒＮ")), QString::fromUtf8(c.prNText)) << c.prN;
+        EXPECT_EQ(server.FieldAt(row, QStringLiteral("ＰｒＱ")), QString::fromUtf8(c.prQText)) << c.prQ;
+    }
+}
+
+TEST_F(WordRepeatArc, BackCalculationTableAllowsOneLineMore) {
+    site.arcCase.m_nBackCalc = 1;
+    auto mesh = ArcsMesh(40);
+    std::vector<CRepMeshPoint*> points;
+    mesh->CollectPoints(points);
+    for (size_t i = 0; i < points.size(); ++i) {
+        points[i]->m_dC = i == 3 ? 7.5 : 5.0;
+        points[i]->m_dFai = 20.0;
+        points[i]->m_dC0 = 12.345;
+    }
+    site.arcCase.SetResultMesh(std::move(mesh));
+    site.arcCase.GetKey().m_nCFaiMode = 1;
+    site.arcCase.GetKey().m_dRefC = 7.5;
+    // started at 1 line: head 3, rows while the counter + 2 stays at most 41 (the plain table: 40)
+    job.m_nWordLine = 1;
+    writer.WordEnkoKekkaCFai();
+    const QString head = kK2 + QStringLiteral("ＨＥＡＤ＿５");
+    EXPECT_EQ(RowsPerPage(head, kK2 + QStringLiteral("ＤＡＴＡ＿")), (std::vector<int>{36, 4}));
+    EXPECT_EQ(Blocks(kK2 + QStringLiteral("ＤＡＴＡ＿８")).size(), 1);
+    EXPECT_EQ(server.log.indexOf(kK2 + QStringLiteral("ＤＡＴＡ＿８")), 4);
+    EXPECT_EQ(server.FieldAt(kK2 + QStringLiteral("ＤＡＴＡ＿８"), QStringLiteral("Ｃ０")), QStringLiteral("12.35"));
+    EXPECT_EQ(server.log.last(), kK2 + QStringLiteral("ＦＯＯＴ＿７"));   // no contour figure
+    EXPECT_EQ(job.m_nWordLine, 3 + 4);   // the foot is not counted
+
+    site.arcCase.m_nBackCalc = 0;
+    site.arcCase.SetResultMesh(ArcsMesh(40));
+    server.log.clear();
+    job.m_nWordLine = 1;
+    writer.WordEnkoKekkaTable();
+    EXPECT_EQ(RowsPerPage(kK + QStringLiteral("ＨＥＡＤ＿３"), kK + QStringLiteral("ＤＡＴＡ＿")), (std::vector<int>{36, 4}));
+}
+
+TEST_F(WordRepeatArc, PondingTableMarksTheExtremesOfTheLevelShown) {
+    site.arcCase.SetResultMesh(ArcsMesh(3));
+    site.arcCase.GetKey().m_nQuake = 1;
+    CTansuiArc pond;
+    pond.m_pArcCase = &site.arcCase;
+    pond.GetTansuiData()->SetMethodCode(2);
+    auto level = std::make_unique<CTansui>();
+    level->m_dMinFsN = 2.0, level->m_dMaxPrN = 10.0;   // arc 0
+    level->m_dMinFsQ = 1.0, level->m_dMaxPrQ = 3.0;    // arc 1 gets these seismic values
+    pond.GetTansuiData()->AddTansui(FALSE, std::move(level));
+    pond.GetTansuiData()->m_nResultIndex = 0;
+    std::vector<CRepMeshPoint*> points;
+    site.arcCase.GetResultMesh()->CollectPoints(points);
+    points[1]->m_dFsQ = 1.0, points[1]->m_dPrQ = 3.0;
+    writer.m_pTansuiArc = &pond;
+    writer.WordEnkoKekka();
+    EXPECT_EQ(server.FieldAt(kK2 + QStringLiteral("１３"), QStringLiteral("ｓｔｒＣａｌｃ")),
+              QStringLiteral("修正Fellenius法(基準水面法)"));
+    EXPECT_EQ(Blocks(kK + QStringLiteral("ＤＡＴＡ＿")),
+              (QStringList{kK + QStringLiteral("ＤＡＴＡ＿ＬＩＮＥ＿０＋１"), kK + QStringLiteral("ＤＡＴＡ＿ＬＩＮＥ＿１２＋１３"),
+                           kK + QStringLiteral("ＤＡＴＡ＿７")}));
+    EXPECT_EQ(server.log.last(), kK + QStringLiteral("９"));
+    // without a level shown the table is left out
+    pond.GetTansuiData()->m_nResultIndex = -1;
+    server.log.clear();
+    writer.WordEnkoKekka();
+    EXPECT_TRUE(Blocks(kK + QStringLiteral("ＨＥＡＤ")).isEmpty());
+}
+
+TEST_F(WordRepeatArc, CrackPointsFillThreeColumnsAndRepeatTheirHeadOnANewPage) {
+    site.arcCase.m_nCrack = 1;
+    for (int i = 0; i < 7; ++i)
+        site.arcCase.m_crackLine.push_back({10.0 + i, 20.0});
+    job.m_nWordLine = 37;
+    writer.WordEnkoCrack();
+    const QString head = QStringLiteral("ＺＰ＿ＥｎｋｏＫｅｋｋａ３＿２"), row = QStringLiteral("ＺＰ＿ＥｎｋｏＫｅｋｋａ３＿３");
+    // 37 + 2 for the heads: the first row would pass line 40
+    EXPECT_EQ(server.log, (QStringList{QStringLiteral("ＺＰ＿ＥｎｋｏＫｅｋｋａ３＿０"), head, CWordOutputServer::kPageBreak, head,
+                                       row, row, row, QStringLiteral("ＺＰ＿Ｇｙｏｋａｎ＿２")}));
+    EXPECT_EQ(server.FieldAt(row, QStringLiteral("Ｎｏ２")), QStringLiteral("4"));
+    EXPECT_EQ(server.FieldAt(row, QStringLiteral("Ｎｏ３"), 1), QString());
+    EXPECT_EQ(server.FieldAt(row, QStringLiteral("Ｘ１"), 2), QStringLiteral("12.000"));
+    EXPECT_EQ(job.m_nWordLine, 2 + 3 + 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reports
+
+TEST_F(WordRepeatArc, ReportWritesTheResultListAloneWithoutABreakBeforeIt) {
+    site.arcCase.SetResultMesh(ArcsMesh(2));
+    RepeatPrintItems4Only();
+    writer.WordRepeatArc();
+    ASSERT_GE(server.log.size(), 3);
+    EXPECT_EQ(server.log[0], QStringLiteral("open:DVK_REPORT.docx"));
+    EXPECT_EQ(server.log[1], QStringLiteral("ＺＰ＿ＣａｓｅＭｅｍｏＴ＿１"));
+    EXPECT_EQ(server.FieldAt(QStringLiteral("ＺＰ＿ＣａｓｅＭｅｍｏＴ＿１"), QStringLiteral("Ｔｉｔｌｅ")), QStringLiteral("繰り返し円弧計算結果一覧"));
+    EXPECT_EQ(server.log.last(), CWordOutputServer::kEnd);
+    EXPECT_FALSE(server.log.contains(CWordOutputServer::kPageBreak));
+    // conditions, gap, results in this order
+    const int jouken = static_cast<int>(server.log.indexOf(QStringLiteral("ＺＰ＿Ｍｉｄａｓｉ＿１０")));
+    const int kekka = static_cast<int>(server.log.indexOf(QStringLiteral("ＺＰ＿Ｍｉｄａｓｉ＿１１")));
+    ASSERT_GT(jouken, 0);
+    EXPECT_GT(kekka, jouken);
+    EXPECT_EQ(server.log[kekka - 1], QStringLiteral("ＺＰ＿Ｇｙｏｋａｎ＿２"));
+    EXPECT_EQ(writer.m_nWordReportMode, 2);
+
+    // nothing to list without an active centre range: only the frame of the document
+    site.arcCase.SetActive(CArcSet::kindArc, 0, FALSE);
+    server.log.clear();
+    writer.WordRepeatArc();
+    EXPECT_EQ(server.log, (QStringList{QStringLiteral("open:DVK_REPORT.docx"), CWordOutputServer::kEnd}));
+}
+
+} // namespace
