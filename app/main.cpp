@@ -2,6 +2,7 @@
 #include "DVKwinApp.h"
 #include "MessageBoxUi.h"
 #include "PrnStable.h"
+#include "WordStable.h"
 
 #include <QtCore/QSocketNotifier>
 #include <QtWidgets/QApplication>
@@ -68,6 +69,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Merolith Version7"));
     InstallGuiMessageBoxHandler();
     RegisterStableReport();
+    RegisterWordStableReport();
     if (signalPipe) {
         auto* notifier = new QSocketNotifier(g_signalPipe[1], QSocketNotifier::Read, &app);
         QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {

@@ -134,7 +134,7 @@ bool PrintCaseReport(CDVKwinView* view, CCase* pCase, int printKind, const QStri
 namespace {
 
 // The preview of a request (kind -1: the view's), then the print dialog and the print, or the
-// Word output.
+// answer to Word output.
 void PreviewAndPrint(CDVKwinView* view, CCase* pCase, int printKind, int mode) {
     int result = -1;
     QString folder;   // the print uses the forms the preview found

@@ -152,6 +152,65 @@ public:
     // the picture (n: the ponding print case, -1 none).
     void DrawWordSection(ViewInf* T, int n);
 
+    // ---- Word reports: the conventions every Word writer keeps ----
+    // Block names are "ＺＰ＿" + family + "＿" + part (full-width); fields keep their texts until set
+    // again; numbers go through FormatDouble / FormatDoubleDown / FormatInt, user texts through
+    // EscapeXml. The page line counter (m_nWordLine) counts the lines of the current page: a page
+    // break sets it to 0, a case title to 2, a heading adds 1, every block the lines it takes; tables
+    // break their page by the budget of their writer (mostly 41 lines).
+    //
+    // The text of a calculation method ("" for a combination that has none).
+    static QString GetKeisanSikiName(int method, int waterVariant, int janbuVariant, int shinType);
+    // The method text of the job's case.
+    QString GetKeisanSikiName() const;
+    // Field of the Word document (nothing outside a Word output).
+    void SetWordField(const QString& name, const QString& text);
+    // Appends a block and adds its height in lines to the page line counter.
+    void WordBlock(const QString& name, int lines = 0);
+    // Title block of a case or report ("ＺＰ＿ＣａｓｅＭｅｍｏＴ＿１", landscape "…Ｙ＿１"): headings
+    // start again at 0 and the counter at 2.
+    void WordCaseTitle(const QString& title, bool landscape);
+    // Numbered heading: level 0 "1.", 1 "1.1", 2 "1.1.1"; any other level has no number and changes
+    // no number. Adds one line, and a gap of one line when gapAfter.
+    void WordHeading(const QString& title, int level, bool gapAfter);
+    // The fixed headings of the repeated-arc search conditions and results, each with a gap.
+    void WordEnkoJoukenHeading();
+    void WordEnkoKekkaHeading();
+
+    // Word report mode: 0 standard report, 1 ponding report, 2 repeated-arc report. Each Word driver
+    // sets it before its first chapter; the shared chapters choose slices and blocks by it.
+    int m_nWordMode = 0;
+    // The case parameters copied from the job's case (-1 without a case).
+    int GetCalcKind() const { return m_nCalcKind; }
+    int GetTansuiType() const { return m_nTansuiType; }
+    int GetJanbuType() const { return m_nJanbuType; }
+    int GetShinJanbuType() const { return m_nShinJanbuType; }
+
+    // ---- Word report of one calculated case (print kind 0), defined in word_stability/ ----
+    // The ticked items of the result list in their fixed order, each chapter after a page break
+    // when an earlier item is ticked (the slice-sum table on a landscape section instead).
+    void WordStable();
+    // Item 0 "総括表": cover, site block, main result with the section figure, detail tables.
+    void WordKaniReport(int tansuiCaseNo);
+    void WordKaniGenba(const QString& methodName);
+    void WordKaniKekka(int tansuiCaseNo);
+    void WordKaniDetail();
+    // Item 1 "計算条件": unit weights, geology constants, relation of C and φ, formula and policy.
+    void WordKeisanJouken();
+    void WordKeisanJoukenBody();
+    void WordGanmaSiki();
+    void WordTisituTeisu();
+    void WordCFaiKankei();
+    void WordAnteiSiki(bool quake);
+    void WordAnzenritu();
+    void WordCFaiCaseFs(bool second);
+    // Item 5 "計算結果比較一覧": the registered results and the C–φ records they use.
+    void WordCaseItiran();
+    int WordCaseItiranTable();
+    // Block prefix of the formula blocks of a method ("ＺＰ＿ＢａｓＦｅｌｌｅＮｏ＿" …; "" when the
+    // method has none of the kind); sets the water-pressure term fields first.
+    QString GetSikiBlockName(int method, int waterVariant, int formulaKind, int strengthKind);
+
     // Figures: every picture frame of the page the engine drew last, then the engine's figure
     // painter is released.
     void DrawPageFigures(QPainter* dc);

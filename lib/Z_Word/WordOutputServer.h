@@ -1,7 +1,7 @@
 // Writes a .docx report from a template: named blocks of the template are appended in call
 // order with the current field texts, pictures go into the next block that has a place for
-// them. The template markup is described in docs/word-templates.md. The four writing operations are
-// virtual so that a test can record what a report writer asks for.
+// them. The template markup is described in docs/word-templates.md. The six operations are virtual
+// so that a test can record what a report writer asks for.
 #pragma once
 
 #include "OoxmlPackage.h"
@@ -40,9 +40,9 @@ public:
     virtual void InsertPicture(const QString& name, const QImage& image);
     // Writes the document through a temporary file renamed over the path: 1 when written,
     // 0 otherwise (nothing is left at the path then). Pictures still pending are dropped.
-    long SaveAs(const QString& path);
+    virtual long SaveAs(const QString& path);
     // Ends the document and forgets the fields and pending pictures.
-    void Close();
+    virtual void Close();
 
     bool IsOpen() const { return m_bOpen; }
     QString ErrorString() const { return m_strError; }

@@ -524,7 +524,7 @@ TEST_F(PrintPathTest, WordRequestWritesTheReportThatOpensInAWordProcessor) {
     // (compared without white space: the PDF text puts spaces between some characters)
     const QRegularExpression space(QStringLiteral("\\s"));
     const QString text = RunTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    for (QString expected : {QStringLiteral("現場名：") + kSite, QStringLiteral("ケース名：") + theCase->GetCaseName(),
+    for (QString expected : {QStringLiteral("現場名：") + kSite, QStringLiteral("測線名：") + theCase->GetCaseName(),
                              QStringLiteral("1. 断面図"), QStringLiteral("力の単位：kN"), QStringLiteral("スライス集計表")})
         EXPECT_TRUE(QString(text).remove(space).contains(expected.remove(space))) << qPrintable(expected) << "\n"
                                                                                   << qPrintable(text);

@@ -1,0 +1,130 @@
+// The Word stability report of the sample site through the program's path: the preview's Word
+// button writes the .docx, the word processor converts it headless to PDF, and the PDF holds the
+// site name, the case names, the method name, the Fs and Pr texts of the result dialog and the
+// section picture.
+#include "SiteFrameFixture.h"
+
+#include "CalcDriver.h"
+#include "CalcResList.h"
+#include "Case.h"
+#include "ConditionList.h"
+#include "DVKwinView.h"
+#include "FormatResultValue.h"
+#include "MessageBox.h"
+#include "Messages.h"
+#include "PreviewDlg.h"
+#include "PrintCommands.h"
+#include "PrnReport.h"
+#include "PrnStable.h"
+#include "WordOutput.h"
+#include "WordStable.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QProcess>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QStandardPaths>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QUrl>
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+const QString kSample = QStringLiteral(DVK_BINARY_DIR "/examples/sample.dw7");
+
+QString RunTool(const QString& program, const QStringList& args, int timeoutMs = 60000) {
+    QProcess process;
+    process.start(program, args);
+    if (!process.waitForFinished(timeoutMs) || process.exitCode() != 0) {
+        process.kill();
+        process.waitForFinished();
+        return QStringLiteral("<%1 failed>").arg(program);
+    }
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+class WordStablePathTest : public SiteFrameFixture {
+protected:
+    void SetUp() override {
+        SiteFrameFixture::SetUp();
+        RegisterStableReport();
+        RegisterWordStableReport();
+        InstallPrintCommands();
+        ASSERT_TRUE(QFile::exists(kSample));
+        ASSERT_TRUE(OpenSitePath(kSample));
+        view = frame->GetActiveCaseView();
+        ASSERT_TRUE(view);
+        theCase = view->GetCase();
+        ASSERT_TRUE(QDir(programDir.path()).mkpath(QStringLiteral("PrnFiles")));
+        const QDir forms(QStringLiteral(DVK_BINARY_DIR "/bin/PrnFiles"));
+        for (const QString& name : forms.entryList({QStringLiteral("*.zfm"), QStringLiteral("*.docx")}))
+            QFile::copy(forms.filePath(name), programDir.filePath(QStringLiteral("PrnFiles/") + name));
+    }
+    void TearDown() override {
+        GetPrintPathHooks() = {};
+        std::fill(std::begin(g_nStabPrintItem), std::end(g_nStabPrintItem), 0);
+        std::fill(g_nStabPrintItem, g_nStabPrintItem + 5, 1);
+        SiteFrameFixture::TearDown();
+    }
+
+    QTemporaryDir programDir;
+    CDVKwinView* view = nullptr;
+    CCase* theCase = nullptr;
+};
+
+TEST_F(WordStablePathTest, WordButtonWritesTheReportThatConvertsWithItsTexts) {
+    // the case computed and registered as the result dialog does
+    CCalcDriver driver;
+    driver.CreateCalc(theCase);
+    driver.SetDataPtr(theCase, g_pConditionList);
+    driver.KeisanFsPr(&theCase->m_dFs, &theCase->m_dFsQuake, &theCase->m_dPr, &theCase->m_dPrQuake, theCase->m_dPlanFs,
+                      theCase->m_dPlanFsQuake, nullptr);
+    ASSERT_GT(theCase->m_dFs, 0.0);
+    ASSERT_GE(g_aCalcRes.Add(theCase, g_pConditionList), 0);
+    std::fill(std::begin(g_nStabPrintItem), std::end(g_nStabPrintItem), 0);
+    g_nStabPrintItem[0] = g_nStabPrintItem[1] = g_nStabPrintItem[5] = 1;
+
+    QTemporaryDir out;
+    const QString docx = out.filePath(QStringLiteral("stability.docx"));
+    GetPrintPathHooks().preview = [this](CPreviewDlg& dlg) {
+        dlg.SetProgramFolder(programDir.path());
+        dlg.Initialize();
+        return 1;   // the Word button
+    };
+    GetPrintPathHooks().wordPath = [&](const QString&, const QString&) { return docx; };
+    CMessageBoxRecorder boxes;
+    SendMessage(view, UWM_PRINT_REQUEST, reinterpret_cast<WPARAM>(theCase), 2);
+    EXPECT_EQ(boxes.Texts(), QStringList{kWordOutputDone});
+    ASSERT_TRUE(QFile::exists(docx));
+
+    const QString office = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    ASSERT_FALSE(office.isEmpty()) << "the headless word processor is installed by ./test";
+    const QString profile = QUrl::fromLocalFile(out.filePath(QStringLiteral("profile"))).toString(QUrl::FullyEncoded);
+    RunTool(office, {QStringLiteral("-env:UserInstallation=") + profile, QStringLiteral("--headless"),
+                     QStringLiteral("--norestore"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
+                     QStringLiteral("--outdir"), out.path(), docx},
+            180000);
+    const QString pdf = out.filePath(QStringLiteral("stability.pdf"));
+    ASSERT_TRUE(QFile::exists(pdf));
+    const QRegularExpression space(QStringLiteral("\\s"));
+    const QString text = RunTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    const QString flat = QString(text).remove(space);
+    const QString method = CCalcDriver::CalcNameFromCase(theCase);
+    QStringList expected{g_pConditionList->m_strSiteName, method, QStringLiteral("計算結果一覧表"),
+                         ResultValueText(theCase->m_dFs, 13)};
+    for (int i = 0; i < GetCalcResSize(); ++i)
+        expected << GetCalcResAt(i)->GetCaseName();
+    if (theCase->m_dPr > DVK_NODATA)
+        expected << ResultValueText(theCase->m_dPr, 25);
+    for (QString e : expected)
+        EXPECT_TRUE(flat.contains(e.remove(space))) << qPrintable(e) << "\n" << qPrintable(text);
+    // the section picture
+    const QStringList images =
+        RunTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_GE(images.size(), 3) << qPrintable(images.join(QLatin1Char('\n')));
+    EXPECT_TRUE(images.at(2).contains(QRegularExpression(QStringLiteral("\\b(900\\s+450|975\\s+500)\\b")))) << qPrintable(images.at(2));
+}
+
+} // namespace

@@ -1,0 +1,124 @@
+// Every writer of the Word stability report, run over small sites with a recording server: each
+// block and field name it uses must be in the built "DVK_REPORT.docx". A Word writer joins the table
+// when it is built.
+#include "WordJob.h"
+
+#include "WordStable.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <string>
+
+namespace {
+
+struct Writer {
+    const char* name;
+    std::function<void(CPrnReport&)> run;
+};
+
+const Writer kWriters[] = {
+    {"WordCaseTitle", [](CPrnReport& j) { j.WordCaseTitle(QStringLiteral("t"), false), j.WordCaseTitle(QStringLiteral("t"), true); }},
+    {"WordHeading", [](CPrnReport& j) { for (int level : {0, 1, 2, 5}) j.WordHeading(QStringLiteral("h"), level, true); }},
+    {"WordEnkoHeadings", [](CPrnReport& j) { j.WordEnkoJoukenHeading(), j.WordEnkoKekkaHeading(); }},
+    {"WordLineGap", [](CPrnReport& j) { for (int n = 0; n < 4; ++n) j.m_nWordLine = 1, j.WordLineGap(n); }},
+    {"WordStable", [](CPrnReport& j) {
+         StabPrintItems items({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+         j.WordStable();
+     }},
+    {"WordKaniReport", [](CPrnReport& j) { j.WordKaniReport(0); }},
+    {"WordKaniDetail, long", [](CPrnReport& j) { j.m_nWordLine = 39, j.WordKaniDetail(); }},
+    {"WordKeisanJouken", [](CPrnReport& j) { j.WordKeisanJouken(); }},
+    {"WordAnteiSiki by method", [](CPrnReport& j) {
+         // every method, water-pressure variant and SHIN-Janbu type on the same case
+         CCase* c = j.GetCase();
+         const CCase kept = *c;
+         for (int method = 0; method <= 9; ++method)
+             for (int variant : {0, 1, 2, 3, 4, 5})
+                 for (int quake : {0, 1, 2}) {
+                     c->m_nCalcKind = method, c->m_nPonding = variant, c->m_nShinJanbuType = variant % 4, c->m_nJanbuType = 0;
+                     c->SetQuake(quake);
+                     j.SetCase(c);
+                     j.m_nWordLine = 0;
+                     j.WordAnteiSiki(quake != 0);
+                 }
+         *c = kept;
+         j.SetCase(c);
+     }},
+    {"WordAnzenritu with standards", [](CPrnReport& j) {
+         for (int n = 0; n <= 8; ++n) {
+             CCase::SetBunkenFs(n), CCase::SetBunkenPFs(n);
+             j.WordAnzenritu();
+         }
+         CCase::SetBunkenFs(0), CCase::SetBunkenPFs(0);
+     }},
+    {"WordCFaiCaseFs", [](CPrnReport& j) { j.WordCFaiCaseFs(false), j.WordCFaiCaseFs(true); }},
+    {"WordCaseItiran", [](CPrnReport& j) { j.WordCaseItiran(); }},
+};
+
+// The sites every writer runs on.
+const std::function<SliceSite()> kSites[] = {
+    [] { return SmallArc(); },
+    [] {
+        SliceSite s = SmallArc();
+        s.cs.SetQuake(1);
+        s.cs.m_nCalcKind = CALC_BISHOP;
+        return s;
+    },
+    [] {
+        SliceSite s = ManySections(60);
+        s.cs.SetQuake(2);
+        s.cs.m_nCalcKind = CALC_JANBU;
+        s.cs.m_nJanbuType = 0;
+        return s;
+    },
+    [] {
+        SliceSite s = SmallArc();
+        s.cs.m_nCalcKind = CALC_PONDING;
+        s.cs.m_nPonding = 1;
+        s.cs.m_nWaterChange = 2;
+        return s;
+    },
+    [] {
+        SliceSite s = SmallArc();
+        s.cs.m_nCalcKind = CALC_FELLENIUS_RA;
+        BackCalculated(s, 1, true, 40.0);
+        return s;
+    },
+    [] {
+        SliceSite s = SmallArc();
+        BackCalculated(s, 3, false, 10.0);
+        return s;
+    },
+    [] {
+        SliceSite s = SmallArc();
+        s.cs.SetQuake(1);
+        BackCalculated(s, 1, false, 10.0);
+        return s;
+    },
+};
+
+TEST(WordTemplateNames, EveryNameAWriterUsesIsInTheTemplate) {
+    TemplateNames names;
+    ASSERT_TRUE(names.Read(kReportTemplate)) << qPrintable(kReportTemplate);
+    std::set<std::string> wrote;   // writers that inserted a block on some site
+    for (const auto& makeSite : kSites) {
+        SliceSite site = makeSite();
+        Results results;   // the result list of every site: its case in two seismic states
+        results.Add(site, QStringLiteral("結果1"), 0, site.cs.m_nCalcKind, 1.2, 1.2)->SetCFID(site.cs.GetCFID());
+        results.Add(site, QStringLiteral("結果2"), 1, CALC_PONDING, 1.1, 1.2)->SetCFID(77);
+        for (const Writer& writer : kWriters) {
+            WordJob w(site);
+            writer.run(w.job);
+            if (!w.server.blocks.empty())
+                wrote.insert(writer.name);
+            const QStringList missing = names.Missing(w.server);
+            EXPECT_TRUE(missing.isEmpty()) << writer.name << ": " << qPrintable(missing.join(QStringLiteral(", ")));
+        }
+    }
+    for (const Writer& writer : kWriters)
+        EXPECT_TRUE(wrote.count(writer.name)) << writer.name << " wrote no block on any site";
+}
+
+} // namespace

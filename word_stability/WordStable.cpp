@@ -1,0 +1,62 @@
+// The standard Word stability report: the ticked print items of the result list in their fixed
+// order. A chapter whose writer is not built places nothing and does not count as printed.
+#include "WordStable.h"
+
+#include "CalcResList.h"
+#include "Case.h"
+#include "ConditionList.h"
+#include "PrnReport.h"
+#include "WordOutputServer.h"
+
+namespace {
+
+// The chapter of each print item 0-10 (null: not written by this report yet).
+using ItemWriter = void (*)(CPrnReport&);
+const ItemWriter kItems[] = {
+    [](CPrnReport& job) { job.WordKaniReport(0); },   // 0 "総括表"
+    [](CPrnReport& job) { job.WordKeisanJouken(); },  // 1 "計算条件"
+    nullptr,   // 2 "逆計算"
+    nullptr,   // 3 "安全率･必要抑止力"
+    nullptr,   // 4 "有効抵抗力"
+    [](CPrnReport& job) { job.WordCaseItiran(); },    // 5 "計算結果比較一覧"
+    nullptr,   // 6 "入力座標･ボーリング"
+    nullptr,   // 7 "荷重･地質･指定強度"
+    nullptr,   // 8 "スライス集計表"
+    nullptr,   // 9 "スライス詳細集計表/上載荷重集計表"
+    nullptr,   // 10 "スライス座標一覧"
+};
+constexpr int kItemCount = static_cast<int>(sizeof(kItems) / sizeof(kItems[0]));
+
+// An item whose chapter is written: ticked (flag 1) and built.
+bool Ticked(int item) { return kItems[item] && GetStabPrintItem(item) == 1; }
+
+} // namespace
+
+void CPrnReport::WordStable() {
+    if (!m_pWordServer)
+        return;
+    m_pWordServer->OpenTemplate(GetFormFolder() + QStringLiteral("DVK_REPORT.docx"), true);
+    m_nWordMode = 0;
+    bool before = false;   // an earlier item is ticked
+    for (int i = 0; i < kItemCount; ++i) {
+        if (!Ticked(i))
+            continue;
+        // the back-calculation chapter needs the case's C–φ record; its tick still counts
+        const bool write = i != 2 || (m_pCase && m_pCase->GetCFID(g_pConditionList) != -1);
+        if (before) {
+            if (i == 8)
+                WordBlock(CWordOutputServer::kLandscape);
+            else
+                WordPageBreak();
+        }
+        before = true;
+        if (!write)
+            continue;
+        kItems[i](*this);
+    }
+    WordBlock(CWordOutputServer::kEnd);
+}
+
+void RegisterWordStableReport() {
+    CPrnReport::SetWordWriter(CPrnReport::WordReport::Stable, [](CPrnReport& job) { job.WordStable(); });
+}

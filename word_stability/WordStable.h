@@ -1,0 +1,6 @@
+// The Word stability report of one calculated case (print kind 0) as the print job's Word writer.
+#pragma once
+
+// Registers the Word writer of the stability report with the print job. Call once at start-up
+// (the program and tests).
+void RegisterWordStableReport();
