@@ -12,7 +12,6 @@
 #include "PrnReport.h"
 #include "PrnRepeatArc.h"
 #include "Taisakukou.h"
-#include "WordRepeatArc.h"
 #include "Tansui.h"
 
 namespace {
@@ -123,5 +122,4 @@ void InstallWorksPrinters() {
     CPrnReport::SetKindLayout(7, LayoutAutoTansui);
     CPrnReport::SetKindLayout(11, LayoutTansuiTable);
     RepeatPrintItems() = OpenPrintItems;
-    InstallRepeatArcWordWriters();
 }

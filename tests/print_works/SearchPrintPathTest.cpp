@@ -24,7 +24,9 @@
 #include "RepeatCommands.h"
 #include "SiteFile.h"
 #include "WordOutput.h"
+#include "WordReport.h"
 #include "SpreadSheet7.h"
+#include "WordRepeatArc.h"
 #include "WorksPrintCommands.h"
 #include "resource.h"
 
@@ -51,22 +53,20 @@ QString RunTool(const QString& program, const QStringList& args, int timeout = 1
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-// The texts of the result list that the printed and the Word report share: the conditions list the
-// centre range with its name and its x range, the table the least arc's row with its centre and the
-// grid's Fs on one line.
-void ExpectResultListTexts(const QString& text, const QString& centreX, const QString& gridFs) {
-    EXPECT_TRUE(text.contains(QStringLiteral("繰り返し円弧計算結果一覧")));
-    EXPECT_TRUE(text.contains(QStringLiteral("【計算条件】")));
-    EXPECT_TRUE(text.contains(QStringLiteral("円弧の中心範囲")));
-    EXPECT_TRUE(text.contains(QStringLiteral("中心範囲1")));
+// The texts of the result list that the printed and the Word report share: the headings, the centre
+// range with its name and its x range, the contour figure's title, and the least arc's row with its
+// centre and its Fs on one line. The fixed texts are compared without white space (the word processor's
+// PDF puts spaces between letters and kanji).
+void ExpectResultListTexts(const QString& text, const QString& centreX, const QString& fs) {
+    const QString packed = QString(text).remove(QRegularExpression(QStringLiteral("\\s")));
+    for (const char* expected : {"繰り返し円弧計算結果一覧", "【計算条件】", "円弧の中心範囲中心範囲1", "地表から深度の変化範囲",
+                                 "【計算結果】", "最小安全率の等高線図"})
+        EXPECT_TRUE(packed.contains(QString::fromUtf8(expected))) << expected;
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("X\\(m\\)\\s+22\\.800\\s+43\\.700\\s+4\\.180"))))
         << text.left(3000).toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("地表から深度の変化範囲")));
-    EXPECT_TRUE(text.contains(QStringLiteral("【計算結果】")));
-    EXPECT_TRUE(text.contains(QStringLiteral("最小安全率の等高線図")));
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("\\b%1\\b.*\\b%2\\b")
-                                                     .arg(QRegularExpression::escape(centreX), QRegularExpression::escape(gridFs)))))
-        << gridFs.toStdString();
+                                                     .arg(QRegularExpression::escape(centreX), QRegularExpression::escape(fs)))))
+        << fs.toStdString();
 }
 
 class SearchPrintPath : public ::testing::Test {
@@ -76,6 +76,7 @@ protected:
         InstallRepeatCommands();
         InstallPrintCommands();
         InstallWorksPrinters();
+        RegisterWordRepeatArcReports();
         savedDialogs = CalcDialogs();
         ResetPrintItems();
         CCase::SetPrintPageNum(0);
@@ -229,7 +230,11 @@ TEST_F(SearchPrintPath, SearchedAcadsWritesItsResultListAsWordFromTheDialog) {
     const QString pdf = out.filePath(QStringLiteral("arcs.pdf"));
     ASSERT_TRUE(QFile::exists(pdf));
     const QString text = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    ExpectResultListTexts(text, centreX, gridFs);
+    // the Word tables cut Fs toward zero where the grid and the print round: the least arc's Fs is the
+    // grid's, rounded, and its row shows it cut
+    const double minFs = arcCase->GetMinFs(FALSE);
+    EXPECT_EQ(CWordReportBase::FormatDouble(minFs, 13, true, QString()), gridFs);
+    ExpectResultListTexts(text, centreX, CWordReportBase::FormatDoubleDown(minFs, 13, true, QString()));
     // the contour figure: a picture at the size of the Word figure, with the contours' orange ink
     ooxml::CPackage package;
     ASSERT_TRUE(package.Read(docx));

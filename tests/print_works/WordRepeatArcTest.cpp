@@ -16,7 +16,9 @@
 #include "Tansui.h"
 #include "UnitFilter.h"
 #include "WordOutputServer.h"
-#include "WordRepeatArc.h"
+#include "RecordingServer.h"
+#include "SiteFile.h"
+#include "DVKwinDoc.h"
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QHash>
@@ -28,33 +30,34 @@
 
 namespace {
 
-// Records what a report writer asks of the Word server: the blocks in order, each with the field
-// texts in force when it was inserted, and the pictures.
-class RecordingWordServer : public CWordOutputServer {
-public:
-    void OpenTemplate(const QString& path, bool) override { log << QStringLiteral("open:") + QFileInfo(path).fileName(); }
-    void SetField(const QString& name, const QString& text) override { fields[name] = text; }
-    void InsertBlock(const QString& name) override {
-        log << name;
-        at.push_back(fields);
-    }
-    void InsertPicture(const QString& name, const QImage& image) override {
-        log << QStringLiteral("picture:") + name;
-        at.push_back(fields);
-        pictureSize = image.size();
-    }
-    // The field text of the n-th entry of the log that starts with the prefix.
-    QString FieldAt(const QString& prefix, const QString& field, int n = 0) const {
-        for (int i = 0; i < log.size(); ++i)
-            if (log[i].startsWith(prefix) && n-- == 0)
-                return at[static_cast<size_t>(i)].value(field, QStringLiteral("<unset>"));
-        return QStringLiteral("<no block>");
-    }
+// The calls of a recording in order: block names, "picture:" + name, "open:" + file name.
+QStringList Log(const Recording& r) {
     QStringList log;
-    QHash<QString, QString> fields;
-    std::vector<QHash<QString, QString>> at;
-    QSize pictureSize;
-};
+    for (const Recording::Call& c : r.calls) {
+        if (c.op == QLatin1String("block"))
+            log << c.name;
+        else if (c.op == QLatin1String("picture"))
+            log << QStringLiteral("picture:") + c.name;
+        else if (c.op == QLatin1String("open"))
+            log << QStringLiteral("open:") + QFileInfo(c.name).fileName();
+    }
+    return log;
+}
+
+// The text a field showed in the n-th block whose name starts with the prefix.
+QString FieldAt(const Recording& r, const QString& prefix, const QString& field, int n = 0) {
+    for (const Recording::Block& b : r.blocks)
+        if (b.name.startsWith(prefix) && n-- == 0)
+            return b.fields.value(field, QStringLiteral("<unset>"));
+    return QStringLiteral("<no block>");
+}
+
+QSize PictureSize(const Recording& r) {
+    for (const Recording::Call& c : r.calls)
+        if (c.op == QLatin1String("picture"))
+            return c.size;
+    return {};
+}
 
 // Only the result list among the repeated-arc items (mode 0).
 void RepeatPrintItems4Only() {
@@ -99,21 +102,29 @@ protected:
         CUnitFilter::EnableSIUnit(1);
         g_pConditionList = site.list.get();
         g_pRepeatList = &site.repeatList;
-        job.m_pWordServer = &server;
+        CSiteCase sc = CSiteCase::Create(site.list.get(), &site.repeatList);
+        *sc.pCase = site.cs;
+        sc.pArcCase->CopyAll(&site.arcCase);
+        doc = std::make_unique<CDVKwinDoc>(std::move(sc));
+        arc = doc->GetArcCase();
+        job.SetTarget(doc.get(), nullptr, 10);
         job.SetCase(&site.cs);
-        writer.SetArcCase(&site.arcCase);
+        job.SetFormFolder(QStringLiteral(DVK_BINARY_DIR "/bin/PrnFiles"));
+        job.m_pWordServer = &server;
         ResetPrintItems();
     }
     void TearDown() override {
+        job.m_pWordServer = nullptr;
         ResetPrintItems();
         g_pConditionList = nullptr;
         g_pRepeatList = nullptr;
     }
-    QStringList Blocks(const QString& prefix) const { return server.log.filter(QRegularExpression(QStringLiteral("^") + prefix)); }
+    QStringList Blocks(const QString& prefix) const { return server.BlockNames().filter(QRegularExpression(QStringLiteral("^") + prefix)); }
+    QString FieldAt(const QString& prefix, const QString& field, int n = 0) const { return ::FieldAt(server, prefix, field, n); }
     // The rows written between each head of the table and the next foot.
     std::vector<int> RowsPerPage(const QString& head, const QString& rowPrefix) const {
         std::vector<int> pages;
-        for (const QString& entry : server.log) {
+        for (const QString& entry : server.BlockNames()) {
             if (entry == head)
                 pages.push_back(0);
             else if (!pages.empty() && entry.startsWith(rowPrefix))
@@ -123,9 +134,10 @@ protected:
     }
 
     RepeatAcadsSite site;
-    RecordingWordServer server;
+    std::unique_ptr<CDVKwinDoc> doc;
+    CArcCase* arc = nullptr;
+    RecordingServer server;
     CPrnReport job;
-    CWordRepeatArc writer{job};
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -134,40 +146,38 @@ protected:
 TEST_F(WordRepeatArc, ConditionNamesReachTheDocumentEscaped) {
     site.list->GetStratumProp(0)->m_strName = QStringLiteral("砂<礫&");
     // two not-passing entries, the second naming no polygon of the topography
-    site.arcCase.SetActive(CArcSet::kindStratum, 0, TRUE);
-    site.arcCase.SetActive(CArcSet::kindStratum, 7, TRUE);
+    arc->SetActive(CArcSet::kindStratum, 0, TRUE);
+    arc->SetActive(CArcSet::kindStratum, 7, TRUE);
     for (int kind : {CArcSet::kindPassLine, CArcSet::kindNotLine}) {
         const int i = kind == CArcSet::kindPassLine ? site.repeatList.AddPassLine() : site.repeatList.AddNotLine();
-        site.arcCase.Add(kind);
-        site.arcCase.SetActive(kind, i, TRUE);
+        arc->Add(kind);
+        arc->SetActive(kind, i, TRUE);
         auto* line = static_cast<CArcNotLine*>(site.repeatList.GetSettingObjectPtr(kind, i));
         line->SetName(QStringLiteral("O'Brien線"));
         line->m_ptStart = {1.0, 2.0};
         line->m_ptEnd = {3.0, 4.0};
     }
     job.m_nWordLine = 10;
-    writer.WordEnkoNotStratum();
+    job.WordEnkoNotStratum();
     EXPECT_EQ(Blocks(kJ), (QStringList{kJ + QStringLiteral("ＨＥＡＤ＿３"), kJ + QStringLiteral("ＤＡＴＡ＿４")}));
-    EXPECT_EQ(server.FieldAt(kJ + QStringLiteral("ＤＡＴＡ＿４"), QStringLiteral("ｓｔｒＰｒｏｐ")), QStringLiteral("砂&lt;礫&amp;"));
+    EXPECT_EQ(FieldAt(kJ + QStringLiteral("ＤＡＴＡ＿４"), QStringLiteral("ｓｔｒＰｒｏｐ")), QStringLiteral("砂&lt;礫&amp;"));
     EXPECT_EQ(job.m_nWordLine, 10 + 2 + 1);   // head and one row, then the gap
 
-    server.log.clear();
-    server.at.clear();
-    writer.WordEnkoPassLine();
-    writer.WordEnkoNotLine();
+    server.Clear();
+    job.WordEnkoPassLine();
+    job.WordEnkoNotLine();
     EXPECT_EQ(Blocks(kJ), (QStringList{kJ + QStringLiteral("ＨＥＡＤ＿１１"), kJ + QStringLiteral("ＤＡＴＡ＿７"),
                                        kJ + QStringLiteral("ＨＥＡＤ＿６"), kJ + QStringLiteral("ＤＡＴＡ＿７")}));
     for (int n : {0, 1}) {
-        EXPECT_EQ(server.FieldAt(kJ + QStringLiteral("ＤＡＴＡ＿７"), QStringLiteral("ｓｔｒＰｒｏｐ"), n), QStringLiteral("O&apos;Brien線"));
-        EXPECT_EQ(server.FieldAt(kJ + QStringLiteral("ＤＡＴＡ＿７"), QStringLiteral("Ｙｅ"), n), QStringLiteral("4.000"));
+        EXPECT_EQ(FieldAt(kJ + QStringLiteral("ＤＡＴＡ＿７"), QStringLiteral("ｓｔｒＰｒｏｐ"), n), QStringLiteral("O&apos;Brien線"));
+        EXPECT_EQ(FieldAt(kJ + QStringLiteral("ＤＡＴＡ＿７"), QStringLiteral("Ｙｅ"), n), QStringLiteral("4.000"));
     }
 
     // the back-calculation row: both lists in one block
-    server.log.clear();
-    server.at.clear();
-    site.arcCase.m_nBackCalc = 1;
-    writer.WordEnkoJouken(0);
-    EXPECT_EQ(server.FieldAt(kJ + QStringLiteral("１３"), QStringLiteral("ｓｔｒＰｒｏｐ")), QStringLiteral("砂&lt;礫&amp;"));
+    server.Clear();
+    arc->m_nBackCalc = 1;
+    job.WordEnkoJouken(0);
+    EXPECT_EQ(FieldAt(kJ + QStringLiteral("１３"), QStringLiteral("ｓｔｒＰｒｏｐ")), QStringLiteral("砂&lt;礫&amp;"));
     EXPECT_TRUE(Blocks(kJ + QStringLiteral("ＨＥＡＤ＿３")).isEmpty());
 }
 
@@ -192,53 +202,51 @@ TEST_F(WordRepeatArc, EachCentreRangeKindHasItsBlockAndLines) {
     for (const Case& c : cases) {
         set->m_nHalfPitch = c.half;
         set->m_nOuterTrace = c.trace;
-        server.log.clear();
-        server.at.clear();
-        server.fields.clear();
+        server.Clear();
         job.m_nWordLine = 5;
-        writer.WordEnkoMesh(c.kind);
+        job.WordEnkoMesh(c.kind);
         const QString block = kJ + QString::fromUtf8(c.block);
         QStringList expected{block};
         if (*c.options)
             expected << QStringLiteral("ＺＰ＿Ｇｙｏｋａｎ＿２") << kJ + QStringLiteral("９");
-        EXPECT_EQ(server.log, expected) << c.kind;
+        EXPECT_EQ(Log(server), expected) << c.kind;
         EXPECT_EQ(job.m_nWordLine, 5 + c.lines) << c.kind;
         EXPECT_EQ(server.fields.value(QStringLiteral("ｓｔｒＭｅｓｈ"), QStringLiteral("<unset>")), QString::fromUtf8(c.options));
-        EXPECT_EQ(server.FieldAt(block, QStringLiteral("Ｎａｍｅ")), QStringLiteral("中心範囲1"));
+        EXPECT_EQ(FieldAt(block, QStringLiteral("Ｎａｍｅ")), QStringLiteral("中心範囲1"));
     }
     // the depth captions of kind 1 and the pass point of kind 2
-    writer.WordEnkoMesh(1);
+    job.WordEnkoMesh(1);
     EXPECT_EQ(server.fields.value(QStringLiteral("Ｔｙｐｅ")), QStringLiteral("地表から深度の変化範囲"));
-    writer.WordEnkoMesh(2);
+    job.WordEnkoMesh(2);
     EXPECT_EQ(server.fields.value(QStringLiteral("Ｘｓ１")), QStringLiteral("22.800"));
     EXPECT_EQ(server.fields.value(QStringLiteral("Ｙ２")), QStringLiteral("14.000"));
 
     // no active centre range: the block with empty values and no options line
-    site.arcCase.SetActive(CArcSet::kindArc, 0, FALSE);
-    server.log.clear();
+    arc->SetActive(CArcSet::kindArc, 0, FALSE);
+    server.Clear();
     set->m_nHalfPitch = 1;
-    writer.WordEnkoMesh(0);
-    EXPECT_EQ(server.log, QStringList{kJ + QStringLiteral("０")});
+    job.WordEnkoMesh(0);
+    EXPECT_EQ(Log(server), QStringList{kJ + QStringLiteral("０")});
     EXPECT_EQ(server.fields.value(QStringLiteral("Ｘｓ")), QString());
     EXPECT_EQ(server.fields.value(QStringLiteral("ｓｔｒＭｅｓｈ"), QStringLiteral("<unset>")), QString());
 }
 
 TEST_F(WordRepeatArc, RangeMarksTheRangeInUseAndGivesBothRangesValues) {
-    CRepeateKey& key = site.arcCase.GetKey();
+    CRepeateKey& key = arc->GetKey();
     key.m_bRangeX = 1, key.m_dRangeXs = 5, key.m_dRangeXe = 50;
     key.m_bRangeY = 0, key.m_dRangeYs = 1, key.m_dRangeYe = 2;
     job.m_nWordLine = 4;
-    writer.WordEnkoRange();
-    EXPECT_EQ(server.log, (QStringList{kJ + QStringLiteral("１５"), QStringLiteral("ＺＰ＿Ｇｙｏｋａｎ＿２")}));
+    job.WordEnkoRange();
+    EXPECT_EQ(Log(server), (QStringList{kJ + QStringLiteral("１５"), QStringLiteral("ＺＰ＿Ｇｙｏｋａｎ＿２")}));
     EXPECT_EQ(server.fields.value(QStringLiteral("ｂＸ")), QStringLiteral("○"));
     EXPECT_EQ(server.fields.value(QStringLiteral("ｂＹ")), QString());
     EXPECT_EQ(server.fields.value(QStringLiteral("Ｙｓｔａｒｔ")), QStringLiteral("1.000"));
     EXPECT_EQ(job.m_nWordLine, 4 + 3 + 1);
     // neither range: nothing
     key.m_bRangeX = 0;
-    server.log.clear();
-    writer.WordEnkoRange();
-    EXPECT_TRUE(server.log.isEmpty());
+    server.Clear();
+    job.WordEnkoRange();
+    EXPECT_TRUE(Log(server).isEmpty());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -260,55 +268,55 @@ TEST_F(WordRepeatArc, RowBlocksOfTheMarkedRows) {
         {false, false, false, true, true, "ＤＡＴＡ＿ＬＩＮＥ＿１３"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CWordRepeatArc::RowBlock(c.both ? row7 : row4, c.fsN, c.prN, c.fsQ, c.prQ, c.both),
+        EXPECT_EQ(CPrnReport::WordEnkoRowBlock(c.both ? row7 : row4, c.fsN, c.prN, c.fsQ, c.prQ, c.both),
                   kK + QString::fromUtf8(c.block));
 }
 
 TEST_F(WordRepeatArc, PlainTablePagesAtFortyAndMarksItsExtremes) {
-    site.arcCase.SetResultMesh(ArcsMesh(40));
-    site.arcCase.GetKey().m_nContourKind = 0;
+    arc->SetResultMesh(ArcsMesh(40));
+    arc->GetKey().m_nContourKind = 0;
     job.m_nWordLine = 0;
-    writer.WordEnkoKekkaTable();
+    job.WordEnkoKekkaTable();
     const QString head = kK + QStringLiteral("ＨＥＡＤ＿３"), foot = kK + QStringLiteral("ＦＯＯＴ＿５");
     // head 2 lines; a row is written while the counter + 2 stays at most 40
     EXPECT_EQ(RowsPerPage(head, kK + QStringLiteral("ＤＡＴＡ＿")), (std::vector<int>{37, 3}));
-    const int first = static_cast<int>(server.log.indexOf(foot));
+    const int first = static_cast<int>(Log(server).indexOf(foot));
     ASSERT_GT(first, 0);
-    EXPECT_EQ(server.log.mid(first, 3), (QStringList{foot, CWordOutputServer::kPageBreak, head}));
+    EXPECT_EQ(Log(server).mid(first, 3), (QStringList{foot, CWordOutputServer::kPageBreak, head}));
     // arc 0 holds both the least Fs and the greatest Pr
-    EXPECT_EQ(server.log[1], kK + QStringLiteral("ＤＡＴＡ＿１０＋１１"));
-    EXPECT_EQ(server.FieldAt(kK + QStringLiteral("ＤＡＴＡ＿１０＋１１"), QStringLiteral("ＦｓＮ")), QStringLiteral("2.000"));
-    EXPECT_EQ(server.FieldAt(kK + QStringLiteral("ＤＡＴＡ＿１０＋１１"), QStringLiteral("Ｎｏ")), QStringLiteral("1"));
+    EXPECT_EQ(Log(server)[1], kK + QStringLiteral("ＤＡＴＡ＿１０＋１１"));
+    EXPECT_EQ(FieldAt(kK + QStringLiteral("ＤＡＴＡ＿１０＋１１"), QStringLiteral("ＦｓＮ")), QStringLiteral("2.000"));
+    EXPECT_EQ(FieldAt(kK + QStringLiteral("ＤＡＴＡ＿１０＋１１"), QStringLiteral("Ｎｏ")), QStringLiteral("1"));
     // the contour figure closes the table: picture, block, 23 lines
-    EXPECT_EQ(server.log.mid(server.log.size() - 3),
+    EXPECT_EQ(Log(server).mid(Log(server).size() - 3),
               (QStringList{foot, QStringLiteral("picture:ARC_FS_MIN_CONTOUR"), kK + QStringLiteral("９")}));
-    EXPECT_EQ(server.pictureSize, QSize(950, 780));
+    EXPECT_EQ(PictureSize(server), QSize(950, 780));
     EXPECT_EQ(job.m_nWordLine, 2 + 3 + 1 + 23);
 
     // a contour kind without a figure still takes its 23 lines
-    site.arcCase.SetResultMesh(ArcsMesh(1));
-    site.arcCase.GetKey().m_nContourKind = 2;
-    server.log.clear();
+    arc->SetResultMesh(ArcsMesh(1));
+    arc->GetKey().m_nContourKind = 2;
+    server.Clear();
     job.m_nWordLine = 0;
-    writer.WordEnkoKekkaTable();
-    EXPECT_EQ(server.log.last(), foot);
+    job.WordEnkoKekkaTable();
+    EXPECT_EQ(Log(server).last(), foot);
     EXPECT_EQ(job.m_nWordLine, 2 + 1 + 1 + 23);
 }
 
 TEST_F(WordRepeatArc, BothStatesRowOfTheExtremesIsOneLineVariant) {
     site.cs.SetQuake(1);
-    site.arcCase.GetKey().m_nQuake = 1;
+    arc->GetKey().m_nQuake = 1;
     auto mesh = ArcsMesh(3);
     std::vector<CRepMeshPoint*> points;
     mesh->CollectPoints(points);
     points[1]->m_dPrQ = 100.0;   // the greatest seismic Pr lies on the second row
-    site.arcCase.SetResultMesh(std::move(mesh));
-    writer.WordEnkoKekkaTable();
+    arc->SetResultMesh(std::move(mesh));
+    job.WordEnkoKekkaTable();
     const QStringList rows = Blocks(kK + QStringLiteral("ＤＡＴＡ＿"));
     EXPECT_EQ(rows, (QStringList{kK + QStringLiteral("ＤＡＴＡ＿ＬＩＮＥ＿０＋１＋１２"), kK + QStringLiteral("ＤＡＴＡ＿ＬＩＮＥ＿１３"),
                                  kK + QStringLiteral("ＤＡＴＡ＿７")}));
     EXPECT_EQ(Blocks(kK + QStringLiteral("ＨＥＡＤ")), QStringList{kK + QStringLiteral("ＨＥＡＤ＿６")});
-    EXPECT_EQ(server.FieldAt(kK + QStringLiteral("ＤＡＴＡ＿ＬＩＮＥ＿１３"), QStringLiteral("ＰｒＱ")), QStringLiteral("100.00"));
+    EXPECT_EQ(FieldAt(kK + QStringLiteral("ＤＡＴＡ＿ＬＩＮＥ＿１３"), QStringLiteral("ＰｒＱ")), QStringLiteral("100.0"));
 }
 
 TEST_F(WordRepeatArc, OverflowTextsOfTheTableColumns) {
@@ -317,10 +325,10 @@ TEST_F(WordRepeatArc, OverflowTextsOfTheTableColumns) {
         const char *fsText, *prNText, *prQText;
     };
     const Case cases[] = {
-        {0.0, -99999.999, -99999.999, "#########", "#########", "-99999.99"},
+        {0.0, -99999.999, -99999.999, "#########", "#########", "-99999.9"},
         {-9.0e32, 100000.0, 100000.0, "#########", "#########", "#########"},
-        {100000.0, 5.0, 5.0, "#########", "5.00", "5.00"},
-        {1.2349, -12.345, -12.345, "1.234", "-12.34", "-12.34"},   // cut toward zero
+        {100000.0, 5.0, 5.0, "#########", "5.0", "5.0"},
+        {1.2349, -12.39, -12.39, "1.234", "-12.3", "-12.3"},   // cut toward zero
     };
     site.cs.SetQuake(1);
     for (const Case& c : cases) {
@@ -328,19 +336,18 @@ TEST_F(WordRepeatArc, OverflowTextsOfTheTableColumns) {
         std::vector<CRepMeshPoint*> points;
         mesh->CollectPoints(points);
         points[0]->m_dFs = c.fsN, points[0]->m_dPr = c.prN, points[0]->m_dPrQ = c.prQ;
-        site.arcCase.SetResultMesh(std::move(mesh));
-        server.log.clear();
-        server.at.clear();
-        writer.WordEnkoKekkaTable();
+        arc->SetResultMesh(std::move(mesh));
+        server.Clear();
+        job.WordEnkoKekkaTable();
         const QString row = Blocks(kK + QStringLiteral("ＤＡＴＡ＿")).value(0);
-        EXPECT_EQ(server.FieldAt(row, QStringLiteral("ＦｓＮ")), QString::fromUtf8(c.fsText)) << c.fsN;
-        EXPECT_EQ(server.FieldAt(row, QStringLiteral("ＰｒＮ")), QString::fromUtf8(c.prNText)) << c.prN;
-        EXPECT_EQ(server.FieldAt(row, QStringLiteral("ＰｒＱ")), QString::fromUtf8(c.prQText)) << c.prQ;
+        EXPECT_EQ(FieldAt(row, QStringLiteral("ＦｓＮ")), QString::fromUtf8(c.fsText)) << c.fsN;
+        EXPECT_EQ(FieldAt(row, QStringLiteral("ＰｒＮ")), QString::fromUtf8(c.prNText)) << c.prN;
+        EXPECT_EQ(FieldAt(row, QStringLiteral("ＰｒＱ")), QString::fromUtf8(c.prQText)) << c.prQ;
     }
 }
 
 TEST_F(WordRepeatArc, BackCalculationTableAllowsOneLineMore) {
-    site.arcCase.m_nBackCalc = 1;
+    arc->m_nBackCalc = 1;
     auto mesh = ArcsMesh(40);
     std::vector<CRepMeshPoint*> points;
     mesh->CollectPoints(points);
@@ -349,33 +356,33 @@ TEST_F(WordRepeatArc, BackCalculationTableAllowsOneLineMore) {
         points[i]->m_dFai = 20.0;
         points[i]->m_dC0 = 12.345;
     }
-    site.arcCase.SetResultMesh(std::move(mesh));
-    site.arcCase.GetKey().m_nCFaiMode = 1;
-    site.arcCase.GetKey().m_dRefC = 7.5;
+    arc->SetResultMesh(std::move(mesh));
+    arc->GetKey().m_nCFaiMode = 1;
+    arc->GetKey().m_dRefC = 7.5;
     // started at 1 line: head 3, rows while the counter + 2 stays at most 41 (the plain table: 40)
     job.m_nWordLine = 1;
-    writer.WordEnkoKekkaCFai();
+    job.WordEnkoKekkaCFai();
     const QString head = kK2 + QStringLiteral("ＨＥＡＤ＿５");
     EXPECT_EQ(RowsPerPage(head, kK2 + QStringLiteral("ＤＡＴＡ＿")), (std::vector<int>{36, 4}));
     EXPECT_EQ(Blocks(kK2 + QStringLiteral("ＤＡＴＡ＿８")).size(), 1);
-    EXPECT_EQ(server.log.indexOf(kK2 + QStringLiteral("ＤＡＴＡ＿８")), 4);
-    EXPECT_EQ(server.FieldAt(kK2 + QStringLiteral("ＤＡＴＡ＿８"), QStringLiteral("Ｃ０")), QStringLiteral("12.35"));
-    EXPECT_EQ(server.log.last(), kK2 + QStringLiteral("ＦＯＯＴ＿７"));   // no contour figure
+    EXPECT_EQ(Log(server).indexOf(kK2 + QStringLiteral("ＤＡＴＡ＿８")), 4);
+    EXPECT_EQ(FieldAt(kK2 + QStringLiteral("ＤＡＴＡ＿８"), QStringLiteral("Ｃ０")), QStringLiteral("12.3"));
+    EXPECT_EQ(Log(server).last(), kK2 + QStringLiteral("ＦＯＯＴ＿７"));   // no contour figure
     EXPECT_EQ(job.m_nWordLine, 3 + 4);   // the foot is not counted
 
-    site.arcCase.m_nBackCalc = 0;
-    site.arcCase.SetResultMesh(ArcsMesh(40));
-    server.log.clear();
+    arc->m_nBackCalc = 0;
+    arc->SetResultMesh(ArcsMesh(40));
+    server.Clear();
     job.m_nWordLine = 1;
-    writer.WordEnkoKekkaTable();
+    job.WordEnkoKekkaTable();
     EXPECT_EQ(RowsPerPage(kK + QStringLiteral("ＨＥＡＤ＿３"), kK + QStringLiteral("ＤＡＴＡ＿")), (std::vector<int>{36, 4}));
 }
 
 TEST_F(WordRepeatArc, PondingTableMarksTheExtremesOfTheLevelShown) {
-    site.arcCase.SetResultMesh(ArcsMesh(3));
-    site.arcCase.GetKey().m_nQuake = 1;
+    arc->SetResultMesh(ArcsMesh(3));
+    arc->GetKey().m_nQuake = 1;
     CTansuiArc pond;
-    pond.m_pArcCase = &site.arcCase;
+    pond.m_pArcCase = arc;
     pond.GetTansuiData()->SetMethodCode(2);
     auto level = std::make_unique<CTansui>();
     level->m_dMinFsN = 2.0, level->m_dMaxPrN = 10.0;   // arc 0
@@ -383,36 +390,36 @@ TEST_F(WordRepeatArc, PondingTableMarksTheExtremesOfTheLevelShown) {
     pond.GetTansuiData()->AddTansui(FALSE, std::move(level));
     pond.GetTansuiData()->m_nResultIndex = 0;
     std::vector<CRepMeshPoint*> points;
-    site.arcCase.GetResultMesh()->CollectPoints(points);
+    arc->GetResultMesh()->CollectPoints(points);
     points[1]->m_dFsQ = 1.0, points[1]->m_dPrQ = 3.0;
-    writer.m_pTansuiArc = &pond;
-    writer.WordEnkoKekka();
-    EXPECT_EQ(server.FieldAt(kK2 + QStringLiteral("１３"), QStringLiteral("ｓｔｒＣａｌｃ")),
+    job.m_pWordTansuiArc = &pond;
+    job.WordEnkoKekka();
+    EXPECT_EQ(FieldAt(kK2 + QStringLiteral("１３"), QStringLiteral("ｓｔｒＣａｌｃ")),
               QStringLiteral("修正Fellenius法(基準水面法)"));
     EXPECT_EQ(Blocks(kK + QStringLiteral("ＤＡＴＡ＿")),
               (QStringList{kK + QStringLiteral("ＤＡＴＡ＿ＬＩＮＥ＿０＋１"), kK + QStringLiteral("ＤＡＴＡ＿ＬＩＮＥ＿１２＋１３"),
                            kK + QStringLiteral("ＤＡＴＡ＿７")}));
-    EXPECT_EQ(server.log.last(), kK + QStringLiteral("９"));
+    EXPECT_EQ(Log(server).last(), kK + QStringLiteral("９"));
     // without a level shown the table is left out
     pond.GetTansuiData()->m_nResultIndex = -1;
-    server.log.clear();
-    writer.WordEnkoKekka();
+    server.Clear();
+    job.WordEnkoKekka();
     EXPECT_TRUE(Blocks(kK + QStringLiteral("ＨＥＡＤ")).isEmpty());
 }
 
 TEST_F(WordRepeatArc, CrackPointsFillThreeColumnsAndRepeatTheirHeadOnANewPage) {
-    site.arcCase.m_nCrack = 1;
+    arc->m_nCrack = 1;
     for (int i = 0; i < 7; ++i)
-        site.arcCase.m_crackLine.push_back({10.0 + i, 20.0});
-    job.m_nWordLine = 37;
-    writer.WordEnkoCrack();
+        arc->m_crackLine.push_back({10.0 + i, 20.0});
+    job.m_nWordLine = 38;
+    job.WordEnkoCrack();
     const QString head = QStringLiteral("ＺＰ＿ＥｎｋｏＫｅｋｋａ３＿２"), row = QStringLiteral("ＺＰ＿ＥｎｋｏＫｅｋｋａ３＿３");
-    // 37 + 2 for the heads: the first row would pass line 40
-    EXPECT_EQ(server.log, (QStringList{QStringLiteral("ＺＰ＿ＥｎｋｏＫｅｋｋａ３＿０"), head, CWordOutputServer::kPageBreak, head,
+    // 38 + 2 for the heads: the first row would pass line 40
+    EXPECT_EQ(Log(server), (QStringList{QStringLiteral("ＺＰ＿ＥｎｋｏＫｅｋｋａ３＿０"), head, CWordOutputServer::kPageBreak, head,
                                        row, row, row, QStringLiteral("ＺＰ＿Ｇｙｏｋａｎ＿２")}));
-    EXPECT_EQ(server.FieldAt(row, QStringLiteral("Ｎｏ２")), QStringLiteral("4"));
-    EXPECT_EQ(server.FieldAt(row, QStringLiteral("Ｎｏ３"), 1), QString());
-    EXPECT_EQ(server.FieldAt(row, QStringLiteral("Ｘ１"), 2), QStringLiteral("12.000"));
+    EXPECT_EQ(FieldAt(row, QStringLiteral("Ｎｏ２")), QStringLiteral("4"));
+    EXPECT_EQ(FieldAt(row, QStringLiteral("Ｎｏ３"), 1), QString());
+    EXPECT_EQ(FieldAt(row, QStringLiteral("Ｘ１"), 2), QStringLiteral("12.000"));
     EXPECT_EQ(job.m_nWordLine, 2 + 3 + 1);
 }
 
@@ -420,28 +427,72 @@ TEST_F(WordRepeatArc, CrackPointsFillThreeColumnsAndRepeatTheirHeadOnANewPage) {
 // Reports
 
 TEST_F(WordRepeatArc, ReportWritesTheResultListAloneWithoutABreakBeforeIt) {
-    site.arcCase.SetResultMesh(ArcsMesh(2));
+    arc->SetResultMesh(ArcsMesh(2));
     RepeatPrintItems4Only();
-    writer.WordRepeatArc();
-    ASSERT_GE(server.log.size(), 3);
-    EXPECT_EQ(server.log[0], QStringLiteral("open:DVK_REPORT.docx"));
-    EXPECT_EQ(server.log[1], QStringLiteral("ＺＰ＿ＣａｓｅＭｅｍｏＴ＿１"));
-    EXPECT_EQ(server.FieldAt(QStringLiteral("ＺＰ＿ＣａｓｅＭｅｍｏＴ＿１"), QStringLiteral("Ｔｉｔｌｅ")), QStringLiteral("繰り返し円弧計算結果一覧"));
-    EXPECT_EQ(server.log.last(), CWordOutputServer::kEnd);
-    EXPECT_FALSE(server.log.contains(CWordOutputServer::kPageBreak));
+    job.WordRepeatArc();
+    ASSERT_GE(Log(server).size(), 3);
+    EXPECT_EQ(Log(server)[0], QStringLiteral("open:DVK_REPORT.docx"));
+    EXPECT_EQ(Log(server)[1], QStringLiteral("ＺＰ＿ＣａｓｅＭｅｍｏＴ＿１"));
+    EXPECT_EQ(FieldAt(QStringLiteral("ＺＰ＿ＣａｓｅＭｅｍｏＴ＿１"), QStringLiteral("Ｔｉｔｌｅ")), QStringLiteral("繰り返し円弧計算結果一覧"));
+    EXPECT_EQ(Log(server).last(), CWordOutputServer::kEnd);
+    EXPECT_FALSE(Log(server).contains(CWordOutputServer::kPageBreak));
     // conditions, gap, results in this order
-    const int jouken = static_cast<int>(server.log.indexOf(QStringLiteral("ＺＰ＿Ｍｉｄａｓｉ＿１０")));
-    const int kekka = static_cast<int>(server.log.indexOf(QStringLiteral("ＺＰ＿Ｍｉｄａｓｉ＿１１")));
+    const int jouken = static_cast<int>(Log(server).indexOf(QStringLiteral("ＺＰ＿Ｍｉｄａｓｉ＿１０")));
+    const int kekka = static_cast<int>(Log(server).indexOf(QStringLiteral("ＺＰ＿Ｍｉｄａｓｉ＿１１")));
     ASSERT_GT(jouken, 0);
     EXPECT_GT(kekka, jouken);
-    EXPECT_EQ(server.log[kekka - 1], QStringLiteral("ＺＰ＿Ｇｙｏｋａｎ＿２"));
-    EXPECT_EQ(writer.m_nWordReportMode, 2);
+    EXPECT_EQ(Log(server)[kekka - 1], QStringLiteral("ＺＰ＿Ｇｙｏｋａｎ＿２"));
+    EXPECT_EQ(job.m_nWordMode, 2);
 
     // nothing to list without an active centre range: only the frame of the document
-    site.arcCase.SetActive(CArcSet::kindArc, 0, FALSE);
-    server.log.clear();
-    writer.WordRepeatArc();
-    EXPECT_EQ(server.log, (QStringList{QStringLiteral("open:DVK_REPORT.docx"), CWordOutputServer::kEnd}));
+    arc->SetActive(CArcSet::kindArc, 0, FALSE);
+    server.Clear();
+    job.WordRepeatArc();
+    EXPECT_EQ(Log(server), (QStringList{QStringLiteral("open:DVK_REPORT.docx"), CWordOutputServer::kEnd}));
+}
+
+// Every block and field the sections write is in the template the build makes.
+TEST_F(WordRepeatArc, TheTemplateHoldsEveryBlockAndFieldTheSectionsWrite) {
+    TemplateNames names;
+    ASSERT_TRUE(names.Read(QStringLiteral(DVK_BINARY_DIR "/bin/PrnFiles/DVK_REPORT.docx")));
+    arc->GetKey().m_bRangeX = 1;
+    arc->m_nCrackOn = 1;
+    arc->m_crackLine = {{10.0, 20.0}, {12.0, 15.0}};
+    for (int kind = 0; kind <= 4; ++kind)
+        job.WordEnkoMesh(kind);
+    job.WordEnkoJouken(0);
+    for (int quake : {0, 1, 2}) {
+        site.cs.SetQuake(quake);
+        arc->GetKey().m_nQuake = quake;
+        arc->SetResultMesh(ArcsMesh(3));
+        job.WordEnkoKekka();
+    }
+    arc->m_nCrack = 1;
+    job.WordEnkoKekka();
+    arc->m_nCrackDepthMode = 1;
+    job.WordEnkoCrack();
+    arc->m_nBackCalc = 1;
+    arc->GetKey().m_nCFaiMode = 0;
+    arc->GetKey().m_dRefFai = 20.0;
+    job.WordEnkoJouken(3);
+    job.WordEnkoKekka();
+    CTansuiArc pond;
+    pond.m_pArcCase = arc;
+    pond.GetTansuiData()->AddTansui(FALSE, std::make_unique<CTansui>());
+    pond.GetTansuiData()->m_nResultIndex = 0;
+    job.m_pWordTansuiArc = &pond;
+    for (int quake : {0, 1}) {
+        arc->GetKey().m_nQuake = quake;
+        job.WordEnkoKekka();
+    }
+    for (const char* name : {"ＺＰ＿ＥｎｋｏＫｅｋｋａ＿ＤＡＴＡ＿ＬＩＮＥ＿１＋１３", "ＺＰ＿ＥｎｋｏＫｅｋｋａ＿ＤＡＴＡ＿１０＋１１",
+                             "ＺＰ＿ＥｎｋｏＫｅｋｋａ２＿ＤＡＴＡ＿８", "ＺＰ＿ＥｎｋｏＫｅｋｋａ２＿ＤＡＴＡ＿９"})
+        server.InsertBlock(QString::fromUtf8(name));
+    // the caption of T is set for a template that shows it; this one does not
+    QStringList missing = names.Missing(server);
+    missing.removeAll(QStringLiteral("field ｓｔｒＴ"));
+    EXPECT_EQ(missing, QStringList()) << qPrintable(missing.join(QLatin1Char('|')));
+    EXPECT_GT(server.blocks.size(), 40u);
 }
 
 } // namespace
