@@ -316,7 +316,8 @@ private:
     CArcCase* WordArcCase() const;
     CArcSetRadius* WordArcSet() const;
     CArcCase* WordTableArcCase() const;
-    void WordRepeatItems(int set);
+    // A whole repeated-arc document: the ticked items of the flag set in the Word report mode.
+    void WordRepeatItems(int set, int mode);
     // The rows of a pass-line or no-pass-line table under its head, then the gap.
     void WordEnkoLineRows(int n, const std::function<const CArcNotLine*(int)>& lineAt);
     // The contour figure of the arc case's contour kind after a table; 23 lines whatever the kind.

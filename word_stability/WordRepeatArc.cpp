@@ -116,40 +116,25 @@ constexpr int kItemCount = static_cast<int>(sizeof(kItems) / sizeof(kItems[0]));
 
 } // namespace
 
-void CPrnReport::WordRepeatArc() {
-    if (!m_pWordServer)
-        return;
-    m_pWordServer->OpenTemplate(GetFormFolder() + QStringLiteral("DVK_REPORT.docx"), true);
-    m_nWordMode = 2;
-    WordRepeatItems(2);
-    WordBlock(CWordOutputServer::kEnd);
-}
+void CPrnReport::WordRepeatArc() { WordRepeatItems(2, 2); }
 
-void CPrnReport::WordRepeatCFai() {
-    if (!m_pWordServer)
-        return;
-    m_pWordServer->OpenTemplate(GetFormFolder() + QStringLiteral("DVK_REPORT.docx"), true);
-    m_nWordMode = 2;
-    WordRepeatItems(3);
-    WordBlock(CWordOutputServer::kEnd);
-}
+void CPrnReport::WordRepeatCFai() { WordRepeatItems(3, 2); }
 
 void CPrnReport::WordRepeatTansui() {
-    if (!m_pWordServer)
-        return;
-    m_pWordServer->OpenTemplate(GetFormFolder() + QStringLiteral("DVK_REPORT.docx"), true);
     CDVKwinDoc* doc = WordDocument();
     CTansuiArc* arc = doc ? doc->GetTansuiArc() : nullptr;
-    m_nWordMode = 1;
     if (arc)
         SetTansuiCase(m_pCase && m_pCase->m_nWaterChange == 2, -9.0e32, -9.0e32, -9.0e32, nullptr);
     // the result list writes the arcs of the ponding arc's level
     m_pWordTansuiArc = arc;
-    WordRepeatItems(2);
-    WordBlock(CWordOutputServer::kEnd);
+    WordRepeatItems(2, 1);
 }
 
-void CPrnReport::WordRepeatItems(int set) {
+void CPrnReport::WordRepeatItems(int set, int mode) {
+    if (!m_pWordServer)
+        return;
+    m_pWordServer->OpenTemplate(GetFormFolder() + QStringLiteral("DVK_REPORT.docx"), true);
+    m_nWordMode = mode;
     bool before = false;   // an earlier item was written
     for (int i = 0; i < kItemCount; ++i) {
         if (!kItems[i] || IsItemChosen(set, i) != 1)
@@ -163,6 +148,7 @@ void CPrnReport::WordRepeatItems(int set) {
         before = true;
         kItems[i](*this);
     }
+    WordBlock(CWordOutputServer::kEnd);
 }
 
 // ---------------------------------------------------------------------------------------------

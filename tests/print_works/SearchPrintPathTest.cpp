@@ -5,6 +5,7 @@
 // Word report from the print-item dialog's Word button and converted by the word processor shows the
 // same texts and the contour figure.
 #include "RepeatSite.h"
+#include "RunTool.h"
 
 #include "AppGlobals.h"
 #include "CalcCommands.h"
@@ -34,9 +35,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
-#include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
-#include <QtCore/QUrl>
 #include <QtGui/QImage>
 #include <QtPrintSupport/QPrinter>
 #include <QtWidgets/QCheckBox>
@@ -45,10 +44,10 @@
 
 namespace {
 
-QString RunTool(const QString& program, const QStringList& args, int timeout = 120000) {
+QString RunTool(const QString& program, const QStringList& args) {
     QProcess process;
     process.start(program, args);
-    if (!process.waitForFinished(timeout) || process.exitCode() != 0)
+    if (!process.waitForFinished(120000) || process.exitCode() != 0)
         return QStringLiteral("<%1 failed>").arg(program);
     return QString::fromUtf8(process.readAllStandardOutput());
 }
@@ -220,14 +219,8 @@ TEST_F(SearchPrintPath, SearchedAcadsWritesItsResultListAsWordFromTheDialog) {
     ASSERT_TRUE(QFile::exists(docx));
     ASSERT_FALSE(gridFs.isEmpty());
 
-    const QString office = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    ASSERT_FALSE(office.isEmpty()) << "the headless word processor is installed by ./test";
-    const QString profile = QUrl::fromLocalFile(out.filePath(QStringLiteral("profile"))).toString(QUrl::FullyEncoded);
-    RunTool(office, {QStringLiteral("-env:UserInstallation=") + profile, QStringLiteral("--headless"),
-                     QStringLiteral("--norestore"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
-                     QStringLiteral("--outdir"), out.path(), docx},
-            180000);
-    const QString pdf = out.filePath(QStringLiteral("arcs.pdf"));
+    const QString pdf = ConvertToPdf(docx, out.path());
+    ASSERT_FALSE(pdf.isEmpty()) << "the headless word processor is installed by ./test";
     ASSERT_TRUE(QFile::exists(pdf));
     const QString text = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     // the Word tables cut Fs toward zero where the grid and the print round: the least arc's Fs is the

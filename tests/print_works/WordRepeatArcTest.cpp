@@ -16,7 +16,10 @@
 #include "Tansui.h"
 #include "UnitFilter.h"
 #include "WordOutputServer.h"
+#include "CalcArcTansuiDlg.h"
 #include "RecordingServer.h"
+#include "RepeatArcMesh.h"
+#include "WordRepeatArc.h"
 #include "SiteFile.h"
 #include "DVKwinDoc.h"
 
@@ -70,31 +73,6 @@ const QString kJ = QStringLiteral("ＺＰ＿ＥｎｋｏＪｏｕｋｅｎ＿");
 const QString kK = QStringLiteral("ＺＰ＿ＥｎｋｏＫｅｋｋａ＿");
 const QString kK2 = QStringLiteral("ＺＰ＿ＥｎｋｏＫｅｋｋａ２＿");
 
-// A mesh of one centre with n arcs; arc i has Fs 2 + i / 100 and Pr 10 - i.
-std::unique_ptr<CRepMesh> ArcsMesh(int n) {
-    GridOutcome g;
-    g.nx = g.ny = 1;
-    CentreResult c;
-    c.x = 30, c.y = 50;
-    for (int i = 0; i < n; ++i) {
-        SearchArcResult a;
-        a.circle = {30, 50, 20.0 + i};
-        a.arc = {10, 45, 25, 45, 5};
-        c.arcs.push_back(a);
-    }
-    g.centres.push_back(c);
-    auto mesh = CRepMesh::FromGrid(g, 0, false);
-    std::vector<CRepMeshPoint*> points;
-    mesh->CollectPoints(points);
-    for (size_t i = 0; i < points.size(); ++i) {
-        points[i]->m_dFs = 2.0 + static_cast<double>(i) / 100.0;
-        points[i]->m_dPr = 10.0 - static_cast<double>(i);
-        points[i]->m_dFsQ = 1.5 + static_cast<double>(i) / 100.0;
-        points[i]->m_dPrQ = 20.0 - static_cast<double>(i);
-        points[i]->m_dDepth = 3.0;
-    }
-    return mesh;
-}
 
 class WordRepeatArc : public ::testing::Test {
 protected:
@@ -449,6 +427,57 @@ TEST_F(WordRepeatArc, ReportWritesTheResultListAloneWithoutABreakBeforeIt) {
     server.Clear();
     job.WordRepeatArc();
     EXPECT_EQ(Log(server), (QStringList{QStringLiteral("open:DVK_REPORT.docx"), CWordOutputServer::kEnd}));
+}
+
+TEST_F(WordRepeatArc, ReportItemsBreakThePageAndPickTheTableOfTheSearch) {
+    struct Case {
+        bool backCalc;
+        std::vector<int> items;
+        bool breakBeforeList;
+        const char* head;
+    };
+    const Case cases[] = {
+        {false, {0, 4}, true, "ＺＰ＿ＥｎｋｏＫｅｋｋａ＿ＨＥＡＤ＿３"},
+        {false, {4, 7, 9}, false, "ＺＰ＿ＥｎｋｏＫｅｋｋａ＿ＨＥＡＤ＿３"},   // no Word chapters after it yet
+        {true, {1, 4}, true, "ＺＰ＿ＥｎｋｏＫｅｋｋａ２＿ＨＥＡＤ＿５"},
+        {true, {2, 3, 4}, false, "ＺＰ＿ＥｎｋｏＫｅｋｋａ２＿ＨＥＡＤ＿５"},   // items 2 and 3 write nothing yet
+    };
+    for (const Case& c : cases) {
+        arc->m_nBackCalc = c.backCalc ? 1 : 0;
+        arc->SetResultMesh(ArcsMesh(2));
+        for (int i = 0; i < kPrintItemCount; ++i)
+            g_bRepeatPrintItem[i][0] = g_bArcReversePrintItem[i] = 0;
+        for (int i : c.items)
+            g_bRepeatPrintItem[i][0] = g_bArcReversePrintItem[i] = 1;
+        server.Clear();
+        if (c.backCalc)
+            job.WordRepeatCFai();
+        else
+            job.WordRepeatArc();
+        const QStringList log = Log(server);
+        // the result list: its case title, then the conditions' heading
+        const int heading = static_cast<int>(log.indexOf(QStringLiteral("ＺＰ＿Ｍｉｄａｓｉ＿１０")));
+        ASSERT_GE(heading, 2) << c.items.size();
+        EXPECT_EQ(log[heading - 1], QStringLiteral("ＺＰ＿ＣａｓｅＭｅｍｏＴ＿１"));
+        EXPECT_EQ(log[heading - 2] == CWordOutputServer::kPageBreak, c.breakBeforeList) << c.items.size();
+        EXPECT_FALSE(log.contains(CWordOutputServer::kLandscape));
+        EXPECT_TRUE(log.contains(QString::fromUtf8(c.head)));
+        EXPECT_EQ(log.last(), CWordOutputServer::kEnd);
+        EXPECT_EQ(job.m_nWordMode, 2);
+    }
+}
+
+TEST_F(WordRepeatArc, ImpoundedWaterTableRequestIsRefusedForWord) {
+    RegisterWordRepeatArcReports();
+    CPrnReport request;
+    request.SetTarget(doc.get(), nullptr, 11);
+    EXPECT_EQ(request.GetWordReport(), CPrnReport::WordReport::RepeatTansui);
+    EXPECT_TRUE(request.HasWordWriter());
+    g_bTansuiTablePrint = 1;
+    EXPECT_FALSE(request.HasWordWriter());
+    g_bTansuiTablePrint = 0;
+    for (auto report : {CPrnReport::WordReport::RepeatArc, CPrnReport::WordReport::RepeatCFai, CPrnReport::WordReport::RepeatTansui})
+        CPrnReport::SetWordWriter(report, nullptr);
 }
 
 // Every block and field the sections write is in the template the build makes.
