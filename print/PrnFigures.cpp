@@ -360,8 +360,9 @@ void CPrnReport::DrawTansuiGraph(const FigureArea& area, const QString& name) {
     CDVKwinDoc* doc = m_pDoc ? m_pDoc : (m_pView ? m_pView->GetDocument() : nullptr);
     const CTansuiData* data = nullptr;
     bool levels = false;
-    if (m_nPrintKind != 11 && m_pTaisakukou && m_pTaisakukou->GetTansuiData()) {
-        data = m_pTaisakukou->GetTansuiData();
+    CTaisakukou* works = m_pTaisakukou ? m_pTaisakukou : (m_pView ? m_pView->GetTaisakukou() : nullptr);
+    if (m_nPrintKind != 11 && works && works->GetTansuiData()) {
+        data = works->GetTansuiData();
     } else if (CTansuiArc* pond = doc ? doc->GetTansuiArc() : nullptr) {
         data = pond->GetTansuiData();
         levels = true;
