@@ -47,6 +47,40 @@ QString FsText(double v) { return CPrnRepeatArc::IsFsOverflow(v) ? CPrnRepeatArc
 QString PrNText(double v) { return CPrnRepeatArc::IsPrNOverflow(v) ? CPrnRepeatArc::kOverflow : Down(v, 25); }
 QString PrQText(double v) { return CPrnRepeatArc::IsPrQOverflow(v) ? CPrnRepeatArc::kOverflow : Down(v, 25); }
 
+// The fields of a result row shared by every table: number, centre, radius, depth.
+void SetArcFields(CPrnReport& job, const CRepMeshPoint& p, int number) {
+    job.SetWordField(QStringLiteral("Ｎｏ"), CWordReportBase::FormatDouble(number, 0, true, QString()));
+    job.SetWordField(QStringLiteral("Ｘｃ"), D(p.m_dX, 33));
+    job.SetWordField(QStringLiteral("Ｙｃ"), D(p.m_dY, 34));
+    job.SetWordField(QStringLiteral("Ｒ"), D(p.m_dR, 33));
+    job.SetWordField(QStringLiteral("Ｄｅｐｔｈ"), D(p.m_dDepth, 34));
+}
+
+// The Fs and Pr fields of a plain or ponding row; a seismic-only row shows its seismic values in the
+// ordinary fields.
+void SetFsPrFields(CPrnReport& job, const CRepMeshPoint& p, bool seismicOnly) {
+    if (seismicOnly) {
+        job.SetWordField(QStringLiteral("ＦｓＮ"), FsText(p.m_dFsQ));
+        job.SetWordField(QStringLiteral("ＰｒＮ"), PrQText(p.m_dPrQ));
+        return;
+    }
+    job.SetWordField(QStringLiteral("ＦｓＮ"), FsText(p.m_dFs));
+    job.SetWordField(QStringLiteral("ＰｒＮ"), PrNText(p.m_dPr));
+    job.SetWordField(QStringLiteral("ＦｓＱ"), FsText(p.m_dFsQ));
+    job.SetWordField(QStringLiteral("ＰｒＱ"), PrQText(p.m_dPrQ));
+}
+
+// Before a row: when the counter + 2 passes the table's limit, the foot, a page break and the head
+// again, the counter at the head's height.
+void BreakBeforeRow(CPrnReport& job, const QString& head, const QString& foot, int headLines, int limit) {
+    if (job.m_nWordLine + 2 <= limit)
+        return;
+    job.WordBlock(foot);
+    job.WordPageBreak();
+    job.WordBlock(head);
+    job.m_nWordLine = headLines;
+}
+
 } // namespace
 
 CDVKwinDoc* CPrnReport::WordDocument() const { return m_pDoc ? m_pDoc : (m_pView ? m_pView->GetDocument() : nullptr); }
@@ -489,26 +523,9 @@ void CPrnReport::WordEnkoKekkaTable() {
     for (const CRepMeshPoint* p : results) {
         if (!p)
             continue;
-        SetWordField(QStringLiteral("Ｎｏ"), CWordReportBase::FormatDouble(++number, 0, true, QString()));
-        SetWordField(QStringLiteral("Ｘｃ"), D(p->m_dX, 33));
-        SetWordField(QStringLiteral("Ｙｃ"), D(p->m_dY, 34));
-        SetWordField(QStringLiteral("Ｒ"), D(p->m_dR, 33));
-        SetWordField(QStringLiteral("Ｄｅｐｔｈ"), D(p->m_dDepth, 34));
-        if (quake == 2) {
-            SetWordField(QStringLiteral("ＦｓＮ"), FsText(p->m_dFsQ));
-            SetWordField(QStringLiteral("ＰｒＮ"), PrQText(p->m_dPrQ));
-        } else {
-            SetWordField(QStringLiteral("ＦｓＮ"), FsText(p->m_dFs));
-            SetWordField(QStringLiteral("ＰｒＮ"), PrNText(p->m_dPr));
-            SetWordField(QStringLiteral("ＦｓＱ"), FsText(p->m_dFsQ));
-            SetWordField(QStringLiteral("ＰｒＱ"), PrQText(p->m_dPrQ));
-        }
-        if (m_nWordLine + 2 > 40) {
-            WordBlock(foot);
-            WordPageBreak();
-            WordBlock(head);
-            m_nWordLine = 2;
-        }
+        SetArcFields(*this, *p, ++number);
+        SetFsPrFields(*this, *p, quake == 2);
+        BreakBeforeRow(*this, head, foot, 2, 40);
         const CPrnRepeatArc::RowMarks m =
             CPrnRepeatArc::MarksOfRow(*p, quake == 1, seismic, minFsN, maxPrN, minFsQ, maxPrQ);
         WordBlock(WordEnkoRowBlock(row, m.fsN, m.prN, m.fsQ, m.prQ, quake == 1), 1);
@@ -529,23 +546,14 @@ void CPrnReport::WordEnkoKekkaCFai() {
     for (const CRepMeshPoint* p : results) {
         if (!p)
             continue;
-        SetWordField(QStringLiteral("Ｎｏ"), CWordReportBase::FormatDouble(++number, 0, true, QString()));
-        SetWordField(QStringLiteral("Ｘｃ"), D(p->m_dX, 33));
-        SetWordField(QStringLiteral("Ｙｃ"), D(p->m_dY, 34));
-        SetWordField(QStringLiteral("Ｒ"), D(p->m_dR, 33));
-        SetWordField(QStringLiteral("Ｄｅｐｔｈ"), D(p->m_dDepth, 34));
+        SetArcFields(*this, *p, ++number);
         SetWordField(QStringLiteral("Ｃ０"), D(p->m_dC0, 3));
         SetWordField(QStringLiteral("Ｃ０φ"), D(p->m_dFai0, 10));
         SetWordField(QStringLiteral("Ｃ０ｔａｎφ"), D(p->m_dTanFai0, 11));
         SetWordField(QStringLiteral("Ｃ"), Down(p->m_dC, 3));
         SetWordField(QStringLiteral("φ"), Down(p->m_dFai, 10));
         SetWordField(QStringLiteral("ＣφＦｓ"), Down(p->m_dFsRef, 13));
-        if (m_nWordLine + 2 > 41) {
-            WordBlock(foot);
-            WordPageBreak();
-            WordBlock(head);
-            m_nWordLine = 3;
-        }
+        BreakBeforeRow(*this, head, foot, 3, 41);
         const int mark = CPrnRepeatArc::CFaiMarkOfRow(*p, key);
         WordBlock(kKekka2 + QStringLiteral("ＤＡＴＡ＿") + Z(mark ? mark : 6), 1);
     }
@@ -570,21 +578,9 @@ void CPrnReport::WordEnkoKekkaTansui() {
     for (const CRepMeshPoint* p : results) {
         if (!p)
             continue;
-        SetWordField(QStringLiteral("Ｎｏ"), CWordReportBase::FormatDouble(++number, 0, true, QString()));
-        SetWordField(QStringLiteral("Ｘｃ"), D(p->m_dX, 33));
-        SetWordField(QStringLiteral("Ｙｃ"), D(p->m_dY, 34));
-        SetWordField(QStringLiteral("Ｒ"), D(p->m_dR, 33));
-        SetWordField(QStringLiteral("Ｄｅｐｔｈ"), D(p->m_dDepth, 34));
-        SetWordField(QStringLiteral("ＦｓＮ"), FsText(p->m_dFs));
-        SetWordField(QStringLiteral("ＰｒＮ"), PrNText(p->m_dPr));
-        SetWordField(QStringLiteral("ＦｓＱ"), FsText(p->m_dFsQ));
-        SetWordField(QStringLiteral("ＰｒＱ"), PrQText(p->m_dPrQ));
-        if (m_nWordLine + 2 > 41) {
-            WordBlock(foot);
-            WordPageBreak();
-            WordBlock(head);
-            m_nWordLine = 2;
-        }
+        SetArcFields(*this, *p, ++number);
+        SetFsPrFields(*this, *p, false);
+        BreakBeforeRow(*this, head, foot, 2, 41);
         const CPrnRepeatArc::RowMarks m = CPrnRepeatArc::MarksOfRow(
             *p, seismic, seismic, level->m_dMinFsN, level->m_dMaxPrN, level->m_dMinFsQ, level->m_dMaxPrQ);
         WordBlock(WordEnkoRowBlock(row, m.fsN, m.prN, m.fsQ, m.prQ, seismic), 1);
