@@ -22,7 +22,6 @@
 #include <vector>
 
 class CArcCase;
-class CArcNotLine;
 class CArcSetRadius;
 class CDVKwinDoc;
 class CDVKwinView;
@@ -318,8 +317,8 @@ private:
     CArcCase* WordTableArcCase() const;
     // A whole repeated-arc document: the ticked items of the flag set in the Word report mode.
     void WordRepeatItems(int set, int mode);
-    // The rows of a pass-line or no-pass-line table under its head, then the gap.
-    void WordEnkoLineRows(int n, const std::function<const CArcNotLine*(int)>& lineAt);
+    // The pass-line (pass) or no-pass-line table: head, a row per line, the gap; nothing without lines.
+    void WordEnkoLineRows(bool pass);
     // The contour figure of the arc case's contour kind after a table; 23 lines whatever the kind.
     void WordEnkoContour(const CArcCase* arcCase);
     // The ponding result graphs of the countermeasure works' data, or of the document's ponding arc.

@@ -22,7 +22,6 @@
 #include <QtCore/QStringList>
 
 #include <climits>
-#include <functional>
 #include <vector>
 
 namespace {
@@ -242,9 +241,21 @@ void CPrnReport::WordEnkoNotStratum() {
     WordLineGap(2);
 }
 
-void CPrnReport::WordEnkoLineRows(int n, const std::function<const CArcNotLine*(int)>& lineAt) {
+void CPrnReport::WordEnkoPassLine() { WordEnkoLineRows(true); }
+
+void CPrnReport::WordEnkoNotLine() { WordEnkoLineRows(false); }
+
+void CPrnReport::WordEnkoLineRows(bool pass) {
+    CArcCase* arcCase = WordArcCase();
+    CRepeatList* list = CPrnRepeatArc::RepeatListOf(arcCase);
+    if (!list || !arcCase)
+        return;
+    const int n = pass ? list->GetActivePassLineSize(arcCase) : list->GetActiveNotLineSize(arcCase);
+    if (n <= 0)
+        return;
+    WordBlock(kJouken + QStringLiteral("ＨＥＡＤ＿") + Z(pass ? 11 : 6), 2);
     for (int i = 0; i < n; ++i)
-        if (const CArcNotLine* l = lineAt(i)) {
+        if (const CArcNotLine* l = pass ? list->GetActivePassLine(i, arcCase) : list->GetActiveNotLine(i, arcCase)) {
             SetWordField(QStringLiteral("ｓｔｒＰｒｏｐ"), CWordReportBase::EscapeXml(l->GetName()));
             SetWordField(QStringLiteral("Ｘｓ"), D(l->m_ptStart.x, 33));
             SetWordField(QStringLiteral("Ｙｓ"), D(l->m_ptStart.y, 34));
@@ -253,26 +264,6 @@ void CPrnReport::WordEnkoLineRows(int n, const std::function<const CArcNotLine*(
             WordBlock(kJouken + QStringLiteral("ＤＡＴＡ＿") + Z(7), 1);
         }
     WordLineGap(2);
-}
-
-void CPrnReport::WordEnkoPassLine() {
-    CArcCase* arcCase = WordArcCase();
-    CRepeatList* list = CPrnRepeatArc::RepeatListOf(arcCase);
-    const int n = list && arcCase ? list->GetActivePassLineSize(arcCase) : 0;
-    if (n <= 0)
-        return;
-    WordBlock(kJouken + QStringLiteral("ＨＥＡＤ＿") + Z(11), 2);
-    WordEnkoLineRows(n, [&](int i) { return list->GetActivePassLine(i, arcCase); });
-}
-
-void CPrnReport::WordEnkoNotLine() {
-    CArcCase* arcCase = WordArcCase();
-    CRepeatList* list = CPrnRepeatArc::RepeatListOf(arcCase);
-    const int n = list && arcCase ? list->GetActiveNotLineSize(arcCase) : 0;
-    if (n <= 0)
-        return;
-    WordBlock(kJouken + QStringLiteral("ＨＥＡＤ＿") + Z(6), 2);
-    WordEnkoLineRows(n, [&](int i) { return list->GetActiveNotLine(i, arcCase); });
 }
 
 void CPrnReport::WordEnkoRange() {
