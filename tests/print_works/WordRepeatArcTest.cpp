@@ -467,6 +467,27 @@ TEST_F(WordRepeatArc, ReportItemsBreakThePageAndPickTheTableOfTheSearch) {
     }
 }
 
+TEST_F(WordRepeatArc, PondingReportListsTheArcsOfTheDocumentsLevel) {
+    CTansuiArc* pond = doc->GetTansuiArc();
+    ASSERT_NE(pond, nullptr);
+    arc->SetResultMesh(ArcsMesh(2));
+    arc->m_nBackCalc = 1;   // the ponding list keeps the stratum table and the plain columns
+    pond->m_pArcCase = arc;
+    auto level = std::make_unique<CTansui>();
+    level->m_dMinFsN = 2.0, level->m_dMaxPrN = 9.0;   // the least Fs on arc 0, the greatest Pr on arc 1
+    pond->GetTansuiData()->AddTansui(FALSE, std::move(level));
+    pond->GetTansuiData()->m_nResultIndex = 0;
+    RepeatPrintItems4Only();
+    job.WordRepeatTansui();
+    EXPECT_EQ(job.m_nWordMode, 1);
+    EXPECT_EQ(job.m_pWordTansuiArc, pond);
+    EXPECT_TRUE(Blocks(kJ + QStringLiteral("１３")).isEmpty());
+    EXPECT_EQ(Blocks(kK2 + QStringLiteral("１２")).size(), 1);
+    EXPECT_EQ(Blocks(kK + QStringLiteral("ＤＡＴＡ＿")),
+              (QStringList{kK + QStringLiteral("ＤＡＴＡ＿１０"), kK + QStringLiteral("ＤＡＴＡ＿１１")}));
+    EXPECT_EQ(Log(server).last(), CWordOutputServer::kEnd);
+}
+
 TEST_F(WordRepeatArc, ImpoundedWaterTableRequestIsRefusedForWord) {
     RegisterWordRepeatArcReports();
     CPrnReport request;
