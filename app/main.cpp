@@ -2,6 +2,7 @@
 #include "DVKwinApp.h"
 #include "MessageBoxUi.h"
 #include "PrnStable.h"
+#include "WordRepeatArc.h"
 #include "WordStable.h"
 
 #include <QtCore/QSocketNotifier>
@@ -70,6 +71,7 @@ int main(int argc, char** argv) {
     InstallGuiMessageBoxHandler();
     RegisterStableReport();
     RegisterWordStableReport();
+    RegisterWordRepeatArcReports();
     if (signalPipe) {
         auto* notifier = new QSocketNotifier(g_signalPipe[1], QSocketNotifier::Read, &app);
         QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {

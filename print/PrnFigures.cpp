@@ -226,22 +226,18 @@ void CPrnReport::DrawFigure(Figure figure, const QString& name, const FigureArea
         break;
     }
     case Figure::TansuiGraph:
-        // the ponding graphs are drawn for the printed frames; their Word pictures come with the
-        // Word reports of the ponding prints
-        if (!area.word)
-            DrawTansuiGraph(area.dc, name, area.rect);
+        DrawTansuiGraph(area, name);
         break;
     case Figure::RepeatResult: {
-        if (area.word)
-            break;
         CDVKwinDoc* doc = m_pDoc ? m_pDoc : (m_pView ? m_pView->GetDocument() : nullptr);
         CTansuiArc* pond = doc ? doc->GetTansuiArc() : nullptr;
         CArcCase* arc = g_nRepeatPrintMode == 0 ? (doc ? doc->GetArcCase() : nullptr) : (pond ? pond->m_pArcCase : nullptr);
         if (!arc)
             return;
-        const bool contours = name.endsWith(QStringLiteral("等高線図"));
+        // the frame names of the page, or the Word ids "ARC_FS_MIN_CONTOUR" and "ARC_PR_MAX_CONTOUR"
+        const bool contours = name.endsWith(QStringLiteral("等高線図")) || name.endsWith(QStringLiteral("_CONTOUR"));
         const int target = arc->m_nDispTarget, contour = arc->m_nDispContour;
-        arc->m_nDispTarget = name.contains(QStringLiteral("最大抑止力")) ? 1 : 0;
+        arc->m_nDispTarget = name.contains(QStringLiteral("最大抑止力")) || name.contains(QStringLiteral("_PR_MAX")) ? 1 : 0;
         arc->m_nDispContour = contours ? 1 : 0;
         m_sliceInfoShow.flags[0] = 0;
         DrawSectionFigure(area, -1);
@@ -360,23 +356,32 @@ void CPrnReport::DrawSliceSection(QPainter* dc, ViewInf& T, const QString& /*nam
     m_pView->DrawSection(dc, T, m_pCase);
 }
 
-void CPrnReport::DrawTansuiGraph(QPainter* dc, const QString& name, const QRect& frame) {
+void CPrnReport::DrawTansuiGraph(const FigureArea& area, const QString& name) {
     CDVKwinDoc* doc = m_pDoc ? m_pDoc : (m_pView ? m_pView->GetDocument() : nullptr);
     const CTansuiData* data = nullptr;
     bool levels = false;
-    if (m_nPrintKind != 11 && m_pTaisakukou && m_pTaisakukou->GetTansuiData()) {
-        data = m_pTaisakukou->GetTansuiData();
+    CTaisakukou* works = m_pTaisakukou ? m_pTaisakukou : (m_pView ? m_pView->GetTaisakukou() : nullptr);
+    if (m_nPrintKind != 11 && works && works->GetTansuiData()) {
+        data = works->GetTansuiData();
     } else if (CTansuiArc* pond = doc ? doc->GetTansuiArc() : nullptr) {
         data = pond->GetTansuiData();
         levels = true;
     }
+    QPainter* dc = area.dc;
     if (!data || !dc)
         return;
     PainterState state(dc);
-    // the graphs draw with y down from the frame's upper left corner
-    dc->translate(frame.left(), frame.top() + frame.height());
-    dc->scale(1, -1);
+    // the graphs draw with y down from the upper left corner: a Word picture is so already, a page
+    // frame (y up) is turned over
+    const QRect& frame = area.rect;
+    if (area.word) {
+        dc->translate(frame.topLeft());
+    } else {
+        dc->translate(frame.left(), frame.top() + frame.height());
+        dc->scale(1, -1);
+    }
     const QRectF r(0, 0, frame.width(), frame.height());
-    const bool fs = name == QStringLiteral("湛水標高と安全率"), pr = name == QStringLiteral("湛水標高と抑止力");
+    const bool fs = name == QStringLiteral("湛水標高と安全率") || name == QStringLiteral("TANSUI_WL_RD");
+    const bool pr = name == QStringLiteral("湛水標高と抑止力") || name == QStringLiteral("TANSUI_WL_PR");
     data->DrawTansuiGraph(fs ? dc : nullptr, r, pr ? dc : nullptr, r, !fs && !pr ? dc : nullptr, r, levels);
 }

@@ -40,6 +40,11 @@ std::array<CPrnReport::WordWriter, static_cast<size_t>(CPrnReport::WordReport::C
     return writers;
 }
 
+std::array<CPrnReport::WordCheck, static_cast<size_t>(CPrnReport::WordReport::Count)>& WordChecks() {
+    static std::array<CPrnReport::WordCheck, static_cast<size_t>(CPrnReport::WordReport::Count)> checks;
+    return checks;
+}
+
 std::map<int, CPrnReport::KindLayout>& KindLayouts() {
     static std::map<int, CPrnReport::KindLayout> layouts;
     return layouts;
@@ -106,9 +111,11 @@ bool CPrnReport::HasChapterWriter(Chapter chapter) {
     return chapter < Chapter::Count && ChapterWriters()[static_cast<size_t>(chapter)] != nullptr;
 }
 
-void CPrnReport::SetWordWriter(WordReport report, WordWriter fn) {
-    if (report < WordReport::Count)
+void CPrnReport::SetWordWriter(WordReport report, WordWriter fn, WordCheck canWrite) {
+    if (report < WordReport::Count) {
         WordWriters()[static_cast<size_t>(report)] = std::move(fn);
+        WordChecks()[static_cast<size_t>(report)] = std::move(canWrite);
+    }
 }
 
 void CPrnReport::SetKindLayout(int kind, KindLayout fn) {
@@ -453,7 +460,10 @@ CPrnReport::WordReport CPrnReport::GetWordReport() const {
 
 bool CPrnReport::HasWordWriter() const {
     const WordReport report = GetWordReport();
-    return report < WordReport::Count && WordWriters()[static_cast<size_t>(report)] != nullptr;
+    if (report >= WordReport::Count || WordWriters()[static_cast<size_t>(report)] == nullptr)
+        return false;
+    const WordCheck& canWrite = WordChecks()[static_cast<size_t>(report)];
+    return !canWrite || canWrite(*this);
 }
 
 int CPrnReport::OutputWord(const QString& path) {

@@ -21,6 +21,8 @@
 #include <memory>
 #include <vector>
 
+class CArcCase;
+class CArcSetRadius;
 class CDVKwinDoc;
 class CDVKwinView;
 class CInsAll3;
@@ -28,6 +30,7 @@ class CCase;
 class CPrnDVK;
 class CTaisakukou;
 class CTansui;
+class CTansuiArc;
 class QPainter;
 
 // Print information of a job: the page being drawn and the last page.
@@ -91,8 +94,10 @@ public:
     // A Word writer opens its template from the job's form folder through the job's connection
     // (m_pWordServer) and writes the whole report, ending with the block "Ｅｎｄ"; it does not save.
     using WordWriter = std::function<void(CPrnReport& job)>;
-    // Registers the writer of a Word report (null removes it).
-    static void SetWordWriter(WordReport report, WordWriter fn);
+    // Registers the writer of a Word report (null removes it). A writer that cannot write every
+    // request of its report answers through the check whether it can write the job's (no check: it can).
+    using WordCheck = std::function<bool(const CPrnReport& job)>;
+    static void SetWordWriter(WordReport report, WordWriter fn, WordCheck canWrite = {});
 
     // Makes the writer the chapters of a job run on (null: a plain CPrnDVK). The stability report
     // registers its own writer, which keeps the values of the case between its chapters.
@@ -205,6 +210,39 @@ public:
     // Item 5 "計算結果比較一覧": the registered results and the C–φ records they use.
     void WordCaseItiran();
     int WordCaseItiranTable();
+    // ---- Word reports of the repeated-arc searches (print kinds 10 and 11), defined in word_stability/ ----
+    // The ticked items of the plain search (flag set 2), the back-calculation by arcs (flag set 3) and
+    // the arcs of the document's impounded-water level; each opens the template and ends with "Ｅｎｄ".
+    void WordRepeatArc();
+    void WordRepeatCFai();
+    void WordRepeatTansui();
+    // The result list of the document's arc case: nothing without a repeat list, an arc case or its
+    // active centre range. The job's case becomes the centre range's case when it has none.
+    void WordEnkoItiran();
+    // The search conditions; the kind picks the centre-range block.
+    void WordEnkoJouken(int arcSetKind);
+    void WordEnkoGyakuStratum();
+    void WordEnkoNotStratum();
+    void WordEnkoPassLine();
+    void WordEnkoNotLine();
+    void WordEnkoRange();
+    void WordEnkoMesh(int arcSetKind);
+    // The results: crack data, method, captions and the table of the search's variant.
+    void WordEnkoKekka();
+    void WordEnkoCrack();
+    void WordEnkoCrackGeometry();
+    void WordEnkoSikiName();
+    void WordEnkoCaption();
+    void WordEnkoKekkaTable();
+    void WordEnkoKekkaCFai();
+    void WordEnkoKekkaTansui();
+    // The block of a result row: the row block, or its marked variant when the row holds a marked
+    // value ("…ＤＡＴＡ＿ＬＩＮＥ＿" + marks with both pairs of columns, "…ＤＡＴＡ＿１０", "…＿１１",
+    // "…＿１０＋１１" with one).
+    static QString WordEnkoRowBlock(const QString& row, bool fsN, bool prN, bool fsQ, bool prQ, bool bothColumns);
+    // The ponding arc whose level the result list writes (null: the plain variants).
+    CTansuiArc* m_pWordTansuiArc = nullptr;
+
     // Block prefix of the formula blocks of a method ("ＺＰ＿ＢａｓＦｅｌｌｅＮｏ＿" …; "" when the
     // method has none of the kind); sets the water-pressure term fields first.
     QString GetSikiBlockName(int method, int waterVariant, int formulaKind, int strengthKind);
@@ -271,8 +309,20 @@ private:
     void RunChapter(Chapter chapter, CPrnDVK& writer);
     void GrowOrientation();
     void MarkLandscape(int page);
+    // What the repeated-arc Word sections read: the document, its arc case and active centre range,
+    // and the arc case of the table (the ponding arc's own one for a ponding report).
+    CDVKwinDoc* WordDocument() const;
+    CArcCase* WordArcCase() const;
+    CArcSetRadius* WordArcSet() const;
+    CArcCase* WordTableArcCase() const;
+    // A whole repeated-arc document: the ticked items of the flag set in the Word report mode.
+    void WordRepeatItems(int set, int mode);
+    // The pass-line (pass) or no-pass-line table: head, a row per line, the gap; nothing without lines.
+    void WordEnkoLineRows(bool pass);
+    // The contour figure of the arc case's contour kind after a table; 23 lines whatever the kind.
+    void WordEnkoContour(const CArcCase* arcCase);
     // The ponding result graphs of the countermeasure works' data, or of the document's ponding arc.
-    void DrawTansuiGraph(QPainter* dc, const QString& name, const QRect& frame);
+    void DrawTansuiGraph(const FigureArea& area, const QString& name);
 
     CDVKwinDoc* m_pDoc = nullptr;
     CDVKwinView* m_pView = nullptr;

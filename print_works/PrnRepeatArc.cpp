@@ -27,12 +27,6 @@ const QString kKekkaAnchor = QStringLiteral("EnkoKekkaAnchor.zfm");
 constexpr int kFirstPageRows = 15;
 constexpr int kLaterPageRows = 35;   // a later page takes rows 0..35
 
-CRepeatList* RepeatListOf(const CArcCase* arcCase) {
-    if (arcCase && arcCase->GetRepeatList())
-        return arcCase->GetRepeatList();
-    return g_pRepeatList;
-}
-
 QString SoilName(const CShape* polygon) {
     const auto* stratum = dynamic_cast<const CSpStratum*>(polygon);
     return stratum ? stratum->GetPropString(0) : QString();
@@ -42,19 +36,6 @@ const CShapeArray* PolygonsOf(const CCase* pCase) {
     const auto* topo = pCase ? dynamic_cast<const CSpTopograph*>(pCase->GetActiveShape(SHAPE_TOPOGRAPH, g_pConditionList))
                              : nullptr;
     return topo ? topo->GetPolyArray() : nullptr;
-}
-
-// The method text of the search key: the names of the repeated-arc methods, the library's name of any
-// other method.
-QString KeyMethodText(int formula) {
-    switch (formula) {
-    case 0: return QStringLiteral("Fellenius法");
-    case 9: return QStringLiteral("Fellenius法(土地改良基準)");
-    case 2: return QStringLiteral("修正Fellenius法");
-    case 8: return QStringLiteral("修正Fellenius法(道路土工式)");
-    case 7: return QStringLiteral("チェボタリオフ法");
-    default: return CCalcDriver::CalcNameFromID(formula, 0, 0, 0);
-    }
 }
 
 bool Same(double value, double reference) {
@@ -80,7 +61,7 @@ QString CPrnRepeatArc::N(double v, int width, int cls) const {
 }
 
 QString CPrnRepeatArc::FsText(double fs, int width) {
-    if (fs > 99999.999 || !(fs > 0))
+    if (IsFsOverflow(fs))
         return kOverflow;
     QString out;
     FormatNumBlank(fs, width, 13, kNoData, out, 1);
@@ -88,7 +69,7 @@ QString CPrnRepeatArc::FsText(double fs, int width) {
 }
 
 QString CPrnRepeatArc::PrNText(double pr, int width) {
-    if (pr > 99999.999 || !(pr > -99999.999))
+    if (IsPrNOverflow(pr))
         return kOverflow;
     QString out;
     FormatNumBlank(pr, width, 25, kNoData, out, 1);
@@ -96,7 +77,7 @@ QString CPrnRepeatArc::PrNText(double pr, int width) {
 }
 
 QString CPrnRepeatArc::PrQText(double pr, int width) {
-    if (pr > 99999.999 || pr < -99999.999)
+    if (IsPrQOverflow(pr))
         return kOverflow;
     QString out;
     FormatNumBlank(pr, width, 25, kNoData, out, 1);
@@ -104,7 +85,7 @@ QString CPrnRepeatArc::PrQText(double pr, int width) {
 }
 
 QString CPrnRepeatArc::AncFsText(double fs, int width) {
-    if (fs >= 100000 || !(fs > 0))
+    if (IsAncFsOverflow(fs))
         return kOverflow;
     QString out;
     FormatNumBlank(fs, width, 13, kNoData, out, 1);
@@ -116,6 +97,154 @@ CTansui* CPrnRepeatArc::ActiveTansui(CTansuiArc* arc) {
         return nullptr;
     const CTansuiData* data = arc->GetTansuiData();
     return data->m_nFalling ? data->GetTansuiDown(data->m_nResultIndex) : data->GetTansuiUp(data->m_nResultIndex);
+}
+
+CRepeatList* CPrnRepeatArc::RepeatListOf(const CArcCase* arcCase) {
+    if (arcCase && arcCase->GetRepeatList())
+        return arcCase->GetRepeatList();
+    return g_pRepeatList;
+}
+
+QString CPrnRepeatArc::ResultTitle(const CArcCase& arcCase) {
+    if (arcCase.m_nCrack)
+        return QStringLiteral("繰り返し円弧(軟弱地盤の盛土亀裂)計算結果一覧");
+    if (arcCase.m_nAnchor)
+        return QStringLiteral("アンカー力を考慮した繰り返し円弧計算結果一覧");
+    return QStringLiteral("繰り返し円弧計算結果一覧");
+}
+
+QStringList CPrnRepeatArc::GyakuStratumNames(const CArcCase* arcCase, const CCase* pCase) {
+    QStringList names;
+    const CShapeArray* polygons = PolygonsOf(pCase);
+    if (polygons && arcCase)
+        for (int i = 0; i < polygons->GetSize(); ++i)
+            if (arcCase->GetGyaku(i))
+                names.append(SoilName(polygons->GetAt(i)));
+    return names;
+}
+
+int CPrnRepeatArc::NotStratumNames(const CArcCase* arcCase, const CCase* pCase, QStringList& names) {
+    names.clear();
+    const CRepeatList* list = RepeatListOf(arcCase);
+    const int n = list && arcCase ? list->GetActiveNotStratumSize(arcCase) : 0;
+    const CShapeArray* polygons = PolygonsOf(pCase);
+    for (int i = 0; i < n; ++i) {
+        const int index = list->GetActiveNotStratum(i, arcCase);
+        if (polygons && index >= 0 && index < polygons->GetSize())
+            names.append(SoilName(polygons->GetAt(index)));
+    }
+    return n;
+}
+
+QString CPrnRepeatArc::MeshOptionsText(const CArcSetRadius* set) {
+    QString options;
+    if (!set)
+        return options;
+    if (set->m_nHalfPitch == 1)
+        options = QStringLiteral("ピッチ1/2のメッシュ作成");
+    if (set->m_nOuterTrace != 0) {
+        if (!options.isEmpty())
+            options += QStringLiteral("、");
+        if (set->m_nOuterTrace == -1)
+            options += QStringLiteral("外周追跡する(回数制限なし)");
+        else if (set->m_nOuterTrace > 0)
+            options += QStringLiteral("外周追跡する(%1回)").arg(set->m_nOuterTrace);
+    }
+    return options;
+}
+
+QStringList CPrnRepeatArc::RangeCaptions(int arcSetKind) {
+    if (arcSetKind == 0)
+        return {QStringLiteral("半径の変化範囲"), QStringLiteral("開始半径"), QStringLiteral("終了半径")};
+    return {QStringLiteral("地表から深度の変化範囲"), QStringLiteral("開始深度"), QStringLiteral("終了深度")};
+}
+
+// The names of the repeated-arc methods; any other method by the library's name.
+QString CPrnRepeatArc::KeyMethodText(int formula) {
+    switch (formula) {
+    case 0: return QStringLiteral("Fellenius法");
+    case 9: return QStringLiteral("Fellenius法(土地改良基準)");
+    case 2: return QStringLiteral("修正Fellenius法");
+    case 8: return QStringLiteral("修正Fellenius法(道路土工式)");
+    case 7: return QStringLiteral("チェボタリオフ法");
+    default: return CCalcDriver::CalcNameFromID(formula, 0, 0, 0);
+    }
+}
+
+QString CPrnRepeatArc::PoreWaterText(const CRepeateKey& key) {
+    if (key.m_nFormula == 7)
+        return {};
+    return key.m_nPoreWater == 0 ? QStringLiteral("間隙水圧無視") : QStringLiteral("間隙水圧考慮");
+}
+
+QString CPrnRepeatArc::TansuiMethodText(const CTansuiArc& arc) {
+    return CCalcDriver::CalcNameFromID(1, arc.GetTansuiData()->GetMethodCode(), 0, 0);
+}
+
+QString CPrnRepeatArc::DrawdownText(const CCase& pCase) {
+    if (pCase.m_bDrawdownStrata)
+        return QStringLiteral("地層値");
+    const double ratio = pCase.m_dResidualRatio;
+    return !(ratio > 0) ? QStringLiteral("－") : QString::number(static_cast<int>(ratio * 100));
+}
+
+CPrnRepeatArc::RowMarks CPrnRepeatArc::MarksOfRow(const CRepMeshPoint& p, bool bothColumns, bool seismic,
+                                                  double minFsN, double maxPrN, double minFsQ, double maxPrQ) {
+    RowMarks marks;
+    if (bothColumns || !seismic) {
+        marks.fsN = Same(p.m_dFs, minFsN);
+        marks.prN = Same(p.m_dPr, maxPrN);
+    }
+    if (bothColumns || seismic) {
+        marks.fsQ = Same(p.m_dFsQ, minFsQ);
+        marks.prQ = Same(p.m_dPrQ, maxPrQ);
+    }
+    return marks;
+}
+
+int CPrnRepeatArc::CFaiMarkOfRow(const CRepMeshPoint& p, const CRepeateKey& key) {
+    if (key.m_nCFaiMode == 1 && Same(p.m_dC, key.m_dRefC))
+        return 8;
+    if (key.m_nCFaiMode == 0 && Same(p.m_dFai, key.m_dRefFai))
+        return 9;
+    return 0;
+}
+
+CPrnRepeatArc::CrackGeometry CPrnRepeatArc::CrackGeometryOf(const CArcCase& arcCase) {
+    CrackGeometry g;
+    // The crack of the search is given by its depth below the ground or its line; its top and bottom
+    // are the line's ends.
+    const auto& line = arcCase.m_crackLine;
+    if (line.size() >= 2) {
+        g.line = true;
+        g.xs = line.front().x;
+        g.ys = line.front().y;
+        g.xe = line.back().x;
+        g.ye = line.back().y;
+        const double dx = g.xe - g.xs, dy = g.ye - g.ys;
+        g.angle = std::atan2(std::abs(dy), std::abs(dx)) * 180.0 / 3.14159265358979;
+        g.length = std::hypot(dx, dy);
+    } else {
+        g.length = arcCase.m_dCrackDepth;
+    }
+    switch (arcCase.m_nCrackStrength) {
+    case 3:
+        g.strength = true;
+        g.faiIsStrata = true;
+        break;
+    case 4:
+    case 5:
+        if (g_pConditionList) {
+            const int pair = arcCase.m_nCrackStrength - 4;
+            g.strength = true;
+            g.c = g_pConditionList->m_dCrackC[pair];
+            g.fai = g_pConditionList->m_dCrackFai[pair];
+        }
+        break;
+    default:
+        break;
+    }
+    return g;
 }
 
 CArcCase* CPrnRepeatArc::ArcCase() const {
@@ -145,12 +274,7 @@ void CPrnRepeatArc::Print() {
         m_pCase = set->GetCase();
     m_nArcSetKind = set->GetKind();
     m_nCrackGeometry = arcCase->m_nCrackOn;
-    if (arcCase->m_nCrack)
-        m_strTitle = QStringLiteral("繰り返し円弧(軟弱地盤の盛土亀裂)計算結果一覧");
-    else if (arcCase->m_nAnchor)
-        m_strTitle = QStringLiteral("アンカー力を考慮した繰り返し円弧計算結果一覧");
-    else
-        m_strTitle = QStringLiteral("繰り返し円弧計算結果一覧");
+    m_strTitle = ResultTitle(*arcCase);
     PutCaseMemo(0);
     PrintJouken();
     PutGyokan(2);
@@ -193,20 +317,9 @@ void CPrnRepeatArc::PrintJouken() {
 
 void CPrnRepeatArc::PrintGyakuStratum() {
     const CArcCase* arcCase = ArcCase();
-    const CRepeatList* list = RepeatListOf(arcCase);
-    const CShapeArray* polygons = PolygonsOf(m_pCase);
-    QStringList gyaku, notPassing;
-    if (polygons && arcCase)
-        for (int i = 0; i < polygons->GetSize(); ++i)
-            if (arcCase->GetGyaku(i))
-                gyaku.append(SoilName(polygons->GetAt(i)));
-    if (list && arcCase)
-        for (int i = 0; i < list->GetActiveNotStratumSize(arcCase); ++i) {
-            const int index = list->GetActiveNotStratum(i, arcCase);
-            if (polygons && index >= 0 && index < polygons->GetSize())
-                notPassing.append(SoilName(polygons->GetAt(index)));
-        }
-    SetItem(1, gyaku.join(QStringLiteral(", ")));
+    QStringList notPassing;
+    NotStratumNames(arcCase, m_pCase, notPassing);
+    SetItem(1, GyakuStratumNames(arcCase, m_pCase).join(QStringLiteral(", ")));
     SetItem(2, notPassing.join(QStringLiteral(", ")));
     Put(kJouken, QStringLiteral("13"));
     PutGyokan(2);
@@ -214,19 +327,14 @@ void CPrnRepeatArc::PrintGyakuStratum() {
 }
 
 void CPrnRepeatArc::PrintNotStratum() {
-    const CArcCase* arcCase = ArcCase();
-    const CRepeatList* list = RepeatListOf(arcCase);
-    const int n = list && arcCase ? list->GetActiveNotStratumSize(arcCase) : 0;
+    QStringList names;
+    const int n = NotStratumNames(ArcCase(), m_pCase, names);
     m_nStratumLines = n;
     if (n <= 0)
         return;
-    const CShapeArray* polygons = PolygonsOf(m_pCase);
     Put(kJouken, QStringLiteral("3"));
-    for (int i = 0; i < n; ++i) {
-        const int index = list->GetActiveNotStratum(i, arcCase);
-        if (!polygons || index < 0 || index >= polygons->GetSize())
-            continue;
-        SetItem(13, SoilName(polygons->GetAt(index)));
+    for (const QString& name : names) {
+        SetItem(13, name);
         Put(kJouken, QStringLiteral("4"));
     }
     Put(kJouken, QStringLiteral("5"));
@@ -305,10 +413,9 @@ void CPrnRepeatArc::PrintMesh() {
             SetItems(7, 8, R(set->m_dRs, 8, 33), R(set->m_dRe, 8, 33));
             SetItem(9, R(set->m_dRp, 8, 33));
         }
-        const bool radius = m_nArcSetKind == 0;
-        SetItem(10, radius ? QStringLiteral("半径の変化範囲") : QStringLiteral("地表から深度の変化範囲"));
-        SetItem(11, radius ? QStringLiteral("開始半径") : QStringLiteral("開始深度"));
-        SetItem(12, radius ? QStringLiteral("終了半径") : QStringLiteral("終了深度"));
+        const QStringList captions = RangeCaptions(m_nArcSetKind);
+        SetItems(10, 11, captions[0], captions[1]);
+        SetItem(12, captions[2]);
     } else if (m_nArcSetKind == 2) {
         block = QStringLiteral("1");
         if (set) {
@@ -341,19 +448,7 @@ void CPrnRepeatArc::PrintMesh() {
     }
     Put(kJouken, block);
 
-    QString options;
-    if (set) {
-        if (set->m_nHalfPitch == 1)
-            options = QStringLiteral("ピッチ1/2のメッシュ作成");
-        if (set->m_nOuterTrace != 0) {
-            if (!options.isEmpty())
-                options += QStringLiteral("、");
-            if (set->m_nOuterTrace == -1)
-                options += QStringLiteral("外周追跡する(回数制限なし)");
-            else if (set->m_nOuterTrace > 0)
-                options += QStringLiteral("外周追跡する(%1回)").arg(set->m_nOuterTrace);
-        }
-    }
+    const QString options = MeshOptionsText(set);
     SetItem(19, options);
     if (!options.isEmpty()) {
         PutGyokan(2);
@@ -419,28 +514,23 @@ void CPrnRepeatArc::BreakBeforeRow(const QString& form, const QString& head, con
     }
 }
 
-void CPrnRepeatArc::PutRowMarkers(const CRepMeshPoint& p, int quake, bool seismic, double minFsN, double maxPrN,
-                                  double minFsQ, double maxPrQ, bool tansui) {
-    if (quake == 1 || (tansui && seismic)) {
-        if (Same(p.m_dFsQ, minFsQ))
+void CPrnRepeatArc::PutRowMarkers(const RowMarks& marks, bool bothColumns) {
+    if (bothColumns) {
+        if (marks.fsQ)
             Put(kKekka, QStringLiteral("12"), 0);
-        if (Same(p.m_dPrQ, maxPrQ))
+        if (marks.prQ)
             Put(kKekka, QStringLiteral("13"), 0);
-        if (Same(p.m_dFs, minFsN))
+        if (marks.fsN)
             Put(kKekka2, QStringLiteral("0"), 0);
-        if (Same(p.m_dPr, maxPrN))
+        if (marks.prN)
             Put(kKekka2, QStringLiteral("1"), 0);
-    } else if (seismic) {
-        if (Same(p.m_dFsQ, minFsQ))
-            Put(kKekka, QStringLiteral("10"), 0);
-        if (Same(p.m_dPrQ, maxPrQ))
-            Put(kKekka, QStringLiteral("11"), 0);
-    } else {
-        if (Same(p.m_dFs, minFsN))
-            Put(kKekka, QStringLiteral("10"), 0);
-        if (Same(p.m_dPr, maxPrN))
-            Put(kKekka, QStringLiteral("11"), 0);
+        return;
     }
+    // the one pair of columns: the seismic values with the seismic flag, else the ordinary ones
+    if (marks.fsN || marks.fsQ)
+        Put(kKekka, QStringLiteral("10"), 0);
+    if (marks.prN || marks.prQ)
+        Put(kKekka, QStringLiteral("11"), 0);
 }
 
 void CPrnRepeatArc::PrintKekkaTable() {
@@ -473,7 +563,7 @@ void CPrnRepeatArc::PrintKekkaTable() {
             SetItems(18, 19, FsText(p->m_dFs), PrNText(p->m_dPr));
             SetItems(23, 22, FsText(p->m_dFsQ), PrQText(p->m_dPrQ));
         }
-        PutRowMarkers(*p, quake, GetQuake() != 0, minFsN, maxPrN, minFsQ, maxPrQ, false);
+        PutRowMarkers(MarksOfRow(*p, quake == 1, GetQuake() != 0, minFsN, maxPrN, minFsQ, maxPrQ), quake == 1);
         Put(kKekka, row);
         ++rows;
     }
@@ -514,10 +604,8 @@ void CPrnRepeatArc::PrintKekkaCFai() {
         SetItem(23, R(p->m_dTanFai0, 9, 11));
         SetItems(24, 25, N(p->m_dC, 8, 3), N(p->m_dFai, 8, 10));
         SetItem(18, N(p->m_dFsRef, 9, 13));
-        if (key.m_nCFaiMode == 1 && Same(p->m_dC, key.m_dRefC))
-            Put(kKekka2, QStringLiteral("8"), 0);
-        else if (key.m_nCFaiMode == 0 && Same(p->m_dFai, key.m_dRefFai))
-            Put(kKekka2, QStringLiteral("9"), 0);
+        if (const int mark = CFaiMarkOfRow(*p, key))
+            Put(kKekka2, QString::number(mark), 0);
         Put(kKekka2, QStringLiteral("6"));
         ++rows;
     }
@@ -549,7 +637,9 @@ void CPrnRepeatArc::PrintKekkaTansui() {
         SetItems(17, 20, R(p->m_dR, 8, 33), R(p->m_dDepth, 8, 34));
         SetItems(18, 19, FsText(p->m_dFs), PrNText(p->m_dPr));
         SetItems(23, 22, FsText(p->m_dFsQ), PrQText(p->m_dPrQ));
-        PutRowMarkers(*p, 0, s != 0, level->m_dMinFsN, level->m_dMaxPrN, level->m_dMinFsQ, level->m_dMaxPrQ, true);
+        PutRowMarkers(MarksOfRow(*p, s != 0, s != 0, level->m_dMinFsN, level->m_dMaxPrN, level->m_dMinFsQ,
+                                 level->m_dMaxPrQ),
+                      s != 0);
         Put(kKekka, row);
         ++rows;
     }
@@ -603,37 +693,18 @@ void CPrnRepeatArc::PrintCrack() {
 void CPrnRepeatArc::PrintCrackGeometry() {
     if (m_nCrackGeometry != 1)
         return;
-    const CArcCase* arcCase = ArcCase();
-    // The crack of the search is given by its depth below the ground or its line; its top and bottom
-    // are the line's ends.
-    const auto& line = arcCase->m_crackLine;
-    if (line.size() >= 2) {
-        const auto& top = line.front();
-        const auto& bottom = line.back();
-        SetItems(0, 1, R(top.x, 8, 33), R(top.y, 8, 34));
-        SetItems(4, 5, R(bottom.x, 8, 33), R(bottom.y, 8, 34));
-        const double dx = bottom.x - top.x, dy = bottom.y - top.y;
-        SetItems(2, 3, R(std::atan2(std::abs(dy), std::abs(dx)) * 180.0 / 3.14159265358979, 8, 10),
-                 R(std::hypot(dx, dy), 8, 34));
+    const CrackGeometry g = CrackGeometryOf(*ArcCase());
+    if (g.line) {
+        SetItems(0, 1, R(g.xs, 8, 33), R(g.ys, 8, 34));
+        SetItems(4, 5, R(g.xe, 8, 33), R(g.ye, 8, 34));
+        SetItems(2, 3, R(g.angle, 8, 10), R(g.length, 8, 34));
     } else {
         for (int f = 0; f <= 5; ++f)
             SetItem(f, QString());
-        SetItem(3, R(arcCase->m_dCrackDepth, 8, 34));
+        SetItem(3, R(g.length, 8, 34));
     }
-    switch (arcCase->m_nCrackStrength) {
-    case 3:
-        SetItems(24, 25, R(0.0, 8, 3), QStringLiteral(" 地層値 "));
-        break;
-    case 4:
-    case 5:
-        if (g_pConditionList) {
-            const int pair = arcCase->m_nCrackStrength - 4;
-            SetItems(24, 25, R(g_pConditionList->m_dCrackC[pair], 8, 3), R(g_pConditionList->m_dCrackFai[pair], 8, 10));
-        }
-        break;
-    default:
-        break;
-    }
+    if (g.strength)
+        SetItems(24, 25, R(g.c, 8, 3), g.faiIsStrata ? QStringLiteral(" 地層値 ") : R(g.fai, 8, 10));
     Put(kKekka, QStringLiteral("0"));
     PutGyokan(2);
 }
@@ -643,23 +714,16 @@ void CPrnRepeatArc::PrintSikiName() {
     const CRepeateKey& key = arcCase->GetKey();
     const int quake = m_pCase ? static_cast<int>(m_pCase->GetQuake()) : 0;
     if (m_pTansuiArc) {
-        const int code = m_pTansuiArc->GetTansuiData()->GetMethodCode();
-        SetItem(8, CCalcDriver::CalcNameFromID(1, code, 0, 0));
+        SetItem(8, TansuiMethodText(*m_pTansuiArc));
         if (m_pCase) {
             SetItems(6, 7, R(m_pCase->m_dPlanFs, 8, 14), R(m_pCase->m_dPlanFsQuake, 8, 14));
             SetItems(9, 10, R(m_pCase->m_dWL, 8, 34), R(m_pCase->m_dKh, 8, 21));
-            const double ratio = m_pCase->m_dResidualRatio;
-            QString text = !(ratio > 0) ? QStringLiteral("－") : QString::number(static_cast<int>(ratio * 100));
-            if (m_pCase->m_bDrawdownStrata)
-                text = QStringLiteral("地層値");
-            SetItem(11, text);
+            SetItem(11, DrawdownText(*m_pCase));
         }
         Put(kKekka2, GetQuake() != 0 ? QStringLiteral("13") : QStringLiteral("12"));
     } else {
         SetItem(8, KeyMethodText(key.m_nFormula));
-        SetItem(9, key.m_nFormula == 7 ? QString()
-                                       : (key.m_nPoreWater == 0 ? QStringLiteral("間隙水圧無視")
-                                                                : QStringLiteral("間隙水圧考慮")));
+        SetItem(9, PoreWaterText(key));
         if (arcCase->m_nBackCalc) {
             SetItem(6, R(key.m_dAssumedFs, 8, 14));
             if (quake == 2) {

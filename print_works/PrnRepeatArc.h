@@ -15,7 +15,10 @@
 
 class CArcCase;
 class CArcSetRadius;
+class CCase;
 class CRepMeshPoint;
+class CRepeatList;
+class CRepeateKey;
 class CTansui;
 class CTansuiArc;
 
@@ -61,6 +64,54 @@ public:
     // The level of the ponding data that the ponding table lists (null when none).
     static CTansui* ActiveTansui(CTansuiArc* arc);
 
+    // What the printed list and its Word twin share.
+    // The ranges "#########" stands for.
+    static bool IsFsOverflow(double fs) { return fs > 99999.999 || !(fs > 0); }
+    static bool IsPrNOverflow(double pr) { return pr > 99999.999 || !(pr > -99999.999); }
+    static bool IsPrQOverflow(double pr) { return pr > 99999.999 || pr < -99999.999; }
+    static bool IsAncFsOverflow(double fs) { return fs >= 100000 || !(fs > 0); }
+    // The repeat list that holds the search settings and results of an arc case.
+    static CRepeatList* RepeatListOf(const CArcCase* arcCase);
+    // The title of the result list: crack search, search with anchor force or plain.
+    static QString ResultTitle(const CArcCase& arcCase);
+    // The soil names of the back-calculated strata of the case's active topography.
+    static QStringList GyakuStratumNames(const CArcCase* arcCase, const CCase* pCase);
+    // The soil names of the not-passing strata (entries that name no stratum are skipped); returns
+    // the number of entries of the list.
+    static int NotStratumNames(const CArcCase* arcCase, const CCase* pCase, QStringList& names);
+    // The mesh options of a centre range ("ピッチ1/2のメッシュ作成", "外周追跡する(…)"), empty for none.
+    static QString MeshOptionsText(const CArcSetRadius* set);
+    // The captions of the radius or depth range of kinds 0 and 1: range, start, end.
+    static QStringList RangeCaptions(int arcSetKind);
+    // The method text of the search key and its pore-pressure text (empty for the method 7).
+    static QString KeyMethodText(int formula);
+    static QString PoreWaterText(const CRepeateKey& key);
+    // The ponding method text of a ponding arc and the drawdown residual-ratio text of a case.
+    static QString TansuiMethodText(const CTansuiArc& arc);
+    static QString DrawdownText(const CCase& pCase);
+    // The values of a row that equal the least Fs or greatest Pr. With both columns (a case with
+    // ordinary and seismic results, or seismic ponding levels) all four are compared; otherwise
+    // only the seismic pair (seismic) or the ordinary pair, which the row shows in its one column.
+    struct RowMarks {
+        bool fsN = false, prN = false, fsQ = false, prQ = false;
+        bool Any() const { return fsN || prN || fsQ || prQ; }
+    };
+    static RowMarks MarksOfRow(const CRepMeshPoint& p, bool bothColumns, bool seismic, double minFsN,
+                               double maxPrN, double minFsQ, double maxPrQ);
+    // The mark of a back-calculation row: 8 when the C registered is the reference C, 9 when the
+    // phi registered is the reference phi, else 0.
+    static int CFaiMarkOfRow(const CRepMeshPoint& p, const CRepeateKey& key);
+    // The crack of the search: top and bottom (the ends of its line), angle and length, and its
+    // strength by the crack's strength type (C, and phi or the text that stands for it).
+    struct CrackGeometry {
+        bool line = false;   // top and bottom known
+        double xs = 0, ys = 0, xe = 0, ye = 0, angle = 0, length = 0;
+        bool strength = false;   // C and phi given
+        double c = 0, fai = 0;
+        bool faiIsStrata = false;   // phi is "地層値"
+    };
+    static CrackGeometry CrackGeometryOf(const CArcCase& arcCase);
+
     int m_nArcSetKind = 0;
     int m_nCrackGeometry = 0;
     CTansuiArc* m_pTansuiArc = nullptr;
@@ -76,8 +127,7 @@ private:
     // Row paging shared by the tables: before a row, the foot, a new page and the head when the page
     // is full; rows counts the rows on the current page.
     void BreakBeforeRow(const QString& form, const QString& head, const QString& foot, int& rows, bool& broken);
-    void PutRowMarkers(const CRepMeshPoint& p, int quake, bool seismic, double minFsN, double maxPrN,
-                       double minFsQ, double maxPrQ, bool tansui);
+    void PutRowMarkers(const RowMarks& marks, bool bothColumns);
     QString R(double v, int width, int cls) const;
     QString N(double v, int width, int cls) const;
 

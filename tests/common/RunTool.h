@@ -25,7 +25,8 @@ inline QString RunTool(const QString& program, const QStringList& args, int time
 
 // Converts a file with the headless office program into a format ("pdf") in outDir, with a profile
 // of its own there. The converted file's path, or empty when the program is missing or wrote nothing.
-inline QString ConvertWithOffice(const QString& file, const QString& outDir, const QString& format) {
+inline QString ConvertWithOffice(const QString& file, const QString& outDir, const QString& format,
+                                 int timeoutMs = 180000) {
     const QString office = QStandardPaths::findExecutable(QStringLiteral("soffice"));
     if (office.isEmpty())
         return {};
@@ -33,7 +34,7 @@ inline QString ConvertWithOffice(const QString& file, const QString& outDir, con
     bool ok = false;
     RunTool(office, {QStringLiteral("-env:UserInstallation=") + profile, QStringLiteral("--headless"),
                      QStringLiteral("--norestore"), QStringLiteral("--convert-to"), format, QStringLiteral("--outdir"), outDir, file},
-            180000, &ok);
+            timeoutMs, &ok);
     const QString out = QDir(outDir).filePath(QFileInfo(file).completeBaseName() + QLatin1Char('.') + format);
     return QFileInfo::exists(out) ? out : QString();
 }

@@ -2,6 +2,7 @@
 // line, the line budget and the row paging of the tables, the "#########" texts, the min/max marker
 // overlays, the crack-point columns; and the engine keeping an overlay with its row across a page.
 #include "RecordingEngine.h"
+#include "RepeatArcMesh.h"
 
 #include "AppGlobals.h"
 #include "ArcCase.h"
@@ -23,30 +24,6 @@
 
 namespace {
 
-// A mesh of one centre with n arcs; arc i has Fs 2 + i / 100 and Pr 10 - i.
-std::unique_ptr<CRepMesh> ArcsMesh(int n) {
-    GridOutcome g;
-    g.nx = g.ny = 1;
-    CentreResult c;
-    c.x = 30, c.y = 50;
-    for (int i = 0; i < n; ++i) {
-        SearchArcResult a;
-        a.circle = {30, 50, 20.0 + i};
-        a.arc = {10, 45, 25, 45, 5};
-        a.v.fs = 2.0 + i / 100.0;
-        c.arcs.push_back(a);
-    }
-    g.centres.push_back(c);
-    auto mesh = CRepMesh::FromGrid(g, 0, false);
-    std::vector<CRepMeshPoint*> points;
-    mesh->CollectPoints(points);
-    for (size_t i = 0; i < points.size(); ++i) {
-        points[i]->m_dFs = 2.0 + static_cast<double>(i) / 100.0;
-        points[i]->m_dPr = 10.0 - static_cast<double>(i);
-        points[i]->m_dDepth = 3.0;
-    }
-    return mesh;
-}
 
 class RepeatArcPrint : public ::testing::Test {
 protected:

@@ -1,8 +1,11 @@
 // ACADS 1(a) searched in the repeated-arc search dialog of the section view, then printed from the
 // dialog's print button through the print-item dialog, the view's print request, the preview and the
 // print dialog to a PDF file: the conditions list the centre range, the result table lists the least
-// arc with the grid's Fs, and the contour figure has ink in its frame.
+// arc with the grid's Fs, and the contour figure has ink in its frame. The same search written as a
+// Word report from the print-item dialog's Word button and converted by the word processor shows the
+// same texts and the contour figure.
 #include "RepeatSite.h"
+#include "RunTool.h"
 
 #include "AppGlobals.h"
 #include "CalcCommands.h"
@@ -12,6 +15,7 @@
 #include "DVKwinView.h"
 #include "MainFrm.h"
 #include "MessageBox.h"
+#include "OoxmlPackage.h"
 #include "PreviewDlg.h"
 #include "PrintCommands.h"
 #include "PrintFlags.h"
@@ -20,7 +24,10 @@
 #include "PrnReport.h"
 #include "RepeatCommands.h"
 #include "SiteFile.h"
+#include "WordOutput.h"
+#include "WordReport.h"
 #include "SpreadSheet7.h"
+#include "WordRepeatArc.h"
 #include "WorksPrintCommands.h"
 #include "resource.h"
 
@@ -45,6 +52,22 @@ QString RunTool(const QString& program, const QStringList& args) {
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
+// The texts of the result list that the printed and the Word report share: the headings, the centre
+// range with its name and its x range, the contour figure's title, and the least arc's row with its
+// centre and its Fs on one line. The fixed texts are compared without white space (the word processor's
+// PDF puts spaces between letters and kanji).
+void ExpectResultListTexts(const QString& text, const QString& centreX, const QString& fs) {
+    const QString packed = QString(text).remove(QRegularExpression(QStringLiteral("\\s")));
+    for (const char* expected : {"繰り返し円弧計算結果一覧", "【計算条件】", "円弧の中心範囲中心範囲1", "地表から深度の変化範囲",
+                                 "【計算結果】", "最小安全率の等高線図"})
+        EXPECT_TRUE(packed.contains(QString::fromUtf8(expected))) << expected;
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("X\\(m\\)\\s+22\\.800\\s+43\\.700\\s+4\\.180"))))
+        << text.left(3000).toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("\\b%1\\b.*\\b%2\\b")
+                                                     .arg(QRegularExpression::escape(centreX), QRegularExpression::escape(fs)))))
+        << fs.toStdString();
+}
+
 class SearchPrintPath : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -52,6 +75,7 @@ protected:
         InstallRepeatCommands();
         InstallPrintCommands();
         InstallWorksPrinters();
+        RegisterWordRepeatArcReports();
         savedDialogs = CalcDialogs();
         ResetPrintItems();
         CCase::SetPrintPageNum(0);
@@ -143,17 +167,7 @@ TEST_F(SearchPrintPath, SearchedAcadsPrintsItsResultListToPdfFromTheDialog) {
     ASSERT_FALSE(gridFs.isEmpty());
 
     const QString text = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    // the conditions: the centre range with its name and its x range
-    EXPECT_TRUE(text.contains(QStringLiteral("繰り返し円弧計算結果一覧")));
-    EXPECT_TRUE(text.contains(QStringLiteral("円弧の中心範囲")));
-    EXPECT_TRUE(text.contains(QStringLiteral("中心範囲1")));
-    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("X\\(m\\)\\s+22\\.800\\s+43\\.700\\s+4\\.180"))))
-        << text.left(3000).toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("地表から深度の変化範囲")));
-    // the least arc's row: its centre and the grid's Fs on one line
-    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("\\b%1\\b.*\\b%2\\b")
-                                                     .arg(QRegularExpression::escape(centreX), QRegularExpression::escape(gridFs)))))
-        << gridFs.toStdString();
+    ExpectResultListTexts(text, centreX, gridFs);
 
     // the last page holds the contour figure: the contours' orange ink
     const QString info = RunTool(QStringLiteral("pdfinfo"), {pdf});
@@ -175,6 +189,63 @@ TEST_F(SearchPrintPath, SearchedAcadsPrintsItsResultListToPdfFromTheDialog) {
         }
     EXPECT_GT(orange, 20);
     EXPECT_GT(ink, 500);
+}
+
+TEST_F(SearchPrintPath, SearchedAcadsWritesItsResultListAsWordFromTheDialog) {
+    QTemporaryDir out;
+    out.setAutoRemove(qEnvironmentVariableIsEmpty("DVK_KEEP_PDF"));
+    const QString docx = out.filePath(QStringLiteral("arcs.docx"));
+    QString gridFs, centreX;
+    CalcDialogs().runModal = [&](QDialog* dlg) {
+        if (auto* search = qobject_cast<CCalcRepeatedArcDlg*>(dlg)) {
+            search->OnCalcStart();
+            gridFs = search->ResultGrid()->GetText(7, 1);
+            centreX = search->ResultGrid()->GetText(3, 1);
+            search->OnPrint();
+        } else if (auto* items = qobject_cast<CCalcRepeatPrint*>(dlg)) {
+            items->OnAllOff();
+            items->Box(CPrintItemDlgBase::kItemIds[4])->setChecked(true);
+            items->OnWordOutput();
+        }
+        return static_cast<int>(QDialog::Rejected);
+    };
+    GetPrintPathHooks().preview = [&](CPreviewDlg& dlg) {
+        dlg.SetProgramFolder(QStringLiteral(DVK_BINARY_DIR "/bin"));
+        return 1;   // Word出力
+    };
+    GetPrintPathHooks().wordPath = [&](const QString&, const QString&) { return docx; };
+    view->OnCmdMsg(ID_CALC_REPEAT_ARC, nullptr);
+    EXPECT_EQ(messages.Texts(), QStringList{kWordOutputDone});
+    ASSERT_TRUE(QFile::exists(docx));
+    ASSERT_FALSE(gridFs.isEmpty());
+
+    const QString pdf = ConvertWithOffice(docx, out.path(), QStringLiteral("pdf"));
+    ASSERT_FALSE(pdf.isEmpty()) << "the headless word processor is installed by ./test";
+    ASSERT_TRUE(QFile::exists(pdf));
+    const QString text = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    // the least arc's row shows the grid's Fs
+    const double minFs = arcCase->GetMinFs(FALSE);
+    EXPECT_EQ(CWordReportBase::FormatDouble(minFs, 13, true, QString()), gridFs);
+    ExpectResultListTexts(text, centreX, gridFs);
+    // the contour figure: a picture at the size of the Word figure, with the contours' orange ink
+    ooxml::CPackage package;
+    ASSERT_TRUE(package.Read(docx));
+    int orange = -1;
+    for (const auto& part : package.Parts()) {
+        QImage picture;
+        if (!part.first.startsWith(QStringLiteral("word/media/")) || !picture.loadFromData(part.second) ||
+            picture.size() != QSize(950, 780))
+            continue;
+        orange = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                const QColor c = picture.pixelColor(x, y);
+                orange += c.red() > 180 && c.green() > 70 && c.green() < 200 && c.blue() < 120;
+            }
+    }
+    EXPECT_GT(orange, 20);
+    const QString images = RunTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+    EXPECT_TRUE(images.contains(QRegularExpression(QStringLiteral("\\b950\\s+780\\b")))) << images.toStdString();
 }
 
 } // namespace

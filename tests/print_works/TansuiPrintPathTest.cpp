@@ -48,6 +48,12 @@ QString RunTool(const QString& program, const QStringList& args) {
 
 class TansuiPrintPath : public SiteFrameFixture {};
 
+// A print job whose Word figures a test can draw.
+class WordFigureJob : public CPrnReport {
+public:
+    using CPrnReport::DrawWordFigure;
+};
+
 
 
 TEST_F(TansuiPrintPath, PondingOfTheSlipSurfacePrintsItsTrialsToPdf) {
@@ -117,6 +123,23 @@ TEST_F(TansuiPrintPath, PondingOfTheSlipSurfacePrintsItsTrialsToPdf) {
             blue += c.blue() > 180 && c.red() < 120 && c.green() < 120;
         }
     EXPECT_GT(blue, 30);
+
+    // the Word pictures of the graphs come from the same painter: blue rising lines, a legend
+    WordFigureJob job;
+    job.SetTarget(view->GetDocument(), view, 7);
+    job.SetCase(theCase);
+    for (const char* id : {"TANSUI_WL_RD", "TANSUI_WL_PR", "TANSUI_LEGEND"}) {
+        const QImage picture = job.DrawWordFigure(QString::fromLatin1(id), WordFigureJob::FindWordFigure(QString::fromLatin1(id)).size);
+        int blueInk = 0, ink = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                const QColor c = picture.pixelColor(x, y);
+                blueInk += c.blue() > 180 && c.red() < 120 && c.green() < 120;
+                ink += c.lightness() < 200;
+            }
+        EXPECT_GT(blueInk, 30) << id;
+        EXPECT_GT(ink, 100) << id;
+    }
 }
 
 TEST(TansuiArcPrintPath, ResultTableButtonPrintsTheLevelsToPdf) {

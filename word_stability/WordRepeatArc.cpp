@@ -1,0 +1,593 @@
+// The Word reports of the repeated-arc searches (print kinds 10 and 11): the plain search, the C–φ
+// back-calculation by arcs and the arcs of one impounded-water level. Their own chapter is the result
+// list, the Word twin of CPrnRepeatArc: the same settings, values, "#########" rules, marks and order
+// (shared through CPrnRepeatArc's static helpers), with a marked row written as a row variant of its
+// own and the contour figure drawn into the document by the print job's figure painter.
+#include "WordRepeatArc.h"
+
+#include "AppGlobals.h"
+#include "ArcCase.h"
+#include "ArcSet.h"
+#include "CalcArcTansuiDlg.h"
+#include "Case.h"
+#include "DVKwinDoc.h"
+#include "DVKwinView.h"
+#include "PrnRepeatArc.h"
+#include "PrnReport.h"
+#include "RepMesh.h"
+#include "RepeatList.h"
+#include "Tansui.h"
+#include "WordOutputServer.h"
+
+#include <QtCore/QStringList>
+
+#include <climits>
+#include <vector>
+
+namespace {
+
+const QString kJouken = QStringLiteral("ＺＰ＿ＥｎｋｏＪｏｕｋｅｎ＿");
+const QString kKekka = QStringLiteral("ＺＰ＿ＥｎｋｏＫｅｋｋａ＿");
+const QString kKekka2 = QStringLiteral("ＺＰ＿ＥｎｋｏＫｅｋｋａ２＿");
+const QString kKekka3 = QStringLiteral("ＺＰ＿ＥｎｋｏＫｅｋｋａ３＿");
+const QString kKekka4 = QStringLiteral("ＺＰ＿ＥｎｋｏＫｅｋｋａ４＿");
+
+constexpr int kPageLines = 41;
+constexpr int kContourLines = 23;
+
+QString Z(int n) { return CWordReportBase::ToZenkakuNo(n); }
+
+// Rounded to the display digits of a unit class; empty for a missing value.
+QString D(double v, int cls) { return CWordReportBase::FormatDouble(v, cls, true, QString()); }
+
+// The tables show the values as the search grid and the printed list do (rounded), so one arc reads
+// the same on screen, on paper and in Word.
+QString FsText(double v) { return CPrnRepeatArc::IsFsOverflow(v) ? CPrnRepeatArc::kOverflow : D(v, 13); }
+QString PrNText(double v) { return CPrnRepeatArc::IsPrNOverflow(v) ? CPrnRepeatArc::kOverflow : D(v, 25); }
+QString PrQText(double v) { return CPrnRepeatArc::IsPrQOverflow(v) ? CPrnRepeatArc::kOverflow : D(v, 25); }
+
+// The fields of a result row shared by every table: number, centre, radius, depth.
+void SetArcFields(CPrnReport& job, const CRepMeshPoint& p, int number) {
+    job.SetWordField(QStringLiteral("Ｎｏ"), CWordReportBase::FormatDouble(number, 0, true, QString()));
+    job.SetWordField(QStringLiteral("Ｘｃ"), D(p.m_dX, 33));
+    job.SetWordField(QStringLiteral("Ｙｃ"), D(p.m_dY, 34));
+    job.SetWordField(QStringLiteral("Ｒ"), D(p.m_dR, 33));
+    job.SetWordField(QStringLiteral("Ｄｅｐｔｈ"), D(p.m_dDepth, 34));
+}
+
+// The Fs and Pr fields of a plain or ponding row; a seismic-only row shows its seismic values in the
+// ordinary fields.
+void SetFsPrFields(CPrnReport& job, const CRepMeshPoint& p, bool seismicOnly) {
+    if (seismicOnly) {
+        job.SetWordField(QStringLiteral("ＦｓＮ"), FsText(p.m_dFsQ));
+        job.SetWordField(QStringLiteral("ＰｒＮ"), PrQText(p.m_dPrQ));
+        return;
+    }
+    job.SetWordField(QStringLiteral("ＦｓＮ"), FsText(p.m_dFs));
+    job.SetWordField(QStringLiteral("ＰｒＮ"), PrNText(p.m_dPr));
+    job.SetWordField(QStringLiteral("ＦｓＱ"), FsText(p.m_dFsQ));
+    job.SetWordField(QStringLiteral("ＰｒＱ"), PrQText(p.m_dPrQ));
+}
+
+// Before a row: when the counter + 2 passes the table's limit, the foot, a page break and the head
+// again, the counter at the head's height.
+void BreakBeforeRow(CPrnReport& job, const QString& head, const QString& foot, int headLines, int limit) {
+    if (job.m_nWordLine + 2 <= limit)
+        return;
+    job.WordBlock(foot);
+    job.WordPageBreak();
+    job.WordBlock(head);
+    job.m_nWordLine = headLines;
+}
+
+} // namespace
+
+CDVKwinDoc* CPrnReport::WordDocument() const { return m_pDoc ? m_pDoc : (m_pView ? m_pView->GetDocument() : nullptr); }
+
+CArcCase* CPrnReport::WordArcCase() const {
+    CDVKwinDoc* doc = WordDocument();
+    return doc ? doc->GetArcCase() : nullptr;
+}
+
+CArcSetRadius* CPrnReport::WordArcSet() const {
+    CArcCase* arcCase = WordArcCase();
+    CRepeatList* list = CPrnRepeatArc::RepeatListOf(arcCase);
+    return list && arcCase ? list->GetActiveArcset(arcCase) : nullptr;
+}
+
+CArcCase* CPrnReport::WordTableArcCase() const {
+    if (m_pWordTansuiArc && m_pWordTansuiArc->m_pArcCase)
+        return m_pWordTansuiArc->m_pArcCase;
+    return WordArcCase();
+}
+
+QString CPrnReport::WordEnkoRowBlock(const QString& row, bool fsN, bool prN, bool fsQ, bool prQ, bool bothColumns) {
+    const QString family = row.left(row.indexOf(QStringLiteral("ＤＡＴＡ＿")));
+    if (bothColumns) {
+        QStringList marks;
+        if (fsN)
+            marks << Z(0);
+        if (prN)
+            marks << Z(1);
+        if (fsQ)
+            marks << Z(12);
+        if (prQ)
+            marks << Z(13);
+        return marks.isEmpty() ? row : family + QStringLiteral("ＤＡＴＡ＿ＬＩＮＥ＿") + marks.join(QStringLiteral("＋"));
+    }
+    const bool fs = fsN || fsQ, pr = prN || prQ;
+    if (fs && pr)
+        return family + QStringLiteral("ＤＡＴＡ＿") + Z(10) + QStringLiteral("＋") + Z(11);
+    if (fs)
+        return family + QStringLiteral("ＤＡＴＡ＿") + Z(10);
+    if (pr)
+        return family + QStringLiteral("ＤＡＴＡ＿") + Z(11);
+    return row;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reports
+
+namespace {
+
+// The chapter of each print item 0-9 of the repeated-arc reports (null: not written by these reports
+// yet; item 4, the result list, is their own).
+using ItemWriter = void (*)(CPrnReport&);
+const ItemWriter kItems[] = {
+    [](CPrnReport& job) { job.WordKaniReport(0); },   // 0 "総括表"
+    [](CPrnReport& job) { job.WordKeisanJouken(); },  // 1 "計算条件"
+    nullptr,   // 2 "安全率・抑止力" / "Cφ逆計算（最小安全率）"
+    nullptr,   // 3 "有効抵抗力" / "計算結果(選択行の円弧）"
+    [](CPrnReport& job) { job.WordEnkoItiran(); },    // 4 "繰り返し円弧計算結果一覧"
+    nullptr,   // 5 "入力座標・ボーリング"
+    nullptr,   // 6 "荷重・地質・指定強度"
+    nullptr,   // 7 "スライス集計表"
+    nullptr,   // 8 "スライス詳細集計表/上載荷重集計表"
+    nullptr,   // 9 "スライス座標一覧"
+};
+constexpr int kItemCount = static_cast<int>(sizeof(kItems) / sizeof(kItems[0]));
+
+} // namespace
+
+void CPrnReport::WordRepeatArc() { WordRepeatItems(2, 2); }
+
+void CPrnReport::WordRepeatCFai() { WordRepeatItems(3, 2); }
+
+void CPrnReport::WordRepeatTansui() {
+    CDVKwinDoc* doc = WordDocument();
+    CTansuiArc* arc = doc ? doc->GetTansuiArc() : nullptr;
+    if (arc)
+        SetTansuiCase(m_pCase && m_pCase->m_nWaterChange == 2, -9.0e32, -9.0e32, -9.0e32, nullptr);
+    // the result list writes the arcs of the ponding arc's level
+    m_pWordTansuiArc = arc;
+    WordRepeatItems(2, 1);
+}
+
+void CPrnReport::WordRepeatItems(int set, int mode) {
+    if (!m_pWordServer)
+        return;
+    m_pWordServer->OpenTemplate(GetFormFolder() + QStringLiteral("DVK_REPORT.docx"), true);
+    m_nWordMode = mode;
+    bool before = false;   // an earlier item was written
+    for (int i = 0; i < kItemCount; ++i) {
+        if (!kItems[i] || IsItemChosen(set, i) != 1)
+            continue;
+        if (before) {
+            if (i == 7)
+                WordBlock(CWordOutputServer::kLandscape);
+            else
+                WordPageBreak();
+        }
+        before = true;
+        kItems[i](*this);
+    }
+    WordBlock(CWordOutputServer::kEnd);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Result list
+
+void CPrnReport::WordEnkoItiran() {
+    CArcCase* arcCase = WordArcCase();
+    CArcSetRadius* set = WordArcSet();
+    if (!set)
+        return;
+    // The request's case is the one reported; the set's own case is only a fallback (the search
+    // dialog's case copy it points at does not outlive the dialog).
+    if (!m_pCase)
+        SetCase(set->GetCase());
+    WordCaseTitle(CPrnRepeatArc::ResultTitle(*arcCase), false);
+    WordEnkoJouken(set->GetKind());
+    WordLineGap(2);
+    WordEnkoKekka();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Conditions
+
+void CPrnReport::WordEnkoJouken(int arcSetKind) {
+    WordEnkoJoukenHeading();
+    const CArcCase* arcCase = WordArcCase();
+    if (arcCase && arcCase->m_nBackCalc && !m_pWordTansuiArc)
+        WordEnkoGyakuStratum();
+    else
+        WordEnkoNotStratum();
+    WordEnkoPassLine();
+    WordEnkoNotLine();
+    WordEnkoRange();
+    WordEnkoMesh(arcSetKind);
+}
+
+void CPrnReport::WordEnkoGyakuStratum() {
+    const CArcCase* arcCase = WordArcCase();
+    QStringList notPassing;
+    CPrnRepeatArc::NotStratumNames(arcCase, m_pCase, notPassing);
+    const QString gyaku = CPrnRepeatArc::GyakuStratumNames(arcCase, m_pCase).join(QStringLiteral(", "));
+    SetWordField(QStringLiteral("ｓｔｒＧｙａｋｕＰｒｏｐ"), CWordReportBase::EscapeXml(gyaku));
+    SetWordField(QStringLiteral("ｓｔｒＰｒｏｐ"), CWordReportBase::EscapeXml(notPassing.join(QStringLiteral(", "))));
+    WordBlock(kJouken + Z(13), 2);
+    WordLineGap(2);
+}
+
+void CPrnReport::WordEnkoNotStratum() {
+    QStringList names;
+    if (CPrnRepeatArc::NotStratumNames(WordArcCase(), m_pCase, names) <= 0)
+        return;
+    WordBlock(kJouken + QStringLiteral("ＨＥＡＤ＿") + Z(3), 1);
+    for (const QString& name : names) {
+        SetWordField(QStringLiteral("ｓｔｒＰｒｏｐ"), CWordReportBase::EscapeXml(name));
+        WordBlock(kJouken + QStringLiteral("ＤＡＴＡ＿") + Z(4), 1);
+    }
+    WordLineGap(2);
+}
+
+void CPrnReport::WordEnkoPassLine() { WordEnkoLineRows(true); }
+
+void CPrnReport::WordEnkoNotLine() { WordEnkoLineRows(false); }
+
+void CPrnReport::WordEnkoLineRows(bool pass) {
+    CArcCase* arcCase = WordArcCase();
+    CRepeatList* list = CPrnRepeatArc::RepeatListOf(arcCase);
+    if (!list || !arcCase)
+        return;
+    const int n = pass ? list->GetActivePassLineSize(arcCase) : list->GetActiveNotLineSize(arcCase);
+    if (n <= 0)
+        return;
+    WordBlock(kJouken + QStringLiteral("ＨＥＡＤ＿") + Z(pass ? 11 : 6), 2);
+    for (int i = 0; i < n; ++i)
+        if (const CArcNotLine* l = pass ? list->GetActivePassLine(i, arcCase) : list->GetActiveNotLine(i, arcCase)) {
+            SetWordField(QStringLiteral("ｓｔｒＰｒｏｐ"), CWordReportBase::EscapeXml(l->GetName()));
+            SetWordField(QStringLiteral("Ｘｓ"), D(l->m_ptStart.x, 33));
+            SetWordField(QStringLiteral("Ｙｓ"), D(l->m_ptStart.y, 34));
+            SetWordField(QStringLiteral("Ｘｅ"), D(l->m_ptEnd.x, 33));
+            SetWordField(QStringLiteral("Ｙｅ"), D(l->m_ptEnd.y, 34));
+            WordBlock(kJouken + QStringLiteral("ＤＡＴＡ＿") + Z(7), 1);
+        }
+    WordLineGap(2);
+}
+
+void CPrnReport::WordEnkoRange() {
+    const CArcCase* arcCase = WordArcCase();
+    if (!arcCase)
+        return;
+    const CRepeateKey& key = arcCase->GetKey();
+    if (!key.m_bRangeX && !key.m_bRangeY)
+        return;
+    const QString used = QStringLiteral("○");
+    SetWordField(QStringLiteral("ｂＸ"), key.m_bRangeX ? used : QString());
+    SetWordField(QStringLiteral("Ｘｓｔａｒｔ"), D(key.m_dRangeXs, 33));
+    SetWordField(QStringLiteral("Ｘｅｎｄ"), D(key.m_dRangeXe, 33));
+    SetWordField(QStringLiteral("ｂＹ"), key.m_bRangeY ? used : QString());
+    SetWordField(QStringLiteral("Ｙｓｔａｒｔ"), D(key.m_dRangeYs, 34));
+    SetWordField(QStringLiteral("Ｙｅｎｄ"), D(key.m_dRangeYe, 34));
+    WordBlock(kJouken + Z(15), 3);
+    WordLineGap(2);
+}
+
+void CPrnReport::WordEnkoMesh(int arcSetKind) {
+    const CArcSetRadius* set = WordArcSet();
+    // a missing set leaves every value of the block empty
+    auto x = [&](double CArcSetRadius::*member, int cls) { return set ? D(set->*member, cls) : QString(); };
+    const QString name = set ? CWordReportBase::EscapeXml(set->GetName()) : QString();
+    auto centreMesh = [&](const QString& suffix) {
+        SetWordField(QStringLiteral("Ｘｓ") + suffix, x(&CArcSetRadius::m_dXs, 33));
+        SetWordField(QStringLiteral("Ｙｓ") + suffix, x(&CArcSetRadius::m_dYs, 34));
+        SetWordField(QStringLiteral("Ｘｅ") + suffix, x(&CArcSetRadius::m_dXe, 33));
+        SetWordField(QStringLiteral("Ｙｅ") + suffix, x(&CArcSetRadius::m_dYe, 34));
+        SetWordField(QStringLiteral("Ｘｐ") + suffix, x(&CArcSetRadius::m_dXp, 33));
+        SetWordField(QStringLiteral("Ｙｐ") + suffix, x(&CArcSetRadius::m_dYp, 34));
+    };
+    SetWordField(QStringLiteral("Ｎａｍｅ"), name);
+    int lines = 4;
+    QString block;
+    if (arcSetKind == 0 || arcSetKind == 1) {
+        const QStringList captions = CPrnRepeatArc::RangeCaptions(arcSetKind);
+        SetWordField(QStringLiteral("Ｔｙｐｅ"), captions[0]);
+        SetWordField(QStringLiteral("ｓｔｒＳｔａｒｔ"), captions[1]);
+        SetWordField(QStringLiteral("ｓｔｒＥｎｄ"), captions[2]);
+        centreMesh(QString());
+        SetWordField(QStringLiteral("Ｒｓ"), x(&CArcSetRadius::m_dRs, 33));
+        SetWordField(QStringLiteral("Ｒｅ"), x(&CArcSetRadius::m_dRe, 33));
+        SetWordField(QStringLiteral("Ｒｐ"), x(&CArcSetRadius::m_dRp, 33));
+        block = kJouken + Z(0);
+    } else if (arcSetKind == 2) {
+        centreMesh(QStringLiteral("１"));
+        SetWordField(QStringLiteral("Ｘ２"), x(&CArcSetRadius::m_dX2, 33));
+        SetWordField(QStringLiteral("Ｙ２"), x(&CArcSetRadius::m_dY2, 34));
+        block = kJouken + Z(1);
+    } else if (arcSetKind == 3) {
+        SetWordField(QStringLiteral("Ｘ１"), x(&CArcSetRadius::m_dX1, 33));
+        SetWordField(QStringLiteral("Ｙ１"), x(&CArcSetRadius::m_dY1, 34));
+        SetWordField(QStringLiteral("Ｘ２"), x(&CArcSetRadius::m_dX2, 33));
+        SetWordField(QStringLiteral("Ｙ２"), x(&CArcSetRadius::m_dY2, 34));
+        SetWordField(QStringLiteral("Ｒｓ"), x(&CArcSetRadius::m_dRs, 34));
+        SetWordField(QStringLiteral("Ｒｅ"), x(&CArcSetRadius::m_dRe, 33));
+        SetWordField(QStringLiteral("Ｒｐ"), x(&CArcSetRadius::m_dRp, 34));
+        block = kJouken + Z(2);
+        lines = 3;
+    } else {
+        centreMesh(QString());
+        SetWordField(QStringLiteral("Ｘ１"), x(&CArcSetRadius::m_dX1, 33));
+        SetWordField(QStringLiteral("Ｙ１"), x(&CArcSetRadius::m_dY1, 34));
+        SetWordField(QStringLiteral("Ｘ２"), x(&CArcSetRadius::m_dX2, 33));
+        SetWordField(QStringLiteral("Ｙ２"), x(&CArcSetRadius::m_dY2, 34));
+        SetWordField(QStringLiteral("Ｒｐ"), x(&CArcSetRadius::m_dRp, 34));
+        block = kJouken + Z(10);
+    }
+    WordBlock(block);
+    m_nWordLine += lines;
+    const QString options = CPrnRepeatArc::MeshOptionsText(set);
+    SetWordField(QStringLiteral("ｓｔｒＭｅｓｈ"), options);
+    if (!options.isEmpty()) {
+        WordLineGap(2);
+        WordBlock(kJouken + Z(9), 1);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Results
+
+void CPrnReport::WordEnkoKekka() {
+    WordEnkoKekkaHeading();
+    CArcCase* arcCase = WordArcCase();
+    if (!arcCase || !WordArcSet())
+        return;
+    if (arcCase->m_nCrack)
+        WordEnkoCrack();
+    else
+        WordEnkoCrackGeometry();
+    WordEnkoSikiName();
+    if (kPageLines - m_nWordLine < 3)
+        WordPageBreak();
+    WordEnkoCaption();
+    if (m_pWordTansuiArc)
+        WordEnkoKekkaTansui();
+    else if (arcCase->m_nBackCalc)
+        WordEnkoKekkaCFai();
+    else if (!arcCase->m_nAnchor)
+        WordEnkoKekkaTable();
+    // the search with anchor force reports through the anchor option's own report
+}
+
+void CPrnReport::WordEnkoCrack() {
+    const CArcCase* arcCase = WordArcCase();
+    if (arcCase->m_nCrackDepthMode) {
+        SetWordField(QStringLiteral("ＷｅａｋＤｅｐｔｈ"), D(arcCase->m_dCrackDepth, 34));
+        WordBlock(kKekka3 + Z(0));
+        WordBlock(kKekka3 + Z(1), 2);
+    } else {
+        WordBlock(kKekka3 + Z(0));
+        WordBlock(kKekka3 + Z(2), 2);
+        const auto& points = arcCase->m_crackLine;
+        const int n = static_cast<int>(points.size());
+        const int rows = (n + 2) / 3;
+        for (int r = 0; r < rows; ++r) {
+            if (m_nWordLine + 1 > 40) {
+                WordPageBreak();
+                WordBlock(kKekka3 + Z(2));
+                m_nWordLine = 2;
+            }
+            // the points column by column: r, r + rows, r + 2 rows
+            for (int c = 0; c < 3; ++c) {
+                const int index = r + c * rows;
+                const bool has = index < n;
+                const QString k = Z(c + 1);
+                SetWordField(QStringLiteral("Ｎｏ") + k, has ? CWordReportBase::FormatInt(index + 1, INT_MIN, QString()) : QString());
+                SetWordField(QStringLiteral("Ｘ") + k, has ? D(points[static_cast<size_t>(index)].x, 33) : QString());
+                SetWordField(QStringLiteral("Ｙ") + k, has ? D(points[static_cast<size_t>(index)].y, 34) : QString());
+            }
+            WordBlock(kKekka3 + Z(3), 1);
+        }
+    }
+    WordLineGap(2);
+}
+
+void CPrnReport::WordEnkoCrackGeometry() {
+    const CArcCase* arcCase = WordArcCase();
+    if (arcCase->m_nCrackOn != 1)
+        return;
+    const CPrnRepeatArc::CrackGeometry g = CPrnRepeatArc::CrackGeometryOf(*arcCase);
+    SetWordField(QStringLiteral("Ｘｓ"), g.line ? D(g.xs, 33) : QString());
+    SetWordField(QStringLiteral("Ｙｓ"), g.line ? D(g.ys, 34) : QString());
+    SetWordField(QStringLiteral("Ａｎｇｌｅ"), g.line ? D(g.angle, 10) : QString());
+    SetWordField(QStringLiteral("ＣｒａｃｋＬｅｎｇｔｈ"), D(g.length, 34));
+    SetWordField(QStringLiteral("Ｘｅ"), g.line ? D(g.xe, 33) : QString());
+    SetWordField(QStringLiteral("Ｙｅ"), g.line ? D(g.ye, 34) : QString());
+    if (g.strength) {
+        SetWordField(QStringLiteral("Ｃ"), D(g.c, 3));
+        SetWordField(QStringLiteral("φ"), g.faiIsStrata ? QStringLiteral("地層値") : D(g.fai, 10));
+    }
+    WordBlock(kKekka + Z(0), 5);
+    WordLineGap(2);
+}
+
+void CPrnReport::WordEnkoSikiName() {
+    const CArcCase* arcCase = WordArcCase();
+    const CRepeateKey& key = arcCase->GetKey();
+    const CCase* pCase = m_pCase;
+    const int quake = pCase ? static_cast<int>(pCase->GetQuake()) : 0;
+    if (m_pWordTansuiArc) {
+        SetWordField(QStringLiteral("ｓｔｒＣａｌｃ"), CPrnRepeatArc::TansuiMethodText(*m_pWordTansuiArc));
+        if (pCase) {
+            SetWordField(QStringLiteral("ｐＦｓＮ"), D(pCase->m_dPlanFs, 14));
+            SetWordField(QStringLiteral("ｐＦｓＱ"), D(pCase->m_dPlanFsQuake, 14));
+            SetWordField(QStringLiteral("ＷＬ"), D(pCase->m_dWL, 34));
+            SetWordField(QStringLiteral("Ｋｈ"), D(pCase->m_dKh, 21));
+            SetWordField(QStringLiteral("ｄｏｗｎＲｅｓｔ"), CPrnRepeatArc::DrawdownText(*pCase));
+        }
+        const CArcCase* own = WordTableArcCase();
+        const bool seismic = own && own->GetKey().GetQuake() != 0;
+        WordBlock(kKekka2 + Z(seismic ? 13 : 12));
+        m_nWordLine += seismic ? 3 : 2;
+    } else {
+        SetWordField(QStringLiteral("ｓｔｒＣａｌｃ"), CPrnRepeatArc::KeyMethodText(key.m_nFormula));
+        SetWordField(QStringLiteral("Ｔｙｐｅ"), CPrnRepeatArc::PoreWaterText(key));
+        if (arcCase->m_nBackCalc) {
+            SetWordField(QStringLiteral("ｐＦｓＮ"), D(key.m_dAssumedFs, 14));
+            if (quake == 2) {
+                SetWordField(QStringLiteral("Ｋｈ"), D(key.m_dKh, 21));
+                WordBlock(kKekka4 + Z(3));
+            } else {
+                WordBlock(kKekka2 + Z(3));
+            }
+            m_nWordLine += 2;
+        } else {
+            SetWordField(QStringLiteral("ｐＦｓＮ"), D(key.m_dPlanFsN, 14));
+            SetWordField(QStringLiteral("ｐＦｓＱ"), D(key.m_dPlanFsQ, 14));
+            SetWordField(QStringLiteral("Ｋｈ"), D(key.m_dKh, 21));
+            if (key.GetQuake() == 0) {
+                WordBlock(kKekka + Z(2), 2);
+            } else if (quake == 2) {
+                WordBlock(kKekka4 + Z(1), 2);
+            } else {
+                WordBlock(kKekka + Z(1), 3);
+            }
+        }
+    }
+    WordLineGap(2);
+}
+
+void CPrnReport::WordEnkoCaption() {
+    const CArcCase* arcCase = WordArcCase();
+    const CRepeateKey& key = arcCase->GetKey();
+    if (arcCase->m_nBackCalc && !m_pWordTansuiArc) {
+        SetWordField(QStringLiteral("ｓｔｒＧｙａｋｕＣ"), key.GetPrintMoji_C0());
+        SetWordField(QStringLiteral("ｓｔｒＧｙａｋｕφ"), key.GetPrintMoji_Fai0());
+        SetWordField(QStringLiteral("ｓｔｒＤｅｐｔｈ"), key.GetPrintMoji_Depth());
+        WordBlock(kKekka2 + Z(4), 4);
+        return;
+    }
+    SetWordField(QStringLiteral("ｓｔｒＦｓ"), key.GetPrintMoji_Fs());
+    SetWordField(QStringLiteral("ｓｔｒＰｒ"), key.GetPrintMoji_Pr());
+    SetWordField(QStringLiteral("ｓｔｒＴ"), key.GetPrintMoji_T());
+    SetWordField(QStringLiteral("ｓｔｒＤｅｐｔｈ"), key.GetPrintMoji_Depth());
+    WordBlock(kKekka + Z(15), 5);
+}
+
+void CPrnReport::WordEnkoContour(const CArcCase* arcCase) {
+    const int contour = arcCase ? arcCase->GetKey().m_nContourKind : -1;
+    if (contour == 0) {
+        WordPicture(QStringLiteral("ARC_FS_MIN_CONTOUR"), QSize(950, 780));
+        WordBlock(kKekka + Z(9));
+    } else if (contour == 1) {
+        WordPicture(QStringLiteral("ARC_PR_MAX_CONTOUR"), QSize(950, 780));
+        WordBlock(kKekka + Z(14));
+    }
+    m_nWordLine += kContourLines;
+}
+
+void CPrnReport::WordEnkoKekkaTable() {
+    CArcCase* arcCase = WordArcCase();
+    const int quake = m_pCase ? static_cast<int>(m_pCase->GetQuake()) : 0;
+    const bool seismic = arcCase->GetKey().GetQuake() != 0;
+    const int n = quake == 1 ? 6 : 3;
+    const QString head = kKekka + QStringLiteral("ＨＥＡＤ＿") + Z(n);
+    const QString row = kKekka + QStringLiteral("ＤＡＴＡ＿") + Z(n + 1);
+    const QString foot = kKekka + QStringLiteral("ＦＯＯＴ＿") + Z(n + 2);
+    const double minFsN = arcCase->GetMinFs(FALSE), minFsQ = arcCase->GetMinFs(TRUE);
+    const double maxPrN = arcCase->GetMaxPr(FALSE), maxPrQ = arcCase->GetMaxPr(TRUE);
+    std::vector<CRepMeshPoint*> results;
+    CPrnRepeatArc::RepeatListOf(arcCase)->GetActiveResult(arcCase, results);
+
+    WordBlock(head, 2);
+    int number = 0;
+    for (const CRepMeshPoint* p : results) {
+        if (!p)
+            continue;
+        SetArcFields(*this, *p, ++number);
+        SetFsPrFields(*this, *p, quake == 2);
+        BreakBeforeRow(*this, head, foot, 2, 40);
+        const CPrnRepeatArc::RowMarks m =
+            CPrnRepeatArc::MarksOfRow(*p, quake == 1, seismic, minFsN, maxPrN, minFsQ, maxPrQ);
+        WordBlock(WordEnkoRowBlock(row, m.fsN, m.prN, m.fsQ, m.prQ, quake == 1), 1);
+    }
+    WordBlock(foot, 1);
+    WordEnkoContour(arcCase);
+}
+
+void CPrnReport::WordEnkoKekkaCFai() {
+    CArcCase* arcCase = WordArcCase();
+    const CRepeateKey& key = arcCase->GetKey();
+    const QString head = kKekka2 + QStringLiteral("ＨＥＡＤ＿") + Z(5);
+    const QString foot = kKekka2 + QStringLiteral("ＦＯＯＴ＿") + Z(7);
+    std::vector<CRepMeshPoint*> results;
+    CPrnRepeatArc::RepeatListOf(arcCase)->GetActiveResult(arcCase, results);
+    WordBlock(head, 3);
+    int number = 0;
+    for (const CRepMeshPoint* p : results) {
+        if (!p)
+            continue;
+        SetArcFields(*this, *p, ++number);
+        SetWordField(QStringLiteral("Ｃ０"), D(p->m_dC0, 3));
+        SetWordField(QStringLiteral("Ｃ０φ"), D(p->m_dFai0, 10));
+        SetWordField(QStringLiteral("Ｃ０ｔａｎφ"), D(p->m_dTanFai0, 11));
+        SetWordField(QStringLiteral("Ｃ"), D(p->m_dC, 3));
+        SetWordField(QStringLiteral("φ"), D(p->m_dFai, 10));
+        SetWordField(QStringLiteral("ＣφＦｓ"), D(p->m_dFsRef, 13));
+        BreakBeforeRow(*this, head, foot, 3, 41);
+        const int mark = CPrnRepeatArc::CFaiMarkOfRow(*p, key);
+        WordBlock(kKekka2 + QStringLiteral("ＤＡＴＡ＿") + Z(mark ? mark : 6), 1);
+    }
+    WordBlock(foot);
+}
+
+void CPrnReport::WordEnkoKekkaTansui() {
+    const CTansui* level = CPrnRepeatArc::ActiveTansui(m_pWordTansuiArc);
+    if (!level)
+        return;
+    CArcCase* arcCase = WordTableArcCase();
+    const bool seismic = arcCase && arcCase->GetKey().GetQuake() != 0;
+    const int n = seismic ? 6 : 3;
+    const QString head = kKekka + QStringLiteral("ＨＥＡＤ＿") + Z(n);
+    const QString row = kKekka + QStringLiteral("ＤＡＴＡ＿") + Z(n + 1);
+    const QString foot = kKekka + QStringLiteral("ＦＯＯＴ＿") + Z(n + 2);
+    std::vector<CRepMeshPoint*> results;
+    if (CRepeatList* list = CPrnRepeatArc::RepeatListOf(arcCase))
+        list->GetActiveResult(arcCase, results);
+    WordBlock(head, 2);
+    int number = 0;
+    for (const CRepMeshPoint* p : results) {
+        if (!p)
+            continue;
+        SetArcFields(*this, *p, ++number);
+        SetFsPrFields(*this, *p, false);
+        BreakBeforeRow(*this, head, foot, 2, 41);
+        const CPrnRepeatArc::RowMarks m = CPrnRepeatArc::MarksOfRow(
+            *p, seismic, seismic, level->m_dMinFsN, level->m_dMaxPrN, level->m_dMinFsQ, level->m_dMaxPrQ);
+        WordBlock(WordEnkoRowBlock(row, m.fsN, m.prN, m.fsQ, m.prQ, seismic), 1);
+    }
+    WordBlock(foot);
+    WordEnkoContour(arcCase);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void RegisterWordRepeatArcReports() {
+    CPrnReport::SetWordWriter(CPrnReport::WordReport::RepeatArc, [](CPrnReport& job) { job.WordRepeatArc(); });
+    CPrnReport::SetWordWriter(CPrnReport::WordReport::RepeatCFai, [](CPrnReport& job) { job.WordRepeatCFai(); });
+    // the result table of the impounded-water levels has no Word sections yet: the impounded-water
+    // dialog's Word request is refused while it is served
+    CPrnReport::SetWordWriter(
+        CPrnReport::WordReport::RepeatTansui, [](CPrnReport& job) { job.WordRepeatTansui(); },
+        [](const CPrnReport&) { return GetTansuiTablePrintItem(5) == 0; });
+}
