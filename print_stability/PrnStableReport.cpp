@@ -46,6 +46,7 @@ void RegisterStableReport() {
         return writer;
     });
     static const ChapterEntry chapters[] = {
+        {Chapter::Soukatsu, &CPrnStable::PrintSoukatsu},
         {Chapter::SliceSyuukei, &CPrnStable::PrintSliceSyuukei},
         {Chapter::SliceDetail, &CPrnStable::PrintSliceDetail},
         {Chapter::SliceZahyo, &CPrnStable::PrintSliceZahyo},
