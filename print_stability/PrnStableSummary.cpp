@@ -57,6 +57,17 @@ QString RaText(double v) {
     return s;
 }
 
+// Before the section sums: a gap of 2 (counted as 4 rows) after at most 30 rows, else a new page.
+void RoomForSums(CPrnDVK& w, int& rows) {
+    if (rows <= 30) {
+        w.PutGyokan(2);
+        rows += 4;
+    } else {
+        w.NewPage(0, 0);
+        rows = 0;
+    }
+}
+
 } // namespace
 
 int Cp932Length(const QString& text) {
@@ -317,13 +328,7 @@ void CPrnStable::PrintKaniDetail() {
     MakeKukanResult();
     if (m_aKukanResult.size() == from)
         return;
-    if (rows <= 30) {
-        PutGyokan(2);
-        rows += 4;
-    } else {
-        NewPage(0, 0);
-        rows = 0;
-    }
+    RoomForSums(*this, rows);
 
     const QString form = m_nCalcKind == CALC_FELLENIUS_RA ? kKaniRA : (IsWaterShown() ? kKani2 : kKani3Sum);
     const int janbuLike = (m_nCalcKind == CALC_BISHOP || m_nCalcKind == CALC_JANBU || m_nCalcKind == CALC_SHIN_JANBU) ? 1 : 0;
@@ -393,13 +398,7 @@ void CPrnStable::PrintKaniKukanTakuchi(int rows) {
     MakeTakuchiKukanResult();
     if (m_aKukanResult.size() == from)
         return;
-    if (rows <= 30) {
-        PutGyokan(2);
-        rows += 4;
-    } else {
-        NewPage(0, 0);
-        rows = 0;
-    }
+    RoomForSums(*this, rows);
     PlaceBlock(kKaniTakuchi, QStringLiteral("0"));
     RESULTSLICE total;
     double totalWidth = 0;

@@ -4,6 +4,8 @@
 // seismic-only sums table.
 #include "StableSites.h"
 
+#include <cmath>
+
 namespace {
 
 using namespace stablesites;
@@ -88,6 +90,51 @@ TEST(StableSummary, SeismicOnlySumsTakeTheSeismicNormalForce) {
             EXPECT_EQ(b.field.at(8).trimmed(), expected.trimmed());
         }
     EXPECT_TRUE(totals);
+}
+
+TEST(StableSummary, PondingLevelUnchangedOnDrawdownPrintsTheStateWithoutArrow) {
+    SliceSite site = DeepArc();
+    site.cs.m_nCalcKind = CALC_PONDING;
+    site.cs.m_nPonding = 0;
+    site.cs.m_dWL = site.cs.m_dWL0 = 30.0;
+    site.cs.m_nWaterChange = 2;
+    const Recorded r = RecordBlocks(site, [](CPrnStable& w) { w.PrintKaniKekka(); }, 0, {52, 53});
+    bool found = false;
+    for (const Block& b : r.blocks)
+        if (b.Is("KaniReport3.zfm", "8")) {
+            found = true;
+            EXPECT_EQ(b.field.at(52), QStringLiteral("下降時"));
+            EXPECT_EQ(b.field.at(53), QString());
+        }
+    EXPECT_TRUE(found);
+}
+
+TEST(StableSummary, StrengthTableBreaksAfterThirtySixRowsAndTheSumsFollowOnThePage) {
+    // a polyline slip surface of 37 straight sections, one strength row each
+    Points slip;
+    for (int i = 0; i <= 37; ++i) {
+        const double a = 3.1415926536 * (0.08 + 0.84 * i / 37.0);
+        slip.push_back({50.0 - 44.0 * std::cos(a), 48.0 - 38.0 * std::sin(a)});
+    }
+    slip.front() = {6.0, 50.0};
+    slip.back() = {94.0, 40.0};
+    SliceSite site({{0, 50}, {20, 50}, {80, 40}, {100, 40}}, {38, 28}, slip, false);
+    const Recorded r = RecordBlocks(site, [](CPrnStable& w) { w.PrintKaniDetail(); }, 0, {4});
+    std::vector<int> rowsPerTable{0};
+    for (const Block& b : r.blocks) {
+        if (b.Is("KaniReport.zfm", "3"))
+            rowsPerTable.push_back(0);
+        else if (b.Is("KaniReport.zfm", "2"))
+            ++rowsPerTable.back();
+    }
+    ASSERT_EQ(rowsPerTable.size(), 3u) << "a foot after row 36 and at the end";
+    EXPECT_EQ(rowsPerTable[0], 36);
+    EXPECT_EQ(rowsPerTable[1], 1);
+    QString missing;
+    EXPECT_TRUE(InOrder(r.keys, {"KaniReport.zfm:3", "SetReturn", "KaniReport.zfm:1", "KaniReport.zfm:2",
+                                 "KaniReport.zfm:3", "Gyokan.zfm:2", "KaniReport2.zfm:0"},
+                        &missing))
+        << missing.toStdString();
 }
 
 } // namespace
