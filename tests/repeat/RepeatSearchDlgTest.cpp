@@ -137,7 +137,12 @@ TEST_F(RepeatSearchDlg, RegisteredArcIsASlipSurfaceWithTheGridsFs) {
 TEST_F(RepeatSearchDlg, CancelledSearchKeepsThePreviousResults) {
     auto dlg = Open();
     int calls = 0;
-    const RepeatSearchObserver previous = SetRepeatSearchObserver([&calls](int, int) { return ++calls < 3; });
+    const RepeatSearchObserver previous = SetRepeatSearchObserver([&calls](int, int) {
+        // cancel at the first report: which thread evaluates which centre depends on the load,
+        // so the first report is the only one every run is sure to make
+        ++calls;
+        return false;
+    });
     dlg->OnCalcStart(); // cancelled before any result existed
     EXPECT_GT(calls, 0);
     EXPECT_EQ(dlg->GetResultMesh(), nullptr);
