@@ -194,6 +194,34 @@ TEST(StableFsPr, ShinJanbuSingleSlipSeismicFormula) {
             EXPECT_FALSE(b.field.at(81).trimmed().isEmpty()) << "the active earth pressure of the collapse zone";
 }
 
+TEST(StableFsPr, RepeatedArcVariantPrintsOneStateOfOneArc) {
+    struct Case {
+        const char* name;
+        bool withCFai;
+        std::vector<const char*> want;
+        std::vector<const char*> absent;
+    };
+    const Case cases[] = {
+        {"minimum-Fs arc with the back-calculated strength", true,
+         {"CFaiCase.zfm:8", "EnkoKekka2.zfm:10", "CFaiRelay.zfm:3", "SetReturn", "FsPrRuBun.zfm:14", "SlideSum.zfm:4",
+          "FsPrRuBun.zfm:2", "FelleNo.zfm:2", "FelleNo.zfm:4"},
+         {}},
+        {"selected arc", false, {"FsPrRuBun.zfm:14", "SlideSum.zfm:4", "FsPrRuBun.zfm:2", "FelleNo.zfm:2"},
+         {"CFaiRelay.zfm:3", "CFaiCase.zfm:8"}},
+    };
+    for (const Case& c : cases) {
+        SliceSite site = DeepArc();
+        site.cs.SetQuake(1);
+        const bool withCFai = c.withCFai;
+        const Recorded r = RecordBlocks(site, [withCFai](CPrnStable& w) { w.PrintCFaiEnko(withCFai); });
+        QString missing;
+        EXPECT_TRUE(InOrder(r.keys, c.want, &missing)) << c.name << ": " << missing.toStdString();
+        for (const char* a : c.absent)
+            EXPECT_FALSE(Has(r.keys, a)) << c.name << ": " << a;
+        EXPECT_FALSE(Has(r.keys, "FsPrRuBun.zfm:10")) << c.name << ": no restraint-force half";
+    }
+}
+
 // The block ids of every form in the program's form folder.
 std::map<QString, std::set<QString>> FormBlocks() {
     std::map<QString, std::set<QString>> forms;
