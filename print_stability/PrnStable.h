@@ -214,6 +214,8 @@ private:
     void PlaceBlock(const QString& form, const QString& block, int mode = 1) { Put(form, block, mode); }
     // The section figure of the summary (with slices when the view shows them) and a gap of 2.
     void PutSummaryFigure(bool pondingFigure);
+    // A row of a summary table: after more than 35 rows the foot, a new page and the head come first.
+    void PutSummaryRow(const QString& form, const QString& head, const QString& row, const QString& foot, int& rows);
     // A calculation of the case with its loads has surcharge in the printed states.
     bool HasSurcharge();
     // A new page when less than n is left on the page, else a gap of 2.

@@ -110,6 +110,18 @@ void CPrnStable::PrintSoukatsu() {
     PrintKaniDetail();
 }
 
+void CPrnStable::PutSummaryRow(const QString& form, const QString& head, const QString& row, const QString& foot,
+                               int& rows) {
+    if (rows > 35) {
+        PlaceBlock(form, foot);
+        NewPage(0, 0);
+        PlaceBlock(form, head);
+        rows = 0;
+    }
+    PlaceBlock(form, row);
+    ++rows;
+}
+
 void CPrnStable::PutSummaryFigure(bool pondingFigure) {
     const bool slices = m_pView && m_pView->GetShowInfo().flags[0] != 0;
     PlaceBlock(kPicture, pondingFigure ? QStringLiteral("15") : (slices ? QStringLiteral("3") : QStringLiteral("14")));
@@ -308,14 +320,7 @@ void CPrnStable::PrintKaniDetail() {
             const CSlice* slice = list.GetSlicePtr(j);
             SetItem(12, slice->IsGyaku() ? QStringLiteral("逆算") : StrengthTypeText(slice->GetStrengthType()));
             SetItem(40, isArc ? QStringLiteral("円弧") : QStringLiteral("直線"));
-            if (rows > 35) {
-                PlaceBlock(kKani, QStringLiteral("3"));
-                NewPage(0, 0);
-                PlaceBlock(kKani, QStringLiteral("1"));
-                rows = 0;
-            }
-            PlaceBlock(kKani, QStringLiteral("2"));
-            ++rows;
+            PutSummaryRow(kKani, QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), rows);
         }
     }
     PlaceBlock(kKani, QStringLiteral("3"));
@@ -358,14 +363,7 @@ void CPrnStable::PrintKaniDetail() {
             SetItem(44, tq);
         }
         SetItem(45, ra);
-        if (rows > 35) {
-            PlaceBlock(form, footBlock);
-            NewPage(0, 0);
-            PlaceBlock(form, headBlock);
-            rows = 0;
-        }
-        PlaceBlock(form, rowBlock);
-        ++rows;
+        PutSummaryRow(form, headBlock, rowBlock, footBlock, rows);
     };
     for (size_t i = from; i < m_aKukanResult.size(); ++i) {
         const int k = static_cast<int>(i - from);
@@ -414,14 +412,7 @@ void CPrnStable::PrintKaniKukanTakuchi(int rows) {
         SetItem(12, R(rec.dMR, 11, 52));
         SetItem(13, R(rec.dMD, 11, 53));
         SetItem(45, kDash);
-        if (rows > 35) {
-            PlaceBlock(kKaniTakuchi, QStringLiteral("2"));
-            NewPage(0, 0);
-            PlaceBlock(kKaniTakuchi, QStringLiteral("0"));
-            rows = 0;
-        }
-        PlaceBlock(kKaniTakuchi, QStringLiteral("1"));
-        ++rows;
+        PutSummaryRow(kKaniTakuchi, QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), rows);
     };
     for (size_t i = from; i < m_aKukanResult.size(); ++i) {
         const int k = static_cast<int>(i - from);
