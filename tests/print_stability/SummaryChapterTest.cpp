@@ -52,6 +52,7 @@ TEST(StableSummary, ResultAndSumBlocksByKindOfCase) {
          {"KaniReport3.zfm:11", "KaniReport3.zfm:12", "KaniReport2.zfm:0", "KaniReport2.zfm:2"}},
         {"seismic-only Bishop", 4, 2, 0, false, {"KaniReport3.zfm:11", "KaniReport2.zfm:13", "KaniReport2.zfm:9"}},
         {"Janbu", 5, 0, 0, false, {"KaniReport.zfm:6", "KaniReport.zfm:12", "KaniReport2.zfm:6"}},
+        {"R/a", 3, 0, 0, false, {"KaniReport.zfm:10", "KaniReport.zfm:4", "KaniReportRA.zfm:6", "KaniReportRA.zfm:0"}},
         {"search result without pore water", 0, 0, 2, true,
          {"KaniReport.zfm:10", "KaniReport.zfm:14", "KaniReport3Sum.zfm:0", "KaniReport3Sum.zfm:2"}},
     };
@@ -70,6 +71,26 @@ TEST(StableSummary, ResultAndSumBlocksByKindOfCase) {
                 EXPECT_EQ(b.field.at(44), QStringLiteral("  -")) << c.name;
             }
     }
+}
+
+TEST(StableSummary, ShinJanbuCrackShowsItsWaterForceAndTheCollapseZoneDepth) {
+    SliceSite site = HeadLeft();
+    site.cs.m_nCalcKind = CALC_SHIN_JANBU;
+    site.cs.m_nShinJanbuType = 2;
+    site.cs.m_dCrackDepth2 = 9.0;
+    site.cs.m_dZw2 = 3.0;
+    site.cs.m_dCrackWater = 5.0;
+    const Recorded r = RecordBlocks(site, [](CPrnStable& w) { w.PrintKaniKekka(); }, 0, {19, 44});
+    QString depth;
+    CPrnDVK::FormatNumBlank(3.0, 10, 35, -9.0e32, depth, 1);
+    bool found = false;
+    for (const Block& b : r.blocks)
+        if (b.Is("KaniReport.zfm", "6")) {
+            found = true;
+            EXPECT_EQ(b.field.at(44), depth) << "the collapse zone's water depth, not the crack's";
+            EXPECT_NE(b.field.at(19), QStringLiteral("  -"));
+        }
+    EXPECT_TRUE(found);
 }
 
 TEST(StableSummary, SeismicOnlySumsTakeTheSeismicNormalForce) {
