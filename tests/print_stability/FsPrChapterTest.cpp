@@ -87,9 +87,10 @@ TEST(StableSikiItems, OneArcOfTheRaCorrectionFillsTheFirstPlaces) {
     EXPECT_EQ(fields[55], num(ra.dS[zone], 11, 28));
     EXPECT_EQ(fields[64], num(ra.dT[zone] + ra.dTe[zone], 11, 29));
     EXPECT_EQ(fields[57], num(ra.dS[1], 11, 28));
-    if (layout == 2)
+    if (layout == 2) {
         for (int f : {53, 54, 56, 59, 62, 65})
             EXPECT_EQ(fields[f], QString()) << "field " << f;
+    }
     EXPECT_EQ(w.RecalcFsPr(), layout);
     g_pConditionList = nullptr;
 }
@@ -169,8 +170,9 @@ TEST(StableFsPr, JanbuSecondBlockFollowsTheCrackAndItsWater) {
         QString missing;
         EXPECT_TRUE(InOrder(r.keys, c.want, &missing)) << c.name << ": " << missing.toStdString();
         for (const Block& b : r.blocks)
-            if (b.Is("KaniJanbu.zfm", "4") || b.Is("KaniJanbu.zfm", "5"))
+            if (b.Is("KaniJanbu.zfm", "4") || b.Is("KaniJanbu.zfm", "5")) {
                 EXPECT_EQ(b.mode, 0) << c.name;
+            }
     }
 }
 
@@ -190,8 +192,9 @@ TEST(StableFsPr, ShinJanbuSingleSlipSeismicFormula) {
                         &missing))
         << missing.toStdString();
     for (const Block& b : r.blocks)
-        if (b.Is("ShinJanbu.zfm", "12"))
+        if (b.Is("ShinJanbu.zfm", "12")) {
             EXPECT_FALSE(b.field.at(81).trimmed().isEmpty()) << "the active earth pressure of the collapse zone";
+        }
 }
 
 TEST(StableFsPr, RepeatedArcVariantPrintsOneStateOfOneArc) {
