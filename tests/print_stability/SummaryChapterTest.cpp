@@ -93,6 +93,37 @@ TEST(StableSummary, ShinJanbuCrackShowsItsWaterForceAndTheCollapseZoneDepth) {
     EXPECT_TRUE(found);
 }
 
+TEST(StableSummary, CrackSectionCarriesTheCrackForcesWhicheverEndTheHeadIs) {
+    struct Case {
+        const char* name;
+        std::function<SliceSite()> site;
+    };
+    const Case cases[] = {{"head at the left", [] { return HeadLeft(); }}, {"head at the right", [] { return HeadRight(); }}};
+    for (const Case& c : cases) {
+        SliceSite site = c.site();
+        site.cs.m_nCalcKind = CALC_JANBU;
+        site.cs.m_nJanbuType = 0;
+        site.cs.m_dCrackDepth1 = 9.0;
+        site.cs.m_bCrackWater = 1;
+        site.cs.m_dCrackWater = 4.0;
+        g_pConditionList = site.list.get();
+        CPrnStable w;
+        w.SetCase(&site.cs);
+        auto calc = w.MakeCalc(nullptr, CPrnStable::calcFs);
+        ASSERT_TRUE(calc->m_list.HasCrack()) << c.name;
+        double slices = 0;
+        for (int i = 0; i < calc->m_list.GetSize(); ++i)
+            slices += calc->m_list.GetSlicePtr(i)->GetResult().dTN;
+        w.MakeKukanResult();
+        g_pConditionList = nullptr;
+        double sections = 0;
+        for (const RESULTSLICE& r : w.m_aKukanResult)
+            sections += r.dTN;
+        const double ea = calc->m_list.GetEaN() > -9.0e32 ? calc->m_list.GetEaN() : 0.0;
+        EXPECT_NEAR(sections - slices, calc->m_list.GetQ() + ea, 1e-6) << c.name;
+    }
+}
+
 TEST(StableSummary, SeismicOnlySumsTakeTheSeismicNormalForce) {
     SliceSite site = DeepArc();
     site.cs.SetQuake(2);
