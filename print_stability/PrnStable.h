@@ -98,6 +98,9 @@ public:
     void PrintKaniKekkaTakuchi();
     void PrintKaniDetail();
     void PrintKaniKukanTakuchi(int rows);
+    // The method name into field 20, 120 or 121 by its length in CP932 bytes (up to 32, 33 to 40,
+    // more); the other two are emptied.
+    void SetMethodNameItems(const QString& name);
 
     // ---- calculation-conditions chapter ----
     void PrintKeisanJouken();
@@ -116,6 +119,13 @@ public:
     void PrintSlideSum();
     void PrintFillJouken();
     void GetFsSikiBlocks(QString& first, QString& second, int q, CCase* pCase = nullptr);
+    // The rules of the Fs and Pr sheet blocks, from what decides them: the calc kind, the state q,
+    // several C–φ groups, U off, the R/a arm layout, the quake state, the water in the crack and the
+    // SHIN-Janbu type; for Pr the p.Fs formula form. Pr: p2 is -1 where the kind has none.
+    static void FsSikiBlockRule(int kind, int q, bool groups, bool uOff, int raLayout, int quake, bool crackWater,
+                                int shinJanbuType, QString& first, QString& second);
+    static void PrSikiBlockRule(int kind, int q, int bunbo, int raLayout, int quake, int shinJanbuType, int& p1, int& p2,
+                                int& p3);
     void PrintFsSiki(int q, int full);
     void PrintPrSiki(int q, int full);
     void PrintCFaiEnko(bool withCFai);
@@ -202,10 +212,21 @@ private:
     // A case with quake state 2 printed with the seismic state only (not ponding, not Bishop/Janbu).
     bool IsPureSeismic() const;
     void PlaceBlock(const QString& form, const QString& block, int mode = 1) { Put(form, block, mode); }
+    // The section figure of the summary (with slices when the view shows them) and a gap of 2.
+    void PutSummaryFigure(bool pondingFigure);
+    // A row of a summary table: after more than 35 rows the foot, a new page and the head come first.
+    void PutSummaryRow(const QString& form, const QString& head, const QString& row, const QString& foot, int& rows);
+    // A calculation of the case with its loads has surcharge in the printed states.
+    bool HasSurcharge();
+    // A new page when less than n is left on the page, else a gap of 2.
+    void PutSpaceRule(int n);
 };
 
 // The first and last slice of section k of the list; false when the list has no such section.
 bool SectionSlices(const CSliceList& list, int k, int& first, int& last);
+
+// Length of a text in CP932 bytes: one for ASCII and half-width katakana, two for the others.
+int Cp932Length(const QString& text);
 
 // The print job's writer of the stability report: a CPrnStable in the report mode of the print
 // kind, with the chapters built so far registered. Call once at start-up (the program and tests).

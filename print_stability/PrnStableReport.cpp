@@ -46,6 +46,8 @@ void RegisterStableReport() {
         return writer;
     });
     static const ChapterEntry chapters[] = {
+        {Chapter::Soukatsu, &CPrnStable::PrintSoukatsu},
+        {Chapter::FsPr, &CPrnStable::PrintFsPr},
         {Chapter::SliceSyuukei, &CPrnStable::PrintSliceSyuukei},
         {Chapter::SliceDetail, &CPrnStable::PrintSliceDetail},
         {Chapter::SliceZahyo, &CPrnStable::PrintSliceZahyo},
@@ -64,6 +66,11 @@ void RegisterStableReport() {
                 (stable->*member)();
         });
     }
+    // the selected arc of the repeated-arc C–φ report
+    CPrnReport::SetChapterWriter(Chapter::CFaiEnko, [](CPrnDVK& writer, CPrnReport&) {
+        if (auto* stable = dynamic_cast<CPrnStable*>(&writer))
+            stable->PrintCFaiEnko(false);
+    });
     RegisterAllInputReports();
 }
 
