@@ -27,6 +27,8 @@ class CTakuchiData;
 class CNewmarkCommon;
 class CShape;
 class CPrnReport;
+class CArcCase;
+class CConditionList;
 
 // One report calculation: a copy of the case set to the writer's calc kind, its slice list by the
 // report slice rule and the driver that computed it. The copy lives as long as the list and driver.
@@ -109,6 +111,10 @@ public:
     void PrintCFaiReportTakuchi();
     void PrintAnzenritu();
     void PrintCFaiCase(bool seismic);
+    // The surcharge legend of a calculated list (loads computed here) for the calc kind: one block of
+    // "LegendOverLoad.zfm" after its space rule; the chapters differ in the rooms of Bishop and Janbu
+    // and in whether Chebotarioff's legend exists. True when a block was placed.
+    bool PutOverLoadLegend(CStableCalc* calc, int calcKind, int bishopRoom, int janbuRoom, bool chebo);
 
     // ---- safety-factor and restraint-force chapter ----
     void PrintFsPr();
@@ -124,6 +130,8 @@ public:
     void PrintYuukouTeikou();
     void PrintRuSiki(int quake, int full);
     void PrintRuPicture();
+    // The quake state of the chapter: 0 for ponding calculations and Bishop or Janbu.
+    int RuQuake() const;
 
     // ---- C–φ back-calculation chapter ----
     void PrintCFaiGyaku();
@@ -201,6 +209,10 @@ private:
     bool IsWaterShown() const;
     // A case with quake state 2 printed with the seismic state only (not ponding, not Bishop/Janbu).
     bool IsPureSeismic() const;
+    // The document's repeated-arc state when it holds a C–φ back-calculation result, else null.
+    CArcCase* BackCalcArc() const;
+    // The condition list of the attached case (the site's when the case names none).
+    CConditionList* Conditions() const;
     void PlaceBlock(const QString& form, const QString& block, int mode = 1) { Put(form, block, mode); }
 };
 

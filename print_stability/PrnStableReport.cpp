@@ -46,6 +46,10 @@ void RegisterStableReport() {
         return writer;
     });
     static const ChapterEntry chapters[] = {
+        {Chapter::KeisanJouken, &CPrnStable::PrintKeisanJouken},
+        {Chapter::CFaiGyaku, &CPrnStable::PrintCFaiGyaku},
+        {Chapter::YuukouTeikou, &CPrnStable::PrintYuukouTeikou},
+        {Chapter::CaseItiran, &CPrnStable::PrintCaseItiran},
         {Chapter::SliceSyuukei, &CPrnStable::PrintSliceSyuukei},
         {Chapter::SliceDetail, &CPrnStable::PrintSliceDetail},
         {Chapter::SliceZahyo, &CPrnStable::PrintSliceZahyo},

@@ -2,6 +2,8 @@
 // summary's pages of 15 then 20 rows and its state chapters, the crack numbering of a Janbu surface,
 // crack rows with the forces of their own slice, the detail table's page breaks, the surcharge tables
 // per state, the slice coordinate list and the Newmark summary without Newmark data.
+#include "StableSite.h"
+
 #include "../print/RecordingEngine.h"
 
 #include "Case.h"
@@ -22,76 +24,6 @@
 
 namespace {
 
-using Points = std::vector<std::pair<double, double>>;
-
-// A section of horizontal strata under the ground, a slip surface, a water level and loads.
-struct SliceSite {
-    std::unique_ptr<CConditionList> list = std::make_unique<CConditionList>(TRUE);
-    CCase cs;
-
-    // ground: the topography; strata: heights of horizontal stratum lines; slip: three points of an
-    // arc (style 1) or a polyline (arc false).
-    SliceSite(const Points& ground, const std::vector<double>& strata, const Points& slip, bool arc = true) {
-        CUnitFilter::SetDefault();
-        CUnitFilter::EnableSIUnit(1);
-        auto* topo = static_cast<CSpTopograph*>(list->GetShape(SHAPE_TOPOGRAPH, 0));
-        for (auto [x, y] : ground)
-            topo->Add(x, y);
-        topo->SetName(QStringLiteral("地形1"));
-        for (double h : strata) {
-            CShape* line = list->CreateShape(SHAPE_STRATUMLINE);
-            line->Add(ground.front().first, h);
-            line->Add(ground.back().first, h);
-        }
-        for (int i = 0; i < 2; ++i) {
-            CStratumProp* p = list->AddNewStratumProp();
-            p->m_strName = i == 0 ? QStringLiteral("砂") : QStringLiteral("粘土");
-            p->m_dGammaT = 18.0 + i;
-            p->m_dGammaSat = 19.0 + i;
-            p->m_dC = 10.0 + 5 * i;
-            p->m_dFai = 25.0 + 5 * i;
-        }
-        EXPECT_GT(list->RecognizeStrata(0, 0.0), 0);
-        int i = 0;
-        for (CShape* s : *topo->GetPolyArray())
-            static_cast<CSpStratum*>(s)->SetPropID(i++ % 2);
-        list->BindStratumProps();
-        auto* face = static_cast<CSpSlideFace*>(list->GetShape(SHAPE_SLIDEFACE, 0));
-        for (auto [x, y] : slip)
-            face->Add(x, y);
-        face->SetStrengthSize(face->GetSize());
-        if (arc)
-            face->SetStyle(0, 1);
-        face->SetName(QStringLiteral("すべり1"));
-        cs.Init(list.get());
-        cs.SetCaseName(QStringLiteral("ケース1"));
-        cs.SetActive(SHAPE_TOPOGRAPH, 0, TRUE);
-        cs.SetActive(SHAPE_SLIDEFACE, 0, TRUE);
-        cs.m_nCalcKind = CALC_FELLENIUS;
-        cs.m_dKh = 0.15;
-        cs.m_dPlanFs = 1.2;
-        cs.m_dPlanFsQuake = 1.0;
-    }
-    void AddWater(const Points& points) {
-        CShape* water = list->CreateShape(SHAPE_WATERLEVEL);
-        for (auto [x, y] : points)
-            water->Add(x, y);
-        water->SetName(QStringLiteral("水位1"));
-        cs.SetActive(SHAPE_WATERLEVEL, list->GetShapeSize(SHAPE_WATERLEVEL) - 1, TRUE);
-    }
-    CSpOverLoad* AddLoad(double x1, double x2, double q, bool ordinary, bool seismic) {
-        auto* load = static_cast<CSpOverLoad*>(list->CreateShape(SHAPE_OVERLOAD));
-        load->m_dX1 = x1;
-        load->m_dX2 = x2;
-        load->m_dQ1 = load->m_dQ2 = q;
-        load->m_bOrdinary = ordinary;
-        load->m_bSeismic = seismic;
-        load->SetName(QStringLiteral("荷重"));
-        cs.SetActive(SHAPE_OVERLOAD, list->GetShapeSize(SHAPE_OVERLOAD) - 1, FALSE);
-        return load;
-    }
-};
-
 // A slope falling to the right over strata every 5 m, a deep arc of about 90 one-metre slices.
 SliceSite DeepArc(const std::vector<double>& strata = {38, 33, 28, 23, 18}) {
     return SliceSite({{0, 50}, {20, 50}, {80, 40}, {100, 40}}, strata, {{5, 50}, {50, 8}, {95, 40}});
@@ -106,14 +38,6 @@ SliceSite HeadLeft() {
 SliceSite HeadRight() {
     return SliceSite({{0, 20}, {30, 20}, {60, 40}, {100, 40}}, {30, 15}, {{20, 20}, {45, 12}, {75, 40}});
 }
-
-// One recorded block: form, block id, mode and the watched fields.
-struct Block {
-    QString form, id;
-    int mode = 1;
-    std::map<int, QString> field;
-    bool Is(const char* f, const char* b) const { return form == QLatin1String(f) && id == QLatin1String(b); }
-};
 
 class SliceChapterTest : public ::testing::Test {
 protected:
@@ -139,32 +63,7 @@ protected:
         g_pConditionList = nullptr;
         return engine.log;
     }
-    static std::vector<Block> Blocks(const QStringList& log) {
-        std::vector<Block> out;
-        static const QRegularExpression head(QStringLiteral("^([^:]+):([^:]*):(\\d+)"));
-        static const QRegularExpression field(QStringLiteral(" (\\d+)='([^']*)'"));
-        for (const QString& entry : log) {
-            Block b;
-            if (entry == QLatin1String("SetReturn")) {
-                b.form = entry;
-            } else if (entry.startsWith(QLatin1String("SetSpace"))) {
-                b.form = entry;
-            } else {
-                const auto m = head.match(entry);
-                if (!m.hasMatch())
-                    continue;
-                b.form = m.captured(1);
-                b.id = m.captured(2);
-                b.mode = m.captured(3).toInt();
-                for (auto it = field.globalMatch(entry); it.hasNext();) {
-                    const auto f = it.next();
-                    b.field[f.captured(1).toInt()] = f.captured(2);
-                }
-            }
-            out.push_back(b);
-        }
-        return out;
-    }
+    static std::vector<Block> Blocks(const QStringList& log) { return RecordedBlocks(log); }
     // The calculation the chapters print, for the expected values.
     static std::unique_ptr<CStableCalc> Calc(SliceSite& site) {
         g_pConditionList = site.list.get();
