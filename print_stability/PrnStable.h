@@ -144,6 +144,8 @@ public:
     void PrintCFaiCheck();
     void PrintCFaiDec2();
     void SetCFaiGyakuItems();
+    // " Fs＝" for a record of equal safety factors, else " Fs≦" or " Fs＞" by the case's side.
+    static QString FsRelationText(int equalFs, int side);
 
     // ---- slice summary, slice detail, Newmark slice summary ----
     void PrintSliceSyuukei();
@@ -213,6 +215,10 @@ private:
     CArcCase* BackCalcArc() const;
     // The condition list of the attached case (the site's when the case names none).
     CConditionList* Conditions() const;
+    // One row of a table of the form: past limit lines the table closes with its foot and goes on
+    // under its head (headLines high) on a new page.
+    void PutTableRow(const QString& form, const QString& head, const QString& row, const QString& foot, double limit,
+                     double headLines);
     void PlaceBlock(const QString& form, const QString& block, int mode = 1) { Put(form, block, mode); }
 };
 

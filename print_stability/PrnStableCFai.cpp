@@ -5,6 +5,7 @@
 // The chapter reads a copy of the record (the chart's own): building the chart refreshes the members'
 // intercepts and the single-case derivation computes the record's C, and neither may reach the site.
 #include "PrnStable.h"
+#include "PrnStableSlice.h"
 
 #include "CFaiChart.h"
 #include "ConditionList.h"
@@ -18,32 +19,17 @@ const QString kCase = QStringLiteral("CFaiCase.zfm");
 const QString kDec = QStringLiteral("CFaiDec.zfm");
 const QString kDec2 = QStringLiteral("CFaiDec2.zfm");
 
-QString NB(double v, int width, int cls) {
-    QString s;
-    CPrnDVK::FormatNumBlank(v, width, cls, CPrnDVK::kNoData, s, 1);
-    return s;
-}
+using slicetext::NumBlank;
+using slicetext::RoundBlank;
 
-QString RB(double v, int width, int cls) {
-    QString s;
-    CPrnDVK::FormatRoundBlank(v, width, cls, CPrnDVK::kNoData, s, 1);
-    return s;
-}
-
-bool Present(double v) {
-    return v > CPrnDVK::kNoData;
-}
-
-// Copies of the cases of the case's C–φ record with the intercepts the chart refreshed, and the live
-// cases of the site they were made from.
+// A copy of the case's C–φ record (the chart's own), its members' intercepts refreshed by the chart.
 struct CFaiRecord {
     CCFaiChart chart;
     SCF* rec = nullptr;   // the chart's copy
     int id = -1;
     CConditionList* list = nullptr;
 
-    explicit CFaiRecord(CCase* pCase) {
-        list = pCase && pCase->GetConditionList() ? pCase->GetConditionList() : g_pConditionList;
+    CFaiRecord(CCase* pCase, CConditionList* conditions) : list(conditions) {
         if (!pCase || !list)
             return;
         id = pCase->GetCFID(list);
@@ -74,12 +60,16 @@ QString ActiveName(const CCase* c, int kind) {
 
 } // namespace
 
+QString CPrnStable::FsRelationText(int equalFs, int side) {
+    if (equalFs == 1)
+        return QStringLiteral(" Fs＝");
+    return side == 0 ? QStringLiteral(" Fs≦") : side == 1 ? QStringLiteral(" Fs＞") : QString();
+}
+
 void CPrnStable::PrintCFaiGyaku() {
-    const CShape* face = m_pCase ? m_pCase->GetActiveShape(SHAPE_SLIDEFACE) : nullptr;
-    if (!face || face->GetSize() == 0)
+    if (!HasSlipPoints(m_pCase))
         return;
-    CConditionList* list = m_pCase->GetConditionList() ? m_pCase->GetConditionList() : g_pConditionList;
-    if (m_pCase->GetCFID(list) == -1)
+    if (m_pCase->GetCFID(Conditions()) == -1)
         return;
     m_strTitle = QStringLiteral("C、φ逆計算");
     PutCaseMemo(0);
@@ -87,7 +77,7 @@ void CPrnStable::PrintCFaiGyaku() {
 }
 
 void CPrnStable::PrintCFaiGyakuCases() {
-    CConditionList* list = m_pCase->GetConditionList() ? m_pCase->GetConditionList() : g_pConditionList;
+    CConditionList* list = Conditions();
     const int n = list ? list->GetRevCaseCount(m_pCase->GetCFID(list)) : 0;
     if (n > 1)
         PrintCFaiGyakuMulti();
@@ -114,7 +104,7 @@ void CPrnStable::PrintCFaiGyakuSingle() {
 }
 
 void CPrnStable::PrintCFaiCaseTable() {
-    CFaiRecord r(m_pCase);
+    CFaiRecord r(m_pCase, Conditions());
     if (!r.rec)
         return;
     PlaceBlock(kCase, QStringLiteral("5"));
@@ -141,17 +131,14 @@ void CPrnStable::PrintCFaiCaseTable() {
         }
         if (!c)
             continue;
-        SetItem(5, NB(c->m_dAssumeFs, 8, 38));
-        SetItem(6, r.rec->m_nEqualFs == 1     ? QStringLiteral(" Fs＝")
-                   : c->m_nStableSide == 0 ? QStringLiteral(" Fs≦")
-                   : c->m_nStableSide == 1 ? QStringLiteral(" Fs＞")
-                                           : QString());
-        SetItem(7, NB(c->m_dPlanFs, 8, 14));
-        SetItem(8, NB(c->m_dFs, 8, 13));
-        SetItem(9, NB(c->m_dPr, 8, 25));
-        SetItem(10, NB(c->m_dPlanFsQuake, 8, 14));
-        SetItem(11, NB(c->m_dFsQuake, 8, 13));
-        SetItem(12, NB(c->m_dPrQuake, 8, 25));
+        SetItem(5, NumBlank(c->m_dAssumeFs, 8, 38));
+        SetItem(6, FsRelationText(r.rec->m_nEqualFs, c->m_nStableSide));
+        SetItem(7, NumBlank(c->m_dPlanFs, 8, 14));
+        SetItem(8, NumBlank(c->m_dFs, 8, 13));
+        SetItem(9, NumBlank(c->m_dPr, 8, 25));
+        SetItem(10, NumBlank(c->m_dPlanFsQuake, 8, 14));
+        SetItem(11, NumBlank(c->m_dFsQuake, 8, 13));
+        SetItem(12, NumBlank(c->m_dPrQuake, 8, 25));
         PlaceBlock(kCase, QStringLiteral("1"));
     }
     PlaceBlock(kCase, QStringLiteral("2"));
@@ -169,19 +156,19 @@ void CPrnStable::PrintCFaiPicture() {
 }
 
 void CPrnStable::PrintCFaiDec(bool single) {
-    CFaiRecord r(m_pCase);
+    CFaiRecord r(m_pCase, Conditions());
     if (!r.rec)
         return;
-    SetItem(0, NB(CUnitFilter::RoundUnit(r.rec->m_dC, 3), 8, 3));
-    SetItem(1, RB(CUnitFilter::RoundUnit(r.rec->m_dFai, 10), 9, 10));
-    SetItem(3, NB(Present(r.rec->m_dFai) ? CUnitFilter::RoundUnit(TanDeg(r.rec->m_dFai), 11) : kNoData, 9, 11));
+    SetItem(0, NumBlank(CUnitFilter::RoundUnit(r.rec->m_dC, 3), 8, 3));
+    SetItem(1, RoundBlank(CUnitFilter::RoundUnit(r.rec->m_dFai, 10), 9, 10));
+    SetItem(3, NumBlank(PrnPresent(r.rec->m_dFai) ? CUnitFilter::RoundUnit(TanDeg(r.rec->m_dFai), 11) : kNoData, 9, 11));
     SetItem(2, m_strForceUnit);
     PlaceBlock(kDec, single ? QStringLiteral("11") : QStringLiteral("10"));
     PlaceBlock(kDec, m_nCalcKind == CALC_PONDING ? QStringLiteral("8") : QStringLiteral("0"));
 }
 
 void CPrnStable::PrintCFaiCheck() {
-    CFaiRecord r(m_pCase);
+    CFaiRecord r(m_pCase, Conditions());
     if (r.id == -1 || !r.rec)
         return;
     const int n = r.Count();
@@ -214,7 +201,7 @@ void CPrnStable::PrintCFaiCheck() {
 }
 
 void CPrnStable::SetCFaiGyakuItems() {
-    CFaiRecord r(m_pCase);
+    CFaiRecord r(m_pCase, Conditions());
     if (!r.rec)
         return;
     CCase* c0 = r.Member(0);
@@ -228,28 +215,28 @@ void CPrnStable::SetCFaiGyakuItems() {
     if (r.rec->m_nCEntered == 1) {
         tanPhi = calc->m_drv.KeisanTFFromC(&calc->m_list, r.rec->m_dGivenC, c0->m_dAssumeFs);
     } else {
-        tanPhi = Present(r.rec->m_dGivenFai) ? TanDeg(r.rec->m_dGivenFai) : kNoData;
-        r.rec->m_dGivenC = Present(tanPhi) ? calc->m_drv.KeisanCFromTF(&calc->m_list, tanPhi, c0->m_dAssumeFs)
+        tanPhi = PrnPresent(r.rec->m_dGivenFai) ? TanDeg(r.rec->m_dGivenFai) : kNoData;
+        r.rec->m_dGivenC = PrnPresent(tanPhi) ? calc->m_drv.KeisanCFromTF(&calc->m_list, tanPhi, c0->m_dAssumeFs)
                                            : kNoData;
     }
     const CSliceList& list = calc->m_list;
-    SetItem(0, NB(CUnitFilter::RoundUnit(r.rec->m_dC, 3), 8, 3));
-    SetItem(1, NB(Present(tanPhi) ? CUnitFilter::RoundUnit(tanPhi, 11) : kNoData, 9, 11));
+    SetItem(0, NumBlank(CUnitFilter::RoundUnit(r.rec->m_dC, 3), 8, 3));
+    SetItem(1, NumBlank(PrnPresent(tanPhi) ? CUnitFilter::RoundUnit(tanPhi, 11) : kNoData, 9, 11));
     SetItem(2, m_strForceUnit);
-    SetItem(3, NB(Present(r.rec->m_dFai) ? CUnitFilter::RoundUnit(TanDeg(r.rec->m_dFai), 11) : kNoData, 9, 11));
-    SetItem(4, NB(c0->m_dTanFai0, 9, 12));
-    SetItem(5, NB(c0->m_dC0, 10, 4));
-    SetItem(6, RB(c0->m_dAssumeFs, 6, 13));
-    SetItem(7, NB(seismic ? list.GetTotalTTe() : list.GetTotalT(), 11, 29));
-    SetItem(8, NB(seismic ? list.GetTotalSe() : list.GetTotalS(), 11, 28));
-    SetItem(9, NB(list.GetSumSC0(), 11, 28));
-    SetItem(10, NB(list.GetSumSF0(), 11, 22));
-    SetItem(11, NB(r.rec->m_dGivenC, 8, 3));
-    SetItem(12, NB(list.GetF0(), 9, 9));
+    SetItem(3, NumBlank(PrnPresent(r.rec->m_dFai) ? CUnitFilter::RoundUnit(TanDeg(r.rec->m_dFai), 11) : kNoData, 9, 11));
+    SetItem(4, NumBlank(c0->m_dTanFai0, 9, 12));
+    SetItem(5, NumBlank(c0->m_dC0, 10, 4));
+    SetItem(6, RoundBlank(c0->m_dAssumeFs, 6, 13));
+    SetItem(7, NumBlank(seismic ? list.GetTotalTTe() : list.GetTotalT(), 11, 29));
+    SetItem(8, NumBlank(seismic ? list.GetTotalSe() : list.GetTotalS(), 11, 28));
+    SetItem(9, NumBlank(list.GetSumSC0(), 11, 28));
+    SetItem(10, NumBlank(list.GetSumSF0(), 11, 22));
+    SetItem(11, NumBlank(r.rec->m_dGivenC, 8, 3));
+    SetItem(12, NumBlank(list.GetF0(), 9, 9));
 }
 
 void CPrnStable::PrintCFaiDec2() {
-    CFaiRecord r(m_pCase);
+    CFaiRecord r(m_pCase, Conditions());
     if (!r.rec)
         return;
     const int u = GetStrengthKind() == 1 ? 1 : 0;

@@ -2,6 +2,7 @@
 // result list (case, C–φ record, method, Fs, p.Fs and Pr of one or both quake states), then the C–φ
 // records those results use, each once in ascending order.
 #include "PrnStable.h"
+#include "PrnStableSlice.h"
 
 #include "CalcResList.h"
 #include "ConditionList.h"
@@ -13,21 +14,8 @@ namespace {
 
 const QString kForm = QStringLiteral("CaseItiran.zfm");
 
-QString NB(double v, int width, int digits, double blank = CPrnDVK::kNoData, int isClass = 1) {
-    QString s;
-    CPrnDVK::FormatNumBlank(v, width, digits, blank, s, isClass);
-    return s;
-}
-
-QString RB(double v, int width, int cls) {
-    QString s;
-    CPrnDVK::FormatRoundBlank(v, width, cls, CPrnDVK::kNoData, s, 1);
-    return s;
-}
-
-bool Present(double v) {
-    return v > CPrnDVK::kNoData;
-}
+using slicetext::NumBlank;
+using slicetext::RoundBlank;
 
 } // namespace
 
@@ -72,13 +60,15 @@ void CPrnStable::PutCaseItiranTable() {
             SetItem(f, none);
         const int id = c->GetCFID(conditions);
         SetItem(0, c->GetCaseName());
-        SetItem(1, NB(id, 4, 0, -1, 0));
+        QString idText;   // no C–φ record prints blanks
+        FormatNumBlank(id, 4, 0, -1, idText, 0);
+        SetItem(1, idText);
         SetItem(2, GetKeisanSikiName(c->m_nCalcKind, c->m_nPonding, c->m_nJanbuType, c->m_nShinJanbuType));
         const auto state = [this](int first, double fs, double planFs, double pr) {
-            SetItem(first, NB(fs, 8, 13));
-            if (Present(planFs)) {
-                SetItem(first + 1, NB(planFs, 8, 14));
-                SetItem(first + 2, NB(pr, 8, 25));
+            SetItem(first, NumBlank(fs, 8, 13));
+            if (PrnPresent(planFs)) {
+                SetItem(first + 1, NumBlank(planFs, 8, 14));
+                SetItem(first + 2, NumBlank(pr, 8, 25));
             }
         };
         const int quake = static_cast<int>(c->GetQuake());
@@ -127,9 +117,9 @@ void CPrnStable::PutCaseItiranTable() {
         SetItem(10, number);
         if (const SCF* rec = conditions ? conditions->GetCF(static_cast<int>(id)) : nullptr) {
             SetItem(11, GetKeisanSikiName(rec->m_nCalcKind, rec->m_nPonding, rec->m_nJanbuType, rec->m_nShinJanbuType));
-            SetItem(12, RB(CUnitFilter::RoundUnit(rec->m_dC, 3), 8, 3));
-            SetItem(13, RB(CUnitFilter::RoundUnit(rec->m_dFai, 10), 8, 10));
-            SetItem(14, RB(Present(rec->m_dFai) ? TanDeg(rec->m_dFai) : kNoData, 8, 11));
+            SetItem(12, RoundBlank(CUnitFilter::RoundUnit(rec->m_dC, 3), 8, 3));
+            SetItem(13, RoundBlank(CUnitFilter::RoundUnit(rec->m_dFai, 10), 8, 10));
+            SetItem(14, RoundBlank(PrnPresent(rec->m_dFai) ? TanDeg(rec->m_dFai) : kNoData, 8, 11));
             SetItem(15, rec->m_nQuakeMode == 2 ? QStringLiteral("地震時") : QStringLiteral("常時"));
         } else {
             SetItem(11, QStringLiteral("リストから削除されています"));

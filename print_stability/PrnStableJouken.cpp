@@ -2,11 +2,11 @@
 // the strength used and how it was obtained, the basic formulas of the method with the surcharge
 // legend, and the required safety factors with their reference standards.
 #include "PrnStable.h"
+#include "PrnStableSlice.h"
 
 #include "ArcCase.h"
 #include "ConditionList.h"
 #include "DVKwinDoc.h"
-#include "MainFrm.h"
 #include "SelectBunkenDlg.h"
 #include "Shapes.h"
 #include "Takuchi.h"
@@ -23,21 +23,8 @@ const QString kTisou = QStringLiteral("InpTisou.zfm");
 const QString kKnown = QStringLiteral("CFaiKnown.zfm");
 const QString kLegend = QStringLiteral("LegendOverLoad.zfm");
 
-QString NB(double v, int width, int cls) {
-    QString s;
-    CPrnDVK::FormatNumBlank(v, width, cls, CPrnDVK::kNoData, s, 1);
-    return s;
-}
-
-QString RB(double v, int width, int cls) {
-    QString s;
-    CPrnDVK::FormatRoundBlank(v, width, cls, CPrnDVK::kNoData, s, 1);
-    return s;
-}
-
-bool Present(double v) {
-    return v > CPrnDVK::kNoData;
-}
+using slicetext::NumBlank;
+using slicetext::RoundBlank;
 
 // The stratum polygons of the case's active topography.
 std::vector<const CSpStratum*> Strata(const CCase* c) {
@@ -59,6 +46,18 @@ CArcCase* CPrnStable::BackCalcArc() const {
 
 CConditionList* CPrnStable::Conditions() const {
     return m_pCase && m_pCase->GetConditionList() ? m_pCase->GetConditionList() : g_pConditionList;
+}
+
+void CPrnStable::PutTableRow(const QString& form, const QString& head, const QString& row, const QString& foot,
+                             double limit, double headLines) {
+    if (m_dLine > limit) {
+        PlaceBlock(form, foot);
+        NewPage(0);
+        PlaceBlock(form, head);
+        m_dLine += headLines;
+    }
+    PlaceBlock(form, row);
+    m_dLine += 1;
 }
 
 void CPrnStable::PrintKeisanJouken() {
@@ -95,7 +94,7 @@ void CPrnStable::PrintTaniJuuryo() {
     const auto setStratum = [this](const CSpStratum* s) {
         SetItem(1, s->GetPropString(0));
         SetItem(11, s->GetPropString(1));
-        SetItem(0, NB(s->GetPropValue(3), 7, 16));
+        SetItem(0, NumBlank(s->GetPropValue(3), 7, 16));
     };
     if (strata.size() == 1) {
         setStratum(strata.front());
@@ -105,7 +104,7 @@ void CPrnStable::PrintTaniJuuryo() {
                             : gamma > reference ? QStringLiteral("2")
                                                 : QStringLiteral("3"));
         m_dLine += 4;
-        SetItem(4, NB(CCase::GetGanmaW(), 6, 38));
+        SetItem(4, NumBlank(CCase::GetGanmaW(), 6, 38));
         PlaceBlock(kTisou, QStringLiteral("8"));
         m_dLine += 1;
         PutGyokan(1);
@@ -119,17 +118,10 @@ void CPrnStable::PrintTaniJuuryo() {
     m_dLine += 2;
     for (const CSpStratum* s : strata) {
         setStratum(s);
-        if (m_dLine > 34) {
-            PlaceBlock(kTisou, QStringLiteral("5"));
-            NewPage(0);
-            PlaceBlock(kTisou, QStringLiteral("3"));
-            m_dLine += 2;
-        }
-        PlaceBlock(kTisou, QStringLiteral("4"));
-        m_dLine += 1;
+        PutTableRow(kTisou, QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"), 34, 2);
     }
     PlaceBlock(kTisou, QStringLiteral("5"));
-    SetItem(3, NB(CCase::GetGanmaW(), 6, 38));
+    SetItem(3, NumBlank(CCase::GetGanmaW(), 6, 38));
     PlaceBlock(kTisou, QStringLiteral("6"));
     m_dLine += 1;
     PutGyokan(1);
@@ -151,8 +143,8 @@ void CPrnStable::PrintKyoudo() {
                 PlaceBlock(kReport3, QStringLiteral("4"));
                 ++back;
             } else {
-                SetItem(5, RB(strata[i]->GetPropValue(5), 7, 3));
-                SetItem(6, RB(strata[i]->GetPropValue(4), 8, 10));
+                SetItem(5, RoundBlank(strata[i]->GetPropValue(5), 7, 3));
+                SetItem(6, RoundBlank(strata[i]->GetPropValue(4), 8, 10));
                 PlaceBlock(kReport3, QStringLiteral("3"));
             }
             m_dLine += 1;
@@ -177,11 +169,11 @@ void CPrnStable::PrintKyoudo() {
             if (rec->m_nCEntered == 1) {
                 auto calc = MakeCalc(nullptr, calcSlicesOnly);
                 double h = calc ? calc->m_list.GetH(CConditionList::GetHMax()) : kNoData;
-                if (!m_bSIUnit && Present(h))
+                if (!m_bSIUnit && PrnPresent(h))
                     h /= 10.0;
                 // a C half a unit or more from the slide depth's value was given by the user
-                if (!Present(h) || !Present(rec->m_dGivenC) || std::fabs(h - rec->m_dGivenC) >= 0.5 - 1e-9) {
-                    SetItem(4, RB(rec->m_dGivenC, 8, 3));
+                if (!PrnPresent(h) || !PrnPresent(rec->m_dGivenC) || std::fabs(h - rec->m_dGivenC) >= 0.5 - 1e-9) {
+                    SetItem(4, RoundBlank(rec->m_dGivenC, 8, 3));
                     PlaceBlock(kReport, QStringLiteral("11"));
                     m_dLine += 7;
                 } else {
@@ -221,18 +213,11 @@ void CPrnStable::PrintKyoudo() {
     PlaceBlock(kKnown, QStringLiteral("0"));
     m_dLine += 2;
     for (const CPrnCFai& row : m_aCFaiRow) {
-        SetItem(4, RB(row.m_dC, 7, 3));
-        SetItem(5, RB(row.m_dFai, 8, 10));
-        SetItem(12, RB(row.m_dTanFai, 8, 11));
+        SetItem(4, RoundBlank(row.m_dC, 7, 3));
+        SetItem(5, RoundBlank(row.m_dFai, 8, 10));
+        SetItem(12, RoundBlank(row.m_dTanFai, 8, 11));
         SetItem(6, row.m_strName);
-        if (m_dLine > 38) {
-            PlaceBlock(kKnown, QStringLiteral("2"));
-            NewPage(0);
-            PlaceBlock(kKnown, QStringLiteral("0"));
-            m_dLine += 2;
-        }
-        PlaceBlock(kKnown, QStringLiteral("1"));
-        m_dLine += 1;
+        PutTableRow(kKnown, QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), 38, 2);
     }
     PlaceBlock(kKnown, QStringLiteral("2"));
     PutGyokan(1);
@@ -399,7 +384,7 @@ void CPrnStable::PrintCFaiReportTakuchi() {
 void CPrnStable::PrintAnzenritu() {
     const int w = ValidDigitPlus1(13) == 5 ? 6 : 5;
     const auto fsText = [w](double v, int cls) {
-        QString s = NB(v, w, cls);
+        QString s = NumBlank(v, w, cls);
         return w == 5 ? s + QLatin1Char(' ') : s;
     };
     // an index outside the entries of the reference-standard dialog counts as no standard
@@ -422,8 +407,8 @@ void CPrnStable::PrintAnzenritu() {
         return;
     }
     const int seismic = GetQuake();
-    const bool a = m_pCase && Present(m_pCase->m_dPlanFsQuake) && seismic;
-    const bool b = m_pCase && Present(m_pCase->m_dPlanFs);
+    const bool a = m_pCase && PrnPresent(m_pCase->m_dPlanFsQuake) && seismic;
+    const bool b = m_pCase && PrnPresent(m_pCase->m_dPlanFs);
     const bool pure = IsPureSeismic();
     int state = 0;
     if (seismic && !pure && a && b)
@@ -485,9 +470,7 @@ void CPrnStable::PrintCFaiCase(bool seismic) {
     const SCF* rec = list ? list->GetCF(id) : nullptr;
     if (!rec)
         return;
-    std::vector<CCase*> open;
-    if (CMainFrame* frame = CMainFrame::FindMainFrame())
-        frame->GetCaseList(&open, 1);
+    // names and assumed safety factors are the record's own copies of its cases
     const int s = seismic ? 1 : 0;
     const QString head = QString::number(3 * s), row = QString::number(3 * s + 1), foot = QString::number(3 * s + 2);
     const int members = list->GetRevCaseCount(id);
@@ -498,20 +481,9 @@ void CPrnStable::PrintCFaiCase(bool seismic) {
     for (int i = 0; i < members; ++i) {
         const CCase* member = rec->GetCases().GetCase(i);
         SetItem(13, list->GetRevCaseName(id, i));
-        SetItem(8, NB(member ? member->m_dAssumeFs : kNoData, 8, 38));
-        const int side = member ? member->m_nStableSide : -1;
-        SetItem(14, rec->m_nEqualFs == 1 ? QStringLiteral(" Fs＝")
-                    : side == 0          ? QStringLiteral(" Fs≦")
-                    : side == 1          ? QStringLiteral(" Fs＞")
-                                         : QString());
-        if (m_dLine > 35) {
-            PlaceBlock(QStringLiteral("CFaiReportCase.zfm"), foot);
-            NewPage(0);
-            PlaceBlock(QStringLiteral("CFaiReportCase.zfm"), head);
-            m_dLine += 1;
-        }
-        PlaceBlock(QStringLiteral("CFaiReportCase.zfm"), row);
-        m_dLine += 1;
+        SetItem(8, NumBlank(member ? member->m_dAssumeFs : kNoData, 8, 38));
+        SetItem(14, FsRelationText(rec->m_nEqualFs, member ? member->m_nStableSide : -1));
+        PutTableRow(QStringLiteral("CFaiReportCase.zfm"), head, row, foot, 35, 1);
     }
     PlaceBlock(QStringLiteral("CFaiReportCase.zfm"), foot);
 }

@@ -3,42 +3,21 @@
 // inside its frame, the decided C and φ read as the dialog's record list shows them, and the site
 // saved after printing is byte for byte the site saved before, although the soil changed after the
 // record was registered.
-#include "SiteFrameFixture.h"
+#include "StablePrintFixture.h"
 
 #include "CalcReverseDlg.h"
-#include "DVKwinView.h"
 #include "MessageBox.h"
-#include "Messages.h"
-#include "PreviewDlg.h"
-#include "PrintCommands.h"
-#include "PrnReport.h"
-#include "PrnStable.h"
 #include "Shapes.h"
 #include "SiteFile.h"
 #include "SpreadSheet7.h"
 #include "StratumProp.h"
 
-#include <QtCore/QDir>
-#include <QtCore/QFile>
-#include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
-#include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
-#include <QtPrintSupport/QPrinter>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QRadioButton>
 
-#include <algorithm>
-
 namespace {
-
-QByteArray RunTool(const QString& program, const QStringList& args) {
-    QProcess process;
-    process.start(program, args);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        return QByteArray("<failed>");
-    return process.readAllStandardOutput();
-}
 
 // A 20 m slope of one soil with the input case and two cases, A shallow and B deep, whose slip
 // surfaces take the back-calculated strength throughout.
@@ -102,36 +81,12 @@ bool WriteBackCalcSite(const QString& path) {
     return SaveSiteFile(path, SiteFile::kCurrentVersion, site.Source());
 }
 
-class CFaiPdfTest : public SiteFrameFixture {
+class CFaiPdfTest : public StablePrintFixture {
 protected:
-    void SetUp() override {
-        SiteFrameFixture::SetUp();
-        std::fill(std::begin(g_nStabPrintItem), std::end(g_nStabPrintItem), 0);
-        CCase::SetPrintPageNum(0);
-        CCase::SetPrintCaseName(0);
-        InstallPrintCommands();
-        RegisterStableReport();
-        ASSERT_TRUE(QDir(programDir.path()).mkpath(QStringLiteral("PrnFiles")));
-        const QDir forms(QStringLiteral(DVK_PROGRAM_FORMS));
-        for (const QString& name : forms.entryList({QStringLiteral("*.zfm")}))
-            QFile::copy(forms.filePath(name), programDir.filePath(QStringLiteral("PrnFiles/") + name));
-    }
-    void TearDown() override {
-        for (int c = 0; c < static_cast<int>(CPrnReport::Chapter::Count); ++c)
-            CPrnReport::SetChapterWriter(static_cast<CPrnReport::Chapter>(c), nullptr);
-        CPrnReport::SetWriterFactory(nullptr);
-        GetPrintPathHooks() = {};
-        std::fill(std::begin(g_nStabPrintItem), std::end(g_nStabPrintItem), 0);
-        g_nStabPrintItem[0] = g_nStabPrintItem[1] = g_nStabPrintItem[2] = g_nStabPrintItem[3] =
-            g_nStabPrintItem[4] = 1;
-        SiteFrameFixture::TearDown();
-    }
     static QByteArray Read(const QString& path) {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
-
-    QTemporaryDir programDir;
 };
 
 TEST_F(CFaiPdfTest, TwoCaseBackCalculationPrintsItsChartInTheFrameAndTheDialogsValues) {
@@ -183,23 +138,14 @@ TEST_F(CFaiPdfTest, TwoCaseBackCalculationPrintsItsChartInTheFrameAndTheDialogsV
     g_nStabPrintItem[2] = 1;   // the back-calculation chapter alone
     QTemporaryDir out;
     const QString pdf = out.filePath(QStringLiteral("cfai.pdf"));
-    GetPrintPathHooks().preview = [this](CPreviewDlg& dlg) {
-        dlg.SetProgramFolder(programDir.path());
-        return dlg.Initialize() ? 0 : -1;
-    };
-    GetPrintPathHooks().printDialog = [&](QPrinter& printer) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        return true;
-    };
-    SendMessage(view, UWM_PRINT_REQUEST, reinterpret_cast<WPARAM>(view->GetCase()), 1);
+    PrintToPdf(view, pdf);
     ASSERT_TRUE(QFile::exists(pdf)) << boxes.Texts().join(QLatin1Char('|')).toStdString();
 
     // the site has not changed: saved again it is the same file
     ASSERT_TRUE(site->OnFileSave());
     EXPECT_TRUE(Read(sitePath) == before) << "printing changed the site";
 
-    const QString text = QString::fromUtf8(RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}));
+    const QString text = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     EXPECT_TRUE(text.contains(QStringLiteral("C、φ逆計算")));
     // the decided values as the dialog's record list shows them
     const QString decided = text.mid(text.indexOf(QStringLiteral("決定した強度定数")), 400);
@@ -212,12 +158,12 @@ TEST_F(CFaiPdfTest, TwoCaseBackCalculationPrintsItsChartInTheFrameAndTheDialogsV
 
     // the chart's frame lies below its caption: find the caption on its page, render that page at
     // 72 dpi (one pixel a point) and look for ink inside the frame
-    const QString boxes2 = QString::fromUtf8(RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}));
+    const QString bbox = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
     static const QRegularExpression word(
         QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
     int page = 0, chartPage = -1;
     double captionTop = -1;
-    for (const QString& line : boxes2.split(QLatin1Char('\n'))) {
+    for (const QString& line : bbox.split(QLatin1Char('\n'))) {
         if (line.contains(QStringLiteral("<page ")))
             ++page;
         const auto m = word.match(line);
@@ -226,7 +172,7 @@ TEST_F(CFaiPdfTest, TwoCaseBackCalculationPrintsItsChartInTheFrameAndTheDialogsV
             captionTop = m.captured(2).toDouble();
         }
     }
-    ASSERT_GT(chartPage, 0) << boxes2.toStdString();
+    ASSERT_GT(chartPage, 0) << bbox.toStdString();
     const QString png = out.filePath(QStringLiteral("chart"));
     RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("72"),
                                          QStringLiteral("-f"), QString::number(chartPage), QStringLiteral("-l"),

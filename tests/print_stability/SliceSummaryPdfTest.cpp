@@ -1,41 +1,22 @@
 // The sample case's slice summary printed to a PDF file through the view's print request (preview,
 // print dialog, printer): landscape pages, one row per slice whose W, α, l and S read as the result
 // dialog's slice table shows them to the printed digits, and a subtotal equal to the engine's sums.
-#include "SiteFrameFixture.h"
+#include "StablePrintFixture.h"
 
 #include "CalcDriver.h"
 #include "CalcResList.h"
 #include "Case.h"
-#include "DVKwinView.h"
 #include "MessageBox.h"
-#include "Messages.h"
-#include "PreviewDlg.h"
-#include "PrintCommands.h"
-#include "PrnReport.h"
-#include "PrnStable.h"
 #include "SliceInfoCopy.h"
 #include "UnitFilter.h"
 
-#include <QtCore/QDir>
-#include <QtCore/QFile>
-#include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
-#include <QtCore/QTemporaryDir>
-#include <QtPrintSupport/QPrinter>
 
-#include <algorithm>
+#include <map>
 
 namespace {
 
 const QString kSample = QStringLiteral(DVK_BINARY_DIR "/examples/sample.dw7");
-
-QString RunTool(const QString& program, const QStringList& args) {
-    QProcess process;
-    process.start(program, args);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        return QStringLiteral("<%1 failed>").arg(program);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
 
 // A value as the dialog's table rounds it to the digits the report prints.
 QString Digits(double v, int cls) {
@@ -44,36 +25,16 @@ QString Digits(double v, int cls) {
     return text.startsWith(QLatin1Char('-')) && text.toDouble() == 0.0 ? text.mid(1) : text;
 }
 
-class SliceSummaryPdfTest : public SiteFrameFixture {
+class SliceSummaryPdfTest : public StablePrintFixture {
 protected:
     void SetUp() override {
-        SiteFrameFixture::SetUp();
-        std::fill(std::begin(g_nStabPrintItem), std::end(g_nStabPrintItem), 0);
-        CCase::SetPrintPageNum(0);
-        CCase::SetPrintCaseName(0);
-        InstallPrintCommands();
-        RegisterStableReport();
+        StablePrintFixture::SetUp();
         ASSERT_TRUE(OpenSitePath(kSample));
         view = frame->GetActiveCaseView();
         ASSERT_TRUE(view);
         theCase = view->GetCase();
-        ASSERT_TRUE(QDir(programDir.path()).mkpath(QStringLiteral("PrnFiles")));
-        const QDir forms(QStringLiteral(DVK_PROGRAM_FORMS));
-        for (const QString& name : forms.entryList({QStringLiteral("*.zfm")}))
-            QFile::copy(forms.filePath(name), programDir.filePath(QStringLiteral("PrnFiles/") + name));
-    }
-    void TearDown() override {
-        for (int c = 0; c < static_cast<int>(CPrnReport::Chapter::Count); ++c)
-            CPrnReport::SetChapterWriter(static_cast<CPrnReport::Chapter>(c), nullptr);
-        CPrnReport::SetWriterFactory(nullptr);
-        GetPrintPathHooks() = {};
-        std::fill(std::begin(g_nStabPrintItem), std::end(g_nStabPrintItem), 0);
-        g_nStabPrintItem[0] = g_nStabPrintItem[1] = g_nStabPrintItem[2] = g_nStabPrintItem[3] =
-            g_nStabPrintItem[4] = 1;
-        SiteFrameFixture::TearDown();
     }
 
-    QTemporaryDir programDir;
     CDVKwinView* view = nullptr;
     CCase* theCase = nullptr;
 };
@@ -82,17 +43,8 @@ TEST_F(SliceSummaryPdfTest, SampleCasePrintsOneLandscapeRowPerSliceWithTheDialog
     g_nStabPrintItem[8] = 1;   // the slice summary alone
     QTemporaryDir out;
     const QString pdf = out.filePath(QStringLiteral("slices.pdf"));
-    GetPrintPathHooks().preview = [this](CPreviewDlg& dlg) {
-        dlg.SetProgramFolder(programDir.path());
-        return dlg.Initialize() ? 0 : -1;
-    };
-    GetPrintPathHooks().printDialog = [&](QPrinter& printer) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        return true;
-    };
     CMessageBoxRecorder boxes;
-    SendMessage(view, UWM_PRINT_REQUEST, reinterpret_cast<WPARAM>(theCase), 1);
+    PrintToPdf(view, pdf);
     EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(QLatin1Char('|')).toStdString();
     ASSERT_TRUE(QFile::exists(pdf));
 
