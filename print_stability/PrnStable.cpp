@@ -137,7 +137,8 @@ void CPrnStable::MakeKukanResult() {
         int first = 0, last = 0;
         if (!SectionSlices(list, k, first, last))
             return;
-        const bool crackSection = janbuCrack && first == list.GetCrackFirst();
+        // the section that holds the crack's first slice (with the head at the right it begins before it)
+        const bool crackSection = janbuCrack && first <= list.GetCrackFirst() && list.GetCrackFirst() <= last;
         RESULTSLICE rec;
         rec.CopyData(list.GetSlicePtr(first)->GetResult());
         rec.SetCFai(0.0, 0.0);

@@ -100,6 +100,9 @@ public:
     void PrintKaniKekkaTakuchi();
     void PrintKaniDetail();
     void PrintKaniKukanTakuchi(int rows);
+    // The method name into field 20, 120 or 121 by its length in CP932 bytes (up to 32, 33 to 40,
+    // more); the other two are emptied.
+    void SetMethodNameItems(const QString& name);
 
     // ---- calculation-conditions chapter ----
     void PrintKeisanJouken();
@@ -220,10 +223,15 @@ private:
     void PutTableRow(const QString& form, const QString& head, const QString& row, const QString& foot, double limit,
                      double headLines);
     void PlaceBlock(const QString& form, const QString& block, int mode = 1) { Put(form, block, mode); }
+    // The section figure of the summary (with slices when the view shows them) and a gap of 2.
+    void PutSummaryFigure(bool pondingFigure);
 };
 
 // The first and last slice of section k of the list; false when the list has no such section.
 bool SectionSlices(const CSliceList& list, int k, int& first, int& last);
+
+// Length of a text in CP932 bytes: one for ASCII and half-width katakana, two for the others.
+int Cp932Length(const QString& text);
 
 // The print job's writer of the stability report: a CPrnStable in the report mode of the print
 // kind, with the chapters built so far registered. Call once at start-up (the program and tests).

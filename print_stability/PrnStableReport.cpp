@@ -46,6 +46,7 @@ void RegisterStableReport() {
         return writer;
     });
     static const ChapterEntry chapters[] = {
+        {Chapter::Soukatsu, &CPrnStable::PrintSoukatsu},
         {Chapter::KeisanJouken, &CPrnStable::PrintKeisanJouken},
         {Chapter::CFaiGyaku, &CPrnStable::PrintCFaiGyaku},
         {Chapter::YuukouTeikou, &CPrnStable::PrintYuukouTeikou},

@@ -3,9 +3,7 @@
 // and page breaks, the strength text of a C given from the slide depth, reference standards, the
 // member-case table, the back-calculation case table and its check, and the results list's layouts,
 // page breaks and C–φ records. Printing leaves the site's C–φ records as they were.
-#include "StableSite.h"
-
-#include "../print/RecordingEngine.h"
+#include "StableSites.h"
 
 #include "CalcResArray.h"
 #include "CalcResList.h"
@@ -15,6 +13,8 @@
 #include <functional>
 
 namespace {
+
+using namespace stablesites;
 
 // A value as the program's value fields show it: rounded to the digits of its class.
 QString Shown(double v, int cls) {
@@ -112,7 +112,7 @@ protected:
     // "form:block" of every block (page breaks as "SetReturn"), for sequence checks.
     static QStringList Trace(const QStringList& log) {
         QStringList out;
-        for (const Block& b : RecordedBlocks(log))
+        for (const Block& b : Blocks(log))
             if (!b.form.startsWith(QLatin1String("SetSpace")))
                 out.append(b.form == QLatin1String("SetReturn") ? b.form : b.form + QLatin1Char(':') + b.id);
         return out;
@@ -157,7 +157,7 @@ TEST_F(ChapterTest, UnitWeightBlockOfOneStratumAndPageBreakOfTheStrataTable) {
         for (int i = 0; i < site.list->GetStratumPropSize(); ++i)
             site.list->GetStratumProp(i)->m_dGammaT = row.gamma;
         const int strata = static_cast<int>(row.strata.size()) + 1;
-        const auto blocks = RecordedBlocks(Record(site, [](CPrnStable& w) { w.PrintTaniJuuryo(); }, row.linesBefore));
+        const auto blocks = Blocks(Record(site, [](CPrnStable& w) { w.PrintTaniJuuryo(); }, row.linesBefore));
         const QString what = QStringLiteral("%1 strata, γ %2").arg(strata).arg(row.gamma);
         if (*row.block) {
             const Block* one = Find(blocks, "CFaiReport.zfm", row.block);
@@ -227,7 +227,7 @@ TEST_F(ChapterTest, ReferenceStandardsPrintTheirBlocksAndAnInvalidOnePrintsNone)
             if (b.startsWith(QLatin1String("CFaiReport2")))
                 got.append(b);
         EXPECT_EQ(got, row.expected) << row.fs << "/" << row.pfs;
-        const auto blocks = RecordedBlocks(log);
+        const auto blocks = Blocks(log);
         const Block* fs = Find(blocks, "CFaiReport2.zfm", row.fs == 3 ? "1" : "3");
         ASSERT_TRUE(fs);
         EXPECT_EQ(fs->field.at(8).trimmed(), Shown(1.0, 13)) << "the member's assumed Fs";
@@ -237,7 +237,7 @@ TEST_F(ChapterTest, ReferenceStandardsPrintTheirBlocksAndAnInvalidOnePrintsNone)
 TEST_F(ChapterTest, SeveralMemberCasesListTheirAssumedFsAndRelation) {
     SliceSite site = BackSite(true);
     AddRecord(site, Members(site, {QStringLiteral("A"), QStringLiteral("B")}), 10.0, 20.0);
-    const auto blocks = RecordedBlocks(Record(site, [](CPrnStable& w) { w.PrintAnzenritu(); }));
+    const auto blocks = Blocks(Record(site, [](CPrnStable& w) { w.PrintAnzenritu(); }));
     ASSERT_TRUE(Find(blocks, "CFaiReport3.zfm", "0"));
     const Block* a = Find(blocks, "CFaiReportCase.zfm", "4");
     const Block* b = Find(blocks, "CFaiReportCase.zfm", "4", 1);
@@ -286,7 +286,7 @@ TEST_F(ChapterTest, EffectiveResistancePrintsOneFigurePagePerQuakeState) {
         SliceSite site = BackSite(false);
         site.cs.SetQuake(row.quake);
         site.cs.m_nCalcKind = row.calcKind;
-        const auto blocks = RecordedBlocks(Record(site, [](CPrnStable& w) { w.PrintYuukouTeikou(); }));
+        const auto blocks = Blocks(Record(site, [](CPrnStable& w) { w.PrintYuukouTeikou(); }));
         QStringList sheet, titles, figures;
         for (const Block& b : blocks) {
             if (b.form.startsWith(QLatin1String("P")) && b.form != QLatin1String("Picture.zfm"))
@@ -319,7 +319,7 @@ TEST_F(ChapterTest, TwoBackCalculationCasesPrintTableChartDecidedValuesAndChecks
             "Gyokan.zfm:2",    "Picture.zfm:1", "Gyokan.zfm:1",   "CFaiDec.zfm:10", "CFaiDec.zfm:0",
             "SetReturn",       "CaseMemoT.zfm:0", "CFaiDec.zfm:2"});
         EXPECT_EQ(trace.mid(0, expected.size()), expected) << trace.join(QLatin1Char(' ')).toStdString();
-        const auto blocks = RecordedBlocks(log);
+        const auto blocks = Blocks(log);
         const Block* dec = Find(blocks, "CFaiDec.zfm", "10");
         ASSERT_TRUE(dec);
         EXPECT_EQ(dec->field.at(0).trimmed(), Shown(12.34, 3));
@@ -365,7 +365,7 @@ TEST_F(ChapterTest, CaseTableNamesUnknownCasesAndBreaksAfterFifteen) {
         const int note = static_cast<int>(trace.indexOf(QStringLiteral("CFaiCase.zfm:6")));
         EXPECT_EQ(trace.value(note + 1), row.newPage ? QStringLiteral("SetReturn") : QStringLiteral("Gyokan.zfm:2"))
             << row.cases;
-        const auto blocks = RecordedBlocks(log);
+        const auto blocks = Blocks(log);
         const Block* first = Find(blocks, "CFaiCase.zfm", "1");
         const Block* second = Find(blocks, "CFaiCase.zfm", "1", 1);
         EXPECT_EQ(first->field.at(0), QStringLiteral("  1"));
@@ -396,7 +396,7 @@ TEST_F(ChapterTest, SingleCaseDerivationTakesTheFormOfItsStrength) {
     EXPECT_TRUE(trace.contains(QStringLiteral("CFaiDec.zfm:11")));
     EXPECT_FALSE(trace.contains(QStringLiteral("FsPrRuBun.zfm:11")) || trace.contains(QStringLiteral("FsPrRuBun.zfm:12")));
     // the C back-calculated from the given φ is printed, the site's record keeps its own
-    const auto blocks = RecordedBlocks(log);
+    const auto blocks = Blocks(log);
     const Block* k2 = Find(blocks, "CFaiDec2.zfm", "5");
     ASSERT_TRUE(k2);
     EXPECT_FALSE(k2->field.at(11).trimmed().isEmpty());
@@ -443,7 +443,7 @@ TEST_F(CaseItiranTest, LayoutFollowsTheQuakeStatesOfTheResults) {
         SliceSite site = BackSite(false);
         for (int q : row.quakes)
             AddResult(site, q, -1);
-        const auto blocks = RecordedBlocks(Record(site, [](CPrnStable& w) { w.PrintCaseItiran(); }));
+        const auto blocks = Blocks(Record(site, [](CPrnStable& w) { w.PrintCaseItiran(); }));
         const Block* caption = Find(blocks, "CaseItiran.zfm", "10");
         EXPECT_EQ(caption ? caption->field.at(0) : QString(), row.caption ? QString::fromUtf8(row.caption) : QString());
         ASSERT_TRUE(Find(blocks, "CaseItiran.zfm", row.head));
@@ -468,7 +468,7 @@ TEST_F(CaseItiranTest, BothStatesStartAPageAtThe27thRowAndRecordsAreListedOnce) 
     for (int i = 0; i < 30; ++i)
         AddResult(site, 1, i % 3 == 0 ? gone : kept, i != 1);
     const auto log = Record(site, [](CPrnStable& w) { w.PrintCaseItiran(); });
-    const auto blocks = RecordedBlocks(log);
+    const auto blocks = Blocks(log);
     std::vector<int> rowsPerPage{0};
     for (const Block& b : blocks) {
         if (b.form == QLatin1String("SetReturn"))

@@ -2,9 +2,7 @@
 // summary's pages of 15 then 20 rows and its state chapters, the crack numbering of a Janbu surface,
 // crack rows with the forces of their own slice, the detail table's page breaks, the surcharge tables
 // per state, the slice coordinate list and the Newmark summary without Newmark data.
-#include "StableSite.h"
-
-#include "../print/RecordingEngine.h"
+#include "StableSites.h"
 
 #include "Case.h"
 #include "ConditionList.h"
@@ -24,46 +22,19 @@
 
 namespace {
 
-// A slope falling to the right over strata every 5 m, a deep arc of about 90 one-metre slices.
-SliceSite DeepArc(const std::vector<double>& strata = {38, 33, 28, 23, 18}) {
-    return SliceSite({{0, 50}, {20, 50}, {80, 40}, {100, 40}}, strata, {{5, 50}, {50, 8}, {95, 40}});
-}
-
-// A slope falling to the right with its head at the left, for the crown crack.
-SliceSite HeadLeft() {
-    return SliceSite({{0, 40}, {40, 40}, {70, 20}, {100, 20}}, {30, 15}, {{25, 40}, {55, 12}, {80, 20}});
-}
-
-// The same slope mirrored: its head, and the crack, at the right end.
-SliceSite HeadRight() {
-    return SliceSite({{0, 20}, {30, 20}, {60, 40}, {100, 40}}, {30, 15}, {{20, 20}, {45, 12}, {75, 40}});
-}
+using namespace stablesites;
 
 class SliceChapterTest : public ::testing::Test {
 protected:
     // Runs the chapter on a writer attached to the site's case and a recording engine that composes
     // with the program's forms; the watched fields 0-19 are logged with every block.
     QStringList Record(SliceSite& site, const std::function<void(CPrnStable&)>& chapter, int printMode = 0) {
-        g_pConditionList = site.list.get();
-        RecordingEngine engine;
-        QStringList fields;
-        CPrnStable writer;
-        writer.m_strFormFolder = QStringLiteral(DVK_PROGRAM_FORMS);
-        writer.Attach(nullptr, &engine, &fields);
-        engine.m_pFieldsSeen = &fields;
+        std::vector<int> watched;
         for (int i = 0; i < 20; ++i)
-            engine.watched.push_back(i);
-        engine.SetSpace(600, 0);
-        engine.SetStart(&fields, writer.GetFormPath(QString()));
-        engine.log.clear();
-        writer.SetCase(&site.cs);
-        writer.SetPrintMode(printMode);
-        chapter(writer);
-        EXPECT_TRUE(engine.GetErrors().isEmpty()) << engine.GetErrors().join(QLatin1Char('|')).toStdString();
-        g_pConditionList = nullptr;
-        return engine.log;
+            watched.push_back(i);
+        return RecordChapter(site, chapter, printMode, watched);
     }
-    static std::vector<Block> Blocks(const QStringList& log) { return RecordedBlocks(log); }
+    static std::vector<Block> Blocks(const QStringList& log) { return stablesites::Blocks(log); }
     // The calculation the chapters print, for the expected values.
     static std::unique_ptr<CStableCalc> Calc(SliceSite& site) {
         g_pConditionList = site.list.get();
