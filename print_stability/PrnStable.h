@@ -125,6 +125,13 @@ public:
     void PrintSlideSum();
     void PrintFillJouken();
     void GetFsSikiBlocks(QString& first, QString& second, int q, CCase* pCase = nullptr);
+    // The rules of the Fs and Pr sheet blocks, from what decides them: the calc kind, the state q,
+    // several C–φ groups, U off, the R/a arm layout, the quake state, the water in the crack and the
+    // SHIN-Janbu type; for Pr the p.Fs formula form. Pr: p2 is -1 where the kind has none.
+    static void FsSikiBlockRule(int kind, int q, bool groups, bool uOff, int raLayout, int quake, bool crackWater,
+                                int shinJanbuType, QString& first, QString& second);
+    static void PrSikiBlockRule(int kind, int q, int bunbo, int raLayout, int quake, int shinJanbuType, int& p1, int& p2,
+                                int& p3);
     void PrintFsSiki(int q, int full);
     void PrintPrSiki(int q, int full);
     void PrintCFaiEnko(bool withCFai);
@@ -225,6 +232,10 @@ private:
     void PlaceBlock(const QString& form, const QString& block, int mode = 1) { Put(form, block, mode); }
     // The section figure of the summary (with slices when the view shows them) and a gap of 2.
     void PutSummaryFigure(bool pondingFigure);
+    // A calculation of the case with its loads has surcharge in the printed states.
+    bool HasSurcharge();
+    // A new page when less than n is left on the page, else a gap of 2.
+    void PutSpaceRule(int n);
 };
 
 // The first and last slice of section k of the list; false when the list has no such section.

@@ -51,6 +51,7 @@ void RegisterStableReport() {
         {Chapter::CFaiGyaku, &CPrnStable::PrintCFaiGyaku},
         {Chapter::YuukouTeikou, &CPrnStable::PrintYuukouTeikou},
         {Chapter::CaseItiran, &CPrnStable::PrintCaseItiran},
+        {Chapter::FsPr, &CPrnStable::PrintFsPr},
         {Chapter::SliceSyuukei, &CPrnStable::PrintSliceSyuukei},
         {Chapter::SliceDetail, &CPrnStable::PrintSliceDetail},
         {Chapter::SliceZahyo, &CPrnStable::PrintSliceZahyo},
@@ -69,6 +70,11 @@ void RegisterStableReport() {
                 (stable->*member)();
         });
     }
+    // the selected arc of the repeated-arc C–φ report
+    CPrnReport::SetChapterWriter(Chapter::CFaiEnko, [](CPrnDVK& writer, CPrnReport&) {
+        if (auto* stable = dynamic_cast<CPrnStable*>(&writer))
+            stable->PrintCFaiEnko(false);
+    });
     RegisterAllInputReports();
 }
 
