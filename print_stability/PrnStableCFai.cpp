@@ -182,6 +182,9 @@ void CPrnStable::PrintCFaiCheck() {
             SetItem(0, QStringLiteral("(%1) %2").arg(i + 1).arg(c->GetCaseName()));
             PlaceBlock(kDec, QStringLiteral("2"));
         }
+        // the copies were taken before their cases were bound to the record: the check computes them
+        // with the decided strength of the record
+        c->SetCFID(r.id);
         SetSikiItems(c);
         if (n == 1 || r.rec->m_nEqualFs == 1) {
             SetItem(77, QString());

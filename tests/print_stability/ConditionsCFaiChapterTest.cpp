@@ -96,6 +96,8 @@ protected:
         engine.m_pFieldsSeen = &fields;
         for (int i = 0; i <= 21; ++i)
             engine.watched.push_back(i);
+        for (int i : {77, 78, 79})   // the check's relation, target Fs and verdict
+            engine.watched.push_back(i);
         engine.SetSpace(1200, 0);
         engine.SetStart(&fields, writer.GetFormPath(QString()));
         writer.SetCase(&site.cs);
@@ -306,10 +308,19 @@ TEST_F(ChapterTest, EffectiveResistancePrintsOneFigurePagePerQuakeState) {
 // ---- C–φ back-calculation ----
 
 TEST_F(ChapterTest, TwoBackCalculationCasesPrintTableChartDecidedValuesAndChecks) {
-    for (const int equal : {0, 1}) {
+    struct Row {
+        int equal;
+        int sideA;      // case A's side (B's is 1: Fs above its target)
+        const char* verdict;   // the closing block of FsPrRuBun.zfm, none for equal safety factors
+    };
+    // both cases share the slip surface: with the strong soil they are above their targets, so case
+    // A judged "Fs≦" fails
+    for (const Row& row : {Row{0, 0, "12"}, Row{0, 1, "11"}, Row{1, 0, nullptr}}) {
+        const int equal = row.equal;
         SliceSite site = BackSite(true);
-        SCF* rec = AddRecord(site, Members(site, {QStringLiteral("A"), QStringLiteral("B")}), 12.34, 21.5);
+        SCF* rec = AddRecord(site, Members(site, {QStringLiteral("A"), QStringLiteral("B")}), 42.34, 21.5);
         rec->m_nEqualFs = equal;
+        rec->GetCases().GetCase(0)->m_nStableSide = row.sideA;
         const SCF before(*rec);
         const auto log = Record(site, [](CPrnStable& w) { w.PrintCFaiGyaku(); });
         const QStringList trace = Trace(log);
@@ -322,19 +333,38 @@ TEST_F(ChapterTest, TwoBackCalculationCasesPrintTableChartDecidedValuesAndChecks
         const auto blocks = Blocks(log);
         const Block* dec = Find(blocks, "CFaiDec.zfm", "10");
         ASSERT_TRUE(dec);
-        EXPECT_EQ(dec->field.at(0).trimmed(), Shown(12.34, 3));
+        EXPECT_EQ(dec->field.at(0).trimmed(), Shown(42.34, 3));
         EXPECT_EQ(dec->field.at(1).trimmed(), Shown(21.5, 10));
         EXPECT_EQ(dec->field.at(3).trimmed(), Shown(std::tan(21.5 / 180.0 * 3.1415926536), 11));
         const Block* second = Find(blocks, "CFaiDec.zfm", "2", 1);
         ASSERT_TRUE(second);
         EXPECT_EQ(second->field.at(0), QStringLiteral("(2) B"));
-        // each check is the first block of the check sheet, a verdict only without the equality flag
-        EXPECT_EQ(trace.filter(QStringLiteral("ChkFelleNo.zfm")).size(), 2);
-        const bool verdict = trace.contains(QStringLiteral("FsPrRuBun.zfm:11")) ||
-                             trace.contains(QStringLiteral("FsPrRuBun.zfm:12"));
-        EXPECT_EQ(verdict, equal == 0);
-        const Block* row = Find(blocks, "CFaiCase.zfm", "1");
-        EXPECT_EQ(row->field.at(6), equal ? QStringLiteral(" Fs＝") : QStringLiteral(" Fs≦"));
+        // each check is the first block of the check sheet with the case's verdict; the record of
+        // equal safety factors judges nothing
+        std::vector<const Block*> checks;
+        for (const Block& b : blocks)
+            if (b.form == QLatin1String("ChkFelleNo.zfm"))
+                checks.push_back(&b);
+        ASSERT_EQ(checks.size(), 2u);
+        bool allOk = true;
+        for (const Block* check : checks) {
+            if (equal) {
+                for (int f : {77, 78, 79})
+                    EXPECT_EQ(check->field.at(f), QString()) << f;
+                continue;
+            }
+            const QString verdict = check->field.at(79);
+            EXPECT_TRUE(verdict == QStringLiteral("...OK") || verdict == QStringLiteral("...OUT")) << verdict.toStdString();
+            allOk = allOk && verdict == QStringLiteral("...OK");
+        }
+        if (!equal)
+            EXPECT_EQ(checks[1]->field.at(77), QStringLiteral("＞")) << "case B's side";
+        if (!equal)
+            EXPECT_EQ(allOk, QLatin1String(row.verdict) == QLatin1String("11"));
+        EXPECT_EQ(trace.filter(QStringLiteral("FsPrRuBun.zfm")),
+                  row.verdict ? QStringList{QStringLiteral("FsPrRuBun.zfm:") + QLatin1String(row.verdict)} : QStringList());
+        const Block* first = Find(blocks, "CFaiCase.zfm", "1");
+        EXPECT_EQ(first->field.at(6), equal ? QStringLiteral(" Fs＝") : row.sideA == 0 ? QStringLiteral(" Fs≦") : QStringLiteral(" Fs＞"));
         // the site's record is untouched
         const SCF* after = site.list->GetCF(site.cs.GetCFID());
         EXPECT_EQ(after->m_dC, before.m_dC);
