@@ -225,6 +225,9 @@ private:
     CArcCase* BackCalcArc() const;
     // The condition list of the attached case (the site's when the case names none).
     CConditionList* Conditions() const;
+    // The C–φ number of the attached case (-1 without one) and, when asked, the number of its record's
+    // back-calculation cases.
+    int CaseCFID(int* members = nullptr) const;
     // One row of a table of the form: past limit lines the table closes with its foot and goes on
     // under its head (headLines high) on a new page.
     void PutTableRow(const QString& form, const QString& head, const QString& row, const QString& foot, double limit,

@@ -69,7 +69,7 @@ QString CPrnStable::FsRelationText(int equalFs, int side) {
 void CPrnStable::PrintCFaiGyaku() {
     if (!HasSlipPoints(m_pCase))
         return;
-    if (m_pCase->GetCFID(Conditions()) == -1)
+    if (CaseCFID() == -1)
         return;
     m_strTitle = QStringLiteral("C、φ逆計算");
     PutCaseMemo(0);
@@ -77,8 +77,8 @@ void CPrnStable::PrintCFaiGyaku() {
 }
 
 void CPrnStable::PrintCFaiGyakuCases() {
-    CConditionList* list = Conditions();
-    const int n = list ? list->GetRevCaseCount(m_pCase->GetCFID(list)) : 0;
+    int n = 0;
+    CaseCFID(&n);
     if (n > 1)
         PrintCFaiGyakuMulti();
     else if (n == 1)

@@ -48,6 +48,14 @@ CConditionList* CPrnStable::Conditions() const {
     return m_pCase && m_pCase->GetConditionList() ? m_pCase->GetConditionList() : g_pConditionList;
 }
 
+int CPrnStable::CaseCFID(int* members) const {
+    CConditionList* list = Conditions();
+    const int id = m_pCase && list ? m_pCase->GetCFID(list) : -1;
+    if (members)
+        *members = id != -1 ? list->GetRevCaseCount(id) : 0;
+    return id;
+}
+
 void CPrnStable::PutTableRow(const QString& form, const QString& head, const QString& row, const QString& foot,
                              double limit, double headLines) {
     if (m_dLine > limit) {
@@ -157,13 +165,12 @@ void CPrnStable::PrintKyoudo() {
         PlaceBlock(kReport, QStringLiteral("12"));
         m_dLine += 2;
     } else {
-        CConditionList* list = Conditions();
-        const int id = m_pCase && list ? m_pCase->GetCFID(list) : -1;
+        int members = 0;
+        const int id = CaseCFID(&members);
         if (id == -1)
             return;
-        const int members = list->GetRevCaseCount(id);
         if (members == 1) {
-            const SCF* rec = list->GetCF(id);
+            const SCF* rec = Conditions()->GetCF(id);
             if (!rec)
                 return;
             if (rec->m_nCEntered == 1) {
@@ -444,13 +451,12 @@ void CPrnStable::PrintAnzenritu() {
         return;
     }
     PlaceBlock(kReport2, QStringLiteral("0"));
-    CConditionList* list = Conditions();
-    const int id = m_pCase && list ? m_pCase->GetCFID(list) : -1;
+    int members = 0;
+    const int id = CaseCFID(&members);
     if (id == -1)
         return;
-    const int members = list->GetRevCaseCount(id);
     if (members == 1) {
-        const SCF* rec = list->GetCF(id);
+        const SCF* rec = Conditions()->GetCF(id);
         const CCase* member = rec ? rec->GetCases().GetCase(0) : nullptr;
         SetItem(8, fsText(member ? member->m_dAssumeFs : kNoData, 13));
         fsBlocks(QStringLiteral("1"), QStringLiteral("3"));
@@ -465,15 +471,15 @@ void CPrnStable::PrintAnzenritu() {
 }
 
 void CPrnStable::PrintCFaiCase(bool seismic) {
+    int members = 0;
+    const int id = CaseCFID(&members);
     CConditionList* list = Conditions();
-    const int id = m_pCase && list ? m_pCase->GetCFID(list) : -1;
-    const SCF* rec = list ? list->GetCF(id) : nullptr;
+    const SCF* rec = id != -1 ? list->GetCF(id) : nullptr;
     if (!rec)
         return;
     // names and assumed safety factors are the record's own copies of its cases
     const int s = seismic ? 1 : 0;
     const QString head = QString::number(3 * s), row = QString::number(3 * s + 1), foot = QString::number(3 * s + 2);
-    const int members = list->GetRevCaseCount(id);
     if (m_dLine > 0 && m_dLine + 2 + members > 35)
         NewPage(0);
     PlaceBlock(QStringLiteral("CFaiReportCase.zfm"), head);

@@ -84,32 +84,26 @@ protected:
         CCase::SetBunkenPFs(0);
         ClearCalcResAll();
     }
-    // Runs a chapter on a writer attached to the site's case and a recording engine composing with
-    // the program's forms; fields 0-21 are logged with every block. lines: the line count before.
+    // Runs a chapter on a writer attached to the site's case, with the line count given before it;
+    // fields 0-21 and the check's 77-79 are logged with every block. Only the formula sheets that
+    // come with the formula fields may be missing.
     QStringList Record(SliceSite& site, const std::function<void(CPrnStable&)>& chapter, double lines = 0) {
-        g_pConditionList = site.list.get();
-        RecordingEngine engine;
-        QStringList fields;
-        CPrnStable writer;
-        writer.m_strFormFolder = QStringLiteral(DVK_PROGRAM_FORMS);
-        writer.Attach(nullptr, &engine, &fields);
-        engine.m_pFieldsSeen = &fields;
+        std::vector<int> watched;
         for (int i = 0; i <= 21; ++i)
-            engine.watched.push_back(i);
+            watched.push_back(i);
         for (int i : {77, 78, 79})   // the check's relation, target Fs and verdict
-            engine.watched.push_back(i);
-        engine.SetSpace(1200, 0);
-        engine.SetStart(&fields, writer.GetFormPath(QString()));
-        writer.SetCase(&site.cs);
-        writer.SetPrintMode(0);
-        writer.PutPageHead(0);
-        engine.log.clear();
-        writer.m_dLine = lines;
-        chapter(writer);
-        for (const QString& error : engine.GetErrors())
+            watched.push_back(i);
+        QStringList errors;
+        const QStringList log = RecordChapter(
+            site,
+            [&](CPrnStable& w) {
+                w.m_dLine = lines;
+                chapter(w);
+            },
+            0, watched, &errors);
+        for (const QString& error : errors)
             EXPECT_TRUE(IsFormulaSheetError(error)) << error.toStdString();
-        g_pConditionList = nullptr;
-        return engine.log;
+        return log;
     }
     // "form:block" of every block (page breaks as "SetReturn"), for sequence checks.
     static QStringList Trace(const QStringList& log) {
