@@ -314,24 +314,22 @@ void CPrnStable::PrintCFaiReport() {
         c = m_nCalcKind == 3 && seismicOnly ? 14 : 4 + seismic;
     }
     const auto num = [](int n) { return QString::number(n); };
+    // one state's formula, under its caption when both states are printed
+    const auto state = [&](const QString& caption, int block) {
+        if (!caption.isEmpty()) {
+            SetItem(0, caption);
+            PlaceBlock(QStringLiteral("CFaiDec.zfm"), QStringLiteral("2"));
+            m_dLine += 1;
+        }
+        PlaceBlock(sheet, num(block));
+        m_dLine += k;
+    };
     if (seismicOnly) {
-        PlaceBlock(sheet, num(b));
-        m_dLine += k;
+        state(QString(), b);
     } else {
-        if (seismic) {
-            SetItem(0, QStringLiteral("＜常時＞"));
-            PlaceBlock(QStringLiteral("CFaiDec.zfm"), QStringLiteral("2"));
-            m_dLine += 1;
-        }
-        PlaceBlock(sheet, num(a));
-        m_dLine += k;
-        if (seismic) {
-            SetItem(0, QStringLiteral("＜地震時＞"));
-            PlaceBlock(QStringLiteral("CFaiDec.zfm"), QStringLiteral("2"));
-            m_dLine += 1;
-            PlaceBlock(sheet, num(b));
-            m_dLine += k;
-        }
+        state(seismic ? QStringLiteral("＜常時＞") : QString(), a);
+        if (seismic)
+            state(QStringLiteral("＜地震時＞"), b);
     }
     if (m_nCalcKind == CALC_PONDING && seismic)
         PutGyokan(2);

@@ -245,6 +245,31 @@ TEST_F(ChapterTest, SeveralMemberCasesListTheirAssumedFsAndRelation) {
     EXPECT_EQ(b->field.at(8).trimmed(), Shown(1.05, 38));
 }
 
+TEST_F(ChapterTest, BasicFormulasShowEachQuakeStateUnderItsCaption) {
+    struct Row {
+        int quake;
+        QStringList blocks;   // blocks of the basic-formula sheet, the captions and the explanation
+    };
+    const Row rows[] = {
+        {0, L({"BasFelleNo.zfm:0", "BasFelleNo.zfm:4"})},
+        {1, L({"CFaiDec.zfm:2 ＜常時＞", "BasFelleNo.zfm:0", "CFaiDec.zfm:2 ＜地震時＞", "BasFelleNo.zfm:1",
+               "BasFelleNo.zfm:5", "SetumeiT.zfm:5"})},
+        {2, L({"BasFelleNo.zfm:1", "BasFelleNo.zfm:5", "SetumeiT.zfm:9"})},
+    };
+    for (const Row& row : rows) {
+        SliceSite site = BackSite(false);
+        site.cs.SetQuake(row.quake);
+        QStringList got;
+        for (const Block& b : Blocks(Record(site, [](CPrnStable& w) { w.PrintCFaiReport(); }))) {
+            if (b.form == QLatin1String("CFaiDec.zfm"))
+                got.append(b.form + QLatin1Char(':') + b.id + QLatin1Char(' ') + b.field.at(0));
+            else if (b.form.startsWith(QLatin1String("Bas")) || b.form == QLatin1String("SetumeiT.zfm"))
+                got.append(b.form + QLatin1Char(':') + b.id);
+        }
+        EXPECT_EQ(got, row.blocks) << row.quake;
+    }
+}
+
 TEST_F(ChapterTest, SurchargeLegendOfASeismicFelleniusCaseFollowsTheLoads) {
     for (const bool loads : {false, true}) {
         SliceSite site = BackSite(false);

@@ -2,39 +2,18 @@
 // request (preview, print dialog, printer): the text of the PDF holds the safety factor and the
 // required restraint force as the result dialog shows them, the method name and the formula of the
 // case's method.
-#include "SiteFrameFixture.h"
+#include "StablePrintFixture.h"
 
 #include "CalcDriver.h"
 #include "Case.h"
-#include "DVKwinView.h"
 #include "FormatResultValue.h"
 #include "MessageBox.h"
-#include "Messages.h"
-#include "PreviewDlg.h"
-#include "PrintCommands.h"
-#include "PrnReport.h"
-#include "PrnStable.h"
 
-#include <QtCore/QDir>
-#include <QtCore/QFile>
-#include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
-#include <QtCore/QTemporaryDir>
-#include <QtPrintSupport/QPrinter>
-
-#include <algorithm>
 
 namespace {
 
 const QString kSample = QStringLiteral(DVK_BINARY_DIR "/examples/sample.dw7");
-
-QString PdfText(const QString& pdf) {
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        return QString();
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
 
 // The text without blanks; the middle dot "・" reads back as "‧", which shares its glyph.
 QString NoSpace(QString s) {
@@ -42,36 +21,16 @@ QString NoSpace(QString s) {
     return s.remove(space).replace(QChar(0x2027), QChar(0x30FB));
 }
 
-class FsPrPdfTest : public SiteFrameFixture {
+class FsPrPdfTest : public StablePrintFixture {
 protected:
     void SetUp() override {
-        SiteFrameFixture::SetUp();
-        std::fill(std::begin(g_nStabPrintItem), std::end(g_nStabPrintItem), 0);
-        CCase::SetPrintPageNum(0);
-        CCase::SetPrintCaseName(0);
-        InstallPrintCommands();
-        RegisterStableReport();
+        StablePrintFixture::SetUp();
         ASSERT_TRUE(OpenSitePath(kSample));
         view = frame->GetActiveCaseView();
         ASSERT_TRUE(view);
         theCase = view->GetCase();
-        ASSERT_TRUE(QDir(programDir.path()).mkpath(QStringLiteral("PrnFiles")));
-        const QDir forms(QStringLiteral(DVK_PROGRAM_FORMS));
-        for (const QString& name : forms.entryList({QStringLiteral("*.zfm")}))
-            QFile::copy(forms.filePath(name), programDir.filePath(QStringLiteral("PrnFiles/") + name));
-    }
-    void TearDown() override {
-        for (int c = 0; c < static_cast<int>(CPrnReport::Chapter::Count); ++c)
-            CPrnReport::SetChapterWriter(static_cast<CPrnReport::Chapter>(c), nullptr);
-        CPrnReport::SetWriterFactory(nullptr);
-        GetPrintPathHooks() = {};
-        std::fill(std::begin(g_nStabPrintItem), std::end(g_nStabPrintItem), 0);
-        g_nStabPrintItem[0] = g_nStabPrintItem[1] = g_nStabPrintItem[2] = g_nStabPrintItem[3] =
-            g_nStabPrintItem[4] = 1;
-        SiteFrameFixture::TearDown();
     }
 
-    QTemporaryDir programDir;
     CDVKwinView* view = nullptr;
     CCase* theCase = nullptr;
 };
@@ -81,18 +40,9 @@ TEST_F(FsPrPdfTest, SummaryAndSafetyFactorChapterShowTheDialogsFsAndPrAndTheMeth
     g_nStabPrintItem[3] = 1;   // safety factor and required restraint force
     QTemporaryDir out;
     const QString pdf = out.filePath(QStringLiteral("fs.pdf"));
-    GetPrintPathHooks().preview = [this](CPreviewDlg& dlg) {
-        dlg.SetProgramFolder(programDir.path());
-        return dlg.Initialize() ? 0 : -1;
-    };
-    GetPrintPathHooks().printDialog = [&](QPrinter& printer) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        return true;
-    };
     CMessageBoxRecorder boxes;
     const double fsBefore = theCase->m_dFs;
-    SendMessage(view, UWM_PRINT_REQUEST, reinterpret_cast<WPARAM>(theCase), 1);
+    PrintToPdf(view, pdf);
     EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(QLatin1Char('|')).toStdString();
     ASSERT_TRUE(QFile::exists(pdf));
     EXPECT_FALSE(g_bModified) << "printing leaves the site as it was";
@@ -110,7 +60,7 @@ TEST_F(FsPrPdfTest, SummaryAndSafetyFactorChapterShowTheDialogsFsAndPrAndTheMeth
     const QString fs = ResultValueText(fsN, 13), pr = ResultValueText(prN, 25);
     ASSERT_FALSE(fs.contains(QLatin1Char('#')));
 
-    const QString text = PdfText(pdf);
+    const QString text = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     ASSERT_FALSE(text.isEmpty());
     const QStringList tokens = text.simplified().split(QLatin1Char(' '));
     EXPECT_GE(tokens.count(fs), 2) << "summary and the Fs formula: " << fs.toStdString();
