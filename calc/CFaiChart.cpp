@@ -72,13 +72,17 @@ void CCFaiChart::DeleteOwnCF() {
     m_pCF = nullptr;
 }
 
-int CCFaiChart::SetFromCF(CCase* pCase, CConditionList* list) {
+int CCFaiChart::SetFromCF(CCase* pCase, CConditionList* list, bool onCopy) {
     DeleteOwnCF();
     m_pConditionList = list;
     m_dMaxC = m_dMaxTanFai = 0.0;
     if (!pCase || !list)
         return 0;
     m_pCF = list->GetCF(pCase->GetCFID(list));
+    if (m_pCF && onCopy) {
+        m_pOwnCF = std::make_unique<SCF>(*m_pCF);
+        m_pCF = m_pOwnCF.get();
+    }
     if (!m_pCF || m_pCF->GetCases().GetSize() == 0)
         return 0;
     CCaseArray& members = m_pCF->GetCases();

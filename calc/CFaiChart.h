@@ -50,8 +50,10 @@ public:
     void SetAdoptedCF(double C, double tanPhi);
 
     // Builds the chart from the C-phi record the case is bound to (the record stays the list's).
-    // 1 on success, 0 when the case has no record or the record has no member cases.
-    int SetFromCF(CCase* pCase, CConditionList* list);
+    // 1 on success, 0 when the case has no record or the record has no member cases. Building
+    // refreshes the members' intercepts and the record's given C or phi; with onCopy the chart works
+    // on a copy of the record of its own and leaves the site's record untouched (printing).
+    int SetFromCF(CCase* pCase, CConditionList* list, bool onCopy = false);
     // Builds the chart from the cases in use (low 16 bits of useFlags[i] non-zero) that have both
     // intercepts; the chart keeps copies of them in a record of its own.
     void SetFromCases(const CCaseArray* cases, CConditionList* list, const int* useFlags);

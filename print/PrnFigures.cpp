@@ -197,7 +197,7 @@ void CPrnReport::DrawFigure(Figure figure, const QString& name, const FigureArea
             return;
         const int quake = m_pCase->GetQuake();
         CCFaiChart chart;
-        if (chart.SetFromCF(m_pCase, g_pConditionList) == 0)
+        if (chart.SetFromCF(m_pCase, g_pConditionList, true) == 0)   // printing leaves the record alone
             return;
         PainterState state(area.dc);
         const QRect& r = area.rect;

@@ -27,6 +27,8 @@ class CTakuchiData;
 class CNewmarkCommon;
 class CShape;
 class CPrnReport;
+class CArcCase;
+class CConditionList;
 
 // One report calculation: a copy of the case set to the writer's calc kind, its slice list by the
 // report slice rule and the driver that computed it. The copy lives as long as the list and driver.
@@ -112,6 +114,10 @@ public:
     void PrintCFaiReportTakuchi();
     void PrintAnzenritu();
     void PrintCFaiCase(bool seismic);
+    // The surcharge legend of a calculated list (loads computed here) for the calc kind: one block of
+    // "LegendOverLoad.zfm" after its space rule; the chapters differ in the rooms of Bishop and Janbu
+    // and in whether Chebotarioff's legend exists. True when a block was placed.
+    bool PutOverLoadLegend(CStableCalc* calc, int calcKind, int bishopRoom, int janbuRoom, bool chebo);
 
     // ---- safety-factor and restraint-force chapter ----
     void PrintFsPr();
@@ -134,6 +140,8 @@ public:
     void PrintYuukouTeikou();
     void PrintRuSiki(int quake, int full);
     void PrintRuPicture();
+    // The quake state of the chapter: 0 for ponding calculations and Bishop or Janbu.
+    int RuQuake() const;
 
     // ---- C–φ back-calculation chapter ----
     void PrintCFaiGyaku();
@@ -146,6 +154,8 @@ public:
     void PrintCFaiCheck();
     void PrintCFaiDec2();
     void SetCFaiGyakuItems();
+    // " Fs＝" for a record of equal safety factors, else " Fs≦" or " Fs＞" by the case's side.
+    static QString FsRelationText(int equalFs, int side);
 
     // ---- slice summary, slice detail, Newmark slice summary ----
     void PrintSliceSyuukei();
@@ -211,6 +221,17 @@ private:
     bool IsWaterShown() const;
     // A case with quake state 2 printed with the seismic state only (not ponding, not Bishop/Janbu).
     bool IsPureSeismic() const;
+    // The document's repeated-arc state when it holds a C–φ back-calculation result, else null.
+    CArcCase* BackCalcArc() const;
+    // The condition list of the attached case (the site's when the case names none).
+    CConditionList* Conditions() const;
+    // The C–φ number of the attached case (-1 without one) and, when asked, the number of its record's
+    // back-calculation cases.
+    int CaseCFID(int* members = nullptr) const;
+    // One row of a table of the form: past limit lines the table closes with its foot and goes on
+    // under its head (headLines high) on a new page.
+    void PutTableRow(const QString& form, const QString& head, const QString& row, const QString& foot, double limit,
+                     double headLines);
     void PlaceBlock(const QString& form, const QString& block, int mode = 1) { Put(form, block, mode); }
     // The section figure of the summary (with slices when the view shows them) and a gap of 2.
     void PutSummaryFigure(bool pondingFigure);

@@ -47,6 +47,10 @@ void RegisterStableReport() {
     });
     static const ChapterEntry chapters[] = {
         {Chapter::Soukatsu, &CPrnStable::PrintSoukatsu},
+        {Chapter::KeisanJouken, &CPrnStable::PrintKeisanJouken},
+        {Chapter::CFaiGyaku, &CPrnStable::PrintCFaiGyaku},
+        {Chapter::YuukouTeikou, &CPrnStable::PrintYuukouTeikou},
+        {Chapter::CaseItiran, &CPrnStable::PrintCaseItiran},
         {Chapter::FsPr, &CPrnStable::PrintFsPr},
         {Chapter::SliceSyuukei, &CPrnStable::PrintSliceSyuukei},
         {Chapter::SliceDetail, &CPrnStable::PrintSliceDetail},

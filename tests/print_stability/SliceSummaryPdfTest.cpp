@@ -6,24 +6,13 @@
 #include "CalcDriver.h"
 #include "CalcResList.h"
 #include "Case.h"
-#include "DVKwinView.h"
 #include "MessageBox.h"
-#include "Messages.h"
-#include "PreviewDlg.h"
-#include "PrintCommands.h"
-#include "PrnReport.h"
-#include "PrnStable.h"
 #include "SliceInfoCopy.h"
 #include "UnitFilter.h"
 
-#include <QtCore/QDir>
-#include <QtCore/QFile>
-#include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
-#include <QtCore/QTemporaryDir>
-#include <QtPrintSupport/QPrinter>
 
-#include <algorithm>
+#include <map>
 
 namespace {
 
