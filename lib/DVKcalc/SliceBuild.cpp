@@ -204,33 +204,91 @@ inline void Trap(double a, double b, double Ba, double Bb, double Ta, double Tb,
     m.my = w * ((Ta * Ta + Ta * Tb + Tb * Tb) - (Ba * Ba + Ba * Bb + Bb * Bb)) / 6.0;
 }
 
+// Stratum and strength of a base at (xm, ym) in strip `sm` for the strength type of its surface piece.
+struct CBaseStrength {
+    int nStratum = -1;
+    double c = 0.0, phi = 0.0, tanPhi = 0.0;
+    bool bGyaku = false, bVarC = false;
+    bool bMissingRev = false; // back-calculated strength without a bound record (c = phi = 0)
+};
+
+int BaseStrength(const CCalcSection& sec, const CCalcParams& p, const CCalcSection::Strip& sm, double xm,
+                 double ym, int type, CBaseStrength& out) {
+    int stratum = -1;
+    for (int k = 0; k + 1 < sm.nLineCount; ++k) {
+        double lo = sec.GetLine(sm.nFirstLine + k).At(xm);
+        double hi = sec.GetLine(sm.nFirstLine + k + 1).At(xm);
+        if (ym + 1e-9 >= lo && ym + 1e-9 < hi) {
+            stratum = sec.GetBand(sm.nFirstBand + k).nStratum;
+            break;
+        }
+    }
+    if (stratum < 0)
+        return SLICE_NO_STRATUM;
+    const CCalcStratum& str = sec.GetStratum(stratum);
+    if (!str.bHasProperty)
+        return SLICE_NO_PROPERTY;
+    out.nStratum = stratum;
+    double c = DVK_NODATA, phi = DVK_NODATA;
+    switch (type) {
+    case 0:
+    case 1:
+        out.bGyaku = true;
+        out.bVarC = type == 0;
+        c = type == 0 ? p.dRevC : 0.0;
+        phi = p.dRevPhi;
+        if (!IsValidValue(c) || !IsValidValue(phi)) {
+            c = 0.0; // no bound record: the driver reports no Fs; back-calculation replaces it
+            phi = 0.0;
+            out.bMissingRev = true;
+        }
+        break;
+    case 4:
+    case 5:
+        c = p.dSpecC[type - 4];
+        phi = p.dSpecPhi[type - 4];
+        if (!IsValidValue(c) || !IsValidValue(phi))
+            return SLICE_NO_SPECIFIED;
+        break;
+    default:
+        c = type == 3 ? 0.0 : str.dC;
+        phi = str.dPhi;
+        if (!IsValidValue(c) || !IsValidValue(phi))
+            return SLICE_NO_STRENGTH;
+        if (type == 2 && str.bUseIncrease && IsValidValue(str.dIncK) && IsValidValue(str.dIncH))
+            c += str.dIncK * std::max(0.0, str.dIncH - ym);
+        if (str.bGyaku) {
+            out.bGyaku = true;
+            out.bVarC = type != 3;
+        }
+        break;
+    }
+    out.c = c;
+    out.phi = phi;
+    out.tanPhi = (type == 2 || type == 3) ? sec.GetTanPhi(stratum) : std::tan(phi * kPi / 180.0);
+    return SLICE_OK;
+}
+
+// Code of a band cut with an area but without a unit weight.
+int BandWeightCode(const CCalcSection& sec, const CCalcSection::Band& band) {
+    return sec.GetStratum(band.nStratum).bHasProperty ? SLICE_NO_GAMMA : SLICE_NO_PROPERTY;
+}
+
 } // namespace
 
-int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const CCalcParams& p,
-                std::vector<CSliceCore>& out, CSliceScratch& scratch, CSurfaceInfo& info,
-                std::vector<std::vector<CSliceLayer>>* layers) {
-    if (layers)
-        layers->clear();
-    info = CSurfaceInfo();
-    if (!sec.IsPrepared() || slipIn.IsEmpty())
-        return SLICE_NOT_MADE;
-
-    // Ends below the ground are prolonged (drawn surfaces only; a circle must leave the ground itself).
-    const CCalcSlipSurface* slip = &slipIn;
-    CCalcSlipSurface extended;
-    if (!slipIn.IsSingleArc()) {
-        if (!Extend(sec, slipIn, extended))
-            return SLICE_NOT_MADE;
-        slip = &extended;
-    }
-    const int nPieces = slip->GetPieceCount();
+// Ends of `slip` (prolonged already) on the ground, the slice boundaries (into scratch.aX, left to right),
+// the crack place (DVK_NODATA: none), and the ends, direction and chord in `info`. Returns a SLICE_ code.
+static int SliceBoundaries(const CCalcSection& sec, const CCalcSlipSurface& slip, const CCalcParams& p,
+                           CSliceScratch& scratch, CSurfaceInfo& info, double& xCrack) {
+    xCrack = DVK_NODATA;
+    const int nPieces = slip.GetPieceCount();
 
     // Where the surface meets the ground: the outermost crossings.
     std::vector<double>& crossings = scratch.aCross;
     crossings.clear();
     const auto& ground = sec.GetGround();
     for (int q = 0; q < nPieces; ++q) {
-        const CCalcSlipPiece& pc = slip->GetPiece(q);
+        const CCalcSlipPiece& pc = slip.GetPiece(q);
         for (size_t i = 0; i + 1 < ground.size(); ++i) {
             if (ground[i + 1].x < pc.p1.x || ground[i].x > pc.p2.x)
                 continue;
@@ -246,15 +304,15 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
     {
         // the surface must lie below the ground somewhere between its ends
         double xm = 0.5 * (xL + xR);
-        int q = slip->FindPiece(xm);
+        int q = slip.FindPiece(xm);
         if (q < 0)
             return SLICE_NOT_MADE;
-        bool below = GroundMinusSlip(sec, slip->GetPiece(q), xm) > 0.0;
+        bool below = GroundMinusSlip(sec, slip.GetPiece(q), xm) > 0.0;
         if (!below) {
             for (int k = 1; k < 16 && !below; ++k) {
                 double x = xL + (xR - xL) * k / 16.0;
-                int qq = slip->FindPiece(x);
-                below = qq >= 0 && GroundMinusSlip(sec, slip->GetPiece(qq), x) > 0.0;
+                int qq = slip.FindPiece(x);
+                below = qq >= 0 && GroundMinusSlip(sec, slip.GetPiece(qq), x) > 0.0;
             }
             if (!below)
                 return SLICE_NOT_MADE;
@@ -262,8 +320,8 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
     }
     info.xLeft = xL;
     info.xRight = xR;
-    info.yLeft = slip->YAt(xL);
-    info.yRight = slip->YAt(xR);
+    info.yLeft = slip.YAt(xL);
+    info.yRight = slip.YAt(xR);
     info.nDir = info.yLeft >= info.yRight ? 1 : -1;
     info.dChordL = std::hypot(xR - xL, info.yRight - info.yLeft);
     const int dir = info.nDir;
@@ -277,17 +335,17 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
         if (x > xL && x < xR)
             xs.push_back(x);
     for (int q = 0; q + 1 < nPieces; ++q) {
-        double x = slip->GetPiece(q).p2.x;
+        double x = slip.GetPiece(q).p2.x;
         if (x > xL && x < xR)
             xs.push_back(x);
     }
     {
         int j = sec.FindStrip(xL);
-        int q = slip->FindPiece(xL);
+        int q = slip.FindPiece(xL);
         double x = xL;
         while (j >= 0 && j < sec.GetStripCount() && q >= 0 && q < nPieces && x < xR) {
             const CCalcSection::Strip& st = sec.GetStrip(j);
-            const CCalcSlipPiece& pc = slip->GetPiece(q);
+            const CCalcSlipPiece& pc = slip.GetPiece(q);
             double hi = std::min({st.x1, pc.p2.x, xR});
             double lo = std::max({st.x0, pc.p1.x, x});
             if (hi > lo) {
@@ -302,7 +360,6 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
         }
     }
     // The tension crack: from the head, the first place where the surface reaches the crack depth.
-    double xCrack = DVK_NODATA;
     if (p.HasCrack()) {
         const bool byLine = !(IsValidValue(p.dCrackDepth) && p.dCrackDepth > 0.0);
         auto below = [&](double x) { // > 0 where the surface lies deeper than the crack reaches
@@ -313,8 +370,8 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
             } else {
                 bottom = sec.GroundY(x) - p.dCrackDepth;
             }
-            const int q = slip->FindPiece(x);
-            return q < 0 ? -1.0 : bottom - slip->GetPiece(q).YAt(x);
+            const int q = slip.FindPiece(x);
+            return q < 0 ? -1.0 : bottom - slip.GetPiece(q).YAt(x);
         };
         const double head = dir > 0 ? xL : xR, span = xR - xL;
         constexpr int kSteps = 2000;
@@ -360,8 +417,8 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
         if (x - prev <= 1e-9)
             continue;
         if (width > 0.0) {
-            int q = slip->FindPiece(0.5 * (prev + x));
-            if (q >= 0 && slip->GetPiece(q).bArc) {
+            int q = slip.FindPiece(0.5 * (prev + x));
+            if (q >= 0 && slip.GetPiece(q).bArc) {
                 int k = (int)std::ceil((x - prev) / width - 1e-9);
                 for (int m = 1; m < k; ++m)
                     bx.push_back(prev + (x - prev) * m / k);
@@ -394,6 +451,35 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
                 x = -x;
         }
     }
+    if (bx.size() < 2)
+        return SLICE_NOT_MADE;
+    return SLICE_OK;
+}
+
+int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const CCalcParams& p,
+                std::vector<CSliceCore>& out, CSliceScratch& scratch, CSurfaceInfo& info,
+                std::vector<std::vector<CSliceLayer>>* layers) {
+    if (layers)
+        layers->clear();
+    info = CSurfaceInfo();
+    if (!sec.IsPrepared() || slipIn.IsEmpty())
+        return SLICE_NOT_MADE;
+
+    // Ends below the ground are prolonged (drawn surfaces only; a circle must leave the ground itself).
+    const CCalcSlipSurface* slip = &slipIn;
+    CCalcSlipSurface extended;
+    if (!slipIn.IsSingleArc()) {
+        if (!Extend(sec, slipIn, extended))
+            return SLICE_NOT_MADE;
+        slip = &extended;
+    }
+    const int nPieces = slip->GetPieceCount();
+    double xCrack = DVK_NODATA;
+    if (const int code = SliceBoundaries(sec, *slip, p, scratch, info, xCrack); code != SLICE_OK)
+        return code;
+    const double xL = info.xLeft, xR = info.xRight;
+    const int dir = info.nDir;
+    const std::vector<double>& bx = scratch.aX;
     const int n = (int)bx.size() - 1;
     if (n < 1)
         return SLICE_NOT_MADE;
@@ -488,12 +574,9 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
                 Trap(a, b, std::max(lo.At(a), sa), std::max(lo.At(b), sb), hi.At(a), hi.At(b), m);
                 if (m.area <= 0.0)
                     continue;
-                const CCalcStratum& str = sec.GetStratum(band.nStratum);
-                if (!str.bHasProperty)
-                    return SLICE_NO_PROPERTY;
-                const double g = band.bWet ? str.dGammaSat : str.dGammaT;
+                const double g = band.dGamma;
                 if (!IsValidValue(g))
-                    return SLICE_NO_GAMMA;
+                    return BandWeightCode(sec, band);
                 A += m.area;
                 W += g * m.area;
                 if (band.bWet)
@@ -567,60 +650,17 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
         if (ym >= gm - 1e-12) {
             s.bVoid = true;
         } else {
-            int stratum = -1;
-            for (int k = 0; k + 1 < sm.nLineCount; ++k) {
-                double lo = sec.GetLine(sm.nFirstLine + k).At(xm);
-                double hi = sec.GetLine(sm.nFirstLine + k + 1).At(xm);
-                if (ym + 1e-9 >= lo && ym + 1e-9 < hi) {
-                    stratum = sec.GetBand(sm.nFirstBand + k).nStratum;
-                    break;
-                }
-            }
-            if (stratum < 0)
-                return SLICE_NO_STRATUM;
-            const CCalcStratum& str = sec.GetStratum(stratum);
-            if (!str.bHasProperty)
-                return SLICE_NO_PROPERTY;
-            s.nBaseStratum = stratum;
-            double c = DVK_NODATA, phi = DVK_NODATA;
-            switch (s.nStrengthType) {
-            case 0:
-            case 1:
-                s.bGyaku = true;
-                s.bVarC = s.nStrengthType == 0;
-                c = s.nStrengthType == 0 ? p.dRevC : 0.0;
-                phi = p.dRevPhi;
-                if (!IsValidValue(c) || !IsValidValue(phi)) {
-                    c = 0.0; // no bound record: the driver reports no Fs; back-calculation replaces it
-                    phi = 0.0;
-                    info.bMissingRev = true;
-                }
-                break;
-            case 4:
-            case 5:
-                c = p.dSpecC[s.nStrengthType - 4];
-                phi = p.dSpecPhi[s.nStrengthType - 4];
-                if (!IsValidValue(c) || !IsValidValue(phi))
-                    return SLICE_NO_SPECIFIED;
-                break;
-            default:
-                c = s.nStrengthType == 3 ? 0.0 : str.dC;
-                phi = str.dPhi;
-                if (!IsValidValue(c) || !IsValidValue(phi))
-                    return SLICE_NO_STRENGTH;
-                if (s.nStrengthType == 2 && str.bUseIncrease && IsValidValue(str.dIncK) &&
-                    IsValidValue(str.dIncH))
-                    c += str.dIncK * std::max(0.0, str.dIncH - ym);
-                if (str.bGyaku) {
-                    s.bGyaku = true;
-                    s.bVarC = s.nStrengthType != 3;
-                }
-                break;
-            }
-            s.c = c;
-            s.phi = phi;
-            s.tanPhi = (s.nStrengthType == 2 || s.nStrengthType == 3) ? sec.GetTanPhi(stratum)
-                                                                      : std::tan(phi * kPi / 180.0);
+            CBaseStrength bs;
+            if (const int code = BaseStrength(sec, p, sm, xm, ym, s.nStrengthType, bs); code != SLICE_OK)
+                return code;
+            s.nBaseStratum = bs.nStratum;
+            s.c = bs.c;
+            s.phi = bs.phi;
+            s.tanPhi = bs.tanPhi;
+            s.bGyaku = bs.bGyaku;
+            s.bVarC = bs.bVarC;
+            if (bs.bMissingRev)
+                info.bMissingRev = true;
         }
         if (sm.bHasWater) {
             double w = sm.water.At(xm);
