@@ -269,6 +269,15 @@ int BaseStrength(const CCalcSection& sec, const CCalcParams& p, const CCalcSecti
     return SLICE_OK;
 }
 
+// Depth of the surface point (x, y) below the ground top and below the chord of the surface, for Janbu's
+// correction and the search (ends and direction in info).
+inline void AddDepth(CSurfaceInfo& info, double x, double y, double top) {
+    info.dMaxDepth = std::max(info.dMaxDepth, top - y);
+    const double cx = info.xRight - info.xLeft, cy = info.yRight - info.yLeft;
+    const double d = ((x - info.xLeft) * cy - (y - info.yLeft) * cx) / info.dChordL; // below the chord: > 0
+    info.dChordDepth = std::max(info.dChordDepth, d);
+}
+
 // Code of a band cut with an area but without a unit weight.
 int BandWeightCode(const CCalcSection& sec, const CCalcSection::Band& band) {
     return sec.GetStratum(band.nStratum).bHasProperty ? SLICE_NO_GAMMA : SLICE_NO_PROPERTY;
@@ -796,16 +805,148 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
         }
     }
 
-    // Depths for Janbu's correction and the search.
-    const double cx = xR - xL, cy = info.yRight - info.yLeft;
     for (int i = 0; i <= n; ++i) {
-        double x = bx[i];
-        double y = i == 0 ? out[0].yBotL : (i == n ? out[n - 1].yBotR : out[i].yBotL);
-        double top = i == n ? out[n - 1].yTopR : out[i].yTopL;
-        info.dMaxDepth = std::max(info.dMaxDepth, top - y);
-        double d = ((x - xL) * cy - (y - info.yLeft) * cx) / info.dChordL; // below the chord: positive
-        info.dChordDepth = std::max(info.dChordDepth, d);
+        const double y = i == 0 ? out[0].yBotL : (i == n ? out[n - 1].yBotR : out[i].yBotL);
+        AddDepth(info, bx[i], y, i == n ? out[n - 1].yTopR : out[i].yTopL);
     }
+    info.dLength = lenSum;
+    return SLICE_OK;
+}
+
+bool CompactApplies(const CCalcSection& sec, const CCalcParams& p, int strengthType) {
+    const bool kind = p.nCalcKind == 0 || p.nCalcKind == 2 || p.nCalcKind == 4 || p.nCalcKind == 8 ||
+                      p.nCalcKind == 9 || (p.nCalcKind == 5 && p.nJanbuType != 1);
+    return kind && sec.IsPrepared() && !p.HasCrack() && !p.pfnRoundUnit && !sec.HasLoads() &&
+           !sec.HasGyakuStratum() && strengthType >= 2 && strengthType <= 5 &&
+           !(p.bEnableU && !p.nNoCalcUoverGeo && sec.HasStandingWater());
+}
+
+void CCompactSlices::Resize(int count) {
+    n = count;
+    for (std::vector<double>* v : {&x, &yTop, &yBot})
+        v->resize((size_t)n + 1);
+    for (std::vector<double>* v : {&b, &l, &cosA, &sinA, &W, &arm, &c, &tanPhi, &u})
+        v->resize((size_t)n);
+    bVoid.resize((size_t)n);
+}
+
+int BuildCircleSlices(const CCalcSection& sec, const CCalcSlipSurface& circle, const CCalcParams& p,
+                      CCompactSlices& cs, CSliceScratch& scratch, CSurfaceInfo& info) {
+    info = CSurfaceInfo();
+    cs.n = 0;
+    if (!sec.IsPrepared() || !circle.IsSingleArc())
+        return SLICE_NOT_MADE;
+    double xCrack;
+    if (const int code = SliceBoundaries(sec, circle, p, scratch, info, xCrack); code != SLICE_OK)
+        return code;
+    const std::vector<double>& bx = scratch.aX;
+    const int n = (int)bx.size() - 1;
+    cs.Resize(n);
+    const CCalcSlipPiece& pc = circle.GetPiece(0);
+    const int nStrips = sec.GetStripCount();
+    const int dir = info.nDir;
+    double* const x = cs.x.data();
+    double* const yTop = cs.yTop.data();
+    double* const yBot = cs.yBot.data();
+    std::copy(bx.begin(), bx.end(), x);
+
+    // Boundaries: the ground by a walk over the strips, the arc in one loop without branches.
+    for (int k = 0, j = sec.FindStrip(x[0]); k <= n; ++k) {
+        while (j + 1 < nStrips && sec.GetStrip(j).x1 < x[k])
+            ++j;
+        yTop[k] = sec.GetStrip(j).ground.At(x[k]);
+    }
+    const double xc = pc.dXc, yc = pc.dYc, r2 = pc.dR * pc.dR;
+    for (int k = 1; k < n; ++k) {
+        const double dx = x[k] - xc, h = r2 - dx * dx;
+        yBot[k] = yc - (h > 0.0 ? std::sqrt(h) : 0.0);
+    }
+    yBot[0] = sec.GroundY(x[0]);
+    yBot[n] = yTop[n];
+    // Widths, base lengths and the base inclination (from the chord), slice by slice without branches.
+    double* const b = cs.b.data();
+    double* const l = cs.l.data();
+    double* const cosA = cs.cosA.data();
+    double* const sinA = cs.sinA.data();
+    for (int i = 0; i < n; ++i) {
+        b[i] = x[i + 1] - x[i];
+        const double dy = yBot[i + 1] - yBot[i];
+        l[i] = std::sqrt(b[i] * b[i] + dy * dy);
+        const double invL = 1.0 / l[i];
+        cosA[i] = b[i] * invL;
+        sinA[i] = -dir * dy * invL;
+    }
+
+    // Weight and its centroid height strip by strip, then the base: stratum, strength and pore pressure.
+    const double gw = p.dGammaW;
+    double lenSum = 0.0;
+    for (int i = 0, j = sec.FindStrip(x[0]); i < n; ++i) {
+        const double xa = x[i], xb = x[i + 1];
+        lenSum += l[i];
+        double W = 0.0, my = 0.0;
+        for (double a = xa; a < xb - 1e-12;) {
+            while (j + 1 < nStrips && sec.GetStrip(j).x1 <= a + 1e-12)
+                ++j;
+            const CCalcSection::Strip& st = sec.GetStrip(j);
+            double e = std::min({xb, st.x1, pc.p2.x});
+            if (e <= a)
+                e = xb;
+            const double sa = (a == xa) ? yBot[i] : pc.YAt(a);
+            const double sb = (e == xb) ? yBot[i + 1] : pc.YAt(e);
+            for (int k = 0; k + 1 < st.nLineCount; ++k) {
+                const CCalcSection::Band& band = sec.GetBand(st.nFirstBand + k);
+                if (band.nStratum < 0)
+                    continue;
+                const CStripLine& lo = sec.GetLine(st.nFirstLine + k);
+                const CStripLine& hi = sec.GetLine(st.nFirstLine + k + 1);
+                Moments m;
+                Trap(a, e, std::max(lo.At(a), sa), std::max(lo.At(e), sb), hi.At(a), hi.At(e), m);
+                if (m.area <= 0.0)
+                    continue;
+                const double g = band.dGamma;
+                if (!IsValidValue(g))
+                    return BandWeightCode(sec, band);
+                W += g * m.area;
+                my += g * m.my;
+            }
+            a = e;
+        }
+        cs.W[i] = W;
+        cs.arm[i] = my; // the moment, turned into the arm below
+
+        const double xm = 0.5 * (xa + xb);
+        const double ym = pc.YAt(xm);
+        int jm = j;
+        while (jm > 0 && sec.GetStrip(jm).x0 > xm)
+            --jm;
+        while (jm + 1 < nStrips && sec.GetStrip(jm).x1 < xm)
+            ++jm;
+        const CCalcSection::Strip& sm = sec.GetStrip(jm);
+        const double gm = sm.ground.At(xm);
+        const bool isVoid = ym >= gm - 1e-12;
+        cs.bVoid[i] = isVoid;
+        cs.c[i] = cs.tanPhi[i] = cs.u[i] = 0.0;
+        if (!isVoid) {
+            CBaseStrength bs;
+            if (const int code = BaseStrength(sec, p, sm, xm, ym, pc.nStrengthType, bs); code != SLICE_OK)
+                return code;
+            cs.c[i] = bs.c;
+            cs.tanPhi[i] = bs.tanPhi;
+            if (sm.bHasWater && p.bEnableU) {
+                double w = sm.water.At(xm);
+                if (w > gm && p.nNoCalcUoverGeo)
+                    w = ym; // water above the ground excluded: no pore pressure here
+                if (w - ym > 0.0)
+                    cs.u[i] = gw * (w - ym);
+            }
+        }
+    }
+    double* const arm = cs.arm.data();
+    const double* const W = cs.W.data();
+    for (int i = 0; i < n; ++i)
+        arm[i] = W[i] > 0.0 ? (yc - arm[i] / W[i]) / pc.dR : 0.0;
+    for (int k = 0; k <= n; ++k)
+        AddDepth(info, x[k], yBot[k], yTop[k]);
     info.dLength = lenSum;
     return SLICE_OK;
 }

@@ -138,6 +138,13 @@ inline void Strength(const CSliceCore& s, double cVar, double tanVar, double& c,
     }
 }
 
+// Janbu's f0 for the surface, whether every base (with mass) has phi = 0 or c = 0.
+double F0From(bool allPhi0, bool allC0, const CSurfaceInfo& info) {
+    const double k = allPhi0 ? 0.69 : (allC0 ? 0.31 : 0.50);
+    const double r = info.dChordDepth / info.dChordL;
+    return 1.0 + k * (r - 1.4 * r * r);
+}
+
 double F0Of(const CSliceCore* s, int n, const CSurfaceInfo& info, double cVar, double tanVar) {
     if (info.dChordL <= 0.0)
         return 1.0;
@@ -152,9 +159,7 @@ double F0Of(const CSliceCore* s, int n, const CSurfaceInfo& info, double cVar, d
         if (c != 0.0)
             allC0 = false;
     }
-    const double k = allPhi0 ? 0.69 : (allC0 ? 0.31 : 0.50);
-    const double r = info.dChordDepth / info.dChordL;
-    return 1.0 + k * (r - 1.4 * r * r);
+    return F0From(allPhi0, allC0, info);
 }
 
 // Weights of the slices for kind 3 (r/a of their arc zone, else 1) into w; null when every weight is 1.
@@ -552,6 +557,167 @@ int ComputeMethod(const CCalcParams& p, const CSliceCore* s, int n, const CSurfa
             else {
                 sp = r.dS;
                 dp = r.dT + r.dTe;
+            }
+            r.dPr = p.nIsBunbo ? dp - sp / pf : pf * dp - sp;
+        }
+    }
+    out.nCode = anyFailed ? SLICE_NOT_MADE : 0;
+    return out.nCode;
+}
+
+int ComputeCompact(const CCalcParams& p, const CCompactSlices& cs, const CSurfaceInfo& info, CMethodResult& out) {
+    out = CMethodResult();
+    const Family fam = FamilyOf(p);
+    const int n = cs.n;
+    if (fam == NONE || fam == RESIDENTIAL || n <= 0) {
+        out.nCode = SLICE_NOT_MADE;
+        return out.nCode;
+    }
+    const double *b = cs.b.data(), *l = cs.l.data(), *ca = cs.cosA.data(), *sa = cs.sinA.data();
+    const double *W = cs.W.data(), *arm = cs.arm.data(), *c = cs.c.data(), *tp = cs.tanPhi.data();
+    const double* u = cs.u.data();
+    double wSum = 0.0;
+    bool allPhi0 = true, allC0 = true;
+    for (int i = 0; i < n; ++i) {
+        wSum += W[i];
+        if (!cs.bVoid[i]) {
+            allPhi0 = allPhi0 && tp[i] == 0.0;
+            allC0 = allC0 && c[i] == 0.0;
+        }
+    }
+    const double tiny = 1e-12 * std::max(1.0, wSum);
+    const double f0 = (fam == JANBU && info.dChordL > 0.0) ? F0From(allPhi0, allC0, info) : 1.0;
+    out.dF0 = f0;
+    const double pFs[2] = {p.dPlanFsN, p.dPlanFsQ};
+    const bool bishop = fam == BISHOP;
+    // per-slice terms of the iteration: S = num / (A + B / Fs), the driving force D and the least m_a
+    thread_local std::vector<double> buf;
+    buf.resize(5 * (size_t)n);
+    double *vNum = buf.data(), *vA = vNum + n, *vB = vA + n, *vD = vB + n, *vMin = vD + n;
+    bool anyFailed = false;
+
+    for (int st = 0; st < 2; ++st) {
+        if ((st == 0 && !p.IsOrdinaryComputed()) || (st == 1 && !p.IsSeismicComputed()))
+            continue;
+        CStateResult& r = out.st[st];
+        r.bComputed = true;
+        r.dF0 = f0;
+        const double kh = st ? p.dKh : 0.0;
+        const double neOn = st ? 1.0 : 0.0;
+        double fs = DVK_NODATA;
+        double s0 = 0.0, d0 = 0.0, sumT = 0.0, sumTe = 0.0, sumN = 0.0, sumU = 0.0;
+        if (fam == FELLENIUS || fam == MODIFIED) {
+            const bool modified = fam == MODIFIED;
+            for (int i = 0; i < n; ++i) {
+                const double T = W[i] * sa[i], Te = kh * W[i] * arm[i], N = W[i] * ca[i], Ne = kh * W[i] * sa[i];
+                const double U = modified ? u[i] * b[i] * ca[i] : u[i] * l[i];
+                double np = N - Ne - U;
+                if (p.nNU0 && np < 0.0)
+                    np = 0.0;
+                s0 += c[i] * l[i] + np * tp[i];
+                d0 += T + Te;
+                sumT += T;
+                sumTe += Te;
+                sumN += N - neOn * Ne;
+                sumU += U;
+            }
+            r.dS = s0;
+            r.dT = sumT;
+            r.dTe = sumTe;
+            r.dN = sumN;
+            r.dU = sumU;
+            if (d0 > tiny)
+                fs = s0 / d0;
+        } else {
+            // One pass over the slices gathers what does not depend on Fs, the Fellenius start value among it.
+            for (int i = 0; i < n; ++i) {
+                const double T = W[i] * sa[i], Te = kh * W[i] * arm[i], N = W[i] * ca[i], Ne = kh * W[i] * sa[i];
+                double np = N - Ne - u[i] * l[i];
+                if (p.nNU0 && np < 0.0)
+                    np = 0.0;
+                s0 += c[i] * l[i] + np * tp[i];
+                d0 += T + Te;
+                const double ub = u[i] * b[i];
+                vNum[i] = c[i] * b[i] + (W[i] - ub) * tp[i];
+                if (bishop) {
+                    vA[i] = ca[i];
+                    vB[i] = sa[i] * tp[i];
+                    vD[i] = T + Te;
+                    sumT += T;
+                    sumTe += Te;
+                } else {
+                    vA[i] = ca[i] * ca[i];
+                    vB[i] = sa[i] * ca[i] * tp[i];
+                    vD[i] = W[i] * sa[i] / ca[i] + kh * W[i];
+                    sumT += W[i] * sa[i] / ca[i];
+                    sumTe += kh * W[i];
+                }
+                vMin[i] = bishop && !cs.bVoid[i] ? 0.2 : 1e-9;
+                sumN += N - neOn * Ne;
+                sumU += ub;
+            }
+            const double sumD = sumT + sumTe;
+            double f = (d0 > tiny && s0 > 0.0) ? s0 / d0 : 1.0;
+            bool ok = false;
+            for (int it = 0; sumD > tiny && it < 100; ++it) {
+                const double inv = 1.0 / f;
+                double sum = 0.0, least = 1e300;
+#pragma omp simd reduction(+ : sum) reduction(min : least)
+                for (int i = 0; i < n; ++i) {
+                    const double m = vA[i] + vB[i] * inv;
+                    least = std::min(least, m);
+                    sum += vNum[i] / m;
+                }
+                if (least < 1e-9 || sum <= 0.0)
+                    break;
+                const double fn = sum / sumD; // Janbu: F0, corrected by f0 once it has converged
+                r.nIter = it + 1;
+                const bool done = std::abs(fn - f) < 1e-6;
+                f = fn;
+                if (done) {
+                    ok = true;
+                    break;
+                }
+            }
+            if (ok) {
+                // sums at the converged Fs, and the m_a check there
+                const double inv = 1.0 / f;
+                double sum = 0.0;
+                int small = 0;
+#pragma omp simd reduction(+ : sum) reduction(| : small)
+                for (int i = 0; i < n; ++i) {
+                    const double m = vA[i] + vB[i] * inv;
+                    small |= m < vMin[i] ? 1 : 0;
+                    sum += vNum[i] / m;
+                }
+                if (!small) {
+                    fs = f0 * f;
+                    r.dS = f0 * sum;
+                    r.dT = sumT;
+                    r.dTe = sumTe;
+                    r.dN = sumN;
+                    r.dU = sumU;
+                }
+            }
+        }
+        r.dFs = fs;
+        if (!IsValidValue(fs)) {
+            anyFailed = true;
+            continue;
+        }
+        // required resisting force at the planned Fs
+        const double pf = pFs[st];
+        if (IsValidValue(pf) && pf > 0.0) {
+            double sp = r.dS, dp = r.dT + r.dTe;
+            if (fam == BISHOP || fam == JANBU) {
+                const double fsM = fam == JANBU ? pf / f0 : pf;
+                const double k = fam == JANBU ? f0 : 1.0;
+                sp = dp = 0.0;
+                for (int i = 0; i < n; ++i) {
+                    const double m = vA[i] + vB[i] / fsM;
+                    sp += m > 1e-9 ? k * (vNum[i] / m) : 0.0;
+                    dp += vD[i];
+                }
             }
             r.dPr = p.nIsBunbo ? dp - sp / pf : pf * dp - sp;
         }
