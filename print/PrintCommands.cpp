@@ -131,8 +131,11 @@ bool PrintCaseReport(CDVKwinView* view, CCase* pCase, int printKind, const QStri
     return ok;
 }
 
-    return kind == 0 || kind == 10 || kind == 11 || kind == 19 || CPrnReport::HasKindLayout(kind) ||
-           CPrnReport::HasKindWriter(kind);
+namespace {
+
+// The preview of a request (kind -1: the view's), then the print dialog and the print, or the
+// Word output.
+void PreviewAndPrint(CDVKwinView* view, CCase* pCase, int printKind, int mode) {
     int result = -1;
     QString folder;   // the print uses the forms the preview found
     QString programFolder;
