@@ -858,23 +858,29 @@ int BuildCircleSlices(const CCalcSection& sec, const CCalcSlipSurface& circle, c
     }
     const double xc = pc.dXc, yc = pc.dYc, r2 = pc.dR * pc.dR;
     for (int k = 1; k < n; ++k) {
-        const double dx = x[k] - xc, h = r2 - dx * dx;
-        yBot[k] = yc - (h > 0.0 ? std::sqrt(h) : 0.0);
+        // inside the ends the circle stands at least the least width away from its extreme x: h > 0 but
+        // for rounding, which abs() keeps out of the square root
+        const double dx = x[k] - xc;
+        yBot[k] = yc - std::sqrt(std::abs(r2 - dx * dx));
     }
     yBot[0] = sec.GroundY(x[0]);
     yBot[n] = yTop[n];
     // Widths, base lengths and the base inclination (from the chord), slice by slice without branches.
-    double* const b = cs.b.data();
-    double* const l = cs.l.data();
-    double* const cosA = cs.cosA.data();
-    double* const sinA = cs.sinA.data();
+    double* __restrict const b = cs.b.data();
+    double* __restrict const l = cs.l.data();
+    double* __restrict const cosA = cs.cosA.data();
+    double* __restrict const sinA = cs.sinA.data();
+    const double* __restrict const xs = x;
+    const double* __restrict const ys = yBot;
+    const double down = -dir;
     for (int i = 0; i < n; ++i) {
-        b[i] = x[i + 1] - x[i];
-        const double dy = yBot[i + 1] - yBot[i];
-        l[i] = std::sqrt(b[i] * b[i] + dy * dy);
-        const double invL = 1.0 / l[i];
-        cosA[i] = b[i] * invL;
-        sinA[i] = -dir * dy * invL;
+        const double w = xs[i + 1] - xs[i], dy = ys[i + 1] - ys[i];
+        const double len = std::sqrt(w * w + dy * dy);
+        const double invL = 1.0 / len;
+        b[i] = w;
+        l[i] = len;
+        cosA[i] = w * invL;
+        sinA[i] = down * dy * invL;
     }
 
     // Weight and its centroid height strip by strip, then the base: stratum, strength and pore pressure.
@@ -941,10 +947,11 @@ int BuildCircleSlices(const CCalcSection& sec, const CCalcSlipSurface& circle, c
             }
         }
     }
-    double* const arm = cs.arm.data();
-    const double* const W = cs.W.data();
-    for (int i = 0; i < n; ++i)
-        arm[i] = W[i] > 0.0 ? (yc - arm[i] / W[i]) / pc.dR : 0.0;
+    double* __restrict const arm = cs.arm.data();
+    const double* __restrict const W = cs.W.data();
+    const double R = pc.dR;
+    for (int i = 0; i < n; ++i) // a slice without mass has no seismic force, whatever its arm
+        arm[i] = (yc - arm[i] / std::max(W[i], 1e-300)) / R;
     for (int k = 0; k <= n; ++k)
         AddDepth(info, x[k], yBot[k], yTop[k]);
     info.dLength = lenSum;

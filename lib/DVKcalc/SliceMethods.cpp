@@ -462,7 +462,7 @@ int ComputeMethod(const CCalcParams& p, const CSliceCore* s, int n, const CSurfa
                     }
                     sum += vNum[i] / m;
                 }
-                if (!small) {
+                if (!(small > 0.0)) {
                     fs = f0 * f;
                     r.dS = f0 * sum;
                     r.dT = sumT;
@@ -630,32 +630,37 @@ int ComputeCompact(const CCalcParams& p, const CCompactSlices& cs, const CSurfac
                 fs = s0 / d0;
         } else {
             // One pass over the slices gathers what does not depend on Fs, the Fellenius start value among it.
+            const bool nu0 = p.nNU0 != 0;
             for (int i = 0; i < n; ++i) {
                 const double T = W[i] * sa[i], Te = kh * W[i] * arm[i], N = W[i] * ca[i], Ne = kh * W[i] * sa[i];
-                double np = N - Ne - u[i] * l[i];
-                if (p.nNU0 && np < 0.0)
-                    np = 0.0;
-                s0 += c[i] * l[i] + np * tp[i];
+                const double np = N - Ne - u[i] * l[i];
+                s0 += c[i] * l[i] + (nu0 && np < 0.0 ? 0.0 : np) * tp[i];
                 d0 += T + Te;
                 const double ub = u[i] * b[i];
                 vNum[i] = c[i] * b[i] + (W[i] - ub) * tp[i];
-                if (bishop) {
+                sumN += N - neOn * Ne;
+                sumU += ub;
+            }
+            if (bishop) {
+                for (int i = 0; i < n; ++i) {
+                    const double T = W[i] * sa[i], Te = kh * W[i] * arm[i];
                     vA[i] = ca[i];
                     vB[i] = sa[i] * tp[i];
                     vD[i] = T + Te;
                     sumT += T;
                     sumTe += Te;
-                } else {
+                }
+            } else {
+                for (int i = 0; i < n; ++i) {
                     vA[i] = ca[i] * ca[i];
                     vB[i] = sa[i] * ca[i] * tp[i];
                     vD[i] = W[i] * sa[i] / ca[i] + kh * W[i];
                     sumT += W[i] * sa[i] / ca[i];
                     sumTe += kh * W[i];
                 }
-                vMin[i] = bishop && !cs.bVoid[i] ? 0.2 : 1e-9;
-                sumN += N - neOn * Ne;
-                sumU += ub;
             }
+            for (int i = 0; i < n; ++i)
+                vMin[i] = bishop && !cs.bVoid[i] ? 0.2 : 1e-9;
             const double sumD = sumT + sumTe;
             double f = (d0 > tiny && s0 > 0.0) ? s0 / d0 : 1.0;
             bool ok = false;
@@ -682,15 +687,14 @@ int ComputeCompact(const CCalcParams& p, const CCompactSlices& cs, const CSurfac
             if (ok) {
                 // sums at the converged Fs, and the m_a check there
                 const double inv = 1.0 / f;
-                double sum = 0.0;
-                int small = 0;
-#pragma omp simd reduction(+ : sum) reduction(| : small)
+                double sum = 0.0, small = 0.0;
+#pragma omp simd reduction(+ : sum) reduction(max : small)
                 for (int i = 0; i < n; ++i) {
                     const double m = vA[i] + vB[i] * inv;
-                    small |= m < vMin[i] ? 1 : 0;
+                    small = std::max(small, vMin[i] - m); // > 0: m_a below its least value
                     sum += vNum[i] / m;
                 }
-                if (!small) {
+                if (!(small > 0.0)) {
                     fs = f0 * f;
                     r.dS = f0 * sum;
                     r.dT = sumT;
