@@ -20,7 +20,8 @@ namespace {
 // compact slices.
 class CReferenceEvaluator : public ICircleEvaluator {
 public:
-    CReferenceEvaluator(std::shared_ptr<const CCalcSection> sec, const CCalcParams& p) : m_sec(std::move(sec)), m_p(p) {}
+    CReferenceEvaluator(std::shared_ptr<const CCalcSection> sec, const CCalcParams& p)
+        : m_sec(std::move(sec)), m_p(p) {}
     bool Evaluate(const TrialCircle& c, const SlipArc&, CircleValues& v) override {
         m_circle.SetCircle(c.xc, c.yc, c.r);
         if (dvkcalc::BuildSlices(*m_sec, m_circle, m_p, m_slices, m_scratch, m_info) != dvkcalc::SLICE_OK)

@@ -14,8 +14,9 @@ int CCircleCalc::Evaluate(double xc, double yc, double r, CCircleResult& out, in
     out = CCircleResult();
     m_circle.SetCircle(xc, yc, r, strengthType);
     const bool compact = dvkcalc::CompactApplies(m_sec, m_params, strengthType);
-    const int code = compact ? dvkcalc::BuildCircleSlices(m_sec, m_circle, m_params, m_compact, m_scratch, m_info)
-                             : dvkcalc::BuildSlices(m_sec, m_circle, m_params, m_aSlices, m_scratch, m_info);
+    const int code = compact
+                         ? dvkcalc::BuildCircleSlices(m_sec, m_circle, m_params, m_compact, m_scratch, m_info)
+                         : dvkcalc::BuildSlices(m_sec, m_circle, m_params, m_aSlices, m_scratch, m_info);
     m_bFull = !compact || code != dvkcalc::SLICE_OK; // a failed circle has no slices to build later
     out.dXLeft = m_info.xLeft;
     out.dXRight = m_info.xRight;

@@ -4,8 +4,8 @@
 // calculation parameters and its own slice buffers, which grow once and are reused for every circle, so
 // Evaluate() does not allocate. Where the case allows (dvkcalc::CompactApplies) it slices into compact
 // arrays and computes on them; the full slice records are built from the last circle only when a caller
-// asks for them (Slices, Reverse, KhReverse). The circle (centre Xc, Yc, radius R in m) is cut with the ground; its base
-// strength type is CCalcParams-independent and given per call (2 "地層値" by default).
+// asks for them (Slices, Reverse, KhReverse). The circle (centre Xc, Yc, radius R in m) is cut with the
+// ground; its base strength type is CCalcParams-independent and given per call (2 "地層値" by default).
 #pragma once
 
 #include "SliceEngine.h"

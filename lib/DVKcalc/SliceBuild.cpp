@@ -283,6 +283,28 @@ int BandWeightCode(const CCalcSection& sec, const CCalcSection::Band& band) {
     return sec.GetStratum(band.nStratum).bHasProperty ? SLICE_NO_GAMMA : SLICE_NO_PROPERTY;
 }
 
+// The soil of strip `st` between a and b above the base (sa at a, sb at b), band by band: add(band, its
+// lower and upper line, its moments, its unit weight) for every band with an area. Returns a SLICE_ code.
+template <class Add>
+int BandsAbove(const CCalcSection& sec, const CCalcSection::Strip& st, double a, double b, double sa,
+               double sb, Add&& add) {
+    for (int k = 0; k + 1 < st.nLineCount; ++k) {
+        const CCalcSection::Band& band = sec.GetBand(st.nFirstBand + k);
+        if (band.nStratum < 0)
+            continue;
+        const CStripLine& lo = sec.GetLine(st.nFirstLine + k);
+        const CStripLine& hi = sec.GetLine(st.nFirstLine + k + 1);
+        Moments m;
+        Trap(a, b, std::max(lo.At(a), sa), std::max(lo.At(b), sb), hi.At(a), hi.At(b), m);
+        if (m.area <= 0.0)
+            continue;
+        if (!IsValidValue(band.dGamma))
+            return BandWeightCode(sec, band);
+        add(band, lo, hi, m, band.dGamma);
+    }
+    return SLICE_OK;
+}
+
 } // namespace
 
 // Ends of `slip` (prolonged already) on the ground, the slice boundaries (into scratch.aX, left to right),
@@ -573,48 +595,41 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
                 b = xb;
             const double sa = (a == xa) ? s.yBotL : pc.YAt(a);
             const double sb = (b == xb) ? s.yBotR : pc.YAt(b);
-            for (int k = 0; k + 1 < st.nLineCount; ++k) {
-                const CCalcSection::Band& band = sec.GetBand(st.nFirstBand + k);
-                if (band.nStratum < 0)
-                    continue;
-                const CStripLine& lo = sec.GetLine(st.nFirstLine + k);
-                const CStripLine& hi = sec.GetLine(st.nFirstLine + k + 1);
-                Moments m;
-                Trap(a, b, std::max(lo.At(a), sa), std::max(lo.At(b), sb), hi.At(a), hi.At(b), m);
-                if (m.area <= 0.0)
-                    continue;
-                const double g = band.dGamma;
-                if (!IsValidValue(g))
-                    return BandWeightCode(sec, band);
-                A += m.area;
-                W += g * m.area;
-                if (band.bWet)
-                    s.Aw += m.area;
-                mx += g * m.mx;
-                my += g * m.my;
-                if (layers) {
-                    auto& ls = (*layers)[i];
-                    auto it = std::find_if(ls.begin(), ls.end(), [&](const CSliceLayer& l) {
-                        return l.nStratum == band.nStratum && l.bMoist == !band.bWet;
-                    });
-                    if (it == ls.end()) {
-                        CSliceLayer l;
-                        l.nStratum = band.nStratum;
-                        l.bMoist = !band.bWet;
-                        l.dGamma = g;
-                        ls.push_back(l);
-                        it = ls.end() - 1;
-                    }
-                    it->dArea += m.area;
-                    it->dWeight += g * m.area;
-                    it->dGx += g * m.mx;
-                    it->dGy += g * m.my;
-                    if (a == xa)
-                        it->dHtLeft += std::max(0.0, hi.At(a) - std::max(lo.At(a), sa));
-                    if (b == xb)
-                        it->dHtRight += std::max(0.0, hi.At(b) - std::max(lo.At(b), sb));
-                }
-            }
+            const int code =
+                BandsAbove(sec, st, a, b, sa, sb,
+                           [&](const CCalcSection::Band& band, const CStripLine& lo, const CStripLine& hi,
+                               const Moments& m, double g) {
+                               A += m.area;
+                               W += g * m.area;
+                               if (band.bWet)
+                                   s.Aw += m.area;
+                               mx += g * m.mx;
+                               my += g * m.my;
+                               if (layers) {
+                                   auto& ls = (*layers)[i];
+                                   auto it = std::find_if(ls.begin(), ls.end(), [&](const CSliceLayer& l) {
+                                       return l.nStratum == band.nStratum && l.bMoist == !band.bWet;
+                                   });
+                                   if (it == ls.end()) {
+                                       CSliceLayer l;
+                                       l.nStratum = band.nStratum;
+                                       l.bMoist = !band.bWet;
+                                       l.dGamma = g;
+                                       ls.push_back(l);
+                                       it = ls.end() - 1;
+                                   }
+                                   it->dArea += m.area;
+                                   it->dWeight += g * m.area;
+                                   it->dGx += g * m.mx;
+                                   it->dGy += g * m.my;
+                                   if (a == xa)
+                                       it->dHtLeft += std::max(0.0, hi.At(a) - std::max(lo.At(a), sa));
+                                   if (b == xb)
+                                       it->dHtRight += std::max(0.0, hi.At(b) - std::max(lo.At(b), sb));
+                               }
+                           });
+            if (code != SLICE_OK)
+                return code;
             a = b;
         }
         s.A = A;
@@ -899,22 +914,14 @@ int BuildCircleSlices(const CCalcSection& sec, const CCalcSlipSurface& circle, c
                 e = xb;
             const double sa = (a == xa) ? yBot[i] : pc.YAt(a);
             const double sb = (e == xb) ? yBot[i + 1] : pc.YAt(e);
-            for (int k = 0; k + 1 < st.nLineCount; ++k) {
-                const CCalcSection::Band& band = sec.GetBand(st.nFirstBand + k);
-                if (band.nStratum < 0)
-                    continue;
-                const CStripLine& lo = sec.GetLine(st.nFirstLine + k);
-                const CStripLine& hi = sec.GetLine(st.nFirstLine + k + 1);
-                Moments m;
-                Trap(a, e, std::max(lo.At(a), sa), std::max(lo.At(e), sb), hi.At(a), hi.At(e), m);
-                if (m.area <= 0.0)
-                    continue;
-                const double g = band.dGamma;
-                if (!IsValidValue(g))
-                    return BandWeightCode(sec, band);
-                W += g * m.area;
-                my += g * m.my;
-            }
+            const int code = BandsAbove(sec, st, a, e, sa, sb,
+                                        [&](const CCalcSection::Band&, const CStripLine&, const CStripLine&,
+                                            const Moments& m, double g) {
+                                            W += g * m.area;
+                                            my += g * m.my;
+                                        });
+            if (code != SLICE_OK)
+                return code;
             a = e;
         }
         cs.W[i] = W;

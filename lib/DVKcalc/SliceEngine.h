@@ -143,7 +143,8 @@ int ComputeMethod(const CCalcParams& p, const CSliceCore* s, int n, const CSurfa
 
 // ComputeMethod on compact slices (CompactApplies true): the states that p.nQuake asks for, with Fs, Pr
 // and the sums.
-int ComputeCompact(const CCalcParams& p, const CCompactSlices& s, const CSurfaceInfo& info, CMethodResult& out);
+int ComputeCompact(const CCalcParams& p, const CCompactSlices& s, const CSurfaceInfo& info,
+                   CMethodResult& out);
 
 // ΣS of the state at a given Fs (for kinds 4-6 the m_a / n_a use that Fs; Janbu includes f0) and the
 // matching driving sum. Back-calculation and Pr use it. cVar/tanVar: DVK_NODATA = keep each slice's own
@@ -178,8 +179,8 @@ double YieldKh(const CCalcParams& params, const CSliceCore* s, int n, const CSur
 // arc has a = r = 0. A slice of arc zone i counts r_i / a_i times (its moment about its own centre turned
 // into a force along the straight part), so that Fs = (ΣS_0 + Σ_i r_i/a_i·ΣS_i) / (ΣD_0 + Σ_i r_i/a_i·ΣD_i).
 struct CRaZones {
-    double a[3] = {0, 0, 0}, r[3] = {0, 0, 0};     // by zone (index 0 unused)
-    double xc[3] = {0, 0, 0}, yc[3] = {0, 0, 0};   // centres (index 0 unused)
+    double a[3] = {0, 0, 0}, r[3] = {0, 0, 0};           // by zone (index 0 unused)
+    double xc[3] = {0, 0, 0}, yc[3] = {0, 0, 0};         // centres (index 0 unused)
     double xj[3] = {DVK_NODATA, DVK_NODATA, DVK_NODATA}; // joint of zone i with the straight part
     double yj[3] = {DVK_NODATA, DVK_NODATA, DVK_NODATA};
     bool bValid = false; // both a straight part and at least one arc

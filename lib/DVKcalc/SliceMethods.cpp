@@ -138,6 +138,15 @@ inline void Strength(const CSliceCore& s, double cVar, double tanVar, double& c,
     }
 }
 
+// Marks state st computed (with Janbu's f0) when p.nQuake asks for it; false when it does not.
+bool BeginState(const CCalcParams& p, int st, double f0, CMethodResult& out) {
+    if ((st == 0 && !p.IsOrdinaryComputed()) || (st == 1 && !p.IsSeismicComputed()))
+        return false;
+    out.st[st].bComputed = true;
+    out.st[st].dF0 = f0;
+    return true;
+}
+
 // Janbu's f0 for the surface, whether every base (with mass) has phi = 0 or c = 0.
 double F0From(bool allPhi0, bool allC0, const CSurfaceInfo& info) {
     const double k = allPhi0 ? 0.69 : (allC0 ? 0.31 : 0.50);
@@ -328,13 +337,14 @@ void ResistAtEx(const CCalcParams& p, const CSliceCore* s, int n, const CSurface
     bool small;
     thread_local std::vector<double> w;
     const double* wts = RaWeights(p, s, n, info, w);
-    Sums(fam, p, s, n, state, fs > 0.0 ? fs : 1.0, f0, cVar, tanVar, sumS, sumDrive, perS, perD, small, nullptr,
-         wts, CrackFaceForce(p, info, state ? p.dKh : 0.0));
+    Sums(fam, p, s, n, state, fs > 0.0 ? fs : 1.0, f0, cVar, tanVar, sumS, sumDrive, perS, perD, small,
+         nullptr, wts, CrackFaceForce(p, info, state ? p.dKh : 0.0));
 }
 
 CResidentialArms ResidentialArms(const CSliceCore& c, const CSurfaceInfo& info, double xo, double yo) {
     CResidentialArms a;
-    a.rr = c.l > 0.0 ? std::abs((c.xR - c.xL) * (c.yBotL - yo) - (c.yBotR - c.yBotL) * (c.xL - xo)) / c.l : 0.0;
+    a.rr =
+        c.l > 0.0 ? std::abs((c.xR - c.xL) * (c.yBotL - yo) - (c.yBotR - c.yBotL) * (c.xL - xo)) / c.l : 0.0;
     a.rw = info.nDir * (xo - c.Gx); // weight left of the centre drives a mass moving right
     a.re = yo - c.Gy;
     return a;
@@ -358,11 +368,9 @@ int ComputeMethod(const CCalcParams& p, const CSliceCore* s, int n, const CSurfa
     bool anyFailed = false;
 
     for (int st = 0; st < 2; ++st) {
-        if ((st == 0 && !p.IsOrdinaryComputed()) || (st == 1 && !p.IsSeismicComputed()))
+        if (!BeginState(p, st, f0, out))
             continue;
         CStateResult& r = out.st[st];
-        r.bComputed = true;
-        r.dF0 = f0;
         const double kh = st ? p.dKh : 0.0;
         double fs = DVK_NODATA;
         double sumS = 0.0, sumD = 0.0;
@@ -552,8 +560,8 @@ int ComputeMethod(const CCalcParams& p, const CSliceCore* s, int n, const CSurfa
         if (IsValidValue(pf) && pf > 0.0 && fam != RESIDENTIAL) { // the residential-land method has no Pr
             double sp, dp;
             if (fam == BISHOP || fam == JANBU)
-                Sums(fam, p, s, n, st, pf, f0, DVK_NODATA, DVK_NODATA, sp, dp, nullptr, nullptr, small, nullptr,
-                     nullptr, CrackFaceForce(p, info, kh));
+                Sums(fam, p, s, n, st, pf, f0, DVK_NODATA, DVK_NODATA, sp, dp, nullptr, nullptr, small,
+                     nullptr, nullptr, CrackFaceForce(p, info, kh));
             else {
                 sp = r.dS;
                 dp = r.dT + r.dTe;
@@ -565,7 +573,8 @@ int ComputeMethod(const CCalcParams& p, const CSliceCore* s, int n, const CSurfa
     return out.nCode;
 }
 
-int ComputeCompact(const CCalcParams& p, const CCompactSlices& cs, const CSurfaceInfo& info, CMethodResult& out) {
+int ComputeCompact(const CCalcParams& p, const CCompactSlices& cs, const CSurfaceInfo& info,
+                   CMethodResult& out) {
     out = CMethodResult();
     const Family fam = FamilyOf(p);
     const int n = cs.n;
@@ -597,11 +606,9 @@ int ComputeCompact(const CCalcParams& p, const CCompactSlices& cs, const CSurfac
     bool anyFailed = false;
 
     for (int st = 0; st < 2; ++st) {
-        if ((st == 0 && !p.IsOrdinaryComputed()) || (st == 1 && !p.IsSeismicComputed()))
+        if (!BeginState(p, st, f0, out))
             continue;
         CStateResult& r = out.st[st];
-        r.bComputed = true;
-        r.dF0 = f0;
         const double kh = st ? p.dKh : 0.0;
         const double neOn = st ? 1.0 : 0.0;
         double fs = DVK_NODATA;
@@ -609,7 +616,8 @@ int ComputeCompact(const CCalcParams& p, const CCompactSlices& cs, const CSurfac
         if (fam == FELLENIUS || fam == MODIFIED) {
             const bool modified = fam == MODIFIED;
             for (int i = 0; i < n; ++i) {
-                const double T = W[i] * sa[i], Te = kh * W[i] * arm[i], N = W[i] * ca[i], Ne = kh * W[i] * sa[i];
+                const double T = W[i] * sa[i], Te = kh * W[i] * arm[i], N = W[i] * ca[i],
+                             Ne = kh * W[i] * sa[i];
                 const double U = modified ? u[i] * b[i] * ca[i] : u[i] * l[i];
                 double np = N - Ne - U;
                 if (p.nNU0 && np < 0.0)
@@ -629,10 +637,12 @@ int ComputeCompact(const CCalcParams& p, const CCompactSlices& cs, const CSurfac
             if (d0 > tiny)
                 fs = s0 / d0;
         } else {
-            // One pass over the slices gathers what does not depend on Fs, the Fellenius start value among it.
+            // One pass over the slices gathers what does not depend on Fs, the Fellenius start value among
+            // it.
             const bool nu0 = p.nNU0 != 0;
             for (int i = 0; i < n; ++i) {
-                const double T = W[i] * sa[i], Te = kh * W[i] * arm[i], N = W[i] * ca[i], Ne = kh * W[i] * sa[i];
+                const double T = W[i] * sa[i], Te = kh * W[i] * arm[i], N = W[i] * ca[i],
+                             Ne = kh * W[i] * sa[i];
                 const double np = N - Ne - u[i] * l[i];
                 s0 += c[i] * l[i] + (nu0 && np < 0.0 ? 0.0 : np) * tp[i];
                 d0 += T + Te;

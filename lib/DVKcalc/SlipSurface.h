@@ -21,7 +21,7 @@ struct CCalcSlipPiece {
     bool bArc = false;
     double dXc = 0.0, dYc = 0.0, dR = 0.0; // arc only
     int nStrengthType = 2;
-    int nArcIndex = -1; // index of the arc among the arcs of the surface (-1: straight)
+    int nArcIndex = -1;          // index of the arc among the arcs of the surface (-1: straight)
     double YAt(double x) const { // inline: the slicers call it for every slice boundary
         if (bArc) {
             const double dx = x - dXc;

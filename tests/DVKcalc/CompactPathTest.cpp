@@ -28,11 +28,16 @@ struct Option {
     bool water;
 };
 const Option kOptions[] = {
-    {"Fellenius", 0, 0, 2, 1, 0, false},          {"Fellenius, water, N'<0 kept", 0, 0, 2, 0, 0, true},
-    {"modified Fellenius, water", 2, 0, 2, 1, 1, true}, {"road", 8, 0, 3, 1, 0, true},
-    {"land improvement", 9, 0, 4, 1, 0, true},    {"Bishop", 4, 0, 2, 1, 0, false},
-    {"Bishop, water, Pr form 1", 4, 0, 2, 1, 1, true}, {"Bishop, c = 0", 4, 0, 3, 1, 0, true},
-    {"Bishop, specified", 4, 0, 5, 1, 0, false},  {"Janbu", 5, 0, 2, 1, 0, true},
+    {"Fellenius", 0, 0, 2, 1, 0, false},
+    {"Fellenius, water, N'<0 kept", 0, 0, 2, 0, 0, true},
+    {"modified Fellenius, water", 2, 0, 2, 1, 1, true},
+    {"road", 8, 0, 3, 1, 0, true},
+    {"land improvement", 9, 0, 4, 1, 0, true},
+    {"Bishop", 4, 0, 2, 1, 0, false},
+    {"Bishop, water, Pr form 1", 4, 0, 2, 1, 1, true},
+    {"Bishop, c = 0", 4, 0, 3, 1, 0, true},
+    {"Bishop, specified", 4, 0, 5, 1, 0, false},
+    {"Janbu", 5, 0, 2, 1, 0, true},
     {"Janbu, c = 0", 5, 0, 3, 1, 0, false},
 };
 
@@ -82,9 +87,11 @@ TEST(CompactPath, GivesTheResultsOfTheFullSlicesForEveryKindItTakes) {
                     std::vector<CSliceCore> wet;
                     dvkcalc::CSliceScratch sc;
                     dvkcalc::CSurfaceInfo in;
-                    dvkcalc::BuildSlices(sec, CCalcSlipSurface::Circle(pr.xc, pr.yc, pr.r, o.strength), p, wet, sc, in);
-                    EXPECT_TRUE(std::any_of(wet.begin(), wet.end(), [](const CSliceCore& s) { return s.u > 0.0; }))
-                        << what;
+                    dvkcalc::BuildSlices(sec, CCalcSlipSurface::Circle(pr.xc, pr.yc, pr.r, o.strength), p,
+                                         wet, sc, in);
+                    EXPECT_TRUE(std::any_of(wet.begin(), wet.end(), [](const CSliceCore& s) {
+                        return s.u > 0.0;
+                    })) << what;
                 }
                 CCircleCalc calc(sec, p);
                 CCircleResult r;
@@ -94,7 +101,8 @@ TEST(CompactPath, GivesTheResultsOfTheFullSlicesForEveryKindItTakes) {
                 dvkcalc::CSliceScratch scratch;
                 dvkcalc::CSurfaceInfo info;
                 const CCalcSlipSurface circle = CCalcSlipSurface::Circle(pr.xc, pr.yc, pr.r, o.strength);
-                ASSERT_EQ(dvkcalc::BuildSlices(sec, circle, p, full, scratch, info), dvkcalc::SLICE_OK) << what;
+                ASSERT_EQ(dvkcalc::BuildSlices(sec, circle, p, full, scratch, info), dvkcalc::SLICE_OK)
+                    << what;
                 dvkcalc::CMethodResult mr;
                 const int ref = dvkcalc::ComputeMethod(p, full.data(), (int)full.size(), info, mr);
                 EXPECT_EQ(code, ref) << what;
@@ -128,7 +136,14 @@ TEST(CompactPath, CasesItDoesNotTakeGoTheFullWay) {
     p.nCalcKind = 4;
     ASSERT_TRUE(dvkcalc::CompactApplies(sec, p, 2));
     for (int kind : {1, 3, 6, 10})
-        EXPECT_FALSE(dvkcalc::CompactApplies(sec, [&] { CCalcParams q = p; q.nCalcKind = kind; return q; }(), 2))
+        EXPECT_FALSE(dvkcalc::CompactApplies(
+            sec,
+            [&] {
+                CCalcParams q = p;
+                q.nCalcKind = kind;
+                return q;
+            }(),
+            2))
             << kind;
     CCalcParams janbu1 = p;
     janbu1.nCalcKind = 5;
