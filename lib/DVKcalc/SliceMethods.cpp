@@ -138,6 +138,48 @@ inline void Strength(const CSliceCore& s, double cVar, double tanVar, double& c,
     }
 }
 
+// Bishop's and Janbu's iteration S_i = num_i / m_i, m_i = A_i + B_i / F, F = ΣS / sumD from the start value f
+// until |dF| < 1e-6 (at most 100 steps), over contiguous arrays so that its sums vectorise. An m below 1e-9
+// stops it (no Fs); at the converged F every m must reach its least value mMin[i]. Returns true with f and
+// ΣS at it (F0 for Janbu, before f0).
+bool IterateFs(const double* num, const double* A, const double* B, const double* mMin, int n, double sumD,
+               double tiny, double& f, double& sumS, int& nIter) {
+    bool ok = false;
+    for (int it = 0; sumD > tiny && it < 100; ++it) {
+        const double inv = 1.0 / f;
+        double sum = 0.0, least = 1e300;
+#pragma omp simd reduction(+ : sum) reduction(min : least)
+        for (int i = 0; i < n; ++i) {
+            const double m = A[i] + B[i] * inv;
+            least = std::min(least, m);
+            sum += num[i] / m;
+        }
+        if (least < 1e-9 || sum <= 0.0)
+            break;
+        const double fn = sum / sumD;
+        nIter = it + 1;
+        const bool done = std::abs(fn - f) < 1e-6;
+        f = fn;
+        if (done) {
+            ok = true;
+            break;
+        }
+    }
+    if (!ok)
+        return false;
+    // the sums at the converged F, and the m check there
+    const double inv = 1.0 / f;
+    double sum = 0.0, small = 0.0;
+#pragma omp simd reduction(+ : sum) reduction(max : small)
+    for (int i = 0; i < n; ++i) {
+        const double m = A[i] + B[i] * inv;
+        small = std::max(small, mMin[i] - m); // > 0: m below its least value
+        sum += num[i] / m;
+    }
+    sumS = sum;
+    return !(small > 0.0);
+}
+
 // Marks state st computed (with Janbu's f0) when p.nQuake asks for it; false when it does not.
 bool BeginState(const CCalcParams& p, int st, double f0, CMethodResult& out) {
     if ((st == 0 && !p.IsOrdinaryComputed()) || (st == 1 && !p.IsSeismicComputed()))
@@ -424,60 +466,24 @@ int ComputeMethod(const CCalcParams& p, const CSliceCore* s, int n, const CSurfa
             }
             sumT += CrackFaceForce(p, info, kh);
             sumD = sumT + sumTe;
-            double f = (d0 > tiny && s0 > 0.0) ? s0 / d0 : 1.0;
-            bool ok = false;
-            for (int it = 0; sumD > tiny && it < 100; ++it) {
-                double sum = 0.0;
-                const double inv = 1.0 / f;
-                small = false;
-                bool broken = false;
-                for (int i = 0; i < n; ++i) {
-                    if (s[i].bCrack && vNum[i] == 0.0)
-                        continue; // a crack slice holds nothing
-                    const double m = vA[i] + vB[i] * inv;
-                    if (m < 1e-9) {
-                        broken = true;
-                        break;
-                    }
-                    if (fam == BISHOP && m < 0.2 && !s[i].bVoid && !s[i].bCrack)
-                        small = true;
-                    sum += vNum[i] / m;
+            // a crack slice holds nothing: m_a = 1 keeps it out of the checks
+            thread_local std::vector<double> vMin;
+            vMin.resize(n);
+            for (int i = 0; i < n; ++i) {
+                if (s[i].bCrack && vNum[i] == 0.0) {
+                    vA[i] = 1.0;
+                    vB[i] = 0.0;
                 }
-                sumS = sum; // Janbu: F0, corrected by f0 once it has converged
-                if (broken || sumS <= 0.0)
-                    break;
-                const double fn = sumS / sumD;
-                r.nIter = it + 1;
-                const bool done = std::abs(fn - f) < 1e-6;
-                f = fn;
-                if (done) {
-                    ok = true;
-                    break;
-                }
+                vMin[i] = fam == BISHOP && !s[i].bVoid ? 0.2 : 1e-9;
             }
-            if (ok) {
-                // sums at the converged Fs, and the m_a check there
-                double sum = 0.0;
-                const double inv = 1.0 / f;
-                small = false;
-                for (int i = 0; i < n; ++i) {
-                    const double m = vA[i] + vB[i] * inv;
-                    if (s[i].bCrack && vNum[i] == 0.0)
-                        continue;
-                    if (m < 1e-9 || (fam == BISHOP && m < 0.2 && !s[i].bVoid)) {
-                        small = true;
-                        break;
-                    }
-                    sum += vNum[i] / m;
-                }
-                if (!(small > 0.0)) {
-                    fs = f0 * f;
-                    r.dS = f0 * sum;
-                    r.dT = sumT;
-                    r.dTe = sumTe;
-                    r.dN = sumN;
-                    r.dU = sumU;
-                }
+            double f = (d0 > tiny && s0 > 0.0) ? s0 / d0 : 1.0, sum = 0.0;
+            if (IterateFs(vNum.data(), vA.data(), vB.data(), vMin.data(), n, sumD, tiny, f, sum, r.nIter)) {
+                fs = f0 * f;
+                r.dS = f0 * sum;
+                r.dT = sumT;
+                r.dTe = sumTe;
+                r.dN = sumN;
+                r.dU = sumU;
             }
         } else {
             thread_local std::vector<double> w;
@@ -672,46 +678,14 @@ int ComputeCompact(const CCalcParams& p, const CCompactSlices& cs, const CSurfac
             for (int i = 0; i < n; ++i)
                 vMin[i] = bishop && !cs.bVoid[i] ? 0.2 : 1e-9;
             const double sumD = sumT + sumTe;
-            double f = (d0 > tiny && s0 > 0.0) ? s0 / d0 : 1.0;
-            bool ok = false;
-            for (int it = 0; sumD > tiny && it < 100; ++it) {
-                const double inv = 1.0 / f;
-                double sum = 0.0, least = 1e300;
-#pragma omp simd reduction(+ : sum) reduction(min : least)
-                for (int i = 0; i < n; ++i) {
-                    const double m = vA[i] + vB[i] * inv;
-                    least = std::min(least, m);
-                    sum += vNum[i] / m;
-                }
-                if (least < 1e-9 || sum <= 0.0)
-                    break;
-                const double fn = sum / sumD; // Janbu: F0, corrected by f0 once it has converged
-                r.nIter = it + 1;
-                const bool done = std::abs(fn - f) < 1e-6;
-                f = fn;
-                if (done) {
-                    ok = true;
-                    break;
-                }
-            }
-            if (ok) {
-                // sums at the converged Fs, and the m_a check there
-                const double inv = 1.0 / f;
-                double sum = 0.0, small = 0.0;
-#pragma omp simd reduction(+ : sum) reduction(max : small)
-                for (int i = 0; i < n; ++i) {
-                    const double m = vA[i] + vB[i] * inv;
-                    small = std::max(small, vMin[i] - m); // > 0: m_a below its least value
-                    sum += vNum[i] / m;
-                }
-                if (!(small > 0.0)) {
-                    fs = f0 * f;
-                    r.dS = f0 * sum;
-                    r.dT = sumT;
-                    r.dTe = sumTe;
-                    r.dN = sumN;
-                    r.dU = sumU;
-                }
+            double f = (d0 > tiny && s0 > 0.0) ? s0 / d0 : 1.0, sum = 0.0;
+            if (IterateFs(vNum, vA, vB, vMin, n, sumD, tiny, f, sum, r.nIter)) {
+                fs = f0 * f;
+                r.dS = f0 * sum;
+                r.dT = sumT;
+                r.dTe = sumTe;
+                r.dN = sumN;
+                r.dU = sumU;
             }
         }
         r.dFs = fs;
