@@ -25,20 +25,22 @@ const Problem kProblems[] = {{"acads-1a", 29.07, 55.495, 30.4956368485163},
 struct Option {
     const char* name;
     int kind, janbu, strength, nu0, bunbo;
-    bool water;
+    int water; // 0 none, 1 under the ground, 2 standing 1 m over the lowest ground, not counted there
 };
 const Option kOptions[] = {
-    {"Fellenius", 0, 0, 2, 1, 0, false},
-    {"Fellenius, water, N'<0 kept", 0, 0, 2, 0, 0, true},
-    {"modified Fellenius, water", 2, 0, 2, 1, 1, true},
-    {"road", 8, 0, 3, 1, 0, true},
-    {"land improvement", 9, 0, 4, 1, 0, true},
-    {"Bishop", 4, 0, 2, 1, 0, false},
-    {"Bishop, water, Pr form 1", 4, 0, 2, 1, 1, true},
-    {"Bishop, c = 0", 4, 0, 3, 1, 0, true},
-    {"Bishop, specified", 4, 0, 5, 1, 0, false},
-    {"Janbu", 5, 0, 2, 1, 0, true},
-    {"Janbu, c = 0", 5, 0, 3, 1, 0, false},
+    {"Fellenius", 0, 0, 2, 1, 0, 0},
+    {"Fellenius, water, N'<0 kept", 0, 0, 2, 0, 0, 1},
+    {"modified Fellenius, water", 2, 0, 2, 1, 1, 1},
+    {"road", 8, 0, 3, 1, 0, 1},
+    {"land improvement", 9, 0, 4, 1, 0, 1},
+    {"Bishop", 4, 0, 2, 1, 0, 0},
+    {"Bishop, water, Pr form 1", 4, 0, 2, 1, 1, 1},
+    {"Bishop, c = 0", 4, 0, 3, 1, 0, 1},
+    {"Bishop, specified", 4, 0, 5, 1, 0, 0},
+    {"Janbu", 5, 0, 2, 1, 0, 1},
+    {"Janbu, c = 0", 5, 0, 3, 1, 0, 0},
+    {"Fellenius, pond not counted", 0, 0, 2, 1, 0, 2},
+    {"Bishop, pond not counted", 4, 0, 2, 1, 0, 2},
 };
 
 void ExpectSame(double a, double b, const std::string& what) {
@@ -55,14 +57,15 @@ TEST(CompactPath, GivesTheResultsOfTheFullSlicesForEveryKindItTakes) {
         for (const Option& o : kOptions) {
             CCalcSection sec = bench::MakeSection(pr.id);
             if (o.water) {
-                // under the ground everywhere, deeper under the crest: pore water under the circles and
-                // none standing on the ground
+                // under the ground, deeper under the crest: pore water under the circles; with the pond 1 m
+                // over the lowest ground, where the case does not count water standing above the ground
                 double y0 = 1e300;
                 for (const auto& pt : sec.GetGround())
                     y0 = std::min(y0, pt.y);
                 std::vector<dvkcalc::CDPoint2> water = sec.GetGround();
                 for (auto& pt : water)
-                    pt.y -= 0.1 + 0.3 * (pt.y - y0);
+                    pt.y = o.water == 2 ? std::max(pt.y - 0.1 - 0.3 * (pt.y - y0), y0 + 1.0)
+                                        : pt.y - 0.1 - 0.3 * (pt.y - y0);
                 sec.SetWaterLevel(water);
             }
             ASSERT_EQ(sec.Prepare(), 1);
@@ -71,6 +74,7 @@ TEST(CompactPath, GivesTheResultsOfTheFullSlicesForEveryKindItTakes) {
             p.nJanbuType = o.janbu;
             p.nNU0 = o.nu0;
             p.nIsBunbo = o.bunbo;
+            p.nNoCalcUoverGeo = o.water == 2 ? 1 : 0;
             p.nQuake = 1;
             p.dKh = 0.15;
             p.dPlanFsN = 1.2;
