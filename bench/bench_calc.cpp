@@ -1,5 +1,6 @@
 // Cost of one trial circle (slicing and safety factor) on the published problems ACADS 1(a) and 1(c),
-// at 25, 50 and 100 slices, by Fellenius and by simplified Bishop; and the cost of every calculation kind
+// at 25, 50 and 100 slices, by Fellenius and by simplified Bishop, on the compact path of the searches and
+// on the previous implementation (full slice records) side by side; and the cost of every calculation kind
 // (slicing and safety factors of both states) at 50 slices on an arc - line - arc surface of ACADS 1(a)
 // with a water level (SHIN-Janbu with a head crack), to compare with simplified Bishop's.
 #include "BenchmarkSections.h"
@@ -17,6 +18,17 @@ struct Case {
 constexpr Case kCases[] = {{"acads-1a", 29.07, 55.495, 30.4956368485163},
                            {"acads-1c", 34.345, 43.177, 18.708}};
 
+// The previous implementation of one trial circle, kept here as the reference: the full slice records
+// (BuildSlices) and the safety factor on them (ComputeMethod), as the searches computed every circle.
+void ReferenceCircle(const CCalcSection& sec, const CCalcParams& p, double xc, double yc, double r,
+                     std::vector<CSliceCore>& slices, dvkcalc::CSliceScratch& scratch,
+                     dvkcalc::CSurfaceInfo& info, dvkcalc::CMethodResult& mr) {
+    const CCalcSlipSurface circle = CCalcSlipSurface::Circle(xc, yc, r);
+    if (dvkcalc::BuildSlices(sec, circle, p, slices, scratch, info) == dvkcalc::SLICE_OK)
+        dvkcalc::ComputeMethod(p, slices.data(), (int)slices.size(), info, mr);
+}
+
+// path 0: CCircleCalc::Evaluate (the compact slices); path 1: the previous implementation.
 void OneCircle(benchmark::State& state) {
     const Case& c = kCases[state.range(0)];
     static CCalcSection sections[2] = {bench::MakeSection("acads-1a"), bench::MakeSection("acads-1c")};
@@ -25,16 +37,28 @@ void OneCircle(benchmark::State& state) {
     CCalcParams p;
     p.nCalcKind = (int)state.range(2);
     p.nSliceCount = (int)state.range(1);
+    const bool reference = state.range(3) != 0;
     CCircleCalc calc(sec, p);
     CCircleResult r;
+    std::vector<CSliceCore> slices;
+    dvkcalc::CSliceScratch scratch;
+    dvkcalc::CSurfaceInfo info;
+    dvkcalc::CMethodResult mr;
     for (auto _ : state) {
-        calc.Evaluate(c.xc, c.yc, c.r, r);
-        benchmark::DoNotOptimize(&r);
+        if (reference) {
+            ReferenceCircle(sec, p, c.xc, c.yc, c.r, slices, scratch, info, mr);
+            benchmark::DoNotOptimize(&mr);
+        } else {
+            calc.Evaluate(c.xc, c.yc, c.r, r);
+            benchmark::DoNotOptimize(&r);
+        }
         benchmark::ClobberMemory();
     }
+    const double fs = reference ? mr.st[0].dFs : r.dFsN;
+    const int n = reference ? (int)slices.size() : r.nSlices;
     state.SetLabel(std::string(c.id) + (p.nCalcKind == 4 ? " Bishop" : " Fellenius") +
-                   " Fs=" + std::to_string(r.dFsN) + " code=" + std::to_string(r.nCode) +
-                   " slices=" + std::to_string(r.nSlices));
+                   (reference ? " previous" : " compact") + " Fs=" + std::to_string(fs) +
+                   " slices=" + std::to_string(n));
 }
 
 struct KindCase {
@@ -103,6 +127,9 @@ void EachKind(benchmark::State& state) {
 
 BENCHMARK(EachKind)->DenseRange(0, (int)std::size(kKinds) - 1)->ArgName("kind");
 
-BENCHMARK(OneCircle)->ArgsProduct({{0, 1}, {25, 50, 100}, {0, 4}})->ArgNames({"problem", "slices", "kind"});
+// The machine may be shared: compare the two paths of the same run (path 1 = the previous implementation).
+BENCHMARK(OneCircle)
+    ->ArgsProduct({{0, 1}, {25, 50, 100}, {0, 4}, {0, 1}})
+    ->ArgNames({"problem", "slices", "kind", "path"});
 
 BENCHMARK_MAIN();

@@ -1,5 +1,7 @@
 // Critical-circle search of ACADS problem 1(a): 21 x 21 centres x 11 depths (4851 trial circles),
-// simplified Bishop at 25 slices, on one thread and on all cores; with and without the refinement.
+// simplified Bishop at 25 slices, on one thread and on all cores; with and without the refinement; and, in
+// the same run, the refined search on one thread with the previous implementation of a trial circle (full
+// slice records and ComputeMethod), kept here as the reference.
 #include "BenchmarkSections.h"
 
 #include <RepeatEngine.h>
@@ -7,13 +9,46 @@
 
 #include <benchmark/benchmark.h>
 
+#include <SliceEngine.h>
+
 #include <algorithm>
 #include <thread>
 
 namespace {
 
+// The previous implementation of a trial circle: what the searches computed for every circle before the
+// compact slices.
+class CReferenceEvaluator : public ICircleEvaluator {
+public:
+    CReferenceEvaluator(std::shared_ptr<const CCalcSection> sec, const CCalcParams& p)
+        : m_sec(std::move(sec)), m_p(p) {}
+    bool Evaluate(const TrialCircle& c, const SlipArc&, CircleValues& v) override {
+        m_circle.SetCircle(c.xc, c.yc, c.r);
+        if (dvkcalc::BuildSlices(*m_sec, m_circle, m_p, m_slices, m_scratch, m_info) != dvkcalc::SLICE_OK)
+            return false;
+        dvkcalc::CMethodResult mr;
+        if (dvkcalc::ComputeMethod(m_p, m_slices.data(), (int)m_slices.size(), m_info, mr) != 0)
+            return false;
+        v.fs = mr.st[0].dFs;
+        v.pr = mr.st[0].dPr;
+        v.sumS = mr.st[0].dS;
+        v.sumT = mr.st[0].dT + mr.st[0].dTe;
+        v.slipLength = m_info.dLength;
+        return true;
+    }
+
+private:
+    std::shared_ptr<const CCalcSection> m_sec;
+    CCalcParams m_p;
+    CCalcSlipSurface m_circle;
+    std::vector<CSliceCore> m_slices;
+    dvkcalc::CSliceScratch m_scratch;
+    dvkcalc::CSurfaceInfo m_info;
+};
+
 struct Fixture {
     std::shared_ptr<CSearchContext> ctx;
+    CircleEvaluatorFactory reference;
     SearchConstraints k;
     ArcSetSpec arcSpec;
     Fixture() {
@@ -23,6 +58,7 @@ struct Fixture {
         p.nCalcKind = 4;
         p.nSliceCount = 25;
         ctx = MakeSearchContext(sec, p);
+        reference = [sec, p] { return std::make_unique<CReferenceEvaluator>(sec, p); };
         k.ground = ctx->ground;
         k.bRangeY = true;
         k.yMin = 20.0;
@@ -39,14 +75,14 @@ const Fixture& F() {
     return f;
 }
 
-void Search(benchmark::State& state, bool refine) {
+void Search(benchmark::State& state, bool refine, bool reference = false) {
     const int threads = static_cast<int>(state.range(0));
     SearchOptions opt;
     opt.nThreads = threads;
     opt.bRefine = refine;
     SearchOutcome o;
     for (auto _ : state) {
-        o = RunSearch(F().arcSpec, F().k, F().ctx->factory, opt, nullptr);
+        o = RunSearch(F().arcSpec, F().k, reference ? F().reference : F().ctx->factory, opt, nullptr);
         benchmark::DoNotOptimize(o.nEvaluated);
     }
     int generated = 0;
@@ -74,6 +110,9 @@ void BM_SearchGrid(benchmark::State& s) {
 void BM_SearchRefined(benchmark::State& s) {
     Search(s, true);
 }
+void BM_SearchRefinedPrevious(benchmark::State& s) {
+    Search(s, true, true);
+}
 
 const int kAll = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 
@@ -95,5 +134,7 @@ void Timing(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_SearchGrid)->Arg(1)->Arg(2)->Arg(4)->Arg(kAll)->Apply(Timing);
 // The refinement computes ahead on the other threads: compare the refined search with the grid alone.
 BENCHMARK(BM_SearchRefined)->Arg(1)->Arg(4)->Arg(kAll)->Apply(Timing);
+// The previous implementation of a trial circle in the same run: the ratio to BM_SearchRefined/1.
+BENCHMARK(BM_SearchRefinedPrevious)->Arg(1)->Apply(Timing);
 
 BENCHMARK_MAIN();

@@ -172,6 +172,11 @@ int CCalcSection::Prepare() {
     m_aLines.clear();
     m_aBands.clear();
     m_aTanPhi.clear();
+    m_bStandingWater = false;
+    m_bLoads =
+        std::any_of(m_aLoads.begin(), m_aLoads.end(), [](const CCalcLoad& l) { return l.IsComplete(); });
+    m_bGyaku =
+        std::any_of(m_aStrata.begin(), m_aStrata.end(), [](const CCalcStratum& s) { return s.bGyaku; });
     for (const CCalcStratum& s : m_aStrata)
         m_aTanPhi.push_back(IsValidValue(s.dPhi) ? std::tan(s.dPhi * 3.14159265358979323846 / 180.0) : 0.0);
     m_bPrepared = false;
@@ -278,16 +283,22 @@ int CCalcSection::Prepare() {
                     }
                 }
                 band.bWet = st.bHasWater && ym < st.water.At(xm);
+                if (band.nStratum >= 0 && m_aStrata[band.nStratum].bHasProperty)
+                    band.dGamma =
+                        band.bWet ? m_aStrata[band.nStratum].dGammaSat : m_aStrata[band.nStratum].dGammaT;
             }
             m_aBands.push_back(band);
         }
+        if (st.bHasWater && (st.water.At(x0) > st.ground.At(x0) || st.water.At(x1) > st.ground.At(x1)))
+            m_bStandingWater = true;
         m_aStrips.push_back(st);
     }
     m_bPrepared = !m_aStrips.empty();
     return m_bPrepared ? 1 : 0;
 }
 
-std::vector<CDPoint2> dvkcalc::RaiseWaterLine(const std::vector<CDPoint2>& water, double level, double x0, double x1) {
+std::vector<CDPoint2> dvkcalc::RaiseWaterLine(const std::vector<CDPoint2>& water, double level, double x0,
+                                              double x1) {
     if (water.size() < 2)
         return {{x0, level}, {x1, level}};
     std::vector<CDPoint2> w;

@@ -123,6 +123,9 @@ public:
     struct Band {
         int nStratum = -1; // -1: no stratum
         bool bWet = false; // below the water level
+        // Unit weight of the band's soil (gamma_sat when wet, else gamma_t); DVK_NODATA when the stratum has
+        // no property or that weight is missing (the slicer then reports which).
+        double dGamma = DVK_NODATA;
     };
     struct Strip {
         double x0 = 0.0, x1 = 0.0;
@@ -139,6 +142,11 @@ public:
     const Band& GetBand(int i) const { return m_aBands[i]; }
     int FindStrip(double x) const; // strip containing x (clamped to the ends), -1 when none
     const std::vector<double>& GetBreakX() const { return m_aBreakX; }
+    // Water standing above the ground somewhere (a pond or reservoir over the ground).
+    bool HasStandingWater() const { return m_bStandingWater; }
+    // A complete load, or a stratum whose strength is back-calculated.
+    bool HasLoads() const { return m_bLoads; }
+    bool HasGyakuStratum() const { return m_bGyaku; }
 
 private:
     std::vector<dvkcalc::CDPoint2> m_aGround;
@@ -152,4 +160,7 @@ private:
     std::vector<dvkcalc::CStripLine> m_aLines;
     std::vector<Band> m_aBands;
     std::vector<double> m_aTanPhi;
+    bool m_bStandingWater = false;
+    bool m_bLoads = false;
+    bool m_bGyaku = false;
 };

@@ -13,7 +13,11 @@ CCircleCalc::CCircleCalc(const CCalcSection& section, const CCalcParams& params)
 int CCircleCalc::Evaluate(double xc, double yc, double r, CCircleResult& out, int strengthType) {
     out = CCircleResult();
     m_circle.SetCircle(xc, yc, r, strengthType);
-    const int code = dvkcalc::BuildSlices(m_sec, m_circle, m_params, m_aSlices, m_scratch, m_info);
+    const bool compact = dvkcalc::CompactApplies(m_sec, m_params, strengthType);
+    const int code = compact
+                         ? dvkcalc::BuildCircleSlices(m_sec, m_circle, m_params, m_compact, m_scratch, m_info)
+                         : dvkcalc::BuildSlices(m_sec, m_circle, m_params, m_aSlices, m_scratch, m_info);
+    m_bFull = !compact || code != dvkcalc::SLICE_OK; // a failed circle has no slices to build later
     out.dXLeft = m_info.xLeft;
     out.dXRight = m_info.xRight;
     out.dYLeft = m_info.yLeft;
@@ -25,15 +29,18 @@ int CCircleCalc::Evaluate(double xc, double yc, double r, CCircleResult& out, in
         out.nCode = code;
         return code;
     }
-    m_nSlices = (int)m_aSlices.size();
-    out.nSlices = m_nSlices;
+    m_nSlices = compact ? 0 : (int)m_aSlices.size();
+    out.nSlices = compact ? m_compact.n : m_nSlices;
     if (m_info.bMissingRev) {
         // back-calculated strength without a bound record: no Fs, but Reverse() works on the slices
         out.nCode = dvkcalc::SLICE_NO_SPECIFIED;
         return out.nCode;
     }
     dvkcalc::CMethodResult mr;
-    dvkcalc::ComputeMethod(m_params, m_aSlices.data(), m_nSlices, m_info, mr);
+    if (compact)
+        dvkcalc::ComputeCompact(m_params, m_compact, m_info, mr);
+    else
+        dvkcalc::ComputeMethod(m_params, m_aSlices.data(), m_nSlices, m_info, mr);
     out.dF0 = mr.dF0;
     const dvkcalc::CStateResult& n = mr.st[0];
     const dvkcalc::CStateResult& q = mr.st[1];
@@ -50,7 +57,16 @@ int CCircleCalc::Evaluate(double xc, double yc, double r, CCircleResult& out, in
     return out.nCode;
 }
 
+void CCircleCalc::Full() const {
+    if (m_bFull)
+        return;
+    m_bFull = true;
+    const int code = dvkcalc::BuildSlices(m_sec, m_circle, m_params, m_aSlices, m_scratch, m_info);
+    m_nSlices = code == dvkcalc::SLICE_OK ? (int)m_aSlices.size() : 0;
+}
+
 int CCircleCalc::Reverse(double fs0, double& C0, double& tanPhi0) {
+    Full();
     return dvkcalc::ReverseIntercepts(m_params, m_aSlices.data(), m_nSlices, m_info,
                                       m_params.nQuake == 2 ? 1 : 0, fs0, C0, tanPhi0);
 }

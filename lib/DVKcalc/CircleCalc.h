@@ -2,8 +2,10 @@
 //
 // One object per thread: it borrows a prepared, read-only section and keeps its own copy of the
 // calculation parameters and its own slice buffers, which grow once and are reused for every circle, so
-// Evaluate() does not allocate. The circle (centre Xc, Yc, radius R in m) is cut with the ground; its base
-// strength type is CCalcParams-independent and given per call (2 "地層値" by default).
+// Evaluate() does not allocate. Where the case allows (dvkcalc::CompactApplies) it slices into compact
+// arrays and computes on them; the full slice records are built from the last circle only when a caller
+// asks for them (Slices, Reverse, KhReverse). The circle (centre Xc, Yc, radius R in m) is cut with the
+// ground; its base strength type is CCalcParams-independent and given per call (2 "地層値" by default).
 #pragma once
 
 #include "SliceEngine.h"
@@ -40,21 +42,29 @@ public:
     // Yield seismic coefficient of the last evaluated circle: the Kh at which its seismic Fs equals fs
     // (100.0 when not found).
     double KhReverse(double fs) const {
+        Full();
         return dvkcalc::YieldKh(m_params, m_aSlices.data(), m_nSlices, m_info, fs);
     }
 
     // Slices of the last successful Evaluate (empty after a failed one).
-    std::span<const CSliceCore> Slices() const { return {m_aSlices.data(), (size_t)m_nSlices}; }
+    std::span<const CSliceCore> Slices() const {
+        Full();
+        return {m_aSlices.data(), (size_t)m_nSlices};
+    }
     const dvkcalc::CSurfaceInfo& Info() const { return m_info; }
     const CCalcParams& Params() const { return m_params; }
     CCalcParams& ParamsRef() { return m_params; }
 
 private:
+    void Full() const; // builds the full slice records of the last circle if it took the compact path
+
     const CCalcSection& m_sec;
     CCalcParams m_params;
     CCalcSlipSurface m_circle;
-    std::vector<CSliceCore> m_aSlices; // grows only; m_nSlices are valid
-    int m_nSlices = 0;
-    dvkcalc::CSliceScratch m_scratch;
-    dvkcalc::CSurfaceInfo m_info;
+    mutable std::vector<CSliceCore> m_aSlices; // grows only; m_nSlices are valid
+    mutable int m_nSlices = 0;
+    mutable bool m_bFull = true; // m_aSlices hold the last circle (false: only m_compact does)
+    dvkcalc::CCompactSlices m_compact;
+    mutable dvkcalc::CSliceScratch m_scratch;
+    mutable dvkcalc::CSurfaceInfo m_info;
 };

@@ -204,33 +204,122 @@ inline void Trap(double a, double b, double Ba, double Bb, double Ta, double Tb,
     m.my = w * ((Ta * Ta + Ta * Tb + Tb * Tb) - (Ba * Ba + Ba * Bb + Bb * Bb)) / 6.0;
 }
 
+// Stratum and strength of a base at (xm, ym) in strip `sm` for the strength type of its surface piece.
+struct CBaseStrength {
+    int nStratum = -1;
+    double c = 0.0, phi = 0.0, tanPhi = 0.0;
+    bool bGyaku = false, bVarC = false;
+    bool bMissingRev = false; // back-calculated strength without a bound record (c = phi = 0)
+};
+
+int BaseStrength(const CCalcSection& sec, const CCalcParams& p, const CCalcSection::Strip& sm, double xm,
+                 double ym, int type, CBaseStrength& out) {
+    int stratum = -1;
+    for (int k = 0; k + 1 < sm.nLineCount; ++k) {
+        double lo = sec.GetLine(sm.nFirstLine + k).At(xm);
+        double hi = sec.GetLine(sm.nFirstLine + k + 1).At(xm);
+        if (ym + 1e-9 >= lo && ym + 1e-9 < hi) {
+            stratum = sec.GetBand(sm.nFirstBand + k).nStratum;
+            break;
+        }
+    }
+    if (stratum < 0)
+        return SLICE_NO_STRATUM;
+    const CCalcStratum& str = sec.GetStratum(stratum);
+    if (!str.bHasProperty)
+        return SLICE_NO_PROPERTY;
+    out.nStratum = stratum;
+    double c = DVK_NODATA, phi = DVK_NODATA;
+    switch (type) {
+    case 0:
+    case 1:
+        out.bGyaku = true;
+        out.bVarC = type == 0;
+        c = type == 0 ? p.dRevC : 0.0;
+        phi = p.dRevPhi;
+        if (!IsValidValue(c) || !IsValidValue(phi)) {
+            c = 0.0; // no bound record: the driver reports no Fs; back-calculation replaces it
+            phi = 0.0;
+            out.bMissingRev = true;
+        }
+        break;
+    case 4:
+    case 5:
+        c = p.dSpecC[type - 4];
+        phi = p.dSpecPhi[type - 4];
+        if (!IsValidValue(c) || !IsValidValue(phi))
+            return SLICE_NO_SPECIFIED;
+        break;
+    default:
+        c = type == 3 ? 0.0 : str.dC;
+        phi = str.dPhi;
+        if (!IsValidValue(c) || !IsValidValue(phi))
+            return SLICE_NO_STRENGTH;
+        if (type == 2 && str.bUseIncrease && IsValidValue(str.dIncK) && IsValidValue(str.dIncH))
+            c += str.dIncK * std::max(0.0, str.dIncH - ym);
+        if (str.bGyaku) {
+            out.bGyaku = true;
+            out.bVarC = type != 3;
+        }
+        break;
+    }
+    out.c = c;
+    out.phi = phi;
+    out.tanPhi = (type == 2 || type == 3) ? sec.GetTanPhi(stratum) : std::tan(phi * kPi / 180.0);
+    return SLICE_OK;
+}
+
+// Depth of the surface point (x, y) below the ground top and below the chord of the surface, for Janbu's
+// correction and the search (ends and direction in info).
+inline void AddDepth(CSurfaceInfo& info, double x, double y, double top) {
+    info.dMaxDepth = std::max(info.dMaxDepth, top - y);
+    const double cx = info.xRight - info.xLeft, cy = info.yRight - info.yLeft;
+    const double d = ((x - info.xLeft) * cy - (y - info.yLeft) * cx) / info.dChordL; // below the chord: > 0
+    info.dChordDepth = std::max(info.dChordDepth, d);
+}
+
+// Code of a band cut with an area but without a unit weight.
+int BandWeightCode(const CCalcSection& sec, const CCalcSection::Band& band) {
+    return sec.GetStratum(band.nStratum).bHasProperty ? SLICE_NO_GAMMA : SLICE_NO_PROPERTY;
+}
+
+// The soil of strip `st` between a and b above the base (sa at a, sb at b), band by band: add(band, its
+// lower and upper line, its moments, its unit weight) for every band with an area. Returns a SLICE_ code.
+template <class Add>
+int BandsAbove(const CCalcSection& sec, const CCalcSection::Strip& st, double a, double b, double sa,
+               double sb, Add&& add) {
+    for (int k = 0; k + 1 < st.nLineCount; ++k) {
+        const CCalcSection::Band& band = sec.GetBand(st.nFirstBand + k);
+        if (band.nStratum < 0)
+            continue;
+        const CStripLine& lo = sec.GetLine(st.nFirstLine + k);
+        const CStripLine& hi = sec.GetLine(st.nFirstLine + k + 1);
+        Moments m;
+        Trap(a, b, std::max(lo.At(a), sa), std::max(lo.At(b), sb), hi.At(a), hi.At(b), m);
+        if (m.area <= 0.0)
+            continue;
+        if (!IsValidValue(band.dGamma))
+            return BandWeightCode(sec, band);
+        add(band, lo, hi, m, band.dGamma);
+    }
+    return SLICE_OK;
+}
+
 } // namespace
 
-int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const CCalcParams& p,
-                std::vector<CSliceCore>& out, CSliceScratch& scratch, CSurfaceInfo& info,
-                std::vector<std::vector<CSliceLayer>>* layers) {
-    if (layers)
-        layers->clear();
-    info = CSurfaceInfo();
-    if (!sec.IsPrepared() || slipIn.IsEmpty())
-        return SLICE_NOT_MADE;
-
-    // Ends below the ground are prolonged (drawn surfaces only; a circle must leave the ground itself).
-    const CCalcSlipSurface* slip = &slipIn;
-    CCalcSlipSurface extended;
-    if (!slipIn.IsSingleArc()) {
-        if (!Extend(sec, slipIn, extended))
-            return SLICE_NOT_MADE;
-        slip = &extended;
-    }
-    const int nPieces = slip->GetPieceCount();
+// Ends of `slip` (prolonged already) on the ground, the slice boundaries (into scratch.aX, left to right),
+// the crack place (DVK_NODATA: none), and the ends, direction and chord in `info`. Returns a SLICE_ code.
+static int SliceBoundaries(const CCalcSection& sec, const CCalcSlipSurface& slip, const CCalcParams& p,
+                           CSliceScratch& scratch, CSurfaceInfo& info, double& xCrack) {
+    xCrack = DVK_NODATA;
+    const int nPieces = slip.GetPieceCount();
 
     // Where the surface meets the ground: the outermost crossings.
     std::vector<double>& crossings = scratch.aCross;
     crossings.clear();
     const auto& ground = sec.GetGround();
     for (int q = 0; q < nPieces; ++q) {
-        const CCalcSlipPiece& pc = slip->GetPiece(q);
+        const CCalcSlipPiece& pc = slip.GetPiece(q);
         for (size_t i = 0; i + 1 < ground.size(); ++i) {
             if (ground[i + 1].x < pc.p1.x || ground[i].x > pc.p2.x)
                 continue;
@@ -246,15 +335,15 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
     {
         // the surface must lie below the ground somewhere between its ends
         double xm = 0.5 * (xL + xR);
-        int q = slip->FindPiece(xm);
+        int q = slip.FindPiece(xm);
         if (q < 0)
             return SLICE_NOT_MADE;
-        bool below = GroundMinusSlip(sec, slip->GetPiece(q), xm) > 0.0;
+        bool below = GroundMinusSlip(sec, slip.GetPiece(q), xm) > 0.0;
         if (!below) {
             for (int k = 1; k < 16 && !below; ++k) {
                 double x = xL + (xR - xL) * k / 16.0;
-                int qq = slip->FindPiece(x);
-                below = qq >= 0 && GroundMinusSlip(sec, slip->GetPiece(qq), x) > 0.0;
+                int qq = slip.FindPiece(x);
+                below = qq >= 0 && GroundMinusSlip(sec, slip.GetPiece(qq), x) > 0.0;
             }
             if (!below)
                 return SLICE_NOT_MADE;
@@ -262,8 +351,8 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
     }
     info.xLeft = xL;
     info.xRight = xR;
-    info.yLeft = slip->YAt(xL);
-    info.yRight = slip->YAt(xR);
+    info.yLeft = slip.YAt(xL);
+    info.yRight = slip.YAt(xR);
     info.nDir = info.yLeft >= info.yRight ? 1 : -1;
     info.dChordL = std::hypot(xR - xL, info.yRight - info.yLeft);
     const int dir = info.nDir;
@@ -277,17 +366,17 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
         if (x > xL && x < xR)
             xs.push_back(x);
     for (int q = 0; q + 1 < nPieces; ++q) {
-        double x = slip->GetPiece(q).p2.x;
+        double x = slip.GetPiece(q).p2.x;
         if (x > xL && x < xR)
             xs.push_back(x);
     }
     {
         int j = sec.FindStrip(xL);
-        int q = slip->FindPiece(xL);
+        int q = slip.FindPiece(xL);
         double x = xL;
         while (j >= 0 && j < sec.GetStripCount() && q >= 0 && q < nPieces && x < xR) {
             const CCalcSection::Strip& st = sec.GetStrip(j);
-            const CCalcSlipPiece& pc = slip->GetPiece(q);
+            const CCalcSlipPiece& pc = slip.GetPiece(q);
             double hi = std::min({st.x1, pc.p2.x, xR});
             double lo = std::max({st.x0, pc.p1.x, x});
             if (hi > lo) {
@@ -302,7 +391,6 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
         }
     }
     // The tension crack: from the head, the first place where the surface reaches the crack depth.
-    double xCrack = DVK_NODATA;
     if (p.HasCrack()) {
         const bool byLine = !(IsValidValue(p.dCrackDepth) && p.dCrackDepth > 0.0);
         auto below = [&](double x) { // > 0 where the surface lies deeper than the crack reaches
@@ -313,8 +401,8 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
             } else {
                 bottom = sec.GroundY(x) - p.dCrackDepth;
             }
-            const int q = slip->FindPiece(x);
-            return q < 0 ? -1.0 : bottom - slip->GetPiece(q).YAt(x);
+            const int q = slip.FindPiece(x);
+            return q < 0 ? -1.0 : bottom - slip.GetPiece(q).YAt(x);
         };
         const double head = dir > 0 ? xL : xR, span = xR - xL;
         constexpr int kSteps = 2000;
@@ -360,8 +448,8 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
         if (x - prev <= 1e-9)
             continue;
         if (width > 0.0) {
-            int q = slip->FindPiece(0.5 * (prev + x));
-            if (q >= 0 && slip->GetPiece(q).bArc) {
+            int q = slip.FindPiece(0.5 * (prev + x));
+            if (q >= 0 && slip.GetPiece(q).bArc) {
                 int k = (int)std::ceil((x - prev) / width - 1e-9);
                 for (int m = 1; m < k; ++m)
                     bx.push_back(prev + (x - prev) * m / k);
@@ -394,6 +482,35 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
                 x = -x;
         }
     }
+    if (bx.size() < 2)
+        return SLICE_NOT_MADE;
+    return SLICE_OK;
+}
+
+int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const CCalcParams& p,
+                std::vector<CSliceCore>& out, CSliceScratch& scratch, CSurfaceInfo& info,
+                std::vector<std::vector<CSliceLayer>>* layers) {
+    if (layers)
+        layers->clear();
+    info = CSurfaceInfo();
+    if (!sec.IsPrepared() || slipIn.IsEmpty())
+        return SLICE_NOT_MADE;
+
+    // Ends below the ground are prolonged (drawn surfaces only; a circle must leave the ground itself).
+    const CCalcSlipSurface* slip = &slipIn;
+    CCalcSlipSurface extended;
+    if (!slipIn.IsSingleArc()) {
+        if (!Extend(sec, slipIn, extended))
+            return SLICE_NOT_MADE;
+        slip = &extended;
+    }
+    const int nPieces = slip->GetPieceCount();
+    double xCrack = DVK_NODATA;
+    if (const int code = SliceBoundaries(sec, *slip, p, scratch, info, xCrack); code != SLICE_OK)
+        return code;
+    const double xL = info.xLeft, xR = info.xRight;
+    const int dir = info.nDir;
+    const std::vector<double>& bx = scratch.aX;
     const int n = (int)bx.size() - 1;
     if (n < 1)
         return SLICE_NOT_MADE;
@@ -478,51 +595,41 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
                 b = xb;
             const double sa = (a == xa) ? s.yBotL : pc.YAt(a);
             const double sb = (b == xb) ? s.yBotR : pc.YAt(b);
-            for (int k = 0; k + 1 < st.nLineCount; ++k) {
-                const CCalcSection::Band& band = sec.GetBand(st.nFirstBand + k);
-                if (band.nStratum < 0)
-                    continue;
-                const CStripLine& lo = sec.GetLine(st.nFirstLine + k);
-                const CStripLine& hi = sec.GetLine(st.nFirstLine + k + 1);
-                Moments m;
-                Trap(a, b, std::max(lo.At(a), sa), std::max(lo.At(b), sb), hi.At(a), hi.At(b), m);
-                if (m.area <= 0.0)
-                    continue;
-                const CCalcStratum& str = sec.GetStratum(band.nStratum);
-                if (!str.bHasProperty)
-                    return SLICE_NO_PROPERTY;
-                const double g = band.bWet ? str.dGammaSat : str.dGammaT;
-                if (!IsValidValue(g))
-                    return SLICE_NO_GAMMA;
-                A += m.area;
-                W += g * m.area;
-                if (band.bWet)
-                    s.Aw += m.area;
-                mx += g * m.mx;
-                my += g * m.my;
-                if (layers) {
-                    auto& ls = (*layers)[i];
-                    auto it = std::find_if(ls.begin(), ls.end(), [&](const CSliceLayer& l) {
-                        return l.nStratum == band.nStratum && l.bMoist == !band.bWet;
-                    });
-                    if (it == ls.end()) {
-                        CSliceLayer l;
-                        l.nStratum = band.nStratum;
-                        l.bMoist = !band.bWet;
-                        l.dGamma = g;
-                        ls.push_back(l);
-                        it = ls.end() - 1;
-                    }
-                    it->dArea += m.area;
-                    it->dWeight += g * m.area;
-                    it->dGx += g * m.mx;
-                    it->dGy += g * m.my;
-                    if (a == xa)
-                        it->dHtLeft += std::max(0.0, hi.At(a) - std::max(lo.At(a), sa));
-                    if (b == xb)
-                        it->dHtRight += std::max(0.0, hi.At(b) - std::max(lo.At(b), sb));
-                }
-            }
+            const int code =
+                BandsAbove(sec, st, a, b, sa, sb,
+                           [&](const CCalcSection::Band& band, const CStripLine& lo, const CStripLine& hi,
+                               const Moments& m, double g) {
+                               A += m.area;
+                               W += g * m.area;
+                               if (band.bWet)
+                                   s.Aw += m.area;
+                               mx += g * m.mx;
+                               my += g * m.my;
+                               if (layers) {
+                                   auto& ls = (*layers)[i];
+                                   auto it = std::find_if(ls.begin(), ls.end(), [&](const CSliceLayer& l) {
+                                       return l.nStratum == band.nStratum && l.bMoist == !band.bWet;
+                                   });
+                                   if (it == ls.end()) {
+                                       CSliceLayer l;
+                                       l.nStratum = band.nStratum;
+                                       l.bMoist = !band.bWet;
+                                       l.dGamma = g;
+                                       ls.push_back(l);
+                                       it = ls.end() - 1;
+                                   }
+                                   it->dArea += m.area;
+                                   it->dWeight += g * m.area;
+                                   it->dGx += g * m.mx;
+                                   it->dGy += g * m.my;
+                                   if (a == xa)
+                                       it->dHtLeft += std::max(0.0, hi.At(a) - std::max(lo.At(a), sa));
+                                   if (b == xb)
+                                       it->dHtRight += std::max(0.0, hi.At(b) - std::max(lo.At(b), sb));
+                               }
+                           });
+            if (code != SLICE_OK)
+                return code;
             a = b;
         }
         s.A = A;
@@ -567,60 +674,17 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
         if (ym >= gm - 1e-12) {
             s.bVoid = true;
         } else {
-            int stratum = -1;
-            for (int k = 0; k + 1 < sm.nLineCount; ++k) {
-                double lo = sec.GetLine(sm.nFirstLine + k).At(xm);
-                double hi = sec.GetLine(sm.nFirstLine + k + 1).At(xm);
-                if (ym + 1e-9 >= lo && ym + 1e-9 < hi) {
-                    stratum = sec.GetBand(sm.nFirstBand + k).nStratum;
-                    break;
-                }
-            }
-            if (stratum < 0)
-                return SLICE_NO_STRATUM;
-            const CCalcStratum& str = sec.GetStratum(stratum);
-            if (!str.bHasProperty)
-                return SLICE_NO_PROPERTY;
-            s.nBaseStratum = stratum;
-            double c = DVK_NODATA, phi = DVK_NODATA;
-            switch (s.nStrengthType) {
-            case 0:
-            case 1:
-                s.bGyaku = true;
-                s.bVarC = s.nStrengthType == 0;
-                c = s.nStrengthType == 0 ? p.dRevC : 0.0;
-                phi = p.dRevPhi;
-                if (!IsValidValue(c) || !IsValidValue(phi)) {
-                    c = 0.0; // no bound record: the driver reports no Fs; back-calculation replaces it
-                    phi = 0.0;
-                    info.bMissingRev = true;
-                }
-                break;
-            case 4:
-            case 5:
-                c = p.dSpecC[s.nStrengthType - 4];
-                phi = p.dSpecPhi[s.nStrengthType - 4];
-                if (!IsValidValue(c) || !IsValidValue(phi))
-                    return SLICE_NO_SPECIFIED;
-                break;
-            default:
-                c = s.nStrengthType == 3 ? 0.0 : str.dC;
-                phi = str.dPhi;
-                if (!IsValidValue(c) || !IsValidValue(phi))
-                    return SLICE_NO_STRENGTH;
-                if (s.nStrengthType == 2 && str.bUseIncrease && IsValidValue(str.dIncK) &&
-                    IsValidValue(str.dIncH))
-                    c += str.dIncK * std::max(0.0, str.dIncH - ym);
-                if (str.bGyaku) {
-                    s.bGyaku = true;
-                    s.bVarC = s.nStrengthType != 3;
-                }
-                break;
-            }
-            s.c = c;
-            s.phi = phi;
-            s.tanPhi = (s.nStrengthType == 2 || s.nStrengthType == 3) ? sec.GetTanPhi(stratum)
-                                                                      : std::tan(phi * kPi / 180.0);
+            CBaseStrength bs;
+            if (const int code = BaseStrength(sec, p, sm, xm, ym, s.nStrengthType, bs); code != SLICE_OK)
+                return code;
+            s.nBaseStratum = bs.nStratum;
+            s.c = bs.c;
+            s.phi = bs.phi;
+            s.tanPhi = bs.tanPhi;
+            s.bGyaku = bs.bGyaku;
+            s.bVarC = bs.bVarC;
+            if (bs.bMissingRev)
+                info.bMissingRev = true;
         }
         if (sm.bHasWater) {
             double w = sm.water.At(xm);
@@ -756,16 +820,147 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
         }
     }
 
-    // Depths for Janbu's correction and the search.
-    const double cx = xR - xL, cy = info.yRight - info.yLeft;
     for (int i = 0; i <= n; ++i) {
-        double x = bx[i];
-        double y = i == 0 ? out[0].yBotL : (i == n ? out[n - 1].yBotR : out[i].yBotL);
-        double top = i == n ? out[n - 1].yTopR : out[i].yTopL;
-        info.dMaxDepth = std::max(info.dMaxDepth, top - y);
-        double d = ((x - xL) * cy - (y - info.yLeft) * cx) / info.dChordL; // below the chord: positive
-        info.dChordDepth = std::max(info.dChordDepth, d);
+        const double y = i == 0 ? out[0].yBotL : (i == n ? out[n - 1].yBotR : out[i].yBotL);
+        AddDepth(info, bx[i], y, i == n ? out[n - 1].yTopR : out[i].yTopL);
     }
+    info.dLength = lenSum;
+    return SLICE_OK;
+}
+
+bool CompactApplies(const CCalcSection& sec, const CCalcParams& p, int strengthType) {
+    const bool kind = p.nCalcKind == 0 || p.nCalcKind == 2 || p.nCalcKind == 4 || p.nCalcKind == 8 ||
+                      p.nCalcKind == 9 || (p.nCalcKind == 5 && p.nJanbuType != 1);
+    return kind && sec.IsPrepared() && !p.HasCrack() && !p.pfnRoundUnit && !sec.HasLoads() &&
+           !sec.HasGyakuStratum() && strengthType >= 2 && strengthType <= 5 &&
+           !(p.bEnableU && !p.nNoCalcUoverGeo && sec.HasStandingWater());
+}
+
+void CCompactSlices::Resize(int count) {
+    n = count;
+    for (std::vector<double>* v : {&x, &yTop, &yBot})
+        v->resize((size_t)n + 1);
+    for (std::vector<double>* v : {&b, &l, &cosA, &sinA, &W, &arm, &c, &tanPhi, &u})
+        v->resize((size_t)n);
+    bVoid.resize((size_t)n);
+}
+
+int BuildCircleSlices(const CCalcSection& sec, const CCalcSlipSurface& circle, const CCalcParams& p,
+                      CCompactSlices& cs, CSliceScratch& scratch, CSurfaceInfo& info) {
+    info = CSurfaceInfo();
+    cs.n = 0;
+    if (!sec.IsPrepared() || !circle.IsSingleArc())
+        return SLICE_NOT_MADE;
+    double xCrack;
+    if (const int code = SliceBoundaries(sec, circle, p, scratch, info, xCrack); code != SLICE_OK)
+        return code;
+    const std::vector<double>& bx = scratch.aX;
+    const int n = (int)bx.size() - 1;
+    cs.Resize(n);
+    const CCalcSlipPiece& pc = circle.GetPiece(0);
+    const int nStrips = sec.GetStripCount();
+    const int dir = info.nDir;
+    double* const x = cs.x.data();
+    double* const yTop = cs.yTop.data();
+    double* const yBot = cs.yBot.data();
+    std::copy(bx.begin(), bx.end(), x);
+
+    // Boundaries: the ground by a walk over the strips, the arc in one loop without branches.
+    for (int k = 0, j = sec.FindStrip(x[0]); k <= n; ++k) {
+        while (j + 1 < nStrips && sec.GetStrip(j).x1 < x[k])
+            ++j;
+        yTop[k] = sec.GetStrip(j).ground.At(x[k]);
+    }
+    const double xc = pc.dXc, yc = pc.dYc, r2 = pc.dR * pc.dR;
+    for (int k = 1; k < n; ++k) {
+        // inside the ends the circle stands at least the least width away from its extreme x: h > 0 but
+        // for rounding, which abs() keeps out of the square root
+        const double dx = x[k] - xc;
+        yBot[k] = yc - std::sqrt(std::abs(r2 - dx * dx));
+    }
+    yBot[0] = sec.GroundY(x[0]);
+    yBot[n] = yTop[n];
+    // Widths, base lengths and the base inclination (from the chord), slice by slice without branches.
+    double* __restrict const b = cs.b.data();
+    double* __restrict const l = cs.l.data();
+    double* __restrict const cosA = cs.cosA.data();
+    double* __restrict const sinA = cs.sinA.data();
+    const double* __restrict const xs = x;
+    const double* __restrict const ys = yBot;
+    const double down = -dir;
+    for (int i = 0; i < n; ++i) {
+        const double w = xs[i + 1] - xs[i], dy = ys[i + 1] - ys[i];
+        const double len = std::sqrt(w * w + dy * dy);
+        const double invL = 1.0 / len;
+        b[i] = w;
+        l[i] = len;
+        cosA[i] = w * invL;
+        sinA[i] = down * dy * invL;
+    }
+
+    // Weight and its centroid height strip by strip, then the base: stratum, strength and pore pressure.
+    const double gw = p.dGammaW;
+    double lenSum = 0.0;
+    for (int i = 0, j = sec.FindStrip(x[0]); i < n; ++i) {
+        const double xa = x[i], xb = x[i + 1];
+        lenSum += l[i];
+        double W = 0.0, my = 0.0;
+        for (double a = xa; a < xb - 1e-12;) {
+            while (j + 1 < nStrips && sec.GetStrip(j).x1 <= a + 1e-12)
+                ++j;
+            const CCalcSection::Strip& st = sec.GetStrip(j);
+            double e = std::min({xb, st.x1, pc.p2.x});
+            if (e <= a)
+                e = xb;
+            const double sa = (a == xa) ? yBot[i] : pc.YAt(a);
+            const double sb = (e == xb) ? yBot[i + 1] : pc.YAt(e);
+            const int code = BandsAbove(sec, st, a, e, sa, sb,
+                                        [&](const CCalcSection::Band&, const CStripLine&, const CStripLine&,
+                                            const Moments& m, double g) {
+                                            W += g * m.area;
+                                            my += g * m.my;
+                                        });
+            if (code != SLICE_OK)
+                return code;
+            a = e;
+        }
+        cs.W[i] = W;
+        cs.arm[i] = my; // the moment, turned into the arm below
+
+        const double xm = 0.5 * (xa + xb);
+        const double ym = pc.YAt(xm);
+        int jm = j;
+        while (jm > 0 && sec.GetStrip(jm).x0 > xm)
+            --jm;
+        while (jm + 1 < nStrips && sec.GetStrip(jm).x1 < xm)
+            ++jm;
+        const CCalcSection::Strip& sm = sec.GetStrip(jm);
+        const double gm = sm.ground.At(xm);
+        const bool isVoid = ym >= gm - 1e-12;
+        cs.bVoid[i] = isVoid;
+        cs.c[i] = cs.tanPhi[i] = cs.u[i] = 0.0;
+        if (!isVoid) {
+            CBaseStrength bs;
+            if (const int code = BaseStrength(sec, p, sm, xm, ym, pc.nStrengthType, bs); code != SLICE_OK)
+                return code;
+            cs.c[i] = bs.c;
+            cs.tanPhi[i] = bs.tanPhi;
+            if (sm.bHasWater && p.bEnableU) {
+                double w = sm.water.At(xm);
+                if (w > gm && p.nNoCalcUoverGeo)
+                    w = ym; // water above the ground excluded: no pore pressure here
+                if (w - ym > 0.0)
+                    cs.u[i] = gw * (w - ym);
+            }
+        }
+    }
+    double* __restrict const arm = cs.arm.data();
+    const double* __restrict const W = cs.W.data();
+    const double R = pc.dR;
+    for (int i = 0; i < n; ++i) // a slice without mass has no seismic force, whatever its arm
+        arm[i] = (yc - arm[i] / std::max(W[i], 1e-300)) / R;
+    for (int k = 0; k <= n; ++k)
+        AddDepth(info, x[k], yBot[k], yTop[k]);
     info.dLength = lenSum;
     return SLICE_OK;
 }

@@ -86,6 +86,28 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slip, const CCa
                 std::vector<CSliceCore>& out, CSliceScratch& scratch, CSurfaceInfo& info,
                 std::vector<std::vector<CSliceLayer>>* layers = nullptr);
 
+// Slices of a trial circle as the searches need them: structure of arrays holding only what the safety
+// factors of the compact kinds read, so that the hot loops run over contiguous arrays. Boundaries
+// k = 0..n (x, ground yTop, surface yBot), slices i = 0..n-1. `arm` is (Yc - Gy)/R of the seismic force;
+// void slices (base above the ground) have no strength and no pore pressure.
+struct CCompactSlices {
+    int n = 0;
+    std::vector<double> x, yTop, yBot;
+    std::vector<double> b, l, cosA, sinA, W, arm, c, tanPhi, u;
+    std::vector<unsigned char> bVoid;
+    void Resize(int count);
+};
+
+// Whether a trial circle of this case can take the compact path: Fellenius (0, 9), modified Fellenius
+// (2, 8), simplified Bishop (4) and Janbu (5, type 0), without crack, rounding, loads, strata whose
+// strength is back-calculated, or water counted standing above the ground; base strength types 2-5.
+// Everything else takes BuildSlices and ComputeMethod (which give the same results where both apply).
+bool CompactApplies(const CCalcSection& sec, const CCalcParams& p, int strengthType);
+
+// Slices `circle` (a single arc) into `out`; the same boundaries, ends, depths and codes as BuildSlices.
+int BuildCircleSlices(const CCalcSection& sec, const CCalcSlipSurface& circle, const CCalcParams& p,
+                      CCompactSlices& out, CSliceScratch& scratch, CSurfaceInfo& info);
+
 // Sums and results of one state.
 struct CStateResult {
     bool bComputed = false;
@@ -118,6 +140,11 @@ CResidentialArms ResidentialArms(const CSliceCore& c, const CSurfaceInfo& info, 
 // `mAlpha` (may be null, 2·n values) the m_a or n_a of each slice and state.
 int ComputeMethod(const CCalcParams& p, const CSliceCore* s, int n, const CSurfaceInfo& info,
                   CMethodResult& out, RESULTSLICE* res = nullptr, double* mAlpha = nullptr);
+
+// ComputeMethod on compact slices (CompactApplies true): the states that p.nQuake asks for, with Fs, Pr
+// and the sums.
+int ComputeCompact(const CCalcParams& p, const CCompactSlices& s, const CSurfaceInfo& info,
+                   CMethodResult& out);
 
 // ΣS of the state at a given Fs (for kinds 4-6 the m_a / n_a use that Fs; Janbu includes f0) and the
 // matching driving sum. Back-calculation and Pr use it. cVar/tanVar: DVK_NODATA = keep each slice's own
@@ -152,8 +179,8 @@ double YieldKh(const CCalcParams& params, const CSliceCore* s, int n, const CSur
 // arc has a = r = 0. A slice of arc zone i counts r_i / a_i times (its moment about its own centre turned
 // into a force along the straight part), so that Fs = (ΣS_0 + Σ_i r_i/a_i·ΣS_i) / (ΣD_0 + Σ_i r_i/a_i·ΣD_i).
 struct CRaZones {
-    double a[3] = {0, 0, 0}, r[3] = {0, 0, 0};     // by zone (index 0 unused)
-    double xc[3] = {0, 0, 0}, yc[3] = {0, 0, 0};   // centres (index 0 unused)
+    double a[3] = {0, 0, 0}, r[3] = {0, 0, 0};           // by zone (index 0 unused)
+    double xc[3] = {0, 0, 0}, yc[3] = {0, 0, 0};         // centres (index 0 unused)
     double xj[3] = {DVK_NODATA, DVK_NODATA, DVK_NODATA}; // joint of zone i with the straight part
     double yj[3] = {DVK_NODATA, DVK_NODATA, DVK_NODATA};
     bool bValid = false; // both a straight part and at least one arc

@@ -138,6 +138,64 @@ inline void Strength(const CSliceCore& s, double cVar, double tanVar, double& c,
     }
 }
 
+// Bishop's and Janbu's iteration S_i = num_i / m_i, m_i = A_i + B_i / F, F = ΣS / sumD from the start value f
+// until |dF| < 1e-6 (at most 100 steps), over contiguous arrays so that its sums vectorise. An m below 1e-9
+// stops it (no Fs); at the converged F every m must reach its least value mMin[i]. Returns true with f and
+// ΣS at it (F0 for Janbu, before f0).
+bool IterateFs(const double* num, const double* A, const double* B, const double* mMin, int n, double sumD,
+               double tiny, double& f, double& sumS, int& nIter) {
+    bool ok = false;
+    for (int it = 0; sumD > tiny && it < 100; ++it) {
+        const double inv = 1.0 / f;
+        double sum = 0.0, least = 1e300;
+#pragma omp simd reduction(+ : sum) reduction(min : least)
+        for (int i = 0; i < n; ++i) {
+            const double m = A[i] + B[i] * inv;
+            least = std::min(least, m);
+            sum += num[i] / m;
+        }
+        if (least < 1e-9 || sum <= 0.0)
+            break;
+        const double fn = sum / sumD;
+        nIter = it + 1;
+        const bool done = std::abs(fn - f) < 1e-6;
+        f = fn;
+        if (done) {
+            ok = true;
+            break;
+        }
+    }
+    if (!ok)
+        return false;
+    // the sums at the converged F, and the m check there
+    const double inv = 1.0 / f;
+    double sum = 0.0, small = 0.0;
+#pragma omp simd reduction(+ : sum) reduction(max : small)
+    for (int i = 0; i < n; ++i) {
+        const double m = A[i] + B[i] * inv;
+        small = std::max(small, mMin[i] - m); // > 0: m below its least value
+        sum += num[i] / m;
+    }
+    sumS = sum;
+    return !(small > 0.0);
+}
+
+// Marks state st computed (with Janbu's f0) when p.nQuake asks for it; false when it does not.
+bool BeginState(const CCalcParams& p, int st, double f0, CMethodResult& out) {
+    if ((st == 0 && !p.IsOrdinaryComputed()) || (st == 1 && !p.IsSeismicComputed()))
+        return false;
+    out.st[st].bComputed = true;
+    out.st[st].dF0 = f0;
+    return true;
+}
+
+// Janbu's f0 for the surface, whether every base (with mass) has phi = 0 or c = 0.
+double F0From(bool allPhi0, bool allC0, const CSurfaceInfo& info) {
+    const double k = allPhi0 ? 0.69 : (allC0 ? 0.31 : 0.50);
+    const double r = info.dChordDepth / info.dChordL;
+    return 1.0 + k * (r - 1.4 * r * r);
+}
+
 double F0Of(const CSliceCore* s, int n, const CSurfaceInfo& info, double cVar, double tanVar) {
     if (info.dChordL <= 0.0)
         return 1.0;
@@ -152,9 +210,7 @@ double F0Of(const CSliceCore* s, int n, const CSurfaceInfo& info, double cVar, d
         if (c != 0.0)
             allC0 = false;
     }
-    const double k = allPhi0 ? 0.69 : (allC0 ? 0.31 : 0.50);
-    const double r = info.dChordDepth / info.dChordL;
-    return 1.0 + k * (r - 1.4 * r * r);
+    return F0From(allPhi0, allC0, info);
 }
 
 // Weights of the slices for kind 3 (r/a of their arc zone, else 1) into w; null when every weight is 1.
@@ -323,13 +379,14 @@ void ResistAtEx(const CCalcParams& p, const CSliceCore* s, int n, const CSurface
     bool small;
     thread_local std::vector<double> w;
     const double* wts = RaWeights(p, s, n, info, w);
-    Sums(fam, p, s, n, state, fs > 0.0 ? fs : 1.0, f0, cVar, tanVar, sumS, sumDrive, perS, perD, small, nullptr,
-         wts, CrackFaceForce(p, info, state ? p.dKh : 0.0));
+    Sums(fam, p, s, n, state, fs > 0.0 ? fs : 1.0, f0, cVar, tanVar, sumS, sumDrive, perS, perD, small,
+         nullptr, wts, CrackFaceForce(p, info, state ? p.dKh : 0.0));
 }
 
 CResidentialArms ResidentialArms(const CSliceCore& c, const CSurfaceInfo& info, double xo, double yo) {
     CResidentialArms a;
-    a.rr = c.l > 0.0 ? std::abs((c.xR - c.xL) * (c.yBotL - yo) - (c.yBotR - c.yBotL) * (c.xL - xo)) / c.l : 0.0;
+    a.rr =
+        c.l > 0.0 ? std::abs((c.xR - c.xL) * (c.yBotL - yo) - (c.yBotR - c.yBotL) * (c.xL - xo)) / c.l : 0.0;
     a.rw = info.nDir * (xo - c.Gx); // weight left of the centre drives a mass moving right
     a.re = yo - c.Gy;
     return a;
@@ -353,11 +410,9 @@ int ComputeMethod(const CCalcParams& p, const CSliceCore* s, int n, const CSurfa
     bool anyFailed = false;
 
     for (int st = 0; st < 2; ++st) {
-        if ((st == 0 && !p.IsOrdinaryComputed()) || (st == 1 && !p.IsSeismicComputed()))
+        if (!BeginState(p, st, f0, out))
             continue;
         CStateResult& r = out.st[st];
-        r.bComputed = true;
-        r.dF0 = f0;
         const double kh = st ? p.dKh : 0.0;
         double fs = DVK_NODATA;
         double sumS = 0.0, sumD = 0.0;
@@ -411,60 +466,24 @@ int ComputeMethod(const CCalcParams& p, const CSliceCore* s, int n, const CSurfa
             }
             sumT += CrackFaceForce(p, info, kh);
             sumD = sumT + sumTe;
-            double f = (d0 > tiny && s0 > 0.0) ? s0 / d0 : 1.0;
-            bool ok = false;
-            for (int it = 0; sumD > tiny && it < 100; ++it) {
-                double sum = 0.0;
-                const double inv = 1.0 / f;
-                small = false;
-                bool broken = false;
-                for (int i = 0; i < n; ++i) {
-                    if (s[i].bCrack && vNum[i] == 0.0)
-                        continue; // a crack slice holds nothing
-                    const double m = vA[i] + vB[i] * inv;
-                    if (m < 1e-9) {
-                        broken = true;
-                        break;
-                    }
-                    if (fam == BISHOP && m < 0.2 && !s[i].bVoid && !s[i].bCrack)
-                        small = true;
-                    sum += vNum[i] / m;
+            // a crack slice holds nothing: m_a = 1 keeps it out of the checks
+            thread_local std::vector<double> vMin;
+            vMin.resize(n);
+            for (int i = 0; i < n; ++i) {
+                if (s[i].bCrack && vNum[i] == 0.0) {
+                    vA[i] = 1.0;
+                    vB[i] = 0.0;
                 }
-                sumS = sum; // Janbu: F0, corrected by f0 once it has converged
-                if (broken || sumS <= 0.0)
-                    break;
-                const double fn = sumS / sumD;
-                r.nIter = it + 1;
-                const bool done = std::abs(fn - f) < 1e-6;
-                f = fn;
-                if (done) {
-                    ok = true;
-                    break;
-                }
+                vMin[i] = fam == BISHOP && !s[i].bVoid ? 0.2 : 1e-9;
             }
-            if (ok) {
-                // sums at the converged Fs, and the m_a check there
-                double sum = 0.0;
-                const double inv = 1.0 / f;
-                small = false;
-                for (int i = 0; i < n; ++i) {
-                    const double m = vA[i] + vB[i] * inv;
-                    if (s[i].bCrack && vNum[i] == 0.0)
-                        continue;
-                    if (m < 1e-9 || (fam == BISHOP && m < 0.2 && !s[i].bVoid)) {
-                        small = true;
-                        break;
-                    }
-                    sum += vNum[i] / m;
-                }
-                if (!small) {
-                    fs = f0 * f;
-                    r.dS = f0 * sum;
-                    r.dT = sumT;
-                    r.dTe = sumTe;
-                    r.dN = sumN;
-                    r.dU = sumU;
-                }
+            double f = (d0 > tiny && s0 > 0.0) ? s0 / d0 : 1.0, sum = 0.0;
+            if (IterateFs(vNum.data(), vA.data(), vB.data(), vMin.data(), n, sumD, tiny, f, sum, r.nIter)) {
+                fs = f0 * f;
+                r.dS = f0 * sum;
+                r.dT = sumT;
+                r.dTe = sumTe;
+                r.dN = sumN;
+                r.dU = sumU;
             }
         } else {
             thread_local std::vector<double> w;
@@ -547,11 +566,146 @@ int ComputeMethod(const CCalcParams& p, const CSliceCore* s, int n, const CSurfa
         if (IsValidValue(pf) && pf > 0.0 && fam != RESIDENTIAL) { // the residential-land method has no Pr
             double sp, dp;
             if (fam == BISHOP || fam == JANBU)
-                Sums(fam, p, s, n, st, pf, f0, DVK_NODATA, DVK_NODATA, sp, dp, nullptr, nullptr, small, nullptr,
-                     nullptr, CrackFaceForce(p, info, kh));
+                Sums(fam, p, s, n, st, pf, f0, DVK_NODATA, DVK_NODATA, sp, dp, nullptr, nullptr, small,
+                     nullptr, nullptr, CrackFaceForce(p, info, kh));
             else {
                 sp = r.dS;
                 dp = r.dT + r.dTe;
+            }
+            r.dPr = p.nIsBunbo ? dp - sp / pf : pf * dp - sp;
+        }
+    }
+    out.nCode = anyFailed ? SLICE_NOT_MADE : 0;
+    return out.nCode;
+}
+
+int ComputeCompact(const CCalcParams& p, const CCompactSlices& cs, const CSurfaceInfo& info,
+                   CMethodResult& out) {
+    out = CMethodResult();
+    const Family fam = FamilyOf(p);
+    const int n = cs.n;
+    if (fam == NONE || fam == RESIDENTIAL || n <= 0) {
+        out.nCode = SLICE_NOT_MADE;
+        return out.nCode;
+    }
+    const double *b = cs.b.data(), *l = cs.l.data(), *ca = cs.cosA.data(), *sa = cs.sinA.data();
+    const double *W = cs.W.data(), *arm = cs.arm.data(), *c = cs.c.data(), *tp = cs.tanPhi.data();
+    const double* u = cs.u.data();
+    double wSum = 0.0;
+    bool allPhi0 = true, allC0 = true;
+    for (int i = 0; i < n; ++i) {
+        wSum += W[i];
+        if (!cs.bVoid[i]) {
+            allPhi0 = allPhi0 && tp[i] == 0.0;
+            allC0 = allC0 && c[i] == 0.0;
+        }
+    }
+    const double tiny = 1e-12 * std::max(1.0, wSum);
+    const double f0 = (fam == JANBU && info.dChordL > 0.0) ? F0From(allPhi0, allC0, info) : 1.0;
+    out.dF0 = f0;
+    const double pFs[2] = {p.dPlanFsN, p.dPlanFsQ};
+    const bool bishop = fam == BISHOP;
+    // per-slice terms of the iteration: S = num / (A + B / Fs), the driving force D and the least m_a
+    thread_local std::vector<double> buf;
+    buf.resize(5 * (size_t)n);
+    double *vNum = buf.data(), *vA = vNum + n, *vB = vA + n, *vD = vB + n, *vMin = vD + n;
+    bool anyFailed = false;
+
+    for (int st = 0; st < 2; ++st) {
+        if (!BeginState(p, st, f0, out))
+            continue;
+        CStateResult& r = out.st[st];
+        const double kh = st ? p.dKh : 0.0;
+        const double neOn = st ? 1.0 : 0.0;
+        double fs = DVK_NODATA;
+        double s0 = 0.0, d0 = 0.0, sumT = 0.0, sumTe = 0.0, sumN = 0.0, sumU = 0.0;
+        if (fam == FELLENIUS || fam == MODIFIED) {
+            const bool modified = fam == MODIFIED;
+            for (int i = 0; i < n; ++i) {
+                const double T = W[i] * sa[i], Te = kh * W[i] * arm[i], N = W[i] * ca[i],
+                             Ne = kh * W[i] * sa[i];
+                const double U = modified ? u[i] * b[i] * ca[i] : u[i] * l[i];
+                double np = N - Ne - U;
+                if (p.nNU0 && np < 0.0)
+                    np = 0.0;
+                s0 += c[i] * l[i] + np * tp[i];
+                d0 += T + Te;
+                sumT += T;
+                sumTe += Te;
+                sumN += N - neOn * Ne;
+                sumU += U;
+            }
+            r.dS = s0;
+            r.dT = sumT;
+            r.dTe = sumTe;
+            r.dN = sumN;
+            r.dU = sumU;
+            if (d0 > tiny)
+                fs = s0 / d0;
+        } else {
+            // One pass over the slices gathers what does not depend on Fs, the Fellenius start value among
+            // it.
+            const bool nu0 = p.nNU0 != 0;
+            for (int i = 0; i < n; ++i) {
+                const double T = W[i] * sa[i], Te = kh * W[i] * arm[i], N = W[i] * ca[i],
+                             Ne = kh * W[i] * sa[i];
+                const double np = N - Ne - u[i] * l[i];
+                s0 += c[i] * l[i] + (nu0 && np < 0.0 ? 0.0 : np) * tp[i];
+                d0 += T + Te;
+                const double ub = u[i] * b[i];
+                vNum[i] = c[i] * b[i] + (W[i] - ub) * tp[i];
+                sumN += N - neOn * Ne;
+                sumU += ub;
+            }
+            if (bishop) {
+                for (int i = 0; i < n; ++i) {
+                    const double T = W[i] * sa[i], Te = kh * W[i] * arm[i];
+                    vA[i] = ca[i];
+                    vB[i] = sa[i] * tp[i];
+                    vD[i] = T + Te;
+                    sumT += T;
+                    sumTe += Te;
+                }
+            } else {
+                for (int i = 0; i < n; ++i) {
+                    vA[i] = ca[i] * ca[i];
+                    vB[i] = sa[i] * ca[i] * tp[i];
+                    vD[i] = W[i] * sa[i] / ca[i] + kh * W[i];
+                    sumT += W[i] * sa[i] / ca[i];
+                    sumTe += kh * W[i];
+                }
+            }
+            for (int i = 0; i < n; ++i)
+                vMin[i] = bishop && !cs.bVoid[i] ? 0.2 : 1e-9;
+            const double sumD = sumT + sumTe;
+            double f = (d0 > tiny && s0 > 0.0) ? s0 / d0 : 1.0, sum = 0.0;
+            if (IterateFs(vNum, vA, vB, vMin, n, sumD, tiny, f, sum, r.nIter)) {
+                fs = f0 * f;
+                r.dS = f0 * sum;
+                r.dT = sumT;
+                r.dTe = sumTe;
+                r.dN = sumN;
+                r.dU = sumU;
+            }
+        }
+        r.dFs = fs;
+        if (!IsValidValue(fs)) {
+            anyFailed = true;
+            continue;
+        }
+        // required resisting force at the planned Fs
+        const double pf = pFs[st];
+        if (IsValidValue(pf) && pf > 0.0) {
+            double sp = r.dS, dp = r.dT + r.dTe;
+            if (fam == BISHOP || fam == JANBU) {
+                const double fsM = fam == JANBU ? pf / f0 : pf;
+                const double k = fam == JANBU ? f0 : 1.0;
+                sp = dp = 0.0;
+                for (int i = 0; i < n; ++i) {
+                    const double m = vA[i] + vB[i] / fsM;
+                    sp += m > 1e-9 ? k * (vNum[i] / m) : 0.0;
+                    dp += vD[i];
+                }
             }
             r.dPr = p.nIsBunbo ? dp - sp / pf : pf * dp - sp;
         }

@@ -49,18 +49,6 @@ bool TangentCircle(CDPoint2 touch, Vec nrm, CDPoint2 other, double& r, CDPoint2&
 
 } // namespace
 
-double CCalcSlipPiece::YAt(double x) const {
-    if (bArc) {
-        double dx = x - dXc;
-        double h = dR * dR - dx * dx;
-        return dYc - (h > 0.0 ? std::sqrt(h) : 0.0);
-    }
-    double dx = p2.x - p1.x;
-    if (dx <= 0.0)
-        return p1.y;
-    return p1.y + (p2.y - p1.y) * (x - p1.x) / dx;
-}
-
 CCalcSlipSurface CCalcSlipSurface::Circle(double xc, double yc, double r, int strengthType) {
     CCalcSlipSurface s;
     s.SetCircle(xc, yc, r, strengthType);

@@ -9,6 +9,8 @@
 // extended along its end direction up to the ground.
 #pragma once
 
+#include <cmath>
+
 #include "CalcSection.h"
 
 #include <vector>
@@ -19,8 +21,18 @@ struct CCalcSlipPiece {
     bool bArc = false;
     double dXc = 0.0, dYc = 0.0, dR = 0.0; // arc only
     int nStrengthType = 2;
-    int nArcIndex = -1; // index of the arc among the arcs of the surface (-1: straight)
-    double YAt(double x) const;
+    int nArcIndex = -1;          // index of the arc among the arcs of the surface (-1: straight)
+    double YAt(double x) const { // inline: the slicers call it for every slice boundary
+        if (bArc) {
+            const double dx = x - dXc;
+            const double h = dR * dR - dx * dx;
+            return dYc - (h > 0.0 ? std::sqrt(h) : 0.0);
+        }
+        const double dx = p2.x - p1.x;
+        if (dx <= 0.0)
+            return p1.y;
+        return p1.y + (p2.y - p1.y) * (x - p1.x) / dx;
+    }
 };
 
 class CCalcSlipSurface {
