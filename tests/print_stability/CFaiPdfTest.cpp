@@ -5,6 +5,8 @@
 // record was registered.
 #include "StablePrintFixture.h"
 
+#include "PdfText.h"
+
 #include "CalcReverseDlg.h"
 #include "MessageBox.h"
 #include "Shapes.h"
@@ -189,6 +191,63 @@ TEST_F(CFaiPdfTest, TwoCaseBackCalculationPrintsItsChartInTheFrameAndTheDialogsV
             if (qGray(image.pixel(x, y)) < 160)
                 ++ink;
     EXPECT_GT(ink, 400) << "dark pixels inside the chart's frame";
+}
+
+// One case back-calculated with the C the dialog proposes: the conditions and back-calculation
+// chapters print the basic formulas of the method, the derivation of the strength from the case's
+// C–tanφ line and the check of the case with the decided strength.
+TEST_F(CFaiPdfTest, OneCaseBackCalculationPrintsTheDerivationAndTheBasicFormulas) {
+    QTemporaryDir dir;
+    const QString sitePath = dir.filePath(QStringLiteral("one.dw7"));
+    ASSERT_TRUE(WriteBackCalcSite(sitePath));
+    ASSERT_TRUE(OpenSitePath(sitePath));
+    std::vector<CCase*> open;
+    frame->GetCaseList(&open, 1);
+    CCaseArray cases;
+    for (CCase* c : open)
+        if (c && !c->GetInputScreen())
+            cases.Add(c);
+    ASSERT_EQ(cases.GetSize(), 2);
+    CMessageBoxRecorder boxes;
+    {
+        CCalcReverseDlg dlg;
+        dlg.SetData(&cases, g_pConditionList);
+        dlg.OnInitDialog();
+        dlg.OnFirstPaint();
+        dlg.OneCaseRadio()->setChecked(true);
+        dlg.MultiCaseRadio()->setChecked(false);
+        dlg.TwoCasesCheck()->setChecked(false);
+        dlg.OnModeChanged();
+        dlg.CaseGrid()->SetValue(1, 1, 1);
+        dlg.OnRegister();
+        ASSERT_EQ(dlg.RecordGrid()->GetMaxRows(), 1) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+        dlg.OnDestroy();
+    }
+    CDVKwinView* view = frame->GetActiveCaseView();
+    ASSERT_TRUE(view);
+    ASSERT_NE(view->GetCase()->GetCFID(g_pConditionList), -1);
+    ASSERT_TRUE(site->OnFileSave());
+    const QByteArray before = Read(sitePath);
+
+    g_nStabPrintItem[1] = 1;   // calculation conditions
+    g_nStabPrintItem[2] = 1;   // back-calculation
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("one.pdf"));
+    PrintToPdf(view, pdf);
+    ASSERT_TRUE(QFile::exists(pdf)) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(site->OnFileSave());
+    EXPECT_TRUE(Read(sitePath) == before) << "printing changed the site";
+
+    const QString flat =
+        NoSpace(RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}));
+    // the basic formulas of the Fellenius method and their symbols
+    EXPECT_TRUE(flat.contains(NoSpace(QStringLiteral("＝ (C・Σl＋")))) << flat.toStdString();
+    EXPECT_TRUE(flat.contains(NoSpace(QStringLiteral("N ＝ W・cosα（法線力）"))));
+    // the derivation from the case's C–tanφ line and the check with the decided strength
+    EXPECT_TRUE(flat.contains(QStringLiteral("単一ケースによる強度定数の逆算")));
+    EXPECT_TRUE(flat.contains(NoSpace(QStringLiteral("C/C0＋tanφ/tanφ0 ＝ 1")))) << flat.toStdString();
+    EXPECT_TRUE(flat.contains(QStringLiteral("決定した強度定数による安全率")));
+    EXPECT_TRUE(flat.contains(NoSpace(QStringLiteral("判定： Fs ＝"))));
 }
 
 } // namespace
