@@ -214,6 +214,9 @@ void CPrnStable::SetCFaiGyakuItems() {
     work.SetQuake(r.rec->m_nQuakeMode == 2 ? 2 : 0);
     auto calc = MakeCalc(&work, calcFs);
     const bool seismic = calc->m_case.GetQuake() == 2;
+    // the sums of the derivation (the force the back-calculated slices must supply and their base
+    // length) come from the back-calculation at the case's assumed Fs
+    calc->m_drv.KeisanReverse(&calc->m_list, nullptr, nullptr, c0->m_dAssumeFs);
     double tanPhi = kNoData;
     if (r.rec->m_nCEntered == 1) {
         tanPhi = calc->m_drv.KeisanTFFromC(&calc->m_list, r.rec->m_dGivenC, c0->m_dAssumeFs);

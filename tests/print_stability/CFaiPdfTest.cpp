@@ -225,6 +225,9 @@ TEST_F(CFaiPdfTest, OneCaseBackCalculationPrintsTheDerivationAndTheBasicFormulas
     // the derivation from the case's C–tanφ line and the check with the decided strength
     EXPECT_TRUE(flat.contains(QStringLiteral("単一ケースによる強度定数の逆算")));
     EXPECT_TRUE(flat.contains(NoSpace(QStringLiteral("C/C0＋tanφ/tanφ0 ＝ 1")))) << flat.toStdString();
+    // the intercept from the sums of the back-calculation, all of them printed
+    static const QRegularExpression c0Line(NoSpace(QStringLiteral("C0 ＝ Fs0・ΣT / Σl ＝ [\\d.]+ × [\\d.]+ / [\\d.]+")));
+    EXPECT_TRUE(flat.contains(c0Line)) << flat.toStdString();
     EXPECT_TRUE(flat.contains(QStringLiteral("決定した強度定数による安全率")));
     EXPECT_TRUE(flat.contains(NoSpace(QStringLiteral("判定： Fs ＝"))));
 }
