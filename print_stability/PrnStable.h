@@ -114,6 +114,11 @@ public:
     void PrintCFaiReportTakuchi();
     void PrintAnzenritu();
     void PrintCFaiCase(bool seismic);
+    // The blocks of the basic-formula sheet: a for the ordinary state, b for the seismic state and c
+    // for the symbols, from the calc kind, water pressure shown, the seismic flag, a seismic-only case
+    // and the SHIN-Janbu type.
+    static void BasSikiBlockRule(int kind, bool waterShown, bool seismic, bool seismicOnly, int shinJanbuType, int& a,
+                                 int& b, int& c);
     // The surcharge legend of a calculated list (loads computed here) for the calc kind: one block of
     // "LegendOverLoad.zfm" after its space rule; the chapters differ in the rooms of Bishop and Janbu
     // and in whether Chebotarioff's legend exists. True when a block was placed.
@@ -139,6 +144,11 @@ public:
     // ---- effective-resisting-force chapter ----
     void PrintYuukouTeikou();
     void PrintRuSiki(int quake, int full);
+    // The blocks of the effective-resisting-force sheet: r1 the formula (r2 the second state's, empty
+    // where there is none) and r3 the head values, from the calc kind, the quake state, U off and the
+    // SHIN-Janbu type.
+    static void RuSikiBlockRule(int kind, int quake, bool uOff, int shinJanbuType, QString& r1, QString& r2,
+                                QString& r3);
     void PrintRuPicture();
     // The quake state of the chapter: 0 for ponding calculations and Bishop or Janbu.
     int RuQuake() const;
@@ -152,6 +162,10 @@ public:
     void PrintCFaiPicture();
     void PrintCFaiDec(bool single);
     void PrintCFaiCheck();
+    // The blocks of the single-case derivation: k0 and k2 of the derivation form, k1, k3 and k4 of the
+    // back-calculation sheet, from the record's calc kind, its mode x (1: C given), uniform strength u
+    // and the SHIN-Janbu type t.
+    static void CFaiDecBlockRule(int kind, int x, int u, int t, int& k0, int& k1, int& k2, int& k3, int& k4);
     void PrintCFaiDec2();
     void SetCFaiGyakuItems();
     // " Fs＝" for a record of equal safety factors, else " Fs≦" or " Fs＞" by the case's side.

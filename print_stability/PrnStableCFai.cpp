@@ -214,6 +214,9 @@ void CPrnStable::SetCFaiGyakuItems() {
     work.SetQuake(r.rec->m_nQuakeMode == 2 ? 2 : 0);
     auto calc = MakeCalc(&work, calcFs);
     const bool seismic = calc->m_case.GetQuake() == 2;
+    // the sums of the derivation (the force the back-calculated slices must supply and their base
+    // length) come from the back-calculation at the case's assumed Fs
+    calc->m_drv.KeisanReverse(&calc->m_list, nullptr, nullptr, c0->m_dAssumeFs);
     double tanPhi = kNoData;
     if (r.rec->m_nCEntered == 1) {
         tanPhi = calc->m_drv.KeisanTFFromC(&calc->m_list, r.rec->m_dGivenC, c0->m_dAssumeFs);
@@ -238,17 +241,8 @@ void CPrnStable::SetCFaiGyakuItems() {
     SetItem(12, NumBlank(list.GetF0(), 9, 9));
 }
 
-void CPrnStable::PrintCFaiDec2() {
-    CFaiRecord r(m_pCase, Conditions());
-    if (!r.rec)
-        return;
-    const int u = GetStrengthKind() == 1 ? 1 : 0;
-    const int x = r.rec->m_nCEntered == 1 ? 1 : 0;
-    const int t = r.rec->m_nShinJanbuType;
-    const QString D = u == 1 ? kDec2 : kDec;
-    const QString S = GetSikiFormName(r.rec->m_nCalcKind, r.rec->m_nPonding, 4);
-    int k0 = 0, k1 = 0, k2 = 0, k3 = 0, k4 = 0;
-    switch (r.rec->m_nCalcKind) {
+void CPrnStable::CFaiDecBlockRule(int kind, int x, int u, int t, int& k0, int& k1, int& k2, int& k3, int& k4) {
+    switch (kind) {
     case CALC_SHIN_JANBU:
         k0 = x == 1 ? 3 : 12;
         k1 = x == 1 ? t : t + 4;
@@ -264,13 +258,26 @@ void CPrnStable::PrintCFaiDec2() {
         k4 = 4 * u + 3;
         break;
     default:
-        k0 = r.rec->m_nCalcKind == CALC_PONDING ? (x == 1 ? 9 : 13) : (x == 1 ? 3 : 12);
+        k0 = kind == CALC_PONDING ? (x == 1 ? 9 : 13) : (x == 1 ? 3 : 12);
         k1 = x == 1 ? 4 * u : 4 * u + 1;
         k2 = x == 1 ? 4 : 5;
         k3 = 4 * u + 2;
         k4 = 4 * u + 3;
         break;
     }
+}
+
+void CPrnStable::PrintCFaiDec2() {
+    CFaiRecord r(m_pCase, Conditions());
+    if (!r.rec)
+        return;
+    const int u = GetStrengthKind() == 1 ? 1 : 0;
+    const int x = r.rec->m_nCEntered == 1 ? 1 : 0;
+    const int t = r.rec->m_nShinJanbuType;
+    const QString D = u == 1 ? kDec2 : kDec;
+    const QString S = GetSikiFormName(r.rec->m_nCalcKind, r.rec->m_nPonding, 4);
+    int k0 = 0, k1 = 0, k2 = 0, k3 = 0, k4 = 0;
+    CFaiDecBlockRule(r.rec->m_nCalcKind, x, u, t, k0, k1, k2, k3, k4);
     SetCFaiGyakuItems();
     const auto num = [](int k) { return QString::number(k); };
     PlaceBlock(D, QStringLiteral("1"));

@@ -281,6 +281,19 @@ bool CPrnStable::PutOverLoadLegend(CStableCalc* calc, int calcKind, int bishopRo
     return true;
 }
 
+void CPrnStable::BasSikiBlockRule(int kind, bool waterShown, bool seismic, bool seismicOnly, int shinJanbuType,
+                                  int& a, int& b, int& c) {
+    if (kind == CALC_SHIN_JANBU) {
+        a = 2 * shinJanbuType;
+        b = a + 1;
+        c = 8 + (seismic ? 1 : 0);
+    } else {
+        a = waterShown ? 0 : 2;
+        b = a + 1;
+        c = kind == CALC_FELLENIUS_RA && seismicOnly ? 14 : 4 + (seismic ? 1 : 0);
+    }
+}
+
 void CPrnStable::PrintCFaiReport() {
     const int seismic = GetQuake();
     const bool seismicOnly = IsPureSeismic();
@@ -304,15 +317,7 @@ void CPrnStable::PrintCFaiReport() {
     SetSikiItems();
     const QString sheet = GetSikiFormName(m_nCalcKind, m_nTansuiType, 5);
     int a = 0, b = 0, c = 0;
-    if (m_nCalcKind == CALC_SHIN_JANBU) {
-        a = 2 * m_nShinJanbuType;
-        b = a + 1;
-        c = 8 + seismic;
-    } else {
-        a = IsWaterShown() ? 0 : 2;
-        b = a + 1;
-        c = m_nCalcKind == 3 && seismicOnly ? 14 : 4 + seismic;
-    }
+    BasSikiBlockRule(m_nCalcKind, IsWaterShown(), seismic != 0, seismicOnly, m_nShinJanbuType, a, b, c);
     const auto num = [](int n) { return QString::number(n); };
     // one state's formula, under its caption when both states are printed
     const auto state = [&](const QString& caption, int block) {

@@ -25,14 +25,16 @@ void CPrnStable::PrintYuukouTeikou() {
     PrintRuPicture();
 }
 
-void CPrnStable::PrintRuSiki(int quake, int full) {
+void CPrnStable::RuSikiBlockRule(int kind, int quake, bool uOff, int shinJanbuType, QString& r1, QString& r2,
+                                 QString& r3) {
     const int s = quake == 2 ? 1 : quake;
-    const int w = IsWaterShown() ? 0 : 4;
-    const int t = m_nShinJanbuType;
-    QString r1, r2, r3;
-    if (m_nCalcKind == CALC_SHIN_JANBU) {
+    const int w = uOff ? 4 : 0;
+    r1.clear();
+    r2.clear();
+    r3.clear();
+    if (kind == CALC_SHIN_JANBU) {
         // the second block of quake state 1 has no number: nothing is placed for it
-        r1 = QString::number(s + 2 * t + 2);
+        r1 = QString::number(s + 2 * shinJanbuType + 2);
         r3 = QStringLiteral("10");
     } else if (quake == 1) {
         r1 = QString::number(w + 2);
@@ -42,6 +44,12 @@ void CPrnStable::PrintRuSiki(int quake, int full) {
         r1 = QString::number(s + w + 2);
         r3 = QString::number(s + 4);
     }
+}
+
+void CPrnStable::PrintRuSiki(int quake, int full) {
+    const int t = m_nShinJanbuType;
+    QString r1, r2, r3;
+    RuSikiBlockRule(m_nCalcKind, quake, !IsWaterShown(), t, r1, r2, r3);
     SetSikiItems();
     const QString sheet = GetSikiFormName(m_nCalcKind, m_nTansuiType, 2);
     PlaceBlock(sheet, QStringLiteral("0"));

@@ -1,5 +1,6 @@
 #include "WorksPrintCommands.h"
 
+#include "ArcCase.h"
 #include "CalcArcTansuiDlg.h"
 #include "CalcDialogs.h"
 #include "CalcRepeatedArcDlg.h"
@@ -11,8 +12,11 @@
 #include "PrnAutoTansui.h"
 #include "PrnReport.h"
 #include "PrnRepeatArc.h"
+#include "PrnStable.h"
 #include "Taisakukou.h"
 #include "Tansui.h"
+
+#include <memory>
 
 namespace {
 
@@ -44,6 +48,24 @@ void RepeatResultChapter(CPrnDVK& layoutWriter, CPrnReport& job) {
         writer.SetTansuiArc(doc->GetTansuiArc());
     writer.SetPrintCaseName(CCase::GetPrintCaseName());
     writer.Print();
+}
+
+// Item 2 of the repeated-arc C–φ report: the back-calculated strength on the arc of minimum Fs. The
+// case's slip face is that arc's for the time of the chapter; the face the case had before is put back
+// afterwards, so printing leaves the case as it was.
+void CFaiEnkoMinFsChapter(CPrnDVK& writer, CPrnReport& job) {
+    auto* stable = dynamic_cast<CPrnStable*>(&writer);
+    CCase* pCase = job.GetCase();
+    CDVKwinDoc* doc = DocOf(job);
+    CArcCase* arc = doc ? doc->GetArcCase() : nullptr;
+    const CRepMeshPoint* minFs = arc ? arc->GetMinFsMeshPoint() : nullptr;
+    if (!stable || !pCase || !minFs)
+        return;
+    CSpSlideFace* before = pCase->GetRepSlideFace();
+    std::unique_ptr<CSpSlideFace> saved(before ? static_cast<CSpSlideFace*>(before->Clone()) : nullptr);
+    pCase->SetRepSlideFace(RepeatArcFace(*minFs).release());
+    stable->PrintCFaiEnko(true);
+    pCase->SetRepSlideFace(saved.release());
 }
 
 // Print kind 11 with the ponding result table chosen: that table is the whole document.
@@ -119,6 +141,7 @@ void OpenPrintItems(QWidget* parent, CCmdTarget* target, CCase* printCase, int c
 
 void InstallWorksPrinters() {
     CPrnReport::SetChapterWriter(CPrnReport::Chapter::RepeatResult, RepeatResultChapter);
+    CPrnReport::SetChapterWriter(CPrnReport::Chapter::CFaiEnkoMinFs, CFaiEnkoMinFsChapter);
     CPrnReport::SetKindLayout(7, LayoutAutoTansui);
     CPrnReport::SetKindLayout(11, LayoutTansuiTable);
     RepeatPrintItems() = OpenPrintItems;

@@ -5,6 +5,8 @@
 // record was registered.
 #include "StablePrintFixture.h"
 
+#include "PdfText.h"
+
 #include "CalcReverseDlg.h"
 #include "MessageBox.h"
 #include "Shapes.h"
@@ -87,63 +89,72 @@ protected:
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
-};
-
-TEST_F(CFaiPdfTest, TwoCaseBackCalculationPrintsItsChartInTheFrameAndTheDialogsValues) {
-    QTemporaryDir dir;
-    const QString sitePath = dir.filePath(QStringLiteral("back.dw7"));
-    ASSERT_TRUE(WriteBackCalcSite(sitePath));
-    ASSERT_TRUE(OpenSitePath(sitePath));
-
-    // back-calculate from both cases at the crossing of their lines and register the record
-    std::vector<CCase*> open;
-    frame->GetCaseList(&open, 1);
-    CCaseArray cases;
-    for (CCase* c : open)
-        if (c && !c->GetInputScreen())
-            cases.Add(c);
-    ASSERT_EQ(cases.GetSize(), 2);
-    CMessageBoxRecorder boxes;
-    QString dialogC, dialogPhi;
-    {
+    // The site written to the path and opened, its cases back-calculated in the calculation dialog,
+    // from both at the crossing of their lines or from case A alone with the C the dialog proposes,
+    // and the record registered: the record list's C and φ, and the view of the case of the record.
+    void OpenBackCalculated(const QString& sitePath, bool twoCases, QString& dialogC, QString& dialogPhi,
+                            CDVKwinView*& view) {
+        ASSERT_TRUE(WriteBackCalcSite(sitePath));
+        ASSERT_TRUE(OpenSitePath(sitePath));
+        std::vector<CCase*> open;
+        frame->GetCaseList(&open, 1);
+        CCaseArray cases;
+        for (CCase* c : open)
+            if (c && !c->GetInputScreen())
+                cases.Add(c);
+        ASSERT_EQ(cases.GetSize(), 2);
         CCalcReverseDlg dlg;
         dlg.SetData(&cases, g_pConditionList);
         dlg.OnInitDialog();
         dlg.OnFirstPaint();
-        dlg.OneCaseRadio()->setChecked(false);
-        dlg.MultiCaseRadio()->setChecked(true);
-        dlg.TwoCasesCheck()->setChecked(true);
+        dlg.OneCaseRadio()->setChecked(!twoCases);
+        dlg.MultiCaseRadio()->setChecked(twoCases);
+        dlg.TwoCasesCheck()->setChecked(twoCases);
         dlg.OnModeChanged();
         dlg.CaseGrid()->SetValue(1, 1, 1);
-        dlg.CaseGrid()->SetValue(1, 2, 1);
+        if (twoCases)
+            dlg.CaseGrid()->SetValue(1, 2, 1);
         dlg.OnRegister();
         ASSERT_EQ(dlg.RecordGrid()->GetMaxRows(), 1) << boxes.Texts().join(QLatin1Char('|')).toStdString();
         dialogC = dlg.RecordGrid()->GetText(1, 1);
         dialogPhi = dlg.RecordGrid()->GetText(2, 1);
         dlg.OnDestroy();
+        view = frame->GetActiveCaseView();
+        ASSERT_TRUE(view);
+        ASSERT_NE(view->GetCase()->GetCFID(g_pConditionList), -1);
     }
+    // The view's case printed to the PDF file with the chosen items; the site saved before and after
+    // printing is the same file.
+    void PrintKeepingTheSite(CDVKwinView* view, const QString& sitePath, const QString& pdf) {
+        ASSERT_TRUE(site->OnFileSave());
+        const QByteArray before = Read(sitePath);
+        ASSERT_FALSE(before.isEmpty());
+        PrintToPdf(view, pdf);
+        ASSERT_TRUE(QFile::exists(pdf)) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+        ASSERT_TRUE(site->OnFileSave());
+        EXPECT_TRUE(Read(sitePath) == before) << "printing changed the site";
+    }
+    CMessageBoxRecorder boxes;
+};
+
+TEST_F(CFaiPdfTest, TwoCaseBackCalculationPrintsItsChartInTheFrameAndTheDialogsValues) {
+    QTemporaryDir dir;
+    const QString sitePath = dir.filePath(QStringLiteral("back.dw7"));
+    // back-calculate from both cases at the crossing of their lines and register the record
+    QString dialogC, dialogPhi;
+    CDVKwinView* view = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenBackCalculated(sitePath, true, dialogC, dialogPhi, view));
     ASSERT_FALSE(dialogC.isEmpty());
-    CDVKwinView* view = frame->GetActiveCaseView();
-    ASSERT_TRUE(view);
-    ASSERT_NE(view->GetCase()->GetCFID(g_pConditionList), -1);
 
     // the soil is heavier since the record was registered: the record's copies keep the intercepts
     // of their registration, which a chart built on the record itself would recompute and store
     CStratumProp* soil = g_pConditionList->GetStratumProp(0);
     soil->m_dGammaT = soil->m_dGammaSat = 19.0;
-    ASSERT_TRUE(site->OnFileSave());
-    const QByteArray before = Read(sitePath);
-    ASSERT_FALSE(before.isEmpty());
 
     g_nStabPrintItem[2] = 1;   // the back-calculation chapter alone
     QTemporaryDir out;
     const QString pdf = out.filePath(QStringLiteral("cfai.pdf"));
-    PrintToPdf(view, pdf);
-    ASSERT_TRUE(QFile::exists(pdf)) << boxes.Texts().join(QLatin1Char('|')).toStdString();
-
-    // the site has not changed: saved again it is the same file
-    ASSERT_TRUE(site->OnFileSave());
-    EXPECT_TRUE(Read(sitePath) == before) << "printing changed the site";
+    ASSERT_NO_FATAL_FAILURE(PrintKeepingTheSite(view, sitePath, pdf));
 
     const QString text = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     EXPECT_TRUE(text.contains(QStringLiteral("C、φ逆計算")));
@@ -189,6 +200,36 @@ TEST_F(CFaiPdfTest, TwoCaseBackCalculationPrintsItsChartInTheFrameAndTheDialogsV
             if (qGray(image.pixel(x, y)) < 160)
                 ++ink;
     EXPECT_GT(ink, 400) << "dark pixels inside the chart's frame";
+}
+
+// One case back-calculated with the C the dialog proposes: the conditions and back-calculation
+// chapters print the basic formulas of the method, the derivation of the strength from the case's
+// C–tanφ line and the check of the case with the decided strength.
+TEST_F(CFaiPdfTest, OneCaseBackCalculationPrintsTheDerivationAndTheBasicFormulas) {
+    QTemporaryDir dir;
+    const QString sitePath = dir.filePath(QStringLiteral("one.dw7"));
+    QString dialogC, dialogPhi;
+    CDVKwinView* view = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenBackCalculated(sitePath, false, dialogC, dialogPhi, view));
+    g_nStabPrintItem[1] = 1;   // calculation conditions
+    g_nStabPrintItem[2] = 1;   // back-calculation
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("one.pdf"));
+    ASSERT_NO_FATAL_FAILURE(PrintKeepingTheSite(view, sitePath, pdf));
+
+    const QString flat =
+        NoSpace(RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}));
+    // the basic formulas of the Fellenius method and their symbols
+    EXPECT_TRUE(flat.contains(NoSpace(QStringLiteral("＝ (C・Σl＋")))) << flat.toStdString();
+    EXPECT_TRUE(flat.contains(NoSpace(QStringLiteral("N ＝ W・cosα（法線力）"))));
+    // the derivation from the case's C–tanφ line and the check with the decided strength
+    EXPECT_TRUE(flat.contains(QStringLiteral("単一ケースによる強度定数の逆算")));
+    EXPECT_TRUE(flat.contains(NoSpace(QStringLiteral("C/C0＋tanφ/tanφ0 ＝ 1")))) << flat.toStdString();
+    // the intercept from the sums of the back-calculation, all of them printed
+    static const QRegularExpression c0Line(NoSpace(QStringLiteral("C0 ＝ Fs0・ΣT / Σl ＝ [\\d.]+ × [\\d.]+ / [\\d.]+")));
+    EXPECT_TRUE(flat.contains(c0Line)) << flat.toStdString();
+    EXPECT_TRUE(flat.contains(QStringLiteral("決定した強度定数による安全率")));
+    EXPECT_TRUE(flat.contains(NoSpace(QStringLiteral("判定： Fs ＝"))));
 }
 
 } // namespace

@@ -264,6 +264,34 @@ TEST(StableForms, EveryBlockTheRulesReachExists) {
     for (const Kind& k : kinds) {
         const QString fs = w.GetSikiFormName(k.kind, k.variant, 0);
         const QString pr = w.GetSikiFormName(k.kind, k.variant, 1);
+        const QString ru = w.GetSikiFormName(k.kind, k.variant, 2);
+        const QString chk = w.GetSikiFormName(k.kind, k.variant, 3);
+        const QString back = w.GetSikiFormName(k.kind, k.variant, 4);
+        const QString bas = w.GetSikiFormName(k.kind, k.variant, 5);
+        for (int quake = 0; quake < 3; ++quake)
+            for (int t = 0; t < 4; ++t) {
+                for (bool uOff : {false, true}) {
+                    QString r1, r2, r3;
+                    CPrnStable::RuSikiBlockRule(k.kind, quake, uOff, t, r1, r2, r3);
+                    need(ru, QStringLiteral("0,") + r1 + QLatin1Char(',') + r2 + QLatin1Char(',') + r3);
+                }
+                for (bool water : {false, true}) {
+                    int a = 0, b = 0, c = 0;
+                    CPrnStable::BasSikiBlockRule(k.kind, water, quake != 0, quake == 2, t, a, b, c);
+                    need(bas, QStringLiteral("%1,%2,%3").arg(a).arg(b).arg(c));
+                }
+            }
+        // the single-case derivation (kinds without a back-calculation sheet have none)
+        if (k.kind != 7)
+            for (int x = 0; x < 2; ++x)
+                for (int u = 0; u < 2; ++u)
+                    for (int t = 0; t < (k.kind == 6 ? 4 : 1); ++t) {
+                        int k0 = 0, k1 = 0, k2 = 0, k3 = 0, k4 = 0;
+                        CPrnStable::CFaiDecBlockRule(k.kind, x, u, t, k0, k1, k2, k3, k4);
+                        need(back, QStringLiteral("%1,%2,%3").arg(k1).arg(k3).arg(k4));
+                        need(u == 1 ? QStringLiteral("CFaiDec2.zfm") : QStringLiteral("CFaiDec.zfm"),
+                             QStringLiteral("1,%1,%2").arg(k0).arg(k2));
+                    }
         for (int q = 0; q < 2; ++q)
             for (int quake = 0; quake < 3; ++quake)
                 for (int t = 0; t < 4; ++t)
@@ -275,6 +303,8 @@ TEST(StableForms, EveryBlockTheRulesReachExists) {
                                     CPrnStable::FsSikiBlockRule(k.kind, q, groups, uOff, ra, quake, water, t, a, b);
                                     need(fs, a);
                                     need(fs, b);
+                                    // the check of a back-calculation case takes the first block
+                                    need(chk, a);
                                 }
                         for (int bunbo = 0; bunbo < 2; ++bunbo) {
                             int p1 = 0, p2 = 0, p3 = 0;
@@ -287,17 +317,45 @@ TEST(StableForms, EveryBlockTheRulesReachExists) {
                     }
         // the blocks the formula chapters place by name
         switch (k.kind) {
-        case 1: need(fs, QStringLiteral("6")); break;
+        case 1:
+            need(fs, QStringLiteral("6"));
+            need(bas, QStringLiteral("7"));
+            break;
         case 3: need(fs, QStringLiteral("6")); break;
         case 5: need(fs, QStringLiteral("4,5")); break;
         case 6:
             need(fs, QStringLiteral("10,11,12,13,14,15"));
             need(pr, QStringLiteral("14,15"));
+            need(ru, QStringLiteral("11,12"));
+            need(back, QStringLiteral("10,11"));
+            need(bas, QStringLiteral("11,13"));
             break;
         case 7: need(fs, QStringLiteral("10")); break;
         default: break;
         }
     }
+    // the back-calculation sheets of a seismic record: the blocks of the linear kinds
+    for (const auto& form : forms)
+        if (const QString& name = form.first; name.startsWith(QLatin1String("CFai1")))
+            for (int x = 0; x < 2; ++x)
+                for (int u = 0; u < 2; ++u) {
+                    int k0 = 0, k1 = 0, k2 = 0, k3 = 0, k4 = 0;
+                    CPrnStable::CFaiDecBlockRule(0, x, u, 0, k0, k1, k2, k3, k4);
+                    need(name, QStringLiteral("%1,%2,%3").arg(k1).arg(k3).arg(k4));
+                }
+    // and the SHIN-Janbu sheet of a slip surface back-calculated throughout
+    for (int x = 0; x < 2; ++x)
+        for (int t = 0; t < 4; ++t) {
+            int k0 = 0, k1 = 0, k2 = 0, k3 = 0, k4 = 0;
+            CPrnStable::CFaiDecBlockRule(6, x, 1, t, k0, k1, k2, k3, k4);
+            need(QStringLiteral("CFai0ShinJanbu2.zfm"), QStringLiteral("%1,%2,%3,10,11").arg(k1).arg(k3).arg(k4));
+        }
+    need(w.GetSikiFormName(10, -1, 5), QStringLiteral("0,1"));
+    need(QStringLiteral("CFaiDec.zfm"), QStringLiteral("0,2,8,10,11"));
+    need(QStringLiteral("PCommon.zfm"), QStringLiteral("0,1"));
+    need(QStringLiteral("SetumeiT.zfm"), QStringLiteral("5,6,9"));
+    need(QStringLiteral("LegendOverLoad.zfm"), QStringLiteral("0,1,3,4,6,7,8,9,10,12"));
+    need(QStringLiteral("CFaiCase.zfm"), QStringLiteral("0,1,2,5,6,8"));
     // the summary: section sums head 6J + 3S, row + 1, foot + 2
     for (const char* form : {"KaniReport2.zfm", "KaniReport3Sum.zfm"})
         for (int j = 0; j < 2; ++j)

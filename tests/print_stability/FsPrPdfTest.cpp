@@ -4,18 +4,14 @@
 // case's method.
 #include "SamplePdfFixture.h"
 
+#include "PdfText.h"
+
 #include "CalcDriver.h"
 #include "FormatResultValue.h"
 
 #include <QtCore/QRegularExpression>
 
 namespace {
-
-// The text without blanks; the middle dot "・" reads back as "‧", which shares its glyph.
-QString NoSpace(QString s) {
-    static const QRegularExpression space(QStringLiteral("\\s+"));
-    return s.remove(space).replace(QChar(0x2027), QChar(0x30FB));
-}
 
 using FsPrPdfTest = SamplePdfFixture;
 

@@ -20,8 +20,10 @@
 #include "PrintCommands.h"
 #include "PrintFlags.h"
 #include "PrintItemDlg.h"
+#include "Shapes.h"
 #include "PrnRepeatArc.h"
 #include "PrnReport.h"
+#include "PrnStable.h"
 #include "RepeatCommands.h"
 #include "SiteFile.h"
 #include "WordOutput.h"
@@ -41,6 +43,8 @@
 #include <QtWidgets/QCheckBox>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -246,6 +250,70 @@ TEST_F(SearchPrintPath, SearchedAcadsWritesItsResultListAsWordFromTheDialog) {
     EXPECT_GT(orange, 20);
     const QString images = RunTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
     EXPECT_TRUE(images.contains(QRegularExpression(QStringLiteral("\\b950\\s+780\\b")))) << images.toStdString();
+}
+
+// The searched arcs back-calculated: item 2 of the back-calculation report prints the strength on the
+// arc of minimum Fs, through the back-calculation print-item dialog, the view's print request and the
+// preview to a PDF file; the case keeps the slip face it had (a stored arc of its own here).
+TEST_F(SearchPrintPath, BackCalculatedArcsPrintTheMinimumFsArcAndLeaveTheCaseItsSlipFace) {
+    RegisterStableReport();
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("minfs.pdf"));
+    GetPrintPathHooks().preview = [&](CPreviewDlg& dlg) {
+        dlg.SetProgramFolder(QStringLiteral(DVK_BINARY_DIR "/bin"));
+        return dlg.Initialize() ? 0 : -1;
+    };
+    GetPrintPathHooks().printDialog = [&](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return true;
+    };
+    CCase* pCase = view->GetCase();
+    bool searched = false;
+    // the search, back-calculated, printed from its print-item dialog while the search shows its arcs
+    CalcDialogs().runModal = [&](QDialog* dlg) {
+        if (auto* search = qobject_cast<CCalcRepeatedArcDlg*>(dlg)) {
+            search->OnCalcStart();
+            searched = arcCase->GetMinFsMeshPoint() != nullptr;
+            arcCase->m_nBackCalc = 1;
+            arcCase->m_dDecC = 12.5;
+            arcCase->m_dDecFai = 20.0;
+            arcCase->m_dDecTanFai = std::tan(20.0 * 3.14159265358979323846 / 180.0);
+            auto* face = new CSpSlideFace;
+            for (auto [x, y] : {std::pair{20.0, 30.0}, {30.0, 24.0}, {40.0, 30.0}})
+                face->Add(x, y);
+            pCase->SetRepSlideFace(face);
+            CArcReversePrintDlg items;
+            items.SetArc(-1, nullptr);
+            items.SetRequest(view, pCase);
+            items.InitDialog();
+            items.OnAllOff();
+            items.Box(CPrintItemDlgBase::kItemIds[2])->setChecked(true);
+            items.OnPrint();
+        }
+        return static_cast<int>(QDialog::Rejected);
+    };
+    view->OnCmdMsg(ID_CALC_REPEAT_ARC, nullptr);
+    for (int c = 0; c < static_cast<int>(CPrnReport::Chapter::Count); ++c)
+        CPrnReport::SetChapterWriter(static_cast<CPrnReport::Chapter>(c), nullptr);
+    CPrnReport::SetWriterFactory(nullptr);
+    InstallWorksPrinters();
+    ASSERT_TRUE(searched);
+    ASSERT_TRUE(QFile::exists(pdf)) << messages.Texts().join(QLatin1Char('|')).toStdString();
+
+    // the case's own slip face is back, unchanged
+    const CSpSlideFace* after = pCase->GetRepSlideFace();
+    ASSERT_NE(after, nullptr);
+    ASSERT_EQ(after->GetSize(), 3);
+    EXPECT_EQ(after->GetAt(1)->x, 30.0);
+    EXPECT_EQ(after->GetAt(1)->y, 24.0);
+
+    const QString text = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    const QString packed = QString(text).remove(QRegularExpression(QStringLiteral("\\s")));
+    EXPECT_TRUE(packed.contains(QStringLiteral("C、φ逆計算"))) << text.left(2000).toStdString();
+    EXPECT_TRUE(packed.contains(QStringLiteral("最小安全率の円弧が目標安全率となる強度定数を逆算した")));
+    EXPECT_TRUE(packed.contains(QStringLiteral("逆算により求めた強度定数")));
+    EXPECT_TRUE(packed.contains(QStringLiteral("12.50")) || packed.contains(QStringLiteral("12.5")));
 }
 
 } // namespace
