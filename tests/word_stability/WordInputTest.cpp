@@ -247,6 +247,141 @@ TEST(WordInput, EdgeCases) {
     }
 }
 
+// Cases of the input-data chapters of a case's report on the small site (topography, one stratum
+// line, the arc): the site changed, the writer, the check.
+struct CaseChapter {
+    const char* name;
+    std::function<void(SliceSite&)> build;
+    std::function<void(CPrnReport&)> write;
+    std::function<void(const Recording&)> check;
+};
+
+QStringList Named(const Recording& r, const QString& prefix) {
+    QStringList out;
+    for (const QString& n : r.BlockNames())
+        if (n.startsWith(prefix))
+            out << n.mid(prefix.size());
+    return out;
+}
+
+const CaseChapter kCaseChapters[] = {
+    {"merged table: a row without a slip point leaves its slip fields empty",
+     [](SliceSite& s) { s.AddWater({{0, 22}, {70, 12}}); },
+     [](CPrnReport& j) { j.WordInpSuberi(); },
+     [](const Recording& r) {
+         ASSERT_EQ(r.BlockNames().first(), S("ＺＰ＿ＩｎｐＺａｈｙｏ＿ＨＥＡＤ"));
+         EXPECT_EQ(r.blocks[0].Field(u"ｓｔｒＹｔ"), S("地形1"));
+         EXPECT_EQ(r.blocks[0].Field(u"ｓｔｒＹｗ"), S("水位1"));
+         int withSlide = 0, without = 0;
+         for (const auto& b : r.blocks) {
+             if (b.name != S("ＺＰ＿ＩｎｐＺａｈｙｏ＿ＤＡＴＡ"))
+                 continue;
+             if (b.Field(u"Ｙｓ").isEmpty()) {
+                 ++without;
+                 EXPECT_TRUE(b.Field(u"ａｒｃＴｙｐｅ").isEmpty() && b.Field(u"Ｓｔｒｅｎｇｔｈ").isEmpty());
+             } else {
+                 ++withSlide;
+                 EXPECT_FALSE(b.Field(u"ａｒｃＴｙｐｅ").isEmpty());
+             }
+         }
+         EXPECT_EQ(withSlide, 3);
+         EXPECT_GT(without, 0);
+     }},
+    {"seven stratum lines: groups of 3, 3 and 1, the title once",
+     [](SliceSite& s) {
+         for (int i = 0; i < 6; ++i) {
+             CShape* line = s.list->CreateShape(SHAPE_STRATUMLINE);
+             line->Add(0, 5 + i), line->Add(70, 5 + i);
+         }
+     },
+     [](CPrnReport& j) { j.WordInpTisLine(); },
+     [](const Recording& r) {
+         EXPECT_EQ(r.Count(S("ＺＰ＿ＩｎｐＴｉｓＬｉｎｅ＿９")), 1);
+         EXPECT_EQ(Named(r, S("ＺＰ＿ＩｎｐＴｉｓＬｉｎｅ＿ＨＥＡＤ＿")), L({S("６"), S("６"), S("０")}));
+         EXPECT_EQ(Named(r, S("ＺＰ＿ＩｎｐＴｉｓＬｉｎｅ＿ＤＡＴＡ＿")), L({S("７"), S("７"), S("７"), S("７"), S("１"), S("１")}));
+     }},
+    {"a single stratum line of one point: no table and no page break",
+     [](SliceSite& s) {
+         CShape* line = s.list->GetShape(SHAPE_STRATUMLINE, 0);
+         while (line->GetSize() > 1)
+             line->RemoveAt(line->GetSize() - 1);
+     },
+     [](CPrnReport& j) { j.WordInpZahyo(); },
+     [](const Recording& r) {
+         EXPECT_EQ(r.Count(CWordOutputServer::kPageBreak), 0);
+         EXPECT_EQ(r.Count(S("ＺＰ＿ＩｎｐＴｉｓＬｉｎｅ＿９")), 0);
+     }},
+    {"a load of both states in seismic mode 1: ordinary and seismic table; no strengths, no block",
+     [](SliceSite& s) {
+         s.AddLoad(40, 50, 10, true, true);
+         s.cs.SetQuake(1);
+     },
+     [](CPrnReport& j) { j.WordInpKajyu(); },
+     [](const Recording& r) {
+         QStringList modes;
+         for (const auto& b : r.blocks)
+             if (b.name == S("ＺＰ＿ＩｎｐＫａｊｙｕ＿ＤＩＳＴ＿ＨＥＡＤ"))
+                 modes << b.Field(u"Ｍｏｄｅ");
+         EXPECT_EQ(modes, L({S("常時"), S("地震時")}));
+         EXPECT_EQ(r.Count(S("ＺＰ＿ＩｎｐＫａｊｙｕ＿３")), 0);
+         EXPECT_EQ(r.Count(S("ＺＰ＿ＩｎｐＴｉｓｏｕ＿ＤＡＴＡ＿１")), 2);
+     }},
+    {"seismic mode 2 lists the load in the seismic table only; the strengths entered",
+     [](SliceSite& s) {
+         s.AddLoad(40, 50, 10, true, true);
+         s.cs.SetQuake(2);
+         s.list->m_dSpecC[1] = 12.0;
+     },
+     [](CPrnReport& j) { j.WordInpKajyu(); },
+     [](const Recording& r) {
+         EXPECT_EQ(r.Count(S("ＺＰ＿ＩｎｐＫａｊｙｕ＿ＤＩＳＴ＿ＨＥＡＤ")), 1);
+         EXPECT_EQ(r.blocks[r.Find(S("ＺＰ＿ＩｎｐＫａｊｙｕ＿ＤＩＳＴ＿ＨＥＡＤ"))].Field(u"Ｍｏｄｅ"), S("地震時"));
+         const int k = r.Find(S("ＺＰ＿ＩｎｐＫａｊｙｕ＿３"));
+         ASSERT_GE(k, 0);
+         EXPECT_EQ(r.blocks[k].Field(u"Ｃ２"), Fixed(12.0, 3));
+         EXPECT_EQ(r.blocks[k].Field(u"Ｃ１"), QString());
+     }},
+    {"a concentrated table that spills leaves its foot on the page it leaves",
+     [](SliceSite& s) {
+         for (int i = 0; i < 45; ++i)
+             s.AddLoad(40, 40, 10, true, false)->m_nKind = 1;
+     },
+     [](CPrnReport& j) { j.m_nWordLine = 1, j.WordInpKajyuTable(1, 0); },
+     [](const Recording& r) {
+         const int brk = r.Find(CWordOutputServer::kPageBreak, 1);
+         ASSERT_GT(brk, 1);
+         EXPECT_EQ(r.blocks[brk - 1].name, S("ＺＰ＿ＩｎｐＫａｊｙｕ＿ＣＯＮＣ＿ＦＯＯＴ"));
+         EXPECT_EQ(r.blocks[brk + 1].name, S("ＺＰ＿ＩｎｐＫａｊｙｕ＿ＣＯＮＣ＿ＨＥＡＤ"));
+     }},
+    {"a boring without depths: one first row with empty depth fields",
+     [](SliceSite& s) {
+         auto* b = static_cast<CSpBoring*>(s.list->CreateShape(SHAPE_BORING));
+         b->m_dX = 30;
+         s.cs.SetActive(SHAPE_BORING, s.list->GetShapeSize(SHAPE_BORING) - 1, FALSE);
+     },
+     [](CPrnReport& j) { j.WordInpBoring(); },
+     [](const Recording& r) {
+         EXPECT_EQ(r.BlockNames(), L({S("ＺＰ＿ＩｎｐＢｏｒｉｎｇ＿ＨＥＡＤ"), S("ＺＰ＿ＩｎｐＢｏｒｉｎｇ＿ＤＡＴＡ１"), S("ＺＰ＿ＩｎｐＢｏｒｉｎｇ＿ＦＯＯＴ")}));
+         EXPECT_EQ(r.blocks[1].Field(u"ｅｖ"), QString());
+         EXPECT_EQ(r.blocks[1].Field(u"Ｘ"), Fixed(30.0, 33));
+     }},
+};
+
+TEST(WordInputChapters, EdgeCases) {
+    TemplateNames names;
+    ASSERT_TRUE(names.Read(kReportTemplate));
+    for (const CaseChapter& c : kCaseChapters) {
+        SCOPED_TRACE(c.name);
+        SliceSite site = SmallArc();
+        c.build(site);
+        WordJob w(site);
+        c.write(w.job);
+        c.check(w.server);
+        const QStringList missing = names.Missing(w.server);
+        EXPECT_TRUE(missing.isEmpty()) << qPrintable(missing.join(QStringLiteral(", ")));
+    }
+}
+
 // The slope-frame sheet: the frame load being edited, 2 m wide, on a topography 5 m long.
 struct FrameCase {
     const char* name;
