@@ -6,6 +6,7 @@
 
 #include "PrnAllInput.h"
 #include "PrnInputTables.h"
+#include "WordInputRows.h"
 #include "WordStable.h"
 
 #include "Case.h"
@@ -15,24 +16,16 @@
 #include "UnitFilter.h"
 #include "WordOutputServer.h"
 
-#include <climits>
 #include <cmath>
 #include <vector>
 
 using namespace prninput;
+using namespace wordinput;
 
 namespace {
 
 constexpr double kNone = CPrnDVK::kNoData;
-constexpr int kPageLines = 41;
-
-QString Fixed(double v, int cls) { return CWordReportBase::FormatDouble(v, cls, true, QString()); }
-QString Cut(double v, int cls) { return CWordReportBase::FormatDoubleDown(v, cls, true, QString()); }
-QString Whole(int v) { return CWordReportBase::FormatInt(v, INT_MIN, QString()); }
-QString Z(int n) { return CWordReportBase::ToZenkakuNo(n); }
-QString Name(const QString& s) { return CWordReportBase::EscapeXml(s); }
-
-const QString kSpace2 = QStringLiteral("ＳｐａｃｅＬｉｎｅ２");
+constexpr int kPage = kPageLines;
 
 template <class T>
 std::vector<const T*> ShapesOf(int kind) {
@@ -77,7 +70,7 @@ void CPrnReport::WordIdvZahyo(int kind, int index) {
         return;
     const int c = ShapeColumns(n);
     const int r = (n + c - 1) / c;
-    if (m_nWordLine + r + 4 > kPageLines)
+    if (m_nWordLine + r + 4 > kPage)
         WordPageBreak();
     else
         WordBlock(kSpace2, 1);
@@ -87,23 +80,12 @@ void CPrnReport::WordIdvZahyo(int kind, int index) {
     WordBlock(QStringLiteral("ＺＰ＿ＩｄｖＺａｈｙｏ＿ＮＡＭＥ"), 1);
     WordBlock(head, 1);
     for (int k = 0; k < r; ++k) {
-        if (m_nWordLine + 1 > kPageLines - 1) {
+        if (m_nWordLine + 1 > kPage - 1) {
             WordPageBreak();
             WordBlock(head);
             m_nWordLine = 1;
         }
-        for (int j = 1; j <= 3; ++j)
-            for (const char16_t* f : {u"Ｎｏ", u"Ｘ", u"Ｙ"})
-                SetWordField(QString::fromUtf16(f) + Z(j), QString());
-        for (int j = 0; j < c; ++j) {
-            const int i = j * r + k;
-            const CDPoint* pt = i < n ? shape->GetAt(i) : nullptr;
-            if (!pt)
-                continue;
-            SetWordField(QStringLiteral("Ｎｏ") + Z(j + 1), Whole(i + 1));
-            SetWordField(QStringLiteral("Ｘ") + Z(j + 1), Fixed(pt->x, 33));
-            SetWordField(QStringLiteral("Ｙ") + Z(j + 1), Fixed(pt->y, 33));
-        }
+        SetPointRow(*this, *shape, c, r, k, 33, true);
         WordBlock(data, 1);
     }
 }
@@ -117,7 +99,7 @@ void CPrnReport::WordInputSuberi(int index) {
         return;
     const int c = SlideColumns(n);
     const int r = (n + c - 1) / c;
-    if (m_nWordLine + r + 5 > kPageLines)
+    if (m_nWordLine + r + 5 > kPage)
         WordPageBreak();
     else
         WordBlock(kSpace2, 1);
@@ -127,25 +109,12 @@ void CPrnReport::WordInputSuberi(int index) {
     WordBlock(QStringLiteral("ＺＰ＿ＩｄｖＺａｈｙｏ＿ＮＡＭＥ"), 1);
     WordBlock(head, 2);
     for (int k = 0; k < r; ++k) {
-        if (m_nWordLine + 1 > kPageLines - 1) {
+        if (m_nWordLine + 1 > kPage - 1) {
             WordPageBreak();
             WordBlock(head);
             m_nWordLine = 2;
         }
-        for (int j = 1; j <= 2; ++j)
-            for (const char16_t* f : {u"Ｎｏ", u"Ｘ", u"Ｙ", u"Ｋｅｉｊｏ", u"Ｋｙｏｄｏ"})
-                SetWordField(QString::fromUtf16(f) + Z(j), QString());
-        for (int j = 0; j < c; ++j) {
-            const int i = j * r + k;
-            const CDPoint* pt = i < n ? face->GetAt(i) : nullptr;
-            if (!pt)
-                continue;
-            SetWordField(QStringLiteral("Ｎｏ") + Z(j + 1), Whole(i + 1));
-            SetWordField(QStringLiteral("Ｘ") + Z(j + 1), Fixed(pt->x, 33));
-            SetWordField(QStringLiteral("Ｙ") + Z(j + 1), Fixed(pt->y, 33));
-            SetWordField(QStringLiteral("Ｋｅｉｊｏ") + Z(j + 1), Name(face->GetStyleString(i)));
-            SetWordField(QStringLiteral("Ｋｙｏｄｏ") + Z(j + 1), StrengthTypeText(face->GetStrengthType(i)));
-        }
+        SetPointRow(*this, *face, c, r, k, 33, true);
         WordBlock(data, 1);
     }
 }
@@ -166,29 +135,20 @@ void CPrnReport::WordInputKajyuTable(int kind, int seismic) {
     const QString family = kind == 0 ? QStringLiteral("ＺＰ＿ＩｎｐＫａｊｙｕ＿ＤＩＳＴ＿")
                                      : QStringLiteral("ＺＰ＿ＩｎｐＫａｊｙｕ＿ＣＯＮＣ＿");
     SetWordField(QStringLiteral("Ｍｏｄｅ"), seismic ? QStringLiteral("地震時") : QStringLiteral("常時"));
-    if (m_nWordLine + static_cast<int>(rows.size()) + 4 > kPageLines)
+    if (m_nWordLine + static_cast<int>(rows.size()) + 4 > kPage)
         WordPageBreak();
     else if (m_nWordLine > 0)
         WordBlock(kSpace2, 1);
     WordBlock(family + QStringLiteral("ＨＥＡＤ"), 3);
     for (const CSpOverLoad* load : rows) {
-        if (m_nWordLine + 2 > kPageLines - 1) {
+        if (m_nWordLine + 2 > kPage - 1) {
             if (kind == 1)
                 WordBlock(family + QStringLiteral("ＦＯＯＴ"));
             WordPageBreak();
             WordBlock(QStringLiteral("ＺＰ＿ＩｎｐＫａｊｙｕ＿ＨＥＡＤ"));
             m_nWordLine = 3;
         }
-        SetWordField(QStringLiteral("Ｎａｍｅ"), Name(load->GetName()));
-        SetWordField(QStringLiteral("Ｘ１"), Fixed(load->m_dX1, 33));
-        SetWordField(QStringLiteral("Ｘ２"), Fixed(load->m_dX2, 33));
-        SetWordField(QStringLiteral("Ｘ"), Fixed(load->m_dX1, 33));
-        SetWordField(QStringLiteral("Ｑ"), Fixed(load->m_dQ1, 39));
-        SetWordField(QStringLiteral("ｑ１"), Fixed(load->m_dQ1, 32));
-        SetWordField(QStringLiteral("ｑ２"), Fixed(load->m_dQ2, 32));
-        SetWordField(QStringLiteral("ＡｄｄＴ"), load->m_bAddSliding ? QStringLiteral("○") : QString());
-        SetWordField(QStringLiteral("ＡｄｄＳ"), load->m_bAddResisting ? QStringLiteral("○") : QString());
-        SetWordField(QStringLiteral("Ｄ"), LoadDirectionText(*load));
+        wordinput::SetLoadRow(*this, *load);
         WordBlock(family + QStringLiteral("ＤＡＴＡ"), 1);
     }
     if (kind == 1)
@@ -205,7 +165,7 @@ void CPrnReport::WordInputBoring() {
         const auto depths = BoringDepths(*boring);
         const int h = depths.empty() ? 1 : static_cast<int>(depths.size());
         if (first) {
-            if (m_nWordLine + static_cast<int>(borings.size()) + h + 4 > kPageLines) {
+            if (m_nWordLine + static_cast<int>(borings.size()) + h + 4 > kPage) {
                 WordPageBreak();
                 WordBlock(head);
                 m_nWordLine = 3;
@@ -214,7 +174,7 @@ void CPrnReport::WordInputBoring() {
                 WordBlock(head, 4);
             }
             first = false;
-        } else if (m_nWordLine + h > kPageLines - 1) {
+        } else if (m_nWordLine + h > kPage - 1) {
             // a boring is never split over two pages
             WordPageBreak();
             WordBlock(head);
@@ -245,7 +205,7 @@ void CPrnReport::WordInputTisou() {
     if (n == 0)
         return;
     const QString head = QStringLiteral("ＺＰ＿ＩｎｐＴｉｓｏｕ＿ＨＥＡＤ");
-    if (m_nWordLine + n + 5 > kPageLines) {
+    if (m_nWordLine + n + 5 > kPage) {
         WordPageBreak();
         WordBlock(head);
         m_nWordLine = 3;
@@ -258,7 +218,7 @@ void CPrnReport::WordInputTisou() {
         const CStratumProp* p = g_pConditionList->GetStratumProp(i);
         if (!p)
             continue;
-        if (m_nWordLine + 1 > kPageLines - 1) {
+        if (m_nWordLine + 1 > kPage - 1) {
             WordPageBreak();
             WordBlock(head);
             m_nWordLine = 3;
@@ -287,7 +247,7 @@ void CPrnReport::WordInputTisou() {
     WordBlock(coefHead, 3);
     for (int i : coef) {
         const CStratumProp* p = g_pConditionList->GetStratumProp(i);
-        if (m_nWordLine + 1 > kPageLines - 1) {
+        if (m_nWordLine + 1 > kPage - 1) {
             WordPageBreak();
             WordBlock(coefHead);
             m_nWordLine = 3;
@@ -357,6 +317,45 @@ void CPrnReport::WordWakuLoad() {
     }
     WordBlock(CWordOutputServer::kEnd);
 }
+
+namespace wordinput {
+
+void SetPointRow(CPrnReport& job, const CShape& shape, int c, int r, int k, int yClass, bool wholeNo) {
+    const auto* face = dynamic_cast<const CSpSlideFace*>(&shape);
+    for (int j = 1; j <= (face ? 2 : 3); ++j)
+        for (const char16_t* f : {u"Ｎｏ", u"Ｘ", u"Ｙ", u"Ｋｅｉｊｏ", u"Ｋｙｏｄｏ"})
+            if (face || f[0] != u'Ｋ')
+                job.SetWordField(QString::fromUtf16(f) + Z(j), QString());
+    const int n = shape.GetSize();
+    for (int j = 0; j < c; ++j) {
+        const int i = j * r + k;
+        const CDPoint* pt = i < n ? shape.GetAt(i) : nullptr;
+        if (!pt)
+            continue;
+        job.SetWordField(QStringLiteral("Ｎｏ") + Z(j + 1), wholeNo ? Whole(i + 1) : Fixed(i + 1, 0));
+        job.SetWordField(QStringLiteral("Ｘ") + Z(j + 1), Fixed(pt->x, 33));
+        job.SetWordField(QStringLiteral("Ｙ") + Z(j + 1), Fixed(pt->y, yClass));
+        if (face) {
+            job.SetWordField(QStringLiteral("Ｋｅｉｊｏ") + Z(j + 1), Name(face->GetStyleString(i)));
+            job.SetWordField(QStringLiteral("Ｋｙｏｄｏ") + Z(j + 1), StrengthTypeText(face->GetStrengthType(i)));
+        }
+    }
+}
+
+void SetLoadRow(CPrnReport& job, const CSpOverLoad& load) {
+    job.SetWordField(QStringLiteral("Ｎａｍｅ"), Name(load.GetName()));
+    job.SetWordField(QStringLiteral("Ｘ１"), Fixed(load.m_dX1, 33));
+    job.SetWordField(QStringLiteral("Ｘ２"), Fixed(load.m_dX2, 33));
+    job.SetWordField(QStringLiteral("Ｘ"), Fixed(load.m_dX1, 33));
+    job.SetWordField(QStringLiteral("Ｑ"), Fixed(load.m_dQ1, 39));
+    job.SetWordField(QStringLiteral("ｑ１"), Fixed(load.m_dQ1, 32));
+    job.SetWordField(QStringLiteral("ｑ２"), Fixed(load.m_dQ2, 32));
+    job.SetWordField(QStringLiteral("ＡｄｄＴ"), load.m_bAddSliding ? QStringLiteral("○") : QString());
+    job.SetWordField(QStringLiteral("ＡｄｄＳ"), load.m_bAddResisting ? QStringLiteral("○") : QString());
+    job.SetWordField(QStringLiteral("Ｄ"), LoadDirectionText(load));
+}
+
+} // namespace wordinput
 
 void RegisterWordInputReports() {
     CPrnReport::SetWordWriter(CPrnReport::WordReport::Input, [](CPrnReport& job) { job.WordInput(); });

@@ -6,30 +6,23 @@
 
 #include "PrnInputTables.h"
 #include "PrnStable.h"
+#include "WordInputRows.h"
 
 #include "Case.h"
 #include "ConditionList.h"
 #include "Shapes.h"
 #include "WordOutputServer.h"
 
-#include <climits>
 #include <algorithm>
 #include <vector>
 
 using namespace prninput;
+using namespace wordinput;
 
 namespace {
 
 constexpr double kNone = CPrnDVK::kNoData;
-constexpr int kPage = 41;
-
-QString Fixed(double v, int cls) { return CWordReportBase::FormatDouble(v, cls, true, QString()); }
-QString Cut(double v, int cls) { return CWordReportBase::FormatDoubleDown(v, cls, true, QString()); }
-QString Whole(int v) { return CWordReportBase::FormatInt(v, INT_MIN, QString()); }
-QString Z(int n) { return CWordReportBase::ToZenkakuNo(n); }
-QString Name(const QString& s) { return CWordReportBase::EscapeXml(s); }
-
-const QString kSpace2 = QStringLiteral("ＳｐａｃｅＬｉｎｅ２");
+constexpr int kPage = kPageLines;
 
 template <class T>
 std::vector<const T*> ActiveOf(const CCase* c, int kind) {
@@ -89,20 +82,7 @@ void CPrnReport::WordInpSuberi() {
                 WordBlock(family + Z(c) + QStringLiteral("＿ＨＥＡＤ"));
                 m_nWordLine = 2;
             }
-            for (int j = 1; j <= 2; ++j)
-                for (const char16_t* f : {u"Ｎｏ", u"Ｘ", u"Ｙ", u"Ｋｅｉｊｏ", u"Ｋｙｏｄｏ"})
-                    SetWordField(QString::fromUtf16(f) + Z(j), QString());
-            for (int j = 0; j < c; ++j) {
-                const int i = j * r + k;
-                const CDPoint* pt = i < n ? slide->GetAt(i) : nullptr;
-                if (!pt)
-                    continue;
-                SetWordField(QStringLiteral("Ｎｏ") + Z(j + 1), Whole(i + 1));
-                SetWordField(QStringLiteral("Ｘ") + Z(j + 1), Fixed(pt->x, 33));
-                SetWordField(QStringLiteral("Ｙ") + Z(j + 1), Fixed(pt->y, 33));
-                SetWordField(QStringLiteral("Ｋｅｉｊｏ") + Z(j + 1), Name(slide->GetStyleString(i)));
-                SetWordField(QStringLiteral("Ｋｙｏｄｏ") + Z(j + 1), StrengthTypeText(slide->GetStrengthType(i)));
-            }
+            SetPointRow(*this, *slide, c, r, k, 33, true);
             WordBlock(family + Z(c) + QStringLiteral("＿ＤＡＴＡ"), 1);
         }
         if (water)
@@ -154,18 +134,7 @@ void CPrnReport::WordInpShapeZahyo(CShape* shape) {
     WordBlock(name);
     WordBlock(head, 2);
     for (int k = 0; k < r; ++k) {
-        for (int j = 1; j <= 3; ++j)
-            for (const char16_t* f : {u"Ｎｏ", u"Ｘ", u"Ｙ"})
-                SetWordField(QString::fromUtf16(f) + Z(j), QString());
-        for (int j = 0; j < c; ++j) {
-            const int i = j * r + k;
-            const CDPoint* pt = i < n ? shape->GetAt(i) : nullptr;
-            if (!pt)
-                continue;
-            SetWordField(QStringLiteral("Ｎｏ") + Z(j + 1), Fixed(i + 1, 0));
-            SetWordField(QStringLiteral("Ｘ") + Z(j + 1), Fixed(pt->x, 33));
-            SetWordField(QStringLiteral("Ｙ") + Z(j + 1), Fixed(pt->y, 34));
-        }
+        SetPointRow(*this, *shape, c, r, k, 34, false);
         if (m_nWordLine + 1 > kPage - 1) {
             WordPageBreak();
             WordBlock(name);
@@ -298,16 +267,7 @@ void CPrnReport::WordInpKajyuTable(int kind, int seismic) {
         WordBlock(kSpace2, 1);
     WordBlock(family + QStringLiteral("ＨＥＡＤ"), 3);
     for (const CSpOverLoad* load : rows) {
-        SetWordField(QStringLiteral("Ｎａｍｅ"), Name(load->GetName()));
-        SetWordField(QStringLiteral("Ｘ１"), Fixed(load->m_dX1, 33));
-        SetWordField(QStringLiteral("Ｘ２"), Fixed(load->m_dX2, 33));
-        SetWordField(QStringLiteral("Ｘ"), Fixed(load->m_dX1, 33));
-        SetWordField(QStringLiteral("Ｑ"), Fixed(load->m_dQ1, 39));
-        SetWordField(QStringLiteral("ｑ１"), Fixed(load->m_dQ1, 32));
-        SetWordField(QStringLiteral("ｑ２"), Fixed(load->m_dQ2, 32));
-        SetWordField(QStringLiteral("ＡｄｄＴ"), load->m_bAddSliding ? QStringLiteral("○") : QString());
-        SetWordField(QStringLiteral("ＡｄｄＳ"), load->m_bAddResisting ? QStringLiteral("○") : QString());
-        SetWordField(QStringLiteral("Ｄ"), LoadDirectionText(*load));
+        wordinput::SetLoadRow(*this, *load);
         if (m_nWordLine + 2 > kPage - 1) {
             if (kind == 1)
                 WordBlock(family + QStringLiteral("ＦＯＯＴ"));

@@ -1,0 +1,31 @@
+// The number texts and rows that the Word input tables of the site report and of the case chapters
+// share (word_stability/WordInput.cpp, WordInputCase.cpp).
+#pragma once
+
+#include "PrnReport.h"
+
+#include <climits>
+
+class CShape;
+class CSpOverLoad;
+
+namespace wordinput {
+
+// fixed(c), cut(c) and whole of the unit filter's value class c; a missing value is empty.
+inline QString Fixed(double v, int cls) { return CWordReportBase::FormatDouble(v, cls, true, QString()); }
+inline QString Cut(double v, int cls) { return CWordReportBase::FormatDoubleDown(v, cls, true, QString()); }
+inline QString Whole(int v) { return CWordReportBase::FormatInt(v, INT_MIN, QString()); }
+inline QString Z(int n) { return CWordReportBase::ToZenkakuNo(n); }
+inline QString Name(const QString& s) { return CWordReportBase::EscapeXml(s); }
+
+inline const QString kSpace2 = QStringLiteral("ＳｐａｃｅＬｉｎｅ２");
+constexpr int kPageLines = 41;
+
+// Row k of a point table of c column sets and r rows: the fields of every set emptied (Ｎｏ, Ｘ, Ｙ
+// and, for a slip surface, Ｋｅｉｊｏ, Ｋｙｏｄｏ), then set j showing point j·r + k: the number (whole, or
+// fixed(0) when wholeNo is false), x in class 33, y in class yClass and the slip surface's texts.
+void SetPointRow(CPrnReport& job, const CShape& shape, int c, int r, int k, int yClass, bool wholeNo);
+// The fields of a load row (both load tables set all of them).
+void SetLoadRow(CPrnReport& job, const CSpOverLoad& load);
+
+} // namespace wordinput
