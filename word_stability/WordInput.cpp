@@ -63,60 +63,46 @@ void CPrnReport::WordInput() {
     WordBlock(CWordOutputServer::kEnd);
 }
 
-void CPrnReport::WordIdvZahyo(int kind, int index) {
-    const CShape* shape = g_pConditionList ? g_pConditionList->GetShape(kind, index) : nullptr;
-    const int n = shape ? shape->GetSize() : 0;
+namespace {
+// The point table of one shape in the site report: a gap or a page first, the shape's name, then the
+// rows under the head of its column sets; the head alone repeats on a new page. A slip surface's head
+// takes a line more.
+void IdvTable(CPrnReport& job, const CShape& shape, bool slide) {
+    const int n = shape.GetSize();
     if (n == 0)
         return;
-    const int c = ShapeColumns(n);
+    const int c = slide ? SlideColumns(n) : ShapeColumns(n);
     const int r = (n + c - 1) / c;
-    if (m_nWordLine + r + 4 > kPage)
-        WordPageBreak();
+    const int headLines = slide ? 2 : 1;
+    if (job.m_nWordLine + r + 3 + headLines > kPage)
+        job.WordPageBreak();
     else
-        WordBlock(kSpace2, 1);
-    const QString head = QStringLiteral("ＺＰ＿ＩｄｖＺａｈｙｏ＿") + Z(c) + QStringLiteral("＿ＨＥＡＤ");
-    const QString data = QStringLiteral("ＺＰ＿ＩｄｖＺａｈｙｏ＿") + Z(c) + QStringLiteral("＿ＤＡＴＡ");
-    SetWordField(QStringLiteral("Ｓｈａｐｅ"), Name(shape->GetName()));
-    WordBlock(QStringLiteral("ＺＰ＿ＩｄｖＺａｈｙｏ＿ＮＡＭＥ"), 1);
-    WordBlock(head, 1);
+        job.WordBlock(kSpace2, 1);
+    const QString family = slide ? QStringLiteral("ＺＰ＿ＩｄｖＳｕｂｅｒｉ＿") : QStringLiteral("ＺＰ＿ＩｄｖＺａｈｙｏ＿");
+    const QString head = family + Z(c) + QStringLiteral("＿ＨＥＡＤ");
+    job.SetWordField(QStringLiteral("Ｓｈａｐｅ"), Name(shape.GetName()));
+    job.WordBlock(QStringLiteral("ＺＰ＿ＩｄｖＺａｈｙｏ＿ＮＡＭＥ"), 1);
+    job.WordBlock(head, headLines);
     for (int k = 0; k < r; ++k) {
-        if (m_nWordLine + 1 > kPage - 1) {
-            WordPageBreak();
-            WordBlock(head);
-            m_nWordLine = 1;
+        if (job.m_nWordLine + 1 > kPage - 1) {
+            job.WordPageBreak();
+            job.WordBlock(head);
+            job.m_nWordLine = headLines;
         }
-        SetPointRow(*this, *shape, c, r, k, 33, true);
-        WordBlock(data, 1);
+        SetPointRow(job, shape, c, r, k, 33, true);
+        job.WordBlock(family + Z(c) + QStringLiteral("＿ＤＡＴＡ"), 1);
     }
+}
+} // namespace
+
+void CPrnReport::WordIdvZahyo(int kind, int index) {
+    if (const CShape* shape = g_pConditionList ? g_pConditionList->GetShape(kind, index) : nullptr)
+        IdvTable(*this, *shape, false);
 }
 
 void CPrnReport::WordInputSuberi(int index) {
-    const auto* face = g_pConditionList
-                           ? dynamic_cast<const CSpSlideFace*>(g_pConditionList->GetShape(SHAPE_SLIDEFACE, index))
-                           : nullptr;
-    const int n = face ? face->GetSize() : 0;
-    if (n == 0)
-        return;
-    const int c = SlideColumns(n);
-    const int r = (n + c - 1) / c;
-    if (m_nWordLine + r + 5 > kPage)
-        WordPageBreak();
-    else
-        WordBlock(kSpace2, 1);
-    const QString head = QStringLiteral("ＺＰ＿ＩｄｖＳｕｂｅｒｉ＿") + Z(c) + QStringLiteral("＿ＨＥＡＤ");
-    const QString data = QStringLiteral("ＺＰ＿ＩｄｖＳｕｂｅｒｉ＿") + Z(c) + QStringLiteral("＿ＤＡＴＡ");
-    SetWordField(QStringLiteral("Ｓｈａｐｅ"), Name(face->GetName()));
-    WordBlock(QStringLiteral("ＺＰ＿ＩｄｖＺａｈｙｏ＿ＮＡＭＥ"), 1);
-    WordBlock(head, 2);
-    for (int k = 0; k < r; ++k) {
-        if (m_nWordLine + 1 > kPage - 1) {
-            WordPageBreak();
-            WordBlock(head);
-            m_nWordLine = 2;
-        }
-        SetPointRow(*this, *face, c, r, k, 33, true);
-        WordBlock(data, 1);
-    }
+    if (const CShape* face = g_pConditionList ? g_pConditionList->GetShape(SHAPE_SLIDEFACE, index) : nullptr)
+        IdvTable(*this, *face, true);
 }
 
 void CPrnReport::WordInputKajyu() {
@@ -129,30 +115,7 @@ void CPrnReport::WordInputKajyu() {
 }
 
 void CPrnReport::WordInputKajyuTable(int kind, int seismic) {
-    const auto rows = ListLoads(ShapesOf<CSpOverLoad>(SHAPE_OVERLOAD), kind, seismic);
-    if (rows.empty())
-        return;
-    const QString family = kind == 0 ? QStringLiteral("ＺＰ＿ＩｎｐＫａｊｙｕ＿ＤＩＳＴ＿")
-                                     : QStringLiteral("ＺＰ＿ＩｎｐＫａｊｙｕ＿ＣＯＮＣ＿");
-    SetWordField(QStringLiteral("Ｍｏｄｅ"), seismic ? QStringLiteral("地震時") : QStringLiteral("常時"));
-    if (m_nWordLine + static_cast<int>(rows.size()) + 4 > kPage)
-        WordPageBreak();
-    else if (m_nWordLine > 0)
-        WordBlock(kSpace2, 1);
-    WordBlock(family + QStringLiteral("ＨＥＡＤ"), 3);
-    for (const CSpOverLoad* load : rows) {
-        if (m_nWordLine + 2 > kPage - 1) {
-            if (kind == 1)
-                WordBlock(family + QStringLiteral("ＦＯＯＴ"));
-            WordPageBreak();
-            WordBlock(QStringLiteral("ＺＰ＿ＩｎｐＫａｊｙｕ＿ＨＥＡＤ"));
-            m_nWordLine = 3;
-        }
-        wordinput::SetLoadRow(*this, *load);
-        WordBlock(family + QStringLiteral("ＤＡＴＡ"), 1);
-    }
-    if (kind == 1)
-        WordBlock(family + QStringLiteral("ＦＯＯＴ"), 1);
+    WordLoadTable(*this, ListLoads(ShapesOf<CSpOverLoad>(SHAPE_OVERLOAD), kind, seismic), kind, seismic, true);
 }
 
 void CPrnReport::WordInputBoring() {
@@ -340,6 +303,33 @@ void SetPointRow(CPrnReport& job, const CShape& shape, int c, int r, int k, int 
             job.SetWordField(QStringLiteral("Ｋｙｏｄｏ") + Z(j + 1), StrengthTypeText(face->GetStrengthType(i)));
         }
     }
+}
+
+void WordLoadTable(CPrnReport& job, const std::vector<const CSpOverLoad*>& rows, int kind, int seismic,
+                   bool commonHead) {
+    if (rows.empty())
+        return;
+    const QString family = kind == 0 ? QStringLiteral("ＺＰ＿ＩｎｐＫａｊｙｕ＿ＤＩＳＴ＿")
+                                     : QStringLiteral("ＺＰ＿ＩｎｐＫａｊｙｕ＿ＣＯＮＣ＿");
+    job.SetWordField(QStringLiteral("Ｍｏｄｅ"), seismic ? QStringLiteral("地震時") : QStringLiteral("常時"));
+    if (job.m_nWordLine + static_cast<int>(rows.size()) + 4 > kPageLines)
+        job.WordPageBreak();
+    else if (job.m_nWordLine > 0)
+        job.WordBlock(kSpace2, 1);
+    job.WordBlock(family + QStringLiteral("ＨＥＡＤ"), 3);
+    for (const CSpOverLoad* load : rows) {
+        if (job.m_nWordLine + 2 > kPageLines - 1) {
+            if (kind == 1)
+                job.WordBlock(family + QStringLiteral("ＦＯＯＴ"));
+            job.WordPageBreak();
+            job.WordBlock(commonHead ? QStringLiteral("ＺＰ＿ＩｎｐＫａｊｙｕ＿ＨＥＡＤ") : family + QStringLiteral("ＨＥＡＤ"));
+            job.m_nWordLine = 3;
+        }
+        SetLoadRow(job, *load);
+        job.WordBlock(family + QStringLiteral("ＤＡＴＡ"), 1);
+    }
+    if (kind == 1)
+        job.WordBlock(family + QStringLiteral("ＦＯＯＴ"), 1);
 }
 
 void SetLoadRow(CPrnReport& job, const CSpOverLoad& load) {

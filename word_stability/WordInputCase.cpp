@@ -255,30 +255,7 @@ void CPrnReport::WordInpKajyuModes() {
 }
 
 void CPrnReport::WordInpKajyuTable(int kind, int seismic) {
-    const auto rows = ListLoads(ActiveOf<CSpOverLoad>(m_pCase, SHAPE_OVERLOAD), kind, seismic);
-    if (rows.empty())
-        return;
-    const QString family = kind == 0 ? QStringLiteral("ＺＰ＿ＩｎｐＫａｊｙｕ＿ＤＩＳＴ＿")
-                                     : QStringLiteral("ＺＰ＿ＩｎｐＫａｊｙｕ＿ＣＯＮＣ＿");
-    SetWordField(QStringLiteral("Ｍｏｄｅ"), seismic ? QStringLiteral("地震時") : QStringLiteral("常時"));
-    if (m_nWordLine + static_cast<int>(rows.size()) + 4 > kPage)
-        WordPageBreak();
-    else if (m_nWordLine > 0)
-        WordBlock(kSpace2, 1);
-    WordBlock(family + QStringLiteral("ＨＥＡＤ"), 3);
-    for (const CSpOverLoad* load : rows) {
-        wordinput::SetLoadRow(*this, *load);
-        if (m_nWordLine + 2 > kPage - 1) {
-            if (kind == 1)
-                WordBlock(family + QStringLiteral("ＦＯＯＴ"));
-            WordPageBreak();
-            WordBlock(family + QStringLiteral("ＨＥＡＤ"));
-            m_nWordLine = 3;
-        }
-        WordBlock(family + QStringLiteral("ＤＡＴＡ"), 1);
-    }
-    if (kind == 1)
-        WordBlock(family + QStringLiteral("ＦＯＯＴ"), 1);
+    WordLoadTable(*this, ListLoads(ActiveOf<CSpOverLoad>(m_pCase, SHAPE_OVERLOAD), kind, seismic), kind, seismic, false);
 }
 
 void CPrnReport::WordInpTisou() {

@@ -5,6 +5,7 @@
 #include "PrnReport.h"
 
 #include <climits>
+#include <vector>
 
 class CShape;
 class CSpOverLoad;
@@ -27,5 +28,9 @@ constexpr int kPageLines = 41;
 void SetPointRow(CPrnReport& job, const CShape& shape, int c, int r, int k, int yClass, bool wholeNo);
 // The fields of a load row (both load tables set all of them).
 void SetLoadRow(CPrnReport& job, const CSpOverLoad& load);
+// One load table (kind 0 distributed, 1 concentrated; seismic 0 ordinary, 1 seismic) of the rows; a
+// page break repeats the table's head, or the common load head of the site report (commonHead).
+void WordLoadTable(CPrnReport& job, const std::vector<const CSpOverLoad*>& rows, int kind, int seismic,
+                   bool commonHead);
 
 } // namespace wordinput
