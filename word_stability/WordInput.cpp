@@ -85,9 +85,7 @@ void IdvTable(CPrnReport& job, const CShape& shape, bool slide) {
     job.WordBlock(head, headLines);
     for (int k = 0; k < r; ++k) {
         if (job.m_nWordLine + 1 > kPage - 1) {
-            job.WordPageBreak();
-            job.WordBlock(head);
-            job.m_nWordLine = headLines;
+            NewPageUnder(job, head, headLines);
         }
         SetPointRow(job, shape, c, r, k, 33, true);
         job.WordBlock(family + Z(c) + QStringLiteral("＿ＤＡＴＡ"), 1);
@@ -129,9 +127,7 @@ void CPrnReport::WordInputBoring() {
         const int h = depths.empty() ? 1 : static_cast<int>(depths.size());
         if (first) {
             if (m_nWordLine + static_cast<int>(borings.size()) + h + 4 > kPage) {
-                WordPageBreak();
-                WordBlock(head);
-                m_nWordLine = 3;
+                NewPageUnder(*this, head, 3);
             } else {
                 WordBlock(kSpace2);
                 WordBlock(head, 4);
@@ -139,9 +135,7 @@ void CPrnReport::WordInputBoring() {
             first = false;
         } else if (m_nWordLine + h > kPage - 1) {
             // a boring is never split over two pages
-            WordPageBreak();
-            WordBlock(head);
-            m_nWordLine = 3;
+            NewPageUnder(*this, head, 3);
         }
         SetWordField(QStringLiteral("Ｎａｍｅ"), Name(boring->GetName()));
         SetWordField(QStringLiteral("Ｘ"), Fixed(boring->m_dX, 33));
@@ -169,9 +163,7 @@ void CPrnReport::WordInputTisou() {
         return;
     const QString head = QStringLiteral("ＺＰ＿ＩｎｐＴｉｓｏｕ＿ＨＥＡＤ");
     if (m_nWordLine + n + 5 > kPage) {
-        WordPageBreak();
-        WordBlock(head);
-        m_nWordLine = 3;
+        NewPageUnder(*this, head, 3);
     } else {
         WordBlock(kSpace2);
         WordBlock(head, 4);
@@ -182,9 +174,7 @@ void CPrnReport::WordInputTisou() {
         if (!p)
             continue;
         if (m_nWordLine + 1 > kPage - 1) {
-            WordPageBreak();
-            WordBlock(head);
-            m_nWordLine = 3;
+            NewPageUnder(*this, head, 3);
         }
         SetWordField(QStringLiteral("Ｎｏ"), Whole(i + 1));
         SetWordField(QStringLiteral("Ｎａｍｅ"), Name(p->m_strName));
@@ -211,9 +201,7 @@ void CPrnReport::WordInputTisou() {
     for (int i : coef) {
         const CStratumProp* p = g_pConditionList->GetStratumProp(i);
         if (m_nWordLine + 1 > kPage - 1) {
-            WordPageBreak();
-            WordBlock(coefHead);
-            m_nWordLine = 3;
+            NewPageUnder(*this, coefHead, 3);
         }
         SetWordField(QStringLiteral("Ｎｏ"), Whole(i + 1));
         SetWordField(QStringLiteral("Ｎａｍｅ"), Name(p->m_strName));
@@ -321,9 +309,7 @@ void WordLoadTable(CPrnReport& job, const std::vector<const CSpOverLoad*>& rows,
         if (job.m_nWordLine + 2 > kPageLines - 1) {
             if (kind == 1)
                 job.WordBlock(family + QStringLiteral("ＦＯＯＴ"));
-            job.WordPageBreak();
-            job.WordBlock(commonHead ? QStringLiteral("ＺＰ＿ＩｎｐＫａｊｙｕ＿ＨＥＡＤ") : family + QStringLiteral("ＨＥＡＤ"));
-            job.m_nWordLine = 3;
+            NewPageUnder(job, commonHead ? QStringLiteral("ＺＰ＿ＩｎｐＫａｊｙｕ＿ＨＥＡＤ") : family + QStringLiteral("ＨＥＡＤ"), 3);
         }
         SetLoadRow(job, *load);
         job.WordBlock(family + QStringLiteral("ＤＡＴＡ"), 1);

@@ -78,9 +78,7 @@ void CPrnReport::WordInpSuberi() {
         WordBlock(family + Z(c + 2) + QStringLiteral("＿ＨＥＡＤ"), 3);
         for (int k = 0; k < r; ++k) {
             if (m_nWordLine + 1 > kPage - 1) {
-                WordPageBreak();
-                WordBlock(family + Z(c) + QStringLiteral("＿ＨＥＡＤ"));
-                m_nWordLine = 2;
+                NewPageUnder(*this, family + Z(c) + QStringLiteral("＿ＨＥＡＤ"), 2);
             }
             SetPointRow(*this, *slide, c, r, k, 33, true);
             WordBlock(family + Z(c) + QStringLiteral("＿ＤＡＴＡ"), 1);
@@ -108,9 +106,7 @@ void CPrnReport::WordInpSuberi() {
             SetWordField(QStringLiteral("Ｓｔｒｅｎｇｔｈ"), StrengthTypeText(slide->GetStrengthType(row->m_nSlideIndex)));
         }
         if (m_nWordLine + 1 > kPage - 1) {
-            WordPageBreak();
-            WordBlock(head);
-            m_nWordLine = 3;
+            NewPageUnder(*this, head, 3);
         }
         WordBlock(QStringLiteral("ＺＰ＿ＩｎｐＺａｈｙｏ＿ＤＡＴＡ"), 1);
     }
@@ -170,9 +166,7 @@ void CPrnReport::WordInpTisLine() {
         WordBlock(head, 2);
         for (int p = 0; p < rows; ++p) {
             if (m_nWordLine + 1 > kPage - 1) {
-                WordPageBreak();
-                WordBlock(head);
-                m_nWordLine = 2;
+                NewPageUnder(*this, head, 2);
             }
             SetWordField(QStringLiteral("Ｎｏ"), Whole(p + 1));
             for (int j = 0; j < m; ++j) {
@@ -193,9 +187,7 @@ void CPrnReport::WordInpBoring() {
     WordBlock(head, 3);
     const auto row = [&](bool first) {
         if (m_nWordLine + 1 > kPage) {
-            WordPageBreak();
-            WordBlock(head);
-            m_nWordLine = 3;
+            NewPageUnder(*this, head, 3);
         }
         WordBlock(first ? QStringLiteral("ＺＰ＿ＩｎｐＢｏｒｉｎｇ＿ＤＡＴＡ１") : QStringLiteral("ＺＰ＿ＩｎｐＢｏｒｉｎｇ＿ＤＡＴＡ２"), 1);
     };
@@ -274,9 +266,7 @@ void CPrnReport::WordInpTisou() {
             continue;
         // the last row stays on the page of the γw line
         if (m_nWordLine + 1 > kPage - 1 || (i == n - 1 && m_nWordLine + 2 > kPage - 1)) {
-            WordPageBreak();
-            WordBlock(head);
-            m_nWordLine = 3;
+            NewPageUnder(*this, head, 3);
         }
         SetWordField(QStringLiteral("Ｎｏ"), Whole(i + 1));
         SetWordField(QStringLiteral("Ｎａｍｅ"), Name(st->GetPropString(0)));
@@ -304,9 +294,7 @@ void CPrnReport::WordInpTisou() {
     WordBlock(coefHead, 3);
     for (size_t k = 0; k < coef.size(); ++k) {
         if (m_nWordLine + 1 > kPage - 1) {
-            WordPageBreak();
-            WordBlock(coefHead);
-            m_nWordLine = 3;
+            NewPageUnder(*this, coefHead, 3);
         }
         SetWordField(QStringLiteral("Ｎｏ"), Whole(coefIndex[k] + 1));
         SetWordField(QStringLiteral("Ｎａｍｅ"), Name(coef[k]->GetPropString(0)));

@@ -22,6 +22,13 @@ inline QString Name(const QString& s) { return CWordReportBase::EscapeXml(s); }
 inline const QString kSpace2 = QStringLiteral("ＳｐａｃｅＬｉｎｅ２");
 constexpr int kPageLines = 41;
 
+// A page break, then the head of the table going on; the page counts lines from there.
+inline void NewPageUnder(CPrnReport& job, const QString& head, int lines) {
+    job.WordPageBreak();
+    job.WordBlock(head);
+    job.m_nWordLine = lines;
+}
+
 // Row k of a point table of c column sets and r rows: the fields of every set emptied (Ｎｏ, Ｘ, Ｙ
 // and, for a slip surface, Ｋｅｉｊｏ, Ｋｙｏｄｏ), then set j showing point j·r + k: the number (whole, or
 // fixed(0) when wholeNo is false), x in class 33, y in class yClass and the slip surface's texts.
