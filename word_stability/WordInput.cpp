@@ -24,9 +24,6 @@ using namespace wordinput;
 
 namespace {
 
-constexpr double kNone = CPrnDVK::kNoData;
-constexpr int kPage = kPageLines;
-
 template <class T>
 std::vector<const T*> ShapesOf(int kind) {
     std::vector<const T*> out;
@@ -192,7 +189,7 @@ void CPrnReport::WordInputTisou() {
     WordBlock(QStringLiteral("ＺＰ＿ＩｎｐＴｉｓｏｕ＿７"), 1);
     if (coef.empty())
         return;
-    if (m_nWordLine + 6 < kPageLines)
+    if (m_nWordLine + 6 < kPage)
         WordBlock(kSpace2);
     else
         WordPageBreak();
@@ -300,13 +297,13 @@ void WordLoadTable(CPrnReport& job, const std::vector<const CSpOverLoad*>& rows,
     const QString family = kind == 0 ? QStringLiteral("ＺＰ＿ＩｎｐＫａｊｙｕ＿ＤＩＳＴ＿")
                                      : QStringLiteral("ＺＰ＿ＩｎｐＫａｊｙｕ＿ＣＯＮＣ＿");
     job.SetWordField(QStringLiteral("Ｍｏｄｅ"), seismic ? QStringLiteral("地震時") : QStringLiteral("常時"));
-    if (job.m_nWordLine + static_cast<int>(rows.size()) + 4 > kPageLines)
+    if (job.m_nWordLine + static_cast<int>(rows.size()) + 4 > kPage)
         job.WordPageBreak();
     else if (job.m_nWordLine > 0)
         job.WordBlock(kSpace2, 1);
     job.WordBlock(family + QStringLiteral("ＨＥＡＤ"), 3);
     for (const CSpOverLoad* load : rows) {
-        if (job.m_nWordLine + 2 > kPageLines - 1) {
+        if (job.m_nWordLine + 2 > kPage - 1) {
             if (kind == 1)
                 job.WordBlock(family + QStringLiteral("ＦＯＯＴ"));
             NewPageUnder(job, commonHead ? QStringLiteral("ＺＰ＿ＩｎｐＫａｊｙｕ＿ＨＥＡＤ") : family + QStringLiteral("ＨＥＡＤ"), 3);

@@ -21,9 +21,6 @@ using namespace wordinput;
 
 namespace {
 
-constexpr double kNone = CPrnDVK::kNoData;
-constexpr int kPage = kPageLines;
-
 template <class T>
 std::vector<const T*> ActiveOf(const CCase* c, int kind) {
     std::vector<const T*> out;

@@ -20,7 +20,8 @@ inline QString Z(int n) { return CWordReportBase::ToZenkakuNo(n); }
 inline QString Name(const QString& s) { return CWordReportBase::EscapeXml(s); }
 
 inline const QString kSpace2 = QStringLiteral("ＳｐａｃｅＬｉｎｅ２");
-constexpr int kPageLines = 41;
+constexpr int kPage = 41;              // lines of a page
+constexpr double kNone = -9.0e32;      // a value not entered
 
 // A page break, then the head of the table going on; the page counts lines from there.
 inline void NewPageUnder(CPrnReport& job, const QString& head, int lines) {
