@@ -5,6 +5,7 @@
 #include "WordJob.h"
 
 #include "DVKwinView.h"
+#include "InputOverloadWakuDlg.h"
 #include "MessageBox.h"
 #include "PreviewDlg.h"
 #include "PrintCommands.h"
@@ -18,6 +19,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
+#include <QtWidgets/QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -511,6 +513,45 @@ TEST_F(WordInputPathTest, InputCoordinatesAsDocxHoldEveryPoint) {
     EXPECT_GE(points, 15);
     for (const char* name : {"荷重1", "soil1", "soil3"})
         EXPECT_TRUE(flat.contains(QString::fromUtf8(name))) << name;
+}
+
+TEST_F(WordInputPathTest, SlopeFrameAidWritesTheSheetAsDocx) {
+    auto* load = static_cast<CSpOverLoad*>(g_pConditionList->GetShape(SHAPE_OVERLOAD, 0));
+    ASSERT_TRUE(load);
+    CShape* topo = g_pConditionList->GetShape(SHAPE_TOPOGRAPH, 0);
+    load->m_pBaseShape = topo;
+    load->m_dWakuB = load->m_dWakuH = 200;
+    load->m_dWakuLx = 2.0, load->m_dWakuLy = 1.5, load->m_dGammaC = 23.0;
+    load->m_bFilling = 1, load->m_dWakuHe = 100, load->m_dGammaE = 18.0;
+    load->SetDrawingData(topo, 0);
+    g_pConditionList->SetEditable(SHAPE_OVERLOAD, 0);
+
+    QTemporaryDir out;
+    const QString docx = out.filePath(QStringLiteral("frame.docx"));
+    int kind = -1;
+    GetPrintPathHooks().preview = [&](CPreviewDlg& dlg) {
+        dlg.SetProgramFolder(programDir.path());
+        dlg.Initialize();
+        kind = dlg.GetReport()->GetPrintKind();
+        return 1;   // the Word button
+    };
+    GetPrintPathHooks().wordPath = [&](const QString&, const QString&) { return docx; };
+    CInputOverloadWakuDlg aid;
+    aid.SetView(view);
+    aid.SetLoad(load, topo->GetName());
+    aid.OnInitDialog();
+    CMessageBoxRecorder boxes;
+    aid.GetPrintButton()->click();
+    EXPECT_EQ(kind, 101);
+    EXPECT_EQ(boxes.Texts(), QStringList{kWordOutputDone});
+    const QString pdf = ConvertWithOffice(docx, out.path(), QStringLiteral("pdf"));
+    ASSERT_FALSE(pdf.isEmpty());
+    bool ok = false;
+    const QString text = RunTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}, 60000, &ok);
+    const QString flat = QString(text).remove(QRegularExpression(QStringLiteral("\\s")));
+    EXPECT_TRUE(flat.contains(QStringLiteral("のり枠荷重計算書")));
+    // the load per unit length of the slope line as the aid shows it
+    EXPECT_TRUE(flat.contains(QStringLiteral("q1=tw/(ly×lx)=") + aid.GetLineText())) << text.toStdString();
 }
 
 } // namespace
