@@ -22,6 +22,7 @@
 #include <vector>
 
 class CArcCase;
+class CShape;
 class CArcSetRadius;
 class CDVKwinDoc;
 class CDVKwinView;
@@ -210,6 +211,31 @@ public:
     // Item 5 "計算結果比較一覧": the registered results and the C–φ records they use.
     void WordCaseItiran();
     int WordCaseItiranTable();
+    // ---- Input-data chapters of the case's Word reports, defined in word_stability/WordInputCase.cpp ----
+    // Item "入力座標･ボーリング": the slip surface with topography and water level, the stratum lines
+    // and the borings; item "荷重･地質･指定強度": loads, stratum properties and specified strengths.
+    void WordInpZahyo();
+    void WordInpKajyu();
+    void WordInpSuberi();
+    void WordInpShapeZahyo(CShape* shape);
+    void WordInpTisLine();
+    void WordInpBoring();
+    void WordInpKajyuModes();
+    void WordInpKajyuTable(int kind, int seismic);
+    void WordInpTisou();
+    void WordInpStrength();
+    // ---- Word reports of the site's input data, defined in word_stability/WordInput.cpp ----
+    // Print kind 100 "DVK_INPUT.docx": every shape of the site, the loads, the borings and the
+    // stratum properties of the condition list, without any case.
+    void WordInput();
+    void WordIdvZahyo(int kind, int index);
+    void WordInputSuberi(int index);
+    void WordInputKajyu();
+    void WordInputKajyuTable(int kind, int seismic);
+    void WordInputBoring();
+    void WordInputTisou();
+    // Print kind 101: the slope-frame load sheet of the condition list's editable load.
+    void WordWakuLoad();
     // ---- Word reports of the repeated-arc searches (print kinds 10 and 11), defined in word_stability/ ----
     // The ticked items of the plain search (flag set 2), the back-calculation by arcs (flag set 3) and
     // the arcs of the document's impounded-water level; each opens the template and ends with "Ｅｎｄ".

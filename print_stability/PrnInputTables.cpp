@@ -72,6 +72,31 @@ QString StrengthTypeText(int type) {
     return type >= 0 && type < 6 ? QString::fromUtf8(texts[type]) : QString();
 }
 
+int ShapeColumns(int n) { return n > 10 ? 3 : (n > 5 ? 2 : 1); }
+int SlideColumns(int n) { return n > 5 ? 2 : 1; }
+
+QString LoadDirectionText(const CSpOverLoad& load) {
+    switch (load.m_nDirection) {
+    case 0: return QStringLiteral("鉛直");
+    case 1: return QStringLiteral("右方向");
+    case 2: return QStringLiteral("左方向");
+    case 3: return load.m_dAngle != kNoData ? QString::asprintf("%.1f", load.m_dAngle) : QString();
+    default: return QString();
+    }
+}
+
+std::vector<std::pair<int, double>> BoringDepths(const CSpBoring& boring) {
+    std::vector<std::pair<int, double>> out;
+    for (int d = 0; d < 12; ++d)
+        if (boring.m_aValues[d + 1] != kNoData)
+            out.emplace_back(d, boring.m_aValues[d + 1]);
+    return out;
+}
+
+QString BoringDepthName(int d) {
+    return d == 0 ? QStringLiteral("水位") : d == 1 ? QStringLiteral("すべり面") : QStringLiteral("地層%1").arg(d - 1);
+}
+
 namespace {
 // A table of the points of a shape in c column sets side by side, the points running down the
 // first set, then the next: head block (c - 1)·3 + 1, row block (c - 1)·3 + 2, foot block 3c; room
@@ -109,7 +134,7 @@ void PutShapeTable(CPrnDVK& w, const CShape* shape) {
     const int n = shape ? shape->GetSize() : 0;
     if (n == 0)
         return;
-    PutPointTable(w, kIdvZahyo, shape->GetName(), n, n > 10 ? 3 : (n > 5 ? 2 : 1), [&](int m, int p) {
+    PutPointTable(w, kIdvZahyo, shape->GetName(), n, ShapeColumns(n), [&](int m, int p) {
         const CDPoint* pt = shape->GetAt(p);
         w.SetItem(3 * m + 1, R0(p + 1, 4));
         w.SetItem(3 * m + 2, R(pt ? pt->x : kNoData, 8, 33));
@@ -121,7 +146,7 @@ void PutSlideTable(CPrnDVK& w, const CSpSlideFace* face) {
     const int n = face ? face->GetSize() : 0;
     if (n == 0)
         return;
-    PutPointTable(w, kIdvSuberi, face->GetName(), n, n > 5 ? 2 : 1, [&](int m, int p) {
+    PutPointTable(w, kIdvSuberi, face->GetName(), n, SlideColumns(n), [&](int m, int p) {
         const CDPoint* pt = face->GetAt(p);
         w.SetItem(5 * m + 1, R0(p + 1, 4));
         w.SetItem(5 * m + 2, R(pt ? pt->x : kNoData, 8, 33));
@@ -156,18 +181,7 @@ void SetLoadRow(CPrnDVK& w, const CSpOverLoad& load) {
     w.SetItem(4, RB(load.m_dQ2, 8, 32));
     w.SetItem(5, load.m_bAddSliding ? QStringLiteral("○") : QString());
     w.SetItem(6, load.m_bAddResisting ? QStringLiteral("○") : QString());
-    QString direction;
-    switch (load.m_nDirection) {
-    case 0: direction = QStringLiteral("鉛直"); break;
-    case 1: direction = QStringLiteral("右方向"); break;
-    case 2: direction = QStringLiteral("左方向"); break;
-    case 3:
-        if (load.m_dAngle != kNoData)
-            direction = QString::asprintf("%.1f", load.m_dAngle);
-        break;
-    default: break;
-    }
-    w.SetItem(7, direction);
+    w.SetItem(7, LoadDirectionText(load));
 }
 
 void PutBoringTable(CPrnDVK& w, const std::vector<const CSpBoring*>& borings, const std::function<void()>& beforeRow,
@@ -182,15 +196,9 @@ void PutBoringTable(CPrnDVK& w, const std::vector<const CSpBoring*>& borings, co
         w.SetItem(4, QString());
         w.SetItem(5, QString());
         bool first = true;
-        // the entered depths in order: water level, slip surface, strata 1 to 10
-        for (int d = 0; d < 12; ++d) {
-            const double v = boring->m_aValues[d + 1];
-            if (v == kNoData)
-                continue;
+        for (const auto& [d, v] : BoringDepths(*boring)) {
             w.SetItem(4, RB(v, 8, 34));
-            w.SetItem(5, d == 0   ? QStringLiteral("水位")
-                         : d == 1 ? QStringLiteral("すべり面")
-                                  : QStringLiteral("地層%1").arg(d - 1));
+            w.SetItem(5, BoringDepthName(d));
             beforeRow();
             Place(w, form, first ? QStringLiteral("1") : QStringLiteral("2"));
             first = false;

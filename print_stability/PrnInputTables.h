@@ -36,6 +36,18 @@ QString NB(double v, int width, int cls);
 // "逆算", "逆算C=0", "地層値", "地層値C=0", "指定1", "指定2"; empty for another type.
 QString StrengthTypeText(int type);
 
+// Column sets of a point table of n points: a shape's 1 up to 5 points, 2 up to 10, else 3; a slip
+// surface's 1 up to 5, else 2. The points run down the first set, then the next.
+int ShapeColumns(int n);
+int SlideColumns(int n);
+// Direction of a load: "鉛直", "右方向", "左方向" or its angle ("%.1f"; empty when none).
+QString LoadDirectionText(const CSpOverLoad& load);
+// The entered depths of a boring in order (water level, slip surface, strata 1 to 10): index into
+// the twelve depths 0-11 and the depth.
+std::vector<std::pair<int, double>> BoringDepths(const CSpBoring& boring);
+// "水位", "すべり面", "地層%d" of depth index 0-11.
+QString BoringDepthName(int d);
+
 // The coordinate table of one shape ("IdvZahyo.zfm") in 1, 2 or 3 column sets, counting lines;
 // nothing for a shape without points.
 void PutShapeTable(CPrnDVK& w, const CShape* shape);

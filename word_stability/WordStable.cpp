@@ -19,8 +19,8 @@ const ItemWriter kItems[] = {
     nullptr,   // 3 "安全率･必要抑止力"
     nullptr,   // 4 "有効抵抗力"
     [](CPrnReport& job) { job.WordCaseItiran(); },    // 5 "計算結果比較一覧"
-    nullptr,   // 6 "入力座標･ボーリング"
-    nullptr,   // 7 "荷重･地質･指定強度"
+    [](CPrnReport& job) { job.WordInpZahyo(); },      // 6 "入力座標･ボーリング"
+    [](CPrnReport& job) { job.WordInpKajyu(); },      // 7 "荷重･地質･指定強度"
     nullptr,   // 8 "スライス集計表"
     nullptr,   // 9 "スライス詳細集計表/上載荷重集計表"
     nullptr,   // 10 "スライス座標一覧"
@@ -59,4 +59,5 @@ void CPrnReport::WordStable() {
 
 void RegisterWordStableReport() {
     CPrnReport::SetWordWriter(CPrnReport::WordReport::Stable, [](CPrnReport& job) { job.WordStable(); });
+    RegisterWordInputReports();
 }

@@ -4,3 +4,7 @@
 // Registers the Word writer of the stability report with the print job. Call once at start-up
 // (the program and tests).
 void RegisterWordStableReport();
+
+// Registers the Word writers of the site's input data (print kinds 100 and 101); the stability
+// report's registration calls it.
+void RegisterWordInputReports();

@@ -55,6 +55,8 @@ const Writer kWriters[] = {
      }},
     {"WordCFaiCaseFs", [](CPrnReport& j) { j.WordCFaiCaseFs(false), j.WordCFaiCaseFs(true); }},
     {"WordCaseItiran", [](CPrnReport& j) { j.WordCaseItiran(); }},
+    {"WordInpZahyo", [](CPrnReport& j) { j.WordInpZahyo(); }},
+    {"WordInpKajyu", [](CPrnReport& j) { j.WordInpKajyu(); }},
 };
 
 // The sites every writer runs on.
