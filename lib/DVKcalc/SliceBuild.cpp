@@ -212,17 +212,22 @@ struct CBaseStrength {
     bool bMissingRev = false; // back-calculated strength without a bound record (c = phi = 0)
 };
 
-int BaseStrength(const CCalcSection& sec, const CCalcParams& p, const CCalcSection::Strip& sm, double xm,
-                 double ym, int type, CBaseStrength& out) {
-    int stratum = -1;
+// Stratum of the band of strip `sm` that holds (xm, ym); -1 when none.
+int StratumAt(const CCalcSection& sec, const CCalcSection::Strip& sm, double xm, double ym) {
+    const double y = ym + 1e-9;
+    double lo = sec.GetLine(sm.nFirstLine).At(xm);
     for (int k = 0; k + 1 < sm.nLineCount; ++k) {
-        double lo = sec.GetLine(sm.nFirstLine + k).At(xm);
-        double hi = sec.GetLine(sm.nFirstLine + k + 1).At(xm);
-        if (ym + 1e-9 >= lo && ym + 1e-9 < hi) {
-            stratum = sec.GetBand(sm.nFirstBand + k).nStratum;
-            break;
-        }
+        const double hi = sec.GetLine(sm.nFirstLine + k + 1).At(xm);
+        if (y >= lo && y < hi)
+            return sec.GetBand(sm.nFirstBand + k).nStratum;
+        lo = hi;
     }
+    return -1;
+}
+
+// Strength of a base at elevation ym in `stratum` (-1: none) for the strength type of its surface piece.
+int StratumStrength(const CCalcSection& sec, const CCalcParams& p, int stratum, double ym, int type,
+                    CBaseStrength& out) {
     if (stratum < 0)
         return SLICE_NO_STRATUM;
     const CCalcStratum& str = sec.GetStratum(stratum);
@@ -267,6 +272,16 @@ int BaseStrength(const CCalcSection& sec, const CCalcParams& p, const CCalcSecti
     out.phi = phi;
     out.tanPhi = (type == 2 || type == 3) ? sec.GetTanPhi(stratum) : std::tan(phi * kPi / 180.0);
     return SLICE_OK;
+}
+
+int BaseStrength(const CCalcSection& sec, const CCalcParams& p, const CCalcSection::Strip& sm, double xm,
+                 double ym, int type, CBaseStrength& out) {
+    return StratumStrength(sec, p, StratumAt(sec, sm, xm, ym), ym, type, out);
+}
+
+// Whether the strength StratumStrength gives for `stratum` depends on the elevation of the base.
+bool StrengthVaries(const CCalcSection& sec, int stratum, int type) {
+    return type == 2 && sec.GetStratum(stratum).bUseIncrease;
 }
 
 // Depth of the surface point (x, y) below the ground top and below the chord of the surface, for Janbu's
@@ -840,9 +855,28 @@ void CCompactSlices::Resize(int count) {
     n = count;
     for (std::vector<double>* v : {&x, &yTop, &yBot})
         v->resize((size_t)n + 1);
-    for (std::vector<double>* v : {&b, &l, &cosA, &sinA, &W, &arm, &c, &tanPhi, &u})
+    for (std::vector<double>* v : {&b, &l, &cosA, &sinA, &W, &arm, &c, &tanPhi, &u, &ym})
         v->resize((size_t)n);
     bVoid.resize((size_t)n);
+}
+
+// Over the boundaries xs/ys of a circle (xc, yc, r² = r2): each slice's width b, base length l and base
+// inclination (cosA, sinA from the chord, sinA signed by `down`) and the arc under its middle (as
+// CCalcSlipPiece::YAt: 0 where the root would be negative). One loop without branches the compiler vectorises.
+static void ChordsAndMiddles(const double* __restrict xs, const double* __restrict ys, int n, double down,
+                             double xc, double yc, double r2, double* __restrict b, double* __restrict l,
+                             double* __restrict cosA, double* __restrict sinA, double* __restrict ym) {
+    for (int i = 0; i < n; ++i) {
+        const double w = xs[i + 1] - xs[i], dy = ys[i + 1] - ys[i];
+        const double len = std::sqrt(w * w + dy * dy);
+        const double invL = 1.0 / len;
+        b[i] = w;
+        l[i] = len;
+        cosA[i] = w * invL;
+        sinA[i] = down * dy * invL;
+        const double dm = 0.5 * (xs[i] + xs[i + 1]) - xc, h = r2 - dm * dm;
+        ym[i] = yc - std::sqrt(h > 0.0 ? h : 0.0);
+    }
 }
 
 int BuildCircleSlices(const CCalcSection& sec, const CCalcSlipSurface& circle, const CCalcParams& p,
@@ -881,29 +915,22 @@ int BuildCircleSlices(const CCalcSection& sec, const CCalcSlipSurface& circle, c
     yBot[0] = sec.GroundY(x[0]);
     yBot[n] = yTop[n];
     // Widths, base lengths and the base inclination (from the chord), slice by slice without branches.
-    double* __restrict const b = cs.b.data();
-    double* __restrict const l = cs.l.data();
-    double* __restrict const cosA = cs.cosA.data();
-    double* __restrict const sinA = cs.sinA.data();
-    const double* __restrict const xs = x;
-    const double* __restrict const ys = yBot;
-    const double down = -dir;
-    for (int i = 0; i < n; ++i) {
-        const double w = xs[i + 1] - xs[i], dy = ys[i + 1] - ys[i];
-        const double len = std::sqrt(w * w + dy * dy);
-        const double invL = 1.0 / len;
-        b[i] = w;
-        l[i] = len;
-        cosA[i] = w * invL;
-        sinA[i] = down * dy * invL;
-    }
+    ChordsAndMiddles(x, yBot, n, -dir, xc, yc, r2, cs.b.data(), cs.l.data(), cs.cosA.data(), cs.sinA.data(),
+                     cs.ym.data());
+    const double* const l = cs.l.data();
+    const double* const ymid = cs.ym.data();
+    double lenSum = 0.0;
+#pragma omp simd reduction(+ : lenSum)
+    for (int i = 0; i < n; ++i)
+        lenSum += l[i];
 
     // Weight and its centroid height strip by strip, then the base: stratum, strength and pore pressure.
+    // The strength of a stratum is looked up once unless it grows with depth.
     const double gw = p.dGammaW;
-    double lenSum = 0.0;
+    int lastStratum = -1;
+    CBaseStrength lastStrength;
     for (int i = 0, j = sec.FindStrip(x[0]); i < n; ++i) {
         const double xa = x[i], xb = x[i + 1];
-        lenSum += l[i];
         double W = 0.0, my = 0.0;
         for (double a = xa; a < xb - 1e-12;) {
             while (j + 1 < nStrips && sec.GetStrip(j).x1 <= a + 1e-12)
@@ -928,7 +955,7 @@ int BuildCircleSlices(const CCalcSection& sec, const CCalcSlipSurface& circle, c
         cs.arm[i] = my; // the moment, turned into the arm below
 
         const double xm = 0.5 * (xa + xb);
-        const double ym = pc.YAt(xm);
+        const double ym = ymid[i];
         int jm = j;
         while (jm > 0 && sec.GetStrip(jm).x0 > xm)
             --jm;
@@ -940,9 +967,14 @@ int BuildCircleSlices(const CCalcSection& sec, const CCalcSlipSurface& circle, c
         cs.bVoid[i] = isVoid;
         cs.c[i] = cs.tanPhi[i] = cs.u[i] = 0.0;
         if (!isVoid) {
-            CBaseStrength bs;
-            if (const int code = BaseStrength(sec, p, sm, xm, ym, pc.nStrengthType, bs); code != SLICE_OK)
-                return code;
+            const int stratum = StratumAt(sec, sm, xm, ym);
+            if (stratum < 0 || stratum != lastStratum || StrengthVaries(sec, stratum, pc.nStrengthType)) {
+                if (const int code = StratumStrength(sec, p, stratum, ym, pc.nStrengthType, lastStrength);
+                    code != SLICE_OK)
+                    return code;
+                lastStratum = stratum;
+            }
+            const CBaseStrength& bs = lastStrength;
             cs.c[i] = bs.c;
             cs.tanPhi[i] = bs.tanPhi;
             if (sm.bHasWater && p.bEnableU) {
@@ -959,8 +991,19 @@ int BuildCircleSlices(const CCalcSection& sec, const CCalcSlipSurface& circle, c
     const double R = pc.dR;
     for (int i = 0; i < n; ++i) // a slice without mass has no seismic force, whatever its arm
         arm[i] = (yc - arm[i] / std::max(W[i], 1e-300)) / R;
-    for (int k = 0; k <= n; ++k)
-        AddDepth(info, x[k], yBot[k], yTop[k]);
+    // Depths below the ground and below the chord (as AddDepth), over the boundaries.
+    {
+        const double cx = info.xRight - info.xLeft, cy = info.yRight - info.yLeft;
+        const double x0 = info.xLeft, y0 = info.yLeft, chord = info.dChordL;
+        double maxDepth = info.dMaxDepth, chordDepth = info.dChordDepth;
+#pragma omp simd reduction(max : maxDepth, chordDepth)
+        for (int k = 0; k <= n; ++k) {
+            maxDepth = std::max(maxDepth, yTop[k] - yBot[k]);
+            chordDepth = std::max(chordDepth, ((x[k] - x0) * cy - (yBot[k] - y0) * cx) / chord);
+        }
+        info.dMaxDepth = maxDepth;
+        info.dChordDepth = chordDepth;
+    }
     info.dLength = lenSum;
     return SLICE_OK;
 }

@@ -94,6 +94,7 @@ struct CCompactSlices {
     int n = 0;
     std::vector<double> x, yTop, yBot;
     std::vector<double> b, l, cosA, sinA, W, arm, c, tanPhi, u;
+    std::vector<double> ym; // the surface under the slice middles (the slicer's own)
     std::vector<unsigned char> bVoid;
     void Resize(int count);
 };
