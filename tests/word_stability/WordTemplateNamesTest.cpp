@@ -46,6 +46,24 @@ const Writer kWriters[] = {
          *c = kept;
          j.SetCase(c);
      }},
+    {"Fs formula lines by method", [](CPrnReport& j) {
+         // the main and second line of every method's Fs formula, both states, with the parts the
+         // line rule gives on the case
+         CCase* c = j.GetCase();
+         const CCase kept = *c;
+         for (int method = 0; method <= 9; ++method)
+             for (int variant : {0, 1, 3})
+                 for (int part : {0, 1}) {
+                     c->m_nCalcKind = method, c->m_nPonding = variant, c->m_nShinJanbuType = variant, c->m_nJanbuType = 0;
+                     j.SetCase(c);
+                     const QString prefix = j.GetSikiBlockName(method, j.GetTansuiType(), 0, 0);
+                     QString a, b;
+                     j.GetSikiLineParts(a, b, part, c);
+                     j.WordBlock(prefix + a), j.WordBlock(prefix + b);
+                 }
+         *c = kept;
+         j.SetCase(c);
+     }},
     {"WordAnzenritu with standards", [](CPrnReport& j) {
          for (int n = 0; n <= 8; ++n) {
              CCase::SetBunkenFs(n), CCase::SetBunkenPFs(n);
