@@ -207,6 +207,14 @@ public:
     void WordAnteiSiki(bool quake);
     void WordAnzenritu();
     void WordCFaiCaseFs(bool second);
+    // Item 3 "安全率･必要抑止力": the safety-factor chapter and, with a planned safety factor, the
+    // required-restraint-force chapter; the parts the repeated-arc sections call too.
+    void WordFsPr();
+    void WordFsPrRuBun();
+    void WordFillJouken();
+    void WordSlideSum();
+    void WordFsSiki(int part, int withLegend);
+    void WordPrSiki(int part, int withLegend);
     // Item 5 "計算結果比較一覧": the registered results and the C–φ records they use.
     void WordCaseItiran();
     int WordCaseItiranTable();

@@ -6,6 +6,7 @@
 #include "ConditionList.h"
 #include "PrnStable.h"
 #include "UnitFilter.h"
+#include "WordOutputServer.h"
 
 #include <gtest/gtest.h>
 
@@ -102,6 +103,60 @@ TEST(WordSikiFields, LegendsNumbersAndCheck) {
         const double judged = c.quake == 2 ? calc->m_dFsQ : calc->m_dFsN;
         EXPECT_EQ(out, !site.cs.IsValidFsArea(judged)) << c.name;
         EXPECT_EQ(F(u"判定"), out ? Z(u"...OUT") : Z(u"...OK")) << c.name;
+    }
+}
+
+// The safety-factor and restraint-force chapters: which formulas, tables and chapters a case gets.
+TEST(WordFsPrChapter, StatesPlannedFactorsAndSlideSums) {
+    struct Case {
+        const char* name;
+        int method, quake;
+        double planN, planQ;
+        std::vector<const char16_t*> present, absent;
+    } cases[] = {
+        {"seismic only, Fellenius: only the seismic formula", CALC_FELLENIUS, 2, 1.2, 1.1,
+         {u"ＺＰ＿ＦｓＰｒＲｕＢｕｎ＿８", u"ＺＰ＿ＦｓＰｒＲｕＢｕｎ＿１０"}, {u"ＺＰ＿ＦｓＰｒＲｕＢｕｎ＿７", u"ＺＰ＿ＦｓＰｒＲｕＢｕｎ＿２"}},
+        {"seismic only, Bishop: both formulas", CALC_BISHOP, 2, 1.2, 1.1,
+         {u"ＺＰ＿ＦｓＰｒＲｕＢｕｎ＿７", u"ＺＰ＿ＦｓＰｒＲｕＢｕｎ＿８"}, {}},
+        {"both states, ordinary planned Fs only", CALC_FELLENIUS, 1, 1.2, CPrnDVK::kNoData,
+         {u"ＺＰ＿ＦｓＰｒＲｕＢｕｎ＿３", u"ＺＰ＿ＳｌｉｄｅＳｕｍ＿ＨＥＡＤ＿４", u"ＺＰ＿ＳｌｉｄｅＳｕｍ＿ＤＡＴＡ＿６"},
+         {u"ＺＰ＿ＦｓＰｒＲｕＢｕｎ＿９", u"ＺＰ＿ＦｓＰｒＲｕＢｕｎ＿１０"}},
+        {"seismic only without seismic planned Fs: no Pr chapter", CALC_FELLENIUS, 2, 1.2, CPrnDVK::kNoData, {},
+         {u"ＺＰ＿ＦｓＰｒＲｕＢｕｎ＿１０", u"ＺＰ＿ＦｓＰｒＲｕＢｕｎ＿３"}},
+        {"Janbu: no condition paragraph", CALC_JANBU, 0, 1.2, 1.1, {u"ＺＰ＿ＫａｎｉＪａｎｂｕ＿０", u"ＺＰ＿ＫａｎｉＪａｎｂｕ＿６"},
+         {u"ＺＰ＿ＦｓＰｒＲｕＢｕｎ＿１"}},
+    };
+    for (const Case& c : cases) {
+        SliceSite site = SmallArc();
+        site.cs.m_nCalcKind = c.method;
+        site.cs.m_nJanbuType = 0;
+        site.cs.SetQuake(c.quake);
+        site.cs.m_dPlanFs = c.planN;
+        site.cs.m_dPlanFsQuake = c.planQ;
+        WordJob w(site);
+        w.job.WordFsPr();
+        const QString names = w.server.BlockNames().join(QLatin1Char(' '));
+        for (const char16_t* b : c.present)
+            EXPECT_GE(w.server.Find(Z(b)), 0) << c.name << ": " << qPrintable(Z(b)) << "\n" << qPrintable(names);
+        for (const char16_t* b : c.absent)
+            EXPECT_EQ(w.server.Find(Z(b)), -1) << c.name << ": " << qPrintable(Z(b)) << "\n" << qPrintable(names);
+    }
+}
+
+TEST(WordFsPrChapter, SlideSumBreaksAfterLine41) {
+    for (const auto& [start, breakBeforeRow] : {std::pair{38, true}, std::pair{37, false}}) {
+        SliceSite site = SmallArc();
+        WordJob w(site);
+        w.job.m_nWordLine = start;
+        w.job.WordSlideSum();
+        const QStringList names = w.server.BlockNames();
+        const int head = names.indexOf(Z(u"ＺＰ＿ＳｌｉｄｅＳｕｍ＿ＨＥＡＤ＿４"));
+        ASSERT_GE(head, 0) << qPrintable(names.join(QLatin1Char(' ')));
+        EXPECT_EQ(names.value(head + 1) == CWordOutputServer::kPageBreak, breakBeforeRow) << start;
+        // after a break the head comes again before the first row
+        EXPECT_EQ(names.value(head + (breakBeforeRow ? 3 : 1)), Z(u"ＺＰ＿ＳｌｉｄｅＳｕｍ＿ＤＡＴＡ＿５")) << start;
+        if (breakBeforeRow)
+            EXPECT_EQ(names.value(head + 2), Z(u"ＺＰ＿ＳｌｉｄｅＳｕｍ＿ＨＥＡＤ＿４")) << start;
     }
 }
 
