@@ -3,6 +3,8 @@
 // recomputes a case and fills every legend text and worked number those blocks show.
 #include "WordStableCalc.h"
 
+#include "formulas/FormulaWordNames.h"
+
 #include "Case.h"
 #include "ConditionList.h"
 #include "UnitFilter.h"
@@ -12,16 +14,6 @@
 namespace {
 
 QString Zen(int n) { return CWordReportBase::ToZenkakuNo(n); }
-
-// Half-width letters and digits of a sheet name as the full-width ones of a block name.
-QString ZenText(const QString& s) {
-    QString out;
-    for (const QChar c : s) {
-        const char16_t u = c.unicode();
-        out += (u > 0x20 && u < 0x7F) ? QChar(char16_t(u + 0xFEE0)) : c;
-    }
-    return out;
-}
 
 struct Legend {
     const char16_t* field;
@@ -82,7 +74,7 @@ QString CPrnReport::GetSikiBlockName(int method, int waterVariant, int formulaKi
     const QString sheet = CPrnStable::SikiFormName(method, waterVariant, formulaKind, seismicBack, strengthKind);
     if (sheet.isEmpty())
         return QString();
-    return QStringLiteral("ＺＰ＿") + ZenText(sheet.chopped(4)) + QStringLiteral("＿");
+    return FormulaBlockPrefix(sheet);
 }
 
 void CPrnReport::GetSikiLineParts(QString& mainPart, QString& secondPart, int part, CCase* pCase) {

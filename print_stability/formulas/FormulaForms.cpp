@@ -15,6 +15,8 @@
 //   gap of half a line. A row starting with "**" is bold.
 // Texts are laid out from their character widths (a half-width character is half a full-width one
 // at the form's 10 points), so the fields follow the text before them.
+#include "FormulaWordNames.h"
+
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -188,16 +190,6 @@ bool ReadSource(const QString& path, std::vector<Sheet>& sheets) {
 
 // ---- Word blocks ----
 
-// Half-width letters and digits as full-width ones, the way the Word block names are spelled.
-QString Zenkaku(const QString& s) {
-    QString out;
-    for (const QChar c : s) {
-        const char16_t u = c.unicode();
-        out += (u > 0x20 && u < 0x7F) ? QChar(char16_t(u + 0xFEE0)) : c;
-    }
-    return out;
-}
-
 // The Word field of field n of the printed sheets. The R/a points and the crack terms share 80-83;
 // the SHIN-Janbu sheets mean the crack terms.
 QString WordField(int n, bool crack) {
@@ -270,7 +262,7 @@ QString WordRowXml(const QString& row, bool crack, const QString& where) {
             if (name.isEmpty()) {
                 std::fprintf(stderr, "%s: field %s has no Word field; written as \"＃%s\"\n", qPrintable(where),
                              qPrintable(m.captured(1)), qPrintable(m.captured(1)));
-                name = QStringLiteral("＃") + Zenkaku(m.captured(1));
+                name = QStringLiteral("＃") + ZenkakuAscii(m.captured(1));
             }
             out += QStringLiteral("<w:sdt><w:sdtPr><w:tag w:val=\"%1\"/></w:sdtPr><w:sdtContent>%2</w:sdtContent></w:sdt>")
                        .arg(Escape(name), RunXml(name, bold, false));
@@ -288,7 +280,7 @@ bool WriteWordBlocks(const QDir& outDir, const QString& source, const std::vecto
             const QString family = QFileInfo(file).completeBaseName();
             const bool crack = family.contains(QLatin1String("ShinJanbu"));
             for (const Block& b : sheet.blocks) {
-                const QString tag = QStringLiteral("ＺＰ＿") + Zenkaku(family) + QStringLiteral("＿") + Zenkaku(b.id);
+                const QString tag = FormulaBlockPrefix(family) + ZenkakuAscii(b.id);
                 QString xml = QStringLiteral("<w:sdt><w:sdtPr><w:tag w:val=\"%1\"/></w:sdtPr><w:sdtContent>\n").arg(Escape(tag));
                 for (const QString& row : b.rows)
                     xml += WordRowXml(row, crack, QFileInfo(source).fileName());
