@@ -208,6 +208,14 @@ public:
     void WordAnteiSiki(bool quake);
     void WordAnzenritu();
     void WordCFaiCaseFs(bool second);
+    // Item 3 "安全率･必要抑止力": the safety-factor chapter and, with a planned safety factor, the
+    // required-restraint-force chapter; the parts the repeated-arc sections call too.
+    void WordFsPr();
+    void WordFsPrRuBun();
+    void WordFillJouken();
+    void WordSlideSum();
+    void WordFsSiki(int part, int withLegend);
+    void WordPrSiki(int part, int withLegend);
     // Item 5 "計算結果比較一覧": the registered results and the C–φ records they use.
     void WordCaseItiran();
     int WordCaseItiranTable();
@@ -271,7 +279,19 @@ public:
 
     // Block prefix of the formula blocks of a method ("ＺＰ＿ＢａｓＦｅｌｌｅＮｏ＿" …; "" when the
     // method has none of the kind); sets the water-pressure term fields first.
+    // Kinds: 0 Fs, 1 Pr, 2 effective resistance, 3 check, 4 back-calculation, 5 stability formula.
     QString GetSikiBlockName(int method, int waterVariant, int formulaKind, int strengthKind);
+    // Recomputes the case (null: the job's case) with the job's method and sets every legend text and
+    // worked number of the formula blocks; quake only picks "Ｂｕｎｂｏ". True when the case fails its
+    // safety-factor check ("判定" "...OUT").
+    bool SetSikiFields(int quake, CCase* pCase);
+    // The part texts of the main and second line of the Fs formula, part 0 ordinary or 1 seismic;
+    // unchanged for a method outside 0-9.
+    void GetSikiLineParts(QString& mainPart, QString& secondPart, int part, CCase* pCase);
+    // "Ｂｕｎｂｏ": "ΣT" when flag is set, else "ΣW･sinα".
+    void SetBunboField(int ignored, int flag);
+    bool IsTansuiStandardWater() const;
+    bool IsTansuiFilldam() const;
 
     // Figures: every picture frame of the page the engine drew last, then the engine's figure
     // painter is released.

@@ -302,13 +302,21 @@ QString CPrnStable::GetSikiFormName(int calcKind, int tansuiType, int sheet) {
         SetItems(101, 102, QStringLiteral("l"), QString());
     if (sheet < 0 || sheet > 5)
         return QString();
-    // Sheet 4: a seismic back-calculation record of the case takes the second name.
-    bool seismicBack = false;
-    if (sheet == 4 && m_pCase) {
-        CConditionList* list = m_pCase->GetConditionList() ? m_pCase->GetConditionList() : g_pConditionList;
-        const SCF* rec = list ? list->GetCF(m_pCase->GetCFID(list)) : nullptr;
-        seismicBack = rec && rec->m_nQuakeMode == 2;
-    }
+    return SikiFormName(calcKind, tansuiType, sheet, sheet == 4 && IsSeismicBackCalc(m_pCase),
+                        sheet == 4 && calcKind == 6 ? GetStrengthKind() : 0);
+}
+
+bool CPrnStable::IsSeismicBackCalc(CCase* pCase) {
+    if (!pCase)
+        return false;
+    CConditionList* list = pCase->GetConditionList() ? pCase->GetConditionList() : g_pConditionList;
+    const SCF* rec = list ? list->GetCF(pCase->GetCFID(list)) : nullptr;
+    return rec && rec->m_nQuakeMode == 2;
+}
+
+QString CPrnStable::SikiFormName(int calcKind, int tansuiType, int sheet, bool seismicBack, int strengthKind) {
+    if (sheet < 0 || sheet > 5)
+        return QString();
     const auto pick = [&](const char16_t* fs, const char16_t* pr, const char16_t* p, const char16_t* chk,
                           const char16_t* back0, const char16_t* back1, const char16_t* bas) {
         const char16_t* names[6] = {fs, pr, p, chk, seismicBack ? back1 : back0, bas};
@@ -345,7 +353,7 @@ QString CPrnStable::GetSikiFormName(int calcKind, int tansuiType, int sheet) {
     case 6: {
         const char16_t* back0 = nullptr;
         if (sheet == 4)
-            back0 = GetStrengthKind() == 1 ? u"CFai0ShinJanbu2.zfm" : u"CFai0ShinJanbu.zfm";
+            back0 = strengthKind == 1 ? u"CFai0ShinJanbu2.zfm" : u"CFai0ShinJanbu.zfm";
         return pick(u"ShinJanbu.zfm", u"PrShinJanbu.zfm", u"PShinJanbu.zfm", u"ChkShinJanbu.zfm", back0, nullptr,
                     u"BasShinJanbu.zfm");
     }

@@ -23,37 +23,6 @@ QString BunkenBlock(CPrnReport& job, bool planned, int n) {
 
 } // namespace
 
-QString CPrnReport::GetSikiBlockName(int method, int waterVariant, int formulaKind, int strengthKind) {
-    (void)strengthKind;
-    // the pore-water term of the formulas by the water-pressure variant
-    const unsigned v = static_cast<unsigned>(waterVariant);
-    SetWordField(QStringLiteral("Ｕ式"), v == 2 || v == 3 ? QStringLiteral("l･cos") : v == 4 || v == 5 ? QStringLiteral("d･cosα") : QStringLiteral("l"));
-    SetWordField(QStringLiteral("添え字"), v == 2 || v == 3 ? QStringLiteral("2") : QString());
-    SetWordField(QStringLiteral("Ｕ式２"), v == 2 || v == 3 ? QStringLiteral("α") : QString());
-    if (formulaKind != 5)
-        return QString();   // the other formula kinds belong to the formula chapters
-    QString family;
-    switch (method) {
-    case 0: family = QStringLiteral("ＦｅｌｌｅＮｏ"); break;
-    case 1:
-        if (v == 0 || v == 2 || v == 4)
-            family = QStringLiteral("ＦｅｌｌｅＫｉｊｕｎ");
-        else if (v == 1 || v == 3 || v == 5)
-            family = QStringLiteral("ＦｅｌｌｅＦｉｌｌ");
-        break;
-    case 2: family = QStringLiteral("ＦｅｌｌｅＲｅｖｉｓｅ"); break;
-    case 3: family = QStringLiteral("ＦｅｌｌｅＣｏｒｒＲＡ"); break;
-    case 4: family = QStringLiteral("ＫａｎｉＢｉｓｈｏｐ"); break;
-    case 5: family = QStringLiteral("ＫａｎｉＪａｎｂｕ"); break;
-    case 6: family = QStringLiteral("ＳｈｉｎＪａｎｂｕ"); break;
-    case 7: family = QStringLiteral("ＦｅｌｌｅＣｈｅｂｏ"); break;
-    case 8: family = QStringLiteral("ＦｅｌｌｅＲｅｖｉｓｅＵＢ"); break;
-    case 9: family = QStringLiteral("ＦｅｌｌｅＮｏｒｉｎ"); break;
-    default: break;
-    }
-    return family.isEmpty() ? QString() : QStringLiteral("ＺＰ＿Ｂａｓ") + family + QStringLiteral("＿");
-}
-
 void CPrnReport::WordAnteiSiki(bool quake) {
     if (!m_pCase)
         return;

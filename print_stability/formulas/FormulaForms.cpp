@@ -1,5 +1,8 @@
 // formula_forms <output folder> <source>...: writes the formula sheets (".zfm" print forms) of the
 // stability report from the formula sources, one source per calculation method.
+// formula_forms --word <output folder> <source>...: writes the same blocks as Word template blocks
+// of "DVK_REPORT.docx", one file per block: sheet "FelleNo.zfm" block 4 becomes the block
+// "ＺＰ＿ＦｅｌｌｅＮｏ＿４", and field n the named Word field the report's field setter fills.
 //
 // A source is plain text:
 //   # comment                 (also after a directive)
@@ -12,6 +15,8 @@
 //   gap of half a line. A row starting with "**" is bold.
 // Texts are laid out from their character widths (a half-width character is half a full-width one
 // at the form's 10 points), so the fields follow the text before them.
+#include "FormulaWordNames.h"
+
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -183,11 +188,131 @@ bool ReadSource(const QString& path, std::vector<Sheet>& sheets) {
     return true;
 }
 
+// ---- Word blocks ----
+
+// The Word field of field n of the printed sheets. The R/a points and the crack terms share 80-83;
+// the SHIN-Janbu sheets mean the crack terms.
+QString WordField(int n, bool crack) {
+    static const std::map<int, const char16_t*> names = {
+        {0, u"ΣＳ"}, {1, u"ΣＴ"}, {2, u"ＦｓＮ"}, {3, u"ＰｒＮ"}, {5, u"ΣＳｅ"}, {6, u"ΣＴＴｅ"}, {7, u"ＦｓＱ"},
+        {8, u"ＰｒＱ"}, {10, u"ｐＦｓＮ"}, {11, u"ｆ０"}, {12, u"λ"}, {13, u"φ"}, {14, u"ｔａｎφ"}, {15, u"Ｃ"},
+        {16, u"Σｌ"}, {17, u"ΣＮ"}, {18, u"ΣＵ"}, {19, u"ΣＮＮｅ"}, {47, u"ＫＮ"}, {48, u"ｐＦｓＱ"},
+        {20, u"ｓｔｒＣ"}, {21, u"ｓｔｒｌ"}, {22, u"ｓｔｒＮ"}, {23, u"ｓｔｒＵ"}, {24, u"ｓｔｒＴ"}, {25, u"ｓｔｒφ"},
+        {26, u"ｓｔｒＮｅ"}, {27, u"ｓｔｒＴｅ"}, {28, u"ｓｔｒｆ０"}, {29, u"ｓｔｒＫｈ"}, {30, u"ｓｔｒα"},
+        {31, u"ｓｔｒＱ"}, {32, u"ｓｔｒＥａ"}, {33, u"ｓｔｒＷ"}, {34, u"ｓｔｒλ"}, {35, u"ｓｔｒｒ"}, {36, u"ｓｔｒａ"},
+        {37, u"ｓｔｒＷ’ｎ"}, {38, u"ｓｔｒＳ"}, {39, u"ｓｔｒＦｓ"}, {40, u"ｓｔｒＰｒ"}, {41, u"ｓｔｒＲｕ"},
+        {42, u"ｓｔｒｐＦｓ"}, {43, u"ｓｔｒΣｉ"}, {44, u"ｓｔｒΣｊ"}, {45, u"ｓｔｒΣｋ"}, {46, u"ｓｔｒＳ"},
+        {49, u"ｓｔｒＳ"}, {67, u"ｓｔｒｙ"}, {68, u"ｓｔｒＲ"}, {69, u"ｓｔｒＥ"}, {70, u"ｓｔｒｂ"}, {71, u"ｓｔｒｈ"},
+        {72, u"ｓｔｒγｔ"}, {73, u"ｓｔｒγｓａｔ"}, {74, u"ｓｔｒγｗ"}, {75, u"ｓｔｒＷ’"}, {76, u"ｓｔｒＦｓ０"},
+        {109, u"ｓｔｒＱｖＮ"}, {110, u"ｓｔｒＱｖＴ"}, {111, u"ｓｔｒＱｈ"},
+        {51, u"ｒ１"}, {52, u"ａ１"}, {53, u"ｒ２"}, {54, u"ａ２"}, {55, u"ΣＳａｂ"}, {56, u"ΣＳｃｄ"}, {57, u"ΣＳｂｃ"},
+        {58, u"ΣＴａｂ"}, {59, u"ΣＴｃｄ"}, {60, u"ΣＴｂｃ"}, {61, u"ΣＳｅａｂ"}, {62, u"ΣＳｅｃｄ"}, {63, u"ΣＳｅｂｃ"},
+        {64, u"ΣＴａｂ＋ΣＴｅａｂ"}, {65, u"ΣＴｃｄ＋ΣＴｅｃｄ"}, {66, u"ΣＴｂｃ＋ΣＴｅｂｃ"},
+        {77, u"≦"}, {78, u"ｖＦｓ"}, {79, u"判定"}, {84, u"γ’ｓ"}, {85, u"γｗ"}, {86, u"θ"}, {87, u"φｅ"},
+        {88, u"Ｑ"}, {89, u"ｄａ"}, {90, u"ｄ"}, {91, u"Ｚｗ"}, {92, u"ＥａＱ"}, {94, u"Ｋｈ"}, {95, u"Ｌａ"},
+        {96, u"γｓａｔｓ"}, {100, u"Ｂｕｎｂｏ"}, {101, u"Ｕ式"}, {102, u"添え字"}, {105, u"ＷｋＮＮ"}, {106, u"ＷｋＴＮ"}, {107, u"ＷｋＮＱ"},
+        {108, u"ＷｋＴＱ"}};
+    static const std::map<int, const char16_t*> ra = {{80, u"Ｘ１"}, {81, u"Ｙ１"}, {82, u"Ｘ２"}, {83, u"Ｙ２"}};
+    static const std::map<int, const char16_t*> cr = {{80, u"Ｗｋ"}, {81, u"ＥａＮ"}, {82, u"Ｋａ"}, {83, u"γｔｓ"}};
+    const auto& shared = crack ? cr : ra;
+    if (auto it = shared.find(n); it != shared.end())
+        return QString::fromUtf16(it->second);
+    if (auto it = names.find(n); it != names.end())
+        return QString::fromUtf16(it->second);
+    return QString();
+}
+
+QString RunXml(const QString& text, bool bold, bool sub) {
+    if (text.isEmpty())
+        return QString();
+    QString pr;
+    if (bold || sub)
+        pr = QStringLiteral("<w:rPr>%1%2</w:rPr>")
+                 .arg(bold ? QStringLiteral("<w:b/>") : QString(), sub ? QStringLiteral("<w:vertAlign w:val=\"subscript\"/>") : QString());
+    return QStringLiteral("<w:r>%1<w:t xml:space=\"preserve\">%2</w:t></w:r>").arg(pr, Escape(text));
+}
+
+// One row as a Word paragraph: texts as runs, fields as named content controls.
+QString WordRowXml(const QString& row, bool crack, const QString& where) {
+    const QString spacing = QStringLiteral("<w:spacing w:before=\"0\" w:after=\"0\" w:line=\"300\" w:lineRule=\"auto\"/>");
+    if (row.trimmed().isEmpty())
+        return QStringLiteral("<w:p><w:pPr><w:spacing w:before=\"0\" w:after=\"0\" w:line=\"150\" w:lineRule=\"exact\"/></w:pPr></w:p>\n");
+    if (row.trimmed() == QLatin1String("---"))
+        return QStringLiteral("<w:p><w:pPr><w:pBdr><w:bottom w:val=\"single\" w:sz=\"4\" w:space=\"1\" w:color=\"000000\"/></w:pBdr>"
+                              "<w:spacing w:before=\"0\" w:after=\"0\" w:line=\"150\" w:lineRule=\"exact\"/></w:pPr></w:p>\n");
+    QString body = row;
+    int indent = 0;
+    while (body.startsWith(QLatin1Char(' '))) {
+        indent += kHalf;
+        body.remove(0, 1);
+    }
+    const bool bold = body.startsWith(QLatin1String("**"));
+    if (bold)
+        body.remove(0, 2);
+    QString out = QStringLiteral("<w:p><w:pPr>%1<w:ind w:left=\"%2\"/></w:pPr>").arg(spacing).arg(567 + indent);
+    static const QRegularExpression partRe(QStringLiteral("\\{(\\d+)(?::(\\d+))?\\}|\\{_([^}]*)\\}"));
+    int pos = 0;
+    for (auto it = partRe.globalMatch(body); it.hasNext();) {
+        const auto m = it.next();
+        out += RunXml(body.mid(pos, m.capturedStart() - pos), bold, false);
+        if (m.captured(1).isEmpty()) {
+            out += RunXml(m.captured(3), bold, true);
+        } else {
+            QString name = WordField(m.captured(1).toInt(), crack);
+            if (name.isEmpty()) {
+                std::fprintf(stderr, "%s: field %s has no Word field; written as \"＃%s\"\n", qPrintable(where),
+                             qPrintable(m.captured(1)), qPrintable(m.captured(1)));
+                name = QStringLiteral("＃") + ZenkakuAscii(m.captured(1));
+            }
+            out += QStringLiteral("<w:sdt><w:sdtPr><w:tag w:val=\"%1\"/></w:sdtPr><w:sdtContent>%2</w:sdtContent></w:sdt>")
+                       .arg(Escape(name), RunXml(name, bold, false));
+        }
+        pos = m.capturedEnd();
+    }
+    out += RunXml(body.mid(pos), bold, false);
+    return out + QStringLiteral("</w:p>\n");
+}
+
+// Writes every block of every sheet name as "<Family>_<id>.xml" holding the block "ＺＰ＿<Family>＿<id>".
+bool WriteWordBlocks(const QDir& outDir, const QString& source, const std::vector<Sheet>& sheets) {
+    for (const Sheet& sheet : sheets)
+        for (const QString& file : sheet.names) {
+            const QString family = QFileInfo(file).completeBaseName();
+            const bool crack = family.contains(QLatin1String("ShinJanbu"));
+            for (const Block& b : sheet.blocks) {
+                const QString tag = FormulaBlockPrefix(family) + ZenkakuAscii(b.id);
+                QString xml = QStringLiteral("<w:sdt><w:sdtPr><w:tag w:val=\"%1\"/></w:sdtPr><w:sdtContent>\n").arg(Escape(tag));
+                for (const QString& row : b.rows)
+                    xml += WordRowXml(row, crack, QFileInfo(source).fileName());
+                xml += QStringLiteral("</w:sdtContent></w:sdt>\n");
+                QFile out(outDir.filePath(family + QLatin1Char('_') + b.id + QStringLiteral(".xml")));
+                if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+                    std::fprintf(stderr, "formula_forms: cannot write %s\n", qPrintable(out.fileName()));
+                    return false;
+                }
+                out.write(xml.toUtf8());
+            }
+        }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 4 && QLatin1String(argv[1]) == QLatin1String("--word")) {
+        const QDir outDir(QString::fromLocal8Bit(argv[2]));
+        if (!outDir.exists() && !QDir().mkpath(outDir.path()))
+            return 1;
+        for (int i = 3; i < argc; ++i) {
+            const QString source = QString::fromLocal8Bit(argv[i]);
+            std::vector<Sheet> sheets;
+            if (!ReadSource(source, sheets) || !WriteWordBlocks(outDir, source, sheets))
+                return 1;
+        }
+        return 0;
+    }
     if (argc < 3) {
-        std::fprintf(stderr, "usage: formula_forms <output folder> <source>...\n");
+        std::fprintf(stderr, "usage: formula_forms [--word] <output folder> <source>...\n");
         return 2;
     }
     const QDir outDir(QString::fromLocal8Bit(argv[1]));

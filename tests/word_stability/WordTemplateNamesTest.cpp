@@ -46,6 +46,40 @@ const Writer kWriters[] = {
          *c = kept;
          j.SetCase(c);
      }},
+    {"Fs formula lines by method", [](CPrnReport& j) {
+         // the main and second line of every method's Fs formula, both states, with the parts the
+         // line rule gives on the case
+         CCase* c = j.GetCase();
+         const CCase kept = *c;
+         for (int method = 0; method <= 9; ++method)
+             for (int variant : {0, 1, 3})
+                 for (int part : {0, 1}) {
+                     c->m_nCalcKind = method, c->m_nPonding = variant, c->m_nShinJanbuType = variant, c->m_nJanbuType = 0;
+                     j.SetCase(c);
+                     const QString prefix = j.GetSikiBlockName(method, j.GetTansuiType(), 0, 0);
+                     QString a, b;
+                     j.GetSikiLineParts(a, b, part, c);
+                     j.WordBlock(prefix + a), j.WordBlock(prefix + b);
+                 }
+         *c = kept;
+         j.SetCase(c);
+     }},
+    {"WordFsPr", [](CPrnReport& j) { j.WordFsPr(); }},
+    {"Fs and Pr formulas by method", [](CPrnReport& j) {
+         CCase* c = j.GetCase();
+         const CCase kept = *c;
+         for (int method = 0; method <= 9; ++method)
+             for (int variant : {0, 1, 2})
+                 for (int quake : {0, 1, 2}) {
+                     c->m_nCalcKind = method, c->m_nPonding = variant, c->m_nShinJanbuType = variant, c->m_nJanbuType = 0;
+                     c->SetQuake(quake);
+                     j.SetCase(c);
+                     for (int part : {0, 1})
+                         j.WordFsSiki(part, 1), j.WordPrSiki(part, 1);
+                 }
+         *c = kept;
+         j.SetCase(c);
+     }},
     {"WordAnzenritu with standards", [](CPrnReport& j) {
          for (int n = 0; n <= 8; ++n) {
              CCase::SetBunkenFs(n), CCase::SetBunkenPFs(n);
@@ -101,6 +135,16 @@ const std::function<SliceSite()> kSites[] = {
     },
 };
 
+// Fields the formula field setter fills for every formula block although no block of the formula
+// sources shows them yet (docs/word-templates.md): the legend texts and a few terms.
+bool KnowinglySetField(const QString& entry) {
+    static const QSet<QString> extra = {QStringLiteral("field α"), QStringLiteral("field ΣＬ"), QStringLiteral("field ≦"),
+                                        QStringLiteral("field 判定"), QStringLiteral("field Ｗ’ｎ"),
+                                        QStringLiteral("field 添え字"), QStringLiteral("field Ｕ式２")};
+    return entry.startsWith(QStringLiteral("field ｓｔｒ")) || entry.startsWith(QStringLiteral("field Ｗ’ｎ")) ||
+           extra.contains(entry);
+}
+
 TEST(WordTemplateNames, EveryNameAWriterUsesIsInTheTemplate) {
     TemplateNames names;
     ASSERT_TRUE(names.Read(kReportTemplate)) << qPrintable(kReportTemplate);
@@ -115,7 +159,8 @@ TEST(WordTemplateNames, EveryNameAWriterUsesIsInTheTemplate) {
             writer.run(w.job);
             if (!w.server.blocks.empty())
                 wrote.insert(writer.name);
-            const QStringList missing = names.Missing(w.server);
+            QStringList missing = names.Missing(w.server);
+            missing.removeIf(KnowinglySetField);
             EXPECT_TRUE(missing.isEmpty()) << writer.name << ": " << qPrintable(missing.join(QStringLiteral(", ")));
         }
     }

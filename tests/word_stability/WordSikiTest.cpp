@@ -1,0 +1,267 @@
+// The formula block names and the formula field setter of the Word stability report, on small built
+// sites through a recording server.
+#include "WordJob.h"
+
+#include "Case.h"
+#include "ConditionList.h"
+#include "PrnStable.h"
+#include "UnitFilter.h"
+#include "WordOutputServer.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString Z(const char16_t* s) { return QString::fromUtf16(s); }
+
+TEST(WordSikiBlockName, MethodKindAndVariantTable) {
+    SliceSite site = SmallArc();
+    WordJob w(site);
+    struct Case {
+        int method, variant, kind;
+        const char16_t* expect;
+    } cases[] = {
+        {0, 0, 0, u"ＺＰ＿ＦｅｌｌｅＮｏ＿"}, {0, 0, 1, u"ＺＰ＿ＰｒＦｅｌｌｅＮｏ＿"}, {0, 0, 2, u"ＺＰ＿ＰＦｅｌｌｅＮｏ＿"},
+        {0, 0, 3, u"ＺＰ＿ＣｈｋＦｅｌｌｅＮｏ＿"}, {0, 0, 4, u"ＺＰ＿ＣＦａｉ０Ｆｅｌｌｅ＿"}, {0, 0, 5, u"ＺＰ＿ＢａｓＦｅｌｌｅＮｏ＿"},
+        // the road-earthwork form has no Pr block of its own
+        {8, 0, 0, u"ＺＰ＿ＦｅｌｌｅＲｅｖｉｓｅＵＢ＿"}, {8, 0, 1, u"ＺＰ＿ＰｒＦｅｌｌｅＲｅｖｉｓｅ＿"},
+        {8, 0, 2, u"ＺＰ＿ＰＦｅｌｌｅＲｅｖｉｓｅＵＢ＿"}, {8, 0, 3, u"ＺＰ＿ＣｈｋＦｅｌｌｅＲｅｖｉｓｅＵＢ＿"},
+        {8, 0, 4, u"ＺＰ＿ＣＦａｉ０ＦｅｌｌｅＲｅｖｉｓｅＵＢ＿"}, {8, 0, 5, u"ＺＰ＿ＢａｓＦｅｌｌｅＲｅｖｉｓｅＵＢ＿"},
+        // land improvement backcalculates with the Fellenius block
+        {9, 0, 4, u"ＺＰ＿ＣＦａｉ０Ｆｅｌｌｅ＿"}, {9, 0, 0, u"ＺＰ＿ＦｅｌｌｅＮｏｒｉｎ＿"},
+        {1, 2, 0, u"ＺＰ＿ＦｅｌｌｅＫｉｊｕｎ＿"}, {1, 5, 1, u"ＺＰ＿ＰｒＦｅｌｌｅＦｉｌｌ＿"},
+        // ponding with an unknown variant keeps only the check and back-calculation blocks
+        {1, 6, 0, u""}, {1, 6, 1, u""}, {1, 6, 2, u""}, {1, 6, 5, u""}, {1, -1, 0, u""},
+        {1, 6, 3, u"ＺＰ＿ＣｈｋＦｅｌｌｅＴａｎｓｕｉ＿"}, {1, -1, 4, u"ＺＰ＿ＣＦａｉ０ＦｅｌｌｅＴａｎｓｕｉ＿"},
+        {7, 0, 4, u""}, {4, 0, 4, u"ＺＰ＿ＣＦａｉ０ＫａｎｉＢｉｓｈｏｐ＿"}, {6, 0, 4, u"ＺＰ＿ＣＦａｉ０ＳｈｉｎＪａｎｂｕ＿"},
+        {10, 0, 0, u""}, {10, 0, 5, u""}, {3, 0, 6, u""}, {3, 0, -1, u""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(w.job.GetSikiBlockName(c.method, c.variant, c.kind, 0), Z(c.expect))
+            << c.method << " " << c.variant << " " << c.kind;
+    EXPECT_EQ(w.job.GetSikiBlockName(6, 0, 4, 1), Z(u"ＺＰ＿ＣＦａｉ０ＳｈｉｎＪａｎｂｕ２＿"));
+
+    // a seismic back-calculation record takes the second block where the method has one
+    const int id = site.list->AddCF(12.0, 20.0);
+    site.list->GetCF(id)->m_nQuakeMode = 2;
+    site.cs.SetCFID(id);
+    EXPECT_EQ(w.job.GetSikiBlockName(9, 0, 4, 0), Z(u"ＺＰ＿ＣＦａｉ１ＦｅｌｌｅＮｏｒｉｎ＿"));
+    EXPECT_EQ(w.job.GetSikiBlockName(0, 0, 4, 0), Z(u"ＺＰ＿ＣＦａｉ１Ｆｅｌｌｅ＿"));
+    EXPECT_EQ(w.job.GetSikiBlockName(1, 0, 4, 0), Z(u""));
+
+    // the pore-pressure term is set by the variant even when there is no block
+    w.job.GetSikiBlockName(10, 3, 0, 0);
+    EXPECT_EQ(w.server.fields.value(Z(u"Ｕ式")), Z(u"l･cos"));
+    EXPECT_EQ(w.server.fields.value(Z(u"添え字")), Z(u"2"));
+    EXPECT_EQ(w.server.fields.value(Z(u"Ｕ式２")), Z(u"α"));
+    w.job.GetSikiBlockName(0, 4, 0, 0);
+    EXPECT_EQ(w.server.fields.value(Z(u"Ｕ式")), Z(u"d･cosα"));
+    EXPECT_EQ(w.server.fields.value(Z(u"Ｕ式２")), Z(u""));
+}
+
+TEST(WordSikiFields, LegendsNumbersAndCheck) {
+    struct Case {
+        const char* name;
+        int method;
+        int quake;
+    } cases[] = {{"Fellenius ordinary", CALC_FELLENIUS, 0}, {"Bishop both states", CALC_BISHOP, 1},
+                 {"R/a correction seismic", CALC_FELLENIUS_RA, 2}, {"modified Fellenius", CALC_MOD_FELLENIUS, 1}};
+    for (const Case& c : cases) {
+        SliceSite site = SmallArc();
+        site.cs.m_nCalcKind = c.method;
+        site.cs.SetQuake(c.quake);
+        site.cs.m_dPlanFs = 1.2;
+        site.cs.m_dPlanFsQuake = 1.05;
+        WordJob w(site);
+        // the engine's own calculation of the case
+        CPrnStable stable;
+        stable.SetCase(&site.cs);
+        auto calc = stable.MakeCalc(nullptr, CPrnStable::calcFsPr);
+        const bool out = w.job.SetSikiFields(c.quake, nullptr);
+        const auto F = [&](const char16_t* f) { return w.server.fields.value(Z(f)); };
+        int legends = 0;
+        for (auto it = w.server.fields.cbegin(); it != w.server.fields.cend(); ++it)
+            legends += it.key().startsWith(Z(u"ｓｔｒ")) ? 1 : 0;
+        EXPECT_EQ(legends, 40) << c.name;
+        EXPECT_EQ(F(u"ｓｔｒΣｋ"), Z(u"C,φを逆計算で求めているスライス")) << c.name;
+        EXPECT_EQ(F(u"ＦｓＮ"), CWordReportBase::FormatDouble(calc->m_dFsN, 13, true, QString())) << c.name;
+        EXPECT_EQ(F(u"ＦｓＱ"), CWordReportBase::FormatDouble(calc->m_dFsQ, 13, true, QString())) << c.name;
+        EXPECT_FALSE(F(u"ＰｒＮ").isEmpty()) << c.name;
+        EXPECT_EQ(F(u"Ｂｕｎｂｏ"), c.quake ? Z(u"ΣT") : Z(u"ΣW･sinα")) << c.name;
+        EXPECT_EQ(F(u"ｐＦｓＮ"), Z(u"1.20")) << c.name;
+        // the sums the formula shows give its Fs (the sums are cut, Fs rounded)
+        if (c.method == CALC_FELLENIUS) {
+            const double fs = F(u"ΣＳ").toDouble() / F(u"ΣＴ").toDouble();
+            EXPECT_NEAR(fs, F(u"ＦｓＮ").toDouble(), 0.01) << c.name;
+            EXPECT_EQ(F(u"Ｑ"), Z(u"－")) << c.name;   // no crack
+        }
+        if (c.method == CALC_FELLENIUS_RA) {
+            // one arc only: its terms stand under the first arc's names, the points exist or read "-"
+            EXPECT_FALSE(F(u"ａ１").isEmpty()) << c.name;
+            EXPECT_FALSE(F(u"Ｘ１").isEmpty()) << c.name;
+        }
+        const double judged = c.quake == 2 ? calc->m_dFsQ : calc->m_dFsN;
+        EXPECT_EQ(out, !site.cs.IsValidFsArea(judged)) << c.name;
+        EXPECT_EQ(F(u"判定"), out ? Z(u"...OUT") : Z(u"...OK")) << c.name;
+    }
+}
+
+// The safety-factor and restraint-force chapters: which formulas, tables and chapters a case gets.
+TEST(WordFsPrChapter, StatesPlannedFactorsAndSlideSums) {
+    struct Case {
+        const char* name;
+        int method, quake;
+        double planN, planQ;
+        std::vector<const char16_t*> present, absent;
+    } cases[] = {
+        {"seismic only, Fellenius: only the seismic formula", CALC_FELLENIUS, 2, 1.2, 1.1,
+         {u"ＺＰ＿ＦｓＰｒＲｕＢｕｎ＿８", u"ＺＰ＿ＦｓＰｒＲｕＢｕｎ＿１０"}, {u"ＺＰ＿ＦｓＰｒＲｕＢｕｎ＿７", u"ＺＰ＿ＦｓＰｒＲｕＢｕｎ＿２"}},
+        {"seismic only, Bishop: both formulas", CALC_BISHOP, 2, 1.2, 1.1,
+         {u"ＺＰ＿ＦｓＰｒＲｕＢｕｎ＿７", u"ＺＰ＿ＦｓＰｒＲｕＢｕｎ＿８"}, {}},
+        {"both states, ordinary planned Fs only", CALC_FELLENIUS, 1, 1.2, CPrnDVK::kNoData,
+         {u"ＺＰ＿ＦｓＰｒＲｕＢｕｎ＿３", u"ＺＰ＿ＳｌｉｄｅＳｕｍ＿ＨＥＡＤ＿４", u"ＺＰ＿ＳｌｉｄｅＳｕｍ＿ＤＡＴＡ＿６"},
+         {u"ＺＰ＿ＦｓＰｒＲｕＢｕｎ＿９", u"ＺＰ＿ＦｓＰｒＲｕＢｕｎ＿１０"}},
+        {"seismic only without seismic planned Fs: no Pr chapter", CALC_FELLENIUS, 2, 1.2, CPrnDVK::kNoData, {},
+         {u"ＺＰ＿ＦｓＰｒＲｕＢｕｎ＿１０", u"ＺＰ＿ＦｓＰｒＲｕＢｕｎ＿３"}},
+        {"Janbu: no condition paragraph", CALC_JANBU, 0, 1.2, 1.1, {u"ＺＰ＿ＫａｎｉＪａｎｂｕ＿０", u"ＺＰ＿ＫａｎｉＪａｎｂｕ＿６"},
+         {u"ＺＰ＿ＦｓＰｒＲｕＢｕｎ＿１"}},
+    };
+    for (const Case& c : cases) {
+        SliceSite site = SmallArc();
+        site.cs.m_nCalcKind = c.method;
+        site.cs.m_nJanbuType = 0;
+        site.cs.SetQuake(c.quake);
+        site.cs.m_dPlanFs = c.planN;
+        site.cs.m_dPlanFsQuake = c.planQ;
+        WordJob w(site);
+        w.job.WordFsPr();
+        const QString names = w.server.BlockNames().join(QLatin1Char(' '));
+        for (const char16_t* b : c.present)
+            EXPECT_GE(w.server.Find(Z(b)), 0) << c.name << ": " << qPrintable(Z(b)) << "\n" << qPrintable(names);
+        for (const char16_t* b : c.absent)
+            EXPECT_EQ(w.server.Find(Z(b)), -1) << c.name << ": " << qPrintable(Z(b)) << "\n" << qPrintable(names);
+    }
+}
+
+TEST(WordFsPrChapter, SlideSumBreaksAfterLine41) {
+    for (const auto& [start, breakBeforeRow] : {std::pair{38, true}, std::pair{37, false}}) {
+        SliceSite site = SmallArc();
+        WordJob w(site);
+        w.job.m_nWordLine = start;
+        w.job.WordSlideSum();
+        const QStringList names = w.server.BlockNames();
+        const int head = names.indexOf(Z(u"ＺＰ＿ＳｌｉｄｅＳｕｍ＿ＨＥＡＤ＿４"));
+        ASSERT_GE(head, 0) << qPrintable(names.join(QLatin1Char(' ')));
+        EXPECT_EQ(names.value(head + 1) == CWordOutputServer::kPageBreak, breakBeforeRow) << start;
+        // after a break the head comes again before the first row
+        EXPECT_EQ(names.value(head + (breakBeforeRow ? 3 : 1)), Z(u"ＺＰ＿ＳｌｉｄｅＳｕｍ＿ＤＡＴＡ＿５")) << start;
+        if (breakBeforeRow)
+            EXPECT_EQ(names.value(head + 2), Z(u"ＺＰ＿ＳｌｉｄｅＳｕｍ＿ＨＥＡＤ＿４")) << start;
+    }
+}
+
+TEST(WordSikiFields, LineParts) {
+    struct Case {
+        int method, part;
+        const char16_t* main;
+        const char16_t* second;
+    } cases[] = {// the site's strata give several C–φ groups: the lines of the group sums
+                 {CALC_FELLENIUS, 0, u"２", u"４"}, {CALC_FELLENIUS, 1, u"３", u"５"}, {CALC_BISHOP, 1, u"１", u"３"},
+                 {CALC_JANBU, 0, u"０", u"６"}, {CALC_SHIN_JANBU, 1, u"３", u"９"}};
+    for (const Case& c : cases) {
+        SliceSite site = SmallArc();
+        site.cs.m_nCalcKind = c.method;
+        site.cs.m_nShinJanbuType = 1;
+        site.cs.m_nJanbuType = 0;
+        WordJob w(site);
+        QString a = Z(u"x"), b = Z(u"x");
+        w.job.GetSikiLineParts(a, b, c.part, nullptr);
+        EXPECT_EQ(a, Z(c.main)) << c.method;
+        EXPECT_EQ(b, Z(c.second)) << c.method;
+    }
+}
+
+} // namespace
+
+#include "CalcDriver.h"
+#include "RunTool.h"
+#include "WordOutputServer.h"
+
+#include <QtCore/QTemporaryDir>
+
+namespace {
+
+// One document with the Fs formula of a case of every calculation kind: the worked Fs that the
+// converted PDF shows is the engine's Fs to the printed digits.
+TEST(WordSikiPdf, WorkedFsOfEveryKindIsTheEnginesFs) {
+    struct Case {
+        const char* name;
+        int method;
+    } cases[] = {{"Fellenius", CALC_FELLENIUS},       {"modified Fellenius", CALC_MOD_FELLENIUS},
+                 {"R/a correction", CALC_FELLENIUS_RA}, {"Bishop", CALC_BISHOP},
+                 {"Janbu", CALC_JANBU},
+                 {"road earthwork", CALC_MOD_FELLENIUS_ROAD}, {"land improvement", CALC_FELLENIUS_LAND}};
+    QTemporaryDir out;
+    CWordOutputServer server;
+    server.OpenTemplate(kReportTemplate, false);
+    ASSERT_TRUE(server.IsOpen()) << qPrintable(server.ErrorString());
+    std::vector<QString> expected;
+    std::vector<std::unique_ptr<SliceSite>> sites;
+    for (const Case& c : cases) {
+        sites.push_back(std::make_unique<SliceSite>(SmallArc()));
+        SliceSite& site = *sites.back();
+        site.cs.m_nCalcKind = c.method;
+        site.cs.m_nJanbuType = 0;
+        // the engine's Fs of the case
+        CCase work = site.cs;
+        CCalcDriver drv;
+        CSliceList list;
+        list.SetSliceArray(site.list.get(), &work, nullptr, nullptr, nullptr);
+        double fsN = CPrnDVK::kNoData, fsQ = CPrnDVK::kNoData;
+        drv.CreateCalc(&work);
+        drv.SetDataPtr(&work, site.list.get());
+        drv.KeisanFs(&fsN, &fsQ, &list);
+        ASSERT_GT(fsN, 0.0) << c.name;
+        expected.push_back(CWordReportBase::FormatDouble(fsN, 13, true, QString()));
+
+        g_pConditionList = site.list.get();
+        CPrnReport job;
+        job.SetTarget(nullptr, nullptr, 0);
+        job.SetCase(&site.cs);
+        job.m_pWordServer = &server;
+        server.SetField(QStringLiteral("Ｔｉｔｌｅ"), QString::fromLatin1(c.name));
+        server.InsertBlock(QStringLiteral("ＺＰ＿ＣＦａｉＤｅｃ＿２"));
+        job.SetSikiFields(0, nullptr);
+        QString a, b;
+        job.GetSikiLineParts(a, b, 0, nullptr);
+        server.InsertBlock(job.GetSikiBlockName(c.method, job.GetTansuiType(), 0, 0) + a);
+        job.m_pWordServer = nullptr;
+        g_pConditionList = nullptr;
+    }
+    EXPECT_TRUE(server.UnknownBlocks().isEmpty()) << qPrintable(server.UnknownBlocks().join(QLatin1Char(' ')));
+    const QString docx = out.filePath(QStringLiteral("fs.docx"));
+    ASSERT_EQ(server.SaveAs(docx), 1);
+    server.Close();
+    const QString pdf = ConvertWithOffice(docx, out.path(), QStringLiteral("pdf"));
+    ASSERT_FALSE(pdf.isEmpty());
+    bool ok = false;
+    const QString text = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}, 60000, &ok);
+    ASSERT_TRUE(ok);
+    // each case's section ends its formula with "＝ Fs"; read the Fs after its title
+    int from = 0;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const int at = text.indexOf(QString::fromLatin1(cases[i].name), from);
+        ASSERT_GE(at, 0) << cases[i].name << "\n" << qPrintable(text);
+        const int next = i + 1 < std::size(cases) ? text.indexOf(QString::fromLatin1(cases[i + 1].name), at + 1) : text.size();
+        const QString section = text.mid(at, next - at);
+        static const QRegularExpression lastFs(QStringLiteral("＝\\s*(-?[0-9]+\\.[0-9]+)\\s*$"),
+                                               QRegularExpression::MultilineOption);
+        QString shown;
+        for (auto it = lastFs.globalMatch(section); it.hasNext();)
+            shown = it.next().captured(1);
+        EXPECT_EQ(shown, expected[i]) << cases[i].name << "\n" << qPrintable(section);
+        from = at + 1;
+    }
+}
+
+} // namespace
