@@ -15,7 +15,7 @@ using ItemWriter = void (*)(CPrnReport&);
 const ItemWriter kItems[] = {
     [](CPrnReport& job) { job.WordKaniReport(0); },   // 0 "総括表"
     [](CPrnReport& job) { job.WordKeisanJouken(); },  // 1 "計算条件"
-    nullptr,   // 2 "逆計算"
+    [](CPrnReport& job) { job.WordCFaiGyaku(); },     // 2 "逆計算"
     [](CPrnReport& job) { job.WordFsPr(); },          // 3 "安全率･必要抑止力"
     nullptr,   // 4 "有効抵抗力"
     [](CPrnReport& job) { job.WordCaseItiran(); },    // 5 "計算結果比較一覧"

@@ -89,6 +89,37 @@ const Writer kWriters[] = {
      }},
     {"WordCFaiCaseFs", [](CPrnReport& j) { j.WordCFaiCaseFs(false), j.WordCFaiCaseFs(true); }},
     {"WordCaseItiran", [](CPrnReport& j) { j.WordCaseItiran(); }},
+    {"WordCFaiGyaku by record", [](CPrnReport& j) {
+         // on a case with a C–φ record: one, two and fifteen back-calculation cases, both directions,
+         // every record method, ordinary and seismic records
+         CCase* c = j.GetCase();
+         const int id = c->GetCFID(g_pConditionList);
+         if (id == -1)
+             return;
+         const CCase kept = *c;
+         for (int members : {1, 2, 15})
+             for (int cGiven : {0, 1})
+                 for (int method = 0; method <= 9; ++method) {
+                     auto* r = new SCF;
+                     r->m_dC = 10.0, r->m_dFai = 20.0, r->m_dGivenFai = 20.0, r->m_dGivenC = 8.0;
+                     r->m_nCEntered = cGiven, r->m_nEqualFs = cGiven, r->m_nCalcKind = method;
+                     r->m_nPonding = method == CALC_PONDING ? 0 : -1, r->m_nShinJanbuType = members % 4;
+                     r->m_nQuakeMode = method % 3 == 0 ? 2 : 0;
+                     for (int i = 0; i < members; ++i) {
+                         auto* m = new CCase(kept);
+                         m->SetCaseName(QStringLiteral("逆算%1").arg(i + 1));
+                         m->m_dAssumeFs = 1.0 + 0.5 * i;
+                         r->AddCase(m);
+                     }
+                     c->m_nCalcKind = method, c->m_nShinJanbuType = members % 4, c->SetQuake(method % 3);
+                     c->SetCFID(g_pConditionList->AddCF(r, 0, -1));
+                     j.SetCase(c);
+                     j.m_nWordLine = 5;
+                     j.WordCFaiGyaku();
+                 }
+         *c = kept;
+         j.SetCase(c);
+     }},
     {"WordInpZahyo", [](CPrnReport& j) { j.WordInpZahyo(); }},
     {"WordInpKajyu", [](CPrnReport& j) { j.WordInpKajyu(); }},
 };
