@@ -229,6 +229,10 @@ public:
     void WordCFaiCheck();
     void WordCFaiDec2();
     void WordCFaiGyakuCalc();
+    // Effective-resistance chapter (print item 4), defined in word_stability/WordRu.cpp.
+    void WordRu(int tansuiCaseNo);
+    void WordRuSiki(int type, int withLegend);
+    void WordRuPicture(int tansuiCaseNo);
     void WordCaseItiran();
     int WordCaseItiranTable();
     // ---- Input-data chapters of the case's Word reports, defined in word_stability/WordInputCase.cpp ----

@@ -157,3 +157,58 @@ TEST(WordCFaiGyaku, WritesNothingWithoutRecordOrSlipSurface) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(WordRu, FormulaAndDiagramPagesByQuakeAndMethod) {
+    struct Case {
+        const char* name;
+        int method, quake, shinJanbuType;
+        std::vector<const char16_t*> present, absent;
+        std::vector<QString> pictures;
+    } cases[] = {
+        {"seismic only with Bishop: ordinary formula, one page without suffix", CALC_BISHOP, 2, 0,
+         {u"ＺＰ＿Ｐｉｃｔｕｒｅ＿２＿０"}, {u"ＺＰ＿ＰＣｏｍｍｏｎ＿０", u"ＺＰ＿Ｐｉｃｔｕｒｅ＿４＿０"}, {QStringLiteral("SLICE_RU_N")}},
+        {"both states: the common blocks and both pages", CALC_FELLENIUS, 1, 0,
+         {u"ＺＰ＿ＰＣｏｍｍｏｎ＿０", u"ＺＰ＿ＰＣｏｍｍｏｎ＿１", u"ＺＰ＿ＰＦｅｌｌｅＮｏ＿２", u"ＺＰ＿ＰＦｅｌｌｅＮｏ＿３",
+          u"ＺＰ＿ＰＦｅｌｌｅＮｏ＿５", u"ＺＰ＿Ｐｉｃｔｕｒｅ＿２＿０", u"ＺＰ＿Ｐｉｃｔｕｒｅ＿４＿０"},
+         {}, {QStringLiteral("SLICE_RU_N"), QStringLiteral("SLICE_RU_Q")}},
+        {"seismic only with Fellenius: parts 0, 3 and 5, the seismic page alone", CALC_FELLENIUS, 2, 0,
+         {u"ＺＰ＿ＰＦｅｌｌｅＮｏ＿０", u"ＺＰ＿ＰＦｅｌｌｅＮｏ＿３", u"ＺＰ＿ＰＦｅｌｌｅＮｏ＿５", u"ＺＰ＿Ｐｉｃｔｕｒｅ＿４＿０"},
+         {u"ＺＰ＿ＰＣｏｍｍｏｎ＿０", u"ＺＰ＿Ｐｉｃｔｕｒｅ＿２＿０"}, {QStringLiteral("SLICE_RU_Q")}},
+    };
+    for (const Case& c : cases) {
+        SliceSite site = SmallArc();
+        site.cs.m_nCalcKind = c.method;
+        site.cs.m_nShinJanbuType = c.shinJanbuType;
+        site.cs.SetQuake(c.quake);
+        WordJob w(site);
+        w.job.SetCase(&site.cs);
+        w.job.m_nWordLine = 5;
+        w.job.WordRu(0);
+        const Recording& rec = w.server;
+        const QString all = rec.BlockNames().join(QLatin1Char(' '));
+        EXPECT_GE(rec.Find(Z(u"ＺＰ＿ＦｓＰｒＲｕＢｕｎ＿４")), 0) << c.name << "\n" << qPrintable(all);
+        for (const char16_t* b : c.present)
+            EXPECT_GE(rec.Find(Z(b)), 0) << c.name << ": " << qPrintable(Z(b)) << "\n" << qPrintable(all);
+        for (const char16_t* b : c.absent)
+            EXPECT_EQ(rec.Find(Z(b)), -1) << c.name << ": " << qPrintable(Z(b)) << "\n" << qPrintable(all);
+        QStringList pictures, titles;
+        for (const auto& call : rec.calls) {
+            if (call.op == QStringLiteral("picture"))
+                pictures << call.name;
+            if (call.op == QStringLiteral("field") && call.text.startsWith(QStringLiteral("スライス分割図")))
+                titles << call.text;
+        }
+        ASSERT_EQ(pictures.size(), static_cast<int>(c.pictures.size())) << c.name;
+        for (int i = 0; i < pictures.size(); ++i)
+            EXPECT_EQ(pictures[i], c.pictures[static_cast<size_t>(i)] + QStringLiteral("0")) << c.name;
+        const QString title = QStringLiteral("スライス分割図と有効抵抗力図");
+        const QStringList expectTitles = c.quake == 1 ? QStringList{title + QStringLiteral("(常時)"), title + QStringLiteral("(地震時)")}
+                                                      : QStringList{title};
+        for (const QString& t : expectTitles)
+            EXPECT_TRUE(titles.contains(t)) << c.name << ": " << qPrintable(t) << " in " << qPrintable(titles.join(QLatin1Char('|')));
+    }
+}
+
+} // namespace

@@ -89,6 +89,22 @@ const Writer kWriters[] = {
      }},
     {"WordCFaiCaseFs", [](CPrnReport& j) { j.WordCFaiCaseFs(false), j.WordCFaiCaseFs(true); }},
     {"WordCaseItiran", [](CPrnReport& j) { j.WordCaseItiran(); }},
+    {"WordRu", [](CPrnReport& j) { j.WordRu(0), j.WordRu(2); }},
+    {"WordRuSiki by method", [](CPrnReport& j) {
+         CCase* c = j.GetCase();
+         const CCase kept = *c;
+         for (int method = 0; method <= 9; ++method)
+             for (int t : {0, 1, 2, 3})
+                 for (int type : {0, 1, 2}) {
+                     c->m_nCalcKind = method, c->m_nShinJanbuType = t, c->m_nPonding = method == CALC_PONDING ? t : -1;
+                     c->SetQuake(type);
+                     j.SetCase(c);
+                     j.m_nWordLine = 5;
+                     j.WordRuSiki(type, 1);
+                 }
+         *c = kept;
+         j.SetCase(c);
+     }},
     {"WordCFaiGyaku by record", [](CPrnReport& j) {
          // on a case with a C–φ record: one, two and fifteen back-calculation cases, both directions,
          // every record method, ordinary and seismic records
