@@ -39,10 +39,10 @@ TEST(WordCFaiGyaku, FormsOfTheChapter) {
         std::vector<const char16_t*> present, absent;
     } cases[] = {
         {"one case: the worked back-calculation, no titles and no verdict", 1, [](SCF&) {},
-         {u"ＺＰ＿ＣＦａｉＤｅｃ＿１", u"ＺＰ＿ＣＦａｉＤｅｃ＿１２", u"ＺＰ＿ＣＦａｉＤｅｃ＿１１", u"ＺＰ＿Ｐｉｃｔｕｒｅ＿１"},
+         {u"ＺＰ＿ＣＦａｉＤｅｃ２＿１", u"ＺＰ＿ＣＦａｉＤｅｃ２＿１２", u"ＺＰ＿ＣＦａｉＤｅｃ＿１１", u"ＺＰ＿Ｐｉｃｔｕｒｅ＿１"},
          {u"ＺＰ＿ＣＦａｉＤｅｃ＿２", u"ＺＰ＿ＣＦａｉＣａｓｅ＿ＨＥＡＤ", u"ＺＰ＿ＦｓＰｒＲｕＢｕｎ＿１１", u"ＺＰ＿ＦｓＰｒＲｕＢｕｎ＿１２"}},
         {"one case with C given", 1, [](SCF& r) { r.m_nCEntered = 1, r.m_dGivenC = 8.0; },
-         {u"ＺＰ＿ＣＦａｉＤｅｃ＿３"}, {u"ＺＰ＿ＣＦａｉＤｅｃ＿１２"}},
+         {u"ＺＰ＿ＣＦａｉＤｅｃ２＿３"}, {u"ＺＰ＿ＣＦａｉＤｅｃ２＿１２"}},
         {"two cases at an equal Fs: no verdict", 2, [](SCF& r) { r.m_nEqualFs = 1; },
          {u"ＺＰ＿ＣＦａｉＣａｓｅ＿ＨＥＡＤ", u"ＺＰ＿ＣＦａｉＤｅｃ＿１０", u"ＺＰ＿ＣＦａｉＤｅｃ＿２"},
          {u"ＺＰ＿ＦｓＰｒＲｕＢｕｎ＿１１", u"ＺＰ＿ＦｓＰｒＲｕＢｕｎ＿１２", u"ＺＰ＿ＣＦａｉＤｅｃ＿１１"}},
@@ -55,6 +55,7 @@ TEST(WordCFaiGyaku, FormsOfTheChapter) {
         const int id = BackCalculated(site, c.members, false, 10.0);
         SCF& r = *site.list->GetCF(id);
         r.m_dGivenFai = 20.0;
+        r.m_nCalcKind = CALC_FELLENIUS;   // uniform strength on this site: the ＣＦａｉＤｅｃ２ derivation
         for (int i = 0; i < c.members; ++i)
             r.GetCases().GetCase(i)->m_dAssumeFs = 1.0;
         c.prepare(r);
@@ -119,6 +120,7 @@ TEST(WordCFaiGyaku, LeavesTheSiteRecordAsItWas) {
         SCF& r = *site.list->GetCF(id);
         r.m_dGivenFai = 20.0;
         r.m_dGivenC = -7.0;
+        r.m_nCalcKind = CALC_FELLENIUS;
         for (int i = 0; i < members; ++i) {
             CCase* m = r.GetCases().GetCase(i);
             m->m_dAssumeFs = 1.0, m->m_nCalcKind = CALC_BISHOP, m->SetQuake(1);
@@ -140,7 +142,7 @@ TEST(WordCFaiGyaku, LeavesTheSiteRecordAsItWas) {
         EXPECT_EQ(site.cs.m_nCalcKind, caseMethod);
         if (members == 1) {
             // the derivation shows the C computed from the given φ
-            const int i = rec.Find(Z(u"ＺＰ＿ＣＦａｉＤｅｃ＿１２"));
+            const int i = rec.Find(Z(u"ＺＰ＿ＣＦａｉＤｅｃ２＿１２"));
             ASSERT_GE(i, 0);
             EXPECT_FALSE(rec.blocks[static_cast<size_t>(i)].Field(u"ｃＧｙａｋｕ").isEmpty());
             EXPECT_NE(rec.blocks[static_cast<size_t>(i)].Field(u"ｃＧｙａｋｕ"), QStringLiteral("-7.00"));
