@@ -217,6 +217,22 @@ public:
     void WordFsSiki(int part, int withLegend);
     void WordPrSiki(int part, int withLegend);
     // Item 5 "計算結果比較一覧": the registered results and the C–φ records they use.
+    // C–φ back-calculation chapter (print item 2), defined in word_stability/WordCFai.cpp; it works on a
+    // copy of the case's C–φ record and never changes the site's records.
+    void WordCFaiGyaku();
+    void WordCFaiGyakuCases();
+    void WordCFaiGyakuMulti();
+    void WordCFaiGyakuSingle();
+    void WordCFaiCaseTable();
+    void WordCFaiPicture();
+    void WordCFaiDec(bool single);
+    void WordCFaiCheck();
+    void WordCFaiDec2();
+    void WordCFaiGyakuCalc();
+    // Effective-resistance chapter (print item 4), defined in word_stability/WordRu.cpp.
+    void WordRu(int tansuiCaseNo);
+    void WordRuSiki(int type, int withLegend);
+    void WordRuPicture(int tansuiCaseNo);
     void WordCaseItiran();
     int WordCaseItiranTable();
     // ---- Input-data chapters of the case's Word reports, defined in word_stability/WordInputCase.cpp ----

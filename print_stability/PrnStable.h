@@ -173,6 +173,8 @@ public:
     static void CFaiDecBlockRule(int kind, int x, int u, int t, int& k0, int& k1, int& k2, int& k3, int& k4);
     void PrintCFaiDec2();
     void SetCFaiGyakuItems();
+    // The one-case back-calculation of the record copy (its given C is set when C is computed).
+    struct CPrnCFaiGyakuNumbers CFaiGyakuCalc(struct CPrnCFaiRecord& r, bool roundGivenTan) const;
     // " Fs＝" for a record of equal safety factors, else " Fs≦" or " Fs＞" by the case's side.
     static QString FsRelationText(int equalFs, int side);
 

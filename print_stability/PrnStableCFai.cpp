@@ -6,6 +6,7 @@
 // intercepts and the single-case derivation computes the record's C, and neither may reach the site.
 #include "PrnStable.h"
 #include "PrnStableSlice.h"
+#include "PrnCFaiRecord.h"
 
 #include "CFaiChart.h"
 #include "ConditionList.h"
@@ -22,30 +23,6 @@ const QString kDec2 = QStringLiteral("CFaiDec2.zfm");
 using slicetext::NumBlank;
 using slicetext::RoundBlank;
 
-// A copy of the case's C–φ record (the chart's own), its members' intercepts refreshed by the chart.
-struct CFaiRecord {
-    CCFaiChart chart;
-    SCF* rec = nullptr;   // the chart's copy
-    int id = -1;
-    CConditionList* list = nullptr;
-
-    CFaiRecord(CCase* pCase, CConditionList* conditions) : list(conditions) {
-        if (!pCase || !list)
-            return;
-        id = pCase->GetCFID(list);
-        if (chart.SetFromCF(pCase, list, true) != 0) {
-            rec = chart.GetCF();
-        } else if (const SCF* site = list->GetCF(id)) {
-            // a record without member cases: its values only
-            chart.SetFromCases(nullptr, list, nullptr);
-            rec = chart.GetCF();
-            *rec = *site;
-        }
-    }
-    int Count() const { return rec ? rec->GetCases().GetSize() : 0; }
-    CCase* Member(int i) const { return rec ? rec->GetCases().GetCase(i) : nullptr; }
-};
-
 std::vector<CCase*> OpenCases() {
     std::vector<CCase*> cases;
     if (CMainFrame* frame = CMainFrame::FindMainFrame())
@@ -58,7 +35,23 @@ QString ActiveName(const CCase* c, int kind) {
     return s ? s->GetName() : QString();
 }
 
+using CFaiRecord = CPrnCFaiRecord;
+
 } // namespace
+
+CPrnCFaiRecord::CPrnCFaiRecord(CCase* pCase, CConditionList* conditions) : list(conditions) {
+    if (!pCase || !list)
+        return;
+    id = pCase->GetCFID(list);
+    if (chart.SetFromCF(pCase, list, true) != 0) {
+        rec = chart.GetCF();
+    } else if (const SCF* site = list->GetCF(id)) {
+        // a record without member cases: its values only
+        chart.SetFromCases(nullptr, list, nullptr);
+        rec = chart.GetCF();
+        *rec = *site;
+    }
+}
 
 QString CPrnStable::FsRelationText(int equalFs, int side) {
     if (equalFs == 1)
@@ -208,24 +201,10 @@ void CPrnStable::SetCFaiGyakuItems() {
     if (!r.rec)
         return;
     CCase* c0 = r.Member(0);
-    if (!c0)
+    const CPrnCFaiGyakuNumbers g = CFaiGyakuCalc(r, false);
+    if (!g.ok)
         return;
-    CCase work(*c0);
-    work.SetQuake(r.rec->m_nQuakeMode == 2 ? 2 : 0);
-    auto calc = MakeCalc(&work, calcFs);
-    const bool seismic = calc->m_case.GetQuake() == 2;
-    // the sums of the derivation (the force the back-calculated slices must supply and their base
-    // length) come from the back-calculation at the case's assumed Fs
-    calc->m_drv.KeisanReverse(&calc->m_list, nullptr, nullptr, c0->m_dAssumeFs);
-    double tanPhi = kNoData;
-    if (r.rec->m_nCEntered == 1) {
-        tanPhi = calc->m_drv.KeisanTFFromC(&calc->m_list, r.rec->m_dGivenC, c0->m_dAssumeFs);
-    } else {
-        tanPhi = PrnPresent(r.rec->m_dGivenFai) ? TanDeg(r.rec->m_dGivenFai) : kNoData;
-        r.rec->m_dGivenC = PrnPresent(tanPhi) ? calc->m_drv.KeisanCFromTF(&calc->m_list, tanPhi, c0->m_dAssumeFs)
-                                           : kNoData;
-    }
-    const CSliceList& list = calc->m_list;
+    const double tanPhi = g.tanPhi;
     SetItem(0, NumBlank(CUnitFilter::RoundUnit(r.rec->m_dC, 3), 8, 3));
     SetItem(1, NumBlank(PrnPresent(tanPhi) ? CUnitFilter::RoundUnit(tanPhi, 11) : kNoData, 9, 11));
     SetItem(2, m_strForceUnit);
@@ -233,12 +212,43 @@ void CPrnStable::SetCFaiGyakuItems() {
     SetItem(4, NumBlank(c0->m_dTanFai0, 9, 12));
     SetItem(5, NumBlank(c0->m_dC0, 10, 4));
     SetItem(6, RoundBlank(c0->m_dAssumeFs, 6, 13));
-    SetItem(7, NumBlank(seismic ? list.GetTotalTTe() : list.GetTotalT(), 11, 29));
-    SetItem(8, NumBlank(seismic ? list.GetTotalSe() : list.GetTotalS(), 11, 28));
-    SetItem(9, NumBlank(list.GetSumSC0(), 11, 28));
-    SetItem(10, NumBlank(list.GetSumSF0(), 11, 22));
+    SetItem(7, NumBlank(g.totalT, 11, 29));
+    SetItem(8, NumBlank(g.totalS, 11, 28));
+    SetItem(9, NumBlank(g.sumSC0, 11, 28));
+    SetItem(10, NumBlank(g.sumSF0, 11, 22));
     SetItem(11, NumBlank(r.rec->m_dGivenC, 8, 3));
-    SetItem(12, NumBlank(list.GetF0(), 9, 9));
+    SetItem(12, NumBlank(g.f0, 9, 9));
+}
+
+CPrnCFaiGyakuNumbers CPrnStable::CFaiGyakuCalc(CPrnCFaiRecord& r, bool roundGivenTan) const {
+    CPrnCFaiGyakuNumbers g;
+    CCase* c0 = r.rec ? r.Member(0) : nullptr;
+    if (!c0)
+        return g;
+    CCase work(*c0);
+    work.SetQuake(r.rec->m_nQuakeMode == 2 ? 2 : 0);
+    auto calc = MakeCalc(&work, calcFs);
+    g.seismic = calc->m_case.GetQuake() == 2;
+    // the sums of the derivation (the force the back-calculated slices must supply and their base
+    // length) come from the back-calculation at the case's assumed Fs
+    calc->m_drv.KeisanReverse(&calc->m_list, nullptr, nullptr, c0->m_dAssumeFs);
+    if (r.rec->m_nCEntered == 1) {
+        g.tanPhi = calc->m_drv.KeisanTFFromC(&calc->m_list, r.rec->m_dGivenC, c0->m_dAssumeFs);
+    } else {
+        g.tanPhi = PrnPresent(r.rec->m_dGivenFai) ? TanDeg(r.rec->m_dGivenFai) : kNoData;
+        if (roundGivenTan && PrnPresent(g.tanPhi))
+            g.tanPhi = CUnitFilter::RoundUnit(g.tanPhi, 11);
+        r.rec->m_dGivenC = PrnPresent(g.tanPhi) ? calc->m_drv.KeisanCFromTF(&calc->m_list, g.tanPhi, c0->m_dAssumeFs)
+                                             : kNoData;
+    }
+    const CSliceList& list = calc->m_list;
+    g.totalT = g.seismic ? list.GetTotalTTe() : list.GetTotalT();
+    g.totalS = g.seismic ? list.GetTotalSe() : list.GetTotalS();
+    g.sumSC0 = list.GetSumSC0();
+    g.sumSF0 = list.GetSumSF0();
+    g.f0 = list.GetF0();
+    g.ok = true;
+    return g;
 }
 
 void CPrnStable::CFaiDecBlockRule(int kind, int x, int u, int t, int& k0, int& k1, int& k2, int& k3, int& k4) {

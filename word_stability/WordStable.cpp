@@ -15,9 +15,9 @@ using ItemWriter = void (*)(CPrnReport&);
 const ItemWriter kItems[] = {
     [](CPrnReport& job) { job.WordKaniReport(0); },   // 0 "総括表"
     [](CPrnReport& job) { job.WordKeisanJouken(); },  // 1 "計算条件"
-    nullptr,   // 2 "逆計算"
+    [](CPrnReport& job) { job.WordCFaiGyaku(); },     // 2 "逆計算"
     [](CPrnReport& job) { job.WordFsPr(); },          // 3 "安全率･必要抑止力"
-    nullptr,   // 4 "有効抵抗力"
+    [](CPrnReport& job) { job.WordRu(0); },           // 4 "有効抵抗力"
     [](CPrnReport& job) { job.WordCaseItiran(); },    // 5 "計算結果比較一覧"
     [](CPrnReport& job) { job.WordInpZahyo(); },      // 6 "入力座標･ボーリング"
     [](CPrnReport& job) { job.WordInpKajyu(); },      // 7 "荷重･地質･指定強度"

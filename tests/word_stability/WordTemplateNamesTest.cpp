@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QRegularExpression>
+
 #include <functional>
 #include <set>
 #include <string>
@@ -89,6 +91,53 @@ const Writer kWriters[] = {
      }},
     {"WordCFaiCaseFs", [](CPrnReport& j) { j.WordCFaiCaseFs(false), j.WordCFaiCaseFs(true); }},
     {"WordCaseItiran", [](CPrnReport& j) { j.WordCaseItiran(); }},
+    {"WordRu", [](CPrnReport& j) { j.WordRu(0), j.WordRu(2); }},
+    {"WordRuSiki by method", [](CPrnReport& j) {
+         CCase* c = j.GetCase();
+         const CCase kept = *c;
+         for (int method = 0; method <= 9; ++method)
+             for (int t : {0, 1, 2, 3})
+                 for (int type : {0, 1, 2}) {
+                     c->m_nCalcKind = method, c->m_nShinJanbuType = t, c->m_nPonding = method == CALC_PONDING ? t : -1;
+                     c->SetQuake(type);
+                     j.SetCase(c);
+                     j.m_nWordLine = 5;
+                     j.WordRuSiki(type, 1);
+                 }
+         *c = kept;
+         j.SetCase(c);
+     }},
+    {"WordCFaiGyaku by record", [](CPrnReport& j) {
+         // on a case with a C–φ record: one, two and fifteen back-calculation cases, both directions,
+         // every record method, ordinary and seismic records
+         CCase* c = j.GetCase();
+         const int id = c->GetCFID(g_pConditionList);
+         if (id == -1)
+             return;
+         const CCase kept = *c;
+         for (int members : {1, 2, 15})
+             for (int cGiven : {0, 1})
+                 for (int method = 0; method <= 9; ++method) {
+                     auto* r = new SCF;
+                     r->m_dC = 10.0, r->m_dFai = 20.0, r->m_dGivenFai = 20.0, r->m_dGivenC = 8.0;
+                     r->m_nCEntered = cGiven, r->m_nEqualFs = cGiven, r->m_nCalcKind = method;
+                     r->m_nPonding = method == CALC_PONDING ? 0 : -1, r->m_nShinJanbuType = members % 4;
+                     r->m_nQuakeMode = method % 3 == 0 ? 2 : 0;
+                     for (int i = 0; i < members; ++i) {
+                         auto* m = new CCase(kept);
+                         m->SetCaseName(QStringLiteral("逆算%1").arg(i + 1));
+                         m->m_dAssumeFs = 1.0 + 0.5 * i;
+                         r->AddCase(m);
+                     }
+                     c->m_nCalcKind = method, c->m_nShinJanbuType = members % 4, c->SetQuake(method % 3);
+                     c->SetCFID(g_pConditionList->AddCF(r, 0, -1));
+                     j.SetCase(c);
+                     j.m_nWordLine = 5;
+                     j.WordCFaiGyaku();
+                 }
+         *c = kept;
+         j.SetCase(c);
+     }},
     {"WordInpZahyo", [](CPrnReport& j) { j.WordInpZahyo(); }},
     {"WordInpKajyu", [](CPrnReport& j) { j.WordInpKajyu(); }},
 };
@@ -141,6 +190,11 @@ bool KnowinglySetField(const QString& entry) {
     static const QSet<QString> extra = {QStringLiteral("field α"), QStringLiteral("field ΣＬ"), QStringLiteral("field ≦"),
                                         QStringLiteral("field 判定"), QStringLiteral("field Ｗ’ｎ"),
                                         QStringLiteral("field 添え字"), QStringLiteral("field Ｕ式２")};
+    // the formula blocks of a method without blocks of the kind (e.g. the back-calculation of
+    // Tschebotarioff, a seismic Bishop back-calculation) are named by their bare part
+    static const QRegularExpression barePart(QStringLiteral("^block [０-９]+$"));
+    if (barePart.match(entry).hasMatch())
+        return true;
     return entry.startsWith(QStringLiteral("field ｓｔｒ")) || entry.startsWith(QStringLiteral("field Ｗ’ｎ")) ||
            extra.contains(entry);
 }
