@@ -148,20 +148,24 @@ CSliceCrack::CSliceCrack(const CSliceList& list, int calcKind, bool janbuOnly) {
 // ---------------------------------------------------------------------------------------------
 // The print item
 
+void ForEachSliceSumState(const CCase& c, const std::function<void(int)>& chapter, const std::function<void()>& pageBreak) {
+    if (c.IsCalcBishopJanbu() || c.IsTansuiKeisanModeNow()) {
+        chapter(-1);
+        return;
+    }
+    const long q = c.GetQuake();
+    if (q == 0 || q == 1)
+        chapter(0);
+    if (q == 1)
+        pageBreak();
+    if (q == 1 || q == 2)
+        chapter(2);
+}
+
 void CPrnStable::PrintSliceSyuukei() {
     if (!m_pCase)
         return;
-    if (m_pCase->IsCalcBishopJanbu() || m_pCase->IsTansuiKeisanModeNow()) {
-        PrintSliceSyuukeiKukan(-1);
-    } else {
-        const long q = m_pCase->GetQuake();
-        if (q == 0 || q == 1)
-            PrintSliceSyuukeiKukan(0);
-        if (q == 1)
-            NewPage(1);
-        if (q == 1 || q == 2)
-            PrintSliceSyuukeiKukan(2);
-    }
+    ForEachSliceSumState(*m_pCase, [this](int state) { PrintSliceSyuukeiKukan(state); }, [this] { NewPage(1); });
     if (IsShortOfSpace(900))
         NewPage(1);
     PlaceBlock(kInfoForm, QStringLiteral("15"));

@@ -87,6 +87,10 @@ struct CSliceTable {
 };
 CSliceTable MakeSliceTable(const CPrnStable& w, int section, SliceTableKind kind, CSliceList* given);
 
+// The states of the slice-sum item of a case: both together (-1) for Bishop, Janbu and ponding
+// calculations, else ordinary (0) and seismic (2) as the case computes them, a page break between.
+void ForEachSliceSumState(const CCase& c, const std::function<void(int)>& chapter, const std::function<void()>& pageBreak);
+
 // Begins a portrait slice item: nothing (false) without slip-surface points, else the title with
 // the case memo.
 bool BeginSliceItem(CPrnStable& writer, const QString& title);

@@ -32,17 +32,7 @@ bool IsBishopJanbu(int method) {
 void CPrnReport::WordSliceSum(int n) {
     if (!m_pCase)
         return;
-    if (m_pCase->IsCalcBishopJanbu() || m_pCase->IsTansuiKeisanModeNow()) {
-        WordSliceSumKukan(-1);
-    } else {
-        const long g = m_pCase->GetQuake();
-        if (g == 0 || g == 1)
-            WordSliceSumKukan(0);
-        if (g == 1)
-            WordPageBreak();
-        if (g == 1 || g == 2)
-            WordSliceSumKukan(2);
-    }
+    ForEachSliceSumState(*m_pCase, [this](int mode) { WordSliceSumKukan(mode); }, [this] { WordPageBreak(); });
     WordPageBreak();
     QString id = QStringLiteral("DANMEN_SLICE_%1").arg(n);
     if (m_nCalcKind == CALC_PONDING && m_nWordMode == 1 && GetTansuiCase().bFlag)
