@@ -65,6 +65,19 @@ protected:
         SiteFrameFixture::TearDown();
     }
 
+    // The case's print request answered in the preview by the Word button, saving to docx.
+    void WordButton(const QString& docx) {
+        GetPrintPathHooks().preview = [this](CPreviewDlg& dlg) {
+            dlg.SetProgramFolder(programDir.path());
+            dlg.Initialize();
+            return 1;   // the Word button
+        };
+        GetPrintPathHooks().wordPath = [docx](const QString&, const QString&) { return docx; };
+        CMessageBoxRecorder boxes;
+        SendMessage(view, UWM_PRINT_REQUEST, reinterpret_cast<WPARAM>(theCase), 2);
+        EXPECT_EQ(boxes.Texts(), QStringList{kWordOutputDone});
+    }
+
     QTemporaryDir programDir;
     CDVKwinView* view = nullptr;
     CCase* theCase = nullptr;
@@ -84,15 +97,7 @@ TEST_F(WordStablePathTest, WordButtonWritesTheReportThatConvertsWithItsTexts) {
 
     QTemporaryDir out;
     const QString docx = out.filePath(QStringLiteral("stability.docx"));
-    GetPrintPathHooks().preview = [this](CPreviewDlg& dlg) {
-        dlg.SetProgramFolder(programDir.path());
-        dlg.Initialize();
-        return 1;   // the Word button
-    };
-    GetPrintPathHooks().wordPath = [&](const QString&, const QString&) { return docx; };
-    CMessageBoxRecorder boxes;
-    SendMessage(view, UWM_PRINT_REQUEST, reinterpret_cast<WPARAM>(theCase), 2);
-    EXPECT_EQ(boxes.Texts(), QStringList{kWordOutputDone});
+    WordButton(docx);
     ASSERT_TRUE(QFile::exists(docx));
 
     const QString pdf = ConvertWithOffice(docx, out.path(), QStringLiteral("pdf"));
@@ -121,15 +126,7 @@ TEST_F(WordStablePathTest, SliceSumTableShowsTheSlicesOfTheCalculation) {
     g_nStabPrintItem[8] = 1;
     QTemporaryDir out;
     const QString docx = out.filePath(QStringLiteral("slices.docx"));
-    GetPrintPathHooks().preview = [this](CPreviewDlg& dlg) {
-        dlg.SetProgramFolder(programDir.path());
-        dlg.Initialize();
-        return 1;   // the Word button
-    };
-    GetPrintPathHooks().wordPath = [&](const QString&, const QString&) { return docx; };
-    CMessageBoxRecorder boxes;
-    SendMessage(view, UWM_PRINT_REQUEST, reinterpret_cast<WPARAM>(theCase), 2);
-    EXPECT_EQ(boxes.Texts(), QStringList{kWordOutputDone});
+    WordButton(docx);
     ASSERT_TRUE(QFile::exists(docx));
     const QString pdf = ConvertWithOffice(docx, out.path(), QStringLiteral("pdf"));
     ASSERT_FALSE(pdf.isEmpty());
