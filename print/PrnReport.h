@@ -31,6 +31,7 @@ class CCase;
 class CPrnDVK;
 class CTaisakukou;
 class CTansui;
+class CSliceList;
 class CTansuiArc;
 class QPainter;
 
@@ -235,6 +236,18 @@ public:
     void WordRuPicture(int tansuiCaseNo);
     void WordCaseItiran();
     int WordCaseItiranTable();
+    // ---- Slice-sum chapter of the case's Word reports, defined in word_stability/WordSliceSum.cpp ----
+    // The whole item on landscape pages (n: the picture's number, the ponding print case or 0), the
+    // sums of one state (-1 both together, 0 ordinary, 2 seismic) and the section writers; a null
+    // list makes a writer build the report's slices, a list handed in stays the caller's.
+    void WordSliceSum(int n);
+    void WordSliceSumKukan(int mode);
+    void WordSliceTop(int section, CSliceList* list);
+    void WordSliceTopTable(int section, CSliceList* list);
+    void WordSliceInfoNQ(int section, CSliceList* list);
+    void WordSliceInfo(int section, bool seismic, CSliceList* list);
+    void WordSlicePicture(const QString& pictureId, const QString& blockName);
+    void WordSlicePicExp(bool toPortrait);
     // ---- Input-data chapters of the case's Word reports, defined in word_stability/WordInputCase.cpp ----
     // Item "入力座標･ボーリング": the slip surface with topography and water level, the stratum lines
     // and the borings; item "荷重･地質･指定強度": loads, stratum properties and specified strengths.

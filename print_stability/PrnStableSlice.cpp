@@ -28,24 +28,31 @@ bool IsJanbuKind(int kind) {
     return kind == CALC_JANBU || kind == CALC_SHIN_JANBU;
 }
 
-struct Section {
-    int first = 0, last = 0;
-    dvkcalc::CDPoint2 start, end;
-    BOOL isArc = FALSE;
-    double xc = 0, yc = 0, r = 0;
-};
+} // namespace
 
-bool GetSection(const CSliceList& list, int k, Section& s) {
+bool GetSliceSection(const CSliceList& list, int k, CSliceSection& s) {
     return list.GetKukanInfo(k, s.first, s.last, s.start, s.end, s.isArc, s.xc, s.yc, s.r);
 }
 
-// The section that holds the crown crack. The crack slices lie on the piece of the slip surface at
-// the head, so the section may go on beyond them (or, with the head at the right, begin before them).
-bool IsCrackSection(const CSliceCrack& crack, const Section& s) {
+// The crack slices lie on the piece of the slip surface at the head, so the section may go on
+// beyond them (or, with the head at the right, begin before them).
+bool IsCrackSection(const CSliceCrack& crack, const CSliceSection& s) {
     return crack.on && s.first <= crack.c && crack.c <= s.last;
 }
 
-} // namespace
+std::vector<CSliceStrengthRow> SliceStrengthRows(const CSliceList& list, const CSliceCrack& crack,
+                                                 const CSliceSection& s) {
+    std::vector<CSliceStrengthRow> rows;
+    const int last = IsCrackSection(crack, s) ? s.last : s.first;
+    for (int j = s.first; j <= last; ++j) {
+        double c = CPrnDVK::kNoData, fai = CPrnDVK::kNoData;
+        list.GetCF(j, c, fai);
+        if (!rows.empty() && c == rows.back().c && fai == rows.back().fai)
+            continue;
+        rows.push_back({j, c, fai});
+    }
+    return rows;
+}
 
 bool PrnPresent(double v) {
     return v > CPrnDVK::kNoData;
@@ -141,20 +148,24 @@ CSliceCrack::CSliceCrack(const CSliceList& list, int calcKind, bool janbuOnly) {
 // ---------------------------------------------------------------------------------------------
 // The print item
 
+void ForEachSliceSumState(const CCase& c, const std::function<void(int)>& chapter, const std::function<void()>& pageBreak) {
+    if (c.IsCalcBishopJanbu() || c.IsTansuiKeisanModeNow()) {
+        chapter(-1);
+        return;
+    }
+    const long q = c.GetQuake();
+    if (q == 0 || q == 1)
+        chapter(0);
+    if (q == 1)
+        pageBreak();
+    if (q == 1 || q == 2)
+        chapter(2);
+}
+
 void CPrnStable::PrintSliceSyuukei() {
     if (!m_pCase)
         return;
-    if (m_pCase->IsCalcBishopJanbu() || m_pCase->IsTansuiKeisanModeNow()) {
-        PrintSliceSyuukeiKukan(-1);
-    } else {
-        const long q = m_pCase->GetQuake();
-        if (q == 0 || q == 1)
-            PrintSliceSyuukeiKukan(0);
-        if (q == 1)
-            NewPage(1);
-        if (q == 1 || q == 2)
-            PrintSliceSyuukeiKukan(2);
-    }
+    ForEachSliceSumState(*m_pCase, [this](int state) { PrintSliceSyuukeiKukan(state); }, [this] { NewPage(1); });
     if (IsShortOfSpace(900))
         NewPage(1);
     PlaceBlock(kInfoForm, QStringLiteral("15"));
@@ -180,8 +191,8 @@ void CPrnStable::PrintSliceSyuukeiKukan(int state) {
     PutCaseMemo(1);
     bool first = true;
     for (int i = 0; i < calc.list->GetKukanSize(); ++i) {
-        Section s;
-        if (!GetSection(*calc.list, i, s))
+        CSliceSection s;
+        if (!GetSliceSection(*calc.list, i, s))
             continue;
         if (!first)
             NewPage(1);
@@ -204,8 +215,8 @@ void CPrnStable::PrintSliceSyuukeiKukan(int state) {
 
 void CPrnStable::PutSliceTop(int section, CSliceList* given) {
     CSliceChapterCalc calc = MakeSliceChapterCalc(*this, given);
-    Section s;
-    if (!calc || !GetSection(*calc.list, section, s))
+    CSliceSection s;
+    if (!calc || !GetSliceSection(*calc.list, section, s))
         return;
     const CSliceList& list = *calc.list;
     SetItem(0, Int(section + 1, 3));
@@ -242,25 +253,17 @@ void CPrnStable::PutSliceTop(int section, CSliceList* given) {
 
 void CPrnStable::PutSliceTopTable(int section, CSliceList* given) {
     CSliceChapterCalc calc = MakeSliceChapterCalc(*this, given);
-    Section s;
-    if (!calc || !GetSection(*calc.list, section, s))
+    CSliceSection s;
+    if (!calc || !GetSliceSection(*calc.list, section, s))
         return;
     const CSliceList& list = *calc.list;
     const double x1 = f8_45(s.start.x, 0.001), y1 = f8_45(s.start.y, 0.001);
     const double x2 = f8_45(s.end.x, 0.001), y2 = f8_45(s.end.y, 0.001);
     SetItem(7, m_strForceUnit);
     PlaceBlock(kTopForm, QStringLiteral("3"));
-    const CSliceCrack crack(list, m_nCalcKind);
-    const int last = IsCrackSection(crack, s) ? s.last : s.first;
-    double prevC = kNoData, prevFai = kNoData;
-    for (int j = s.first; j <= last; ++j) {
-        double c = kNoData, fai = kNoData;
-        list.GetCF(j, c, fai);
-        if (j > s.first && c == prevC && fai == prevFai)
-            continue;
-        prevC = c;
-        prevFai = fai;
-        if (j == s.first) {
+    for (const CSliceStrengthRow& row : SliceStrengthRows(list, CSliceCrack(list, m_nCalcKind), s)) {
+        const double c = row.c, fai = row.fai;
+        if (row.slice == s.first) {
             SetItem(0, Num(x1, 8, 33));
             SetItem(1, Num(y1, 8, 34));
             SetItem(2, Num(x2, 8, 33));
@@ -280,29 +283,143 @@ void CPrnStable::PutSliceTopTable(int section, CSliceList* given) {
 // ---------------------------------------------------------------------------------------------
 // Slice tables
 
-namespace {
+CSliceTable MakeSliceTable(const CPrnStable& w, int section, SliceTableKind kind, CSliceList* given) {
+    CSliceTable t;
+    CSliceChapterCalc calc = MakeSliceChapterCalc(w, given);
+    CSliceSection s;
+    if (!calc || !GetSliceSection(*calc.list, section, s))
+        return t;
+    t.ok = true;
+    CSliceList& list = *calc.list;
+    const int calcKind = w.m_nCalcKind;
+    const bool both = kind == SliceTableKind::Both;
+    const bool takuchi = kind == SliceTableKind::Takuchi;
+    const bool seismic = kind == SliceTableKind::Seismic || takuchi;
+    const int st = seismic ? 1 : 0;
 
-// Which slice table is printed: both states, one state, or the residential-land method.
-enum class TableKind { Both, Ordinary, Seismic, Takuchi };
+    // Ru series of the one-state table (points j and j+1 of the curve of the state)
+    std::vector<std::pair<double, double>> ruCurve;
+    if (kind == SliceTableKind::Ordinary || kind == SliceTableKind::Seismic) {
+        calc.Driver().GetFullRu(&list, st, st ? calc.fsQ : calc.fsN, ruCurve);
+        if (calcKind == CALC_BISHOP || IsJanbuKind(calcKind)) {
+            double fsN = CPrnDVK::kNoData, fsQ = CPrnDVK::kNoData;
+            calc.Driver().KeisanFs(&fsN, &fsQ, &list);
+        }
+    }
+    const auto ruAt = [&](int j) {
+        if (both)
+            return calc.Ru(j, 0);
+        return j >= 0 && j < static_cast<int>(ruCurve.size()) ? ruCurve[static_cast<size_t>(j)].second
+                                                               : CPrnDVK::kNoData;
+    };
 
-} // namespace
+    const CSliceCrack crack(list, calcKind);
+    t.crackSection = IsCrackSection(crack, s);
+    t.shinType0 = calcKind == CALC_SHIN_JANBU && w.m_nShinJanbuType == 0;
+    CSliceTableRow& sum = t.sum;
+    for (int j = s.first; j <= s.last; ++j) {
+        const CSlice& slice = *list.GetSlicePtr(j);
+        const RESULTSLICE& r = slice.GetResult();
+        CSliceTableRow row;
+        row.crackRow = t.crackSection && crack.IsCrackSlice(j);
+        row.number = takuchi ? j + 1 : crack.Number(j);
+        row.ditto = !takuchi && crack.on && j > crack.c && j <= crack.e;
+        row.hL = slice.GetDepthLeft();
+        row.hR = slice.GetDepthRight();
+        row.d = slice.GetWidth();
+        row.l = slice.GetLength();
+        row.alphaDeg = slice.GetAlpha() * 180.0 / kPi;
+        row.hw = slice.GetShowHwater();
+        row.W = r.dW;
+        row.U = r.dU;
+        row.H = r.dH;
+        // every row shows the forces of its own slice, crack rows included
+        if (both) {
+            row.NN = r.dNN, row.NQ = r.GetNNe();
+            row.SN = r.dSN, row.SQ = r.dSQ;
+            row.TN = r.dTN, row.TQ = r.GetTTe();
+            row.naN = slice.GetNAlpha(0), row.naQ = slice.GetNAlpha(1);
+        } else {
+            row.NN = r.GetN(seismic);
+            row.NQ = r.GetNNe();
+            row.SN = seismic ? r.dSQ : r.dSN;
+            row.TN = seismic ? r.GetTTe() : r.dTN;
+            row.naN = slice.GetNAlpha(st);
+        }
+        row.dashForces = row.crackRow && t.shinType0;
+        if (!takuchi && !row.crackRow) {
+            row.RuL = ruAt(j);
+            row.RuR = ruAt(j + 1);
+        }
+        sum.d += row.d;
+        sum.l += row.l;
+        sum.W += row.W;
+        sum.NN += row.NN;
+        sum.NQ += r.GetNNe();
+        sum.U += row.U;
+        sum.SN += row.SN;
+        sum.SQ += r.dSQ;
+        sum.TN += row.TN;
+        sum.TQ += r.GetTTe();
+        sum.H += row.H;
+        t.rows.push_back(row);
+    }
+    if (!both)
+        sum.NQ = sum.SQ = sum.TQ = 0.0;
+
+    // the crack block pushes on the section; a Janbu surface without a crack may carry Q at its head
+    t.q = list.GetQ();
+    const double q0 = PrnPresent(t.q) ? t.q : 0.0;
+    t.upperEnd = !takuchi && calcKind == CALC_JANBU && !list.HasCrack() && PrnPresent(t.q) &&
+                 (list.IsRightUpper() ? section == list.GetKukanSize() - 1 : section == 0);
+    if (!takuchi && t.crackSection) {
+        const double eaN = PrnPresent(list.GetEaN()) ? list.GetEaN() : 0.0;
+        const double eaQ = PrnPresent(list.GetEaQ()) ? list.GetEaQ() : eaN;
+        if (both) {
+            sum.TN += q0 + eaN;
+            sum.TQ += q0 + eaQ;
+        } else {
+            sum.TN += q0 + (seismic ? eaQ : eaN);
+        }
+    } else if (t.upperEnd) {
+        sum.TN += t.q;
+        sum.TQ += t.q;
+    }
+    if (!takuchi && t.crackSection && t.shinType0) {
+        // the crack block counts as the crack's first slice
+        t.sumFromCrack = true;
+        const CSlice& head0 = *list.GetSlicePtr(crack.c);
+        const RESULTSLICE& r0 = head0.GetResult();
+        if (both) {
+            sum.SN = r0.dSN, sum.SQ = r0.dSQ;
+            sum.TN = r0.dTN + q0, sum.TQ = r0.GetTTe() + q0;
+            sum.naN = head0.GetNAlpha(0), sum.naQ = head0.GetNAlpha(1);
+        } else {
+            sum.SN = seismic ? r0.dSQ : r0.dSN;
+            sum.TN = (seismic ? r0.GetTTe() : r0.dTN) + q0;
+            sum.naN = head0.GetNAlpha(st);
+        }
+    }
+    if (t.crackSection) {
+        sum.RuL = ruAt(crack.c);
+        sum.RuR = ruAt(crack.c + 1);
+    }
+    return t;
+}
 
 static void Place(CPrnStable& w, const QString& form, const QString& block) {
     if (CInsAll3* engine = w.GetEngine())
         engine->SetPage(form, 1, block);
 }
 
-// The slice table of one section; shared by the three public writers.
-static void PutSliceTable(CPrnStable& w, int section, TableKind kind, CSliceList* given) {
-    CSliceChapterCalc calc = MakeSliceChapterCalc(w, given);
-    Section s;
-    if (!calc || !GetSection(*calc.list, section, s))
+// The printed slice table of one section; shared by the three public writers.
+static void PutSliceTable(CPrnStable& w, int section, SliceTableKind kind, CSliceList* given) {
+    const CSliceTable t = MakeSliceTable(w, section, kind, given);
+    if (!t.ok)
         return;
-    CSliceList& list = *calc.list;
     const int calcKind = w.m_nCalcKind;
-    const bool takuchi = kind == TableKind::Takuchi;
-    const bool seismic = kind == TableKind::Seismic || takuchi;
-    const int st = seismic ? 1 : 0;
+    const bool takuchi = kind == SliceTableKind::Takuchi;
+    const bool both = kind == SliceTableKind::Both;
 
     QString form = kInfoForm;
     if (takuchi)
@@ -311,98 +428,49 @@ static void PutSliceTable(CPrnStable& w, int section, TableKind kind, CSliceList
         form = QStringLiteral("SliceInfoNotU.zfm");
     int b = 0;
     if (!takuchi) {
-        if (kind == TableKind::Both)
+        if (both)
             b = 3 * w.GetQuake();
         if (calcKind == CALC_BISHOP || IsJanbuKind(calcKind))
             b += 6;
     }
-    const QString head = QString::number(b), row = QString::number(b + 1), foot = QString::number(b + 2);
-
-    // Ru series of the one-state table (points j and j+1 of the curve of the state)
-    std::vector<std::pair<double, double>> ruCurve;
-    if (kind == TableKind::Ordinary || kind == TableKind::Seismic) {
-        calc.Driver().GetFullRu(&list, st, st ? calc.fsQ : calc.fsN, ruCurve);
-        if (calcKind == CALC_BISHOP || IsJanbuKind(calcKind)) {
-            double fsN = CPrnDVK::kNoData, fsQ = CPrnDVK::kNoData;
-            calc.Driver().KeisanFs(&fsN, &fsQ, &list);
-        }
-    }
-    const auto ruAt = [&](int j) {
-        if (kind == TableKind::Both)
-            return calc.Ru(j, 0);
-        return j >= 0 && j < static_cast<int>(ruCurve.size()) ? ruCurve[static_cast<size_t>(j)].second
-                                                               : CPrnDVK::kNoData;
-    };
-
-    const CSliceCrack crack(list, calcKind);
-    const bool crackSection = IsCrackSection(crack, s);
-    const bool shinType0 = calcKind == CALC_SHIN_JANBU && w.m_nShinJanbuType == 0;
+    const QString head = QString::number(b), rowBlock = QString::number(b + 1), foot = QString::number(b + 2);
 
     w.SetItem(18, w.m_strForceUnit);
     Place(w, form, head);
-    double sumD = 0, sumL = 0, sumW = 0, sumNN = 0, sumNQ = 0, sumU = 0, sumSN = 0, sumSQ = 0, sumTN = 0,
-           sumTQ = 0, sumH = 0;
     int rows = 0, limit = 15;
-    for (int j = s.first; j <= s.last; ++j) {
-        const CSlice& slice = *list.GetSlicePtr(j);
-        const RESULTSLICE& r = slice.GetResult();
-        const bool crackRow = crackSection && crack.IsCrackSlice(j);
-        QString number = takuchi ? Int(j + 1, 3) : Int(crack.Number(j), 3);
-        if (!takuchi && crack.on && j > crack.c && j <= crack.e)
-            number = QStringLiteral(" 〃");
-        w.SetItem(0, number);
-        w.SetItem(1, Num(slice.GetDepthLeft(), 8, 19));
-        w.SetItem(2, Num(slice.GetDepthRight(), 8, 20));
-        w.SetItem(3, RoundBlank(slice.GetWidth(), 7, 5));
-        w.SetItem(4, Num(slice.GetLength(), 7, 22));
-        w.SetItem(5, RoundBlank(slice.GetAlpha() * 180.0 / kPi, 7, 2));
-        const double hw = slice.GetShowHwater();
-        w.SetItem(6, hw == -1.0 ? kDash2 : RoundBlank(hw, 8, 18));
-        w.SetItem(7, Num(r.dW, 8, 32));
-        // every row shows the forces of its own slice, crack rows included
-        w.SetItem(8, Num(kind == TableKind::Both ? r.dNN : r.GetN(seismic), 8, 24));
-        w.SetItem(10, Num(r.dU, 8, 31));
-        if (kind == TableKind::Both) {
-            w.SetItem(9, Num(r.GetNNe(), 8, 24));
-            w.SetItem(11, Num(r.dSN, 11, 28));
-            w.SetItem(12, Num(r.dSQ, 11, 28));
-            w.SetItem(13, Num(r.dTN, 11, 29));
-            w.SetItem(14, Num(r.GetTTe(), 11, 29));
-            w.SetItem(17, Num(slice.GetNAlpha(0), 9, 23));
-            w.SetItem(19, Num(slice.GetNAlpha(1), 9, 23));
+    for (const CSliceTableRow& row : t.rows) {
+        w.SetItem(0, row.ditto ? QStringLiteral(" 〃") : Int(row.number, 3));
+        w.SetItem(1, Num(row.hL, 8, 19));
+        w.SetItem(2, Num(row.hR, 8, 20));
+        w.SetItem(3, RoundBlank(row.d, 7, 5));
+        w.SetItem(4, Num(row.l, 7, 22));
+        w.SetItem(5, RoundBlank(row.alphaDeg, 7, 2));
+        w.SetItem(6, row.hw == -1.0 ? kDash2 : RoundBlank(row.hw, 8, 18));
+        w.SetItem(7, Num(row.W, 8, 32));
+        w.SetItem(8, Num(row.NN, 8, 24));
+        w.SetItem(10, Num(row.U, 8, 31));
+        w.SetItem(11, Num(row.SN, 11, 28));
+        if (both) {
+            w.SetItem(9, Num(row.NQ, 8, 24));
+            w.SetItem(12, Num(row.SQ, 11, 28));
+            w.SetItem(13, Num(row.TN, 11, 29));
+            w.SetItem(14, Num(row.TQ, 11, 29));
+            w.SetItem(17, Num(row.naN, 9, 23));
+            w.SetItem(19, Num(row.naQ, 9, 23));
+        } else if (takuchi) {
+            w.SetItem(13, Round(row.H, 11, 50));
         } else {
-            w.SetItem(11, Num(seismic ? r.dSQ : r.dSN, 11, 28));
-            if (takuchi)
-                w.SetItem(13, Round(r.dH, 11, 50));
-            else
-                w.SetItem(13, Num(seismic ? r.GetTTe() : r.dTN, 11, 29));
-            if (!takuchi)
-                w.SetItem(17, Num(slice.GetNAlpha(st), 9, 23));
+            w.SetItem(13, Num(row.TN, 11, 29));
+            w.SetItem(17, Num(row.naN, 9, 23));
         }
-        if (crackRow && shinType0) {
+        if (row.dashForces) {
             for (int f : {11, 12, 13, 14, 17, 19})
                 w.SetItem(f, kDash3);
         }
         if (!takuchi) {
-            if (crackRow) {
-                w.SetItem(15, kDash2);
-                w.SetItem(16, kDash2);
-            } else {
-                w.SetItem(15, NumBlank(ruAt(j), 9, 27));
-                w.SetItem(16, NumBlank(ruAt(j + 1), 9, 27));
-            }
+            w.SetItem(15, row.crackRow ? kDash2 : NumBlank(row.RuL, 9, 27));
+            w.SetItem(16, row.crackRow ? kDash2 : NumBlank(row.RuR, 9, 27));
         }
-        sumD += slice.GetWidth();
-        sumL += slice.GetLength();
-        sumW += r.dW;
-        sumNN += kind == TableKind::Both ? r.dNN : r.GetN(seismic);
-        sumNQ += r.GetNNe();
-        sumU += r.dU;
-        sumSN += kind == TableKind::Both ? r.dSN : (seismic ? r.dSQ : r.dSN);
-        sumSQ += r.dSQ;
-        sumTN += kind == TableKind::Both ? r.dTN : (seismic ? r.GetTTe() : r.dTN);
-        sumTQ += r.GetTTe();
-        sumH += r.dH;
         if (rows >= limit) {
             Place(w, form, foot);
             w.NewPage(1);
@@ -411,104 +479,64 @@ static void PutSliceTable(CPrnStable& w, int section, TableKind kind, CSliceList
             rows = 0;
             limit = 20;
         }
-        Place(w, form, row);
+        Place(w, form, rowBlock);
         ++rows;
     }
 
-    // the crack block pushes on the section; a Janbu surface without a crack may carry Q at its head
-    const double q = list.GetQ();
-    const double q0 = PrnPresent(q) ? q : 0.0;
-    const bool upperEnd = !takuchi && calcKind == CALC_JANBU && !list.HasCrack() && PrnPresent(q) &&
-                          (list.IsRightUpper() ? section == list.GetKukanSize() - 1 : section == 0);
-    if (!takuchi && crackSection) {
-        const double eaN = PrnPresent(list.GetEaN()) ? list.GetEaN() : 0.0;
-        const double eaQ = PrnPresent(list.GetEaQ()) ? list.GetEaQ() : eaN;
-        if (kind == TableKind::Both) {
-            sumTN += q0 + eaN;
-            sumTQ += q0 + eaQ;
-        } else {
-            sumTN += q0 + (seismic ? eaQ : eaN);
-        }
-    } else if (upperEnd) {
-        sumTN += q;
-        sumTQ += q;
-    }
-
+    const CSliceTableRow& sum = t.sum;
     Place(w, form, foot);
     w.SetItem(0, QStringLiteral("小計"));
     w.SetItem(1, kDash2);
     w.SetItem(2, kDash2);
-    w.SetItem(3, Num(sumD, 7, 5));
-    w.SetItem(4, Num(sumL, 7, 22));
+    w.SetItem(3, Num(sum.d, 7, 5));
+    w.SetItem(4, Num(sum.l, 7, 22));
     w.SetItem(5, kDash2);
     w.SetItem(6, kDash2);
-    w.SetItem(7, Num(sumW, 8, 32));
-    w.SetItem(8, Num(sumNN, 8, 24));
-    w.SetItem(10, Num(sumU, 8, 31));
-    w.SetItem(11, Num(sumSN, 11, 28));
+    w.SetItem(7, Num(sum.W, 8, 32));
+    w.SetItem(8, Num(sum.NN, 8, 24));
+    w.SetItem(10, Num(sum.U, 8, 31));
+    w.SetItem(11, Num(sum.SN, 11, 28));
     if (takuchi) {
-        w.SetItem(13, Round(sumH, 11, 50));
+        w.SetItem(13, Round(sum.H, 11, 50));
     } else {
-        w.SetItem(13, Num(sumTN, 11, 29));
-        w.SetItem(17, kDash2);
-        w.SetItem(19, kDash2);
-        if (kind == TableKind::Both) {
-            w.SetItem(9, Num(sumNQ, 8, 24));
-            w.SetItem(12, Num(sumSQ, 11, 28));
-            w.SetItem(14, Num(sumTQ, 11, 29));
+        w.SetItem(13, Num(sum.TN, 11, 29));
+        w.SetItem(17, t.sumFromCrack ? Num(sum.naN, 9, 23) : kDash2);
+        w.SetItem(19, t.sumFromCrack && both ? Num(sum.naQ, 9, 23) : kDash2);
+        if (both) {
+            w.SetItem(9, Num(sum.NQ, 8, 24));
+            w.SetItem(12, Num(sum.SQ, 11, 28));
+            w.SetItem(14, Num(sum.TQ, 11, 29));
         }
-        if (crackSection && shinType0) {
-            // the crack block counts as the crack's first slice
-            const CSlice& head0 = *list.GetSlicePtr(crack.c);
-            const RESULTSLICE& r0 = head0.GetResult();
-            if (kind == TableKind::Both) {
-                w.SetItem(11, Num(r0.dSN, 11, 28));
-                w.SetItem(12, Num(r0.dSQ, 11, 28));
-                w.SetItem(13, Num(r0.dTN + q0, 11, 29));
-                w.SetItem(14, Num(r0.GetTTe() + q0, 11, 29));
-                w.SetItem(17, Num(head0.GetNAlpha(0), 9, 23));
-                w.SetItem(19, Num(head0.GetNAlpha(1), 9, 23));
-            } else {
-                w.SetItem(11, Num(seismic ? r0.dSQ : r0.dSN, 11, 28));
-                w.SetItem(13, Num((seismic ? r0.GetTTe() : r0.dTN) + q0, 11, 29));
-                w.SetItem(17, Num(head0.GetNAlpha(st), 9, 23));
-            }
-        }
-        if (crackSection) {
-            w.SetItem(15, NumBlank(ruAt(crack.c), 9, 27));
-            w.SetItem(16, NumBlank(ruAt(crack.c + 1), 9, 27));
-        } else {
-            w.SetItem(15, kDash2);
-            w.SetItem(16, kDash2);
-        }
+        w.SetItem(15, t.crackSection ? NumBlank(sum.RuL, 9, 27) : kDash2);
+        w.SetItem(16, t.crackSection ? NumBlank(sum.RuR, 9, 27) : kDash2);
     }
-    Place(w, form, row);
+    Place(w, form, rowBlock);
     Place(w, form, foot);
     if (takuchi)
         return;
-    if (crackSection) {
+    if (t.crackSection) {
         if (calcKind == CALC_SHIN_JANBU && w.m_nShinJanbuType == 2)
             Place(w, kInfoForm, QStringLiteral("13"));
-        else if (!shinType0)
+        else if (!t.shinType0)
             Place(w, kInfoForm, QStringLiteral("12"));
-    } else if (upperEnd) {
-        w.SetItem(13, Num(q, 8, 26));
+    } else if (t.upperEnd) {
+        w.SetItem(13, Num(t.q, 8, 26));
         Place(w, kInfoForm, QStringLiteral("14"));
     }
 }
 
 void CPrnStable::PutSliceInfoNQ(int section, CSliceList* list) {
-    PutSliceTable(*this, section, TableKind::Both, list);
+    PutSliceTable(*this, section, SliceTableKind::Both, list);
 }
 
 void CPrnStable::PutSliceInfo(int section, bool seismic, CSliceList* list) {
-    PutSliceTable(*this, section, seismic ? TableKind::Seismic : TableKind::Ordinary, list);
+    PutSliceTable(*this, section, seismic ? SliceTableKind::Seismic : SliceTableKind::Ordinary, list);
 }
 
 void CPrnStable::PutSliceInfoTakuchi(int section, bool /*seismic*/, CSliceList* list) {
     if (!m_pTakuchiData || !m_pTakuchiData->GetActiveRes(-1))
         return;
-    PutSliceTable(*this, section, TableKind::Takuchi, list);
+    PutSliceTable(*this, section, SliceTableKind::Takuchi, list);
 }
 
 void CPrnStable::PutSlicePicExp(bool first) {
@@ -537,8 +565,8 @@ void CPrnStable::PrintNewmarkSliceSyuukei() {
     PutCaseMemo(1);
     bool first = true;
     for (int i = 0; i < list->GetKukanSize(); ++i) {
-        Section s;
-        if (!GetSection(*list, i, s))
+        CSliceSection s;
+        if (!GetSliceSection(*list, i, s))
             continue;
         if (!first)
             NewPage(1);

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 // One slice chapter's calculation: a calculation of the writer's case, and the list printed (the
 // calculation's own list, or the caller's list computed by the same driver).
@@ -38,6 +39,57 @@ struct CSliceCrack {
 };
 
 bool PrnPresent(double v);
+
+// One section of the slip surface: its slices, ends and (for an arc) centre and radius.
+struct CSliceSection {
+    int first = 0, last = 0;
+    dvkcalc::CDPoint2 start, end;
+    BOOL isArc = FALSE;
+    double xc = 0, yc = 0, r = 0;
+};
+bool GetSliceSection(const CSliceList& list, int k, CSliceSection& s);
+// The section holds the crown crack (it may go on beyond the crack slices).
+bool IsCrackSection(const CSliceCrack& crack, const CSliceSection& s);
+
+// The strength rows of a section: its first slice, and in the crack section every later slice
+// whose C or φ differs from the row before (slice index, C, φ).
+struct CSliceStrengthRow {
+    int slice;
+    double c, fai;
+};
+std::vector<CSliceStrengthRow> SliceStrengthRows(const CSliceList& list, const CSliceCrack& crack,
+                                                 const CSliceSection& s);
+
+// The values of a section's slice table, shared by the printed and the Word report: one row per
+// slice and the subtotal. Kind: both states, one state, or the residential-land method.
+enum class SliceTableKind { Both, Ordinary, Seismic, Takuchi };
+struct CSliceTableRow {
+    int number = 0;
+    bool ditto = false;      // a crack sub-slice after the first: a ditto mark for the number
+    bool crackRow = false;   // in the crack section's crack slices: no Ru
+    bool dashForces = false; // the SHIN-Janbu type 0 crack: S, T and nα shown as "-"
+    double hL = 0, hR = 0, d = 0, l = 0, alphaDeg = 0, hw = -1.0, W = 0;
+    // N, S, T and nα of the table's state (N), and of the seismic state in the two-state table (Q)
+    double NN = 0, NQ = 0, U = 0, SN = 0, SQ = 0, TN = 0, TQ = 0, naN = 0, naQ = 0, H = 0;
+    double RuL = 0, RuR = 0;
+};
+struct CSliceTable {
+    bool ok = false;
+    bool crackSection = false;
+    bool shinType0 = false;   // method SHIN-Janbu with type 0
+    bool upperEnd = false;    // the Janbu crack force acts on this section's head (block 14)
+    double q = 0;             // the crack force
+    std::vector<CSliceTableRow> rows;
+    // Subtotal: sums of d, l, W, N, U, S and T; in the crack section of SHIN-Janbu type 0, S, T and
+    // nα of the crack's first slice (sumFromCrack); Ru of the crack in the crack section.
+    CSliceTableRow sum;
+    bool sumFromCrack = false;
+};
+CSliceTable MakeSliceTable(const CPrnStable& w, int section, SliceTableKind kind, CSliceList* given);
+
+// The states of the slice-sum item of a case: both together (-1) for Bishop, Janbu and ponding
+// calculations, else ordinary (0) and seismic (2) as the case computes them, a page break between.
+void ForEachSliceSumState(const CCase& c, const std::function<void(int)>& chapter, const std::function<void()>& pageBreak);
 
 // Begins a portrait slice item: nothing (false) without slip-surface points, else the title with
 // the case memo.

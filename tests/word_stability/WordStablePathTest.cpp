@@ -16,6 +16,8 @@
 #include "PrintCommands.h"
 #include "PrnReport.h"
 #include "PrnStable.h"
+#include "PrnStableSlice.h"
+#include "WordStableCalc.h"
 #include "RunTool.h"
 #include "WordOutput.h"
 #include "WordStable.h"
@@ -63,6 +65,19 @@ protected:
         SiteFrameFixture::TearDown();
     }
 
+    // The case's print request answered in the preview by the Word button, saving to docx.
+    void WordButton(const QString& docx) {
+        GetPrintPathHooks().preview = [this](CPreviewDlg& dlg) {
+            dlg.SetProgramFolder(programDir.path());
+            dlg.Initialize();
+            return 1;   // the Word button
+        };
+        GetPrintPathHooks().wordPath = [docx](const QString&, const QString&) { return docx; };
+        CMessageBoxRecorder boxes;
+        SendMessage(view, UWM_PRINT_REQUEST, reinterpret_cast<WPARAM>(theCase), 2);
+        EXPECT_EQ(boxes.Texts(), QStringList{kWordOutputDone});
+    }
+
     QTemporaryDir programDir;
     CDVKwinView* view = nullptr;
     CCase* theCase = nullptr;
@@ -82,15 +97,7 @@ TEST_F(WordStablePathTest, WordButtonWritesTheReportThatConvertsWithItsTexts) {
 
     QTemporaryDir out;
     const QString docx = out.filePath(QStringLiteral("stability.docx"));
-    GetPrintPathHooks().preview = [this](CPreviewDlg& dlg) {
-        dlg.SetProgramFolder(programDir.path());
-        dlg.Initialize();
-        return 1;   // the Word button
-    };
-    GetPrintPathHooks().wordPath = [&](const QString&, const QString&) { return docx; };
-    CMessageBoxRecorder boxes;
-    SendMessage(view, UWM_PRINT_REQUEST, reinterpret_cast<WPARAM>(theCase), 2);
-    EXPECT_EQ(boxes.Texts(), QStringList{kWordOutputDone});
+    WordButton(docx);
     ASSERT_TRUE(QFile::exists(docx));
 
     const QString pdf = ConvertWithOffice(docx, out.path(), QStringLiteral("pdf"));
@@ -112,6 +119,46 @@ TEST_F(WordStablePathTest, WordButtonWritesTheReportThatConvertsWithItsTexts) {
         PdfTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_GE(images.size(), 3) << qPrintable(images.join(QLatin1Char('\n')));
     EXPECT_TRUE(images.at(2).contains(QRegularExpression(QStringLiteral("\\b(900\\s+450|975\\s+500)\\b")))) << qPrintable(images.at(2));
+}
+
+TEST_F(WordStablePathTest, SliceSumTableShowsTheSlicesOfTheCalculation) {
+    std::fill(std::begin(g_nStabPrintItem), std::end(g_nStabPrintItem), 0);
+    g_nStabPrintItem[8] = 1;
+    QTemporaryDir out;
+    const QString docx = out.filePath(QStringLiteral("slices.docx"));
+    WordButton(docx);
+    ASSERT_TRUE(QFile::exists(docx));
+    const QString pdf = ConvertWithOffice(docx, out.path(), QStringLiteral("pdf"));
+    ASSERT_FALSE(pdf.isEmpty());
+    const QString text = PdfTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    EXPECT_TRUE(text.contains(QStringLiteral("スライス集計表")));
+
+    // every slice's W, α, l and S of the report's calculation, in the order of the table
+    CPrnStable writer;
+    writer.SetCase(theCase);
+    CSliceChapterCalc calc = MakeSliceChapterCalc(writer, nullptr);
+    ASSERT_TRUE(calc);
+    const CSliceList& list = *calc.list;
+    ASSERT_GT(list.GetSize(), 0);
+    // the ordinary S, unless the case is printed in the seismic state alone
+    const bool seismicOnly = IsPureSeismicCase(theCase);
+    qsizetype at = 0;
+    for (int i = 0; i < list.GetSize(); ++i) {
+        const CSlice& s = *list.GetSlicePtr(i);
+        const RESULTSLICE& r = s.GetResult();
+        const double S = seismicOnly ? r.dSQ : r.dSN;
+        const QStringList want{CWordReportBase::FormatDouble(s.GetAlpha() * 180.0 / 3.1415926536, 2, true, QString()),
+                               CWordReportBase::FormatDoubleDown(s.GetLength(), 22, true, QString()),
+                               CWordReportBase::FormatDoubleDown(r.dW, 32, true, QString()),
+                               CWordReportBase::FormatDoubleDown(S, 28, true, QString())};
+        for (const QString& w : want) {
+            EXPECT_GE(text.indexOf(w, at), 0) << "slice " << i + 1 << ": " << qPrintable(w);
+        }
+        // the row's W comes after the previous row's
+        const qsizetype w = text.indexOf(want[2], at);
+        if (w >= 0)
+            at = w;
+    }
 }
 
 } // namespace

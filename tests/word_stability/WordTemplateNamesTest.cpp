@@ -140,6 +140,32 @@ const Writer kWriters[] = {
      }},
     {"WordInpZahyo", [](CPrnReport& j) { j.WordInpZahyo(); }},
     {"WordInpKajyu", [](CPrnReport& j) { j.WordInpKajyu(); }},
+    {"WordSliceSum by mode", [](CPrnReport& j) {
+         // the standard and the repeated-arc mode (the family without U), the ponding picture
+         for (int mode : {0, 2}) {
+             j.m_nWordMode = mode;
+             j.WordSliceSum(0);
+         }
+         j.m_nWordMode = 1;
+         j.SetTansuiCase(true, 0, 0, 0, nullptr);
+         j.WordSliceSum(2);
+         j.WordSlicePicExp(false);
+         j.m_nWordMode = 0;
+     }},
+    {"WordSliceSum with a crown crack", [](CPrnReport& j) {
+         CCase* c = j.GetCase();
+         const CCase kept = *c;
+         for (int method : {CALC_JANBU, CALC_SHIN_JANBU})
+             for (int type : {0, 2})
+                 for (int quake : {0, 1}) {
+                     c->m_nCalcKind = method, c->m_nShinJanbuType = type, c->m_nJanbuType = 0, c->m_dCrackDepth1 = 9.0;
+                     c->SetQuake(quake);
+                     j.SetCase(c);
+                     j.WordSliceSum(0);
+                 }
+         *c = kept;
+         j.SetCase(c);
+     }},
 };
 
 // The sites every writer runs on.
