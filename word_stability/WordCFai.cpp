@@ -186,7 +186,9 @@ void CPrnReport::WordCFaiDec2() {
     WordLineGap(2);
     WordBlock(dec + Zen(line));
     WordLineGap(2);
-    WordBlock(prefix + Zen(a));
+    // The derivation block of the formula sheet is left out: its generated Word block names the
+    // derivation's terms after the safety-factor sheet's fields, so it would show other numbers.
+    (void)a;
     WordBlock(dec + Zen(after));
     WordLineGap(2);
     SetSikiFields(m_pCase->GetQuake() != 0, m_pCase);
