@@ -186,9 +186,7 @@ void CPrnReport::WordCFaiDec2() {
     WordLineGap(2);
     WordBlock(dec + Zen(line));
     WordLineGap(2);
-    // The derivation block of the formula sheet is left out: its generated Word block names the
-    // derivation's terms after the safety-factor sheet's fields, so it would show other numbers.
-    (void)a;
+    WordBlock(prefix + Zen(a));
     WordBlock(dec + Zen(after));
     WordLineGap(2);
     SetSikiFields(m_pCase->GetQuake() != 0, m_pCase);
@@ -251,6 +249,7 @@ void CPrnReport::WordCFaiGyakuCalc() {
     if (!g.ok)
         return;
     const CCase* m0 = r.Member(0);
+    SetWordForceUnit();
     SetWordField(QStringLiteral("Ｃ"), WordD(CUnitFilter::RoundUnit(r.rec->m_dC, 3), 3));
     SetWordField(QStringLiteral("ｔａｎφＧｙａｋｕ"),
                  isvalids(g.tanPhi) ? WordD(CUnitFilter::RoundUnit(g.tanPhi, 11), 11) : QString());

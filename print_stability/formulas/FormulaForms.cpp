@@ -25,6 +25,7 @@
 #include <QtCore/QTextStream>
 
 #include <cstdio>
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -191,8 +192,15 @@ bool ReadSource(const QString& path, std::vector<Sheet>& sheets) {
 // ---- Word blocks ----
 
 // The Word field of field n of the printed sheets. The R/a points and the crack terms share 80-83;
-// the SHIN-Janbu sheets mean the crack terms.
-QString WordField(int n, bool crack) {
+// the SHIN-Janbu sheets mean the crack terms. A back-calculation derivation numbers its fields 0-12
+// after the back-calculation's own values (the printed chapter's field table).
+QString WordField(int n, bool crack, bool derivation = false) {
+    static const std::map<int, const char16_t*> back = {
+        {0, u"Ｃ"}, {1, u"ｔａｎφＧｙａｋｕ"}, {2, u"ＫＮ"}, {3, u"ｔａｎφ"}, {4, u"ｔａｎφ０"}, {5, u"Ｃ０"}, {6, u"ｖＦｓ"},
+        {7, u"ΣＴ"}, {8, u"ΣＳ"}, {9, u"ΣＳＣ０"}, {10, u"ΣＳＦ０"}, {11, u"ｃＧｙａｋｕ"}, {12, u"Ｆ０"}};
+    if (derivation)
+        if (auto it = back.find(n); it != back.end())
+            return QString::fromUtf16(it->second);
     static const std::map<int, const char16_t*> names = {
         {0, u"ΣＳ"}, {1, u"ΣＴ"}, {2, u"ＦｓＮ"}, {3, u"ＰｒＮ"}, {5, u"ΣＳｅ"}, {6, u"ΣＴＴｅ"}, {7, u"ＦｓＱ"},
         {8, u"ＰｒＱ"}, {10, u"ｐＦｓＮ"}, {11, u"ｆ０"}, {12, u"λ"}, {13, u"φ"}, {14, u"ｔａｎφ"}, {15, u"Ｃ"},
@@ -233,7 +241,7 @@ QString RunXml(const QString& text, bool bold, bool sub) {
 }
 
 // One row as a Word paragraph: texts as runs, fields as named content controls.
-QString WordRowXml(const QString& row, bool crack, const QString& where) {
+QString WordRowXml(const QString& row, bool crack, bool derivation, const QString& where) {
     const QString spacing = QStringLiteral("<w:spacing w:before=\"0\" w:after=\"0\" w:line=\"300\" w:lineRule=\"auto\"/>");
     if (row.trimmed().isEmpty())
         return QStringLiteral("<w:p><w:pPr><w:spacing w:before=\"0\" w:after=\"0\" w:line=\"150\" w:lineRule=\"exact\"/></w:pPr></w:p>\n");
@@ -258,7 +266,7 @@ QString WordRowXml(const QString& row, bool crack, const QString& where) {
         if (m.captured(1).isEmpty()) {
             out += RunXml(m.captured(3), bold, true);
         } else {
-            QString name = WordField(m.captured(1).toInt(), crack);
+            QString name = WordField(m.captured(1).toInt(), crack, derivation);
             if (name.isEmpty()) {
                 std::fprintf(stderr, "%s: field %s has no Word field; written as \"＃%s\"\n", qPrintable(where),
                              qPrintable(m.captured(1)), qPrintable(m.captured(1)));
@@ -279,11 +287,17 @@ bool WriteWordBlocks(const QDir& outDir, const QString& source, const std::vecto
         for (const QString& file : sheet.names) {
             const QString family = QFileInfo(file).completeBaseName();
             const bool crack = family.contains(QLatin1String("ShinJanbu"));
+            // in a back-calculation sheet the blocks showing tanφ0 (field 4) are the derivation; the
+            // others are the check with the decided strength, on the safety-factor fields
+            static const QRegularExpression tanPhi0(QStringLiteral("\\{4(:\\d+)?\\}"));
             for (const Block& b : sheet.blocks) {
+                const bool derivation = family.startsWith(QLatin1String("CFai")) &&
+                                        std::any_of(b.rows.begin(), b.rows.end(),
+                                                    [](const QString& r) { return tanPhi0.match(r).hasMatch(); });
                 const QString tag = FormulaBlockPrefix(family) + ZenkakuAscii(b.id);
                 QString xml = QStringLiteral("<w:sdt><w:sdtPr><w:tag w:val=\"%1\"/></w:sdtPr><w:sdtContent>\n").arg(Escape(tag));
                 for (const QString& row : b.rows)
-                    xml += WordRowXml(row, crack, QFileInfo(source).fileName());
+                    xml += WordRowXml(row, crack, derivation, QFileInfo(source).fileName());
                 xml += QStringLiteral("</w:sdtContent></w:sdt>\n");
                 QFile out(outDir.filePath(family + QLatin1Char('_') + b.id + QStringLiteral(".xml")));
                 if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {

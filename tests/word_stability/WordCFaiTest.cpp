@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <functional>
 
 namespace {
@@ -146,6 +148,14 @@ TEST(WordCFaiGyaku, LeavesTheSiteRecordAsItWas) {
             ASSERT_GE(i, 0);
             EXPECT_FALSE(rec.blocks[static_cast<size_t>(i)].Field(u"ｃＧｙａｋｕ").isEmpty());
             EXPECT_NE(rec.blocks[static_cast<size_t>(i)].Field(u"ｃＧｙａｋｕ"), QStringLiteral("-7.00"));
+            // the derivation formula of the record's method shows the back-calculation's own terms
+            const QStringList names = rec.BlockNames();
+            const auto d = std::find_if(names.begin(), names.end(),
+                                        [](const QString& n) { return n.startsWith(Z(u"ＺＰ＿ＣＦａｉ０")); });
+            ASSERT_NE(d, names.end());
+            const auto& block = rec.blocks[static_cast<size_t>(d - names.begin())];
+            for (const char16_t* field : {u"ｔａｎφ０", u"Ｃ０", u"ΣＴ", u"ｖＦｓ", u"ＫＮ"})
+                EXPECT_FALSE(block.Field(field).isEmpty()) << QString::fromUtf16(field).toStdString();
         }
     }
 }
