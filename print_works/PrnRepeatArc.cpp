@@ -344,39 +344,32 @@ void CPrnRepeatArc::PrintNotStratum() {
 void CPrnRepeatArc::PrintPassLine() {
     const CArcCase* arcCase = ArcCase();
     const CRepeatList* list = RepeatListOf(arcCase);
-    const int n = list && arcCase ? list->GetActivePassLineSize(arcCase) : 0;
-    m_nPassLines = n;
-    if (n <= 0)
-        return;
-    Put(kJouken, QStringLiteral("11"));
-    for (int i = 0; i < n; ++i)
-        if (const CArcNotLine* line = list->GetActivePassLine(i, arcCase)) {
-            SetItem(14, line->GetName());
-            SetItems(15, 16, R(line->m_ptStart.x, 8, 33), R(line->m_ptStart.y, 8, 34));
-            SetItems(17, 18, R(line->m_ptEnd.x, 8, 33), R(line->m_ptEnd.y, 8, 34));
-            Put(kJouken, QStringLiteral("7"));
-        }
-    Put(kJouken, QStringLiteral("8"));
-    PutGyokan(2);
+    m_nPassLines = PrintArcLines(list && arcCase ? list->GetActivePassLineSize(arcCase) : 0, QStringLiteral("11"),
+                                 [&](int i) { return list->GetActivePassLine(i, arcCase); });
 }
 
 void CPrnRepeatArc::PrintNotLine() {
     const CArcCase* arcCase = ArcCase();
     const CRepeatList* list = RepeatListOf(arcCase);
-    const int n = list && arcCase ? list->GetActiveNotLineSize(arcCase) : 0;
-    m_nNotLines = n;
+    m_nNotLines = PrintArcLines(list && arcCase ? list->GetActiveNotLineSize(arcCase) : 0, QStringLiteral("6"),
+                                [&](int i) { return list->GetActiveNotLine(i, arcCase); });
+}
+
+// A table of pass or no-pass lines under its head block: name, start and end of each line.
+int CPrnRepeatArc::PrintArcLines(int n, const QString& head, const std::function<const CArcNotLine*(int)>& line) {
     if (n <= 0)
-        return;
-    Put(kJouken, QStringLiteral("6"));
+        return n;
+    Put(kJouken, head);
     for (int i = 0; i < n; ++i)
-        if (const CArcNotLine* line = list->GetActiveNotLine(i, arcCase)) {
-            SetItem(14, line->GetName());
-            SetItems(15, 16, R(line->m_ptStart.x, 8, 33), R(line->m_ptStart.y, 8, 34));
-            SetItems(17, 18, R(line->m_ptEnd.x, 8, 33), R(line->m_ptEnd.y, 8, 34));
+        if (const CArcNotLine* l = line(i)) {
+            SetItem(14, l->GetName());
+            SetItems(15, 16, R(l->m_ptStart.x, 8, 33), R(l->m_ptStart.y, 8, 34));
+            SetItems(17, 18, R(l->m_ptEnd.x, 8, 33), R(l->m_ptEnd.y, 8, 34));
             Put(kJouken, QStringLiteral("7"));
         }
     Put(kJouken, QStringLiteral("8"));
     PutGyokan(2);
+    return n;
 }
 
 void CPrnRepeatArc::PrintRange() {

@@ -11,9 +11,11 @@
 
 #include "PrnDVK.h"
 
+#include <functional>
 #include <vector>
 
 class CArcCase;
+class CArcNotLine;
 class CArcSetRadius;
 class CCase;
 class CRepMeshPoint;
@@ -43,6 +45,7 @@ public:
     void PrintNotStratum();
     void PrintPassLine();
     void PrintNotLine();
+    int PrintArcLines(int n, const QString& head, const std::function<const CArcNotLine*(int)>& line);
     void PrintRange();
     void PrintMesh();
 
