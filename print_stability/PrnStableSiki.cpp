@@ -134,7 +134,7 @@ void CPrnStable::SetSikiItems(CCase* pCase) {
         SetItem(85, N(CCase::GetGanmaW(), 8, 16));
         SetItem(86, NB(type == 2 ? src->m_dTheta2 : src->m_dTheta0, 8, 30));
         SetItem(91, NB(type == 2 ? src->m_dZw2 : src->m_dZw0, 8, 35));
-        // the block's components on its base; the increments over Wk are what they add to it
+        // the block's components on its base: Wk・cosα, Wk・sinα and their seismic forms
         SetItem(105, N(block.dNN, 7, 32));
         SetItem(106, N(block.dTN, 7, 32));
         SetItem(107, N(block.dNQ, 7, 32));

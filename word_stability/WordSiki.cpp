@@ -171,11 +171,13 @@ bool CPrnReport::SetSikiFields(int quake, CCase* pCase) {
         SetWordField(QStringLiteral("γｗ"), WordD(gw, 16));
         SetWordField(QStringLiteral("θ"), WordD(type == 2 ? pCase->m_dTheta2 : pCase->m_dTheta0, 30));
         SetWordField(QStringLiteral("Ｚｗ"), WordD(type == 2 ? pCase->m_dZw2 : pCase->m_dZw0, 35));
+        // the block's normal and sliding components on its base (Wk・cosα, Wk・sinα and their seismic
+        // forms), under the names of the type's crack block
         const QString w = type == 2 ? QStringLiteral("Ｗｋ") : QStringLiteral("Ｗ’ｎ");
-        SetWordField(w + QStringLiteral("ＮＮ"), WordD(b.dWk + b.dNN, 32));
-        SetWordField(w + QStringLiteral("ＴＮ"), WordD(b.dWk + b.dTN, 32));
-        SetWordField(w + QStringLiteral("ＮＱ"), WordD(b.dWk + b.dNQ, 32));
-        SetWordField(w + QStringLiteral("ＴＱ"), WordD(b.dWk + b.dTQ, 32));
+        SetWordField(w + QStringLiteral("ＮＮ"), WordD(b.dNN, 32));
+        SetWordField(w + QStringLiteral("ＴＮ"), WordD(b.dTN, 32));
+        SetWordField(w + QStringLiteral("ＮＱ"), WordD(b.dNQ, 32));
+        SetWordField(w + QStringLiteral("ＴＱ"), WordD(b.dTQ, 32));
         if (type == 2) {
             SetWordField(QStringLiteral("ＥａＮ"), WordD(list.GetEaN(), 8));
             SetWordField(QStringLiteral("Ｋａ"), FormatDoubleDown(list.GetKa(), 4, false, QString()));

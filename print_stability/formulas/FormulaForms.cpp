@@ -193,8 +193,15 @@ bool ReadSource(const QString& path, std::vector<Sheet>& sheets) {
 
 // The Word field of field n of the printed sheets. The R/a points and the crack terms share 80-83;
 // the SHIN-Janbu sheets mean the crack terms. A back-calculation derivation numbers its fields 0-12
-// after the back-calculation's own values (the printed chapter's field table).
-QString WordField(int n, bool crack, bool derivation = false) {
+// after the back-calculation's own values (the printed chapter's field table). The crack block of
+// the initial slide names its weight and its components "Ｗ’ｎ…", the single slide's "Ｗｋ…": the
+// field setter fills the names of the case's type only.
+QString WordField(int n, bool crack, bool derivation = false, bool initialSlide = false) {
+    static const std::map<int, const char16_t*> initial = {
+        {80, u"Ｗ’ｎ"}, {105, u"Ｗ’ｎＮＮ"}, {106, u"Ｗ’ｎＴＮ"}, {107, u"Ｗ’ｎＮＱ"}, {108, u"Ｗ’ｎＴＱ"}};
+    if (crack && initialSlide)
+        if (auto it = initial.find(n); it != initial.end())
+            return QString::fromUtf16(it->second);
     static const std::map<int, const char16_t*> back = {
         {0, u"Ｃ"}, {1, u"ｔａｎφＧｙａｋｕ"}, {2, u"ＫＮ"}, {3, u"ｔａｎφ"}, {4, u"ｔａｎφ０"}, {5, u"Ｃ０"}, {6, u"ｖＦｓ"},
         {7, u"ΣＴ"}, {8, u"ΣＳ"}, {9, u"ΣＳＣ０"}, {10, u"ΣＳＦ０"}, {11, u"ｃＧｙａｋｕ"}, {12, u"Ｆ０"}};
@@ -241,7 +248,7 @@ QString RunXml(const QString& text, bool bold, bool sub) {
 }
 
 // One row as a Word paragraph: texts as runs, fields as named content controls.
-QString WordRowXml(const QString& row, bool crack, bool derivation, const QString& where) {
+QString WordRowXml(const QString& row, bool crack, bool derivation, bool initialSlide, const QString& where) {
     const QString spacing = QStringLiteral("<w:spacing w:before=\"0\" w:after=\"0\" w:line=\"300\" w:lineRule=\"auto\"/>");
     if (row.trimmed().isEmpty())
         return QStringLiteral("<w:p><w:pPr><w:spacing w:before=\"0\" w:after=\"0\" w:line=\"150\" w:lineRule=\"exact\"/></w:pPr></w:p>\n");
@@ -266,7 +273,7 @@ QString WordRowXml(const QString& row, bool crack, bool derivation, const QStrin
         if (m.captured(1).isEmpty()) {
             out += RunXml(m.captured(3), bold, true);
         } else {
-            QString name = WordField(m.captured(1).toInt(), crack, derivation);
+            QString name = WordField(m.captured(1).toInt(), crack, derivation, initialSlide);
             if (name.isEmpty()) {
                 std::fprintf(stderr, "%s: field %s has no Word field; written as \"＃%s\"\n", qPrintable(where),
                              qPrintable(m.captured(1)), qPrintable(m.captured(1)));
@@ -294,10 +301,14 @@ bool WriteWordBlocks(const QDir& outDir, const QString& source, const std::vecto
                 const bool derivation = family.startsWith(QLatin1String("CFai")) &&
                                         std::any_of(b.rows.begin(), b.rows.end(),
                                                     [](const QString& r) { return tanPhi0.match(r).hasMatch(); });
+                // the crack block of the initial slide ("亀裂部土塊"; the single slide's is "陥没帯土塊")
+                const bool initialSlide = crack && std::any_of(b.rows.begin(), b.rows.end(), [](const QString& r) {
+                                              return r.contains(QStringLiteral("亀裂部土塊"));
+                                          });
                 const QString tag = FormulaBlockPrefix(family) + ZenkakuAscii(b.id);
                 QString xml = QStringLiteral("<w:sdt><w:sdtPr><w:tag w:val=\"%1\"/></w:sdtPr><w:sdtContent>\n").arg(Escape(tag));
                 for (const QString& row : b.rows)
-                    xml += WordRowXml(row, crack, derivation, QFileInfo(source).fileName());
+                    xml += WordRowXml(row, crack, derivation, initialSlide, QFileInfo(source).fileName());
                 xml += QStringLiteral("</w:sdtContent></w:sdt>\n");
                 QFile out(outDir.filePath(family + QLatin1Char('_') + b.id + QStringLiteral(".xml")));
                 if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {

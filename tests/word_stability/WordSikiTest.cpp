@@ -191,38 +191,84 @@ TEST(WordSikiFields, LineParts) {
 
 namespace {
 
-// One document with the Fs formula of a case of every calculation kind: the worked Fs that the
-// converted PDF shows is the engine's Fs to the printed digits.
+// One document with the Fs formula of a case of every calculation kind the engine computes: the worked
+// Fs that the converted PDF shows is the engine's Fs to the printed digits. The SHIN-Janbu cases that
+// take the crack block out also show its weight components, which are the engine's.
 TEST(WordSikiPdf, WorkedFsOfEveryKindIsTheEnginesFs) {
     struct Case {
         const char* name;
         int method;
-    } cases[] = {{"Fellenius", CALC_FELLENIUS},       {"modified Fellenius", CALC_MOD_FELLENIUS},
-                 {"R/a correction", CALC_FELLENIUS_RA}, {"Bishop", CALC_BISHOP},
-                 {"Janbu", CALC_JANBU},
-                 {"road earthwork", CALC_MOD_FELLENIUS_ROAD}, {"land improvement", CALC_FELLENIUS_LAND}};
+        int variant; // ponding variant, Janbu type or SHIN-Janbu type
+        int quake;   // 1: the seismic formula
+    } cases[] = {{"Fellenius", CALC_FELLENIUS, 0, 0},
+                 {"modified Fellenius", CALC_MOD_FELLENIUS, 0, 0},
+                 {"R/a correction", CALC_FELLENIUS_RA, 0, 0},
+                 {"Bishop", CALC_BISHOP, 0, 0},
+                 {"Janbu", CALC_JANBU, 0, 0},
+                 {"free groundwater Janbu", CALC_JANBU, 1, 0},
+                 {"road earthwork", CALC_MOD_FELLENIUS_ROAD, 0, 0},
+                 {"land improvement", CALC_FELLENIUS_LAND, 0, 0},
+                 {"ponding reference water", CALC_PONDING, 0, 0},
+                 {"ponding fill dam seismic", CALC_PONDING, 1, 1},
+                 {"ponding modified reference water", CALC_PONDING, 2, 0},
+                 {"ponding road fill dam", CALC_PONDING, 5, 0},
+                 {"SHIN initial slide", CALC_SHIN_JANBU, 0, 0},
+                 {"SHIN irregular slide seismic", CALC_SHIN_JANBU, 1, 1},
+                 {"SHIN single slide seismic", CALC_SHIN_JANBU, 2, 1},
+                 {"SHIN integral slide", CALC_SHIN_JANBU, 3, 0}};
     QTemporaryDir out;
     CWordOutputServer server;
     server.OpenTemplate(kReportTemplate, false);
     ASSERT_TRUE(server.IsOpen()) << qPrintable(server.ErrorString());
     std::vector<QString> expected;
+    std::vector<QStringList> crackParts; // the crack block's Wk·cosα, Wk·sinα and their seismic forms
     std::vector<std::unique_ptr<SliceSite>> sites;
     for (const Case& c : cases) {
         sites.push_back(std::make_unique<SliceSite>(SmallArc()));
         SliceSite& site = *sites.back();
         site.cs.m_nCalcKind = c.method;
-        site.cs.m_nJanbuType = 0;
+        site.cs.SetQuake(c.quake);
+        site.cs.m_nJanbuType = c.method == CALC_JANBU ? c.variant : 0;
+        if (c.method == CALC_PONDING || c.method == CALC_JANBU) {
+            // the water table runs out under the reservoir over the toe
+            site.AddWater({{0, 26}, {30, 22}, {50, 19}, {70, 19}});
+            site.cs.m_nPonding = c.variant;
+            site.cs.m_dWL = 19.0;
+            site.cs.m_dPondLambda = 1.0;
+        }
+        if (c.method == CALC_SHIN_JANBU) {
+            site.cs.m_nShinJanbuType = c.variant;
+            site.cs.m_dCrackDepth1 = 3.0;
+            site.cs.m_dCrackDepth2 = 4.0;
+            site.cs.m_bCrackWater = 1;
+            site.cs.m_dCrackWater = 1.5;
+            site.cs.m_dTheta0 = site.cs.m_dTheta2 = 90.0;
+            site.cs.m_dZw0 = site.cs.m_dZw2 = 1.5;
+            site.cs.m_dFaiE2 = 25.0;
+            site.cs.m_dGammaT2 = 18.0;
+            site.cs.m_dGammaSat2 = 19.0;
+        }
         // the engine's Fs of the case
         CCase work = site.cs;
         CCalcDriver drv;
         CSliceList list;
-        list.SetSliceArray(site.list.get(), &work, nullptr, nullptr, nullptr);
+        ASSERT_EQ(list.SetSliceArray(site.list.get(), &work, nullptr, nullptr, nullptr), 0) << c.name;
         double fsN = CPrnDVK::kNoData, fsQ = CPrnDVK::kNoData;
         drv.CreateCalc(&work);
         drv.SetDataPtr(&work, site.list.get());
         drv.KeisanFs(&fsN, &fsQ, &list);
-        ASSERT_GT(fsN, 0.0) << c.name;
-        expected.push_back(CWordReportBase::FormatDouble(fsN, 13, true, QString()));
+        const double fs = c.quake ? fsQ : fsN;
+        ASSERT_GT(fs, 0.0) << c.name;
+        expected.push_back(CWordReportBase::FormatDouble(fs, 13, true, QString()));
+        const bool crackBlock = c.method == CALC_SHIN_JANBU && (c.variant == 0 || c.variant == 2);
+        QStringList parts;
+        if (crackBlock) {
+            const CSliceList::CrackBlock b = list.GetCrackBlock();
+            EXPECT_GT(b.dWk, 0.0) << c.name;
+            for (double v : {b.dNN, b.dTN, b.dNQ, b.dTQ})
+                parts << CWordReportBase::FormatDoubleDown(v, 32, true, QString());
+        }
+        crackParts.push_back(parts);
 
         g_pConditionList = site.list.get();
         CPrnReport job;
@@ -231,10 +277,15 @@ TEST(WordSikiPdf, WorkedFsOfEveryKindIsTheEnginesFs) {
         job.m_pWordServer = &server;
         server.SetField(QStringLiteral("Ｔｉｔｌｅ"), QString::fromLatin1(c.name));
         server.InsertBlock(QStringLiteral("ＺＰ＿ＣＦａｉＤｅｃ＿２"));
-        job.SetSikiFields(0, nullptr);
+        job.SetSikiFields(c.quake, nullptr);
         QString a, b;
-        job.GetSikiLineParts(a, b, 0, nullptr);
-        server.InsertBlock(job.GetSikiBlockName(c.method, job.GetTansuiType(), 0, 0) + a);
+        job.GetSikiLineParts(a, b, c.quake, nullptr);
+        const QString prefix = job.GetSikiBlockName(c.method, job.GetTansuiType(), 0, 0);
+        ASSERT_FALSE(prefix.isEmpty()) << c.name;
+        server.InsertBlock(prefix + a);
+        // the crack block of the Fs chapter: initial slide 13, single slide 14
+        if (crackBlock)
+            server.InsertBlock(prefix + (c.variant == 2 ? QStringLiteral("１４") : QStringLiteral("１３")));
         job.m_pWordServer = nullptr;
         g_pConditionList = nullptr;
     }
@@ -248,18 +299,32 @@ TEST(WordSikiPdf, WorkedFsOfEveryKindIsTheEnginesFs) {
     const QString text = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}, 60000, &ok);
     ASSERT_TRUE(ok);
     // each case's section ends its formula with "＝ Fs"; read the Fs after its title
+    static const QRegularExpression lastFs(QStringLiteral("＝\\s*(-?[0-9]+\\.[0-9]+)\\s*$"), QRegularExpression::MultilineOption);
+    static const QRegularExpression component(QStringLiteral("Wk・(?:cosα|sinα|\\(cosα－Kh・sinα\\)|\\(sinα＋Kh・cosα\\))\\s*＝\\s*(-?[0-9]+\\.[0-9]+)"));
+    // a case's section starts at its title line
+    const auto titleAt = [&](size_t i, int from) {
+        const QRegularExpression title(QStringLiteral("^\\s*%1\\s*$").arg(QRegularExpression::escape(QString::fromLatin1(cases[i].name))),
+                                       QRegularExpression::MultilineOption);
+        const auto m = title.match(text, from);
+        return m.hasMatch() ? static_cast<int>(m.capturedStart()) : -1;
+    };
     int from = 0;
     for (size_t i = 0; i < std::size(cases); ++i) {
-        const int at = text.indexOf(QString::fromLatin1(cases[i].name), from);
+        const int at = titleAt(i, from);
         ASSERT_GE(at, 0) << cases[i].name << "\n" << qPrintable(text);
-        const int next = i + 1 < std::size(cases) ? text.indexOf(QString::fromLatin1(cases[i + 1].name), at + 1) : text.size();
+        const int next = i + 1 < std::size(cases) ? titleAt(i + 1, at + 1) : static_cast<int>(text.size());
+        ASSERT_GT(next, at) << cases[i].name;
         const QString section = text.mid(at, next - at);
-        static const QRegularExpression lastFs(QStringLiteral("＝\\s*(-?[0-9]+\\.[0-9]+)\\s*$"),
-                                               QRegularExpression::MultilineOption);
+        // the Fs line comes before the crack block
+        const QString formula = section.left(section.indexOf(QStringLiteral("有効重量")));
         QString shown;
-        for (auto it = lastFs.globalMatch(section); it.hasNext();)
+        for (auto it = lastFs.globalMatch(formula); it.hasNext();)
             shown = it.next().captured(1);
+        QStringList parts;
+        for (auto it = component.globalMatch(section); it.hasNext();)
+            parts << it.next().captured(1);
         EXPECT_EQ(shown, expected[i]) << cases[i].name << "\n" << qPrintable(section);
+        EXPECT_EQ(parts.join(QLatin1Char(' ')), crackParts[i].join(QLatin1Char(' '))) << cases[i].name << "\n" << qPrintable(section);
         from = at + 1;
     }
 }

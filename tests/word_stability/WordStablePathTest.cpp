@@ -1,9 +1,11 @@
 // The Word stability report of the sample site through the program's path: the preview's Word
 // button writes the .docx, the word processor converts it headless to PDF, and the PDF holds the
 // site name, the case names, the method name, the Fs and Pr texts of the result dialog and the
-// section picture.
+// section picture; its slice-sum table shows the slices of the result dialog's slice table.
 #include "SiteFrameFixture.h"
 
+#include "CalcCommands.h"
+#include "CalcDialogs.h"
 #include "CalcDriver.h"
 #include "CalcResList.h"
 #include "Case.h"
@@ -16,7 +18,10 @@
 #include "PrintCommands.h"
 #include "PrnReport.h"
 #include "PrnStable.h"
-#include "PrnStableSlice.h"
+#include "CalcSafetyRateDlg.h"
+#include "SaftyItiranDlg.h"
+#include "SpreadSheet7.h"
+#include "resource.h"
 #include "WordStableCalc.h"
 #include "RunTool.h"
 #include "WordOutput.h"
@@ -26,8 +31,13 @@
 #include <QtCore/QFile>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QPushButton>
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
 namespace {
@@ -48,6 +58,7 @@ protected:
         RegisterStableReport();
         RegisterWordStableReport();
         InstallPrintCommands();
+        InstallCalcCommands();   // the result list's command joins the views opened after it
         ASSERT_TRUE(QFile::exists(kSample));
         ASSERT_TRUE(OpenSitePath(kSample));
         view = frame->GetActiveCaseView();
@@ -78,20 +89,24 @@ protected:
         EXPECT_EQ(boxes.Texts(), QStringList{kWordOutputDone});
     }
 
+    // The case computed and registered as the calculation registers it.
+    void RegisterResult() {
+        CCalcDriver driver;
+        driver.CreateCalc(theCase);
+        driver.SetDataPtr(theCase, g_pConditionList);
+        driver.KeisanFsPr(&theCase->m_dFs, &theCase->m_dFsQuake, &theCase->m_dPr, &theCase->m_dPrQuake, theCase->m_dPlanFs,
+                          theCase->m_dPlanFsQuake, nullptr);
+        ASSERT_GT(theCase->m_dFs, 0.0);
+        ASSERT_GE(g_aCalcRes.Add(theCase, g_pConditionList), 0);
+    }
+
     QTemporaryDir programDir;
     CDVKwinView* view = nullptr;
     CCase* theCase = nullptr;
 };
 
 TEST_F(WordStablePathTest, WordButtonWritesTheReportThatConvertsWithItsTexts) {
-    // the case computed and registered as the result dialog does
-    CCalcDriver driver;
-    driver.CreateCalc(theCase);
-    driver.SetDataPtr(theCase, g_pConditionList);
-    driver.KeisanFsPr(&theCase->m_dFs, &theCase->m_dFsQuake, &theCase->m_dPr, &theCase->m_dPrQuake, theCase->m_dPlanFs,
-                      theCase->m_dPlanFsQuake, nullptr);
-    ASSERT_GT(theCase->m_dFs, 0.0);
-    ASSERT_GE(g_aCalcRes.Add(theCase, g_pConditionList), 0);
+    RegisterResult();
     std::fill(std::begin(g_nStabPrintItem), std::end(g_nStabPrintItem), 0);
     g_nStabPrintItem[0] = g_nStabPrintItem[1] = g_nStabPrintItem[5] = 1;
 
@@ -121,7 +136,67 @@ TEST_F(WordStablePathTest, WordButtonWritesTheReportThatConvertsWithItsTexts) {
     EXPECT_TRUE(images.at(2).contains(QRegularExpression(QStringLiteral("\\b(900\\s+450|975\\s+500)\\b")))) << qPrintable(images.at(2));
 }
 
-TEST_F(WordStablePathTest, SliceSumTableShowsTheSlicesOfTheCalculation) {
+// Texts a value of the result dialog's slice table (k decimals, so within half a unit of them of the
+// computed value) may print as in the Word report (unit class cls, cut or rounded).
+QStringList PrintedForms(double shown, int k, int cls, bool cut) {
+    const double h = 0.5 * std::pow(10.0, -k) * (1.0 - 1e-6);
+    QStringList forms;
+    for (double v : {shown - h, shown, shown + h}) {
+        const QString t = cut ? CWordReportBase::FormatDoubleDown(v, cls, true, QString())
+                              : CWordReportBase::FormatDouble(v, cls, true, QString());
+        if (!forms.contains(t))
+            forms << t;
+    }
+    return forms;
+}
+
+TEST_F(WordStablePathTest, SliceSumTableShowsTheSlicesOfTheResultDialog) {
+    RegisterResult();
+    // the result list's menu command, its detail button on the case's row and the copy button of the
+    // slices in the result dialog
+    QString copied;
+    bool listShown = false, detailShown = false;
+    CalcDialogs().runModal = [&](QDialog* d) {
+        if (auto* list = qobject_cast<CSaftyItiranDlg*>(d)) {
+            listShown = true;
+            list->Grid()->SetActiveCell(1, 1);
+            EXPECT_TRUE(list->Button(CSaftyItiranDlg::IDC_DETAIL)->isEnabled());
+            list->Button(CSaftyItiranDlg::IDC_DETAIL)->click();
+        } else if (auto* detail = qobject_cast<CCalcSafetyRateDlg*>(d)) {
+            detailShown = true;
+            QGuiApplication::clipboard()->clear();
+            detail->CopySlicesButton()->click();
+            copied = QGuiApplication::clipboard()->text();
+        } else {
+            ADD_FAILURE() << "unexpected dialog " << d->windowTitle().toStdString();
+        }
+        return static_cast<int>(QDialog::Rejected);
+    };
+    const bool ran = frame->ExecuteCommand(ID_PRINT_SPECIFIED_SLIP);
+    CalcDialogs().runModal = nullptr;
+    ASSERT_TRUE(ran);
+    ASSERT_TRUE(listShown && detailShown);
+
+    // the dialog's table: a head line, then one line per slice
+    QStringList lines = copied.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_GT(lines.size(), 1) << qPrintable(copied);
+    QStringList head = lines.takeFirst().split(QLatin1Char('\t'));
+    for (QString& h : head)
+        h = h.trimmed();
+    // the ordinary S, unless the case is printed in the seismic state alone
+    const bool seismicOnly = IsPureSeismicCase(theCase);
+    struct Column {
+        const char16_t* name;
+        int decimals; // of the dialog's text
+        int cls;      // of the Word report's
+        bool cut;
+        int index = -1;
+    } columns[] = {{u"α", 3, 2, false}, {u"l", 3, 22, true}, {u"W", 2, 32, true}, {seismicOnly ? u"Se" : u"S", 3, 28, true}};
+    for (Column& c : columns) {
+        c.index = static_cast<int>(head.indexOf(QString::fromUtf16(c.name)));
+        ASSERT_GE(c.index, 0) << qPrintable(QString::fromUtf16(c.name));
+    }
+
     std::fill(std::begin(g_nStabPrintItem), std::end(g_nStabPrintItem), 0);
     g_nStabPrintItem[8] = 1;
     QTemporaryDir out;
@@ -131,33 +206,32 @@ TEST_F(WordStablePathTest, SliceSumTableShowsTheSlicesOfTheCalculation) {
     const QString pdf = ConvertWithOffice(docx, out.path(), QStringLiteral("pdf"));
     ASSERT_FALSE(pdf.isEmpty());
     const QString text = PdfTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    EXPECT_TRUE(text.contains(QStringLiteral("スライス集計表")));
+    ASSERT_TRUE(text.contains(QStringLiteral("スライス集計表")));
 
-    // every slice's W, α, l and S of the report's calculation, in the order of the table
-    CPrnStable writer;
-    writer.SetCase(theCase);
-    CSliceChapterCalc calc = MakeSliceChapterCalc(writer, nullptr);
-    ASSERT_TRUE(calc);
-    const CSliceList& list = *calc.list;
-    ASSERT_GT(list.GetSize(), 0);
-    // the ordinary S, unless the case is printed in the seismic state alone
-    const bool seismicOnly = IsPureSeismicCase(theCase);
+    // each slice's α, l, W and S on one line of the Word table, in this order, the rows in the
+    // dialog's order
     qsizetype at = 0;
-    for (int i = 0; i < list.GetSize(); ++i) {
-        const CSlice& s = *list.GetSlicePtr(i);
-        const RESULTSLICE& r = s.GetResult();
-        const double S = seismicOnly ? r.dSQ : r.dSN;
-        const QStringList want{CWordReportBase::FormatDouble(s.GetAlpha() * 180.0 / 3.1415926536, 2, true, QString()),
-                               CWordReportBase::FormatDoubleDown(s.GetLength(), 22, true, QString()),
-                               CWordReportBase::FormatDoubleDown(r.dW, 32, true, QString()),
-                               CWordReportBase::FormatDoubleDown(S, 28, true, QString())};
-        for (const QString& w : want) {
-            EXPECT_GE(text.indexOf(w, at), 0) << "slice " << i + 1 << ": " << qPrintable(w);
+    for (int i = 0; i < lines.size(); ++i) {
+        const QStringList row = lines[i].split(QLatin1Char('\t'));
+        qsizetype pos = at, lineEnd = -1;
+        for (const Column& c : columns) {
+            bool ok = false;
+            const double shown = row.value(c.index).trimmed().toDouble(&ok);
+            ASSERT_TRUE(ok) << "slice " << i + 1 << ": " << qPrintable(lines[i]);
+            const QStringList forms = PrintedForms(shown, c.decimals, c.cls, c.cut);
+            QStringList escaped;
+            for (const QString& f : forms)
+                escaped << QRegularExpression::escape(f);
+            const QRegularExpression number(QStringLiteral("(?<![-0-9.])(%1)(?![0-9])").arg(escaped.join(QLatin1Char('|'))));
+            const QRegularExpressionMatch m = number.match(text, pos);
+            ASSERT_TRUE(m.hasMatch() && (lineEnd < 0 || m.capturedEnd() <= lineEnd))
+                << "slice " << i + 1 << " " << qPrintable(QString::fromUtf16(c.name)) << ": "
+                << qPrintable(forms.join(QStringLiteral(" or "))) << "\n" << qPrintable(text.mid(at, 2000));
+            pos = m.capturedEnd();
+            if (lineEnd < 0)
+                lineEnd = text.indexOf(QLatin1Char('\n'), pos);
         }
-        // the row's W comes after the previous row's
-        const qsizetype w = text.indexOf(want[2], at);
-        if (w >= 0)
-            at = w;
+        at = lineEnd;
     }
 }
 

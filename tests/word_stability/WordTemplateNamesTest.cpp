@@ -214,15 +214,13 @@ const std::function<SliceSite()> kSites[] = {
 // sources shows them yet (docs/word-templates.md): the legend texts and a few terms.
 bool KnowinglySetField(const QString& entry) {
     static const QSet<QString> extra = {QStringLiteral("field α"), QStringLiteral("field ΣＬ"), QStringLiteral("field ≦"),
-                                        QStringLiteral("field 判定"), QStringLiteral("field Ｗ’ｎ"),
-                                        QStringLiteral("field 添え字"), QStringLiteral("field Ｕ式２")};
+                                        QStringLiteral("field 判定"), QStringLiteral("field 添え字"), QStringLiteral("field Ｕ式２")};
     // the formula blocks of a method without blocks of the kind (e.g. the back-calculation of
     // Tschebotarioff, a seismic Bishop back-calculation) are named by their bare part
     static const QRegularExpression barePart(QStringLiteral("^block [０-９]+$"));
     if (barePart.match(entry).hasMatch())
         return true;
-    return entry.startsWith(QStringLiteral("field ｓｔｒ")) || entry.startsWith(QStringLiteral("field Ｗ’ｎ")) ||
-           extra.contains(entry);
+    return entry.startsWith(QStringLiteral("field ｓｔｒ")) || extra.contains(entry);
 }
 
 TEST(WordTemplateNames, EveryNameAWriterUsesIsInTheTemplate) {
