@@ -155,8 +155,9 @@ TEST(WordFsPrChapter, SlideSumBreaksAfterLine41) {
         EXPECT_EQ(names.value(head + 1) == CWordOutputServer::kPageBreak, breakBeforeRow) << start;
         // after a break the head comes again before the first row
         EXPECT_EQ(names.value(head + (breakBeforeRow ? 3 : 1)), Z(u"ＺＰ＿ＳｌｉｄｅＳｕｍ＿ＤＡＴＡ＿５")) << start;
-        if (breakBeforeRow)
+        if (breakBeforeRow) {
             EXPECT_EQ(names.value(head + 2), Z(u"ＺＰ＿ＳｌｉｄｅＳｕｍ＿ＨＥＡＤ＿４")) << start;
+        }
     }
 }
 
