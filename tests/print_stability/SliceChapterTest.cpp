@@ -288,7 +288,7 @@ TEST_F(SliceChapterTest, DetailMovesShortSlicesWholeAndSplitsLongOnesAfterThe39t
     auto calc = Calc(site);
     int longest = 0;
     for (int j = 0; j < calc->m_list.GetSize(); ++j)
-        longest = std::max(longest, calc->m_list.GetSlicePtr(j)->GetTisoCount());
+        longest = std::max(longest, calc->m_list.GetSlicePtr(j)->GetTisoCount() + calc->m_list.GetSlicePtr(j)->GetArcFlag());
     ASSERT_GE(longest, 39) << "some slice has 40 rows or more";
     const auto blocks = Blocks(Record(site, [](CPrnStable& w) { w.PutSliceDetail(); }));
 
@@ -298,7 +298,7 @@ TEST_F(SliceChapterTest, DetailMovesShortSlicesWholeAndSplitsLongOnesAfterThe39t
         const Block& b = blocks[i];
         if (b.form == QLatin1String("SetReturn")) {
             EXPECT_LE(pageRows, 39);
-            const int k = calc->m_list.GetSlicePtr(slice)->GetTisoCount();
+            const int k = calc->m_list.GetSlicePtr(slice)->GetTisoCount() + calc->m_list.GetSlicePtr(slice)->GetArcFlag();
             if (sliceRows == 0) {
                 ++moves;
                 EXPECT_GT(pageRows + k + 1, 38) << "slice " << slice << " moved without need";
