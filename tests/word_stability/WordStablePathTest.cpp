@@ -19,6 +19,7 @@
 #include "PrnStableSlice.h"
 #include "WordStableCalc.h"
 #include "RunTool.h"
+#include "Shapes.h"
 #include "WordOutput.h"
 #include "WordStable.h"
 
@@ -159,6 +160,62 @@ TEST_F(WordStablePathTest, SliceSumTableShowsTheSlicesOfTheCalculation) {
         if (w >= 0)
             at = w;
     }
+}
+
+TEST_F(WordStablePathTest, SliceDetailTableShowsTheSliceTotalsAndTheLoadRowsOfTheCalculation) {
+    // the site's load, reaching back onto the crest of the slip surface (it lies beyond the
+    // surface's upper end), acting on the case
+    ASSERT_GE(g_pConditionList->GetShapeSize(SHAPE_OVERLOAD), 1);
+    static_cast<CSpOverLoad*>(g_pConditionList->GetShape(SHAPE_OVERLOAD, 0))->m_dX1 = 44.0;
+    theCase->SetActive(SHAPE_OVERLOAD, 0, FALSE);
+    std::fill(std::begin(g_nStabPrintItem), std::end(g_nStabPrintItem), 0);
+    g_nStabPrintItem[9] = 1;
+    QTemporaryDir out;
+    const QString docx = out.filePath(QStringLiteral("detail.docx"));
+    WordButton(docx);
+    ASSERT_TRUE(QFile::exists(docx));
+    const QString pdf = ConvertWithOffice(docx, out.path(), QStringLiteral("pdf"));
+    ASSERT_FALSE(pdf.isEmpty());
+    const QString text = PdfTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(text.contains(QStringLiteral("スライス詳細集計表"))) << qPrintable(text);
+    const qsizetype loads = text.indexOf(QStringLiteral("上載荷重集計表"));
+    ASSERT_GT(loads, 0) << qPrintable(text);
+
+    CPrnStable writer;
+    writer.SetCase(theCase);
+    CSliceChapterCalc calc = MakeSliceChapterCalc(writer, nullptr);
+    ASSERT_TRUE(calc);
+    const CSliceList& list = *calc.list;
+    // the total rows of the detail table, one per slice in order, each with the slice's area and weight
+    QStringList totals;
+    for (const QString& line : text.left(loads).split(QLatin1Char('\n')))
+        if (line.contains(QStringLiteral("集計")) && !line.contains(QStringLiteral("表")))
+            totals << line;
+    ASSERT_EQ(totals.size(), list.GetSize()) << qPrintable(text.left(loads));
+    for (int i = 0; i < list.GetSize(); ++i) {
+        const CSlice& s = *list.GetSlicePtr(i);
+        EXPECT_TRUE(totals[i].contains(CWordReportBase::FormatDoubleDown(s.GetArea(-1), 1, true, QString())))
+            << "slice " << i + 1 << ": " << qPrintable(totals[i]);
+        EXPECT_TRUE(totals[i].contains(CWordReportBase::FormatDoubleDown(s.GetWeight(-1), 32, true, QString())))
+            << "slice " << i + 1 << ": " << qPrintable(totals[i]);
+    }
+    // a load row for every slice the load acts on, with the slice's number and its tangential load
+    const QStringList rows = text.mid(loads).split(QLatin1Char('\n'));
+    int loaded = 0;
+    for (int i = 0; i < list.GetSize(); ++i) {
+        double q[5];
+        list.GetSlicePtr(i)->GetKaju(0, q[0], q[1], q[2], q[3], q[4]);
+        if (q[4] == 0.0)
+            continue;
+        ++loaded;
+        const QString qt = slicetext::Num(q[4], 8, 32).trimmed();
+        const bool found = std::any_of(rows.begin(), rows.end(), [&](const QString& line) {
+            const QStringList cells = line.simplified().split(QLatin1Char(' '));
+            return !cells.isEmpty() && cells.first() == QString::number(i + 1) && cells.last() == qt;
+        });
+        EXPECT_TRUE(found) << "slice " << i + 1 << " QT " << qPrintable(qt);
+    }
+    EXPECT_GT(loaded, 0);
 }
 
 } // namespace
