@@ -46,16 +46,20 @@ void CPrnStable::PrintSliceDetail() {
         PutSliceDetailNewmark();
     else
         PutSliceDetail();
-    const long q = m_pCase->GetQuake();
-    bool printed0 = false, printed2 = false;
-    if (q == 0 || q == 1)
-        printed0 = PutSliceKaju(0, false);
-    if (q == 1 || q == 2)
-        printed2 = PutSliceKaju(2, printed0);
-    if (printed0 || printed2) {
+    if (ForEachKajuState(*m_pCase, [this](int state, bool afterOther) { return PutSliceKaju(state, afterOther); })) {
         NewPage(0);
         PutSlicePicExp(false);
     }
+}
+
+bool ForEachKajuState(const CCase& c, const std::function<bool(int, bool)>& table) {
+    const long q = c.GetQuake();
+    bool ordinary = false, seismic = false;
+    if (q == 0 || q == 1)
+        ordinary = table(0, false);
+    if (q == 1 || q == 2)
+        seismic = table(2, ordinary);
+    return ordinary || seismic;
 }
 
 std::vector<CSliceDetailSlice> MakeSliceDetailRows(const CSliceList& list, int calcKind) {

@@ -6,6 +6,7 @@
 #include "PrnStableSlice.h"
 #include "Shapes.h"
 
+#include <functional>
 #include <vector>
 
 // One row of a slice in the detail table: a stratum layer, the arc part (the slice's base lies on an
@@ -60,3 +61,7 @@ struct CSliceKajuTable {
 // slices when it holds Newmark data): not ok without a valid load of the case, without a slice that
 // a load touches, or when the state carries no load.
 CSliceKajuTable MakeSliceKajuTable(CPrnStable& writer, int state);
+
+// The surcharge tables of the case's states: the ordinary one (0) when the case computes it, then
+// the seismic one (2), told whether the ordinary one was just written. True when either was.
+bool ForEachKajuState(const CCase& c, const std::function<bool(int state, bool afterOther)>& table);

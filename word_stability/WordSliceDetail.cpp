@@ -122,13 +122,7 @@ void CPrnReport::WordSliceDetail() {
         WordSliceDetailNewmark();
     else
         WordSliceDetailTable();
-    const long quake = m_pCase->GetQuake();
-    bool ordinary = false, seismic = false;
-    if (quake == 0 || quake == 1)
-        ordinary = WordSliceKaju(0, false);
-    if (quake == 1 || quake == 2)
-        seismic = WordSliceKaju(2, ordinary);
-    if (ordinary || seismic) {
+    if (ForEachKajuState(*m_pCase, [this](int mode, bool afterOther) { return WordSliceKaju(mode, afterOther); })) {
         WordPageBreak();
         WordSlicePicExp(false);
     }

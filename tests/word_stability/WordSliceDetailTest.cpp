@@ -48,13 +48,7 @@ std::vector<const Recording::Block*> Blocks(const Recording& r, std::initializer
     return out;
 }
 
-QStringList Titles(const Recording& r) {
-    QStringList titles;
-    for (const Recording::Block& b : r.blocks)
-        if (b.name == kTitle)
-            titles << b.Field(u"Ｔｉｔｌｅ");
-    return titles;
-}
+QStringList Titles(const Recording& r) { return r.Texts(kTitle, u"Ｔｉｔｌｅ"); }
 
 TEST(WordSliceDetail, RowsNumberEachSliceOnceAndTotalTheMergedRangeOnce) {
     struct Case {
@@ -117,6 +111,7 @@ TEST(WordSliceDetail, RowsNumberEachSliceOnceAndTotalTheMergedRangeOnce) {
                     EXPECT_EQ(b.Field(u"Ｎａｍｅ"), QStringLiteral("〃"));
                     EXPECT_EQ(b.Field(u"ｈ１"), QStringLiteral("   －"));
                     EXPECT_EQ(b.Field(u"Ｍｏｉｓｔ"), QStringLiteral("円弧"));
+                    EXPECT_EQ(b.Field(u"Ａ"), QString()) << "the list holds no area of the arc part";
                     EXPECT_EQ(b.Field(u"Ｐｒｏｐ"), QString());
                 }
             }

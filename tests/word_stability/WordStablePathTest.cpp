@@ -79,6 +79,22 @@ protected:
         EXPECT_EQ(boxes.Texts(), QStringList{kWordOutputDone});
     }
 
+    // The text (pdftotext -layout) of the case's Word report with the one print item ticked, as the
+    // word processor converts it; a text saying what failed otherwise.
+    QString ItemText(int item) {
+        std::fill(std::begin(g_nStabPrintItem), std::end(g_nStabPrintItem), 0);
+        g_nStabPrintItem[item] = 1;
+        QTemporaryDir out;
+        const QString docx = out.filePath(QStringLiteral("item.docx"));
+        WordButton(docx);
+        if (!QFile::exists(docx))
+            return QStringLiteral("<no document>");
+        const QString pdf = ConvertWithOffice(docx, out.path(), QStringLiteral("pdf"));
+        if (pdf.isEmpty())
+            return QStringLiteral("<not converted>");
+        return PdfTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    }
+
     QTemporaryDir programDir;
     CDVKwinView* view = nullptr;
     CCase* theCase = nullptr;
@@ -123,15 +139,7 @@ TEST_F(WordStablePathTest, WordButtonWritesTheReportThatConvertsWithItsTexts) {
 }
 
 TEST_F(WordStablePathTest, SliceSumTableShowsTheSlicesOfTheCalculation) {
-    std::fill(std::begin(g_nStabPrintItem), std::end(g_nStabPrintItem), 0);
-    g_nStabPrintItem[8] = 1;
-    QTemporaryDir out;
-    const QString docx = out.filePath(QStringLiteral("slices.docx"));
-    WordButton(docx);
-    ASSERT_TRUE(QFile::exists(docx));
-    const QString pdf = ConvertWithOffice(docx, out.path(), QStringLiteral("pdf"));
-    ASSERT_FALSE(pdf.isEmpty());
-    const QString text = PdfTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    const QString text = ItemText(8);
     EXPECT_TRUE(text.contains(QStringLiteral("スライス集計表")));
 
     // every slice's W, α, l and S of the report's calculation, in the order of the table
@@ -168,15 +176,7 @@ TEST_F(WordStablePathTest, SliceDetailTableShowsTheSliceTotalsAndTheLoadRowsOfTh
     ASSERT_GE(g_pConditionList->GetShapeSize(SHAPE_OVERLOAD), 1);
     static_cast<CSpOverLoad*>(g_pConditionList->GetShape(SHAPE_OVERLOAD, 0))->m_dX1 = 44.0;
     theCase->SetActive(SHAPE_OVERLOAD, 0, FALSE);
-    std::fill(std::begin(g_nStabPrintItem), std::end(g_nStabPrintItem), 0);
-    g_nStabPrintItem[9] = 1;
-    QTemporaryDir out;
-    const QString docx = out.filePath(QStringLiteral("detail.docx"));
-    WordButton(docx);
-    ASSERT_TRUE(QFile::exists(docx));
-    const QString pdf = ConvertWithOffice(docx, out.path(), QStringLiteral("pdf"));
-    ASSERT_FALSE(pdf.isEmpty());
-    const QString text = PdfTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    const QString text = ItemText(9);
     ASSERT_TRUE(text.contains(QStringLiteral("スライス詳細集計表"))) << qPrintable(text);
     const qsizetype loads = text.indexOf(QStringLiteral("上載荷重集計表"));
     ASSERT_GT(loads, 0) << qPrintable(text);
