@@ -231,6 +231,7 @@ TEST(WordSliceDetail, SeismicModesChooseTheSurchargeTablesAndTheirPlaces) {
         {"both, the load seismic only: a new page", 1, 30, 34, false, true, {QStringLiteral("上載荷重集計表 (地震時)")},
          CWordOutputServer::kPageBreak},
         {"both, the load beside the slip surface", 1, 96, 99, true, true, {}, {}},
+        {"both, the load invalid (no stretch)", 1, 30, 30, true, true, {}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
