@@ -292,7 +292,7 @@ TEST_F(SliceChapterTest, DetailMovesShortSlicesWholeAndSplitsLongOnesAfterThe39t
     ASSERT_GE(longest, 39) << "some slice has 40 rows or more";
     const auto blocks = Blocks(Record(site, [](CPrnStable& w) { w.PutSliceDetail(); }));
 
-    int pageRows = 0, slice = 0, sliceRows = 0, numbers = 0, splits = 0, moves = 0;
+    int pageRows = 0, slice = 0, sliceRows = 0, numbers = 0, splits = 0, moves = 0, arcRows = 0;
     bool brokeInSlice = false;
     for (size_t i = 0; i < blocks.size(); ++i) {
         const Block& b = blocks[i];
@@ -317,6 +317,10 @@ TEST_F(SliceChapterTest, DetailMovesShortSlicesWholeAndSplitsLongOnesAfterThe39t
             continue;
         if (!b.field.at(0).isEmpty())
             ++numbers;
+        if (b.field.at(8) == QStringLiteral("円弧")) {
+            ++arcRows;
+            EXPECT_EQ(b.field.at(1), QStringLiteral("〃"));
+        }
         ++pageRows;
         ++sliceRows;
         if (b.field.at(1) == QStringLiteral("集計")) {
@@ -327,6 +331,7 @@ TEST_F(SliceChapterTest, DetailMovesShortSlicesWholeAndSplitsLongOnesAfterThe39t
         }
     }
     EXPECT_EQ(slice, calc->m_list.GetSize());
+    EXPECT_EQ(arcRows, calc->m_list.GetSize()) << "every slice of the arc has its arc-part row";
     EXPECT_TRUE(brokeInSlice);
     EXPECT_GT(splits, 0);
     EXPECT_GT(moves, 0);
