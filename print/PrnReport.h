@@ -29,6 +29,7 @@ class CDVKwinView;
 class CInsAll3;
 class CCase;
 class CPrnDVK;
+class CNewmarkCommon;
 class CTaisakukou;
 class CTansui;
 class CSliceList;
@@ -248,6 +249,16 @@ public:
     void WordSliceInfo(int section, bool seismic, CSliceList* list);
     void WordSlicePicture(const QString& pictureId, const QString& blockName);
     void WordSlicePicExp(bool toPortrait);
+    // ---- Slice-detail item of the case's Word reports, defined in word_stability/WordSliceDetail.cpp ----
+    // The whole item: the slice-detail table (of the slices after the movement with Newmark data),
+    // then the surcharge table of each state (mode 0 ordinary, 2 seismic; afterOther: the ordinary
+    // table was just written; true when the table was written).
+    void WordSliceDetail();
+    void WordSliceDetailTable();
+    void WordSliceDetailNewmark();
+    bool WordSliceKaju(int mode, bool afterOther);
+    // The Newmark data of a Newmark report (null in every other report).
+    CNewmarkCommon* m_pNewmark = nullptr;
     // ---- Input-data chapters of the case's Word reports, defined in word_stability/WordInputCase.cpp ----
     // Item "入力座標･ボーリング": the slip surface with topography and water level, the stratum lines
     // and the borings; item "荷重･地質･指定強度": loads, stratum properties and specified strengths.

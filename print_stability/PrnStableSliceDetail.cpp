@@ -1,12 +1,13 @@
 // The slice detail chapter of the stability report: every slice layer by layer with an aggregate row,
 // then for each state the surcharge table with one row per load acting on a slice.
-#include "PrnStableSlice.h"
+#include "PrnStableSliceDetail.h"
 
 #include "ConditionList.h"
 #include "InsAll3.h"
 #include "Newmark.h"
 #include "Shapes.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace slicetext;
@@ -45,16 +46,73 @@ void CPrnStable::PrintSliceDetail() {
         PutSliceDetailNewmark();
     else
         PutSliceDetail();
-    const long q = m_pCase->GetQuake();
-    bool printed0 = false, printed2 = false;
-    if (q == 0 || q == 1)
-        printed0 = PutSliceKaju(0, false);
-    if (q == 1 || q == 2)
-        printed2 = PutSliceKaju(2, printed0);
-    if (printed0 || printed2) {
+    if (ForEachKajuState(*m_pCase, [this](int state, bool afterOther) { return PutSliceKaju(state, afterOther); })) {
         NewPage(0);
         PutSlicePicExp(false);
     }
+}
+
+bool ForEachKajuState(const CCase& c, const std::function<bool(int, bool)>& table) {
+    const long q = c.GetQuake();
+    bool ordinary = false, seismic = false;
+    if (q == 0 || q == 1)
+        ordinary = table(0, false);
+    if (q == 1 || q == 2)
+        seismic = table(2, ordinary);
+    return ordinary || seismic;
+}
+
+std::vector<CSliceDetailSlice> MakeSliceDetailRows(const CSliceList& list, int calcKind) {
+    const CSliceCrack crack(list, calcKind);
+    std::vector<CSliceDetailSlice> slices;
+    double rangeArea = 0, rangeWidth = 0, rangeWeight = 0, rangeLeft = 0;
+    for (int t = 0; t < list.GetSize(); ++t) {
+        const CSlice& s = *list.GetSlicePtr(t);
+        CSliceDetailSlice out;
+        out.index = t;
+        out.number = crack.Number(t);
+        out.inRange = crack.IsCrackSlice(t);
+        out.numbered = !out.inRange || t == crack.c;
+        const int layers = s.GetTisoCount();
+        out.parts = layers + (s.GetArcFlag() ? 1 : 0);
+        for (int k = 0; k < out.parts; ++k) {
+            CSliceDetailRow row;
+            row.kind = k < layers ? CSliceDetailRow::Layer : CSliceDetailRow::Arc;
+            row.part = k;
+            row.hang = s.IsHang(k);
+            if (row.kind == CSliceDetailRow::Layer) {
+                row.name = s.GetTisoName(k);
+                row.soil = s.GetTishituName(k);
+                row.moist = s.IsMoist(k);
+                row.h1 = s.GetTisoHtLeft(k);
+                row.h2 = s.GetTisoHtRight(k);
+            }
+            row.area = s.GetArea(k);
+            row.gamma = s.GetGanma(nullptr, k, 0);
+            row.weight = s.GetWeight(nullptr, k);
+            out.rows.push_back(row);
+        }
+        if (out.inRange) {
+            if (t == crack.c)
+                rangeArea = rangeWidth = rangeWeight = 0, rangeLeft = s.GetDepthLeft();
+            rangeArea += s.GetArea(-1);
+            rangeWidth += s.GetWidth();
+            rangeWeight += s.GetWeight(nullptr, -1);
+        }
+        if (!out.inRange || t == crack.e) {
+            CSliceDetailRow total;
+            total.kind = CSliceDetailRow::Total;
+            total.rangeTotal = out.inRange;
+            total.h1 = out.inRange ? rangeLeft : s.GetDepthLeft();
+            total.h2 = s.GetDepthRight();
+            total.area = out.inRange ? rangeArea : s.GetArea(-1);
+            total.width = out.inRange ? rangeWidth : s.GetWidth();
+            total.weight = out.inRange ? rangeWeight : s.GetWeight(nullptr, -1);
+            out.rows.push_back(total);
+        }
+        slices.push_back(std::move(out));
+    }
+    return slices;
 }
 
 // The detail table of a list; newmark: the limits of the Newmark variant.
@@ -63,59 +121,41 @@ static void PutDetailTable(CPrnStable& w, const CSliceList& list, bool newmark) 
         if (CInsAll3* engine = w.GetEngine())
             engine->SetPage(kDetailForm, mode, block);
     };
-    const CSliceCrack crack(list, w.m_nCalcKind);
     const int limit = newmark ? 40 : 38;
     const int extra = newmark ? 0 : 1;
     w.SetItem(9, w.m_strForceUnit);
     place(QStringLiteral("1"));
     int m = 0;
-    double crackArea = 0, crackWidth = 0, crackWeight = 0, hLc = 0, hRc = 0;
-    for (int t = 0; t < list.GetSize(); ++t) {
-        const CSlice& s = *list.GetSlicePtr(t);
-        const bool crackSlice = crack.IsCrackSlice(t);
-        if (crack.on) {
-            if (t == crack.c) {
-                crackArea = crackWidth = crackWeight = 0;
-                hLc = s.GetDepthLeft();
-            }
-            if (t == crack.e)
-                hRc = s.GetDepthRight();
-            if (t >= crack.c) {
-                crackArea += s.GetArea(-1);
-                crackWidth += s.GetWidth();
-                crackWeight += s.GetWeight(-1);
-            }
-        }
-        const int k = s.GetTisoCount();
-        const QString number = Int(crack.Number(t), 3);
-        const int middle = k % 2 == 0 ? k / 2 : (k - 1) / 2;
-        bool numberShown = crackSlice && t != crack.c;   // the crack's later parts show none
-        const int rowsOfSlice = crackSlice && t != crack.e ? k : k + 1;
-        for (int e = 0; e < rowsOfSlice; ++e) {
-            const bool aggregate = e == k;
+    for (const CSliceDetailSlice& slice : MakeSliceDetailRows(list, w.m_nCalcKind)) {
+        const int k = slice.parts;
+        const QString number = Int(slice.number, 3);
+        const int middle = k / 2;
+        bool numberShown = !slice.numbered;   // the merged range's later slices show none
+        for (int e = 0; e < static_cast<int>(slice.rows.size()); ++e) {
+            const CSliceDetailRow& row = slice.rows[static_cast<size_t>(e)];
+            const bool aggregate = row.kind == CSliceDetailRow::Total;
             w.SetItem(0, e == middle && !numberShown ? number : QString());
             if (!aggregate) {
-                const bool hang = s.IsHang(e);
-                w.SetItem(1, hang ? QStringLiteral("ｵｰﾊﾞｰﾊﾝｸﾞ") : s.GetTisoName(e));
-                w.SetItem(2, Num(s.GetTisoHtLeft(e), 8, 19));
-                w.SetItem(3, Num(s.GetTisoHtRight(e), 8, 20));
-                w.SetItem(4, Num(s.GetArea(e), 9, 1));
+                const bool arc = row.kind == CSliceDetailRow::Arc;
+                const QString moist = arc ? QStringLiteral("円弧")
+                                          : (row.moist ? QStringLiteral("水位線より上") : QStringLiteral("水位線より下"));
+                w.SetItem(1, row.hang ? QStringLiteral("ｵｰﾊﾞｰﾊﾝｸﾞ") : (arc ? QStringLiteral("〃") : row.name));
+                w.SetItem(2, arc ? kDashWide : Num(row.h1, 8, 19));
+                w.SetItem(3, arc ? kDashWide : Num(row.h2, 8, 20));
+                w.SetItem(4, NumBlank(row.area, 9, 1));
                 w.SetItem(5, kDashWide);
-                w.SetItem(6, NumBlank(s.GetGanma(e), 8, 15));
-                w.SetItem(7, NumBlank(s.GetWeight(e), 8, 32));
-                w.SetItem(8, hang ? QString()
-                                  : (s.IsMoist(e) ? QStringLiteral("水位線より上") : QStringLiteral("水位線より下")));
-                w.SetItem(10, hang ? QString() : s.GetTishituName(e));
+                w.SetItem(6, NumBlank(row.gamma, 8, 15));
+                w.SetItem(7, NumBlank(row.weight, 8, 32));
+                w.SetItem(8, row.hang ? QString() : moist);
+                w.SetItem(10, row.hang || arc ? QString() : row.soil);
             } else {
-                const bool crackTotal = crack.on && t == crack.e;
                 w.SetItem(1, QStringLiteral("集計"));
-                w.SetItem(2, Num(crackTotal ? hLc : s.GetDepthLeft(), 8, 19));
-                w.SetItem(3, Num(crackTotal ? hRc : s.GetDepthRight(), 8, 20));
-                w.SetItem(4, Num(crackTotal ? crackArea : s.GetArea(-1), 9, 1));
-                const double width = crackTotal ? crackWidth : s.GetWidth();
-                w.SetItem(5, newmark ? Num(width, 8, 5) : Round(width, 8, 5));
+                w.SetItem(2, Num(row.h1, 8, 19));
+                w.SetItem(3, Num(row.h2, 8, 20));
+                w.SetItem(4, Num(row.area, 9, 1));
+                w.SetItem(5, newmark ? Num(row.width, 8, 5) : Round(row.width, 8, 5));
                 w.SetItem(6, kDashWide);
-                w.SetItem(7, Num(crackTotal ? crackWeight : s.GetWeight(-1), 8, 32));
+                w.SetItem(7, Num(row.weight, 8, 32));
                 w.SetItem(8, QString());
                 w.SetItem(10, QString());
             }
@@ -134,7 +174,7 @@ static void PutDetailTable(CPrnStable& w, const CSliceList& list, bool newmark) 
             }
             if (aggregate)
                 place(QStringLiteral("5"));
-            if (m == limit && !numberShown && !crackSlice)
+            if (m == limit && !numberShown && !slice.inRange)
                 w.SetItem(0, number);
             if (!w.GetFields()->value(0).isEmpty())
                 numberShown = true;
@@ -157,12 +197,14 @@ void CPrnStable::PutSliceDetailNewmark() {
     WithNewmarkSlices(*this, [this](CSliceList& list) { PutDetailTable(*this, list, true); });
 }
 
-bool CPrnStable::PutSliceKaju(int state, bool afterOther) {
-    if (!m_pCase)
-        return false;
-    CConditionList* condList = m_pCase->GetConditionList() ? m_pCase->GetConditionList() : g_pConditionList;
+CSliceKajuTable MakeSliceKajuTable(CPrnStable& w, int state) {
+    CSliceKajuTable table;
+    CCase* pCase = w.m_pCase;
+    if (!pCase)
+        return table;
+    CConditionList* condList = pCase->GetConditionList() ? pCase->GetConditionList() : g_pConditionList;
     CShapeArray shapes;
-    m_pCase->GetShapeActiveList(SHAPE_OVERLOAD, condList, &shapes);
+    pCase->GetShapeActiveList(SHAPE_OVERLOAD, condList, &shapes);
     std::vector<const CSpOverLoad*> loads;
     for (int i = 0; i < shapes.GetSize(); ++i) {
         const auto* load = dynamic_cast<const CSpOverLoad*>(shapes.GetAt(i));
@@ -170,20 +212,20 @@ bool CPrnStable::PutSliceKaju(int state, bool afterOther) {
             loads.push_back(load);
     }
     if (loads.empty())
-        return false;
+        return table;
 
     std::unique_ptr<CCalcDriver> newmarkDrv;
     CSliceChapterCalc calc;
     CSliceList* list = nullptr;
-    if (m_pNewmark) {
-        newmarkDrv = MakeNewmarkDriver();
+    if (w.m_pNewmark) {
+        newmarkDrv = w.MakeNewmarkDriver();
         list = newmarkDrv ? newmarkDrv->GetSliceList() : nullptr;
     } else {
-        calc = MakeSliceChapterCalc(*this, nullptr);
+        calc = MakeSliceChapterCalc(w, nullptr);
         list = calc.list;
     }
     if (!list || list->GetSize() == 0)
-        return false;
+        return table;
     const int n = list->GetSize();
     const auto concentratedAtEnd = [](const CSpOverLoad* load, double xR) {
         return load->IsSyutyu() && load->IsInRange(xR - 1e-7, xR + 1e-7);
@@ -196,12 +238,82 @@ bool CPrnStable::PutSliceKaju(int state, bool afterOther) {
                          (l == n - 1 && concentratedAtEnd(load, s.GetRightX()));
     }
     if (!anyInRange)
-        return false;
-    list->CalcKaju(condList, m_pCase);
+        return table;
+    list->CalcKaju(condList, pCase);
     if (!list->IsKajuExist(state))
-        return false;
+        return table;
+    table.ok = true;
 
     const int st = state == 0 ? 0 : 1;
+    // the merged range as one slice: any merged range of the list counts here
+    const CSliceCrack crack(*list, w.m_nCalcKind, false);
+    double rangeSum[5] = {0, 0, 0, 0, 0};
+    int numbered = -1;
+    int rows = 0;
+    const BOOL rightUpper = list->IsRightUpper();
+    for (int l = 0; l < n; ++l) {
+        const CSlice& s = *list->GetSlicePtr(l);
+        CSliceKajuSlice out;
+        out.index = l;
+        out.number = crack.Number(l);
+        out.width = s.GetWidth();
+        const double theta = s.GetAlpha() / kPi * 180.0;
+        out.thetaDeg = std::abs(theta) < 0.0001 ? 0.0 : theta;
+        double own[5] = {0, 0, 0, 0, 0};
+        s.GetKaju(st, own[0], own[1], own[2], own[3], own[4]);
+        if (crack.IsCrackSlice(l)) {
+            if (l == crack.c) {
+                for (double& v : rangeSum)
+                    v = 0;
+                numbered = -1;
+            }
+            for (int f = 0; f < 5; ++f)
+                rangeSum[f] += own[f];
+            if (numbered < 0) {
+                for (double v : own)
+                    if (v != 0.0 && PrnPresent(v))
+                        numbered = l;
+            }
+            out.numbered = l == numbered;
+            out.unitEnd = l == crack.e;
+        }
+        for (const CSpOverLoad* load : loads) {
+            if ((state == 0 && !load->m_bOrdinary) || (state != 0 && !load->m_bSeismic))
+                continue;
+            CSliceKajuRow row;
+            row.distributed = load->IsBunpu();
+            const bool onSlice = load->CalcQ(rightUpper, s.GetLeftX(), s.GetRightX(), s.GetWidth(), s.GetAlpha(), row.load);
+            if (onSlice) {
+                row.head = out.rows.empty();
+                out.rows.push_back(row);
+            }
+            // a concentrated load at the end of the last slice, unless the slice's stretch has it already
+            if (l == n - 1 && load->IsSyutyu() && !onSlice) {
+                CSliceKajuRow end;
+                end.pageTest = false;
+                if (load->CalcQ(rightUpper, s.GetRightX() - 1e-7, s.GetRightX() + 1e-7, s.GetWidth(), s.GetAlpha(),
+                                end.load)) {
+                    end.head = out.rows.empty();
+                    out.rows.push_back(end);
+                }
+            }
+        }
+        rows += static_cast<int>(out.rows.size());
+        if (out.unitEnd) {
+            out.unitRows = rows;
+            const double* sums = crack.IsCrackSlice(l) ? rangeSum : own;
+            std::copy(sums, sums + 5, out.sums);
+            rows = 0;
+        }
+        table.slices.push_back(std::move(out));
+    }
+    return table;
+}
+
+bool CPrnStable::PutSliceKaju(int state, bool afterOther) {
+    const CSliceKajuTable table = MakeSliceKajuTable(*this, state);
+    if (!table.ok)
+        return false;
     m_strTitle = QStringLiteral("上載荷重集計表") + (state == 0 ? QStringLiteral(" (常時)") : QStringLiteral(" (地震時)"));
     if (!afterOther) {
         NewPage(0);
@@ -216,111 +328,48 @@ bool CPrnStable::PutSliceKaju(int state, bool afterOther) {
     PutCaseMemo(0);
     SetItem(9, m_strForceUnit);
     PlaceBlock(kKajuForm, QStringLiteral("0"));
-
-    // the crack as one slice: any crack of the list counts here
-    const CSliceCrack crack(*list, m_nCalcKind, false);
-    double crackSum[5] = {0, 0, 0, 0, 0};
-    int numbered = -1;
-    int rows = 0;
-    const bool rightUpper = list->IsRightUpper();
-    // one load row: the load's values and its components
-    const auto putRow = [this](const sKaju& k, bool distributed) {
-        if (distributed) {
-            SetItem(4, Num(k.q1, 7, 39));
-            SetItem(5, Num(k.q2, 7, 39));
-        } else {
-            SetItem(3, Num(k.Q, 7, 39));
-            SetItem(6, Num(k.alpha, 7, 40));
+    for (const CSliceKajuSlice& slice : table.slices) {
+        for (const CSliceKajuRow& row : slice.rows) {
+            if (row.pageTest && IsShortOfSpace(1260)) {
+                PlaceBlock(kKajuForm, QStringLiteral("5"));
+                NewPage(0);
+                PutGyokan(5);
+                SetItem(9, m_strForceUnit);
+                PlaceBlock(kKajuForm, QStringLiteral("0"));
+            }
+            SetItem(0, row.head && slice.numbered ? Int(slice.number, 3) : QString());
+            SetItem(1, row.head ? RoundBlank(slice.width, 8, 5) : QString());
+            SetItem(2, row.head ? RoundBlank(slice.thetaDeg, 7, 2) : QString());
+            for (int f = 3; f <= 10; ++f)
+                SetItem(f, kDashWide);
+            const sKaju& k = row.load;
+            if (row.distributed) {
+                SetItem(4, Num(k.q1, 7, 39));
+                SetItem(5, Num(k.q2, 7, 39));
+            } else {
+                SetItem(3, Num(k.Q, 7, 39));
+                SetItem(6, Num(k.alpha, 7, 40));
+            }
+            const double v[5] = {k.Qh, k.QvN, k.QvT, k.QN, k.QT};
+            for (int f = 0; f < 5; ++f)
+                SetItem(7 + f, Num(v[f], 8, 32));
+            PlaceBlock(kKajuForm, QStringLiteral("1"));
         }
-        const double v[5] = {k.Qh, k.QvN, k.QvT, k.QN, k.QT};
-        for (int f = 0; f < 5; ++f)
-            SetItem(7 + f, Num(v[f], 8, 32));
-        PlaceBlock(kKajuForm, QStringLiteral("1"));
-    };
-    for (int l = 0; l < n; ++l) {
-        const CSlice& s = *list->GetSlicePtr(l);
-        double own[5] = {0, 0, 0, 0, 0};
-        s.GetKaju(st, own[0], own[1], own[2], own[3], own[4]);
-        if (crack.on) {
-            if (l == crack.c) {
-                for (double& v : crackSum)
-                    v = 0;
-                numbered = -1;
-            }
-            if (l >= crack.c) {
-                for (int f = 0; f < 5; ++f)
-                    crackSum[f] += own[f];
-            }
-            if (crack.IsCrackSlice(l) && numbered < 0) {
-                for (double v : own)
-                    if (v != 0.0 && PrnPresent(v))
-                        numbered = l;
-            }
-        }
-        const double theta = std::abs(s.GetAlpha() / kPi * 180.0) < 0.0001 ? 0.0 : s.GetAlpha() / kPi * 180.0;
-        bool first = true;
-        for (const CSpOverLoad* load : loads) {
-            if ((state == 0 && !load->m_bOrdinary) || (state != 0 && !load->m_bSeismic))
-                continue;
-            const auto head = [&] {
-                if (first) {
-                    const bool hidden = crack.IsCrackSlice(l) && l != numbered;
-                    SetItem(0, hidden ? QString() : Int(crack.Number(l), 3));
-                    SetItem(1, RoundBlank(s.GetWidth(), 8, 5));
-                    SetItem(2, RoundBlank(theta, 7, 2));
-                } else {
-                    SetItem(0, QString());
-                    SetItem(1, QString());
-                    SetItem(2, QString());
-                }
-                for (int f = 3; f <= 10; ++f)
-                    SetItem(f, kDashWide);
-            };
-            head();
-            sKaju k;
-            k.Init();
-            if (load->CalcQ(rightUpper, s.GetLeftX(), s.GetRightX(), s.GetWidth(), s.GetAlpha(), k)) {
-                if (IsShortOfSpace(1260)) {
-                    PlaceBlock(kKajuForm, QStringLiteral("5"));
-                    NewPage(0);
-                    PutGyokan(5);
-                    SetItem(9, m_strForceUnit);
-                    PlaceBlock(kKajuForm, QStringLiteral("0"));
-                    head();
-                }
-                putRow(k, load->IsBunpu());
-                ++rows;
-                first = false;
-            }
-            if (l == n - 1 && load->IsSyutyu()) {
-                head();
-                k.Init();
-                if (load->CalcQ(rightUpper, s.GetRightX() - 1e-7, s.GetRightX() + 1e-7, s.GetWidth(), s.GetAlpha(),
-                                k)) {
-                    putRow(k, false);
-                    ++rows;
-                    first = false;
-                }
-            }
-        }
-        const bool groupEnds = !crack.IsCrackSlice(l) || l == crack.e;
-        if (!groupEnds)
+        if (!slice.unitEnd)
             continue;
-        if (rows >= 2) {
+        if (slice.unitRows >= 2) {
             PlaceBlock(kKajuForm, QStringLiteral("4"));
             SetItem(0, QString());
             SetItem(1, QStringLiteral("集計"));
             for (int f = 2; f <= 6; ++f)
                 SetItem(f, QString());
-            const double* sums = crack.on && l == crack.e ? crackSum : own;
             for (int f = 0; f < 5; ++f)
-                SetItem(7 + f, Num(sums[f], 8, 32));
+                SetItem(7 + f, Num(slice.sums[f], 8, 32));
             PlaceBlock(kKajuForm, QStringLiteral("2"));
             PlaceBlock(kKajuForm, QStringLiteral("3"));
-        } else if (rows == 1) {
+        } else if (slice.unitRows == 1) {
             PlaceBlock(kKajuForm, QStringLiteral("3"));
         }
-        rows = 0;
     }
     PlaceBlock(kKajuForm, QStringLiteral("5"));
     return true;

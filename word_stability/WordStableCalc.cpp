@@ -14,6 +14,7 @@ std::unique_ptr<CPrnStable> MakeWordStable(CPrnReport& job) {
     stable->SetTansuiData(t.bFlag, t.dA, t.dB, t.dC, nullptr);
     CTaisakukou* works = job.GetView() ? job.GetView()->GetTaisakukou() : nullptr;
     stable->m_pTansuiData = works ? works->GetTansuiData() : nullptr;
+    stable->m_pNewmark = job.m_pNewmark;
     return stable;
 }
 

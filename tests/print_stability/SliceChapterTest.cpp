@@ -288,17 +288,17 @@ TEST_F(SliceChapterTest, DetailMovesShortSlicesWholeAndSplitsLongOnesAfterThe39t
     auto calc = Calc(site);
     int longest = 0;
     for (int j = 0; j < calc->m_list.GetSize(); ++j)
-        longest = std::max(longest, calc->m_list.GetSlicePtr(j)->GetTisoCount());
+        longest = std::max(longest, calc->m_list.GetSlicePtr(j)->GetTisoCount() + calc->m_list.GetSlicePtr(j)->GetArcFlag());
     ASSERT_GE(longest, 39) << "some slice has 40 rows or more";
     const auto blocks = Blocks(Record(site, [](CPrnStable& w) { w.PutSliceDetail(); }));
 
-    int pageRows = 0, slice = 0, sliceRows = 0, numbers = 0, splits = 0, moves = 0;
+    int pageRows = 0, slice = 0, sliceRows = 0, numbers = 0, splits = 0, moves = 0, arcRows = 0;
     bool brokeInSlice = false;
     for (size_t i = 0; i < blocks.size(); ++i) {
         const Block& b = blocks[i];
         if (b.form == QLatin1String("SetReturn")) {
             EXPECT_LE(pageRows, 39);
-            const int k = calc->m_list.GetSlicePtr(slice)->GetTisoCount();
+            const int k = calc->m_list.GetSlicePtr(slice)->GetTisoCount() + calc->m_list.GetSlicePtr(slice)->GetArcFlag();
             if (sliceRows == 0) {
                 ++moves;
                 EXPECT_GT(pageRows + k + 1, 38) << "slice " << slice << " moved without need";
@@ -317,6 +317,10 @@ TEST_F(SliceChapterTest, DetailMovesShortSlicesWholeAndSplitsLongOnesAfterThe39t
             continue;
         if (!b.field.at(0).isEmpty())
             ++numbers;
+        if (b.field.at(8) == QStringLiteral("円弧")) {
+            ++arcRows;
+            EXPECT_EQ(b.field.at(1), QStringLiteral("〃"));
+        }
         ++pageRows;
         ++sliceRows;
         if (b.field.at(1) == QStringLiteral("集計")) {
@@ -327,6 +331,7 @@ TEST_F(SliceChapterTest, DetailMovesShortSlicesWholeAndSplitsLongOnesAfterThe39t
         }
     }
     EXPECT_EQ(slice, calc->m_list.GetSize());
+    EXPECT_EQ(arcRows, calc->m_list.GetSize()) << "every slice of the arc has its arc-part row";
     EXPECT_TRUE(brokeInSlice);
     EXPECT_GT(splits, 0);
     EXPECT_GT(moves, 0);

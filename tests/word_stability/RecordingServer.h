@@ -42,6 +42,14 @@ struct Recording {
         return -1;
     }
     int Count(const QString& name) const { return static_cast<int>(BlockNames().count(name)); }
+    // The field's text in every block of the name, in order.
+    QStringList Texts(const QString& name, const char16_t* field) const {
+        QStringList texts;
+        for (const Block& b : blocks)
+            if (b.name == name)
+                texts << b.Field(field);
+        return texts;
+    }
     void Clear() {
         calls.clear();
         blocks.clear();

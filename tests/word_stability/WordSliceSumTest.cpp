@@ -25,13 +25,7 @@ QString Fixed(double v, int cls) { return CWordReportBase::FormatDouble(v, cls, 
 const QString kTitleBlock = QStringLiteral("ＺＰ＿ＣａｓｅＭｅｍｏＹ＿１");
 
 // The chapter's titles in order.
-QStringList Titles(const Recording& r) {
-    QStringList titles;
-    for (const Recording::Block& b : r.blocks)
-        if (b.name == kTitleBlock)
-            titles << b.Field(u"Ｔｉｔｌｅ");
-    return titles;
-}
+QStringList Titles(const Recording& r) { return r.Texts(kTitleBlock, u"Ｔｉｔｌｅ"); }
 
 TEST(WordSliceSum, StatesAndMethodsGiveTheirChaptersAndTableBlocks) {
     const QString h = QStringLiteral("ＺＰ＿ＳｌｉｃｅＩｎｆｏ＿ＨＥＡＤ＿");

@@ -18,12 +18,14 @@
 #include "PrintCommands.h"
 #include "PrnReport.h"
 #include "PrnStable.h"
+#include "PrnStableSlice.h"
 #include "CalcSafetyRateDlg.h"
 #include "SaftyItiranDlg.h"
 #include "SpreadSheet7.h"
 #include "resource.h"
 #include "WordStableCalc.h"
 #include "RunTool.h"
+#include "Shapes.h"
 #include "WordOutput.h"
 #include "WordStable.h"
 
@@ -98,6 +100,22 @@ protected:
                           theCase->m_dPlanFsQuake, nullptr);
         ASSERT_GT(theCase->m_dFs, 0.0);
         ASSERT_GE(g_aCalcRes.Add(theCase, g_pConditionList), 0);
+    }
+
+    // The text (pdftotext -layout) of the case's Word report with the one print item ticked, as the
+    // word processor converts it; a text saying what failed otherwise.
+    QString ItemText(int item) {
+        std::fill(std::begin(g_nStabPrintItem), std::end(g_nStabPrintItem), 0);
+        g_nStabPrintItem[item] = 1;
+        QTemporaryDir out;
+        const QString docx = out.filePath(QStringLiteral("item.docx"));
+        WordButton(docx);
+        if (!QFile::exists(docx))
+            return QStringLiteral("<no document>");
+        const QString pdf = ConvertWithOffice(docx, out.path(), QStringLiteral("pdf"));
+        if (pdf.isEmpty())
+            return QStringLiteral("<not converted>");
+        return PdfTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     }
 
     QTemporaryDir programDir;
@@ -197,16 +215,8 @@ TEST_F(WordStablePathTest, SliceSumTableShowsTheSlicesOfTheResultDialog) {
         ASSERT_GE(c.index, 0) << qPrintable(QString::fromUtf16(c.name));
     }
 
-    std::fill(std::begin(g_nStabPrintItem), std::end(g_nStabPrintItem), 0);
-    g_nStabPrintItem[8] = 1;
-    QTemporaryDir out;
-    const QString docx = out.filePath(QStringLiteral("slices.docx"));
-    WordButton(docx);
-    ASSERT_TRUE(QFile::exists(docx));
-    const QString pdf = ConvertWithOffice(docx, out.path(), QStringLiteral("pdf"));
-    ASSERT_FALSE(pdf.isEmpty());
-    const QString text = PdfTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    ASSERT_TRUE(text.contains(QStringLiteral("スライス集計表")));
+    const QString text = ItemText(8);
+    ASSERT_TRUE(text.contains(QStringLiteral("スライス集計表"))) << qPrintable(text);
 
     // each slice's α, l, W and S on one line of the Word table, in this order, the rows in the
     // dialog's order
@@ -233,6 +243,54 @@ TEST_F(WordStablePathTest, SliceSumTableShowsTheSlicesOfTheResultDialog) {
         }
         at = lineEnd;
     }
+}
+
+TEST_F(WordStablePathTest, SliceDetailTableShowsTheSliceTotalsAndTheLoadRowsOfTheCalculation) {
+    // the site's load, reaching back onto the crest of the slip surface (it lies beyond the
+    // surface's upper end), acting on the case
+    ASSERT_GE(g_pConditionList->GetShapeSize(SHAPE_OVERLOAD), 1);
+    static_cast<CSpOverLoad*>(g_pConditionList->GetShape(SHAPE_OVERLOAD, 0))->m_dX1 = 44.0;
+    theCase->SetActive(SHAPE_OVERLOAD, 0, FALSE);
+    const QString text = ItemText(9);
+    ASSERT_TRUE(text.contains(QStringLiteral("スライス詳細集計表"))) << qPrintable(text);
+    const qsizetype loads = text.indexOf(QStringLiteral("上載荷重集計表"));
+    ASSERT_GT(loads, 0) << qPrintable(text);
+
+    CPrnStable writer;
+    writer.SetCase(theCase);
+    CSliceChapterCalc calc = MakeSliceChapterCalc(writer, nullptr);
+    ASSERT_TRUE(calc);
+    const CSliceList& list = *calc.list;
+    // the total rows of the detail table, one per slice in order, each with the slice's area and weight
+    QStringList totals;
+    for (const QString& line : text.left(loads).split(QLatin1Char('\n')))
+        if (line.contains(QStringLiteral("集計")) && !line.contains(QStringLiteral("表")))
+            totals << line;
+    ASSERT_EQ(totals.size(), list.GetSize()) << qPrintable(text.left(loads));
+    for (int i = 0; i < list.GetSize(); ++i) {
+        const CSlice& s = *list.GetSlicePtr(i);
+        EXPECT_TRUE(totals[i].contains(CWordReportBase::FormatDoubleDown(s.GetArea(-1), 1, true, QString())))
+            << "slice " << i + 1 << ": " << qPrintable(totals[i]);
+        EXPECT_TRUE(totals[i].contains(CWordReportBase::FormatDoubleDown(s.GetWeight(-1), 32, true, QString())))
+            << "slice " << i + 1 << ": " << qPrintable(totals[i]);
+    }
+    // a load row for every slice the load acts on, with the slice's number and its tangential load
+    const QStringList rows = text.mid(loads).split(QLatin1Char('\n'));
+    int loaded = 0;
+    for (int i = 0; i < list.GetSize(); ++i) {
+        double q[5];
+        list.GetSlicePtr(i)->GetKaju(0, q[0], q[1], q[2], q[3], q[4]);
+        if (q[4] == 0.0)
+            continue;
+        ++loaded;
+        const QString qt = slicetext::Num(q[4], 8, 32).trimmed();
+        const bool found = std::any_of(rows.begin(), rows.end(), [&](const QString& line) {
+            const QStringList cells = line.simplified().split(QLatin1Char(' '));
+            return !cells.isEmpty() && cells.first() == QString::number(i + 1) && cells.last() == qt;
+        });
+        EXPECT_TRUE(found) << "slice " << i + 1 << " QT " << qPrintable(qt);
+    }
+    EXPECT_GT(loaded, 0);
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 
 #include "WordStable.h"
 
+#include "Newmark.h"
+
 #include <gtest/gtest.h>
 
 #include <QtCore/QRegularExpression>
@@ -163,6 +165,36 @@ const Writer kWriters[] = {
                      j.SetCase(c);
                      j.WordSliceSum(0);
                  }
+         *c = kept;
+         j.SetCase(c);
+     }},
+    {"WordSliceDetail with loads", [](CPrnReport& j) {
+         // a distributed and a concentrated load of both states on every seismic mode, then the
+         // slices after a Newmark movement (none, and the case's own)
+         CCase* c = j.GetCase();
+         const CCase kept = *c;
+         for (int kind : {0, 1}) {
+             auto* load = static_cast<CSpOverLoad*>(g_pConditionList->CreateShape(SHAPE_OVERLOAD));
+             load->m_nKind = kind;
+             load->m_dX1 = kind == 0 ? 30.0 : 40.0;
+             load->m_dX2 = kind == 0 ? 45.0 : 40.0;
+             load->m_dQ1 = load->m_dQ2 = 10.0;
+             c->SetActive(SHAPE_OVERLOAD, g_pConditionList->GetShapeSize(SHAPE_OVERLOAD) - 1, FALSE);
+         }
+         for (int quake : {0, 1, 2}) {
+             c->SetQuake(quake);
+             j.SetCase(c);
+             j.m_nWordLine = 0;
+             j.WordSliceDetail();
+         }
+         CNewmarkCommon newmark;
+         newmark.m_pCase = c;
+         newmark.m_pConditionList = g_pConditionList;
+         j.m_pNewmark = &newmark;
+         j.WordSliceDetail();
+         newmark.m_nResultState = 1;
+         j.WordSliceDetail();
+         j.m_pNewmark = nullptr;
          *c = kept;
          j.SetCase(c);
      }},
