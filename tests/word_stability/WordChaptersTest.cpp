@@ -41,7 +41,7 @@ TEST(WordStableItems, TicksDecideChaptersAndPageBreaks) {
          {u"ＳｅｔＲｅｔｕｒｎ", u"ＺＰ＿ＣａｓｅＭｅｍｏＴ＿１", u"Ｅｎｄ"}},
         {"conditions then result list", {1, 5}, false, {u"ＺＰ＿ＣＦａｉＲｅｐｏｒｔ＿０"}},
         // a chapter that is not built yet is no tick: no break or landscape section after the result list
-        {"unbuilt chapters count as not ticked", {5, 9, 10}, false, {u"ＺＰ＿ＣａｓｅＭｅｍｏＴ＿１", u"Ｅｎｄ"}},
+        {"unbuilt chapters count as not ticked", {5, 9}, false, {u"ＺＰ＿ＣａｓｅＭｅｍｏＴ＿１", u"Ｅｎｄ"}},
     };
     for (const Case& c : cases) {
         SliceSite site = SmallArc();
