@@ -161,4 +161,42 @@ TEST_F(WordStablePathTest, SliceSumTableShowsTheSlicesOfTheCalculation) {
     }
 }
 
+TEST_F(WordStablePathTest, SliceCoordinateTableShowsTheBoundariesOfTheCalculation) {
+    std::fill(std::begin(g_nStabPrintItem), std::end(g_nStabPrintItem), 0);
+    g_nStabPrintItem[10] = 1;
+    QTemporaryDir out;
+    const QString docx = out.filePath(QStringLiteral("coordinates.docx"));
+    WordButton(docx);
+    ASSERT_TRUE(QFile::exists(docx));
+    const QString pdf = ConvertWithOffice(docx, out.path(), QStringLiteral("pdf"));
+    ASSERT_FALSE(pdf.isEmpty());
+    const QString text = PdfTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    EXPECT_TRUE(text.contains(QStringLiteral("スライス座標一覧")));
+
+    // every boundary's x and slip-surface height, in the order of the table: the left edges of the
+    // slices (a merged range shows its first edge only) and the right edge of the last
+    CPrnStable writer;
+    writer.SetCase(theCase);
+    CSliceChapterCalc calc = MakeSliceChapterCalc(writer, nullptr);
+    ASSERT_TRUE(calc);
+    const CSliceList& list = *calc.list;
+    const int n = list.GetSize();
+    ASSERT_GT(n, 0);
+    const CSliceCrack crack(list, theCase->m_nCalcKind);
+    std::vector<std::pair<double, double>> boundaries;
+    for (int i = 0; i < n; ++i)
+        if (!crack.on || i <= crack.c || i > crack.e)
+            boundaries.push_back({list.GetSlicePtr(i)->GetLeftX(), list.GetSlicePtr(i)->GetLeftBottomY()});
+    boundaries.push_back({list.GetSlicePtr(n - 1)->GetRightX(), list.GetSlicePtr(n - 1)->GetRightBottomY()});
+    qsizetype at = 0;
+    for (size_t i = 0; i < boundaries.size(); ++i) {
+        const QString x = CWordReportBase::FormatDouble(boundaries[i].first, 33, true, QString());
+        const QString slip = CWordReportBase::FormatDouble(boundaries[i].second, 34, true, QString());
+        const qsizetype xAt = text.indexOf(x, at);
+        ASSERT_GE(xAt, 0) << "boundary " << i << ": x " << qPrintable(x);
+        EXPECT_GE(text.indexOf(slip, xAt + x.size()), 0) << "boundary " << i << ": slip surface " << qPrintable(slip);
+        at = xAt + x.size();
+    }
+}
+
 } // namespace
