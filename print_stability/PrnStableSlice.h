@@ -132,6 +132,12 @@ struct CSliceZahyoRow {
 // slice left of the boundary is none.
 std::vector<CSliceZahyoRow> MakeSliceZahyoRows(const CSliceList& list, int calcKind,
                                                const std::function<bool(int)>& groupHead);
+// The names over the ground, water-level and slip-surface columns: the case's active shapes (empty
+// for none), the water column "湛水標高" in a ponding report (calc kind 1, print mode 1).
+struct CSliceZahyoNames {
+    QString ground, water, slip;
+};
+CSliceZahyoNames SliceZahyoNames(const CCase* c, int calcKind, int printMode);
 // "逆算", "逆算C=0", "地層値", "地層値C=0", "指定1", "指定2" for strength types 0-5, else empty.
 QString SliceStrengthText(int type);
 

@@ -24,10 +24,6 @@ QString RoundPlus(double v, int width, int cls) {
     return s;
 }
 
-QString ShapeName(const CCase* c, int kind) {
-    const CShape* shape = c ? c->GetActiveShape(kind) : nullptr;
-    return shape ? shape->GetName() : QString();
-}
 
 } // namespace
 
@@ -92,6 +88,15 @@ std::vector<CSliceZahyoRow> MakeSliceZahyoRows(const CSliceList& list, int calcK
     return rows;
 }
 
+CSliceZahyoNames SliceZahyoNames(const CCase* c, int calcKind, int printMode) {
+    const auto name = [c](int kind) {
+        const CShape* shape = c ? c->GetActiveShape(kind) : nullptr;
+        return shape ? shape->GetName() : QString();
+    };
+    const bool ponding = calcKind == CALC_PONDING && printMode == 1;
+    return {name(SHAPE_TOPOGRAPH), ponding ? QStringLiteral("湛水標高") : name(SHAPE_WATERLEVEL), name(SHAPE_SLIDEFACE)};
+}
+
 QString SliceStrengthText(int type) {
     switch (type) {
     case 0: return QStringLiteral("逆算");
@@ -110,10 +115,10 @@ static void PutZahyoTable(CPrnStable& w, const CSliceList& list, const QString& 
         if (CInsAll3* engine = w.GetEngine())
             engine->SetPage(kForm, QLatin1String(block) == QLatin1String("4") ? 0 : 1, QString::fromLatin1(block));
     };
-    const bool ponding = w.m_nCalcKind == CALC_PONDING && w.GetPrintMode() == 1;
+    const CSliceZahyoNames names = SliceZahyoNames(w.m_pCase, w.m_nCalcKind, w.GetPrintMode());
     const auto putHead = [&] {
-        w.SetItem(12, ShapeName(w.m_pCase, SHAPE_TOPOGRAPH));
-        w.SetItem(13, ponding ? QStringLiteral("湛水標高") : ShapeName(w.m_pCase, SHAPE_WATERLEVEL));
+        w.SetItem(12, names.ground);
+        w.SetItem(13, names.water);
         w.SetItem(14, slipName);
         place("0");
     };
@@ -181,7 +186,7 @@ void CPrnStable::PutSliceZahyo() {
     CSliceChapterCalc calc = MakeSliceChapterCalc(*this, nullptr);
     if (!calc)
         return;
-    PutZahyoTable(*this, *calc.list, ShapeName(m_pCase, SHAPE_SLIDEFACE));
+    PutZahyoTable(*this, *calc.list, SliceZahyoNames(m_pCase, m_nCalcKind, m_nPrintMode).slip);
 }
 
 void CPrnStable::PutSliceZahyoNewmark() {

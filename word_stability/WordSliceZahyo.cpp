@@ -24,19 +24,13 @@ const QString kNoSlices = QStringLiteral("ＺＰ＿ＮｅｗｍａｒｋＲｅ�
 constexpr int kHeadLines = 4;
 const QString kDitto = QStringLiteral("〃");
 
-QString ShapeName(const CCase* c, int kind) {
-    const CShape* shape = c ? c->GetActiveShape(kind) : nullptr;
-    return shape ? Name(shape->GetName()) : QString();
-}
-
 // The table of the boundaries; slipName heads the slip-surface column.
 void WordZahyoTable(CPrnReport& job, const std::vector<CSliceZahyoRow>& rows, const QString& slipName) {
     const auto field = [&job](const char16_t* name, const QString& text) { job.SetWordField(QString::fromUtf16(name), text); };
-    const CCase* c = job.GetCase();
-    const bool ponding = job.GetCalcKind() == CALC_PONDING && job.m_nWordMode == 1;
+    const CSliceZahyoNames names = SliceZahyoNames(job.GetCase(), job.GetCalcKind(), job.m_nWordMode);
     const auto head = [&] {
-        field(u"Ｎａｍｅ１", ShapeName(c, SHAPE_TOPOGRAPH));
-        field(u"Ｎａｍｅ２", ponding ? QStringLiteral("湛水標高") : ShapeName(c, SHAPE_WATERLEVEL));
+        field(u"Ｎａｍｅ１", Name(names.ground));
+        field(u"Ｎａｍｅ２", Name(names.water));
         field(u"Ｎａｍｅ３", Name(slipName));
         job.WordBlock(kHead, kHeadLines);
     };
@@ -105,8 +99,7 @@ void CPrnReport::WordSliceZahyoTable() {
     std::vector<unsigned int> heads;
     stable->GetGroupHeads(&heads);
     const auto isHead = [&heads](int j) { return j >= 0 && j < static_cast<int>(heads.size()) && heads[j] != 0; };
-    const CShape* slip = m_pCase->GetActiveShape(SHAPE_SLIDEFACE);
-    WordZahyoTable(*this, MakeSliceZahyoRows(*calc.list, m_nCalcKind, isHead), slip ? slip->GetName() : QString());
+    WordZahyoTable(*this, MakeSliceZahyoRows(*calc.list, m_nCalcKind, isHead), SliceZahyoNames(m_pCase, m_nCalcKind, m_nWordMode).slip);
 }
 
 void CPrnReport::WordSliceZahyoNewmark() {

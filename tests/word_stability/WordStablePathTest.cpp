@@ -78,6 +78,24 @@ protected:
         EXPECT_EQ(boxes.Texts(), QStringList{kWordOutputDone});
     }
 
+    // The report of one ticked item through the Word button, as the PDF's text laid out (empty when
+    // it could not be written or converted).
+    QString ItemPdfText(int item) {
+        std::fill(std::begin(g_nStabPrintItem), std::end(g_nStabPrintItem), 0);
+        g_nStabPrintItem[item] = 1;
+        QTemporaryDir out;
+        const QString docx = out.filePath(QStringLiteral("item.docx"));
+        WordButton(docx);
+        const QString pdf = QFile::exists(docx) ? ConvertWithOffice(docx, out.path(), QStringLiteral("pdf")) : QString();
+        return pdf.isEmpty() ? QString() : PdfTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    }
+    // The calculation the slice chapters show for the case.
+    CSliceChapterCalc ReportSlices() const {
+        CPrnStable writer;
+        writer.SetCase(theCase);
+        return MakeSliceChapterCalc(writer, nullptr);
+    }
+
     QTemporaryDir programDir;
     CDVKwinView* view = nullptr;
     CCase* theCase = nullptr;
@@ -122,21 +140,11 @@ TEST_F(WordStablePathTest, WordButtonWritesTheReportThatConvertsWithItsTexts) {
 }
 
 TEST_F(WordStablePathTest, SliceSumTableShowsTheSlicesOfTheCalculation) {
-    std::fill(std::begin(g_nStabPrintItem), std::end(g_nStabPrintItem), 0);
-    g_nStabPrintItem[8] = 1;
-    QTemporaryDir out;
-    const QString docx = out.filePath(QStringLiteral("slices.docx"));
-    WordButton(docx);
-    ASSERT_TRUE(QFile::exists(docx));
-    const QString pdf = ConvertWithOffice(docx, out.path(), QStringLiteral("pdf"));
-    ASSERT_FALSE(pdf.isEmpty());
-    const QString text = PdfTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    const QString text = ItemPdfText(8);
     EXPECT_TRUE(text.contains(QStringLiteral("スライス集計表")));
 
     // every slice's W, α, l and S of the report's calculation, in the order of the table
-    CPrnStable writer;
-    writer.SetCase(theCase);
-    CSliceChapterCalc calc = MakeSliceChapterCalc(writer, nullptr);
+    CSliceChapterCalc calc = ReportSlices();
     ASSERT_TRUE(calc);
     const CSliceList& list = *calc.list;
     ASSERT_GT(list.GetSize(), 0);
@@ -162,22 +170,12 @@ TEST_F(WordStablePathTest, SliceSumTableShowsTheSlicesOfTheCalculation) {
 }
 
 TEST_F(WordStablePathTest, SliceCoordinateTableShowsTheBoundariesOfTheCalculation) {
-    std::fill(std::begin(g_nStabPrintItem), std::end(g_nStabPrintItem), 0);
-    g_nStabPrintItem[10] = 1;
-    QTemporaryDir out;
-    const QString docx = out.filePath(QStringLiteral("coordinates.docx"));
-    WordButton(docx);
-    ASSERT_TRUE(QFile::exists(docx));
-    const QString pdf = ConvertWithOffice(docx, out.path(), QStringLiteral("pdf"));
-    ASSERT_FALSE(pdf.isEmpty());
-    const QString text = PdfTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    const QString text = ItemPdfText(10);
     EXPECT_TRUE(text.contains(QStringLiteral("スライス座標一覧")));
 
     // every boundary's x and slip-surface height, in the order of the table: the left edges of the
     // slices (a merged range shows its first edge only) and the right edge of the last
-    CPrnStable writer;
-    writer.SetCase(theCase);
-    CSliceChapterCalc calc = MakeSliceChapterCalc(writer, nullptr);
+    CSliceChapterCalc calc = ReportSlices();
     ASSERT_TRUE(calc);
     const CSliceList& list = *calc.list;
     const int n = list.GetSize();
