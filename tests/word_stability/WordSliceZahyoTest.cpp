@@ -149,18 +149,25 @@ TEST(WordSliceZahyo, BoundariesRowsAndPages) {
                  EXPECT_FALSE(b.strata.contains(QStringLiteral("33.000"))) << qPrintable(b.Field(u"ｄ"));
              EXPECT_GT(run.rec.Count(kNext), 0);
          }},
-        {"the water level inside a layer is no stratum point",
+        {"the water level inside a layer is no stratum point, though the layers sum to it with rounding",
          [] {
-             SliceSite s = DeepArc({38, 33, 28});
-             s.AddWater({{0, 33.5}, {100, 33.5}});
+             SliceSite s({{0, 50.13}, {20, 50.13}, {80, 40.71}, {100, 40.71}}, {38.3, 33.0, 28.9}, {{5, 50.13}, {50, 8}, {95, 40.71}});
+             s.AddWater({{0, 27.1234}, {100, 27.1234}});
              return s;
          }, {},
          [](const ChapterRun&, const Table& t) {
              const Table::Boundary* deepest = &t.boundaries.front();
-             for (const Table::Boundary& b : t.boundaries)
+             int wet = 0;
+             for (const Table::Boundary& b : t.boundaries) {
                  if (b.Field(u"Ｙｓ").toDouble() < deepest->Field(u"Ｙｓ").toDouble())
                      deepest = &b;
-             EXPECT_EQ(deepest->strata, (QStringList{QStringLiteral("38.000"), QStringLiteral("33.000"), QStringLiteral("28.000")}));
+                 if (b.Field(u"Ｙｗ") == QStringLiteral("27.123") && b.Field(u"Ｙｓ").toDouble() < 27.1234) {
+                     ++wet;
+                     EXPECT_FALSE(b.strata.contains(QStringLiteral("27.123"))) << qPrintable(b.Field(u"ｄ"));
+                 }
+             }
+             EXPECT_GT(wet, 20);
+             EXPECT_EQ(deepest->strata, (QStringList{QStringLiteral("38.300"), QStringLiteral("33.000"), QStringLiteral("28.900")}));
          }},
         {"slices that head no group show ditto marks",
          [] { return SmallArc(); }, {},
