@@ -41,6 +41,8 @@ std::vector<CSliceZahyoRow> MakeSliceZahyoRows(const CSliceList& list, int calcK
     std::vector<CSliceZahyoRow> rows;
     const CSliceCrack crack(list, calcKind);
     const int n = list.GetSize();
+    if (n == 0)
+        return rows;   // no slice, no boundary (a slip surface that cuts no ground)
     for (int j = 0; j <= n; ++j) {
         if (crack.on && j > crack.c && j <= crack.e)
             continue;

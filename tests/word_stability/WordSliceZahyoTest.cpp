@@ -248,6 +248,13 @@ TEST(WordSliceZahyo, BoundariesRowsAndPages) {
                      EXPECT_EQ(names.value(i + 2), kFirst);
                  }
          }},
+        {"a slip surface above the ground cuts no slice: an empty table",
+         [] { return SliceSite({{0, 30}, {20, 30}, {50, 15}, {70, 15}}, {22}, {{10, 60}, {35, 70}, {60, 65}}, false); }, {},
+         [](const ChapterRun& run, const Table& t) {
+             ASSERT_EQ(run.List().GetSize(), 0);
+             EXPECT_TRUE(t.boundaries.empty());
+             EXPECT_EQ(run.rec.BlockNames(), (QStringList{kTitle, kHead, kEnd}));
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
