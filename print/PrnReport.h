@@ -27,9 +27,9 @@ class CArcSetRadius;
 class CDVKwinDoc;
 class CDVKwinView;
 class CInsAll3;
+class CNewmarkCommon;
 class CCase;
 class CPrnDVK;
-class CNewmarkCommon;
 class CTaisakukou;
 class CTansui;
 class CSliceList;
@@ -272,6 +272,13 @@ public:
     void WordInpKajyuTable(int kind, int seismic);
     void WordInpTisou();
     void WordInpStrength();
+    // ---- Slice-coordinate chapter (item "スライス座標一覧"), defined in word_stability/WordSliceZahyo.cpp ----
+    // Per slice boundary its x, ground, water level, slip surface and stratum heights, per slice its
+    // segment, strength origin, boring and centroid: of the report's slices, or of the Newmark
+    // calculation's slices after the movement when the job holds Newmark data.
+    void WordSliceZahyo();
+    void WordSliceZahyoTable();
+    void WordSliceZahyoNewmark();
     // ---- Word reports of the site's input data, defined in word_stability/WordInput.cpp ----
     // Print kind 100 "DVK_INPUT.docx": every shape of the site, the loads, the borings and the
     // stratum properties of the condition list, without any case.

@@ -71,14 +71,21 @@ bool BeginSliceItem(CPrnStable& writer, const QString& title) {
     return true;
 }
 
-void WithNewmarkSlices(CPrnStable& writer, const std::function<void(CSliceList&)>& table) {
+NewmarkSlices RunNewmarkSlices(CPrnStable& writer, const std::function<void(CSliceList&)>& table) {
     std::unique_ptr<CCalcDriver> drv = writer.MakeNewmarkDriver();
     CSliceList* list = drv ? drv->GetSliceList() : nullptr;
     if (!list)
+        return NewmarkSlices::None;
+    if (list->GetSize() == 0)
+        return NewmarkSlices::Empty;
+    table(*list);
+    return NewmarkSlices::Done;
+}
+
+void WithNewmarkSlices(CPrnStable& writer, const std::function<void(CSliceList&)>& table) {
+    if (RunNewmarkSlices(writer, table) != NewmarkSlices::Empty)
         return;
-    if (list->GetSize() > 0)
-        table(*list);
-    else if (CInsAll3* engine = writer.GetEngine())
+    if (CInsAll3* engine = writer.GetEngine())
         engine->SetPage(QStringLiteral("NewmarkResult1.zfm"), 1, QStringLiteral("13"));
 }
 

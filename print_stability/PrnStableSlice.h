@@ -95,11 +95,51 @@ void ForEachSliceSumState(const CCase& c, const std::function<void(int)>& chapte
 // the case memo.
 bool BeginSliceItem(CPrnStable& writer, const QString& title);
 
-// Runs table on the slices of the writer's Newmark calculation; a calculation without slices places
-// block "13" of "NewmarkResult1.zfm" instead, and none (no Newmark result) places nothing.
+// Runs table on the slices of the writer's Newmark calculation and says what it found: no Newmark
+// result to make the slices from, a calculation without slices, or slices (table ran).
+enum class NewmarkSlices { None, Empty, Done };
+NewmarkSlices RunNewmarkSlices(CPrnStable& writer, const std::function<void(CSliceList&)>& table);
+// The printed form of it: a calculation without slices places block "13" of "NewmarkResult1.zfm"
+// instead, and none (no Newmark result) places nothing.
 void WithNewmarkSlices(CPrnStable& writer, const std::function<void(CSliceList&)>& table);
 // The case has an active slip surface with points.
 bool HasSlipPoints(const CCase* c);
+
+// One slice boundary of the slice coordinate list, as the printed and the Word table show it. Boundary
+// j is the left edge of slice j, boundary n the right edge of the last slice; the boundary's values
+// come from the right edge of the slice left of it instead when that slice's last layer ends there
+// with no height (or at the right end).
+struct CSliceZahyoRow {
+    int boundary = 0;
+    // the slice right of the boundary (false at the right end: no slice fields)
+    bool hasSlice = false;
+    int number = 0;            // its printed number, counting the merged range as one slice
+    bool afterCrack = false;   // numbered after the merged range
+    bool groupHead = false;    // it heads a slice group: its segment and strength are shown
+    bool arc = false;          // its base lies on an arc
+    int strengthType = -1;
+    QString boring;
+    dvkcalc::CDPoint2 centroid;
+    // at the boundary: x, ground, water level (kNoData: none) and slip surface
+    double x = 0, top = 0, water = CPrnDVK::kNoData, bottom = 0;
+    int layers = 0;               // stratum layers of the slice the values come from
+    std::vector<double> strata;   // heights of the stratum boundaries between ground and slip surface
+};
+// The boundaries of the list; those inside the merged range are left out. groupHead(j) tells whether
+// slice j heads a slice group. The inner point at the water level is no stratum boundary and is left
+// out once per boundary; it is found within 1e-6, as a height summed from the layers may differ
+// from the level by rounding. With the ponding method a water level below the slip surface of the
+// slice left of the boundary is none.
+std::vector<CSliceZahyoRow> MakeSliceZahyoRows(const CSliceList& list, int calcKind,
+                                               const std::function<bool(int)>& groupHead);
+// The names over the ground, water-level and slip-surface columns: the case's active shapes (empty
+// for none), the water column "湛水標高" in a ponding report (calc kind 1, print mode 1).
+struct CSliceZahyoNames {
+    QString ground, water, slip;
+};
+CSliceZahyoNames SliceZahyoNames(const CCase* c, int calcKind, int printMode);
+// "逆算", "逆算C=0", "地層値", "地層値C=0", "指定1", "指定2" for strength types 0-5, else empty.
+QString SliceStrengthText(int type);
 
 // Field texts of the slice chapters: N (width, unit class), R rounded, NB/RB with blanks for the
 // missing value, and a whole number.

@@ -23,7 +23,7 @@ const ItemWriter kItems[] = {
     [](CPrnReport& job) { job.WordInpKajyu(); },      // 7 "荷重･地質･指定強度"
     [](CPrnReport& job) { job.WordSliceSum(0); },     // 8 "スライス集計表"
     [](CPrnReport& job) { job.WordSliceDetail(); },   // 9 "スライス詳細集計表/上載荷重集計表"
-    nullptr,   // 10 "スライス座標一覧"
+    [](CPrnReport& job) { job.WordSliceZahyo(); },    // 10 "スライス座標一覧"
 };
 constexpr int kItemCount = static_cast<int>(sizeof(kItems) / sizeof(kItems[0]));
 

@@ -420,6 +420,16 @@ TEST_F(SliceChapterTest, CoordinateListSkipsTheStratumPointAtTheWaterLevelOnce) 
     EXPECT_EQ(deepestRows(33.0), (QStringList{QStringLiteral("38.000"), QStringLiteral("28.000")}));
 }
 
+TEST_F(SliceChapterTest, CoordinateListOfASlipSurfaceThatCutsNoSliceIsAnEmptyTable) {
+    SliceSite site({{0, 30}, {20, 30}, {50, 15}, {70, 15}}, {22}, {{10, 60}, {35, 70}, {60, 65}}, false);
+    ASSERT_EQ(Calc(site)->m_list.GetSize(), 0);
+    QStringList table;
+    for (const Block& b : Blocks(Record(site, [](CPrnStable& w) { w.PrintSliceZahyo(); })))
+        if (b.form == QLatin1String("SliceZahyo.zfm"))
+            table << b.id;
+    EXPECT_EQ(table, (QStringList{QStringLiteral("0"), QStringLiteral("3")}));
+}
+
 TEST_F(SliceChapterTest, NewmarkSummaryPrintsTheNewmarkCaseOnlyWithANewmarkResult) {
     SliceSite site = DeepArc();
     site.cs.SetQuake(1);

@@ -40,8 +40,6 @@ TEST(WordStableItems, TicksDecideChaptersAndPageBreaks) {
         {"an empty summary still breaks the page before the next item", {0, 5}, true,
          {u"ＳｅｔＲｅｔｕｒｎ", u"ＺＰ＿ＣａｓｅＭｅｍｏＴ＿１", u"Ｅｎｄ"}},
         {"conditions then result list", {1, 5}, false, {u"ＺＰ＿ＣＦａｉＲｅｐｏｒｔ＿０"}},
-        // a chapter that is not built yet is no tick: no break or landscape section after the result list
-        {"unbuilt chapters count as not ticked", {5, 10}, false, {u"ＺＰ＿ＣａｓｅＭｅｍｏＴ＿１", u"Ｅｎｄ"}},
         {"slice details after the result list", {5, 9}, false,
          {u"ＺＰ＿ＣａｓｅＭｅｍｏＴ＿１", u"ＳｅｔＲｅｔｕｒｎ", u"ＺＰ＿ＣａｓｅＭｅｍｏＴ＿１", u"ＺＰ＿ＳｌｉｃｅＤｅｔａｉｌ＿ＨＥＡＤ"}},
     };

@@ -117,6 +117,12 @@ protected:
             return QStringLiteral("<not converted>");
         return PdfTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     }
+    // The calculation the slice chapters show for the case.
+    CSliceChapterCalc ReportSlices() const {
+        CPrnStable writer;
+        writer.SetCase(theCase);
+        return MakeSliceChapterCalc(writer, nullptr);
+    }
 
     QTemporaryDir programDir;
     CDVKwinView* view = nullptr;
@@ -256,9 +262,7 @@ TEST_F(WordStablePathTest, SliceDetailTableShowsTheSliceTotalsAndTheLoadRowsOfTh
     const qsizetype loads = text.indexOf(QStringLiteral("上載荷重集計表"));
     ASSERT_GT(loads, 0) << qPrintable(text);
 
-    CPrnStable writer;
-    writer.SetCase(theCase);
-    CSliceChapterCalc calc = MakeSliceChapterCalc(writer, nullptr);
+    CSliceChapterCalc calc = ReportSlices();
     ASSERT_TRUE(calc);
     const CSliceList& list = *calc.list;
     // the total rows of the detail table, one per slice in order, each with the slice's area and weight
@@ -291,6 +295,34 @@ TEST_F(WordStablePathTest, SliceDetailTableShowsTheSliceTotalsAndTheLoadRowsOfTh
         EXPECT_TRUE(found) << "slice " << i + 1 << " QT " << qPrintable(qt);
     }
     EXPECT_GT(loaded, 0);
+}
+
+TEST_F(WordStablePathTest, SliceCoordinateTableShowsTheBoundariesOfTheCalculation) {
+    const QString text = ItemText(10);
+    EXPECT_TRUE(text.contains(QStringLiteral("スライス座標一覧")));
+
+    // every boundary's x and slip-surface height, in the order of the table: the left edges of the
+    // slices (a merged range shows its first edge only) and the right edge of the last
+    CSliceChapterCalc calc = ReportSlices();
+    ASSERT_TRUE(calc);
+    const CSliceList& list = *calc.list;
+    const int n = list.GetSize();
+    ASSERT_GT(n, 0);
+    const CSliceCrack crack(list, theCase->m_nCalcKind);
+    std::vector<std::pair<double, double>> boundaries;
+    for (int i = 0; i < n; ++i)
+        if (!crack.on || i <= crack.c || i > crack.e)
+            boundaries.push_back({list.GetSlicePtr(i)->GetLeftX(), list.GetSlicePtr(i)->GetLeftBottomY()});
+    boundaries.push_back({list.GetSlicePtr(n - 1)->GetRightX(), list.GetSlicePtr(n - 1)->GetRightBottomY()});
+    qsizetype at = 0;
+    for (size_t i = 0; i < boundaries.size(); ++i) {
+        const QString x = CWordReportBase::FormatDouble(boundaries[i].first, 33, true, QString());
+        const QString slip = CWordReportBase::FormatDouble(boundaries[i].second, 34, true, QString());
+        const qsizetype xAt = text.indexOf(x, at);
+        ASSERT_GE(xAt, 0) << "boundary " << i << ": x " << qPrintable(x);
+        EXPECT_GE(text.indexOf(slip, xAt + x.size()), 0) << "boundary " << i << ": slip surface " << qPrintable(slip);
+        at = xAt + x.size();
+    }
 }
 
 } // namespace

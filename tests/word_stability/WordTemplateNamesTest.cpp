@@ -3,6 +3,7 @@
 // when it is built.
 #include "WordJob.h"
 
+#include "Newmark.h"
 #include "WordStable.h"
 
 #include "Newmark.h"
@@ -197,6 +198,25 @@ const Writer kWriters[] = {
          j.m_pNewmark = nullptr;
          *c = kept;
          j.SetCase(c);
+     }},
+    {"WordSliceZahyo by mode and Newmark data", [](CPrnReport& j) {
+         // the standard and the ponding head, a start low on the page, and the moved arc with and
+         // without slices
+         for (int mode : {0, 1}) {
+             j.m_nWordMode = mode;
+             j.WordSliceZahyo();
+             j.m_nWordLine = 36;
+             j.WordSliceZahyoTable();
+         }
+         j.m_nWordMode = 0;
+         CNewmarkCommon newmark;
+         newmark.m_pCase = j.GetCase();
+         newmark.m_pConditionList = g_pConditionList;
+         j.m_pNewmark = &newmark;
+         j.WordSliceZahyo();
+         newmark.m_nResultState = 1;
+         j.WordSliceZahyo();
+         j.m_pNewmark = nullptr;
      }},
 };
 
