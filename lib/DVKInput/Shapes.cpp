@@ -577,8 +577,10 @@ BOOL CSpOverLoad::IsValidSettings() const {
 BOOL CSpOverLoad::IsInRange(double x1, double x2) const {
     if (x1 > x2)
         std::swap(x1, x2);
+    // a concentrated load on the edge between two stretches acts on the right one, as the calculation
+    // applies it to the slice it stands at the left edge of
     if (IsSyutyu())
-        return isvalids(m_dX1) && m_dX1 >= x1 && m_dX1 <= x2;
+        return isvalids(m_dX1) && m_dX1 >= x1 && m_dX1 < x2;
     if (!isvalids(m_dX1) || !isvalids(m_dX2))
         return FALSE;
     const double a = std::min(m_dX1, m_dX2), b = std::max(m_dX1, m_dX2);

@@ -339,28 +339,39 @@ TEST(WordSliceDetail, OneLoadGivesTheOnlyRowAndTwoLoadsTheirRowsAndTheSliceTotal
     }
 }
 
-TEST(WordSliceDetail, AConcentratedLoadAtTheEndOfTheLastSliceGivesOneRow) {
-    SliceSite site = DeepArc();
-    auto calc = SiteCalc(site, CPrnStable::calcFs);
-    const CSliceList& list = calc->m_list;
-    const int n = list.GetSize();
-    const double xR = list.GetSlicePtr(n - 1)->GetRightX();
-    CSpOverLoad* load = site.AddLoad(xR, xR, 20.0, true, true);
-    load->m_nKind = 1;
-    load->m_nDirection = 3;
-    load->m_dAngle = 30.0;
-    WordJob w(site);
-    ASSERT_TRUE(w.job.WordSliceKaju(0, false));
-    const Recording& r = w.server;
-    // the one load of the slice, once: its only row
-    ASSERT_EQ(r.Count(kKaju3), 1);
-    EXPECT_EQ(r.Count(kKaju1) + r.Count(kKaju2), 0);
-    const Recording::Block& row = r.blocks[r.Find(kKaju3)];
-    EXPECT_EQ(row.Field(u"Ｎｏ"), QString::number(n));
-    EXPECT_EQ(row.Field(u"Ｑ"), Num(20.0, 7, 39));
-    EXPECT_EQ(row.Field(u"α"), Num(30.0, 7, 40));
-    EXPECT_EQ(row.Field(u"ｑ１"), QStringLiteral("－"));
-    EXPECT_EQ(row.Field(u"ｑ２"), QStringLiteral("－"));
+TEST(WordSliceDetail, AConcentratedLoadOnASliceEdgeGivesOneRowOnTheSliceTheCalculationLoads) {
+    // a load on the edge between two slices acts on the right one, as the calculation applies it; on
+    // the right end of the last slice it acts on that slice
+    SliceSite probe = DeepArc();
+    auto probeCalc = SiteCalc(probe, CPrnStable::calcFs);
+    const int n = probeCalc->m_list.GetSize();
+    ASSERT_GT(n, 3);
+    const struct Case {
+        const char* name;
+        int edge;   // the load stands on the left edge of this slice (n: the right end of the last)
+    } cases[] = {{"inner edge", 2}, {"end of the last slice", n}};
+    for (const Case& c : cases) {
+        SliceSite site = DeepArc();
+        auto calc = SiteCalc(site, CPrnStable::calcFs);
+        const CSliceList& list = calc->m_list;
+        const double x = c.edge < n ? list.GetSlicePtr(c.edge)->GetLeftX() : list.GetSlicePtr(n - 1)->GetRightX();
+        CSpOverLoad* load = site.AddLoad(x, x, 20.0, true, true);
+        load->m_nKind = 1;
+        load->m_nDirection = 3;
+        load->m_dAngle = 30.0;
+        WordJob w(site);
+        ASSERT_TRUE(w.job.WordSliceKaju(0, false)) << c.name;
+        const Recording& r = w.server;
+        // the one load, once: its slice's only row
+        ASSERT_EQ(r.Count(kKaju3), 1) << c.name;
+        EXPECT_EQ(r.Count(kKaju1) + r.Count(kKaju2), 0) << c.name;
+        const Recording::Block& row = r.blocks[r.Find(kKaju3)];
+        EXPECT_EQ(row.Field(u"Ｎｏ"), QString::number(std::min(c.edge + 1, n))) << c.name;
+        EXPECT_EQ(row.Field(u"Ｑ"), Num(20.0, 7, 39)) << c.name;
+        EXPECT_EQ(row.Field(u"α"), Num(30.0, 7, 40)) << c.name;
+        EXPECT_EQ(row.Field(u"ｑ１"), QStringLiteral("－")) << c.name;
+        EXPECT_EQ(row.Field(u"ｑ２"), QStringLiteral("－")) << c.name;
+    }
 }
 
 TEST(WordSliceDetail, NewmarkWithoutSlicesWritesTheNoDataBlockAndWithThemTheNumberInTheMiddle) {
