@@ -43,12 +43,12 @@ void CPrnReport::WordStable() {
             continue;
         // the back-calculation chapter needs the case's C–φ record; its tick still counts
         const bool write = i != 2 || (m_pCase && m_pCase->GetCFID(g_pConditionList) != -1);
-        if (before) {
-            if (i == 8)
-                WordBlock(CWordOutputServer::kLandscape);
-            else
-                WordPageBreak();
-        }
+        // the slice-sum chapter is written on landscape pages even as the first item: its table is
+        // wider than a portrait page (at the start the switch makes no section break)
+        if (i == 8)
+            WordBlock(CWordOutputServer::kLandscape);
+        else if (before)
+            WordPageBreak();
         before = true;
         if (!write)
             continue;

@@ -40,6 +40,9 @@ TEST(WordStableItems, TicksDecideChaptersAndPageBreaks) {
         {"an empty summary still breaks the page before the next item", {0, 5}, true,
          {u"ＳｅｔＲｅｔｕｒｎ", u"ＺＰ＿ＣａｓｅＭｅｍｏＴ＿１", u"Ｅｎｄ"}},
         {"conditions then result list", {1, 5}, false, {u"ＺＰ＿ＣＦａｉＲｅｐｏｒｔ＿０"}},
+        {"slice sums alone still go on landscape pages", {8}, false, {u"ＺＰ＿ＳＥＣＴＩＯＮ＿ＬＡＮＤＳＣＡＰＥ１"}},
+        {"slice sums after the result list: landscape, no page break", {5, 8}, false,
+         {u"ＺＰ＿ＣａｓｅＭｅｍｏＴ＿１", u"ＺＰ＿ＳＥＣＴＩＯＮ＿ＬＡＮＤＳＣＡＰＥ１", u"ＺＰ＿ＣａｓｅＭｅｍｏＹ＿１"}},
         {"slice details after the result list", {5, 9}, false,
          {u"ＺＰ＿ＣａｓｅＭｅｍｏＴ＿１", u"ＳｅｔＲｅｔｕｒｎ", u"ＺＰ＿ＣａｓｅＭｅｍｏＴ＿１", u"ＺＰ＿ＳｌｉｃｅＤｅｔａｉｌ＿ＨＥＡＤ"}},
     };
