@@ -1,4 +1,5 @@
 #include "CadExport.h"
+#include "LineStyle.h"
 
 #include "ArcCase.h"
 #include "ArcSet.h"
@@ -81,21 +82,6 @@ const std::array<CadPen, CCadExport::kPenCount>& PenTable() {
 
 QColor ColourOf(COLORREF c) {
     return QColor(CadRed(c), CadGreen(c), CadBlue(c));
-}
-
-Qt::PenStyle StyleOf(int lineType) {
-    switch (lineType) {
-    case 1:
-        return Qt::DashLine;
-    case 2:
-        return Qt::DotLine;
-    case 3:
-        return Qt::DashDotLine;
-    case 4:
-        return Qt::DashDotDotLine;
-    default:
-        return Qt::SolidLine;
-    }
 }
 
 } // namespace
@@ -329,7 +315,7 @@ void CCadExport::SelectPen(int id) {
         m_bPainterSaved = true;
     }
     const CadPen& p = GetPenAt(pen);
-    QPen qp(ColourOf(p.colour), 1.0, StyleOf(p.lineType));
+    QPen qp(ColourOf(p.colour), 1.0, PenStyleOfLineType(p.lineType));
     qp.setCosmetic(true);
     m_pPainter->setPen(qp);
     m_nDevicePen = pen;

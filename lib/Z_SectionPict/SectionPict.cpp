@@ -1,4 +1,5 @@
 #include "SectionPict.h"
+#include "LineStyle.h"
 
 #include "Archive.h"
 #include "SectionPictWnd.h"
@@ -20,21 +21,6 @@
 namespace {
 constexpr int kMargin = 20;
 constexpr double kGrab = 8.0;
-
-Qt::PenStyle PenStyle(int style) {
-    switch (style) {
-    case 1:
-        return Qt::DashLine;
-    case 2:
-        return Qt::DotLine;
-    case 3:
-        return Qt::DashDotLine;
-    case 4:
-        return Qt::DashDotDotLine;
-    default:
-        return Qt::SolidLine;
-    }
-}
 
 double Percent(int value) {
     return value <= 0 || value > 100 ? 1.0 : value / 100.0;
@@ -162,7 +148,7 @@ void CSectionPictWnd::paintEvent(QPaintEvent*) {
             QPolygonF poly;
             for (const QPointF& w : o.points)
                 poly << t.map(w);
-            QPen pen(o.color, std::max(1.0, o.width * widthFactor), PenStyle(o.style));
+            QPen pen(o.color, std::max(1.0, o.width * widthFactor), PenStyleOfLineType(o.style));
             if (o.kind == SPictObject::Fill) {
                 QColor fill = o.color;
                 fill.setAlphaF(0.3f);
