@@ -156,8 +156,7 @@ QString CCadExport::GetPartLayerTitle(int part) {
 }
 
 double CCadExport::GetLineWidth(int widthCode) {
-    static constexpr double widths[9] = {0.13, 0.18, 0.25, 0.35, 0.50, 0.70, 1.00, 1.40, 2.00};
-    return widthCode >= 1 && widthCode <= 9 ? widths[widthCode - 1] : widths[0];
+    return CadWidthOfCode(widthCode);
 }
 
 std::vector<double> CCadExport::GetDashes(int lineType) {
