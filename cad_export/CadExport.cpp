@@ -80,10 +80,6 @@ const std::array<CadPen, CCadExport::kPenCount>& PenTable() {
     return pens;
 }
 
-QColor ColourOf(COLORREF c) {
-    return QColor(CadRed(c), CadGreen(c), CadBlue(c));
-}
-
 } // namespace
 
 QString CadPaper::GetLabel() const {
@@ -156,8 +152,7 @@ QString CCadExport::GetPartLayerTitle(int part) {
 }
 
 double CCadExport::GetLineWidth(int widthCode) {
-    static constexpr double widths[9] = {0.13, 0.18, 0.25, 0.35, 0.50, 0.70, 1.00, 1.40, 2.00};
-    return widthCode >= 1 && widthCode <= 9 ? widths[widthCode - 1] : widths[0];
+    return CadWidthOfCode(widthCode);
 }
 
 std::vector<double> CCadExport::GetDashes(int lineType) {
@@ -315,7 +310,7 @@ void CCadExport::SelectPen(int id) {
         m_bPainterSaved = true;
     }
     const CadPen& p = GetPenAt(pen);
-    QPen qp(ColourOf(p.colour), 1.0, PenStyleOfLineType(p.lineType));
+    QPen qp(CadColour(p.colour), 1.0, PenStyleOfLineType(p.lineType));
     qp.setCosmetic(true);
     m_pPainter->setPen(qp);
     m_nDevicePen = pen;
@@ -452,6 +447,6 @@ void CCadExport::DeviceText(const QString& text, double x, double y, double widt
     vp.scale = m_dF;
     vp.originX = m_dDx;
     vp.originY = m_dDy;
-    const QColor colour = m_nDevicePen >= 0 ? ColourOf(GetPenAt(m_nDevicePen).colour) : QColor(Qt::black);
+    const QColor colour = m_nDevicePen >= 0 ? CadColour(GetPenAt(m_nDevicePen).colour) : QColor(Qt::black);
     CadPaintText(*m_pPainter, e, vp, colour);
 }

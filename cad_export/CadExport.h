@@ -274,6 +274,7 @@ public:
     void DrawDanmenFrame();
     void DrawCaseResultPart();
     void DrawFlowPart();
+    // The current case's section at its place, at the sheet's scale; the sheet mapping comes back after it.
     void DrawDanmen();
     // Tables; (x, y) the top left corner in sheet mm.
     void DrawResultTable(double x, double y);

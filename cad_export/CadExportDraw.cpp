@@ -464,6 +464,10 @@ void CCadExport::DrawLoads() {
         const CDPoint first = pts.front();
         Segment(first.x, first.y, first.x + 2.0 * ux, first.y + 2.0 * uy);
         const double lastX = pts.back().x;
+        // the load's line, cut by the vertical of a shaft between its points
+        CShape line;
+        for (const CDPoint& p : pts)
+            line.Add(p.x, p.y);
         for (int n = 1; n < kMaxSteps; ++n) {
             const double x = first.x + 0.5 * n;
             if (n > 1 && !(x < lastX))
@@ -476,12 +480,8 @@ void CCadExport::DrawLoads() {
                     found = true;
                     break;
                 }
-            if (!found && pts.size() >= 2) {
-                CShape line;
-                for (const CDPoint& p : pts)
-                    line.Add(p.x, p.y);
+            if (!found && pts.size() >= 2)
                 found = line.GetCrossPoint(CDPoint(x, -9999.99), CDPoint(x, 9999.99), 1e-9, at) != 0;
-            }
             if (found && Valid(at))
                 Segment(at.x, at.y, at.x + 2.0 * ux, at.y + 2.0 * uy);
         }

@@ -219,7 +219,6 @@ void CCadExport::DrawDanmenList() {
             continue; // a step without a bound result is left out
         m_pCase = step->m_pCase;
         DrawDanmen();
-        SheetMapping();
         m_pCase = nullptr;
     }
 }
@@ -304,11 +303,7 @@ void CCadExport::DrawDanmen() {
     SetPartLayer(PartTicks, LayerBgdDim);
     DrawGroundModel(true);
     DrawAxes();
-    if (m_bDeviceMode) {
-        m_dX0 = m_dY0 = 0;
-        m_dDx = m_dPageCx;
-        m_dDy = m_dPageCy;
-    }
+    SheetMapping();
 }
 
 // ---------------------------------------------------------------------------------------------

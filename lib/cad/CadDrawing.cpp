@@ -17,6 +17,11 @@ bool Finite(double v) {
 }
 } // namespace
 
+double CadWidthOfCode(int widthCode) {
+    static constexpr double widths[kCadWidthCodes] = {0.13, 0.18, 0.25, 0.35, 0.50, 0.70, 1.00, 1.40, 2.00};
+    return widthCode >= 1 && widthCode <= kCadWidthCodes ? widths[widthCode - 1] : widths[0];
+}
+
 CadPaperSize CadPaperByIndex(int index) {
     return (index >= 0 && index < 13) ? kPapers[index] : kPapers[1];
 }

@@ -46,6 +46,11 @@ struct CadPen {
     bool operator==(const CadPen&) const = default;
 };
 
+// Pen width codes 1-9 and their line widths in mm.
+constexpr int kCadWidthCodes = 9;
+// The width (mm) of a width code; code 1's 0.13 outside 1-9.
+double CadWidthOfCode(int widthCode);
+
 // A layer: its id (as the caller numbered it), title, name and default pen (-1 none).
 struct CadLayer {
     int id = 0;

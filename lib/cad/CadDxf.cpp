@@ -493,11 +493,10 @@ public:
         p.name = name;
         p.colour = p.cadColour = r.color24 >= 0 ? DxfToRgb(r.color24) : ColourOfAci(std::abs(r.color) % 256);
         p.width = r.width >= 0 ? r.width / 100.0 : 0.25;
-        static const double codes[9] = {0.13, 0.18, 0.25, 0.35, 0.50, 0.70, 1.00, 1.40, 2.00};
         p.widthCode = 1;
-        for (int i = 0; i < 9; ++i)
-            if (p.width >= codes[i] - 1e-9)
-                p.widthCode = i + 1;
+        for (int code = 1; code <= kCadWidthCodes; ++code)
+            if (p.width >= CadWidthOfCode(code) - 1e-9)
+                p.widthCode = code;
         auto it = m_linetypes.find(r.linetype);
         if (it != m_linetypes.end() && it->second.size() >= 2) {
             p.dashes = it->second;

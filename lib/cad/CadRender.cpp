@@ -23,11 +23,11 @@ CadViewport CadViewport::Fit(const QRectF& paper, const QRectF& device, double s
     return vp;
 }
 
-namespace {
-QColor ColourOf(COLORREF c) {
+QColor CadColour(COLORREF c) {
     return QColor(CadRed(c), CadGreen(c), CadBlue(c));
 }
 
+namespace {
 QPen PenOf(const CadDrawing& d, const CadElement& e, double scale) {
     const int at = d.EffectivePen(e);
     if (at < 0) {
@@ -37,7 +37,7 @@ QPen PenOf(const CadDrawing& d, const CadElement& e, double scale) {
     }
     const CadPen& cp = d.pens[size_t(at)];
     const double width = std::max(1.0, cp.width * scale);
-    QPen p(ColourOf(cp.colour));
+    QPen p(CadColour(cp.colour));
     p.setWidthF(width);
     p.setCapStyle(Qt::FlatCap);
     p.setJoinStyle(Qt::RoundJoin);

@@ -21,6 +21,9 @@ struct CadViewport {
     static CadViewport Fit(const QRectF& paper, const QRectF& device, double share = 1.0);
 };
 
+// The screen colour of a COLORREF.
+QColor CadColour(COLORREF c);
+
 // Paints the elements with their pens (screen colours, widths in mm, dash lists in mm, at least
 // one pixel), texts in a Japanese font at their height, width, angle and alignment.
 void CadPaint(QPainter& painter, const CadDrawing& d, const CadViewport& vp);
