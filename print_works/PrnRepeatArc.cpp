@@ -42,6 +42,15 @@ bool Same(double value, double reference) {
     return IsValidValue(reference) && value == reference;
 }
 
+// A table value of a unit class, or "#########" when it lies outside the column's printable range.
+QString CappedText(double v, bool overflow, int width, int cls) {
+    if (overflow)
+        return CPrnRepeatArc::kOverflow;
+    QString out;
+    CPrnDVK::FormatNumBlank(v, width, cls, CPrnDVK::kNoData, out, 1);
+    return out;
+}
+
 } // namespace
 
 CPrnRepeatArc::CPrnRepeatArc() {
@@ -60,37 +69,13 @@ QString CPrnRepeatArc::N(double v, int width, int cls) const {
     return out;
 }
 
-QString CPrnRepeatArc::FsText(double fs, int width) {
-    if (IsFsOverflow(fs))
-        return kOverflow;
-    QString out;
-    FormatNumBlank(fs, width, 13, kNoData, out, 1);
-    return out;
-}
+QString CPrnRepeatArc::FsText(double fs, int width) { return CappedText(fs, IsFsOverflow(fs), width, 13); }
 
-QString CPrnRepeatArc::PrNText(double pr, int width) {
-    if (IsPrNOverflow(pr))
-        return kOverflow;
-    QString out;
-    FormatNumBlank(pr, width, 25, kNoData, out, 1);
-    return out;
-}
+QString CPrnRepeatArc::PrNText(double pr, int width) { return CappedText(pr, IsPrNOverflow(pr), width, 25); }
 
-QString CPrnRepeatArc::PrQText(double pr, int width) {
-    if (IsPrQOverflow(pr))
-        return kOverflow;
-    QString out;
-    FormatNumBlank(pr, width, 25, kNoData, out, 1);
-    return out;
-}
+QString CPrnRepeatArc::PrQText(double pr, int width) { return CappedText(pr, IsPrQOverflow(pr), width, 25); }
 
-QString CPrnRepeatArc::AncFsText(double fs, int width) {
-    if (IsAncFsOverflow(fs))
-        return kOverflow;
-    QString out;
-    FormatNumBlank(fs, width, 13, kNoData, out, 1);
-    return out;
-}
+QString CPrnRepeatArc::AncFsText(double fs, int width) { return CappedText(fs, IsAncFsOverflow(fs), width, 13); }
 
 CTansui* CPrnRepeatArc::ActiveTansui(CTansuiArc* arc) {
     if (!arc)
