@@ -514,14 +514,20 @@ void CPrnRepeatArc::PutRowMarkers(const RowMarks& marks, bool bothColumns) {
 void CPrnRepeatArc::PrintKekkaTable() {
     CArcCase* arcCase = ArcCase();
     const int quake = m_pCase ? static_cast<int>(m_pCase->GetQuake()) : 0;
-    const QString head = quake == 1 ? QStringLiteral("6") : QStringLiteral("3");
-    const QString row = quake == 1 ? QStringLiteral("7") : QStringLiteral("4");
-    const QString foot = quake == 1 ? QStringLiteral("8") : QStringLiteral("5");
-    const double minFsN = arcCase->GetMinFs(FALSE), minFsQ = arcCase->GetMinFs(TRUE);
-    const double maxPrN = arcCase->GetMaxPr(FALSE), maxPrQ = arcCase->GetMaxPr(TRUE);
-    std::vector<CRepMeshPoint*> results;
-    RepeatListOf(arcCase)->GetActiveResult(arcCase, results);
+    PrintArcTable(arcCase, quake == 1, GetQuake() != 0, quake == 2, arcCase->GetMinFs(FALSE), arcCase->GetMaxPr(FALSE),
+                  arcCase->GetMinFs(TRUE), arcCase->GetMaxPr(TRUE));
+}
 
+// The rows of a plain or ponding table (both column pairs: blocks 6-8, else 3-5) with the least Fs and
+// greatest Pr marked; a seismic-only row shows its seismic values in the one pair. Then the contour
+// figure of the arc case.
+void CPrnRepeatArc::PrintArcTable(CArcCase* arcCase, bool bothColumns, bool seismic, bool seismicOnly, double minFsN,
+                                  double maxPrN, double minFsQ, double maxPrQ) {
+    const int first = bothColumns ? 6 : 3;
+    const QString head = QString::number(first), row = QString::number(first + 1), foot = QString::number(first + 2);
+    std::vector<CRepMeshPoint*> results;
+    if (CRepeatList* list = RepeatListOf(arcCase))
+        list->GetActiveResult(arcCase, results);
     Put(kKekka, head);
     int rows = 0, number = 0;
     bool broken = false;
@@ -533,20 +539,19 @@ void CPrnRepeatArc::PrintKekkaTable() {
         FormatRound(++number, 4, 0, no, 0);
         SetItem(14, no);
         SetItems(15, 16, R(p->m_dX, 8, 33), R(p->m_dY, 8, 34));
-        SetItem(17, R(p->m_dR, 8, 33));
-        SetItem(20, R(p->m_dDepth, 8, 34));
-        if (quake == 2) {
+        SetItems(17, 20, R(p->m_dR, 8, 33), R(p->m_dDepth, 8, 34));
+        if (seismicOnly) {
             SetItems(18, 19, FsText(p->m_dFsQ), PrQText(p->m_dPrQ));
         } else {
             SetItems(18, 19, FsText(p->m_dFs), PrNText(p->m_dPr));
             SetItems(23, 22, FsText(p->m_dFsQ), PrQText(p->m_dPrQ));
         }
-        PutRowMarkers(MarksOfRow(*p, quake == 1, GetQuake() != 0, minFsN, maxPrN, minFsQ, maxPrQ), quake == 1);
+        PutRowMarkers(MarksOfRow(*p, bothColumns, seismic, minFsN, maxPrN, minFsQ, maxPrQ), bothColumns);
         Put(kKekka, row);
         ++rows;
     }
     Put(kKekka, foot);
-    const int contour = arcCase->GetKey().m_nContourKind;
+    const int contour = arcCase ? arcCase->GetKey().m_nContourKind : -1;
     if (contour == 0)
         Put(kKekka, QStringLiteral("9"));
     else if (contour == 1)
@@ -594,39 +599,9 @@ void CPrnRepeatArc::PrintKekkaTansui() {
     const CTansui* level = ActiveTansui(m_pTansuiArc);
     if (!level)
         return;
-    CArcCase* arcCase = TableArcCase();
-    const int s = GetQuake() != 0 ? 1 : 0;
-    const QString head = QString::number(s * 3 + 3), row = QString::number(s * 3 + 4),
-                  foot = QString::number(s * 3 + 5);
-    std::vector<CRepMeshPoint*> results;
-    if (CRepeatList* list = RepeatListOf(arcCase))
-        list->GetActiveResult(arcCase, results);
-    Put(kKekka, head);
-    int rows = 0, number = 0;
-    bool broken = false;
-    for (const CRepMeshPoint* p : results) {
-        if (!p)
-            continue;
-        BreakBeforeRow(kKekka, head, foot, rows, broken);
-        QString no;
-        FormatRound(++number, 4, 0, no, 0);
-        SetItem(14, no);
-        SetItems(15, 16, R(p->m_dX, 8, 33), R(p->m_dY, 8, 34));
-        SetItems(17, 20, R(p->m_dR, 8, 33), R(p->m_dDepth, 8, 34));
-        SetItems(18, 19, FsText(p->m_dFs), PrNText(p->m_dPr));
-        SetItems(23, 22, FsText(p->m_dFsQ), PrQText(p->m_dPrQ));
-        PutRowMarkers(MarksOfRow(*p, s != 0, s != 0, level->m_dMinFsN, level->m_dMaxPrN, level->m_dMinFsQ,
-                                 level->m_dMaxPrQ),
-                      s != 0);
-        Put(kKekka, row);
-        ++rows;
-    }
-    Put(kKekka, foot);
-    const int contour = arcCase ? arcCase->GetKey().m_nContourKind : -1;
-    if (contour == 0)
-        Put(kKekka, QStringLiteral("9"));
-    else if (contour == 1)
-        Put(kKekka, QStringLiteral("14"));
+    const bool seismic = GetQuake() != 0;
+    PrintArcTable(TableArcCase(), seismic, seismic, false, level->m_dMinFsN, level->m_dMaxPrN, level->m_dMinFsQ,
+                  level->m_dMaxPrQ);
 }
 
 void CPrnRepeatArc::PrintKekkaAnchor() {

@@ -131,6 +131,8 @@ private:
     // is full; rows counts the rows on the current page.
     void BreakBeforeRow(const QString& form, const QString& head, const QString& foot, int& rows, bool& broken);
     void PutRowMarkers(const RowMarks& marks, bool bothColumns);
+    void PrintArcTable(CArcCase* arcCase, bool bothColumns, bool seismic, bool seismicOnly, double minFsN,
+                       double maxPrN, double minFsQ, double maxPrQ);
     QString R(double v, int width, int cls) const;
     QString N(double v, int width, int cls) const;
 
