@@ -160,9 +160,8 @@ void CPrnAutoTansui::Print() {
     if (m_pData->m_pCase)
         m_pCase = m_pData->m_pCase;
     m_nSeismic = m_pCase && m_pCase->GetQuake() != 0 ? 1 : 0;
-    m_nMethodCode = m_pData->GetMethodCode();
-    const bool standard = m_nMethodCode == 0 || m_nMethodCode == 2 || m_nMethodCode == 4;
-    m_strTitle = QStringLiteral("湛水計算") + (standard ? QStringLiteral("(基準水面法)") : QStringLiteral("(フィルダム法)"));
+    m_strTitle = QStringLiteral("湛水計算") +
+                 (m_pData->IsTansuiStandardWater() ? QStringLiteral("(基準水面法)") : QStringLiteral("(フィルダム法)"));
     PutCaseMemo(0);
     PrintJouken();
     NewPage(0, 0);
@@ -172,9 +171,7 @@ void CPrnAutoTansui::Print() {
 }
 
 void CPrnAutoTansui::SetJoukenItems() {
-    const bool standard = m_nMethodCode == 0 || m_nMethodCode == 2 || m_nMethodCode == 4;
-    const bool filldam = m_nMethodCode == 1 || m_nMethodCode == 3 || m_nMethodCode == 5;
-    SetJoukenFields(*m_pData, standard, filldam, 13, QString());
+    SetJoukenFields(*m_pData, m_pData->IsTansuiStandardWater(), m_pData->IsTansuiFilldam(), 13, QString());
 }
 
 void CPrnAutoTansui::PrintJouken() {
@@ -182,7 +179,7 @@ void CPrnAutoTansui::PrintJouken() {
     SetJoukenItems();
     Put(kAuto, m_nSeismic == 1 ? QStringLiteral("1") : QStringLiteral("0"));
     PutGyokan(2);
-    if (m_nMethodCode == 0 || m_nMethodCode == 2 || m_nMethodCode == 4)
+    if (m_pData->IsTansuiStandardWater())
         SetItem(22, QStringLiteral("基準水面法"));
     else
         SetItem(23, QStringLiteral("フィルダム法"));

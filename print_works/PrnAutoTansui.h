@@ -42,7 +42,6 @@ public:
     virtual void PrintKekka();
     void PrintKekkaTable(int falling);
 
-    int m_nMethodCode = 0;
     int m_nSeismic = 0;
 
 private:
