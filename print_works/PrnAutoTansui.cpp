@@ -116,6 +116,17 @@ void CPrnTansuiBase::SetRateFields(const CTansuiData& data) {
     SetItems(105, 106, RateText(data.m_dRate2), RateText(data.m_dRate1));
 }
 
+// The rising table, the falling table and the page of result graphs.
+void CPrnTansuiBase::PrintKekka() {
+    PutKekkaMidasi();
+    m_dLine = 0;
+    PrintKekkaTable(0);
+    PutGyokan(2);
+    PrintKekkaTable(1);
+    NewPage(0, 0);
+    Put(kAuto, QStringLiteral("11"));
+}
+
 void CPrnTansuiBase::PrintResultTable(const std::vector<const CTansuiResult*>& rows, bool falling, int head) {
     if (rows.empty())
         return;
@@ -210,16 +221,6 @@ void CPrnAutoTansui::PrintJouken() {
     }
 }
 
-void CPrnAutoTansui::PrintKekka() {
-    PutKekkaMidasi();
-    m_dLine = 0;
-    PrintKekkaTable(0);
-    PutGyokan(2);
-    PrintKekkaTable(1);
-    NewPage(0, 0);
-    Put(kAuto, QStringLiteral("11"));
-}
-
 void CPrnAutoTansui::PrintKekkaTable(int falling) {
     const CTansuiBase& base = *m_pData->GetTansuiBase();
     const auto& list = falling ? base.m_aDown : base.m_aUp;
@@ -294,16 +295,6 @@ int CPrnAutoTansuiEnko::PrintJouken() {
         Put(kTiso, QStringLiteral("15"));
     }
     return lines;
-}
-
-void CPrnAutoTansuiEnko::PrintKekka() {
-    PutKekkaMidasi();
-    m_dLine = 0;
-    PrintKekkaTable(0);
-    PutGyokan(2);
-    PrintKekkaTable(1);
-    NewPage(0, 0);
-    Put(kAuto, QStringLiteral("11"));
 }
 
 void CPrnAutoTansuiEnko::PrintKekkaTable(int falling) {
