@@ -4,6 +4,7 @@
 // arc with the grid's Fs, and the contour figure has ink in its frame. The same search written as a
 // Word report from the print-item dialog's Word button and converted by the word processor shows the
 // same texts and the contour figure.
+#include "RepeatFrame.h"
 #include "RepeatSite.h"
 #include "RunTool.h"
 
@@ -90,35 +91,16 @@ protected:
         set->m_dYp = (62.6 - 42.3) / 5.0;
         g_pConditionList = site.list.get();
         g_pRepeatList = &site.repeatList;
-        frame = std::make_unique<CMainFrame>();
-        ASSERT_EQ(frame->OnCreate(), 0);
-        CMainFrame::AppLink link;
-        link.setSiteModified = [](bool) {};
-        frame->SetAppLink(link);
-        auto input = std::make_unique<CDVKwinDoc>(CSiteCase::Create(site.list.get(), &site.repeatList));
-        input->SetInputScreen(1);
-        input->SetCaseTitle(QStringLiteral("入力"));
-        frame->AddCaseDocument(std::move(input));
-        CSiteCase sc = CSiteCase::Create(site.list.get(), &site.repeatList);
-        *sc.pCase = site.cs;
-        sc.pCase->m_bRepeatCase = 1;
-        sc.pArcCase->CopyAll(&site.arcCase);
-        arcCase = sc.pArcCase.get();
-        auto doc = std::make_unique<CDVKwinDoc>(std::move(sc));
-        doc->SetCaseTitle(QStringLiteral("1(a)"));
-        frame->AddCaseDocument(std::move(doc));
-        frame->show();
-        frame->ActivateCaseByIndex(1);
-        QCoreApplication::processEvents();
-        view = frame->GetActiveCaseView();
+        shown = std::make_unique<RepeatFrame>(site.list.get(), &site.repeatList, site.cs, site.arcCase,
+                                              QStringLiteral("1(a)"));
+        arcCase = shown->arcCase;
+        view = shown->view;
         ASSERT_NE(view, nullptr);
     }
     void TearDown() override {
         GetPrintPathHooks() = {};
         ResetPrintItems();
-        if (frame)
-            frame->CloseAllCases();
-        frame.reset();
+        shown.reset();
         CalcDialogs() = savedDialogs;
         g_pConditionList = nullptr;
         g_pRepeatList = nullptr;
@@ -127,7 +109,7 @@ protected:
     CCalcDialogs savedDialogs;
     CMessageBoxRecorder messages;
     RepeatAcadsSite site;
-    std::unique_ptr<CMainFrame> frame;
+    std::unique_ptr<RepeatFrame> shown;
     CArcCase* arcCase = nullptr;
     CDVKwinView* view = nullptr;
 };
