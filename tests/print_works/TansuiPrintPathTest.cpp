@@ -3,6 +3,7 @@
 // of the planning data; and of the repeated arcs (print kind 11), from the impounded-water dialog's
 // result-table button after its calculation.
 #include "../app/SiteFrameFixture.h"
+#include "RepeatFrame.h"
 #include "ReservoirSite.h"
 
 #include "CalcArcTansuiDlg.h"
@@ -171,27 +172,11 @@ TEST(TansuiArcPrintPath, ResultTableButtonPrintsTheLevelsToPdf) {
     };
     double firstWL = DVK_NODATA, firstFs = DVK_NODATA;
     {
-        auto frame = std::make_unique<CMainFrame>();
-        ASSERT_EQ(frame->OnCreate(), 0);
-        CMainFrame::AppLink link;
-        link.setSiteModified = [](bool) {};
-        frame->SetAppLink(link);
-        auto input = std::make_unique<CDVKwinDoc>(CSiteCase::Create(site.list.get(), &site.repeatList));
-        input->SetInputScreen(1);
-        frame->AddCaseDocument(std::move(input));
-        CSiteCase sc = CSiteCase::Create(site.list.get(), &site.repeatList);
-        *sc.pCase = site.cs;
-        sc.pCase->m_bRepeatCase = 1;
-        sc.pArcCase->CopyAll(&site.arcCase);
-        auto doc = std::make_unique<CDVKwinDoc>(std::move(sc));
-        CDVKwinDoc* docPtr = doc.get();
-        *docPtr->GetTansuiArc()->GetTansuiData() = *site.tansui.GetTansuiData();
-        frame->AddCaseDocument(std::move(doc));
-        frame->show();
-        frame->ActivateCaseByIndex(1);
-        QCoreApplication::processEvents();
-        CDVKwinView* view = frame->GetActiveCaseView();
+        RepeatFrame shown(site.list.get(), &site.repeatList, site.cs, site.arcCase, QString());
+        CDVKwinView* view = shown.view;
         ASSERT_NE(view, nullptr);
+        CDVKwinDoc* docPtr = view->GetDocument();
+        *docPtr->GetTansuiArc()->GetTansuiData() = *site.tansui.GetTansuiData();
         CalcDialogs().runModal = [&](QDialog* dlg) {
             if (auto* d = qobject_cast<CCalcArcTansuiDlg*>(dlg)) {
                 d->OnCalcStart();
@@ -205,7 +190,6 @@ TEST(TansuiArcPrintPath, ResultTableButtonPrintsTheLevelsToPdf) {
         view->OnCmdMsg(ID_CALC_REPEAT_TANSUI, nullptr);
         EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(GetTansuiTablePrintItem(5), 0) << "only while the request is served";
-        frame->CloseAllCases();
     }
     GetPrintPathHooks() = {};
     CalcDialogs() = savedDialogs;
