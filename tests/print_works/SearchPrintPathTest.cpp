@@ -4,6 +4,7 @@
 // arc with the grid's Fs, and the contour figure has ink in its frame. The same search written as a
 // Word report from the print-item dialog's Word button and converted by the word processor shows the
 // same texts and the contour figure.
+#include "PdfPrintHooks.h"
 #include "RepeatFrame.h"
 #include "RepeatSite.h"
 #include "RunTool.h"
@@ -48,14 +49,6 @@
 #include <cmath>
 
 namespace {
-
-QString RunTool(const QString& program, const QStringList& args) {
-    QProcess process;
-    process.start(program, args);
-    if (!process.waitForFinished(120000) || process.exitCode() != 0)
-        return QStringLiteral("<%1 failed>").arg(program);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
 
 // The texts of the result list that the printed and the Word report share: the headings, the centre
 // range with its name and its x range, the contour figure's title, and the least arc's row with its
@@ -134,16 +127,7 @@ TEST_F(SearchPrintPath, SearchedAcadsPrintsItsResultListToPdfFromTheDialog) {
         }
         return static_cast<int>(QDialog::Rejected);
     };
-    GetPrintPathHooks().preview = [&](CPreviewDlg& dlg) {
-        dlg.SetProgramFolder(QStringLiteral(DVK_BINARY_DIR "/bin"));
-        previewPages = dlg.Initialize() ? dlg.GetPageCount() : -1;
-        return 0;
-    };
-    GetPrintPathHooks().printDialog = [&](QPrinter& printer) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        return true;
-    };
+    RoutePrintToPdf(pdf, &previewPages);
     view->OnCmdMsg(ID_CALC_REPEAT_ARC, nullptr);
     EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(itemDialogs, 1);
@@ -152,18 +136,18 @@ TEST_F(SearchPrintPath, SearchedAcadsPrintsItsResultListToPdfFromTheDialog) {
     ASSERT_TRUE(QFile::exists(pdf));
     ASSERT_FALSE(gridFs.isEmpty());
 
-    const QString text = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    const QString text = ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     ExpectResultListTexts(text, centreX, gridFs);
 
     // the last page holds the contour figure: the contours' orange ink
-    const QString info = RunTool(QStringLiteral("pdfinfo"), {pdf});
+    const QString info = ToolOutput(QStringLiteral("pdfinfo"), {pdf});
     QRegularExpressionMatch pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
     ASSERT_TRUE(pages.hasMatch());
     const QString last = pages.captured(1);
     const QString stem = out.filePath(QStringLiteral("last"));
-    RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-f"), last,
-                                     QStringLiteral("-l"), last, QStringLiteral("-png"), QStringLiteral("-singlefile"),
-                                     pdf, stem});
+    ToolOutput(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-f"), last,
+                                        QStringLiteral("-l"), last, QStringLiteral("-png"), QStringLiteral("-singlefile"),
+                                        pdf, stem});
     QImage page(stem + QStringLiteral(".png"));
     ASSERT_FALSE(page.isNull());
     int orange = 0, ink = 0;
@@ -208,7 +192,7 @@ TEST_F(SearchPrintPath, SearchedAcadsWritesItsResultListAsWordFromTheDialog) {
     const QString pdf = ConvertWithOffice(docx, out.path(), QStringLiteral("pdf"));
     ASSERT_FALSE(pdf.isEmpty()) << "the headless word processor is installed by ./test";
     ASSERT_TRUE(QFile::exists(pdf));
-    const QString text = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    const QString text = ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     // the least arc's row shows the grid's Fs
     const double minFs = arcCase->GetMinFs(FALSE);
     EXPECT_EQ(CWordReportBase::FormatDouble(minFs, 13, true, QString()), gridFs);
@@ -230,7 +214,7 @@ TEST_F(SearchPrintPath, SearchedAcadsWritesItsResultListAsWordFromTheDialog) {
             }
     }
     EXPECT_GT(orange, 20);
-    const QString images = RunTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+    const QString images = ToolOutput(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
     EXPECT_TRUE(images.contains(QRegularExpression(QStringLiteral("\\b950\\s+780\\b")))) << images.toStdString();
 }
 
@@ -241,15 +225,7 @@ TEST_F(SearchPrintPath, BackCalculatedArcsPrintTheMinimumFsArcAndLeaveTheCaseIts
     RegisterStableReport();
     QTemporaryDir out;
     const QString pdf = out.filePath(QStringLiteral("minfs.pdf"));
-    GetPrintPathHooks().preview = [&](CPreviewDlg& dlg) {
-        dlg.SetProgramFolder(QStringLiteral(DVK_BINARY_DIR "/bin"));
-        return dlg.Initialize() ? 0 : -1;
-    };
-    GetPrintPathHooks().printDialog = [&](QPrinter& printer) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        return true;
-    };
+    RoutePrintToPdf(pdf);
     CCase* pCase = view->GetCase();
     bool searched = false;
     // the search, back-calculated, printed from its print-item dialog while the search shows its arcs
@@ -290,7 +266,7 @@ TEST_F(SearchPrintPath, BackCalculatedArcsPrintTheMinimumFsArcAndLeaveTheCaseIts
     EXPECT_EQ(after->GetAt(1)->x, 30.0);
     EXPECT_EQ(after->GetAt(1)->y, 24.0);
 
-    const QString text = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    const QString text = ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     const QString packed = QString(text).remove(QRegularExpression(QStringLiteral("\\s")));
     EXPECT_TRUE(packed.contains(QStringLiteral("C、φ逆計算"))) << text.left(2000).toStdString();
     EXPECT_TRUE(packed.contains(QStringLiteral("最小安全率の円弧が目標安全率となる強度定数を逆算した")));

@@ -3,6 +3,7 @@
 // of the planning data; and of the repeated arcs (print kind 11), from the impounded-water dialog's
 // result-table button after its calculation.
 #include "../app/SiteFrameFixture.h"
+#include "PdfPrintHooks.h"
 #include "RepeatFrame.h"
 #include "ReservoirSite.h"
 
@@ -38,14 +39,6 @@
 namespace {
 
 const QString kSample = QStringLiteral(DVK_BINARY_DIR "/examples/sample.dw7");
-
-QString RunTool(const QString& program, const QStringList& args) {
-    QProcess process;
-    process.start(program, args);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        return QStringLiteral("<%1 failed>").arg(program);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
 
 class TansuiPrintPath : public SiteFrameFixture {};
 
@@ -84,16 +77,7 @@ TEST_F(TansuiPrintPath, PondingOfTheSlipSurfacePrintsItsTrialsToPdf) {
     QTemporaryDir out;
     const QString pdf = out.filePath(QStringLiteral("ponding.pdf"));
     int pages = -1;
-    GetPrintPathHooks().preview = [&](CPreviewDlg& dlg) {
-        dlg.SetProgramFolder(QStringLiteral(DVK_BINARY_DIR "/bin"));
-        pages = dlg.Initialize() ? dlg.GetPageCount() : -1;
-        return 0;
-    };
-    GetPrintPathHooks().printDialog = [&](QPrinter& printer) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        return true;
-    };
+    RoutePrintToPdf(pdf, &pages);
     CMessageBoxRecorder boxes;
     SendMessage(view, UWM_PRINT_REQUEST, reinterpret_cast<WPARAM>(theCase), 1);
     GetPrintPathHooks() = {};
@@ -101,7 +85,7 @@ TEST_F(TansuiPrintPath, PondingOfTheSlipSurfacePrintsItsTrialsToPdf) {
     ASSERT_EQ(pages, 4);   // conditions, results, graphs, section
     ASSERT_TRUE(QFile::exists(pdf));
 
-    const QString text = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    const QString text = ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     EXPECT_TRUE(text.contains(QStringLiteral("湛水計算(基準水面法)")));
     EXPECT_TRUE(text.contains(QStringLiteral("上昇時")) && text.contains(QStringLiteral("下降時")));
     const QString wl = QString::number(first->dWL, 'f', CUnitFilter::ValidDigit(34));
@@ -112,9 +96,9 @@ TEST_F(TansuiPrintPath, PondingOfTheSlipSurfacePrintsItsTrialsToPdf) {
 
     // page 3: the graphs, blue rising lines inside their frames
     const QString stem = out.filePath(QStringLiteral("graphs"));
-    RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-f"), QStringLiteral("3"),
-                                     QStringLiteral("-l"), QStringLiteral("3"), QStringLiteral("-png"),
-                                     QStringLiteral("-singlefile"), pdf, stem});
+    ToolOutput(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-f"), QStringLiteral("3"),
+                                        QStringLiteral("-l"), QStringLiteral("3"), QStringLiteral("-png"),
+                                        QStringLiteral("-singlefile"), pdf, stem});
     QImage page(stem + QStringLiteral(".png"));
     ASSERT_FALSE(page.isNull());
     int blue = 0;
@@ -160,16 +144,7 @@ TEST(TansuiArcPrintPath, ResultTableButtonPrintsTheLevelsToPdf) {
     QTemporaryDir out;
     const QString pdf = out.filePath(QStringLiteral("levels.pdf"));
     int pages = -1;
-    GetPrintPathHooks().preview = [&](CPreviewDlg& dlg) {
-        dlg.SetProgramFolder(QStringLiteral(DVK_BINARY_DIR "/bin"));
-        pages = dlg.Initialize() ? dlg.GetPageCount() : -1;
-        return 0;
-    };
-    GetPrintPathHooks().printDialog = [&](QPrinter& printer) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        return true;
-    };
+    RoutePrintToPdf(pdf, &pages);
     double firstWL = DVK_NODATA, firstFs = DVK_NODATA;
     {
         RepeatFrame shown(site.list.get(), &site.repeatList, site.cs, site.arcCase, QString());
@@ -200,7 +175,7 @@ TEST(TansuiArcPrintPath, ResultTableButtonPrintsTheLevelsToPdf) {
     EXPECT_GE(pages, 3);
     ASSERT_TRUE(QFile::exists(pdf));
     ASSERT_TRUE(IsValidValue(firstFs));
-    const QString text = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    const QString text = ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     EXPECT_TRUE(text.contains(QStringLiteral("湛水計算(")));
     EXPECT_TRUE(text.contains(QStringLiteral("個々に計算")) || text.contains(QStringLiteral("フィルダム法")));
     const QString wl = QString::number(firstWL, 'f', CUnitFilter::ValidDigit(34));
