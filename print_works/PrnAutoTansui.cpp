@@ -44,19 +44,23 @@ QString ChoiceText(int choice) {
     return choice ? QStringLiteral("選択") : QString();
 }
 
-// The level records of the repeated-arc calculation as rows of a result table.
-std::vector<CTansuiResult> LevelRows(const CTansuiData& data, bool falling) {
-    std::vector<CTansuiResult> rows;
+// The level records of the repeated-arc calculation as rows of a result table, kept in levels; a
+// missing record is a null row.
+std::vector<const CTansuiResult*> LevelRows(const CTansuiData& data, bool falling, std::vector<CTansuiResult>& levels) {
     const int n = falling ? data.GetArrayDownNum() : data.GetArrayUpNum();
+    levels.assign(static_cast<size_t>(std::max(n, 0)), CTansuiResult());
+    std::vector<const CTansuiResult*> rows;
     for (int i = 0; i < n; ++i) {
         const CTansui* level = falling ? data.GetTansuiDown(i) : data.GetTansuiUp(i);
-        CTansuiResult r;
-        if (level) {
-            r.dWL = level->m_dWL;
-            r.dFsN = level->m_dMinFsN, r.dPrN = level->m_dMaxPrN;
-            r.dFsQ = level->m_dMinFsQ, r.dPrQ = level->m_dMaxPrQ;
+        if (!level) {
+            rows.push_back(nullptr);
+            continue;
         }
-        rows.push_back(r);
+        CTansuiResult& r = levels[static_cast<size_t>(i)];
+        r.dWL = level->m_dWL;
+        r.dFsN = level->m_dMinFsN, r.dPrN = level->m_dMaxPrN;
+        r.dFsQ = level->m_dMinFsQ, r.dPrQ = level->m_dMaxPrQ;
+        rows.push_back(&r);
     }
     return rows;
 }
@@ -299,11 +303,7 @@ int CPrnAutoTansuiEnko::PrintJouken() {
 
 void CPrnAutoTansuiEnko::PrintKekkaTable(int falling) {
     const CTansuiData& data = *m_pTansuiArc->GetTansuiData();
-    const std::vector<CTansuiResult> levels = LevelRows(data, falling != 0);
-    std::vector<const CTansuiResult*> rows;
-    for (size_t i = 0; i < levels.size(); ++i) {
-        const CTansui* level = falling ? data.GetTansuiDown(static_cast<int>(i)) : data.GetTansuiUp(static_cast<int>(i));
-        rows.push_back(level ? &levels[i] : nullptr);
-    }
+    std::vector<CTansuiResult> levels;
+    const std::vector<const CTansuiResult*> rows = LevelRows(data, falling != 0, levels);
     PrintResultTable(rows, falling != 0, data.IsQuake() ? 8 : 5);
 }
