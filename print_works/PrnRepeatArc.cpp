@@ -277,7 +277,11 @@ int CPrnRepeatArc::PrintForNewmark(CArcSetRadius* arcSet, CArcCase* arcCase) {
     m_strTitle = QStringLiteral("繰り返し円弧計算結果一覧");
     PutCaseMemo(0);
     PrintJouken();
-    int lines = m_nMeshOptions ? 12 : 10;
+    return (m_nMeshOptions ? 12 : 10) + TableLines();
+}
+
+int CPrnRepeatArc::TableLines() const {
+    int lines = 0;
     if (m_nStratumLines > 0)
         lines += m_nStratumLines * 4 / 3 + 2;
     if (m_nPassLines > 0)
@@ -458,12 +462,7 @@ void CPrnRepeatArc::PrintKekka() {
         budget -= (static_cast<int>(arcCase->m_crackLine.size()) + 2) / 3;
     else if (!arcCase->m_nCrack && m_nCrackGeometry == 0)
         budget += 5;
-    if (m_nStratumLines > 0)
-        budget -= m_nStratumLines * 4 / 3 + 2;
-    if (m_nPassLines > 0)
-        budget -= m_nPassLines + 2;
-    if (m_nNotLines > 0)
-        budget -= m_nNotLines + 2;
+    budget -= TableLines();
     if (budget < 3) {
         NewPage(0);
         budget = 31;

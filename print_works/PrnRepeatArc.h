@@ -127,6 +127,8 @@ public:
 private:
     CArcCase* ArcCase() const;
     CArcCase* TableArcCase() const;
+    // The lines the conditions' strata, pass-line and no-pass-line tables took.
+    int TableLines() const;
     // Row paging shared by the tables: before a row, the foot, a new page and the head when the page
     // is full; rows counts the rows on the current page.
     void BreakBeforeRow(const QString& form, const QString& head, const QString& foot, int& rows, bool& broken);
