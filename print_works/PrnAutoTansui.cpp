@@ -44,19 +44,23 @@ QString ChoiceText(int choice) {
     return choice ? QStringLiteral("選択") : QString();
 }
 
-// The level records of the repeated-arc calculation as rows of a result table.
-std::vector<CTansuiResult> LevelRows(const CTansuiData& data, bool falling) {
-    std::vector<CTansuiResult> rows;
+// The level records of the repeated-arc calculation as rows of a result table, kept in levels; a
+// missing record is a null row.
+std::vector<const CTansuiResult*> LevelRows(const CTansuiData& data, bool falling, std::vector<CTansuiResult>& levels) {
     const int n = falling ? data.GetArrayDownNum() : data.GetArrayUpNum();
+    levels.assign(static_cast<size_t>(std::max(n, 0)), CTansuiResult());
+    std::vector<const CTansuiResult*> rows;
     for (int i = 0; i < n; ++i) {
         const CTansui* level = falling ? data.GetTansuiDown(i) : data.GetTansuiUp(i);
-        CTansuiResult r;
-        if (level) {
-            r.dWL = level->m_dWL;
-            r.dFsN = level->m_dMinFsN, r.dPrN = level->m_dMaxPrN;
-            r.dFsQ = level->m_dMinFsQ, r.dPrQ = level->m_dMaxPrQ;
+        if (!level) {
+            rows.push_back(nullptr);
+            continue;
         }
-        rows.push_back(r);
+        CTansuiResult& r = levels[static_cast<size_t>(i)];
+        r.dWL = level->m_dWL;
+        r.dFsN = level->m_dMinFsN, r.dPrN = level->m_dMaxPrN;
+        r.dFsQ = level->m_dMinFsQ, r.dPrQ = level->m_dMaxPrQ;
+        rows.push_back(&r);
     }
     return rows;
 }
@@ -116,6 +120,17 @@ void CPrnTansuiBase::SetRateFields(const CTansuiData& data) {
     SetItems(105, 106, RateText(data.m_dRate2), RateText(data.m_dRate1));
 }
 
+// The rising table, the falling table and the page of result graphs.
+void CPrnTansuiBase::PrintKekka() {
+    PutKekkaMidasi();
+    m_dLine = 0;
+    PrintKekkaTable(0);
+    PutGyokan(2);
+    PrintKekkaTable(1);
+    NewPage(0, 0);
+    Put(kAuto, QStringLiteral("11"));
+}
+
 void CPrnTansuiBase::PrintResultTable(const std::vector<const CTansuiResult*>& rows, bool falling, int head) {
     if (rows.empty())
         return;
@@ -160,9 +175,8 @@ void CPrnAutoTansui::Print() {
     if (m_pData->m_pCase)
         m_pCase = m_pData->m_pCase;
     m_nSeismic = m_pCase && m_pCase->GetQuake() != 0 ? 1 : 0;
-    m_nMethodCode = m_pData->GetMethodCode();
-    const bool standard = m_nMethodCode == 0 || m_nMethodCode == 2 || m_nMethodCode == 4;
-    m_strTitle = QStringLiteral("湛水計算") + (standard ? QStringLiteral("(基準水面法)") : QStringLiteral("(フィルダム法)"));
+    m_strTitle = QStringLiteral("湛水計算") +
+                 (m_pData->IsTansuiStandardWater() ? QStringLiteral("(基準水面法)") : QStringLiteral("(フィルダム法)"));
     PutCaseMemo(0);
     PrintJouken();
     NewPage(0, 0);
@@ -172,9 +186,7 @@ void CPrnAutoTansui::Print() {
 }
 
 void CPrnAutoTansui::SetJoukenItems() {
-    const bool standard = m_nMethodCode == 0 || m_nMethodCode == 2 || m_nMethodCode == 4;
-    const bool filldam = m_nMethodCode == 1 || m_nMethodCode == 3 || m_nMethodCode == 5;
-    SetJoukenFields(*m_pData, standard, filldam, 13, QString());
+    SetJoukenFields(*m_pData, m_pData->IsTansuiStandardWater(), m_pData->IsTansuiFilldam(), 13, QString());
 }
 
 void CPrnAutoTansui::PrintJouken() {
@@ -182,7 +194,7 @@ void CPrnAutoTansui::PrintJouken() {
     SetJoukenItems();
     Put(kAuto, m_nSeismic == 1 ? QStringLiteral("1") : QStringLiteral("0"));
     PutGyokan(2);
-    if (m_nMethodCode == 0 || m_nMethodCode == 2 || m_nMethodCode == 4)
+    if (m_pData->IsTansuiStandardWater())
         SetItem(22, QStringLiteral("基準水面法"));
     else
         SetItem(23, QStringLiteral("フィルダム法"));
@@ -211,16 +223,6 @@ void CPrnAutoTansui::PrintJouken() {
             Put(kTiso, QStringLiteral("11"));
         }
     }
-}
-
-void CPrnAutoTansui::PrintKekka() {
-    PutKekkaMidasi();
-    m_dLine = 0;
-    PrintKekkaTable(0);
-    PutGyokan(2);
-    PrintKekkaTable(1);
-    NewPage(0, 0);
-    Put(kAuto, QStringLiteral("11"));
 }
 
 void CPrnAutoTansui::PrintKekkaTable(int falling) {
@@ -299,23 +301,9 @@ int CPrnAutoTansuiEnko::PrintJouken() {
     return lines;
 }
 
-void CPrnAutoTansuiEnko::PrintKekka() {
-    PutKekkaMidasi();
-    m_dLine = 0;
-    PrintKekkaTable(0);
-    PutGyokan(2);
-    PrintKekkaTable(1);
-    NewPage(0, 0);
-    Put(kAuto, QStringLiteral("11"));
-}
-
 void CPrnAutoTansuiEnko::PrintKekkaTable(int falling) {
     const CTansuiData& data = *m_pTansuiArc->GetTansuiData();
-    const std::vector<CTansuiResult> levels = LevelRows(data, falling != 0);
-    std::vector<const CTansuiResult*> rows;
-    for (size_t i = 0; i < levels.size(); ++i) {
-        const CTansui* level = falling ? data.GetTansuiDown(static_cast<int>(i)) : data.GetTansuiUp(static_cast<int>(i));
-        rows.push_back(level ? &levels[i] : nullptr);
-    }
+    std::vector<CTansuiResult> levels;
+    const std::vector<const CTansuiResult*> rows = LevelRows(data, falling != 0, levels);
     PrintResultTable(rows, falling != 0, data.IsQuake() ? 8 : 5);
 }

@@ -16,11 +16,15 @@ class CTansuiArc;
 class CTansuiData;
 struct CTansuiResult;
 
-// What the two writers share: the condition fields, the level table, the strata table and the
-// result-table paging.
+// What the two writers share: the condition fields, the level table, the strata table, the result
+// pages and the result-table paging.
 class CPrnTansuiBase : public CPrnDVK {
 public:
     CPrnTansuiBase();
+
+    virtual void PrintKekka();
+    // The result table of the rising (0) or the falling (1) water.
+    virtual void PrintKekkaTable(int falling) = 0;
 
 protected:
     // Fields 0-5; fields 4 and 5 by the method (reference-water-surface or fill-dam).
@@ -39,10 +43,8 @@ public:
     void Print();
     void PrintJouken();
     void SetJoukenItems();
-    virtual void PrintKekka();
-    void PrintKekkaTable(int falling);
+    void PrintKekkaTable(int falling) override;
 
-    int m_nMethodCode = 0;
     int m_nSeismic = 0;
 
 private:
@@ -56,8 +58,7 @@ public:
     // The conditions; returns the lines they add beyond the fixed ones.
     int PrintJouken();
     void SetJoukenItems();
-    virtual void PrintKekka();
-    void PrintKekkaTable(int falling);
+    void PrintKekkaTable(int falling) override;
 
     CTansuiArc* m_pTansuiArc = nullptr;
 };

@@ -42,6 +42,15 @@ bool Same(double value, double reference) {
     return IsValidValue(reference) && value == reference;
 }
 
+// A table value of a unit class, or "#########" when it lies outside the column's printable range.
+QString CappedText(double v, bool overflow, int width, int cls) {
+    if (overflow)
+        return CPrnRepeatArc::kOverflow;
+    QString out;
+    CPrnDVK::FormatNumBlank(v, width, cls, CPrnDVK::kNoData, out, 1);
+    return out;
+}
+
 } // namespace
 
 CPrnRepeatArc::CPrnRepeatArc() {
@@ -60,37 +69,13 @@ QString CPrnRepeatArc::N(double v, int width, int cls) const {
     return out;
 }
 
-QString CPrnRepeatArc::FsText(double fs, int width) {
-    if (IsFsOverflow(fs))
-        return kOverflow;
-    QString out;
-    FormatNumBlank(fs, width, 13, kNoData, out, 1);
-    return out;
-}
+QString CPrnRepeatArc::FsText(double fs, int width) { return CappedText(fs, IsFsOverflow(fs), width, 13); }
 
-QString CPrnRepeatArc::PrNText(double pr, int width) {
-    if (IsPrNOverflow(pr))
-        return kOverflow;
-    QString out;
-    FormatNumBlank(pr, width, 25, kNoData, out, 1);
-    return out;
-}
+QString CPrnRepeatArc::PrNText(double pr, int width) { return CappedText(pr, IsPrNOverflow(pr), width, 25); }
 
-QString CPrnRepeatArc::PrQText(double pr, int width) {
-    if (IsPrQOverflow(pr))
-        return kOverflow;
-    QString out;
-    FormatNumBlank(pr, width, 25, kNoData, out, 1);
-    return out;
-}
+QString CPrnRepeatArc::PrQText(double pr, int width) { return CappedText(pr, IsPrQOverflow(pr), width, 25); }
 
-QString CPrnRepeatArc::AncFsText(double fs, int width) {
-    if (IsAncFsOverflow(fs))
-        return kOverflow;
-    QString out;
-    FormatNumBlank(fs, width, 13, kNoData, out, 1);
-    return out;
-}
+QString CPrnRepeatArc::AncFsText(double fs, int width) { return CappedText(fs, IsAncFsOverflow(fs), width, 13); }
 
 CTansui* CPrnRepeatArc::ActiveTansui(CTansuiArc* arc) {
     if (!arc)
@@ -292,7 +277,11 @@ int CPrnRepeatArc::PrintForNewmark(CArcSetRadius* arcSet, CArcCase* arcCase) {
     m_strTitle = QStringLiteral("繰り返し円弧計算結果一覧");
     PutCaseMemo(0);
     PrintJouken();
-    int lines = m_nMeshOptions ? 12 : 10;
+    return (m_nMeshOptions ? 12 : 10) + TableLines();
+}
+
+int CPrnRepeatArc::TableLines() const {
+    int lines = 0;
     if (m_nStratumLines > 0)
         lines += m_nStratumLines * 4 / 3 + 2;
     if (m_nPassLines > 0)
@@ -473,12 +462,7 @@ void CPrnRepeatArc::PrintKekka() {
         budget -= (static_cast<int>(arcCase->m_crackLine.size()) + 2) / 3;
     else if (!arcCase->m_nCrack && m_nCrackGeometry == 0)
         budget += 5;
-    if (m_nStratumLines > 0)
-        budget -= m_nStratumLines * 4 / 3 + 2;
-    if (m_nPassLines > 0)
-        budget -= m_nPassLines + 2;
-    if (m_nNotLines > 0)
-        budget -= m_nNotLines + 2;
+    budget -= TableLines();
     if (budget < 3) {
         NewPage(0);
         budget = 31;
@@ -529,14 +513,20 @@ void CPrnRepeatArc::PutRowMarkers(const RowMarks& marks, bool bothColumns) {
 void CPrnRepeatArc::PrintKekkaTable() {
     CArcCase* arcCase = ArcCase();
     const int quake = m_pCase ? static_cast<int>(m_pCase->GetQuake()) : 0;
-    const QString head = quake == 1 ? QStringLiteral("6") : QStringLiteral("3");
-    const QString row = quake == 1 ? QStringLiteral("7") : QStringLiteral("4");
-    const QString foot = quake == 1 ? QStringLiteral("8") : QStringLiteral("5");
-    const double minFsN = arcCase->GetMinFs(FALSE), minFsQ = arcCase->GetMinFs(TRUE);
-    const double maxPrN = arcCase->GetMaxPr(FALSE), maxPrQ = arcCase->GetMaxPr(TRUE);
-    std::vector<CRepMeshPoint*> results;
-    RepeatListOf(arcCase)->GetActiveResult(arcCase, results);
+    PrintArcTable(arcCase, quake == 1, GetQuake() != 0, quake == 2, arcCase->GetMinFs(FALSE), arcCase->GetMaxPr(FALSE),
+                  arcCase->GetMinFs(TRUE), arcCase->GetMaxPr(TRUE));
+}
 
+// The rows of a plain or ponding table (both column pairs: blocks 6-8, else 3-5) with the least Fs and
+// greatest Pr marked; a seismic-only row shows its seismic values in the one pair. Then the contour
+// figure of the arc case.
+void CPrnRepeatArc::PrintArcTable(CArcCase* arcCase, bool bothColumns, bool seismic, bool seismicOnly, double minFsN,
+                                  double maxPrN, double minFsQ, double maxPrQ) {
+    const int first = bothColumns ? 6 : 3;
+    const QString head = QString::number(first), row = QString::number(first + 1), foot = QString::number(first + 2);
+    std::vector<CRepMeshPoint*> results;
+    if (CRepeatList* list = RepeatListOf(arcCase))
+        list->GetActiveResult(arcCase, results);
     Put(kKekka, head);
     int rows = 0, number = 0;
     bool broken = false;
@@ -548,20 +538,19 @@ void CPrnRepeatArc::PrintKekkaTable() {
         FormatRound(++number, 4, 0, no, 0);
         SetItem(14, no);
         SetItems(15, 16, R(p->m_dX, 8, 33), R(p->m_dY, 8, 34));
-        SetItem(17, R(p->m_dR, 8, 33));
-        SetItem(20, R(p->m_dDepth, 8, 34));
-        if (quake == 2) {
+        SetItems(17, 20, R(p->m_dR, 8, 33), R(p->m_dDepth, 8, 34));
+        if (seismicOnly) {
             SetItems(18, 19, FsText(p->m_dFsQ), PrQText(p->m_dPrQ));
         } else {
             SetItems(18, 19, FsText(p->m_dFs), PrNText(p->m_dPr));
             SetItems(23, 22, FsText(p->m_dFsQ), PrQText(p->m_dPrQ));
         }
-        PutRowMarkers(MarksOfRow(*p, quake == 1, GetQuake() != 0, minFsN, maxPrN, minFsQ, maxPrQ), quake == 1);
+        PutRowMarkers(MarksOfRow(*p, bothColumns, seismic, minFsN, maxPrN, minFsQ, maxPrQ), bothColumns);
         Put(kKekka, row);
         ++rows;
     }
     Put(kKekka, foot);
-    const int contour = arcCase->GetKey().m_nContourKind;
+    const int contour = arcCase ? arcCase->GetKey().m_nContourKind : -1;
     if (contour == 0)
         Put(kKekka, QStringLiteral("9"));
     else if (contour == 1)
@@ -609,39 +598,9 @@ void CPrnRepeatArc::PrintKekkaTansui() {
     const CTansui* level = ActiveTansui(m_pTansuiArc);
     if (!level)
         return;
-    CArcCase* arcCase = TableArcCase();
-    const int s = GetQuake() != 0 ? 1 : 0;
-    const QString head = QString::number(s * 3 + 3), row = QString::number(s * 3 + 4),
-                  foot = QString::number(s * 3 + 5);
-    std::vector<CRepMeshPoint*> results;
-    if (CRepeatList* list = RepeatListOf(arcCase))
-        list->GetActiveResult(arcCase, results);
-    Put(kKekka, head);
-    int rows = 0, number = 0;
-    bool broken = false;
-    for (const CRepMeshPoint* p : results) {
-        if (!p)
-            continue;
-        BreakBeforeRow(kKekka, head, foot, rows, broken);
-        QString no;
-        FormatRound(++number, 4, 0, no, 0);
-        SetItem(14, no);
-        SetItems(15, 16, R(p->m_dX, 8, 33), R(p->m_dY, 8, 34));
-        SetItems(17, 20, R(p->m_dR, 8, 33), R(p->m_dDepth, 8, 34));
-        SetItems(18, 19, FsText(p->m_dFs), PrNText(p->m_dPr));
-        SetItems(23, 22, FsText(p->m_dFsQ), PrQText(p->m_dPrQ));
-        PutRowMarkers(MarksOfRow(*p, s != 0, s != 0, level->m_dMinFsN, level->m_dMaxPrN, level->m_dMinFsQ,
-                                 level->m_dMaxPrQ),
-                      s != 0);
-        Put(kKekka, row);
-        ++rows;
-    }
-    Put(kKekka, foot);
-    const int contour = arcCase ? arcCase->GetKey().m_nContourKind : -1;
-    if (contour == 0)
-        Put(kKekka, QStringLiteral("9"));
-    else if (contour == 1)
-        Put(kKekka, QStringLiteral("14"));
+    const bool seismic = GetQuake() != 0;
+    PrintArcTable(TableArcCase(), seismic, seismic, false, level->m_dMinFsN, level->m_dMaxPrN, level->m_dMinFsQ,
+                  level->m_dMaxPrQ);
 }
 
 void CPrnRepeatArc::PrintKekkaAnchor() {

@@ -127,10 +127,14 @@ public:
 private:
     CArcCase* ArcCase() const;
     CArcCase* TableArcCase() const;
+    // The lines the conditions' strata, pass-line and no-pass-line tables took.
+    int TableLines() const;
     // Row paging shared by the tables: before a row, the foot, a new page and the head when the page
     // is full; rows counts the rows on the current page.
     void BreakBeforeRow(const QString& form, const QString& head, const QString& foot, int& rows, bool& broken);
     void PutRowMarkers(const RowMarks& marks, bool bothColumns);
+    void PrintArcTable(CArcCase* arcCase, bool bothColumns, bool seismic, bool seismicOnly, double minFsN,
+                       double maxPrN, double minFsQ, double maxPrQ);
     QString R(double v, int width, int cls) const;
     QString N(double v, int width, int cls) const;
 

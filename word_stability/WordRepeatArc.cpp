@@ -80,6 +80,37 @@ void BreakBeforeRow(CPrnReport& job, const QString& head, const QString& foot, i
     job.m_nWordLine = headLines;
 }
 
+// The least Fs and greatest Pr a table marks: ordinary Fs, ordinary Pr, seismic Fs, seismic Pr.
+struct Extremes {
+    double minFsN, maxPrN, minFsQ, maxPrQ;
+};
+
+// The rows of a plain or ponding table (both column pairs: blocks 6-8, else 3-5) between its head and
+// its foot, with the least Fs and greatest Pr marked; a row breaks the page when it would pass limit.
+void WriteArcTable(CPrnReport& job, CArcCase* arcCase, bool bothColumns, bool seismic, bool seismicOnly,
+                   const Extremes& e, int limit, int footLines) {
+    const int n = bothColumns ? 6 : 3;
+    const QString head = kKekka + QStringLiteral("ＨＥＡＤ＿") + Z(n);
+    const QString row = kKekka + QStringLiteral("ＤＡＴＡ＿") + Z(n + 1);
+    const QString foot = kKekka + QStringLiteral("ＦＯＯＴ＿") + Z(n + 2);
+    std::vector<CRepMeshPoint*> results;
+    if (CRepeatList* list = CPrnRepeatArc::RepeatListOf(arcCase))
+        list->GetActiveResult(arcCase, results);
+    job.WordBlock(head, 2);
+    int number = 0;
+    for (const CRepMeshPoint* p : results) {
+        if (!p)
+            continue;
+        SetArcFields(job, *p, ++number);
+        SetFsPrFields(job, *p, seismicOnly);
+        BreakBeforeRow(job, head, foot, 2, limit);
+        const CPrnRepeatArc::RowMarks m =
+            CPrnRepeatArc::MarksOfRow(*p, bothColumns, seismic, e.minFsN, e.maxPrN, e.minFsQ, e.maxPrQ);
+        job.WordBlock(CPrnReport::WordEnkoRowBlock(row, m.fsN, m.prN, m.fsQ, m.prQ, bothColumns), 1);
+    }
+    job.WordBlock(foot, footLines);
+}
+
 } // namespace
 
 CDVKwinDoc* CPrnReport::WordDocument() const { return m_pDoc ? m_pDoc : (m_pView ? m_pView->GetDocument() : nullptr); }
@@ -499,29 +530,9 @@ void CPrnReport::WordEnkoContour(const CArcCase* arcCase) {
 void CPrnReport::WordEnkoKekkaTable() {
     CArcCase* arcCase = WordArcCase();
     const int quake = m_pCase ? static_cast<int>(m_pCase->GetQuake()) : 0;
-    const bool seismic = arcCase->GetKey().GetQuake() != 0;
-    const int n = quake == 1 ? 6 : 3;
-    const QString head = kKekka + QStringLiteral("ＨＥＡＤ＿") + Z(n);
-    const QString row = kKekka + QStringLiteral("ＤＡＴＡ＿") + Z(n + 1);
-    const QString foot = kKekka + QStringLiteral("ＦＯＯＴ＿") + Z(n + 2);
-    const double minFsN = arcCase->GetMinFs(FALSE), minFsQ = arcCase->GetMinFs(TRUE);
-    const double maxPrN = arcCase->GetMaxPr(FALSE), maxPrQ = arcCase->GetMaxPr(TRUE);
-    std::vector<CRepMeshPoint*> results;
-    CPrnRepeatArc::RepeatListOf(arcCase)->GetActiveResult(arcCase, results);
-
-    WordBlock(head, 2);
-    int number = 0;
-    for (const CRepMeshPoint* p : results) {
-        if (!p)
-            continue;
-        SetArcFields(*this, *p, ++number);
-        SetFsPrFields(*this, *p, quake == 2);
-        BreakBeforeRow(*this, head, foot, 2, 40);
-        const CPrnRepeatArc::RowMarks m =
-            CPrnRepeatArc::MarksOfRow(*p, quake == 1, seismic, minFsN, maxPrN, minFsQ, maxPrQ);
-        WordBlock(WordEnkoRowBlock(row, m.fsN, m.prN, m.fsQ, m.prQ, quake == 1), 1);
-    }
-    WordBlock(foot, 1);
+    WriteArcTable(*this, arcCase, quake == 1, arcCase->GetKey().GetQuake() != 0, quake == 2,
+                  {arcCase->GetMinFs(FALSE), arcCase->GetMaxPr(FALSE), arcCase->GetMinFs(TRUE), arcCase->GetMaxPr(TRUE)},
+                  40, 1);
     WordEnkoContour(arcCase);
 }
 
@@ -557,26 +568,8 @@ void CPrnReport::WordEnkoKekkaTansui() {
         return;
     CArcCase* arcCase = WordTableArcCase();
     const bool seismic = arcCase && arcCase->GetKey().GetQuake() != 0;
-    const int n = seismic ? 6 : 3;
-    const QString head = kKekka + QStringLiteral("ＨＥＡＤ＿") + Z(n);
-    const QString row = kKekka + QStringLiteral("ＤＡＴＡ＿") + Z(n + 1);
-    const QString foot = kKekka + QStringLiteral("ＦＯＯＴ＿") + Z(n + 2);
-    std::vector<CRepMeshPoint*> results;
-    if (CRepeatList* list = CPrnRepeatArc::RepeatListOf(arcCase))
-        list->GetActiveResult(arcCase, results);
-    WordBlock(head, 2);
-    int number = 0;
-    for (const CRepMeshPoint* p : results) {
-        if (!p)
-            continue;
-        SetArcFields(*this, *p, ++number);
-        SetFsPrFields(*this, *p, false);
-        BreakBeforeRow(*this, head, foot, 2, 41);
-        const CPrnRepeatArc::RowMarks m = CPrnRepeatArc::MarksOfRow(
-            *p, seismic, seismic, level->m_dMinFsN, level->m_dMaxPrN, level->m_dMinFsQ, level->m_dMaxPrQ);
-        WordBlock(WordEnkoRowBlock(row, m.fsN, m.prN, m.fsQ, m.prQ, seismic), 1);
-    }
-    WordBlock(foot);
+    WriteArcTable(*this, arcCase, seismic, seismic, false,
+                  {level->m_dMinFsN, level->m_dMaxPrN, level->m_dMinFsQ, level->m_dMaxPrQ}, 41, 0);
     WordEnkoContour(arcCase);
 }
 

@@ -1,9 +1,12 @@
 // A result mesh for the repeated-arc report tests: one centre with n arcs; arc i has Fs 2 + i / 100,
-// Pr 10 - i, seismic Fs 1.5 + i / 100 and seismic Pr 20 - i, depth 3.
+// Pr 10 - i, seismic Fs 1.5 + i / 100 and seismic Pr 20 - i, depth 3. And a ponding arc showing one
+// level of such a mesh.
 #pragma once
 
+#include "ArcCase.h"
 #include "RepMesh.h"
 #include "RepeatSearch.h"
+#include "Tansui.h"
 
 #include <memory>
 #include <vector>
@@ -32,4 +35,20 @@ inline std::unique_ptr<CRepMesh> ArcsMesh(int n) {
         points[i]->m_dDepth = 3.0;
     }
     return mesh;
+}
+
+// The ponding arc of arcCase (its mesh of ArcsMesh) showing one rising level by the reference-water-
+// surface method: ordinary extremes Fs 2 and Pr 10 (those of arc 0), seismic extremes Fs 1 and Pr 3,
+// which arc 1 is given.
+inline void ShowOneLevel(CTansuiArc& pond, CArcCase& arcCase) {
+    pond.m_pArcCase = &arcCase;
+    pond.GetTansuiData()->SetMethodCode(2);
+    auto level = std::make_unique<CTansui>();
+    level->m_dMinFsN = 2.0, level->m_dMaxPrN = 10.0;
+    level->m_dMinFsQ = 1.0, level->m_dMaxPrQ = 3.0;
+    pond.GetTansuiData()->AddTansui(FALSE, std::move(level));
+    pond.GetTansuiData()->m_nResultIndex = 0;
+    std::vector<CRepMeshPoint*> points;
+    arcCase.GetResultMesh()->CollectPoints(points);
+    points[1]->m_dFsQ = 1.0, points[1]->m_dPrQ = 3.0;
 }

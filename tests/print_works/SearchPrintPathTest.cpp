@@ -4,6 +4,8 @@
 // arc with the grid's Fs, and the contour figure has ink in its frame. The same search written as a
 // Word report from the print-item dialog's Word button and converted by the word processor shows the
 // same texts and the contour figure.
+#include "PdfPrintHooks.h"
+#include "RepeatFrame.h"
 #include "RepeatSite.h"
 #include "RunTool.h"
 
@@ -48,14 +50,6 @@
 
 namespace {
 
-QString RunTool(const QString& program, const QStringList& args) {
-    QProcess process;
-    process.start(program, args);
-    if (!process.waitForFinished(120000) || process.exitCode() != 0)
-        return QStringLiteral("<%1 failed>").arg(program);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
 // The texts of the result list that the printed and the Word report share: the headings, the centre
 // range with its name and its x range, the contour figure's title, and the least arc's row with its
 // centre and its Fs on one line. The fixed texts are compared without white space (the word processor's
@@ -90,35 +84,16 @@ protected:
         set->m_dYp = (62.6 - 42.3) / 5.0;
         g_pConditionList = site.list.get();
         g_pRepeatList = &site.repeatList;
-        frame = std::make_unique<CMainFrame>();
-        ASSERT_EQ(frame->OnCreate(), 0);
-        CMainFrame::AppLink link;
-        link.setSiteModified = [](bool) {};
-        frame->SetAppLink(link);
-        auto input = std::make_unique<CDVKwinDoc>(CSiteCase::Create(site.list.get(), &site.repeatList));
-        input->SetInputScreen(1);
-        input->SetCaseTitle(QStringLiteral("入力"));
-        frame->AddCaseDocument(std::move(input));
-        CSiteCase sc = CSiteCase::Create(site.list.get(), &site.repeatList);
-        *sc.pCase = site.cs;
-        sc.pCase->m_bRepeatCase = 1;
-        sc.pArcCase->CopyAll(&site.arcCase);
-        arcCase = sc.pArcCase.get();
-        auto doc = std::make_unique<CDVKwinDoc>(std::move(sc));
-        doc->SetCaseTitle(QStringLiteral("1(a)"));
-        frame->AddCaseDocument(std::move(doc));
-        frame->show();
-        frame->ActivateCaseByIndex(1);
-        QCoreApplication::processEvents();
-        view = frame->GetActiveCaseView();
+        shown = std::make_unique<RepeatFrame>(site.list.get(), &site.repeatList, site.cs, site.arcCase,
+                                              QStringLiteral("1(a)"));
+        arcCase = shown->arcCase;
+        view = shown->view;
         ASSERT_NE(view, nullptr);
     }
     void TearDown() override {
         GetPrintPathHooks() = {};
         ResetPrintItems();
-        if (frame)
-            frame->CloseAllCases();
-        frame.reset();
+        shown.reset();
         CalcDialogs() = savedDialogs;
         g_pConditionList = nullptr;
         g_pRepeatList = nullptr;
@@ -127,7 +102,7 @@ protected:
     CCalcDialogs savedDialogs;
     CMessageBoxRecorder messages;
     RepeatAcadsSite site;
-    std::unique_ptr<CMainFrame> frame;
+    std::unique_ptr<RepeatFrame> shown;
     CArcCase* arcCase = nullptr;
     CDVKwinView* view = nullptr;
 };
@@ -152,16 +127,7 @@ TEST_F(SearchPrintPath, SearchedAcadsPrintsItsResultListToPdfFromTheDialog) {
         }
         return static_cast<int>(QDialog::Rejected);
     };
-    GetPrintPathHooks().preview = [&](CPreviewDlg& dlg) {
-        dlg.SetProgramFolder(QStringLiteral(DVK_BINARY_DIR "/bin"));
-        previewPages = dlg.Initialize() ? dlg.GetPageCount() : -1;
-        return 0;
-    };
-    GetPrintPathHooks().printDialog = [&](QPrinter& printer) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        return true;
-    };
+    RoutePrintToPdf(pdf, &previewPages);
     view->OnCmdMsg(ID_CALC_REPEAT_ARC, nullptr);
     EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(itemDialogs, 1);
@@ -170,18 +136,18 @@ TEST_F(SearchPrintPath, SearchedAcadsPrintsItsResultListToPdfFromTheDialog) {
     ASSERT_TRUE(QFile::exists(pdf));
     ASSERT_FALSE(gridFs.isEmpty());
 
-    const QString text = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    const QString text = ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     ExpectResultListTexts(text, centreX, gridFs);
 
     // the last page holds the contour figure: the contours' orange ink
-    const QString info = RunTool(QStringLiteral("pdfinfo"), {pdf});
+    const QString info = ToolOutput(QStringLiteral("pdfinfo"), {pdf});
     QRegularExpressionMatch pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
     ASSERT_TRUE(pages.hasMatch());
     const QString last = pages.captured(1);
     const QString stem = out.filePath(QStringLiteral("last"));
-    RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-f"), last,
-                                     QStringLiteral("-l"), last, QStringLiteral("-png"), QStringLiteral("-singlefile"),
-                                     pdf, stem});
+    ToolOutput(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-f"), last,
+                                        QStringLiteral("-l"), last, QStringLiteral("-png"), QStringLiteral("-singlefile"),
+                                        pdf, stem});
     QImage page(stem + QStringLiteral(".png"));
     ASSERT_FALSE(page.isNull());
     int orange = 0, ink = 0;
@@ -226,7 +192,7 @@ TEST_F(SearchPrintPath, SearchedAcadsWritesItsResultListAsWordFromTheDialog) {
     const QString pdf = ConvertWithOffice(docx, out.path(), QStringLiteral("pdf"));
     ASSERT_FALSE(pdf.isEmpty()) << "the headless word processor is installed by ./test";
     ASSERT_TRUE(QFile::exists(pdf));
-    const QString text = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    const QString text = ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     // the least arc's row shows the grid's Fs
     const double minFs = arcCase->GetMinFs(FALSE);
     EXPECT_EQ(CWordReportBase::FormatDouble(minFs, 13, true, QString()), gridFs);
@@ -248,7 +214,7 @@ TEST_F(SearchPrintPath, SearchedAcadsWritesItsResultListAsWordFromTheDialog) {
             }
     }
     EXPECT_GT(orange, 20);
-    const QString images = RunTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+    const QString images = ToolOutput(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
     EXPECT_TRUE(images.contains(QRegularExpression(QStringLiteral("\\b950\\s+780\\b")))) << images.toStdString();
 }
 
@@ -259,15 +225,7 @@ TEST_F(SearchPrintPath, BackCalculatedArcsPrintTheMinimumFsArcAndLeaveTheCaseIts
     RegisterStableReport();
     QTemporaryDir out;
     const QString pdf = out.filePath(QStringLiteral("minfs.pdf"));
-    GetPrintPathHooks().preview = [&](CPreviewDlg& dlg) {
-        dlg.SetProgramFolder(QStringLiteral(DVK_BINARY_DIR "/bin"));
-        return dlg.Initialize() ? 0 : -1;
-    };
-    GetPrintPathHooks().printDialog = [&](QPrinter& printer) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        return true;
-    };
+    RoutePrintToPdf(pdf);
     CCase* pCase = view->GetCase();
     bool searched = false;
     // the search, back-calculated, printed from its print-item dialog while the search shows its arcs
@@ -308,7 +266,7 @@ TEST_F(SearchPrintPath, BackCalculatedArcsPrintTheMinimumFsArcAndLeaveTheCaseIts
     EXPECT_EQ(after->GetAt(1)->x, 30.0);
     EXPECT_EQ(after->GetAt(1)->y, 24.0);
 
-    const QString text = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    const QString text = ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     const QString packed = QString(text).remove(QRegularExpression(QStringLiteral("\\s")));
     EXPECT_TRUE(packed.contains(QStringLiteral("C、φ逆計算"))) << text.left(2000).toStdString();
     EXPECT_TRUE(packed.contains(QStringLiteral("最小安全率の円弧が目標安全率となる強度定数を逆算した")));

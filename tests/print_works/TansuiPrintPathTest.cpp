@@ -3,6 +3,8 @@
 // of the planning data; and of the repeated arcs (print kind 11), from the impounded-water dialog's
 // result-table button after its calculation.
 #include "../app/SiteFrameFixture.h"
+#include "PdfPrintHooks.h"
+#include "RepeatFrame.h"
 #include "ReservoirSite.h"
 
 #include "CalcArcTansuiDlg.h"
@@ -37,14 +39,6 @@
 namespace {
 
 const QString kSample = QStringLiteral(DVK_BINARY_DIR "/examples/sample.dw7");
-
-QString RunTool(const QString& program, const QStringList& args) {
-    QProcess process;
-    process.start(program, args);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        return QStringLiteral("<%1 failed>").arg(program);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
 
 class TansuiPrintPath : public SiteFrameFixture {};
 
@@ -83,16 +77,7 @@ TEST_F(TansuiPrintPath, PondingOfTheSlipSurfacePrintsItsTrialsToPdf) {
     QTemporaryDir out;
     const QString pdf = out.filePath(QStringLiteral("ponding.pdf"));
     int pages = -1;
-    GetPrintPathHooks().preview = [&](CPreviewDlg& dlg) {
-        dlg.SetProgramFolder(QStringLiteral(DVK_BINARY_DIR "/bin"));
-        pages = dlg.Initialize() ? dlg.GetPageCount() : -1;
-        return 0;
-    };
-    GetPrintPathHooks().printDialog = [&](QPrinter& printer) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        return true;
-    };
+    RoutePrintToPdf(pdf, &pages);
     CMessageBoxRecorder boxes;
     SendMessage(view, UWM_PRINT_REQUEST, reinterpret_cast<WPARAM>(theCase), 1);
     GetPrintPathHooks() = {};
@@ -100,7 +85,7 @@ TEST_F(TansuiPrintPath, PondingOfTheSlipSurfacePrintsItsTrialsToPdf) {
     ASSERT_EQ(pages, 4);   // conditions, results, graphs, section
     ASSERT_TRUE(QFile::exists(pdf));
 
-    const QString text = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    const QString text = ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     EXPECT_TRUE(text.contains(QStringLiteral("湛水計算(基準水面法)")));
     EXPECT_TRUE(text.contains(QStringLiteral("上昇時")) && text.contains(QStringLiteral("下降時")));
     const QString wl = QString::number(first->dWL, 'f', CUnitFilter::ValidDigit(34));
@@ -111,9 +96,9 @@ TEST_F(TansuiPrintPath, PondingOfTheSlipSurfacePrintsItsTrialsToPdf) {
 
     // page 3: the graphs, blue rising lines inside their frames
     const QString stem = out.filePath(QStringLiteral("graphs"));
-    RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-f"), QStringLiteral("3"),
-                                     QStringLiteral("-l"), QStringLiteral("3"), QStringLiteral("-png"),
-                                     QStringLiteral("-singlefile"), pdf, stem});
+    ToolOutput(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-f"), QStringLiteral("3"),
+                                        QStringLiteral("-l"), QStringLiteral("3"), QStringLiteral("-png"),
+                                        QStringLiteral("-singlefile"), pdf, stem});
     QImage page(stem + QStringLiteral(".png"));
     ASSERT_FALSE(page.isNull());
     int blue = 0;
@@ -159,39 +144,14 @@ TEST(TansuiArcPrintPath, ResultTableButtonPrintsTheLevelsToPdf) {
     QTemporaryDir out;
     const QString pdf = out.filePath(QStringLiteral("levels.pdf"));
     int pages = -1;
-    GetPrintPathHooks().preview = [&](CPreviewDlg& dlg) {
-        dlg.SetProgramFolder(QStringLiteral(DVK_BINARY_DIR "/bin"));
-        pages = dlg.Initialize() ? dlg.GetPageCount() : -1;
-        return 0;
-    };
-    GetPrintPathHooks().printDialog = [&](QPrinter& printer) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        return true;
-    };
+    RoutePrintToPdf(pdf, &pages);
     double firstWL = DVK_NODATA, firstFs = DVK_NODATA;
     {
-        auto frame = std::make_unique<CMainFrame>();
-        ASSERT_EQ(frame->OnCreate(), 0);
-        CMainFrame::AppLink link;
-        link.setSiteModified = [](bool) {};
-        frame->SetAppLink(link);
-        auto input = std::make_unique<CDVKwinDoc>(CSiteCase::Create(site.list.get(), &site.repeatList));
-        input->SetInputScreen(1);
-        frame->AddCaseDocument(std::move(input));
-        CSiteCase sc = CSiteCase::Create(site.list.get(), &site.repeatList);
-        *sc.pCase = site.cs;
-        sc.pCase->m_bRepeatCase = 1;
-        sc.pArcCase->CopyAll(&site.arcCase);
-        auto doc = std::make_unique<CDVKwinDoc>(std::move(sc));
-        CDVKwinDoc* docPtr = doc.get();
-        *docPtr->GetTansuiArc()->GetTansuiData() = *site.tansui.GetTansuiData();
-        frame->AddCaseDocument(std::move(doc));
-        frame->show();
-        frame->ActivateCaseByIndex(1);
-        QCoreApplication::processEvents();
-        CDVKwinView* view = frame->GetActiveCaseView();
+        RepeatFrame shown(site.list.get(), &site.repeatList, site.cs, site.arcCase, QString());
+        CDVKwinView* view = shown.view;
         ASSERT_NE(view, nullptr);
+        CDVKwinDoc* docPtr = view->GetDocument();
+        *docPtr->GetTansuiArc()->GetTansuiData() = *site.tansui.GetTansuiData();
         CalcDialogs().runModal = [&](QDialog* dlg) {
             if (auto* d = qobject_cast<CCalcArcTansuiDlg*>(dlg)) {
                 d->OnCalcStart();
@@ -205,7 +165,6 @@ TEST(TansuiArcPrintPath, ResultTableButtonPrintsTheLevelsToPdf) {
         view->OnCmdMsg(ID_CALC_REPEAT_TANSUI, nullptr);
         EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(GetTansuiTablePrintItem(5), 0) << "only while the request is served";
-        frame->CloseAllCases();
     }
     GetPrintPathHooks() = {};
     CalcDialogs() = savedDialogs;
@@ -216,7 +175,7 @@ TEST(TansuiArcPrintPath, ResultTableButtonPrintsTheLevelsToPdf) {
     EXPECT_GE(pages, 3);
     ASSERT_TRUE(QFile::exists(pdf));
     ASSERT_TRUE(IsValidValue(firstFs));
-    const QString text = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    const QString text = ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     EXPECT_TRUE(text.contains(QStringLiteral("湛水計算(")));
     EXPECT_TRUE(text.contains(QStringLiteral("個々に計算")) || text.contains(QStringLiteral("フィルダム法")));
     const QString wl = QString::number(firstWL, 'f', CUnitFilter::ValidDigit(34));

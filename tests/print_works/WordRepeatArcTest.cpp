@@ -360,16 +360,7 @@ TEST_F(WordRepeatArc, PondingTableMarksTheExtremesOfTheLevelShown) {
     arc->SetResultMesh(ArcsMesh(3));
     arc->GetKey().m_nQuake = 1;
     CTansuiArc pond;
-    pond.m_pArcCase = arc;
-    pond.GetTansuiData()->SetMethodCode(2);
-    auto level = std::make_unique<CTansui>();
-    level->m_dMinFsN = 2.0, level->m_dMaxPrN = 10.0;   // arc 0
-    level->m_dMinFsQ = 1.0, level->m_dMaxPrQ = 3.0;    // arc 1 gets these seismic values
-    pond.GetTansuiData()->AddTansui(FALSE, std::move(level));
-    pond.GetTansuiData()->m_nResultIndex = 0;
-    std::vector<CRepMeshPoint*> points;
-    arc->GetResultMesh()->CollectPoints(points);
-    points[1]->m_dFsQ = 1.0, points[1]->m_dPrQ = 3.0;
+    ShowOneLevel(pond, *arc);
     job.m_pWordTansuiArc = &pond;
     job.WordEnkoKekka();
     EXPECT_EQ(FieldAt(kK2 + QStringLiteral("１３"), QStringLiteral("ｓｔｒＣａｌｃ")),

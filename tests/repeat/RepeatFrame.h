@@ -2,6 +2,7 @@
 // view, for the commands of the view.
 #pragma once
 
+#include "Case.h"
 #include "DVKwinDoc.h"
 #include "DVKwinView.h"
 #include "MainFrm.h"
