@@ -284,13 +284,28 @@ bool StrengthVaries(const CCalcSection& sec, int stratum, int type) {
     return type == 2 && sec.GetStratum(stratum).bUseIncrease;
 }
 
+// Depth of the surface point (x, y) below the chord of the surface (ends in info): > 0 below it.
+inline double BelowChord(const CSurfaceInfo& info, double x, double y) {
+    return ((x - info.xLeft) * (info.yRight - info.yLeft) - (y - info.yLeft) * (info.xRight - info.xLeft)) /
+           info.dChordL;
+}
+
 // Depth of the surface point (x, y) below the ground top and below the chord of the surface, for Janbu's
 // correction and the search (ends and direction in info).
 inline void AddDepth(CSurfaceInfo& info, double x, double y, double top) {
     info.dMaxDepth = std::max(info.dMaxDepth, top - y);
-    const double cx = info.xRight - info.xLeft, cy = info.yRight - info.yLeft;
-    const double d = ((x - info.xLeft) * cy - (y - info.yLeft) * cx) / info.dChordL; // below the chord: > 0
-    info.dChordDepth = std::max(info.dChordDepth, d);
+    info.dChordDepth = std::max(info.dChordDepth, BelowChord(info, x, y));
+}
+
+// Strip that holds x, searched from strip `from` in either direction (a slice merged across a strip edge
+// has its middle and its left side behind the strip its weight ended in).
+inline int StripAt(const CCalcSection& sec, int from, double x) {
+    const int n = sec.GetStripCount();
+    while (from > 0 && sec.GetStrip(from).x0 > x)
+        --from;
+    while (from + 1 < n && sec.GetStrip(from).x1 < x)
+        ++from;
+    return from;
 }
 
 // Code of a band cut with an area but without a unit weight.
@@ -538,16 +553,7 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
     int j = sec.FindStrip(xL);
     int q = slip->FindPiece(xL);
     double lenSum = 0.0;
-    const int nStrips = sec.GetStripCount();
-    // Strip and piece that hold x, searched from the current ones in either direction (a slice merged
-    // across a strip edge has its middle and its left side behind the strip its weight ended in).
-    auto stripAt = [&](int from, double x) {
-        while (from > 0 && sec.GetStrip(from).x0 > x)
-            --from;
-        while (from + 1 < nStrips && sec.GetStrip(from).x1 < x)
-            ++from;
-        return from;
-    };
+    // Piece that holds x, searched from the current one in either direction (as StripAt).
     auto pieceAt = [&](int from, double x) {
         while (from > 0 && slip->GetPiece(from).p1.x > x)
             --from;
@@ -569,8 +575,8 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
         s.xL = xa;
         s.xR = xb;
         s.b = xb - xa;
-        s.yTopL = sec.GetStrip(stripAt(j, xa)).ground.At(xa);
-        s.yTopR = sec.GetStrip(stripAt(j, xb)).ground.At(xb);
+        s.yTopL = sec.GetStrip(StripAt(sec, j, xa)).ground.At(xa);
+        s.yTopR = sec.GetStrip(StripAt(sec, j, xb)).ground.At(xb);
         s.yBotL = nextBot;
         s.yBotR = i == n - 1 ? s.yTopR : slip->GetPiece(pieceAt(q, xb)).YAt(xb);
         nextBot = s.yBotR;
@@ -683,7 +689,7 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
             s.Yc = pm.dYc;
             s.R = pm.dR;
         }
-        const int jm = stripAt(j, xm);
+        const int jm = StripAt(sec, j, xm);
         const CCalcSection::Strip& sm = sec.GetStrip(jm);
         const double gm = sm.ground.At(xm);
         if (ym >= gm - 1e-12) {
@@ -703,8 +709,8 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
         }
         if (sm.bHasWater) {
             double w = sm.water.At(xm);
-            const CCalcSection::Strip& sa = sec.GetStrip(stripAt(j, xa));
-            const CCalcSection::Strip& sb = sec.GetStrip(stripAt(j, xb));
+            const CCalcSection::Strip& sa = sec.GetStrip(StripAt(sec, j, xa));
+            const CCalcSection::Strip& sb = sec.GetStrip(StripAt(sec, j, xb));
             s.wL = sa.bHasWater ? sa.water.At(xa) : DVK_NODATA;
             s.wR = sb.bHasWater ? sb.water.At(xb) : DVK_NODATA;
             if (w > gm && p.nNoCalcUoverGeo)
@@ -782,7 +788,7 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
     if (pond) {
         for (int e = 0; e < 2; ++e) {
             const double x = e == 0 ? xL : xR;
-            const CCalcSection::Strip& st = sec.GetStrip(stripAt(0, x));
+            const CCalcSection::Strip& st = sec.GetStrip(StripAt(sec, 0, x));
             if (!st.bHasWater)
                 continue;
             const double g = st.ground.At(x), h = st.water.At(x) - g;
@@ -956,12 +962,7 @@ int BuildCircleSlices(const CCalcSection& sec, const CCalcSlipSurface& circle, c
 
         const double xm = 0.5 * (xa + xb);
         const double ym = ymid[i];
-        int jm = j;
-        while (jm > 0 && sec.GetStrip(jm).x0 > xm)
-            --jm;
-        while (jm + 1 < nStrips && sec.GetStrip(jm).x1 < xm)
-            ++jm;
-        const CCalcSection::Strip& sm = sec.GetStrip(jm);
+        const CCalcSection::Strip& sm = sec.GetStrip(StripAt(sec, j, xm));
         const double gm = sm.ground.At(xm);
         const bool isVoid = ym >= gm - 1e-12;
         cs.bVoid[i] = isVoid;
@@ -993,13 +994,11 @@ int BuildCircleSlices(const CCalcSection& sec, const CCalcSlipSurface& circle, c
         arm[i] = (yc - arm[i] / std::max(W[i], 1e-300)) / R;
     // Depths below the ground and below the chord (as AddDepth), over the boundaries.
     {
-        const double cx = info.xRight - info.xLeft, cy = info.yRight - info.yLeft;
-        const double x0 = info.xLeft, y0 = info.yLeft, chord = info.dChordL;
         double maxDepth = info.dMaxDepth, chordDepth = info.dChordDepth;
 #pragma omp simd reduction(max : maxDepth, chordDepth)
         for (int k = 0; k <= n; ++k) {
             maxDepth = std::max(maxDepth, yTop[k] - yBot[k]);
-            chordDepth = std::max(chordDepth, ((x[k] - x0) * cy - (yBot[k] - y0) * cx) / chord);
+            chordDepth = std::max(chordDepth, BelowChord(info, x[k], yBot[k]));
         }
         info.dMaxDepth = maxDepth;
         info.dChordDepth = chordDepth;
