@@ -208,8 +208,9 @@ TEST(WordSummaryDetail, Tables) {
                 continue;
             const bool sections = names.value(i + 1) == Z(u"ＺＰ＿ＫａｎｉＲｅｐｏｒｔ２＿３");
             EXPECT_TRUE(sections || names.value(i + 1) == Z(u"ＺＰ＿ＫａｎｉＲｅｐｏｒｔ＿１")) << qPrintable(names.value(i + 1));
-            if (sections)
+            if (sections) {
                 EXPECT_EQ(names.value(i - 1), Z(u"ＺＰ＿ＫａｎｉＲｅｐｏｒｔ２＿５"));
+            }
         }
         EXPECT_GE(rec.Count(Z(u"ＺＰ＿ＫａｎｉＲｅｐｏｒｔ２＿３")), 2);
         // straight sections show "-" for R/a
@@ -489,8 +490,9 @@ TEST(WordPolicy, PlannedAndAssumedSafetyFactors) {
             expected << Z(b);
         EXPECT_EQ(rec.BlockNames(), expected) << c.name;
         EXPECT_EQ(rec.blocks[1].Field(u"Ｔｉｔｌｅ"), QStringLiteral("計画安全率")) << c.name;
-        if (c.standard)
+        if (c.standard) {
             EXPECT_FALSE(rec.blocks[3].Field(u"Ｂｕｎｋｅｎ").isEmpty());
+        }
     }
     {   // several back-calculation cases: the case table repeats its head on a new page, and closes
         // every page with its foot
