@@ -2,6 +2,7 @@
 // the case with its section figure, then the strength table and the summed results per section.
 #include "WordStableCalc.h"
 
+#include "PrnInputTables.h"
 #include "PrnStableSlice.h"
 
 #include "ArcCase.h"
@@ -215,7 +216,7 @@ void CPrnReport::WordKaniDetail() {
             if (slice->IsGyaku())
                 SetWordField(QStringLiteral("Ｓｔｒｅｎｇｔｈ"), QStringLiteral("逆算"));
             else if (kind >= 0 && kind <= 5)
-                SetWordField(QStringLiteral("Ｓｔｒｅｎｇｔｈ"), SliceStrengthText(kind));
+                SetWordField(QStringLiteral("Ｓｔｒｅｎｇｔｈ"), prninput::StrengthTypeText(kind));
             SetWordField(QStringLiteral("ａｒｃＴｙｐｅ"), section.isArc ? QStringLiteral("円弧") : QStringLiteral("直線"));
             if (m_nWordLine + 1 > 41) {
                 WordPageBreak();
