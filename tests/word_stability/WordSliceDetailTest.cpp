@@ -14,7 +14,6 @@
 
 namespace {
 
-QString U(const char16_t* s) { return QString::fromUtf16(s); }
 QString Cut(double v, int cls) { return CWordReportBase::FormatDoubleDown(v, cls, true, QString()); }
 QString Fixed(double v, int cls) { return CWordReportBase::FormatDouble(v, cls, true, QString()); }
 QString Num(double v, int width, int cls) { return slicetext::Num(v, width, cls); }
