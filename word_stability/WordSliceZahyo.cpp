@@ -105,7 +105,6 @@ void CPrnReport::WordSliceZahyoTable() {
 
 void CPrnReport::WordSliceZahyoNewmark() {
     std::unique_ptr<CPrnStable> stable = MakeWordStable(*this);
-    stable->m_pNewmark = m_pNewmark;
     const auto table = [this](CSliceList& list) {
         const auto isHead = [&list](int j) { return list.IsGroupHead(j) != 0; };
         WordZahyoTable(*this, MakeSliceZahyoRows(list, m_nCalcKind, isHead), QStringLiteral("変化後円弧"));
