@@ -79,6 +79,8 @@ public:
     void GetGroupHeads(std::vector<unsigned int>* heads);
     // 0 no back-calculated strength, 1 all back-calculated, 2 mixed.
     int GetStrengthKind();
+    // A calculation of the case with its loads has surcharge in the printed states.
+    bool HasSurcharge();
 
     // ---- texts and fields ----
     static QString GetKeisanSikiName(int calcKind, int tansuiType, int janbuType, int shinJanbuType);
@@ -258,14 +260,15 @@ private:
     void PutSummaryFigure(bool pondingFigure);
     // A row of a summary table: after more than 35 rows the foot, a new page and the head come first.
     void PutSummaryRow(const QString& form, const QString& head, const QString& row, const QString& foot, int& rows);
-    // A calculation of the case with its loads has surcharge in the printed states.
-    bool HasSurcharge();
     // A new page when less than n is left on the page, else a gap of 2.
     void PutSpaceRule(int n);
 };
 
 // The first and last slice of section k of the list; false when the list has no such section.
 bool SectionSlices(const CSliceList& list, int k, int& first, int& last);
+// The calculation kinds of the Fellenius family (0, 1, 2, 7, 8, 9): their Fs and Pr chapters share
+// the explanation of Ru and the slide sums.
+bool IsFelleniusFamily(int calcKind);
 
 // Length of a text in CP932 bytes: one for ASCII and half-width katakana, two for the others.
 int Cp932Length(const QString& text);

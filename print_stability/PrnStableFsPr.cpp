@@ -28,11 +28,11 @@ QString Block(int n) {
     return QString::number(n);
 }
 
-bool FelleniusFamily(int kind) {
-    return kind == 0 || kind == 1 || kind == 2 || kind == 7 || kind == 8 || kind == 9;
-}
-
 } // namespace
+
+bool IsFelleniusFamily(int calcKind) {
+    return calcKind == 0 || calcKind == 1 || calcKind == 2 || calcKind == 7 || calcKind == 8 || calcKind == 9;
+}
 
 bool CPrnStable::HasSurcharge() {
     auto calc = MakeCalc(nullptr, calcFs);
@@ -110,13 +110,13 @@ void CPrnStable::PrintFsPr() {
 }
 
 void CPrnStable::PrintFsPrRuBun() {
-    if (FelleniusFamily(m_nCalcKind))
+    if (IsFelleniusFamily(m_nCalcKind))
         PlaceBlock(kRuBun, m_pCase->GetQuake() == 1 ? QStringLiteral("6") : QStringLiteral("1"));
     if (m_nCalcKind == CALC_PONDING || (m_nCalcKind == CALC_TSCHEBOTARIOFF && m_pCase->m_bWaterFill == 1)) {
         PrintFillJouken();
         PutGyokan(2);
     }
-    if (FelleniusFamily(m_nCalcKind))
+    if (IsFelleniusFamily(m_nCalcKind))
         PrintSlideSum();
 }
 
@@ -442,7 +442,7 @@ void CPrnStable::PrintCFaiEnko(bool withCFai) {
         PrintFillJouken();
         PutGyokan(2);
     }
-    if (FelleniusFamily(m_nCalcKind))
+    if (IsFelleniusFamily(m_nCalcKind))
         PrintSlideSum();
     PutGyokan(1);
     const bool pure = IsPureSeismic();

@@ -138,8 +138,6 @@ struct CSliceZahyoNames {
     QString ground, water, slip;
 };
 CSliceZahyoNames SliceZahyoNames(const CCase* c, int calcKind, int printMode);
-// "逆算", "逆算C=0", "地層値", "地層値C=0", "指定1", "指定2" for strength types 0-5, else empty.
-QString SliceStrengthText(int type);
 
 // Field texts of the slice chapters: N (width, unit class), R rounded, NB/RB with blanks for the
 // missing value, and a whole number.

@@ -2,6 +2,7 @@
 // ground, water-level and slip-surface heights, the heights of the stratum boundaries on it, the shape
 // and strength of the slip surface under the slice and the slice's centroid. The boundaries
 // (MakeSliceZahyoRows) serve the Word table too (word_stability/WordSliceZahyo.cpp).
+#include "PrnInputTables.h"
 #include "PrnStableSlice.h"
 
 #include "ConditionList.h"
@@ -99,18 +100,6 @@ CSliceZahyoNames SliceZahyoNames(const CCase* c, int calcKind, int printMode) {
     return {name(SHAPE_TOPOGRAPH), ponding ? QStringLiteral("湛水標高") : name(SHAPE_WATERLEVEL), name(SHAPE_SLIDEFACE)};
 }
 
-QString SliceStrengthText(int type) {
-    switch (type) {
-    case 0: return QStringLiteral("逆算");
-    case 1: return QStringLiteral("逆算C=0");
-    case 2: return QStringLiteral("地層値");
-    case 3: return QStringLiteral("地層値C=0");
-    case 4: return QStringLiteral("指定1");
-    case 5: return QStringLiteral("指定2");
-    default: return QString();
-    }
-}
-
 // The table of a list; slipName heads the slip-surface column.
 static void PutZahyoTable(CPrnStable& w, const CSliceList& list, const QString& slipName) {
     const auto place = [&w](const char* block) {
@@ -143,7 +132,7 @@ static void PutZahyoTable(CPrnStable& w, const CSliceList& list, const QString& 
         if (row.hasSlice) {
             w.SetItem(0, number);
             w.SetItem(5, row.groupHead ? (row.arc ? QStringLiteral("円弧") : QStringLiteral("直線")) : QStringLiteral(" 〃 "));
-            w.SetItem(6, row.groupHead ? SliceStrengthText(row.strengthType) : QStringLiteral("  〃   "));
+            w.SetItem(6, row.groupHead ? prninput::StrengthTypeText(row.strengthType) : QStringLiteral("  〃   "));
             w.SetItem(8, row.boring);
             w.SetItem(10, RoundPlus(row.centroid.x, 8, 33));
             w.SetItem(11, RoundPlus(row.centroid.y, 8, 34));

@@ -8,6 +8,7 @@
 #include "PrnStable.h"
 
 #include "PrnInputTables.h"
+#include "PrnStableSlice.h"
 
 #include "ArcCase.h"
 #include "ConditionList.h"
@@ -43,11 +44,6 @@ int Vd(int cls) {
 
 QString Block(int n) {
     return QString::number(n);
-}
-
-// The section of the Janbu crack: the one that holds the crack's first slice.
-bool HoldsCrack(const CSliceList& list, int first, int last) {
-    return list.HasCrack() && first <= list.GetCrackFirst() && list.GetCrackFirst() <= last;
 }
 
 // R/a of an arc section: width 7, five decimals, blank when missing.
@@ -279,47 +275,37 @@ void CPrnStable::PrintKaniDetail() {
     if (!calc)
         return;
     CSliceList& list = calc->m_list;
-    const bool janbuCrack = list.HasCrack() && (m_nCalcKind == CALC_JANBU || m_nCalcKind == CALC_SHIN_JANBU);
+    const CSliceCrack crack(list, m_nCalcKind);
 
     // strength table
     SetItem(37, m_strForceUnit);
     PlaceBlock(kKani, QStringLiteral("1"));
     for (int k = 0; k < list.GetKukanSize(); ++k) {
-        int first = 0, last = 0;
-        dvkcalc::CDPoint2 start, end;
-        BOOL isArc = FALSE;
-        double xc = 0, yc = 0, r = 0;
-        if (!list.GetKukanInfo(k, first, last, start, end, isArc, xc, yc, r))
+        CSliceSection s;
+        if (!GetSliceSection(list, k, s))
             continue;
-        CDPoint p0(start.x, start.y), p1(end.x, end.y);
+        CDPoint p0(s.start.x, s.start.y), p1(s.end.x, s.end.y);
         p0.SetDigit(3);
         p1.SetDigit(3);
-        const int upto = janbuCrack && HoldsCrack(list, first, last) ? last : first;
-        double prevC = kNoData, prevFai = kNoData;
-        for (int j = first; j <= upto; ++j) {
-            double c = kNoData, fai = kNoData;
-            list.GetCF(j, c, fai);
-            if (j == first) {
+        for (const CSliceStrengthRow& row : SliceStrengthRows(list, crack, s)) {
+            const double c = row.c, fai = row.fai;
+            if (row.slice == s.first) {
                 SetItem(4, N0(k + 1, 4));
                 SetItem(5, N(p0.x, 8, 33));
                 SetItem(6, N(p0.y, 8, 34));
                 SetItem(7, N(p1.x, 8, 33));
                 SetItem(8, N(p1.y, 8, 34));
             } else {
-                if (c == prevC && fai == prevFai)
-                    continue;
                 SetItem(4, QStringLiteral("〃"));
                 for (int f = 5; f <= 8; ++f)
                     SetItem(f, kDash3);
             }
-            prevC = c;
-            prevFai = fai;
             SetItem(9, RB(CUnitFilter::RoundUnit(c, 3), 8, 3));
             SetItem(10, RB(CUnitFilter::RoundUnit(fai, 10), 8, 10));
             SetItem(11, RB(Present(fai) ? TanDeg(fai) : kNoData, 8, 11));
-            const CSlice* slice = list.GetSlicePtr(j);
+            const CSlice* slice = list.GetSlicePtr(row.slice);
             SetItem(12, slice->IsGyaku() ? QStringLiteral("逆算") : StrengthTypeText(slice->GetStrengthType()));
-            SetItem(40, isArc ? QStringLiteral("円弧") : QStringLiteral("直線"));
+            SetItem(40, s.isArc ? QStringLiteral("円弧") : QStringLiteral("直線"));
             PutSummaryRow(kKani, QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), rows);
         }
     }

@@ -12,21 +12,7 @@ QString Zen(int n) { return CWordReportBase::ToZenkakuNo(n); }
 QString Load(int n) { return QStringLiteral("ＺＰ＿ＬｅｇｅｎｄＯｖｅｒＬｏａｄ＿") + Zen(n); }
 QString RuBun(int n) { return QStringLiteral("ＺＰ＿ＦｓＰｒＲｕＢｕｎ＿") + Zen(n); }
 
-bool FelleniusFamily(int method) {
-    return method == 0 || method == 1 || method == 2 || method == 7 || method == 8 || method == 9;
-}
-
 } // namespace
-
-// Whether the case carries loads in a state, on the slices of the report's slice rule.
-static bool HasLoads(CPrnReport& job, int state) {
-    auto stable = MakeWordStable(job);
-    auto calc = stable->MakeCalc(nullptr, CPrnStable::calcFs);
-    if (!calc)
-        return false;
-    calc->m_list.CalcKaju(g_pConditionList, &calc->m_case);
-    return calc->m_list.IsKajuExist(state) != 0;
-}
 
 void CPrnReport::WordFsPr() {
     if (!m_pCase)
@@ -82,7 +68,7 @@ void CPrnReport::WordFsPr() {
 }
 
 void CPrnReport::WordFsPrRuBun() {
-    if (!m_pCase || !FelleniusFamily(m_nCalcKind))
+    if (!m_pCase || !IsFelleniusFamily(m_nCalcKind))
         return;
     WordBlock(RuBun(m_pCase->GetQuake() == 1 ? 6 : 1));
     if (m_nCalcKind == CALC_PONDING || (m_nCalcKind == CALC_TSCHEBOTARIOFF && m_pCase->m_bWaterFill == 1)) {
@@ -157,10 +143,10 @@ void CPrnReport::WordFsSiki(int part, int withLegend) {
     const int qm = m_pCase->GetQuake();
     const int method = m_nCalcKind;
     SetSikiFields(qm, m_pCase);
-    const bool loads = HasLoads(*this, qm);
+    auto stable = MakeWordStable(*this);
+    const bool loads = stable->HasSurcharge();
     QString main, second;
     GetSikiLineParts(main, second, part, m_pCase);
-    auto stable = MakeWordStable(*this);
     const QString P = GetSikiBlockName(method, m_nTansuiType, 0, stable->GetStrengthKind());
     WordBlock(P + main);
     if (!withLegend)
@@ -279,7 +265,7 @@ void CPrnReport::WordPrSiki(int part, int withLegend) {
         WordLineGap(2);
         WordBlock(P + Zen(p3));
     }
-    if (!HasLoads(*this, q))
+    if (!stable->HasSurcharge())
         return;
     if (method == CALC_BISHOP) {
         WordBlock(Load(q != 0 ? 10 : 9));

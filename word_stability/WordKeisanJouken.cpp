@@ -15,8 +15,6 @@
 
 namespace {
 
-QString Zen(int n) { return CWordReportBase::ToZenkakuNo(n); }
-
 // The stratum polygons of the case's active topography (null entries kept out).
 std::vector<const CSpStratum*> Strata(const CCase* c) {
     std::vector<const CSpStratum*> out;

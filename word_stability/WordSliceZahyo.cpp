@@ -4,6 +4,7 @@
 // printed list (MakeSliceZahyoRows, print_stability/PrnStableSliceZahyo.cpp).
 #include "PrnReport.h"
 
+#include "PrnInputTables.h"
 #include "PrnStableSlice.h"
 #include "WordInputRows.h"
 #include "WordStableCalc.h"
@@ -45,7 +46,7 @@ void WordZahyoTable(CPrnReport& job, const std::vector<CSliceZahyoRow>& rows, co
         if (row.hasSlice) {
             field(u"Ｎｏ", row.afterCrack ? Cut(row.number, 0) : Whole(row.number));
             field(u"ａｒｃＴｙｐｅ", row.groupHead ? (row.arc ? QStringLiteral("円弧") : QStringLiteral("直線")) : kDitto);
-            field(u"Ｓｔｒｅｎｇｔｈ", row.groupHead ? SliceStrengthText(row.strengthType) : kDitto);
+            field(u"Ｓｔｒｅｎｇｔｈ", row.groupHead ? prninput::StrengthTypeText(row.strengthType) : kDitto);
             field(u"ＢｏｒｉｎｇＮａｍｅ", Name(row.boring));
             field(u"Ｘｊ", Fixed(row.centroid.x, 33));
             field(u"Ｙｊ", Fixed(row.centroid.y, 34));
@@ -104,7 +105,6 @@ void CPrnReport::WordSliceZahyoTable() {
 
 void CPrnReport::WordSliceZahyoNewmark() {
     std::unique_ptr<CPrnStable> stable = MakeWordStable(*this);
-    stable->m_pNewmark = m_pNewmark;
     const auto table = [this](CSliceList& list) {
         const auto isHead = [&list](int j) { return list.IsGroupHead(j) != 0; };
         WordZahyoTable(*this, MakeSliceZahyoRows(list, m_nCalcKind, isHead), QStringLiteral("変化後円弧"));

@@ -2,6 +2,9 @@
 // the case with its section figure, then the strength table and the summed results per section.
 #include "WordStableCalc.h"
 
+#include "PrnInputTables.h"
+#include "PrnStableSlice.h"
+
 #include "ArcCase.h"
 #include "Case.h"
 #include "ConditionList.h"
@@ -179,37 +182,22 @@ void CPrnReport::WordKaniDetail() {
     const CSliceList& list = calc->m_list;
     const int method = m_nCalcKind;
     const bool s = IsPureSeismicCase(m_pCase);
-    // methods 5 and 6 list every strength change inside the marked (crack) slice range
-    const bool m = (method == CALC_JANBU || method == CALC_SHIN_JANBU) && list.HasCrack();
+    // methods 5 and 6 list every strength change inside the section of the crown crack
+    const CSliceCrack crack(list, method);
 
     // strength table
     const QString strengthHead = QStringLiteral("ＺＰ＿ＫａｎｉＲｅｐｏｒｔ＿１");
     WordBlock(strengthHead, 4);
     for (int k = 0; k < list.GetKukanSize(); ++k) {
-        int first = 0, last = 0;
-        dvkcalc::CDPoint2 start, end;
-        BOOL isArc = FALSE;
-        double xc = 0, yc = 0, r = 0;
-        if (!list.GetKukanInfo(k, first, last, start, end, isArc, xc, yc, r))
+        CSliceSection section;
+        if (!GetSliceSection(list, k, section))
             continue;
-        CDPoint ps(start.x, start.y), pe(end.x, end.y);
+        CDPoint ps(section.start.x, section.start.y), pe(section.end.x, section.end.y);
         ps.SetDigit(3);
         pe.SetDigit(3);
-        std::vector<int> rows{first};
-        if (m && first == list.GetCrackFirst()) {
-            double c0 = 0, f0 = 0;
-            list.GetCF(first, c0, f0);
-            for (int j = first + 1; j <= last; ++j) {
-                double cj = 0, fj = 0;
-                list.GetCF(j, cj, fj);
-                if (cj != c0 || fj != f0) {
-                    rows.push_back(j);
-                    c0 = cj, f0 = fj;
-                }
-            }
-        }
-        for (int j : rows) {
-            if (j == first) {
+        for (const CSliceStrengthRow& row : SliceStrengthRows(list, crack, section)) {
+            const int j = row.slice;
+            if (j == section.first) {
                 SetWordField(QStringLiteral("Ｎｏ"), FormatInt(k + 1, INT_MIN, QString()));
                 SetWordField(QStringLiteral("Ｘｓ"), WordD(ps.x, 33));
                 SetWordField(QStringLiteral("Ｙｓ"), WordD(ps.y, 34));
@@ -220,19 +208,16 @@ void CPrnReport::WordKaniDetail() {
                 for (const char16_t* f : {u"Ｘｓ", u"Ｙｓ", u"Ｘｅ", u"Ｙｅ"})
                     SetWordField(QString::fromUtf16(f), kDash);
             }
-            double cc = 0, phi = 0;
-            list.GetCF(j, cc, phi);
-            SetWordField(QStringLiteral("Ｃ"), WordF(CUnitFilter::RoundUnit(cc, 3), 3));
-            SetWordField(QStringLiteral("φ"), WordF(CUnitFilter::RoundUnit(phi, 10), 10));
-            SetWordField(QStringLiteral("ｔａｎφ"), FormatTanPhi(phi, true));
+            SetWordField(QStringLiteral("Ｃ"), WordF(CUnitFilter::RoundUnit(row.c, 3), 3));
+            SetWordField(QStringLiteral("φ"), WordF(CUnitFilter::RoundUnit(row.fai, 10), 10));
+            SetWordField(QStringLiteral("ｔａｎφ"), FormatTanPhi(row.fai, true));
             const CSlice* slice = list.GetSlicePtr(j);
-            static const char16_t* kStrength[] = {u"逆算", u"逆算C=0", u"地層値", u"地層値C=0", u"指定1", u"指定2"};
             const int kind = slice->GetStrengthType();
             if (slice->IsGyaku())
                 SetWordField(QStringLiteral("Ｓｔｒｅｎｇｔｈ"), QStringLiteral("逆算"));
             else if (kind >= 0 && kind <= 5)
-                SetWordField(QStringLiteral("Ｓｔｒｅｎｇｔｈ"), QString::fromUtf16(kStrength[kind]));
-            SetWordField(QStringLiteral("ａｒｃＴｙｐｅ"), isArc ? QStringLiteral("円弧") : QStringLiteral("直線"));
+                SetWordField(QStringLiteral("Ｓｔｒｅｎｇｔｈ"), prninput::StrengthTypeText(kind));
+            SetWordField(QStringLiteral("ａｒｃＴｙｐｅ"), section.isArc ? QStringLiteral("円弧") : QStringLiteral("直線"));
             if (m_nWordLine + 1 > 41) {
                 WordPageBreak();
                 WordBlock(strengthHead);

@@ -505,8 +505,9 @@ TEST_F(PrintPathTest, WordRequestWritesTheReportThatOpensInAWordProcessor) {
     ASSERT_TRUE(package.Read(docx));
     QImage picture;
     for (const auto& part : package.Parts())
-        if (part.first.startsWith(QStringLiteral("word/media/")))
+        if (part.first.startsWith(QStringLiteral("word/media/"))) {
             ASSERT_TRUE(picture.loadFromData(part.second));
+        }
     EXPECT_EQ(picture.size(), QSize(900, 450));
     const Ink ink = CountInk(picture);
     EXPECT_GT(ink.dark, 900 * 450 / 50);

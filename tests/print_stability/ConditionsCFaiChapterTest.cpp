@@ -376,10 +376,12 @@ TEST_F(ChapterTest, TwoBackCalculationCasesPrintTableChartDecidedValuesAndChecks
             EXPECT_TRUE(verdict == QStringLiteral("...OK") || verdict == QStringLiteral("...OUT")) << verdict.toStdString();
             allOk = allOk && verdict == QStringLiteral("...OK");
         }
-        if (!equal)
+        if (!equal) {
             EXPECT_EQ(checks[1]->field.at(77), QStringLiteral("＞")) << "case B's side";
-        if (!equal)
+        }
+        if (!equal) {
             EXPECT_EQ(allOk, QLatin1String(row.verdict) == QLatin1String("11"));
+        }
         EXPECT_EQ(trace.filter(QStringLiteral("FsPrRuBun.zfm")),
                   row.verdict ? QStringList{QStringLiteral("FsPrRuBun.zfm:") + QLatin1String(row.verdict)} : QStringList());
         const Block* first = Find(blocks, "CFaiCase.zfm", "1");
@@ -501,10 +503,11 @@ TEST_F(CaseItiranTest, LayoutFollowsTheQuakeStatesOfTheResults) {
         ASSERT_TRUE(first);
         EXPECT_EQ(first->field.at(1), QStringLiteral("    ")) << "no C–φ record prints blanks";
         EXPECT_EQ(first->field.at(3).trimmed(), Shown(row.fs3, 13));
-        if (row.fs6 > 0)
+        if (row.fs6 > 0) {
             EXPECT_EQ(first->field.at(6).trimmed(), Shown(row.fs6, 13));
-        else if (QLatin1String(row.head) == QLatin1String("3"))
+        } else if (QLatin1String(row.head) == QLatin1String("3")) {
             EXPECT_EQ(first->field.at(6), QStringLiteral("      -")) << "an ordinary-only result";
+        }
         EXPECT_FALSE(Find(blocks, "CaseItiran.zfm", "6")) << "no C–φ table without a record";
     }
 }

@@ -208,14 +208,62 @@ TEST(WordSummaryDetail, Tables) {
                 continue;
             const bool sections = names.value(i + 1) == Z(u"ＺＰ＿ＫａｎｉＲｅｐｏｒｔ２＿３");
             EXPECT_TRUE(sections || names.value(i + 1) == Z(u"ＺＰ＿ＫａｎｉＲｅｐｏｒｔ＿１")) << qPrintable(names.value(i + 1));
-            if (sections)
+            if (sections) {
                 EXPECT_EQ(names.value(i - 1), Z(u"ＺＰ＿ＫａｎｉＲｅｐｏｒｔ２＿５"));
+            }
         }
         EXPECT_GE(rec.Count(Z(u"ＺＰ＿ＫａｎｉＲｅｐｏｒｔ２＿３")), 2);
         // straight sections show "-" for R/a
         const int data = rec.Find(Z(u"ＺＰ＿ＫａｎｉＲｅｐｏｒｔ２＿４"));
         ASSERT_GT(data, 0);
         EXPECT_EQ(rec.blocks[data].Field(u"Ｒａ"), QStringLiteral("-"));
+    }
+}
+
+TEST(WordSummaryDetail, CrackSectionListsEveryStrengthChangeWhicheverEndTheHeadIs) {
+    struct Case {
+        const char* name;
+        Points ground, slip;
+    };
+    const Case cases[] = {
+        {"head at the left", {{0, 40}, {40, 40}, {70, 20}, {100, 20}}, {{25, 40}, {55, 12}, {80, 20}}},
+        {"head at the right", {{0, 20}, {30, 20}, {60, 40}, {100, 40}}, {{20, 20}, {45, 12}, {75, 40}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SliceSite site(c.ground, {30, 15}, c.slip);
+        site.cs.m_nCalcKind = CALC_JANBU;
+        site.cs.m_dCrackDepth1 = 9.0;
+        auto calc = SiteCalc(site, CPrnStable::calcFs);
+        const CSliceList& list = calc->m_list;
+        ASSERT_TRUE(list.HasCrack());
+        // each section's first slice, then in the section holding the crack every change of C or φ
+        QStringList expected;
+        int changes = 0;
+        for (int k = 0; k < list.GetKukanSize(); ++k) {
+            int first = 0, last = 0;
+            dvkcalc::CDPoint2 start, end;
+            BOOL isArc = FALSE;
+            double xc = 0, yc = 0, r = 0;
+            ASSERT_TRUE(list.GetKukanInfo(k, first, last, start, end, isArc, xc, yc, r));
+            expected << QString::number(k + 1);
+            if (first > list.GetCrackFirst() || list.GetCrackFirst() > last)
+                continue;
+            double c0 = 0, f0 = 0;
+            list.GetCF(first, c0, f0);
+            for (int j = first + 1; j <= last; ++j) {
+                double cj = 0, fj = 0;
+                list.GetCF(j, cj, fj);
+                if (cj != c0 || fj != f0) {
+                    expected << QStringLiteral("〃");
+                    ++changes;
+                    c0 = cj, f0 = fj;
+                }
+            }
+        }
+        ASSERT_GT(changes, 0);
+        const Recording rec = Record(site, [](CPrnReport& j) { j.WordKaniDetail(); });
+        EXPECT_EQ(rec.Texts(Z(u"ＺＰ＿ＫａｎｉＲｅｐｏｒｔ＿２"), u"Ｎｏ"), expected);
     }
 }
 
@@ -442,8 +490,9 @@ TEST(WordPolicy, PlannedAndAssumedSafetyFactors) {
             expected << Z(b);
         EXPECT_EQ(rec.BlockNames(), expected) << c.name;
         EXPECT_EQ(rec.blocks[1].Field(u"Ｔｉｔｌｅ"), QStringLiteral("計画安全率")) << c.name;
-        if (c.standard)
+        if (c.standard) {
             EXPECT_FALSE(rec.blocks[3].Field(u"Ｂｕｎｋｅｎ").isEmpty());
+        }
     }
     {   // several back-calculation cases: the case table repeats its head on a new page, and closes
         // every page with its foot

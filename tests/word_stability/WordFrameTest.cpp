@@ -82,8 +82,9 @@ TEST(WordHeadings, NumbersBlocksAndLineCounter) {
         const Recording::Block& b = w.server.blocks.front();
         EXPECT_EQ(b.name, QString::fromUtf16(s.block));
         EXPECT_EQ(b.Field(u"Ｔｉｔｌｅ"), s.level < 0 ? QStringLiteral("表題") : QStringLiteral("見出し"));
-        if (s.number)
+        if (s.number) {
             EXPECT_EQ(b.Field(u"Ｍｉｄａｓｉ"), QString::fromUtf16(s.number)) << qPrintable(b.name);
+        }
         EXPECT_EQ(job.m_nWordLine, s.line) << qPrintable(b.name);
         EXPECT_EQ(w.server.blocks.size(), s.gap ? 2u : 1u);
     }

@@ -14,7 +14,6 @@
 
 namespace {
 
-QString U(const char16_t* s) { return QString::fromUtf16(s); }
 QString Cut(double v, int cls) { return CWordReportBase::FormatDoubleDown(v, cls, true, QString()); }
 QString Fixed(double v, int cls) { return CWordReportBase::FormatDouble(v, cls, true, QString()); }
 QString Num(double v, int width, int cls) { return slicetext::Num(v, width, cls); }
@@ -72,8 +71,9 @@ TEST(WordSliceDetail, RowsNumberEachSliceOnceAndTotalTheMergedRangeOnce) {
         const int n = list.GetSize();
         ASSERT_EQ(static_cast<bool>(list.HasCrack()), c.crack);
         const int first = c.crack ? list.GetCrackFirst() : n, last = c.crack ? list.GetCrackLast() : n;
-        if (c.crack)
+        if (c.crack) {
             ASSERT_GE(last - first, 2);
+        }
         WordJob w(site);
         w.job.WordSliceDetail();
         const Recording& r = w.server;
@@ -97,8 +97,9 @@ TEST(WordSliceDetail, RowsNumberEachSliceOnceAndTotalTheMergedRangeOnce) {
             EXPECT_EQ(rows[at]->Field(u"Ｎｏ"), number);
             for (int k = 0; k < parts + total; ++k) {
                 const Recording::Block& b = *rows[at + k];
-                if (k > 0)
+                if (k > 0) {
                     EXPECT_EQ(b.Field(u"Ｎｏ"), QString());
+                }
                 EXPECT_EQ(b.name, k == parts ? kTotal : kRow);
                 if (k < layers) {
                     EXPECT_EQ(b.Field(u"Ｎａｍｅ"), s.GetTisoName(k));
@@ -192,8 +193,9 @@ TEST(WordSliceDetail, PagesBreakByTheEstimatedHeightOfTheNextSlice) {
             if (row == 0 && !afterBreak) {
                 const CSlice& s = *list.GetSlicePtr(slice);
                 const double estimate = 13 + 8.5 * (s.GetTisoCount() + s.GetArcFlag() - 1);
-                if (estimate < 261.0)
+                if (estimate < 261.0) {
                     EXPECT_LE(h + estimate, 261.0) << "slice " << slice << " should have moved";
+                }
             }
             h += RowHeight(r.blocks[i], afterBreak);
             EXPECT_LE(h, 261.0 + 8.5 - 6.5);
@@ -400,8 +402,9 @@ TEST(WordSliceDetail, NewmarkWithoutSlicesWritesTheNoDataBlockAndWithThemTheNumb
         ASSERT_LE(at + static_cast<size_t>(parts + 1), rows.size());
         for (int k = 0; k <= parts; ++k)
             EXPECT_EQ(rows[at + k]->Field(u"Ｎｏ"), k == parts / 2 ? Fixed(j + 1, 0) : QString()) << j << "/" << k;
-        if (s.GetArcFlag())
+        if (s.GetArcFlag()) {
             EXPECT_EQ(rows[at + parts - 1]->Field(u"ｈ１"), QStringLiteral("－"));
+        }
         EXPECT_EQ(rows[at + parts]->Field(u"ｄ"), Cut(s.GetWidth(), 5));
         at += static_cast<size_t>(parts + 1);
     }
