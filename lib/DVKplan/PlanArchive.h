@@ -29,6 +29,26 @@ void Points(CArchive& ar, std::vector<QPointF>& points, int maxCount);
 // Writes the count n, or reads a count in [0, maxCount] and returns it.
 int Count(CArchive& ar, qsizetype n, int maxCount);
 
+// Bounds of the lists of the countermeasure blocks.
+constexpr int kMaxPoints = 100000;
+constexpr int kMaxRows = 100000;
+
+// Plain members in the order given: ints, doubles, texts and point lists.
+inline void Xfer(CArchive& ar, int& v) { Int(ar, v); }
+inline void Xfer(CArchive& ar, double& v) { Double(ar, v); }
+inline void Xfer(CArchive& ar, QString& v) { String(ar, v); }
+inline void Xfer(CArchive& ar, std::vector<QPointF>& v) { Points(ar, v, kMaxPoints); }
+template <typename... T> void All(CArchive& ar, T&... v) { (Xfer(ar, v), ...); }
+
+// A list of records held by value, each with its own SerialBody.
+template <typename T> void Records(CArchive& ar, std::vector<T>& list, int maxCount) {
+    const int n = Count(ar, static_cast<qsizetype>(list.size()), maxCount);
+    if (ar.IsLoading())
+        list.assign(static_cast<size_t>(n), T());
+    for (T& r : list)
+        r.SerialBody(ar);
+}
+
 // A list of owned records whose entries may be null: a presence byte per entry, then the record's
 // own SerialBody. On reading the list is rebuilt from scratch.
 template <typename T> void PtrList(CArchive& ar, std::vector<std::unique_ptr<T>>& list, int maxCount) {

@@ -10,7 +10,8 @@
 using namespace PlanArchive;
 
 namespace {
-constexpr int kLayout = 1;
+// 1: name, ponding, residential land, Newmark; 2: the countermeasure and construction-stage blocks.
+constexpr int kLayout = 2;
 }
 
 CTaisakukou::CTaisakukou() = default;
@@ -28,7 +29,7 @@ void CTaisakukou::Serialize(CArchive& ar) {
 }
 
 void CTaisakukou::SerialBody(CArchive& ar) {
-    Layout(ar, kLayout);
+    const int layout = Layout(ar, kLayout);
     String(ar, m_strCaseName);
     int hasTansui = m_pTansuiData ? 1 : 0;
     IntIn(ar, hasTansui, 0, 1);
@@ -38,6 +39,20 @@ void CTaisakukou::SerialBody(CArchive& ar) {
         m_pTansuiData->SerialBody(ar);
     m_takuchi.SerialBody(ar);
     m_newmark.SerialBody(ar);
+    if (layout < 2)
+        return; // an object written before the blocks existed keeps them empty
+    m_blocks.m_haido.SerialBody(ar);
+    m_blocks.m_morido.SerialBody(ar);
+    m_blocks.m_kiriMori.SerialBody(ar);
+    m_blocks.m_groundWater.SerialBody(ar);
+    m_blocks.m_haneage.SerialBody(ar);
+    m_blocks.m_teikou.SerialBody(ar);
+    m_blocks.m_kuihani.SerialBody(ar);
+    for (CPerDateGroundWaterData& d : m_blocks.m_perDate)
+        d.SerialBody(ar);
+    for (CProjectLineData& d : m_blocks.m_projectLine)
+        d.SerialBody(ar);
+    m_blocks.m_cutAnc.SerialBody(ar);
 }
 
 void CTaisakukou::WriteSiteLevel(CArchive& ar, int nDocVersion, const CTaisakukou* pActive) {
@@ -80,6 +95,10 @@ void CTaisakukou::CopyData(const CTaisakukou& from, bool bWithTansui) {
     m_takuchi.m_pCase = pCase;
     m_takuchi.m_pConditionList = pCond;
     m_newmark.CopyData(from.m_newmark);
+    // the blocks keep this object's links, like the data above
+    SPlanBlocks blocks = from.m_blocks;
+    blocks.ForEachLinks([&](CPlanBlockLinks& to, size_t i) { to = m_blocks.Links(i); });
+    m_blocks = std::move(blocks);
 }
 
 void CTaisakukou::CopyAll(const CTaisakukou* from) {
@@ -95,7 +114,8 @@ void CTaisakukou::CopyAllFromAddCase(const CTaisakukou* from) {
 bool CTaisakukou::IsSameData(const CTaisakukou& o) const {
     if (bool(m_pTansuiData) != bool(o.m_pTansuiData) || (m_pTansuiData && !(*m_pTansuiData == *o.m_pTansuiData)))
         return false;
-    return m_strCaseName == o.m_strCaseName && m_takuchi == o.m_takuchi && m_newmark.IsSameData(o.m_newmark);
+    return m_strCaseName == o.m_strCaseName && m_takuchi == o.m_takuchi && m_newmark.IsSameData(o.m_newmark) &&
+           m_blocks == o.m_blocks;
 }
 
 BOOL CTaisakukou::IsMethodAvailable(int) {
@@ -132,19 +152,28 @@ void CTaisakukou::CloseAllModelessDialog() {
 }
 
 void CTaisakukou::DeleteProjectKirido(CCmdTarget*, CConditionList*, CCalcResArray*) {
-    // The container holds no planned cut yet.
+    // The plan's stages, rows and cases go; the site's shapes and registered results stay.
+    m_blocks.m_projectLine[0].Clear();
 }
 
 void CTaisakukou::DeleteProjectMorido(CCmdTarget*, CConditionList*, CCalcResArray*) {
-    // The container holds no planned fill yet.
+    m_blocks.m_projectLine[1].Clear();
 }
 
 void CTaisakukou::SetShapeMousePoint(QPointF) {}
 
 void CTaisakukou::SetMouseMove(QPainter*, ViewInf*, QPointF) {}
 
-void CTaisakukou::SetTaisakuStratumProp(CConditionList*, const std::vector<UINT>*, BOOL) {
-    // No stratum-property index is kept by the blocks held so far.
+void CTaisakukou::SetTaisakuStratumProp(CConditionList*, const std::vector<UINT>* oldToNew, BOOL) {
+    if (!oldToNew)
+        return;
+    // the fill materials and the stratum polygons of the construction stages
+    RemapStratumProp(m_blocks.m_morido.m_material.m_nStratumProp, *oldToNew);
+    RemapStratumProp(m_blocks.m_kiriMori.m_material.m_nStratumProp, *oldToNew);
+    for (CProjectLineData* line : {&m_blocks.m_projectLine[0], &m_blocks.m_projectLine[1], &m_blocks.m_cutAnc.m_line})
+        for (CProjectStage& stage : line->GetBase()->m_aStage)
+            for (CProjectPolygon& poly : stage.m_polygons)
+                RemapStratumProp(poly.m_nStratumProp, *oldToNew);
 }
 
 void CTaisakukou::OnCaseRenamed(const QString& oldName, const QString& newName) {
@@ -171,6 +200,7 @@ void CTaisakukou::BindDocument(CCase* pCase, CConditionList* pCond) {
     bind(m_takuchi);
     if (m_pTansuiData)
         bind(*m_pTansuiData);
+    m_blocks.ForEachLinks([&](CPlanBlockLinks& links, size_t) { bind(links); });
 }
 
 void CTaisakukou::Draw(QPainter* dc, ViewInf* pViewInf) {

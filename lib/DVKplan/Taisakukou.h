@@ -13,6 +13,8 @@
 #pragma once
 
 #include "Newmark.h"
+#include "PlanBlocks.h"
+#include "PlanResultBlocks.h"
 #include "TaisakuState.h"
 #include "Takuchi.h"
 #include "Tansui.h"
@@ -33,6 +35,39 @@ class CGeologyArray;
 class CRepeatList;
 class QPainter;
 class ViewInf;
+
+// The data blocks of the countermeasure calculations and the construction-stage checks.
+struct SPlanBlocks {
+    CHaidoData m_haido;                             // method 0
+    CMoridoData m_morido;                           // method 1
+    CKiriMoriData m_kiriMori;                       // method 2
+    CGroundWaterData m_groundWater;                 // method 3
+    CHaneageData m_haneage;                         // method 4
+    CTeikouData m_teikou;                           // method 7
+    CKuihaniData m_kuihani;                         // method 8
+    std::array<CPerDateGroundWaterData, 2> m_perDate; // method 14: entered, calculated
+    std::array<CProjectLineData, 2> m_projectLine;  // methods 10 (planned cut), 11 (planned fill)
+    CProjectCutAncData m_cutAnc;                    // method 13
+
+    static constexpr size_t kLinkCount = 12;
+    // The run-time links of every block, in a fixed order.
+    template <typename F> void ForEachLinks(F&& f) {
+        CPlanBlockLinks* all[kLinkCount] = {&m_haido, &m_morido, &m_kiriMori, &m_groundWater,
+                                            &m_haneage, &m_teikou, &m_kuihani, &m_perDate[0],
+                                            &m_perDate[1], &m_projectLine[0], &m_projectLine[1], &m_cutAnc};
+        for (size_t i = 0; i < kLinkCount; ++i)
+            f(*all[i], i);
+    }
+    CPlanBlockLinks Links(size_t i) {
+        CPlanBlockLinks out;
+        ForEachLinks([&](CPlanBlockLinks& l, size_t k) {
+            if (k == i)
+                out = l;
+        });
+        return out;
+    }
+    bool operator==(const SPlanBlocks& o) const = default;
+};
 
 class CTaisakukou {
 public:
@@ -109,6 +144,34 @@ public:
     CTansuiData* CreateTansuiData();
     void DeleteTansuiData() { m_pTansuiData.reset(); }
     CTakuchiData* GetTakuchiData() { return &m_takuchi; }
+    SPlanBlocks& GetBlocks() { return m_blocks; }
+    const SPlanBlocks& GetBlocks() const { return m_blocks; }
+    CHaidoData* GetHaidoData() { return &m_blocks.m_haido; }
+    CMoridoData* GetMoridoData() { return &m_blocks.m_morido; }
+    CKiriMoriData* GetKiriMoriData() { return &m_blocks.m_kiriMori; }
+    CGroundWaterData* GetGroundWaterData() { return &m_blocks.m_groundWater; }
+    CHaneageData* GetHaneageData() { return &m_blocks.m_haneage; }
+    CTeikouData* GetTeikouData() { return &m_blocks.m_teikou; }
+    CKuihaniData* GetKuihaniData() { return &m_blocks.m_kuihani; }
+    // The per-date groundwater data the readers use: the calculated one when it has results.
+    CPerDateGroundWaterData* GetPerDateData(bool calculated) { return &m_blocks.m_perDate[calculated ? 1 : 0]; }
+    CPerDateGroundWaterData* GetPerDateDataInUse() {
+        return GetPerDateData(m_blocks.m_perDate[1].IsExistCalcResult() != 0);
+    }
+    // 0 the planned cut (method 10), 1 the planned fill (method 11).
+    CProjectLineData* GetProjectLineData(int fill) { return &m_blocks.m_projectLine[fill ? 1 : 0]; }
+    CProjectCutAncData* GetProjectCutAncData() { return &m_blocks.m_cutAnc; }
+
+    // The result blocks the section view shows on the library's request (not saved): the seepage
+    // block, and the anchor blocks 0-2 (construction stages) and 3 (the anchor option). Null when
+    // the calculation has not made one.
+    CPlanArcResultBlock* GetSauseBlock() { return m_pSauseBlock.get(); }
+    void SetSauseBlock(std::unique_ptr<CPlanArcResultBlock> b) { m_pSauseBlock = std::move(b); }
+    CPlanAncBlock* GetAncBlock(int i) { return i >= 0 && i < 4 ? m_pAncBlock[static_cast<size_t>(i)].get() : nullptr; }
+    void SetAncBlock(int i, std::unique_ptr<CPlanAncBlock> b) {
+        if (i >= 0 && i < 4)
+            m_pAncBlock[static_cast<size_t>(i)] = std::move(b);
+    }
     // The document's case and the site's condition list. Blocks without a case (fresh or just read)
     // take them, so that the result displays of those blocks always have both.
     void BindDocument(CCase* pCase, CConditionList* pCond);
@@ -141,4 +204,7 @@ private:
     CTakuchiData m_takuchi;
     CNewmark m_newmark;
     CNewmarkCommon* m_pNewmarkRunning = nullptr;
+    SPlanBlocks m_blocks;
+    std::unique_ptr<CPlanArcResultBlock> m_pSauseBlock;
+    std::array<std::unique_ptr<CPlanAncBlock>, 4> m_pAncBlock;
 };

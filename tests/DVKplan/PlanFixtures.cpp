@@ -60,6 +60,130 @@ void FillTansuiData(CTansuiData& d, int seed) {
 }
 
 void FillTaisakukou(CTaisakukou& t, int seed) {
+    FillTaisakukouFirstLayout(t, seed);
+    FillPlanBlocks(t.GetBlocks(), seed);
+}
+
+namespace {
+template <typename T> void AddRows(CRowArray<T>& rows, const T& row) {
+    rows.Add(std::make_unique<T>(row));
+    rows.Add(nullptr); // a trial that could not be built keeps its place
+    rows.Add(std::make_unique<T>(row));
+}
+} // namespace
+
+void FillPlanBlocks(SPlanBlocks& b, int seed) {
+    const double s = seed;
+    for (CSlopeWorksData* d : {static_cast<CSlopeWorksData*>(&b.m_haido), static_cast<CSlopeWorksData*>(&b.m_morido)}) {
+        d->m_nMode = 2;
+        for (int m = 0; m < CSlopeWorksData::kModes; ++m) {
+            d->m_param[m] = {1.5, 5.0 + m, 1.0, 0.05, 3.0, 20.0 + s, 40.0, 30.0, 1.0, 2.0, 0.25, m % 2};
+            AddRows(d->m_result[m], {1.1 + s, 0.9, 100.0, 150.0, 25.5 + m, 1.5, 5.0, 20.0, 3.0, 40.0, 30.0});
+        }
+    }
+    for (CFillWorks* f : {static_cast<CFillWorks*>(&b.m_morido), static_cast<CFillWorks*>(&b.m_kiriMori)}) {
+        f->m_material = {QStringLiteral("盛土%1").arg(seed), QStringLiteral("砂質土"), 18.0, 19.0, 30.0, 5.0 + s, 2};
+        f->m_nToeMethod = 3;
+        f->m_nHeadMethod = 1;
+        f->m_dToeAngle = 30.0;
+        f->m_dHeadAngle = 45.0;
+        f->m_toe = {1.0, 25.0};
+        f->m_head = {2.0, 20.0 + s};
+    }
+    b.m_kiriMori.m_nMode = 1;
+    for (int i = 0; i < CKiriMoriData::kStages; ++i)
+        b.m_kiriMori.m_stage[i] = {1.0 + 0.1 * i, 5.0, 1.0, 0.02, i == 3 ? INT_MIN : i, i % 2};
+    for (CKiriMoriMode& m : b.m_kiriMori.m_mode) {
+        m.m_dLeftWidth = 3.5;
+        m.m_dLeftGradient = 0.02;
+        m.m_dRightWidth = 3.5 + s;
+        m.m_dRightGradient = 0.02;
+        m.m_dGiven = 30.0;
+        m.m_dMin = 10.0;
+        m.m_dMax = 20.0;
+        m.m_dStep = 5.0;
+        AddRows(m.m_result, {15.0, 30.0, 10.0, 31.0, 20.0, 29.0, 1.2, 1.0, 50.0, 80.0, 12.0 + s, 8.0});
+    }
+    CGroundWaterData& gw = b.m_groundWater;
+    gw.m_nMode = 1;
+    gw.m_dMin = {0.0, 0.5};
+    gw.m_dMax = {5.0, 4.5};
+    gw.m_dStep = {1.0, 0.5 + s};
+    gw.m_dX1 = 10.0;
+    gw.m_dY1 = 20.0;
+    gw.m_dX2 = 50.0;
+    gw.m_dY2 = 30.0;
+    gw.m_nOutside = 1;
+    for (auto& r : gw.m_result)
+        AddRows(r, {1.0 + s, 1.1, 1.0, 20.0, 40.0});
+    b.m_haneage.m_nMode = 2;
+    for (CHaneageMode& m : b.m_haneage.m_mode) {
+        m.m_nPosType = 1;
+        m.m_nStrengthFlag = 1;
+        m.m_plan.m_aData = {{30.0 + s, 1.0, 2.0}, {40.0, 3.0, 4.0}};
+        m.m_kyoudo = {3.0, 28.0};
+        m.m_dX = 12.0;
+        m.m_dY = 22.0;
+        m.m_dMin = 0.0;
+        m.m_dMax = 10.0;
+        m.m_dStep = 2.0;
+        AddRows(m.m_result, {12.0, 22.0, 45.0, 1.3, 1.1, 10.0 + s, 30.0});
+    }
+    b.m_teikou = CTeikouData();
+    b.m_teikou.m_dPlanFs = 1.2;
+    b.m_teikou.m_dFs = 1.0 + s;
+    b.m_teikou.m_dPr = 300.0;
+    b.m_teikou.m_dX1Pr = 10.0;
+    b.m_teikou.m_dX2Pr = 20.0;
+    b.m_teikou.m_dX1Pr07 = 12.0;
+    b.m_teikou.m_dX2Pr07 = 18.0;
+    CKuihaniData& k = b.m_kuihani;
+    k.m_nMode = 1;
+    k.m_nLayout = 1;
+    for (CKuihaniMode& m : k.m_mode) {
+        m = {10.0, 20.0, 2.5, 1, 0.8 + s, {}};
+        AddRows(m.m_result, {15.0, 25.0, 1.5, 1.2, 1.4, 1.1, 100.0, 120.0 + s});
+    }
+    k.m_kick = {1.2, 1.0, 1, 40.0, {5.0, 30.0}, 1};
+    k.m_below = {1.2, 1.0, 0, 35.0, {6.0, 31.0 + s}, 2};
+    k.m_whole = {1.25, 1.05, 0, DVK_NODATA, {}, 0};
+    for (int i = 0; i < 2; ++i) {
+        CPerDateGroundWaterData& p = b.m_perDate[i];
+        p.m_nCalcResult = i;
+        p.m_aGauge = {{QStringLiteral("孔%1").arg(seed), 10.0, 30.0, 15.0}, {QStringLiteral("B-2"), 40.0, 35.0, 20.0}};
+        CPerDateGroundWater survey{QStringLiteral("2024/04/0%1").arg(i + 1), 0.0, 20.0, 60.0, 30.0, {25.0, 28.0 + s},
+                                   1.2 - 0.1 * i, 1.0, 50.0, 80.0};
+        AddRows(p.m_aSurvey, survey);
+    }
+    for (int i = 0; i < 2; ++i) {
+        CProjectLineData& l = b.m_projectLine[i];
+        l.m_dPlanFs = 1.2;
+        l.m_dElevA = 30.0 + s;
+        l.m_dElevB = 20.0;
+        l.m_nSlipAfter = i;
+        l.m_nWaterAfter = 1 - i;
+        CProjectLineBase* base = l.GetBase();
+        base->m_strCaseBefore = QStringLiteral("施工前%1").arg(seed);
+        AddRows(base->m_aRow, {1, 25.0, 1.15, 20.0, 5.0 + s, 0.0});
+        base->m_basePoint = {30.0, 25.0};
+        base->m_aLine = {{DVK_NODATA, {{0, 20}, {10, 21}}}, {28.0 + i, {{0, 22}, {60, 35}}}};
+        base->m_nCurLine = 1;
+        CProjectStage stage;
+        stage.m_topography = {{0, 20}, {60, 35 + s}};
+        stage.m_slip = {{10, 20}, {30, 15}, {50, 33}};
+        stage.m_water = {{0, 18}, {60, 25}};
+        stage.m_strataLines = {{{0, 15}, {60, 25}}};
+        stage.m_polygons = {{{{0, 15}, {60, 25}, {60, 35}, {0, 20}}, 1}, {{{0, 0}, {60, 0}, {60, 25}, {0, 15}}, 0}};
+        stage.m_dElevation = 25.0;
+        base->m_aStage = {stage, stage};
+        base->m_nStage = 1;
+        base->m_nSwitch = 1;
+    }
+    b.m_cutAnc.m_line = b.m_projectLine[0];
+    b.m_cutAnc.m_line.m_dPlanFs = 1.3;
+}
+
+void FillTaisakukouFirstLayout(CTaisakukou& t, int seed) {
     t.m_strCaseName = QStringLiteral("ケース%1").arg(seed);
     FillTansuiData(*t.CreateTansuiData(), seed);
     CTakuchiData* tk = t.GetTakuchiData();

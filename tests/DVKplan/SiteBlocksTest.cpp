@@ -164,6 +164,28 @@ TEST(SiteBlocks, DamagedValuesAreRefusedWithTheirCause) {
     EXPECT_EQ(causeOf(bytes, [](CArchive& ar) { CTansuiData().Serialize(ar); }), CArchiveException::badData);
 }
 
+// A block of a layout newer than this program knows (a file of a later program) is refused before
+// anything is read; the object keeps what it held.
+TEST(SiteBlocks, NewerLayoutIsRefusedAndChangesNothing) {
+    CTaisakukou works;
+    FillTaisakukou(works, 2);
+    QByteArray bytes = StoreBytes([&](CArchive& ar) { works.Serialize(ar); });
+    int32_t layout = 0;
+    std::memcpy(&layout, bytes.constData(), 4);
+    ++layout;
+    std::memcpy(bytes.data(), &layout, 4);
+    CTaisakukou target, before;
+    FillTaisakukou(target, 6);
+    FillTaisakukou(before, 6);
+    try {
+        LoadBytes(bytes, [&](CArchive& ar) { target.Serialize(ar); });
+        ADD_FAILURE() << "read a layout it does not know";
+    } catch (const CArchiveException& e) {
+        EXPECT_EQ(e.m_cause, CArchiveException::badSchema);
+    }
+    EXPECT_TRUE(target.IsSameData(before));
+}
+
 TEST(Copies, CopyAllCopiesTheDataButNotTheRunningState) {
     CTaisakukou from, to;
     FillTaisakukou(from, 4);
@@ -183,6 +205,8 @@ TEST(Copies, CopyAllCopiesTheDataButNotTheRunningState) {
     to.BindDocument(caseA, nullptr);
     EXPECT_EQ(to.GetTakuchiData()->m_pCase, caseB);
     EXPECT_EQ(to.GetTansuiData()->m_pCase, caseA);
+    EXPECT_EQ(to.GetMoridoData()->m_pCase, caseB);
+    EXPECT_EQ(to.GetProjectLineData(1)->m_pCase, caseB);
     EXPECT_EQ(to.GetMethod(), -1);
     EXPECT_FALSE(to.State().GetDisplay());
     EXPECT_EQ(to.State().m_nEditing, 0);
@@ -191,6 +215,10 @@ TEST(Copies, CopyAllCopiesTheDataButNotTheRunningState) {
     from.GetTakuchiData()->ClearResult();
     EXPECT_EQ(to.GetTansuiData()->GetTansuiBase()->m_aUp.size(), 2u);
     EXPECT_EQ(to.GetTakuchiData()->GetResultCount(), 3);
+    from.GetHaidoData()->m_result[1].Clear();
+    from.GetProjectLineData(0)->GetBase()->m_aStage.clear();
+    EXPECT_EQ(to.GetHaidoData()->m_result[1].GetSize(), 3);
+    EXPECT_EQ(to.GetProjectLineData(0)->GetBase()->m_aStage.size(), 2u);
 
     // The copy for a case the library asks for leaves the ponding data out.
     CTaisakukou added;

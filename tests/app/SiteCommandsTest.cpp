@@ -1,6 +1,7 @@
 // The site commands on a real main frame: opening the sample site, refused opens that keep the open
 // site, the save prompt, saves of every kind, new cases, the reorder work file and recent files.
 #include "SiteCommands.h"
+#include "SiteFile.h"
 #include "SiteFrameFixture.h"
 
 #include "AppGlobals.h"
@@ -25,6 +26,7 @@
 #include "SpreadSheet7.h"
 #include "resource.h"
 
+#include <QtCore/QBuffer>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -160,7 +162,25 @@ TEST_F(SiteCommandsTest, RefusedOpensKeepTheOpenSiteItsPathAndItsFlag) {
     newer[1] = char(0x01);
     QByteArray magic = good;
     magic[8] = 'x';
+    // The site-level countermeasure object (field 5) starts after the condition and repeat lists;
+    // its layout number forged to one this program does not know.
+    QByteArray head;
+    {
+        CSiteData sample;
+        ASSERT_TRUE(LoadSiteFile(kSample, sample));
+        CDocVersionScope scope(452);
+        QBuffer buf(&head);
+        buf.open(QIODevice::WriteOnly);
+        CArchive ar(&buf, CArchive::store);
+        ar << int32_t{452} << SiteFile::Magic();
+        sample.pConditionList->Serialize(ar);
+        sample.pRepeatList->Serialize(ar);
+    }
+    QByteArray layout = good;
+    ASSERT_EQ(layout.left(head.size()), head);
+    layout[head.size()] = char(99);
     const std::vector<std::pair<QString, QByteArray>> files = {
+        {QStringLiteral("layout.dw7"), layout},
         {QStringLiteral("newer.dw7"), newer},
         {QStringLiteral("magic.dw7"), magic},
         {QStringLiteral("cut.dw7"), good.left(good.size() / 2)},

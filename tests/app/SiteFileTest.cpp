@@ -127,6 +127,11 @@ QByteArray StaticsFingerprint() {
     return Write(SiteFile::kCurrentVersion, empty.Source()) + QByteArray::number(QuorGetDocVer());
 }
 
+QByteArray FileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 class SiteFileTest : public ::testing::Test {
 protected:
     void SetUp() override { SetStatics(1); }
@@ -259,6 +264,30 @@ TEST_P(OldVersions, ReadBackWithTheFieldsOfTheVersion) {
 
 INSTANTIATE_TEST_SUITE_P(EveryOldFormat, OldVersions, ::testing::Values(104, 200, 302, 375, 412, 450));
 
+// A file saved before the countermeasure blocks were added (tests/data/DVKplan; the site of MakeSite
+// with the countermeasure objects of that time) opens as it was: written again it is the same site
+// as MakeSite's whose countermeasure objects hold only what they held then, and the blocks are empty.
+TEST_F(SiteFileTest, SiteSavedBeforeTheCountermeasureBlocksOpensUnchanged) {
+    const QByteArray old = FileBytes(QStringLiteral(DVK_TEST_DATA_DIR "/DVKplan/site-before-works-blocks.dw7"));
+    ASSERT_FALSE(old.isEmpty());
+    CSiteData read;
+    Read(old, read);
+    ASSERT_EQ(read.cases.size(), 3u);
+
+    auto expected = MakeSite();
+    for (int i = 0; i < 3; ++i) {
+        CTaisakukou& works = *expected->cases[i].pTaisakukou;
+        CTaisakukou firstLayout;
+        FillTaisakukouFirstLayout(firstLayout, i + 1);
+        firstLayout.m_strCaseName = works.m_strCaseName;
+        works.CopyAll(&firstLayout);
+        EXPECT_TRUE(read.cases[i].pTaisakukou->IsSameData(works)) << i;
+        EXPECT_TRUE(read.cases[i].pTaisakukou->GetBlocks() == SPlanBlocks()) << i;
+    }
+    SetStatics(1);
+    EXPECT_EQ(Write(452, read.Source()), Write(452, expected->Source()));
+}
+
 TEST_F(SiteFileTest, RefusedFilesLeaveEverythingAsItWas) {
     auto site = MakeSite();
     const QByteArray good = Write(452, site->Source());
@@ -314,11 +343,6 @@ TEST_F(SiteFileTest, RefusedFilesLeaveEverythingAsItWas) {
         EXPECT_TRUE(out.cases.empty()) << what;
         EXPECT_EQ(StaticsFingerprint(), before) << what << " " << bytes.size();
     }
-}
-
-QByteArray FileBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // A site saved into a temporary folder; then changed, so that a new save would differ.
