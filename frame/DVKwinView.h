@@ -54,6 +54,10 @@ public:
     int GetPrintKind() const { return m_nPrintKind; }
     // 100 or 101 while the view prints its input data, else 0.
     void SetPrintKind(int kind) { m_nPrintKind = kind; }
+    // While a result print dialog that the planning library asked for is open: the case whose
+    // result it shows, and the flag that makes a seepage result print as a repeated-arc report.
+    CCase* m_pShownResult = nullptr;
+    bool m_bResultPrintOpen = false;
 
     // Repaints the whole view (the frame's common repaint after a data change).
     void Redraw();

@@ -1,5 +1,7 @@
 #include "PrintCommands.h"
 
+#include "PlanResultHandlers.h"
+
 #include "AppGlobals.h"
 #include "CalcDialogs.h"
 #include "Case.h"
@@ -210,6 +212,7 @@ void InstallPrintCommands() {
     if (installed)
         return;
     installed = true;
+    InstallPlanResultHandlers();
     CalcDialogs().selectBunken = [](QWidget* parent) {
         CSelectBunkenDlg dlg(parent);
         RunCalcModal(&dlg);

@@ -505,6 +505,6 @@ int GetViewPrintKind(CDVKwinView* pView) {
     CTansuiArc* pond = doc ? doc->GetTansuiArc() : nullptr;
     const int pondShows = pond ? pond->m_nDialogOpen : 0;
     if (const CTaisakukou* works = pView->GetTaisakukou())
-        return works->GetPrintKind(repeatShows, pondShows, false);
+        return works->GetPrintKind(repeatShows, pondShows, pView->m_bResultPrintOpen);
     return repeatShows ? 10 : (pondShows ? 11 : 0);
 }

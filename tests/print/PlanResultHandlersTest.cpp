@@ -1,0 +1,274 @@
+// The section view's answers to the planning library's result requests, sent to a real view of the
+// sample site: which system dialog runs, what the case and arc case hold while it runs, and that
+// arcs, mesh, child sets, planned safety factors and the view's print state are as they were
+// afterwards, also when the dialog leaves by an exception (an early return).
+#include "../app/SiteFrameFixture.h"
+#include "../DVKplan/PlanFixtures.h"
+
+#include "ArcCase.h"
+#include "CalcDialogs.h"
+#include "Case.h"
+#include "DVKwinView.h"
+#include "Messages.h"
+#include "PrintCommands.h"
+#include "PrnReport.h"
+#include "Taisakukou.h"
+
+#include <QtWidgets/QDialog>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+const QString kSample = QStringLiteral(DVK_BINARY_DIR "/examples/sample.dw7");
+
+// What a handler may lend or exchange.
+struct Snapshot {
+    CRepMesh* mesh;
+    CRepeatArray* children;
+    std::vector<CRepMeshPoint*> arcs;
+    CRepMeshPoint* select;
+    double caseN, caseQ, arcN, arcQ;
+    CRepMesh* resultMesh;
+    CRepeatArray* resultChildren;
+    CCase* shown;
+    bool printOpen;
+    bool operator==(const Snapshot&) const = default;
+};
+
+class PlanResultHandlers : public SiteFrameFixture {
+protected:
+    void SetUp() override {
+        SiteFrameFixture::SetUp();
+        InstallPrintCommands();
+        ASSERT_TRUE(OpenSitePath(kSample));
+        view = frame->GetActiveCaseView();
+        ASSERT_TRUE(view);
+        works = view->GetTaisakukou();
+        ASSERT_TRUE(works);
+        // the block's arc case has results of its own
+        arcCase.SetResultMesh(std::make_unique<CRepMesh>());
+        arcCase.SetChildReps(std::make_unique<CRepeatArray>());
+        arcCase.GetSerialList() = {&ownArc};
+        arcCase.SetCurrentSelectPoint(&ownArc);
+        arcCase.GetKey().m_dPlanFsN = 1.3;
+        arcCase.GetKey().m_dPlanFsQ = 1.1;
+        blockCase.Copy(view->GetCase());
+        blockCase.m_dPlanFs = 1.15;
+        blockCase.m_dPlanFsQuake = 1.05;
+
+        auto makeResult = [this] {
+            auto r = std::make_unique<CPlanArcResult>();
+            r->m_pMesh = std::make_unique<CRepMesh>();
+            r->m_pChildren = std::make_unique<CRepeatArray>();
+            r->m_aArcs = {&resultArcs[0], &resultArcs[1]};
+            r->m_nMesh = 1;
+            return r;
+        };
+        auto sause = std::make_unique<CPlanArcResultBlock>();
+        for (CPlanArcResultBlock* b : {static_cast<CPlanArcResultBlock*>(sause.get())}) {
+            b->m_pCase = &blockCase;
+            b->m_pConditionList = g_pConditionList;
+            b->m_pArcCase = &arcCase;
+            b->m_aResult.push_back(makeResult());
+            b->m_nCurrent = 0;
+        }
+        works->SetSauseBlock(std::move(sause));
+        for (int i = 0; i < 4; ++i) {
+            auto b = std::make_unique<CPlanAncBlock>();
+            b->m_pCase = &blockCase;
+            b->m_pConditionList = g_pConditionList;
+            b->m_pArcCase = &arcCase;
+            b->m_aResult.push_back(makeResult());
+            b->m_nCurrent = 0;
+            b->m_nPrintMode = 21;
+            works->SetAncBlock(i, std::move(b));
+        }
+        CalcDialogs().runModal = [this](QDialog* dlg) {
+            ran.push_back(dlg->metaObject()->className());
+            during = Take();
+            if (inDialog)
+                inDialog();
+            if (throwInDialog)
+                throw std::runtime_error("dialog failed");
+            return 0;
+        };
+    }
+    void TearDown() override {
+        CalcDialogs().runModal = nullptr;
+        if (works) {
+            works->SetSauseBlock(nullptr);
+            for (int i = 0; i < 4; ++i)
+                works->SetAncBlock(i, nullptr);
+        }
+        SiteFrameFixture::TearDown();
+    }
+    CPlanArcResult* Result() { return works->GetSauseBlock()->GetCurrentResult(); }
+    Snapshot Take() {
+        return {arcCase.GetResultMesh(), arcCase.GetChildReps(), arcCase.GetSerialList(),
+                arcCase.GetCurrentSelectPoint(), blockCase.m_dPlanFs, blockCase.m_dPlanFsQuake,
+                arcCase.GetKey().m_dPlanFsN, arcCase.GetKey().m_dPlanFsQ, Result()->m_pMesh.get(),
+                Result()->m_pChildren.get(), view->m_pShownResult, view->m_bResultPrintOpen};
+    }
+
+    CDVKwinView* view = nullptr;
+    CTaisakukou* works = nullptr;
+    CArcCase arcCase;
+    CCase blockCase;
+    CRepMeshPoint ownArc;
+    CRepMeshPoint resultArcs[2];
+    std::vector<std::string> ran;
+    Snapshot during{};
+    std::function<void()> inDialog;
+    bool throwInDialog = false;
+};
+
+TEST_F(PlanResultHandlers, EachHandlerLendsWhatItsDialogNeedsAndPutsEverythingBack) {
+    enum Lends { none = 0, arcs = 1, caseTakesArcFs = 2, exchange = 4, printOpen = 8 };
+    const struct {
+        UINT msg;
+        WPARAM w;
+        LPARAM l;
+        const char* dialog;
+        int lends;
+    } cases[] = {
+        {UWM_SHOW_SAFETY_RESULT, 0, 1, "CCalcSafetyRateDlg", caseTakesArcFs},
+        {UWM_SHOW_SAFETY_RESULT, 0, 2, "CCalcSafetyRateDlg", none},
+        {UWM_SHOW_SAFETY_RESULT, 0, 3, nullptr, none},
+        {UWM_SHOW_SAFETY_RESULT, 0, -1, nullptr, none},
+        {UWM_SHOW_REPEAT_RESULT, 0, 0, "CCalcRepeatPrint", arcs | caseTakesArcFs | printOpen},
+        {UWM_SHOW_ANC_RESULT, 0, 0, "CCalcSafetyRateAnchorDlg", caseTakesArcFs},
+        {UWM_SHOW_ANC_RESULT, 0, 2, "CCalcSafetyRateAnchorDlg", caseTakesArcFs},
+        {UWM_SHOW_ANC_RESULT, 0, 3, "CCalcSafetyRateAnchorDlg", none},
+        {UWM_SHOW_ANC_RESULT, 0, 4, nullptr, none},
+        {UWM_PRINT_ANC_RESULT, 1, 0, "CArcAnchorPrintDlg", arcs | exchange | printOpen},
+        {UWM_PRINT_ANC_RESULT, 0, 1, "CArcAnchorPrintDlg", arcs | exchange | printOpen},
+        {UWM_PRINT_ANC_RESULT, 1, 2, "CArcAnchorPrint2Dlg", arcs | exchange | printOpen},
+        {UWM_PRINT_ANC_RESULT, 0, 3, "CArcAnchorPrintDlg", printOpen},
+        {UWM_PRINT_ANC_RESULT, 1, 3, "CArcAnchorPrint2Dlg", printOpen},
+        {UWM_PRINT_ANC_RESULT, 1, 4, nullptr, none},
+        {UWM_SHOW_SAFETY_RESULT, 0, 0, nullptr, none}, // no ponding data: nothing to show
+    };
+    works->DeleteTansuiData();
+    const Snapshot before = Take();
+    for (const bool early : {false, true}) {
+        for (const auto& c : cases) {
+            const std::string what = QString::asprintf("0x%X w%d l%d%s", c.msg, int(c.w), int(c.l), early ? " early" : "").toStdString();
+            ran.clear();
+            during = {};
+            throwInDialog = early;
+            // the result a handler may lend: the anchor block's for the anchor prints
+            CPlanArcResult* lent = c.msg == UWM_PRINT_ANC_RESULT && c.l >= 0 && c.l <= 3
+                                       ? works->GetAncBlock(static_cast<int>(c.l))->GetCurrentResult()
+                                       : Result();
+            CRepMesh* const lentMesh = lent->m_pMesh.get();
+            CRepeatArray* const lentChildren = lent->m_pChildren.get();
+            if (early && c.dialog)
+                EXPECT_THROW(SendMessage(view, c.msg, c.w, c.l), std::runtime_error) << what;
+            else
+                EXPECT_EQ(SendMessage(view, c.msg, c.w, c.l), 0) << what;
+            EXPECT_EQ(Take(), before) << what;
+            EXPECT_EQ(lent->m_pMesh.get(), lentMesh) << what;
+            EXPECT_EQ(lent->m_pChildren.get(), lentChildren) << what;
+            if (!c.dialog) {
+                EXPECT_TRUE(ran.empty()) << what;
+                continue;
+            }
+            ASSERT_EQ(ran, std::vector<std::string>{c.dialog}) << what;
+            // while the dialog ran
+            if (c.lends & arcs) {
+                EXPECT_EQ(during.mesh, lentMesh) << what;
+                EXPECT_EQ(during.children, lentChildren) << what;
+                EXPECT_EQ(during.arcs, lent->m_aArcs) << what;
+            } else {
+                EXPECT_EQ(during.mesh, before.mesh) << what;
+                EXPECT_EQ(during.arcs, before.arcs) << what;
+            }
+            const bool caseTakes = c.lends & (caseTakesArcFs | exchange);
+            EXPECT_EQ(during.caseN, caseTakes ? before.arcN : before.caseN) << what;
+            EXPECT_EQ(during.caseQ, caseTakes ? before.arcQ : before.caseQ) << what;
+            EXPECT_EQ(during.arcN, (c.lends & exchange) ? before.caseN : before.arcN) << what;
+            EXPECT_EQ(during.printOpen, bool(c.lends & printOpen)) << what;
+            EXPECT_EQ(during.shown, (c.lends & printOpen) ? &blockCase : nullptr) << what;
+        }
+    }
+}
+
+// The seepage displays hand planned safety factors changed in the dialog back to the arc case; the
+// anchor displays put the old ones back.
+TEST_F(PlanResultHandlers, SeepageDisplaysHandChangedPlannedFsBackToTheArcCase) {
+    inDialog = [this] {
+        blockCase.m_dPlanFs = 1.4;
+        blockCase.m_dPlanFsQuake = 1.2;
+    };
+    for (LPARAM l : {0, 1}) {
+        arcCase.GetKey().m_dPlanFsN = 1.3;
+        const UINT msg = l == 0 ? UWM_SHOW_REPEAT_RESULT : UWM_SHOW_SAFETY_RESULT;
+        SendMessage(view, msg, 0, l);
+        EXPECT_EQ(arcCase.GetKey().m_dPlanFsN, 1.4) << l;
+        EXPECT_EQ(arcCase.GetKey().m_dPlanFsQ, 1.2) << l;
+        EXPECT_EQ(blockCase.m_dPlanFs, 1.15) << "the block case keeps its own";
+    }
+    // a print request from the repeated-arc print dialog of a seepage result is a repeated-arc report
+    ASSERT_TRUE(works->State().SetMethod(16));
+    int kind = -1;
+    inDialog = [&] { kind = GetViewPrintKind(view); };
+    SendMessage(view, UWM_SHOW_REPEAT_RESULT, 0, 0);
+    EXPECT_EQ(kind, 10);
+    EXPECT_EQ(GetViewPrintKind(view), 18);
+    works->State().SetMethod(-1);
+    arcCase.GetKey().m_dPlanFsN = 1.3;
+    SendMessage(view, UWM_SHOW_ANC_RESULT, 0, 1);
+    SendMessage(view, UWM_PRINT_ANC_RESULT, 0, 1);
+    EXPECT_EQ(arcCase.GetKey().m_dPlanFsN, 1.3);
+    EXPECT_EQ(blockCase.m_dPlanFs, 1.15);
+}
+
+TEST_F(PlanResultHandlers, PondingAndResidentialLandShowTheirOwnCase) {
+    // the ponding data's current row: the dialog gets a copy of the case with that row's level
+    CTansuiData* data = works->CreateTansuiData();
+    FillTansuiData(*data, 0);
+    data->m_pCase = view->GetCase();
+    data->m_pConditionList = g_pConditionList;
+    data->m_nResultIndex = 0;
+    data->m_nFalling = 0;
+    CalcDialogs().runModal = [&](QDialog* dlg) {
+        ran.push_back(dlg->metaObject()->className());
+        return 0;
+    };
+    const double wlBefore = view->GetCase()->m_dWL;
+    SendMessage(view, UWM_SHOW_SAFETY_RESULT, 0, 0);
+    EXPECT_EQ(ran, std::vector<std::string>{"CCalcSafetyRateDlg"});
+    EXPECT_EQ(view->GetCase()->m_dWL, wlBefore) << "the case itself is not changed";
+    // a row that does not exist shows nothing
+    data->m_nResultIndex = 5;
+    SendMessage(view, UWM_SHOW_SAFETY_RESULT, 0, 0);
+    EXPECT_EQ(ran.size(), 1u);
+    // residential land without its case shows nothing
+    works->GetTakuchiData()->m_pCase = nullptr;
+    SendMessage(view, UWM_SHOW_SAFETY_RESULT, 0, 2);
+    EXPECT_EQ(ran.size(), 1u);
+}
+
+TEST_F(PlanResultHandlers, DeletionBunkenAndAnchorOptionClose) {
+    FillPlanBlocks(works->GetBlocks(), 1);
+    ASSERT_FALSE(works->GetProjectLineData(0)->IsEmpty());
+    SendMessage(view, UWM_DELETE_PROJECT_KIRIDO, 0, 0);
+    EXPECT_TRUE(works->GetProjectLineData(0)->IsEmpty());
+    EXPECT_FALSE(works->GetProjectLineData(1)->IsEmpty());
+    ASSERT_TRUE(works->State().SetMethod(11));
+    SendMessage(view, UWM_DELETE_PROJECT_MORIDO, 0, 0);
+    EXPECT_TRUE(works->GetProjectLineData(1)->IsEmpty());
+    EXPECT_EQ(works->GetMethod(), -1);
+
+    SendMessage(view, UWM_SELECT_BUNKEN, 0, 0);
+    EXPECT_EQ(ran, std::vector<std::string>{"CSelectBunkenDlg"});
+
+    const int redraws = view->GetRedrawCount();
+    EXPECT_EQ(SendMessage(view, UWM_CLOSE_ANC_OPTION, 0, 0), 0);
+    EXPECT_EQ(view->GetRedrawCount(), redraws + 1);
+}
+
+} // namespace
