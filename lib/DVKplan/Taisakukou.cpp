@@ -7,6 +7,9 @@
 
 #include <QtGui/QPainter>
 
+#include <map>
+#include <utility>
+
 using namespace PlanArchive;
 
 namespace {
@@ -15,7 +18,11 @@ constexpr int kLayout = 2;
 }
 
 CTaisakukou::CTaisakukou() = default;
-CTaisakukou::~CTaisakukou() = default;
+CTaisakukou::~CTaisakukou() {
+    // an open modeless dialog must not outlive the data it edits
+    if (m_closeDialog)
+        std::exchange(m_closeDialog, nullptr)();
+}
 
 void CTaisakukou::Serialize(CArchive& ar) {
     if (ar.IsStoring()) {
@@ -118,27 +125,49 @@ bool CTaisakukou::IsSameData(const CTaisakukou& o) const {
            m_blocks == o.m_blocks;
 }
 
-BOOL CTaisakukou::IsMethodAvailable(int) {
-    // No countermeasure calculation is built yet.
-    return FALSE;
+namespace {
+std::map<int, CTaisakukou::MethodDialog>& MethodDialogs() {
+    static std::map<int, CTaisakukou::MethodDialog> dialogs;
+    return dialogs;
+}
+} // namespace
+
+void CTaisakukou::SetMethodDialog(int m, MethodDialog dialog) {
+    if (dialog)
+        MethodDialogs()[m] = std::move(dialog);
+    else
+        MethodDialogs().erase(m);
 }
 
-int CTaisakukou::ShowDlg(CCmdTarget*, CConditionList* pCond, CCalcResArray*, CGeologyArray*, CArcCase*,
-                         CRepeatList*, ViewInf*) {
+BOOL CTaisakukou::IsMethodAvailable(int m) {
+    return MethodDialogs().count(m) ? TRUE : FALSE;
+}
+
+int CTaisakukou::ShowDlg(CCmdTarget* view, CConditionList* pCond, CCalcResArray* pResults, CGeologyArray* pGeology,
+                         CArcCase* pArcCase, CRepeatList* pRepeat, ViewInf* pViewInf) {
     if (pCond)
         m_pConditionList = pCond;
-    // No method's dialog exists yet: it closes at once, so the index returns to -1 whatever the view
-    // does afterwards.
-    m_state.DialogOpened(GetMethod());
-    m_state.DialogClosed();
-    return 0;
+    const auto it = MethodDialogs().find(GetMethod());
+    const int shown = it != MethodDialogs().end()
+                          ? it->second(*this, SDlgArgs{view, pCond, pResults, pGeology, pArcCase, pRepeat, pViewInf})
+                          : 0;
+    if (!shown && !m_state.IsDialogOpen()) {
+        // Nothing opened: the index returns to -1 whatever the view does afterwards.
+        m_state.DialogOpened(GetMethod());
+        m_state.DialogClosed();
+    }
+    return shown;
 }
 
-int CTaisakukou::CreateAncOpitonDialogFlow(CCmdTarget*, CConditionList*, std::vector<CCase*>*, CCalcResArray*,
-                                           CArcCase*, CRepeatList*, ViewInf*) {
-    // The anchor option sets its own index only while its flow is open; without the calculation the
-    // flow does not start and the index stays as it is.
-    return IsMethodAvailable(22) ? 1 : 0;
+int CTaisakukou::CreateAncOpitonDialogFlow(CCmdTarget* view, CConditionList* pCond, std::vector<CCase*>*,
+                                           CCalcResArray* pResults, CArcCase* pArcCase, CRepeatList* pRepeat,
+                                           ViewInf* pViewInf) {
+    // The anchor option sets its own index only while its flow is open; without its dialog the flow
+    // does not start and the index stays as it is.
+    const auto it = MethodDialogs().find(22);
+    if (it == MethodDialogs().end())
+        return 0;
+    return it->second(*this, SDlgArgs{view, pCond, pResults, nullptr, pArcCase, pRepeat, pViewInf});
 }
 
 void CTaisakukou::DestroyAncOptionDialog() {
@@ -147,6 +176,8 @@ void CTaisakukou::DestroyAncOptionDialog() {
 }
 
 void CTaisakukou::CloseAllModelessDialog() {
+    if (m_closeDialog)
+        std::exchange(m_closeDialog, nullptr)(); // the dialog reports its closing
     if (m_state.IsDialogOpen())
         m_state.DialogClosed();
 }

@@ -7,9 +7,9 @@
 // an empty one) and on reading it is copied into every calculation case; from 440 on the site-level
 // object is always empty and every case record carries its own object.
 //
-// The automatic calculations come with the subsystems that use them. Until a method's calculation
-// exists IsMethodAvailable is false, its command stays disabled, and ShowDlg opens nothing,
-// answers 0 and leaves the index at -1.
+// The dialogs of the methods live in the library's widget part (DVKplan_ui), which registers one
+// per method with SetMethodDialog. A method without a registered dialog is not available: its
+// command stays disabled, and ShowDlg opens nothing, answers 0 and leaves the index at -1.
 #pragma once
 
 #include "Newmark.h"
@@ -22,6 +22,7 @@
 #include <QtCore/QPointF>
 #include <QtCore/QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -111,8 +112,26 @@ public:
     }
 
     // ---- planning dialogs
-    // Whether the calculation of method m exists; its command is disabled otherwise.
+    // What ShowDlg hands to a method's dialog.
+    struct SDlgArgs {
+        CCmdTarget* pView = nullptr;
+        CConditionList* pCond = nullptr;
+        CCalcResArray* pResults = nullptr;
+        CGeologyArray* pGeology = nullptr;
+        CArcCase* pArcCase = nullptr;
+        CRepeatList* pRepeat = nullptr;
+        ViewInf* pViewInf = nullptr;
+    };
+    // Opens the dialog of a method for the container: 1 when it ran (modal) or is open (modeless).
+    // The dialog reports its opening and closing to State() and, while open, can be closed by
+    // CloseAllModelessDialog through SetOpenDialogCloser.
+    using MethodDialog = std::function<int(CTaisakukou& works, const SDlgArgs& args)>;
+    // Registers (or with an empty function removes) the dialog of method m.
+    static void SetMethodDialog(int m, MethodDialog dialog);
+    // Whether method m has a dialog; its command is disabled otherwise.
     static BOOL IsMethodAvailable(int m);
+    // The open modeless dialog's close; empty when none is open.
+    void SetOpenDialogCloser(std::function<void()> close) { m_closeDialog = std::move(close); }
     // Opens the dialog of the method set beforehand. 1 when a dialog ran or is open, 0 when the
     // method's calculation is not available (nothing opened, the index is back at -1).
     int ShowDlg(CCmdTarget* view, CConditionList* pCond, CCalcResArray* pResults, CGeologyArray* pGeology,
@@ -205,6 +224,7 @@ private:
     CNewmark m_newmark;
     CNewmarkCommon* m_pNewmarkRunning = nullptr;
     SPlanBlocks m_blocks;
+    std::function<void()> m_closeDialog;
     std::unique_ptr<CPlanArcResultBlock> m_pSauseBlock;
     std::array<std::unique_ptr<CPlanAncBlock>, 4> m_pAncBlock;
 };

@@ -1,0 +1,90 @@
+// CPlanMethodDlg: the frame every countermeasure method's dialog is built on. Above, the input form
+// of the block's current mode (the method's own part); then "計算開始", which reads the form, runs
+// the trials (a progress window with a cancel button appears when the run takes longer than a
+// moment) and fills the result grid with the columns of the printed table; "印刷" and "Word出力",
+// which send the print request (UWM_PRINT_REQUEST with the current case, 1 or 2) to the view while
+// the method index is still set, and are enabled only while there are results; "閉じる".
+//
+// While the dialog is open the container counts as in use (the index belongs to the dialog) and
+// draws the works in the view; closing it puts the index back to -1. Methods whose inputs are points
+// picked in the view run modeless (the view keeps working and CloseAllModelessDialog closes them);
+// the others run modal through the modal runner, so tests drive a dialog without showing it.
+#pragma once
+
+#include "PlanTrialRunner.h"
+
+#include <DvkTypes.h>
+
+#include <QtWidgets/QDialog>
+
+#include <functional>
+#include <map>
+
+class CCmdTarget;
+class CTaisakukou;
+class QAbstractButton;
+class QGridLayout;
+class QProgressDialog;
+class QTableWidget;
+
+class CPlanMethodDlg : public QDialog {
+    Q_OBJECT
+public:
+    enum { IDC_CALC = 1001, IDC_PRINT = 1002, IDC_WORD = 1003, IDC_CLOSE = 1004 };
+
+    CPlanMethodDlg(CTaisakukou* works, int method, CCmdTarget* view, QWidget* parent = nullptr);
+    ~CPlanMethodDlg() override;
+
+    // Whether the method takes points from the view (kick-up point, pile positions, planned lines,
+    // anchors) and so runs modeless.
+    static bool IsModeless(int method);
+    // Builds the form and the grid, marks the container in use and runs the dialog: modal ones until
+    // they close, modeless ones are shown and stay open. Returns 1.
+    int Open();
+
+    void OnCalc();
+    void OnPrint();
+    void OnWordOutput();
+    void OnClose();
+
+    QAbstractButton* Button(int id) const;
+    QTableWidget* Grid() const { return m_pGrid; }
+    QProgressDialog* Progress() const { return m_pProgress; }
+
+    // Runs a modal dialog and returns its result; empty: exec. Returns the previous runner.
+    using ModalRunner = std::function<int(CPlanMethodDlg& dlg)>;
+    static ModalRunner SetModalRunner(ModalRunner runner);
+
+protected:
+    // The input form of the block's current mode, into the given layout.
+    virtual void BuildForm(QGridLayout* form) = 0;
+    // Reads the form into the block: empty when the inputs are acceptable, else the refusal's text.
+    virtual QString ReadForm() = 0;
+    // Runs the calculation and stores its rows in the block; false (the block unchanged) when the
+    // progress callback asked to stop.
+    virtual bool Calculate(const CPlanTrialRunner::Progress& progress) = 0;
+    // The printed table's columns and rows; an empty row is a trial that could not be built (the
+    // grid shows its number with empty cells).
+    virtual QStringList Columns() const = 0;
+    virtual int RowCount() const = 0;
+    virtual QStringList Row(int i) const = 0;
+
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override { OnClose(); }
+
+    CTaisakukou* m_pWorks;
+    int m_nMethod;
+    CCmdTarget* m_pView;
+
+private:
+    void FillGrid();
+    void UpdateButtons();
+    void Request(LPARAM mode);
+    // The progress callback of a run: the window appears after a moment; false once cancelled.
+    bool OnProgress(int done, int total);
+
+    QTableWidget* m_pGrid = nullptr;
+    QProgressDialog* m_pProgress = nullptr;
+    std::map<int, QAbstractButton*> m_buttons;
+    bool m_bClosed = false;
+};
