@@ -25,6 +25,7 @@
 #include "OoxmlPackage.h"
 #include "WordOutput.h"
 #include "WordOutputServer.h"
+#include "resource.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -452,6 +453,25 @@ TEST_F(PrintPathTest, ResultListButtonsReachThePrintPathAndTheStandardChoice) {
     dlg.Button(CSaftyItiranDlg::IDC_SELECT_BUNKEN)->click();
     CalcDialogs().runModal = saved;
     EXPECT_EQ(shown, QStringLiteral("安全率の考え方"));
+}
+
+// The view's print-preview command opens the preview of the report its print request means, for its
+// case; 印刷 there goes on to the print dialog.
+TEST_F(PrintPathTest, PrintPreviewCommandPreviewsTheViewsCase) {
+    g_nStabPrintItem[0] = 1;
+    CCase* previewCase = nullptr;
+    GetPrintPathHooks().preview = [&](CPreviewDlg& preview) {
+        preview.SetProgramFolder(programDir.path());
+        previewPages = preview.Initialize() ? preview.GetPageCount() : -1;
+        previewCase = preview.GetReport()->GetCase();
+        return 0;
+    };
+    int printDialogs = 0;
+    GetPrintPathHooks().printDialog = [&](QPrinter&) { return ++printDialogs, false; };
+    ASSERT_TRUE(frame->ExecuteCommand(ID_FILE_PRINT_PREVIEW));
+    EXPECT_EQ(previewCase, theCase);
+    EXPECT_GE(previewPages, 1);
+    EXPECT_EQ(printDialogs, 1);
 }
 
 // A Word report as a writer of the stability report composes it: the case cover with user texts, a
