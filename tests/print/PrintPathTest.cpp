@@ -25,6 +25,8 @@
 #include "OoxmlPackage.h"
 #include "WordOutput.h"
 #include "WordOutputServer.h"
+#include "DVKwinDoc.h"
+#include "Tansui.h"
 #include "resource.h"
 
 #include <QtCore/QCoreApplication>
@@ -453,6 +455,28 @@ TEST_F(PrintPathTest, ResultListButtonsReachThePrintPathAndTheStandardChoice) {
     dlg.Button(CSaftyItiranDlg::IDC_SELECT_BUNKEN)->click();
     CalcDialogs().runModal = saved;
     EXPECT_EQ(shown, QStringLiteral("安全率の考え方"));
+}
+
+// The figures of the repeated-arc ponding report (kind 11) show the slices of the ponding state of
+// their page record: a reservoir at 30 m changes the effective resistance, and the drawdown named by
+// the slice figure's id changes the slices' water.
+TEST_F(PrintPathTest, PondingFiguresShowTheStateOfTheirPageRecord) {
+    FigureJob plain, pond;
+    plain.SetTarget(view->GetDocument(), view, 0);
+    plain.SetCase(theCase);
+    pond.SetTarget(view->GetDocument(), view, 11);
+    pond.SetCase(theCase);
+    ASSERT_TRUE(view->GetDocument()->GetTansuiArc());
+    pond.GetPageInfo().Add(30.0, 35.0, false, 1, 1);   // record 1: print case 0
+    const QImage ru = plain.DrawWordFigure(QStringLiteral("SLICE_RU_N0"), {1000, 950});
+    const QImage ruPond = pond.DrawWordFigure(QStringLiteral("SLICE_RU_N0"), {1000, 950});
+    EXPECT_GT(CountInk(ruPond).dark, 5000);
+    EXPECT_NE(ru, ruPond) << "the ponding water changes the effective resistance";
+    EXPECT_EQ(pond.DrawWordFigure(QStringLiteral("SLICE_RU_N1"), {1000, 950}), ru) << "no record for case 1";
+    const QImage rising = pond.DrawWordFigure(QStringLiteral("DANMEN_SLICE_0"), {1240, 760});
+    const QImage falling = pond.DrawWordFigure(QStringLiteral("DANMEN_SLICE_0_TansuiDown"), {1240, 760});
+    EXPECT_GT(CountInk(rising).dark, 5000);
+    EXPECT_NE(rising, falling);
 }
 
 // The view's print-preview command opens the preview of the report its print request means, for its
