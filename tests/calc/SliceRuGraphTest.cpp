@@ -175,3 +175,32 @@ TEST_F(GraphTest, SlicesOnlyLeavesTheLowerHalfEmpty) {
     EXPECT_GT(darkUpper, 300);
     EXPECT_EQ(darkLower, 0);
 }
+
+// A method that gives no effective resistance: the slices above, a plain note below instead of an
+// empty Ru axis.
+TEST_F(GraphTest, MethodWithoutRuNotesItInsteadOfEmptyAxes) {
+    CSliceRuGraph g;
+    site.cs.m_nCalcKind = CALC_TSCHEBOTARIOFF;
+    {
+        QPainter p(&img);
+        p.setPen(Qt::black);
+        CCalcDriver drv;
+        drv.SetDataPtr(&site.cs, site.list.get());
+        g.SetDrawArea(10, 10, 590, 550, &p);
+        g.Draw(&drv);
+    }
+    double l, t, r, b;
+    site.Engine().slices->GetRect(l, t, r, b);
+    int darkUpper = 0, note = 0, axis = 0;
+    for (int y = 12; y < 548; ++y)
+        for (int x = 12; x < 588; ++x) {
+            const bool dark = IsDark(img.pixel(x, y));
+            darkUpper += y < 280 && dark;
+            note += y >= 380 && y < 450 && dark;
+        }
+    for (int y = 300; y < 548; ++y)
+        axis += IsDark(img.pixel(g.X(l), y));
+    EXPECT_GT(darkUpper, 300);
+    EXPECT_GT(note, 50) << "the note in the lower half";
+    EXPECT_EQ(axis, 0) << "no Ru axis";
+}
