@@ -49,6 +49,15 @@ struct GraphTest : ::testing::Test {
     ResultDetailSite site;
     QImage img{600, 560, QImage::Format_RGB32};
     void SetUp() override { img.fill(QColor(0, 0, 255)); }
+    // Both diagrams of the site's case in the screen form, black on the image.
+    void DrawScreen(CSliceRuGraph& g) {
+        QPainter p(&img);
+        p.setPen(Qt::black);
+        CCalcDriver drv;
+        drv.SetDataPtr(&site.cs, site.list.get());
+        g.SetDrawArea(10, 10, 590, 550, &p);
+        g.Draw(&drv);
+    }
     void TearDown() override { CUnitFilter::SetDefault(); }
 };
 
@@ -59,14 +68,7 @@ TEST_F(GraphTest, ScreenFormFramesAxesTicksAndPrLine) {
     const auto r = site.Engine();
     site.cs.m_dPlanFs = r.FsN + 0.1;
     CSliceRuGraph g;
-    {
-        QPainter p(&img);
-        p.setPen(Qt::black);
-        CCalcDriver drv;
-        drv.SetDataPtr(&site.cs, site.list.get());
-        g.SetDrawArea(10, 10, 590, 550, &p);
-        g.Draw(&drv);
-    }
+    DrawScreen(g);
     EXPECT_EQ(site.cs.GetQuake(), 1);
     // frame and white ground, outside untouched
     EXPECT_TRUE(IsDark(img.pixel(10, 10)));
@@ -181,14 +183,7 @@ TEST_F(GraphTest, SlicesOnlyLeavesTheLowerHalfEmpty) {
 TEST_F(GraphTest, MethodWithoutRuNotesItInsteadOfEmptyAxes) {
     CSliceRuGraph g;
     site.cs.m_nCalcKind = CALC_TSCHEBOTARIOFF;
-    {
-        QPainter p(&img);
-        p.setPen(Qt::black);
-        CCalcDriver drv;
-        drv.SetDataPtr(&site.cs, site.list.get());
-        g.SetDrawArea(10, 10, 590, 550, &p);
-        g.Draw(&drv);
-    }
+    DrawScreen(g);
     double l, t, r, b;
     site.Engine().slices->GetRect(l, t, r, b);
     int darkUpper = 0, note = 0, axis = 0;
