@@ -190,6 +190,9 @@ void CDVKwinApp::OnReadCommonTerrain() {
 }
 
 int CDVKwinApp::ImportCommonTerrain() {
+    // the import replaces the open site: unsaved changes are offered for saving first, as by Open
+    if (m_pSiteCommands && m_pSiteCommands->SaveModifiedPrompt() == IDCANCEL)
+        return 0;
     const QString folder =
         m_systemData.m_strLastImport.isEmpty() ? QDir::currentPath() : m_systemData.m_strLastImport;
     CZCmnStructure in;

@@ -33,16 +33,13 @@ namespace {
 const QColor kLockedColour(208, 208, 208);
 const QColor kOpenColour(255, 255, 208);
 
-// The save dialog's entries: description and extension, in filter order.
+// The save dialog's entries: description and extension, in filter order. Only the formats the
+// drawing control writes are offered.
 struct FilterEntry {
     const char16_t* text;
     const char* ext;
 };
-constexpr FilterEntry kFilters[] = {{u"ORVANE5 ﾌｧｲﾙ(*.orv)", "orv"},
-                                    {u"DWG ﾌｧｲﾙ(*.dwg)", "dwg"},
-                                    {u"DXF ﾌｧｲﾙ(*.dxf)", "dxf"},
-                                    {u"sfc ﾌｧｲﾙ(*.sfc)", "sfc"},
-                                    {u"p21 ﾌｧｲﾙ(*.p21)", "p21"}};
+constexpr FilterEntry kFilters[] = {{u"ORVANE5 ﾌｧｲﾙ(*.orv)", "orv"}, {u"DXF ﾌｧｲﾙ(*.dxf)", "dxf"}};
 
 CCadExportDlg::SaveDialogFn& SaveDialogSlot() {
     static CCadExportDlg::SaveDialogFn fn;

@@ -175,7 +175,8 @@ void CSliceRuGraph::Finish() {
 void CSliceRuGraph::ComputeRuRange(CCalcDriver* driver, CSliceList* list) {
     double mn = DVK_NODATA, mx = DVK_NODATA;
     driver->GetMinMaxRu(list, m_bQuake, m_dFs, mn, mx);
-    if (!IsValidValue(mn) || !IsValidValue(mx))
+    m_bHasRu = IsValidValue(mn) && IsValidValue(mx);
+    if (!m_bHasRu)
         mn = mx = 0.0;
     RuAxisRange(mn, mx, m_dRuMin, m_dRuMax);
 }
@@ -211,6 +212,13 @@ void CSliceRuGraph::Layout(bool slicesOnly, CCalcDriver* driver, CSliceList* lis
     DrawSliceDiagram(list);
     if (slicesOnly)
         return;
+    if (!m_bHasRu) {
+        // a method without effective resistance (or a state without a result): a plain note in the
+        // lower half instead of empty axes
+        Text(m_nLeft + cx / 2, m_nTop + (3 * cy) / 4, QStringLiteral("この計算方法では有効抵抗力は求められません。"),
+             (6 * F) / 5, 0, true);
+        return;
+    }
     m_ptOrigin.ry() += cy / 2;
     DrawAxes(m_dRuMin, m_dRuMax, true);
     DrawRuDiagram(driver, list);

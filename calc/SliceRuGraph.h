@@ -9,6 +9,8 @@
 // Scale: the same number of logical units per metre on both axes; tick steps from the table
 // 0.01, 0.02, 0.05 ... 10000 (beyond it 1, 2, 5 times powers of ten) for about 8 divisions of the
 // width and 5 of the Ru range.
+// When the calculation gives no Ru at all (a method without effective resistance), the lower half
+// carries a plain note instead of empty axes.
 // The object keeps nothing between drawings: every drawing computes the slices, Fs and the Ru curve
 // through the calculation driver.
 #pragma once
@@ -99,5 +101,6 @@ private:
     double m_dFs = DVK_NODATA;
     double m_dRuMax = 0.0, m_dRuMin = 0.0;
     double m_dPrN, m_dPrQ;
+    bool m_bHasRu = true;   // the last drawing had Ru values to draw
     bool m_bSaved = false;
 };

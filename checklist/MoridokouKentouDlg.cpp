@@ -18,6 +18,16 @@ namespace {
 QRect Dlu(int x, int y, int cx, int cy) { return CKentouSheetBase::Dlu(x, y, cx, cy); }
 } // namespace
 
+// The reference pages are compiled into this static library; nothing refers to them, so the linker
+// keeps them only when they are registered by name (outside any namespace).
+static void InitReferencePages() {
+    static const bool done = [] {
+        Q_INIT_RESOURCE(ChecklistPages);
+        return true;
+    }();
+    (void)done;
+}
+
 // --- flow buttons
 
 CFowButton::CFowButton(const QString& text, QWidget* parent) : QPushButton(text, parent) {}
@@ -36,6 +46,7 @@ void CFowButton::paintEvent(QPaintEvent*) {
 // --- the dialog
 
 CMoridokouKentouDlg::CMoridokouKentouDlg(QWidget* parent) : QDialog(parent) {
+    InitReferencePages();
     setWindowTitle(QStringLiteral("盛土工検討チェックリスト"));
     setSizeGripEnabled(true);
     resize(Dlu(0, 0, 686, 441).size());

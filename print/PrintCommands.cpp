@@ -14,6 +14,7 @@
 #include "PreviewDlg.h"
 #include "PrnReport.h"
 #include "SelectBunkenDlg.h"
+#include "resource.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -221,6 +222,8 @@ void InstallPrintCommands() {
         view->SetMessageHandler(UWM_PRINT_REQUEST, [view](WPARAM w, LPARAM l) -> LRESULT {
             return OnPrintRequest(view, reinterpret_cast<CCase*>(w), static_cast<int>(l));
         });
+        // the print preview of the view: the report its print request means, for its case
+        view->SetCommandHandler(ID_FILE_PRINT_PREVIEW, [view] { OnPrintRequest(view, view->GetCase(), 1); });
         view->SetCommandHandler(ID_PRINT_INPUT_COORDS, [view] { OnInputPrintRequest(view, 100); });
         view->SetCommandHandler(ID_PRINT_FRAME_LOAD, [view] { OnInputPrintRequest(view, 101); });
     });

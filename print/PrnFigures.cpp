@@ -14,7 +14,9 @@
 #include "ConditionList.h"
 #include "DVKwinView.h"
 #include "InsAll3.h"
+#include "CalcDriver.h"
 #include "SliceList.h"
+#include "SliceRuGraph.h"
 
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
@@ -225,6 +227,9 @@ void CPrnReport::DrawFigure(Figure figure, const QString& name, const FigureArea
         DrawSectionFigure(area, -1);
         break;
     }
+    case Figure::RuGraph:
+        DrawRuGraph(area, name);
+        break;
     case Figure::TansuiGraph:
         DrawTansuiGraph(area, name);
         break;
@@ -329,12 +334,60 @@ void CPrnReport::DrawScale(QPainter* dc) {
         m_pView->DrawGrid(dc, m_viewInf);
 }
 
-void CPrnReport::DrawSliceSection(QPainter* dc, ViewInf& T, const QString& /*name*/, const QRect& frame,
-                                  int /*kind*/) {
+// The ponding data a figure of the job's print kind shows: the countermeasure works' for kind 7, the
+// document's impounded-water arc's for kind 11; none for the other kinds.
+CTansuiData* CPrnReport::FigureTansuiData() const {
+    if (m_nPrintKind == 7) {
+        CTaisakukou* works = Works();
+        return works ? works->GetTansuiData() : nullptr;
+    }
+    if (m_nPrintKind == 11) {
+        CDVKwinDoc* doc = m_pDoc ? m_pDoc : (m_pView ? m_pView->GetDocument() : nullptr);
+        CTansuiArc* pond = doc ? doc->GetTansuiArc() : nullptr;
+        return pond ? pond->GetTansuiData() : nullptr;
+    }
+    return nullptr;
+}
+
+// The ponding page record of a figure: the page being printed, or for a Word picture the record
+// after the ponding print case its id numbers (none without records).
+const CPrnPageInfo* CPrnReport::FigurePageRecord(const QString& name, bool word) const {
+    if (m_pageInfo.GetSize() == 0)
+        return nullptr;
+    if (word) {
+        const int n = FindWordFigure(name).number;
+        return n >= 0 ? m_pageInfo.FindByPage(n + 1) : nullptr;
+    }
+    return m_pPrintInfo ? m_pageInfo.FindByPage(m_pPrintInfo->m_nCurPage) : nullptr;
+}
+
+// The slices of a ponding figure into list, on work (a copy of the job's case): the water levels
+// of the page record when there is one, the falling state when falling. 0 when made.
+int CPrnReport::MakeTansuiSlices(CSliceList& list, CCase& work, const QString& name, bool word, bool falling) const {
+    const CTansuiData* data = FigureTansuiData();
+    CConditionList* conditions = m_pCase && m_pCase->GetConditionList() ? m_pCase->GetConditionList() : g_pConditionList;
+    if (!data || !conditions)
+        return -1;
+    if (const CPrnPageInfo* record = FigurePageRecord(name, word)) {
+        work.m_dWL = record->m_dLevel1;
+        work.m_dWL0 = record->m_dLevel2;
+        falling = falling || record->m_bDown;
+    }
+    return data->CreatePeculiarData(falling ? TRUE : FALSE, &list, conditions, &work);
+}
+
+void CPrnReport::DrawSliceSection(QPainter* dc, ViewInf& T, const QString& name, const QRect& frame, int kind) {
     if (!m_pView || !m_pCase || !g_pConditionList || !dc)
         return;
+    // the slices of the figure: of the ponding state the name asks for (kinds 7 and 11), else the
+    // case's own; the page record and the drawdown suffix come with the frame or picture name
     CSliceList slices;
-    if (CDVKwinView::BuildSlices(slices, m_pCase) != 0)
+    CCase work(*m_pCase);
+    const bool ponding = kind == 7 || kind == 11;
+    const bool word = !T.m_bPaper;
+    const int made = ponding ? MakeTansuiSlices(slices, work, name, word, name.contains(QStringLiteral("TansuiDown")))
+                             : CDVKwinView::BuildSlices(slices, m_pCase);
+    if (made != 0)
         return;
     double left = 0, top = 0, right = 0, bottom = 0;
     slices.GetRect(left, top, right, bottom);
@@ -353,14 +406,53 @@ void CPrnReport::DrawSliceSection(QPainter* dc, ViewInf& T, const QString& /*nam
     T.SetExtents(left, right, bottom, top);
     FitTransform(dc, T, frame);
     m_pView->GetShowInfo() = m_sliceInfoShow;
-    m_pView->DrawSection(dc, T, m_pCase);
+    if (!ponding) {
+        m_pView->DrawSection(dc, T, m_pCase);
+        return;
+    }
+    // the ponding slices carry their own water: the section is drawn without the case's slices and
+    // the figure's slices over it
+    m_pView->GetShowInfo().flags[0] = 0;
+    m_pView->DrawSection(dc, T, &work);
+    slices.Draw(*dc, T.WorldToDevice(), m_sliceInfoShow, 12 * T.GetFontMultiple(), nullptr);
+}
+
+// The slice division and the effective resistance of one state, ordinary or seismic (the frame
+// "有効抵抗力分布図_地震専用", the Word ids "SLICE_RU_Q…"), computed on a copy of the case so that
+// printing leaves the case's results alone; kinds 7 and 11 show the slices of the ponding state.
+void CPrnReport::DrawRuGraph(const FigureArea& area, const QString& name) {
+    CConditionList* conditions = m_pCase && m_pCase->GetConditionList() ? m_pCase->GetConditionList() : g_pConditionList;
+    if (!m_pCase || !conditions || !area.dc)
+        return;
+    CCase work(*m_pCase);
+    CCalcDriver driver;
+    driver.SetDataPtr(&work, conditions);
+    CSliceRuGraph graph;
+    graph.m_bQuake = name == QStringLiteral("有効抵抗力分布図_地震専用") || name.contains(QStringLiteral("SLICE_RU_Q"));
+    PainterState state(area.dc);
+    const QRect& r = area.rect;
+    if (area.word)   // pixels, y down: framed on white like the result dialog's diagram
+        graph.SetDrawArea(r.left(), r.top(), r.right() + 1, r.bottom() + 1, area.dc, CSliceRuGraph::MapText);
+    else   // engine units with y up: the top edge is the larger y
+        graph.SetDrawArea(r.left(), r.bottom(), r.right(), r.top(), area.dc, CSliceRuGraph::MapLoMetric);
+    if (m_nPrintKind != 7 && m_nPrintKind != 11) {
+        graph.Draw(&driver);
+        return;
+    }
+    const CTansuiData* data = FigureTansuiData();
+    CSliceList slices;
+    const bool falling = m_nPrintKind == 11 && data && data->m_nFalling == 1;
+    if (MakeTansuiSlices(slices, work, name, area.word, falling) != 0)
+        return;
+    driver.CreateCalc(&work);
+    graph.DrawWithList(&driver, &slices);
 }
 
 void CPrnReport::DrawTansuiGraph(const FigureArea& area, const QString& name) {
     CDVKwinDoc* doc = m_pDoc ? m_pDoc : (m_pView ? m_pView->GetDocument() : nullptr);
     const CTansuiData* data = nullptr;
     bool levels = false;
-    CTaisakukou* works = m_pTaisakukou ? m_pTaisakukou : (m_pView ? m_pView->GetTaisakukou() : nullptr);
+    CTaisakukou* works = Works();
     if (m_nPrintKind != 11 && works && works->GetTansuiData()) {
         data = works->GetTansuiData();
     } else if (CTansuiArc* pond = doc ? doc->GetTansuiArc() : nullptr) {

@@ -223,22 +223,38 @@ int CPrnReport::IsItemChosen(int set, int item) {
     }
 }
 
+CTaisakukou* CPrnReport::Works() const {
+    if (m_pTaisakukou)
+        return m_pTaisakukou;
+    if (m_pDoc)
+        return m_pDoc->GetTaisakukou();
+    return m_pView ? m_pView->GetTaisakukou() : nullptr;
+}
+
 bool CPrnReport::IsAnyPrintBefore(int set, int n) const {
-    CTaisakukou* works = m_pTaisakukou ? m_pTaisakukou : (m_pView ? m_pView->GetTaisakukou() : nullptr);
-    for (int i = 0; i < n; ++i) {
+    CTaisakukou* works = Works();
+    CTansuiData* ponding = works ? works->GetTansuiData() : nullptr;
+    bool any = false;
+    for (int i = 0; i < n && !any; ++i) {
         int chosen = 0;
-        if (set == 1) {
-            // ponding items; the layouts that ask about item 5 onwards need a print case as well
-            CTansuiData* data = works ? works->GetTansuiData() : nullptr;
-            chosen = data && n < 5 ? data->IsPrint(i) : 0;
-        } else if (set == 5) {
+        if (set == 1)
+            chosen = ponding ? ponding->IsPrint(i) : 0;
+        else if (set == 5)
             chosen = works ? works->GetTakuchiData()->IsPrint(i) : 0;
-        } else {
+        else
             chosen = IsItemChosen(set, i);
-        }
-        if (chosen != 0)
-            return true;
+        any = chosen != 0;
     }
+    if (!any || set != 1 || n != 5)
+        return any;
+    // the ponding items up to the fifth count only when there is a print case to print them for:
+    // a level record of the rising, then of the falling water
+    for (int k = 0; k < ponding->GetArrayUpNum(); ++k)
+        if (ponding->GetTansuiUp(k))
+            return true;
+    for (int k = 0; k < ponding->GetArrayDownNum(); ++k)
+        if (ponding->GetTansuiDown(k))
+            return true;
     return false;
 }
 
@@ -322,8 +338,7 @@ void CPrnReport::LayoutPages() {
 // set while the countermeasure's method is 16.
 int CPrnReport::RepeatReport() const {
     CArcCase* arc = m_pDoc ? m_pDoc->GetArcCase() : (m_pView ? m_pView->GetArcCase() : nullptr);
-    CTaisakukou* works = m_pTaisakukou ? m_pTaisakukou
-                                       : (m_pDoc ? m_pDoc->GetTaisakukou() : (m_pView ? m_pView->GetTaisakukou() : nullptr));
+    CTaisakukou* works = Works();
     const bool mainsFlags = !(works && works->GetMethod() == 16);
     if (arc && mainsFlags && arc->m_nAnchor)
         return 0;

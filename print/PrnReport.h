@@ -34,6 +34,7 @@ class CTaisakukou;
 class CTansui;
 class CSliceList;
 class CTansuiArc;
+class CTansuiData;
 class QPainter;
 
 // Print information of a job: the page being drawn and the last page.
@@ -386,6 +387,8 @@ private:
     void DrawFigure(Figure figure, const QString& name, const FigureArea& area);
     void DrawSectionFigure(const FigureArea& area, int tansui);
     int RepeatReport() const;
+    // The countermeasure works of the job: taken by the layout, else the document's or the view's.
+    CTaisakukou* Works() const;
 
     struct Item {
         Chapter chapter = Chapter::Count;   // Count: the item is not in the layout
@@ -416,6 +419,13 @@ private:
     void WordEnkoContour(const CArcCase* arcCase);
     // The ponding result graphs of the countermeasure works' data, or of the document's ponding arc.
     void DrawTansuiGraph(const FigureArea& area, const QString& name);
+    // The slice-division and effective-resistance diagrams of one state.
+    void DrawRuGraph(const FigureArea& area, const QString& name);
+    // What the ponding figures of kinds 7 and 11 show: the ponding data, the page record of a frame
+    // or picture, and the slices of the ponding state on a copy of the case.
+    CTansuiData* FigureTansuiData() const;
+    const CPrnPageInfo* FigurePageRecord(const QString& name, bool word) const;
+    int MakeTansuiSlices(CSliceList& list, CCase& work, const QString& name, bool word, bool falling) const;
 
     CDVKwinDoc* m_pDoc = nullptr;
     CDVKwinView* m_pView = nullptr;

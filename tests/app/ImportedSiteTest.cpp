@@ -52,6 +52,12 @@ QString TerrainDialog(bool, const QString&, QObject*) {
     return g_terrainAnswer;
 }
 
+int g_terrainDialogs = 0;
+QString CountedTerrainDialog(bool, const QString&, QObject*) {
+    ++g_terrainDialogs;
+    return g_terrainAnswer;
+}
+
 class ImportedSite : public ::testing::Test {
 public: // the import steps of the table reach the fixture too
     void SetUp() override {
@@ -203,6 +209,39 @@ TEST_F(ImportedSite, EveryImportMakesAnUntitledSiteThatSavesAndReadsBack) {
         app.reset();
         ClearCalcResAll();
     }
+}
+
+// The terrain import replaces the site, so a modified site is offered for saving first: Cancel keeps
+// the site, its file and its changes and reads nothing; No replaces it.
+TEST_F(ImportedSite, TerrainImportOnAModifiedSiteAsksAndCancelKeepsIt) {
+    Start();
+    ASSERT_EQ(app->ImportCommonXml(kExample), 1);
+    g_terrainAnswer = dir.filePath(QStringLiteral("terrain.xml"));
+    ASSERT_EQ(app->ExportCommonTerrain(g_terrainAnswer), 1);
+    const QString user = OpenUserSite();
+    g_bModified = true;
+    const QStringList cases = CaseNames();
+    ASSERT_GT(cases.size(), 1);
+    CZCmnStructure::SetFileDialog(&CountedTerrainDialog);
+
+    boxes.Clear();
+    boxes.QueueAnswer(IDCANCEL);
+    g_terrainDialogs = 0;
+    app->OnCmdMsg(ID_READ_COMMON_TERRAIN, nullptr);
+    ASSERT_EQ(boxes.Texts().size(), 1);
+    EXPECT_TRUE(boxes.Texts()[0].contains(QStringLiteral("保存しますか"))) << boxes.Texts()[0].toStdString();
+    EXPECT_EQ(g_terrainDialogs, 0) << "nothing is read after Cancel";
+    EXPECT_EQ(CaseNames(), cases);
+    EXPECT_EQ(g_strFilePath, user);
+    EXPECT_TRUE(g_bModified);
+
+    boxes.Clear();
+    boxes.QueueAnswer(IDNO);
+    app->OnCmdMsg(ID_READ_COMMON_TERRAIN, nullptr);
+    EXPECT_EQ(boxes.Texts().size(), 1);
+    EXPECT_EQ(g_terrainDialogs, 1);
+    EXPECT_EQ(CaseNames(), QStringList{QStringLiteral("入力画面")});
+    EXPECT_TRUE(g_strFilePath.isEmpty());
 }
 
 // A visible reservoir batch leaves its case open with its result; that site saves and reads back.

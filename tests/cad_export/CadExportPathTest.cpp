@@ -122,8 +122,9 @@ TEST_F(CadExportPathTest, CommandWritesTheCaseSheetAsDxfThatReadsBackWithTheCase
     // the save dialog: named after the site, the settings' extension preselected, the last folder
     ASSERT_EQ(saveDialogs, 1);
     EXPECT_EQ(request.fileName, QStringLiteral("sample"));
-    EXPECT_EQ(request.filterIndex, 3);
-    EXPECT_EQ(request.filters.value(2), QStringLiteral("DXF ﾌｧｲﾙ(*.dxf)"));
+    // only the formats that are written are offered
+    EXPECT_EQ(request.filters, (QStringList{QStringLiteral("ORVANE5 ﾌｧｲﾙ(*.orv)"), QStringLiteral("DXF ﾌｧｲﾙ(*.dxf)")}));
+    EXPECT_EQ(request.filterIndex, 2);
     EXPECT_EQ(request.folder, dir.filePath(QStringLiteral("start")));
     // told only once the file is there; the folder remembered in the settings file
     EXPECT_EQ(messages, QStringList{QStringLiteral("CAD出力が完了しました")});

@@ -199,7 +199,7 @@ TEST_F(SafetySectionPathTest, FlowOfTwoResultsShowsTheMultiSectionSheetAndSavesI
 
     // the save dialog of the CAD export, the settings' folder remembered
     EXPECT_EQ(request.fileName, QStringLiteral("sample"));
-    EXPECT_EQ(request.filterIndex, 3);
+    EXPECT_EQ(request.filterIndex, 2);
     EXPECT_EQ(messages, QStringList{QStringLiteral("CAD出力が完了しました")});
     EXPECT_EQ(settings.m_strLastExport, dir.path());
     const QString script = QStringLiteral(R"(

@@ -49,6 +49,15 @@ struct GraphTest : ::testing::Test {
     ResultDetailSite site;
     QImage img{600, 560, QImage::Format_RGB32};
     void SetUp() override { img.fill(QColor(0, 0, 255)); }
+    // Both diagrams of the site's case in the screen form, black on the image.
+    void DrawScreen(CSliceRuGraph& g) {
+        QPainter p(&img);
+        p.setPen(Qt::black);
+        CCalcDriver drv;
+        drv.SetDataPtr(&site.cs, site.list.get());
+        g.SetDrawArea(10, 10, 590, 550, &p);
+        g.Draw(&drv);
+    }
     void TearDown() override { CUnitFilter::SetDefault(); }
 };
 
@@ -59,14 +68,7 @@ TEST_F(GraphTest, ScreenFormFramesAxesTicksAndPrLine) {
     const auto r = site.Engine();
     site.cs.m_dPlanFs = r.FsN + 0.1;
     CSliceRuGraph g;
-    {
-        QPainter p(&img);
-        p.setPen(Qt::black);
-        CCalcDriver drv;
-        drv.SetDataPtr(&site.cs, site.list.get());
-        g.SetDrawArea(10, 10, 590, 550, &p);
-        g.Draw(&drv);
-    }
+    DrawScreen(g);
     EXPECT_EQ(site.cs.GetQuake(), 1);
     // frame and white ground, outside untouched
     EXPECT_TRUE(IsDark(img.pixel(10, 10)));
@@ -174,4 +176,26 @@ TEST_F(GraphTest, SlicesOnlyLeavesTheLowerHalfEmpty) {
             (y < 280 ? darkUpper : darkLower) += IsDark(img.pixel(x, y)) ? 1 : 0;
     EXPECT_GT(darkUpper, 300);
     EXPECT_EQ(darkLower, 0);
+}
+
+// A method that gives no effective resistance: the slices above, a plain note below instead of an
+// empty Ru axis.
+TEST_F(GraphTest, MethodWithoutRuNotesItInsteadOfEmptyAxes) {
+    CSliceRuGraph g;
+    site.cs.m_nCalcKind = CALC_TSCHEBOTARIOFF;
+    DrawScreen(g);
+    double l, t, r, b;
+    site.Engine().slices->GetRect(l, t, r, b);
+    int darkUpper = 0, note = 0, axis = 0;
+    for (int y = 12; y < 548; ++y)
+        for (int x = 12; x < 588; ++x) {
+            const bool dark = IsDark(img.pixel(x, y));
+            darkUpper += y < 280 && dark;
+            note += y >= 380 && y < 450 && dark;
+        }
+    for (int y = 300; y < 548; ++y)
+        axis += IsDark(img.pixel(g.X(l), y));
+    EXPECT_GT(darkUpper, 300);
+    EXPECT_GT(note, 50) << "the note in the lower half";
+    EXPECT_EQ(axis, 0) << "no Ru axis";
 }

@@ -88,9 +88,13 @@ TEST(ChecklistCommand, EditsTheSiteSetInPlaceAndMarksTheSiteModifiedOnlyWhenItDi
         openedOn = QString::number(dlg->GetPageIndex());
         reference = dlg->ReferenceFile();
         EXPECT_TRUE(dlg->GetButton(5)->IsSelected());
-        EXPECT_FALSE(dlg->ReferencePane()->toPlainText().isEmpty());
+        // the pane shows the page itself (its heading), not the name of a page it could not find
+        EXPECT_TRUE(dlg->ReferencePane()->toPlainText().startsWith(QStringLiteral("現場の設定")))
+            << dlg->ReferencePane()->toPlainText().toStdString();
         QTest::mouseClick(dlg->GetButton(0), Qt::LeftButton);
         EXPECT_EQ(dlg->ReferenceFile(), QStringLiteral("md1.htm"));
+        EXPECT_TRUE(dlg->ReferencePane()->toPlainText().startsWith(QStringLiteral("重要度の判定と要求性能")))
+            << dlg->ReferencePane()->toPlainText().toStdString();
         ClickCell(dlg->GetPage(0)->m_pItemGrid, 4, 2);
         QTest::mouseClick(dlg->m_pClose, Qt::LeftButton);
     });

@@ -14,6 +14,9 @@
 
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QtMath>
+#include <QtGui/QFont>
+#include <QtGui/QFontMetricsF>
 #include <QtGui/QImage>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
@@ -185,16 +188,24 @@ TEST(SectionGrid, ModesTicksFrameAndSuppressedGrid) {
     EXPECT_TRUE(ColourNear(img, T.LPtoDP(CDPoint(-0.25, 20)), c));  // tick left of the left edge
     EXPECT_FALSE(ColourNear(img, T.LPtoDP(CDPoint(50, 25)), c, 2)); // no line inside
     EXPECT_FALSE(ColourNear(img, T.LPtoDP(CDPoint(70, 50)), c, 2)); // mode 1: no top edge
-    // y labels every 20 m: text ends left of (x min - 0.5, y), raised by 6 pixels
-    auto inkLeftOf = [&img](QPoint p) {
+    // y labels every 20 m: a label 12 pixels high ends 3 pixels left of (x min - 0.5, y), centred on
+    // it; its box is measured with the metrics of the font the labels get on this machine
+    QFont labelFont(QStringLiteral("MS Gothic"));
+    labelFont.setStyleHint(QFont::Monospace);
+    labelFont.setFixedPitch(true);
+    labelFont.setPixelSize(12);
+    const QFontMetricsF fm(labelFont);
+    auto inkOfLabel = [&img, &fm](QPoint p, const QString& text) {
+        const QRectF box(p.x() - 3 - fm.horizontalAdvance(text), p.y() - fm.height() / 2, fm.horizontalAdvance(text),
+                         fm.height());
         int n = 0;
-        for (int x = p.x() - 30; x < p.x() - 1; ++x)
-            for (int y = p.y() - 18; y < p.y() - 4; ++y)
+        for (int x = qFloor(box.left()); x <= qCeil(box.right()); ++x)
+            for (int y = qFloor(box.top()); y <= qCeil(box.bottom()); ++y)
                 n += img.rect().contains(x, y) && img.pixelColor(x, y) != QColor(Qt::white) ? 1 : 0;
         return n;
     };
-    EXPECT_GT(inkLeftOf(T.LPtoDP(CDPoint(-0.5, 40))), 5);
-    EXPECT_EQ(inkLeftOf(T.LPtoDP(CDPoint(-0.5, 30))), 0);
+    EXPECT_GT(inkOfLabel(T.LPtoDP(CDPoint(-0.5, 40)), QStringLiteral("40")), 5);
+    EXPECT_EQ(inkOfLabel(T.LPtoDP(CDPoint(-0.5, 30)), QStringLiteral("30")), 0);
     g.nMode = 2;
     img = draw(g);
     EXPECT_TRUE(ColourNear(img, T.LPtoDP(CDPoint(50, 25)), c)); // grid line

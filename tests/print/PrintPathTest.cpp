@@ -25,6 +25,9 @@
 #include "OoxmlPackage.h"
 #include "WordOutput.h"
 #include "WordOutputServer.h"
+#include "DVKwinDoc.h"
+#include "Tansui.h"
+#include "resource.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -452,6 +455,47 @@ TEST_F(PrintPathTest, ResultListButtonsReachThePrintPathAndTheStandardChoice) {
     dlg.Button(CSaftyItiranDlg::IDC_SELECT_BUNKEN)->click();
     CalcDialogs().runModal = saved;
     EXPECT_EQ(shown, QStringLiteral("安全率の考え方"));
+}
+
+// The figures of the repeated-arc ponding report (kind 11) show the slices of the ponding state of
+// their page record: a reservoir at 30 m changes the effective resistance, and the drawdown named by
+// the slice figure's id changes the slices' water.
+TEST_F(PrintPathTest, PondingFiguresShowTheStateOfTheirPageRecord) {
+    FigureJob plain, pond;
+    plain.SetTarget(view->GetDocument(), view, 0);
+    plain.SetCase(theCase);
+    pond.SetTarget(view->GetDocument(), view, 11);
+    pond.SetCase(theCase);
+    ASSERT_TRUE(view->GetDocument()->GetTansuiArc());
+    pond.GetPageInfo().Add(30.0, 35.0, false, 1, 1);   // record 1: print case 0
+    const QImage ru = plain.DrawWordFigure(QStringLiteral("SLICE_RU_N0"), {1000, 950});
+    const QImage ruPond = pond.DrawWordFigure(QStringLiteral("SLICE_RU_N0"), {1000, 950});
+    EXPECT_GT(CountInk(ruPond).dark, 5000);
+    EXPECT_NE(ru, ruPond) << "the ponding water changes the effective resistance";
+    EXPECT_EQ(pond.DrawWordFigure(QStringLiteral("SLICE_RU_N1"), {1000, 950}), ru) << "no record for case 1";
+    const QImage rising = pond.DrawWordFigure(QStringLiteral("DANMEN_SLICE_0"), {1240, 760});
+    const QImage falling = pond.DrawWordFigure(QStringLiteral("DANMEN_SLICE_0_TansuiDown"), {1240, 760});
+    EXPECT_GT(CountInk(rising).dark, 5000);
+    EXPECT_NE(rising, falling);
+}
+
+// The view's print-preview command opens the preview of the report its print request means, for its
+// case; 印刷 there goes on to the print dialog.
+TEST_F(PrintPathTest, PrintPreviewCommandPreviewsTheViewsCase) {
+    g_nStabPrintItem[0] = 1;
+    CCase* previewCase = nullptr;
+    GetPrintPathHooks().preview = [&](CPreviewDlg& preview) {
+        preview.SetProgramFolder(programDir.path());
+        previewPages = preview.Initialize() ? preview.GetPageCount() : -1;
+        previewCase = preview.GetReport()->GetCase();
+        return 0;
+    };
+    int printDialogs = 0;
+    GetPrintPathHooks().printDialog = [&](QPrinter&) { return ++printDialogs, false; };
+    ASSERT_TRUE(frame->ExecuteCommand(ID_FILE_PRINT_PREVIEW));
+    EXPECT_EQ(previewCase, theCase);
+    EXPECT_GE(previewPages, 1);
+    EXPECT_EQ(printDialogs, 1);
 }
 
 // A Word report as a writer of the stability report composes it: the case cover with user texts, a

@@ -4,6 +4,9 @@
 
 #include "CalcResList.h"
 #include "Case.h"
+#include "DVKwinDoc.h"
+#include "Taisakukou.h"
+#include "Tansui.h"
 #include "PrintFlags.h"
 #include "PrnDVK.h"
 #include "PrnReport.h"
@@ -129,6 +132,37 @@ TEST_F(PrnReportTest, RepeatedArcItemsFollowTheirOwnFlagsAndChapters) {
     Layout(10, &theCase);
     EXPECT_EQ(ran, std::vector{Chapter::FsPr});
     EXPECT_EQ(Heads(), QStringList{QStringLiteral("CaseMemoT.zfm:0:1 0=''")});
+}
+
+// The ponding items (set 1) of the document's countermeasure works: an item before n counts, and for
+// n = 5 only when a print case (a level record) is there to print it for.
+TEST_F(PrnReportTest, PondingItemsBeforeAnItemNeedAPrintCaseOnlyBeforeTheFifth) {
+    CTaisakukou works;
+    CTansuiData* ponding = works.CreateTansuiData();
+    for (int i = 0; i < CTansuiData::kPrintItems; ++i)
+        ponding->SetPrint(i, 0);
+    ponding->SetPrint(2, 1);
+    CDVKwinDoc doc;
+    doc.SetObjects(&theCase, nullptr, nullptr, &works);
+    report.SetTarget(&doc, nullptr, 7);
+    struct Row {
+        int n;
+        bool falling, record;   // a level record of the rising or the falling water
+        bool want;
+    };
+    const Row rows[] = {
+        {2, false, false, false},  {3, false, false, true},  {5, false, false, false}, {5, false, true, true},
+        {5, true, true, true},     {6, false, false, true},  {10, false, false, true},
+    };
+    for (const Row& r : rows) {
+        ponding->ClearTansui();
+        if (r.record)
+            ponding->AddTansui(r.falling ? TRUE : FALSE, std::make_unique<CTansui>());
+        EXPECT_EQ(report.IsAnyPrintBefore(1, r.n), r.want) << r.n << " " << r.falling << " " << r.record;
+    }
+    ponding->SetPrint(2, 0);
+    EXPECT_FALSE(report.IsAnyPrintBefore(1, 11)) << "nothing chosen";
+    report.SetTarget(nullptr, nullptr, 7);
 }
 
 TEST_F(PrnReportTest, OrientationOutsideTheArrayReadsPortrait) {
