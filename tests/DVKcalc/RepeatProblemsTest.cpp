@@ -177,7 +177,7 @@ TEST(RepeatProblemsConstraints, CriticalCircleObeysEveryConstraint) {
     k.passLines.push_back({{arc.xl - 3.0, 15.0}, {arc.xl - 3.0, 30.0}});
     cases.emplace_back("pass line", k);
     k = free;
-    k.notLines.push_back({{crit.xc, 18.0}, {crit.xc, 30.0}});
+    k.notLines.push_back({{0.5 * (arc.xl + arc.xr), 18.0}, {0.5 * (arc.xl + arc.xr), 40.0}});
     cases.emplace_back("no-pass line", k);
     k = free;
     k.notPassPolygons.push_back({{20, 20}, {40, 20}, {40, 25.2}, {20, 25.2}});
