@@ -1,6 +1,7 @@
 // Steep ground: vertical faces, circles that leave the ground and come back, and the critical toe circles
 // of steep phi = 0 slopes against Taylor's stability numbers.
 #include "EngineFixture.h"
+#include "HandSection.h"
 
 #include "CircleCalc.h"
 #include "RepeatEngine.h"
@@ -94,6 +95,14 @@ TEST_F(SteepGround, VerticalFaceAsTheNearlyVerticalOne) {
             EXPECT_NEAR(v.dFsN, t.dFsN, 0.005 * t.dFsN);
             EXPECT_NEAR(v.dXRight, 0.0, 1e-12); // the mass ends on the face
             EXPECT_NEAR(std::hypot(v.dXRight - c.xc, v.dYRight - c.yc), c.r, 1e-9);
+            // the full slice records (the specified-slip path) give the same
+            CCalcParams p;
+            p.nCalcKind = kind;
+            p.nSliceCount = 200;
+            const CCalcSlipSurface circle = CCalcSlipSurface::Circle(c.xc, c.yc, c.r);
+            double fs = DVK_NODATA;
+            MakeDriver(vertical, circle, p)->KeisanFs(&fs, nullptr, nullptr);
+            EXPECT_NEAR(fs, v.dFsN, 1e-9 * v.dFsN);
             if (kind == 0) {
                 EXPECT_NEAR(v.dFsN, PhiZeroByHand(vertical, c.xc, c.yc, c.r, v.dXLeft, v.dYLeft, v.dXRight,
                                                   v.dYRight, 50.0, 20.0),
