@@ -87,11 +87,21 @@ TEST_F(SteepGround, VerticalFaceAsTheNearlyVerticalOne) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         for (int kind : {0, 4}) {
-            if (kind == 4 && !c.bishop)
+            if (kind == 4 && !c.bishop) {
+                // m_a = cos a < 0.2 at the head (a = 80 degrees): refused alike on both faces
+                CCalcParams p;
+                p.nCalcKind = 4;
+                p.nSliceCount = 200;
+                CCircleResult r;
+                EXPECT_EQ(CCircleCalc(vertical, p).Evaluate(c.xc, c.yc, c.r, r), dvkcalc::SLICE_NOT_MADE);
+                EXPECT_EQ(CCircleCalc(tilted, p).Evaluate(c.xc, c.yc, c.r, r), dvkcalc::SLICE_NOT_MADE);
                 continue;
+            }
             SCOPED_TRACE(kind);
             const CCircleResult v = Circle(vertical, kind, c.xc, c.yc, c.r);
             const CCircleResult t = Circle(tilted, kind, c.xc, c.yc, c.r);
+            std::printf("[ face     ] %-32s kind %d: vertical %.4f, 89.9 degrees %.4f\n", c.name, kind, v.dFsN,
+                        t.dFsN);
             EXPECT_NEAR(v.dFsN, t.dFsN, 0.005 * t.dFsN);
             EXPECT_NEAR(v.dXRight, 0.0, 1e-12); // the mass ends on the face
             EXPECT_NEAR(std::hypot(v.dXRight - c.xc, v.dYRight - c.yc), c.r, 1e-9);
