@@ -418,7 +418,7 @@ static int SliceBoundaries(const CCalcSection& sec, const CCalcSlipSurface& slip
     const int dir = info.nDir;
 
     // Structural boundaries: the ends, strip edges, piece joints, crossings of the surface with strip
-    // lines, loads. The surface meets the ground nowhere between its ends, so every slice lies below it.
+    // lines, loads. The surface meets the ground nowhere between its ends: every slice lies below the ground.
     std::vector<double>& xs = scratch.aStruct;
     xs.assign({xL, xR});
     for (double x : sec.GetBreakX())
@@ -1049,8 +1049,8 @@ CLeastMass LeastMass(const CCalcSection& sec) {
     CLeastMass m;
     if (g.size() < 2)
         return m;
-    const auto [lo, hi] =
-        std::minmax_element(g.begin(), g.end(), [](const CDPoint2& a, const CDPoint2& b) { return a.y < b.y; });
+    const auto [lo, hi] = std::minmax_element(g.begin(), g.end(),
+                                              [](const CDPoint2& a, const CDPoint2& b) { return a.y < b.y; });
     const double H = std::max(hi->y - lo->y, 0.05 * (g.back().x - g.front().x));
     double gamma = 0.0;
     for (int i = 0; i < sec.GetStratumCount(); ++i)

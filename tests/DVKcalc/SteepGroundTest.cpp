@@ -100,8 +100,8 @@ TEST_F(SteepGround, VerticalFaceAsTheNearlyVerticalOne) {
             SCOPED_TRACE(kind);
             const CCircleResult v = Circle(vertical, kind, c.xc, c.yc, c.r);
             const CCircleResult t = Circle(tilted, kind, c.xc, c.yc, c.r);
-            std::printf("[ face     ] %-32s kind %d: vertical %.4f, 89.9 degrees %.4f\n", c.name, kind, v.dFsN,
-                        t.dFsN);
+            std::printf("[ face     ] %-32s kind %d: vertical %.4f, 89.9 degrees %.4f\n", c.name, kind,
+                        v.dFsN, t.dFsN);
             EXPECT_NEAR(v.dFsN, t.dFsN, 0.005 * t.dFsN);
             EXPECT_NEAR(v.dXRight, 0.0, 1e-12); // the mass ends on the face
             EXPECT_NEAR(std::hypot(v.dXRight - c.xc, v.dYRight - c.yc), c.r, 1e-9);
@@ -114,8 +114,9 @@ TEST_F(SteepGround, VerticalFaceAsTheNearlyVerticalOne) {
             MakeDriver(vertical, circle, p)->KeisanFs(&fs, nullptr, nullptr);
             EXPECT_NEAR(fs, v.dFsN, 1e-9 * v.dFsN);
             if (kind == 0) {
-                EXPECT_NEAR(v.dFsN, PhiZeroByHand(vertical, c.xc, c.yc, c.r, v.dXLeft, v.dYLeft, v.dXRight,
-                                                  v.dYRight, 50.0, 20.0),
+                EXPECT_NEAR(v.dFsN,
+                            PhiZeroByHand(vertical, c.xc, c.yc, c.r, v.dXLeft, v.dYLeft, v.dXRight, v.dYRight,
+                                          50.0, 20.0),
                             1e-4 * v.dFsN);
             }
         }
@@ -155,9 +156,10 @@ TEST_F(SteepGround, FourCrossingsBoundTheMassBetweenCrestAndFace) {
     const double rToe = std::hypot(xc, yc);
     const CCircleResult toe = Circle(sec, 0, xc, yc, rToe, 400);
     EXPECT_NEAR(toe.dXRight, 0.0, 1e-9);
-    EXPECT_NEAR(toe.dFsN,
-                PhiZeroByHand(sec, xc, yc, rToe, toe.dXLeft, toe.dYLeft, toe.dXRight, toe.dYRight, 50.0, 20.0),
-                1e-4 * toe.dFsN);
+    EXPECT_NEAR(
+        toe.dFsN,
+        PhiZeroByHand(sec, xc, yc, rToe, toe.dXLeft, toe.dYLeft, toe.dXRight, toe.dYRight, 50.0, 20.0),
+        1e-4 * toe.dFsN);
 }
 
 // The critical circles of steep phi = 0 slopes are toe circles: searched with either rule, the least Fs
@@ -188,10 +190,11 @@ TEST_F(SteepGround, SearchesReproduceTaylorsStabilityNumbers) {
             const SearchOutcome o = RunSearch(s, k, ctx->factory, SearchOptions{}, nullptr);
             ASSERT_TRUE(o.bRefined);
             const double number = 50.0 / (o.refined.v.fs * 20.0 * 10.0);
-            std::printf("[ Taylor   ] beta %.0f rule %d: Fs %.4f, number %.4f (chart %.3f), circle (%.3f, %.3f) "
-                        "R %.3f\n",
-                        c.beta, rule, o.refined.v.fs, number, c.number, o.refined.circle.xc, o.refined.circle.yc,
-                        o.refined.circle.r);
+            std::printf(
+                "[ Taylor   ] beta %.0f rule %d: Fs %.4f, number %.4f (chart %.3f), circle (%.3f, %.3f) "
+                "R %.3f\n",
+                c.beta, rule, o.refined.v.fs, number, c.number, o.refined.circle.xc, o.refined.circle.yc,
+                o.refined.circle.r);
             EXPECT_NEAR(number, c.number, 0.01 * c.number);
         }
     }

@@ -258,7 +258,8 @@ TEST(GisXml, ProgramWritesTheFsOfKind7) {
     ASSERT_GT(fs, 0.0);
 
     int exitCode = -1;
-    const std::string err = RunProgram({QStringLiteral("-gis"), path, QStringLiteral("-hide")}, dir.path(), exitCode);
+    const std::string err =
+        RunProgram({QStringLiteral("-gis"), path, QStringLiteral("-hide")}, dir.path(), exitCode);
     ASSERT_EQ(exitCode, 0) << err;
     CXmlNode xml;
     ASSERT_TRUE(xml.OpenXml(dir.filePath(QStringLiteral("FsResult.xml"))));
