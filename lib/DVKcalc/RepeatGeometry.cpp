@@ -1,5 +1,7 @@
 #include "RepeatGeometry.h"
 
+#include "SlidingBody.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -85,9 +87,8 @@ bool GroundY(const RepPolyline& ground, double x, double& y) {
 bool FindSlipArc(const TrialCircle& c, const RepPolyline& ground, SlipArc& arc) {
     if (!(c.r > 0.0) || ground.size() < 2)
         return false;
-    // Outermost crossings of the lower half-circle with the ground.
-    bool any = false;
-    RepPoint lo{}, hi{};
+    // Crossings of the lower half-circle with the ground; the sliding body lies between two of them.
+    std::vector<RepPoint> meets;
     for (size_t i = 1; i < ground.size(); ++i) {
         // Segments out of the circle's x span cannot cross it.
         if (std::max(ground[i - 1].x, ground[i].x) < c.xc - c.r ||
@@ -95,16 +96,25 @@ bool FindSlipArc(const TrialCircle& c, const RepPolyline& ground, SlipArc& arc) 
             continue;
         RepPoint pts[2];
         const int n = LowerCrossings(c, ground[i - 1], ground[i], pts);
-        for (int j = 0; j < n; ++j) {
-            if (!any || pts[j].x < lo.x)
-                lo = pts[j];
-            if (!any || pts[j].x > hi.x)
-                hi = pts[j];
-            any = true;
-        }
+        meets.insert(meets.end(), pts, pts + n);
     }
-    if (!any || hi.x - lo.x <= kEps)
+    std::vector<double> xs;
+    for (const RepPoint& p : meets)
+        xs.push_back(p.x);
+    auto below = [&](double x) {
+        double g;
+        return GroundY(ground, x, g) ? g - ArcY(c, x) : -1.0;
+    };
+    auto area = [&](double a, double b) {
+        return dvkcalc::PolylineIntegral(ground, a, b) - dvkcalc::LowerArcIntegral(c.xc, c.yc, c.r, a, b);
+    };
+    double xl = 0.0, xr = 0.0;
+    if (!dvkcalc::SlidingBody(xs, below, area, xl, xr))
         return false;
+    auto at = [&](double x) {
+        return *std::find_if(meets.begin(), meets.end(), [x](const RepPoint& p) { return p.x == x; });
+    };
+    const RepPoint lo = at(xl), hi = at(xr);
     arc.xl = lo.x;
     arc.yl = lo.y;
     arc.xr = hi.x;

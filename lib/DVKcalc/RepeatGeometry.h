@@ -1,7 +1,8 @@
 // Geometry of the trial circles of the critical-circle search: where a circle's slip arc meets the
 // ground, how deep it goes, and whether it crosses a line segment or enters a polygon. The slip arc
 // of a circle (centre xc, yc, radius r, metres) is the lower half-circle y = yc - sqrt(r² - (x - xc)²)
-// between its outermost crossings xl < xr with the ground surface. All tests are exact (no sampling).
+// between the two crossings xl < xr with the ground surface that bound its sliding body (SlidingBody.h:
+// the engine computes the same mass). All tests are exact (no sampling).
 #pragma once
 
 #include <vector>
@@ -35,8 +36,8 @@ double ArcY(const TrialCircle& c, double x);
 // Ground elevation at x on a polyline ordered left to right; false outside its x range.
 bool GroundY(const RepPolyline& ground, double x, double& y);
 
-// The slip arc of the circle on the ground; false when the lower half-circle does not cut the ground
-// twice (at two distinct x).
+// The slip arc of the circle on the ground; false when no stretch of the lower half-circle lies below
+// the ground.
 bool FindSlipArc(const TrialCircle& c, const RepPolyline& ground, SlipArc& arc);
 
 // Does the slip arc cross or touch the segment a-b?

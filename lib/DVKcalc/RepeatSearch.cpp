@@ -507,13 +507,16 @@ void Refine(const CSearchPlan& plan, const SearchConstraints& k,
         }
         if (!ridge)
             break;
-        // The ground vertex nearest to the circle, inside the arc's range.
+        // The ground vertex nearest to the circle, inside the arc's range or just beyond its ends (a
+        // circle that leaves the face a little above the toe, or ends a hair past it, belongs to the toe's
+        // ridge): the margin is a twentieth of the chord.
         const TrialCircle& c = best.circle;
+        const double margin = 0.05 * std::hypot(best.arc.xr - best.arc.xl, best.arc.yr - best.arc.yl);
         int iv = -1;
         double dv = 1e300;
         for (size_t i = 0; i < k.ground.size(); ++i) {
             const RepPoint& v = k.ground[i];
-            if (v.x < best.arc.xl - 1e-9 || v.x > best.arc.xr + 1e-9)
+            if (v.x < best.arc.xl - margin || v.x > best.arc.xr + margin)
                 continue;
             const double d = std::abs(std::hypot(c.xc - v.x, c.yc - v.y) - c.r);
             if (d < dv) {

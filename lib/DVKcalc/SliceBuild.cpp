@@ -1,5 +1,6 @@
 // Slicing of a slip surface in a prepared section (see SliceEngine.h).
 #include "SliceEngine.h"
+#include "SlidingBody.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,8 +18,17 @@ constexpr double kPi = 3.14159265358979323846;
 void GroundCrossings(const CDPoint2& a, const CDPoint2& b, const CCalcSlipPiece& pc,
                      std::vector<double>& out) {
     const double lo = std::max(a.x, pc.p1.x), hi = std::min(b.x, pc.p2.x);
-    if (hi < lo - kEps || b.x - a.x <= 0.0)
+    if (hi < lo - kEps)
         return;
+    if (b.x - a.x <= 0.0) {
+        // a vertical face: the surface crosses it where its height at the face lies between the face's ends
+        if (pc.bArc && std::abs(a.x - pc.dXc) > pc.dR)
+            return;
+        const double y = pc.YAt(a.x);
+        if (y >= std::min(a.y, b.y) - kEps && y <= std::max(a.y, b.y) + kEps)
+            out.push_back(a.x);
+        return;
+    }
     const double gb = (b.y - a.y) / (b.x - a.x);
     const double ga = a.y - gb * a.x;
     if (!pc.bArc) {
@@ -308,6 +318,17 @@ inline int StripAt(const CCalcSection& sec, int from, double x) {
     return from;
 }
 
+// The strip on one side of x (rightOf: the strip that continues to the right of x), searched from strip
+// `from`; the two differ only at a strip edge, where the ground may step (a vertical face).
+inline int SideStrip(const CCalcSection& sec, int from, double x, bool rightOf) {
+    int j = StripAt(sec, from, x);
+    if (rightOf && j + 1 < sec.GetStripCount() && sec.GetStrip(j).x1 <= x + 1e-12)
+        ++j;
+    else if (!rightOf && j > 0 && sec.GetStrip(j).x0 >= x - 1e-12)
+        --j;
+    return j;
+}
+
 // Code of a band cut with an area but without a unit weight.
 int BandWeightCode(const CCalcSection& sec, const CCalcSection::Band& band) {
     return sec.GetStratum(band.nStratum).bHasProperty ? SLICE_NO_GAMMA : SLICE_NO_PROPERTY;
@@ -335,6 +356,28 @@ int BandsAbove(const CCalcSection& sec, const CCalcSection::Strip& st, double a,
     return SLICE_OK;
 }
 
+// ∫ over [a, b] of the surface's height (a and b inside the surface).
+double SurfaceIntegral(const CCalcSlipSurface& slip, double a, double b) {
+    double sum = 0.0;
+    for (int q = 0; q < slip.GetPieceCount(); ++q) {
+        const CCalcSlipPiece& pc = slip.GetPiece(q);
+        const double lo = std::max(a, pc.p1.x), hi = std::min(b, pc.p2.x);
+        if (hi <= lo)
+            continue;
+        sum += pc.bArc ? LowerArcIntegral(pc.dXc, pc.dYc, pc.dR, lo, hi)
+                       : (hi - lo) * 0.5 * (pc.YAt(lo) + pc.YAt(hi));
+    }
+    return sum;
+}
+
+// Height of the surface at an end x: the ground on the mass side where the surface meets it there (so
+// that the end slice closes exactly), the surface's own height where it leaves through a vertical face.
+double EndHeight(const CCalcSection& sec, const CCalcSlipSurface& slip, double x, bool rightEnd) {
+    const double top = sec.GetStrip(SideStrip(sec, sec.FindStrip(x), x, !rightEnd)).ground.At(x);
+    const double y = slip.YAt(x);
+    return std::abs(top - y) <= 1e-7 ? top : y;
+}
+
 } // namespace
 
 // Ends of `slip` (prolonged already) on the ground, the slice boundaries (into scratch.aX, left to right),
@@ -344,7 +387,7 @@ static int SliceBoundaries(const CCalcSection& sec, const CCalcSlipSurface& slip
     xCrack = DVK_NODATA;
     const int nPieces = slip.GetPieceCount();
 
-    // Where the surface meets the ground: the outermost crossings.
+    // Where the surface meets the ground; the sliding body lies between two of these places.
     std::vector<double>& crossings = scratch.aCross;
     crossings.clear();
     const auto& ground = sec.GetGround();
@@ -356,42 +399,28 @@ static int SliceBoundaries(const CCalcSection& sec, const CCalcSlipSurface& slip
             GroundCrossings(ground[i], ground[i + 1], pc, crossings);
         }
     }
-    if (crossings.size() < 2)
+    double xL = 0.0, xR = 0.0;
+    auto depth = [&](double x) {
+        const int q = slip.FindPiece(x);
+        return q < 0 ? -1.0 : GroundMinusSlip(sec, slip.GetPiece(q), x);
+    };
+    auto area = [&](double a, double b) {
+        return PolylineIntegral(ground, a, b) - SurfaceIntegral(slip, a, b);
+    };
+    if (!SlidingBody(crossings, depth, area, xL, xR))
         return SLICE_NOT_MADE;
-    auto [mnIt, mxIt] = std::minmax_element(crossings.begin(), crossings.end());
-    const double xL = *mnIt, xR = *mxIt;
-    if (xR - xL < 1e-6)
-        return SLICE_NOT_MADE;
-    {
-        // the surface must lie below the ground somewhere between its ends
-        double xm = 0.5 * (xL + xR);
-        int q = slip.FindPiece(xm);
-        if (q < 0)
-            return SLICE_NOT_MADE;
-        bool below = GroundMinusSlip(sec, slip.GetPiece(q), xm) > 0.0;
-        if (!below) {
-            for (int k = 1; k < 16 && !below; ++k) {
-                double x = xL + (xR - xL) * k / 16.0;
-                int qq = slip.FindPiece(x);
-                below = qq >= 0 && GroundMinusSlip(sec, slip.GetPiece(qq), x) > 0.0;
-            }
-            if (!below)
-                return SLICE_NOT_MADE;
-        }
-    }
     info.xLeft = xL;
     info.xRight = xR;
-    info.yLeft = slip.YAt(xL);
-    info.yRight = slip.YAt(xR);
+    info.yLeft = EndHeight(sec, slip, xL, false);
+    info.yRight = EndHeight(sec, slip, xR, true);
     info.nDir = info.yLeft >= info.yRight ? 1 : -1;
     info.dChordL = std::hypot(xR - xL, info.yRight - info.yLeft);
     const int dir = info.nDir;
 
-    // Structural boundaries: strip edges, piece joints, crossings of the surface with strip lines, loads.
-    // Every crossing with the ground is a boundary, so a slice lies wholly below or wholly above the ground
-    // (a surface that leaves the ground and comes back gives the same mass however it is sliced).
+    // Structural boundaries: the ends, strip edges, piece joints, crossings of the surface with strip
+    // lines, loads. The surface meets the ground nowhere between its ends: every slice lies below the ground.
     std::vector<double>& xs = scratch.aStruct;
-    xs.assign(crossings.begin(), crossings.end());
+    xs.assign({xL, xR});
     for (double x : sec.GetBreakX())
         if (x > xL && x < xR)
             xs.push_back(x);
@@ -568,17 +597,17 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
     const bool reservoir = p.nCalcKind == 1 && IsValidValue(p.dPondWL);
     const bool refSurface = reservoir && p.nTansuiType % 2 == 0;
     const bool pond = p.bEnableU && !refSurface && (!p.nNoCalcUoverGeo || reservoir);
-    double nextBot = sec.GroundY(xL);
+    double nextBot = info.yLeft;
     for (int i = 0; i < n; ++i) {
         CSliceCore& s = out[i];
         const double xa = bx[i], xb = bx[i + 1];
         s.xL = xa;
         s.xR = xb;
         s.b = xb - xa;
-        s.yTopL = sec.GetStrip(StripAt(sec, j, xa)).ground.At(xa);
-        s.yTopR = sec.GetStrip(StripAt(sec, j, xb)).ground.At(xb);
+        s.yTopL = sec.GetStrip(SideStrip(sec, j, xa, true)).ground.At(xa);
+        s.yTopR = sec.GetStrip(SideStrip(sec, j, xb, false)).ground.At(xb);
         s.yBotL = nextBot;
-        s.yBotR = i == n - 1 ? s.yTopR : slip->GetPiece(pieceAt(q, xb)).YAt(xb);
+        s.yBotR = i == n - 1 ? info.yRight : slip->GetPiece(pieceAt(q, xb)).YAt(xb);
         nextBot = s.yBotR;
         const double dy = s.yBotR - s.yBotL;
         s.l = std::sqrt(s.b * s.b + dy * dy);
@@ -596,6 +625,7 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
         s.wL = s.wR = DVK_NODATA;
         s.Ww = s.thrust = s.yThrust = 0.0;
         s.Aw = s.thetaP = s.P = s.sinTp = 0.0;
+        s.Wwet = s.Asub = 0.0;
         s.cosTp = 1.0;
         for (int st = 0; st < 2; ++st)
             s.qvS[st] = s.qhS[st] = s.qvR[st] = s.qhR[st] = 0.0;
@@ -622,8 +652,10 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
                                const Moments& m, double g) {
                                A += m.area;
                                W += g * m.area;
-                               if (band.bWet)
+                               if (band.bWet) {
                                    s.Aw += m.area;
+                                   s.Wwet += g * m.area;
+                               }
                                mx += g * m.mx;
                                my += g * m.my;
                                if (layers) {
@@ -735,13 +767,17 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
             }
         }
 
-        if (refSurface && !s.bVoid && s.W > 0.0) {
-            // buoyancy of the soil below WL: ∫(WL - base)+ minus the standing water ∫(WL - ground)+
+        // The soil below WL: ∫(WL - base)+ minus the standing water ∫(WL - ground)+.
+        auto soilBelowWL = [&] {
             Moments below, above;
             Trap(xa, xb, s.yBotL, s.yBotR, p.dPondWL, p.dPondWL, below);
             Trap(xa, xb, s.yTopL, s.yTopR, p.dPondWL, p.dPondWL, above);
-            s.W = std::max(0.0, s.W - gw * std::max(0.0, below.area - above.area));
-        }
+            return std::max(0.0, below.area - above.area);
+        };
+        if (refSurface && !s.bVoid && s.W > 0.0)
+            s.W = std::max(0.0, s.W - gw * soilBelowWL()); // buoyancy of the soil below WL
+        if (p.nCalcKind == 7 && IsValidValue(p.dPondWL) && !s.bVoid)
+            s.Asub = std::min(s.Aw, soilBelowWL());
 
         // Loads on the slice.
         for (int li = 0; li < sec.GetLoadCount(); ++li) {
@@ -784,14 +820,15 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
         s.yThrust = s.thrust == 0.0 ? y : (std::abs(sum) > 1e-12 ? (s.thrust * s.yThrust + q * y) / sum : y);
         s.thrust = sum;
     };
-    // Standing water outside the mass pushes on its ends: ½·gamma_w·h², at h/3 above the ground, inwards.
+    // Standing water outside the mass pushes on its ends: ½·gamma_w·h², at h/3 above the end of the
+    // surface (the ground, or where the surface leaves through a vertical face), inwards.
     if (pond) {
         for (int e = 0; e < 2; ++e) {
             const double x = e == 0 ? xL : xR;
             const CCalcSection::Strip& st = sec.GetStrip(StripAt(sec, 0, x));
             if (!st.bHasWater)
                 continue;
-            const double g = st.ground.At(x), h = st.water.At(x) - g;
+            const double g = e == 0 ? info.yLeft : info.yRight, h = st.water.At(x) - g;
             if (h <= 0.0)
                 continue;
             addThrust(out[e == 0 ? 0 : n - 1], (e == 0 ? dir : -dir) * 0.5 * gw * h * h, g + h / 3.0);
@@ -918,8 +955,8 @@ int BuildCircleSlices(const CCalcSection& sec, const CCalcSlipSurface& circle, c
         const double dx = x[k] - xc;
         yBot[k] = yc - std::sqrt(std::abs(r2 - dx * dx));
     }
-    yBot[0] = sec.GroundY(x[0]);
-    yBot[n] = yTop[n];
+    yBot[0] = info.yLeft;
+    yBot[n] = info.yRight;
     // Widths, base lengths and the base inclination (from the chord), slice by slice without branches.
     ChordsAndMiddles(x, yBot, n, -dir, xc, yc, r2, cs.b.data(), cs.l.data(), cs.cosA.data(), cs.sinA.data(),
                      cs.ym.data());
@@ -1005,6 +1042,24 @@ int BuildCircleSlices(const CCalcSection& sec, const CCalcSlipSurface& circle, c
     }
     info.dLength = lenSum;
     return SLICE_OK;
+}
+
+CLeastMass LeastMass(const CCalcSection& sec) {
+    const auto& g = sec.GetGround();
+    CLeastMass m;
+    if (g.size() < 2)
+        return m;
+    const auto [lo, hi] = std::minmax_element(g.begin(), g.end(),
+                                              [](const CDPoint2& a, const CDPoint2& b) { return a.y < b.y; });
+    const double H = std::max(hi->y - lo->y, 0.05 * (g.back().x - g.front().x));
+    double gamma = 0.0;
+    for (int i = 0; i < sec.GetStratumCount(); ++i)
+        for (double v : {sec.GetStratum(i).dGammaT, sec.GetStratum(i).dGammaSat})
+            if (IsValidValue(v))
+                gamma = std::max(gamma, v);
+    m.dDepth = 0.01 * H;
+    m.dWeight = 0.001 * gamma * H * H;
+    return m;
 }
 
 double CrackEarthPressure(const CSurfaceInfo& info, double kh, double* K) {

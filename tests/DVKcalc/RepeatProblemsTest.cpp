@@ -177,7 +177,7 @@ TEST(RepeatProblemsConstraints, CriticalCircleObeysEveryConstraint) {
     k.passLines.push_back({{arc.xl - 3.0, 15.0}, {arc.xl - 3.0, 30.0}});
     cases.emplace_back("pass line", k);
     k = free;
-    k.notLines.push_back({{crit.xc, 18.0}, {crit.xc, 30.0}});
+    k.notLines.push_back({{0.5 * (arc.xl + arc.xr), 18.0}, {0.5 * (arc.xl + arc.xr), 40.0}});
     cases.emplace_back("no-pass line", k);
     k = free;
     k.notPassPolygons.push_back({{20, 20}, {40, 20}, {40, 25.2}, {20, 25.2}});
@@ -324,4 +324,21 @@ TEST(RepeatProblemsKinds, SeismicOnlySearchJudgesBySeismicFs) {
     mesh->CollectPoints(all);
     for (const CRepMeshPoint* q : all)
         ASSERT_GE(q->m_dFsQ, best->m_dFsQ);
+}
+
+// A search whose calculation kind computes no circle (SHIN-Janbu without a crack) is refused before it
+// runs, with its own status, instead of ending with no circle after computing them all.
+TEST(RepeatProblemsKinds, KindWithoutSafetyFactorIsRefused) {
+    CCalcParams p;
+    p.nSliceCount = 25;
+    p.nCalcKind = 6;
+    p.nShinJanbuType = 0;
+    auto sec = std::make_shared<CCalcSection>(bench::MakeSection("acads-1a"));
+    ASSERT_EQ(sec->Prepare(), 1);
+    ArcSite site(SpecOf(kChecks[0]), MakeSearchContext(sec, p));
+    site.arcCase.GetKey().m_nFormula = 6;
+    EXPECT_EQ(site.set->CheckSetting(), 7);
+    EXPECT_EQ(site.set->Keisan(), nullptr);
+    EXPECT_EQ(site.set->GetLastStatus(), 7);
+    EXPECT_EQ(site.set->GetLastEvaluated(), 0);
 }
