@@ -317,6 +317,11 @@ public:
     void WordEnkoKekkaTable();
     void WordEnkoKekkaCFai();
     void WordEnkoKekkaTansui();
+    // The C–φ back-calculation of one arc of the document's arc case (items 2 and 3 of the
+    // back-calculation report): minFsPoint the arc of the least Fs with the title, the C–tanφ relation
+    // figure and the decided strength, else the arc selected in the result list; then the arc, the
+    // slide sums and the Fs formula of the case's slip surface, which the caller has set to that arc.
+    void WordEnkoCFaiGyaku(bool minFsPoint);
     // The block of a result row: the row block, or its marked variant when the row holds a marked
     // value ("…ＤＡＴＡ＿ＬＩＮＥ＿" + marks with both pairs of columns, "…ＤＡＴＡ＿１０", "…＿１１",
     // "…＿１０＋１１" with one).
@@ -416,6 +421,9 @@ private:
     void WordEnkoContour(const CArcCase* arcCase);
     // The ponding result graphs of the countermeasure works' data, or of the document's ponding arc.
     void DrawTansuiGraph(const FigureArea& area, const QString& name);
+    // The C–tanφ relation of the repeated arcs' back-calculation: the line of the arc of the least Fs
+    // and the decided pair of the document's arc case.
+    void DrawRepeatCFaiChart(const FigureArea& area);
 
     CDVKwinDoc* m_pDoc = nullptr;
     CDVKwinView* m_pView = nullptr;
