@@ -279,6 +279,15 @@ int BaseStrength(const CCalcSection& sec, const CCalcParams& p, const CCalcSecti
     return StratumStrength(sec, p, StratumAt(sec, sm, xm, ym), ym, type, out);
 }
 
+// A base's strength into its slice.
+void SetBaseStrength(CSliceCore& s, const CBaseStrength& bs) {
+    s.c = bs.c;
+    s.phi = bs.phi;
+    s.tanPhi = bs.tanPhi;
+    s.bGyaku = bs.bGyaku;
+    s.bVarC = bs.bVarC;
+}
+
 // The base strength of a crack slice when the crack has a strength of its own: the base stratum's phi
 // with C = 0 (type 3) or the crack strength 1 or 2 (types 4, 5).
 int CrackStrength(const CCalcSection& sec, const CCalcParams& p, CSliceCore& s) {
@@ -288,11 +297,7 @@ int CrackStrength(const CCalcSection& sec, const CCalcParams& p, CSliceCore& s) 
         CBaseStrength bs;
         if (const int code = StratumStrength(sec, p, s.nBaseStratum, s.Ay, 3, bs); code != SLICE_OK)
             return code;
-        s.c = bs.c;
-        s.phi = bs.phi;
-        s.tanPhi = bs.tanPhi;
-        s.bGyaku = bs.bGyaku;
-        s.bVarC = bs.bVarC;
+        SetBaseStrength(s, bs);
         return SLICE_OK;
     }
     const int k = p.nCrackStrength - 4;
@@ -725,11 +730,7 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
             if (const int code = BaseStrength(sec, p, sm, xm, ym, s.nStrengthType, bs); code != SLICE_OK)
                 return code;
             s.nBaseStratum = bs.nStratum;
-            s.c = bs.c;
-            s.phi = bs.phi;
-            s.tanPhi = bs.tanPhi;
-            s.bGyaku = bs.bGyaku;
-            s.bVarC = bs.bVarC;
+            SetBaseStrength(s, bs);
             if (bs.bMissingRev)
                 info.bMissingRev = true;
         }

@@ -504,7 +504,8 @@ TEST_F(WordRepeatArc, BackCalculationItemsWriteTheirArcsAndNameWhatTheyCouldNotW
     EXPECT_EQ(log.count(QStringLiteral("ＺＰ＿ＣａｓｅＭｅｍｏＴ＿１")), 1);
     EXPECT_EQ(::FieldAt(pictures, QStringLiteral("ＺＰ＿ＣａｓｅＭｅｍｏＴ＿１"), QStringLiteral("Ｔｉｔｌｅ")), QStringLiteral("C、φ逆計算"));
     EXPECT_TRUE(log.contains(QStringLiteral("picture:ARC_C_PHI")));
-    EXPECT_EQ(::FieldAt(pictures, QStringLiteral("ＺＰ＿ＣＦａｉＲｅｌａｙ＿３"), QStringLiteral("Ｃ")), QStringLiteral("12.50"));
+    EXPECT_EQ(::FieldAt(pictures, QStringLiteral("ＺＰ＿ＣＦａｉＲｅｌａｙ＿３"), QStringLiteral("Ｃ")),
+              CWordReportBase::FormatDouble(12.5, 3, true, QString()));
     const CRepMeshPoint* minFs = arc->GetMinFsMeshPoint();
     const CRepMeshPoint* sel = arc->GetSelMeshPoint();
     ASSERT_TRUE(minFs && sel);
