@@ -76,6 +76,17 @@ void RestoreWorksPrinters() {
     InstallWorksPrinters();
 }
 
+// Item 2 of the back-calculation report alone, printed from its print-item dialog.
+void PrintBackCalculationItem2(CDVKwinView* view, CCase* pCase) {
+    CArcReversePrintDlg items;
+    items.SetArc(-1, nullptr);
+    items.SetRequest(view, pCase);
+    items.InitDialog();
+    items.OnAllOff();
+    items.Box(CPrintItemDlgBase::kItemIds[2])->setChecked(true);
+    items.OnPrint();
+}
+
 class SearchPrintPath : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -251,13 +262,7 @@ TEST_F(SearchPrintPath, BackCalculatedArcsPrintTheMinimumFsArcAndLeaveTheCaseIts
             for (auto [x, y] : {std::pair{20.0, 30.0}, {30.0, 24.0}, {40.0, 30.0}})
                 face->Add(x, y);
             pCase->SetRepSlideFace(face);
-            CArcReversePrintDlg items;
-            items.SetArc(-1, nullptr);
-            items.SetRequest(view, pCase);
-            items.InitDialog();
-            items.OnAllOff();
-            items.Box(CPrintItemDlgBase::kItemIds[2])->setChecked(true);
-            items.OnPrint();
+            PrintBackCalculationItem2(view, pCase);
         }
         return static_cast<int>(QDialog::Rejected);
     };
@@ -400,13 +405,7 @@ TEST_F(SearchPrintPath, BackCalculationRelationFigureIsDrawnOnScreenAndPaper) {
             arcCase->m_dDecC = 12.5;
             arcCase->m_dDecTanFai = 0.35;
             arcCase->m_dDecFai = std::atan(0.35) * 180.0 / 3.14159265358979323846;
-            CArcReversePrintDlg items;
-            items.SetArc(-1, nullptr);
-            items.SetRequest(view, view->GetCase());
-            items.InitDialog();
-            items.OnAllOff();
-            items.Box(CPrintItemDlgBase::kItemIds[2])->setChecked(true);
-            items.OnPrint();
+            PrintBackCalculationItem2(view, view->GetCase());
         }
         return static_cast<int>(QDialog::Rejected);
     };

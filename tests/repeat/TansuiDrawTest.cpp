@@ -2,6 +2,7 @@
 // water line and its critical arc) at the fitted and at a zoomed scale and on the screen print, the
 // detail of a falling level gives that level's least Fs, and a site saved with the results and opened
 // again holds the same arcs at every level.
+#include "RepeatFrame.h"
 #include "ReservoirSite.h"
 
 #include "AppGlobals.h"
@@ -75,31 +76,18 @@ protected:
         });
         g_pConditionList = site.list.get();
         g_pRepeatList = &site.repeatList;
-        ASSERT_EQ(frame->OnCreate(), 0);
-        CMainFrame::AppLink link;
-        link.setSiteModified = [](bool) {};
-        frame->SetAppLink(link);
-        auto input = std::make_unique<CDVKwinDoc>(CSiteCase::Create(site.list.get(), &site.repeatList));
-        input->SetInputScreen(1);
-        inputDoc = input.get();
-        frame->AddCaseDocument(std::move(input));
-        CSiteCase sc = CSiteCase::Create(site.list.get(), &site.repeatList);
-        *sc.pCase = site.cs;
-        sc.pCase->m_bRepeatCase = 1;
-        sc.pArcCase->CopyAll(&site.arcCase);
-        auto document = std::make_unique<CDVKwinDoc>(std::move(sc));
-        doc = document.get();
+        shown = std::make_unique<RepeatFrame>(site.list.get(), &site.repeatList, site.cs, site.arcCase,
+                                              QStringLiteral("湛水"));
+        doc = shown->doc;
+        ASSERT_NE(doc, nullptr);
         *doc->GetTansuiArc()->GetTansuiData() = *site.tansui.GetTansuiData();
-        frame->AddCaseDocument(std::move(document));
-        frame->resize(900, 700);
-        frame->show();
-        frame->ActivateCaseByIndex(1);
+        shown->frame->resize(900, 700);
         QCoreApplication::processEvents();
-        view = frame->GetActiveCaseView();
+        view = shown->frame->GetActiveCaseView();
         ASSERT_NE(view, nullptr);
     }
     void TearDown() override {
-        frame->CloseAllCases();
+        shown.reset();
         CalcDialogs() = savedDialogs;
         CCalcLibDlg::SetModalRunner(runner);
         CCalcArcTansuiDlg::SetInfoRunner(nullptr);
@@ -132,8 +120,7 @@ protected:
     CMessageBoxRecorder messages;
     CCalcDialogs savedDialogs;
     CCalcLibDlg::ModalRunner runner;
-    std::unique_ptr<CMainFrame> frame = std::make_unique<CMainFrame>();
-    CDVKwinDoc* inputDoc = nullptr;
+    std::unique_ptr<RepeatFrame> shown;
     CDVKwinDoc* doc = nullptr;
     CDVKwinView* view = nullptr;
 };
@@ -267,7 +254,7 @@ TEST_F(TansuiView, SavedSiteKeepsTheArcsOfEveryLevel) {
     src.pCheckSet = &checks;
     src.pConditionList = site.list.get();
     src.pRepeatList = &site.repeatList;
-    for (CDVKwinDoc* d : {inputDoc, doc})
+    for (CDVKwinDoc* d : {shown->input, doc})
         src.cases.push_back({d->GetCase(), d->GetArcCase(), d->GetTansuiArc(), d->GetTaisakukou()});
     QString error;
     ASSERT_TRUE(SaveSiteFile(path, SiteFile::kCurrentVersion, src, &error)) << error.toStdString();
