@@ -135,6 +135,31 @@ void CCFaiChart::SetFromCases(const CCaseArray* cases, CConditionList* list, con
     BuildLines();
 }
 
+void CCFaiChart::SetFromIntercepts(const std::vector<std::pair<double, double>>& intercepts) {
+    DeleteOwnCF();
+    m_pCF = nullptr;
+    m_pRegion.reset();
+    m_pFrame.reset();
+    m_pLines->DeleteAll();
+    m_pLines->RemoveAll();
+    m_dMaxC = m_dMaxTanFai = 0.0;
+    for (const auto& [c0, t0] : intercepts) {
+        if (!isvalids(c0) || !isvalids(t0) || c0 < 0.0 || t0 < 0.0)
+            continue;
+        auto* line = new CShape;
+        line->Add(0.0, c0);
+        line->Add(t0, 0.0);
+        m_pLines->Add(line);
+        m_dMaxC = std::max(m_dMaxC, c0);
+        m_dMaxTanFai = std::max(m_dMaxTanFai, t0);
+    }
+    if (isvalids(m_dAdoptedC) && isvalids(m_dAdoptedTanFai)) {
+        m_dMaxC = std::max(m_dMaxC, m_dAdoptedC);
+        m_dMaxTanFai = std::max(m_dMaxTanFai, m_dAdoptedTanFai);
+    }
+    m_bCalculatable = m_pLines->GetSize() > 0 ? 1 : 0;
+}
+
 void CCFaiChart::BuildLines() {
     if (m_dMaxC < 0.0 || m_dMaxTanFai < 0.0 || !m_pCF)
         return;

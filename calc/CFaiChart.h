@@ -57,6 +57,10 @@ public:
     // Builds the chart from the cases in use (low 16 bits of useFlags[i] non-zero) that have both
     // intercepts; the chart keeps copies of them in a record of its own.
     void SetFromCases(const CCaseArray* cases, CConditionList* list, const int* useFlags);
+    // Builds the chart from intercept pairs (C0, tan phi0) of slip surfaces, each a straight line
+    // (the repeated arcs' back-calculation); pairs with a missing or negative intercept are left out.
+    // No region: the adopted pair (SetAdoptedCF) is drawn with its guide lines.
+    void SetFromIntercepts(const std::vector<std::pair<double, double>>& intercepts);
 
     // The painter, the given rectangle (the plot rectangle is placed inside it), the mode (0 one
     // case, 1 several cases) and the two-case flag.

@@ -40,6 +40,13 @@ void InstallCalcCommands() {
         dlg.InitDialog();
         RunCalcModal(&dlg);
     };
+    CalcDialogs().tansuiDetail = [](CCase* result, CConditionList* list, CTansuiData* data, bool falling) {
+        CCalcSafetyRateDlg dlg;
+        dlg.SetData(result, list);
+        dlg.SetTansuiData(data, falling);
+        dlg.InitDialog();
+        RunCalcModal(&dlg);
+    };
     CalcDialogs().reverseStep = [](CCaseArray* cases, CConditionList* list) {
         CCalcReverseDlg dlg;
         dlg.SetData(cases, list);

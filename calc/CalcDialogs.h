@@ -14,6 +14,7 @@ class CSaftyDanmen;
 class QDialog;
 class QWidget;
 class SCF;
+class CTansuiData;
 
 struct CCalcDialogs {
     // Step 1 of the specified-slip loop: the calculation dialog with back-calculation and, in the
@@ -24,6 +25,9 @@ struct CCalcDialogs {
     std::function<void(CConditionList* list, int fromMenu)> resultList;
     // The detail dialog of one calculated case (ordinary mode).
     std::function<void(CCase* result, CConditionList* list)> resultDetail;
+    // The detail dialog of an impounded-water level (ponding mode): the case set to the level, its
+    // slices from the data's water of the rising or falling level.
+    std::function<void(CCase* result, CConditionList* list, CTansuiData* data, bool falling)> tansuiDetail;
     // The choice of cases to recompute with record cf: IDOK with the chosen cases in `cases`
     // (bound to the record), IDCANCEL leaving `cases` as it was.
     std::function<int(CCaseArray* cases, SCF* cf, CConditionList* list)> selectCalcCase;

@@ -322,6 +322,7 @@ void CPreviewDlg::PaintPage(QPainter& painter) {
     t.scale(double(W) / (vw + 600), -double(H) / (vh + 600));
     t.translate(-ox, -oy);
     painter.setTransform(t);
+    m_pageTransform = t;
     painter.fillRect(QRect(QPoint(0, cy), QPoint(cx, 0)).normalized(), Qt::white);
     if (m_pPrintInfo)
         m_pPrintInfo->m_nCurPage = m_nPage;

@@ -3,6 +3,8 @@
 // and ends with the user's choice: print (0), Word output (1) or closed (-1).
 #pragma once
 
+#include <QtGui/QTransform>
+
 #include "InsAll3.h"
 #include "PrnReport.h"
 
@@ -63,6 +65,8 @@ public:
     // A wheel turn over the page: positive deltas zoom in.
     void OnWheel(int delta);
     void PaintPage(QPainter& painter);
+    // The paper-to-widget transform of the last PaintPage.
+    const QTransform& PageTransform() const { return m_pageTransform; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -74,6 +78,7 @@ private:
     void ShowPage(int page);
     void EndDialog();
 
+    QTransform m_pageTransform;
     QWidget* m_wndPage = nullptr;
     QPushButton* m_btnClose = nullptr;
     QLabel* m_stPageCount = nullptr;

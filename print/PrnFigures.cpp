@@ -233,6 +233,9 @@ void CPrnReport::DrawFigure(Figure figure, const QString& name, const FigureArea
     case Figure::TansuiGraph:
         DrawTansuiGraph(area, name);
         break;
+    case Figure::RepeatCFai:
+        DrawRepeatCFaiChart(area);
+        break;
     case Figure::RepeatResult: {
         CDVKwinDoc* doc = m_pDoc ? m_pDoc : (m_pView ? m_pView->GetDocument() : nullptr);
         CTansuiArc* pond = doc ? doc->GetTansuiArc() : nullptr;

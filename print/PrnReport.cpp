@@ -494,10 +494,14 @@ int CPrnReport::OutputWord(const QString& path) {
         m_pTaisakukou = m_pDoc->GetTaisakukou();
     const WordReport report = GetWordReport();
     const WordWriter writer = report < WordReport::Count ? WordWriters()[static_cast<size_t>(report)] : WordWriter();
-    RunWordOutput(server, path, CUnitFilter::IsEnableSIUnit(), [&](CWordOutputServer&) {
-        if (writer)
-            writer(*this);
-    });
+    m_aWordMissing.clear();
+    RunWordOutput(
+        server, path, CUnitFilter::IsEnableSIUnit(),
+        [&](CWordOutputServer&) {
+            if (writer)
+                writer(*this);
+        },
+        &m_aWordMissing);
     m_pWordServer = nullptr;
     return 1;
 }

@@ -318,6 +318,11 @@ public:
     void WordEnkoKekkaTable();
     void WordEnkoKekkaCFai();
     void WordEnkoKekkaTansui();
+    // The C–φ back-calculation of one arc of the document's arc case (items 2 and 3 of the
+    // back-calculation report): minFsPoint the arc of the least Fs with the title, the C–tanφ relation
+    // figure and the decided strength, else the arc selected in the result list; then the arc, the
+    // slide sums and the Fs formula of the case's slip surface, which the caller has set to that arc.
+    void WordEnkoCFaiGyaku(bool minFsPoint);
     // The block of a result row: the row block, or its marked variant when the row holds a marked
     // value ("…ＤＡＴＡ＿ＬＩＮＥ＿" + marks with both pairs of columns, "…ＤＡＴＡ＿１０", "…＿１１",
     // "…＿１０＋１１" with one).
@@ -426,6 +431,9 @@ private:
     CTansuiData* FigureTansuiData() const;
     const CPrnPageInfo* FigurePageRecord(const QString& name, bool word) const;
     int MakeTansuiSlices(CSliceList& list, CCase& work, const QString& name, bool word, bool falling) const;
+    // The C–tanφ relation of the repeated arcs' back-calculation: the line of the arc of the least Fs
+    // and the decided pair of the document's arc case.
+    void DrawRepeatCFaiChart(const FigureArea& area);
 
     CDVKwinDoc* m_pDoc = nullptr;
     CDVKwinView* m_pView = nullptr;

@@ -24,6 +24,7 @@ void CPrnReport::SetWordField(const QString& name, const QString& text) {
 void CPrnReport::WordBlock(const QString& name, int lines) {
     if (m_pWordServer)
         m_pWordServer->InsertBlock(name);
+    ++m_nWordBlocks;
     m_nWordLine += lines;
 }
 

@@ -200,7 +200,7 @@ bool CCalcArcReverseDlg::CheckCalcData(int full) {
     const int crack = m_pArcCase->m_nCrackStrength;
     if (m_pArcCase->m_nCrackOn == 1 && (crack == 4 || crack == 5)) {
         const int k = crack - 4;
-        if (m_pCondList->m_dSpecC[k] == kNoValue || m_pCondList->m_dSpecFai[k] == kNoValue)
+        if (m_pCondList->m_dCrackC[k] == kNoValue || m_pCondList->m_dCrackFai[k] == kNoValue)
             return refuse("亀裂部分の強度が正しく設定されていません。[亀裂の設定] にて確認してください。");
     }
     if (m_pKey->m_dAssumedFs == kNoValue)

@@ -110,8 +110,9 @@ CCalcArcTansuiDlg::~CCalcArcTansuiDlg() {
     m_pKeyScope.reset();
     if (m_pTansuiArc) {
         m_pTansuiArc->m_nDialogOpen = 0;
+        // the object draws its chosen level over the case it was bound to before
         if (m_pTansuiArc->m_pCase == m_pCase.get())
-            m_pTansuiArc->m_pCase = nullptr;
+            m_pTansuiArc->m_pCase = m_pBoundCase;
     }
 }
 
@@ -225,6 +226,7 @@ CCase* CCalcArcTansuiDlg::SetData(CCase* pCase, CConditionList* list, CTansuiArc
     m_pCase = std::make_unique<CCase>(*pCase);
     m_pCase->m_nCalcKind = CALC_PONDING;
     m_pTansuiArc = tansui;
+    m_pBoundCase = tansui->m_pCase;
     tansui->m_pCase = m_pCase.get();
     tansui->m_pConditionList = list;
     tansui->m_pView = target;
@@ -349,7 +351,9 @@ bool CCalcArcTansuiDlg::CheckCalcData(bool full) {
         AfxMessageBox(QStringLiteral("すべり面強度が正しく設定されていません。[すべり面強度] にて確認してください。"), MB_OK);
         return false;
     }
-    if (m_pArcCase->m_nCrackOn == 1 && missing(m_pArcCase->m_nCrackStrength)) {
+    const int crack = m_pArcCase->m_nCrackStrength;
+    if (m_pArcCase->m_nCrackOn == 1 && (crack == 4 || crack == 5) &&
+        (!IsValidValue(m_pCondList->m_dCrackC[crack - 4]) || !IsValidValue(m_pCondList->m_dCrackFai[crack - 4]))) {
         AfxMessageBox(QStringLiteral("亀裂部分の強度が正しく設定されていません。[亀裂の設定] にて確認してください。"), MB_OK);
         return false;
     }

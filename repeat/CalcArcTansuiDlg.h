@@ -117,6 +117,7 @@ private:
     bool ConfirmClear() const;
 
     std::unique_ptr<CCase> m_pCase;
+    CCase* m_pBoundCase = nullptr; // the impounded-water object's case before the dialog bound its copy
     CArcCase* m_pArcCase = nullptr;
     CTansuiArc* m_pTansuiArc = nullptr;
     CConditionList* m_pCondList = nullptr;

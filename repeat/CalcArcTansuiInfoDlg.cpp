@@ -121,8 +121,7 @@ void CCalcArcTansuiInfoDlg::UpdateControls() {
     const bool arcs = m_pResults && !m_pResults->empty();
     for (const char* name : {"allOn", "allOff", "detail", "print", "copy", "register"})
         Button(name)->setEnabled(arcs);
-    // the detail dialog computes the case's own water state, which is the level's only while rising
-    Button("detail")->setEnabled(arcs && m_nDirection == 0 && static_cast<bool>(CalcDialogs().resultDetail));
+    Button("detail")->setEnabled(arcs && static_cast<bool>(CalcDialogs().tansuiDetail));
 }
 
 void CCalcArcTansuiInfoDlg::RepaintView() {
@@ -143,9 +142,10 @@ bool CCalcArcTansuiInfoDlg::PrepareCaseForArc() {
 }
 
 void CCalcArcTansuiInfoDlg::OnDetail() {
-    if (m_nDirection != 0 || !PrepareCaseForArc() || !CalcDialogs().resultDetail)
+    // the level's water, rising or falling, from the impounded-water data as the search had it
+    if (!PrepareCaseForArc() || !CalcDialogs().tansuiDetail)
         return;
-    CalcDialogs().resultDetail(m_pCase, m_pCondList);
+    CalcDialogs().tansuiDetail(m_pCase, m_pCondList, m_pTansuiArc->GetTansuiData(), m_nDirection == 1);
 }
 
 void CCalcArcTansuiInfoDlg::OnPrint() {

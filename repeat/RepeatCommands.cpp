@@ -6,6 +6,8 @@
 #include "TansuiDlgs.h"
 #include "DVKwinDoc.h"
 #include "DVKwinView.h"
+#include "MainFrm.h"
+#include "RepeatCaseDlgs.h"
 #include "MessageBox.h"
 #include "Messages.h"
 #include "Tansui.h"
@@ -142,6 +144,22 @@ void OnCalcRepeatTansui(CDVKwinView* view) {
     view->Redraw();
 }
 
+// The colours of the pass and no-pass lines; every view draws anew, whatever the answer.
+void OnPassLineColors(CDVKwinView* view) {
+    if (!g_pRepeatList)
+        return;
+    CColorPassLineNotLineDlg dlg(view);
+    dlg.SetData(g_pRepeatList);
+    const bool changed = dlg.DoModal() == IDOK && dlg.IsChanged();
+    CMainFrame* frame = CMainFrame::FindMainFrame();
+    if (changed && frame)
+        SendMessage(frame, UWM_SET_MODIFIED, 1, 0);
+    if (frame)
+        frame->RedrawAllViews();
+    else
+        view->Redraw();
+}
+
 void InstallRepeatCommands() {
     static bool installed = false;
     if (installed)
@@ -152,6 +170,7 @@ void InstallRepeatCommands() {
         view->SetCommandHandler(ID_CALC_REPEAT_ARC, [view] { OnCalcRepeatedArc(view); });
         InstallSearchModeCommands(view);
         view->SetCommandHandler(ID_CALC_REPEAT_TANSUI, [view] { OnCalcRepeatTansui(view); });
+        view->SetCommandHandler(ID_PASSLINE_COLORS, [view] { OnPassLineColors(view); });
         // Until the reports are built the view answers a print request of the searches by saying so.
         if (!view->HasMessageHandler(UWM_PRINT_REQUEST))
             view->SetMessageHandler(UWM_PRINT_REQUEST, [](WPARAM, LPARAM) -> LRESULT {

@@ -33,20 +33,7 @@ RepeatSearchObserver SetRepeatSearchObserver(RepeatSearchObserver observer) {
 
 CCalcParams ArcCaseParams(const CCase& c, const CConditionList* list, const CArcCase& arcCase) {
     CCalcParams params = CCaseSection::BuildParams(c, list);
-    if (arcCase.m_nCrack == 0)
-        return params;
-    // the soft-ground crack search: the arc case's crack in place of the case's
-    params.dCrackDepth = params.dCrackLineX1 = params.dCrackLineY1 = params.dCrackLineX2 = params.dCrackLineY2 =
-        DVK_NODATA;
-    if (arcCase.m_nCrackDepthMode != 0) {
-        params.dCrackDepth = arcCase.m_dCrackDepth;
-    } else if (arcCase.m_crackLine.size() >= 2) {
-        // the engine's crack-depth line is straight: through the line's first and last points
-        params.dCrackLineX1 = arcCase.m_crackLine.front().x;
-        params.dCrackLineY1 = arcCase.m_crackLine.front().y;
-        params.dCrackLineX2 = arcCase.m_crackLine.back().x;
-        params.dCrackLineY2 = arcCase.m_crackLine.back().y;
-    }
+    ApplyArcCaseCrack(arcCase, list, params);
     return params;
 }
 

@@ -38,7 +38,7 @@ struct RepeatSearchOutcome {
 };
 
 // The engine's parameters of a case for the searches of an arc case: the case's own, with the arc case's
-// crack in the soft-ground crack mode.
+// crack (ApplyArcCaseCrack).
 CCalcParams ArcCaseParams(const CCase& c, const CConditionList* list, const CArcCase& arcCase);
 
 // The search context of an arc case on the engine's section of a case; null when the case gives no

@@ -6,6 +6,8 @@
 #include "WordRepeatArc.h"
 
 #include "AppGlobals.h"
+#include "CalcRepeatedArcDlg.h"
+#include "PrnStable.h"
 #include "ArcCase.h"
 #include "ArcSet.h"
 #include "CalcArcTansuiDlg.h"
@@ -22,6 +24,7 @@
 #include <QtCore/QStringList>
 
 #include <climits>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -161,22 +164,55 @@ QString CPrnReport::WordEnkoRowBlock(const QString& row, bool fsN, bool prN, boo
 
 namespace {
 
-// The chapter of each print item 0-9 of the repeated-arc reports (null: not written by these reports
-// yet; item 4, the result list, is their own).
+// The chapter of each print item 0-9 of the repeated-arc reports, with the item's check-box text; the
+// back-calculation report has its own chapters for items 2 and 3 (null: the plain one).
 using ItemWriter = void (*)(CPrnReport&);
-const ItemWriter kItems[] = {
-    [](CPrnReport& job) { job.WordKaniReport(0); },   // 0 "総括表"
-    [](CPrnReport& job) { job.WordKeisanJouken(); },  // 1 "計算条件"
-    nullptr,   // 2 "安全率・抑止力" / "Cφ逆計算（最小安全率）"
-    nullptr,   // 3 "有効抵抗力" / "計算結果(選択行の円弧）"
-    [](CPrnReport& job) { job.WordEnkoItiran(); },    // 4 "繰り返し円弧計算結果一覧"
-    nullptr,   // 5 "入力座標・ボーリング"
-    nullptr,   // 6 "荷重・地質・指定強度"
-    nullptr,   // 7 "スライス集計表"
-    nullptr,   // 8 "スライス詳細集計表/上載荷重集計表"
-    nullptr,   // 9 "スライス座標一覧"
+struct RepeatItem {
+    const char* label;
+    const char* labelBack;
+    ItemWriter plain;
+    ItemWriter back;
+};
+const RepeatItem kItems[] = {
+    {"総括表", nullptr, [](CPrnReport& job) { job.WordKaniReport(0); }, nullptr},
+    {"計算条件", nullptr, [](CPrnReport& job) { job.WordKeisanJouken(); }, nullptr},
+    {"安全率・抑止力", "Cφ逆計算（最小安全率）", [](CPrnReport& job) { job.WordFsPr(); },
+     [](CPrnReport& job) { job.WordEnkoCFaiGyaku(true); }},
+    {"有効抵抗力", "計算結果(選択行の円弧）", [](CPrnReport& job) { job.WordRu(0); },
+     [](CPrnReport& job) { job.WordEnkoCFaiGyaku(false); }},
+    {"繰り返し円弧計算結果一覧", nullptr, [](CPrnReport& job) { job.WordEnkoItiran(); }, nullptr},
+    {"入力座標・ボーリング", nullptr, [](CPrnReport& job) { job.WordInpZahyo(); }, nullptr},
+    {"荷重・地質・指定強度", nullptr, [](CPrnReport& job) { job.WordInpKajyu(); }, nullptr},
+    {"スライス集計表", nullptr, [](CPrnReport& job) { job.WordSliceSum(0); }, nullptr},
+    {"スライス詳細集計表/上載荷重集計表", nullptr, [](CPrnReport& job) { job.WordSliceDetail(); }, nullptr},
+    {"スライス座標一覧", nullptr, [](CPrnReport& job) { job.WordSliceZahyo(); }, nullptr},
 };
 constexpr int kItemCount = static_cast<int>(sizeof(kItems) / sizeof(kItems[0]));
+
+// The case's repeated-arc slip surface is the arc of a mesh point while it lives; the one the case had
+// comes back afterwards.
+class ScopedArcFace {
+public:
+    ScopedArcFace(CCase* pCase, const CRepMeshPoint* point) : m_pCase(pCase) {
+        if (!pCase || !point)
+            return;
+        CSpSlideFace* before = pCase->GetRepSlideFace();
+        m_saved.reset(before ? static_cast<CSpSlideFace*>(before->Clone()) : nullptr);
+        pCase->SetRepSlideFace(RepeatArcFace(*point).release());
+        m_bSet = true;
+    }
+    ~ScopedArcFace() {
+        if (m_bSet)
+            m_pCase->SetRepSlideFace(m_saved.release());
+    }
+    ScopedArcFace(const ScopedArcFace&) = delete;
+    ScopedArcFace& operator=(const ScopedArcFace&) = delete;
+
+private:
+    CCase* m_pCase;
+    std::unique_ptr<CSpSlideFace> m_saved;
+    bool m_bSet = false;
+};
 
 } // namespace
 
@@ -201,8 +237,10 @@ void CPrnReport::WordRepeatItems(int set, int mode) {
     m_nWordMode = mode;
     bool before = false;   // an earlier item was written
     for (int i = 0; i < kItemCount; ++i) {
-        if (!kItems[i] || IsItemChosen(set, i) != 1)
+        if (IsItemChosen(set, i) != 1)
             continue;
+        const RepeatItem& item = kItems[i];
+        const bool back = set == 3 && item.back;
         if (before) {
             if (i == 7)
                 WordBlock(CWordOutputServer::kLandscape);
@@ -210,9 +248,48 @@ void CPrnReport::WordRepeatItems(int set, int mode) {
                 WordPageBreak();
         }
         before = true;
-        kItems[i](*this);
+        const int blocks = m_nWordBlocks;
+        (back ? item.back : item.plain)(*this);
+        // a chapter that wrote nothing is missing from the document
+        if (m_nWordBlocks == blocks)
+            m_aWordMissing << QString::fromUtf8(back && item.labelBack ? item.labelBack : item.label);
     }
     WordBlock(CWordOutputServer::kEnd);
+}
+
+void CPrnReport::WordEnkoCFaiGyaku(bool minFsPoint) {
+    CArcCase* arcCase = WordArcCase();
+    const CRepMeshPoint* point = arcCase ? (minFsPoint ? arcCase->GetMinFsMeshPoint() : arcCase->GetSelMeshPoint()) : nullptr;
+    if (!m_pCase || !point)
+        return;
+    ScopedArcFace face(minFsPoint ? m_pCase : nullptr, point);
+    if (minFsPoint) {
+        WordCaseTitle(QStringLiteral("C、φ逆計算"), false);
+        WordBlock(QStringLiteral("ＺＰ＿ＣＦａｉＣａｓｅ＿８"), 1);
+        WordPicture(QStringLiteral("ARC_C_PHI"), QSize(650, 550));
+        WordBlock(kKekka2 + Z(10), 10);
+        WordLineGap(1);
+        SetWordField(QStringLiteral("ｔａｎφ"), D(arcCase->m_dDecTanFai, 11));
+        SetWordField(QStringLiteral("φ"), D(arcCase->m_dDecFai, 10));
+        SetWordField(QStringLiteral("Ｃ"), D(arcCase->m_dDecC, 3));
+        WordBlock(QStringLiteral("ＺＰ＿ＣＦａｉＲｅｌａｙ＿３"));
+        WordPageBreak();
+    }
+    SetWordField(QStringLiteral("Ｘ"), D(point->m_dX, 33));
+    SetWordField(QStringLiteral("Ｙ"), D(point->m_dY, 33));
+    SetWordField(QStringLiteral("Ｒ"), D(point->m_dR, 33));
+    WordBlock(QStringLiteral("ＺＰ＿ＦｓＰｒＲｕＢｕｎ＿１４"));
+    const int kind = m_pCase->m_nCalcKind;
+    if (kind == CALC_PONDING || (kind == CALC_TSCHEBOTARIOFF && m_pCase->m_bWaterFill == 1)) {
+        WordFillJouken();
+        WordLineGap(2);
+    }
+    if (IsFelleniusFamily(kind))
+        WordSlideSum();
+    const bool seismic = m_pCase->GetQuake() == 2 && !m_pCase->IsTansuiKeisanModeNow() && !m_pCase->IsCalcBishopJanbu();
+    WordLineGap(1);
+    WordBlock(QStringLiteral("ＺＰ＿ＦｓＰｒＲｕＢｕｎ＿") + Z(seismic ? 8 : 2));
+    WordFsSiki(seismic ? 1 : 0, 1);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -42,6 +42,12 @@ struct CCalcParams {
     double dCrackLineX1 = DVK_NODATA, dCrackLineY1 = DVK_NODATA, dCrackLineX2 = DVK_NODATA,
            dCrackLineY2 = DVK_NODATA;
     double dCrackWater = DVK_NODATA;
+    // Strength on the base of the crack slices: 0 none (the cracked soil holds nothing); 3 the base
+    // stratum's phi with C = 0; 4, 5 the crack strengths 1 and 2 (dCrackC, dCrackPhi).
+    int nCrackStrength = 0;
+    double dCrackC[2] = {DVK_NODATA, DVK_NODATA};
+    double dCrackPhi[2] = {DVK_NODATA, DVK_NODATA};
+    bool CrackHolds() const { return nCrackStrength >= 3 && nCrackStrength <= 5; }
 
     bool HasCrack() const {
         return (IsValidValue(dCrackDepth) && dCrackDepth > 0.0) ||

@@ -47,12 +47,13 @@ inline void Xfer(CArchive& ar, RepPolyline& line) {
     }
 }
 
-// Schema number of a block: written as is, checked on loading.
-inline void XferSchema(CArchive& ar, int32_t schema) {
+// Schema number of a block: written as is, checked on loading; returns the number of the block.
+inline int32_t XferSchema(CArchive& ar, int32_t schema) {
     int32_t v = schema;
     Xfer(ar, v);
     if (ar.IsLoading() && (v < 1 || v > schema))
         throw CArchiveException(CArchiveException::badSchema, "unknown repeated-arc block");
+    return v;
 }
 
 } // namespace RepArchive

@@ -16,8 +16,6 @@
 namespace {
 
 const QColor kRangeColor(0, 0, 255);
-const QColor kPassColor(0, 160, 0);
-const QColor kNotPassColor(255, 0, 0);
 const QColor kMeshColor(160, 0, 160);
 const QColor kContourColor(230, 120, 0);
 const QColor kArcColor(128, 128, 128);
@@ -245,10 +243,10 @@ void CRepeatList::Draw(QPainter& painter, const QTransform& T, CArcCase* arcCase
     if (a) {
         for (int i = 0; i < GetActivePassLineSize(a); ++i)
             if (const CArcNotLine* l = GetActivePassLine(i, a))
-                DrawLine(painter, T, *l, kPassColor);
+                DrawLine(painter, T, *l, m_crPassLine);
         for (int i = 0; i < GetActiveNotLineSize(a); ++i)
             if (const CArcNotLine* l = GetActiveNotLine(i, a))
-                DrawLine(painter, T, *l, kNotPassColor);
+                DrawLine(painter, T, *l, m_crNotLine);
     }
     // the setting under mouse editing, with its handles
     if (m_bRangeEditing) {
@@ -258,7 +256,7 @@ void CRepeatList::Draw(QPainter& painter, const QTransform& T, CArcCase* arcCase
                 DrawRange(painter, T, *static_cast<CArcSetRadius*>(edited), false);
         } else if (edited) {
             DrawLine(painter, T, *static_cast<CArcNotLine*>(edited),
-                     m_nCurKind == CArcSet::kindPassLine ? kPassColor : kNotPassColor);
+                     m_nCurKind == CArcSet::kindPassLine ? m_crPassLine : m_crNotLine);
         }
         painter.setPen(DevicePen(Qt::black, 1));
         for (const auto& [x, y] : Handles(edited))
@@ -267,24 +265,31 @@ void CRepeatList::Draw(QPainter& painter, const QTransform& T, CArcCase* arcCase
     }
     // the working results
     if (a && a->GetResultMesh()) {
-        const CRepeateKey& key = a->GetKey();
-        DrawMesh(painter, T, *a->GetResultMesh(), key, true, fontPx);
-        if (const CRepeatArray* children = a->GetChildReps())
-            for (int i = 0; i < children->GetSize(); ++i) {
-                if (const CArcSetRadius* set = children->GetSet(i))
-                    DrawRange(painter, T, *set, true);
-                // a child is contoured with the active set when it shares its reference value
-                const bool same = active && children->GetSet(i) &&
-                                  children->GetSet(i)->m_dRefValue == active->m_dRefValue;
-                if (CRepMesh* m = children->GetMesh(i))
-                    DrawMesh(painter, T, *m, key, same, fontPx);
-            }
         CRepMeshPoint* marked = a->GetResultMesh()->m_pMarked ? a->GetResultMesh()->m_pMarked
                                                               : a->GetCurrentSelectPoint();
-        if (marked) {
-            painter.setPen(DevicePen(kMarkedColor, 2));
-            DrawSlipArc(painter, T, *marked);
+        DrawResults(painter, T, *a->GetResultMesh(), a->GetChildReps(), a->GetKey(), active, marked, fontPx);
+    }
+    painter.restore();
+}
+
+void CRepeatList::DrawResults(QPainter& painter, const QTransform& T, CRepMesh& mesh, const CRepeatArray* children,
+                              const CRepeateKey& key, const CArcSetRadius* active, const CRepMeshPoint* marked,
+                              int fontPx) {
+    painter.save();
+    painter.setBrush(Qt::NoBrush);
+    DrawMesh(painter, T, mesh, key, true, fontPx);
+    if (children)
+        for (int i = 0; i < children->GetSize(); ++i) {
+            if (const CArcSetRadius* set = children->GetSet(i))
+                DrawRange(painter, T, *set, true);
+            // a child is contoured with the active set when it shares its reference value
+            const bool same = active && children->GetSet(i) && children->GetSet(i)->m_dRefValue == active->m_dRefValue;
+            if (CRepMesh* m = children->GetMesh(i))
+                DrawMesh(painter, T, *m, key, same, fontPx);
         }
+    if (marked) {
+        painter.setPen(DevicePen(kMarkedColor, 2));
+        DrawSlipArc(painter, T, *marked);
     }
     painter.restore();
 }

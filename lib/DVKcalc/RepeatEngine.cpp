@@ -2,7 +2,9 @@
 
 #include "CircleCalc.h"
 #include "SliceEngine.h"
+#include "ConditionList.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -87,6 +89,28 @@ std::shared_ptr<CSearchContext> MakeSearchContext(std::shared_ptr<const CCalcSec
         return std::make_unique<CEngineEvaluator>(section, params, strengthType, assumedFs);
     };
     return ctx;
+}
+
+void ApplyArcCaseCrack(const CArcCase& arcCase, const CConditionList* list, CCalcParams& params) {
+    const bool softGround = arcCase.m_nCrack != 0;
+    if (!softGround && arcCase.m_nCrackOn != 1)
+        return;
+    params.dCrackDepth = params.dCrackLineX1 = params.dCrackLineY1 = params.dCrackLineX2 = params.dCrackLineY2 =
+        DVK_NODATA;
+    if (arcCase.m_nCrackDepthMode != 0) {
+        params.dCrackDepth = arcCase.m_dCrackDepth;
+    } else if (arcCase.m_crackLine.size() >= 2) {
+        // the engine's crack-depth line is straight: through the line's first and last points
+        params.dCrackLineX1 = arcCase.m_crackLine.front().x;
+        params.dCrackLineY1 = arcCase.m_crackLine.front().y;
+        params.dCrackLineX2 = arcCase.m_crackLine.back().x;
+        params.dCrackLineY2 = arcCase.m_crackLine.back().y;
+    }
+    params.nCrackStrength = softGround ? 0 : std::clamp(arcCase.m_nCrackStrength, 3, 5);
+    for (int k = 0; k < 2 && list; ++k) {
+        params.dCrackC[k] = list->m_dCrackC[k];
+        params.dCrackPhi[k] = list->m_dCrackFai[k];
+    }
 }
 
 std::shared_ptr<CSearchContext> MakeArcCaseContext(const CCalcSection& section, const CCalcParams& caseParams,

@@ -13,9 +13,16 @@
 
 #include <memory>
 
+class CConditionList;
+
 // The key's calculation settings in the engine's parameters: formula id as the calculation kind, pore
 // pressure, seismic mode, Kh and the planned safety factors.
 void ApplyKeyToParams(const CRepeateKey& key, CCalcParams& params);
+
+// The arc case's crack in the engine's parameters, in place of the case's: the soft-ground crack search
+// (its crack holds nothing) or the crack setting of the other searches ("亀裂を考慮する", with the crack
+// strength type and the site's crack strengths of list, which may be null). Nothing changes without either.
+void ApplyArcCaseCrack(const CArcCase& arcCase, const CConditionList* list, CCalcParams& params);
 
 // The search context of an arc case on a section (not yet prepared; copied): the key's settings on top of
 // the case's parameters, the arc case's strength type, and for a back-calculation search (the arc case's

@@ -206,7 +206,8 @@ void CRepeatList::GetActiveResult(CArcCase* arcCase, std::vector<CRepMeshPoint*>
 }
 
 void CRepeatList::Serialize(CArchive& ar) {
-    RepArchive::XferSchema(ar, 1);
+    // schema 2: the colours of the pass and no-pass lines follow
+    const int32_t schema = RepArchive::XferSchema(ar, 2);
     if (ar.IsStoring()) {
         XferList<CArcSetRadius>(ar, m_aArcs, [] { return std::make_unique<CArcSetRadius>(); });
         XferList<CArcNotLine>(ar, m_aPassLines,
@@ -214,6 +215,7 @@ void CRepeatList::Serialize(CArchive& ar) {
         XferList<CArcNotLine>(ar, m_aNotLines,
                               [] { return std::make_unique<CArcNotLine>(CArcSet::kindNotLine); });
         ar << m_nCurKind << m_nCurIndex;
+        ar << static_cast<uint32_t>(m_crPassLine.rgb()) << static_cast<uint32_t>(m_crNotLine.rgb());
         return;
     }
     std::vector<std::unique_ptr<CArcSetRadius>> arcs;
@@ -223,6 +225,11 @@ void CRepeatList::Serialize(CArchive& ar) {
     XferList<CArcNotLine>(ar, notl, [] { return std::make_unique<CArcNotLine>(CArcSet::kindNotLine); });
     int32_t kind = -1, index = -1;
     ar >> kind >> index;
+    uint32_t passRgb = kPassLineColor.rgb(), notRgb = kNotLineColor.rgb();
+    if (schema >= 2)
+        ar >> passRgb >> notRgb;
+    m_crPassLine = QColor::fromRgb(passRgb);
+    m_crNotLine = QColor::fromRgb(notRgb);
     m_aArcs.swap(arcs);
     m_aPassLines.swap(pass);
     m_aNotLines.swap(notl);

@@ -12,6 +12,7 @@
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <QtGui/QColor>
 
 #include <functional>
 #include <memory>
@@ -20,6 +21,10 @@
 class CArchive;
 class CArcCase;
 class CCase;
+class CRepMesh;
+class CRepMeshPoint;
+class CRepeatArray;
+class CRepeateKey;
 class QPainter;
 class QTransform;
 
@@ -42,6 +47,11 @@ public:
     int AddNotLine();
     int m_nCurKind = -1;
     int m_nCurIndex = -1;
+    // Colours the pass lines and the no-pass lines are drawn in (the site file keeps them).
+    static inline const QColor kPassLineColor{0, 160, 0};
+    static inline const QColor kNotLineColor{255, 0, 0};
+    QColor m_crPassLine = kPassLineColor;
+    QColor m_crNotLine = kNotLineColor;
     BOOL m_bRangeEditing = FALSE;
 
     // Settings by kind (0 centre range, 1 no-pass line, 3 pass line).
@@ -96,6 +106,12 @@ public:
     // contours, shown arcs, the marked arc). toLogical maps world metres to the painter's logical
     // coordinates; fontPx is the text height there. A null arc case means the active one.
     void Draw(QPainter& painter, const QTransform& toLogical, CArcCase* arcCase, int fontPx = 12);
+    // The results of one search in the key's display style: a mesh with its child sets (dashed
+    // ranges; contoured with the mesh when they share active's reference value) and the marked arc
+    // red (null: none). The part of Draw that the impounded-water levels share.
+    static void DrawResults(QPainter& painter, const QTransform& toLogical, CRepMesh& mesh,
+                            const CRepeatArray* children, const CRepeateKey& key, const CArcSetRadius* active,
+                            const CRepMeshPoint* marked, int fontPx = 12);
 
     // Mouse editing of one setting (kind 0 centre range, 1 no-pass line, 3 pass line): the corners
     // of a centre mesh, its pass points and the ends of a line are dragged.

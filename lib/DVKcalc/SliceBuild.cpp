@@ -289,6 +289,37 @@ int BaseStrength(const CCalcSection& sec, const CCalcParams& p, const CCalcSecti
     return StratumStrength(sec, p, StratumAt(sec, sm, xm, ym), ym, type, out);
 }
 
+// A base's strength into its slice.
+void SetBaseStrength(CSliceCore& s, const CBaseStrength& bs) {
+    s.c = bs.c;
+    s.phi = bs.phi;
+    s.tanPhi = bs.tanPhi;
+    s.bGyaku = bs.bGyaku;
+    s.bVarC = bs.bVarC;
+}
+
+// The base strength of a crack slice when the crack has a strength of its own: the base stratum's phi
+// with C = 0 (type 3) or the crack strength 1 or 2 (types 4, 5).
+int CrackStrength(const CCalcSection& sec, const CCalcParams& p, CSliceCore& s) {
+    if (s.bVoid)
+        return SLICE_OK;
+    if (p.nCrackStrength == 3) {
+        CBaseStrength bs;
+        if (const int code = StratumStrength(sec, p, s.nBaseStratum, s.Ay, 3, bs); code != SLICE_OK)
+            return code;
+        SetBaseStrength(s, bs);
+        return SLICE_OK;
+    }
+    const int k = p.nCrackStrength - 4;
+    if (!IsValidValue(p.dCrackC[k]) || !IsValidValue(p.dCrackPhi[k]))
+        return SLICE_NO_SPECIFIED;
+    s.c = p.dCrackC[k];
+    s.phi = p.dCrackPhi[k];
+    s.tanPhi = std::tan(s.phi * kPi / 180.0);
+    s.bGyaku = s.bVarC = false;
+    return SLICE_OK;
+}
+
 // Whether the strength StratumStrength gives for `stratum` depends on the elevation of the base.
 bool StrengthVaries(const CCalcSection& sec, int stratum, int type) {
     return type == 2 && sec.GetStratum(stratum).bUseIncrease;
@@ -731,11 +762,7 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
             if (const int code = BaseStrength(sec, p, sm, xm, ym, s.nStrengthType, bs); code != SLICE_OK)
                 return code;
             s.nBaseStratum = bs.nStratum;
-            s.c = bs.c;
-            s.phi = bs.phi;
-            s.tanPhi = bs.tanPhi;
-            s.bGyaku = bs.bGyaku;
-            s.bVarC = bs.bVarC;
+            SetBaseStrength(s, bs);
             if (bs.bMissingRev)
                 info.bMissingRev = true;
         }
@@ -872,6 +899,12 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
             info.dCrackPhi = kb.phi;
             info.dCrackGamma = kb.nBaseStratum >= 0 ? sec.GetStratum(kb.nBaseStratum).dGammaT : 0.0;
             info.dEaN = CrackEarthPressure(info, 0.0, &info.dKa);
+            if (p.CrackHolds()) {
+                for (int i = first; i <= last; ++i) {
+                    if (const int code = CrackStrength(sec, p, out[i]); code != SLICE_OK)
+                        return code;
+                }
+            }
         } else {
             for (int i = 0; i < n; ++i)
                 out[i].bCrack = false;

@@ -106,9 +106,11 @@ struct Forces {
     double T, Te, N, Ne, U, S, D, mAlpha;
 };
 
-// A crack slice holds nothing; in a removed crack block it does not drive either.
+// A crack slice holds nothing unless the crack has a strength of its own; in a removed crack block it
+// does not drive either.
 inline void CrackSlice(const CCalcParams& p, Forces& f) {
-    f.S = 0.0;
+    if (!p.CrackHolds())
+        f.S = 0.0;
     if (RemovesCrackBlock(p))
         f.T = f.Te = f.D = 0.0;
 }
@@ -300,9 +302,10 @@ void Sums(Family fam, const CCalcParams& p, const CSliceCore* s, int n, int st, 
             perS[i] = S;
         if (perD)
             perD[i] = f.D;
-        if (fam == BISHOP && !s[i].bVoid && !s[i].bCrack && f.mAlpha < 0.2)
+        const bool holds = !s[i].bVoid && (!s[i].bCrack || p.CrackHolds());
+        if (fam == BISHOP && holds && f.mAlpha < 0.2)
             mTooSmall = true;
-        if (fam == JANBU && !s[i].bVoid && !s[i].bCrack && f.mAlpha < 1e-9)
+        if (fam == JANBU && holds && f.mAlpha < 1e-9)
             mTooSmall = true;
         if (tot) {
             tot->dS += S;
@@ -501,7 +504,7 @@ int ComputeMethod(const CCalcParams& p, const CSliceCore* s, int n, const CSurfa
                     }
                     sumTe += kh * c.W;
                 }
-                if (c.bCrack) // the crack slice holds nothing
+                if (c.bCrack && !p.CrackHolds()) // the crack slice holds nothing
                     vNum[i] = 0.0;
                 sumN += fc.N - (st ? fc.Ne : 0.0);
                 sumU += freeWater ? 0.0 : ub;
@@ -512,7 +515,7 @@ int ComputeMethod(const CCalcParams& p, const CSliceCore* s, int n, const CSurfa
             thread_local std::vector<double> vMin;
             vMin.resize(n);
             for (int i = 0; i < n; ++i) {
-                if (s[i].bCrack && vNum[i] == 0.0) {
+                if (s[i].bCrack && !p.CrackHolds() && vNum[i] == 0.0) {
                     vA[i] = 1.0;
                     vB[i] = 0.0;
                 }

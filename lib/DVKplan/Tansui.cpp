@@ -10,6 +10,8 @@
 #include "ConditionList.h"
 #include "Shapes.h"
 #include "SliceList.h"
+#include "RepMesh.h"
+#include "ViewInf.h"
 
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
@@ -21,7 +23,7 @@ using namespace PlanArchive;
 
 namespace {
 constexpr int kDataLayout = 1;
-constexpr int kArcLayout = 1;
+constexpr int kArcLayout = 2; // 2: each level's arcs follow the data
 constexpr int kMaxResults = 100000; // result rows of one ponding list
 constexpr int kMaxLinePoints = 100000;
 constexpr int kResultMagic = 0x31525744; // "DWR1"
@@ -420,13 +422,17 @@ void CTansuiData::SetPrint(int item, int on) {
         m_nPrint[item] = on ? 1 : 0;
 }
 
-void CTansuiData::Serialize(CArchive& ar) {
+void CTansuiData::Serialize(CArchive& ar, bool levelArcs) {
     if (ar.IsStoring()) {
         SerialBody(ar);
+        if (levelArcs)
+            SerialLevelArcs(ar);
         return;
     }
     CTansuiData scratch;
     scratch.SerialBody(ar);
+    if (levelArcs)
+        scratch.SerialLevelArcs(ar);
     // Only the stored data is replaced; the run-time links and switches stay.
     CCase* pCase = m_pCase;
     CConditionList* pCond = m_pConditionList;
@@ -469,6 +475,12 @@ void CTansuiData::SerialBody(CArchive& ar) {
     }
 }
 
+void CTansuiData::SerialLevelArcs(CArchive& ar) {
+    for (const auto* list : {&m_aArrayUp, &m_aArrayDown})
+        for (const auto& level : *list)
+            level->m_result.Serialize(ar);
+}
+
 void CTansuiData::Draw(QPainter*, ViewInf*, int, void*) {
     // The levels of a specified-slip case are drawn from its level records, which the ponding
     // calculation fills; with none there is nothing to draw.
@@ -478,13 +490,10 @@ CTansuiArc::CTansuiArc() = default;
 CTansuiArc::~CTansuiArc() = default;
 
 void CTansuiArc::Serialize(CArchive& ar) {
-    if (ar.IsStoring()) {
-        Layout(ar, kArcLayout);
-        m_data.SerialBody(ar);
-        return;
-    }
-    Layout(ar, kArcLayout);
-    m_data.Serialize(ar);
+    const int layout = Layout(ar, kArcLayout);
+    m_data.Serialize(ar, layout >= 2);
+    if (ar.IsLoading())
+        m_nDrawLevel = -1;
 }
 
 void CTansuiArc::Copy(const CTansuiArc* from) {
@@ -497,9 +506,70 @@ void CTansuiArc::Copy(const CTansuiArc* from) {
     m_data.m_pConditionList = pCond;
 }
 
-void CTansuiArc::Draw(QPainter*, ViewInf*, BOOL) {
-    // Levels, water lines and critical arcs come from the level records of the repeated-arc
-    // calculation; an object without results draws nothing.
+namespace {
+
+// Every arc of a level's mesh and its child sets.
+std::vector<CRepMeshPoint*> AllArcs(const CTansui& level) {
+    std::vector<CRepMeshPoint*> arcs;
+    if (CRepMesh* mesh = level.GetResultMesh())
+        mesh->CollectPoints(arcs);
+    if (const CRepeatArray* children = level.GetChildReps())
+        for (int i = 0; i < children->GetSize(); ++i)
+            if (CRepMesh* m = children->GetMesh(i))
+                m->CollectPoints(arcs);
+    return arcs;
+}
+
+} // namespace
+
+const CRepMeshPoint* CTansuiArc::CriticalArc(const CTansui& level, int column) {
+    const double target = column == 1 ? level.m_dMaxPrN
+                          : column == 2 ? level.m_dMinFsQ
+                          : column == 3 ? level.m_dMaxPrQ
+                                        : level.m_dMinFsN;
+    if (!isvalids(target))
+        return nullptr;
+    for (const CRepMeshPoint* p : AllArcs(level)) {
+        const double v = column == 1 ? p->m_dPr : column == 2 ? p->m_dFsQ : column == 3 ? p->m_dPrQ : p->m_dFs;
+        if (p->m_nDisp && v == target)
+            return p;
+    }
+    return nullptr;
+}
+
+void CTansuiArc::Draw(QPainter* dc, ViewInf* view, BOOL) {
+    CTansui* level = GetLevel(m_nDrawDirection, m_nDrawLevel);
+    if (!dc || !view || !level)
+        return;
+    const QTransform T = view->WorldToDevice();
+    dc->save();
+    dc->setBrush(Qt::NoBrush);
+    // the water of the level: the reservoir and the pore water in the slope
+    CCase* c = m_pCase ? m_pCase : m_data.m_pCase;
+    CConditionList* list = m_pConditionList ? m_pConditionList : m_data.m_pConditionList;
+    if (c && list) {
+        QPolygonF water;
+        for (const dvkcalc::CDPoint2& p : m_data.PondingLine(m_nDrawDirection == 1, list, c, level->m_dWL,
+                                                              level->m_dInitLevel, level->m_dResidualPercent))
+            water << T.map(QPointF(p.x, p.y));
+        QPen pen(kWaterColor, 2);
+        pen.setCosmetic(true);
+        dc->setPen(pen);
+        dc->drawPolyline(water);
+    }
+    // the level's arcs in the key's style; red the arc the arc list marks, else the level's critical
+    // arc of the chosen value (the least ordinary Fs when none is chosen)
+    if (m_pArcCase && level->GetResultMesh()) {
+        const std::vector<CRepMeshPoint*> arcs = AllArcs(*level);
+        const CRepMeshPoint* marked = m_pArcCase->GetCurrentSelectPoint();
+        if (std::find(arcs.begin(), arcs.end(), marked) == arcs.end())
+            marked = CriticalArc(*level, m_nDrawColumn < 0 ? 0 : m_nDrawColumn);
+        CRepeatList* repeat = m_pArcCase->GetRepeatList();
+        CRepeatList::DrawResults(*dc, T, *level->GetResultMesh(), level->GetChildReps(), m_pArcCase->GetKey(),
+                                 repeat ? repeat->GetActiveArcset(m_pArcCase) : nullptr, marked,
+                                 12 * view->GetFontMultiple());
+    }
+    dc->restore();
 }
 
 int CTansuiArc::KeisanJouken(CArcSetRadius* set) {
@@ -508,6 +578,25 @@ int CTansuiArc::KeisanJouken(CArcSetRadius* set) {
         return 0;
     m_nPlanned = static_cast<int>(m_data.PlanLevels(FALSE).size() + m_data.PlanLevels(TRUE).size());
     return m_nPlanned;
+}
+
+CCalcParams CTansuiArc::LevelParams(BOOL falling, double wl) const {
+    const CCase* c = m_pCase ? m_pCase : m_data.m_pCase;
+    const CConditionList* list = m_pConditionList ? m_pConditionList : m_data.m_pConditionList;
+    CCalcParams params = c ? CCaseSection::BuildParams(*c, list) : CCalcParams::WithStaticWidths();
+    if (m_pArcCase) {
+        ApplyArcCaseCrack(*m_pArcCase, list, params);
+        ApplyKeyToParams(m_pArcCase->GetKey(), params);
+    }
+    const CTansuiBase& b = *m_data.GetTansuiBase();
+    params.nCalcKind = CALC_PONDING;
+    params.nTansuiType = m_data.GetMethodCode();
+    params.dPondWL = wl;
+    if (isvalids(falling ? b.m_dKhDown : b.m_dKhUp))
+        params.dKh = falling ? b.m_dKhDown : b.m_dKhUp;
+    params.dPlanFsN = GetPlannedFs(FALSE);
+    params.dPlanFsQ = GetPlannedFs(TRUE);
+    return params;
 }
 
 CTansuiArc::Outcome CTansuiArc::Compute(CArcSetRadius* set, const LevelProgress& progress) const {
@@ -525,8 +614,6 @@ CTansuiArc::Outcome CTansuiArc::Compute(CArcSetRadius* set, const LevelProgress&
         out.nStatus = 6;
         return out;
     }
-    const CCalcParams caseParams = CCaseSection::BuildParams(*c, list);
-    const CTansuiBase& b = *m_data.GetTansuiBase();
     // The searches work on a scratch arc case with the same settings; the real one is not touched.
     CArcCase scratch;
     scratch.CopyAll(m_pArcCase);
@@ -540,16 +627,7 @@ CTansuiArc::Outcome CTansuiArc::Compute(CArcSetRadius* set, const LevelProgress&
             auto section = std::make_shared<CCalcSection>(base);
             section->SetWaterLevel(m_data.PondingLine(falling, list, c, pl.dWL, pl.dInit, pl.dResidual));
             section->Prepare();
-            CCalcParams params = caseParams;
-            ApplyKeyToParams(m_pArcCase->GetKey(), params);
-            params.nCalcKind = CALC_PONDING;
-            params.nTansuiType = m_data.GetMethodCode();
-            params.dPondWL = pl.dWL;
-            if (isvalids(falling ? b.m_dKhDown : b.m_dKhUp))
-                params.dKh = falling ? b.m_dKhDown : b.m_dKhUp;
-            params.dPlanFsN = GetPlannedFs(FALSE);
-            params.dPlanFsQ = GetPlannedFs(TRUE);
-            set->SetSearchContext(MakeSearchContext(section, params, scratch.m_nStrengthType));
+            set->SetSearchContext(MakeSearchContext(section, LevelParams(falling, pl.dWL), scratch.m_nStrengthType));
             set->SetDataPtr(c, list, &scratch, repeatList);
             feedback.Reset();
             feedback.onProgress = [&](int done, int total) { return !progress || progress(index, levels, done, total); };

@@ -7,11 +7,13 @@
 #pragma once
 
 #include "ArcCase.h"
+#include "CalcParams.h"
 #include "CalcSection.h"
 #include "DvkTypes.h"
 
 #include <QtCore/QPointF>
 #include <QtCore/QString>
+#include <QtGui/QColor>
 
 #include <array>
 #include <functional>
@@ -45,7 +47,7 @@ struct CTansuiResult {
 // the level, the initial level, the residual percentage and one further value, and its arcs.
 class CTansui {
 public:
-    // The level's values (the arcs are written only by the result file, CTansuiArc::Serialize_CalcResult).
+    // The level's values (the arcs follow the level lists: CTansuiData::SerialLevelArcs).
     void SerialBody(CArchive& ar);
     // Equality of the values; the arcs are not compared.
     bool operator==(const CTansui& o) const;
@@ -129,8 +131,10 @@ public:
     // Equality of the stored data (conditions, results, print items); run-time links are ignored.
     bool operator==(const CTansuiData& o) const;
 
-    void Serialize(CArchive& ar);
+    // levelArcs: the arcs of every level follow the data (the site file's impounded-water search).
+    void Serialize(CArchive& ar, bool levelArcs = false);
     void SerialBody(CArchive& ar);
+    void SerialLevelArcs(CArchive& ar);
 
     // Water-pressure variant 0-5: even codes the reference-water-surface method, odd the fill dam.
     int GetMethodCode() const { return m_nMethodCode; }
@@ -296,6 +300,10 @@ public:
     // m_pConditionList, m_pArcCase). Touches neither the results nor the arc case: the searches run on a
     // scratch copy of the arc case, so this may run on a worker thread.
     Outcome Compute(CArcSetRadius* set, const LevelProgress& progress = {}) const;
+    // The engine's parameters of the search at a water level: the case's with the arc case's crack, the
+    // key's, then the impounded-water calculation of the data's variant at wl with the data's Kh of the
+    // direction and the planned Fs.
+    CCalcParams LevelParams(BOOL falling, double wl) const;
     // Replaces the results by a finished outcome (nStatus 0); returns false and keeps them otherwise.
     bool Commit(Outcome& outcome);
     // Compute and Commit in one.
@@ -341,8 +349,15 @@ public:
     int ShowTansuiJoukenDlg();
     int ShowTansuiZuDlg();
 
-    // Paints the levels, water lines and critical arcs of a repeated-arc case.
+    // Colour of the chosen level's water line.
+    static inline const QColor kWaterColor{0, 160, 255};
+    // Paints the level chosen by SetDrawWaterLevel: its water line (blue), its arcs in the arc case's
+    // display style and, red, the arc the arc list marks or else the level's critical arc of the chosen
+    // value. Nothing without a chosen level.
     void Draw(QPainter* dc, ViewInf* view, BOOL rightUpper);
+    // The first shown arc of a level that holds its extreme of a value column (0 least ordinary Fs,
+    // 1 greatest ordinary Pr, 2 least seismic Fs, 3 greatest seismic Pr); null when none does.
+    static const CRepMeshPoint* CriticalArc(const CTansui& level, int column);
 
     // Link to the arc case and what the impounded-water dialog binds (not saved).
     CArcCase* m_pArcCase = nullptr;

@@ -4,7 +4,7 @@
 #include "WordOutputServer.h"
 
 bool RunWordOutput(CWordOutputServer& server, const QString& path, bool siUnit,
-                   const std::function<void(CWordOutputServer&)>& writer) {
+                   const std::function<void(CWordOutputServer&)>& writer, const QStringList* missing) {
     server.SetField(QStringLiteral("ＫＮ"), siUnit ? QStringLiteral("kN") : QStringLiteral("tf"));
     if (writer)
         writer(server);
@@ -12,6 +12,10 @@ bool RunWordOutput(CWordOutputServer& server, const QString& path, bool siUnit,
     if (!saved)
         qWarning("Word output not saved: %s", qUtf8Printable(server.ErrorString()));
     server.Close();
-    DvkMessageBox(saved ? kWordOutputDone : kWordOutputFailed, kWordOutputCaption, MB_OK | MB_ICONINFORMATION);
-    return saved;
+    const bool complete = !missing || missing->isEmpty();
+    QString text = saved && complete ? kWordOutputDone : kWordOutputFailed;
+    if (!complete)
+        text += QLatin1Char('\n') + kWordOutputMissing + missing->join(QStringLiteral("、"));
+    DvkMessageBox(text, kWordOutputCaption, MB_OK | (complete ? MB_ICONINFORMATION : MB_ICONWARNING));
+    return saved && complete;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <QtCore/QSize>
 #include <QtGui/QImage>
 
@@ -72,4 +73,9 @@ public:
     int m_nChapter = 0;
     int m_nSection = 0;
     int m_nSubsection = 0;
+    // Content blocks written so far (page breaks and gaps not counted): a writer sees whether a
+    // chapter wrote anything.
+    int m_nWordBlocks = 0;
+    // The ticked chapters a writer could not write; a document that lacks one is not a success.
+    QStringList m_aWordMissing;
 };

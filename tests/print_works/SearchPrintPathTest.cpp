@@ -41,6 +41,7 @@
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
+#include <QtGui/QPainter>
 #include <QtPrintSupport/QPrinter>
 #include <QtWidgets/QCheckBox>
 
@@ -64,6 +65,26 @@ void ExpectResultListTexts(const QString& text, const QString& centreX, const QS
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("\\b%1\\b.*\\b%2\\b")
                                                      .arg(QRegularExpression::escape(centreX), QRegularExpression::escape(fs)))))
         << fs.toStdString();
+}
+
+// The chapter writers as the repeated-arc prints have them again, after a test that registered the
+// stability report's.
+void RestoreWorksPrinters() {
+    for (int c = 0; c < static_cast<int>(CPrnReport::Chapter::Count); ++c)
+        CPrnReport::SetChapterWriter(static_cast<CPrnReport::Chapter>(c), nullptr);
+    CPrnReport::SetWriterFactory(nullptr);
+    InstallWorksPrinters();
+}
+
+// Item 2 of the back-calculation report alone, printed from its print-item dialog.
+void PrintBackCalculationItem2(CDVKwinView* view, CCase* pCase) {
+    CArcReversePrintDlg items;
+    items.SetArc(-1, nullptr);
+    items.SetRequest(view, pCase);
+    items.InitDialog();
+    items.OnAllOff();
+    items.Box(CPrintItemDlgBase::kItemIds[2])->setChecked(true);
+    items.OnPrint();
 }
 
 class SearchPrintPath : public ::testing::Test {
@@ -241,21 +262,12 @@ TEST_F(SearchPrintPath, BackCalculatedArcsPrintTheMinimumFsArcAndLeaveTheCaseIts
             for (auto [x, y] : {std::pair{20.0, 30.0}, {30.0, 24.0}, {40.0, 30.0}})
                 face->Add(x, y);
             pCase->SetRepSlideFace(face);
-            CArcReversePrintDlg items;
-            items.SetArc(-1, nullptr);
-            items.SetRequest(view, pCase);
-            items.InitDialog();
-            items.OnAllOff();
-            items.Box(CPrintItemDlgBase::kItemIds[2])->setChecked(true);
-            items.OnPrint();
+            PrintBackCalculationItem2(view, pCase);
         }
         return static_cast<int>(QDialog::Rejected);
     };
     view->OnCmdMsg(ID_CALC_REPEAT_ARC, nullptr);
-    for (int c = 0; c < static_cast<int>(CPrnReport::Chapter::Count); ++c)
-        CPrnReport::SetChapterWriter(static_cast<CPrnReport::Chapter>(c), nullptr);
-    CPrnReport::SetWriterFactory(nullptr);
-    InstallWorksPrinters();
+    RestoreWorksPrinters();
     ASSERT_TRUE(searched);
     ASSERT_TRUE(QFile::exists(pdf)) << messages.Texts().join(QLatin1Char('|')).toStdString();
 
@@ -272,6 +284,143 @@ TEST_F(SearchPrintPath, BackCalculatedArcsPrintTheMinimumFsArcAndLeaveTheCaseIts
     EXPECT_TRUE(packed.contains(QStringLiteral("最小安全率の円弧が目標安全率となる強度定数を逆算した")));
     EXPECT_TRUE(packed.contains(QStringLiteral("逆算により求めた強度定数")));
     EXPECT_TRUE(packed.contains(QStringLiteral("12.50")) || packed.contains(QStringLiteral("12.5")));
+}
+
+// Every item of the plain search's report ticked: the Word report, converted by the word processor,
+// holds every chapter the printed report holds (by their headings); items 2 and 7 alone make a
+// document with the Fs chapter and without the result list.
+TEST_F(SearchPrintPath, WordReportOfEveryItemHoldsEveryChapterOfThePrint) {
+    RegisterStableReport();
+    QTemporaryDir out;
+    out.setAutoRemove(qEnvironmentVariableIsEmpty("DVK_KEEP_PDF"));
+    const QString pdf = out.filePath(QStringLiteral("printed.pdf"));
+    std::vector<int> chosen;   // empty: every item
+    QString docx;
+    bool word = false;
+    CalcDialogs().runModal = [&](QDialog* dlg) {
+        if (auto* search = qobject_cast<CCalcRepeatedArcDlg*>(dlg)) {
+            if (!search->GetResultMesh())
+                search->OnCalcStart();
+            search->OnPrint();
+        } else if (auto* items = qobject_cast<CCalcRepeatPrint*>(dlg)) {
+            if (chosen.empty()) {
+                items->OnAllOn();
+            } else {
+                items->OnAllOff();
+                for (int i : chosen)
+                    items->Box(CPrintItemDlgBase::kItemIds[i])->setChecked(true);
+            }
+            if (word)
+                items->OnWordOutput();
+            else
+                items->OnPrint();
+        }
+        return static_cast<int>(QDialog::Rejected);
+    };
+    RoutePrintToPdf(pdf);
+    view->OnCmdMsg(ID_CALC_REPEAT_ARC, nullptr);
+    ASSERT_TRUE(QFile::exists(pdf)) << messages.Texts().join(QLatin1Char('|')).toStdString();
+    const QString printed = ToolOutput(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")})
+                                .remove(QRegularExpression(QStringLiteral("\\s")));
+
+    auto wordText = [&](const QString& name) {
+        docx = out.filePath(name + QStringLiteral(".docx"));
+        word = true;
+        messages.Clear();
+        GetPrintPathHooks().preview = [&](CPreviewDlg& dlg) {
+            dlg.SetProgramFolder(QStringLiteral(DVK_BINARY_DIR "/bin"));
+            return 1;   // Word出力
+        };
+        GetPrintPathHooks().wordPath = [&](const QString&, const QString&) { return docx; };
+        view->OnCmdMsg(ID_CALC_REPEAT_ARC, nullptr);
+        // the outcome is told; a ticked chapter the document lacks makes it a failure naming it
+        EXPECT_EQ(messages.Texts().size(), 1);
+        const QString converted = ConvertWithOffice(docx, out.path(), QStringLiteral("pdf"));
+        EXPECT_FALSE(converted.isEmpty()) << "the headless word processor is installed by ./test";
+        return ToolOutput(QStringLiteral("pdftotext"), {converted, QStringLiteral("-")})
+            .remove(QRegularExpression(QStringLiteral("\\s")));
+    };
+    const QString all = wordText(QStringLiteral("all"));
+    // the headings of the printed chapters: conditions (strength), Fs, effective resistance with its
+    // figure, the result list with its conditions, results and contour figure, the soil constants
+    const char* headings[] = {"強度定数", "安全率計算", "有効抵抗力計算式", "スライス分割図と有効抵抗力図",
+                              "繰り返し円弧計算結果一覧", "【計算条件】", "【計算結果】", "最小安全率の等高線図",
+                              "■土質定数"};
+    for (const char* h : headings) {
+        const QString heading = QString::fromUtf8(h);
+        EXPECT_TRUE(printed.contains(heading)) << "print " << h;
+        EXPECT_TRUE(all.contains(heading)) << "Word " << h;
+    }
+
+    chosen = {2, 7};
+    const QString two = wordText(QStringLiteral("two"));
+    EXPECT_TRUE(two.contains(QStringLiteral("安全率計算")));
+    EXPECT_FALSE(two.contains(QStringLiteral("繰り返し円弧計算結果一覧")));
+    RestoreWorksPrinters();
+}
+
+// The back-calculation's item 2 carries the C–tanφ relation figure: on the preview's page (the screen)
+// and on paper its frame holds the chart of the arc of the least Fs with the decided pair.
+TEST_F(SearchPrintPath, BackCalculationRelationFigureIsDrawnOnScreenAndPaper) {
+    RegisterStableReport();
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("relation.pdf"));
+    int framesWithInk = 0, frames = 0;
+    RoutePrintToPdf(pdf);
+    GetPrintPathHooks().preview = [&](CPreviewDlg& dlg) {
+        dlg.SetProgramFolder(QStringLiteral(DVK_BINARY_DIR "/bin"));
+        if (!dlg.Initialize())
+            return -1;
+        // every page as the preview paints it; the ink inside the relation figure's frame
+        dlg.PageFrame()->resize(850, 1200);
+        for (int page = 0; page < dlg.GetPageCount(); ++page) {
+            QImage image(dlg.PageFrame()->size(), QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            dlg.PaintPage(painter);
+            painter.end();
+            for (const CInsFrame& f : dlg.GetEngine()->GetFrames()) {
+                if (f.m_strName != QStringLiteral("繰円-Cφ関係図"))
+                    continue;
+                ++frames;
+                const QRect box = dlg.PageTransform().mapRect(f.m_rect).adjusted(4, 4, -4, -4);
+                int ink = 0;
+                for (int y = std::max(0, box.top()); y <= std::min(image.height() - 1, box.bottom()); ++y)
+                    for (int x = std::max(0, box.left()); x <= std::min(image.width() - 1, box.right()); ++x)
+                        ink += image.pixelColor(x, y).lightness() < 160;
+                framesWithInk += ink > 200;
+            }
+            dlg.OnNext();
+        }
+        return 0;
+    };
+    CalcDialogs().runModal = [&](QDialog* dlg) {
+        if (auto* search = qobject_cast<CCalcRepeatedArcDlg*>(dlg)) {
+            search->OnCalcStart();
+            CRepMeshPoint* minFs = arcCase->GetMinFsMeshPoint();
+            if (!minFs)
+                return static_cast<int>(QDialog::Rejected);
+            arcCase->m_nBackCalc = 1;
+            minFs->m_dC0 = 30.0, minFs->m_dTanFai0 = 0.6;
+            arcCase->m_dDecC = 12.5;
+            arcCase->m_dDecTanFai = 0.35;
+            arcCase->m_dDecFai = std::atan(0.35) * 180.0 / 3.14159265358979323846;
+            PrintBackCalculationItem2(view, view->GetCase());
+        }
+        return static_cast<int>(QDialog::Rejected);
+    };
+    view->OnCmdMsg(ID_CALC_REPEAT_ARC, nullptr);
+    RestoreWorksPrinters();
+    EXPECT_EQ(frames, 1);
+    EXPECT_EQ(framesWithInk, 1);
+    ASSERT_TRUE(QFile::exists(pdf));
+    // on paper: the chart's axes with their titles and scale inside the figure
+    const QString text = ToolOutput(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    const QString packed = QString(text).remove(QRegularExpression(QStringLiteral("\\s")));
+    EXPECT_TRUE(packed.contains(QStringLiteral("C－tanφ関係図")));
+    EXPECT_TRUE(packed.contains(QStringLiteral("C(kN/m2)"))) << text.left(2000).toStdString();
+    EXPECT_TRUE(packed.contains(QStringLiteral("tanφ")));
+    EXPECT_TRUE(packed.contains(QStringLiteral("0.60")) || packed.contains(QStringLiteral("0.50")));
 }
 
 } // namespace

@@ -425,13 +425,14 @@ TEST_F(WordRepeatArc, ReportItemsBreakThePageAndPickTheTableOfTheSearch) {
         bool backCalc;
         std::vector<int> items;
         bool breakBeforeList;
+        bool landscape;   // the slice sums after an earlier item: a landscape section instead of a break
         const char* head;
     };
     const Case cases[] = {
-        {false, {0, 4}, true, "ＺＰ＿ＥｎｋｏＫｅｋｋａ＿ＨＥＡＤ＿３"},
-        {false, {4, 7, 9}, false, "ＺＰ＿ＥｎｋｏＫｅｋｋａ＿ＨＥＡＤ＿３"},   // no Word chapters after it yet
-        {true, {1, 4}, true, "ＺＰ＿ＥｎｋｏＫｅｋｋａ２＿ＨＥＡＤ＿５"},
-        {true, {2, 3, 4}, false, "ＺＰ＿ＥｎｋｏＫｅｋｋａ２＿ＨＥＡＤ＿５"},   // items 2 and 3 write nothing yet
+        {false, {0, 4}, true, false, "ＺＰ＿ＥｎｋｏＫｅｋｋａ＿ＨＥＡＤ＿３"},
+        {false, {4, 7, 9}, false, true, "ＺＰ＿ＥｎｋｏＫｅｋｋａ＿ＨＥＡＤ＿３"},
+        {true, {1, 4}, true, false, "ＺＰ＿ＥｎｋｏＫｅｋｋａ２＿ＨＥＡＤ＿５"},
+        {true, {2, 3, 4}, true, false, "ＺＰ＿ＥｎｋｏＫｅｋｋａ２＿ＨＥＡＤ＿５"},
     };
     for (const Case& c : cases) {
         arc->m_nBackCalc = c.backCalc ? 1 : 0;
@@ -451,11 +452,78 @@ TEST_F(WordRepeatArc, ReportItemsBreakThePageAndPickTheTableOfTheSearch) {
         ASSERT_GE(heading, 2) << c.items.size();
         EXPECT_EQ(log[heading - 1], QStringLiteral("ＺＰ＿ＣａｓｅＭｅｍｏＴ＿１"));
         EXPECT_EQ(log[heading - 2] == CWordOutputServer::kPageBreak, c.breakBeforeList) << c.items.size();
-        EXPECT_FALSE(log.contains(CWordOutputServer::kLandscape));
+        EXPECT_EQ(log.contains(CWordOutputServer::kLandscape), c.landscape);
         EXPECT_TRUE(log.contains(QString::fromUtf8(c.head)));
         EXPECT_EQ(log.last(), CWordOutputServer::kEnd);
         EXPECT_EQ(job.m_nWordMode, 2);
     }
+}
+
+// Items 2 and 3 of the back-calculation report: the arc of the least Fs with the title, the relation
+// figure and the decided strength, then after a page break the selected arc alone; the case gets its
+// own slip surface back. Without results neither can be written, and the report says which.
+TEST_F(WordRepeatArc, BackCalculationItemsWriteTheirArcsAndNameWhatTheyCouldNotWrite) {
+    arc->m_nBackCalc = 1;
+    arc->SetResultMesh(ArcsMesh(3));
+    arc->m_dDecC = 12.5;
+    std::vector<CRepMeshPoint*> points;
+    arc->GetResultMesh()->CollectPoints(points);
+    arc->SetCurrentSelectPoint(points[2]);   // the row selected in the result list
+    for (int i = 0; i < kPrintItemCount; ++i)
+        g_bArcReversePrintItem[i] = i == 2 || i == 3;
+    points[0]->m_dC0 = 20.0, points[0]->m_dTanFai0 = 0.5;   // arc 0 has the least Fs
+    arc->m_dDecTanFai = 0.2;
+    const CSpSlideFace* before = site.cs.GetRepSlideFace();
+    job.m_aWordMissing.clear();
+    // the relation figure as the document gets it
+    struct PictureServer : RecordingServer {
+        QImage picture;
+        void InsertPicture(const QString& name, const QImage& image) override {
+            RecordingServer::InsertPicture(name, image);
+            if (name == QStringLiteral("ARC_C_PHI"))
+                picture = image;
+        }
+    } pictures;
+    job.m_pWordServer = &pictures;
+    job.WordRepeatCFai();
+    job.m_pWordServer = &server;
+    const QStringList log = Log(pictures);
+    // ink inside the picture: the axes, the arc's line and the guide of the decided pair (blue)
+    ASSERT_EQ(pictures.picture.size(), QSize(650, 550));
+    int ink = 0, blue = 0;
+    for (int y = 2; y < pictures.picture.height() - 2; ++y)
+        for (int x = 2; x < pictures.picture.width() - 2; ++x) {
+            const QColor c = pictures.picture.pixelColor(x, y);
+            ink += c.lightness() < 128;
+            blue += c.blue() > 200 && c.red() < 80 && c.green() < 80;
+        }
+    EXPECT_GT(ink, 500);
+    EXPECT_GT(blue, 50);
+    EXPECT_EQ(job.m_aWordMissing, QStringList());
+    EXPECT_EQ(log.count(QStringLiteral("ＺＰ＿ＦｓＰｒＲｕＢｕｎ＿１４")), 2);
+    EXPECT_EQ(log.count(QStringLiteral("ＺＰ＿ＣａｓｅＭｅｍｏＴ＿１")), 1);
+    EXPECT_EQ(::FieldAt(pictures, QStringLiteral("ＺＰ＿ＣａｓｅＭｅｍｏＴ＿１"), QStringLiteral("Ｔｉｔｌｅ")), QStringLiteral("C、φ逆計算"));
+    EXPECT_TRUE(log.contains(QStringLiteral("picture:ARC_C_PHI")));
+    EXPECT_EQ(::FieldAt(pictures, QStringLiteral("ＺＰ＿ＣＦａｉＲｅｌａｙ＿３"), QStringLiteral("Ｃ")),
+              CWordReportBase::FormatDouble(12.5, 3, true, QString()));
+    const CRepMeshPoint* minFs = arc->GetMinFsMeshPoint();
+    const CRepMeshPoint* sel = arc->GetSelMeshPoint();
+    ASSERT_TRUE(minFs && sel);
+    EXPECT_EQ(::FieldAt(pictures, QStringLiteral("ＺＰ＿ＦｓＰｒＲｕＢｕｎ＿１４"), QStringLiteral("Ｘ"), 0),
+              CWordReportBase::FormatDouble(minFs->m_dX, 33, true, QString()));
+    EXPECT_EQ(::FieldAt(pictures, QStringLiteral("ＺＰ＿ＦｓＰｒＲｕＢｕｎ＿１４"), QStringLiteral("Ｒ"), 1),
+              CWordReportBase::FormatDouble(sel->m_dR, 33, true, QString()));
+    // item 3 starts on its own page, after the page break that closes item 2
+    const int second = static_cast<int>(log.lastIndexOf(QStringLiteral("ＺＰ＿ＦｓＰｒＲｕＢｕｎ＿１４")));
+    EXPECT_EQ(log[second - 1], CWordOutputServer::kPageBreak);
+    EXPECT_EQ(site.cs.GetRepSlideFace(), before);
+
+    arc->SetCurrentSelectPoint(nullptr);
+    arc->SetResultMesh(nullptr);
+    server.Clear();
+    job.m_aWordMissing.clear();
+    job.WordRepeatCFai();
+    EXPECT_EQ(job.m_aWordMissing, (QStringList{QStringLiteral("Cφ逆計算（最小安全率）"), QStringLiteral("計算結果(選択行の円弧）")}));
 }
 
 TEST_F(WordRepeatArc, PondingReportListsTheArcsOfTheDocumentsLevel) {

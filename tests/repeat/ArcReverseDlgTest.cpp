@@ -177,15 +177,15 @@ TEST_F(ArcReverseDlg, ReadinessChecksOfTheBackCalculation) {
          [](TwoLayerSite& s) {
              s.arcCase.m_nCrackOn = 1;
              s.arcCase.m_nCrackStrength = 5;
-             s.list->m_dSpecC[1] = 5.0;
+             s.list->m_dCrackC[1] = 5.0;
          },
          "亀裂部分の強度が正しく設定されていません。[亀裂の設定] にて確認してください。"},
         {"crack strength 2 complete",
          [](TwoLayerSite& s) {
              s.arcCase.m_nCrackOn = 1;
              s.arcCase.m_nCrackStrength = 5;
-             s.list->m_dSpecC[1] = 5.0;
-             s.list->m_dSpecFai[1] = 10.0;
+             s.list->m_dCrackC[1] = 5.0;
+             s.list->m_dCrackFai[1] = 10.0;
          },
          nullptr},
         {"no assumed Fs", [](TwoLayerSite& s) { s.arcCase.GetKey().m_dAssumedFs = -9.0e32; },

@@ -5,8 +5,11 @@
 #include "RepeatSite.h"
 
 #include "AppGlobals.h"
+#include "Archive.h"
 #include "CalcCommands.h"
 #include "CalcDialogs.h"
+#include "CalcLibDlg.h"
+#include "RepeatCaseDlgs.h"
 #include "CalcRepeatedArcDlg.h"
 #include "DVKwinDoc.h"
 #include "DVKwinView.h"
@@ -18,7 +21,9 @@
 #include "SpreadSheet7.h"
 #include "resource.h"
 
+#include <QtCore/QBuffer>
 #include <QtCore/QCoreApplication>
+#include <QtWidgets/QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -164,6 +169,74 @@ TEST_F(RepeatCommandTest, MissingCentreRangeOrStrataEndTheCommandWithTheirMessag
     EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("地層の 湿潤重量、飽和重量 をすべて入力してください。")});
     site.list->GetStratumProp(0)->m_dGammaT = gamma;
     EXPECT_EQ(opened, 0);
+}
+
+// "通過線･不通過線の色設定": the colours chosen in the dialog are the lines' colours in the view, and the
+// site file's repeat list keeps them; a cancelled dialog changes nothing.
+TEST_F(RepeatCommandTest, PassLineColoursReachTheViewAndTheSiteFile) {
+    const int pass = site.repeatList.AddPassLine(), notPass = site.repeatList.AddNotLine();
+    auto* passLine = static_cast<CArcNotLine*>(site.repeatList.GetSettingObjectPtr(CArcSet::kindPassLine, pass));
+    auto* notLine = static_cast<CArcNotLine*>(site.repeatList.GetSettingObjectPtr(CArcSet::kindNotLine, notPass));
+    passLine->m_ptStart = {25, 30}, passLine->m_ptEnd = {35, 30};
+    notLine->m_ptStart = {25, 40}, notLine->m_ptEnd = {35, 40};
+    for (int kind : {CArcSet::kindPassLine, CArcSet::kindNotLine}) {
+        arcCase->Add(kind);
+        arcCase->SetActive(kind, 0, TRUE);
+    }
+    const QColor chosen[2] = {QColor(10, 20, 200), QColor(200, 100, 0)};
+    const auto chooser = CColorPassLineNotLineDlg::SetColorChooser(
+        [&](const QColor&, const QString& title) { return title == QStringLiteral("通過線の色") ? chosen[0] : chosen[1]; });
+    bool accept = false;
+    const auto runner = CCalcLibDlg::SetModalRunner([&](CCalcLibDlg& dlg) {
+        if (auto* d = qobject_cast<CColorPassLineNotLineDlg*>(&dlg)) {
+            d->ColorButton(0)->click();
+            d->ColorButton(1)->click();
+            EXPECT_EQ(d->GetColor(0), chosen[0]);
+        }
+        if (accept)
+            dlg.OnOK();
+        else
+            dlg.OnCancel();
+        return dlg.result();
+    });
+    // whether the line's colour lies within a pixel of the world point
+    auto drawnIn = [&](double x, double y, const QColor& c) {
+        view->viewport()->repaint();
+        const QImage img = view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QPoint p = view->GetViewInf().WorldToDevice().map(QPointF(x, y)).toPoint() - view->GetScrollPosition();
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                if (img.rect().contains(p + QPoint(dx, dy)) && img.pixelColor(p + QPoint(dx, dy)) == c)
+                    return true;
+        return false;
+    };
+    view->OnCmdMsg(ID_PASSLINE_COLORS, nullptr);
+    EXPECT_EQ(site.repeatList.m_crPassLine, CRepeatList::kPassLineColor);
+    EXPECT_TRUE(drawnIn(30, 30, CRepeatList::kPassLineColor));
+    accept = true;
+    view->OnCmdMsg(ID_PASSLINE_COLORS, nullptr);
+    EXPECT_EQ(site.repeatList.m_crPassLine, chosen[0]);
+    EXPECT_EQ(site.repeatList.m_crNotLine, chosen[1]);
+    EXPECT_TRUE(drawnIn(30, 30, chosen[0]));
+    EXPECT_TRUE(drawnIn(30, 40, chosen[1]));
+    EXPECT_FALSE(drawnIn(30, 30, CRepeatList::kPassLineColor));
+
+    QBuffer buf;
+    buf.open(QIODevice::WriteOnly);
+    {
+        CArchive ar(&buf, CArchive::store);
+        site.repeatList.Serialize(ar);
+    }
+    QByteArray bytes = buf.data();
+    QBuffer in(&bytes);
+    in.open(QIODevice::ReadOnly);
+    CArchive ar(&in, CArchive::load);
+    CRepeatList back;
+    back.Serialize(ar);
+    EXPECT_EQ(back.m_crPassLine, chosen[0]);
+    EXPECT_EQ(back.m_crNotLine, chosen[1]);
+    CColorPassLineNotLineDlg::SetColorChooser(chooser);
+    CCalcLibDlg::SetModalRunner(runner);
 }
 
 } // namespace

@@ -17,6 +17,8 @@
 struct RepeatFrame {
     std::unique_ptr<CMainFrame> frame = std::make_unique<CMainFrame>();
     CArcCase* arcCase = nullptr; // the shown case's
+    CDVKwinDoc* input = nullptr;  // the input case's document
+    CDVKwinDoc* doc = nullptr;    // the shown case's document
     CDVKwinView* view = nullptr;
 
     RepeatFrame(CConditionList* list, CRepeatList* repeatList, const CCase& cs, const CArcCase& arc,
@@ -29,6 +31,7 @@ struct RepeatFrame {
         auto input = std::make_unique<CDVKwinDoc>(CSiteCase::Create(list, repeatList));
         input->SetInputScreen(1);
         input->SetCaseTitle(QStringLiteral("入力"));
+        this->input = input.get();
         frame->AddCaseDocument(std::move(input));
         CSiteCase sc = CSiteCase::Create(list, repeatList);
         *sc.pCase = cs;
@@ -37,6 +40,7 @@ struct RepeatFrame {
         arcCase = sc.pArcCase.get();
         auto doc = std::make_unique<CDVKwinDoc>(std::move(sc));
         doc->SetCaseTitle(title);
+        this->doc = doc.get();
         frame->AddCaseDocument(std::move(doc));
         frame->show();
         frame->ActivateCaseByIndex(1);

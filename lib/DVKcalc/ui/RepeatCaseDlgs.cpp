@@ -2,6 +2,7 @@
 
 #include "ArcCase.h"
 #include "ConditionList.h"
+#include "RepeatList.h"
 #include "GridHelpers.h"
 #include "RepeatKeyDlgs.h"
 #include "Shapes.h"
@@ -11,6 +12,8 @@
 
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QColorDialog>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
@@ -282,6 +285,70 @@ void CRepeatWeakStratumDlg::Create() {
 
 // ---------------------------------------------------------------------------------------------
 // Name of a slip surface
+
+namespace {
+CColorPassLineNotLineDlg::ColorChooser& ColorChooserSlot() {
+    static CColorPassLineNotLineDlg::ColorChooser chooser;
+    return chooser;
+}
+} // namespace
+
+CColorPassLineNotLineDlg::ColorChooser CColorPassLineNotLineDlg::SetColorChooser(ColorChooser chooser) {
+    ColorChooser previous = std::move(ColorChooserSlot());
+    ColorChooserSlot() = std::move(chooser);
+    return previous;
+}
+
+CColorPassLineNotLineDlg::CColorPassLineNotLineDlg(QWidget* parent) : CCalcLibDlg(parent) {
+    setWindowTitle(QStringLiteral("通過線･不通過線の色設定"));
+    auto* layout = new QGridLayout(this);
+    const char* labels[2] = {"通過線の色", "不通過線の色"};
+    for (int i = 0; i < 2; ++i) {
+        layout->addWidget(new QLabel(QString::fromUtf8(labels[i]), this), i, 0);
+        m_pButtons[static_cast<size_t>(i)] = new QPushButton(this);
+        m_pButtons[static_cast<size_t>(i)]->setMinimumWidth(80);
+        connect(m_pButtons[static_cast<size_t>(i)], &QPushButton::clicked, this, [this, i] { ChooseColor(i); });
+        layout->addWidget(m_pButtons[static_cast<size_t>(i)], i, 1);
+    }
+    FinishLayout(layout, 2);
+}
+
+void CColorPassLineNotLineDlg::SetData(CRepeatList* list) {
+    m_pList = list;
+    m_colors = {list ? list->m_crPassLine : CRepeatList::kPassLineColor,
+                list ? list->m_crNotLine : CRepeatList::kNotLineColor};
+}
+
+void CColorPassLineNotLineDlg::OnInitDialog() {
+    ShowColors();
+}
+
+void CColorPassLineNotLineDlg::ShowColors() {
+    for (size_t i = 0; i < 2; ++i)
+        m_pButtons[i]->setStyleSheet(QStringLiteral("background-color: %1;").arg(m_colors[i].name()));
+}
+
+void CColorPassLineNotLineDlg::ChooseColor(int which) {
+    const size_t i = which ? 1 : 0;
+    const QString title = i ? QStringLiteral("不通過線の色") : QStringLiteral("通過線の色");
+    const QColor chosen = ColorChooserSlot() ? ColorChooserSlot()(m_colors[i], title)
+                                             : QColorDialog::getColor(m_colors[i], this, title);
+    if (!chosen.isValid())
+        return;
+    m_colors[i] = chosen;
+    ShowColors();
+}
+
+bool CColorPassLineNotLineDlg::Differs() const {
+    return m_pList && (m_pList->m_crPassLine != m_colors[0] || m_pList->m_crNotLine != m_colors[1]);
+}
+
+void CColorPassLineNotLineDlg::WriteBack() {
+    if (!m_pList)
+        return;
+    m_pList->m_crPassLine = m_colors[0];
+    m_pList->m_crNotLine = m_colors[1];
+}
 
 CSlideNameDlg::CSlideNameDlg(QWidget* parent) : CCalcLibDlg(parent) {
     setWindowTitle(QStringLiteral("すべり面登録"));

@@ -14,10 +14,15 @@
 
 #include "RepeatGeometry.h"
 
+#include <QtGui/QColor>
+
 #include <array>
+#include <functional>
 #include <vector>
 
 class CArcCase;
+class CRepeatList;
+class QPushButton;
 class CConditionList;
 class CRepeateKey;
 class CShape;
@@ -115,6 +120,39 @@ signals:
 protected:
     // only a change of the crack discards the results
     bool DiscardsResults() const override { return Differs(); }
+};
+
+// The colours of the pass lines and the no-pass lines of a repeat list: a swatch button each, which
+// opens the colour chooser. OK writes both into the list.
+class CColorPassLineNotLineDlg : public CCalcLibDlg {
+    Q_OBJECT
+public:
+    explicit CColorPassLineNotLineDlg(QWidget* parent = nullptr);
+    void SetData(CRepeatList* list);
+    void OnInitDialog() override;
+    // which 0 the pass lines, 1 the no-pass lines: the chooser's colour, when it gives a valid one,
+    // becomes the working colour.
+    void ChooseColor(int which);
+    QColor GetColor(int which) const { return m_colors[static_cast<size_t>(which ? 1 : 0)]; }
+    QPushButton* ColorButton(int which) const { return m_pButtons[static_cast<size_t>(which ? 1 : 0)]; }
+
+    // The colour chooser (initial colour, title); empty: the system's colour dialog. Returns the
+    // previous one.
+    using ColorChooser = std::function<QColor(const QColor& initial, const QString& title)>;
+    static ColorChooser SetColorChooser(ColorChooser chooser);
+
+protected:
+    QString ReadControls() override { return QString(); }
+    bool Differs() const override;
+    bool DiscardsResults() const override { return false; }
+    void WriteBack() override;
+
+private:
+    void ShowColors();
+
+    CRepeatList* m_pList = nullptr;
+    std::array<QColor, 2> m_colors;
+    std::array<QPushButton*, 2> m_pButtons{};
 };
 
 class CSlideNameDlg : public CCalcLibDlg {
