@@ -469,7 +469,7 @@ void CCalcRepeatedArcDlg::ClearResults() {
     m_pArcCase->ClearOldResult();
     m_pResultMesh = nullptr;
     m_pResults = &m_pArcCase->GetSerialList();
-    m_pResultGrid->SetMaxRows(0);
+    m_pResultGrid->Model()->Refresh();
     UpdateTexts();
     UpdateControls();
     SetSiteModified();
