@@ -309,12 +309,19 @@ void CCalcRepeatedArcDlg::OnCalcStart() {
                           MB_OK | MB_ICONWARNING);
         return;
     }
-    m_pResultMesh = out.pMesh;
+    ShowSearchResults(out.pMesh);
+}
+
+void CCalcRepeatedArcDlg::ShowSearchResults(CRepMesh* mesh) {
+    m_pResultMesh = mesh;
     m_pResults = &m_pArcCase->GetSerialList();
-    SortByFs();
-    UpdateControls();
+    // the marked extremes are found while the list is still in the mesh's order (in memory order),
+    // then the list is sorted and the grid shows it
     InitResultGrid();
     FillResultGrid();
+    SortByFs();
+    RefreshResultGrid();
+    UpdateControls();
     if (!m_pResults->empty())
         m_pResultGrid->SetActiveCell(1, 1);
     MarkResult(0);

@@ -23,20 +23,25 @@ bool PrShown(double v) {
     return v > -100000.0 && v < 100000.0;
 }
 
-// The extreme of a column over the list: least safety factor or coefficient, greatest restraint
-// force; missing values never count.
-double Extreme(const std::vector<CRepMeshPoint*>& list, const RepGridColumn& c) {
-    double best = DVK_NODATA;
-    bool any = false;
-    for (const CRepMeshPoint* p : list) {
-        const double v = p->GetKeyValue(c.key);
-        if (!IsRepValue(v))
-            continue;
-        const bool better = c.kind == RepGridColumn::prMax ? v > best : v < best;
-        if (!any || better)
-            best = v;
-        any = true;
-    }
+// The extremes of the marked columns over the list in one pass (least safety factor or
+// coefficient, greatest restraint force; missing values never count); DVK_NODATA for the others.
+std::vector<double> Extremes(const std::vector<CRepMeshPoint*>& list, const std::vector<RepGridColumn>& columns) {
+    std::vector<size_t> marked;
+    for (size_t i = 0; i < columns.size(); ++i)
+        if (columns[i].kind == RepGridColumn::fsMin || columns[i].kind == RepGridColumn::prMax ||
+            columns[i].kind == RepGridColumn::khMin)
+            marked.push_back(i);
+    std::vector<double> best(columns.size(), DVK_NODATA);
+    for (const CRepMeshPoint* p : list)
+        for (size_t i : marked) {
+            const RepGridColumn& c = columns[i];
+            const double v = p->GetKeyValue(c.key);
+            if (!IsRepValue(v))
+                continue;
+            double& b = best[i];
+            if (!IsRepValue(b) || (c.kind == RepGridColumn::prMax ? v > b : v < b))
+                b = v;
+        }
     return best;
 }
 
@@ -113,14 +118,13 @@ void CRepeatResultDlg::FillResultGrid() {
     m_nFillQuake = Quake();
     // the extremes are marked red: one pass over the list per marked column, the cells are asked for
     // by the view as it shows them
-    m_extremes.assign(m_columns.size(), DVK_NODATA);
-    for (size_t i = 0; i < m_columns.size(); ++i) {
-        const RepGridColumn& c = m_columns[i];
-        if (c.kind == RepGridColumn::fsMin || c.kind == RepGridColumn::prMax || c.kind == RepGridColumn::khMin)
-            m_extremes[i] = Extreme(*m_pResults, c);
-    }
+    m_extremes = Extremes(*m_pResults, m_columns);
     m_pResultGrid->Model()->Refresh();
     m_bGridReady = true;
+}
+
+void CRepeatResultDlg::RefreshResultGrid() {
+    m_pResultGrid->Model()->Refresh();
 }
 
 QString CRepeatResultDlg::GridText(long col, long row) const {
@@ -189,7 +193,7 @@ void CRepeatResultDlg::OnGridClick(long col, long row) {
         const int cursor = GetCursorIndex();
         CRepMeshPoint* kept = cursor >= 0 && cursor < ResultCount() ? (*m_pResults)[static_cast<size_t>(cursor)] : nullptr;
         SortResults(SortKeyOfColumn(static_cast<int>(col)), descending);
-        FillResultGrid();
+        RefreshResultGrid();
         const int index = IndexOfResult(kept);
         m_pResultGrid->SetActiveCell(col, index + 1);
         MarkResult(index);

@@ -48,6 +48,8 @@ public:
     // The grid's columns are 1-based; row r shows result r - 1.
     void InitResultGrid();
     void FillResultGrid();
+    // The list was put in another order: the grid shows it (the extremes stay).
+    void RefreshResultGrid();
     // A click: on the header row sorts by the column, the direction of that column turning over.
     void OnGridClick(long col, long row);
     // The check cell of a data row changed: the result's display flag follows it.
