@@ -88,7 +88,8 @@ private:
         CUnitFilter::Serialize(ar);
         CSpSlideFace::SerializeStrechStatus(ar);
         CCase::SerializeStatic(ar);
-        SerializeCalcRes(ar);
+        // the results kept belong to the site still open
+        SerializeCalcRes(ar, g_pConditionList);
         PictureBlock().serialize(ar);
     }
 
@@ -302,7 +303,7 @@ void ReadSiteFile(CArchive& ar, CSiteData& out, const CSiteReadRules& rules) {
         CSliceList::m_regDist = regDist;
         CSliceList::m_bEnRegDist = enReg;
         CSpSlideFace::SerializeStrechStatus(ar);
-        SerializeCalcRes(ar);
+        SerializeCalcRes(ar, site.pConditionList.get());
         CCase::SerializeStatic(ar);
         if (v >= SiteFile::kPictureVersion) {
             PictureBlock().serialize(ar);

@@ -40,7 +40,7 @@ void ClearCalcResAll() {
     g_saftyDanmen.RemoveAll();
 }
 
-void SerializeCalcRes(CArchive& ar) {
+void SerializeCalcRes(CArchive& ar, CConditionList* list) {
     const bool withSections = QuorGetDocVer() >= kSafetySectionVersion;
     if (ar.IsStoring()) {
         g_aCalcRes.Serialize(ar);
@@ -50,7 +50,7 @@ void SerializeCalcRes(CArchive& ar) {
     }
     // Nothing of the previous site stays: both are read from empty and taken over together.
     CCalcResArray results;
-    results.Serialize(ar);
+    results.Serialize(ar, list);
     CSaftyDanmen sections;
     if (withSections)
         sections.Serialize(ar);

@@ -42,8 +42,8 @@ void ClearCalcResAll();
 // Result-list block of the site file: the registered results, then from document version 370 on the
 // safety sections. Reading reads both aside and takes them over only when the whole block was read
 // (a damaged block raises CArchiveException and changes nothing); a version below 370 leaves no
-// safety sections.
-void SerializeCalcRes(CArchive& ar);
+// safety sections. The results read are bound to list (the condition list of the site being read).
+void SerializeCalcRes(CArchive& ar, CConditionList* list = nullptr);
 // Every registered result converted towards the unit system now set.
 void ConvertCalcResSiUnit();
 void ChangeCalcResCasename(const QString& oldName, const QString& newName);

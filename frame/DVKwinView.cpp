@@ -210,11 +210,31 @@ void CDVKwinView::DrawSlices(QPainter* dc, const ViewInf& T, CCase* pCase) {
                     screen ? &m_aSliceNumberBoxes : nullptr);
 }
 
+CDVKwinDoc* CDVKwinView::CaseDocument(const CCase* pCase) const {
+    if (!pCase || !m_pDoc)
+        return nullptr;
+    if (m_pDoc->GetCase() == pCase)
+        return m_pDoc;
+    std::vector<CDVKwinDoc*> docs;
+    if (CMainFrame* frame = MainFrame())
+        frame->GetDocList(&docs, 1);
+    for (CDVKwinDoc* doc : docs)
+        if (doc->GetCase() == pCase)
+            return doc;
+    if (!m_pDoc->IsInputScreen() && m_pDoc->GetCaseName() == pCase->GetCaseName())
+        return m_pDoc;
+    for (CDVKwinDoc* doc : docs)
+        if (!doc->IsInputScreen() && doc->GetCaseName() == pCase->GetCaseName())
+            return doc;
+    return nullptr;
+}
+
 void CDVKwinView::DrawCaseSettings(QPainter* dc, ViewInf& T, CCase* pCase) {
-    DrawRepeatSettings(dc, T);
+    CDVKwinDoc* doc = CaseDocument(pCase);
+    DrawRepeatSettings(dc, T, doc ? doc->GetArcCase() : nullptr);
     DrawSlices(dc, T, pCase);
     pCase->DrawSpecialSettings(dc, &T, g_pConditionList);
-    if (CTansuiArc* pond = m_pDoc ? m_pDoc->GetTansuiArc() : nullptr; pond && pCase->IsRepeatCaseSetting())
+    if (CTansuiArc* pond = doc ? doc->GetTansuiArc() : nullptr; pond && pCase->IsRepeatCaseSetting())
         pond->Draw(dc, &T, pCase->IsRightUpper(g_pConditionList));
 }
 

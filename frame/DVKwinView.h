@@ -146,6 +146,10 @@ private:
     // What the case adds over its shapes: its special settings and, for a repeated-arc case, the
     // impounded-water levels and arcs.
     void DrawCaseSettings(QPainter* dc, ViewInf& T, CCase* pCase);
+    // The case document a drawn case belongs to: the view's own, the document that holds the case,
+    // or, for a copy (a registered result, a dialog's copy), the document of the same case name; null
+    // when none does. A printed case draws its own repeated-arc results, never the view's.
+    CDVKwinDoc* CaseDocument(const CCase* pCase) const;
     // The slices of the case's slip surface when the first display flag is set, built anew.
     void DrawSlices(QPainter* dc, const ViewInf& T, CCase* pCase);
     void RegisterHandlers();
@@ -161,7 +165,7 @@ private:
     // Repeated-arc settings (DVKwinViewArcs.cpp): the repeat list of the view's arc case, its
     // drawing, and the mouse editing of its ranges and lines while its editing flag is on.
     CRepeatList* RepeatList() const;
-    void DrawRepeatSettings(QPainter* dc, const ViewInf& T);
+    void DrawRepeatSettings(QPainter* dc, const ViewInf& T, CArcCase* arcCase);
     bool IsArcEditing() const;
     void ArcEditPress(CDPoint world, bool shift);
     void ArcEditMove(CDPoint world, bool shift);

@@ -17,9 +17,9 @@ CRepeatList* CDVKwinView::RepeatList() const {
     return arcCase ? arcCase->GetRepeatList() : nullptr;
 }
 
-void CDVKwinView::DrawRepeatSettings(QPainter* dc, const ViewInf& T) {
-    if (CRepeatList* repeat = RepeatList())
-        repeat->Draw(*dc, T.WorldToDevice(), GetArcCase(), 12 * T.GetFontMultiple());
+void CDVKwinView::DrawRepeatSettings(QPainter* dc, const ViewInf& T, CArcCase* arcCase) {
+    if (CRepeatList* repeat = arcCase ? arcCase->GetRepeatList() : nullptr)
+        repeat->Draw(*dc, T.WorldToDevice(), arcCase, 12 * T.GetFontMultiple());
 }
 
 bool CDVKwinView::IsArcEditing() const {

@@ -1485,3 +1485,21 @@ CMainFrame* CMainFrame::FindMainFrame() {
             return frame;
     return nullptr;
 }
+
+void CFrameDisableScope::Disable() {
+    if (m_pFrame) {
+        m_pFrame->setEnabled(false);
+        return;
+    }
+    CMainFrame* frame = CMainFrame::FindMainFrame();
+    if (!frame || !frame->isEnabled())
+        return;
+    m_pFrame = frame;
+    frame->setEnabled(false);
+}
+
+void CFrameDisableScope::Restore() {
+    if (m_pFrame)
+        m_pFrame->setEnabled(true);
+    m_pFrame = nullptr;
+}

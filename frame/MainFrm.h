@@ -11,6 +11,7 @@
 #include "CommandTable.h"
 
 #include <QtCore/QPoint>
+#include <QtCore/QPointer>
 #include <QtCore/QString>
 #include <QtWidgets/QMainWindow>
 
@@ -290,4 +291,21 @@ private:
     std::vector<QAction*> m_aliasActions; // second captions of a command (the menu without a case)
     std::vector<QMenu*> m_noCaseMenus;
     std::vector<QMenu*> m_caseMenus;
+};
+
+// Keeps the main window disabled from Disable() on while a dialog serves requests in front of it, and
+// enables it again when the scope ends (or at Restore), whichever way the dialog is left. A main
+// window that was already disabled at the first Disable() stays as it was.
+class CFrameDisableScope {
+public:
+    CFrameDisableScope() = default;
+    ~CFrameDisableScope() { Restore(); }
+    CFrameDisableScope(const CFrameDisableScope&) = delete;
+    CFrameDisableScope& operator=(const CFrameDisableScope&) = delete;
+
+    void Disable();
+    void Restore();
+
+private:
+    QPointer<CMainFrame> m_pFrame; // set while this scope holds the window disabled
 };

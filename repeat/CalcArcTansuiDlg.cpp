@@ -107,6 +107,7 @@ CCalcArcTansuiDlg::CCalcArcTansuiDlg(QWidget* parent) : QDialog(parent) {
 }
 
 CCalcArcTansuiDlg::~CCalcArcTansuiDlg() {
+    m_pFrameScope.reset();
     m_pKeyScope.reset();
     if (m_pTansuiArc) {
         m_pTansuiArc->m_nDialogOpen = 0;
@@ -279,6 +280,7 @@ int CCalcArcTansuiDlg::DoModal() {
     if (!OnInitDialog())
         return IDCANCEL;
     const int result = RunCalcModal(this) == QDialog::Accepted ? IDOK : IDCANCEL;
+    m_pFrameScope.reset();
     m_pKeyScope.reset();
     m_pTansuiArc->m_nDialogOpen = 0;
     return result;
@@ -618,8 +620,9 @@ void CCalcArcTansuiDlg::OnCorrelation() {
 }
 
 void CCalcArcTansuiDlg::AfterRequest() {
-    if (CMainFrame* frame = CMainFrame::FindMainFrame())
-        frame->setEnabled(false);
+    if (!m_pFrameScope)
+        m_pFrameScope = std::make_unique<CFrameDisableScope>();
+    m_pFrameScope->Disable();
     setEnabled(true);
     setFocus();
 }

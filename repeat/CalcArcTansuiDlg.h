@@ -19,6 +19,7 @@ class CArcCase;
 class CCase;
 class CCmdTarget;
 class CConditionList;
+class CFrameDisableScope;
 class CRepeatList;
 class CRepeateKey;
 class CRepeateKeyScope;
@@ -124,6 +125,8 @@ private:
     CRepeatList* m_pRepeatList = nullptr;
     CRepeateKey* m_pKey = nullptr;
     std::unique_ptr<CRepeateKeyScope> m_pKeyScope;
+    // The main window is disabled after a request and enabled again when the dialog ends.
+    std::unique_ptr<CFrameDisableScope> m_pFrameScope;
     QWidget* m_pView = nullptr;
     CCmdTarget* m_pTarget = nullptr;
     BOOL m_bSIUnit = FALSE;

@@ -310,12 +310,19 @@ void CCalcRepeatedArcDlg::OnCalcStart() {
             AfxMessageBox(SearchFailureText(out.nStatus == 7 ? 7 : 4, *m_pArcCase), MB_OK | MB_ICONWARNING);
         return;
     }
-    m_pResultMesh = out.pMesh;
+    ShowSearchResults(out.pMesh);
+}
+
+void CCalcRepeatedArcDlg::ShowSearchResults(CRepMesh* mesh) {
+    m_pResultMesh = mesh;
     m_pResults = &m_pArcCase->GetSerialList();
-    SortByFs();
-    UpdateControls();
+    // the marked extremes are found while the list is still in the mesh's order (in memory order),
+    // then the list is sorted and the grid shows it
     InitResultGrid();
     FillResultGrid();
+    SortByFs();
+    RefreshResultGrid();
+    UpdateControls();
     if (!m_pResults->empty())
         m_pResultGrid->SetActiveCell(1, 1);
     MarkResult(0);
@@ -470,7 +477,7 @@ void CCalcRepeatedArcDlg::ClearResults() {
     m_pArcCase->ClearOldResult();
     m_pResultMesh = nullptr;
     m_pResults = &m_pArcCase->GetSerialList();
-    m_pResultGrid->SetMaxRows(0);
+    m_pResultGrid->Model()->Refresh();
     UpdateTexts();
     UpdateControls();
     SetSiteModified();

@@ -48,6 +48,9 @@ public:
 
     // Buttons.
     void OnCalcStart();
+    // What follows a search that computed the mesh (owned by the arc case): the sorted list in the
+    // grid, the controls, the marked first row, the typical values and what the dialog adds.
+    void ShowSearchResults(CRepMesh* mesh);
     virtual void OnStrength();
     virtual void OnCrack();
     virtual void OnSelectFormula();

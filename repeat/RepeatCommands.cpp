@@ -19,19 +19,20 @@
 #include <Case.h>
 #include <RepeatList.h>
 
-namespace {
-
-// The searches differ in the result flags they set, the stored result they work on and their texts.
-struct ArcSearchKind {
-    int nBackCalc, nCrack, nNewmark;
-    int nStored;
-    const char* changeText; // the question's second line when earlier results are cleared
-    const char* cannotStart;
-};
-
 const ArcSearchKind kPlainSearch{0, 0, 0, CArcCase::storedPlain,
                                  "「繰り返し円弧計算」に変更すると計算結果がクリアされますがよろしいですか？",
-                                 "「繰り返し円弧計算」を開始できません。"};
+                                 "「繰り返し円弧計算」を開始できません。", false,
+                                 "「湛水自動計算（繰り返し円弧）」で計算されているケースです。\n"};
+const ArcSearchKind kBackCalcSearch{1, 0, 0, CArcCase::storedBack,
+                                    "「繰り返し円弧によるCφ逆算」に変更すると計算結果がクリアされますがよろしいですか？",
+                                    "「繰り返し円弧によるCφ逆算」を開始できません。", true,
+                                    "「湛水自動計算（繰り返し円弧）」で計算されているケースです。\n"};
+const ArcSearchKind kCrackSearch{0, 1, 0, CArcCase::storedCrack,
+                                 "「軟弱地盤の盛土亀裂計算」に変更すると計算結果がクリアされますがよろしいですか？",
+                                 "「繰り返し円弧計算」を開始できません。", false,
+                                 "「湛水自動計算 (繰り返し円弧)」で計算されているケースです。\n"};
+
+namespace {
 
 // The name of the search that made the arc case's results; empty for a mix no search makes.
 QString ResultKindName(const CArcCase& a) {
@@ -50,8 +51,8 @@ bool Ask(const QString& text) {
     return AfxMessageBox(text, MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
-// The checks and clearing questions before a search dialog opens; false when the command ends
-// (after a message, or a No that leaves everything as it was).
+} // namespace
+
 bool PrepareArcSearch(CCase* pCase, CArcCase* arcCase, CTansuiArc* pond, const ArcSearchKind& k) {
     if (!g_pRepeatList->GetActiveArcset(arcCase)) {
         AfxMessageBox(QStringLiteral("繰り返し円弧の中心範囲が設定されていません。\n") +
@@ -73,6 +74,9 @@ bool PrepareArcSearch(CCase* pCase, CArcCase* arcCase, CTansuiArc* pond, const A
         AfxMessageBox(QStringLiteral("地層の 湿潤重量、飽和重量 をすべて入力してください。"), MB_OK | MB_ICONEXCLAMATION);
         return false;
     case 6:
+        // the back-calculation finds the strengths that are missing
+        if (k.bStrengthsMayLack)
+            break;
         AfxMessageBox(QStringLiteral("地層の すべり面強度 C、φ をすべて入力してください。"), MB_OK | MB_ICONEXCLAMATION);
         return false;
     default:
@@ -85,7 +89,7 @@ bool PrepareArcSearch(CCase* pCase, CArcCase* arcCase, CTansuiArc* pond, const A
     std::vector<CRepMeshPoint*> computed;
     if (own || arcCase->SerialResult(&computed) == 0) {
         if (pond && pond->IsResult() > 0) {
-            if (!Ask(QStringLiteral("「湛水自動計算（繰り返し円弧）」で計算されているケースです。\n") + change))
+            if (!Ask(QString::fromUtf8(k.pondText) + change))
                 return false;
             pond->ClearResult();
         }
@@ -105,8 +109,6 @@ bool PrepareArcSearch(CCase* pCase, CArcCase* arcCase, CTansuiArc* pond, const A
     EnterSearchMode(arcCase, k.nStored);
     return true;
 }
-
-} // namespace
 
 void OnCalcRepeatedArc(CDVKwinView* view) {
     CDVKwinDoc* doc = view->GetDocument();

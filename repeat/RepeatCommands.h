@@ -5,7 +5,27 @@
 // at start-up as a view command installer (after the calculation commands, whose stand-in it replaces).
 #pragma once
 
+class CArcCase;
+class CCase;
 class CDVKwinView;
+class CTansuiArc;
+
+// The searches differ in the result flags they set, the stored result they work on and their texts.
+struct ArcSearchKind {
+    int nBackCalc, nCrack, nNewmark;
+    int nStored;
+    const char* changeText;  // the question's second line when earlier results are cleared
+    const char* cannotStart; // the message of an unknown readiness code
+    bool bStrengthsMayLack;  // missing strata strengths do not keep the search from starting
+    const char* pondText;    // the question's first line about impounded-water results
+};
+extern const ArcSearchKind kPlainSearch, kBackCalcSearch, kCrackSearch;
+
+// The checks and clearing questions before a search dialog opens: the centre range, the strata,
+// and a Yes before results of another search (or impounded-water results) are cleared. Then the arc
+// case takes the search's flags and its stored results. False when the command ends (after a
+// message, or a No that leaves everything as it was).
+bool PrepareArcSearch(CCase* pCase, CArcCase* arcCase, CTansuiArc* pond, const ArcSearchKind& k);
 
 void InstallRepeatCommands();
 // The command of one view (what the installer binds to ID_CALC_REPEAT_ARC).

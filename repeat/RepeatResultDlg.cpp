@@ -1,14 +1,12 @@
 #include "RepeatResultDlg.h"
 
-#include "SpreadSheet7.h"
+#include "RepeatResultGrid.h"
 #include "UnitFilter.h"
 
 #include <RepMesh.h>
 #include <RepeatSearch.h>
 
 #include <QtGui/QGuiApplication>
-#include <QtWidgets/QHeaderView>
-#include <QtWidgets/QTableWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -16,7 +14,6 @@
 namespace {
 
 const QColor kGrey(0xD0, 0xD0, 0xD0);
-const QColor kRed(0xFF, 0x00, 0x00);
 const QString kNoShow = QStringLiteral("########");
 
 bool FsShown(double v) {
@@ -26,20 +23,25 @@ bool PrShown(double v) {
     return v > -100000.0 && v < 100000.0;
 }
 
-// The extreme of a column over the list: least safety factor or coefficient, greatest restraint
-// force; missing values never count.
-double Extreme(const std::vector<CRepMeshPoint*>& list, const RepGridColumn& c) {
-    double best = DVK_NODATA;
-    bool any = false;
-    for (const CRepMeshPoint* p : list) {
-        const double v = p->GetKeyValue(c.key);
-        if (!IsRepValue(v))
-            continue;
-        const bool better = c.kind == RepGridColumn::prMax ? v > best : v < best;
-        if (!any || better)
-            best = v;
-        any = true;
-    }
+// The extremes of the marked columns over the list in one pass (least safety factor or
+// coefficient, greatest restraint force; missing values never count); DVK_NODATA for the others.
+std::vector<double> Extremes(const std::vector<CRepMeshPoint*>& list, const std::vector<RepGridColumn>& columns) {
+    std::vector<size_t> marked;
+    for (size_t i = 0; i < columns.size(); ++i)
+        if (columns[i].kind == RepGridColumn::fsMin || columns[i].kind == RepGridColumn::prMax ||
+            columns[i].kind == RepGridColumn::khMin)
+            marked.push_back(i);
+    std::vector<double> best(columns.size(), DVK_NODATA);
+    for (const CRepMeshPoint* p : list)
+        for (size_t i : marked) {
+            const RepGridColumn& c = columns[i];
+            const double v = p->GetKeyValue(c.key);
+            if (!IsRepValue(v))
+                continue;
+            double& b = best[i];
+            if (!IsRepValue(b) || (c.kind == RepGridColumn::prMax ? v > b : v < b))
+                b = v;
+        }
     return best;
 }
 
@@ -54,15 +56,28 @@ template <typename Fn> void WithWaitCursor(Fn fn) {
 
 CRepeatResultDlg::CRepeatResultDlg(const std::vector<RepGridColumn>& columns, QWidget* parent)
     : QDialog(parent), m_columns(columns), m_abSortDescending(columns.size() + 1, false) {
-    m_pResultGrid = new CSpreadSheet7(this);
-    m_pResultGrid->SetMaxCols(static_cast<long>(m_columns.size()));
-    m_pResultGrid->SetMaxRows(0);
-    connect(m_pResultGrid, &CSpreadSheet7::buttonClicked, this,
+    m_pResultGrid = new CRepeatResultGrid(static_cast<long>(m_columns.size()), this);
+    CRepeatResultModel::Source source;
+    source.rows = [this] { return m_pResultMesh ? static_cast<long>(ResultCount()) : 0L; };
+    source.header = [this](long col) {
+        const RepGridColumn& c = m_columns[static_cast<size_t>(col - 1)];
+        return QString::fromUtf8(m_bSIUnit && c.headerSI ? c.headerSI : c.header);
+    };
+    source.text = [this](long col, long row) { return GridText(col, row); };
+    source.red = [this](long col, long row) { return GridRed(col, row); };
+    source.back = [this](long col) { return GridBack(col); };
+    source.check = [this](long col) { return m_columns[static_cast<size_t>(col - 1)].kind == RepGridColumn::flag; };
+    m_pResultGrid->Model()->SetSource(std::move(source));
+    connect(m_pResultGrid, &CRepeatResultGrid::buttonClicked, this,
             [this](long col, long row, short state) { OnGridButtonClicked(col, row, state); });
-    connect(m_pResultGrid->View()->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            [this](int section) { OnGridClick(section + 1, 0); });
-    connect(m_pResultGrid, &CSpreadSheet7::leaveRow, this,
-            [this](long, bool, bool, bool, long newRow, bool, bool*) { OnGridLeaveRow(newRow); });
+    connect(m_pResultGrid, &CRepeatResultGrid::headerClicked, this, [this](long col) { OnGridClick(col, 0); });
+    connect(m_pResultGrid, &CRepeatResultGrid::rowChanged, this, [this](long newRow) { OnGridLeaveRow(newRow); });
+}
+
+CRepeatResultDlg::~CRepeatResultDlg() {
+    // the grid outlives this part of the dialog (QDialog hides it last): it asks nothing of it any more
+    m_pResultGrid->Model()->SetSource({});
+    m_pResultGrid->Model()->Refresh();
 }
 
 QString CRepeatResultDlg::CellText(const RepGridColumn& c, double v) {
@@ -86,62 +101,68 @@ QString CRepeatResultDlg::CellText(const RepGridColumn& c, double v) {
 void CRepeatResultDlg::InitResultGrid() {
     if (!m_pResultMesh)
         return;
-    CSpreadSheet7* g = m_pResultGrid;
     const int quake = Quake();
-    g->SetMaxRows(ResultCount());
     for (size_t i = 0; i < m_columns.size(); ++i) {
         const RepGridColumn& c = m_columns[i];
-        const long col = static_cast<long>(i) + 1;
-        const char* header = m_bSIUnit && c.headerSI ? c.headerSI : c.header;
-        g->SetText(col, 0, QString::fromUtf8(header));
-        if (c.kind == RepGridColumn::flag) {
-            g->SetCheckBoxCell(col, CSpreadSheet7::All);
-            g->SetLock(col, CSpreadSheet7::All, false);
-            g->SetBackColor(col, CSpreadSheet7::All, kGrey);
-        } else {
-            g->SetTextCell(col, CSpreadSheet7::All);
-            g->SetLock(col, CSpreadSheet7::All, true);
-            g->SetAlignment(col, CSpreadSheet7::All, Qt::AlignRight | Qt::AlignVCenter);
-        }
-        g->SetDecimals(col, CSpreadSheet7::All,
-                       c.valueClass >= 0 ? CUnitFilter::ValidDigit(c.valueClass) : c.decimals);
         const bool hide = c.state == RepGridColumn::hidden || (c.state == RepGridColumn::seismic && quake == 0);
-        g->SetColHidden(col, hide);
+        m_pResultGrid->SetColHidden(static_cast<long>(i) + 1, hide);
     }
+    m_pResultGrid->Model()->Refresh();
+    m_pResultGrid->FitColumns();
 }
 
 void CRepeatResultDlg::FillResultGrid() {
     if (!m_pResultMesh || !m_pResults)
         return;
     m_bGridReady = false;
-    CSpreadSheet7* g = m_pResultGrid;
-    g->SetRedraw(false);
-    const int quake = Quake();
-    const std::vector<CRepMeshPoint*>& list = *m_pResults;
-    if (g->GetMaxRows() != ResultCount())
-        InitResultGrid();
-    for (size_t i = 0; i < m_columns.size(); ++i) {
-        const RepGridColumn& c = m_columns[i];
-        const long col = static_cast<long>(i) + 1;
-        const bool writes = c.state == RepGridColumn::always || c.state == RepGridColumn::hidden ||
-                            (c.state == RepGridColumn::ordinary && quake != 2) ||
-                            (c.state == RepGridColumn::seismic && quake != 0);
-        const bool marks = c.kind == RepGridColumn::fsMin || c.kind == RepGridColumn::prMax ||
-                           c.kind == RepGridColumn::khMin;
-        const double extreme = marks ? Extreme(list, c) : DVK_NODATA;
-        for (size_t r = 0; r < list.size(); ++r) {
-            const long row = static_cast<long>(r) + 1;
-            const double v = list[r]->GetKeyValue(c.key);
-            const bool red = marks ? IsRepValue(extreme) && v == extreme : CellRed(i, *list[r]);
-            if (c.kind != RepGridColumn::flag)
-                g->SetForeColor(col, row, red ? kRed : QColor(Qt::black));
-            g->SetText(col, row, writes ? CellText(c, v) : QString());
-        }
-        if (c.state == RepGridColumn::ordinary)
-            g->SetBackColor(col, CSpreadSheet7::All, quake == 2 ? kGrey : QColor(Qt::white));
-    }
-    g->SetRedraw(true);
+    m_nFillQuake = Quake();
+    // the extremes are marked red: one pass over the list per marked column, the cells are asked for
+    // by the view as it shows them
+    m_extremes = Extremes(*m_pResults, m_columns);
+    m_pResultGrid->Model()->Refresh();
     m_bGridReady = true;
+}
+
+void CRepeatResultDlg::RefreshResultGrid() {
+    m_pResultGrid->Model()->Refresh();
+}
+
+QString CRepeatResultDlg::GridText(long col, long row) const {
+    if (!m_pResults || col < 1 || col > static_cast<long>(m_columns.size()) || row < 1 || row > ResultCount())
+        return {};
+    const RepGridColumn& c = m_columns[static_cast<size_t>(col - 1)];
+    const int quake = m_nFillQuake;
+    const bool writes = c.state == RepGridColumn::always || c.state == RepGridColumn::hidden ||
+                        (c.state == RepGridColumn::ordinary && quake != 2) ||
+                        (c.state == RepGridColumn::seismic && quake != 0);
+    const CRepMeshPoint* p = (*m_pResults)[static_cast<size_t>(row - 1)];
+    if (c.kind == RepGridColumn::flag)
+        return p->m_nDisp ? QStringLiteral("1") : QStringLiteral("0");
+    return writes ? CellText(c, p->GetKeyValue(c.key)) : QString();
+}
+
+bool CRepeatResultDlg::GridRed(long col, long row) const {
+    if (!m_pResults || col < 1 || col > static_cast<long>(m_columns.size()) || row < 1 || row > ResultCount())
+        return false;
+    const size_t i = static_cast<size_t>(col - 1);
+    const RepGridColumn& c = m_columns[i];
+    if (c.kind == RepGridColumn::flag)
+        return false;
+    const CRepMeshPoint& p = *(*m_pResults)[static_cast<size_t>(row - 1)];
+    const bool marks = c.kind == RepGridColumn::fsMin || c.kind == RepGridColumn::prMax || c.kind == RepGridColumn::khMin;
+    if (!marks)
+        return CellRed(i, p);
+    const double extreme = i < m_extremes.size() ? m_extremes[i] : DVK_NODATA;
+    return IsRepValue(extreme) && p.GetKeyValue(c.key) == extreme;
+}
+
+QColor CRepeatResultDlg::GridBack(long col) const {
+    const RepGridColumn& c = m_columns[static_cast<size_t>(col - 1)];
+    if (c.kind == RepGridColumn::flag)
+        return kGrey;
+    if (c.state == RepGridColumn::ordinary)
+        return m_nFillQuake == 2 ? kGrey : QColor(Qt::white);
+    return {};
 }
 
 int CRepeatResultDlg::SortKeyOfColumn(int col) const {
@@ -172,7 +193,7 @@ void CRepeatResultDlg::OnGridClick(long col, long row) {
         const int cursor = GetCursorIndex();
         CRepMeshPoint* kept = cursor >= 0 && cursor < ResultCount() ? (*m_pResults)[static_cast<size_t>(cursor)] : nullptr;
         SortResults(SortKeyOfColumn(static_cast<int>(col)), descending);
-        FillResultGrid();
+        RefreshResultGrid();
         const int index = IndexOfResult(kept);
         m_pResultGrid->SetActiveCell(col, index + 1);
         MarkResult(index);
@@ -193,12 +214,9 @@ void CRepeatResultDlg::OnGridLeaveRow(long newRow) {
 void CRepeatResultDlg::SetAllFlags(int on) {
     if (!m_pResults)
         return;
-    m_bGridReady = false;
-    for (size_t r = 0; r < m_pResults->size(); ++r) {
-        m_pResultGrid->SetText(1, static_cast<long>(r) + 1, on ? QStringLiteral("1") : QStringLiteral("0"));
-        (*m_pResults)[r]->m_nDisp = on;
-    }
-    m_bGridReady = true;
+    for (CRepMeshPoint* p : *m_pResults)
+        p->m_nDisp = on;
+    m_pResultGrid->Model()->RefreshColumn(1);
     RepaintView();
 }
 

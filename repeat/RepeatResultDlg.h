@@ -3,8 +3,11 @@
 // belongs to); the base lays out the grid, fills it from the filtered result list, sorts it by a
 // header click (each column keeps its own direction), keeps the display flag of a result and its
 // check cell together, marks the extremes red and keeps the marked arc of the result mesh on the
-// cursor row.
+// cursor row. The grid asks for the cells of the rows in view (CRepeatResultGrid): filling it
+// costs the same for five arcs and for hundreds of thousands.
 #pragma once
+
+#include "RepeatResultGrid.h"
 
 #include <DvkTypes.h>
 
@@ -16,7 +19,6 @@
 
 class CRepMesh;
 class CRepMeshPoint;
-class CSpreadSheet7;
 
 struct RepGridColumn {
     enum Kind {
@@ -41,10 +43,13 @@ class CRepeatResultDlg : public QDialog {
     Q_OBJECT
 public:
     explicit CRepeatResultDlg(const std::vector<RepGridColumn>& columns, QWidget* parent = nullptr);
+    ~CRepeatResultDlg() override;
 
     // The grid's columns are 1-based; row r shows result r - 1.
     void InitResultGrid();
     void FillResultGrid();
+    // The list was put in another order: the grid shows it (the extremes stay).
+    void RefreshResultGrid();
     // A click: on the header row sorts by the column, the direction of that column turning over.
     void OnGridClick(long col, long row);
     // The check cell of a data row changed: the result's display flag follows it.
@@ -61,7 +66,7 @@ public:
     // Sorts the list by a value key; missing values last.
     virtual void SortResults(int key, bool descending);
 
-    CSpreadSheet7* ResultGrid() const { return m_pResultGrid; }
+    CRepeatResultGrid* ResultGrid() const { return m_pResultGrid; }
     int GetSortColumn() const { return m_nSortColumn; }
     void SetSIUnit(BOOL si) { m_bSIUnit = si; }
     // The text of a cell value as the grid writes it (for the clipboard texts of the dialogs).
@@ -80,7 +85,7 @@ protected:
     }
 
     const std::vector<RepGridColumn> m_columns;
-    CSpreadSheet7* m_pResultGrid = nullptr;
+    CRepeatResultGrid* m_pResultGrid = nullptr;
     bool m_bGridReady = true;
     CRepMesh* m_pResultMesh = nullptr;
     std::vector<CRepMeshPoint*>* m_pResults = nullptr;
@@ -90,5 +95,11 @@ protected:
 
 private:
     void SetAllFlags(int on);
+    // The cell texts and marks of the grid's source (col and row 1-based).
+    QString GridText(long col, long row) const;
+    bool GridRed(long col, long row) const;
+    QColor GridBack(long col) const;
+    std::vector<double> m_extremes; // per column: the value marked red, DVK_NODATA for none
+    int m_nFillQuake = 0;           // the quake mode of the last fill
     int ResultCount() const { return m_pResults ? static_cast<int>(m_pResults->size()) : 0; }
 };

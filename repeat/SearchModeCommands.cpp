@@ -5,7 +5,9 @@
 #include "CalcWeakSoilDlg.h"
 #include "CmdTarget.h"
 #include "Messages.h"
+#include "DVKwinDoc.h"
 #include "DVKwinView.h"
+#include "RepeatCommands.h"
 #include "UnitFilter.h"
 #include "resource.h"
 
@@ -43,9 +45,8 @@ void OnCalcWeakSoil(CDVKwinView* view) {
     if (GetWeakSoilDlg(view) || !view->GetDocument() || !pCase || !arcCase || !g_pRepeatList)
         return;
     arcCase->Init(g_pRepeatList);
-    arcCase->m_nCrack = 1;
-    arcCase->m_nBackCalc = arcCase->m_nNewmark = 0;
-    EnterSearchMode(arcCase, CArcCase::storedCrack);
+    if (!PrepareArcSearch(pCase, arcCase, view->GetDocument()->GetTansuiArc(), kCrackSearch))
+        return;
     auto* dlg = new CCalcWeakSoilDlg(view);
     dlg->SetData(pCase, g_pConditionList, arcCase, g_pRepeatList, view->viewport(), view);
     dlg->SetSIUnit(CUnitFilter::IsEnableSIUnit());
@@ -80,9 +81,8 @@ void OnCalcRepeatCFai(CDVKwinView* view) {
     if (!view->GetDocument() || !pCase || !arcCase || !g_pRepeatList)
         return;
     arcCase->Init(g_pRepeatList);
-    arcCase->m_nBackCalc = 1;
-    arcCase->m_nCrack = arcCase->m_nNewmark = 0;
-    EnterSearchMode(arcCase, CArcCase::storedBack);
+    if (!PrepareArcSearch(pCase, arcCase, view->GetDocument()->GetTansuiArc(), kBackCalcSearch))
+        return;
     // the back-calculation works on the strata's own values for the time of the dialog
     const int strength = arcCase->m_nStrengthType;
     arcCase->m_nStrengthType = 2;

@@ -211,10 +211,11 @@ void CArcCase::CopyAll(const CArcCase* src) {
 void CArcCase::CalcCFai() {
     constexpr double kDeg = 180.0 / 3.1415926536;
     auto one = [this](CRepMeshPoint& p) {
-        p.m_dC = p.m_dFai = DVK_NODATA;
-        p.m_dFsRef = m_key.m_dAssumedFs;
+        p.m_dC = p.m_dFai = p.m_dFsRef = DVK_NODATA;
+        // an arc that misses the unknown strata has no C-phi line and so no reference Fs
         if (!IsValidValue(p.m_dC0) || !IsValidValue(p.m_dTanFai0))
             return;
+        p.m_dFsRef = m_key.m_dAssumedFs;
         if (m_nCFaiRegistered == 1) {
             if (!IsValidValue(m_dRegC) || p.m_dC0 <= 0.0)
                 return;

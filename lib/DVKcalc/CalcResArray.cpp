@@ -98,7 +98,7 @@ int CCalcResArray::DeleteCase(const QString& name) {
     return static_cast<int>(n);
 }
 
-void CCalcResArray::Serialize(CArchive& ar) {
+void CCalcResArray::Serialize(CArchive& ar, CConditionList* list) {
     if (ar.IsStoring()) {
         ar.WriteCount(m_aCases.size());
         for (auto& c : m_aCases)
@@ -109,6 +109,7 @@ void CCalcResArray::Serialize(CArchive& ar) {
     std::vector<std::unique_ptr<CCase>> fresh(ar.ReadCount(kMaxResults));
     for (auto& c : fresh) {
         c = std::make_unique<CCase>();
+        c->Init(list);   // the case block keeps the list and replaces the states with those read
         c->Serialize(ar);
     }
     m_aCases.swap(fresh);

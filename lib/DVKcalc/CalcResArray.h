@@ -53,7 +53,9 @@ public:
     // Deletes the results of a deleted case; returns how many were deleted.
     int DeleteCase(const QString& name);
 
-    void Serialize(CArchive& ar);
+    // Reading gives every result read the condition list (the site's it was read with), so that its
+    // active shapes can be found as for a result registered in this run.
+    void Serialize(CArchive& ar, CConditionList* list = nullptr);
     // Exchanges the contents of the two lists (a list read aside is taken over in one step).
     void Swap(CCalcResArray& other) noexcept { m_aCases.swap(other.m_aCases); }
 

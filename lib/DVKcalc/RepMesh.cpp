@@ -315,21 +315,28 @@ CRepMeshPoint* CRepMesh::GetBest(int target, bool seismic) const {
 }
 
 void CRepMesh::SortSerial(std::vector<CRepMeshPoint*>& list, int key, bool descending) {
-    auto value = [key](const CRepMeshPoint* p, double& v) {
-        if (!p)
-            return false;
-        v = p->GetKeyValue(key);
-        return key == CRepMeshPoint::keyDisp || IsRepValue(v);
+    // each arc's key is read once: a long list is sorted on its keys, not by visiting the arcs again
+    // at every comparison
+    struct Entry {
+        double v;
+        bool has;
+        CRepMeshPoint* p;
     };
-    std::stable_sort(list.begin(), list.end(), [&](const CRepMeshPoint* a, const CRepMeshPoint* b) {
-        double va = 0, vb = 0;
-        const bool ha = value(a, va), hb = value(b, vb);
-        if (ha != hb)
-            return ha; // values before missing values
-        if (!ha)
+    std::vector<Entry> entries;
+    entries.reserve(list.size());
+    for (CRepMeshPoint* p : list) {
+        const double v = p ? p->GetKeyValue(key) : 0.0;
+        entries.push_back({v, p && (key == CRepMeshPoint::keyDisp || IsRepValue(v)), p});
+    }
+    std::stable_sort(entries.begin(), entries.end(), [descending](const Entry& a, const Entry& b) {
+        if (a.has != b.has)
+            return a.has; // values before missing values
+        if (!a.has)
             return false;
-        return descending ? va > vb : va < vb;
+        return descending ? a.v > b.v : a.v < b.v;
     });
+    for (size_t i = 0; i < entries.size(); ++i)
+        list[i] = entries[i].p;
 }
 
 void CRepMesh::MovTypicalFromResarray(const CRepeateKey* key) {

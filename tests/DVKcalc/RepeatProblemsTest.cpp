@@ -222,11 +222,19 @@ TEST(RepeatProblemsBackCalc, RegisteredCGivesTheAssumedFs) {
     ASSERT_GT(crit->m_dC0, 0.0);
     ASSERT_GT(crit->m_dTanFai0, 0.0);
 
+    // an arc that misses the unknown stratum (no C at phi = 0) gets no reference Fs
+    arcCase.SerialResult(nullptr);
+    CRepMeshPoint* missing = arcCase.GetSerialList().front() != crit ? arcCase.GetSerialList().front()
+                                                                     : arcCase.GetSerialList().back();
+    missing->m_dC0 = DVK_NODATA;
+
     arcCase.m_nCFaiRegistered = 1;
     arcCase.m_dRegC = 0.5 * crit->m_dC0;
     arcCase.CalcCFai();
     EXPECT_DOUBLE_EQ(crit->m_dC, arcCase.m_dRegC);
     EXPECT_DOUBLE_EQ(crit->m_dFsRef, fs0);
+    EXPECT_FALSE(IsValidValue(missing->m_dFsRef));
+    EXPECT_FALSE(IsValidValue(missing->m_dC));
 
     CCalcSection check = bench::MakeSection("acads-1a");
     check.GetStratumRef(0).dC = crit->m_dC;

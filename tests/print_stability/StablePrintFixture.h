@@ -44,8 +44,9 @@ protected:
             g_nStabPrintItem[4] = 1;
         SiteFrameFixture::TearDown();
     }
-    // The view's print request of its case, printed to the PDF file.
-    void PrintToPdf(CDVKwinView* view, const QString& pdf) {
+    // The view's print request of its case (or of the case given, a registered result), printed to
+    // the PDF file.
+    void PrintToPdf(CDVKwinView* view, const QString& pdf, CCase* printed = nullptr) {
         GetPrintPathHooks().preview = [this](CPreviewDlg& dlg) {
             dlg.SetProgramFolder(programDir.path());
             return dlg.Initialize() ? 0 : -1;
@@ -55,7 +56,7 @@ protected:
             printer.setOutputFileName(pdf);
             return true;
         };
-        SendMessage(view, UWM_PRINT_REQUEST, reinterpret_cast<WPARAM>(view->GetCase()), 1);
+        SendMessage(view, UWM_PRINT_REQUEST, reinterpret_cast<WPARAM>(printed ? printed : view->GetCase()), 1);
     }
     // The standard output of a tool, or a marker when it failed.
     static QString RunTool(const QString& program, const QStringList& args) {

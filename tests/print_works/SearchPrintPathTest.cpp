@@ -10,6 +10,7 @@
 #include "RunTool.h"
 
 #include "AppGlobals.h"
+#include "CalcResList.h"
 #include "CalcCommands.h"
 #include "CalcDialogs.h"
 #include "CalcRepeatedArcDlg.h"
@@ -17,6 +18,7 @@
 #include "DVKwinView.h"
 #include "MainFrm.h"
 #include "MessageBox.h"
+#include "Messages.h"
 #include "OoxmlPackage.h"
 #include "PreviewDlg.h"
 #include "PrintCommands.h"
@@ -421,6 +423,92 @@ TEST_F(SearchPrintPath, BackCalculationRelationFigureIsDrawnOnScreenAndPaper) {
     EXPECT_TRUE(packed.contains(QStringLiteral("C(kN/m2)"))) << text.left(2000).toStdString();
     EXPECT_TRUE(packed.contains(QStringLiteral("tanφ")));
     EXPECT_TRUE(packed.contains(QStringLiteral("0.60")) || packed.contains(QStringLiteral("0.50")));
+}
+
+// A case printed while another case's tab is active: its section figure shows its own repeated-arc
+// results, never those of the active case. Case A (the searched case's settings, no results) printed
+// with the searched case B active gives the figure it gives with its own tab active: no contour ink.
+TEST_F(SearchPrintPath, PrintedCaseFigureShowsNoArcsOfTheActiveCase) {
+    RegisterStableReport();
+    const int savedItems[] = {g_nStabPrintItem[0], g_nStabPrintItem[1], g_nStabPrintItem[2], g_nStabPrintItem[3],
+                              g_nStabPrintItem[4]};
+    for (int& item : g_nStabPrintItem)
+        item = 0;
+    g_nStabPrintItem[0] = 1;   // the summary with its section figure
+    CalcDialogs().runModal = [&](QDialog* dlg) {
+        if (auto* search = qobject_cast<CCalcRepeatedArcDlg*>(dlg))
+            search->OnCalcStart();
+        return static_cast<int>(QDialog::Rejected);
+    };
+    view->OnCmdMsg(ID_CALC_REPEAT_ARC, nullptr);
+    ASSERT_NE(arcCase->GetResultMesh(), nullptr);
+    CDVKwinView* viewB = view;
+
+    CSiteCase sc = CSiteCase::Create(site.list.get(), &site.repeatList);
+    *sc.pCase = site.cs;
+    sc.pCase->SetCaseName(QStringLiteral("A"));
+    sc.pCase->m_bRepeatCase = 1;
+    sc.pArcCase->CopyAll(&site.arcCase);
+    CCase* caseA = sc.pCase.get();
+    auto doc = std::make_unique<CDVKwinDoc>(std::move(sc));
+    doc->SetCaseTitle(QStringLiteral("A"));
+    shown->frame->AddCaseDocument(std::move(doc));
+    shown->frame->ActivateCaseByIndex(2);
+    QCoreApplication::processEvents();
+    CDVKwinView* viewA = shown->frame->GetActiveCaseView();
+    ASSERT_NE(viewA, viewB);
+    ASSERT_EQ(viewA->GetCase(), caseA);
+    // both cases with a slip surface, which the summary needs
+    auto* face = static_cast<CSpSlideFace*>(site.list->GetShape(SHAPE_SLIDEFACE, 0));
+    ASSERT_NE(face, nullptr);
+    for (auto [x, y] : {std::pair{20.0, 30.0}, {30.0, 24.0}, {40.0, 30.0}})
+        face->Add(x, y);
+    face->SetStrengthSize(face->GetSize());
+    for (CCase* c : {caseA, viewB->GetCase()})
+        c->SetActive(SHAPE_SLIDEFACE, 0, TRUE);
+
+    QTemporaryDir out;
+    // page 1 of the print of the case through the view, at 60 dpi
+    auto printPage = [&](CDVKwinView* through, CCase* printed, const QString& name) {
+        const QString pdf = out.filePath(name + QStringLiteral(".pdf"));
+        RoutePrintToPdf(pdf);
+        SendMessage(through, UWM_PRINT_REQUEST, reinterpret_cast<WPARAM>(printed), 1);
+        const QString stem = out.filePath(name);
+        ToolOutput(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-f"), QStringLiteral("1"),
+                                                QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-png"),
+                                                QStringLiteral("-singlefile"), pdf, stem});
+        // the page's head and its section figure: the upper 70 % of the page
+        const QImage page(stem + QStringLiteral(".png"));
+        return page.copy(0, 0, page.width(), page.height() * 7 / 10);
+    };
+    auto orangeInk = [](const QImage& page) {
+        int orange = 0;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x) {
+                const QColor c = page.pixelColor(x, y);
+                orange += c.red() > 180 && c.green() > 70 && c.green() < 200 && c.blue() < 120;
+            }
+        return orange;
+    };
+    const QImage own = printPage(viewA, caseA, QStringLiteral("own"));
+    shown->frame->ActivateCaseByIndex(1);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(shown->frame->GetActiveCaseView(), viewB);
+    const QImage throughB = printPage(viewB, caseA, QStringLiteral("throughB"));
+    const QImage caseB = printPage(viewB, viewB->GetCase(), QStringLiteral("caseB"));
+    for (int c = 0; c < static_cast<int>(CPrnReport::Chapter::Count); ++c)
+        CPrnReport::SetChapterWriter(static_cast<CPrnReport::Chapter>(c), nullptr);
+    CPrnReport::SetWriterFactory(nullptr);
+    InstallWorksPrinters();
+    for (int i = 0; i < 5; ++i)
+        g_nStabPrintItem[i] = savedItems[i];
+
+    ASSERT_FALSE(own.isNull());
+    ASSERT_FALSE(throughB.isNull());
+    ASSERT_FALSE(caseB.isNull());
+    EXPECT_GT(orangeInk(caseB), orangeInk(own) + 20) << "B's own figure shows its contours";
+    EXPECT_EQ(orangeInk(throughB), orangeInk(own));
+    EXPECT_TRUE(throughB == own) << "A's figure is the same whichever tab is active";
 }
 
 } // namespace

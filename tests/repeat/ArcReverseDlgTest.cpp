@@ -125,7 +125,7 @@ TEST_F(ArcReverseDlg, GridListsTheGoverningArcInRed) {
     auto dlg = Open();
     dlg->OnCalcStart();
     ASSERT_TRUE(dlg->HasResultRows());
-    CSpreadSheet7* g = dlg->ResultGrid();
+    auto* g = dlg->ResultGrid();
     ASSERT_EQ(g->GetMaxCols(), 11);
     // SI headers only where a cohesion is shown
     EXPECT_EQ(g->GetText(6, 0), QStringLiteral("φ=0 時\nC(kN/m2)"));

@@ -150,6 +150,39 @@ TEST_F(RepeatCommandTest, ResultsOfAnotherSearchAreClearedOnlyAfterAYes) {
     EXPECT_TRUE(messages.Texts().isEmpty());
 }
 
+// Switching to the back-calculation or the crack search asks too before the plain search's results
+// go: No leaves the working results and the flags as they were, and no dialog opens.
+TEST_F(RepeatCommandTest, SwitchingToTheBackCalculationOrTheCrackSearchAsksFirst) {
+    struct Case {
+        UINT command;
+        const char* change;
+    };
+    const Case cases[] = {
+        {ID_CALC_REPEAT_CFAI, "「繰り返し円弧によるCφ逆算」に変更すると計算結果がクリアされますがよろしいですか？"},
+        {ID_CALC_WEAKSOIL, "「軟弱地盤の盛土亀裂計算」に変更すると計算結果がクリアされますがよろしいですか？"},
+    };
+    int opened = 0;
+    CalcDialogs().runModal = [&opened](QDialog*) {
+        ++opened;
+        return static_cast<int>(QDialog::Rejected);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        arcCase->m_nBackCalc = arcCase->m_nCrack = 0;
+        arcCase->SetResultMesh(OneArcMesh(1.5));
+        const QString question = QStringLiteral("「繰り返し円弧計算」で計算されているケースです。\n") + QString::fromUtf8(c.change);
+        messages.Clear();
+        messages.QueueAnswer(IDNO);
+        opened = 0;
+        view->OnCmdMsg(c.command, nullptr);
+        EXPECT_EQ(messages.Texts(), QStringList{question});
+        EXPECT_EQ(opened, 0);
+        EXPECT_EQ(arcCase->m_nBackCalc + arcCase->m_nCrack, 0);
+        ASSERT_NE(arcCase->GetResultMesh(), nullptr);
+        EXPECT_EQ(arcCase->GetResultMesh()->GetNode(0).arcs[0]->m_dFs, 1.5);
+    }
+}
+
 TEST_F(RepeatCommandTest, MissingCentreRangeOrStrataEndTheCommandWithTheirMessage) {
     int opened = 0;
     CalcDialogs().runModal = [&opened](QDialog*) {

@@ -72,7 +72,7 @@ TEST_F(RepeatSearchDlg, SearchFillsTheSortedGridWithTheEnginesLeastFs) {
     ASSERT_NE(dlg->GetResultMesh(), nullptr);
     const auto& results = *dlg->GetResults();
     ASSERT_GT(results.size(), 100u);
-    CSpreadSheet7* g = dlg->ResultGrid();
+    auto* g = dlg->ResultGrid();
     ASSERT_EQ(g->GetMaxRows(), static_cast<long>(results.size()));
     EXPECT_TRUE(dlg->Button("register")->isEnabled());
 
@@ -241,8 +241,10 @@ TEST_F(RepeatSearchDlg, HeaderSortTurnsOverAndKeepsTheCursorResult) {
     EXPECT_EQ(dlg->ResultGrid()->GetText(4, dlg->GetCursorIndex() + 1), CUnitFilter::ValidValStr(cursor->m_dR, 33));
 
     // the check cell and the display flag go together; "全OFF" clears both
-    dlg->ResultGrid()->SetText(1, 2, QStringLiteral("0"));
+    CRepeatResultModel* model = dlg->ResultGrid()->Model();
+    ASSERT_TRUE(model->setData(model->index(1, 0), Qt::Unchecked, Qt::CheckStateRole));
     EXPECT_EQ(results[1]->m_nDisp, 0);
+    EXPECT_EQ(dlg->ResultGrid()->GetText(1, 2), QStringLiteral("0"));
     dlg->OnAllOff();
     EXPECT_TRUE(std::all_of(results.begin(), results.end(), [](const CRepMeshPoint* p) { return p->m_nDisp == 0; }));
     EXPECT_EQ(dlg->ResultGrid()->GetText(1, 1), QStringLiteral("0"));

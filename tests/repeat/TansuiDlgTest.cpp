@@ -28,6 +28,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
+#include <QtWidgets/QMenuBar>
 #include <QtWidgets/QPushButton>
 
 #include <gtest/gtest.h>
@@ -234,7 +235,7 @@ TEST_F(TansuiDlg, ChangedCentreRangeAsksBeforeClearing) {
 }
 
 // The view's command opens the dialog for the view's case and the results stay in the document's
-// impounded-water object.
+// impounded-water object; after the print, Word and CAD requests the main window is usable again.
 TEST(TansuiCommand, OpensTheDialogAndKeepsItsResults) {
     InstallCalcCommands();
     InstallRepeatCommands();
@@ -284,6 +285,28 @@ TEST(TansuiCommand, OpensTheDialogAndKeepsItsResults) {
         EXPECT_EQ(docPtr->GetTansuiArc()->IsResult(), 10);
         EXPECT_EQ(docPtr->GetTansuiArc()->m_nDialogOpen, 0);
         EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(QLatin1Char('|')).toStdString();
+
+        // Each request button disables the main window while the dialog stays open; closing the
+        // dialog gives the window and its commands back.
+        using Request = void (CCalcArcTansuiDlg::*)();
+        for (Request request : {&CCalcArcTansuiDlg::OnPrintTable, &CCalcArcTansuiDlg::OnWordOutput,
+                                &CCalcArcTansuiDlg::OnCadExport}) {
+            bool lockedWhileOpen = false;
+            CalcDialogs().runModal = [&](QDialog* dlg) {
+                if (auto* d = qobject_cast<CCalcArcTansuiDlg*>(dlg)) {
+                    (d->*request)();
+                    lockedWhileOpen = !frame->isEnabled() && d->isEnabled();
+                }
+                return static_cast<int>(QDialog::Rejected);
+            };
+            view->OnCmdMsg(ID_CALC_REPEAT_TANSUI, nullptr);
+            EXPECT_TRUE(lockedWhileOpen);
+            EXPECT_TRUE(frame->isEnabled());
+            EXPECT_TRUE(frame->menuBar()->isEnabled());
+            frame->UpdateCommandStates();
+            EXPECT_TRUE(frame->CommandState(ID_CALC_REPEAT_TANSUI).m_bEnabled);
+            EXPECT_TRUE(frame->GetCommandAction(ID_CALC_REPEAT_TANSUI)->isEnabled());
+        }
         frame->CloseAllCases();
     }
     CalcDialogs() = savedDialogs;
