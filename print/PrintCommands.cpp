@@ -9,6 +9,7 @@
 #include "MessageBox.h"
 #include "Messages.h"
 #include "PathUtil.h"
+#include "PdfPrintFile.h"
 #include "PreviewDlg.h"
 #include "PrnReport.h"
 #include "SelectBunkenDlg.h"
@@ -101,6 +102,9 @@ bool HasWordReport(CDVKwinView* view) {
 
 bool PrintCaseReport(CDVKwinView* view, CCase* pCase, int printKind, const QString& formFolder, QPrinter& printer) {
     WaitCursor wait;
+    CPdfPrintFile<QPrinter> pdfFile(printer);
+    if (pdfFile.Failed())
+        return false;
     CInsAll3 engine;
     engine.SetPrintPageNum(CCase::GetPrintPageNum());
     engine.SetSoejiFlag(1);
@@ -126,9 +130,7 @@ bool PrintCaseReport(CDVKwinView* view, CCase* pCase, int printKind, const QStri
     report.Release();
     if (view)
         view->GetShowInfo() = saved;
-    if (ok && printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
-        CInsAll3::MendPdfText(printer.outputFileName());
-    return ok;
+    return pdfFile.Finish(ok, [](QByteArray& pdf) { CInsAll3::MendPdfText(pdf); });
 }
 
 namespace {
