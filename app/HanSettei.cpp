@@ -1,11 +1,11 @@
 #include "HanSettei.h"
 
 #include "Archive.h"
+#include "AtomicFile.h"
 #include "MessageBox.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
-#include <QtCore/QSaveFile>
 
 const char* const CHanSettei::kMagic = "MEROLITH_WAKUJUURYO_SETTEI_FILE_VELMO_DEVELOPMENT_CORP";
 
@@ -112,14 +112,14 @@ void CHanSettei::Copy(const CHanSettei& other) {
 
 BOOL CHanSettei::WriteFile(const QString& path) {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    CAtomicFile file(path);
+    if (!file.Open())
         return FALSE;
     try {
-        CArchive ar(&file, CArchive::store);
+        CArchive ar(file.Device(), CArchive::store);
         Serialize(ar);
     } catch (const CArchiveException&) {
         return FALSE;
     }
-    return file.commit() ? TRUE : FALSE;
+    return file.Commit() ? TRUE : FALSE;
 }

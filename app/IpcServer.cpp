@@ -142,7 +142,16 @@ void CIpcServer::OnNewConnection() {
         };
         connect(socket, &QLocalSocket::disconnected, this, release);
         connect(socket, &QObject::destroyed, this, release);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { OnReadyRead(socket); });
+        // closed after a silence; every request starts the wait again
+        auto* idle = new QTimer(socket);
+        idle->setSingleShot(true);
+        idle->setInterval(m_nIdleTimeoutMs);
+        connect(idle, &QTimer::timeout, socket, &QLocalSocket::abort);
+        idle->start();
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket, idle] {
+            idle->start();
+            OnReadyRead(socket);
+        });
     }
 }
 

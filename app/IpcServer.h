@@ -41,6 +41,9 @@ public:
     static constexpr qint64 kMaxQueuedInput = 1024 * 1024;
     // How often a closed server is noticed and re-opened.
     static constexpr int kWatchIntervalMs = 250;
+    // A connection that sends nothing for this long is closed, so silent clients cannot hold every
+    // connection of a user.
+    static constexpr int kIdleTimeoutMs = 60000;
 
     // What the commands do; unset hooks do nothing.
     struct Hooks {
@@ -71,6 +74,8 @@ public:
     QString GetSocketPath() const { return m_strSocketPath; }
     // Connections now open (accepted and not yet closed).
     int GetConnectionCount() const { return m_nConnections; }
+    // The idle time after which a connection is closed (tests shorten it); applies to new connections.
+    void SetIdleTimeout(int ms) { m_nIdleTimeoutMs = ms; }
 
     // Splits a command text at its first comma and runs the command; returns its result text.
     // "DDE_ENDPROCESS" refused answers "Refused".
@@ -97,6 +102,7 @@ private:
     std::unique_ptr<QTimer> m_pWatch;
     std::map<long, int> m_aConnectionsPerUser;
     int m_nConnections = 0;
+    int m_nIdleTimeoutMs = kIdleTimeoutMs;
     QString m_strSocketPath;
     QString m_strAdviseValue;
 };

@@ -3,6 +3,7 @@
 #include "ArcCase.h"
 #include "ArcSet.h"
 #include "Archive.h"
+#include "AtomicFile.h"
 #include "CalcResList.h"
 #include "Case.h"
 #include "ConditionList.h"
@@ -19,7 +20,6 @@
 #include <QtCore/QBuffer>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
-#include <QtCore/QSaveFile>
 
 
 namespace {
@@ -361,29 +361,28 @@ void SetSaveDeviceWrapper(SaveDeviceWrapper wrapper) {
 }
 
 bool SaveSiteFile(const QString& path, int nVersion, const CSiteSource& src, QString* pError) {
-    QSaveFile file(path);
     // Where the folder allows no temporary file beside the target, the save fails rather than
     // writing over the old file in place.
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly)) {
+    CAtomicFile file(path);
+    if (!file.Open()) {
         if (pError)
-            *pError = file.errorString();
+            *pError = file.ErrorString();
         return false;
     }
     try {
         CDocVersionScope version(nVersion);
-        std::unique_ptr<QIODevice> wrapped = DeviceWrapper() ? DeviceWrapper()(&file) : nullptr;
-        CArchive ar(wrapped ? wrapped.get() : &file, CArchive::store);
+        std::unique_ptr<QIODevice> wrapped = DeviceWrapper() ? DeviceWrapper()(file.Device()) : nullptr;
+        CArchive ar(wrapped ? wrapped.get() : file.Device(), CArchive::store);
         WriteSiteFile(ar, nVersion, src);
     } catch (const std::exception& e) {
-        file.cancelWriting();
+        file.Cancel();
         if (pError)
             *pError = QString::fromUtf8(e.what());
         return false;
     }
-    if (file.error() != QFileDevice::NoError || !file.commit()) {
+    if (!file.Commit()) {
         if (pError)
-            *pError = file.errorString();
+            *pError = file.ErrorString();
         return false;
     }
     return true;

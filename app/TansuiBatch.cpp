@@ -1,11 +1,11 @@
 #include "TansuiBatch.h"
 
+#include "AtomicFile.h"
 #include "Cp932.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
-#include <QtCore/QSaveFile>
 
 #include <algorithm>
 #include <climits>
@@ -292,11 +292,7 @@ QString CTansuiBatchParams::MakeDetailFolder(const QString& resultPath) {
 namespace {
 
 bool WriteCp932(const QString& path, const QString& text) {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    f.write(Cp932::FromUnicode(text));
-    return f.commit();
+    return CAtomicFile::WriteAll(path, Cp932::FromUnicode(text));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "CadView.h"
 #include "CalcDialogs.h"
 #include "MainFrm.h"
+#include "PdfPrintFile.h"
 #include "SaftyDanmen.h"
 #include "SaftyDanmenDlg.h"
 #include "Z_Edit.h"
@@ -324,9 +325,12 @@ void CSaftyDanmenCadDlg::OnPrintA3() {
     printer.setPageSize(QPageSize(QPageSize::A3));
     printer.setFullPage(true);
     printer.setDocName(QStringLiteral("Merolith"));
+    CPdfPrintFile<QPrinter> pdfFile(printer);
+    if (pdfFile.Failed())
+        return;
     QPainter painter;
     if (!painter.begin(&printer))
         return; // the job did not start: nothing is printed
     m_builder.DrawToDC(&painter);
-    painter.end();
+    pdfFile.Finish(painter.end());
 }

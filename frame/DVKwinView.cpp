@@ -6,6 +6,7 @@
 #include "FrameGlobals.h"
 #include "MainFrm.h"
 #include "Messages.h"
+#include "PdfPrintFile.h"
 #include "SectionGrid.h"
 #include "SectionPict.h"
 #include "SliceList.h"
@@ -703,7 +704,9 @@ void CDVKwinView::OnScreenPrint() {
     dialog.setOption(QAbstractPrintDialog::PrintCollateCopies, true);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    PrintSection(&printer);
+    CPdfPrintFile<QPrinter> pdfFile(printer);
+    if (!pdfFile.Failed())
+        pdfFile.Finish(PrintSection(&printer));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "MessageBox.h"
 #include "Messages.h"
 #include "PathUtil.h"
+#include "PdfPrintFile.h"
 #include "PreviewDlg.h"
 #include "PrnReport.h"
 #include "SelectBunkenDlg.h"
@@ -104,6 +105,9 @@ bool HasWordReport(CDVKwinView* view) {
 
 bool PrintCaseReport(CDVKwinView* view, CCase* pCase, int printKind, const QString& formFolder, QPrinter& printer) {
     WaitCursor wait;
+    CPdfPrintFile<QPrinter> pdfFile(printer);
+    if (pdfFile.Failed())
+        return false;
     CInsAll3 engine;
     engine.SetPrintPageNum(CCase::GetPrintPageNum());
     engine.SetSoejiFlag(1);
@@ -129,9 +133,7 @@ bool PrintCaseReport(CDVKwinView* view, CCase* pCase, int printKind, const QStri
     report.Release();
     if (view)
         view->GetShowInfo() = saved;
-    if (ok && printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
-        CInsAll3::MendPdfText(printer.outputFileName());
-    return ok;
+    return pdfFile.Finish(ok, [](QByteArray& pdf) { CInsAll3::MendPdfText(pdf); });
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include "CalcArcTansuiDlg.h"
 
 #include "Archive.h"
+#include "AtomicFile.h"
 #include "CalcArcTansuiInfoDlg.h"
 #include "CalcDialogs.h"
 #include "CalcLibDlg.h"
@@ -29,7 +30,6 @@
 #include <QtCore/QBuffer>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
-#include <QtCore/QSaveFile>
 #include <QtGui/QGuiApplication>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QGridLayout>
@@ -651,17 +651,17 @@ void CCalcArcTansuiDlg::OnCadExport() {
 }
 
 bool CCalcArcTansuiDlg::SaveResultFile(const QString& path) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    CAtomicFile file(path);
+    if (!file.Open()) {
         AfxMessageBox(QStringLiteral("ファイルオープンに失敗しました"), MB_OK);
         return false;
     }
     WithWaitCursor([&] {
-        CArchive ar(&file, CArchive::store);
+        CArchive ar(file.Device(), CArchive::store);
         ar << static_cast<int32_t>(kFileVersion);
         m_pTansuiArc->Serialize_CalcResult(ar);
     });
-    if (!file.commit()) {
+    if (!file.Commit()) {
         AfxMessageBox(QStringLiteral("ファイルの書き込みに失敗しました"), MB_OK);
         return false;
     }

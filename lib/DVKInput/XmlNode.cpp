@@ -1,6 +1,7 @@
 #include "XmlNode.h"
 
 #include "AtomicFile.h"
+#include "RegularFile.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QXmlStreamReader>
@@ -62,9 +63,10 @@ BOOL CXmlNode::FileSave(const QString& path) const {
 }
 
 bool CXmlNode::Parse(const QString& path, QString& error, bool rootOnly) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("cannot open %1").arg(path);
+    QFile f;
+    QString why;
+    if (!OpenRegularFile(f, path, &why)) {
+        error = QStringLiteral("cannot open %1 (%2)").arg(path, why);
         return false;
     }
     if (f.size() > kMaxFileBytes) {

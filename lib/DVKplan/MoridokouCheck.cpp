@@ -1,5 +1,6 @@
 #include "MoridokouCheck.h"
 
+#include "AtomicFile.h"
 #include "PathUtil.h"
 #include "PlanArchive.h"
 
@@ -8,7 +9,6 @@
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
-#include <QtCore/QSaveFile>
 #include <QtCore/QDir>
 
 using namespace PlanArchive;
@@ -198,11 +198,7 @@ bool CMoridokouCheckDataSet::SaveComboboxItemConfig() const {
     QJsonObject root;
     root.insert(QStringLiteral("categories"), cats);
     QDir().mkpath(GetUserDataFolder());
-    QSaveFile file(ComboboxItemConfigPath());
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(QJsonDocument(root).toJson());
-    return file.commit();
+    return CAtomicFile::WriteAll(ComboboxItemConfigPath(), QJsonDocument(root).toJson());
 }
 
 void CMoridokouCheckDataSet::SetComboboxItemDefault(int category) {

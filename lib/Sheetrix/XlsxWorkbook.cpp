@@ -108,6 +108,22 @@ QString XmlSafe(const QString& text) {
     return out;
 }
 
+// A row number (given, or the one after the row before) beyond the last row of a worksheet.
+constexpr int kLastRow = 1048576;
+QString RowsError(pugi::xml_node sheetData) {
+    int row = 0;
+    for (pugi::xml_node r : sheetData.children()) {
+        if (!Is(r, "row"))
+            continue;
+        const long long given = r.attribute("r").as_llong();
+        const long long number = given > 0 ? given : row + 1LL;
+        if (number > kLastRow)
+            return QStringLiteral("row %1 is beyond the last row %2").arg(number).arg(kLastRow);
+        row = static_cast<int>(number);
+    }
+    return {};
+}
+
 } // namespace
 
 struct CWorkbook::Sheet {
@@ -117,6 +133,7 @@ struct CWorkbook::Sheet {
     bool loaded = false;
     bool ok = false;
     bool dirty = false;
+    QString error; // why the sheet could not be read
 };
 
 CWorkbook::CWorkbook() = default;
@@ -171,6 +188,10 @@ bool CWorkbook::Open(const QString& path, QString* pError) {
     }
     if (m_sheets.empty())
         return fail(QStringLiteral("the workbook has no worksheet"));
+    // every sheet is read now, so a damaged one is refused with the file rather than later
+    for (size_t i = 0; i < m_sheets.size(); ++i)
+        if (!Loaded(static_cast<int>(i)))
+            return fail(QStringLiteral("sheet \"%1\": %2").arg(m_sheets[i]->name, m_sheets[i]->error));
     return true;
 }
 
@@ -195,6 +216,10 @@ CWorkbook::Sheet* CWorkbook::Loaded(int sheet) {
     if (!s->loaded) {
         s->loaded = true;
         s->ok = ooxml::ParseXml(m_package.Part(s->part), s->doc) && Child(Child(s->doc, "worksheet"), "sheetData");
+        if (!s->ok)
+            s->error = QStringLiteral("the worksheet is not readable");
+        else if (!(s->error = RowsError(Child(Child(s->doc, "worksheet"), "sheetData"))).isEmpty())
+            s->ok = false;
     }
     return s->ok ? s : nullptr;
 }

@@ -1,9 +1,11 @@
 #include "InsAll3.h"
 
+#include <AtomicFile.h>
+
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QHash>
-#include <QtCore/QSaveFile>
+#include <QtCore/QBuffer>
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QPdfWriter>
 #include <QtGui/QRawFont>
@@ -391,14 +393,19 @@ bool CInsAll3::PrintPages(QPagedPaintDevice& device, const std::function<void(QP
 }
 
 bool CInsAll3::WritePdf(const QString& path, const std::function<void(QPainter&, int)>& figures) {
+    // composed in memory and written in one step: a failed print leaves the old file
+    QByteArray pdf;
     {
-        QPdfWriter writer(path);
+        QBuffer buffer(&pdf);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
         writer.setResolution(1200);
         writer.setCreator(QStringLiteral("Kalvex7"));
         if (!PrintPages(writer, figures))
             return false;
     }
-    return MendPdfText(path);
+    MendPdfText(pdf);
+    return CAtomicFile::WriteAll(path, pdf);
 }
 
 namespace {
@@ -495,8 +502,7 @@ bool CInsAll3::MendPdfText(const QString& path) {
     MendPdfText(pdf);
     if (pdf == before)
         return true;
-    QSaveFile out(path);
-    return out.open(QIODevice::WriteOnly) && out.write(pdf) == pdf.size() && out.commit();
+    return CAtomicFile::WriteAll(path, pdf);
 }
 
 QString CInsAll3::FindFormFolder(const QString& programFolder) {

@@ -32,7 +32,7 @@ public:
                 return Fail(QStringLiteral("unknown element <%1>").arg(m_xml.name()), error);
             const int id = Int(QLatin1String("id"), -1, true);
             CInsBlock block;
-            block.m_nHeight = Int(QLatin1String("height"), 0, true);
+            block.m_nHeight = Coord(QLatin1String("height"), 0, true);
             if (m_ok && (id < 0 || block.m_nHeight < 0))
                 Error(QStringLiteral("block id and height must not be negative"));
             if (m_ok && blocks.count(id))
@@ -63,7 +63,8 @@ private:
                 m_xml.skipCurrentElement();
         } else if (name == u"line") {
             item.m_nKind = INS_KIND_LINE;
-            item.m_line = QLine(Int(QLatin1String("x1"), 0, true), Int(QLatin1String("y1"), 0, true), Int(QLatin1String("x2"), 0, true), Int(QLatin1String("y2"), 0, true));
+            item.m_line = QLine(Coord(QLatin1String("x1"), 0, true), Coord(QLatin1String("y1"), 0, true),
+                                Coord(QLatin1String("x2"), 0, true), Coord(QLatin1String("y2"), 0, true));
             item.m_rect = QRect(item.m_line.p1(), item.m_line.p2()).normalized();
             ReadStyle(item.m_style);
             m_xml.skipCurrentElement();
@@ -88,8 +89,9 @@ private:
 
     // x, y, width, height; a missing height takes `height` (negative: required).
     QRect Box(int height) {
-        return QRect(Int(QLatin1String("x"), 0, true), Int(QLatin1String("y"), 0, true), Int(QLatin1String("width"), 0, true),
-                     height < 0 ? Int(QLatin1String("height"), 0, true) : Int(QLatin1String("height"), height));
+        return QRect(Coord(QLatin1String("x"), 0, true), Coord(QLatin1String("y"), 0, true),
+                     Coord(QLatin1String("width"), 0, true),
+                     height < 0 ? Coord(QLatin1String("height"), 0, true) : Coord(QLatin1String("height"), height));
     }
 
     void ReadStyle(CInsStyle& style) {
@@ -97,7 +99,11 @@ private:
         const auto attrs = m_xml.attributes();
         style.m_fSize = Float(QLatin1String("size"), style.m_fSize);
         style.m_bBold = Int(QLatin1String("bold"), 0) != 0;
-        style.m_nLineWidth = static_cast<short>(Int(QLatin1String("line-width"), style.m_nLineWidth));
+        const int lineWidth = Int(QLatin1String("line-width"), style.m_nLineWidth);
+        if (lineWidth < 0 || lineWidth > 32767)
+            Error(QStringLiteral("line width out of range"));
+        else
+            style.m_nLineWidth = static_cast<short>(lineWidth);
         const auto font = attrs.value(QLatin1String("font"));
         if (font == u"mincho")
             style.m_bMincho = true;
@@ -126,6 +132,18 @@ private:
         if (!ok)
             Error(QStringLiteral("attribute %1 is not a whole number: \"%2\"").arg(name, text));
         return ok ? v : fallback;
+    }
+
+    // A position or size in twips: forms hold pages, so anything beyond ±kMaxTwips is a damaged
+    // form (and would overflow the rectangle and page arithmetic).
+    static constexpr int kMaxTwips = 1000000;
+    int Coord(QLatin1String name, int fallback, bool required = false) {
+        const int v = Int(name, fallback, required);
+        if (v < -kMaxTwips || v > kMaxTwips) {
+            Error(QStringLiteral("attribute %1 is out of range (±%2): %3").arg(name).arg(kMaxTwips).arg(v));
+            return fallback;
+        }
+        return v;
     }
 
     float Float(QLatin1String name, float fallback) {

@@ -219,17 +219,23 @@ void CWordOutputServer::InsertBlock(const QString& name) {
 }
 
 void CWordOutputServer::AppendBlock(pugi::xml_node content) {
+    const pugi::xml_node before = m_body.last_child();
+    for (pugi::xml_node child : content.children())
+        m_body.append_copy(child);
+    // The block's nodes are those after `before`; taken again after the fields are filled, since a
+    // block-level field at either end is replaced by a new paragraph.
+    auto range = [&](pugi::xml_node& first, pugi::xml_node& last) {
+        first = before ? before.next_sibling() : m_body.first_child();
+        last = m_body.last_child();
+        return static_cast<bool>(first);
+    };
     pugi::xml_node first, last;
-    for (pugi::xml_node child : content.children()) {
-        last = m_body.append_copy(child);
-        if (!first)
-            first = last;
-    }
-    if (!first)
+    if (!range(first, last))
         return;
     m_bBodyEmpty = false;
     FillFields(first, last);
-    FillPictures(first, last);
+    if (range(first, last))
+        FillPictures(first, last);
 }
 
 void CWordOutputServer::FillFields(pugi::xml_node first, pugi::xml_node last) {

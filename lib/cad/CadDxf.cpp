@@ -6,6 +6,7 @@
 // lineweights and linetypes become pens.
 #include "CadFile.h"
 
+#include <AtomicFile.h>
 #include <Cp932.h>
 
 #include <QtCore/QCoreApplication>
@@ -130,8 +131,64 @@ QString Num(double v) {
     return QString::number(v, 'g', 17);
 }
 
+// libdxflib reads a line of at most this many bytes; a longer one stops its reader for good.
+constexpr qsizetype kMaxDxfLine = 1023;
+
+// The pen's XRECORD text.
+QByteArray PenRecord(const CadPen& p) {
+    QByteArray rec = "DVKPEN\t" + Cp932::FromUnicode(p.name).replace('\t', ' ').replace('\n', ' ').replace('\r', ' ');
+    rec += '\t' + QByteArray::number(p.lineType) + '\t' + QByteArray::number(p.widthCode) + '\t' +
+           QByteArray::number(p.width, 'g', 17) + '\t' + QByteArray::number(p.colour, 16) + '\t' +
+           QByteArray::number(p.cadColour, 16);
+    for (double v : p.dashes)
+        rec += '\t' + QByteArray::number(v, 'g', 17);
+    return rec;
+}
+
+// What the format cannot hold is refused before anything is written: a text, name or title
+// longer than a DXF line (the file could not be read back) and a layer without a name (libdxflib
+// leaves it out).
+QString DxfWritable(const CadDrawing& d) {
+    auto tooLong = [](const QString& s) {
+        return ToFile(s).size() > size_t(kMaxDxfLine)
+                   ? QStringLiteral("「%1…」は長すぎて DXF に保存できません (DXF の 1 行は %2 バイトまでです)。")
+                         .arg(s.left(20))
+                         .arg(kMaxDxfLine)
+                   : QString();
+    };
+    for (const CadLayer& l : d.layers) {
+        if (l.name.isEmpty())
+            return QStringLiteral("名前のないレイヤー (ID %1) は DXF に保存できません。").arg(l.id);
+        if (QString err = tooLong(l.name); !err.isEmpty())
+            return err;
+        if (QString err = tooLong(l.title); !err.isEmpty())
+            return err;
+    }
+    for (const CadElement& e : d.elements)
+        if (e.kind == CadKind::Text)
+            if (QString err = tooLong(e.text); !err.isEmpty())
+                return err;
+    for (const CadPen& p : d.pens)
+        if (PenRecord(p).size() > kMaxDxfLine)
+            return QStringLiteral("ペン「%1」は DXF に保存できません (名前が長すぎます)。").arg(p.name.left(20));
+    return {};
+}
+
+// Objects of the OBJECTS section whose counts libdxflib allocates by (entities and table
+// records it parses wherever they stand); other objects there carry data of their own.
+bool CountedInObjects(const QByteArray& name) {
+    static const char* const names[] = {"LWPOLYLINE", "POLYLINE", "VERTEX", "SPLINE", "HATCH", "LEADER",
+                                        "MTEXT",      "TEXT",     "INSERT", "DIMENSION", "IMAGE", "LTYPE",
+                                        "LAYER",      "STYLE",    "BLOCK",  "ATTRIB",   "ELLIPSE"};
+    for (const char* n : names)
+        if (name == n)
+            return true;
+    return false;
+}
+
 // Pre-check of the pair stream before libdxflib sees it: group codes are numbers, values fit a
-// line, sections close, the file ends with EOF, and counts stay within the limits.
+// line, sections close, the file ends with EOF, and counts stay within the limits in every
+// section (libdxflib reads an entity wherever it stands).
 QString ScanDxf(const QByteArray& bytes, std::string& clean) {
     if (bytes.startsWith("AutoCAD Binary DXF"))
         return QStringLiteral("バイナリ形式の DXF ファイルには対応していません。");
@@ -144,7 +201,8 @@ QString ScanDxf(const QByteArray& bytes, std::string& clean) {
     clean.clear();
     clean.reserve(size_t(bytes.size()) + size_t(n));
     int depth = 0;
-    bool eof = false, previousWasSection = false, entitiesSection = false;
+    bool eof = false, previousWasSection = false, objectsSection = false;
+    QByteArray object; // the name of the object the pairs belong to
     // an LWPOLYLINE must hold as many vertices as its count says
     bool inLwPolyline = false;
     long long declared = -1, vertices = 0;
@@ -159,7 +217,7 @@ QString ScanDxf(const QByteArray& bytes, std::string& clean) {
         auto [ptr, ec] = std::from_chars(code.constData(), code.constData() + code.size(), c);
         if (code.isEmpty() || ec != std::errc() || ptr != code.constData() + code.size() || c < 0 || c > 1071)
             return QStringLiteral("DXF ファイルの %1 行目のグループコードが正しくありません。").arg(i + 1);
-        if (value.size() > 2049 || value.contains('\0'))
+        if (value.size() > kMaxDxfLine || value.contains('\0'))
             return QStringLiteral("DXF ファイルの %1 行目の値が正しくありません。").arg(i + 2);
         if (eof)
             return QStringLiteral("DXF ファイルの EOF の後にデータがあります。");
@@ -170,7 +228,8 @@ QString ScanDxf(const QByteArray& bytes, std::string& clean) {
             if (!lwPolylineSound())
                 return QStringLiteral("DXF ファイルの %1 行目より前のポリラインの点の数が合いません。")
                     .arg(i + 1);
-            inLwPolyline = entitiesSection && v == "LWPOLYLINE";
+            object = v;
+            inLwPolyline = v == "LWPOLYLINE";
             declared = -1, vertices = 0;
             if (v == "SECTION") {
                 if (depth != 0)
@@ -190,8 +249,10 @@ QString ScanDxf(const QByteArray& bytes, std::string& clean) {
             if (++entities > qint64(CadLimits::kMaxElements) * 2)
                 return QStringLiteral("DXF ファイルの要素の数が上限を超えています。");
         } else if (c == 2 && sectionStart) {
-            entitiesSection = v == "ENTITIES";
-        } else if (((c >= 70 && c <= 79) || (c >= 90 && c <= 99)) && entitiesSection) {
+            objectsSection = v == "OBJECTS";
+            object.clear();
+        } else if (((c >= 70 && c <= 79) || (c >= 90 && c <= 99)) &&
+                   (!objectsSection || CountedInObjects(object))) {
             // flags and the vertex, knot, loop and edge counts libdxflib allocates by
             long long k = 0;
             auto [p2, e2] = std::from_chars(v.constData(), v.constData() + v.size(), k);
@@ -526,14 +587,17 @@ private:
 QString CadWriteDxf(const CadDrawing& d, const QString& path) {
     if (QString err = CadValidate(d); !err.isEmpty())
         return err;
-    const QString tmp = path + QStringLiteral(".%1.tmp").arg(QCoreApplication::applicationPid());
-    const QByteArray tmpName = QFile::encodeName(tmp);
+    if (QString err = DxfWritable(d); !err.isEmpty())
+        return err;
+    // libdxflib writes by file name: it gets the name of our own temporary file's descriptor
+    CAtomicFile file(path);
+    if (!file.Open())
+        return QStringLiteral("%1 に書き込めません (%2)。").arg(path, file.ErrorString());
+    const QByteArray tmpName = QFile::encodeName(file.DevicePath());
     DL_Dxf dxf;
     std::unique_ptr<DL_WriterA> dw(dxf.out(tmpName.constData(), DL_Codes::AC1015));
-    if (!dw || dw->openFailed()) {
-        QFile::remove(tmp);
+    if (!dw || dw->openFailed())
         return QStringLiteral("%1 に書き込めません。").arg(path);
-    }
 
     // Linetypes: one per line type and dash list in use.
     std::map<std::pair<int, std::vector<double>>, std::string> ltNames;
@@ -680,14 +744,7 @@ QString CadWriteDxf(const CadDrawing& d, const QString& path) {
         dxf.writeXRecord(*dw, dxf.writeDictionaryEntry(*dw, "PAPER"), paper.toStdString());
     }
     for (size_t i = 0; i < d.pens.size(); ++i) {
-        const CadPen& p = d.pens[i];
-        QByteArray rec =
-            "DVKPEN\t" + Cp932::FromUnicode(p.name).replace('\t', ' ').replace('\n', ' ').replace('\r', ' ');
-        rec += '\t' + QByteArray::number(p.lineType) + '\t' + QByteArray::number(p.widthCode) + '\t' +
-               QByteArray::number(p.width, 'g', 17) + '\t' + QByteArray::number(p.colour, 16) + '\t' +
-               QByteArray::number(p.cadColour, 16);
-        for (double v : p.dashes)
-            rec += '\t' + QByteArray::number(v, 'g', 17);
+        const QByteArray rec = PenRecord(d.pens[i]);
         char name[32];
         std::snprintf(name, sizeof name, "PEN%04zu", i);
         dxf.writeXRecord(*dw, dxf.writeDictionaryEntry(*dw, name), rec.toStdString());
@@ -697,10 +754,8 @@ QString CadWriteDxf(const CadDrawing& d, const QString& path) {
     dw->close();
     dw.reset();
 
-    if (std::rename(tmpName.constData(), QFile::encodeName(path).constData()) != 0) {
-        QFile::remove(tmp);
-        return QStringLiteral("%1 に書き込めません。").arg(path);
-    }
+    if (!file.Commit())
+        return QStringLiteral("%1 に書き込めません (%2)。").arg(path, file.ErrorString());
     return {};
 }
 

@@ -2,13 +2,16 @@
 // Doubles are written with 17 significant digits so a drawing reads back bit for bit.
 #include "CadFile.h"
 
+#include <AtomicFile.h>
+#include <RegularFile.h>
+
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
-#include <QtCore/QSaveFile>
 #include <QtCore/QXmlStreamReader>
 #include <QtCore/QXmlStreamWriter>
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 constexpr int kOrvVersion = 1;
@@ -46,6 +49,36 @@ const char* KindName(CadKind k) {
     return "polyline";
 }
 
+// XML carries no control characters other than tab and line breaks, and those only change on the
+// way back (attribute values are normalised). A string holding any of them is written
+// percent-encoded (UTF-8) and named in the element's "escaped" attribute.
+bool NeedsEscape(const QString& s) {
+    for (QChar c : s)
+        if (c.unicode() < 0x20 || c.unicode() == 0xFFFE || c.unicode() == 0xFFFF)
+            return true;
+    return false;
+}
+QString Escaped(const QString& s) {
+    return QString::fromLatin1(s.toUtf8().toPercentEncoding());
+}
+QString Unescaped(const QString& s) {
+    return QString::fromUtf8(QByteArray::fromPercentEncoding(s.toLatin1()));
+}
+
+// Writes the named strings as attributes (the last one, named "text", as the element's text when
+// asText) with the "escaped" list; call before any other attribute.
+void WriteStrings(QXmlStreamWriter& w, std::initializer_list<std::pair<const char*, const QString*>> strings) {
+    QStringList escaped;
+    for (auto [name, value] : strings)
+        if (NeedsEscape(*value))
+            escaped << QLatin1String(name);
+    if (!escaped.isEmpty())
+        w.writeAttribute(QStringLiteral("escaped"), escaped.join(QLatin1Char(' ')));
+    for (auto [name, value] : strings)
+        if (std::strcmp(name, "text") != 0)
+            w.writeAttribute(QLatin1String(name), NeedsEscape(*value) ? Escaped(*value) : *value);
+}
+
 // Attribute reading that records the first fault instead of throwing.
 class Attrs {
 public:
@@ -76,7 +109,13 @@ public:
             Fail(name);
         return CadRgb(int(v >> 16), int(v >> 8), int(v));
     }
-    QString Text(const char* name) { return m_a.value(QLatin1String(name)).toString(); }
+    QString Text(const char* name) {
+        const QString v = m_a.value(QLatin1String(name)).toString();
+        return IsEscaped(name) ? Unescaped(v) : v;
+    }
+    bool IsEscaped(const char* name) const {
+        return m_a.value(QLatin1String("escaped")).split(QLatin1Char(' ')).contains(QLatin1String(name));
+    }
     bool Reals(const char* name, std::vector<double>& out, size_t limit) {
         const QStringView s = m_a.value(QLatin1String(name));
         out.clear();
@@ -122,7 +161,7 @@ QByteArray CadOrvBytes(const CadDrawing& d) {
     w.writeStartElement(QStringLiteral("pens"));
     for (const CadPen& p : d.pens) {
         w.writeEmptyElement(QStringLiteral("pen"));
-        w.writeAttribute(QStringLiteral("name"), p.name);
+        WriteStrings(w, {{"name", &p.name}});
         w.writeAttribute(QStringLiteral("type"), QString::number(p.lineType));
         w.writeAttribute(QStringLiteral("code"), QString::number(p.widthCode));
         w.writeAttribute(QStringLiteral("width"), Num(p.width));
@@ -134,9 +173,8 @@ QByteArray CadOrvBytes(const CadDrawing& d) {
     w.writeStartElement(QStringLiteral("layers"));
     for (const CadLayer& l : d.layers) {
         w.writeEmptyElement(QStringLiteral("layer"));
+        WriteStrings(w, {{"name", &l.name}, {"title", &l.title}});
         w.writeAttribute(QStringLiteral("id"), QString::number(l.id));
-        w.writeAttribute(QStringLiteral("name"), l.name);
-        w.writeAttribute(QStringLiteral("title"), l.title);
         w.writeAttribute(QStringLiteral("pen"), QString::number(l.pen));
     }
     w.writeEndElement();
@@ -147,6 +185,8 @@ QByteArray CadOrvBytes(const CadDrawing& d) {
             w.writeStartElement(kind);
         else
             w.writeEmptyElement(kind);
+        if (e.kind == CadKind::Text)
+            WriteStrings(w, {{"text", &e.text}});
         w.writeAttribute(QStringLiteral("layer"), QString::number(e.layer));
         w.writeAttribute(QStringLiteral("pen"), QString::number(e.pen));
         switch (e.kind) {
@@ -175,7 +215,7 @@ QByteArray CadOrvBytes(const CadDrawing& d) {
             w.writeAttribute(QStringLiteral("height"), Num(e.height));
             w.writeAttribute(QStringLiteral("angle"), Num(e.angle));
             w.writeAttribute(QStringLiteral("align"), QString::number(e.align));
-            w.writeCharacters(e.text);
+            w.writeCharacters(NeedsEscape(e.text) ? Escaped(e.text) : e.text);
             w.writeEndElement();
             break;
         }
@@ -189,12 +229,9 @@ QByteArray CadOrvBytes(const CadDrawing& d) {
 QString CadWriteOrv(const CadDrawing& d, const QString& path) {
     if (QString err = CadValidate(d); !err.isEmpty())
         return err;
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return QStringLiteral("%1 に書き込めません。").arg(path);
-    f.write(CadOrvBytes(d));
-    if (!f.commit())
-        return QStringLiteral("%1 に書き込めません。").arg(path);
+    QString error;
+    if (!CAtomicFile::WriteAll(path, CadOrvBytes(d), &error))
+        return QStringLiteral("%1 に書き込めません (%2)。").arg(path, error);
     return {};
 }
 
@@ -307,7 +344,10 @@ QString CadReadOrv(const QByteArray& bytes, CadDrawing& out) {
                 e.angle = a.Real("angle");
                 e.align = a.Int("align");
                 if (error.isEmpty()) {
+                    const bool escaped = a.IsEscaped("text");
                     e.text = r.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
+                    if (escaped)
+                        e.text = Unescaped(e.text);
                     if (e.text.size() > CadLimits::kMaxTextBytes)
                         error = QStringLiteral("要素 %1 の文字列が長すぎます。").arg(d.elements.size() + 1);
                 }
@@ -357,9 +397,10 @@ CadFormat CadFormatOfContent(const QByteArray& head) {
 }
 
 QString CadReadFileBytes(const QString& path, QByteArray& bytes) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QStringLiteral("%1 を開けません。").arg(path);
+    QFile f;
+    QString why;
+    if (!OpenRegularFile(f, path, &why))
+        return QStringLiteral("%1 を開けません (%2)。").arg(path, why);
     if (f.size() > CadLimits::kMaxFileBytes)
         return QStringLiteral("%1 は大きすぎます (上限 %2 MB)。")
             .arg(path)

@@ -1,5 +1,8 @@
 #include "CadRender.h"
 
+#include <AtomicFile.h>
+
+#include <QtCore/QBuffer>
 #include <QtCore/QSizeF>
 #include <QtGui/QFont>
 #include <QtGui/QFontMetricsF>
@@ -60,8 +63,9 @@ QPolygonF ArcPoints(const CadElement& e, const CadViewport& vp, bool full) {
             sweep += 2 * std::numbers::pi;
     }
     const double rpx = e.r * vp.scale;
-    // about one segment per 2 pixels of arc, bounded
-    const int n = std::clamp(int(std::ceil(sweep * rpx / 2.0)), 8, 2048);
+    // about one segment per 2 pixels of arc, bounded (in floating point: a huge circle's pixel
+    // count does not fit an int)
+    const int n = int(std::clamp(std::ceil(sweep * std::fabs(rpx) / 2.0), 8.0, 2048.0));
     QPolygonF poly;
     poly.reserve(n + 1);
     for (int k = 0; k <= n; ++k) {
@@ -148,11 +152,20 @@ bool CadPaintOnPage(const CadDrawing& d, QPaintDevice* device) {
 }
 
 QString CadWritePdf(const CadDrawing& d, const QString& path) {
-    QPdfWriter pdf(path);
-    pdf.setResolution(600);
-    pdf.setPageSize(QPageSize(QSizeF(d.paperWidth, d.paperHeight), QPageSize::Millimeter));
-    pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-    if (!CadPaintOnPage(d, &pdf))
-        return QStringLiteral("%1 に書き込めません。").arg(path);
+    // painted in memory and written in one step: a failed write leaves the old file
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter pdf(&buffer);
+        pdf.setResolution(600);
+        pdf.setPageSize(QPageSize(QSizeF(d.paperWidth, d.paperHeight), QPageSize::Millimeter));
+        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+        if (!CadPaintOnPage(d, &pdf))
+            return QStringLiteral("%1 に書き込めません。").arg(path);
+    }
+    QString error;
+    if (!CAtomicFile::WriteAll(path, bytes, &error))
+        return QStringLiteral("%1 に書き込めません (%2)。").arg(path, error);
     return {};
 }

@@ -1,11 +1,14 @@
 #include "OoxmlPackage.h"
 
 #include "AtomicFile.h"
+#include "RegularFile.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QSet>
 
 #include <zip.h>
 
+#include <algorithm>
 #include <sstream>
 
 namespace ooxml {
@@ -23,12 +26,21 @@ void SetError(QString* pError, const QString& text) {
 
 bool CPackage::Read(const QString& path, QString* pError) {
     m_parts.clear();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        SetError(pError, file.errorString());
+    QFile file;
+    QString why;
+    if (!OpenRegularFile(file, path, &why)) {
+        SetError(pError, why);
         return false;
     }
-    const QByteArray bytes = file.readAll();
+    if (file.size() > kMaxPackageBytes) {
+        SetError(pError, QStringLiteral("the file is larger than %1 MB").arg(kMaxPackageBytes >> 20));
+        return false;
+    }
+    const QByteArray bytes = file.read(kMaxPackageBytes + 1);
+    if (bytes.size() > kMaxPackageBytes) {
+        SetError(pError, QStringLiteral("the file is larger than %1 MB").arg(kMaxPackageBytes >> 20));
+        return false;
+    }
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* source = zip_source_buffer_create(bytes.constData(), bytes.size(), 0, &error);
@@ -41,32 +53,57 @@ bool CPackage::Read(const QString& path, QString* pError) {
         return false;
     }
     zip_error_fini(&error);
-    bool ok = true;
+    // A part's size is what its entry claims: it is held to what the archive's bytes can expand
+    // to (deflate packs at most about 1:1032) and to the package limit before anything is allocated.
+    const zip_uint64_t bound = std::min<zip_uint64_t>(zip_uint64_t(kMaxPackageBytes),
+                                                      zip_uint64_t(bytes.size()) * 1100 + 1024);
+    QString fault;
+    zip_uint64_t total = 0;
+    QSet<QString> names;
     const zip_int64_t count = zip_get_num_entries(archive, 0);
-    for (zip_int64_t i = 0; i < count && ok; ++i) {
+    for (zip_int64_t i = 0; i < count && fault.isEmpty(); ++i) {
         zip_stat_t st;
-        if (zip_stat_index(archive, i, 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME) || !(st.valid & ZIP_STAT_SIZE)) {
-            ok = false;
+        if (zip_stat_index(archive, zip_uint64_t(i), 0, &st) != 0) {
+            fault = QString::fromUtf8(zip_strerror(archive));
+            break;
+        }
+        if (!(st.valid & ZIP_STAT_NAME) || !(st.valid & ZIP_STAT_SIZE)) {
+            fault = QStringLiteral("entry %1 has no name or size").arg(i + 1);
             break;
         }
         const QString name = QString::fromUtf8(st.name);
         if (name.endsWith(QLatin1Char('/')))
             continue;  // folder entry
+        // part names do not differ by case alone
+        if (names.contains(name.toLower())) {
+            fault = QStringLiteral("the archive holds two parts named %1").arg(name);
+            break;
+        }
+        names.insert(name.toLower());
+        if (st.size > bound || st.size > bound - total) {
+            fault = QStringLiteral("part %1 claims %2 bytes, more than the archive can hold").arg(name).arg(st.size);
+            break;
+        }
+        total += st.size;
         QByteArray data(static_cast<qsizetype>(st.size), Qt::Uninitialized);
-        zip_file_t* entry = zip_fopen_index(archive, i, 0);
+        zip_file_t* entry = zip_fopen_index(archive, zip_uint64_t(i), 0);
         if (!entry || zip_fread(entry, data.data(), st.size) != static_cast<zip_int64_t>(st.size))
-            ok = false;
-        if (entry)
-            zip_fclose(entry);
-        if (ok)
+            fault = QStringLiteral("part %1 cannot be read: %2").arg(name, QString::fromUtf8(zip_strerror(archive)));
+        if (entry) {
+            if (fault.isEmpty() && zip_fclose(entry) != 0)
+                fault = QStringLiteral("part %1 is damaged").arg(name);
+            else if (!fault.isEmpty())
+                zip_fclose(entry);
+        }
+        if (fault.isEmpty())
             m_parts.emplace_back(name, data);
     }
-    if (!ok) {
-        SetError(pError, QString::fromUtf8(zip_strerror(archive)));
+    if (!fault.isEmpty()) {
+        SetError(pError, fault);
         m_parts.clear();
     }
     zip_discard(archive);
-    return ok;
+    return fault.isEmpty();
 }
 
 QByteArray CPackage::ToZip(QString* pError) const {

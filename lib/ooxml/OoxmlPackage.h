@@ -15,7 +15,11 @@ namespace ooxml {
 // The package's parts in archive order; part names use "/" and no leading slash.
 class CPackage {
 public:
-    // Reads every part of the archive; false with the reason in *pError when it is not a readable zip.
+    // The largest package read, and the most its parts may expand to.
+    static constexpr qint64 kMaxPackageBytes = qint64(256) << 20;
+
+    // Reads every part of the archive; false with the reason in *pError when it is not a readable
+    // zip, holds two parts of one name or claims more bytes than it can hold.
     bool Read(const QString& path, QString* pError = nullptr);
     // The archive bytes; an empty array (reason in *pError) when the zip could not be built.
     QByteArray ToZip(QString* pError = nullptr) const;

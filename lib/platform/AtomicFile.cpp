@@ -6,7 +6,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,7 +33,47 @@ mode_t CurrentUmask() {
     return 022;
 }
 
+void (*g_beforeRename)(const QString&) = nullptr;
+
+bool IsTempSuffix(const char* s) {
+    for (int i = 0; i < 6; ++i)
+        if (!((s[i] >= 'a' && s[i] <= 'z') || (s[i] >= 'A' && s[i] <= 'Z') || (s[i] >= '0' && s[i] <= '9')))
+            return false;
+    return s[6] == '\0';
+}
+
+// Removes the temporary files of this name that a killed writer left: regular files of ours that
+// no writer holds locked. Links and other users' files are left alone.
+void RemoveStaleTemporaries(const QFileInfo& target) {
+    const QByteArray folder = QFile::encodeName(target.absolutePath());
+    const QByteArray prefix = "." + QFile::encodeName(target.fileName()) + ".";
+    DIR* dir = ::opendir(folder.constData());
+    if (!dir)
+        return;
+    const int dfd = ::dirfd(dir);
+    while (const dirent* e = ::readdir(dir)) {
+        if (std::strncmp(e->d_name, prefix.constData(), size_t(prefix.size())) != 0 ||
+            !IsTempSuffix(e->d_name + prefix.size()))
+            continue;
+        const int fd = ::openat(dfd, e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat st {}, now {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            ::fstatat(dfd, e->d_name, &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_ino == st.st_ino &&
+            now.st_dev == st.st_dev)
+            ::unlinkat(dfd, e->d_name, 0);
+        ::close(fd);
+    }
+    ::closedir(dir);
+}
+
 } // namespace
+
+void CAtomicFile::SetBeforeRenameHook(void (*hook)(const QString&)) {
+    g_beforeRename = hook;
+}
 
 CAtomicFile::CAtomicFile(const QString& path) : m_strPath(path) {}
 
@@ -54,6 +96,7 @@ bool CAtomicFile::Open() {
     if (::lstat(native.constData(), &st) == 0 && S_ISREG(st.st_mode))
         mode = st.st_mode & 07777;
 
+    RemoveStaleTemporaries(target);
     QByteArray templ = QFile::encodeName(target.absoluteDir().filePath(QStringLiteral(".") +
                                                                         target.fileName() +
                                                                         QStringLiteral(".XXXXXX")));
@@ -62,6 +105,8 @@ bool CAtomicFile::Open() {
         m_strError = Errno();
         return false;
     }
+    // held until the file is renamed or removed: a lock-free temporary file is a dead writer's
+    ::flock(fd, LOCK_EX | LOCK_NB);
     ::fchmod(fd, mode);
     m_strTemp = QFile::decodeName(templ);
     if (!m_file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
@@ -87,12 +132,15 @@ bool CAtomicFile::Commit() {
         m_strError = Errno();
         ok = false;
     }
-    m_file.close();
+    if (ok && g_beforeRename)
+        g_beforeRename(m_strPath);
     // rename replaces the directory entry itself: a link at the name is replaced, not followed.
+    // The file stays open (and locked) until it has its name.
     if (ok && ::rename(QFile::encodeName(m_strTemp).constData(), QFile::encodeName(m_strPath).constData()) != 0) {
         m_strError = Errno();
         ok = false;
     }
+    m_file.close();
     if (ok)
         m_strTemp.clear();
     else
@@ -107,6 +155,34 @@ void CAtomicFile::Cancel() {
         ::unlink(QFile::encodeName(m_strTemp).constData());
         m_strTemp.clear();
     }
+}
+
+QString CAtomicFile::DevicePath() const {
+    return m_file.isOpen() ? QStringLiteral("/proc/self/fd/%1").arg(m_file.handle()) : QString();
+}
+
+QByteArray CAtomicFile::ReadBack() {
+    QByteArray out;
+    if (!m_file.isOpen())
+        return out;
+    struct stat st {};
+    if (::fstat(m_file.handle(), &st) != 0)
+        return out;
+    out.resize(qsizetype(st.st_size));
+    qsizetype done = 0;
+    while (done < out.size()) {
+        const ssize_t n = ::pread(m_file.handle(), out.data() + done, size_t(out.size() - done), off_t(done));
+        if (n <= 0)
+            break;
+        done += n;
+    }
+    out.truncate(done);
+    return out;
+}
+
+bool CAtomicFile::Rewrite(const QByteArray& data) {
+    return m_file.isOpen() && m_file.flush() && m_file.seek(0) && m_file.resize(0) &&
+           m_file.write(data) == data.size();
 }
 
 bool CAtomicFile::WriteAll(const QString& path, const QByteArray& data, QString* pError) {

@@ -1,11 +1,13 @@
 // The Excel report writer: keyword cells found in templates as spreadsheet programs write them,
 // values written with the cell's style kept, the saved workbook read back, and the wrapper's
 // handle, callbacks and save-and-open output.
+#include "CraftedZip.h"
 #include "MessageBox.h"
 #include "OoxmlPackage.h"
 #include "Sheetrix.h"
 #include "SheetrixApi.h"
 #include "XlsxWorkbook.h"
+#include "WriterSafety.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -184,6 +186,57 @@ TEST(XlsxWorkbook, RefusesWhatIsNoWorkbookAndSavesInOneStep) {
     ASSERT_TRUE(book.Save(old, &error));
     CWorkbook back;
     EXPECT_TRUE(back.Open(old));
+}
+
+// Rows numbered beyond the last row of a sheet (also by counting on from row 2,147,483,647) and
+// a part named twice (the reader would take one, the writer keep the other) are refused when the
+// workbook is opened, with the reason.
+TEST(XlsxWorkbook, RefusesRowsBeyondTheSheetAndPartsNamedTwice) {
+    TempDir tmp;
+    ooxml::CPackage base;
+    ASSERT_TRUE(base.Read(tmp.Write(QStringLiteral("base.xlsx"), SharedStringBook())));
+    const QString sheetA = QStringLiteral("book/s/a.xml");
+    auto withRows = [&](const char* rows) {
+        ooxml::CPackage p = base;
+        QByteArray xml = p.Part(sheetA);
+        xml.replace("</x:sheetData>", QByteArray(rows) + "</x:sheetData>");
+        p.SetPart(sheetA, xml);
+        return p.ToZip();
+    };
+    std::vector<crafted_zip::Entry> twice;
+    for (const auto& [name, data] : base.Parts())
+        twice.push_back({name, data});
+    twice.push_back({sheetA, base.Part(sheetA)});
+    const struct {
+        const char* name;
+        QByteArray zip;
+        const char* message;
+    } cases[] = {
+        {"last.xlsx", withRows("<x:row r=\"2147483647\"><x:c><x:v>1</x:v></x:c></x:row><x:row><x:c><x:v>2</x:v></x:c></x:row>"),
+         "beyond the last row"},
+        {"beyond.xlsx", withRows("<x:row r=\"1048577\"/>"), "beyond the last row"},
+        {"counted.xlsx", withRows("<x:row r=\"1048576\"/><x:row/>"), "beyond the last row"},
+        {"twice.xlsx", crafted_zip::Build(twice), "two parts"},
+    };
+    CWorkbook book;
+    QString error;
+    ASSERT_TRUE(book.Open(tmp.Write(QStringLiteral("lastrow.xlsx"), withRows("<x:row r=\"1048576\"/>")), &error))
+        << qPrintable(error);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        error.clear();
+        EXPECT_FALSE(book.Open(tmp.Write(QLatin1String(c.name), c.zip), &error));
+        EXPECT_TRUE(error.contains(QLatin1String(c.message))) << qPrintable(error);
+        EXPECT_FALSE(book.IsOpen());
+    }
+}
+
+// The workbook replaces the old file in one step: a kill keeps it, a link is replaced.
+TEST(XlsxWorkbook, SaveSurvivesAKillAndNeverFollowsALink) {
+    CWorkbook book;
+    QString error;
+    ASSERT_TRUE(book.Open(kTemplate, &error)) << qPrintable(error);
+    writer_safety::ExpectWriterSafe(QStringLiteral("out.xlsx"), [&](const QString& path) { return book.Save(path); });
 }
 
 TEST(Sheetrix, HandleLifetimeAndPropertiesBeforeCreate) {

@@ -190,6 +190,16 @@ TEST(FormReader, RejectsMalformedForms) {
          "</block></zfm>", "name"},
         {"<zfm version=\"1\"><block id=\"0\" height=\"1x\"/></zfm>", "whole number"},
         {"<zfm version=\"1\"><block id=\"0\" height=\"1\">", "line 1"},
+        // sizes near the int range would overflow the rectangle and page arithmetic
+        {"<zfm version=\"1\"><block id=\"0\" height=\"2147483647\"/></zfm>", "height is out of range"},
+        {"<zfm version=\"1\"><block id=\"0\" height=\"1\"><box x=\"0\" y=\"0\" width=\"2147483647\" "
+         "height=\"9\"/></block></zfm>", "width is out of range"},
+        {"<zfm version=\"1\"><block id=\"0\" height=\"1\"><line x1=\"-2147483648\" y1=\"0\" x2=\"0\" "
+         "y2=\"0\"/></block></zfm>", "x1 is out of range"},
+        {"<zfm version=\"1\"><block id=\"0\" height=\"1\"><text x=\"0\" y=\"2147483000\" width=\"9\"/>"
+         "</block></zfm>", "y is out of range"},
+        {"<zfm version=\"1\"><block id=\"0\" height=\"1\"><box x=\"0\" y=\"0\" width=\"9\" height=\"9\" "
+         "line-width=\"70000\"/></block></zfm>", "line width"},
     };
     for (const auto& c : cases) {
         CInsForm form;

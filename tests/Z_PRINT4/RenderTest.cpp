@@ -2,6 +2,8 @@
 // preview image with figures painted into the picture frames.
 #include "PrintFixture.h"
 
+#include <WriterSafety.h>
+
 #include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
@@ -98,6 +100,12 @@ TEST_F(RenderTest, PdfShowsTextsPageNumbersAndOrientationPerPage) {
     for (const QString& text : {page1, page2, page3})
         EXPECT_EQ(text.trimmed().section(QRegularExpression(QStringLiteral("\\s+")), 0, 0), QString::number(page++))
             << text.toStdString();
+}
+
+// The engine's PDF writer writes in one step: a kill keeps the old file, a link is replaced.
+TEST_F(RenderTest, WritePdfSurvivesAKillAndNeverFollowsALink) {
+    ComposeDocument();
+    writer_safety::ExpectWriterSafe(QStringLiteral("doc.pdf"), [&](const QString& path) { return m_engine.WritePdf(path); });
 }
 
 TEST_F(RenderTest, PageNumberOptionIsReadWhenDrawing) {

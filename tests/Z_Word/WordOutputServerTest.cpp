@@ -1,10 +1,12 @@
 // The .docx writer on a small template (tests/Z_Word/template): blocks, fields, pictures, page
 // and section breaks, saving, and the written file read back by a word processor.
+#include "CraftedZip.h"
 #include "MessageBox.h"
 #include "OoxmlPackage.h"
 #include "RunTool.h"
 #include "WordOutput.h"
 #include "WordOutputServer.h"
+#include "WriterSafety.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -16,6 +18,8 @@
 #include <QtGui/QPainter>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -257,6 +261,86 @@ TEST_F(WordServerTest, ReportTemplateHoldsTheCommonBlocks) {
     EXPECT_TRUE(paragraphs.contains(QStringLiteral("現場名：") + kSiteShown)) << qPrintable(paragraphs.join(QLatin1Char('|')));
     EXPECT_TRUE(paragraphs.contains(QStringLiteral("1.2 Slope")));
     EXPECT_EQ(w.body().select_nodes(".//w:drawing").size(), 1u) << "only the ponding figure was handed over";
+    // the block sources are not parts of the template, so no report carries them
+    for (const auto& [name, data] : w.package.Parts())
+        EXPECT_FALSE(name.startsWith(QLatin1String("blocks/"))) << qPrintable(name);
+}
+
+// A block that begins and ends with block-level fields: the fields become paragraphs, and the
+// picture fills the place of this block, not of a later one.
+TEST_F(WordServerTest, BlockFramedByBlockLevelFieldsTakesItsOwnPicture) {
+    server.OpenTemplate(kTemplate);
+    server.SetField(QStringLiteral("Ｔｉｔｌｅ"), QStringLiteral("Ponding"));
+    server.SetField(QStringLiteral("Ｎｏ"), QStringLiteral("7"));
+    server.InsertPicture(QStringLiteral("TANSUI3"), TestPicture(100, 100));
+    server.InsertBlock(QStringLiteral("ＴＥＳＴ＿ＦＩＧ"));
+    server.InsertBlock(QStringLiteral("ＴＥＳＴ＿ＦＩＧ")); // nothing pending: its place is dropped
+    ASSERT_EQ(server.SaveAs(Out()), 1);
+    const Written w = ReadBack(Out());
+    EXPECT_EQ(w.Paragraphs(), (QStringList{QStringLiteral("Ponding"), QStringLiteral("7"), QStringLiteral("Ponding"),
+                                           QStringLiteral("7")}));
+    const pugi::xpath_node_set drawings = w.body().select_nodes(".//w:drawing");
+    ASSERT_EQ(drawings.size(), 1u);
+    EXPECT_EQ(w.body().select_node("w:p[2]//w:drawing").node(), drawings.first().node());
+    EXPECT_FALSE(w.body().select_node(".//a:blip[@r:embed='']")) << "an unfilled place was left";
+    EXPECT_TRUE(w.body().select_nodes(".//w:sdt").empty());
+}
+
+// Templates whose zip lies about its parts are refused with a message saying what is wrong: a
+// part claiming more bytes than the archive can expand to (also beyond 2^63) and two parts of one
+// name.
+TEST_F(WordServerTest, TemplateZipClaimingTooMuchOrNamingAPartTwiceIsRefused) {
+    ooxml::CPackage good;
+    ASSERT_TRUE(good.Read(kTemplate));
+    auto parts = [&](std::vector<crafted_zip::Entry> extra) {
+        std::vector<crafted_zip::Entry> entries;
+        for (const auto& [name, data] : good.Parts())
+            if (std::none_of(extra.begin(), extra.end(), [&](const crafted_zip::Entry& e) { return e.name == name; }))
+                entries.push_back({name, data});
+        for (auto& e : extra)
+            entries.push_back(e);
+        return crafted_zip::Build(entries);
+    };
+    const QString doc = QStringLiteral("word/document.xml");
+    const struct {
+        const char* name;
+        QByteArray zip;
+        const char* message;
+    } cases[] = {
+        {"huge.docx", parts({{doc, {}, 3000000000u}}), "claims"},
+        {"beyond63.docx", parts({{doc, {}, uint64_t(1) << 63}}), "claims"},
+        {"max64.docx", parts({{doc, {}, ~uint64_t(0)}}), "claims"},
+        {"twice.docx", crafted_zip::Build([&] {
+             std::vector<crafted_zip::Entry> e;
+             for (const auto& [name, data] : good.Parts())
+                 e.push_back({name, data});
+             e.push_back({doc, good.Part(doc)});
+             return e;
+         }()),
+         "two parts"},
+    };
+    // the crafted zip itself is sound: the same parts without a lie open
+    writer_safety::Put(Out(QStringLiteral("sound.docx")), parts({}));
+    server.OpenTemplate(Out(QStringLiteral("sound.docx")));
+    ASSERT_TRUE(server.IsOpen()) << qPrintable(server.ErrorString());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writer_safety::Put(Out(QLatin1String(c.name)), c.zip);
+        server.OpenTemplate(Out(QLatin1String(c.name)));
+        EXPECT_FALSE(server.IsOpen());
+        EXPECT_TRUE(server.ErrorString().contains(QLatin1String(c.message))) << qPrintable(server.ErrorString());
+        EXPECT_FALSE(server.ErrorString().contains(QLatin1String("No error")));
+    }
+}
+
+// The written report replaces the old file in one step: a kill keeps it, a link is replaced.
+TEST_F(WordServerTest, SaveSurvivesAKillAndNeverFollowsALink) {
+    const auto write = [&](const QString& path) {
+        server.OpenTemplate(kTemplate);
+        server.InsertBlock(kHead);
+        return server.SaveAs(path) == 1;
+    };
+    writer_safety::ExpectWriterSafe(QStringLiteral("out.docx"), write);
 }
 
 // The written file as a word processor reads it: converted to PDF headless, its text and image

@@ -331,6 +331,38 @@ TEST_F(IpcServerTest, AClientThatSendsWithoutReadingIsDropped) {
     EXPECT_LT(RssKb() - before, 20 * 1024);
 }
 
+// Connections that stay silent are closed after the idle time, so one user's silent clients
+// cannot hold every connection; a client that keeps asking stays.
+TEST_F(IpcServerTest, SilentConnectionsAreClosedAfterTheIdleTime) {
+    m_server.SetIdleTimeout(400);
+    QLocalSocket talker;
+    ASSERT_TRUE(ConnectClient(talker, m_path));
+    EXPECT_EQ(Ask(talker, Connect()), QStringLiteral("OK"));
+    std::vector<int> silent;
+    while (silent.size() + 1 < size_t(CIpcServer::kMaxConnectionsPerUser)) {
+        const int fd = RawConnect(m_path);
+        ASSERT_GE(fd, 0);
+        silent.push_back(fd);
+    }
+    ASSERT_TRUE(PumpUntil([&] { return m_server.GetConnectionCount() == CIpcServer::kMaxConnectionsPerUser; }));
+    QLocalSocket late;
+    ASSERT_TRUE(ConnectClient(late, m_path));
+    EXPECT_EQ(Ask(late, Connect()), QStringLiteral("REFUSED\tbusy"));
+
+    QDeadlineTimer deadline(1500);
+    while (!deadline.hasExpired()) {
+        EXPECT_EQ(Ask(talker, QStringLiteral("ADVREQ\tDDE_ADVICEITEM_FS")).left(5), QStringLiteral("DATA\t"));
+        PumpUntil([] { return false; }, 100);
+    }
+    EXPECT_TRUE(PumpUntil([&] { return m_server.GetConnectionCount() == 1; }));
+    QLocalSocket next;
+    ASSERT_TRUE(ConnectClient(next, m_path));
+    EXPECT_EQ(Ask(next, Connect()), QStringLiteral("OK"));
+    for (int fd : silent)
+        ::close(fd);
+}
+
+
 // When accepting fails for want of descriptors, the server closes; it comes back by itself.
 TEST_F(IpcServerTest, AServerClosedByAnAcceptFailureIsReopened) {
     rlimit saved{};
@@ -446,6 +478,20 @@ TEST_F(IpcApp, RequestResultReplacesALinkAtItsName) {
     EXPECT_TRUE(node.OpenXml(result));
     ASSERT_TRUE(v.open(QIODevice::ReadOnly));
     EXPECT_EQ(v.readAll(), "keep me");
+}
+
+// A geometry import of a FIFO (or anything else that is not a file) is refused at once with the
+// reason; it never waits for a writer that does not come.
+TEST_F(IpcApp, GeometryImportOfAFifoIsRefusedAtOnce) {
+    const QString fifo = m_dir.filePath(QStringLiteral("geometry.xml"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    CMessageBoxRecorder rec;
+    CDVKwinApp app;
+    ASSERT_TRUE(app.InitInstance({QStringLiteral("Kalvex7"), QStringLiteral("-hide")}));
+    EXPECT_EQ(app.ImportCommonXml(fifo), 0);
+    EXPECT_TRUE(app.GetLastBatchError().contains(QStringLiteral("not a regular file")))
+        << qPrintable(app.GetLastBatchError());
+    app.ExitInstance();
 }
 
 } // namespace

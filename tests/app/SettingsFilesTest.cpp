@@ -4,6 +4,7 @@
 #include "Archive.h"
 #include "HanSettei.h"
 #include "MessageBox.h"
+#include "WriterSafety.h"
 
 #include <QtCore/QBuffer>
 #include <QtCore/QFile>
@@ -253,6 +254,12 @@ TEST(HanSettei, ForeignOrShortFileLeavesTheValuesAsTheyWere) {
         EXPECT_EQ(LoadHan(shortRead, good.left(cut)), -1) << cut;
         ExpectSame(shortRead, CHanSettei());
     }
+}
+
+// "dvkHan.sti" replaces the old file in one step: a kill keeps it, a link is replaced.
+TEST(HanSettei, WriteSurvivesAKillAndNeverFollowsALink) {
+    CHanSettei han;
+    writer_safety::ExpectWriterSafe(QStringLiteral("dvkHan.sti"), [&](const QString& p) { return han.WriteFile(p) == TRUE; });
 }
 
 } // namespace

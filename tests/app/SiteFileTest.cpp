@@ -17,6 +17,7 @@
 #include "Taisakukou.h"
 #include "Tansui.h"
 #include "UnitFilter.h"
+#include "WriterSafety.h"
 
 #include <QtCore/QBuffer>
 #include <QtCore/QDir>
@@ -423,6 +424,16 @@ TEST_F(SiteFileTest, SaveIntoAReadOnlyFolderFailsAndKeepsTheOldFile) {
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_EQ(FileBytes(saved.path), saved.old);
 }
+
+// The site file replaces the old file in one step: a kill keeps it, a link planted at the name is
+// replaced, never written through.
+TEST_F(SiteFileTest, SaveSurvivesAKillAndNeverFollowsALink) {
+    SavedSite saved;
+    writer_safety::ExpectWriterSafe(QStringLiteral("site.dw7"), [&](const QString& p) {
+        return SaveSiteFile(p, SiteFile::kCurrentVersion, saved.site->Source());
+    });
+}
+
 
 TEST_F(SiteFileTest, LoadTellsAnEmptyFileApart) {
     QTemporaryDir dir;

@@ -12,6 +12,7 @@
 
 #include "Case.h"
 #include "ConditionList.h"
+#include "WriterSafety.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -225,6 +226,22 @@ TEST(TansuiBatch, ResultFileReadsBackAsTheSameParameters) {
     EXPECT_EQ(back.aRows[0].dC, 6.5);
     EXPECT_EQ(back.aRows[1].aSlide, p.aRows[1].aSlide);
     EXPECT_EQ(back.aRows[1].dDepth, kBatchMissing);
+}
+
+// The result file replaces the old one in one step: a kill keeps it, a link is replaced.
+TEST(TansuiBatch, ResultFileSurvivesAKillAndNeverFollowsALink) {
+    QTemporaryDir dir;
+    CTansuiBatchParams p;
+    ASSERT_EQ(p.ReadCsv(WriteCsv(dir, QStringLiteral("study.csv"),
+                                 ParameterFile(QStringLiteral("1,2,3,4,5,6,7,8,0,0,10,35,30,45,10,33,30,40\n")))),
+              1);
+    const auto write = [&](const QString& path) { return p.WriteResults(path) == 1; };
+    const QString result = dir.filePath(QStringLiteral("study_result.csv"));
+    writer_safety::Put(result, "old result");
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("study_result"))); // the rows' folder, made by every write
+    writer_safety::ExpectKillKeepsOldFile(result, write);
+    QTemporaryDir other;
+    writer_safety::ExpectLinksNotFollowed(other.filePath(QStringLiteral("study_result.csv")), write);
 }
 
 // A row through the engine: C follows the thickness up to max_c, and tan(phi) is back-calculated so

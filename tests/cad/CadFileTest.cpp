@@ -3,7 +3,9 @@
 #include "CadFixture.h"
 
 #include <CadFile.h>
+#include <CadRender.h>
 #include <Cp932.h>
+#include <WriterSafety.h>
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -16,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <numbers>
 
 #include <map>
@@ -66,6 +70,18 @@ protected:
         BuildSheet(m_sheet);
     }
     QString Path(const char* name) const { return m_dir.filePath(QString::fromLatin1(name)); }
+    // The bytes as a file are refused with a message and leave the control's drawing as it was.
+    void ExpectRefused(CZ_Orv5Gen6& c, const char* name, const QByteArray& bytes) {
+        SCOPED_TRACE(name);
+        const CadDrawing before = c.Drawing();
+        QFile f(Path(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        EXPECT_EQ(c.OpenFile(Path(name)), CAD_FILE_FAILED);
+        EXPECT_FALSE(c.GetLastMessage().isEmpty());
+        EXPECT_TRUE(c.Drawing() == before);
+    }
     QTemporaryDir m_dir;
     CZ_Orv5Gen6 m_sheet;
 };
@@ -328,16 +344,8 @@ TEST_F(CadFileTest, DamagedFilesAreRefusedAndChangeNothing) {
     CZ_Orv5Gen6 c;
     BuildRenderSheet(c);
     const CadDrawing before = c.Drawing();
-    for (const Case& k : cases) {
-        SCOPED_TRACE(k.name);
-        QFile f(Path(k.name));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(k.bytes);
-        f.close();
-        EXPECT_EQ(c.OpenFile(Path(k.name)), CAD_FILE_FAILED);
-        EXPECT_FALSE(c.GetLastMessage().isEmpty());
-        EXPECT_TRUE(c.Drawing() == before);
-    }
+    for (const Case& k : cases)
+        ExpectRefused(c, k.name, k.bytes);
     EXPECT_EQ(c.OpenFile(Path("absent.dxf")), CAD_FILE_FAILED);
     EXPECT_TRUE(c.Drawing() == before);
 }
@@ -387,4 +395,95 @@ TEST_F(CadFileTest, TruncatedAndMutatedFilesNeverCrash) {
             }
         }
     }
+}
+
+// Counts libdxflib allocates by are held to the limits in whichever section the entity stands,
+// and no line reaches the length libdxflib's reader cannot get past (it would spin for ever).
+TEST_F(CadFileTest, DxfPreCheckHoldsInEverySectionAndRefusesLongLines) {
+    CZ_Orv5Gen6 marked;
+    BuildRenderSheet(marked);
+    marked.DrawText(QStringLiteral("MARK"), 0, 0, 5, 5, 0, 0, 8);
+    ASSERT_EQ(marked.SaveFile(Path("marked.dxf")), CAD_FILE_OK);
+    const QByteArray dxf = ReadAll(Path("marked.dxf"));
+    ASSERT_TRUE(dxf.contains("\nMARK\n"));
+    auto withText = [&](qsizetype length) { return QByteArray(dxf).replace("\nMARK\n", "\n" + QByteArray(length, 'x') + "\n"); };
+    const QByteArray blocksPolyline = "  0\nLWPOLYLINE\n  8\n0\n 90\n1073741825\n 70\n0\n 10\n0\n 20\n0\n";
+    const QByteArray headerSpline = "  0\nSPLINE\n  8\n0\n 72\n1600000000\n 73\n4\n";
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } refused[] = {
+        {"blocks.dxf", QByteArray(dxf).replace("  0\nENDBLK\n", blocksPolyline + "  0\nENDBLK\n")},
+        {"header.dxf", QByteArray(dxf).replace("  9\n$INSUNITS\n", headerSpline + "  9\n$INSUNITS\n")},
+        {"line1024.dxf", withText(1024)},
+        {"line2049.dxf", withText(2049)},
+    };
+    CZ_Orv5Gen6 c;
+    BuildRenderSheet(c);
+    for (const auto& k : refused) {
+        ASSERT_NE(k.bytes, dxf) << k.name;
+        ExpectRefused(c, k.name, k.bytes);
+    }
+    // the longest line libdxflib reads still reads
+    CadDrawing d;
+    ASSERT_EQ(CadReadDxf(withText(1023), d), QString());
+    EXPECT_TRUE(std::any_of(d.elements.begin(), d.elements.end(), [](const CadElement& e) { return e.text.size() == 1023; }));
+}
+
+// What a DXF cannot hold is refused with a message and the old file kept: a text longer than a
+// line (it could not be read back) and a layer without a name (libdxflib leaves it out). A long
+// text that fits is written and reads back.
+TEST_F(CadFileTest, DxfSaveRefusesTextsAndLayersItCannotWriteBack) {
+    ASSERT_EQ(m_sheet.SaveFile(Path("out.dxf")), CAD_FILE_OK);
+    const QByteArray old = ReadAll(Path("out.dxf"));
+    CadElement text = m_sheet.Drawing().elements.back();
+    text.kind = CadKind::Text;
+    text.height = text.width = 5;
+    text.text = QString(511, QChar(0x5730)); // 1022 bytes in code page 932
+    m_sheet.Drawing().elements.push_back(text);
+    ASSERT_EQ(m_sheet.SaveFile(Path("fits.dxf")), CAD_FILE_OK) << m_sheet.GetLastMessage().toStdString();
+    CZ_Orv5Gen6 back;
+    ASSERT_EQ(back.OpenFile(Path("fits.dxf")), CAD_FILE_OK) << back.GetLastMessage().toStdString();
+    EXPECT_EQ(back.Drawing().elements.back().text, text.text);
+
+    const CadDrawing good = m_sheet.Drawing();
+    m_sheet.Drawing().elements.back().text = QString(1100, QLatin1Char('a'));
+    EXPECT_EQ(m_sheet.SaveFile(Path("out.dxf")), CAD_FILE_FAILED);
+    EXPECT_TRUE(m_sheet.GetLastMessage().contains(QStringLiteral("aaaa"))) << m_sheet.GetLastMessage().toStdString();
+    EXPECT_EQ(ReadAll(Path("out.dxf")), old);
+
+    m_sheet.Drawing() = good;
+    m_sheet.Drawing().layers[2].name.clear();
+    EXPECT_EQ(m_sheet.SaveFile(Path("out.dxf")), CAD_FILE_FAILED);
+    EXPECT_FALSE(m_sheet.GetLastMessage().isEmpty());
+    EXPECT_EQ(ReadAll(Path("out.dxf")), old);
+}
+
+// Names, titles and texts with control characters (as a DXF from elsewhere may carry) come back
+// from .orv exactly.
+TEST_F(CadFileTest, OrvKeepsControlCharactersInNamesAndTexts) {
+    CadDrawing& d = m_sheet.Drawing();
+    d.layers[0].name = QStringLiteral("A\x01" "B\tC");
+    d.layers[0].title = QStringLiteral("line\nbreak\r%41");
+    d.pens[0].name = QStringLiteral("pen\x1f");
+    for (CadElement& e : d.elements)
+        if (e.kind == CadKind::Text) {
+            e.text = QStringLiteral("x\x02y\r\nz");
+            break;
+        }
+    ASSERT_EQ(m_sheet.SaveFile(Path("ctl.orv")), CAD_FILE_OK) << m_sheet.GetLastMessage().toStdString();
+    CZ_Orv5Gen6 back;
+    ASSERT_EQ(back.OpenFile(Path("ctl.orv")), CAD_FILE_OK) << back.GetLastMessage().toStdString();
+    ExpectSameDrawing(back.Drawing(), d);
+}
+
+// Every writer of the CAD layer: a kill mid-save keeps the old file, a planted link is replaced.
+TEST_F(CadFileTest, SavesSurviveAKillAndNeverFollowALink) {
+    const std::pair<const char*, std::function<bool(const QString&)>> writers[] = {
+        {"kill.dxf", [&](const QString& p) { return m_sheet.SaveFile(p) == CAD_FILE_OK; }},
+        {"kill.orv", [&](const QString& p) { return m_sheet.SaveFile(p) == CAD_FILE_OK; }},
+        {"kill.pdf", [&](const QString& p) { return CadWritePdf(m_sheet.Drawing(), p).isEmpty(); }},
+    };
+    for (const auto& [name, write] : writers)
+        writer_safety::ExpectWriterSafe(QLatin1String(name), write);
 }

@@ -93,6 +93,29 @@ TEST(CadRender, OffscreenImageShowsFramePensAndRotatedText) {
     EXPECT_TRUE(InkBox(img, QRect(290, 600, 300, 55)).isNull()); // nothing where unrotated text would be
 }
 
+// Circles and arcs as large as a drawing may hold are painted without their pixel count
+// overflowing (the sanitizer build fails on that); the rest of the sheet still shows.
+TEST(CadRender, HugeCirclesPaintWithoutOverflow) {
+    CZ_Orv5Gen6 c;
+    BuildRenderSheet(c);
+    for (CadKind kind : {CadKind::Circle, CadKind::Arc}) {
+        CadElement e;
+        e.kind = kind;
+        e.layer = 0;
+        e.pen = 0;
+        e.cx = 100, e.cy = 100, e.r = 1e12, e.a0 = 0, e.a1 = 1;
+        c.Drawing().elements.push_back(e);
+    }
+    ASSERT_EQ(CadValidate(c.Drawing()), QString());
+    QImage img(1188, 840, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    {
+        QPainter p(&img);
+        CadPaint(p, c.Drawing(), CadViewport::Fit(QRectF(0, 0, 297, 210), QRectF(img.rect())));
+    }
+    EXPECT_TRUE(DarkNear(img, 594, 60)); // the frame
+}
+
 // The PDF writer and a printer printing to PDF, each rasterised by pdftoppm.
 class CadPdf : public ::testing::TestWithParam<bool> {};
 

@@ -1,5 +1,6 @@
 // One-step file writes: new files, replaced files and links, failures that leave the old file.
 #include "AtomicFile.h"
+#include "RegularFile.h"
 
 #include <gtest/gtest.h>
 
@@ -84,6 +85,57 @@ TEST(AtomicFile, FailedOrCancelledWritesLeaveTheOldFile) {
     EXPECT_FALSE(CAtomicFile::WriteAll(dir.filePath(QStringLiteral("sub")), "x", &error));
     EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("sub"))).isDir());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("site.dvk")});
+}
+
+} // namespace
+
+namespace {
+
+// A killed writer's temporary file (ours, unlocked) goes with the next write of the name; one a
+// live writer holds, another user's and a link of that pattern stay.
+TEST(AtomicFile, NextWriteClearsWhatAKilledWriterLeft) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("site.dvk"));
+    Put(path, "old");
+    const QString stale = dir.filePath(QStringLiteral(".site.dvk.a1B2c3"));
+    Put(stale, "half");
+    const QString victim = dir.filePath(QStringLiteral("victim"));
+    Put(victim, "keep");
+    const QString link = dir.filePath(QStringLiteral(".site.dvk.LiNk00"));
+    ASSERT_TRUE(QFile::link(victim, link));
+    const QString unrelated = dir.filePath(QStringLiteral(".site.dvk.toolongname"));
+    Put(unrelated, "other");
+
+    CAtomicFile live(path);
+    ASSERT_TRUE(live.Open());
+    live.Write("in progress");
+    ASSERT_TRUE(CAtomicFile::WriteAll(path, "new"));
+    EXPECT_FALSE(QFileInfo::exists(stale));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(Contents(victim), "keep");
+    EXPECT_TRUE(QFileInfo::exists(unrelated));
+    ASSERT_TRUE(live.Commit()); // the live writer was left alone
+    EXPECT_EQ(Contents(path), "in progress");
+}
+
+// Reading never blocks on a FIFO or a folder at the name; a link to a file is read.
+TEST(RegularFile, OnlyRegularFilesOpen) {
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("pipe.xml"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString file = dir.filePath(QStringLiteral("plain.xml"));
+    Put(file, "<a/>");
+    const QString link = dir.filePath(QStringLiteral("link.xml"));
+    ASSERT_TRUE(QFile::link(file, link));
+    for (const QString& refused : {fifo, dir.path(), dir.filePath(QStringLiteral("absent.xml"))}) {
+        QFile f;
+        QString why;
+        EXPECT_FALSE(OpenRegularFile(f, refused, &why)) << refused.toStdString();
+        EXPECT_FALSE(why.isEmpty());
+    }
+    QFile f;
+    ASSERT_TRUE(OpenRegularFile(f, link));
+    EXPECT_EQ(f.readAll(), "<a/>");
 }
 
 } // namespace

@@ -28,6 +28,7 @@
 #include "DVKwinDoc.h"
 #include "Tansui.h"
 #include "resource.h"
+#include "WriterSafety.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -644,4 +645,25 @@ TEST_F(PrintPathTest, WordFiguresDrawTheirTwinsAndLeaveTheJobAsItWas) {
     }
 }
 
+// Printing to a PDF that exists: the job writes a temporary file that replaces the old one only
+// when it is complete, so a kill mid-print keeps the old file, and a link at the name is replaced.
+TEST_F(PrintPathTest, PrintToPdfKeepsTheOldFileWhenKilledAndNeverFollowsALink) {
+    g_nStabPrintItem[0] = 1;
+    PreviewChooses(0);
+    QString target;
+    GetPrintPathHooks().printDialog = [&](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(target);
+        return true;
+    };
+    const auto print = [&](const QString& path) {
+        target = path;
+        CMessageBoxRecorder boxes;
+        SendMessage(view, UWM_PRINT_REQUEST, reinterpret_cast<WPARAM>(theCase), 1);
+        return boxes.Texts().isEmpty() && writer_safety::Contents(path).startsWith("%PDF");
+    };
+    writer_safety::ExpectWriterSafe(QStringLiteral("report.pdf"), print);
+}
+
 } // namespace
+

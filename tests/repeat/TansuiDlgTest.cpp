@@ -22,6 +22,7 @@
 #include "TansuiDlgs.h"
 #include "UnitFilter.h"
 #include "resource.h"
+#include "WriterSafety.h"
 
 #include <RepMesh.h>
 
@@ -207,6 +208,19 @@ TEST_F(TansuiDlg, ResultFileRoundTripAndDamagedFilesKeepTheResults) {
     dlg2->OnLoadResultFile();
     EXPECT_EQ(asked, 0);
     EXPECT_EQ(other.tansui.IsResult(), 10);
+}
+
+// The result file replaces the old one in one step: a kill keeps it, a link is replaced.
+TEST_F(TansuiDlg, ResultFileSurvivesAKillAndNeverFollowsALink) {
+    auto dlg = Open();
+    dlg->OnCalcStart();
+    const auto write = [&](const QString& path) {
+        CCalcArcTansuiDlg::SetPathDialog([&](bool, const QString&) { return path; });
+        messages.Clear();
+        dlg->OnSaveResultFile();
+        return messages.Texts() == QStringList{QStringLiteral("結果ファイルを保存しました")};
+    };
+    writer_safety::ExpectWriterSafe(QStringLiteral("levels.dwr"), write);
 }
 
 // Results of another centre range set are dropped only after the user agreed.
