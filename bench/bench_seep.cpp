@@ -1,5 +1,5 @@
 // Cost of a transient seepage run: a 10 m x 10 m section meshed at 0.1 m (about 10^4 nodes), water
-// table at 3 m held at both sides, rain of 20 mm/h on the top (which may pond), 100 time steps of
+// table at 5 m held at both sides, rain of 20 mm/h on the top (which may pond), 100 time steps of
 // 10 minutes. Reports the nodes, the steps and the Picard iterations besides the time.
 #include "SeepSolver.h"
 
@@ -17,15 +17,15 @@ Seep::Model Section() {
     soil.pitchX = soil.pitchY = 0.1;
     for (int i = 60; i >= 0; --i) {
         const double psi = -0.1 * i;
-        const double theta = 0.08 + 0.32 * std::exp(1.5 * psi);
+        const double theta = 0.08 + 0.32 * std::exp(0.8 * psi);
         soil.thetaPsi.push_back({psi, theta});
-        soil.krTheta.push_back({theta, std::exp(3.0 * psi)});
+        soil.krTheta.push_back({theta, std::exp(1.6 * psi)});
     }
     Seep::Model m;
     m.materials.push_back(soil);
     m.regions.push_back({QStringLiteral("ground"), {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, 0});
-    m.boundaries.push_back({{0, 0}, {0, 10}, false, false, 3.0});
-    m.boundaries.push_back({{10, 0}, {10, 10}, false, true, 3.0});
+    m.boundaries.push_back({{0, 0}, {0, 10}, false, false, 5.0});
+    m.boundaries.push_back({{10, 0}, {10, 10}, false, true, 5.0});
     m.boundaries.push_back({{0, 10}, {10, 10}, true, true});
     return m;
 }
@@ -45,7 +45,7 @@ void TransientRun(benchmark::State& state) {
     int steps = 0;
     double balance = 0;
     for (auto _ : state) {
-        solver.SetHydrostatic({{0, 3}, {10, 3}});
+        solver.SetHydrostatic({{0, 5}, {10, 5}});
         const Seep::TransientResult r = solver.RunTransient({{0.0}, {0.02 / 3600}}, times, opt);
         if (!r.ok) {
             state.SkipWithError(r.message.toUtf8().constData());

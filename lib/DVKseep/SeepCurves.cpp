@@ -83,21 +83,37 @@ double Curves::Theta(double psi) const {
     if (psi <= m_psi.front() || m_psi.size() < 2)
         return m_theta.front();
     const size_t i = Segment(m_psi, psi);
-    const double s = (psi - m_psi[i]) / (m_psi[i + 1] - m_psi[i]);
-    return m_theta[i] + s * (m_theta[i + 1] - m_theta[i]);
+    return m_theta[i] + (psi - m_psi[i]) * ((m_theta[i + 1] - m_theta[i]) / (m_psi[i + 1] - m_psi[i]));
 }
 
-double Curves::Capacity(double psi) const {
-    if (psi >= 0.0 || psi >= m_psi.back() || psi < m_psi.front() || m_psi.size() < 2)
-        return 0.0;
-    const size_t i = Segment(m_psi, psi);
-    return (m_theta[i + 1] - m_theta[i]) / (m_psi[i + 1] - m_psi[i]);
+void Curves::Eval(double psi, double& theta, double& capacity, double& kr) const {
+    if (psi >= 0.0 || psi >= m_psi.back()) {
+        theta = m_thetaSat;
+        capacity = 0.0;
+        kr = psi >= 0.0 ? 1.0 : KrOfTheta(theta);
+        return;
+    }
+    if (m_psi.size() < 2) {
+        theta = m_theta.front();
+        capacity = 0.0;
+    } else if (psi <= m_psi.front()) {
+        // Drier than the curve reaches: theta stays, but the iteration still needs the slope that
+        // brings the node back into the curve when water arrives.
+        theta = m_theta.front();
+        capacity = (m_theta[1] - m_theta[0]) / (m_psi[1] - m_psi[0]);
+    } else {
+        const size_t i = Segment(m_psi, psi);
+        capacity = (m_theta[i + 1] - m_theta[i]) / (m_psi[i + 1] - m_psi[i]);
+        theta = m_theta[i] + (psi - m_psi[i]) * capacity;
+    }
+    kr = KrOfTheta(theta);
 }
 
 double Curves::Kr(double psi) const {
-    if (psi >= 0.0)
-        return 1.0;
-    const double th = Theta(psi);
+    return psi >= 0.0 ? 1.0 : KrOfTheta(Theta(psi));
+}
+
+double Curves::KrOfTheta(double th) const {
     if (th >= m_krTh.back() || m_krTh.size() < 2)
         return std::exp(th >= m_krTh.back() ? m_lnKr.back() : m_lnKr.front());
     if (th <= m_krTh.front())

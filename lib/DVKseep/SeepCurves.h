@@ -19,12 +19,15 @@ public:
     void Set(const Material& m); // after Check
 
     double Theta(double psi) const;
-    double Capacity(double psi) const; // d theta / d psi
     double Kr(double psi) const;
+    // theta, d theta / d psi (below the driest point: the slope of the first segment) and Kr.
+    void Eval(double psi, double& theta, double& capacity, double& kr) const;
     double ThetaSat() const { return m_thetaSat; }
     double PsiMin() const { return m_psi.empty() ? 0.0 : m_psi.front(); }
 
 private:
+    double KrOfTheta(double theta) const;
+
     std::vector<double> m_psi, m_theta;   // theta-psi points
     std::vector<double> m_krTh, m_lnKr;   // Kr-theta points
     double m_thetaSat = 0.0;

@@ -37,6 +37,7 @@ struct Solver::Impl {
     // Lumped storage: per node the (material, area share) pairs.
     std::vector<int> massStart;
     std::vector<std::pair<int, double>> mass;
+    std::vector<std::array<int, 3>> elemMass; // the mass entry of each element corner
     std::vector<double> nodeSs; // sum of Ss * area share
     // Boundary classes.
     std::vector<double> head;       // fixed head, NaN where none
@@ -44,20 +45,24 @@ struct Solver::Impl {
     std::vector<unsigned char> canSeep;
     std::vector<NodeState> state;
     SpMat A;
+    // Sparse LDL^T with a fill-reducing ordering computed once per mesh (the pattern never changes).
     Eigen::SimplicialLDLT<SpMat, Eigen::Lower, Eigen::AMDOrdering<int>> ldlt;
     bool analysed = false;
 
-    double NodeStorage(int i, double psi) const {
-        double s = nodeSs[i] * std::max(psi, 0.0);
-        for (int k = massStart[i]; k < massStart[i + 1]; ++k)
-            s += mass[k].second * curves[mass[k].first].Theta(psi);
+    // Water stored at node i and its derivative; kr receives Kr of each of the node's materials.
+    double NodeStorage(int i, double psi, double* capacity = nullptr, double* kr = nullptr) const {
+        double s = nodeSs[i] * std::max(psi, 0.0), c = psi >= 0 ? nodeSs[i] : 0.0;
+        for (int k = massStart[i]; k < massStart[i + 1]; ++k) {
+            double th, cp, r;
+            curves[mass[k].first].Eval(psi, th, cp, r);
+            s += mass[k].second * th;
+            c += mass[k].second * cp;
+            if (kr)
+                kr[k] = r;
+        }
+        if (capacity)
+            *capacity = c;
         return s;
-    }
-    double NodeCapacity(int i, double psi) const {
-        double c = psi >= 0 ? nodeSs[i] : 0.0;
-        for (int k = massStart[i]; k < massStart[i + 1]; ++k)
-            c += mass[k].second * curves[mass[k].first].Capacity(psi);
-        return c;
     }
     bool CanZero(int i) const { return canSeep[i] || rainWidth[i] > 0; }
 };
@@ -117,6 +122,16 @@ QString Solver::Setup(const Model& model) {
     for (int i = 0; i < n; ++i) {
         s.massStart[i + 1] = s.massStart[i] + static_cast<int>(share[i].size());
         s.mass.insert(s.mass.end(), share[i].begin(), share[i].end());
+    }
+    s.elemMass.resize(ne);
+    for (int e = 0; e < ne; ++e) {
+        for (int a = 0; a < 3; ++a) {
+            const int i = m_mesh.tris[e][a];
+            for (int k = s.massStart[i]; k < s.massStart[i + 1]; ++k) {
+                if (s.mass[k].first == m_mesh.triMaterial[e])
+                    s.elemMass[e][a] = k;
+            }
+        }
     }
     s.A.resize(n, n);
     s.A.setFromTriplets(trip.begin(), trip.end());
@@ -230,23 +245,30 @@ double Solver::Storage(const std::vector<double>& psi) const {
 namespace {
 
 // One backward-Euler step (or a steady solve when dtInv is 0) by modified Picard iterations, with
-// the switching of the psi = 0 nodes after each converged round. Returns the iterations used, or
-// -1 when it did not converge.
+// the switching of the surface nodes. Returns the iterations used, or -1 when it did not converge
+// within maxIter iterations after the last switch.
 struct StepCore {
     Solver::Impl* s;
     const Mesh& mesh;
-    std::vector<double> kh, rhs, delta, nodeFlow;
+    std::vector<double> kh, rhs, delta, nodeFlow, kr, stor, cap, storOld;
 
+    // Conductance matrix, K h, storage and capacity at psi.
     void Assemble(const std::vector<double>& psi) {
         const int n = static_cast<int>(psi.size());
+        kr.resize(s->mass.size());
+        stor.resize(n);
+        cap.resize(n);
+        for (int i = 0; i < n; ++i)
+            stor[i] = s->NodeStorage(i, psi[i], &cap[i], kr.data());
         double* v = s->A.valuePtr();
         std::fill(v, v + s->A.nonZeros(), 0.0);
         for (size_t e = 0; e < mesh.tris.size(); ++e) {
-            const auto& t = mesh.tris[e];
-            const Curves& c = s->curves[mesh.triMaterial[e]];
-            const double k = (c.Kr(psi[t[0]]) + c.Kr(psi[t[1]]) + c.Kr(psi[t[2]])) / 3.0;
+            const auto& m = s->elemMass[e];
+            const double k = (kr[m[0]] + kr[m[1]] + kr[m[2]]) / 3.0;
+            const auto& pos = s->pos[e];
+            const auto& loc = s->local[e];
             for (int a = 0; a < 9; ++a)
-                v[s->pos[e][a]] += k * s->local[e][a];
+                v[pos[a]] += k * loc[a];
         }
         kh.assign(n, 0.0);
         const int* outer = s->A.outerIndexPtr();
@@ -259,108 +281,131 @@ struct StepCore {
     }
 
     // Net inflow each node needs (storage rate + conduction); at a free node it equals its boundary flux.
-    void Flows(const std::vector<double>& psi, const std::vector<double>& psiOld, double dtInv) {
-        const int n = static_cast<int>(psi.size());
+    void Flows(double dtInv) {
+        const size_t n = kh.size();
         nodeFlow.resize(n);
-        for (int i = 0; i < n; ++i)
-            nodeFlow[i] = kh[i] + (dtInv > 0 ? dtInv * (s->NodeStorage(i, psi[i]) - s->NodeStorage(i, psiOld[i])) : 0.0);
+        for (size_t i = 0; i < n; ++i)
+            nodeFlow[i] = kh[i] + (dtInv > 0 ? dtInv * (stor[i] - storOld[i]) : 0.0);
+    }
+
+    // Solves for delta; refactor false reuses the last factor.
+    bool LinearSolve(int n, bool refactor) {
+        if (!s->analysed) {
+            s->ldlt.analyzePattern(s->A);
+            s->analysed = true;
+        }
+        if (refactor)
+            s->ldlt.factorize(s->A);
+        if (s->ldlt.info() != Eigen::Success)
+            return false;
+        Eigen::Map<Eigen::VectorXd> x(delta.data(), n);
+        x = s->ldlt.solve(Eigen::Map<const Eigen::VectorXd>(rhs.data(), n));
+        return true;
     }
 
     int Solve(std::vector<double>& psi, const std::vector<double>& psiOld, double dtInv, double rain, double tol,
               int maxIter, double relax, int maxSwitchRounds) {
         const int n = static_cast<int>(psi.size());
-        int used = 0;
-        for (int round = 0; round <= maxSwitchRounds; ++round) {
-            bool converged = false;
-            for (int it = 0; it < maxIter; ++it) {
-                ++used;
-                Assemble(psi);
-                Flows(psi, psiOld, dtInv);
-                rhs.resize(n);
-                delta.assign(n, 0.0);
-                std::vector<unsigned char> fixed(n, 0);
-                for (int i = 0; i < n; ++i) {
-                    if (s->state[i] == NodeState::Head) {
-                        fixed[i] = 1;
-                        delta[i] = s->head[i] - mesh.nodes[i].y() - psi[i];
-                    } else if (s->state[i] == NodeState::Zero) {
-                        fixed[i] = 1;
-                        delta[i] = -psi[i];
-                    } else
-                        rhs[i] = rain * s->rainWidth[i] - nodeFlow[i];
-                }
-                double* v = s->A.valuePtr();
-                if (dtInv > 0) {
-                    for (int i = 0; i < n; ++i)
-                        v[s->diag[i]] += dtInv * s->NodeCapacity(i, psi[i]);
-                }
-                const int* outer = s->A.outerIndexPtr();
-                const int* inner = s->A.innerIndexPtr();
-                for (int c = 0; c < n; ++c) {
-                    for (int p = outer[c]; p < outer[c + 1]; ++p) {
-                        const int r = inner[p];
-                        if (!fixed[r] && !fixed[c])
-                            continue;
-                        if (r == c)
-                            v[p] = 1.0;
-                        else {
-                            if (!fixed[r])
-                                rhs[r] -= v[p] * delta[c];
-                            v[p] = 0.0;
-                        }
+        storOld.resize(n);
+        for (int i = 0; i < n; ++i)
+            storOld[i] = s->NodeStorage(i, psiOld[i]);
+        int used = 0, sinceSwitch = 0, rounds = 0;
+        // The matrix is factorised at the start, after a switch and whenever the correction stops
+        // shrinking fast; in between the last factor serves (the residual is always the current one,
+        // so the converged state is the same).
+        bool refactor = true;
+        double lastChange = std::numeric_limits<double>::infinity();
+        while (true) {
+            ++used;
+            Assemble(psi);
+            Flows(dtInv);
+            rhs.resize(n);
+            delta.assign(n, 0.0);
+            std::vector<unsigned char> fixed(n, 0);
+            for (int i = 0; i < n; ++i) {
+                if (s->state[i] == NodeState::Head) {
+                    fixed[i] = 1;
+                    delta[i] = s->head[i] - mesh.nodes[i].y() - psi[i];
+                } else if (s->state[i] == NodeState::Zero) {
+                    fixed[i] = 1;
+                    delta[i] = -psi[i];
+                } else
+                    rhs[i] = rain * s->rainWidth[i] - nodeFlow[i];
+            }
+            double* v = s->A.valuePtr();
+            if (refactor && dtInv > 0) {
+                for (int i = 0; i < n; ++i)
+                    v[s->diag[i]] += dtInv * cap[i];
+            }
+            const int* outer = s->A.outerIndexPtr();
+            const int* inner = s->A.innerIndexPtr();
+            for (int c = 0; c < n && refactor; ++c) {
+                for (int p = outer[c]; p < outer[c + 1]; ++p) {
+                    const int r = inner[p];
+                    if (!fixed[r] && !fixed[c])
+                        continue;
+                    if (r == c)
+                        v[p] = 1.0;
+                    else {
+                        if (!fixed[r])
+                            rhs[r] -= v[p] * delta[c];
+                        v[p] = 0.0;
                     }
                 }
-                for (int i = 0; i < n; ++i) {
-                    if (fixed[i])
-                        rhs[i] = delta[i];
-                }
-                if (!s->analysed) {
-                    s->ldlt.analyzePattern(s->A);
-                    s->analysed = true;
-                }
-                s->ldlt.factorize(s->A);
-                if (s->ldlt.info() != Eigen::Success)
-                    return -1;
-                const Eigen::Map<const Eigen::VectorXd> b(rhs.data(), n);
-                const Eigen::VectorXd x = s->ldlt.solve(b);
-                double change = 0.0;
-                for (int i = 0; i < n; ++i) {
-                    if (!std::isfinite(x[i]))
-                        return -1;
-                    const double step = fixed[i] ? x[i] : relax * x[i];
-                    psi[i] += step;
-                    if (!fixed[i])
-                        change = std::max(change, std::abs(x[i]));
-                }
-                if (change < tol) {
-                    converged = true;
-                    break;
-                }
             }
-            if (!converged)
-                return -1;
-            // Switch the surface nodes: saturated free nodes become psi = 0; psi = 0 nodes that would
-            // take in more than the rain (or let water out where no seepage face is) are freed.
-            Assemble(psi);
-            Flows(psi, psiOld, dtInv);
-            bool switched = false;
             for (int i = 0; i < n; ++i) {
+                if (fixed[i])
+                    rhs[i] = delta[i];
+            }
+            const std::vector<double> fixedDelta = delta;
+            if (!LinearSolve(n, refactor))
+                return -1;
+            double change = 0.0;
+            for (int i = 0; i < n; ++i) {
+                if (!std::isfinite(delta[i]))
+                    return -1;
+                psi[i] += fixed[i] ? fixedDelta[i] : relax * delta[i];
+                if (!fixed[i])
+                    change = std::max(change, std::abs(delta[i]));
+            }
+            // A free surface node that saturated takes psi = 0 (ponding or seepage): checked on the
+            // converged state, or earlier when the iteration is slow (a node that cannot take the
+            // rain keeps it from converging), never on the first rough iterates.
+            bool switched = false;
+            const bool check = change < tol || sinceSwitch + 1 >= maxIter / 2;
+            for (int i = 0; i < n && check; ++i) {
                 if (s->state[i] == NodeState::Free && s->CanZero(i) && psi[i] > tol) {
                     s->state[i] = NodeState::Zero;
                     switched = true;
-                } else if (s->state[i] == NodeState::Zero) {
-                    const double supply = rain * s->rainWidth[i];
+                }
+            }
+            if (!switched && change < tol) {
+                // Converged: free the psi = 0 nodes that would take in more than the rain (or let
+                // water out where no seepage face is).
+                Assemble(psi);
+                Flows(dtInv);
+                for (int i = 0; i < n && rounds < maxSwitchRounds; ++i) {
+                    if (s->state[i] != NodeState::Zero)
+                        continue;
                     const double q = nodeFlow[i];
-                    if (q > supply * (1 + 1e-9) + 1e-15 || (!s->canSeep[i] && q < -1e-15)) {
+                    if (q > rain * s->rainWidth[i] * (1 + 1e-9) + 1e-15 || (!s->canSeep[i] && q < -1e-15)) {
                         s->state[i] = NodeState::Free;
                         switched = true;
                     }
                 }
+                if (!switched)
+                    return used; // after maxSwitchRounds the last converged state stands
             }
-            if (!switched)
-                return used;
+            refactor = switched || change > 0.5 * lastChange;
+            lastChange = change;
+            if (switched) {
+                ++rounds;
+                sinceSwitch = 0;
+                lastChange = std::numeric_limits<double>::infinity();
+            } else if (++sinceSwitch >= maxIter) {
+                return -1;
+            }
         }
-        return used; // the switching did not settle: the last converged state stands
     }
 
     // Inflow and outflow across the boundary (m3/s per metre run) of the converged state.
@@ -385,12 +430,7 @@ SteadyResult Solver::SolveSteady(double rain, double tolerance, int maxIteration
         r.message = QStringLiteral("a steady state needs a fixed water level or a seepage face");
         return r;
     }
-    // A seepage face takes psi = 0 where the start is saturated.
-    for (size_t i = 0; i < m_psi.size(); ++i) {
-        if (d->state[i] == NodeState::Free && d->CanZero(static_cast<int>(i)) && m_psi[i] >= 0)
-            d->state[i] = NodeState::Zero;
-    }
-    StepCore core{d.get(), m_mesh, {}, {}, {}, {}};
+    StepCore core{d.get(), m_mesh, {}, {}, {}, {}, {}, {}, {}, {}};
     std::vector<double> psi = m_psi;
     const int used = core.Solve(psi, psi, 0.0, rain, tolerance, maxIterations, relaxation, 20);
     if (used < 0) {
@@ -411,7 +451,7 @@ TransientResult Solver::RunTransient(const RainSeries& rain, const std::vector<d
         res.message = QStringLiteral("the output times must be positive and increasing");
         return res;
     }
-    StepCore core{d.get(), m_mesh, {}, {}, {}, {}};
+    StepCore core{d.get(), m_mesh, {}, {}, {}, {}, {}, {}, {}, {}};
     double t = 0.0, dt = opt.dt0;
     const double storage0 = Storage(m_psi);
     size_t next = 0;
@@ -441,7 +481,7 @@ TransientResult Solver::RunTransient(const RainSeries& rain, const std::vector<d
         const auto [qin, qout] = core.InOut(r);
         res.inflow += qin * step;
         res.outflow += qout * step;
-        if (used <= 3 && step >= dt * 0.999)
+        if (used <= opt.maxIterations / 4 && step >= dt * 0.999)
             dt = std::min(opt.dtMax, dt * 1.2);
         else if (step >= dt * 0.999)
             dt = step;
