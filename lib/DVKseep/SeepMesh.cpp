@@ -231,6 +231,7 @@ QString BuildMesh(const Model& model, Mesh& mesh) {
 
     Cdt cdt;
     // Constraints: every region edge, subdivided at the pitch along its direction.
+    std::vector<std::pair<QPointF, QPointF>> pieces;
     for (const Region& r : regions) {
         const size_t n = r.polygon.size();
         for (size_t i = 0; i < n; ++i) {
@@ -251,13 +252,67 @@ QString BuildMesh(const Model& model, Mesh& mesh) {
                 h = std::min(h, 1.0 / std::hypot(ux, uy));
             }
             const int parts = std::max(1, static_cast<int>(std::ceil(len / h - 1e-9)));
-            CPoint prev(a.x(), a.y());
+            QPointF prev = a;
             for (int k = 1; k <= parts; ++k) {
                 const QPointF q = k == parts ? b : a + (double(k) / parts) * (b - a);
-                const CPoint next(q.x(), q.y());
-                cdt.insert_constraint(prev, next);
-                prev = next;
+                pieces.emplace_back(prev, q);
+                prev = q;
             }
+        }
+    }
+    // Edges that overlap along a line (a drainage layer ending on the section's edge, a stratum
+    // boundary partly shared) are split at each other's points, so the triangulation receives the
+    // same pieces twice instead of near-coincident points that would leave slivers.
+    // Points closer than eps (the same point computed along two different edges) become one.
+    {
+        const double cell = 4 * eps;
+        std::map<std::pair<long long, long long>, std::vector<QPointF>> grid;
+        auto snap = [&](QPointF& p) {
+            const long long cx = std::llround(p.x() / cell), cy = std::llround(p.y() / cell);
+            for (long long dx = -1; dx <= 1; ++dx) {
+                for (long long dy = -1; dy <= 1; ++dy) {
+                    const auto it = grid.find({cx + dx, cy + dy});
+                    if (it == grid.end())
+                        continue;
+                    for (const QPointF& q : it->second) {
+                        if (std::hypot(q.x() - p.x(), q.y() - p.y()) <= eps) {
+                            p = q;
+                            return;
+                        }
+                    }
+                }
+            }
+            grid[{cx, cy}].push_back(p);
+        };
+        for (auto& [a, b] : pieces) {
+            snap(a);
+            snap(b);
+        }
+    }
+    std::vector<QPointF> ends;
+    for (const auto& [a, b] : pieces) {
+        ends.push_back(a);
+        ends.push_back(b);
+    }
+    for (const auto& [a, b] : pieces) {
+        std::vector<std::pair<double, QPointF>> cuts{{0.0, a}, {1.0, b}};
+        const double len2 = (b.x() - a.x()) * (b.x() - a.x()) + (b.y() - a.y()) * (b.y() - a.y());
+        const double lo_x = std::min(a.x(), b.x()) - eps, hi_x = std::max(a.x(), b.x()) + eps;
+        const double lo_y = std::min(a.y(), b.y()) - eps, hi_y = std::max(a.y(), b.y()) + eps;
+        for (const QPointF& p : ends) {
+            if (p.x() < lo_x || p.x() > hi_x || p.y() < lo_y || p.y() > hi_y || p == a || p == b)
+                continue;
+            if (SegmentDistance(p, a, b) > eps)
+                continue;
+            const double t = ((p.x() - a.x()) * (b.x() - a.x()) + (p.y() - a.y()) * (b.y() - a.y())) / len2;
+            if (t > 0 && t < 1)
+                cuts.emplace_back(t, p);
+        }
+        std::sort(cuts.begin(), cuts.end(), [](const auto& u, const auto& v) { return u.first < v.first; });
+        for (size_t k = 1; k < cuts.size(); ++k) {
+            if (cuts[k].second != cuts[k - 1].second)
+                cdt.insert_constraint(CPoint(cuts[k - 1].second.x(), cuts[k - 1].second.y()),
+                                      CPoint(cuts[k].second.x(), cuts[k].second.y()));
         }
     }
 
@@ -379,6 +434,15 @@ QString BuildMesh(const Model& model, Mesh& mesh) {
     }
     if (mesh.tris.empty())
         return QStringLiteral("the section gives no triangle");
+    for (const auto& t : mesh.tris) {
+        const QPointF a = mesh.nodes[t[0]], b = mesh.nodes[t[1]], c = mesh.nodes[t[2]];
+        const double longest = std::max({std::hypot(b.x() - a.x(), b.y() - a.y()), std::hypot(c.x() - b.x(), c.y() - b.y()),
+                                         std::hypot(a.x() - c.x(), a.y() - c.y())});
+        if (Cross(a, b, c) <= 1e-10 * longest * longest)
+            return QStringLiteral("the mesh has a degenerate triangle near (%1, %2); check the strata and drainage layers there")
+                .arg((a.x() + b.x() + c.x()) / 3, 0, 'f', 3)
+                .arg((a.y() + b.y() + c.y()) / 3, 0, 'f', 3);
+    }
     return {};
 }
 

@@ -396,7 +396,7 @@ struct StepCore {
                 if (!switched)
                     return used; // after maxSwitchRounds the last converged state stands
             }
-            refactor = switched || change > 0.5 * lastChange;
+            refactor = switched || dtInv == 0 || change > 0.5 * lastChange; // steady: under-relaxed, always fresh
             lastChange = change;
             if (switched) {
                 ++rounds;

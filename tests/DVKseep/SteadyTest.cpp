@@ -1,5 +1,5 @@
-// Steady flow against closed forms: confined flow, the rectangular dam's discharge, and the
-// 1-D profile above a water table under a constant infiltration.
+// Steady flow against closed forms: confined flow, the rectangular dam's discharge, the 1-D
+// profile above a water table under a constant infiltration; and a drainage layer's outlet.
 #include "SeepFixtures.h"
 #include "SeepSolver.h"
 
@@ -79,4 +79,48 @@ TEST(SeepSteady, ConstantFluxProfileAboveAWaterTable) {
         worst = std::max(worst, std::abs(s.Psi()[i] - exact));
     }
     EXPECT_LT(worst, 1e-6);
+}
+
+TEST(SeepSteady, DrainageLayerDrainsThroughItsOutlet) {
+    // Reservoir at 5 m on the left, a closed wall on the right: without a drain the water stands level
+    // at 5 m; a blanket drain whose end reaches the wall lets water out there and lowers the table.
+    const double k = 1e-5;
+    auto model = [&](bool withDrain) {
+        Model m;
+        m.materials.push_back(SeepTest::WithPitch(SeepTest::Gardner(k, 5, 0.05, 0.4, -3, 0.05), 0.25, 0.25));
+        m.materials.back().name = QStringLiteral("fill");
+        m.materials.push_back(SeepTest::WithPitch(SeepTest::Gardner(100 * k, 5, 0.02, 0.35, -3, 0.05), 0.1, 0.1));
+        m.materials.back().name = QStringLiteral("gravel");
+        m.regions.push_back({QStringLiteral("fill"), Rect(0, 0, 20, 6), 0});
+        m.boundaries.push_back({{0, 0}, {0, 6}, false, false, 5.0});
+        if (withDrain)
+            m.drains.push_back({QStringLiteral("blanket"), {14, 0.3}, {20, 0.3}, 0.4, 1});
+        return m;
+    };
+    double tableAt16[2] = {0, 0};
+    for (bool withDrain : {false, true}) {
+        Solver s;
+        ASSERT_EQ(s.Setup(model(withDrain)).toStdString(), "");
+        s.SetHydrostatic({{0, 5}, {20, 5}});
+        const SteadyResult r = s.SolveSteady(0.0);
+        ASSERT_TRUE(r.converged) << r.message.toStdString();
+        EXPECT_NEAR(r.qin, r.qout, 1e-6 * k + 1e-9 * r.qin);
+        for (const QPointF& p : s.PhreaticLine()) {
+            if (std::abs(p.x() - 16) < 0.13)
+                tableAt16[withDrain] = p.y();
+        }
+        if (!withDrain) {
+            EXPECT_LT(r.qout, 1e-12);
+        } else {
+            EXPECT_GT(r.qout, 0.1 * k * 5); // a real flow towards the outlet
+            // Only the outlet lets water out.
+            for (size_t i = 0; i < s.Psi().size(); ++i) {
+                const QPointF p = s.GetMesh().nodes[i];
+                if (p.x() == 20 && (p.y() < 0.1 - 1e-9 || p.y() > 0.5 + 1e-9))
+                    EXPECT_LT(s.Psi()[i], 1e-9 + std::max(0.0, 5.0 - p.y())) << "y = " << p.y();
+            }
+        }
+    }
+    EXPECT_NEAR(tableAt16[0], 5.0, 0.01);
+    EXPECT_LT(tableAt16[1], 2.0);
 }

@@ -123,3 +123,39 @@ TEST(SeepTransient, VauclinRechargeMoundsUnderTheStrip) {
     EXPECT_LT(r.MassBalanceError(), 0.01);
     EXPECT_GT(r.outputs.back().qout, 0.0); // the mound drains through the far side
 }
+
+TEST(SeepTransient, RainBeyondThePermeabilityPondsAndStopsPonding) {
+    // 10 Ks of rain for an hour on a dry column, then none: the surface ponds (psi = 0, the excess
+    // runs off) and dries again once the rain stops.
+    const double ks = 1e-6, w = 0.05;
+    Model m;
+    m.materials.push_back(SeepTest::WithPitch(SeepTest::Gardner(ks, 2.0, 0.05, 0.40, -5, 0.05), w, 0.02));
+    m.regions.push_back({QStringLiteral("column"), Rect(0, 0, w, 2), 0});
+    m.boundaries.push_back({{0, 0}, {w, 0}, false, false, 0.0});
+    m.boundaries.push_back({{0, 2}, {w, 2}, true, false});
+    Solver s;
+    ASSERT_EQ(s.Setup(m).toStdString(), "");
+    s.SetHydrostatic({{0, 0}, {w, 0}});
+    const double rain = 10 * ks;
+    const TransientResult r = s.RunTransient({{0.0, 3600.0}, {rain, 0.0}}, {1800, 3600, 7200});
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    auto topPsi = [&](const StepResult& step) {
+        double psi = -1e9;
+        for (size_t i = 0; i < step.psi.size(); ++i) {
+            if (s.GetMesh().nodes[i].y() == 2)
+                psi = std::max(psi, step.psi[i]);
+        }
+        return psi;
+    };
+    for (int k : {0, 1}) {
+        EXPECT_NEAR(topPsi(r.outputs[k]), 0.0, 1e-9) << "ponded at t = " << r.outputs[k].time;
+        EXPECT_GT(r.outputs[k].qin, 0.0);
+        EXPECT_LT(r.outputs[k].qin, 0.9 * rain * w) << "the excess runs off";
+    }
+    EXPECT_LT(r.outputs[1].qin, r.outputs[0].qin) << "the infiltration capacity falls as the column wets";
+    EXPECT_LT(topPsi(r.outputs[2]), -0.01) << "the surface dries after the rain";
+    EXPECT_EQ(r.outputs[2].qin, 0.0);
+    // Runoff is not storage: what went in is what the column holds plus what left at the bottom.
+    EXPECT_LT(r.MassBalanceError(), 0.01);
+    EXPECT_LT(r.inflow, 0.9 * rain * w * 3600);
+}
