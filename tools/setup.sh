@@ -3,7 +3,8 @@ DVK_PACKAGES=(cmake ninja-build ccache g++ pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-5compat-dev qt6-svg-dev libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev libboost-dev
     fonts-noto-cjk fonts-dejavu poppler-utils locales libdxflib-dev python3-ezdxf qt6-translations-l10n
-    libzip-dev libpugixml-dev libreoffice-writer-nogui libreoffice-calc-nogui python3-openpyxl)
+    libzip-dev libpugixml-dev libreoffice-writer-nogui libreoffice-calc-nogui python3-openpyxl
+    libeigen3-dev libcgal-dev)
 DVK_BUILD="${DVK_BUILD:-$PWD/build}"
 
 dvk_setup() {

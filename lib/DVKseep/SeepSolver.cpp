@@ -1,0 +1,573 @@
+#include "SeepSolver.h"
+
+#include <Eigen/SparseCholesky>
+#include <Eigen/SparseCore>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Seep {
+
+namespace {
+
+enum class NodeState : unsigned char { Free, Head, Zero };
+
+double OnSegment(QPointF p, QPointF a, QPointF b) {
+    const double dx = b.x() - a.x(), dy = b.y() - a.y();
+    const double len2 = dx * dx + dy * dy;
+    const double t = len2 > 0 ? std::clamp(((p.x() - a.x()) * dx + (p.y() - a.y()) * dy) / len2, 0.0, 1.0) : 0.0;
+    return std::hypot(p.x() - a.x() - t * dx, p.y() - a.y() - t * dy);
+}
+
+} // namespace
+
+double TransientResult::MassBalanceError() const {
+    const double ref = inflow > 0 ? inflow : std::max(outflow, std::abs(storageChange));
+    return ref > 0 ? std::abs(inflow - outflow - storageChange) / ref : 0.0;
+}
+
+struct Solver::Impl {
+    using SpMat = Eigen::SparseMatrix<double>;
+    std::vector<Curves> curves;
+    std::vector<double> ss;
+    // Element data: local conductance (without Kr), area, material.
+    std::vector<std::array<double, 9>> local;
+    std::vector<std::array<int, 9>> pos; // value index of each local entry
+    std::vector<int> diag;
+    // Lumped storage: per node the (material, area share) pairs.
+    std::vector<int> massStart;
+    std::vector<std::pair<int, double>> mass;
+    std::vector<std::array<int, 3>> elemMass; // the mass entry of each element corner
+    std::vector<double> nodeSs; // sum of Ss * area share
+    // Boundary classes.
+    std::vector<double> head;       // fixed head, NaN where none
+    std::vector<double> rainWidth;  // horizontal width that collects rain at the node
+    std::vector<unsigned char> canSeep;
+    std::vector<NodeState> state;
+    SpMat A;
+    // Sparse LDL^T with a fill-reducing ordering computed once per mesh (the pattern never changes).
+    Eigen::SimplicialLDLT<SpMat, Eigen::Lower, Eigen::AMDOrdering<int>> ldlt;
+    bool analysed = false;
+
+    // Water stored at node i and its derivative; kr receives Kr of each of the node's materials.
+    double NodeStorage(int i, double psi, double* capacity = nullptr, double* kr = nullptr) const {
+        double s = nodeSs[i] * std::max(psi, 0.0), c = psi >= 0 ? nodeSs[i] : 0.0;
+        for (int k = massStart[i]; k < massStart[i + 1]; ++k) {
+            double th, cp, r;
+            curves[mass[k].first].Eval(psi, th, cp, r);
+            s += mass[k].second * th;
+            c += mass[k].second * cp;
+            if (kr)
+                kr[k] = r;
+        }
+        if (capacity)
+            *capacity = c;
+        return s;
+    }
+    bool CanZero(int i) const { return canSeep[i] || rainWidth[i] > 0; }
+};
+
+Solver::Solver() : d(std::make_unique<Impl>()) {}
+Solver::~Solver() = default;
+
+QString Solver::Setup(const Model& model) {
+    for (const Material& m : model.materials) {
+        if (QString err = Curves::Check(m); !err.isEmpty())
+            return err;
+    }
+    if (QString err = BuildMesh(model, m_mesh); !err.isEmpty())
+        return err;
+    d = std::make_unique<Impl>();
+    Impl& s = *d;
+    for (const Material& m : model.materials) {
+        s.curves.emplace_back();
+        s.curves.back().Set(m);
+        s.ss.push_back(m.ss);
+    }
+    const int n = static_cast<int>(m_mesh.nodes.size());
+    const int ne = static_cast<int>(m_mesh.tris.size());
+
+    std::vector<std::vector<std::pair<int, double>>> share(n);
+    std::vector<Eigen::Triplet<double>> trip;
+    trip.reserve(9 * ne);
+    s.local.resize(ne);
+    s.nodeSs.assign(n, 0.0);
+    for (int e = 0; e < ne; ++e) {
+        const auto& t = m_mesh.tris[e];
+        const Material& m = model.materials[m_mesh.triMaterial[e]];
+        const QPointF p[3] = {m_mesh.nodes[t[0]], m_mesh.nodes[t[1]], m_mesh.nodes[t[2]]};
+        double b[3], c[3];
+        for (int k = 0; k < 3; ++k) {
+            b[k] = p[(k + 1) % 3].y() - p[(k + 2) % 3].y();
+            c[k] = p[(k + 2) % 3].x() - p[(k + 1) % 3].x();
+        }
+        const double area = 0.5 * (p[1].x() - p[0].x()) * (p[2].y() - p[0].y()) -
+                            0.5 * (p[2].x() - p[0].x()) * (p[1].y() - p[0].y());
+        for (int a = 0; a < 3; ++a) {
+            for (int k = 0; k < 3; ++k) {
+                s.local[e][3 * a + k] = (m.kx * b[a] * b[k] + m.ky * c[a] * c[k]) / (4.0 * area);
+                trip.emplace_back(t[a], t[k], 0.0);
+            }
+            const int mat = m_mesh.triMaterial[e];
+            auto& list = share[t[a]];
+            auto it = std::find_if(list.begin(), list.end(), [&](const auto& x) { return x.first == mat; });
+            if (it == list.end())
+                list.emplace_back(mat, area / 3.0);
+            else
+                it->second += area / 3.0;
+            s.nodeSs[t[a]] += m.ss * area / 3.0;
+        }
+    }
+    s.massStart.assign(n + 1, 0);
+    for (int i = 0; i < n; ++i) {
+        s.massStart[i + 1] = s.massStart[i] + static_cast<int>(share[i].size());
+        s.mass.insert(s.mass.end(), share[i].begin(), share[i].end());
+    }
+    s.elemMass.resize(ne);
+    for (int e = 0; e < ne; ++e) {
+        for (int a = 0; a < 3; ++a) {
+            const int i = m_mesh.tris[e][a];
+            for (int k = s.massStart[i]; k < s.massStart[i + 1]; ++k) {
+                if (s.mass[k].first == m_mesh.triMaterial[e])
+                    s.elemMass[e][a] = k;
+            }
+        }
+    }
+    s.A.resize(n, n);
+    s.A.setFromTriplets(trip.begin(), trip.end());
+    s.A.makeCompressed();
+    auto valueIndex = [&](int r, int c) {
+        const int* inner = s.A.innerIndexPtr();
+        const int* start = inner + s.A.outerIndexPtr()[c];
+        const int* end = inner + s.A.outerIndexPtr()[c + 1];
+        return static_cast<int>(std::lower_bound(start, end, r) - inner);
+    };
+    s.pos.resize(ne);
+    for (int e = 0; e < ne; ++e) {
+        for (int a = 0; a < 3; ++a) {
+            for (int k = 0; k < 3; ++k)
+                s.pos[e][3 * a + k] = valueIndex(m_mesh.tris[e][a], m_mesh.tris[e][k]);
+        }
+    }
+    s.diag.resize(n);
+    for (int i = 0; i < n; ++i)
+        s.diag[i] = valueIndex(i, i);
+
+    // Boundary nodes and their classes.
+    double size = 1.0;
+    for (const QPointF& p : m_mesh.nodes)
+        size = std::max({size, std::abs(p.x()), std::abs(p.y())});
+    const double eps = 1e-7 * size;
+    std::vector<unsigned char> onBoundary(n, 0);
+    for (const auto& e : m_mesh.boundaryEdges)
+        onBoundary[e[0]] = onBoundary[e[1]] = 1;
+    s.head.assign(n, std::numeric_limits<double>::quiet_NaN());
+    s.rainWidth.assign(n, 0.0);
+    s.canSeep.assign(n, 0);
+    std::vector<unsigned char> rainNode(n, 0);
+    for (const Boundary& bd : model.boundaries) {
+        for (int i = 0; i < n; ++i) {
+            if (!onBoundary[i] || OnSegment(m_mesh.nodes[i], bd.a, bd.b) > eps)
+                continue;
+            if (m_mesh.nodes[i].y() <= bd.head + eps)
+                s.head[i] = std::isnan(s.head[i]) ? bd.head : std::max(s.head[i], bd.head);
+            else {
+                if (bd.seepage)
+                    s.canSeep[i] = 1;
+                if (bd.rain)
+                    rainNode[i] = 1;
+            }
+        }
+    }
+    for (const auto& e : m_mesh.boundaryEdges) {
+        if (!rainNode[e[0]] || !rainNode[e[1]])
+            continue;
+        // Both ends on the same rain segment: the edge collects the rain over its horizontal width.
+        const QPointF a = m_mesh.nodes[e[0]], b = m_mesh.nodes[e[1]];
+        bool same = false;
+        for (const Boundary& bd : model.boundaries)
+            same = same || (bd.rain && OnSegment(a, bd.a, bd.b) <= eps && OnSegment(b, bd.a, bd.b) <= eps);
+        if (same) {
+            const double w = 0.5 * std::abs(b.x() - a.x());
+            s.rainWidth[e[0]] += w;
+            s.rainWidth[e[1]] += w;
+        }
+    }
+    // Drainage-layer outlets: the ends of a strip that lie on the outer boundary.
+    for (const Drain& dr : model.drains) {
+        const double len = std::hypot(dr.end.x() - dr.start.x(), dr.end.y() - dr.start.y());
+        const QPointF nrm(-(dr.end.y() - dr.start.y()) / len * dr.width / 2, (dr.end.x() - dr.start.x()) / len * dr.width / 2);
+        for (const QPointF& c : {dr.start, dr.end}) {
+            for (int i = 0; i < n; ++i) {
+                if (onBoundary[i] && std::isnan(s.head[i]) && OnSegment(m_mesh.nodes[i], c - nrm, c + nrm) <= eps)
+                    s.canSeep[i] = 1;
+            }
+        }
+    }
+    s.state.assign(n, NodeState::Free);
+    for (int i = 0; i < n; ++i) {
+        if (!std::isnan(s.head[i]))
+            s.state[i] = NodeState::Head;
+    }
+    m_psi.assign(n, 0.0);
+    return {};
+}
+
+void Solver::SetHydrostatic(const std::vector<QPointF>& line) {
+    const int n = static_cast<int>(m_mesh.nodes.size());
+    std::vector<double> psiMin(n, 0.0);
+    for (int i = 0; i < n; ++i) {
+        for (int k = d->massStart[i]; k < d->massStart[i + 1]; ++k)
+            psiMin[i] = std::min(psiMin[i], d->curves[d->mass[k].first].PsiMin());
+    }
+    m_psi.assign(n, 0.0);
+    for (int i = 0; i < n; ++i) {
+        const QPointF p = m_mesh.nodes[i];
+        double yw = line.empty() ? 0.0 : line.front().y();
+        for (size_t k = 1; k < line.size(); ++k) {
+            const QPointF a = line[k - 1], b = line[k];
+            if (p.x() >= a.x() && p.x() <= b.x() && b.x() > a.x())
+                yw = a.y() + (p.x() - a.x()) / (b.x() - a.x()) * (b.y() - a.y());
+            else if (p.x() > b.x())
+                yw = b.y();
+        }
+        m_psi[i] = std::max(yw - p.y(), psiMin[i] < 0 ? psiMin[i] : yw - p.y());
+    }
+}
+
+double Solver::Storage(const std::vector<double>& psi) const {
+    double s = 0;
+    for (size_t i = 0; i < psi.size(); ++i)
+        s += d->NodeStorage(static_cast<int>(i), psi[i]);
+    return s;
+}
+
+namespace {
+
+// One backward-Euler step (or a steady solve when dtInv is 0) by modified Picard iterations, with
+// the switching of the surface nodes. Returns the iterations used, or -1 when it did not converge
+// within maxIter iterations after the last switch.
+struct StepCore {
+    Solver::Impl* s;
+    const Mesh& mesh;
+    std::vector<double> kh, rhs, delta, nodeFlow, kr, stor, cap, storOld;
+
+    // Conductance matrix, K h, storage and capacity at psi.
+    void Assemble(const std::vector<double>& psi) {
+        const int n = static_cast<int>(psi.size());
+        kr.resize(s->mass.size());
+        stor.resize(n);
+        cap.resize(n);
+        for (int i = 0; i < n; ++i)
+            stor[i] = s->NodeStorage(i, psi[i], &cap[i], kr.data());
+        double* v = s->A.valuePtr();
+        std::fill(v, v + s->A.nonZeros(), 0.0);
+        for (size_t e = 0; e < mesh.tris.size(); ++e) {
+            const auto& m = s->elemMass[e];
+            const double k = (kr[m[0]] + kr[m[1]] + kr[m[2]]) / 3.0;
+            const auto& pos = s->pos[e];
+            const auto& loc = s->local[e];
+            for (int a = 0; a < 9; ++a)
+                v[pos[a]] += k * loc[a];
+        }
+        kh.assign(n, 0.0);
+        const int* outer = s->A.outerIndexPtr();
+        const int* inner = s->A.innerIndexPtr();
+        for (int c = 0; c < n; ++c) {
+            const double hc = psi[c] + mesh.nodes[c].y();
+            for (int p = outer[c]; p < outer[c + 1]; ++p)
+                kh[inner[p]] += v[p] * hc;
+        }
+    }
+
+    // Net inflow each node needs (storage rate + conduction); at a free node it equals its boundary flux.
+    void Flows(double dtInv) {
+        const size_t n = kh.size();
+        nodeFlow.resize(n);
+        for (size_t i = 0; i < n; ++i)
+            nodeFlow[i] = kh[i] + (dtInv > 0 ? dtInv * (stor[i] - storOld[i]) : 0.0);
+    }
+
+    // Solves for delta; refactor false reuses the last factor.
+    bool LinearSolve(int n, bool refactor) {
+        if (!s->analysed) {
+            s->ldlt.analyzePattern(s->A);
+            s->analysed = true;
+        }
+        if (refactor)
+            s->ldlt.factorize(s->A);
+        if (s->ldlt.info() != Eigen::Success)
+            return false;
+        Eigen::Map<Eigen::VectorXd> x(delta.data(), n);
+        x = s->ldlt.solve(Eigen::Map<const Eigen::VectorXd>(rhs.data(), n));
+        return true;
+    }
+
+    int Solve(std::vector<double>& psi, const std::vector<double>& psiOld, double dtInv, double rain, double tol,
+              int maxIter, double relax, int maxSwitchRounds) {
+        const int n = static_cast<int>(psi.size());
+        storOld.resize(n);
+        for (int i = 0; i < n; ++i)
+            storOld[i] = s->NodeStorage(i, psiOld[i]);
+        int used = 0, sinceSwitch = 0, rounds = 0;
+        // The matrix is factorised at the start, after a switch and whenever the correction stops
+        // shrinking fast; in between the last factor serves (the residual is always the current one,
+        // so the converged state is the same).
+        bool refactor = true;
+        double lastChange = std::numeric_limits<double>::infinity();
+        while (true) {
+            ++used;
+            Assemble(psi);
+            Flows(dtInv);
+            rhs.resize(n);
+            delta.assign(n, 0.0);
+            std::vector<unsigned char> fixed(n, 0);
+            for (int i = 0; i < n; ++i) {
+                if (s->state[i] == NodeState::Head) {
+                    fixed[i] = 1;
+                    delta[i] = s->head[i] - mesh.nodes[i].y() - psi[i];
+                } else if (s->state[i] == NodeState::Zero) {
+                    fixed[i] = 1;
+                    delta[i] = -psi[i];
+                } else
+                    rhs[i] = rain * s->rainWidth[i] - nodeFlow[i];
+            }
+            double* v = s->A.valuePtr();
+            if (refactor && dtInv > 0) {
+                for (int i = 0; i < n; ++i)
+                    v[s->diag[i]] += dtInv * cap[i];
+            }
+            const int* outer = s->A.outerIndexPtr();
+            const int* inner = s->A.innerIndexPtr();
+            for (int c = 0; c < n && refactor; ++c) {
+                for (int p = outer[c]; p < outer[c + 1]; ++p) {
+                    const int r = inner[p];
+                    if (!fixed[r] && !fixed[c])
+                        continue;
+                    if (r == c)
+                        v[p] = 1.0;
+                    else {
+                        if (!fixed[r])
+                            rhs[r] -= v[p] * delta[c];
+                        v[p] = 0.0;
+                    }
+                }
+            }
+            for (int i = 0; i < n; ++i) {
+                if (fixed[i])
+                    rhs[i] = delta[i];
+            }
+            const std::vector<double> fixedDelta = delta;
+            if (!LinearSolve(n, refactor))
+                return -1;
+            double change = 0.0;
+            for (int i = 0; i < n; ++i) {
+                if (!std::isfinite(delta[i]))
+                    return -1;
+                psi[i] += fixed[i] ? fixedDelta[i] : relax * delta[i];
+                if (!fixed[i])
+                    change = std::max(change, std::abs(delta[i]));
+            }
+            // A free surface node that saturated takes psi = 0 (ponding or seepage): checked on the
+            // converged state, or earlier when the iteration is slow (a node that cannot take the
+            // rain keeps it from converging), never on the first rough iterates.
+            bool switched = false;
+            const bool check = change < tol || sinceSwitch + 1 >= maxIter / 2;
+            for (int i = 0; i < n && check; ++i) {
+                if (s->state[i] == NodeState::Free && s->CanZero(i) && psi[i] > tol) {
+                    s->state[i] = NodeState::Zero;
+                    switched = true;
+                }
+            }
+            if (!switched && change < tol) {
+                // Converged: free the psi = 0 nodes that would take in more than the rain (or let
+                // water out where no seepage face is).
+                Assemble(psi);
+                Flows(dtInv);
+                for (int i = 0; i < n && rounds < maxSwitchRounds; ++i) {
+                    if (s->state[i] != NodeState::Zero)
+                        continue;
+                    const double q = nodeFlow[i];
+                    if (q > rain * s->rainWidth[i] * (1 + 1e-9) + 1e-15 || (!s->canSeep[i] && q < -1e-15)) {
+                        s->state[i] = NodeState::Free;
+                        switched = true;
+                    }
+                }
+                if (!switched)
+                    return used; // after maxSwitchRounds the last converged state stands
+            }
+            refactor = switched || dtInv == 0 || change > 0.5 * lastChange; // steady: under-relaxed, always fresh
+            lastChange = change;
+            if (switched) {
+                ++rounds;
+                sinceSwitch = 0;
+                lastChange = std::numeric_limits<double>::infinity();
+            } else if (++sinceSwitch >= maxIter) {
+                return -1;
+            }
+        }
+    }
+
+    // Inflow and outflow across the boundary (m3/s per metre run) of the converged state.
+    std::pair<double, double> InOut(double rain) const {
+        double in = 0, out = 0;
+        for (size_t i = 0; i < nodeFlow.size(); ++i) {
+            const double q = s->state[i] == NodeState::Free ? rain * s->rainWidth[i] : nodeFlow[i];
+            (q > 0 ? in : out) += std::abs(q);
+        }
+        return {in, out};
+    }
+};
+
+} // namespace
+
+SteadyResult Solver::SolveSteady(double rain, double tolerance, int maxIterations, double relaxation) {
+    SteadyResult r;
+    bool anchored = false;
+    for (size_t i = 0; i < m_psi.size(); ++i)
+        anchored = anchored || d->state[i] == NodeState::Head || d->canSeep[i];
+    if (!anchored) {
+        r.message = QStringLiteral("a steady state needs a fixed water level or a seepage face");
+        return r;
+    }
+    StepCore core{d.get(), m_mesh, {}, {}, {}, {}, {}, {}, {}, {}};
+    std::vector<double> psi = m_psi;
+    const int used = core.Solve(psi, psi, 0.0, rain, tolerance, maxIterations, relaxation, 20);
+    if (used < 0) {
+        r.message = QStringLiteral("the steady iteration did not converge in %1 iterations").arg(maxIterations);
+        return r;
+    }
+    m_psi = psi;
+    r.converged = true;
+    r.iterations = used;
+    std::tie(r.qin, r.qout) = core.InOut(rain);
+    return r;
+}
+
+TransientResult Solver::RunTransient(const RainSeries& rain, const std::vector<double>& outputTimes,
+                                     const TransientOptions& opt) {
+    TransientResult res;
+    if (outputTimes.empty() || !std::is_sorted(outputTimes.begin(), outputTimes.end()) || outputTimes.front() <= 0) {
+        res.message = QStringLiteral("the output times must be positive and increasing");
+        return res;
+    }
+    StepCore core{d.get(), m_mesh, {}, {}, {}, {}, {}, {}, {}, {}};
+    double t = 0.0, dt = opt.dt0;
+    const double storage0 = Storage(m_psi);
+    size_t next = 0;
+    while (next < outputTimes.size()) {
+        const double target = std::min(outputTimes[next], rain.NextChange(t));
+        double step = std::min(dt, target - t);
+        if (target - t - step < 1e-6 * step)
+            step = target - t;
+        const double r = rain.RateAt(t);
+        const std::vector<double> psiOld = m_psi;
+        const std::vector<NodeState> stateOld = d->state;
+        std::vector<double> psi = m_psi;
+        const int used = core.Solve(psi, psiOld, 1.0 / step, r, opt.tolerance, opt.maxIterations, 1.0, 10);
+        if (used < 0) {
+            d->state = stateOld;
+            dt = step / 2;
+            if (dt < opt.dtMin) {
+                res.message = QStringLiteral("the time step fell below %1 s at t = %2 s").arg(opt.dtMin).arg(t);
+                res.storageChange = Storage(m_psi) - storage0;
+                return res;
+            }
+            continue;
+        }
+        m_psi = psi;
+        t = (step == target - t) ? target : t + step;
+        ++res.timeSteps;
+        const auto [qin, qout] = core.InOut(r);
+        res.inflow += qin * step;
+        res.outflow += qout * step;
+        if (used <= opt.maxIterations / 4 && step >= dt * 0.999)
+            dt = std::min(opt.dtMax, dt * 1.2);
+        else if (step >= dt * 0.999)
+            dt = step;
+        if (t >= outputTimes[next]) {
+            res.outputs.push_back({t, qin, qout, m_psi, PhreaticLine()});
+            ++next;
+        }
+    }
+    res.storageChange = Storage(m_psi) - storage0;
+    res.ok = true;
+    return res;
+}
+
+std::vector<QPointF> Solver::PhreaticLine() const {
+    const auto& nodes = m_mesh.nodes;
+    double size = 1.0;
+    for (const QPointF& p : nodes)
+        size = std::max({size, std::abs(p.x()), std::abs(p.y())});
+    const double eps = 1e-9 * size;
+    std::vector<double> xs;
+    for (const QPointF& p : nodes)
+        xs.push_back(p.x());
+    std::sort(xs.begin(), xs.end());
+    xs.erase(std::unique(xs.begin(), xs.end(), [&](double a, double b) { return b - a <= eps; }), xs.end());
+
+    struct Piece {
+        double y0, p0, y1, p1;
+    };
+    std::vector<std::vector<Piece>> cols(xs.size());
+    for (const auto& t : m_mesh.tris) {
+        const QPointF p[3] = {nodes[t[0]], nodes[t[1]], nodes[t[2]]};
+        const double v[3] = {m_psi[t[0]], m_psi[t[1]], m_psi[t[2]]};
+        const double x0 = std::min({p[0].x(), p[1].x(), p[2].x()}), x1 = std::max({p[0].x(), p[1].x(), p[2].x()});
+        if (x1 - x0 <= eps)
+            continue;
+        for (auto it = std::lower_bound(xs.begin(), xs.end(), x0 - eps); it != xs.end() && *it <= x1 + eps; ++it) {
+            const double x = std::clamp(*it, x0, x1);
+            // Points where the vertical meets the triangle's edges.
+            double ys[3], ps[3];
+            int m = 0;
+            for (int k = 0; k < 3 && m < 3; ++k) {
+                const QPointF a = p[k], b = p[(k + 1) % 3];
+                if ((a.x() - x) * (b.x() - x) > 0 || std::abs(b.x() - a.x()) <= eps)
+                    continue;
+                const double s = (x - a.x()) / (b.x() - a.x());
+                ys[m] = a.y() + s * (b.y() - a.y());
+                ps[m] = v[k] + s * (v[(k + 1) % 3] - v[k]);
+                ++m;
+            }
+            if (m < 2)
+                continue;
+            int lo = 0, hi = 0;
+            for (int k = 1; k < m; ++k) {
+                lo = ys[k] < ys[lo] ? k : lo;
+                hi = ys[k] > ys[hi] ? k : hi;
+            }
+            if (ys[hi] - ys[lo] > eps)
+                cols[it - xs.begin()].push_back({ys[lo], ps[lo], ys[hi], ps[hi]});
+        }
+    }
+    std::vector<QPointF> line;
+    for (size_t c = 0; c < xs.size(); ++c) {
+        auto& pieces = cols[c];
+        if (pieces.empty())
+            continue;
+        std::sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) { return a.y0 < b.y0; });
+        if (pieces.front().p0 < 0)
+            continue; // dry at the bottom: no water table here
+        double top = pieces.front().y0;
+        double yw = std::numeric_limits<double>::quiet_NaN();
+        for (const Piece& pc : pieces) {
+            if (pc.y0 > top + 1e-6 * size)
+                break; // a gap in the section
+            if (pc.p0 < 0) {
+                yw = pc.y0;
+                break;
+            }
+            if (pc.p1 < 0) {
+                yw = pc.y0 + (0 - pc.p0) / (pc.p1 - pc.p0) * (pc.y1 - pc.y0);
+                break;
+            }
+            top = std::max(top, pc.y1);
+        }
+        line.emplace_back(xs[c], std::isnan(yw) ? top : yw);
+    }
+    return line;
+}
+
+} // namespace Seep
