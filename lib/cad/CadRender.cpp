@@ -1,5 +1,7 @@
 #include "CadRender.h"
 
+#include "InsAll3.h"
+
 #include <QtCore/QSizeF>
 #include <QtGui/QFont>
 #include <QtGui/QFontMetricsF>
@@ -148,11 +150,16 @@ bool CadPaintOnPage(const CadDrawing& d, QPaintDevice* device) {
 }
 
 QString CadWritePdf(const CadDrawing& d, const QString& path) {
-    QPdfWriter pdf(path);
-    pdf.setResolution(600);
-    pdf.setPageSize(QPageSize(QSizeF(d.paperWidth, d.paperHeight), QPageSize::Millimeter));
-    pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-    if (!CadPaintOnPage(d, &pdf))
+    {
+        QPdfWriter pdf(path);
+        pdf.setResolution(600);
+        pdf.setPageSize(QPageSize(QSizeF(d.paperWidth, d.paperHeight), QPageSize::Millimeter));
+        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+        if (!CadPaintOnPage(d, &pdf))
+            return QStringLiteral("%1 に書き込めません。").arg(path);
+    }
+    // the sheet's texts are searched and copied as the characters they show
+    if (!CInsAll3::MendPdfText(path))
         return QStringLiteral("%1 に書き込めません。").arg(path);
     return {};
 }
