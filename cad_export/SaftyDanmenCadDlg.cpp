@@ -4,6 +4,8 @@
 #include "CadExportDlg.h"
 #include "CadView.h"
 #include "CalcDialogs.h"
+#include "InsAll3.h"
+#include "MessageBox.h"
 #include "MainFrm.h"
 #include "SaftyDanmen.h"
 #include "SaftyDanmenDlg.h"
@@ -45,7 +47,6 @@ bool RunPrintDialog(QPrinter& printer, QWidget* parent) {
     QPrintDialog dialog(&printer, parent);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
-    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
     return dialog.exec() == QDialog::Accepted;
 }
 
@@ -325,8 +326,11 @@ void CSaftyDanmenCadDlg::OnPrintA3() {
     printer.setFullPage(true);
     printer.setDocName(QStringLiteral("Merolith"));
     QPainter painter;
-    if (!painter.begin(&printer))
-        return; // the job did not start: nothing is printed
-    m_builder.DrawToDC(&painter);
-    painter.end();
+    bool ok = painter.begin(&printer);
+    if (ok) {
+        m_builder.DrawToDC(&painter);
+        ok = painter.end() && CInsAll3::MendPrintedPdf(printer);
+    }
+    if (!ok)
+        AfxMessageBox(CInsAll3::PrintFailedText(printer), MB_OK | MB_ICONEXCLAMATION);
 }
