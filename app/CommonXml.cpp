@@ -7,6 +7,7 @@
 #include "SliceList.h"
 #include "Shapes.h"
 #include "StratumProp.h"
+#include "UnitFilter.h"
 #include "XmlNode.h"
 
 #include <QtCore/QDate>
@@ -424,7 +425,8 @@ double ComputeCaseFs(CCase& c, CConditionList& list) {
 
 QString WriteFsResult(const QString& path, const CConditionList& list, double fs, BOOL* pWritten) {
     const QString text =
-        isvalids(fs) && std::isfinite(fs) ? QString::asprintf("%.3lf", fs) : QStringLiteral("Error");
+        isvalids(fs) && std::isfinite(fs) ? QString::asprintf("%.3lf", CUnitFilter::RoundShown(fs, 13))
+                                           : QStringLiteral("Error");
     CXmlNode root;
     root.SetTag(QStringLiteral("MEROLITHDATASTRUCTURE"), 1);
     CXmlNode* head = root.AddChildNode(QStringLiteral("HEAD"), 1, QString());

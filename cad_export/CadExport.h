@@ -358,6 +358,7 @@ private:
     bool m_bDeviceMode = false;
     QPainter* m_pPainter = nullptr;
     double m_dF = 1.0, m_dX0 = 0, m_dY0 = 0, m_dDx = 0, m_dDy = 0;
+    double m_dPrintRatio = 1.0; // printed mm per sheet mm while DrawToDC prints the sheet
     int m_nDevicePen = -1;
     int m_nCurLayer = -1;
     bool m_bPainterSaved = false;

@@ -245,8 +245,9 @@ void CCadExport::DrawDanmenFrame() {
     SelectLayer(LayerStrTxt);
     SelectPen(-1);
     SheetText(QStringLiteral("安定解析断面図"), 0, Y - uy / 2 + L / 2, L, kAlignCentreTop);
-    SheetText(QString::asprintf("S=1:%d", static_cast<int>(GetScale())), 5 * L, Y - uy / 2 - L / 2, M,
-              kAlignLeftBottom);
+    // a print on another paper size shrinks or grows the sheet: the scale it states is the one on paper
+    SheetText(QString::asprintf("S=1:%d", static_cast<int>(std::lround(GetScale() / m_dPrintRatio))), 5 * L,
+              Y - uy / 2 - L / 2, M, kAlignLeftBottom);
 }
 
 void CCadExport::SheetPartTitle(const QString& text, double x, double y) {
@@ -327,7 +328,9 @@ void CCadExport::DrawToDC(QPainter* painter) {
     m_dPageCx = ext.width() / 2.0;
     m_dPageCy = ext.height() / 2.0;
     BeginDeviceMode(painter, f, 1.0, 0, 0, m_dPageCx, m_dPageCy);
+    m_dPrintRatio = 1.0 / std::pow(std::sqrt(2.0), 3 - paper);
     DrawDanmenList();
+    m_dPrintRatio = 1.0;
     EndDeviceMode();
     painter->restore();
 }

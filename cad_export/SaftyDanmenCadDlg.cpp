@@ -4,6 +4,8 @@
 #include "CadExportDlg.h"
 #include "CadView.h"
 #include "CalcDialogs.h"
+#include "InsAll3.h"
+#include "MessageBox.h"
 #include "MainFrm.h"
 #include "PdfPrintFile.h"
 #include "SaftyDanmen.h"
@@ -46,7 +48,6 @@ bool RunPrintDialog(QPrinter& printer, QWidget* parent) {
     QPrintDialog dialog(&printer, parent);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
-    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
     return dialog.exec() == QDialog::Accepted;
 }
 
@@ -326,11 +327,17 @@ void CSaftyDanmenCadDlg::OnPrintA3() {
     printer.setFullPage(true);
     printer.setDocName(QStringLiteral("Merolith"));
     CPdfPrintFile<QPrinter> pdfFile(printer);
-    if (pdfFile.Failed())
+    if (pdfFile.Failed()) {
+        AfxMessageBox(CInsAll3::PrintFailedText(printer), MB_OK | MB_ICONEXCLAMATION);
         return;
+    }
     QPainter painter;
-    if (!painter.begin(&printer))
-        return; // the job did not start: nothing is printed
-    m_builder.DrawToDC(&painter);
-    pdfFile.Finish(painter.end());
+    bool ok = painter.begin(&printer);
+    if (ok) {
+        m_builder.DrawToDC(&painter);
+        ok = painter.end();
+    }
+    ok = pdfFile.Finish(ok, [](QByteArray& pdf) { CInsAll3::MendPdfText(pdf); });
+    if (!ok)
+        AfxMessageBox(CInsAll3::PrintFailedText(printer), MB_OK | MB_ICONEXCLAMATION);
 }

@@ -75,11 +75,11 @@ QIcon CopyIcon() {
     return QIcon(pm);
 }
 
-// Fixed-point text with the class's decimals; empty for a missing value.
+// The text of the class as the screens show it; empty for a missing value.
 QString ValueText(double value, int valueClass) {
     if (value == DVK_NODATA)
         return QString();
-    return CUnitFilter::FormatFixed(value, CUnitFilter::ValidDigit(valueClass));
+    return CUnitFilter::ValidValStr(value, valueClass);
 }
 
 // The planned Fs rounded and written with the class of Fs.

@@ -111,7 +111,7 @@ QString SliceTableFreeWater(const CSliceCopyData& d, CCase* pCase, CConditionLis
     const CSliceList& list = d.list;
     // summary block
     const auto num = [](double v, int cls) {
-        return GetFormatStr(v, 9, CUnitFilter::ValidDigit(cls), QString());
+        return GetFormatStr(CUnitFilter::RoundShown(v, cls), 9, CUnitFilter::ValidDigit(cls), QString());
     };
     struct Line {
         QString label, sym, unit, ord, seis;

@@ -1,5 +1,6 @@
 #include "MoridokouPrintDlg.h"
 
+#include "ConditionList.h"
 #include "DvkTypes.h"
 #include "KentouSheetBase.h"
 #include "MessageBox.h"
@@ -45,13 +46,13 @@ void AddRain(KeyCells& c, const Fields& f) {
                        {QStringLiteral("**p4_suiatu_str"), f.strPorePressure}});
 }
 
-// The earthquake block of level n (0: level 1, 1: level 2).
-void AddQuake(KeyCells& c, const Fields& f, int n) {
+// The earthquake block of level n (0: level 1, 1: level 2) under the judgement of that level.
+void AddQuake(KeyCells& c, const Fields& f, int n, int judgement) {
     const QString s = QString::number(n);
     const QString method = QStringLiteral("**p5_syousahouhou") + s, fs = QStringLiteral("**p5_fs_str") + s,
                   kh = QStringLiteral("**p5_suihei_sindo") + s, anzen = QStringLiteral("**anzen_or_henkei") + s,
                   sindo = QStringLiteral("**sindo_or_hakei") + s;
-    if (f.nQuakeHantei[n] != 1) {
+    if (judgement != 1) {
         c.insert(c.end(), {{method, QStringLiteral("検討を行わない")}, {fs, QString()}, {kh, QString()},
                            {anzen, QString()}, {sindo, QString()}});
         return;
@@ -193,8 +194,12 @@ void CMoridokouPrintDlg::WriteKentouCheck() {
 
 KeyCells CMoridokouPrintDlg::SoukatsuCells(CMoridokouCheckDataSet& set) {
     const Fields& f = set.m_f;
-    KeyCells c{{QStringLiteral("**genbamei"), f.strSiteName},
-               {QStringLiteral("**rosenmei"), f.strRouteName},
+    // names the check list leaves empty are the open site's
+    const auto siteText = [](const QString& own, QString CConditionList::*name) {
+        return own.isEmpty() && g_pConditionList ? g_pConditionList->*name : own;
+    };
+    KeyCells c{{QStringLiteral("**genbamei"), siteText(f.strSiteName, &CConditionList::m_strSiteName)},
+               {QStringLiteral("**rosenmei"), siteText(f.strRouteName, &CConditionList::m_strLineName)},
                {QStringLiteral("**bikou"), f.strRemarks},
                {QStringLiteral("**juuyoudohantei_str"), set.JuuyoudoHantei_str()},
                {QStringLiteral("**ninniseinou0"), f.strPerformance[0]}};
@@ -202,9 +207,9 @@ KeyCells CMoridokouPrintDlg::SoukatsuCells(CMoridokouCheckDataSet& set) {
     c.emplace_back(QStringLiteral("**ninniseinou1"), f.strPerformance[1]);
     AddRain(c, f);
     c.emplace_back(QStringLiteral("**ninniseinou2"), f.strPerformance[2]);
-    AddQuake(c, f, 0);
+    AddQuake(c, f, 0, set.KentouHantei_page5(0));
     c.emplace_back(QStringLiteral("**ninniseinou3"), f.strPerformance[3]);
-    AddQuake(c, f, 1);
+    AddQuake(c, f, 1, set.KentouHantei_page5(1));
     return c;
 }
 
@@ -212,8 +217,8 @@ KeyCells CMoridokouPrintDlg::SyousaJoukenCells(CMoridokouCheckDataSet& set) {
     KeyCells c;
     AddNormal(c, set.m_f);
     AddRain(c, set.m_f);
-    AddQuake(c, set.m_f, 0);
-    AddQuake(c, set.m_f, 1);
+    AddQuake(c, set.m_f, 0, set.KentouHantei_page5(0));
+    AddQuake(c, set.m_f, 1, set.KentouHantei_page5(1));
     return c;
 }
 
@@ -234,10 +239,11 @@ KeyCells CMoridokouPrintDlg::KentouCheckCells(CMoridokouCheckDataSet& set) {
     AddJudgement(c, QStringLiteral("**henkei"), set.HenkeiHantei(),
                  {QString(), QStringLiteral("変形照査を行わない"), QStringLiteral("変形照査を行う")});
     AddJudgement(c, QStringLiteral("**antei2"), set.AnteiseiHantei_page4(), antei);
-    AddJudgement(c, QStringLiteral("**lev1"), set.m_f.nQuakeHantei[0],
+    // the level judgements follow the answers as they are now, not the last judgement the page stored
+    AddJudgement(c, QStringLiteral("**lev1"), set.KentouHantei_page5(0),
                  {QStringLiteral("レベル１の検討を行わない"), QStringLiteral("レベル１の検討を行う"),
                   QStringLiteral("レベル１の検討を行わない")});
-    AddJudgement(c, QStringLiteral("**lev2"), set.m_f.nQuakeHantei[1],
+    AddJudgement(c, QStringLiteral("**lev2"), set.KentouHantei_page5(1),
                  {QStringLiteral("レベル２の検討を行わない"), QStringLiteral("レベル２の検討を行う"),
                   QStringLiteral("レベル２の検討を行わない")});
     return c;

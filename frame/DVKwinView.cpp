@@ -4,6 +4,8 @@
 #include "ConditionList.h"
 #include "DVKwinDoc.h"
 #include "FrameGlobals.h"
+#include "InsAll3.h"
+#include "MessageBox.h"
 #include "MainFrm.h"
 #include "Messages.h"
 #include "PdfPrintFile.h"
@@ -700,13 +702,15 @@ void CDVKwinView::OnScreenPrint() {
     QPrintDialog dialog(&printer, this);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
-    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
     dialog.setOption(QAbstractPrintDialog::PrintCollateCopies, true);
+    // the file output stays on: without a printer the section still goes to a PDF file
     if (dialog.exec() != QDialog::Accepted)
         return;
     CPdfPrintFile<QPrinter> pdfFile(printer);
-    if (!pdfFile.Failed())
-        pdfFile.Finish(PrintSection(&printer));
+    const bool ok = !pdfFile.Failed()
+                    && pdfFile.Finish(PrintSection(&printer), [](QByteArray& pdf) { CInsAll3::MendPdfText(pdf); });
+    if (!ok)
+        AfxMessageBox(CInsAll3::PrintFailedText(printer), MB_OK | MB_ICONEXCLAMATION);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -50,6 +50,7 @@ CPreviewDlg::CPreviewDlg(QWidget* parent) : QDialog(parent) {
     m_strProgramFolder = QCoreApplication::applicationDirPath();
     m_btnPrint = MakeButton(QStringLiteral("印刷"), this);
     m_btnWord = MakeButton(QStringLiteral("Word出力"), this);
+    m_btnPdf = MakeButton(QStringLiteral("PDF出力"), this);
     m_btnZoomIn = MakeButton(QStringLiteral("拡大"), this);
     m_btnZoomOut = MakeButton(QStringLiteral("縮小"), this);
     m_btnPrev = MakeButton(QStringLiteral("←"), this);
@@ -65,6 +66,7 @@ CPreviewDlg::CPreviewDlg(QWidget* parent) : QDialog(parent) {
 
     auto* top = new QHBoxLayout;
     top->addWidget(m_btnPrint);
+    top->addWidget(m_btnPdf);
     top->addWidget(m_btnWord);
     top->addSpacing(12);
     top->addWidget(m_btnZoomIn);
@@ -94,6 +96,10 @@ CPreviewDlg::CPreviewDlg(QWidget* parent) : QDialog(parent) {
         m_nResult = 1;
         accept();
     });
+    connect(m_btnPdf, &QPushButton::clicked, this, [this] {
+        m_nResult = 2;
+        accept();
+    });
     connect(m_btnClose, &QPushButton::clicked, this, &QDialog::reject);
     connect(this, &QDialog::finished, this, [this] { EndDialog(); });
 }
@@ -111,6 +117,7 @@ QAbstractButton* CPreviewDlg::Button(int id) const {
     case 2: return m_btnClose;
     case 1209: return m_btnPrint;
     case 1105: return m_btnWord;
+    case IDC_PDF: return m_btnPdf;
     case 8903: return m_btnZoomIn;
     case 8904: return m_btnZoomOut;
     case 8905: return m_btnPrev;
@@ -160,6 +167,7 @@ bool CPreviewDlg::Initialize() {
     m_btnWord->setEnabled(m_report.HasWordWriter());
     if (m_nOutputMode == 2) {
         m_btnPrint->hide();
+        m_btnPdf->hide();
         m_pEngine->SetPrintPageNum(0);
     }
     m_bInitializing = false;

@@ -1,6 +1,7 @@
 // CPreviewDlg "印刷プレビュー": lays the pages of one print or Word request out once through its
 // own print job and engine, shows one page with its figures, pages, zooms (×1.25 up to 8) and pans,
-// and ends with the user's choice: print (0), Word output (1) or closed (-1).
+// and ends with the user's choice: print (0), Word output (1), PDF file (2) or closed (-1). The PDF
+// choice needs no printer: the pages go to a file the user names.
 #pragma once
 
 #include <QtGui/QTransform>
@@ -24,7 +25,7 @@ class QPushButton;
 class CPreviewDlg : public QDialog {
     Q_OBJECT
 public:
-    enum { IDD = 353 };
+    enum { IDD = 353, IDC_PDF = 1210 };
     static constexpr double kZoomStep = 1.25;
     static constexpr double kZoomMax = 8.0;
 
@@ -44,7 +45,7 @@ public:
     bool Initialize();
     int DoModal();
 
-    int m_nResult = -1;        // -1 closed, 0 print, 1 Word output
+    int m_nResult = -1;        // -1 closed, 0 print, 1 Word output, 2 PDF file
     int m_nOutputMode = -1;    // -1 both, 1 print only, 2 Word only
 
     // State and controls, for the view and the tests.
@@ -89,6 +90,7 @@ private:
     QPushButton* m_btnZoomOut = nullptr;
     QPushButton* m_btnPrint = nullptr;
     QPushButton* m_btnWord = nullptr;
+    QPushButton* m_btnPdf = nullptr;
     CPrnReport m_report;
     CDVKwinDoc* m_pDoc = nullptr;
     CDVKwinView* m_pView = nullptr;

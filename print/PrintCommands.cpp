@@ -58,23 +58,28 @@ PrintExportFolder& GetPrintExportFolder() {
 
 namespace {
 
-// The save dialog of a Word output: the site's name as the default file name, starting in the
-// last-export folder.
-QString AskWordPath(QWidget* parent) {
+// The save dialog of a Word or PDF output: the site's name as the default file name, starting in
+// the last-export folder.
+QString AskOutputPath(QWidget* parent, const QString& suffix, const QString& filter,
+                      const std::function<QString(const QString&, const QString&)>& hook) {
     QString name = GetSingleFileNameNoExt(g_strFilePath);
     if (name.isEmpty())
         name = QStringLiteral("無題");
     const QString folder = GetPrintExportFolder().get ? GetPrintExportFolder().get() : QString();
-    if (GetPrintPathHooks().wordPath)
-        return GetPrintPathHooks().wordPath(name, folder);
-    QFileDialog dlg(parent, QString(), QDir(folder).filePath(name + QStringLiteral(".docx")),
-                    QStringLiteral("Wordファイル形式 (*.docx);;すべて (*)"));
+    if (hook)
+        return hook(name, folder);
+    QFileDialog dlg(parent, QString(), QDir(folder).filePath(name + QLatin1Char('.') + suffix), filter);
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setFileMode(QFileDialog::AnyFile);
-    dlg.setDefaultSuffix(QStringLiteral("docx"));
+    dlg.setDefaultSuffix(suffix);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return {};
     return dlg.selectedFiles().first();
+}
+
+QString AskWordPath(QWidget* parent) {
+    return AskOutputPath(parent, QStringLiteral("docx"), QStringLiteral("Wordファイル形式 (*.docx);;すべて (*)"),
+                         GetPrintPathHooks().wordPath);
 }
 
 // The Word report of the request, written by a job of its own to the path the user chooses.
@@ -163,12 +168,24 @@ void PreviewAndPrint(CDVKwinView* view, CCase* pCase, int printKind, int mode) {
         if (GetPrintPathHooks().printDialog) {
             accepted = GetPrintPathHooks().printDialog(printer);
         } else {
+            // the dialog's file output stays on: without a printer the pages still go to a PDF file
             QPrintDialog dialog(&printer, view);
-            dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
             accepted = dialog.exec() == QDialog::Accepted;
         }
         if (accepted && !PrintCaseReport(view, pCase, printKind, folder, printer))
-            AfxMessageBox(QStringLiteral("Failed to Print."), MB_OK);
+            AfxMessageBox(CInsAll3::PrintFailedText(printer), MB_OK | MB_ICONEXCLAMATION);
+    } else if (result == 2) {
+        const QString path = AskOutputPath(view, QStringLiteral("pdf"), QStringLiteral("PDFファイル (*.pdf)"),
+                                           GetPrintPathHooks().pdfPath);
+        if (path.isEmpty())
+            return;
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        if (!PrintCaseReport(view, pCase, printKind, folder, printer))
+            AfxMessageBox(CInsAll3::PrintFailedText(printer), MB_OK | MB_ICONEXCLAMATION);
+        else if (GetPrintExportFolder().set)
+            GetPrintExportFolder().set(QFileInfo(path).absolutePath());
     } else if (result == 1) {
         OutputWordReport(view, pCase, programFolder);
     }

@@ -1,5 +1,6 @@
 // The section view's print path: a print or Word request (UWM_PRINT_REQUEST) opens the print
-// preview; a print chosen there runs the print dialog and prints the job's pages, each page on
+// preview; a PDF output chosen there asks for a .pdf path and writes the pages to it (no printer
+// needed); a print chosen there runs the print dialog (its file output on) and prints the job's pages, each page on
 // paper of its own orientation, with the figures drawn by the view's own painter code; a Word output
 // chosen there asks for a .docx path and writes the Word report of the print kind to it.
 #pragma once
@@ -30,12 +31,14 @@ long OnPrintRequest(CDVKwinView* view, CCase* pCase, int mode);
 long OnInputPrintRequest(CDVKwinView* view, int printKind);
 
 // Replacements of the modal steps (tests): the preview's run (returns the user's choice, or -1),
-// the print dialog (true to print on the printer as set up) and the save dialog of a Word output
-// (the default file name and the starting folder; returns the chosen path, empty when cancelled).
+// the print dialog (true to print on the printer as set up) and the save dialogs of a Word and of a
+// PDF output (the default file name and the starting folder; return the chosen path, empty when
+// cancelled).
 struct PrintPathHooks {
     std::function<int(CPreviewDlg&)> preview;
     std::function<bool(QPrinter&)> printDialog;
     std::function<QString(const QString& fileName, const QString& folder)> wordPath;
+    std::function<QString(const QString& fileName, const QString& folder)> pdfPath;
 };
 PrintPathHooks& GetPrintPathHooks();
 

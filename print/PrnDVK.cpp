@@ -261,21 +261,30 @@ double ZeroSmall(double v) {
     return std::abs(v) <= 1e-9 ? 0.0 : v;
 }
 
+// A value of a class as the screens show it (Fs and Pr by their round types), before the field's
+// own rounding; a value not given by its class is left alone.
+double Shown(double v, int digits, int isClass) {
+    v = ZeroSmall(v);
+    return isClass ? CUnitFilter::RoundShown(v, digits) : v;
+}
+
 } // namespace
 
 void CPrnDVK::FormatRound(double v, int width, int digits, QString& out, int isClass) {
-    FormatText(RoundValue(ZeroSmall(v), digits, isClass), width, digits, false, 0.0, out, isClass);
+    FormatText(RoundValue(Shown(v, digits, isClass), digits, isClass), width, digits, false, 0.0, out, isClass);
 }
 
 void CPrnDVK::FormatRoundBlank(double v, int width, int digits, double blank, QString& out, int isClass) {
     v = ZeroSmall(v);
-    FormatText(v == blank ? v : RoundValue(v, digits, isClass), width, digits, true, blank, out, isClass);
+    FormatText(v == blank ? v : RoundValue(Shown(v, digits, isClass), digits, isClass), width, digits, true, blank,
+               out, isClass);
 }
 
 void CPrnDVK::FormatNum(double v, int width, int digits, QString& out, int isClass) {
-    FormatText(ZeroSmall(v), width, digits, false, 0.0, out, isClass);
+    FormatText(Shown(v, digits, isClass), width, digits, false, 0.0, out, isClass);
 }
 
 void CPrnDVK::FormatNumBlank(double v, int width, int digits, double blank, QString& out, int isClass) {
-    FormatText(ZeroSmall(v), width, digits, true, blank, out, isClass);
+    v = ZeroSmall(v);
+    FormatText(v == blank ? v : Shown(v, digits, isClass), width, digits, true, blank, out, isClass);
 }

@@ -256,7 +256,7 @@ void CPrnStable::GetGroupHeads(std::vector<unsigned int>* heads) {
 }
 
 int CPrnStable::GetStrengthKind() {
-    const auto* face = m_pCase ? dynamic_cast<const CSpSlideFace*>(m_pCase->GetActiveShape(SHAPE_SLIDEFACE)) : nullptr;
+    const CSpSlideFace* face = m_pCase ? m_pCase->GetSlideFaceForCalc() : nullptr;
     if (!face)
         return 0;
     const int segments = face->GetSize() - 1;

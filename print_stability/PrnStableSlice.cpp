@@ -59,7 +59,8 @@ bool PrnPresent(double v) {
 }
 
 bool HasSlipPoints(const CCase* c) {
-    const CShape* face = c ? c->GetActiveShape(SHAPE_SLIDEFACE) : nullptr;
+    // a case copied from a search result carries its arc as its own slip surface
+    const CShape* face = c ? c->GetSlideFaceForCalc() : nullptr;
     return face && face->GetSize() > 0;
 }
 

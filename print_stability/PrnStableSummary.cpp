@@ -93,8 +93,7 @@ void CPrnStable::SetMethodNameItems(const QString& name) {
 }
 
 void CPrnStable::PrintSoukatsu() {
-    const CShape* face = m_pCase ? m_pCase->GetActiveShape(SHAPE_SLIDEFACE) : nullptr;
-    if (!face || face->GetSize() <= 0)
+    if (!HasSlipPoints(m_pCase))
         return;
     PutKaniReportHead(GetKeisanSikiName(m_nCalcKind, m_nTansuiType, m_nJanbuType, m_nShinJanbuType));
     PutGyokan(2);

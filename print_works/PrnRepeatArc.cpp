@@ -26,6 +26,7 @@ const QString kKekkaAnchor = QStringLiteral("EnkoKekkaAnchor.zfm");
 
 constexpr int kFirstPageRows = 15;
 constexpr int kLaterPageRows = 35;   // a later page takes rows 0..35
+constexpr int kRowAndFootSpace = 800; // a row and the table's foot
 
 QString SoilName(const CShape* polygon) {
     const auto* stratum = dynamic_cast<const CSpStratum*>(polygon);
@@ -482,7 +483,9 @@ void CPrnRepeatArc::PrintKekka() {
 
 void CPrnRepeatArc::BreakBeforeRow(const QString& form, const QString& head, const QString& foot, int& rows,
                                    bool& broken) {
-    if ((rows > m_nLineBudget && !broken) || rows > kLaterPageRows) {
+    // the line budget counts the blocks above the table; what the engine has left decides as well, so
+    // no row goes over to a page of its own without the table's head
+    if ((rows > m_nLineBudget && !broken) || rows > kLaterPageRows || (rows > 0 && IsShortOfSpace(kRowAndFootSpace))) {
         Put(form, foot);
         NewPage(0);
         Put(form, head);

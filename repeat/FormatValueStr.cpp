@@ -6,5 +6,5 @@ QString FormatValueStr(double value, int valueClass, double noValue) {
     if (value == noValue)
         return QString();
     const QByteArray format = "%." + QByteArray::number(CUnitFilter::ValidDigit(valueClass)) + "lf";
-    return QString::asprintf(format.constData(), value);
+    return QString::asprintf(format.constData(), CUnitFilter::RoundShown(value, valueClass));
 }

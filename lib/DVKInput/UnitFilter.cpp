@@ -139,12 +139,16 @@ double CUnitFilter::RoundUnit(double v, int c) {
     return RoundDigits(v, ValidDigit(c), type);
 }
 
+double CUnitFilter::RoundShown(double v, int c) {
+    return IsRoundShownClass(c) ? RoundUnit(v, c) : v;
+}
+
 double CUnitFilter::RoundUnit2(double v, int c) {
     return RoundDigits(v, ValidDigit(c), 2);
 }
 
 QString CUnitFilter::ValidValStr(double v, int c) {
-    return FormatFixed(v, ValidDigit(c));
+    return FormatFixed(RoundShown(v, c), ValidDigit(c));
 }
 
 QString CUnitFilter::FormatFixed(double v, int n) {

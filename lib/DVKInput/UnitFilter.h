@@ -48,10 +48,17 @@ public:
     // class (Fs: GetRoundTypeFs, Pr: GetRoundTypePr, S and T: GetRoundType). While rounding is
     // switched off the value comes back unchanged. A missing value is returned unchanged.
     static double RoundUnit(double v, int valueClass);
+    // The value as every screen, printed report, Word report, XML file and clipboard text shows
+    // it: a safety factor (13) and a required resisting force (25) rounded by RoundUnit (by default
+    // both to the safe side: Fs down, Pr up in magnitude), every other class unchanged (its text
+    // rounds half away from zero). The number writers apply it before they round for the text, so
+    // one Fs never reads as two values.
+    static double RoundShown(double v, int valueClass);
+    static bool IsRoundShownClass(int valueClass) { return valueClass == 13 || valueClass == 25; }
     // The display rounding of the dialogs: half away from zero to the class's decimals, whatever
     // the rounding switch and round types say.
     static double RoundUnit2(double v, int valueClass);
-    // Text with the class's decimals; empty for a missing value.
+    // Text with the class's decimals (of RoundShown); empty for a missing value.
     static QString ValidValStr(double v, int valueClass);
     // Text of v with n decimals, halves away from zero, no "-0"; empty for a missing value.
     static QString FormatFixed(double v, int n);

@@ -8,6 +8,7 @@
 #include <QtCore/QBuffer>
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QPdfWriter>
+#include <QtPrintSupport/QPrinter>
 #include <QtGui/QRawFont>
 #include <QtGui/QPageLayout>
 #include <QtGui/QPagedPaintDevice>
@@ -518,4 +519,16 @@ QString CInsAll3::FindFormFolder(const QString& programFolder) {
             return Normalised(QDir::cleanPath(sentinel.absolutePath()));
     }
     return QString();
+}
+
+bool CInsAll3::MendPrintedPdf(const QPrinter& printer) {
+    if (printer.outputFormat() != QPrinter::PdfFormat || printer.outputFileName().isEmpty())
+        return true;
+    return MendPdfText(printer.outputFileName());
+}
+
+QString CInsAll3::PrintFailedText(const QPrinter& printer) {
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+        return QStringLiteral("%1 に書き込めません。").arg(printer.outputFileName());
+    return QStringLiteral("印刷できませんでした。");
 }

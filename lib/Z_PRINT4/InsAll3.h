@@ -26,6 +26,7 @@
 class QPageLayout;
 class QPagedPaintDevice;
 class QPainter;
+class QPrinter;
 
 // One element of a composed page: a placed text (fields already filled), rule, box or picture
 // frame. m_strName is the text of a text element and the name of a picture frame; writers may
@@ -138,6 +139,11 @@ public:
     // length. Apply it to every PDF the engine painted (also through a QPrinter writing PDF).
     static void MendPdfText(QByteArray& pdf);
     static bool MendPdfText(const QString& path);
+    // After a print on a printer: mends the file when the printer wrote a PDF file. True when
+    // there was nothing to mend or the file was mended.
+    static bool MendPrintedPdf(const QPrinter& printer);
+    // The message of a print that did not come out; a PDF file is named.
+    static QString PrintFailedText(const QPrinter& printer);
 
     // The form folder of the program: "PrnFiles" beside the program, else "zfm" beside its folder,
     // else the install location "../share/Kalvex7/PrnFiles"; the first that holds "CaseMemoT.zfm".

@@ -192,10 +192,26 @@ pugi::xml_node CWordOutputServer::FindBlock(const QString& name) const {
     return {};
 }
 
+bool CWordOutputServer::BreakWouldLeaveEmptyPage() const {
+    pugi::xml_node last = m_body.last_child();
+    while (last && std::string_view(last.name()) == "w:sectPr")
+        last = last.previous_sibling();
+    if (!last)
+        return true;
+    const pugi::xml_node run = last.first_child();
+    const pugi::xml_node br = run.first_child();
+    return std::string_view(last.name()) == "w:p" && !run.next_sibling() && std::string_view(run.name()) == "w:r" &&
+           !br.next_sibling() && std::string_view(br.name()) == "w:br" &&
+           std::string_view(br.attribute("w:type").value()) == "page";
+}
+
 void CWordOutputServer::InsertBlock(const QString& name) {
     if (!m_bOpen)
         return;
     if (name == kPageBreak) {
+        // a break at the start of the document or right after another break would leave an empty page
+        if (BreakWouldLeaveEmptyPage())
+            return;
         pugi::xml_node br = m_body.append_child("w:p").append_child("w:r").append_child("w:br");
         br.append_attribute("w:type") = "page";
         m_bBodyEmpty = false;

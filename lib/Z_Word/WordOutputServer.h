@@ -75,6 +75,8 @@ private:
     pugi::xml_document m_rels;      // its relationships
     pugi::xml_document m_types;     // the package's content types
     pugi::xml_node m_body;
+    // The body holds nothing yet, or its last paragraph is a page break alone.
+    bool BreakWouldLeaveEmptyPage() const;
     pugi::xml_document m_baseSectPr;  // the template's page setup
     bool m_bLandscape = false;
     bool m_bBodyEmpty = true;

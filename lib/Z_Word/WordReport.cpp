@@ -22,10 +22,15 @@ QString CWordReportBase::FormatDouble(double v, int digits, bool isClass, const 
         return noValue;
     if (std::fabs(v) <= 1e-9)
         v = 0.0;
+    if (isClass)
+        v = CUnitFilter::RoundShown(v, digits);
     return CUnitFilter::FormatFixed(v, Decimals(digits, isClass));
 }
 
 QString CWordReportBase::FormatDoubleDown(double v, int digits, bool isClass, const QString& noValue) {
+    // Fs and Pr read as on every other page and screen
+    if (isClass && CUnitFilter::IsRoundShownClass(digits))
+        return FormatDouble(v, digits, isClass, noValue);
     if (IsNoValue(v))
         return noValue;
     if (std::fabs(v) <= 1e-9)

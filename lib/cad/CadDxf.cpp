@@ -17,6 +17,7 @@
 #include <dxflib/dl_dxf.h>
 
 #include <charconv>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -26,6 +27,30 @@
 namespace {
 constexpr const char* kApp = "DVKCAD";
 constexpr double kDeg = 180.0 / std::numbers::pi;
+// The text style of texts beyond ASCII and its font, which CAD programs find on Japanese systems.
+constexpr const char* kJapaneseStyle = "JAPANESE";
+constexpr const char* kJapaneseFont = "msgothic.ttc";
+
+// A STYLE table record with its font file.
+void WriteTextStyle(DL_WriterA& dw, const char* name, const char* fontFile) {
+    dw.dxfString(0, "STYLE");
+    dw.handle();
+    dw.dxfString(100, "AcDbSymbolTableRecord");
+    dw.dxfString(100, "AcDbTextStyleTableRecord");
+    dw.dxfString(2, name);
+    dw.dxfInt(70, 0);
+    dw.dxfReal(40, 0.0);
+    dw.dxfReal(41, 1.0);
+    dw.dxfReal(50, 0.0);
+    dw.dxfInt(71, 0);
+    dw.dxfReal(42, 2.5);
+    dw.dxfString(3, fontFile);
+    dw.dxfString(4, "");
+}
+
+bool IsAscii(const QString& text) {
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
 
 // Text for the file in code page 932; a character the code page lacks goes as a \U+XXXX escape,
 // which readers of the format (and ours) turn back into the character.
@@ -402,7 +427,7 @@ public:
         e.cy = firstPoint ? d.ipy : d.apy;
         e.height = d.height;
         e.width = d.height * (d.xScaleFactor > 0 ? d.xScaleFactor : 1.0);
-        e.angle = d.angle / kDeg;
+        e.angle = d.angle; // libdxflib turns the file's degrees into radians
         const int h = d.hJustification == 1 || d.hJustification == 4 ? CAD_TA_CENTER
                       : d.hJustification == 2                        ? CAD_TA_RIGHT
                                                                      : CAD_TA_LEFT;
@@ -678,8 +703,12 @@ QString CadWriteDxf(const CadDrawing& d, const QString& path) {
         xdata({l.id, l.pen}, &l.title);
     }
     dw->tableEnd();
-    dw->tableStyle(1);
-    dxf.writeStyle(*dw, DL_StyleData("Standard", 0, 0.0, 1.0, 0.0, 0, 2.5, "txt", ""));
+    // Japanese texts go in a TrueType style: the shape font of "Standard" has no kana or kanji. The
+    // records are written here because libdxflib puts an R2000 style's font in XDATA only, where
+    // readers take it for a family name and leave the font file empty.
+    dw->tableStyle(2);
+    WriteTextStyle(*dw, "Standard", "txt");
+    WriteTextStyle(*dw, kJapaneseStyle, kJapaneseFont);
     dw->tableEnd();
     dxf.writeView(*dw);
     dxf.writeUcs(*dw);
@@ -724,9 +753,10 @@ QString CadWriteDxf(const CadDrawing& d, const QString& path) {
             const int hj = h == CAD_TA_CENTER ? 1 : h == CAD_TA_RIGHT ? 2 : 0;
             const int vj = (e.align & CAD_TA_BOTTOM) ? 1 : 3;
             const double factor = e.height > 0 && e.width > 0 ? e.width / e.height : 1.0;
+            // libdxflib takes the angle in radians and writes degrees
             dxf.writeText(*dw,
-                          DL_TextData(e.cx, e.cy, 0, e.cx, e.cy, 0, e.height, factor, 0, hj, vj,
-                                      ToFile(e.text), "Standard", e.angle * kDeg),
+                          DL_TextData(e.cx, e.cy, 0, e.cx, e.cy, 0, e.height, factor, 0, hj, vj, ToFile(e.text),
+                                      IsAscii(e.text) ? "Standard" : kJapaneseStyle, e.angle),
                           a);
             break;
         }

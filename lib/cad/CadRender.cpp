@@ -2,6 +2,8 @@
 
 #include <AtomicFile.h>
 
+#include "InsAll3.h"
+
 #include <QtCore/QBuffer>
 #include <QtCore/QSizeF>
 #include <QtGui/QFont>
@@ -164,6 +166,8 @@ QString CadWritePdf(const CadDrawing& d, const QString& path) {
         if (!CadPaintOnPage(d, &pdf))
             return QStringLiteral("%1 に書き込めません。").arg(path);
     }
+    // the sheet's texts are searched and copied as the characters they show
+    CInsAll3::MendPdfText(bytes);
     QString error;
     if (!CAtomicFile::WriteAll(path, bytes, &error))
         return QStringLiteral("%1 に書き込めません (%2)。").arg(path, error);

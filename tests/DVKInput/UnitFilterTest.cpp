@@ -85,7 +85,7 @@ TEST_F(UnitFilter, RoundingByClassTypeAndSwitch) {
 }
 
 TEST_F(UnitFilter, TextsHaveTheClassDecimals) {
-    EXPECT_EQ(CUnitFilter::ValidValStr(1.4049, 13), QStringLiteral("1.405"));
+    EXPECT_EQ(CUnitFilter::ValidValStr(1.4049, 13), QStringLiteral("1.404")); // Fs to the safe side
     EXPECT_EQ(CUnitFilter::ValidValStr(3.0, 33), QStringLiteral("3.000"));
     EXPECT_EQ(CUnitFilter::ValidValStr(-0.0001, 34), QStringLiteral("0.000"));
     EXPECT_EQ(CUnitFilter::ValidValStr(DVK_NODATA, 34), QString());
@@ -147,7 +147,8 @@ TEST_F(UnitFilter, ConversionAndBackKeepsEveryValueWithinItsDigits) {
             0.5 * std::pow(10.0, -CUnitFilter::ValidDigit(w.cls)) * CUnitFilter::GetCoefValue();
         CUnitFilter::m_bSIUnit = 1;
         EXPECT_NEAR(*w.v, w.before, tol + 1e-12) << "class " << w.cls;
-        EXPECT_EQ(CUnitFilter::ValidValStr(*w.v, w.cls), CUnitFilter::ValidValStr(w.before, w.cls))
+        const int digits = CUnitFilter::ValidDigit(w.cls);
+        EXPECT_EQ(CUnitFilter::FormatFixed(*w.v, digits), CUnitFilter::FormatFixed(w.before, digits))
             << "class " << w.cls;
     }
     EXPECT_NEAR(CCase::GetGanmaW(), 9.81, 1e-12);

@@ -108,9 +108,13 @@ TEST_F(WordReportTest, LineGapsOnlyBelowTheTopOfAPage) {
     report.WordLineGap(3);
     EXPECT_EQ(report.m_nWordLine, 4);
     EXPECT_TRUE(server.UnknownBlocks().isEmpty());
+    report.WordPageBreak();
+    report.WordPageBreak(); // a second break in a row would leave an empty page
     const pugi::xml_node body = Save(server);
-    // The page break, one blank line for gap 1 and three for gap 3.
-    EXPECT_EQ(body.select_nodes("w:p").size(), 1u + 1u + 3u);
+    // No break at the start of the document (its first page would be empty), one blank line for gap
+    // 1 and three for gap 3, then one break.
+    EXPECT_EQ(body.select_nodes("w:p").size(), 1u + 3u + 1u);
+    EXPECT_EQ(body.select_nodes("w:p/w:r/w:br").size(), 1u);
 }
 
 TEST_F(WordReportTest, FigureGoesToItsPlaceUnderThePictureName) {

@@ -12,6 +12,7 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
 #include <QtCore/QProcessEnvironment>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QSettings>
 #include <QtCore/QTemporaryDir>
 
@@ -235,7 +236,10 @@ TEST(GisXml, ProgramWritesFsResultInTheCallersFolderOrFailsWithoutOne) {
         EXPECT_EQ(xml.GetTag(), QStringLiteral("MEROLITHDATASTRUCTURE"));
         QString text;
         ASSERT_TRUE(xml.FindData(QStringLiteral("SAFETY_FACTOR"), text));
-        EXPECT_EQ(text, QString::asprintf("%.3lf", fs));
+        // three decimals, rounded by the program's own settings (the texts of one rule are compared
+        // in the stability report's test)
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+\\.\\d{3}$")).match(text).hasMatch()) << text.toStdString();
+        EXPECT_NEAR(text.toDouble(), fs, 0.001);
         ASSERT_TRUE(xml.FindData(QStringLiteral("SITE_NAME"), text));
         EXPECT_EQ(text, QStringLiteral("Example site"));
     }

@@ -67,6 +67,7 @@ class CadFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(m_dir.isValid());
+        m_dir.setAutoRemove(qEnvironmentVariableIsEmpty("DVK_KEEP_DXF"));
         BuildSheet(m_sheet);
     }
     QString Path(const char* name) const { return m_dir.filePath(QString::fromLatin1(name)); }
@@ -157,7 +158,8 @@ TEST_F(CadFileTest, DxfCarriesCodePage932TextsAndDegrees) {
 }
 
 // The written DXF as an independent reader sees it: no audit errors, the same layers, entity
-// kinds and counts, texts, alignments, colours and arc angles in degrees.
+// kinds and counts, texts, alignments, rotations, colours and arc angles in degrees; texts beyond
+// ASCII in a style whose font has kanji.
 TEST_F(CadFileTest, DxfOpensInEzdxfWithoutErrors) {
     ASSERT_EQ(m_sheet.SaveFile(Path("sheet.dxf")), CAD_FILE_OK);
     const QString script = QStringLiteral(R"(
@@ -172,7 +174,9 @@ for e in doc.modelspace():
     key = e.dxf.layer + "/" + e.dxftype()
     out["entities"][key] = out["entities"].get(key, 0) + 1
     if e.dxftype() == "TEXT":
-        out["texts"].append([e.dxf.text, e.dxf.halign, e.dxf.valign])
+        style = doc.styles.get(e.dxf.style)
+        font = style.dxf.font if style is not None else "<no style %s>" % e.dxf.style
+        out["texts"].append([e.dxf.text, e.dxf.halign, e.dxf.valign, round(e.dxf.rotation, 6), font])
     if e.dxftype() == "ARC":
         out["arcs"].append([round(e.dxf.start_angle, 6), round(e.dxf.end_angle, 6)])
 print(json.dumps(out, ensure_ascii=True))
@@ -197,6 +201,14 @@ print(json.dumps(out, ensure_ascii=True))
     const QJsonArray texts = o[QStringLiteral("texts")].toArray();
     ASSERT_EQ(texts.size(), 7);
     EXPECT_EQ(texts[0].toArray()[0].toString(), QStringLiteral("安定解析断面図"));
+    // the sheet's texts turn by 15° each, the section's label lies flat
+    for (int i = 0; i < 7; ++i) {
+        const QJsonArray t = texts[i].toArray();
+        const QString text = t[0].toString();
+        EXPECT_NEAR(t[3].toDouble(), i < 6 ? 15.0 * i : 0.0, 1e-6) << text.toStdString();
+        const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+        EXPECT_EQ(t[4].toString(), ascii ? QStringLiteral("txt") : QStringLiteral("msgothic.ttc")) << text.toStdString();
+    }
     // alignments 0, 2, 6, 8, 10, 14: left/top, right/top, centre/top, left/bottom, right/bottom,
     // centre/bottom
     const int halign[6] = {0, 2, 1, 0, 2, 1}, valign[6] = {3, 3, 3, 1, 1, 1};
@@ -226,7 +238,7 @@ msp.add_lwpolyline([(0, 0), (4, 0), (4, 4)], close=True, dxfattribs={"layer": "�
 msp.add_line((0, 2), (20, 2), dxfattribs={"layer": "WATER"})
 msp.add_arc((5, 5), 2, 0, 90, dxfattribs={"layer": "SLIP"})
 msp.add_circle((1, 1), 0.5, dxfattribs={"layer": "SLIP", "true_color": 0x123456})
-msp.add_text("すべり面", dxfattribs={"layer": "SLIP", "height": 2.5}).set_placement((3, 3), align=ezdxf.enums.TextEntityAlignment.TOP_CENTER)
+msp.add_text("すべり面", dxfattribs={"layer": "SLIP", "height": 2.5, "rotation": 90}).set_placement((3, 3), align=ezdxf.enums.TextEntityAlignment.TOP_CENTER)
 msp.add_mtext("段落", dxfattribs={"layer": "SLIP", "char_height": 2})
 blk = doc.blocks.new("MARK")
 blk.add_line((0, 0), (1, 1))
@@ -263,6 +275,7 @@ doc.saveas(sys.argv[1])
     EXPECT_EQ(d.pens[size_t(e[4].pen)].colour, CadRgb(0x12, 0x34, 0x56));
     EXPECT_EQ(e[5].text, QStringLiteral("すべり面"));
     EXPECT_EQ(e[5].align, CAD_TA_CENTER | CAD_TA_TOP);
+    EXPECT_NEAR(e[5].angle, std::numbers::pi / 2, 1e-12);
     EXPECT_EQ(e[6].text, QStringLiteral("段落"));
     // the insert dialog's list: layers with elements
     long count = 0;

@@ -25,6 +25,7 @@
 #include "Z_Edit.h"
 #include "resource.h"
 
+#include <QtCore/QBuffer>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
 #include <QtCore/QJsonArray>
@@ -33,7 +34,9 @@
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
+#include <QtGui/QPainter>
 #include <QtPrintSupport/QPrinter>
+#include <QtSvg/QSvgGenerator>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QCheckBox>
@@ -331,3 +334,29 @@ TEST(SafetyFlowDialog, StepsBindToTheFirstEqualResultAndAnUnmatchedStepStaysEmpt
 }
 
 } // namespace
+
+// The A2 sheet printed on A3 comes out at 1/√2 of its size: the scale it states is the one on paper.
+// The page is painted as SVG, whose texts read back whole (the PDF's text map of the sheet's serif
+// face drops its digits).
+TEST_F(SafetySectionPathTest, SheetPrintedOnOtherPaperStatesTheScaleItHas) {
+    g_saftyDanmen.m_nScale = 100;
+    g_saftyDanmen.m_nPaper = 2;
+    onSheet = [](CSaftyDanmenCadDlg& dlg) {
+        EXPECT_TRUE(DrawingTexts(dlg.GetControl()).contains(QStringLiteral("S=1:100")));
+        QBuffer svg;
+        QSvgGenerator page;
+        page.setOutputDevice(&svg);
+        page.setResolution(300);
+        page.setSize(QSize(4961, 3508)); // A3 landscape
+        QPainter painter(&page);
+        dlg.GetBuilder().DrawToDC(&painter);
+        painter.end();
+        const QString texts = QString::fromUtf8(svg.data());
+        EXPECT_TRUE(texts.contains(QStringLiteral(">S=1:141<"))) << "the scale on paper";
+        EXPECT_FALSE(texts.contains(QStringLiteral(">S=1:100<")));
+        EXPECT_TRUE(DrawingTexts(dlg.GetControl()).contains(QStringLiteral("S=1:100"))) << "the sheet itself keeps its scale";
+        dlg.reject();
+        return dlg.result();
+    };
+    PressInResultList(CSaftyItiranDlg::IDC_SINGLE_SECTION);
+}

@@ -131,10 +131,10 @@ TEST_F(ResultListDlgTest, RegistersNewResultsInBlueAndRecomputesThemWhenReopened
 
     // "StabResult.xml" describes row 1 with the engine's values, then the row selected.
     EXPECT_EQ(XmlText(QStringLiteral("FS_N")),
-              CUnitFilter::FormatFixed(fs1, CUnitFilter::ValidDigit(13)));
+              CUnitFilter::ValidValStr(fs1, 13));
     EXPECT_EQ(XmlText(QStringLiteral("PR_N")),
-              CUnitFilter::FormatFixed(DocCase(1)->m_dPr, CUnitFilter::ValidDigit(25)));
-    EXPECT_EQ(XmlText(QStringLiteral("PFS_N")), CUnitFilter::FormatFixed(1.2, CUnitFilter::ValidDigit(13)));
+              CUnitFilter::ValidValStr(DocCase(1)->m_dPr, 25));
+    EXPECT_EQ(XmlText(QStringLiteral("PFS_N")), CUnitFilter::ValidValStr(1.2, 13));
     EXPECT_EQ(XmlText(QStringLiteral("FS_Q")), QString()) << "no seismic state";
     EXPECT_EQ(XmlText(QStringLiteral("CALC_KIND")), QStringLiteral("4"));
     EXPECT_EQ(XmlText(QStringLiteral("CALC_GENRE")), QStringLiteral("1"));
@@ -144,7 +144,7 @@ TEST_F(ResultListDlgTest, RegistersNewResultsInBlueAndRecomputesThemWhenReopened
     dlg->Grid()->SetActiveCell(1, 2);
     dlg->OnSelectRow(2);
     EXPECT_EQ(XmlText(QStringLiteral("FS_N")),
-              CUnitFilter::FormatFixed(DocCase(2)->m_dFs, CUnitFilter::ValidDigit(13)));
+              CUnitFilter::ValidValStr(DocCase(2)->m_dFs, 13));
     QFile xml(CSaftyItiranDlg::StabResultXmlPath());
     ASSERT_TRUE(xml.open(QIODevice::ReadOnly));
     EXPECT_TRUE(xml.readLine().contains("encoding=\"UTF-8\""));
@@ -307,7 +307,7 @@ TEST_F(ResultListDlgTest, ResultListGoesThroughTheSiteFile) {
     dlg->OnSelectRow(2);
     EXPECT_EQ(XmlText(QStringLiteral("FS_N")), QString());
     EXPECT_EQ(XmlText(QStringLiteral("PR_N")), QString());
-    EXPECT_EQ(XmlText(QStringLiteral("FS_Q")), CUnitFilter::FormatFixed(fsQ, CUnitFilter::ValidDigit(13)));
+    EXPECT_EQ(XmlText(QStringLiteral("FS_Q")), CUnitFilter::ValidValStr(fsQ, 13));
 
     const QString head = QStringLiteral(
         "No. \t C,φ番号 \t ケース \t 計算式 \t 常時Fs \t 常時p.Fs \t 常時Pr(kN/m)\t 地震時Fs \t 地震時p.Fs \t 地震時Pr(kN/m)\n");

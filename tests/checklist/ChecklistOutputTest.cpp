@@ -3,6 +3,7 @@
 // openpyxl (values and styles) and converted to PDF by the headless spreadsheet program.
 #include "AppGlobals.h"
 #include "ChecklistCommands.h"
+#include "ConditionList.h"
 #include "MainFrm.h"
 #include "MessageBox.h"
 #include "MoridokouCheck.h"
@@ -199,7 +200,7 @@ TEST(ChecklistOutput, KeywordCellsOfTheFourSheets) {
     f.nHenkeiScope = 1;
     f.nQuakeHantei = {1, 1};
     f.nQuakeMode = {0, 1};
-    f.nNinni[1] = f.nNinni[2] = f.nNinni[3] = 1; // judgements picked by hand
+    f.nNinni[1] = f.nNinni[2] = f.nNinni[3] = f.nNinni[4] = 1; // judgements picked by hand
     f.nAnteiChoice = 2;
     f.nHenkeiChoice = 1;
     f.nRainChoice = 0;
@@ -265,6 +266,7 @@ TEST(ChecklistOutput, ScopeAndEarthquakeJudgementsDecideTheConditionCells) {
         CMoridokouCheckDataSet set;
         FillTexts(set);
         set.m_f.nHenkeiScope = c.scope;
+        set.SetNinnihanteiCheck(4, 1); // the user's own judgement of the earthquake page
         set.m_f.nQuakeHantei = c.judgement;
         set.m_f.nQuakeMode = c.mode;
         RunOutput(set, true, true, true);
@@ -277,6 +279,49 @@ TEST(ChecklistOutput, ScopeAndEarthquakeJudgementsDecideTheConditionCells) {
         // No importance adopted: the three page judgements are written as empty cells.
         EXPECT_EQ(got[kKentou][QStringLiteral("**antei1")], QString());
     }
+}
+
+// Without a judgement of the user's own, the written judgements follow the answers, whatever the
+// pages stored last (here the opposite of what the answers say), and the site's names fill the
+// names the check list leaves empty.
+TEST(ChecklistOutput, JudgementsAreThoseOfTheAnswersWhenWritten) {
+    CConditionList site(TRUE);
+    site.m_strSiteName = QStringLiteral("現場B");
+    site.m_strLineName = QStringLiteral("測線3");
+    CConditionList* const before = g_pConditionList;
+    g_pConditionList = &site;
+    struct Case {
+        int answer;       // every question's answer
+        int stored;       // judgement the earthquake page stored last
+        const char* lev1; // written judgements
+        const char* lev2;
+        const char* answerText;
+    };
+    const Case cases[] = {
+        {0, 0, "レベル１の検討を行う", "レベル２の検討を行う", "該当する"},
+        {2, 1, "レベル１の検討を行わない", "レベル２の検討を行わない", "対象外"},
+    };
+    for (const Case& c : cases) {
+        FakeDesktop desktop;
+        CMoridokouCheckDataSet set;
+        FillTexts(set);
+        set.m_f.strSiteName.clear();
+        set.m_f.strRouteName.clear();
+        set.SetSaiyou(1);
+        for (int i = 0; i < set.GetSize(); ++i)
+            set.GetAt(i)->m_nAnswer = c.answer;
+        set.m_f.nQuakeHantei = {c.stored, c.stored};
+        RunOutput(set, true, true, true);
+        auto got = Filled(desktop.answer);
+        EXPECT_EQ(got[kKentou][QStringLiteral("**lev1")], QString::fromUtf8(c.lev1)) << c.answer;
+        EXPECT_EQ(got[kKentou][QStringLiteral("**lev2")], QString::fromUtf8(c.lev2)) << c.answer;
+        EXPECT_EQ(got[kKentou][QStringLiteral("**check21")], QString::fromUtf8(c.answerText)) << c.answer;
+        EXPECT_EQ(got[kSoukatsu][QStringLiteral("**p5_syousahouhou0")],
+                  c.answer == 0 ? QStringLiteral("震度法") : QStringLiteral("検討を行わない"));
+        EXPECT_EQ(got[kSoukatsu][QStringLiteral("**genbamei")], QStringLiteral("現場B"));
+        EXPECT_EQ(got[kSoukatsu][QStringLiteral("**rosenmei")], QStringLiteral("測線3"));
+    }
+    g_pConditionList = before;
 }
 
 TEST(ChecklistOutput, TemplateQuestionsAreThoseOfTheCheckList) {
@@ -305,6 +350,7 @@ TEST(ChecklistOutput, TheWorkbookReadsBackInOpenpyxlAndConvertsToPdf) {
     CMoridokouCheckDataSet set;
     FillTexts(set);
     set.m_f.nHenkeiScope = 1;
+    set.SetNinnihanteiCheck(4, 1);
     set.m_f.nQuakeHantei = {1, 2};
     RunOutput(set, true, true, true);
     ASSERT_TRUE(QFile::exists(desktop.answer));

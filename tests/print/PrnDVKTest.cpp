@@ -4,8 +4,10 @@
 
 #include "Case.h"
 #include "ConditionList.h"
+#include "FormatResultValue.h"
 #include "PrnDVK.h"
 #include "UnitFilter.h"
+#include "WordReport.h"
 
 #include <gtest/gtest.h>
 
@@ -235,3 +237,42 @@ TEST(PrnDVKNumbers, TangentAndFixedWidthTexts) {
 }
 
 } // namespace
+
+// Fs and Pr read the same in every writer: the result dialog's text, the printed fields (plain and
+// rounded, with or without a blank value), the Word fields (also the "cut" form) and the plain
+// class text of the grids, files and clipboard. Values lie between the safe-side and the half-up
+// text, where the writers used to part.
+TEST(ResultNumbers, EveryWriterShowsFsAndPrAsTheResultDialog) {
+    CUnitFilter::SetDefault();
+    CUnitFilter::EnableSIUnit(1);
+    struct Case {
+        double v;
+        int cls;
+        const char* text;
+    };
+    const Case cases[] = {
+        {1.40372, 13, "1.403"}, {0.87781, 13, "0.877"}, {-56.2612, 25, "-56.3"},
+        {502.04, 25, "502.1"},  {1.2, 13, "1.200"},     {-0.04, 25, "-0.1"},
+    };
+    for (const int rounding : {1, 0}) {
+        const int saved = CUnitFilter::EnableRoundValue(rounding);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.v << " rounding " << rounding);
+            const QString dialog = ResultValueText(c.v, c.cls);
+            if (rounding)
+                EXPECT_EQ(dialog, QString::fromUtf8(c.text));
+            QString num, round, numBlank, roundBlank;
+            CPrnDVK::FormatNum(c.v, 10, c.cls, num, 1);
+            CPrnDVK::FormatRound(c.v, 10, c.cls, round, 1);
+            CPrnDVK::FormatNumBlank(c.v, 10, c.cls, CPrnDVK::kNoData, numBlank, 1);
+            CPrnDVK::FormatRoundBlank(c.v, 10, c.cls, CPrnDVK::kNoData, roundBlank, 1);
+            for (const QString& s : {num, round, numBlank, roundBlank})
+                EXPECT_EQ(s.trimmed(), dialog);
+            EXPECT_EQ(CWordReportBase::FormatDouble(c.v, c.cls, true, QString()), dialog);
+            EXPECT_EQ(CWordReportBase::FormatDoubleDown(c.v, c.cls, true, QString()), dialog);
+            EXPECT_EQ(CUnitFilter::ValidValStr(c.v, c.cls), dialog);
+        }
+        CUnitFilter::EnableRoundValue(saved);
+    }
+    CUnitFilter::SetDefault();
+}

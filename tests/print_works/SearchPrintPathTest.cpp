@@ -38,6 +38,7 @@
 #include "resource.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
@@ -512,3 +513,68 @@ TEST_F(SearchPrintPath, PrintedCaseFigureShowsNoArcsOfTheActiveCase) {
 }
 
 } // namespace
+
+// Every item of the repeated-arc report ticked: no page stays without ink below its page head, and the
+// chosen arc's Fs reads as in the search grid. The Word report of the same items begins with text.
+TEST_F(SearchPrintPath, EveryItemTickedPrintsNoBlankPage) {
+    RegisterStableReport();
+    QTemporaryDir out;
+    out.setAutoRemove(qEnvironmentVariableIsEmpty("DVK_KEEP_PDF"));
+    const QString pdf = out.filePath(QStringLiteral("all.pdf"));
+    const QString docx = out.filePath(QStringLiteral("word.docx"));
+    QString gridFs;
+    bool word = false;
+    CalcDialogs().runModal = [&](QDialog* dlg) {
+        if (auto* search = qobject_cast<CCalcRepeatedArcDlg*>(dlg)) {
+            search->OnCalcStart();
+            gridFs = search->ResultGrid()->GetText(7, 1);
+            search->OnPrint();
+        } else if (auto* items = qobject_cast<CCalcRepeatPrint*>(dlg)) {
+            items->OnAllOn();
+            if (word)
+                items->OnWordOutput();
+            else
+                items->OnPrint();
+        }
+        return static_cast<int>(QDialog::Rejected);
+    };
+    RoutePrintToPdf(pdf);
+    view->OnCmdMsg(ID_CALC_REPEAT_ARC, nullptr);
+    EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(QFile::exists(pdf));
+    ASSERT_FALSE(gridFs.isEmpty());
+    const QString text = ToolOutput(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("(^|[^0-9.])%1($|[^0-9])").arg(QRegularExpression::escape(gridFs)))))
+        << gridFs.toStdString();
+
+    // each page at a coarse resolution: ink below the page head (the top eighth of the paper)
+    const QString stem = out.filePath(QStringLiteral("page"));
+    ToolOutput(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("30"), QStringLiteral("-png"), pdf, stem});
+    const QStringList pages = QDir(out.path()).entryList({QStringLiteral("page*.png")}, QDir::Files, QDir::Name);
+    ASSERT_GT(pages.size(), 5);
+    for (const QString& name : pages) {
+        const QImage page(out.filePath(name));
+        ASSERT_FALSE(page.isNull()) << name.toStdString();
+        int ink = 0;
+        for (int y = page.height() / 8; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                ink += page.pixelColor(x, y).lightness() < 200;
+        EXPECT_GT(ink, 40) << name.toStdString() << " of " << pages.size();
+    }
+
+    // the Word report of the same items: its first page has text
+    messages.Clear();
+    word = true;
+    GetPrintPathHooks().preview = [&](CPreviewDlg& dlg) {
+        dlg.SetProgramFolder(QStringLiteral(DVK_BINARY_DIR "/bin"));
+        return 1;   // Word出力
+    };
+    GetPrintPathHooks().wordPath = [&](const QString&, const QString&) { return docx; };
+    view->OnCmdMsg(ID_CALC_REPEAT_ARC, nullptr);
+    ASSERT_TRUE(QFile::exists(docx)) << messages.Texts().join(QLatin1Char('|')).toStdString();
+    const QString wordPdf = ConvertWithOffice(docx, out.path(), QStringLiteral("pdf"));
+    ASSERT_FALSE(wordPdf.isEmpty());
+    const QString first = ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                                                  QStringLiteral("1"), wordPdf, QStringLiteral("-")});
+    EXPECT_FALSE(first.trimmed().isEmpty());
+}

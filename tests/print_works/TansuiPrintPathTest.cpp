@@ -89,7 +89,7 @@ TEST_F(TansuiPrintPath, PondingOfTheSlipSurfacePrintsItsTrialsToPdf) {
     EXPECT_TRUE(text.contains(QStringLiteral("湛水計算(基準水面法)")));
     EXPECT_TRUE(text.contains(QStringLiteral("上昇時")) && text.contains(QStringLiteral("下降時")));
     const QString wl = QString::number(first->dWL, 'f', CUnitFilter::ValidDigit(34));
-    const QString fs = QString::number(first->dFsN, 'f', CUnitFilter::ValidDigit(13));
+    const QString fs = CUnitFilter::ValidValStr(first->dFsN, 13);
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("\\b1\\s+%1\\s+%2\\b")
                                                      .arg(QRegularExpression::escape(wl), QRegularExpression::escape(fs)))))
         << wl.toStdString() << " " << fs.toStdString();

@@ -306,7 +306,7 @@ TEST_F(WordRepeatArc, OverflowTextsOfTheTableColumns) {
         {0.0, -99999.999, -99999.999, "#########", "#########", "-100000.0"},  // as on paper
         {-9.0e32, 100000.0, 100000.0, "#########", "#########", "#########"},
         {100000.0, 5.0, 5.0, "#########", "5.0", "5.0"},
-        {1.2349, -12.39, -12.39, "1.235", "-12.4", "-12.4"},   // rounded as the grid shows them
+        {1.2349, -12.39, -12.39, "1.234", "-12.4", "-12.4"},   // rounded as the grid shows them
     };
     site.cs.SetQuake(1);
     for (const Case& c : cases) {

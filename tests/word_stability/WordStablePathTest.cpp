@@ -9,6 +9,7 @@
 #include "CalcDialogs.h"
 #include "CalcDriver.h"
 #include "CalcResList.h"
+#include "CommonXml.h"
 #include "Case.h"
 #include "ConditionList.h"
 #include "DVKwinView.h"
@@ -30,6 +31,8 @@
 #include "RunTool.h"
 #include "Shapes.h"
 #include "WordOutput.h"
+#include "XmlNode.h"
+#include "UnitFilter.h"
 #include "WordStable.h"
 
 #include <QtCore/QDir>
@@ -425,4 +428,101 @@ TEST_F(WordStablePathTest, NoPictureOfTheFullWordReportIsBlank) {
     EXPECT_TRUE(std::count(sizes.begin(), sizes.end(), QSize(1000, 950)) >= 1) << "SLICE_RU";
     EXPECT_TRUE(std::count(sizes.begin(), sizes.end(), QSize(1240, 760)) >= 1) << "DANMEN_SLICE";
     EXPECT_GE(sizes.size(), 3u);
+}
+
+// Fs and Pr of the case read the same in the result dialog, in every chapter of the printed report
+// (written as PDF from the preview, no printer needed) and of the Word report, in StabResult.xml and
+// in the batch's FsResult.xml. The sample case's Fs and Pr lie where the safe-side text and the
+// half-up text part, so a writer with its own rounding shows.
+TEST_F(WordStablePathTest, FsAndPrReadTheSameInEveryOutput) {
+    RegisterResult();
+    QString values, xmlFs, xmlPr;
+    CalcDialogs().runModal = [&](QDialog* d) {
+        if (auto* list = qobject_cast<CSaftyItiranDlg*>(d)) {
+            // StabResult.xml, written for row 1 while the list is open
+            CXmlNode stab;
+            EXPECT_TRUE(stab.OpenXml(CSaftyItiranDlg::StabResultXmlPath()));
+            EXPECT_TRUE(stab.FindData(QStringLiteral("FS_N"), xmlFs));
+            EXPECT_TRUE(stab.FindData(QStringLiteral("PR_N"), xmlPr));
+            list->Grid()->SetActiveCell(1, 1);
+            list->Button(CSaftyItiranDlg::IDC_DETAIL)->click();
+        } else if (auto* detail = qobject_cast<CCalcSafetyRateDlg*>(d)) {
+            values = detail->ValuesText();
+        }
+        return static_cast<int>(QDialog::Rejected);
+    };
+    const bool ran = frame->ExecuteCommand(ID_PRINT_SPECIFIED_SLIP);
+    CalcDialogs().runModal = nullptr;
+    ASSERT_TRUE(ran);
+    // the result dialog's ordinary column of the rows "Fs" and "Pr"
+    const auto dialogText = [&values](const QString& symbol) {
+        for (const QString& line : values.split(QLatin1Char('\n'))) {
+            const QStringList cells = line.split(QLatin1Char('\t'));
+            if (cells.size() > 4 && cells[2].trimmed() == symbol)
+                return cells[4].trimmed();
+        }
+        return QString();
+    };
+    const QString fs = dialogText(QStringLiteral("Fs")), pr = dialogText(QStringLiteral("Pr"));
+    ASSERT_FALSE(fs.isEmpty()) << qPrintable(values);
+    ASSERT_FALSE(pr.isEmpty()) << qPrintable(values);
+    const QString fsHalfUp = CUnitFilter::FormatFixed(theCase->m_dFs, CUnitFilter::ValidDigit(13));
+    const QString prHalfUp = CUnitFilter::FormatFixed(theCase->m_dPr, CUnitFilter::ValidDigit(25));
+    EXPECT_NE(fs, fsHalfUp) << "the sample case no longer tells the rules apart";
+
+    // the texts hold the dialog's Fs and Pr and never the other rounding of them
+    const auto expectOneNumber = [&](const QString& what, const QString& text) {
+        const auto has = [&text](const QString& n) {
+            return text.contains(QRegularExpression(QStringLiteral("(^|[^0-9.])%1($|[^0-9])").arg(QRegularExpression::escape(n))));
+        };
+        EXPECT_TRUE(has(fs)) << qPrintable(what) << " lacks Fs " << qPrintable(fs);
+        EXPECT_TRUE(has(pr)) << qPrintable(what) << " lacks Pr " << qPrintable(pr);
+        if (fsHalfUp != fs)
+            EXPECT_FALSE(has(fsHalfUp)) << qPrintable(what) << " shows Fs " << qPrintable(fsHalfUp);
+        if (prHalfUp != pr)
+            EXPECT_FALSE(has(prHalfUp)) << qPrintable(what) << " shows Pr " << qPrintable(prHalfUp);
+    };
+
+    std::fill(std::begin(g_nStabPrintItem), std::end(g_nStabPrintItem), 1);
+    QTemporaryDir out;
+    // the printed report, every chapter, through the preview's PDF button
+    const QString pdf = out.filePath(QStringLiteral("report.pdf"));
+    {
+        GetPrintPathHooks().preview = [this](CPreviewDlg& dlg) {
+            dlg.SetProgramFolder(programDir.path());
+            return dlg.Initialize() ? 2 : -1;
+        };
+        GetPrintPathHooks().printDialog = [](QPrinter&) {
+            ADD_FAILURE() << "the PDF output needs no print dialog";
+            return false;
+        };
+        GetPrintPathHooks().pdfPath = [pdf](const QString&, const QString&) { return pdf; };
+        CMessageBoxRecorder boxes;
+        SendMessage(view, UWM_PRINT_REQUEST, reinterpret_cast<WPARAM>(theCase), 1);
+        EXPECT_TRUE(boxes.Texts().isEmpty()) << qPrintable(boxes.Texts().join(QLatin1Char('|')));
+    }
+    ASSERT_TRUE(QFile::exists(pdf));
+    const QString printed = PdfTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    EXPECT_TRUE(printed.contains(QStringLiteral("抑止力")));
+    expectOneNumber(QStringLiteral("printed report"), printed);
+
+    // the Word report, every chapter
+    const QString docx = out.filePath(QStringLiteral("report.docx"));
+    WordButton(docx);
+    ASSERT_TRUE(QFile::exists(docx));
+    const QString wordPdf = ConvertWithOffice(docx, out.path(), QStringLiteral("pdf"));
+    ASSERT_FALSE(wordPdf.isEmpty());
+    expectOneNumber(QStringLiteral("Word report"), PdfTool(QStringLiteral("pdftotext"), {wordPdf, QStringLiteral("-")}));
+
+    // StabResult.xml and the batch's FsResult.xml
+    QString batchFs;
+    EXPECT_EQ(xmlFs, fs);
+    EXPECT_EQ(xmlPr, pr);
+    CCase copy(*theCase);
+    const QString fsResult = out.filePath(QStringLiteral("FsResult.xml"));
+    CommonXml::WriteFsResult(fsResult, *g_pConditionList, CommonXml::ComputeCaseFs(copy, *g_pConditionList));
+    CXmlNode batch;
+    ASSERT_TRUE(batch.OpenXml(fsResult));
+    EXPECT_TRUE(batch.FindData(QStringLiteral("SAFETY_FACTOR"), batchFs));
+    EXPECT_EQ(batchFs, fs);
 }
