@@ -346,6 +346,9 @@ void CCalcRepeatedArcDlg::UpdateControls() {
     const bool results = m_pResultMesh != nullptr;
     const bool rows = HasResultRows();
     m_pResultGrid->setVisible(results);
+    // a grid that appears after a search gets the room for all its shown columns
+    if (results && isVisible())
+        resize(size().expandedTo(sizeHint()));
     m_pCursorNote->setVisible(results);
     m_pShowLabel->setVisible(results);
     Button("allOn")->setVisible(results);
