@@ -529,6 +529,17 @@ void CSiteCommands::ResetSite() {
     CUnitFilter::SetDefault();
     CSliceList::SetDefault();
     SetDocVersion(SiteFile::kCurrentVersion);
+    ShowNewSite();
+}
+
+void CSiteCommands::ShowNewSite() {
+    if (!m_pFrame)
+        return;
+    // The input bar still holds the old site's points, and a value typed below them would find no
+    // point to go to: the bar shows the new site's topography instead.
+    SendMessage(m_pFrame, UWM_SET_EDITABLE, SHAPE_TOPOGRAPH, 0);
+    SendMessage(m_pFrame, UWM_SELECT_PANE_ROW, SHAPE_TOPOGRAPH, 0);
+    m_pFrame->RedrawAllViews();
 }
 
 void CSiteCommands::InstallNewSite(CSiteData& site) {
@@ -543,6 +554,12 @@ void CSiteCommands::ResetSiteAndAsk() {
     const int answer = m_hooks.siteSettingsDialog ? m_hooks.siteSettingsDialog(g_pConditionList) : IDOK;
     if (answer != IDOK)
         return;
+    // The settings give the new site its range: the view, fitted before, fits it now.
+    if (m_pFrame)
+        if (CDVKwinView* view = m_pFrame->GetActiveCaseView()) {
+            view->OnZoomOut();
+            view->Redraw();
+        }
     SetSiteModified(true);
     if (m_hooks.boringAtStartup && m_hooks.boringAtStartup() && m_hooks.boringDialog &&
         m_hooks.boringDialog() == IDOK && m_pFrame)

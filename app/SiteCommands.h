@@ -115,6 +115,8 @@ public:
     // reset (untitled, no results, the system defaults), then the imported one takes its place,
     // unmodified; Save then asks for a name.
     void InstallNewSite(CSiteData& site);
+    // The input bar shows the new site's topography.
+    void ShowNewSite();
 
     // Old site extensions (with the dot, any case).
     static bool IsOldSiteExtension(const QString& path);

@@ -252,7 +252,16 @@ void CWsRepeatedArcView::OnNewCentreRange() {
 }
 
 void CWsRepeatedArcView::OnNewLine(int kind) {
-    SendToFrame(UWM_ADD_ARCSET, kind, 0);
+    const LRESULT result = SendToFrame(UWM_ADD_ARCSET, kind, 0);
+    // A new no-pass line takes the default name of that data (the one its rename dialog proposes),
+    // so that lists and reports never show it without one.
+    if (kind == CArcSet::kindNotLine && result != -1 && result != 0) {
+        const QString name = QStringLiteral("不通過線データ");
+        reinterpret_cast<CArcSet*>(result)->SetName(name);
+        const int folder = KindToFolder(kind);
+        if (QTreeWidgetItem* item = GetEntry(folder, m_nCount[folder] - 1))
+            item->setText(0, name);
+    }
     if (m_pFrame)
         m_pFrame->OnCmdMsg(ID_INPUT_CHANGED, nullptr);
 }

@@ -418,6 +418,8 @@ void CCalcArcTansuiDlg::InitResultGrid() {
     const CTansuiData* d = m_pTansuiArc->GetTansuiData();
     const int rows = m_nDirection == 1 ? d->GetArrayDownNum() : d->GetArrayUpNum();
     g->SetMaxRows(rows);
+    // the levels are few: all of them are in view
+    g->FitHeightToRows();
     if (rows == 0)
         return;
     g->SetBlockLock(1, 1, 5, rows, true);

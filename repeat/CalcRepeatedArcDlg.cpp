@@ -347,6 +347,9 @@ void CCalcRepeatedArcDlg::UpdateControls() {
     const bool results = m_pResultMesh != nullptr;
     const bool rows = HasResultRows();
     m_pResultGrid->setVisible(results);
+    // a grid that appears after a search gets the room for all its shown columns
+    if (results && isVisible())
+        resize(size().expandedTo(sizeHint()));
     m_pCursorNote->setVisible(results);
     m_pShowLabel->setVisible(results);
     Button("allOn")->setVisible(results);
@@ -452,11 +455,20 @@ QString RepeatFilterList(const CRepeateKey* key) {
 QString CCalcRepeatedArcDlg::GetFilterText() const {
     QString text = RepeatFilterList(m_pKey) + QStringLiteral("\n");
     if (m_pArcCase->GetResultMesh()) {
-        const CRepeateKey saved = *m_pKey;
-        m_pKey->SetNoFilter();
-        std::vector<CRepMeshPoint*> all;
-        const int total = m_pArcCase->SerialResult(&all);
-        *m_pKey = saved;
+        const CRepeateKey& k = *m_pKey;
+        const bool filtered = k.m_fFs.bOn || k.m_fPr.bOn || k.m_fT.bOn || k.m_fDepth.bOn || k.m_fC0.bOn ||
+                              k.m_fFai0.bOn || k.m_bNoOverhang || k.m_bNoAbnormal;
+        int total = 0;
+        if (!filtered && m_pResults == &m_pArcCase->GetSerialList()) {
+            // no filter: the list holds every computed arc (a long list is not walked again)
+            total = static_cast<int>(m_pResults->size());
+        } else {
+            const CRepeateKey saved = *m_pKey;
+            m_pKey->SetNoFilter();
+            std::vector<CRepMeshPoint*> all;
+            total = m_pArcCase->SerialResult(&all);
+            *m_pKey = saved;
+        }
         if (m_pResultMesh)
             text += QStringLiteral("表示件数 %1 / 全データ件数 %2").arg(m_pResults->size()).arg(total);
     }

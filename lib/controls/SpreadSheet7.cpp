@@ -1355,6 +1355,13 @@ bool CSpreadSheet7::HandleKey(int key, Qt::KeyboardModifiers modifiers) {
     return false;
 }
 
+void CSpreadSheet7::FitHeightToRows() {
+    QTableWidget* v = View();
+    const int heads = v->horizontalHeader()->isHidden() ? 0 : v->horizontalHeader()->sizeHint().height();
+    setMinimumHeight(heads + v->verticalHeader()->length() + 2 * v->frameWidth() +
+                     v->horizontalScrollBar()->sizeHint().height());
+}
+
 void CSpreadSheet7::FitWidthToColumns() {
     QTableWidget* v = View();
     const int rowHeads = v->verticalHeader()->isHidden() ? 0 : v->verticalHeader()->sizeHint().width();

@@ -149,6 +149,9 @@ public:
     // The grid's minimum width becomes that of its row headings and shown columns, so that every
     // shown column is in view without scrolling sideways.
     void FitWidthToColumns();
+    // The grid's minimum height becomes that of its column headings and its rows (a short list),
+    // so that every row is in view without scrolling.
+    void FitHeightToRows();
 
 signals:
     // The user changed the cell's data (typing, choice, check box, cut, paste).

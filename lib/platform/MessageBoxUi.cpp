@@ -3,8 +3,12 @@
 
 #include <QtCore/QFileInfo>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QGridLayout>
 #include <QtWidgets/QMessageBox>
+#include <QtWidgets/QSpacerItem>
+#include <QtWidgets/QStyle>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -23,6 +27,12 @@ const std::vector<Button> kSets[6] = {
     {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}}};
 
 } // namespace
+
+int MessageBoxTitleRoom(const QMessageBox& box) {
+    // The title, the window icon and the title bar's buttons (about four icon widths in all).
+    const int icon = box.style()->pixelMetric(QStyle::PM_TitleBarButtonIconSize, nullptr, &box);
+    return box.fontMetrics().horizontalAdvance(box.windowTitle()) + 4 * std::max(icon, 24) + 40;
+}
 
 std::unique_ptr<QMessageBox> CreateMessageBox(const QString& text, const QString& caption, UINT type) {
     const UINT kind = type & MB_TYPEMASK;
@@ -43,6 +53,11 @@ std::unique_ptr<QMessageBox> CreateMessageBox(const QString& text, const QString
         buttons |= b.qt;
     box->setStandardButtons(buttons);
     box->setDefaultButton(set[def < set.size() ? def : 0].qt);
+    // A box sizes itself to its text, so a short text cut the title: a spacer as wide as the title
+    // needs spans the box's grid (its own minimum width is overridden when it lays out).
+    if (auto* grid = qobject_cast<QGridLayout*>(box->layout()))
+        grid->addItem(new QSpacerItem(MessageBoxTitleRoom(*box), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     return box;
 }
 

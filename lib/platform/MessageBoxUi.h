@@ -13,3 +13,5 @@ class QMessageBox;
 void InstallGuiMessageBoxHandler();
 // The box the handler shows for a text, caption and MB_ style (not yet shown).
 std::unique_ptr<QMessageBox> CreateMessageBox(const QString& text, const QString& caption, UINT type);
+// The width a box needs to show its whole title.
+int MessageBoxTitleRoom(const QMessageBox& box);

@@ -14,7 +14,11 @@
 #include "ConditionList.h"
 #include "DVKwinApp.h"
 #include "DVKwinDoc.h"
+#include "InputBaseDlg.h"
 #include "InputWnd.h"
+#include "IwPanes.h"
+#include "DVKwinView.h"
+#include "SpreadSheet7.h"
 #include "MainFrm.h"
 #include "MessageBox.h"
 #include "Messages.h"
@@ -299,3 +303,40 @@ TEST_F(ShapeCommands, ClosingWritesTheUnitSystemAndTheUnitWeightOfWater) {
 }
 
 } // namespace
+
+// 新規の現場作成 from the sample site: the input bar shows the new site's empty topography, a
+// value typed into it is kept, and the view fits the range given in the site settings.
+TEST_F(CaseCommands, NewSiteShowsItsOwnShapesInTheBarAndItsRangeInTheView) {
+    frame->ActivateCaseByIndex(0);
+    QCoreApplication::processEvents();
+    CInputBaseDlg* topo = bar->m_pPanes[SHAPE_TOPOGRAPH]->GetDlg();
+    bar->GetTabs()->setCurrentIndex(CInputWnd::TabOfKind(SHAPE_TOPOGRAPH));
+    ASSERT_FALSE(topo->GetGrid()->GetText(1, 1).isEmpty()) << "the sample's topography is shown";
+    m_app.GetSiteCommands()->GetHooks().siteSettingsDialog = [](CConditionList* list) {
+        // The dialog's own event loop shows the new case's view before the range is given.
+        QCoreApplication::processEvents();
+        list->m_dXmin = 0;
+        list->m_dXmax = 500;
+        list->m_dYmin = 0;
+        list->m_dYmax = 60;
+        return IDOK;
+    };
+    g_bModified = false;
+    ASSERT_TRUE(frame->ExecuteCommand(ID_NEW_SITE));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(g_strFilePath.isEmpty());
+    ASSERT_EQ(g_pConditionList->GetShape(SHAPE_TOPOGRAPH, 0)->GetSize(), 0);
+    for (int row = 1; row <= 3; ++row)
+        EXPECT_TRUE(topo->GetGrid()->GetText(1, row).isEmpty()) << "row " << row;
+    topo->GetGrid()->SetText(1, 1, QStringLiteral("5"));
+    topo->OnCellChange(1, 1);
+    ASSERT_EQ(g_pConditionList->GetShape(SHAPE_TOPOGRAPH, 0)->GetSize(), 1) << "the typed value is kept";
+    EXPECT_DOUBLE_EQ(g_pConditionList->GetShape(SHAPE_TOPOGRAPH, 0)->GetAt(0)->x, 5.0);
+
+    CDVKwinView* view = frame->GetActiveCaseView();
+    ASSERT_NE(view, nullptr);
+    const QRect client = view->viewport()->rect();
+    for (const CDPoint& corner : {CDPoint(0, 0), CDPoint(500, 60)})
+        EXPECT_TRUE(client.contains(view->GetViewInf().LPtoDP(corner)))
+            << "(" << corner.x << ", " << corner.y << ") is in view";
+}

@@ -61,4 +61,16 @@ TEST(StandardDialogs, SavePromptAndFileDialogShowJapaneseTexts) {
     dialog.close();
 }
 
+// A short text made the box so narrow that its title was cut: the box is as wide as the title needs.
+TEST(StandardDialogs, MessageBoxIsWideEnoughForItsWholeTitle) {
+    for (const QString& caption : {QStringLiteral("Merolith Version7"), QStringLiteral("ケース順番入れ替え")}) {
+        std::unique_ptr<QMessageBox> box = CreateMessageBox(QStringLiteral("はい"), caption, MB_OK);
+        box->show();
+        QCoreApplication::processEvents();
+        EXPECT_GE(box->width(), MessageBoxTitleRoom(*box)) << caption.toStdString();
+        EXPECT_GE(box->width(), box->fontMetrics().horizontalAdvance(caption) + 100) << caption.toStdString();
+        box->close();
+    }
+}
+
 } // namespace

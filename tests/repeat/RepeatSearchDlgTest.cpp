@@ -20,6 +20,9 @@
 
 #include <QtWidgets/QPushButton>
 
+#include <QtCore/QCoreApplication>
+#include <QtWidgets/QScrollBar>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -93,6 +96,24 @@ TEST_F(RepeatSearchDlg, SearchFillsTheSortedGridWithTheEnginesLeastFs) {
         EXPECT_EQ(g->IsColHidden(col), col >= 10) << col;
     EXPECT_EQ(g->GetText(1, 1), QStringLiteral("1"));
     EXPECT_EQ(dlg->GetResultMesh()->m_pMarked, results.front());
+}
+
+// The dialog opened without results grows when its grid appears: every shown column, the Fs column
+// among them, is in view without scrolling sideways.
+TEST_F(RepeatSearchDlg, GridShownAfterTheSearchHasRoomForAllItsColumns) {
+    auto dlg = Open();
+    dlg->show();
+    QCoreApplication::processEvents();
+    dlg->OnCalcStart();
+    QCoreApplication::processEvents();
+    CRepeatResultGrid* g = dlg->ResultGrid();
+    ASSERT_TRUE(g->isVisible());
+    int shown = 0;
+    for (long col = 1; col <= g->GetMaxCols(); ++col)
+        if (!g->IsColHidden(col))
+            shown += g->columnWidth(static_cast<int>(col - 1));
+    EXPECT_GE(g->viewport()->width(), shown);
+    EXPECT_EQ(g->horizontalScrollBar()->maximum(), 0);
 }
 
 TEST_F(RepeatSearchDlg, RegisteredArcIsASlipSurfaceWithTheGridsFs) {

@@ -31,6 +31,7 @@
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QTableWidget>
 
 #include <gtest/gtest.h>
 
@@ -101,6 +102,26 @@ TEST_F(TansuiDlg, LevelsOfBothDirectionsWithTheirColours) {
     EXPECT_TRUE(text.startsWith(QStringLiteral("上昇時計算結果\nNo. \t 湛水標高WL(m) \t 常時最小安全率Fs \t 常時最大抑止力Pr(kN/m) \n1\t26.000\t")));
     EXPECT_EQ(text.count(QStringLiteral("No. \t")), 2);
     EXPECT_TRUE(text.contains(QStringLiteral("下降時計算結果\n")));
+}
+
+// After the calculation and reopened with results, the dialog is large enough for every level of
+// its grid (five here).
+TEST_F(TansuiDlg, OpensWithEveryLevelOfTheGridInView) {
+    for (bool reopened : {false, true}) {
+        SCOPED_TRACE(reopened ? "reopened" : "calculated");
+        auto dlg = Open();
+        dlg->show();
+        QCoreApplication::processEvents();
+        if (!reopened)
+            dlg->OnCalcStart();
+        QCoreApplication::processEvents();
+        QTableWidget* v = dlg->ResultGrid()->View();
+        ASSERT_EQ(v->rowCount(), 5);
+        const int last = v->rowViewportPosition(4) + v->rowHeight(4);
+        EXPECT_GE(v->viewport()->height(), last) << "rows in view: " << v->viewport()->height() / v->rowHeight(0);
+        EXPECT_EQ(v->rowViewportPosition(0), 0);
+        dlg->close();
+    }
 }
 
 // The arc list of a level: the least Fs heads it; the registered arc computed as a specified slip at
