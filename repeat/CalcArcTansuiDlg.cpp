@@ -389,8 +389,7 @@ void CCalcArcTansuiDlg::OnCalcStart() {
         m_pArcCase->SetCurRepsetID();
         SetSiteModified();
     } else if (status != 3) {
-        AfxMessageBox(QStringLiteral("計算できる円弧がありませんでした。\n円弧の中心範囲と制限範囲を確認してください。"),
-                      MB_OK | MB_ICONWARNING);
+        AfxMessageBox(SearchFailureText(status == 7 ? 7 : 4, *m_pArcCase), MB_OK | MB_ICONWARNING);
     }
     UpdateControls();
     InitResultGrid();

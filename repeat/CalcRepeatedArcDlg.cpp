@@ -226,6 +226,8 @@ bool RepeatCheckCase(CCase* pCase, CConditionList* list, CArcCase* arcCase, CRep
         return true;
     if (code == 5)
         return refuse(QStringLiteral("円弧通過点が”不通過層”の中に設定されています。\n(%1)").arg(set->GetName()));
+    if (code == 7)
+        return refuse(SearchFailureText(code, *arcCase));
     return refuse(QStringLiteral("円弧中心範囲の設定が十分ではありません。\n(%1)").arg(set->GetName()));
 }
 
@@ -305,8 +307,7 @@ void CCalcRepeatedArcDlg::OnCalcStart() {
     if (!out.pMesh) {
         // cancelled or nothing computed: the previous results stay
         if (out.nStatus != 3)
-            AfxMessageBox(QStringLiteral("計算できる円弧がありませんでした。\n円弧の中心範囲と制限範囲を確認してください。"),
-                          MB_OK | MB_ICONWARNING);
+            AfxMessageBox(SearchFailureText(out.nStatus == 7 ? 7 : 4, *m_pArcCase), MB_OK | MB_ICONWARNING);
         return;
     }
     m_pResultMesh = out.pMesh;

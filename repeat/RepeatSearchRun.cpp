@@ -4,6 +4,7 @@
 
 #include <ArcCase.h>
 #include <ArcSet.h>
+#include <CalcDriver.h>
 #include <CaseSection.h>
 #include <RepeatEngine.h>
 
@@ -154,4 +155,20 @@ RepeatSearchOutcome RunRepeatSearch(const RepeatSearchRequest& req, QWidget* par
     req.pArcCase->SerialResult(nullptr);
     out.pMesh = req.pArcCase->GetResultMesh();
     return out;
+}
+
+QString SearchFailureText(int status, const CArcCase& arcCase) {
+    if (status == 4)
+        return QStringLiteral(
+            "計算できる円弧がありませんでした。\n円弧の中心範囲と制限範囲を確認してください。");
+    if (status != 7)
+        return QString();
+    const CRepeateKey& key = arcCase.GetKey();
+    QString name = CCalcDriver::CalcNameFromID(key.m_nFormula, -1, -1, -1);
+    if (name.isEmpty())
+        name = QStringLiteral("この計算方法");
+    return QStringLiteral(
+               "「%1」では円弧の安全率を計算できません。\n計算方法とその設定（SHIN-Janbu法の亀裂など）を"
+               "確認してください。")
+        .arg(name);
 }

@@ -46,6 +46,10 @@ CCalcParams ArcCaseParams(const CCase& c, const CConditionList* list, const CArc
 std::shared_ptr<CSearchContext> MakeCaseSearchContext(CCase* pCase, CConditionList* list, const CArcCase& arcCase,
                                                       int nThreads = 0);
 
+// The message of a search that computed no circle (status 4 of CArcSetRadius::GetLastStatus, or 7: the
+// calculation kind of the arc case's key computes no circle); empty for the other statuses.
+QString SearchFailureText(int status, const CArcCase& arcCase);
+
 // Runs the search and waits for it in a local event loop with the progress window (parent: the
 // window it belongs to, may be null).
 RepeatSearchOutcome RunRepeatSearch(const RepeatSearchRequest& req, QWidget* parent);

@@ -111,6 +111,8 @@ SearchConstraints CArcSetRadius::BuildConstraints() const {
 int CArcSetRadius::CheckSetting() const {
     if (!m_pArcCase || !m_pContext || !m_pContext->factory)
         return 2;
+    if (!m_pContext->bKindComputable)
+        return 7;
     CSearchPlan plan;
     if (!plan.Build(ToSpec(), m_pContext->ground))
         return 1;

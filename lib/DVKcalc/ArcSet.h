@@ -30,6 +30,7 @@ struct CSearchContext {
     CircleEvaluatorFactory factory;
     int nThreads = 0; // 0: all cores
     bool bRefine = true;
+    bool bKindComputable = true; // false: the calculation kind gives no Fs for any circle
 };
 
 class CArcSet {
@@ -99,7 +100,8 @@ public:
     const CSearchContext* GetSearchContext() const { return m_pContext.get(); }
 
     // 0 ready; 1 values missing or inconsistent; 2 no arc case, repeat list or search context bound;
-    // 5 a pass point lies inside an active non-passing stratum.
+    // 5 a pass point lies inside an active non-passing stratum; 7 the calculation kind of the search
+    // computes no circle (SHIN-Janbu without a crack, an unknown kind).
     virtual int CheckSetting() const;
 
     // The constraints of the bound arc case: ground, active pass and no-pass lines, active non-passing
@@ -111,7 +113,8 @@ public:
     // are not ready, nothing could be computed or the search was cancelled (the old results then stay).
     CRepMesh* Keisan(CSearchFeedback* feedback = nullptr);
     // Outcome of the last Keisan: 0 done, 1 values missing, 2 not bound, 3 cancelled, 4 no circle could be
-    // computed, 5 a pass point inside a non-passing stratum; and the number of circles computed.
+    // computed, 5 a pass point inside a non-passing stratum, 7 the calculation kind computes no circle;
+    // and the number of circles computed.
     int GetLastStatus() const { return m_nLastStatus; }
     int GetLastEvaluated() const { return m_nLastEvaluated; }
 

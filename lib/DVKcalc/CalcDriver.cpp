@@ -59,6 +59,8 @@ int CCalcDriver::CheckCaseParams() const {
     case 6:
         // the head crack (types 0, 1) or the graben's downstream wall (types 2, 3) must be set
         return m_params.HasCrack() && m_params.nShinJanbuType >= 0 && m_params.nShinJanbuType <= 3;
+    case 7:
+        return 1;
     case 10:
         return (IsValidValue(m_params.dTakuchiXo) && IsValidValue(m_params.dTakuchiYo)) ||
                (m_pSlip && m_pSlip->IsSingleArc());

@@ -30,8 +30,11 @@ struct CCalcParams {
     int nHMax = 0;           // GetH rule: 1 greatest, 0 mean layer thickness
     int nKyMinusTo0 = 1;     // yield coefficient below 0 counts as 0
     bool bEnableU = true;    // pore pressure considered at all
-    // Kind 1: the reservoir (impounded) water level WL in front of the slope, DVK_NODATA: none.
+    // Kinds 1 and 7: the reservoir (impounded) water level WL in front of the slope, DVK_NODATA: none.
     double dPondWL = DVK_NODATA;
+    // Kind 7: the case's correction coefficient lambda of the seismic force on submerged soil
+    // (DVK_NODATA: 1, no correction; see dvkcalc::PortSeismicWeight).
+    double dPondLambda = DVK_NODATA;
     // Tension crack at the head of the mass: its depth below the ground (m; DVK_NODATA or <= 0: no crack),
     // or a crack-depth line through (x1, y1) - (x2, y2) when valid (the crack reaches down to it); the
     // depth of water standing in the crack (m; DVK_NODATA: from the water level).

@@ -92,8 +92,9 @@ CCalcParams CCaseSection::BuildParams(const CCase& c, const CConditionList* list
     p.nTansuiType = c.m_nPonding;
     p.nJanbuType = c.m_nJanbuType;
     p.nShinJanbuType = c.m_nShinJanbuType;
-    if (c.m_nCalcKind == CALC_PONDING)
+    if (c.m_nCalcKind == CALC_PONDING || c.m_nCalcKind == CALC_TSCHEBOTARIOFF)
         p.dPondWL = isvalids(c.m_dWL) ? c.m_dWL : (c.m_aTansui.empty() ? DVK_NODATA : c.m_aTansui.front());
+    p.dPondLambda = c.m_dPondLambda;
     // Crack: the head crack's depth (the graben wall's for SHIN-Janbu types 2 and 3), else the crack-depth
     // line through the two crack points; the water in the crack when set.
     const bool graben = c.m_nCalcKind == 6 && (c.m_nShinJanbuType == 2 || c.m_nShinJanbuType == 3);
@@ -162,6 +163,9 @@ int CCaseSection::BuildSection(const CCase& c, CConditionList* list, CCalcSectio
         const std::vector<CDPoint2>& g = out.GetGround();
         out.SetWaterLevel(dvkcalc::RaiseWaterLine(out.GetWaterLevel(), c.m_aTansui.front(), g.front().x, g.back().x));
     }
+    // Kind 7 without the pore-pressure flag: the water inside the slope stands at the reservoir level.
+    if (c.m_nCalcKind == CALC_TSCHEBOTARIOFF)
+        out.SetWaterLevel(dvkcalc::PortWaterLine(out, BuildParams(c, list)));
     CShapeArray loads;
     c.GetShapeActiveList(SHAPE_OVERLOAD, list, &loads);
     bool incomplete = false;

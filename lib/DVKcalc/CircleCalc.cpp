@@ -31,6 +31,8 @@ int CCircleCalc::Evaluate(double xc, double yc, double r, CCircleResult& out, in
     }
     m_nSlices = compact ? 0 : (int)m_aSlices.size();
     out.nSlices = compact ? m_compact.n : m_nSlices;
+    for (int i = 0; i < out.nSlices; ++i)
+        out.dWeight += compact ? m_compact.W[i] : m_aSlices[i].W;
     if (m_info.bMissingRev) {
         // back-calculated strength without a bound record: no Fs, but Reverse() works on the slices
         out.nCode = dvkcalc::SLICE_NO_SPECIFIED;
@@ -52,8 +54,11 @@ int CCircleCalc::Evaluate(double xc, double yc, double r, CCircleResult& out, in
     out.dPrQ = q.dPr;
     out.dSQ = q.dS;
     out.dTQ = q.dT + q.dTe;
-    bool ok = (!n.bComputed || IsValidValue(n.dFs)) && (!q.bComputed || IsValidValue(q.dFs));
-    out.nCode = ok ? 0 : dvkcalc::SLICE_NOT_MADE;
+    // Success means a safety factor in every state the case asks for: a kind the engine cannot compute
+    // for this surface (SHIN-Janbu without a crack, an unknown kind) or a state without Fs is a failure.
+    const bool ok = mr.nCode == 0 && (n.bComputed || q.bComputed) && (!n.bComputed || IsValidValue(n.dFs)) &&
+                    (!q.bComputed || IsValidValue(q.dFs));
+    out.nCode = ok ? 0 : (mr.nCode != 0 ? mr.nCode : dvkcalc::SLICE_NOT_MADE);
     return out.nCode;
 }
 

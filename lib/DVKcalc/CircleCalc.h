@@ -23,6 +23,7 @@ struct CCircleResult {
     double dYLeft = 0.0, dYRight = 0.0;
     double dLength = 0.0;   // slip length Σ l
     double dMaxDepth = 0.0; // greatest depth of the circle below the ground
+    double dWeight = 0.0;   // weight of the sliding mass Σ W
     double dF0 = 1.0;
     int nSlices = 0;
 };

@@ -1,6 +1,7 @@
 #include "RepeatEngine.h"
 
 #include "CircleCalc.h"
+#include "SliceEngine.h"
 
 #include <cmath>
 
@@ -11,12 +12,15 @@ public:
     CEngineEvaluator(std::shared_ptr<const CCalcSection> section, const CCalcParams& params, int strengthType,
                      double assumedFs)
         : m_pSection(std::move(section)), m_calc(*m_pSection, params), m_nStrength(strengthType),
-          m_dAssumedFs(assumedFs) {}
+          m_dAssumedFs(assumedFs), m_least(dvkcalc::LeastMass(*m_pSection)) {}
 
     bool Evaluate(const TrialCircle& c, const SlipArc&, CircleValues& v) override {
         CCircleResult r;
         if (m_calc.Evaluate(c.xc, c.yc, c.r, r, m_nStrength) != 0)
             return false;
+        if (r.dMaxDepth < m_least.dDepth || r.dWeight < m_least.dWeight)
+            return false; // a surface sliver, no sliding mass
+
         const CCalcParams& p = m_calc.Params();
         if (p.IsOrdinaryComputed()) {
             v.fs = r.dFsN;
@@ -47,6 +51,7 @@ private:
     CCircleCalc m_calc;
     int m_nStrength;
     double m_dAssumedFs;
+    dvkcalc::CLeastMass m_least;
 };
 
 } // namespace
@@ -58,6 +63,8 @@ void ApplyKeyToParams(const CRepeateKey& key, CCalcParams& params) {
     params.dKh = IsValidValue(key.m_dKh) ? key.m_dKh : 0.0;
     params.dPlanFsN = key.m_dPlanFsN;
     params.dPlanFsQ = key.m_dPlanFsQ;
+    if (key.m_nFormula == 7 && key.m_nChebo && IsValidValue(key.m_dCheboElev))
+        params.dPondWL = key.m_dCheboElev; // the reservoir level of formula 7
 }
 
 std::shared_ptr<CSearchContext> MakeSearchContext(std::shared_ptr<const CCalcSection> section,
@@ -65,6 +72,7 @@ std::shared_ptr<CSearchContext> MakeSearchContext(std::shared_ptr<const CCalcSec
                                                   double assumedFs) {
     auto ctx = std::make_shared<CSearchContext>();
     ctx->nThreads = nThreads;
+    ctx->bKindComputable = dvkcalc::KindComputable(params);
     if (!section)
         return ctx;
     for (const dvkcalc::CDPoint2& p : section->GetGround())
@@ -90,6 +98,10 @@ std::shared_ptr<CSearchContext> MakeArcCaseContext(const CCalcSection& section, 
     sec->Prepare();
     CCalcParams params = caseParams;
     ApplyKeyToParams(arcCase.GetKey(), params);
+    if (params.nCalcKind == 7) {
+        sec->SetWaterLevel(dvkcalc::PortWaterLine(*sec, params));
+        sec->Prepare();
+    }
     return MakeSearchContext(sec, params, arcCase.m_nStrengthType, nThreads,
                              back ? arcCase.GetKey().m_dAssumedFs : DVK_NODATA);
 }

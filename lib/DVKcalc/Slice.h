@@ -100,6 +100,9 @@ struct CSliceCore {
     // the seepage force P = gamma_w·Aw·sin(thetaP) (kN/m) acting parallel to it.
     double Aw = 0.0, thetaP = 0.0, P = 0.0;
     double sinTp = 0.0, cosTp = 1.0; // of thetaP, always filled (thetaP by the full build only)
+    // Kind 7: the weight of the soil below the water level (kN/m, part of W) and the area of the soil
+    // below both the water level and the reservoir level WL (m2).
+    double Wwet = 0.0, Asub = 0.0;
 };
 
 class CSlice {

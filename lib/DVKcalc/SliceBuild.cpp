@@ -418,7 +418,7 @@ static int SliceBoundaries(const CCalcSection& sec, const CCalcSlipSurface& slip
     const int dir = info.nDir;
 
     // Structural boundaries: the ends, strip edges, piece joints, crossings of the surface with strip
-    // lines, loads. The surface meets the ground nowhere between its ends, so every slice lies below it.
+    // lines, loads. The surface meets the ground nowhere between its ends: every slice lies below the ground.
     std::vector<double>& xs = scratch.aStruct;
     xs.assign({xL, xR});
     for (double x : sec.GetBreakX())
@@ -625,6 +625,7 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
         s.wL = s.wR = DVK_NODATA;
         s.Ww = s.thrust = s.yThrust = 0.0;
         s.Aw = s.thetaP = s.P = s.sinTp = 0.0;
+        s.Wwet = s.Asub = 0.0;
         s.cosTp = 1.0;
         for (int st = 0; st < 2; ++st)
             s.qvS[st] = s.qhS[st] = s.qvR[st] = s.qhR[st] = 0.0;
@@ -651,8 +652,10 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
                                const Moments& m, double g) {
                                A += m.area;
                                W += g * m.area;
-                               if (band.bWet)
+                               if (band.bWet) {
                                    s.Aw += m.area;
+                                   s.Wwet += g * m.area;
+                               }
                                mx += g * m.mx;
                                my += g * m.my;
                                if (layers) {
@@ -764,13 +767,17 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
             }
         }
 
-        if (refSurface && !s.bVoid && s.W > 0.0) {
-            // buoyancy of the soil below WL: ∫(WL - base)+ minus the standing water ∫(WL - ground)+
+        // The soil below WL: ∫(WL - base)+ minus the standing water ∫(WL - ground)+.
+        auto soilBelowWL = [&] {
             Moments below, above;
             Trap(xa, xb, s.yBotL, s.yBotR, p.dPondWL, p.dPondWL, below);
             Trap(xa, xb, s.yTopL, s.yTopR, p.dPondWL, p.dPondWL, above);
-            s.W = std::max(0.0, s.W - gw * std::max(0.0, below.area - above.area));
-        }
+            return std::max(0.0, below.area - above.area);
+        };
+        if (refSurface && !s.bVoid && s.W > 0.0)
+            s.W = std::max(0.0, s.W - gw * soilBelowWL()); // buoyancy of the soil below WL
+        if (p.nCalcKind == 7 && IsValidValue(p.dPondWL) && !s.bVoid)
+            s.Asub = std::min(s.Aw, soilBelowWL());
 
         // Loads on the slice.
         for (int li = 0; li < sec.GetLoadCount(); ++li) {
@@ -1035,6 +1042,24 @@ int BuildCircleSlices(const CCalcSection& sec, const CCalcSlipSurface& circle, c
     }
     info.dLength = lenSum;
     return SLICE_OK;
+}
+
+CLeastMass LeastMass(const CCalcSection& sec) {
+    const auto& g = sec.GetGround();
+    CLeastMass m;
+    if (g.size() < 2)
+        return m;
+    const auto [lo, hi] = std::minmax_element(g.begin(), g.end(),
+                                              [](const CDPoint2& a, const CDPoint2& b) { return a.y < b.y; });
+    const double H = std::max(hi->y - lo->y, 0.05 * (g.back().x - g.front().x));
+    double gamma = 0.0;
+    for (int i = 0; i < sec.GetStratumCount(); ++i)
+        for (double v : {sec.GetStratum(i).dGammaT, sec.GetStratum(i).dGammaSat})
+            if (IsValidValue(v))
+                gamma = std::max(gamma, v);
+    m.dDepth = 0.01 * H;
+    m.dWeight = 0.001 * gamma * H * H;
+    return m;
 }
 
 double CrackEarthPressure(const CSurfaceInfo& info, double kh, double* K) {

@@ -190,6 +190,41 @@ struct CRaZones {
 // part or no arc (then every slice counts once: the Fellenius value).
 bool RaZonesOf(const CSliceCore* s, int n, const CSurfaceInfo& info, int* zone, CRaZones& out);
 
+// Whether the calculation kind of the parameters (with its variant, type and crack) gives a safety factor
+// at all: false for an unknown kind, a ponding variant or Janbu/SHIN-Janbu type out of range, SHIN-Janbu
+// without a crack. Every surface of such a case fails with SLICE_NOT_MADE.
+bool KindComputable(const CCalcParams& p);
+
+// The least sliding mass a search accepts, one rule for every search: with H the section's height (the
+// relief of its ground line, at least a twentieth of its width), the mass must reach 1 % of H below the
+// ground and weigh at least 0.001·gamma·H² (gamma the greatest unit weight of its strata). A thinner or
+// lighter arc is a surface sliver whose Fs says nothing about the slope (S and T both near 0): the search
+// skips it instead of taking it for the minimum.
+struct CLeastMass {
+    double dDepth = 0.0, dWeight = 0.0;
+};
+CLeastMass LeastMass(const CCalcSection& sec);
+
+// Kind 7 ("チェボタリオフ法", circular slip with the reservoir level WL in front and the water level of
+// the case inside the slope): Fs = Σ[c·l + W'·cos a·tan phi] / Σ[Wd·sin a + kh·Wk·y/R] (loads as for
+// Fellenius; no pore-pressure term, no seismic reduction of N). The weights of a slice:
+//   W'  effective: gamma_t above the water level, gamma_sat - gamma_w below it;
+//   Wd  driving: gamma_t above the water level, gamma_sat between it and WL, gamma_sat - gamma_w below
+//       both (the water level inside the slope lies above WL after a drawdown);
+//   Wk  seismic: the soil above the water level with its weight, the submerged soil with lambda times its
+//       effective weight (the apparent seismic coefficient k' = lambda·k of submerged soil).
+// Without the pore-pressure flag the water level inside is WL itself (PortWaterLine), so that W' = Wd:
+// the buoyant weight below the one level. With no water and no WL it is Fellenius without pore pressure.
+struct PortWeights {
+    double effective = 0.0, drive = 0.0, seismic = 0.0;
+};
+PortWeights PortWeightsOf(const CCalcParams& p, const CSliceCore& s);
+// lambda of the case, 1 when missing or not positive.
+double PortLambda(const CCalcParams& p);
+// The water level a kind-7 section computes with: without the pore-pressure flag the reservoir level WL
+// across the ground (empty when WL is missing), else the case's own water level.
+std::vector<CDPoint2> PortWaterLine(const CCalcSection& sec, const CCalcParams& p);
+
 // Janbu correction factor for the surface and the strengths of its slices.
 double JanbuF0(const CSliceCore* s, int n, const CSurfaceInfo& info);
 

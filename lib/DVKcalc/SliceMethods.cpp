@@ -7,7 +7,7 @@
 namespace dvkcalc {
 namespace {
 
-enum Family { FELLENIUS, MODIFIED, BISHOP, JANBU, RESIDENTIAL, NONE };
+enum Family { FELLENIUS, MODIFIED, BISHOP, JANBU, RESIDENTIAL, PORT, NONE };
 
 Family FamilyOf(const CCalcParams& p) {
     switch (p.nCalcKind) {
@@ -30,6 +30,8 @@ Family FamilyOf(const CCalcParams& p) {
     case 6:
         // "SHIN-Janbu法": Janbu's force equilibrium with f0 = 1 on a mass with a head crack
         return p.HasCrack() && p.nShinJanbuType >= 0 && p.nShinJanbuType <= 3 ? JANBU : NONE;
+    case 7:
+        return PORT;
     case 10:
         return RESIDENTIAL;
     default:
@@ -69,6 +71,35 @@ inline void JanbuFreeWater(const CCalcParams& p, const CSliceCore& s, int st, do
     num = c * s.b + (we + s.qvR[st]) * tanPhi;
     drive = we * s.sinA / s.cosA + s.qhS[st] + s.P * s.cosTp + kh * s.W;
 }
+
+} // namespace
+
+bool KindComputable(const CCalcParams& p) {
+    return FamilyOf(p) != NONE;
+}
+
+PortWeights PortWeightsOf(const CCalcParams& p, const CSliceCore& s) {
+    PortWeights w;
+    const double gw = p.dGammaW;
+    w.effective = s.W - gw * s.Aw; // gamma_sat - gamma_w below the water level
+    w.drive = s.W - gw * s.Asub;   // and below WL; gamma_sat between the two
+    w.seismic = (s.W - s.Wwet) + PortLambda(p) * (s.Wwet - gw * s.Aw);
+    return w;
+}
+
+double PortLambda(const CCalcParams& p) {
+    return IsValidValue(p.dPondLambda) && p.dPondLambda > 0.0 ? p.dPondLambda : 1.0;
+}
+
+std::vector<CDPoint2> PortWaterLine(const CCalcSection& sec, const CCalcParams& p) {
+    if (p.bEnableU)
+        return sec.GetWaterLevel();
+    if (!IsValidValue(p.dPondWL))
+        return {};
+    return RaiseWaterLine({}, p.dPondWL, sec.GroundLeft(), sec.GroundRight());
+}
+
+namespace {
 
 // Forces of one slice in one state.
 struct Forces {
@@ -112,7 +143,18 @@ inline void SliceForces(Family fam, const CCalcParams& p, const CSliceCore& s, i
             CrackSlice(p, f);
         return;
     }
-    f.U = fam == MODIFIED ? s.u * s.b * ca : s.u * s.l;
+    if (fam == PORT) {
+        // Kind 7: the effective weight bears on the base, the driving weight drives, the seismic weight
+        // shakes; no pore-pressure term and no seismic reduction of N. Standing water is in balance with
+        // the buoyancy and adds nothing.
+        const PortWeights w = PortWeightsOf(p, s);
+        const double WD = w.drive + s.qvS[st];
+        f.T = WD * sa + QH * ca;
+        f.Te = kh * w.seismic * ((s.nArc >= 0 && s.R > 0.0) ? (s.Yc - s.Gy) / s.R : ca);
+        f.N = (w.effective + s.qvS[st] + s.qvR[st]) * ca - (QH + s.qhR[st]) * sa;
+        f.Ne = 0.0;
+    }
+    f.U = fam == MODIFIED ? s.u * s.b * ca : (fam == PORT ? 0.0 : s.u * s.l);
     double np = f.N - f.Ne - f.U;
     if (p.nNU0 && np < 0.0)
         np = 0.0;

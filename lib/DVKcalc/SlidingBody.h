@@ -19,8 +19,7 @@ namespace dvkcalc {
 
 // ∫ over [a, b] of a polyline y(x) (points with x and y, x not decreasing; a vertical segment adds
 // nothing), clipped to the polyline's range.
-template <class Pt>
-double PolylineIntegral(const std::vector<Pt>& line, double a, double b) {
+template <class Pt> double PolylineIntegral(const std::vector<Pt>& line, double a, double b) {
     double sum = 0.0;
     for (size_t i = 1; i < line.size(); ++i) {
         const Pt& p = line[i - 1];

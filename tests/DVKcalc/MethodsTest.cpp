@@ -541,3 +541,90 @@ TEST(CircleCalcYield, SameAsTheDriver) {
 }
 
 } // namespace
+
+namespace {
+
+double Kind7Fs(const CCalcSection& sec, const CCalcParams& p, double xc, double yc, double r, int state = 0) {
+    CCircleCalc calc(sec, p);
+    CCircleResult res;
+    EXPECT_EQ(calc.Evaluate(xc, yc, r, res), 0);
+    return state ? res.dFsQ : res.dFsN;
+}
+
+// Kind 7 ("チェボタリオフ法"): with no water it is Fellenius (kind 0), on a drawn surface through the driver
+// and on a circle of three soils; with the whole mass under the reservoir level and no pore-pressure flag
+// the water inside stands at that level and it is Fellenius on buoyant unit weights; lambda multiplies
+// the seismic force of the submerged soil alone.
+TEST(Kind7, FelleniusDryAndOnBuoyantWeightsUnderWater) {
+    FpTrapGuard traps;
+    CCalcParams p0, p7;
+    p7.nCalcKind = 7;
+    {
+        const CCalcSection hand = HandSection();
+        const CCalcSlipSurface slip = HandSlip();
+        auto d7 = MakeDriver(hand, slip, p7);
+        EXPECT_EQ(d7->CheckCaseParams(), 1);
+        double fs0 = 0.0, fs7 = 0.0;
+        MakeDriver(hand, slip, p0)->KeisanFs(&fs0, nullptr, nullptr);
+        d7->KeisanFs(&fs7, nullptr, nullptr);
+        EXPECT_NEAR(fs7, fs0, 1e-9);
+        ASSERT_NE(fs0, DVK_NODATA);
+    }
+    CCalcSection dry = bench::MakeSection("acads-1c");
+    ASSERT_EQ(dry.Prepare(), 1);
+    p0.nSliceCount = p7.nSliceCount = 50;
+    EXPECT_NEAR(Kind7Fs(dry, p7, 34.345, 43.177, 18.708), Kind7Fs(dry, p0, 34.345, 43.177, 18.708), 1e-9);
+
+    // under water: gamma_sat 21 in the water, 11 buoyant; the reservoir 5 m above the crest
+    CCalcSection wet = bench::MakeSection("acads-1c"), buoyant = wet;
+    for (int i = 0; i < wet.GetStratumCount(); ++i) {
+        wet.GetStratumRef(i).dGammaSat = 21.0;
+        buoyant.GetStratumRef(i).dGammaT = buoyant.GetStratumRef(i).dGammaSat = 11.0;
+    }
+    p7.bEnableU = false;
+    p7.dPondWL = 40.0;
+    wet.SetWaterLevel(dvkcalc::PortWaterLine(wet, p7));
+    ASSERT_EQ(wet.GetWaterLevel().size(), 2u);
+    EXPECT_EQ(wet.GetWaterLevel()[0].y, 40.0);
+    ASSERT_EQ(wet.Prepare(), 1);
+    ASSERT_EQ(buoyant.Prepare(), 1);
+    const double fsBuoyant = Kind7Fs(buoyant, p0, 34.345, 43.177, 18.708);
+    EXPECT_NEAR(Kind7Fs(wet, p7, 34.345, 43.177, 18.708), fsBuoyant, 1e-9);
+
+    // seismic: lambda 2 doubles Σ Te of the submerged mass
+    p7.nQuake = 1;
+    p7.dKh = 0.1;
+    double te[2];
+    for (int k = 0; k < 2; ++k) {
+        p7.dPondLambda = k ? 2.0 : DVK_NODATA;
+        CCircleCalc calc(wet, p7);
+        CCircleResult r;
+        ASSERT_EQ(calc.Evaluate(34.345, 43.177, 18.708, r), 0);
+        const auto sl = calc.Slices();
+        te[k] = 0.0;
+        for (const CSliceCore& s : sl)
+            te[k] += dvkcalc::PortWeightsOf(p7, s).seismic * (s.Yc - s.Gy) / s.R;
+        EXPECT_NEAR(r.dTQ, r.dTN + 0.1 * te[k], 1e-9 * r.dTQ);
+    }
+    EXPECT_NEAR(te[1], 2.0 * te[0], 1e-9 * te[1]);
+}
+
+// A circle that yields no safety factor is a failure with a code, never a success without Fs: SHIN-Janbu
+// without a crack, a kind the engine does not know.
+TEST(CircleCalcCodes, NoSafetyFactorIsAnError) {
+    CCalcSection sec = bench::MakeSection("acads-1a");
+    ASSERT_EQ(sec.Prepare(), 1);
+    for (int kind : {6, 11, -1}) {
+        SCOPED_TRACE(kind);
+        CCalcParams p;
+        p.nCalcKind = kind;
+        p.nShinJanbuType = 0;
+        CCircleCalc calc(sec, p);
+        CCircleResult r;
+        EXPECT_EQ(calc.Evaluate(29.07, 55.495, 30.4956368485163, r), dvkcalc::SLICE_NOT_MADE);
+        EXPECT_EQ(r.nCode, dvkcalc::SLICE_NOT_MADE);
+        EXPECT_EQ(r.dFsN, DVK_NODATA);
+    }
+}
+
+} // namespace

@@ -325,3 +325,20 @@ TEST(RepeatProblemsKinds, SeismicOnlySearchJudgesBySeismicFs) {
     for (const CRepMeshPoint* q : all)
         ASSERT_GE(q->m_dFsQ, best->m_dFsQ);
 }
+
+// A search whose calculation kind computes no circle (SHIN-Janbu without a crack) is refused before it
+// runs, with its own status, instead of ending with no circle after computing them all.
+TEST(RepeatProblemsKinds, KindWithoutSafetyFactorIsRefused) {
+    CCalcParams p;
+    p.nSliceCount = 25;
+    p.nCalcKind = 6;
+    p.nShinJanbuType = 0;
+    auto sec = std::make_shared<CCalcSection>(bench::MakeSection("acads-1a"));
+    ASSERT_EQ(sec->Prepare(), 1);
+    ArcSite site(SpecOf(kChecks[0]), MakeSearchContext(sec, p));
+    site.arcCase.GetKey().m_nFormula = 6;
+    EXPECT_EQ(site.set->CheckSetting(), 7);
+    EXPECT_EQ(site.set->Keisan(), nullptr);
+    EXPECT_EQ(site.set->GetLastStatus(), 7);
+    EXPECT_EQ(site.set->GetLastEvaluated(), 0);
+}

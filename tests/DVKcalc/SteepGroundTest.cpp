@@ -1,6 +1,7 @@
 // Steep ground: vertical faces, circles that leave the ground and come back, and the critical toe circles
 // of steep phi = 0 slopes against Taylor's stability numbers.
 #include "EngineFixture.h"
+#include "HandSection.h"
 
 #include "CircleCalc.h"
 #include "RepeatEngine.h"
@@ -86,17 +87,36 @@ TEST_F(SteepGround, VerticalFaceAsTheNearlyVerticalOne) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         for (int kind : {0, 4}) {
-            if (kind == 4 && !c.bishop)
+            if (kind == 4 && !c.bishop) {
+                // m_a = cos a < 0.2 at the head (a = 80 degrees): refused alike on both faces
+                CCalcParams p;
+                p.nCalcKind = 4;
+                p.nSliceCount = 200;
+                CCircleResult r;
+                EXPECT_EQ(CCircleCalc(vertical, p).Evaluate(c.xc, c.yc, c.r, r), dvkcalc::SLICE_NOT_MADE);
+                EXPECT_EQ(CCircleCalc(tilted, p).Evaluate(c.xc, c.yc, c.r, r), dvkcalc::SLICE_NOT_MADE);
                 continue;
+            }
             SCOPED_TRACE(kind);
             const CCircleResult v = Circle(vertical, kind, c.xc, c.yc, c.r);
             const CCircleResult t = Circle(tilted, kind, c.xc, c.yc, c.r);
+            std::printf("[ face     ] %-32s kind %d: vertical %.4f, 89.9 degrees %.4f\n", c.name, kind,
+                        v.dFsN, t.dFsN);
             EXPECT_NEAR(v.dFsN, t.dFsN, 0.005 * t.dFsN);
             EXPECT_NEAR(v.dXRight, 0.0, 1e-12); // the mass ends on the face
             EXPECT_NEAR(std::hypot(v.dXRight - c.xc, v.dYRight - c.yc), c.r, 1e-9);
+            // the full slice records (the specified-slip path) give the same
+            CCalcParams p;
+            p.nCalcKind = kind;
+            p.nSliceCount = 200;
+            const CCalcSlipSurface circle = CCalcSlipSurface::Circle(c.xc, c.yc, c.r);
+            double fs = DVK_NODATA;
+            MakeDriver(vertical, circle, p)->KeisanFs(&fs, nullptr, nullptr);
+            EXPECT_NEAR(fs, v.dFsN, 1e-9 * v.dFsN);
             if (kind == 0) {
-                EXPECT_NEAR(v.dFsN, PhiZeroByHand(vertical, c.xc, c.yc, c.r, v.dXLeft, v.dYLeft, v.dXRight,
-                                                  v.dYRight, 50.0, 20.0),
+                EXPECT_NEAR(v.dFsN,
+                            PhiZeroByHand(vertical, c.xc, c.yc, c.r, v.dXLeft, v.dYLeft, v.dXRight, v.dYRight,
+                                          50.0, 20.0),
                             1e-4 * v.dFsN);
             }
         }
@@ -136,9 +156,10 @@ TEST_F(SteepGround, FourCrossingsBoundTheMassBetweenCrestAndFace) {
     const double rToe = std::hypot(xc, yc);
     const CCircleResult toe = Circle(sec, 0, xc, yc, rToe, 400);
     EXPECT_NEAR(toe.dXRight, 0.0, 1e-9);
-    EXPECT_NEAR(toe.dFsN,
-                PhiZeroByHand(sec, xc, yc, rToe, toe.dXLeft, toe.dYLeft, toe.dXRight, toe.dYRight, 50.0, 20.0),
-                1e-4 * toe.dFsN);
+    EXPECT_NEAR(
+        toe.dFsN,
+        PhiZeroByHand(sec, xc, yc, rToe, toe.dXLeft, toe.dYLeft, toe.dXRight, toe.dYRight, 50.0, 20.0),
+        1e-4 * toe.dFsN);
 }
 
 // The critical circles of steep phi = 0 slopes are toe circles: searched with either rule, the least Fs
@@ -169,10 +190,11 @@ TEST_F(SteepGround, SearchesReproduceTaylorsStabilityNumbers) {
             const SearchOutcome o = RunSearch(s, k, ctx->factory, SearchOptions{}, nullptr);
             ASSERT_TRUE(o.bRefined);
             const double number = 50.0 / (o.refined.v.fs * 20.0 * 10.0);
-            std::printf("[ Taylor   ] beta %.0f rule %d: Fs %.4f, number %.4f (chart %.3f), circle (%.3f, %.3f) "
-                        "R %.3f\n",
-                        c.beta, rule, o.refined.v.fs, number, c.number, o.refined.circle.xc, o.refined.circle.yc,
-                        o.refined.circle.r);
+            std::printf(
+                "[ Taylor   ] beta %.0f rule %d: Fs %.4f, number %.4f (chart %.3f), circle (%.3f, %.3f) "
+                "R %.3f\n",
+                c.beta, rule, o.refined.v.fs, number, c.number, o.refined.circle.xc, o.refined.circle.yc,
+                o.refined.circle.r);
             EXPECT_NEAR(number, c.number, 0.01 * c.number);
         }
     }

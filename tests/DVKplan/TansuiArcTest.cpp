@@ -5,8 +5,11 @@
 #include "ReservoirSite.h"
 
 #include <RepMesh.h>
+#include <RepeatGeometry.h>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -67,6 +70,48 @@ TEST(TansuiArc, FallingWaterLowersTheLeastFsBelowTheRisingOne) {
                 EXPECT_GT(level->m_dMaxPrN, 0.0);
                 EXPECT_EQ(level->m_dMinFsQ, DVK_NODATA); // ordinary only
             }
+        site.arcCase.SetResultMesh(nullptr);
+    }
+}
+
+// Falling water on a cohesionless slope, with circles from the ground surface down: where the water
+// comes out at the face, a surface sliver has S and T both near 0 and an Fs near 0. The search skips
+// such slivers: every level's least Fs comes from an arc that reaches the least depth of the section
+// (1 % of its 10 m height), and with the reference-water-surface method no level's least Fs is near 0
+// any more. (The fill-dam method's Fellenius pore term u·l drives real masses under deep standing water
+// to S = 0; those are no slivers.)
+TEST(TansuiArc, FallingWaterSkipsSurfaceSlivers) {
+    for (int method : {0, 1}) {
+        SCOPED_TRACE(method);
+        ReservoirArcSite site;
+        site.list->GetStratumProp(0)->m_dC = 0.0;
+        site.list->GetStratumProp(0)->m_dFai = 35.0;
+        site.tansui.GetTansuiData()->SetMethodCode(method);
+        CArcSetRadius* set = site.Set();
+        set->m_dXs = 20.0, set->m_dXe = 45.0, set->m_dXp = 2.5;
+        set->m_dYs = 26.0, set->m_dYe = 52.0, set->m_dYp = 2.0;
+        set->m_dRs = 0.0, set->m_dRe = 8.0, set->m_dRp = 0.5;
+        const double levels[] = {33.0, 31.0, 29.0, 27.0, 25.0};
+        for (int i = 0; i < CTansuiData::kLevels; ++i)
+            site.tansui.GetTansuiData()->GetLevel(i).dElevation = levels[i];
+        ASSERT_TRUE(site.tansui.Keisan(set));
+        const RepPolyline ground{{20, 25}, {30, 25}, {50, 35}, {70, 35}};
+        for (int i = 0; i < 5; ++i) {
+            CTansui* level = site.tansui.GetLevel(TRUE, i);
+            SCOPED_TRACE(level->m_dWL);
+            site.arcCase.SetResultMesh(std::make_unique<CRepMesh>(*level->GetResultMesh()));
+            std::vector<CRepMeshPoint*> arcs;
+            site.arcCase.SerialResult(&arcs);
+            ASSERT_GE(level->m_nPos[0], 0);
+            SlipArc arc;
+            ASSERT_TRUE(RepGeom::FindSlipArc(arcs[level->m_nPos[0]]->GetCircle(), ground, arc));
+            std::printf("[ falling  ] method %d WL %.0f: least Fs %.4f, arc depth %.3f m\n", method,
+                        level->m_dWL, level->m_dMinFsN, arc.depth);
+            EXPECT_GE(arc.depth, 0.1);
+            if (method == 0) {
+                EXPECT_GE(level->m_dMinFsN, 0.1);
+            }
+        }
         site.arcCase.SetResultMesh(nullptr);
     }
 }

@@ -33,11 +33,11 @@ QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArra
     return path;
 }
 
-// The example's Fs of its first slip surface through the import path.
-double ExampleFs(CCase& c, CConditionList& list) {
+// The example's Fs of its first slip surface through the import path (the example, or a copy of it).
+double ExampleFs(CCase& c, CConditionList& list, const QString& path = kExample) {
     CGisData data;
     QString error;
-    EXPECT_TRUE(CommonXml::ReadGisFile(kExample, data, error)) << error.toStdString();
+    EXPECT_TRUE(CommonXml::ReadGisFile(path, data, error)) << error.toStdString();
     std::vector<int> slips;
     EXPECT_TRUE(CommonXml::BuildSite(data, list, slips, error)) << error.toStdString();
     EXPECT_EQ(slips.size(), 2u);
@@ -239,6 +239,33 @@ TEST(GisXml, ProgramWritesFsResultInTheCallersFolderOrFailsWithoutOne) {
         ASSERT_TRUE(xml.FindData(QStringLiteral("SITE_NAME"), text));
         EXPECT_EQ(text, QStringLiteral("Example site"));
     }
+}
+
+// Calculation kind 7 through the batch: the program writes the Fs the engine computes for it.
+TEST(GisXml, ProgramWritesTheFsOfKind7) {
+    QTemporaryDir dir;
+    QFile example(kExample);
+    ASSERT_TRUE(example.open(QIODevice::ReadOnly));
+    QByteArray text = example.readAll();
+    ASSERT_TRUE(text.contains("<METHOD>2</METHOD>"));
+    text.replace("<METHOD>2</METHOD>", "<METHOD>7</METHOD>");
+    const QString path = WriteFile(dir, QStringLiteral("site.xml"), text);
+    auto list = std::make_unique<CConditionList>(TRUE);
+    CCase c;
+    const double fs = ExampleFs(c, *list, path);
+    EXPECT_EQ(c.m_nCalcKind, 7);
+    ASSERT_NE(fs, DVK_NODATA);
+    ASSERT_GT(fs, 0.0);
+
+    int exitCode = -1;
+    const std::string err =
+        RunProgram({QStringLiteral("-gis"), path, QStringLiteral("-hide")}, dir.path(), exitCode);
+    ASSERT_EQ(exitCode, 0) << err;
+    CXmlNode xml;
+    ASSERT_TRUE(xml.OpenXml(dir.filePath(QStringLiteral("FsResult.xml"))));
+    QString value;
+    ASSERT_TRUE(xml.FindData(QStringLiteral("SAFETY_FACTOR"), value));
+    EXPECT_EQ(value, QString::asprintf("%.3lf", fs));
 }
 
 // A link standing at "FsResult.xml" is replaced by the result file; the file it points to stays.
