@@ -9,6 +9,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+
 namespace {
 
 struct Case {
@@ -28,7 +30,13 @@ void ReferenceCircle(const CCalcSection& sec, const CCalcParams& p, double xc, d
         dvkcalc::ComputeMethod(p, slices.data(), (int)slices.size(), info, mr);
 }
 
-// path 0: CCircleCalc::Evaluate (the compact slices); path 1: the previous implementation.
+// The unit filter's rounding of forces as a case with rounding on hands it to the engine (to 0.01).
+double RoundForces(double v, int valueClass, const void*) {
+    return valueClass == 28 || valueClass == 29 ? std::round(v * 100.0) / 100.0 : v;
+}
+
+// path 0: CCircleCalc::Evaluate (the compact slices); path 1: the previous implementation; rounded 1: with
+// the rounding of a case whose rounding setting is on.
 void OneCircle(benchmark::State& state) {
     const Case& c = kCases[state.range(0)];
     static CCalcSection sections[2] = {bench::MakeSection("acads-1a"), bench::MakeSection("acads-1c")};
@@ -37,6 +45,8 @@ void OneCircle(benchmark::State& state) {
     CCalcParams p;
     p.nCalcKind = (int)state.range(2);
     p.nSliceCount = (int)state.range(1);
+    if (state.range(4))
+        p.pfnRoundUnit = &RoundForces;
     const bool reference = state.range(3) != 0;
     CCircleCalc calc(sec, p);
     CCircleResult r;
@@ -129,7 +139,7 @@ BENCHMARK(EachKind)->DenseRange(0, (int)std::size(kKinds) - 1)->ArgName("kind");
 
 // The machine may be shared: compare the two paths of the same run (path 1 = the previous implementation).
 BENCHMARK(OneCircle)
-    ->ArgsProduct({{0, 1}, {25, 50, 100}, {0, 4}, {0, 1}})
-    ->ArgNames({"problem", "slices", "kind", "path"});
+    ->ArgsProduct({{0, 1}, {25, 50, 100}, {0, 4}, {0, 1}, {0, 1}})
+    ->ArgNames({"problem", "slices", "kind", "path", "rounded"});
 
 BENCHMARK_MAIN();

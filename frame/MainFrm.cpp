@@ -516,23 +516,27 @@ void CMainFrame::UpdateMenuBar() {
 }
 
 void CMainFrame::LoadBarState() {
+    Profile::CWriter w;
     if (Profile::GetProfileInt(kInfoSection, QStringLiteral("Version"), -1) == kProfileVersion) {
         restoreState(Profile::GetProfileBinary(kBarStateSection, QStringLiteral("State")), kProfileVersion);
+        SaveToolbarState(w);
     } else {
-        Profile::WriteProfileInt(kInfoSection, QStringLiteral("ShowComand"), 1);
-        Profile::WriteProfileInt(kInfoSection, QStringLiteral("Version"), kProfileVersion);
-        Profile::WriteProfileBinary(kBarStateSection, QStringLiteral("State"), saveState(kProfileVersion));
+        w.Set(kInfoSection, QStringLiteral("ShowComand"), 1);
+        w.Set(kInfoSection, QStringLiteral("Version"), kProfileVersion);
+        SaveBarState(w);
     }
-    Profile::WriteProfileInt(kToolbarStateSection, QStringLiteral("ToolTips"), 1);
-    Profile::WriteProfileInt(kToolbarStateSection, QStringLiteral("CoolLook"), m_bFlatLook ? 1 : 0);
-    Profile::WriteProfileInt(kToolbarStateSection, QStringLiteral("LargeButtons"), 0);
+    w.Save();
 }
 
-void CMainFrame::SaveBarState() {
-    Profile::WriteProfileBinary(kBarStateSection, QStringLiteral("State"), saveState(kProfileVersion));
-    Profile::WriteProfileInt(kToolbarStateSection, QStringLiteral("ToolTips"), 1);
-    Profile::WriteProfileInt(kToolbarStateSection, QStringLiteral("CoolLook"), m_bFlatLook ? 1 : 0);
-    Profile::WriteProfileInt(kToolbarStateSection, QStringLiteral("LargeButtons"), 0);
+void CMainFrame::SaveBarState(Profile::CWriter& w) {
+    w.Set(kBarStateSection, QStringLiteral("State"), saveState(kProfileVersion));
+    SaveToolbarState(w);
+}
+
+void CMainFrame::SaveToolbarState(Profile::CWriter& w) {
+    w.Set(kToolbarStateSection, QStringLiteral("ToolTips"), 1);
+    w.Set(kToolbarStateSection, QStringLiteral("CoolLook"), m_bFlatLook ? 1 : 0);
+    w.Set(kToolbarStateSection, QStringLiteral("LargeButtons"), 0);
 }
 
 void CMainFrame::ShowSplash() {
@@ -1356,13 +1360,14 @@ bool CMainFrame::OnClose() {
     if (m_app.saveModifiedPrompt && m_app.saveModifiedPrompt() == IDCANCEL)
         return false;
     g_bConfirmCaseDelete = false;
-    Profile::WriteProfileInt(kInfoSection, QStringLiteral("ShowComand"), isMaximized() ? 3 : 1);
-    Profile::WriteProfileInt(kInfoSection, QStringLiteral("SIUnit"), CUnitFilter::IsEnableSIUnit());
-    Profile::WriteProfileInt(kInfoSection, QStringLiteral("BoringStartup"), g_bBoringStartup);
-    Profile::WriteProfileString(kInfoSection, QStringLiteral("LasDirectry"), QDir::currentPath());
-    SaveBarState();
-    Profile::WriteProfileString(kInfoSection, QStringLiteral("Ganma_W"),
-                                QString::asprintf("%lf", CCase::GetGanmaW()));
+    Profile::CWriter w;
+    w.Set(kInfoSection, QStringLiteral("ShowComand"), isMaximized() ? 3 : 1);
+    w.Set(kInfoSection, QStringLiteral("SIUnit"), static_cast<int>(CUnitFilter::IsEnableSIUnit()));
+    w.Set(kInfoSection, QStringLiteral("BoringStartup"), static_cast<int>(g_bBoringStartup));
+    w.Set(kInfoSection, QStringLiteral("LasDirectry"), QDir::currentPath());
+    SaveBarState(w);
+    w.Set(kInfoSection, QStringLiteral("Ganma_W"), QString::asprintf("%lf", CCase::GetGanmaW()));
+    w.Save();
     m_bClosing = true;
     CloseAllCases();
     return true;

@@ -39,6 +39,9 @@ class CDVKwinDoc;
 class CDVKwinView;
 class CChildFrame;
 class CWorkspaceWnd;
+namespace Profile {
+class CWriter;
+}
 
 class CMainFrame : public QMainWindow, public CCmdTarget {
     Q_OBJECT
@@ -224,7 +227,8 @@ private:
     void CreateMenus();
     void SetBarStyles(int fixedWord, int toolbarWord, int barWord);
     void LoadBarState();
-    void SaveBarState();
+    void SaveBarState(Profile::CWriter& w);
+    void SaveToolbarState(Profile::CWriter& w);
     void RegisterHandlers();
     // Messages and commands of the workspace trees.
     void RegisterTreeHandlers();

@@ -3,11 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <condition_variable>
 #include <cmath>
-#include <cstdint>
-#include <map>
-#include <mutex>
 #include <thread>
 
 namespace {
@@ -214,36 +210,13 @@ bool TraceSpec(const GridOutcome& g, ArcSetSpec& next) {
 // Pattern search (Hooke and Jeeves) from p over the free axes of `step`: exploratory moves of one step
 // along each axis, then moves along the direction that improved, and half the steps when nothing
 // improves, down to tol. evalAt(q, r) computes the circle of point q (false: not usable).
-// prefetch(points, count) may compute points the search is about to ask for ahead of it (in parallel);
-// the search itself, and so its result, stays sequential.
-template <int D, class Eval, class Prefetch>
+template <int D, class Eval>
 void PatternSearch(double p[D], SearchArcResult& pv, double step[D], double tol, const SearchOptions& opt,
-                   int& evals, int maxEvals, Eval evalAt, Prefetch prefetch) {
-    // The points of an exploration around q (with q itself when `centre`).
-    auto prefetchAround = [&](const double q[D], bool centre, int from = 0) {
-        std::array<double, D> pts[2 * D + 1];
-        int m = 0;
-        if (centre)
-            std::copy(q, q + D, pts[m++].begin());
-        for (int d = from; d < D; ++d) {
-            if (!(step[d] > tol))
-                continue;
-            for (int sgn : {1, -1}) {
-                std::copy(q, q + D, pts[m].begin());
-                pts[m++][static_cast<size_t>(d)] += sgn * step[d];
-            }
-        }
-        prefetch(pts, m);
-    };
+                   int& evals, int maxEvals, Eval evalAt) {
     auto explore = [&](double q[D], SearchArcResult& cur, bool& ok) {
-        bool moved = false; // the points around q that the callers fetched are stale
         for (int d = 0; d < D; ++d) {
             if (!(step[d] > tol))
                 continue;
-            if (moved) {
-                prefetchAround(q, false, d);
-                moved = false;
-            }
             for (int sgn : {1, -1}) {
                 double t[D];
                 std::copy(q, q + D, t);
@@ -253,7 +226,6 @@ void PatternSearch(double p[D], SearchArcResult& pv, double step[D], double tol,
                     std::copy(t, t + D, q);
                     cur = r;
                     ok = true;
-                    moved = true;
                     break;
                 }
             }
@@ -269,7 +241,6 @@ void PatternSearch(double p[D], SearchArcResult& pv, double step[D], double tol,
         std::copy(p, p + D, q);
         SearchArcResult qv = pv;
         bool ok = true;
-        prefetchAround(q, false);
         explore(q, qv, ok);
         if (!IsBetter(qv.v, pv.v, opt)) {
             for (int d = 0; d < D; ++d)
@@ -284,7 +255,6 @@ void PatternSearch(double p[D], SearchArcResult& pv, double step[D], double tol,
             std::copy(q, q + D, p);
             pv = qv;
             SearchArcResult tv;
-            prefetchAround(pat, true);
             bool tok = evalAt(pat, tv);
             explore(pat, tv, tok);
             if (!tok || !IsBetter(tv.v, pv.v, opt))
@@ -295,89 +265,6 @@ void PatternSearch(double p[D], SearchArcResult& pv, double step[D], double tol,
     }
 }
 
-// Computes batches of circles on the search's evaluators for the refinement: the calling thread and the
-// workers claim the circles of a batch one by one; the workers sleep between batches. A claim is a
-// compare-and-swap of one word holding the batch number, the batch size and the next index, so that a
-// worker late from one batch can never take a circle of the next with the wrong task.
-class CBatchPool {
-public:
-    using Task = std::function<void(int, ICircleEvaluator&)>;
-    explicit CBatchPool(std::vector<std::unique_ptr<ICircleEvaluator>>& evs) : m_evs(evs) {
-        for (size_t t = 1; t < evs.size(); ++t)
-            m_workers.emplace_back([this, t] { Work(*m_evs[t]); });
-    }
-    ~CBatchPool() {
-        m_stop.store(true, std::memory_order_release);
-        m_word.fetch_add(kBatchOne, std::memory_order_release);
-        Wake(m_newBatch);
-    }
-    CBatchPool(const CBatchPool&) = delete;
-    CBatchPool& operator=(const CBatchPool&) = delete;
-    bool IsParallel() const { return !m_workers.empty(); }
-
-    // f(i, evaluator) for every i in [0, n) (n < 65536); returns when all are done.
-    void Run(int n, const Task& f) {
-        if (n <= 0)
-            return;
-        m_task.store(&f, std::memory_order_relaxed);
-        m_left.store(n, std::memory_order_relaxed);
-        const uint64_t batch = (m_word.load(std::memory_order_relaxed) >> 32) + 1;
-        m_word.store((batch << 32) | (static_cast<uint64_t>(n) << 16), std::memory_order_release);
-        Wake(m_newBatch);
-        Drain(*m_evs[0]);
-        std::unique_lock lock(m_mutex);
-        m_batchDone.wait(lock, [this] { return m_left.load(std::memory_order_acquire) == 0; });
-    }
-
-private:
-    static constexpr uint64_t kBatchOne = uint64_t{1} << 32;
-    // Sleeping and waking go through a mutex and condition variables: the change a sleeper waits for is
-    // made before the mutex is taken to notify, so no wake-up is lost between its test and its sleep.
-    void Wake(std::condition_variable& cv) {
-        { std::lock_guard lock(m_mutex); }
-        cv.notify_all();
-    }
-    // Claims and computes circles until the batch is taken; returns the word that showed it taken.
-    uint64_t Drain(ICircleEvaluator& ev) {
-        uint64_t w = m_word.load(std::memory_order_acquire);
-        for (;;) {
-            const int n = static_cast<int>((w >> 16) & 0xffff), i = static_cast<int>(w & 0xffff);
-            if (i >= n)
-                return w;
-            if (!m_word.compare_exchange_weak(w, w + 1, std::memory_order_acq_rel, std::memory_order_acquire))
-                continue;
-            (*m_task.load(std::memory_order_relaxed))(i, ev);
-            if (m_left.fetch_sub(1, std::memory_order_acq_rel) == 1)
-                Wake(m_batchDone);
-            w = m_word.load(std::memory_order_acquire);
-        }
-    }
-    void Work(ICircleEvaluator& ev) {
-        uint64_t seen = 0;
-        for (;;) {
-            {
-                std::unique_lock lock(m_mutex);
-                // the stop counts too: a drain may already have returned the word the stop wrote
-                m_newBatch.wait(lock, [&] {
-                    return m_stop.load(std::memory_order_acquire) || m_word.load(std::memory_order_acquire) != seen;
-                });
-            }
-            seen = m_word.load(std::memory_order_acquire);
-            if (m_stop.load(std::memory_order_acquire))
-                return;
-            seen = Drain(ev); // a batch published since then wakes the wait at once
-        }
-    }
-    std::vector<std::unique_ptr<ICircleEvaluator>>& m_evs;
-    std::atomic<uint64_t> m_word{0}; // batch << 32 | size << 16 | next index
-    std::atomic<int> m_left{0};
-    std::atomic<const Task*> m_task{nullptr};
-    std::atomic<bool> m_stop{false};
-    std::mutex m_mutex;
-    std::condition_variable m_newBatch, m_batchDone;
-    std::vector<std::jthread> m_workers; // last: joined first, while the members they use still live
-};
-
 // Refinement of the best grid circle inside the searched ranges. For kind 0 the third coordinate of the
 // pattern search is the elevation of the circle's bottom (yc - r) rather than the radius, so that the
 // ridge of circles tangent to a level (the toe-tangent minimum) lies along an axis of the search. The
@@ -385,11 +272,9 @@ private:
 // rule: the search then also moves the centre with the circle held through the ground vertex nearest to
 // the circle, and the two searches take turns until neither improves. So the minimum found does not
 // depend on how the grid's circles were ruled.
-// With several evaluators the points the pattern searches are about to try are computed ahead in parallel
-// and kept; the searches themselves take the same steps as with one, so the result does not depend on the
-// number of threads.
-void Refine(const CSearchPlan& plan, const SearchConstraints& k,
-            std::vector<std::unique_ptr<ICircleEvaluator>>& evs, const SearchOptions& opt,
+// The refinement runs on the calling thread: its pattern steps try a few circles each, too few to pay for
+// waking other threads, so the result and its cost do not depend on the number of threads.
+void Refine(const CSearchPlan& plan, const SearchConstraints& k, ICircleEvaluator& ev, const SearchOptions& opt,
             const SearchArcResult& start, double x0, double y0, const RepPoint& lo, const RepPoint& hi,
             double sLo, double sHi, SearchOutcome& out) {
     const ArcSetSpec& sp = plan.Spec();
@@ -411,20 +296,6 @@ void Refine(const CSearchPlan& plan, const SearchConstraints& k,
                !(freeDim[1] && (y < lower[1] - 1e-9 || y > upper[1] + 1e-9)) &&
                !(freeDim[2] && (s < sLo - 1e-9 || s > sHi + 1e-9));
     };
-    // Circles computed ahead, by their plan parameters.
-    using Key = std::array<double, 3>;
-    struct Ahead {
-        bool ok = false;
-        SearchArcResult r;
-    };
-    std::map<Key, Ahead> ahead;
-    CBatchPool pool(evs);
-    auto compute = [&](const TrialCircle& c, double s, ICircleEvaluator& e, SearchArcResult& r) {
-        if (!TryCircle(c, k, e, r, nullptr) || !HasTargetValue(r.v, opt))
-            return false;
-        r.s = s;
-        return true;
-    };
     // The circle of the plan's parameters (x, y, s), filtered and computed.
     auto evalPlan = [&](double x, double y, double s, SearchArcResult& r) {
         if (!inRange(x, y, s))
@@ -433,49 +304,14 @@ void Refine(const CSearchPlan& plan, const SearchConstraints& k,
         if (!plan.MakeCircle(x, y, s, c))
             return false;
         ++evals;
-        if (const auto it = ahead.find(Key{x, y, s}); it != ahead.end()) {
-            r = it->second.r;
-            return it->second.ok;
-        }
-        return compute(c, s, *evs[0], r);
-    };
-    // Computes the circles of plan parameters `keys` ahead, in parallel.
-    std::vector<Key> todo;
-    std::vector<TrialCircle> todoCircles;
-    std::vector<Ahead> done;
-    auto fetch = [&] {
-        if (todo.size() < 2)
-            return;
-        if (ahead.size() > 1024)
-            ahead.clear();
-        done.assign(todo.size(), Ahead{});
-        pool.Run(static_cast<int>(todo.size()), [&](int i, ICircleEvaluator& e) {
-            const size_t u = static_cast<size_t>(i);
-            done[u].ok = compute(todoCircles[u], todo[u][2], e, done[u].r);
-        });
-        for (size_t i = 0; i < todo.size(); ++i)
-            ahead.emplace(todo[i], std::move(done[i]));
-    };
-    auto want = [&](double x, double y, double s) {
-        TrialCircle c;
-        const Key key{x, y, s};
-        if (!inRange(x, y, s) || ahead.count(key) || !plan.MakeCircle(x, y, s, c))
-            return;
-        todo.push_back(key);
-        todoCircles.push_back(c);
+        if (!TryCircle(c, k, ev, r, nullptr) || !HasTargetValue(r.v, opt))
+            return false;
+        r.s = s;
+        return true;
     };
     // A point of the axis search: (x, y, s) or, for kind 0, (x, y, bottom elevation).
     auto evalAxes = [&](const double q[3], SearchArcResult& r) {
         return evalPlan(q[0], q[1], bottom ? q[1] - q[2] : q[2], r);
-    };
-    auto prefetchAxes = [&](const std::array<double, 3>* pts, int m) {
-        if (!pool.IsParallel())
-            return;
-        todo.clear();
-        todoCircles.clear();
-        for (int i = 0; i < m; ++i)
-            want(pts[i][0], pts[i][1], bottom ? pts[i][1] - pts[i][2] : pts[i][2]);
-        fetch();
     };
     // The plan's third parameter of the circle centred at (x, y) through point v (radius and depth rules).
     const bool ridge = (sp.nKind == 0 || sp.nKind == 1) && freeDim[0] && freeDim[2] && k.ground.size() >= 2;
@@ -501,7 +337,7 @@ void Refine(const CSearchPlan& plan, const SearchConstraints& k,
             double step[3];
             for (int d = 0; d < 3; ++d)
                 step[d] = freeDim[d] ? step0[d] / (round ? 4.0 : 1.0) : 0.0;
-            PatternSearch<3>(q, best, step, tol, opt, evals, kMaxEvals, evalAxes, prefetchAxes);
+            PatternSearch<3>(q, best, step, tol, opt, evals, kMaxEvals, evalAxes);
             cx = q[0];
             cy = q[1];
         }
@@ -530,23 +366,11 @@ void Refine(const CSearchPlan& plan, const SearchConstraints& k,
                 double s;
                 return paramThrough(q[0], q[1], v, s) && evalPlan(q[0], q[1], s, r);
             };
-            auto prefetchRidge = [&](const std::array<double, 2>* pts, int m) {
-                if (!pool.IsParallel())
-                    return;
-                todo.clear();
-                todoCircles.clear();
-                for (int i = 0; i < m; ++i) {
-                    double s;
-                    if (paramThrough(pts[i][0], pts[i][1], v, s))
-                        want(pts[i][0], pts[i][1], s);
-                }
-                fetch();
-            };
             double q[2] = {cx, cy};
             SearchArcResult rv;
             if (evalRidge(q, rv)) {
                 double step[2] = {0.25 * sp.xp, 0.25 * sp.yp};
-                PatternSearch<2>(q, rv, step, tol, opt, evals, kMaxEvals, evalRidge, prefetchRidge);
+                PatternSearch<2>(q, rv, step, tol, opt, evals, kMaxEvals, evalRidge);
                 if (IsBetter(rv.v, best.v, opt)) {
                     best = rv;
                     cx = q[0];
@@ -802,7 +626,7 @@ SearchOutcome RunSearch(const ArcSetSpec& arcSpec, const SearchConstraints& k,
         } else if (s.nKind == 2) {
             sLo = sHi = 0.0;
         }
-        Refine(*bestPlan, k, evs, opt, *best, bc.x, bc.y, lo, hi, sLo, sHi, out);
+        Refine(*bestPlan, k, *evs[0], opt, *best, bc.x, bc.y, lo, hi, sLo, sHi, out);
     }
     return out;
 }

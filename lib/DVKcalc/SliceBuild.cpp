@@ -922,7 +922,7 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
 bool CompactApplies(const CCalcSection& sec, const CCalcParams& p, int strengthType) {
     const bool kind = p.nCalcKind == 0 || p.nCalcKind == 2 || p.nCalcKind == 4 || p.nCalcKind == 8 ||
                       p.nCalcKind == 9 || (p.nCalcKind == 5 && p.nJanbuType != 1);
-    return kind && sec.IsPrepared() && !p.HasCrack() && !p.pfnRoundUnit && !sec.HasLoads() &&
+    return kind && sec.IsPrepared() && !p.HasCrack() && !sec.HasLoads() &&
            !sec.HasGyakuStratum() && strengthType >= 2 && strengthType <= 5 &&
            !(p.bEnableU && !p.nNoCalcUoverGeo && sec.HasStandingWater());
 }

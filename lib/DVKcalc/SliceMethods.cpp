@@ -655,6 +655,11 @@ int ComputeCompact(const CCalcParams& p, const CCompactSlices& cs, const CSurfac
     buf.resize(5 * (size_t)n);
     double *vNum = buf.data(), *vA = vNum + n, *vB = vA + n, *vD = vB + n, *vMin = vD + n;
     bool anyFailed = false;
+    // The unit filter's rounding of each slice's S, T and Te, where the full records take it: the linear
+    // kinds' sums, Bishop's driving force and the Fellenius start value of the iterations.
+    const auto round = [&p](double v, int valueClass) {
+        return p.pfnRoundUnit ? p.pfnRoundUnit(v, valueClass, p.pRoundCtx) : v;
+    };
 
     for (int st = 0; st < 2; ++st) {
         if (!BeginState(p, st, f0, out))
@@ -667,13 +672,13 @@ int ComputeCompact(const CCalcParams& p, const CCompactSlices& cs, const CSurfac
         if (fam == FELLENIUS || fam == MODIFIED) {
             const bool modified = fam == MODIFIED;
             for (int i = 0; i < n; ++i) {
-                const double T = W[i] * sa[i], Te = kh * W[i] * arm[i], N = W[i] * ca[i],
-                             Ne = kh * W[i] * sa[i];
+                const double T = round(W[i] * sa[i], 29), Te = round(kh * W[i] * arm[i], 29),
+                             N = W[i] * ca[i], Ne = kh * W[i] * sa[i];
                 const double U = modified ? u[i] * b[i] * ca[i] : u[i] * l[i];
                 double np = N - Ne - U;
                 if (p.nNU0 && np < 0.0)
                     np = 0.0;
-                s0 += c[i] * l[i] + np * tp[i];
+                s0 += round(c[i] * l[i] + np * tp[i], 28);
                 d0 += T + Te;
                 sumT += T;
                 sumTe += Te;
@@ -692,10 +697,10 @@ int ComputeCompact(const CCalcParams& p, const CCompactSlices& cs, const CSurfac
             // it.
             const bool nu0 = p.nNU0 != 0;
             for (int i = 0; i < n; ++i) {
-                const double T = W[i] * sa[i], Te = kh * W[i] * arm[i], N = W[i] * ca[i],
-                             Ne = kh * W[i] * sa[i];
+                const double T = round(W[i] * sa[i], 29), Te = round(kh * W[i] * arm[i], 29),
+                             N = W[i] * ca[i], Ne = kh * W[i] * sa[i];
                 const double np = N - Ne - u[i] * l[i];
-                s0 += c[i] * l[i] + (nu0 && np < 0.0 ? 0.0 : np) * tp[i];
+                s0 += round(c[i] * l[i] + (nu0 && np < 0.0 ? 0.0 : np) * tp[i], 28);
                 d0 += T + Te;
                 const double ub = u[i] * b[i];
                 vNum[i] = c[i] * b[i] + (W[i] - ub) * tp[i];
@@ -703,13 +708,14 @@ int ComputeCompact(const CCalcParams& p, const CCompactSlices& cs, const CSurfac
                 sumU += ub;
             }
             if (bishop) {
+                // ΣD of the iteration takes the rounded forces, the Pr at the planned Fs the unrounded
                 for (int i = 0; i < n; ++i) {
                     const double T = W[i] * sa[i], Te = kh * W[i] * arm[i];
                     vA[i] = ca[i];
                     vB[i] = sa[i] * tp[i];
                     vD[i] = T + Te;
-                    sumT += T;
-                    sumTe += Te;
+                    sumT += round(T, 29);
+                    sumTe += round(Te, 29);
                 }
             } else {
                 for (int i = 0; i < n; ++i) {

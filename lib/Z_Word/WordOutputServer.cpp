@@ -116,6 +116,7 @@ void CWordOutputServer::OpenTemplate(const QString& path, bool) {
     m_strError.clear();
     m_pending.clear();
     m_template.reset();
+    m_blocks.clear();
     m_document.reset();
     m_rels.reset();
     m_types.reset();
@@ -148,6 +149,12 @@ void CWordOutputServer::OpenTemplate(const QString& path, bool) {
             ++m_nMedia;
 
     pugi::xml_node templateBody = m_template.child("w:document").child("w:body");
+    // The blocks by tag, looked up for every inserted block; the first of a tag wins.
+    for (pugi::xml_node sdt : templateBody.children("w:sdt")) {
+        const QString tag = Tag(sdt);
+        if (!m_blocks.contains(tag))
+            m_blocks.insert(tag, sdt.child("w:sdtContent"));
+    }
     if (pugi::xml_node sect = templateBody.child("w:sectPr"))
         m_baseSectPr.append_copy(sect);
     else {
@@ -175,20 +182,13 @@ void CWordOutputServer::OpenTemplate(const QString& path, bool) {
 void CWordOutputServer::SetField(const QString& name, const QString& text) { m_fields.insert(name, text); }
 
 pugi::xml_node CWordOutputServer::FindBlock(const QString& name) const {
-    pugi::xml_node body = m_template.child("w:document").child("w:body");
-    auto find = [&](const QString& tag) -> pugi::xml_node {
-        for (pugi::xml_node sdt : body.children("w:sdt"))
-            if (Tag(sdt) == tag)
-                return sdt.child("w:sdtContent");
-        return {};
-    };
-    if (pugi::xml_node block = find(name))
+    if (pugi::xml_node block = m_blocks.value(name))
         return block;
     qsizetype end = name.size();
     while (end > 0 && IsFullWidthDigit(name.at(end - 1)))
         --end;
     if (end < name.size() && end > 0 && name.at(end - 1) == QChar(0xFF3F))  // "＿"
-        return find(name.left(end) + QChar(0xFF03));                         // "＃"
+        return m_blocks.value(name.left(end) + QChar(0xFF03));              // "＃"
     return {};
 }
 
@@ -398,6 +398,7 @@ void CWordOutputServer::Close() {
     m_pending.clear();
     m_package.Clear();
     m_template.reset();
+    m_blocks.clear();
     m_document.reset();
     m_rels.reset();
     m_types.reset();

@@ -71,6 +71,7 @@ private:
 
     ooxml::CPackage m_package;
     pugi::xml_document m_template;  // the template's document part, holding the blocks
+    QHash<QString, pugi::xml_node> m_blocks;  // its blocks by tag (their content nodes)
     pugi::xml_document m_document;  // the document being written
     pugi::xml_document m_rels;      // its relationships
     pugi::xml_document m_types;     // the package's content types

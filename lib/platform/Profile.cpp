@@ -18,10 +18,9 @@ int GetProfileInt(const QString& section, const QString& entry, int defaultValue
 }
 
 bool WriteProfileInt(const QString& section, const QString& entry, int value) {
-    QSettings s = Settings();
-    s.setValue(Key(section, entry), value);
-    s.sync();
-    return s.status() == QSettings::NoError;
+    CWriter w;
+    w.Set(section, entry, value);
+    return w.Save();
 }
 
 QString GetProfileString(const QString& section, const QString& entry, const QString& defaultValue) {
@@ -30,10 +29,9 @@ QString GetProfileString(const QString& section, const QString& entry, const QSt
 }
 
 bool WriteProfileString(const QString& section, const QString& entry, const QString& value) {
-    QSettings s = Settings();
-    s.setValue(Key(section, entry), value);
-    s.sync();
-    return s.status() == QSettings::NoError;
+    CWriter w;
+    w.Set(section, entry, value);
+    return w.Save();
 }
 
 QByteArray GetProfileBinary(const QString& section, const QString& entry) {
@@ -41,10 +39,23 @@ QByteArray GetProfileBinary(const QString& section, const QString& entry) {
 }
 
 bool WriteProfileBinary(const QString& section, const QString& entry, const QByteArray& value) {
-    QSettings s = Settings();
-    s.setValue(Key(section, entry), value);
-    s.sync();
-    return s.status() == QSettings::NoError;
+    CWriter w;
+    w.Set(section, entry, value);
+    return w.Save();
+}
+
+CWriter::CWriter()
+    : m_settings(std::make_unique<QSettings>(QString::fromLatin1(kOrganization), QString::fromLatin1(kApplication))) {}
+
+CWriter::~CWriter() = default;
+
+void CWriter::Set(const QString& section, const QString& entry, const QVariant& value) {
+    m_settings->setValue(Key(section, entry), value);
+}
+
+bool CWriter::Save() {
+    m_settings->sync();
+    return m_settings->status() == QSettings::NoError;
 }
 
 void RemoveProfile(const QString& section, const QString& entry) {

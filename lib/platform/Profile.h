@@ -4,6 +4,11 @@
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
+#include <QtCore/QVariant>
+
+#include <memory>
+
+class QSettings;
 
 namespace Profile {
 inline constexpr const char* kOrganization = "7VEL";
@@ -17,4 +22,18 @@ QByteArray GetProfileBinary(const QString& section, const QString& entry);
 bool WriteProfileBinary(const QString& section, const QString& entry, const QByteArray& value);
 // Removes one value (entry non-empty) or a whole section.
 void RemoveProfile(const QString& section, const QString& entry = {});
+
+// Several values written with one save of the settings file: Set collects them, Save writes them.
+class CWriter {
+public:
+    CWriter();
+    ~CWriter();
+    CWriter(const CWriter&) = delete;
+    CWriter& operator=(const CWriter&) = delete;
+    void Set(const QString& section, const QString& entry, const QVariant& value);
+    bool Save();
+
+private:
+    std::unique_ptr<QSettings> m_settings;
+};
 } // namespace Profile

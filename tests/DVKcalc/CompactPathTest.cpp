@@ -1,6 +1,7 @@
 // The searches' compact path (compact slices of a trial circle and the safety factor on them) against the
 // full slice records and ComputeMethod on the published problems: every value a search reads agrees to
-// 1e-12 for every kind and option the compact path takes; the cases it does not take are listed.
+// 1e-12 for every kind and option the compact path takes, with the unit filter's rounding on and off; the
+// cases it does not take are listed.
 #include "BenchmarkSections.h"
 
 #include "CircleCalc.h"
@@ -43,6 +44,11 @@ const Option kOptions[] = {
     {"Bishop, pond not counted", 4, 0, 2, 1, 0, 2},
 };
 
+// The unit filter's rounding as a case hands it: forces (classes 28, 29) to 0.1, coarse enough to move Fs.
+double RoundCoarse(double v, int valueClass, const void*) {
+    return valueClass == 28 || valueClass == 29 ? std::round(v * 10.0) / 10.0 : v;
+}
+
 void ExpectSame(double a, double b, const std::string& what) {
     if (!IsValidValue(a) || !IsValidValue(b)) {
         EXPECT_EQ(IsValidValue(a), IsValidValue(b)) << what;
@@ -52,7 +58,7 @@ void ExpectSame(double a, double b, const std::string& what) {
 }
 
 TEST(CompactPath, GivesTheResultsOfTheFullSlicesForEveryKindItTakes) {
-    int compared = 0;
+    int compared = 0, roundingMoved = 0;
     for (const Problem& pr : kProblems) {
         for (const Option& o : kOptions) {
             CCalcSection sec = bench::MakeSection(pr.id);
@@ -83,9 +89,12 @@ TEST(CompactPath, GivesTheResultsOfTheFullSlicesForEveryKindItTakes) {
             p.dSpecPhi[0] = 30.0;
             p.dSpecC[1] = 4.0;
             p.dSpecPhi[1] = 25.0;
-            for (int slices : {7, 25, 100}) {
+            for (int slices : {7, 25, 100})
+            for (bool rounded : {false, true}) {
                 p.nSliceCount = slices;
-                const std::string what = std::string(pr.id) + " " + o.name + " " + std::to_string(slices);
+                p.pfnRoundUnit = rounded ? &RoundCoarse : nullptr;
+                const std::string what = std::string(pr.id) + " " + o.name + " " + std::to_string(slices) +
+                                         (rounded ? " rounded" : "");
                 ASSERT_TRUE(dvkcalc::CompactApplies(sec, p, o.strength)) << what;
                 if (o.water) { // the circle has pore water
                     std::vector<CSliceCore> wet;
@@ -111,6 +120,13 @@ TEST(CompactPath, GivesTheResultsOfTheFullSlicesForEveryKindItTakes) {
                 const int ref = dvkcalc::ComputeMethod(p, full.data(), (int)full.size(), info, mr);
                 EXPECT_EQ(code, ref) << what;
                 EXPECT_EQ(r.nSlices, (int)full.size()) << what;
+                if (rounded) {
+                    CCalcParams plain = p;
+                    plain.pfnRoundUnit = nullptr;
+                    CCircleResult unrounded;
+                    CCircleCalc(sec, plain).Evaluate(pr.xc, pr.yc, pr.r, unrounded, o.strength);
+                    roundingMoved += unrounded.dFsN != r.dFsN;
+                }
                 ExpectSame(r.dFsN, mr.st[0].dFs, what + " Fs");
                 ExpectSame(r.dFsQ, mr.st[1].dFs, what + " Fs seismic");
                 ExpectSame(r.dPrN, mr.st[0].dPr, what + " Pr");
@@ -130,7 +146,8 @@ TEST(CompactPath, GivesTheResultsOfTheFullSlicesForEveryKindItTakes) {
             }
         }
     }
-    EXPECT_EQ(compared, (int)(std::size(kProblems) * std::size(kOptions) * 3));
+    EXPECT_EQ(compared, (int)(std::size(kProblems) * std::size(kOptions) * 3 * 2));
+    EXPECT_GT(roundingMoved, 0); // the rounding reaches the linear kinds' sums
 }
 
 TEST(CompactPath, CasesItDoesNotTakeGoTheFullWay) {
