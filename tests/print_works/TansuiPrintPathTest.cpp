@@ -40,7 +40,21 @@ namespace {
 
 const QString kSample = QStringLiteral(DVK_BINARY_DIR "/examples/sample.dw7");
 
-class TansuiPrintPath : public SiteFrameFixture {};
+// The sample site open on a frame with the print commands; the view of its case.
+class TansuiPrintPath : public SiteFrameFixture {
+protected:
+    void SetUp() override {
+        SiteFrameFixture::SetUp();
+        InstallPrintCommands();
+        InstallWorksPrinters();
+        CCase::SetPrintPageNum(0);
+        ASSERT_TRUE(QFile::exists(kSample)) << "the build writes the sample site";
+        ASSERT_TRUE(OpenSitePath(kSample));
+        view = frame->GetActiveCaseView();
+        ASSERT_TRUE(view);
+    }
+    CDVKwinView* view = nullptr;
+};
 
 // A print job whose Word figures a test can draw.
 class WordFigureJob : public CPrnReport {
@@ -51,16 +65,6 @@ public:
 
 
 TEST_F(TansuiPrintPath, PondingOfTheSlipSurfacePrintsItsTrialsToPdf) {
-    InstallPrintCommands();
-    InstallWorksPrinters();
-    CCase::SetPrintPageNum(0);
-    ASSERT_TRUE(QFile::exists(kSample)) << "the build writes the sample site";
-    g_strFilePath = kSample;
-    g_bOpenFromPath = 1;
-    ASSERT_EQ(site->OpenSiteFile(0), 1);
-    g_bOpenFromPath = 0;
-    CDVKwinView* view = frame->GetActiveCaseView();
-    ASSERT_TRUE(view);
     CCase* theCase = view->GetCase();
     CTaisakukou* works = view->GetTaisakukou();
     ASSERT_TRUE(works);
@@ -132,15 +136,6 @@ TEST_F(TansuiPrintPath, PondingOfTheSlipSurfacePrintsItsTrialsToPdf) {
 // pages with the case's levels and the falling flag only for the falling one, the slice summaries are
 // landscape, and the site's case is as it was.
 TEST_F(TansuiPrintPath, PrintCasesOfThePondingDataPrintTheirStabilityPages) {
-    InstallPrintCommands();
-    InstallWorksPrinters();
-    CCase::SetPrintPageNum(0);
-    g_strFilePath = kSample;
-    g_bOpenFromPath = 1;
-    ASSERT_EQ(site->OpenSiteFile(0), 1);
-    g_bOpenFromPath = 0;
-    CDVKwinView* view = frame->GetActiveCaseView();
-    ASSERT_TRUE(view);
     CCase* theCase = view->GetCase();
     const CCase before = *theCase;
     CTaisakukou* works = view->GetTaisakukou();
