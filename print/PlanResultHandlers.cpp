@@ -12,6 +12,9 @@
 #include "SelectBunkenDlg.h"
 #include "Taisakukou.h"
 #include "Tansui.h"
+#include "TansuiPlanDlg.h"
+#include "AppGlobals.h"
+#include "resource.h"
 
 #include <optional>
 
@@ -179,12 +182,29 @@ LRESULT OnCloseAncOption(CDVKwinView* view) {
     return 0;
 }
 
+// An automatic calculation of the planning library: the view's case becomes the container's current
+// case, the method is set and its dialog runs; afterwards the index is -1 again.
+void OnAutoCalc(CDVKwinView* view, int method) {
+    CTaisakukou* works = view->GetTaisakukou();
+    if (!works || !works->State().Start(method))
+        return;
+    works->m_pCurrentCase = view->GetCase();
+    if (method == 5)
+        works->m_strSiteFile = g_strFilePath; // the ponding reports name the site file
+    works->ShowDlg(view, g_pConditionList, &g_aCalcRes, nullptr, nullptr, nullptr, nullptr);
+    works->State().SetMethod(-1);
+    view->Redraw();
+}
+
 void InstallPlanResultHandlers() {
     static bool installed = false;
     if (installed)
         return;
     installed = true;
+    CTansuiPlanDlg::Install();
     CDVKwinView::AddCommandInstaller([](CDVKwinView* view) {
+        view->SetCommandHandler(ID_AUTO_TANSUI, [view] { OnAutoCalc(view, 5); });
+        view->SetUpdateHandler(ID_AUTO_TANSUI, [](CCmdUI* ui) { ui->Enable(CTaisakukou::IsMethodAvailable(5)); });
         view->SetMessageHandler(UWM_DELETE_PROJECT_KIRIDO, [view](WPARAM, LPARAM) { return OnDeleteProject(view, false); });
         view->SetMessageHandler(UWM_DELETE_PROJECT_MORIDO, [view](WPARAM, LPARAM) { return OnDeleteProject(view, true); });
         view->SetMessageHandler(UWM_SELECT_BUNKEN, [view](WPARAM, LPARAM) { return OnSelectBunken(view); });

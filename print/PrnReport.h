@@ -365,6 +365,12 @@ public:
     const std::vector<int>& GetOrientationArray() const { return m_aPageOrientation; }
     sSliceInfoShow& GetSliceInfoShow() { return m_sliceInfoShow; }
     CPrnPageInfoArray& GetPageInfo() { return m_pageInfo; }
+    // The case the chapters and page figures read, for a layout that prints several states of its case
+    // in one document: unlike SetCase it leaves the page orientations as they are.
+    void SetWorkCase(CCase* pCase) { m_pCase = pCase; }
+    // The orientation array as long as the engine's pages; a page marked landscape.
+    void GrowOrientation();
+    void MarkLandscape(int page);
     // The field array the engine reads while the pages are laid out.
     QStringList* GetFieldArray() { return &m_fields; }
 
@@ -408,8 +414,6 @@ private:
     void LayoutItems(int set, int mode, const std::vector<Item>& items, bool endHere);
     void StartWriter(CPrnDVK& writer, bool landscapeFirst);
     void RunChapter(Chapter chapter, CPrnDVK& writer);
-    void GrowOrientation();
-    void MarkLandscape(int page);
     // What the repeated-arc Word sections read: the document, its arc case and active centre range,
     // and the arc case of the table (the ponding arc's own one for a ponding report).
     CDVKwinDoc* WordDocument() const;

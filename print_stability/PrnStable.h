@@ -236,6 +236,8 @@ public:
     double m_dTansuiValue[3] = {kNoData, kNoData, kNoData};
     std::vector<double>* m_pTansuiLevels = nullptr;
     CTansuiData* m_pTansuiData = nullptr;
+    // The page the summary's section figure was placed on (-1 before the summary).
+    int m_nSummaryFigurePage = -1;
     CNewmarkCommon* m_pNewmark = nullptr;
     CTakuchiData* m_pTakuchiData = nullptr;
 

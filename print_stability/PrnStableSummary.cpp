@@ -11,6 +11,7 @@
 #include "PrnStableSlice.h"
 
 #include "ArcCase.h"
+#include "InsAll3.h"
 #include "ConditionList.h"
 #include "DVKwinDoc.h"
 #include "DVKwinView.h"
@@ -120,6 +121,7 @@ void CPrnStable::PutSummaryRow(const QString& form, const QString& head, const Q
 void CPrnStable::PutSummaryFigure(bool pondingFigure) {
     const bool slices = m_pView && m_pView->GetShowInfo().flags[0] != 0;
     PlaceBlock(kPicture, pondingFigure ? QStringLiteral("15") : (slices ? QStringLiteral("3") : QStringLiteral("14")));
+    m_nSummaryFigurePage = m_pEngine ? m_pEngine->GetPageCount() : -1;
     PutGyokan(2);
 }
 

@@ -93,29 +93,113 @@ bool LayoutTansuiTable(CPrnReport& job) {
     return true;
 }
 
-// Print kind 7: the impounded-water report on the case's slip surface, when its item is chosen.
+// One print case of print kind 7: the chosen stability items of the case in the print case's water
+// state, with the page records the figure painter finds the state of a page by. `printed`: whether
+// anything was printed before; true afterwards when this case printed anything.
+void TansuiPrintCase(CPrnReport& job, CTansuiData& data, CCase& work, BOOL falling, double a, double b, double c,
+                     std::vector<double>& levels, bool& printed) {
+    CInsAll3* engine = job.GetEngine();
+    CPrnStable writer;
+    Bind(writer, job, FolderOf(job));
+    writer.SetCase(&work);
+    writer.SetPrintMode(1);
+    writer.SetTansuiData(falling != 0, a, b, c, &levels);
+    writer.SetPrintCaseName(CCase::GetPrintCaseName());
+    writer.m_pTansuiData = &data;
+    job.SetWorkCase(&work);
+    CPrnPageInfoArray& records = job.GetPageInfo();
+    auto record = [&](int figure, int page) {
+        records.Add(work.m_dPondWL1, work.m_dPondWL2, falling != 0, figure, page);
+    };
+    int first = -1, last = -1;
+    for (int item : {1, 2, 3, 4, 6, 7, 8, 9, 10}) {
+        if (!data.IsPrint(item))
+            continue;
+        const int landscape = item == 8 ? 1 : 0;
+        if (printed)
+            writer.NewPage(landscape, 0);
+        else
+            writer.PutPageHead(landscape, 0);
+        printed = true;
+        switch (item) {
+        case 1:
+            writer.PrintSoukatsu();
+            if (writer.m_nSummaryFigurePage >= 1)
+                record(0, writer.m_nSummaryFigurePage);
+            break;
+        case 2: writer.PrintKeisanJouken(); break;
+        case 3: writer.PrintFsPr(); break;
+        case 4:
+            record(1, engine->GetPageCount() + 1);
+            writer.PrintYuukouTeikou();
+            break;
+        case 6: writer.PrintInpZahyo(); break;
+        case 7: writer.PrintInpKajyuTisou(); break;
+        case 8:
+            first = engine->GetPageCount();
+            writer.PrintSliceSyuukei();
+            last = engine->GetPageCount();
+            record(0, last - 1); // the last landscape page: the summary ends with a portrait page
+            break;
+        case 9: writer.PrintSliceDetail(); break;
+        case 10: writer.PrintSliceZahyo(); break;
+        }
+    }
+    // the slice summary's pages are landscape before the next print case starts
+    if (first >= 1) {
+        job.GrowOrientation();
+        for (int p = first; p < last; ++p)
+            job.MarkLandscape(p);
+    }
+}
+
+// Print kind 7: the impounded-water report on the case's slip surface. Every rising, then every
+// falling print case of the ponding data gets the chosen stability items in its water state; then,
+// when chosen, the impounded-water tables and graphs. The job's case is put back afterwards.
 bool LayoutAutoTansui(CPrnReport& job) {
     CDVKwinDoc* doc = DocOf(job);
     CTaisakukou* works = doc ? doc->GetTaisakukou() : nullptr;
     CTansuiData* data = works ? works->GetTansuiData() : nullptr;
     CInsAll3* engine = job.GetEngine();
-    engine->SetSpace(1200, 0);
+    // the first page is landscape when the slice summary is the first chosen item
+    bool landscapeFirst = data && data->IsPrint(8);
+    for (int item : {1, 2, 3, 4, 6, 7})
+        landscapeFirst = landscapeFirst && data && !data->IsPrint(item);
+    engine->SetSpace(landscapeFirst ? 600 : 1200, 0);
     engine->SetStart(job.GetFieldArray(), job.GetFormFolder());
+    job.GetPageInfo().RemoveAll();
+    CCase* saved = job.GetCase();
+    bool printed = false;
+    // the print cases stay alive until the end of the layout: the job's case points at the last one
+    std::vector<std::unique_ptr<CCase>> cases;
+    std::vector<std::unique_ptr<std::vector<double>>> caseLevels;
+    for (BOOL falling : {FALSE, TRUE})
+        for (int k = 0; data; ++k) {
+            auto work = std::make_unique<CCase>();
+            auto levels = std::make_unique<std::vector<double>>();
+            double a = 0, b = 0, c = 0;
+            BOOL flag = falling;
+            if (!(falling ? data->GetPrintCaseDown(k, work.get(), a, flag, b, c, *levels)
+                          : data->GetPrintCaseUp(k, work.get(), a, flag, b, c, *levels)))
+                break;
+            TansuiPrintCase(job, *data, *work, flag, a, b, c, *levels, printed);
+            cases.push_back(std::move(work));
+            caseLevels.push_back(std::move(levels));
+        }
     if (data && data->IsPrint(5)) {
-        CCase* saved = job.GetCase();
-        if (data->m_pCase)
-            job.SetCase(data->m_pCase);
+        job.SetWorkCase(data->m_pCase ? data->m_pCase : saved);
         CPrnAutoTansui writer;
         Bind(writer, job, FolderOf(job));
         writer.SetCase(job.GetCase());
-        if (job.IsAnyPrintBefore(1, 5))
+        if (printed || job.IsAnyPrintBefore(1, 5))
             writer.NewPage(0, 0);
         else
             writer.PutPageHead(0, 0);
         writer.Print();
-        job.SetCase(saved);
     }
+    job.SetWorkCase(saved);
     engine->SetEnd();
+    job.GrowOrientation();
     return true;
 }
 

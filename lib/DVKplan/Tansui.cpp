@@ -398,19 +398,148 @@ int CTansuiData::GetResultCase(int index, CCase* toFill, BOOL falling) const {
     if (!toFill || !m_pCase || index < 0 || index >= static_cast<int>(rows.size()) || !rows[index])
         return 0;
     const CTansuiResult& r = *rows[index];
-    toFill->Copy(m_pCase);
-    toFill->m_dWL = r.dWL;
-    toFill->m_nWaterChange = falling ? 2 : 1;
-    if (falling && isvalids(m_dTrialHigh)) {
-        // the drawdown the row was computed with, so that the case's slices show its state
-        toFill->m_dWL0 = m_dTrialHigh;
-        toFill->m_dResidualRatio = m_dTrialResidual;
+    double a = DVK_NODATA, b = DVK_NODATA, c = DVK_NODATA;
+    BOOL flag = FALSE;
+    std::vector<double> levels;
+    // Rows of the level run are the print cases: the case gets the state the row was computed in.
+    const bool levelRow = !isvalids(m_dTrialHigh) &&
+                          (falling ? GetPrintCaseDown(index, toFill, a, flag, b, c, levels)
+                                   : GetPrintCaseUp(index, toFill, a, flag, b, c, levels)) &&
+                          a == r.dWL;
+    if (!levelRow) {
+        toFill->Copy(m_pCase);
+        toFill->m_dWL = r.dWL;
+        toFill->m_nWaterChange = falling ? 2 : 1;
+        if (falling && isvalids(m_dTrialHigh)) {
+            // the drawdown the row was computed with, so that the case's slices show its state
+            toFill->m_dWL0 = m_dTrialHigh;
+            toFill->m_dResidualRatio = m_dTrialResidual;
+        }
     }
     toFill->m_dFs = r.dFsN;
     toFill->m_dPr = r.dPrN;
     toFill->m_dFsQuake = r.dFsQ;
     toFill->m_dPrQuake = r.dPrQ;
     return 1;
+}
+
+namespace {
+
+// The characteristic level of print case k: rising from the lowest up, falling from the highest down.
+const CTansuiLevel* PrintLevel(const std::array<CTansuiLevel, CTansuiData::kLevels>& levels, int k, bool falling) {
+    if (k < 0)
+        return nullptr;
+    for (int n = 0; n < CTansuiData::kLevels; ++n) {
+        const CTansuiLevel& l = levels[falling ? n : CTansuiData::kLevels - 1 - n];
+        if ((falling ? l.nDownChoice : l.nUpChoice) && isvalids(l.dElevation) && k-- == 0)
+            return &l;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+int CTansuiData::GetPrintCaseCount(BOOL falling) const {
+    int n = 0;
+    while (PrintLevel(m_aLevel, n, falling))
+        ++n;
+    return n;
+}
+
+int CTansuiData::GetPrintCaseUp(int k, CCase* work, double& a, BOOL& flag, double& b, double& c,
+                                std::vector<double>& levels) const {
+    const CTansuiLevel* l = PrintLevel(m_aLevel, k, false);
+    if (!l || !work || !m_pCase)
+        return 0;
+    a = b = l->dElevation;
+    c = 0.0;
+    flag = FALSE;
+    levels.assign(1, a);
+    if (work != m_pCase)
+        work->Copy(m_pCase);
+    SetCaseState(work, a, b, c, FALSE);
+    return 1;
+}
+
+int CTansuiData::GetPrintCaseDown(int k, CCase* work, double& a, BOOL& flag, double& b, double& c,
+                                  std::vector<double>& levels) const {
+    const CTansuiLevel* l = PrintLevel(m_aLevel, k, true);
+    if (!l || !work || !m_pCase)
+        return 0;
+    // the water is drawn down from the highest level given
+    double high = l->dElevation;
+    for (const CTansuiLevel& o : m_aLevel)
+        if (isvalids(o.dElevation))
+            high = std::max(high, o.dElevation);
+    a = l->dElevation;
+    b = high;
+    c = isvalids(l->dDownRest) ? l->dDownRest : 0.0;
+    flag = TRUE;
+    levels = {b, a};
+    if (work != m_pCase)
+        work->Copy(m_pCase);
+    SetCaseState(work, a, b, c, TRUE);
+    return 1;
+}
+
+void CTansuiData::SetCaseState(CCase* c, double wl, double init, double residual, BOOL falling) const {
+    if (!c)
+        return;
+    c->m_nCalcKind = CALC_PONDING;
+    c->m_nPonding = m_nMethodCode;
+    c->m_dWL = wl;
+    c->m_aTansui.assign(1, wl);
+    c->m_nWaterChange = falling ? 2 : 1;
+    c->m_dWL0 = falling ? init : wl;
+    c->m_dResidualRatio = falling ? residual : 0.0;
+    c->m_dPondWL1 = falling ? init : wl;
+    c->m_dPondWL2 = wl;
+    const double kh = falling ? m_base.m_dKhDown : m_base.m_dKhUp;
+    if (isvalids(kh))
+        c->m_dKh = kh;
+    if (isvalids(m_base.m_dPlannedFsN))
+        c->m_dPlanFs = m_base.m_dPlannedFsN;
+    if (isvalids(m_base.m_dPlannedFsQ))
+        c->m_dPlanFsQuake = m_base.m_dPlannedFsQ;
+}
+
+int CTansuiData::TryalUpDown(const RunProgress& progress) {
+    if (!m_pCase)
+        return 0;
+    const int nUp = GetPrintCaseCount(FALSE), total = nUp + GetPrintCaseCount(TRUE);
+    std::vector<std::unique_ptr<CTansuiResult>> rows[2];
+    for (int i = 0; i < total; ++i) {
+        if (progress && !progress(i, total))
+            return -1;
+        const BOOL falling = i >= nUp;
+        CCase work;
+        double a, b, c;
+        BOOL flag;
+        std::vector<double> levels;
+        if (!(falling ? GetPrintCaseDown(i - nUp, &work, a, flag, b, c, levels)
+                      : GetPrintCaseUp(i, &work, a, flag, b, c, levels)))
+            continue;
+        auto row = std::make_unique<CTansuiResult>();
+        row->dWL = a;
+        // the slices of the state and the engine as the case's own specified-slip calculation uses them
+        CSliceList slices;
+        if (CreatePeculiarData(falling, &slices, m_pConditionList, &work) == 0) {
+            CCalcDriver drv;
+            drv.CreateCalc(&work);
+            drv.SetDataPtr(&work, m_pConditionList);
+            drv.KeisanFsPr(&row->dFsN, &row->dFsQ, &row->dPrN, &row->dPrQ, work.m_dPlanFs, work.m_dPlanFsQuake,
+                           &slices);
+        }
+        rows[falling ? 1 : 0].push_back(std::move(row));
+    }
+    if (progress && !progress(total, total))
+        return -1;
+    m_aTrialUp.clear();
+    m_aTrialDown.clear();
+    m_dTrialHigh = m_dTrialResidual = DVK_NODATA;
+    m_base.m_aUp = std::move(rows[0]);
+    m_base.m_aDown = std::move(rows[1]);
+    return total;
 }
 
 int CTansuiData::IsPrint(int item) const {
@@ -803,13 +932,7 @@ void CTansuiArc::TakeResults(CTansuiArc& from) {
 void CTansuiArc::SetCaseLevel(CCase* c, const CTansui& level, BOOL falling) const {
     if (!c)
         return;
-    c->m_nCalcKind = CALC_PONDING;
-    c->m_nPonding = m_data.GetMethodCode();
-    c->m_dWL = level.m_dWL;
-    c->m_aTansui.assign(1, level.m_dWL);
-    c->m_nWaterChange = falling ? 2 : 1;
-    c->m_dWL0 = falling ? level.m_dInitLevel : level.m_dWL;
-    c->m_dResidualRatio = falling ? level.m_dResidualPercent : 0.0;
+    m_data.SetCaseState(c, level.m_dWL, level.m_dInitLevel, level.m_dResidualPercent, falling);
     c->m_dWaterExtra = level.m_dFurther;
     const CTansuiBase& b = *m_data.GetTansuiBase();
     const double kh = falling ? b.m_dKhDown : b.m_dKhUp;

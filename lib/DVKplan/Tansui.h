@@ -211,6 +211,30 @@ public:
     std::vector<dvkcalc::CDPoint2> PondingLine(BOOL falling, CConditionList* list, CCase* c, double wl,
                                                double high, double residualPercent) const;
 
+    // Print case k of the rising (Up) or falling (Down) list: the k-th characteristic level whose
+    // rising (falling) choice is set, the rising ones from the lowest up, the falling ones from the
+    // highest down. work becomes the data's case in that water state (SetCaseState); a = the level,
+    // b = the level the water is drawn down from (rising: the level itself), c = the residual
+    // percentage (rising: 0), flag = falling, levels = the state's levels for the slice builder (rising
+    // {a}, falling {b, a}). 0 (work untouched) when k names no such level or the data has no case.
+    int GetPrintCaseUp(int k, CCase* work, double& a, BOOL& flag, double& b, double& c,
+                       std::vector<double>& levels) const;
+    int GetPrintCaseDown(int k, CCase* work, double& a, BOOL& flag, double& b, double& c,
+                         std::vector<double>& levels) const;
+    // The number of rising (falling) print cases.
+    int GetPrintCaseCount(BOOL falling) const;
+    // Puts a case into a ponding state: calculation kind 1 with the data's variant, the reservoir at
+    // wl, drawn down from init with residual % of the drawdown left in the slope (falling), Kh of the
+    // direction and the planned Fs, each where the data gives one.
+    void SetCaseState(CCase* c, double wl, double init, double residual, BOOL falling) const;
+    // The specified-slip run over the print cases: for every rising and falling print case of the bound
+    // case (m_pCase, m_pConditionList) Fs and Pr, ordinary and seismic, computed on the slices of that
+    // state. The rows replace the base's result lists (a level whose slices cannot be built keeps its
+    // water level with missing values). The progress callback (done, total) may stop the run by
+    // returning false: then nothing is replaced and -1 is returned. Returns the number of rows.
+    using RunProgress = std::function<bool(int done, int total)>;
+    int TryalUpDown(const RunProgress& progress = {});
+
     // Fills toFill with the data's case at result row `index` of the rising or falling list: its
     // water level, direction (1 rising, 2 falling) and results. 0 when the row or the case is missing.
     int GetResultCase(int index, CCase* toFill, BOOL falling) const;

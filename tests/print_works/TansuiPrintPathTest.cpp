@@ -40,7 +40,21 @@ namespace {
 
 const QString kSample = QStringLiteral(DVK_BINARY_DIR "/examples/sample.dw7");
 
-class TansuiPrintPath : public SiteFrameFixture {};
+// The sample site open on a frame with the print commands; the view of its case.
+class TansuiPrintPath : public SiteFrameFixture {
+protected:
+    void SetUp() override {
+        SiteFrameFixture::SetUp();
+        InstallPrintCommands();
+        InstallWorksPrinters();
+        CCase::SetPrintPageNum(0);
+        ASSERT_TRUE(QFile::exists(kSample)) << "the build writes the sample site";
+        ASSERT_TRUE(OpenSitePath(kSample));
+        view = frame->GetActiveCaseView();
+        ASSERT_TRUE(view);
+    }
+    CDVKwinView* view = nullptr;
+};
 
 // A print job whose Word figures a test can draw.
 class WordFigureJob : public CPrnReport {
@@ -51,16 +65,6 @@ public:
 
 
 TEST_F(TansuiPrintPath, PondingOfTheSlipSurfacePrintsItsTrialsToPdf) {
-    InstallPrintCommands();
-    InstallWorksPrinters();
-    CCase::SetPrintPageNum(0);
-    ASSERT_TRUE(QFile::exists(kSample)) << "the build writes the sample site";
-    g_strFilePath = kSample;
-    g_bOpenFromPath = 1;
-    ASSERT_EQ(site->OpenSiteFile(0), 1);
-    g_bOpenFromPath = 0;
-    CDVKwinView* view = frame->GetActiveCaseView();
-    ASSERT_TRUE(view);
     CCase* theCase = view->GetCase();
     CTaisakukou* works = view->GetTaisakukou();
     ASSERT_TRUE(works);
@@ -125,6 +129,95 @@ TEST_F(TansuiPrintPath, PondingOfTheSlipSurfacePrintsItsTrialsToPdf) {
         EXPECT_GT(blueInk, 30) << id;
         EXPECT_GT(ink, 100) << id;
     }
+}
+
+// Two rising and one falling print case with the summary and the slice summary chosen, then the
+// impounded-water tables: each print case's pages show its water state, the page records name the
+// pages with the case's levels and the falling flag only for the falling one, the slice summaries are
+// landscape, and the site's case is as it was.
+TEST_F(TansuiPrintPath, PrintCasesOfThePondingDataPrintTheirStabilityPages) {
+    CCase* theCase = view->GetCase();
+    const CCase before = *theCase;
+    CTaisakukou* works = view->GetTaisakukou();
+    ASSERT_TRUE(works->State().SetMethod(5));
+    CTansuiData* data = works->CreateTansuiData();
+    data->m_pCase = theCase;
+    data->m_pConditionList = g_pConditionList;
+    const double y0 = g_pConditionList->m_dYmin, dy = g_pConditionList->m_dYmax - y0;
+    for (int i = 0; i < CTansuiData::kLevels; ++i) {
+        CTansuiLevel& l = data->GetLevel(i);
+        l.dElevation = std::round((y0 + (0.7 - 0.1 * i) * dy) * 10.0) / 10.0;
+        l.dDownRest = 50.0;
+        l.nUpChoice = i == 4 || i == 2;
+        l.nDownChoice = i == 3;
+    }
+    data->GetTansuiBase()->m_dPlannedFsN = 1.2;
+    for (int item = 1; item < CTansuiData::kPrintItems; ++item)
+        data->SetPrint(item, item == 1 || item == 8 || item == 5);
+    data->m_nNewWater = 1;
+    data->m_dRate1 = 1.0;
+    data->m_dRate2 = 1.01;
+    ASSERT_EQ(data->TryalUpDown(), 3);
+
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("cases.pdf"));
+    int pages = -1;
+    RoutePrintToPdf(pdf, &pages);
+    std::vector<CPrnPageInfo> records;
+    std::vector<int> orientation;
+    auto preview = GetPrintPathHooks().preview;
+    GetPrintPathHooks().preview = [&](CPreviewDlg& dlg) {
+        const int r = preview(dlg);
+        for (int p = 1; p <= pages; ++p)
+            if (const CPrnPageInfo* rec = dlg.GetReport()->GetPageInfo().FindByPage(p))
+                records.push_back(*rec);
+        orientation = dlg.GetReport()->GetOrientationArray();
+        return r;
+    };
+    CMessageBoxRecorder boxes;
+    SendMessage(view, UWM_PRINT_REQUEST, reinterpret_cast<WPARAM>(theCase), 1);
+    GetPrintPathHooks() = {};
+    EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_GT(pages, 6);
+
+    // one record per summary and per slice summary, in page order
+    const double wl[3] = {data->GetLevel(4).dElevation, data->GetLevel(2).dElevation, data->GetLevel(3).dElevation};
+    ASSERT_EQ(records.size(), 6u);
+    for (size_t i = 0; i < records.size(); ++i) {
+        SCOPED_TRACE(i);
+        const CPrnPageInfo& r = records[i];
+        const int k = static_cast<int>(i / 2);
+        EXPECT_EQ(r.m_dLevel2, wl[k]);
+        EXPECT_EQ(r.m_dLevel1, k == 2 ? data->GetLevel(0).dElevation : wl[k]);
+        EXPECT_EQ(r.m_bDown, k == 2);
+        EXPECT_EQ(r.m_nFigure, 0);
+        EXPECT_EQ(r.m_nPage > 0 && r.m_nPage < static_cast<int>(orientation.size()) && orientation[r.m_nPage] == 2,
+                  i % 2 == 1)
+            << "page " << r.m_nPage << ": only the slice summary is landscape";
+        if (i > 0)
+            EXPECT_GT(r.m_nPage, records[i - 1].m_nPage);
+    }
+    auto pageText = [&](int page) {
+        return ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(page),
+                                                        QStringLiteral("-l"), QString::number(page), pdf, QStringLiteral("-")});
+    };
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        const QString summary = pageText(records[2 * k].m_nPage);
+        EXPECT_TRUE(summary.contains(k == 2 ? QStringLiteral("→") : QStringLiteral("上昇時"))) << summary.toStdString();
+        EXPECT_TRUE(summary.contains(QString::number(wl[k], 'f', CUnitFilter::ValidDigit(34)))) << summary.toStdString();
+        const QString slices = pageText(records[2 * k + 1].m_nPage);
+        EXPECT_FALSE(slices.trimmed().isEmpty());
+    }
+    // then the impounded-water conditions with the residual-line rates, the results and the graphs
+    const QString all = ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    EXPECT_TRUE(all.contains(QStringLiteral("湛水計算(基準水面法)")));
+    EXPECT_TRUE(all.contains(QRegularExpression(QStringLiteral("100(\\.0+)? %")))) << all.toStdString();
+    EXPECT_FALSE(all.contains(QRegularExpression(QStringLiteral("101(\\.0+)? %"))));
+    // the site's case was not touched
+    EXPECT_EQ(theCase->m_nCalcKind, before.m_nCalcKind);
+    EXPECT_EQ(theCase->m_dWL, before.m_dWL);
+    EXPECT_EQ(theCase->m_nWaterChange, before.m_nWaterChange);
 }
 
 TEST(TansuiArcPrintPath, ResultTableButtonPrintsTheLevelsToPdf) {

@@ -90,6 +90,7 @@ int CPlanMethodDlg::Open() {
     m_pGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_pGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_pGrid->verticalHeader()->setVisible(false);
+    connect(m_pGrid, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { OnRowActivated(row); });
     top->addWidget(m_pGrid, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

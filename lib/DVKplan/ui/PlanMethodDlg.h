@@ -68,6 +68,8 @@ protected:
     virtual QStringList Columns() const = 0;
     virtual int RowCount() const = 0;
     virtual QStringList Row(int i) const = 0;
+    // A double click on a grid row (the method's result display of that row; none by default).
+    virtual void OnRowActivated(int row) {}
 
     void closeEvent(QCloseEvent* event) override;
     void reject() override { OnClose(); }
