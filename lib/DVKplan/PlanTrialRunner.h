@@ -37,6 +37,11 @@ public:
     // The case's model; 0, or the code of what the case lacks (CCaseSection::Build).
     int SetCase(const CCase& c, CConditionList* list);
     const CCaseCalcModel& GetModel() const { return m_model; }
+    // A model built elsewhere (a section drawn in code, a case's model already at hand).
+    void SetModel(CCaseCalcModel model) {
+        m_model = std::move(model);
+        m_bHasModel = true;
+    }
 
     // Fs and Pr of a model; false when its slices cannot be built.
     static bool Compute(const CCaseCalcModel& model, SFsPr& out);
