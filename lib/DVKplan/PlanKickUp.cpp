@@ -232,7 +232,7 @@ QString CPlanKickUp::Run(CHaneageData& d, const CPlanTrialRunner& runner,
         return KickUp(model, *points[i], angles[i], ownType);
     };
     if (!runner.RunValues(index, build, rows, progress))
-        return QStringLiteral("計算を中止しました。");
+        return CPlanTrialRunner::Cancelled();
     md.m_result.Clear();
     for (size_t i = 0; i < rows.size(); ++i) {
         if (!rows[i]) {

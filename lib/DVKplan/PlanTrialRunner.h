@@ -9,6 +9,8 @@
 
 #include "CaseSection.h"
 
+#include <QtCore/QString>
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -33,6 +35,8 @@ public:
     static std::vector<double> TrialValues(double vmin, double vmax, double dv);
     // The text of a refused range, empty when the range is usable.
     static QString RangeError(double vmin, double vmax, double dv);
+    // The text a calculation answers when its run was cancelled.
+    static QString Cancelled() { return QStringLiteral("計算を中止しました。"); }
 
     // The case's model; 0, or the code of what the case lacks (CCaseSection::Build).
     int SetCase(const CCase& c, CConditionList* list);

@@ -204,7 +204,7 @@ QString CPlanWaterTrials::Run(CGroundWaterData& d, const CPlanTrialRunner& runne
         return true;
     };
     if (!runner.RunValues(values, build, rows, progress))
-        return QStringLiteral("計算を中止しました。");
+        return CPlanTrialRunner::Cancelled();
     CRowArray<CWaterChangeResult>& result = d.m_result[m];
     result.Clear();
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -241,7 +241,7 @@ QString CPlanWaterTrials::Run(const CPerDateGroundWaterData& entered, CPerDateGr
         return true;
     };
     if (!runner.RunValues(index, build, rows, progress))
-        return QStringLiteral("計算を中止しました。");
+        return CPlanTrialRunner::Cancelled();
     CPerDateGroundWaterData calc = entered;
     for (int i = 0; i < n; ++i) {
         CPerDateGroundWater* s = calc.m_aSurvey.GetAt(i);
