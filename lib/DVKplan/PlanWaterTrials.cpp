@@ -121,6 +121,14 @@ bool SplitCsvLine(const QString& line, QStringList& cells) {
     return !quoted;
 }
 
+// The trial's water line; false (no trial) when there is no line.
+bool SetWater(CCaseCalcModel& model, Polyline line) {
+    if (line.size() < 2)
+        return false;
+    model.section.SetWaterLevel(std::move(line));
+    return true;
+}
+
 } // namespace
 
 QString CPlanWaterTrials::ImportSurveys(const QByteArray& csv, CPerDateGroundWaterData& d) {
@@ -197,11 +205,7 @@ QString CPlanWaterTrials::Run(CGroundWaterData& d, const CPlanTrialRunner& runne
     const std::vector<double> values = CPlanTrialRunner::TrialValues(d.m_dMin[m], d.m_dMax[m], d.m_dStep[m]);
     std::vector<std::unique_ptr<CPlanTrialRunner::SFsPr>> rows;
     const auto build = [&](double h, CCaseCalcModel& model) {
-        Polyline line = ChangedLine(d, water, ground, h);
-        if (line.size() < 2)
-            return false;
-        model.section.SetWaterLevel(std::move(line));
-        return true;
+        return SetWater(model, ChangedLine(d, water, ground, h));
     };
     if (!runner.RunValues(values, build, rows, progress))
         return CPlanTrialRunner::Cancelled();
@@ -234,11 +238,7 @@ QString CPlanWaterTrials::Run(const CPerDateGroundWaterData& entered, CPerDateGr
     std::vector<std::unique_ptr<CPlanTrialRunner::SFsPr>> rows;
     const auto build = [&](double v, CCaseCalcModel& model) {
         const CPerDateGroundWater* s = entered.GetSurveyDataPointer(static_cast<int>(v));
-        Polyline line = s ? SurveyLine(entered, *s) : Polyline{};
-        if (line.size() < 2)
-            return false;
-        model.section.SetWaterLevel(std::move(line));
-        return true;
+        return SetWater(model, s ? SurveyLine(entered, *s) : Polyline{});
     };
     if (!runner.RunValues(index, build, rows, progress))
         return CPlanTrialRunner::Cancelled();
