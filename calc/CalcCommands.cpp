@@ -1,4 +1,5 @@
 #include "CalcCommands.h"
+#include "PlanMethodCommands.h"
 
 #include "CalcDialogs.h"
 #include "CalcSafetyRateDlg.h"
@@ -34,6 +35,7 @@ void InstallCalcCommands() {
     if (installed)
         return;
     installed = true;
+    InstallPlanMethodCommands();
     CalcDialogs().resultDetail = [](CCase* result, CConditionList* list) {
         CCalcSafetyRateDlg dlg;
         dlg.SetData(result, list);

@@ -9,6 +9,8 @@
 
 #include "CaseSection.h"
 
+#include <QtCore/QString>
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -33,10 +35,17 @@ public:
     static std::vector<double> TrialValues(double vmin, double vmax, double dv);
     // The text of a refused range, empty when the range is usable.
     static QString RangeError(double vmin, double vmax, double dv);
+    // The text a calculation answers when its run was cancelled.
+    static QString Cancelled() { return QStringLiteral("計算を中止しました。"); }
 
     // The case's model; 0, or the code of what the case lacks (CCaseSection::Build).
     int SetCase(const CCase& c, CConditionList* list);
     const CCaseCalcModel& GetModel() const { return m_model; }
+    // A model built elsewhere (a section drawn in code, a case's model already at hand).
+    void SetModel(CCaseCalcModel model) {
+        m_model = std::move(model);
+        m_bHasModel = true;
+    }
 
     // Fs and Pr of a model; false when its slices cannot be built.
     static bool Compute(const CCaseCalcModel& model, SFsPr& out);

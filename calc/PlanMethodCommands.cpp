@@ -1,0 +1,54 @@
+#include "PlanMethodCommands.h"
+
+#include "CalcResList.h"
+#include "ConditionList.h"
+#include "DVKwinDoc.h"
+#include "DVKwinView.h"
+#include "StratumProp.h"
+#include "Taisakukou.h"
+#include "WaterKickUpDlgs.h"
+#include "resource.h"
+
+#include <utility>
+
+namespace {
+
+// The commands and the methods they start.
+constexpr std::pair<UINT, int> kMethodCommands[] = {
+    {ID_AUTO_WATER, 3},
+    {ID_AUTO_HANEAGE, 4},
+    {ID_AUTO_WATER_LINK, 14},
+};
+
+bool CanStart(const CDVKwinView* view, int method) {
+    const CDVKwinDoc* doc = view->GetDocument();
+    return CTaisakukou::IsMethodAvailable(method) && doc && !doc->IsUseTaisaku() && view->GetTaisakukou() &&
+           view->GetCase();
+}
+
+void StartMethod(CDVKwinView* view, int method) {
+    if (!CanStart(view, method))
+        return;
+    CTaisakukou* works = view->GetTaisakukou();
+    works->m_pCurrentCase = view->GetCase();
+    if (!works->State().Start(method))
+        return;
+    works->ShowDlg(view, g_pConditionList, &g_aCalcRes, g_pGeologyArray, nullptr, nullptr, nullptr);
+    view->Redraw();
+}
+
+} // namespace
+
+void InstallPlanMethodCommands() {
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    RegisterWaterKickUpDialogs();
+    CDVKwinView::AddCommandInstaller([](CDVKwinView* view) {
+        for (const auto& [id, method] : kMethodCommands) {
+            view->SetUpdateHandler(id, [view, method = method](CCmdUI* ui) { ui->Enable(CanStart(view, method)); });
+            view->SetCommandHandler(id, [view, method = method] { StartMethod(view, method); });
+        }
+    });
+}

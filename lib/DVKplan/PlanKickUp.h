@@ -1,0 +1,39 @@
+// Kick-up of the slip surface (method 4): the toe end of the slip surface leaves the surface at a
+// point K and rises in a straight line to the ground, at the angle omega either from the horizontal
+// or from the surface's tangent at K, rising in the direction of movement. By default omega is the
+// passive-wedge angle 45° - phi/2 of the stratum above K.
+#pragma once
+
+#include "PlanBlocks.h"
+#include "PlanGeometry.h"
+#include "PlanTrialRunner.h"
+
+#include <QtCore/QString>
+
+#include <optional>
+
+class CPlanKickUp {
+public:
+    using Point = CPlanGeometry::Point;
+
+    // +1 when the toe is the right end of the slip surface (the lower of its two ends), else -1.
+    static int ToeDirection(const CCalcSlipSurface& slip);
+    // The point of the surface at elevation y on the toe side of its lowest point.
+    static std::optional<Point> PointAtElevation(const CCalcSlipSurface& slip, double y);
+    // The surface's inclination at x, rising towards the toe (radians).
+    static double TangentAngle(const CCalcSlipSurface& slip, double x);
+    // phi (degrees) of the stratum just above p, missing when none.
+    static double StratumPhi(const CCalcSection& section, Point p);
+    // The passive-wedge angle 45° - phi/2 (degrees).
+    static double DefaultAngle(double phiDeg) { return 45.0 - phiDeg / 2.0; }
+
+    // Replaces the surface beyond K (on the toe side) by the straight line from K at omega (degrees,
+    // from the horizontal, rising towards the toe) to the ground, with the given strength type.
+    // False when K is not on the surface or the line does not meet the ground.
+    static bool KickUp(CCaseCalcModel& model, Point k, double omegaDeg, int strengthType);
+
+    // Runs the trials of the block's current mode into its result list. Returns the text of why
+    // nothing ran, empty on success.
+    static QString Run(CHaneageData& d, const CPlanTrialRunner& runner,
+                       const CPlanTrialRunner::Progress& progress = {});
+};

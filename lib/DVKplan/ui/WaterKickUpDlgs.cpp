@@ -1,0 +1,413 @@
+#include "WaterKickUpDlgs.h"
+
+#include "PlanKickUp.h"
+#include "PlanWaterTrials.h"
+#include "Taisakukou.h"
+
+#include <MessageBox.h>
+
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTableWidget>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+QString Num(double v, int digits = 3) {
+    return IsValidValue(v) ? QString::number(v, 'f', digits) : QString();
+}
+
+QString Edit(double v) {
+    return IsValidValue(v) ? QString::number(v, 'g', 15) : QString();
+}
+
+// The Fs and Pr cells of a result row.
+QStringList FsPr(double fsN, double fsQ, double prN, double prQ) {
+    return {Num(fsN), Num(fsQ), Num(prN, 2), Num(prQ, 2)};
+}
+
+const QStringList kFsPrColumns{QStringLiteral("Fs(常時)"), QStringLiteral("Fs(地震時)"), QStringLiteral("Pr(常時)"),
+                               QStringLiteral("Pr(地震時)")};
+
+// The case's model for a dialog's runner: 0 when it can be computed (a message was shown otherwise).
+int PrepareRunner(CTaisakukou& works, const CTaisakukou::SDlgArgs& args, CPlanTrialRunner& runner) {
+    if (!works.m_pCurrentCase || runner.SetCase(*works.m_pCurrentCase, args.pCond) != 0) {
+        AfxMessageBox(QStringLiteral("このケースは安定計算ができる状態ではありません。"), MB_OK | MB_ICONEXCLAMATION);
+        return 1;
+    }
+    return 0;
+}
+
+template <typename Dlg> int OpenDialog(CTaisakukou& works, const CTaisakukou::SDlgArgs& args, int method) {
+    auto* dlg = new Dlg(&works, method, args.pView);
+    if (PrepareRunner(works, args, dlg->m_runner) != 0) {
+        delete dlg;
+        return 0;
+    }
+    if (method == 3 && !dlg->m_runner.GetModel().section.HasWater()) {
+        delete dlg;
+        AfxMessageBox(CPlanWaterTrials::NoWaterMessage(), MB_OK | MB_ICONEXCLAMATION);
+        return 0;
+    }
+    const int r = dlg->Open();
+    if (!CPlanMethodDlg::IsModeless(method))
+        delete dlg;
+    return r;
+}
+
+// After a run: true when it succeeded; a refusal other than a cancel is shown.
+bool Succeeded(const QString& error) {
+    if (error.isEmpty())
+        return true;
+    if (error != CPlanTrialRunner::Cancelled())
+        AfxMessageBox(error, MB_OK | MB_ICONEXCLAMATION);
+    return false;
+}
+
+CPerDateGroundWaterDlg::FileChooser& Chooser() {
+    static CPerDateGroundWaterDlg::FileChooser chooser;
+    return chooser;
+}
+
+} // namespace
+
+void RegisterWaterKickUpDialogs() {
+    CTaisakukou::SetMethodDialog(3, [](CTaisakukou& w, const CTaisakukou::SDlgArgs& a) {
+        return OpenDialog<CGroundWaterDlg>(w, a, 3);
+    });
+    CTaisakukou::SetMethodDialog(4, [](CTaisakukou& w, const CTaisakukou::SDlgArgs& a) {
+        return OpenDialog<CHaneageDlg>(w, a, 4);
+    });
+    CTaisakukou::SetMethodDialog(14, [](CTaisakukou& w, const CTaisakukou::SDlgArgs& a) {
+        return OpenDialog<CPerDateGroundWaterDlg>(w, a, 14);
+    });
+}
+
+QLineEdit* CPlanFormFields::Add(QGridLayout* form, int row, int col, const QString& label, double value) {
+    QWidget* parent = form->parentWidget();
+    form->addWidget(new QLabel(label, parent), row, col * 2);
+    auto* e = new QLineEdit(Edit(value), parent);
+    form->addWidget(e, row, col * 2 + 1);
+    return e;
+}
+
+bool CPlanFormFields::Read(QLineEdit* edit, double& value, QString& error) {
+    const QString t = edit->text().trimmed();
+    if (t.isEmpty()) {
+        value = DVK_NODATA;
+        return true;
+    }
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok || !std::isfinite(v)) {
+        error = QStringLiteral("数値を入力してください（%1）。").arg(t);
+        return false;
+    }
+    value = v;
+    return true;
+}
+
+// ---- groundwater lowering
+
+void CGroundWaterDlg::BuildForm(QGridLayout* form) {
+    const CGroundWaterData& d = *m_pWorks->GetGroundWaterData();
+    setWindowTitle(QStringLiteral("地下水位変化計算"));
+    CPlanFormFields f;
+    form->addWidget(new QLabel(QStringLiteral("計算方法"), this), 0, 0);
+    m_pMode = new QComboBox(this);
+    m_pMode->addItems({QStringLiteral("平行水位変化"), QStringLiteral("くさび水位変化")});
+    m_pMode->setCurrentIndex(d.m_nMode == 1 ? 1 : 0);
+    form->addWidget(m_pMode, 0, 1);
+    const size_t m = d.m_nMode == 1 ? 1 : 0;
+    m_pEdit[0] = f.Add(form, 1, 0, QStringLiteral("最小値"), d.m_dMin[m]);
+    m_pEdit[1] = f.Add(form, 1, 1, QStringLiteral("最大値"), d.m_dMax[m]);
+    m_pEdit[2] = f.Add(form, 1, 2, QStringLiteral("刻み"), d.m_dStep[m]);
+    m_pEdit[3] = f.Add(form, 2, 0, QStringLiteral("X1"), d.m_dX1);
+    m_pEdit[4] = f.Add(form, 2, 1, QStringLiteral("Y1"), d.m_dY1);
+    m_pEdit[5] = f.Add(form, 3, 0, QStringLiteral("X2"), d.m_dX2);
+    m_pEdit[6] = f.Add(form, 3, 1, QStringLiteral("Y2"), d.m_dY2);
+    form->addWidget(new QLabel(QStringLiteral("２点の外側"), this), 4, 0);
+    m_pOutside = new QComboBox(this);
+    m_pOutside->addItems({QStringLiteral("平行"), QStringLiteral("延長")});
+    m_pOutside->setCurrentIndex(d.m_nOutside == 1 ? 1 : 0);
+    form->addWidget(m_pOutside, 4, 1);
+}
+
+QString CGroundWaterDlg::ReadForm() {
+    double v[7];
+    QString error;
+    for (int i = 0; i < 7; ++i)
+        if (!CPlanFormFields::Read(m_pEdit[i], v[i], error))
+            return error;
+    const int mode = m_pMode->currentIndex();
+    QString range = CPlanTrialRunner::RangeError(v[0], v[1], v[2]);
+    if (range.isEmpty() && mode == 1 &&
+        (!IsValidValue(v[3]) || !IsValidValue(v[4]) || !IsValidValue(v[5]) || !IsValidValue(v[6]) || v[3] == v[5]))
+        range = QStringLiteral("２点の座標を入力してください。２点のＸは異なる値にしてください。");
+    if (!range.isEmpty())
+        return range;
+    CGroundWaterData& d = *m_pWorks->GetGroundWaterData();
+    d.m_nMode = mode;
+    const size_t m = static_cast<size_t>(mode);
+    d.m_dMin[m] = v[0], d.m_dMax[m] = v[1], d.m_dStep[m] = v[2];
+    if (mode == 1) {
+        d.m_dX1 = v[3], d.m_dY1 = v[4], d.m_dX2 = v[5], d.m_dY2 = v[6];
+        d.m_nOutside = m_pOutside->currentIndex();
+    }
+    return {};
+}
+
+bool CGroundWaterDlg::Calculate(const CPlanTrialRunner::Progress& progress) {
+    CGroundWaterData& d = *m_pWorks->GetGroundWaterData();
+    CGroundWaterData trial = d;
+    if (!Succeeded(CPlanWaterTrials::Run(trial, m_runner, progress)))
+        return false;
+    d = std::move(trial);
+    return true;
+}
+
+QStringList CGroundWaterDlg::Columns() const {
+    return QStringList{QStringLiteral("水位変化量")} + kFsPrColumns;
+}
+
+int CGroundWaterDlg::RowCount() const {
+    const CGroundWaterData& d = *m_pWorks->GetGroundWaterData();
+    return d.m_result[d.m_nMode == 1 ? 1 : 0].GetSize();
+}
+
+QStringList CGroundWaterDlg::Row(int i) const {
+    const CGroundWaterData& d = *m_pWorks->GetGroundWaterData();
+    const CWaterChangeResult* r = d.m_result[d.m_nMode == 1 ? 1 : 0].GetAt(i);
+    if (!r)
+        return {};
+    return QStringList{Num(r->m_dChange)} + FsPr(r->m_dFsN, r->m_dFsQ, r->m_dPrN, r->m_dPrQ);
+}
+
+// ---- kick-up
+
+void CHaneageDlg::BuildForm(QGridLayout* form) {
+    const CHaneageData& d = *m_pWorks->GetHaneageData();
+    const CHaneageMode& md = d.GetMode(d.m_nMode);
+    setWindowTitle(QStringLiteral("はね上げ計算"));
+    CPlanFormFields f;
+    form->addWidget(new QLabel(QStringLiteral("計算方法"), this), 0, 0);
+    m_pMode = new QComboBox(this);
+    m_pMode->addItems({QStringLiteral("標高変化"), QStringLiteral("水平距離変化"), QStringLiteral("はね上げ角度変化")});
+    m_pMode->setCurrentIndex(d.m_nMode);
+    form->addWidget(m_pMode, 0, 1);
+    form->addWidget(new QLabel(QStringLiteral("はね上げ角度"), this), 0, 2);
+    m_pPosType = new QComboBox(this);
+    m_pPosType->addItems({QStringLiteral("水平から 45-(地層φ/2)"), QStringLiteral("水平からの角度指定"),
+                          QStringLiteral("接線から 45-(地層φ/2)")});
+    m_pPosType->setCurrentIndex(std::clamp(md.m_nPosType, 0, 2));
+    form->addWidget(m_pPosType, 0, 3);
+    m_pEdit[0] = f.Add(form, 1, 0, QStringLiteral("最小値"), md.m_dMin);
+    m_pEdit[1] = f.Add(form, 1, 1, QStringLiteral("最大値"), md.m_dMax);
+    m_pEdit[2] = f.Add(form, 1, 2, QStringLiteral("刻み"), md.m_dStep);
+    const CPlanData* first = md.m_plan.GetFirstData();
+    m_pEdit[3] = f.Add(form, 2, 0, QStringLiteral("指定角度(度)"), first ? first->m_dAngle : DVK_NODATA);
+    m_pOwn = new QCheckBox(QStringLiteral("はね上げ部の強度を指定する"), this);
+    m_pOwn->setChecked(md.m_nStrengthFlag != 0);
+    form->addWidget(m_pOwn, 3, 0, 1, 2);
+    m_pEdit[4] = f.Add(form, 3, 1, QStringLiteral("C"), md.m_kyoudo.c);
+    m_pEdit[5] = f.Add(form, 3, 2, QStringLiteral("φ"), md.m_kyoudo.phi);
+    m_pEdit[6] = f.Add(form, 4, 0, QStringLiteral("固定点X"), d.GetMode(2).m_dX);
+    m_pEdit[7] = f.Add(form, 4, 1, QStringLiteral("固定点Y"), d.GetMode(2).m_dY);
+}
+
+QString CHaneageDlg::ReadForm() {
+    double v[8];
+    QString error;
+    for (int i = 0; i < 8; ++i)
+        if (!CPlanFormFields::Read(m_pEdit[i], v[i], error))
+            return error;
+    const QString range = CPlanTrialRunner::RangeError(v[0], v[1], v[2]);
+    if (!range.isEmpty())
+        return range;
+    CHaneageData& d = *m_pWorks->GetHaneageData();
+    d.m_nMode = m_pMode->currentIndex();
+    CHaneageMode& md = d.GetMode(d.m_nMode);
+    md.m_dMin = v[0], md.m_dMax = v[1], md.m_dStep = v[2];
+    md.m_nStrengthFlag = m_pOwn->isChecked() ? 1 : 0;
+    md.m_kyoudo = {v[4], v[5]};
+    if (d.m_nMode == 2) {
+        md.m_dX = v[6], md.m_dY = v[7];
+    } else {
+        md.m_nPosType = m_pPosType->currentIndex();
+        if (md.m_plan.m_aData.empty())
+            md.m_plan.m_aData.emplace_back();
+        md.m_plan.m_aData.front().m_dAngle = v[3];
+    }
+    return {};
+}
+
+bool CHaneageDlg::Calculate(const CPlanTrialRunner::Progress& progress) {
+    CHaneageData& d = *m_pWorks->GetHaneageData();
+    CHaneageData trial = d;
+    if (!Succeeded(CPlanKickUp::Run(trial, m_runner, progress)))
+        return false;
+    d = std::move(trial);
+    return true;
+}
+
+QStringList CHaneageDlg::Columns() const {
+    return QStringList{QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("角度")} + kFsPrColumns;
+}
+
+int CHaneageDlg::RowCount() const {
+    const CHaneageData& d = *m_pWorks->GetHaneageData();
+    return d.GetMode(d.m_nMode).m_result.GetSize();
+}
+
+QStringList CHaneageDlg::Row(int i) const {
+    const CHaneageData& d = *m_pWorks->GetHaneageData();
+    const CHaneageResult* r = d.GetMode(d.m_nMode).m_result.GetAt(i);
+    if (!r)
+        return {};
+    return QStringList{Num(r->m_dX), Num(r->m_dY), Num(r->m_dAngle, 2)} + FsPr(r->m_dFsN, r->m_dFsQ, r->m_dPrN, r->m_dPrQ);
+}
+
+// ---- groundwater by survey date
+
+CPerDateGroundWaterDlg::FileChooser CPerDateGroundWaterDlg::SetFileChooser(FileChooser chooser) {
+    FileChooser previous = std::move(Chooser());
+    Chooser() = std::move(chooser);
+    return previous;
+}
+
+void CPerDateGroundWaterDlg::BuildForm(QGridLayout* form) {
+    setWindowTitle(QStringLiteral("観測日時別地下水位安定計算"));
+    m_pGauges = new QTableWidget(this);
+    m_pSurveys = new QTableWidget(this);
+    form->addWidget(new QLabel(QStringLiteral("観測孔"), this), 0, 0);
+    form->addWidget(m_pGauges, 1, 0);
+    form->addWidget(new QLabel(QStringLiteral("観測データ"), this), 2, 0);
+    form->addWidget(m_pSurveys, 3, 0);
+    auto* import = new QPushButton(QStringLiteral("CSV読込"), this);
+    import->setAutoDefault(false);
+    connect(import, &QPushButton::clicked, this, &CPerDateGroundWaterDlg::OnImport);
+    form->addWidget(import, 4, 0);
+    ShowData(*m_pWorks->GetPerDateData(false));
+}
+
+void CPerDateGroundWaterDlg::ShowData(const CPerDateGroundWaterData& d) {
+    m_pGauges->clear();
+    m_pGauges->setColumnCount(4);
+    m_pGauges->setHorizontalHeaderLabels({QStringLiteral("名称"), QStringLiteral("位置X"), QStringLiteral("孔口標高"),
+                                          QStringLiteral("管長")});
+    m_pGauges->setRowCount(d.GetGaugeCount());
+    for (int g = 0; g < d.GetGaugeCount(); ++g) {
+        const CPerDateGroundWaterGauge* p = d.GetGaugePointer(g);
+        const QString cells[] = {p->m_strName, Edit(p->GetPositionX()), Edit(p->GetHeadHigh()), Edit(p->GetPipeLength())};
+        for (int c = 0; c < 4; ++c)
+            m_pGauges->setItem(g, c, new QTableWidgetItem(cells[c]));
+    }
+    QStringList head{QStringLiteral("観測日時"), QStringLiteral("左端X"), QStringLiteral("左端水位"),
+                     QStringLiteral("右端X"), QStringLiteral("右端水位")};
+    for (int g = 0; g < d.GetGaugeCount(); ++g)
+        head << d.GetGaugeName(g);
+    m_pSurveys->clear();
+    m_pSurveys->setColumnCount(static_cast<int>(head.size()));
+    m_pSurveys->setHorizontalHeaderLabels(head);
+    m_pSurveys->setRowCount(d.GetSurveyCount());
+    for (int s = 0; s < d.GetSurveyCount(); ++s) {
+        const CPerDateGroundWater* p = d.GetSurveyDataPointer(s);
+        if (!p)
+            continue;
+        QStringList cells{p->m_strTime, Edit(p->m_dLeftX), Edit(p->m_dLeftLevel), Edit(p->m_dRightX),
+                          Edit(p->m_dRightLevel)};
+        for (int g = 0; g < d.GetGaugeCount(); ++g)
+            cells << Edit(p->GetWaterLevel(g));
+        for (int c = 0; c < cells.size(); ++c)
+            m_pSurveys->setItem(s, c, new QTableWidgetItem(cells[c]));
+    }
+}
+
+QString CPerDateGroundWaterDlg::ReadGauges(CPerDateGroundWaterData& d) const {
+    d.m_aGauge.clear();
+    for (int g = 0; g < m_pGauges->rowCount(); ++g) {
+        CPerDateGroundWaterGauge gauge;
+        auto cell = [&](int c) { return m_pGauges->item(g, c) ? m_pGauges->item(g, c)->text().trimmed() : QString(); };
+        gauge.m_strName = cell(0);
+        double* values[] = {&gauge.m_dPositionX, &gauge.m_dHeadHigh, &gauge.m_dPipeLength};
+        for (int c = 1; c < 4; ++c) {
+            bool ok = true;
+            *values[c - 1] = cell(c).isEmpty() ? DVK_NODATA : cell(c).toDouble(&ok);
+            if (!ok)
+                return QStringLiteral("観測孔 %1 行 %2 列：数値ではありません。").arg(g + 1).arg(c + 1);
+        }
+        d.m_aGauge.push_back(gauge);
+    }
+    return {};
+}
+
+void CPerDateGroundWaterDlg::OnImport() {
+    const QString path = Chooser() ? Chooser()(this)
+                                   : QFileDialog::getOpenFileName(this, QStringLiteral("CSV読込"), QString(),
+                                                                  QStringLiteral("CSV (*.csv)"));
+    if (path.isEmpty())
+        return;
+    // the gauges as entered so far decide the columns; the entered data stays when the file is refused
+    CPerDateGroundWaterData d = *m_pWorks->GetPerDateData(false);
+    QString error = ReadGauges(d);
+    if (error.isEmpty())
+        error = CPlanWaterTrials::ImportSurveyFile(path, d);
+    if (!error.isEmpty()) {
+        AfxMessageBox(error, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    ShowData(d);
+}
+
+QString CPerDateGroundWaterDlg::ReadForm() {
+    CPerDateGroundWaterData d = *m_pWorks->GetPerDateData(false);
+    QString error = ReadGauges(d);
+    if (!error.isEmpty())
+        return error;
+    // the survey grid goes through the same reader as a file, so both refuse alike
+    QByteArray csv;
+    for (int s = 0; s < m_pSurveys->rowCount(); ++s) {
+        QStringList cells;
+        for (int c = 0; c < m_pSurveys->columnCount(); ++c) {
+            QString t = m_pSurveys->item(s, c) ? m_pSurveys->item(s, c)->text() : QString();
+            cells << QLatin1Char('"') + t.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+        }
+        csv += cells.join(u',').toUtf8() + '\n';
+    }
+    error = CPlanWaterTrials::ImportSurveys(csv, d);
+    if (!error.isEmpty())
+        return QStringLiteral("観測データ ") + error;
+    *m_pWorks->GetPerDateData(false) = std::move(d);
+    return {};
+}
+
+bool CPerDateGroundWaterDlg::Calculate(const CPlanTrialRunner::Progress& progress) {
+    CPerDateGroundWaterData out = *m_pWorks->GetPerDateData(true);
+    if (!Succeeded(CPlanWaterTrials::Run(*m_pWorks->GetPerDateData(false), out, m_runner, progress)))
+        return false;
+    *m_pWorks->GetPerDateData(true) = std::move(out);
+    return true;
+}
+
+QStringList CPerDateGroundWaterDlg::Columns() const {
+    return QStringList{QStringLiteral("観測日時")} + kFsPrColumns;
+}
+
+int CPerDateGroundWaterDlg::RowCount() const {
+    return m_pWorks->GetPerDateData(true)->GetSurveyCount();
+}
+
+QStringList CPerDateGroundWaterDlg::Row(int i) const {
+    const CPerDateGroundWaterData* d = m_pWorks->GetPerDateData(true);
+    const CPerDateGroundWater* r = d->GetSurveyDataPointer(i);
+    if (!r)
+        return {};
+    return QStringList{r->m_strTime} + FsPr(r->m_dFsN, r->m_dFsQ, r->m_dPrN, r->m_dPrQ);
+}

@@ -1,0 +1,85 @@
+// The dialogs of groundwater lowering (method 3), the kick-up of the slip surface (method 4) and
+// groundwater by survey date (method 14), on the frame of the countermeasure dialogs.
+#pragma once
+
+#include "PlanMethodDlg.h"
+
+#include <QtCore/QString>
+
+#include <functional>
+
+class QComboBox;
+class QCheckBox;
+class QLineEdit;
+class QTableWidget;
+class CPerDateGroundWaterData;
+
+// Registers the three dialogs with CTaisakukou::SetMethodDialog.
+void RegisterWaterKickUpDialogs();
+
+// The fields of a dialog form: line edits read as numbers (an empty field is a missing value).
+class CPlanFormFields {
+public:
+    QLineEdit* Add(QGridLayout* form, int row, int col, const QString& label, double value);
+    // The value of an edit; false (with the refusal's text) when it is not a number.
+    static bool Read(QLineEdit* edit, double& value, QString& error);
+};
+
+class CGroundWaterDlg : public CPlanMethodDlg {
+public:
+    using CPlanMethodDlg::CPlanMethodDlg;
+    QComboBox* m_pMode = nullptr;
+    QComboBox* m_pOutside = nullptr;
+    QLineEdit* m_pEdit[7] = {}; // min, max, step, X1, Y1, X2, Y2
+    CPlanTrialRunner m_runner;
+
+protected:
+    void BuildForm(QGridLayout* form) override;
+    QString ReadForm() override;
+    bool Calculate(const CPlanTrialRunner::Progress& progress) override;
+    QStringList Columns() const override;
+    int RowCount() const override;
+    QStringList Row(int i) const override;
+};
+
+class CHaneageDlg : public CPlanMethodDlg {
+public:
+    using CPlanMethodDlg::CPlanMethodDlg;
+    QComboBox* m_pMode = nullptr;
+    QComboBox* m_pPosType = nullptr;
+    QCheckBox* m_pOwn = nullptr;
+    QLineEdit* m_pEdit[8] = {}; // min, max, step, given angle, C, phi, X, Y
+    CPlanTrialRunner m_runner;
+
+protected:
+    void BuildForm(QGridLayout* form) override;
+    QString ReadForm() override;
+    bool Calculate(const CPlanTrialRunner::Progress& progress) override;
+    QStringList Columns() const override;
+    int RowCount() const override;
+    QStringList Row(int i) const override;
+};
+
+class CPerDateGroundWaterDlg : public CPlanMethodDlg {
+public:
+    using CPlanMethodDlg::CPlanMethodDlg;
+    // The CSV file to import; empty when cancelled. Tests replace it.
+    using FileChooser = std::function<QString(QWidget* parent)>;
+    static FileChooser SetFileChooser(FileChooser chooser);
+    QTableWidget* m_pGauges = nullptr;  // name, position X, head elevation, pipe length
+    QTableWidget* m_pSurveys = nullptr; // date, left X, left level, right X, right level, levels
+    CPlanTrialRunner m_runner;
+    void OnImport();
+
+protected:
+    void BuildForm(QGridLayout* form) override;
+    QString ReadForm() override;
+    bool Calculate(const CPlanTrialRunner::Progress& progress) override;
+    QStringList Columns() const override;
+    int RowCount() const override;
+    QStringList Row(int i) const override;
+
+private:
+    void ShowData(const CPerDateGroundWaterData& d);
+    QString ReadGauges(CPerDateGroundWaterData& d) const;
+};

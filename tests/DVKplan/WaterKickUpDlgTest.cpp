@@ -1,0 +1,161 @@
+// The dialogs of groundwater lowering, kick-up and groundwater by survey, reached through ShowDlg
+// with a real case: the precondition of method 3, the runs into the grids and the CSV import.
+#include "WaterKickUpDlgs.h"
+
+#include "PlanWaterTrials.h"
+#include "ReservoirSite.h"
+#include "Taisakukou.h"
+
+#include "CmdTarget.h"
+#include "MessageBox.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QTableWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class View : public QWidget, public CCmdTarget {};
+
+class WaterKickUpDlgTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterWaterKickUpDialogs();
+        previous = CPlanMethodDlg::SetModalRunner([this](CPlanMethodDlg& dlg) {
+            ++opened;
+            if (inDialog)
+                inDialog(dlg);
+            return 0;
+        });
+        site.cs.m_nCalcKind = 0;
+        works.m_pCurrentCase = &site.cs;
+    }
+    void TearDown() override {
+        for (int m : {3, 4, 14})
+            CTaisakukou::SetMethodDialog(m, nullptr);
+        CPlanMethodDlg::SetModalRunner(previous);
+    }
+    void AddWater() {
+        auto* water = static_cast<CSpWaterLevel*>(site.list->GetShape(SHAPE_WATERLEVEL, 0));
+        for (auto [x, y] : {std::pair{20.0, 25.0}, {40.0, 28.0}, {70.0, 31.0}})
+            water->Add(x, y);
+        site.cs.SetActive(SHAPE_WATERLEVEL, 0, TRUE);
+    }
+    int Show(int method) {
+        EXPECT_TRUE(works.State().Start(method));
+        return works.ShowDlg(&view, site.list.get(), nullptr, nullptr, nullptr, nullptr, nullptr);
+    }
+
+    ReservoirSite site;
+    CTaisakukou works;
+    View view;
+    int opened = 0;
+    std::function<void(CPlanMethodDlg&)> inDialog;
+    CPlanMethodDlg::ModalRunner previous;
+};
+
+TEST_F(WaterKickUpDlgTest, LoweringNeedsAWaterLevelAndFillsItsGrid) {
+    for (int m : {3, 4, 14})
+        EXPECT_TRUE(CTaisakukou::IsMethodAvailable(m)) << m;
+    {
+        CMessageBoxRecorder recorder;
+        EXPECT_EQ(Show(3), 0);
+        EXPECT_EQ(recorder.Texts(), QStringList{CPlanWaterTrials::NoWaterMessage()});
+        EXPECT_EQ(opened, 0);
+        EXPECT_EQ(works.GetMethod(), -1);
+    }
+    AddWater();
+    inDialog = [](CPlanMethodDlg& dlg) {
+        auto& d = dynamic_cast<CGroundWaterDlg&>(dlg);
+        d.m_pMode->setCurrentIndex(0);
+        const char* v[] = {"0", "2", "1"};
+        for (int i = 0; i < 3; ++i)
+            d.m_pEdit[i]->setText(QString::fromUtf8(v[i]));
+        d.OnCalc();
+        EXPECT_EQ(d.Grid()->rowCount(), 3);
+    };
+    EXPECT_EQ(Show(3), 1);
+    EXPECT_EQ(opened, 1);
+    // the rows are the lowering of the case's own water line
+    CPlanTrialRunner runner;
+    ASSERT_EQ(runner.SetCase(site.cs, site.list.get()), 0);
+    CGroundWaterData expected;
+    expected.m_dMin[0] = 0, expected.m_dMax[0] = 2, expected.m_dStep[0] = 1;
+    ASSERT_EQ(CPlanWaterTrials::Run(expected, runner), QString());
+    const CGroundWaterData& got = *works.GetGroundWaterData();
+    ASSERT_EQ(got.m_result[0].GetSize(), 3);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(got.m_result[0].GetAt(i));
+        EXPECT_EQ(got.m_result[0].GetAt(i)->m_dFsN, expected.m_result[0].GetAt(i)->m_dFsN);
+    }
+    EXPECT_LT(got.m_result[0].GetAt(0)->m_dFsN, got.m_result[0].GetAt(2)->m_dFsN) << "lowering the water helps";
+}
+
+TEST_F(WaterKickUpDlgTest, KickUpRunsInItsModelessDialog) {
+    EXPECT_EQ(Show(4), 1);
+    auto* d = view.findChild<CHaneageDlg*>();
+    ASSERT_TRUE(d);
+    d->m_pMode->setCurrentIndex(1);
+    d->m_pPosType->setCurrentIndex(0);
+    const char* v[] = {"30", "40", "5"};
+    for (int i = 0; i < 3; ++i)
+        d->m_pEdit[i]->setText(QString::fromUtf8(v[i]));
+    d->OnCalc();
+    EXPECT_EQ(d->Grid()->rowCount(), 3);
+    const CHaneageMode& m = works.GetHaneageData()->GetMode(1);
+    ASSERT_EQ(m.m_result.GetSize(), 3);
+    ASSERT_TRUE(m.m_result.GetAt(0));
+    EXPECT_NEAR(m.m_result.GetAt(0)->m_dAngle, 45.0 - 19.6 / 2, 1e-12);
+    works.CloseAllModelessDialog();
+    EXPECT_EQ(works.GetMethod(), -1);
+}
+
+TEST_F(WaterKickUpDlgTest, SurveyImportRefusesABadFileAndTheRunFillsTheGrid) {
+    QTemporaryDir dir;
+    auto write = [&](const char* name, const char* text) {
+        QFile f(dir.filePath(QString::fromUtf8(name)));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+        return f.fileName();
+    };
+    const QString bad = write("bad.csv", "2024/04/01,20,33,70,30,29\n2024/05/01,20,3x,70,30,29\n");
+    const QString good = write("good.csv", "2024/04/01,20,25,70,33,31\n2024/05/01,20,24,70,26,26\n");
+    CPerDateGroundWaterData& entered = *works.GetPerDateData(false);
+    entered.m_aGauge.resize(1);
+    entered.m_aGauge[0].m_strName = QStringLiteral("B-1");
+    entered.m_aGauge[0].m_dPositionX = 45;
+    QString file;
+    auto previousChooser = CPerDateGroundWaterDlg::SetFileChooser([&](QWidget*) { return file; });
+    QStringList messages;
+    inDialog = [&](CPlanMethodDlg& dlg) {
+        auto& d = dynamic_cast<CPerDateGroundWaterDlg&>(dlg);
+        CMessageBoxRecorder recorder;
+        file = good;
+        d.OnImport();
+        EXPECT_EQ(d.m_pSurveys->rowCount(), 2);
+        file = bad;
+        d.OnImport();
+        EXPECT_EQ(d.m_pSurveys->rowCount(), 2) << "the surveys shown stay";
+        EXPECT_EQ(d.m_pSurveys->item(1, 2)->text(), QStringLiteral("24"));
+        d.OnCalc();
+        EXPECT_EQ(d.Grid()->rowCount(), 2);
+        messages = recorder.Texts();
+    };
+    EXPECT_EQ(Show(14), 1);
+    CPerDateGroundWaterDlg::SetFileChooser(previousChooser);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("2行目3列目"))) << messages[0].toStdString();
+    EXPECT_EQ(works.GetPerDateData(false)->GetSurveyCount(), 2);
+    const CPerDateGroundWaterData* calc = works.GetPerDateDataInUse();
+    ASSERT_TRUE(calc->IsExistCalcResult());
+    int survey;
+    double fs;
+    calc->GetMinMaxFsRating(0, survey, fs);
+    EXPECT_EQ(survey, 0) << "the higher water gives the lower Fs";
+}
+
+} // namespace
