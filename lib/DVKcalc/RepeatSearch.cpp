@@ -119,6 +119,8 @@ bool RunGrid(const CSearchPlan& plan, const SearchConstraints& k,
         finished[static_cast<size_t>(i)].store(false, std::memory_order_relaxed);
     int prefix = 0;
     auto reportArcs = [&] {
+        // only when more centres are done in grid order: a later centre finishing first adds nothing
+        const int before = prefix;
         while (prefix < n && finished[static_cast<size_t>(prefix)].load(std::memory_order_acquire)) {
             const CentreResult& c = out.centres[static_cast<size_t>(prefix)];
             arcs.done += static_cast<long long>(plan.Params(prefix).size());
@@ -129,6 +131,8 @@ bool RunGrid(const CSearchPlan& plan, const SearchConstraints& k,
             }
             ++prefix;
         }
+        if (prefix == before)
+            return;
         const double best = arcs.any ? TargetValue(arcs.best, opt) : DVK_NODATA;
         feedback->SetBestSoFar(best);
         if (feedback->onArcs && !feedback->onArcs(arcs.done, arcs.total, best))
