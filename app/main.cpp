@@ -4,6 +4,7 @@
 #include "PrnStable.h"
 #include "WordRepeatArc.h"
 #include "WordStable.h"
+#include "WordTaisaku.h"
 
 #include <QtCore/QSocketNotifier>
 #include <QtWidgets/QApplication>
@@ -72,6 +73,7 @@ int main(int argc, char** argv) {
     RegisterStableReport();
     RegisterWordStableReport();
     RegisterWordRepeatArcReports();
+    RegisterWordTaisakuReport();
     if (signalPipe) {
         auto* notifier = new QSocketNotifier(g_signalPipe[1], QSocketNotifier::Read, &app);
         QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {

@@ -292,6 +292,23 @@ public:
     void WordInputTisou();
     // Print kind 101: the slope-frame load sheet of the condition list's editable load.
     void WordWakuLoad();
+    // ---- Countermeasure Word report (the automatic calculations), defined in word_stability/WordTaisaku.cpp ----
+    // "DVK_TAISAKU.docx": the chapter of the print kind, then "Ｅｎｄ". The case block of a chapter
+    // holds the planned Fs and Kh of the job's case.
+    void WordTaisaku();
+    void WordAutoCase();
+    // Print kind 4: groundwater lowering.
+    void WordAutoTika();
+    void WordTikaJouken();
+    void WordTikaKekka();
+    // Print kind 5: kick-up of the slip surface.
+    void WordAutoHane();
+    void WordAutoHaneJouken();
+    void WordAutoHaneKekka();
+    // Print kind 16: groundwater by survey date.
+    void WordAutoPerDateWater();
+    void WordAutoPerDateWaterJouken();
+    void WordAutoPerDateWaterKekka();
     // ---- Word reports of the repeated-arc searches (print kinds 10 and 11), defined in word_stability/ ----
     // The ticked items of the plain search (flag set 2), the back-calculation by arcs (flag set 3) and
     // the arcs of the document's impounded-water level; each opens the template and ends with "Ｅｎｄ".

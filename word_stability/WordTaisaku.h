@@ -1,0 +1,6 @@
+// The countermeasure Word report ("DVK_TAISAKU.docx") as the print job's Word writer.
+#pragma once
+
+// Registers the writer of the countermeasure report for the print kinds that have a chapter
+// (4 groundwater lowering, 5 kick-up, 16 groundwater by survey date). Call once at start-up.
+void RegisterWordTaisakuReport();
