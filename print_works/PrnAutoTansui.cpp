@@ -6,6 +6,7 @@
 #include "StratumProp.h"
 #include "Taisakukou.h"
 #include "Tansui.h"
+#include "WorksNumbers.h"
 
 #include <algorithm>
 
@@ -22,17 +23,8 @@ const QString kLevelNames[] = {QStringLiteral("最高水位"), QStringLiteral("A
 constexpr int kRowsBeforeBreak = 40;   // a row is printed while the line count is at most this
 constexpr int kFallingTableStart = 25; // the falling table starts on a new page above this count
 
-QString Num(double v, int width, int digits, int isClass) {
-    QString out;
-    CPrnDVK::FormatNumBlank(v, width, digits, CPrnDVK::kNoData, out, isClass);
-    return out;
-}
-
-QString RNum(double v, int width, int digits, int isClass) {
-    QString out;
-    CPrnDVK::FormatRoundBlank(v, width, digits, CPrnDVK::kNoData, out, isClass);
-    return out;
-}
+using worksprint::Num;
+using worksprint::RNum;
 
 QString RateText(double rate) {
     if (!(rate <= 1) || !IsValidValue(rate))

@@ -5,6 +5,7 @@
 #include "PlanKickUp.h"
 #include "Taisakukou.h"
 #include "UnitFilter.h"
+#include "WorksNumbers.h"
 
 #include <algorithm>
 
@@ -14,29 +15,13 @@ const QString kUnderWater = QStringLiteral("UnderWater.zfm");
 const QString kHaneage = QStringLiteral("Haneage.zfm");
 const QString kPerDate = QStringLiteral("PerDateWater.zfm");
 
-QString Num(double v, int width, int digits, int isClass) {
-    QString out;
-    CPrnDVK::FormatNumBlank(v, width, digits, CPrnDVK::kNoData, out, isClass);
-    return out;
-}
-
-QString RNum(double v, int width, int digits, int isClass) {
-    QString out;
-    CPrnDVK::FormatRoundBlank(v, width, digits, CPrnDVK::kNoData, out, isClass);
-    return out;
-}
+using worksprint::Num;
+using worksprint::RNum;
 
 QString RowNo(int k) {
     QString out;
     CPrnDVK::FormatNum(static_cast<double>(k + 1), 4, 0, out, 0);
     return out;
-}
-
-// The block's case becomes the writer's; the seismic flag is set when the case has a seismic state.
-void TakeCase(CPrnDVK& writer, CCase* blockCase) {
-    if (blockCase)
-        writer.SetCase(blockCase);
-    writer.SetQuake(writer.m_pCase && writer.m_pCase->GetQuake() != 0 ? 1 : 0);
 }
 
 } // namespace
@@ -45,6 +30,14 @@ void TakeCase(CPrnDVK& writer, CCase* blockCase) {
 
 CPrnAutoRows::CPrnAutoRows() {
     SetUnit();
+}
+
+void CPrnAutoRows::Begin(CCase* blockCase, const QString& title) {
+    if (blockCase)
+        SetCase(blockCase);
+    SetQuake(m_pCase && m_pCase->GetQuake() != 0 ? 1 : 0);
+    m_strTitle = title;
+    PutCaseMemo(0);
 }
 
 void CPrnAutoRows::StartRows(int first, int later) {
@@ -73,10 +66,8 @@ void CPrnAutoTika::Print() {
     CGroundWaterData* d = m_pTaisakukou ? m_pTaisakukou->GetGroundWaterData() : nullptr;
     if (!d)
         return;
-    TakeCase(*this, d->m_pCase);
+    Begin(d->m_pCase, QStringLiteral("地下水位変化計算"));
     m_nMode = d->m_nMode == 1 ? 1 : 0;
-    m_strTitle = QStringLiteral("地下水位変化計算");
-    PutCaseMemo(0);
     PrintJouken();
     PutGyokan(2);
     PrintKekka();
@@ -134,10 +125,8 @@ void CPrnAutoHane::Print() {
     CHaneageData* d = m_pTaisakukou ? m_pTaisakukou->GetHaneageData() : nullptr;
     if (!d)
         return;
-    TakeCase(*this, d->m_pCase);
+    Begin(d->m_pCase, QStringLiteral("はね上げ計算"));
     m_nMode = d->m_nMode;
-    m_strTitle = QStringLiteral("はね上げ計算");
-    PutCaseMemo(0);
     PrintJouken();
     PutGyokan(2);
     PrintKekka();
@@ -219,9 +208,7 @@ void CPrnAutoPerDateWater::Print() {
     if (!m_pTaisakukou)
         return;
     m_pData = m_pTaisakukou->GetPerDateDataInUse();
-    TakeCase(*this, m_pData->m_pCase);
-    m_strTitle = QStringLiteral("観測日時別地下水位安定計算");
-    PutCaseMemo(0);
+    Begin(m_pData->m_pCase, QStringLiteral("観測日時別地下水位安定計算"));
     PrintJouken();
     PutGyokan(1);
     PrintSurveyTable();
@@ -319,8 +306,9 @@ void CPrnAutoPerDateWater::PrintSummary() {
             int survey = -1;
             double value = kNoData;
             m_pData->GetMinMaxFsRating(2 * part + high, survey, value);
-            SetItem(54 + high, QString::asprintf("%d", survey + 1));
+            // a missing survey leaves its number blank too (no survey is numbered 0)
             if (const CPerDateGroundWater* s = m_pData->GetSurveyDataPointer(survey)) {
+                SetItem(54 + high, QString::asprintf("%d", survey + 1));
                 SetItem(56 + high, m_pData->GetSurveyTimeText(survey));
                 SetItem(58 + high, Num(part ? s->m_dFsQ : s->m_dFsN, 8, 13, 1));
                 SetItem(60 + high, Num(part ? s->m_dPrQ : s->m_dPrN, 9, 25, 1));

@@ -16,6 +16,9 @@ class CPerDateGroundWaterData;
 class CPrnAutoRows : public CPrnDVK {
 protected:
     CPrnAutoRows();
+    // The report starts: the case its calculation ran on (when the block has one) with its seismic
+    // flag, the title and the case memo.
+    void Begin(CCase* blockCase, const QString& title);
     // A table starts: its first page takes rows until more than `first` are on it, later pages
     // until more than `later` are.
     void StartRows(int first, int later);

@@ -167,6 +167,19 @@ TEST_F(WaterReports, SurveysWithoutGaugesOrResults) {
     EXPECT_EQ(Blocks(engine, kPerDate), QStringList{QStringLiteral("0")});
 }
 
+// A seismic case whose surveys have no seismic Fs: the seismic summary names no survey (no "0").
+TEST_F(WaterReports, SummaryOfAStateWithoutResultsIsBlank) {
+    Surveys(1, 2, true);
+    pCase->SetQuake(1);
+    RecordingEngine engine;
+    engine.watched = {53, 54, 55, 58};
+    Print<CPrnAutoPerDateWater>(engine);
+    const QStringList summaries = engine.log.filter(QStringLiteral("PerDateWater.zfm:11:1"));
+    ASSERT_EQ(summaries.size(), 2);
+    EXPECT_TRUE(summaries[0].contains(QRegularExpression(QStringLiteral("54='1' 55='2' 58=' +1.0+'")))) << summaries[0].toStdString();
+    EXPECT_TRUE(summaries[1].contains(QStringLiteral("53='地震時安全率 結果概略' 54='' 55='' 58=''"))) << summaries[1].toStdString();
+}
+
 TEST_F(WaterReports, LoweringAndKickUpPageTheirTablesByTheirBudgets) {
     CGroundWaterData& water = *works->GetGroundWaterData();
     CHaneageData& kick = *works->GetHaneageData();
