@@ -100,6 +100,22 @@ void TableRow(CPrnReport& job, const QString& head, int headLines, const QString
     job.WordBlock(row, 1);
 }
 
+// A result table: the header when the list has rows, then each row numbered by its index; a null
+// row writes nothing more, the others are filled and written.
+template <typename Row, typename Fill>
+void ResultRows(CPrnReport& job, const CRowArray<Row>& list, const QString& head, int headLines, const QString& row,
+                Fill fill) {
+    if (list.GetSize() > 0)
+        job.WordBlock(head, headLines);
+    for (int i = 0; i < list.GetSize(); ++i) {
+        job.SetWordField(Z("No"), No(i));
+        if (const Row* r = list.GetAt(i)) {
+            fill(*r);
+            TableRow(job, head, headLines, row);
+        }
+    }
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -141,21 +157,13 @@ void CPrnReport::WordTikaKekka() {
     const QString head = Z("ZP_UnderWater_HEAD_") + ToZenkakuNo(seismic ? 5 : 2);
     const QString row = Z("ZP_UnderWater_DATA_") + ToZenkakuNo(seismic ? 6 : 3);
     const int headLines = seismic ? 3 : 2;
-    const auto& list = d.m_result[d.m_nMode == 1 ? 1 : 0];
-    if (list.GetSize() > 0)
-        WordBlock(head, headLines);
-    for (int i = 0; i < list.GetSize(); ++i) {
-        SetWordField(Z("No"), No(i));
-        const CWaterChangeResult* r = list.GetAt(i);
-        if (!r)
-            continue;
-        SetWordField(QStringLiteral("ｈ"), FD(r->m_dChange, 34));
-        SetWordField(Z("FsN"), FDD(r->m_dFsN, 13));
-        SetWordField(Z("PrN"), FDD(r->m_dPrN, 25));
-        SetWordField(Z("FsQ"), FDD(r->m_dFsQ, 13));
-        SetWordField(Z("PrQ"), FDD(r->m_dPrQ, 25));
-        TableRow(*this, head, headLines, row);
-    }
+    ResultRows(*this, d.m_result[d.m_nMode == 1 ? 1 : 0], head, headLines, row, [this](const CWaterChangeResult& r) {
+        SetWordField(QStringLiteral("ｈ"), FD(r.m_dChange, 34));
+        SetWordField(Z("FsN"), FDD(r.m_dFsN, 13));
+        SetWordField(Z("PrN"), FDD(r.m_dPrN, 25));
+        SetWordField(Z("FsQ"), FDD(r.m_dFsQ, 13));
+        SetWordField(Z("PrQ"), FDD(r.m_dPrQ, 25));
+    });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -210,25 +218,17 @@ void CPrnReport::WordAutoHaneKekka() {
     const QString row = Z("ZP_Haneage_DATA_") + ToZenkakuNo(both ? 5 : 2);
     if (!both)
         SetWordField(Z("NQ"), seismicOnly ? QStringLiteral("(地震時)") : QStringLiteral("(常時)"));
-    const auto& list = d.GetMode(d.m_nMode).m_result;
-    if (list.GetSize() > 0)
-        WordBlock(head, 3);
-    for (int i = 0; i < list.GetSize(); ++i) {
-        SetWordField(Z("No"), No(i));
-        const CHaneageResult* r = list.GetAt(i);
-        if (!r)
-            continue;
-        SetWordField(Z("X"), FD(r->m_dX, 33));
-        SetWordField(Z("Y"), FD(r->m_dY, 34));
-        SetWordField(Z("Angle"), FD(r->m_dAngle, 39));
-        SetWordField(Z("FsN"), FDD(r->m_dFsN, 13));
-        SetWordField(Z("FsQ"), FDD(r->m_dFsQ, 13));
-        SetWordField(Z("FsValue"), FDD(seismicOnly ? r->m_dFsQ : r->m_dFsN, 13));
-        SetWordField(Z("PrN"), FDD(r->m_dPrN, 25));
-        SetWordField(Z("PrQ"), FDD(r->m_dPrQ, 25));
-        SetWordField(Z("PrValue"), FDD(seismicOnly ? r->m_dPrQ : r->m_dPrN, 25));
-        TableRow(*this, head, 3, row);
-    }
+    ResultRows(*this, d.GetMode(d.m_nMode).m_result, head, 3, row, [this, seismicOnly](const CHaneageResult& r) {
+        SetWordField(Z("X"), FD(r.m_dX, 33));
+        SetWordField(Z("Y"), FD(r.m_dY, 34));
+        SetWordField(Z("Angle"), FD(r.m_dAngle, 39));
+        SetWordField(Z("FsN"), FDD(r.m_dFsN, 13));
+        SetWordField(Z("FsQ"), FDD(r.m_dFsQ, 13));
+        SetWordField(Z("FsValue"), FDD(seismicOnly ? r.m_dFsQ : r.m_dFsN, 13));
+        SetWordField(Z("PrN"), FDD(r.m_dPrN, 25));
+        SetWordField(Z("PrQ"), FDD(r.m_dPrQ, 25));
+        SetWordField(Z("PrValue"), FDD(seismicOnly ? r.m_dPrQ : r.m_dPrN, 25));
+    });
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -263,6 +263,26 @@ TEST_F(WaterReports, WordWithFiveGaugesWritesTwoGroupsAndWithoutGaugesNoTable) {
     EXPECT_EQ(server.Count(QStringLiteral("ＺＰ＿ＰｅｒＤａｔｅＷａｔｅｒ＿ＤＡＴＡ＿８")), 0);
 }
 
+// Word: a seismic-only kick-up writes the one-state layout with the seismic values; a null trial
+// writes no row but keeps its number.
+TEST_F(WaterReports, WordKickUpTableOfASeismicOnlyCase) {
+    CHaneageData& kick = *works->GetHaneageData();
+    for (int i = 0; i < 3; ++i) {
+        auto k = std::make_unique<CHaneageResult>();
+        k->m_dX = 30 + i, k->m_dFsN = 1.3, k->m_dFsQ = 0.9 + 0.01 * i;
+        kick.GetMode(0).m_result.Add(i == 1 ? nullptr : std::move(k));
+    }
+    pCase->SetQuake(2);
+    Word(5);
+    const QString row = QStringLiteral("ＺＰ＿Ｈａｎｅａｇｅ＿ＤＡＴＡ＿２");
+    EXPECT_EQ(server.Count(QStringLiteral("ＺＰ＿Ｈａｎｅａｇｅ＿ＨＥＡＤ＿１")), 1);
+    EXPECT_EQ(server.Texts(row, u"Ｎｏ"), (QStringList{QStringLiteral("1"), QStringLiteral("3")}));
+    EXPECT_EQ(server.Texts(row, u"ＦｓＶａｌｕｅ"),
+              (QStringList{CPrnReport::FormatDoubleDown(0.9, 13, true, QString()),
+                           CPrnReport::FormatDoubleDown(0.92, 13, true, QString())}));
+    EXPECT_EQ(server.Texts(QStringLiteral("ＺＰ＿Ｈａｎｅａｇｅ＿ＨＥＡＤ＿１"), u"ＮＱ"), QStringList{QStringLiteral("(地震時)")});
+}
+
 TEST_F(WaterReports, WordResultTablesBreakAtLine40) {
     Surveys(2, 50, true);
     pCase->SetQuake(2);
