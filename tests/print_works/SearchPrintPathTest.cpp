@@ -137,6 +137,17 @@ TEST_F(SearchPrintPath, SearchedAcadsPrintsItsResultListToPdfFromTheDialog) {
     const QString pdf = out.filePath(QStringLiteral("arcs.pdf"));
     QString gridFs, centreX;
     int itemDialogs = 0, previewPages = -1;
+    // the site's area is the ground's: the centre range lies above it
+    const CShape* ground = site.list->GetShape(SHAPE_TOPOGRAPH, 0);
+    site.list->m_dXmin = site.list->m_dYmin = 1e9;
+    site.list->m_dXmax = site.list->m_dYmax = -1e9;
+    for (const CDPoint& p : ground->ValidPoints()) {
+        site.list->m_dXmin = std::min(site.list->m_dXmin, p.x);
+        site.list->m_dXmax = std::max(site.list->m_dXmax, p.x);
+        site.list->m_dYmin = std::min(site.list->m_dYmin, p.y - 10.0);
+        site.list->m_dYmax = std::max(site.list->m_dYmax, p.y);
+    }
+    ASSERT_LT(site.list->m_dYmax, site.repeatList.GetArcSet(0)->m_dYe);
     CalcDialogs().runModal = [&](QDialog* dlg) {
         if (auto* search = qobject_cast<CCalcRepeatedArcDlg*>(dlg)) {
             search->OnCalcStart();
@@ -183,6 +194,48 @@ TEST_F(SearchPrintPath, SearchedAcadsPrintsItsResultListToPdfFromTheDialog) {
         }
     EXPECT_GT(orange, 20);
     EXPECT_GT(ink, 500);
+
+    // the centre range (blue) reaches above the site's area: the figure takes it in whole, each of
+    // its four edges a line along the range's box, not cut by the frame
+    auto blue = [&page](int x, int y) {
+        const QColor c = page.pixelColor(x, y);
+        return c.blue() > 150 && c.blue() - c.red() > 60 && c.blue() - c.green() > 60;
+    };
+    int left = page.width(), right = -1, top = page.height(), bottom = -1;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (blue(x, y)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    ASSERT_GT(right - left, 20) << "the range is drawn";
+    ASSERT_GT(bottom - top, 20);
+    auto rowShare = [&](int y0) {
+        int most = 0;
+        for (int y = std::max(0, y0 - 1); y <= std::min(page.height() - 1, y0 + 1); ++y) {
+            int n = 0;
+            for (int x = left; x <= right; ++x)
+                n += blue(x, y);
+            most = std::max(most, n);
+        }
+        return double(most) / (right - left + 1);
+    };
+    auto columnShare = [&](int x0) {
+        int most = 0;
+        for (int x = std::max(0, x0 - 1); x <= std::min(page.width() - 1, x0 + 1); ++x) {
+            int n = 0;
+            for (int y = top; y <= bottom; ++y)
+                n += blue(x, y);
+            most = std::max(most, n);
+        }
+        return double(most) / (bottom - top + 1);
+    };
+    EXPECT_GT(rowShare(top), 0.8) << "top edge";
+    EXPECT_GT(rowShare(bottom), 0.8) << "bottom edge";
+    EXPECT_GT(columnShare(left), 0.8) << "left edge";
+    EXPECT_GT(columnShare(right), 0.8) << "right edge";
 }
 
 TEST_F(SearchPrintPath, SearchedAcadsWritesItsResultListAsWordFromTheDialog) {
@@ -515,19 +568,21 @@ TEST_F(SearchPrintPath, PrintedCaseFigureShowsNoArcsOfTheActiveCase) {
 } // namespace
 
 // Every item of the repeated-arc report ticked: no page stays without ink below its page head, and the
-// chosen arc's Fs reads as in the search grid. The Word report of the same items begins with text.
+// chosen arc's Fs and Pr read as in the search grid, in the print and in the Word report of the same
+// items, which begins with text.
 TEST_F(SearchPrintPath, EveryItemTickedPrintsNoBlankPage) {
     RegisterStableReport();
     QTemporaryDir out;
     out.setAutoRemove(qEnvironmentVariableIsEmpty("DVK_KEEP_PDF"));
     const QString pdf = out.filePath(QStringLiteral("all.pdf"));
     const QString docx = out.filePath(QStringLiteral("word.docx"));
-    QString gridFs;
+    QString gridFs, gridPr;
     bool word = false;
     CalcDialogs().runModal = [&](QDialog* dlg) {
         if (auto* search = qobject_cast<CCalcRepeatedArcDlg*>(dlg)) {
             search->OnCalcStart();
             gridFs = search->ResultGrid()->GetText(7, 1);
+            gridPr = search->ResultGrid()->GetText(8, 1);
             search->OnPrint();
         } else if (auto* items = qobject_cast<CCalcRepeatPrint*>(dlg)) {
             items->OnAllOn();
@@ -543,9 +598,15 @@ TEST_F(SearchPrintPath, EveryItemTickedPrintsNoBlankPage) {
     EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(QLatin1Char('|')).toStdString();
     ASSERT_TRUE(QFile::exists(pdf));
     ASSERT_FALSE(gridFs.isEmpty());
+    ASSERT_FALSE(gridPr.isEmpty());
+    // a value stands as a whole number text, not as a part of a longer one
+    auto holds = [](const QString& text, const QString& value) {
+        return text.contains(
+            QRegularExpression(QStringLiteral("(^|[^0-9.])%1($|[^0-9])").arg(QRegularExpression::escape(value))));
+    };
     const QString text = ToolOutput(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("(^|[^0-9.])%1($|[^0-9])").arg(QRegularExpression::escape(gridFs)))))
-        << gridFs.toStdString();
+    for (const QString& value : {gridFs, gridPr})
+        EXPECT_TRUE(holds(text, value)) << "print: " << value.toStdString();
 
     // each page at a coarse resolution: ink below the page head (the top eighth of the paper)
     const QString stem = out.filePath(QStringLiteral("page"));
@@ -577,4 +638,7 @@ TEST_F(SearchPrintPath, EveryItemTickedPrintsNoBlankPage) {
     const QString first = ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
                                                                   QStringLiteral("1"), wordPdf, QStringLiteral("-")});
     EXPECT_FALSE(first.trimmed().isEmpty());
+    const QString wordText = ToolOutput(QStringLiteral("pdftotext"), {wordPdf, QStringLiteral("-")});
+    for (const QString& value : {gridFs, gridPr})
+        EXPECT_TRUE(holds(wordText, value)) << "Word: " << value.toStdString();
 }
