@@ -400,6 +400,51 @@ TEST(CadSheet, RepeatedArcRangeContoursAndValueLabels) {
     EXPECT_TRUE(labels.contains(QStringLiteral("1.400")));
 }
 
+// Centres 1 m across and 0.5 m up are 4 and 2 mm apart on the A1 sheet at 1:250, closer than a
+// label "1.000" of 5 mm text: the labels written do not cover each other, the first centre's is one.
+TEST(CadSheet, MeshLabelsCloserThanTheirWidthDoNotPrintOverEachOther) {
+    Sheet s;
+    CRepeatList list;
+    CArcCase arc;
+    arc.Init(&list);
+    list.SetActiveArcCase(&arc);
+    const int range = list.AddArc(0);
+    arc.Add(CArcSet::kindArc);
+    CArcSetRadius* r = list.GetArcSet(range);
+    r->m_dXs = 30, r->m_dXe = 34, r->m_dXp = 1;
+    r->m_dYs = 35, r->m_dYe = 37, r->m_dYp = 0.5;
+    r->m_dRs = 12, r->m_dRe = 20, r->m_dRp = 1;
+    arc.SetActive(CArcSet::kindArc, range, TRUE);
+    GridOutcome g;
+    g.arcSpec = r->ToSpec();
+    g.nx = 5, g.ny = 5;
+    for (int iy = 0; iy < 5; ++iy)
+        for (int ix = 0; ix < 5; ++ix) {
+            CentreResult c;
+            c.x = 30 + ix, c.y = 35 + 0.5 * iy;
+            SearchArcResult a;
+            a.circle = {c.x, c.y, 15};
+            a.v.fs = 1.0 + 0.01 * (5 * iy + ix);
+            c.arcs.push_back(a);
+            g.centres.push_back(c);
+        }
+    arc.SetResultMesh(CRepMesh::FromGrid(g, 0, false));
+    s.cs.m_bRepeatCase = 1;
+    s.b.SetRepeatData(&list, &arc);
+    s.Draw();
+    std::vector<const CadElement*> labels;
+    for (const CadElement* e : s.On(QStringLiteral("CONTOUR")))
+        if (e->kind == CadKind::Text)
+            labels.push_back(e);
+    ASSERT_FALSE(labels.empty());
+    EXPECT_LT(labels.size(), 25u);
+    EXPECT_EQ(labels.front()->text, QStringLiteral("1.000"));
+    for (size_t i = 0; i < labels.size(); ++i)
+        for (size_t j = i + 1; j < labels.size(); ++j)
+            EXPECT_FALSE(CadElementBox(*labels[i]).Meets(CadElementBox(*labels[j])))
+                << labels[i]->text.toStdString() << " and " << labels[j]->text.toStdString();
+}
+
 TEST(CadSheet, PondingLevelShownInTheViewIsDrawnAcrossTheArea) {
     Sheet s;
     s.cs.m_bRepeatCase = 1;
