@@ -212,30 +212,23 @@ TEST_F(SearchPrintPath, SearchedAcadsPrintsItsResultListToPdfFromTheDialog) {
             }
     ASSERT_GT(right - left, 20) << "the range is drawn";
     ASSERT_GT(bottom - top, 20);
-    auto rowShare = [&](int y0) {
+    // the share of blue along a row (or a column) of the box, the best of it and its two neighbours
+    auto share = [&](bool row, int at) {
         int most = 0;
-        for (int y = std::max(0, y0 - 1); y <= std::min(page.height() - 1, y0 + 1); ++y) {
+        for (int k = at - 1; k <= at + 1; ++k) {
             int n = 0;
-            for (int x = left; x <= right; ++x)
-                n += blue(x, y);
+            for (int t = row ? left : top; t <= (row ? right : bottom); ++t) {
+                const int x = row ? t : k, y = row ? k : t;
+                n += x >= 0 && y >= 0 && x < page.width() && y < page.height() && blue(x, y);
+            }
             most = std::max(most, n);
         }
-        return double(most) / (right - left + 1);
+        return double(most) / (row ? right - left + 1 : bottom - top + 1);
     };
-    auto columnShare = [&](int x0) {
-        int most = 0;
-        for (int x = std::max(0, x0 - 1); x <= std::min(page.width() - 1, x0 + 1); ++x) {
-            int n = 0;
-            for (int y = top; y <= bottom; ++y)
-                n += blue(x, y);
-            most = std::max(most, n);
-        }
-        return double(most) / (bottom - top + 1);
-    };
-    EXPECT_GT(rowShare(top), 0.8) << "top edge";
-    EXPECT_GT(rowShare(bottom), 0.8) << "bottom edge";
-    EXPECT_GT(columnShare(left), 0.8) << "left edge";
-    EXPECT_GT(columnShare(right), 0.8) << "right edge";
+    EXPECT_GT(share(true, top), 0.8) << "top edge";
+    EXPECT_GT(share(true, bottom), 0.8) << "bottom edge";
+    EXPECT_GT(share(false, left), 0.8) << "left edge";
+    EXPECT_GT(share(false, right), 0.8) << "right edge";
 }
 
 TEST_F(SearchPrintPath, SearchedAcadsWritesItsResultListAsWordFromTheDialog) {
