@@ -635,3 +635,67 @@ TEST_F(SearchPrintPath, EveryItemTickedPrintsNoBlankPage) {
     for (const QString& value : {gridFs, gridPr})
         EXPECT_TRUE(holds(wordText, value)) << "Word: " << value.toStdString();
 }
+
+// A centre pitch of 1.045 m puts the typical values of the contour figure closer than their labels:
+// the figure leaves out a label that would cover another, so every label pdftotext reads under the
+// figure's title is a whole value in a box of its own.
+TEST_F(SearchPrintPath, ContourFigureLabelsDoNotPrintOverEachOther) {
+    CArcSetRadius* set = site.repeatList.GetArcSet(0);
+    set->m_dXp = (43.7 - 22.8) / 20.0;
+    set->m_dYp = (62.6 - 42.3) / 20.0;
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("figure.pdf"));
+    CalcDialogs().runModal = [&](QDialog* dlg) {
+        if (auto* search = qobject_cast<CCalcRepeatedArcDlg*>(dlg)) {
+            search->OnCalcStart();
+            search->OnPrint();
+        } else if (auto* items = qobject_cast<CCalcRepeatPrint*>(dlg)) {
+            items->OnAllOff();
+            items->Box(CPrintItemDlgBase::kItemIds[4])->setChecked(true);
+            items->OnPrint();
+        }
+        return static_cast<int>(QDialog::Rejected);
+    };
+    RoutePrintToPdf(pdf);
+    view->OnCmdMsg(ID_CALC_REPEAT_ARC, nullptr);
+    ASSERT_TRUE(QFile::exists(pdf));
+    const QString html = ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    struct Word {
+        int page;
+        QRectF box;
+        QString text;
+    };
+    std::vector<Word> words;
+    int page = 0, figurePage = -1;
+    double figureTop = 0;
+    const QRegularExpression tag(QStringLiteral(
+        "<page |<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    for (auto it = tag.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.captured(0) == QStringLiteral("<page ")) {
+            ++page;
+            continue;
+        }
+        const QRectF box(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                         QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()));
+        if (m.captured(5).contains(QStringLiteral("等高線図"))) {
+            figurePage = page;
+            figureTop = box.bottom();
+        }
+        words.push_back({page, box, m.captured(5)});
+    }
+    ASSERT_GT(figurePage, 0) << "the contour figure's title";
+    std::vector<QRectF> labels;
+    const QRegularExpression value(QStringLiteral("^\\d+\\.\\d{3}$"));
+    for (const Word& w : words) {
+        if (w.page != figurePage || w.box.top() < figureTop || !w.text.contains(QLatin1Char('.')))
+            continue;
+        EXPECT_TRUE(value.match(w.text).hasMatch()) << "a label printed over another: " << w.text.toStdString();
+        labels.push_back(w.box);
+    }
+    EXPECT_GT(labels.size(), 10u);
+    for (size_t i = 0; i < labels.size(); ++i)
+        for (size_t j = i + 1; j < labels.size(); ++j)
+            EXPECT_FALSE(labels[i].adjusted(0.2, 0.2, -0.2, -0.2).intersects(labels[j].adjusted(0.2, 0.2, -0.2, -0.2)))
+                << i << " and " << j;
+}
