@@ -4,7 +4,9 @@
 // the frame or picture, so paper, screen and Word share one drawing path.
 #include "PrnReport.h"
 
+#include "AppGlobals.h"
 #include "ArcCase.h"
+#include "ArcSet.h"
 #include "CFaiChart.h"
 #include "DVKwinDoc.h"
 #include "PrintFlags.h"
@@ -13,6 +15,7 @@
 #include "Case.h"
 #include "ConditionList.h"
 #include "DVKwinView.h"
+#include "RepeatList.h"
 #include "InsAll3.h"
 #include "CalcDriver.h"
 #include "SliceList.h"
@@ -21,6 +24,7 @@
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 
+#include <algorithm>
 #include <iterator>
 #include <optional>
 
@@ -248,7 +252,11 @@ void CPrnReport::DrawFigure(Figure figure, const QString& name, const FigureArea
         arc->m_nDispTarget = name.contains(QStringLiteral("最大抑止力")) || name.contains(QStringLiteral("_PR_MAX")) ? 1 : 0;
         arc->m_nDispContour = contours ? 1 : 0;
         m_sliceInfoShow.flags[0] = 0;
-        DrawSectionFigure(area, -1);
+        {
+            Restore<CArcCase*> figureArc(m_pFigureArc);
+            m_pFigureArc = arc;
+            DrawSectionFigure(area, -1);
+        }
         if (contours) {   // the plain figures leave their choice in force
             arc->m_nDispTarget = target;
             arc->m_nDispContour = contour;
@@ -297,10 +305,29 @@ void CPrnReport::DrawSectionFigure(const FigureArea& area, int tansui) {
     ViewInf T = m_viewInf;
     T.m_pDC = area.dc;
     T.m_bPaper = 0;
-    T.SetExtents(g_pConditionList->m_dXmin, g_pConditionList->m_dXmax, g_pConditionList->m_dYmin,
-                 g_pConditionList->m_dYmax);
+    SetSectionExtents(T);
     FitTransform(area.dc, T, area.rect);
     DrawWordSection(&T, tansui);
+}
+
+void CPrnReport::SetSectionExtents(ViewInf& T) const {
+    double x0 = g_pConditionList->m_dXmin, x1 = g_pConditionList->m_dXmax;
+    double y0 = g_pConditionList->m_dYmin, y1 = g_pConditionList->m_dYmax;
+    auto takeIn = [&](const CArcSetRadius* set) {
+        if (!set || !isvalids(set->m_dXs) || !isvalids(set->m_dXe) || !isvalids(set->m_dYs) || !isvalids(set->m_dYe))
+            return;
+        x0 = std::min({x0, set->m_dXs, set->m_dXe});
+        x1 = std::max({x1, set->m_dXs, set->m_dXe});
+        y0 = std::min({y0, set->m_dYs, set->m_dYe});
+        y1 = std::max({y1, set->m_dYs, set->m_dYe});
+    };
+    if (m_pFigureArc && g_pRepeatList) {
+        takeIn(g_pRepeatList->GetActiveArcset(m_pFigureArc));
+        if (CRepeatArray* children = m_pFigureArc->GetChildReps())
+            for (int i = 0; i < children->GetSize(); ++i)
+                takeIn(children->GetSet(i));
+    }
+    T.SetExtents(x0, x1, y0, y1);
 }
 
 void CPrnReport::DrawWordSection(ViewInf* T, int n) {
@@ -324,8 +351,7 @@ void CPrnReport::DrawSection(QPainter* dc, const QRect& frame) {
     Restore<ViewInf> transform(m_viewInf);
     Restore<sSliceInfoShow> viewShow(m_pView->GetShowInfo());
     ViewInf& T = m_viewInf;
-    T.SetExtents(g_pConditionList->m_dXmin, g_pConditionList->m_dXmax, g_pConditionList->m_dYmin,
-                 g_pConditionList->m_dYmax);
+    SetSectionExtents(T);
     T.m_bPaper = 1;
     FitTransform(dc, T, frame);
     m_pView->GetShowInfo() = m_sliceInfoShow;

@@ -414,6 +414,9 @@ private:
     static Figure WordFigureOfRow(int row);
     void DrawFigure(Figure figure, const QString& name, const FigureArea& area);
     void DrawSectionFigure(const FigureArea& area, int tansui);
+    // The model area a section figure is fitted to: the site's, taking in the centre ranges of the
+    // search the figure shows (m_pFigureArc), so that its grid is not cut by the frame.
+    void SetSectionExtents(ViewInf& T) const;
     int RepeatReport() const;
     // The countermeasure works of the job: taken by the layout, else the document's or the view's.
     CTaisakukou* Works() const;
@@ -469,6 +472,7 @@ private:
     int m_nPrintKind = 0;
     bool m_bAltState = false;
     bool m_bViewBusy = false;
+    CArcCase* m_pFigureArc = nullptr;   // the search of the figure being drawn
     CPrnPageInfoArray m_pageInfo;
     int m_nCalcKind = -1, m_nTansuiType = -1, m_nBunbo = -1, m_nJanbuType = -1, m_nShinJanbuType = -1;
     CTaisakukou* m_pTaisakukou = nullptr;
