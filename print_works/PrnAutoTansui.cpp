@@ -44,9 +44,9 @@ QString ChoiceText(int choice) {
     return choice ? QStringLiteral("選択") : QString();
 }
 
-// The level records of the repeated-arc calculation as rows of a result table, kept in levels; a
-// missing record is a null row.
-std::vector<const CTansuiResult*> LevelRows(const CTansuiData& data, bool falling, std::vector<CTansuiResult>& levels) {
+} // namespace
+
+std::vector<const CTansuiResult*> TansuiLevelRows(const CTansuiData& data, bool falling, std::vector<CTansuiResult>& levels) {
     const int n = falling ? data.GetArrayDownNum() : data.GetArrayUpNum();
     levels.assign(static_cast<size_t>(std::max(n, 0)), CTansuiResult());
     std::vector<const CTansuiResult*> rows;
@@ -64,8 +64,6 @@ std::vector<const CTansuiResult*> LevelRows(const CTansuiData& data, bool fallin
     }
     return rows;
 }
-
-} // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Shared parts
@@ -304,6 +302,6 @@ int CPrnAutoTansuiEnko::PrintJouken() {
 void CPrnAutoTansuiEnko::PrintKekkaTable(int falling) {
     const CTansuiData& data = *m_pTansuiArc->GetTansuiData();
     std::vector<CTansuiResult> levels;
-    const std::vector<const CTansuiResult*> rows = LevelRows(data, falling != 0, levels);
+    const std::vector<const CTansuiResult*> rows = TansuiLevelRows(data, falling != 0, levels);
     PrintResultTable(rows, falling != 0, data.IsQuake() ? 8 : 5);
 }

@@ -345,10 +345,11 @@ TEST_F(SearchPrintPath, WordReportOfEveryItemHoldsEveryChapterOfThePrint) {
     };
     const QString all = wordText(QStringLiteral("all"));
     // the headings of the printed chapters: conditions (strength), Fs, effective resistance with its
-    // figure, the result list with its conditions, results and contour figure, the soil constants
+    // figure, the result list with its conditions, results and contour figure, the input coordinates,
+    // the soil constants, the symbols of the slice tables
     const char* headings[] = {"強度定数", "安全率計算", "有効抵抗力計算式", "スライス分割図と有効抵抗力図",
                               "繰り返し円弧計算結果一覧", "【計算条件】", "【計算結果】", "最小安全率の等高線図",
-                              "■土質定数"};
+                              "■入力座標", "■土質定数", "記号の説明"};
     for (const char* h : headings) {
         const QString heading = QString::fromUtf8(h);
         EXPECT_TRUE(printed.contains(heading)) << "print " << h;

@@ -27,6 +27,10 @@
 #include "Tansui.h"
 #include "UnitFilter.h"
 #include "WorksPrintCommands.h"
+#include "WordOutput.h"
+#include "WordReport.h"
+#include "WordStable.h"
+#include "RunTool.h"
 #include "resource.h"
 
 #include <QtCore/QFile>
@@ -54,6 +58,33 @@ protected:
         ASSERT_TRUE(view);
     }
     CDVKwinView* view = nullptr;
+
+    // The works' ponding data on the view's case with two rising print cases (the lowest and the B
+    // level) and one falling (the C level, drawn down from the highest with 50 % left), the rates of
+    // the residual line 100 % and 101 %, the chosen items printed, and its run done.
+    CTansuiData* ThreePrintCases(std::initializer_list<int> items) {
+        CTaisakukou* works = view->GetTaisakukou();
+        EXPECT_TRUE(works->State().SetMethod(5));
+        CTansuiData* data = works->CreateTansuiData();
+        data->m_pCase = view->GetCase();
+        data->m_pConditionList = g_pConditionList;
+        const double y0 = g_pConditionList->m_dYmin, dy = g_pConditionList->m_dYmax - y0;
+        for (int i = 0; i < CTansuiData::kLevels; ++i) {
+            CTansuiLevel& l = data->GetLevel(i);
+            l.dElevation = std::round((y0 + (0.7 - 0.1 * i) * dy) * 10.0) / 10.0;
+            l.dDownRest = 50.0;
+            l.nUpChoice = i == 4 || i == 2;
+            l.nDownChoice = i == 3;
+        }
+        data->GetTansuiBase()->m_dPlannedFsN = 1.2;
+        for (int item = 1; item < CTansuiData::kPrintItems; ++item)
+            data->SetPrint(item, std::find(items.begin(), items.end(), item) != items.end());
+        data->m_nNewWater = 1;
+        data->m_dRate1 = 1.0;
+        data->m_dRate2 = 1.01;
+        EXPECT_EQ(data->TryalUpDown(), 3);
+        return data;
+    }
 };
 
 // A print job whose Word figures a test can draw.
@@ -138,26 +169,8 @@ TEST_F(TansuiPrintPath, PondingOfTheSlipSurfacePrintsItsTrialsToPdf) {
 TEST_F(TansuiPrintPath, PrintCasesOfThePondingDataPrintTheirStabilityPages) {
     CCase* theCase = view->GetCase();
     const CCase before = *theCase;
-    CTaisakukou* works = view->GetTaisakukou();
-    ASSERT_TRUE(works->State().SetMethod(5));
-    CTansuiData* data = works->CreateTansuiData();
-    data->m_pCase = theCase;
-    data->m_pConditionList = g_pConditionList;
-    const double y0 = g_pConditionList->m_dYmin, dy = g_pConditionList->m_dYmax - y0;
-    for (int i = 0; i < CTansuiData::kLevels; ++i) {
-        CTansuiLevel& l = data->GetLevel(i);
-        l.dElevation = std::round((y0 + (0.7 - 0.1 * i) * dy) * 10.0) / 10.0;
-        l.dDownRest = 50.0;
-        l.nUpChoice = i == 4 || i == 2;
-        l.nDownChoice = i == 3;
-    }
-    data->GetTansuiBase()->m_dPlannedFsN = 1.2;
-    for (int item = 1; item < CTansuiData::kPrintItems; ++item)
-        data->SetPrint(item, item == 1 || item == 8 || item == 5);
-    data->m_nNewWater = 1;
-    data->m_dRate1 = 1.0;
-    data->m_dRate2 = 1.01;
-    ASSERT_EQ(data->TryalUpDown(), 3);
+    CTansuiData* data = ThreePrintCases({1, 5, 8});
+    ASSERT_FALSE(HasFailure());
 
     QTemporaryDir out;
     const QString pdf = out.filePath(QStringLiteral("cases.pdf"));
@@ -218,6 +231,87 @@ TEST_F(TansuiPrintPath, PrintCasesOfThePondingDataPrintTheirStabilityPages) {
     EXPECT_EQ(theCase->m_nCalcKind, before.m_nCalcKind);
     EXPECT_EQ(theCase->m_dWL, before.m_dWL);
     EXPECT_EQ(theCase->m_nWaterChange, before.m_nWaterChange);
+}
+
+// The same print cases as Word: the writer leaves the page records the Word figures take their water
+// state by (numbered by print case, the falling flag only on the third); a summary figure of a
+// falling print case differs from a rising one's. With every item chosen the report through the
+// print request, converted by the word processor, holds each chapter and says it is done.
+TEST_F(TansuiPrintPath, PrintCasesOfThePondingDataWriteTheirChaptersToWord) {
+    CCase* theCase = view->GetCase();
+    CTansuiData* data = ThreePrintCases({1, 5, 8});
+    ASSERT_FALSE(HasFailure());
+    RegisterWordStableReport();
+    QTemporaryDir out;
+    out.setAutoRemove(qEnvironmentVariableIsEmpty("DVK_KEEP_PDF"));
+    {
+        CMessageBoxRecorder boxes;
+        WordFigureJob job;
+        job.SetTarget(view->GetDocument(), view, 7);
+        job.SetCase(theCase);
+        job.SetProgramFolder(QStringLiteral(DVK_BINARY_DIR "/bin"));
+        ASSERT_EQ(job.OutputWord(out.filePath(QStringLiteral("records.docx"))), 1);
+        EXPECT_EQ(boxes.Texts(), QStringList{kWordOutputDone});
+        EXPECT_EQ(job.GetCase(), theCase) << "the job's case comes back";
+        const double wl[3] = {data->GetLevel(4).dElevation, data->GetLevel(2).dElevation, data->GetLevel(3).dElevation};
+        EXPECT_EQ(job.GetPageInfo().GetSize(), 6);
+        for (int n = 1; n <= 3; ++n) {
+            SCOPED_TRACE(n);
+            const CPrnPageInfo* r = job.GetPageInfo().FindByPage(n);
+            ASSERT_TRUE(r);
+            EXPECT_EQ(r->m_dLevel2, wl[n - 1]);
+            EXPECT_EQ(r->m_bDown, n == 3);
+        }
+        EXPECT_EQ(job.GetPageInfo().FindByPage(4), nullptr);
+        // the section figure of each print case shows its own water
+        const QSize size = WordFigureJob::FindWordFigure(QStringLiteral("TANSUI0")).size;
+        const QImage rising = job.DrawWordFigure(QStringLiteral("TANSUI0"), size);
+        const QImage falling = job.DrawWordFigure(QStringLiteral("TANSUI2"), size);
+        EXPECT_NE(rising, falling);
+        auto water = [](const QImage& image) {
+            int n = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    n += image.pixelColor(x, y) == CTansuiArc::kWaterColor;
+            return n;
+        };
+        EXPECT_GT(water(rising), 50);
+        EXPECT_GT(water(falling), 50);
+    }
+
+    for (int item = 1; item < CTansuiData::kPrintItems; ++item)
+        data->SetPrint(item, 1);
+    const QString docx = out.filePath(QStringLiteral("ponding.docx"));
+    GetPrintPathHooks().preview = [&](CPreviewDlg& dlg) {
+        dlg.SetProgramFolder(QStringLiteral(DVK_BINARY_DIR "/bin"));
+        return 1;   // Word出力
+    };
+    GetPrintPathHooks().wordPath = [&](const QString&, const QString&) { return docx; };
+    CMessageBoxRecorder boxes;
+    SendMessage(view, UWM_PRINT_REQUEST, reinterpret_cast<WPARAM>(theCase), 2);
+    GetPrintPathHooks() = {};
+    EXPECT_EQ(boxes.Texts(), QStringList{kWordOutputDone});
+    const QString pdf = ConvertWithOffice(docx, out.path(), QStringLiteral("pdf"));
+    ASSERT_FALSE(pdf.isEmpty()) << "the headless word processor is installed by ./test";
+    const QString text = ToolOutput(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    const QString flat = QString(text).remove(QRegularExpression(QStringLiteral("\\s")));
+    // the printed report of the same items
+    const QString printedPdf = out.filePath(QStringLiteral("printed.pdf"));
+    RoutePrintToPdf(printedPdf);
+    SendMessage(view, UWM_PRINT_REQUEST, reinterpret_cast<WPARAM>(theCase), 1);
+    GetPrintPathHooks() = {};
+    const QString printed = ToolOutput(QStringLiteral("pdftotext"), {printedPdf, QStringLiteral("-")})
+                                .remove(QRegularExpression(QStringLiteral("\\s")));
+    // the chapters of the print cases, then the impounded-water chapter with its tables and rates
+    for (const char* heading : {"計算条件", "安全率計算", "有効抵抗力計算式", "■入力座標", "■土質定数", "スライス集計表",
+                                "記号の説明", "湛水計算(基準水面法)", "上昇時", "下降時", "湛水計算結果図"}) {
+        EXPECT_TRUE(printed.contains(QString::fromUtf8(heading))) << "print " << heading;
+        EXPECT_TRUE(flat.contains(QString::fromUtf8(heading))) << "Word " << heading;
+    }
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("100(\\.0+)? %")))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("101(\\.0+)? %"))));
+    for (const CTansuiResult* r : {data->GetTansuiBase()->m_aUp.at(0).get(), data->GetTansuiBase()->m_aDown.at(0).get()})
+        EXPECT_TRUE(flat.contains(CWordReportBase::FormatDoubleDown(r->dFsN, 13, true, QString())));
 }
 
 TEST(TansuiArcPrintPath, ResultTableButtonPrintsTheLevelsToPdf) {
