@@ -30,6 +30,7 @@
 #include "WordOutput.h"
 #include "WordReport.h"
 #include "WordStable.h"
+#include "WordRepeatArc.h"
 #include "RunTool.h"
 #include "resource.h"
 
@@ -314,43 +315,46 @@ TEST_F(TansuiPrintPath, PrintCasesOfThePondingDataWriteTheirChaptersToWord) {
         EXPECT_TRUE(flat.contains(CWordReportBase::FormatDoubleDown(r->dFsN, 13, true, QString())));
 }
 
-TEST(TansuiArcPrintPath, ResultTableButtonPrintsTheLevelsToPdf) {
+// The impounded-water dialog on the reservoir arcs: its calculation, then its result-table button
+// ("印刷", or "Word出力" when word) through the view's print request. The first rising level's water
+// level and least Fs.
+struct FirstLevel {
+    double wl = DVK_NODATA, fs = DVK_NODATA;
+};
+FirstLevel RunTableButton(bool word) {
     InstallCalcCommands();
     InstallRepeatCommands();
     InstallPrintCommands();
     InstallWorksPrinters();
+    RegisterWordRepeatArcReports();
     const CCalcDialogs savedDialogs = CalcDialogs();
     const CCalcLibDlg::ModalRunner runner = CCalcLibDlg::SetModalRunner([](CCalcLibDlg& dlg) {
         dlg.OnOK();
         return dlg.result();
     });
-    CMessageBoxRecorder messages;
     ReservoirArcSite site;
     g_pConditionList = site.list.get();
     g_pRepeatList = &site.repeatList;
-    QTemporaryDir out;
-    const QString pdf = out.filePath(QStringLiteral("levels.pdf"));
-    int pages = -1;
-    RoutePrintToPdf(pdf, &pages);
-    double firstWL = DVK_NODATA, firstFs = DVK_NODATA;
+    FirstLevel first;
     {
         RepeatFrame shown(site.list.get(), &site.repeatList, site.cs, site.arcCase, QString());
         CDVKwinView* view = shown.view;
-        ASSERT_NE(view, nullptr);
+        EXPECT_NE(view, nullptr);
         CDVKwinDoc* docPtr = view->GetDocument();
         *docPtr->GetTansuiArc()->GetTansuiData() = *site.tansui.GetTansuiData();
         CalcDialogs().runModal = [&](QDialog* dlg) {
             if (auto* d = qobject_cast<CCalcArcTansuiDlg*>(dlg)) {
                 d->OnCalcStart();
-                const CTansui* level = docPtr->GetTansuiArc()->GetTansuiData()->GetTansuiUp(0);
-                if (level)
-                    firstWL = level->m_dWL, firstFs = level->m_dMinFsN;
-                d->OnPrintTable();
+                if (const CTansui* level = docPtr->GetTansuiArc()->GetTansuiData()->GetTansuiUp(0))
+                    first = {level->m_dWL, level->m_dMinFsN};
+                if (word)
+                    d->OnWordOutput();
+                else
+                    d->OnPrintTable();
             }
             return static_cast<int>(QDialog::Rejected);
         };
         view->OnCmdMsg(ID_CALC_REPEAT_TANSUI, nullptr);
-        EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(GetTansuiTablePrintItem(5), 0) << "only while the request is served";
     }
     GetPrintPathHooks() = {};
@@ -358,18 +362,52 @@ TEST(TansuiArcPrintPath, ResultTableButtonPrintsTheLevelsToPdf) {
     CCalcLibDlg::SetModalRunner(runner);
     g_pConditionList = nullptr;
     g_pRepeatList = nullptr;
+    return first;
+}
 
-    EXPECT_GE(pages, 3);
-    ASSERT_TRUE(QFile::exists(pdf));
-    ASSERT_TRUE(IsValidValue(firstFs));
-    const QString text = ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+// The levels' table: title, the arcs' correction text, the first level's row (Word cuts Fs to its
+// digits, the printed table rounds it).
+void ExpectLevelTable(const QString& text, const FirstLevel& first, bool word) {
     EXPECT_TRUE(text.contains(QStringLiteral("湛水計算(")));
     EXPECT_TRUE(text.contains(QStringLiteral("個々に計算")) || text.contains(QStringLiteral("フィルダム法")));
-    const QString wl = QString::number(firstWL, 'f', CUnitFilter::ValidDigit(34));
-    const QString fs = QString::number(firstFs, 'f', CUnitFilter::ValidDigit(13));
+    const QString wl = QString::number(first.wl, 'f', CUnitFilter::ValidDigit(34));
+    const QString fs = word ? CWordReportBase::FormatDoubleDown(first.fs, 13, true, QString())
+                            : QString::number(first.fs, 'f', CUnitFilter::ValidDigit(13));
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("\\b1\\s+%1\\s+%2\\b")
                                                      .arg(QRegularExpression::escape(wl), QRegularExpression::escape(fs)))))
         << wl.toStdString() << " " << fs.toStdString() << text.toStdString();
+}
+
+TEST(TansuiArcPrintPath, ResultTableButtonPrintsTheLevelsToPdf) {
+    CMessageBoxRecorder messages;
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("levels.pdf"));
+    int pages = -1;
+    RoutePrintToPdf(pdf, &pages);
+    const FirstLevel first = RunTableButton(false);
+    EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_GE(pages, 3);
+    ASSERT_TRUE(QFile::exists(pdf));
+    ASSERT_TRUE(IsValidValue(first.fs));
+    ExpectLevelTable(ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}), first, false);
+}
+
+// The same table as Word: written, said to be done, and holding the same rows.
+TEST(TansuiArcPrintPath, ResultTableButtonWritesTheLevelsToWord) {
+    CMessageBoxRecorder messages;
+    QTemporaryDir out;
+    const QString docx = out.filePath(QStringLiteral("levels.docx"));
+    GetPrintPathHooks().preview = [](CPreviewDlg& dlg) {
+        dlg.SetProgramFolder(QStringLiteral(DVK_BINARY_DIR "/bin"));
+        return 1;   // Word出力
+    };
+    GetPrintPathHooks().wordPath = [&](const QString&, const QString&) { return docx; };
+    const FirstLevel first = RunTableButton(true);
+    EXPECT_EQ(messages.Texts(), QStringList{kWordOutputDone});
+    ASSERT_TRUE(IsValidValue(first.fs));
+    const QString pdf = ConvertWithOffice(docx, out.path(), QStringLiteral("pdf"));
+    ASSERT_FALSE(pdf.isEmpty()) << "the headless word processor is installed by ./test";
+    ExpectLevelTable(ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}), first, true);
 }
 
 } // namespace
