@@ -174,6 +174,7 @@ TEST_F(TansuiPrintPath, PrintCasesOfThePondingDataPrintTheirStabilityPages) {
     ASSERT_FALSE(HasFailure());
 
     QTemporaryDir out;
+    out.setAutoRemove(qEnvironmentVariableIsEmpty("DVK_KEEP_PDF"));
     const QString pdf = out.filePath(QStringLiteral("cases.pdf"));
     int pages = -1;
     RoutePrintToPdf(pdf, &pages);
@@ -215,8 +216,24 @@ TEST_F(TansuiPrintPath, PrintCasesOfThePondingDataPrintTheirStabilityPages) {
         return ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(page),
                                                         QStringLiteral("-l"), QString::number(page), pdf, QStringLiteral("-")});
     };
+    // the water of a summary page's print case in its figure, blue-green as the impounded water
+    auto waterInk = [&](int page) {
+        const QString stem = out.filePath(QStringLiteral("summary%1").arg(page));
+        ToolOutput(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-f"), QString::number(page),
+                                            QStringLiteral("-l"), QString::number(page), QStringLiteral("-png"),
+                                            QStringLiteral("-singlefile"), pdf, stem});
+        const QImage image(stem + QStringLiteral(".png"));
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                n += c.blue() > 230 && c.green() > 140 && c.green() - c.red() > 50 && c.red() < 210;
+            }
+        return n;
+    };
     for (int k = 0; k < 3; ++k) {
         SCOPED_TRACE(k);
+        EXPECT_GT(waterInk(records[2 * k].m_nPage), 20);
         const QString summary = pageText(records[2 * k].m_nPage);
         EXPECT_TRUE(summary.contains(k == 2 ? QStringLiteral("→") : QStringLiteral("上昇時"))) << summary.toStdString();
         EXPECT_TRUE(summary.contains(QString::number(wl[k], 'f', CUnitFilter::ValidDigit(34)))) << summary.toStdString();
