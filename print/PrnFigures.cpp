@@ -402,8 +402,8 @@ int CPrnReport::MakeTansuiSlices(CSliceList& list, CCase& work, const QString& n
     if (LoadRecordCase(record, work))
         return data->CreatePeculiarData(work.m_nWaterChange == 2 ? TRUE : FALSE, &list, conditions, &work);
     if (record) {
-        work.m_dWL = record->m_dLevel2;
-        work.m_dWL0 = record->m_dLevel1;
+        work.m_dWL = record->m_dLevel1;
+        work.m_dWL0 = record->m_dLevel2;
         falling = falling || record->m_bDown;
     }
     return data->CreatePeculiarData(falling ? TRUE : FALSE, &list, conditions, &work);

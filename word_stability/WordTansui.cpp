@@ -25,8 +25,6 @@ const QString kAuto = QStringLiteral("ＺＰ＿ＡｕｔｏＴａｎｓｕｉ＿
 const QString kTiso = QStringLiteral("ＺＰ＿ＡｕｔｏＴａｎｓｕｉＴｉｓｏ＿");
 const QString kNewWater = QStringLiteral("ＺＰ＿ＡｕｔｏＴａｎｓｕｉＮｅｗＷａｔｅｒ＿");
 const QString kDash = QStringLiteral("－");
-const QString kLevelNames[] = {QStringLiteral("最高水位"), QStringLiteral("A水位"), QStringLiteral("B水位"),
-                               QStringLiteral("C水位"), QStringLiteral("最低水位")};
 constexpr int kPageLines = 41;
 
 QString Z(int n) { return CWordReportBase::ToZenkakuNo(n); }
@@ -133,7 +131,7 @@ int WriteJouken(CPrnReport& job, const PondChapter& c) {
         const CTansuiLevel& l = data.m_aLevel[static_cast<size_t>(i)];
         const bool highest = i == 0, lowest = i == CTansuiData::kLevels - 1;
         const QString chosen = QStringLiteral("選択");
-        job.SetWordField(QStringLiteral("Ｎａｍｅ"), CWordReportBase::EscapeXml(kLevelNames[i]));
+        job.SetWordField(QStringLiteral("Ｎａｍｅ"), CWordReportBase::EscapeXml(TansuiLevelName(i)));
         job.SetWordField(QStringLiteral("ＷＬ"), FDD(l.dElevation, 34));
         job.SetWordField(QStringLiteral("ｕｐＳｅｌ"), l.nUpChoice ? chosen : QString());
         job.SetWordField(QStringLiteral("ｕｐＰ"), highest ? kDash : FDD(l.dUpValue, 34));
