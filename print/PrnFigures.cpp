@@ -335,13 +335,39 @@ void CPrnReport::DrawWordSection(ViewInf* T, int n) {
         return;
     Restore<sSliceInfoShow> viewShow(m_pView->GetShowInfo());
     m_viewInf = *T;
-    // n picks the ponding page record (page n + 1) of the ponding drawing, which the section
-    // drawing does not have yet: every print case shows the case as it is
-    (void)n;
     m_pView->GetShowInfo() = m_sliceInfoShow;
-    m_pView->DrawSection(T->m_pDC, m_viewInf, m_pCase);
+    // n picks the ponding page record (page n + 1): the section of that print case's water state
+    DrawCaseSection(T->m_pDC, m_viewInf, n >= 0 && m_pageInfo.GetSize() ? m_pageInfo.FindByPage(n + 1) : nullptr);
     if (m_pageInfo.GetSize() == 0)
         m_pTansuiCaseList = nullptr;
+}
+
+bool CPrnReport::LoadRecordCase(const CPrnPageInfo* record, CCase& work) const {
+    const CTansuiData* data = m_nPrintKind == 7 ? FigureTansuiData() : nullptr;
+    if (!record || !data)
+        return false;
+    const BOOL falling = record->m_bDown ? TRUE : FALSE;
+    for (int k = 0; k < data->GetPrintCaseCount(falling); ++k) {
+        double a = 0, b = 0, c = 0;
+        BOOL flag = falling;
+        std::vector<double> levels;
+        if ((falling ? data->GetPrintCaseDown(k, &work, a, flag, b, c, levels)
+                     : data->GetPrintCaseUp(k, &work, a, flag, b, c, levels)) &&
+            work.m_dPondWL1 == record->m_dLevel1 && work.m_dPondWL2 == record->m_dLevel2)
+            return true;
+    }
+    return false;
+}
+
+void CPrnReport::DrawCaseSection(QPainter* dc, ViewInf& T, const CPrnPageInfo* record) {
+    CCase work;
+    if (!LoadRecordCase(record, work)) {
+        m_pView->DrawSection(dc, T, m_pCase);
+        return;
+    }
+    CConditionList* conditions = m_pCase->GetConditionList() ? m_pCase->GetConditionList() : g_pConditionList;
+    m_pView->DrawSection(dc, T, &work);
+    FigureTansuiData()->DrawCaseState(dc, &T, conditions, &work);
 }
 
 void CPrnReport::DrawSection(QPainter* dc, const QRect& frame) {
@@ -355,7 +381,7 @@ void CPrnReport::DrawSection(QPainter* dc, const QRect& frame) {
     T.m_bPaper = 1;
     FitTransform(dc, T, frame);
     m_pView->GetShowInfo() = m_sliceInfoShow;
-    m_pView->DrawSection(dc, T, m_pCase);
+    DrawCaseSection(dc, T, FigurePageRecord(QString(), false));
 }
 
 void CPrnReport::DrawScale(QPainter* dc) {
@@ -397,7 +423,11 @@ int CPrnReport::MakeTansuiSlices(CSliceList& list, CCase& work, const QString& n
     CConditionList* conditions = m_pCase && m_pCase->GetConditionList() ? m_pCase->GetConditionList() : g_pConditionList;
     if (!data || !conditions)
         return -1;
-    if (const CPrnPageInfo* record = FigurePageRecord(name, word)) {
+    // kind 7: the print case of the page record in its own water state
+    const CPrnPageInfo* record = FigurePageRecord(name, word);
+    if (LoadRecordCase(record, work))
+        return data->CreatePeculiarData(work.m_nWaterChange == 2 ? TRUE : FALSE, &list, conditions, &work);
+    if (record) {
         work.m_dWL = record->m_dLevel1;
         work.m_dWL0 = record->m_dLevel2;
         falling = falling || record->m_bDown;

@@ -346,6 +346,25 @@ public:
     static QString WordEnkoRowBlock(const QString& row, bool fsN, bool prN, bool fsQ, bool prQ, bool bothColumns);
     // The ponding arc whose level the result list writes (null: the plain variants).
     CTansuiArc* m_pWordTansuiArc = nullptr;
+    // ---- Word reports of the impounded water, defined in word_stability/WordTansui.cpp ----
+    // The report of print kind 7: every rising, then falling print case of the works' ponding data
+    // with its chosen stability items in its water state (page records for the figures), then the
+    // impounded-water chapter; the job's case comes back at the end.
+    void WordAutoTansui();
+    // The impounded-water chapter of the works' ponding data: title, conditions, the rising and
+    // falling tables, the graphs and the section.
+    void WordAutoTansuiReport();
+    void WordAutoTansuiJouken();
+    void WordAutoTansuiJoukenFields();
+    void WordAutoTansuiKekka();
+    void WordAutoTansuiTable(bool falling);
+    // The same chapter of the ponding arc (m_pWordTansuiArc): its levels' extremes, two residual lines.
+    void WordTansuiArc();
+    // Returns the page line counter at its end.
+    int WordTansuiArcJouken();
+    void WordTansuiArcJoukenFields();
+    void WordTansuiArcKekka();
+    void WordTansuiArcTable(bool falling);
 
     // Block prefix of the formula blocks of a method ("ＺＰ＿ＢａｓＦｅｌｌｅＮｏ＿" …; "" when the
     // method has none of the kind); sets the water-pressure term fields first.
@@ -455,6 +474,11 @@ private:
     CTansuiData* FigureTansuiData() const;
     const CPrnPageInfo* FigurePageRecord(const QString& name, bool word) const;
     int MakeTansuiSlices(CSliceList& list, CCase& work, const QString& name, bool word, bool falling) const;
+    // Kind 7: the print case of the ponding data whose levels and direction a page record holds,
+    // loaded into work; false without a record or such a print case.
+    bool LoadRecordCase(const CPrnPageInfo* record, CCase& work) const;
+    // The section of the job's case, or of the record's print case with its water.
+    void DrawCaseSection(QPainter* dc, ViewInf& T, const CPrnPageInfo* record);
     // The C–tanφ relation of the repeated arcs' back-calculation: the line of the arc of the least Fs
     // and the decided pair of the document's arc case.
     void DrawRepeatCFaiChart(const FigureArea& area);

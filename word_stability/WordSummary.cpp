@@ -28,8 +28,8 @@ CArcCase* ArcCaseOf(CPrnReport& job) { return job.GetView() ? job.GetView()->Get
 } // namespace
 
 void CPrnReport::WordKaniReport(int tansuiCaseNo) {
-    const CShape* slip = m_pCase ? m_pCase->GetActiveShape(SHAPE_SLIDEFACE, g_pConditionList) : nullptr;
-    if (!slip || slip->GetSize() == 0)
+    // a case copied from a search result has its arc, not an active slip surface
+    if (!HasSlipPoints(m_pCase))
         return;
     WordKaniGenba(GetKeisanSikiName());
     WordLineGap(3);

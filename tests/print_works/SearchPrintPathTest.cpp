@@ -382,19 +382,23 @@ TEST_F(SearchPrintPath, WordReportOfEveryItemHoldsEveryChapterOfThePrint) {
         };
         GetPrintPathHooks().wordPath = [&](const QString&, const QString&) { return docx; };
         view->OnCmdMsg(ID_CALC_REPEAT_ARC, nullptr);
-        // the outcome is told; a ticked chapter the document lacks makes it a failure naming it
-        EXPECT_EQ(messages.Texts().size(), 1);
+        // a ticked chapter the document lacks would make the outcome a failure naming it
+        EXPECT_EQ(messages.Texts().join(QLatin1Char('|')).toStdString(), kWordOutputDone.toStdString())
+            << name.toStdString();
         const QString converted = ConvertWithOffice(docx, out.path(), QStringLiteral("pdf"));
         EXPECT_FALSE(converted.isEmpty()) << "the headless word processor is installed by ./test";
         return ToolOutput(QStringLiteral("pdftotext"), {converted, QStringLiteral("-")})
             .remove(QRegularExpression(QStringLiteral("\\s")));
     };
     const QString all = wordText(QStringLiteral("all"));
-    // the headings of the printed chapters: conditions (strength), Fs, effective resistance with its
-    // figure, the result list with its conditions, results and contour figure, the soil constants
-    const char* headings[] = {"強度定数", "安全率計算", "有効抵抗力計算式", "スライス分割図と有効抵抗力図",
-                              "繰り返し円弧計算結果一覧", "【計算条件】", "【計算結果】", "最小安全率の等高線図",
-                              "■土質定数"};
+    // the headings of the printed chapters: the summary of the searched arc (report title, strength of
+    // the slip surface, sums per section), conditions (strength), Fs, effective resistance with its
+    // figure, the result list with its conditions, results and contour figure, the input coordinates,
+    // the soil constants, the slice table with its symbols, the slice details, the slice coordinates
+    const char* headings[] = {"安定計算書", "すべり面の強度定数", "区間ごとの集計", "強度定数", "安全率計算",
+                              "有効抵抗力計算式", "スライス分割図と有効抵抗力図", "繰り返し円弧計算結果一覧",
+                              "【計算条件】", "【計算結果】", "最小安全率の等高線図", "■入力座標", "■土質定数",
+                              "スライス集計表", "記号の説明", "スライス詳細集計表", "スライス座標一覧"};
     for (const char* h : headings) {
         const QString heading = QString::fromUtf8(h);
         EXPECT_TRUE(printed.contains(heading)) << "print " << h;
