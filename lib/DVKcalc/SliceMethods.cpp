@@ -161,11 +161,9 @@ inline void SliceForces(Family fam, const CCalcParams& p, const CSliceCore& s, i
     if (p.nNU0 && np < 0.0)
         np = 0.0;
     f.S = c * s.l + np * tanPhi;
-    if (p.pfnRoundUnit) {
-        f.S = p.pfnRoundUnit(f.S, 28, p.pRoundCtx);
-        f.T = p.pfnRoundUnit(f.T, 29, p.pRoundCtx);
-        f.Te = p.pfnRoundUnit(f.Te, 29, p.pRoundCtx);
-    }
+    f.S = p.RoundS(f.S);
+    f.T = p.RoundT(f.T);
+    f.Te = p.RoundT(f.Te);
     f.D = f.T + f.Te;
     if (s.bCrack)
         CrackSlice(p, f);
@@ -655,12 +653,9 @@ int ComputeCompact(const CCalcParams& p, const CCompactSlices& cs, const CSurfac
     buf.resize(5 * (size_t)n);
     double *vNum = buf.data(), *vA = vNum + n, *vB = vA + n, *vD = vB + n, *vMin = vD + n;
     bool anyFailed = false;
-    // The unit filter's rounding of each slice's S, T and Te, where the full records take it: the linear
-    // kinds' sums, Bishop's driving force and the Fellenius start value of the iterations.
-    const auto round = [&p](double v, int valueClass) {
-        return p.pfnRoundUnit ? p.pfnRoundUnit(v, valueClass, p.pRoundCtx) : v;
-    };
-
+    // The unit filter's rounding of each slice's S, T and Te (p.RoundS, p.RoundT) applies where the full
+    // records take it: the linear kinds' sums, Bishop's driving force and the Fellenius start value of the
+    // iterations.
     for (int st = 0; st < 2; ++st) {
         if (!BeginState(p, st, f0, out))
             continue;
@@ -672,13 +667,13 @@ int ComputeCompact(const CCalcParams& p, const CCompactSlices& cs, const CSurfac
         if (fam == FELLENIUS || fam == MODIFIED) {
             const bool modified = fam == MODIFIED;
             for (int i = 0; i < n; ++i) {
-                const double T = round(W[i] * sa[i], 29), Te = round(kh * W[i] * arm[i], 29),
+                const double T = p.RoundT(W[i] * sa[i]), Te = kh != 0.0 ? p.RoundT(kh * W[i] * arm[i]) : 0.0,
                              N = W[i] * ca[i], Ne = kh * W[i] * sa[i];
                 const double U = modified ? u[i] * b[i] * ca[i] : u[i] * l[i];
                 double np = N - Ne - U;
                 if (p.nNU0 && np < 0.0)
                     np = 0.0;
-                s0 += round(c[i] * l[i] + np * tp[i], 28);
+                s0 += p.RoundS(c[i] * l[i] + np * tp[i]);
                 d0 += T + Te;
                 sumT += T;
                 sumTe += Te;
@@ -696,12 +691,15 @@ int ComputeCompact(const CCalcParams& p, const CCompactSlices& cs, const CSurfac
             // One pass over the slices gathers what does not depend on Fs, the Fellenius start value among
             // it.
             const bool nu0 = p.nNU0 != 0;
+            double roundedT = 0.0, roundedTe = 0.0;
             for (int i = 0; i < n; ++i) {
-                const double T = round(W[i] * sa[i], 29), Te = round(kh * W[i] * arm[i], 29),
+                const double T = p.RoundT(W[i] * sa[i]), Te = kh != 0.0 ? p.RoundT(kh * W[i] * arm[i]) : 0.0,
                              N = W[i] * ca[i], Ne = kh * W[i] * sa[i];
                 const double np = N - Ne - u[i] * l[i];
-                s0 += round(c[i] * l[i] + (nu0 && np < 0.0 ? 0.0 : np) * tp[i], 28);
+                s0 += p.RoundS(c[i] * l[i] + (nu0 && np < 0.0 ? 0.0 : np) * tp[i]);
                 d0 += T + Te;
+                roundedT += T;
+                roundedTe += Te;
                 const double ub = u[i] * b[i];
                 vNum[i] = c[i] * b[i] + (W[i] - ub) * tp[i];
                 sumN += N - neOn * Ne;
@@ -709,13 +707,12 @@ int ComputeCompact(const CCalcParams& p, const CCompactSlices& cs, const CSurfac
             }
             if (bishop) {
                 // ΣD of the iteration takes the rounded forces, the Pr at the planned Fs the unrounded
+                sumT = roundedT;
+                sumTe = roundedTe;
                 for (int i = 0; i < n; ++i) {
-                    const double T = W[i] * sa[i], Te = kh * W[i] * arm[i];
                     vA[i] = ca[i];
                     vB[i] = sa[i] * tp[i];
-                    vD[i] = T + Te;
-                    sumT += round(T, 29);
-                    sumTe += round(Te, 29);
+                    vD[i] = W[i] * sa[i] + kh * W[i] * arm[i];
                 }
             } else {
                 for (int i = 0; i < n; ++i) {

@@ -213,10 +213,10 @@ TEST_F(CaseSection, WaterLevelLoadsStrengthsAndCaseValuesReachTheEngine) {
     // unrounded the case path is the pure path; with the unit filter's rounding during the calculation the
     // slice forces are rounded before summing
     const int wasRounding = CUnitFilter::EnableRoundValue(0);
-    EXPECT_EQ(CCaseSection::BuildParams(site.cs, site.list.get()).pfnRoundUnit, nullptr);
+    EXPECT_FALSE(CCaseSection::BuildParams(site.cs, site.list.get()).IsRounded());
     const std::array<double, 4> got = CaseResults(site.cs, site.list.get());
     CUnitFilter::EnableRoundValue(1);
-    EXPECT_NE(CCaseSection::BuildParams(site.cs, site.list.get()).pfnRoundUnit, nullptr);
+    EXPECT_TRUE(CCaseSection::BuildParams(site.cs, site.list.get()).IsRounded());
     const std::array<double, 4> rounded = CaseResults(site.cs, site.list.get());
     CUnitFilter::EnableRoundValue(wasRounding);
     ExpectSame(got, want);
