@@ -635,16 +635,20 @@ int ComputeCompact(const CCalcParams& p, const CCompactSlices& cs, const CSurfac
     const double *W = cs.W.data(), *arm = cs.arm.data(), *c = cs.c.data(), *tp = cs.tanPhi.data();
     const double* u = cs.u.data();
     double wSum = 0.0;
-    bool allPhi0 = true, allC0 = true;
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < n; ++i)
         wSum += W[i];
-        if (!cs.bVoid[i]) {
-            allPhi0 = allPhi0 && tp[i] == 0.0;
-            allC0 = allC0 && c[i] == 0.0;
-        }
-    }
     const double tiny = 1e-12 * std::max(1.0, wSum);
-    const double f0 = (fam == JANBU && info.dChordL > 0.0) ? F0From(allPhi0, allC0, info) : 1.0;
+    double f0 = 1.0;
+    if (fam == JANBU && info.dChordL > 0.0) { // f0 by the strength of the bases with mass
+        bool allPhi0 = true, allC0 = true;
+        for (int i = 0; i < n; ++i) {
+            if (!cs.bVoid[i]) {
+                allPhi0 = allPhi0 && tp[i] == 0.0;
+                allC0 = allC0 && c[i] == 0.0;
+            }
+        }
+        f0 = F0From(allPhi0, allC0, info);
+    }
     out.dF0 = f0;
     const double pFs[2] = {p.dPlanFsN, p.dPlanFsQ};
     const bool bishop = fam == BISHOP;
