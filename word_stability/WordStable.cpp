@@ -60,4 +60,5 @@ void CPrnReport::WordStable() {
 void RegisterWordStableReport() {
     CPrnReport::SetWordWriter(CPrnReport::WordReport::Stable, [](CPrnReport& job) { job.WordStable(); });
     RegisterWordInputReports();
+    RegisterWordTakuchiReport();
 }
