@@ -717,6 +717,11 @@ TEST_F(SpecifiedSlip, ResidentialLandCommandOpensItsDialog) {
         t->Button(CPlanMethodDlg::IDC_CALC)->click();
         rows = t->Grid()->rowCount();
         EXPECT_TRUE(t->Button(CPlanMethodDlg::IDC_WORD)->isEnabled());
+        // a double click makes the row active
+        const int other = works->GetTakuchiData()->GetActiveIndex() == 0 ? 1 : 0;
+        t->OnRowActivated(other);
+        EXPECT_EQ(works->GetTakuchiData()->GetActiveIndex(), other);
+        t->OnRowActivated(works->GetTakuchiData()->LeastFsIndex());
         return 0;
     });
     RunCommand(ID_CALC_TAKUCHI);

@@ -553,6 +553,7 @@ TEST_F(WordStablePathTest, ResidentialLandDialogPrintsAndWritesItsChapters) {
     GetPrintPathHooks().wordPath = [docx](const QString&, const QString&) { return docx; };
     CMessageBoxRecorder boxes;
     int opened = 0;
+    QStringList resultTitles;
     const auto previous = CPlanMethodDlg::SetModalRunner([&](CPlanMethodDlg& dlg) {
         auto* t = dynamic_cast<CTakuchiDlg*>(&dlg);
         if (!t)
@@ -564,6 +565,14 @@ TEST_F(WordStablePathTest, ResidentialLandDialogPrintsAndWritesItsChapters) {
             for (int k = 0; k < 2; ++k)
                 t->m_pPoints->setItem(i, k, new QTableWidgetItem(QString::number(pts[i][k])));
         t->Button(CPlanMethodDlg::IDC_CALC)->click();
+        // a double click on the active row shows the view's residential-land result dialog
+        CalcDialogs().runModal = [&](QDialog* d) {
+            auto* result = qobject_cast<CCalcSafetyRateDlg*>(d);
+            resultTitles << (result && result->m_bTakuchi ? QStringLiteral("residential land") : d->windowTitle());
+            return 0;
+        };
+        t->OnRowActivated(view->GetTaisakukou()->GetTakuchiData()->GetActiveIndex());
+        CalcDialogs().runModal = nullptr;
         answer = 2;
         t->Button(CPlanMethodDlg::IDC_PRINT)->click();
         answer = 1;
@@ -573,6 +582,8 @@ TEST_F(WordStablePathTest, ResidentialLandDialogPrintsAndWritesItsChapters) {
     view->OnCmdMsg(ID_CALC_TAKUCHI, nullptr);
     CPlanMethodDlg::SetModalRunner(previous);
     ASSERT_EQ(opened, 1);
+    ASSERT_EQ(resultTitles.size(), 1);
+    EXPECT_EQ(resultTitles.front(), QStringLiteral("residential land"));
     EXPECT_EQ(boxes.Texts(), QStringList{kWordOutputDone});
     EXPECT_EQ(theCase->m_nCalcKind, kind);
     EXPECT_EQ(theCase->GetQuake(), quake);

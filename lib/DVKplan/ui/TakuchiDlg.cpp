@@ -6,6 +6,7 @@
 
 #include <CmdTarget.h>
 #include <MessageBox.h>
+#include <Messages.h>
 
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGridLayout>
@@ -31,6 +32,9 @@ QString Edit(double v) {
 void RegisterTakuchiDialog() {
     CTaisakukou::SetMethodDialog(23, [](CTaisakukou& w, const CTaisakukou::SDlgArgs& a) {
         CTakuchiDlg dlg(&w, 23, a.pView);
+        // the case and conditions the view's result dialog computes the active result on
+        w.GetTakuchiData()->m_pCase = w.m_pCurrentCase;
+        w.GetTakuchiData()->m_pConditionList = a.pCond;
         if (!w.m_pCurrentCase || dlg.m_runner.SetCase(*w.m_pCurrentCase, a.pCond) != 0) {
             AfxMessageBox(QStringLiteral("このケースは安定計算ができる状態ではありません。"), MB_OK | MB_ICONEXCLAMATION);
             return 0;
@@ -124,10 +128,15 @@ QStringList CTakuchiDlg::Row(int i) const {
 void CTakuchiDlg::OnRowActivated(int row) {
     CTakuchiData& d = *m_pWorks->GetTakuchiData();
     const CTakuchiResult* r = d.GetResult(row);
-    if (!r || !IsValidValue(r->m_dFs) || row == d.GetActiveIndex())
+    if (!r || !IsValidValue(r->m_dFs))
         return;
-    d.SetActiveIndex(row);
-    FillGrid();
-    if (auto* w = dynamic_cast<QWidget*>(m_pView))
-        w->update();
+    if (row != d.GetActiveIndex()) {
+        d.SetActiveIndex(row);
+        FillGrid();
+        if (auto* w = dynamic_cast<QWidget*>(m_pView))
+            w->update();
+    }
+    // the view's result dialog of the active result
+    if (m_pView)
+        SendMessage(m_pView, UWM_SHOW_SAFETY_RESULT, 0, 2);
 }

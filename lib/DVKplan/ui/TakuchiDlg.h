@@ -1,7 +1,8 @@
 // The dialog of the residential-land method (method 23) on the frame of the countermeasure dialogs:
 // the seismic coefficient and the centres (points entered in a table, or a grid of X and Y ranges);
 // "計算開始" computes Fs, MR and MD about every centre in entry order and makes the least Fs the
-// active result; a double click on a row with a safety factor makes that row the active one.
+// active result; a double click on a row with a safety factor makes that row the active one and shows
+// the view's result dialog of it (UWM_SHOW_SAFETY_RESULT with block 2).
 #pragma once
 
 #include "PlanMethodDlg.h"
