@@ -6,6 +6,7 @@
 #include "DVKwinView.h"
 #include "StratumProp.h"
 #include "Taisakukou.h"
+#include "TakuchiDlg.h"
 #include "WaterKickUpDlgs.h"
 #include "resource.h"
 
@@ -45,6 +46,7 @@ void InstallPlanMethodCommands() {
         return;
     installed = true;
     RegisterWaterKickUpDialogs();
+    RegisterTakuchiDialog();
     CDVKwinView::AddCommandInstaller([](CDVKwinView* view) {
         for (const auto& [id, method] : kMethodCommands) {
             view->SetUpdateHandler(id, [view, method = method](CCmdUI* ui) { ui->Enable(CanStart(view, method)); });

@@ -309,6 +309,28 @@ public:
     void WordAutoPerDateWater();
     void WordAutoPerDateWaterJouken();
     void WordAutoPerDateWaterKekka();
+    // ---- Word report of the residential-land method (print kind 19), defined in word_stability/ ----
+    // The chosen print items 1-9 of the residential-land data, each after a page break when an
+    // earlier item (0 included) is chosen (item 7 on a landscape section instead), then "Ｅｎｄ".
+    void WordTakuchi();
+    // Item 3: the slices about the active result's centre (arms, resisting and sliding moments) and
+    // the safety factor; nothing without the data or an active result.
+    void WordTakuchiKekka();
+    // Item 4: every result of the data in list order; nothing without results.
+    void WordTakuchiItiran();
+    // The residential-land variants of the shared sections, for a case whose recorded method is the
+    // residential-land one; each writes nothing without the data's active result. The summary's main
+    // result and its per-section moment table, the stability formula of the conditions, and the slice
+    // table of one section (seismic: the seismic N and S; list null: the variant builds its own).
+    void WordKaniReportTakuchi();
+    void WordKaniReportTakuchiDetail();
+    void WordTakuchiSiki();
+    void WordSliceInfoTakuchi(int section, int seismic, CSliceList* list);
+    // The works the report reads (the layout's, else the document's or the view's); SetWorks gives
+    // a job without a document its works.
+    CTaisakukou* GetWorks() const { return Works(); }
+    void SetWorks(CTaisakukou* works) { m_pTaisakukou = works; }
+
     // ---- Word reports of the repeated-arc searches (print kinds 10 and 11), defined in word_stability/ ----
     // The ticked items of the plain search (flag set 2), the back-calculation by arcs (flag set 3) and
     // the arcs of the document's impounded-water level; each opens the template and ends with "Ｅｎｄ".

@@ -61,4 +61,5 @@ void RegisterWordStableReport() {
     CPrnReport::SetWordWriter(CPrnReport::WordReport::Stable, [](CPrnReport& job) { job.WordStable(); });
     RegisterWordInputReports();
     RegisterWordTansuiReport();
+    RegisterWordTakuchiReport();
 }

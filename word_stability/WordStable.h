@@ -12,3 +12,6 @@ void RegisterWordInputReports();
 // Registers the Word writer of the impounded-water report of a specified slip surface (print kind 7),
 // whose print cases repeat the stability chapters; the stability report's registration calls it.
 void RegisterWordTansuiReport();
+// Registers the Word writer of the residential-land report (print kind 19); the stability report's
+// registration calls it.
+void RegisterWordTakuchiReport();

@@ -33,8 +33,9 @@ void CPrnReport::WordKaniReport(int tansuiCaseNo) {
         return;
     WordKaniGenba(GetKeisanSikiName());
     WordLineGap(3);
-    // the residential-land result comes from the residential-land report's writer
-    if (m_nCalcKind != CALC_RESIDENTIAL)
+    if (m_nCalcKind == CALC_RESIDENTIAL)
+        WordKaniReportTakuchi();
+    else
         WordKaniKekka(tansuiCaseNo);
     WordPageBreak();
     WordKaniDetail();
@@ -65,12 +66,8 @@ void CPrnReport::WordKaniKekka(int tansuiCaseNo) {
     if (m_nWordMode == 1 && method == CALC_PONDING) {
         WordPicture(QStringLiteral("TANSUI%1").arg(tansuiCaseNo), QSize(900, 460));
         WordBlock(QStringLiteral("ＺＰ＿Ｐｉｃｔｕｒｅ＿１５＿") + Zen(tansuiCaseNo), 15);
-    } else if (m_pView && GetSliceInfoShow().flags[0]) {
-        WordPicture(QStringLiteral("SLICE_DANMEN"), QSize(975, 500));
-        WordBlock(QStringLiteral("ＺＰ＿Ｐｉｃｔｕｒｅ＿３"), 15);
     } else {
-        WordPicture(QStringLiteral("DANMEN"), QSize(900, 450));
-        WordBlock(QStringLiteral("ＺＰ＿Ｐｉｃｔｕｒｅ＿１４"), 15);
+        WordSummaryPicture(*this);
     }
     WordLineGap(3);
 
@@ -226,8 +223,10 @@ void CPrnReport::WordKaniDetail() {
             WordBlock(QStringLiteral("ＺＰ＿ＫａｎｉＲｅｐｏｒｔ＿２"), 1);
         }
     }
-    if (method == CALC_RESIDENTIAL)
-        return;   // the residential-land moment table follows in the residential-land report
+    if (method == CALC_RESIDENTIAL) {
+        WordKaniReportTakuchiDetail();
+        return;
+    }
 
     // summed results per section
     stable->MakeKukanResult();

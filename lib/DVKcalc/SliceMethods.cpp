@@ -427,11 +427,21 @@ void ResistAtEx(const CCalcParams& p, const CSliceCore* s, int n, const CSurface
 }
 
 CResidentialArms ResidentialArms(const CSliceCore& c, const CSurfaceInfo& info, double xo, double yo) {
+    // t: the base direction the mass moves in, n: the base normal pointing into the mass
+    const double tx = info.nDir * c.cosA, ty = -c.sinA;
+    const double nx = info.nDir * c.sinA, ny = c.cosA;
+    double px = 0.5 * (c.xL + c.xR), py = 0.5 * (c.yBotL + c.yBotR);
+    if (c.nArc >= 0 && IsValidValue(c.R) && c.R > 0.0) {
+        const double side = (px - c.Xc) * nx + (py - c.Yc) * ny < 0.0 ? -c.R : c.R;
+        px = c.Xc + side * nx;
+        py = c.Yc + side * ny;
+    }
     CResidentialArms a;
-    a.rr =
-        c.l > 0.0 ? std::abs((c.xR - c.xL) * (c.yBotL - yo) - (c.yBotR - c.yBotL) * (c.xL - xo)) / c.l : 0.0;
-    a.rw = info.nDir * (xo - c.Gx); // weight left of the centre drives a mass moving right
+    a.rw = info.nDir * (xo - px);
+    a.rr = (px - xo) * tx + (py - yo) * ty;
     a.re = yo - c.Gy;
+    a.rt = yo - py;
+    a.rs = std::abs((px - xo) * nx + (py - yo) * ny);
     return a;
 }
 
@@ -552,19 +562,25 @@ int ComputeMethod(const CCalcParams& p, const CSliceCore* s, int n, const CSurfa
                     yo = c.Yc;
                 }
                 SliceForces(FELLENIUS, p, c, st, kh, 1.0, c.c, c.tanPhi, f);
-                const CResidentialArms arms = ResidentialArms(c, info, xo, yo);
-                const double rr = arms.rr, rw = arms.rw, re = arms.re;
-                mr += f.S * rr;
-                md += (c.W + c.Ww + c.qvS[st]) * rw + kh * c.W * re + c.thrust * (yo - c.yThrust);
+                const CResidentialArms a = ResidentialArms(c, info, xo, yo);
+                // sliding moments: the weight (with standing water and its thrust), the seismic force,
+                // the sliding-side loads and the normal force N of the state; resisting: S
+                const double wRw = (c.W + c.Ww) * a.rw + c.thrust * (yo - c.yThrust);
+                const double hRe = kh * c.W * a.re;
+                const double qRt = c.qvS[st] * a.rw + c.qhS[st] * a.rt;
+                const double nRr = (f.N - f.Ne) * a.rr;
+                const double sliceMR = f.S * a.rs, sliceMD = wRw + hRe + qRt + nRr;
+                mr += sliceMR;
+                md += sliceMD;
                 if (res) {
                     RESULTSLICE& rs = res[i];
                     rs.dH = kh * c.W;
-                    rs.dWRw = (c.W + c.Ww + c.qvS[st]) * rw + c.thrust * (yo - c.yThrust);
-                    rs.dHRe = kh * c.W * re;
-                    rs.dNRr = f.S * rr;
-                    rs.dQtRt = 0.0;
-                    rs.dMR = rs.dNRr;
-                    rs.dMD = rs.dWRw + rs.dHRe + rs.dQtRt;
+                    rs.dWRw = wRw;
+                    rs.dHRe = hRe;
+                    rs.dNRr = nRr;
+                    rs.dQtRt = qRt;
+                    rs.dMR = sliceMR;
+                    rs.dMD = sliceMD;
                 }
             }
             fs = (ok && md > tiny) ? mr / md : DVK_NODATA;

@@ -23,6 +23,8 @@ public:
     QLineEdit* Add(QGridLayout* form, int row, int col, const QString& label, double value);
     // The value of an edit; false (with the refusal's text) when it is not a number.
     static bool Read(QLineEdit* edit, double& value, QString& error);
+    // The same for the text of a table cell.
+    static bool ReadText(const QString& text, double& value, QString& error);
 };
 
 class CGroundWaterDlg : public CPlanMethodDlg {
