@@ -126,7 +126,7 @@ BOOL CDVKwinApp::InitInstance(const QStringList& arguments) {
 
     // 10. The main frame; it starts from the system settings' calculation defaults.
     m_systemData.ApplyToLibrary();
-    auto frame = std::make_unique<CMainFrame>();
+    auto frame = std::make_unique<CMainFrame>(AppSite());
     CMainFrame::AppLink link;
     link.target = this;
     link.isSimpleMode = [this] { return IsSimpleMode() != 0; };
