@@ -6,7 +6,7 @@
 //
 // The report writers run on the engine in a fixed order of print items. The chapters of the
 // stability report are looked up in a table of chapter writers: a chapter whose writer is not
-// registered places nothing (see print/README.md for the writers that do not exist yet).
+// registered places nothing (docs/report-writer.md, "Print job", lists the chapters without one).
 #pragma once
 
 #include "ShowInfo.h"
