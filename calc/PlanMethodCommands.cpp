@@ -4,6 +4,7 @@
 #include "ConditionList.h"
 #include "DVKwinDoc.h"
 #include "DVKwinView.h"
+#include "NewmarkDialog.h"
 #include "StratumProp.h"
 #include "Taisakukou.h"
 #include "WaterKickUpDlgs.h"
@@ -37,6 +38,20 @@ void StartMethod(CDVKwinView* view, int method) {
     view->Redraw();
 }
 
+// Newmark: on an arc of the repeated-arc search (15) or on the case's specified slip (18).
+void StartNewmark(CDVKwinView* view) {
+    const CDVKwinDoc* doc = view->GetDocument();
+    const int method = doc && doc->IsRepeatCaseSetting() ? 15 : 18;
+    if (!CanStart(view, method))
+        return;
+    CTaisakukou* works = view->GetTaisakukou();
+    works->m_pCurrentCase = view->GetCase();
+    if (!works->State().Start(method))
+        return;
+    works->ShowDlg(view, g_pConditionList, &g_aCalcRes, nullptr, view->GetArcCase(), nullptr, nullptr);
+    view->Redraw();
+}
+
 } // namespace
 
 void InstallPlanMethodCommands() {
@@ -45,10 +60,12 @@ void InstallPlanMethodCommands() {
         return;
     installed = true;
     RegisterWaterKickUpDialogs();
+    CNewmarkDialog::Install();
     CDVKwinView::AddCommandInstaller([](CDVKwinView* view) {
         for (const auto& [id, method] : kMethodCommands) {
             view->SetUpdateHandler(id, [view, method = method](CCmdUI* ui) { ui->Enable(CanStart(view, method)); });
             view->SetCommandHandler(id, [view, method = method] { StartMethod(view, method); });
         }
+        view->SetCommandHandler(ID_CALC_NEWMARK, [view] { StartNewmark(view); });
     });
 }
