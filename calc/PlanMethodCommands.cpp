@@ -27,29 +27,21 @@ bool CanStart(const CDVKwinView* view, int method) {
            view->GetCase();
 }
 
-void StartMethod(CDVKwinView* view, int method) {
+void StartMethod(CDVKwinView* view, int method, CGeologyArray* geology, CArcCase* arcCase) {
     if (!CanStart(view, method))
         return;
     CTaisakukou* works = view->GetTaisakukou();
     works->m_pCurrentCase = view->GetCase();
     if (!works->State().Start(method))
         return;
-    works->ShowDlg(view, g_pConditionList, &g_aCalcRes, g_pGeologyArray, nullptr, nullptr, nullptr);
+    works->ShowDlg(view, g_pConditionList, &g_aCalcRes, geology, arcCase, nullptr, nullptr);
     view->Redraw();
 }
 
 // Newmark: on an arc of the repeated-arc search (15) or on the case's specified slip (18).
 void StartNewmark(CDVKwinView* view) {
     const CDVKwinDoc* doc = view->GetDocument();
-    const int method = doc && doc->IsRepeatCaseSetting() ? 15 : 18;
-    if (!CanStart(view, method))
-        return;
-    CTaisakukou* works = view->GetTaisakukou();
-    works->m_pCurrentCase = view->GetCase();
-    if (!works->State().Start(method))
-        return;
-    works->ShowDlg(view, g_pConditionList, &g_aCalcRes, nullptr, view->GetArcCase(), nullptr, nullptr);
-    view->Redraw();
+    StartMethod(view, doc && doc->IsRepeatCaseSetting() ? 15 : 18, nullptr, view->GetArcCase());
 }
 
 } // namespace
@@ -64,7 +56,7 @@ void InstallPlanMethodCommands() {
     CDVKwinView::AddCommandInstaller([](CDVKwinView* view) {
         for (const auto& [id, method] : kMethodCommands) {
             view->SetUpdateHandler(id, [view, method = method](CCmdUI* ui) { ui->Enable(CanStart(view, method)); });
-            view->SetCommandHandler(id, [view, method = method] { StartMethod(view, method); });
+            view->SetCommandHandler(id, [view, method = method] { StartMethod(view, method, g_pGeologyArray, nullptr); });
         }
         view->SetCommandHandler(ID_CALC_NEWMARK, [view] { StartNewmark(view); });
     });
