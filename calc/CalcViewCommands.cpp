@@ -93,7 +93,6 @@ constexpr MissingCalc kMissingCalcs[] = {
     {ID_CALC_REPEAT_CFAI, "繰り返し円弧によるCφ逆算"},
     {ID_CALC_REPEAT_TANSUI, "湛水斜面計算（繰り返し円弧）"},
     {ID_CALC_WEAKSOIL, "軟弱地盤における盛土亀裂"},
-    {ID_CALC_NEWMARK, "ニューマーク法計算"},
 };
 
 void ShowMissingCalc(const char* name) {

@@ -4,6 +4,7 @@
 #include "ConditionList.h"
 #include "DVKwinDoc.h"
 #include "DVKwinView.h"
+#include "NewmarkDialog.h"
 #include "StratumProp.h"
 #include "Taisakukou.h"
 #include "TakuchiDlg.h"
@@ -27,15 +28,21 @@ bool CanStart(const CDVKwinView* view, int method) {
            view->GetCase();
 }
 
-void StartMethod(CDVKwinView* view, int method) {
+void StartMethod(CDVKwinView* view, int method, CGeologyArray* geology, CArcCase* arcCase) {
     if (!CanStart(view, method))
         return;
     CTaisakukou* works = view->GetTaisakukou();
     works->m_pCurrentCase = view->GetCase();
     if (!works->State().Start(method))
         return;
-    works->ShowDlg(view, g_pConditionList, &g_aCalcRes, g_pGeologyArray, nullptr, nullptr, nullptr);
+    works->ShowDlg(view, g_pConditionList, &g_aCalcRes, geology, arcCase, nullptr, nullptr);
     view->Redraw();
+}
+
+// Newmark: on an arc of the repeated-arc search (15) or on the case's specified slip (18).
+void StartNewmark(CDVKwinView* view) {
+    const CDVKwinDoc* doc = view->GetDocument();
+    StartMethod(view, doc && doc->IsRepeatCaseSetting() ? 15 : 18, nullptr, view->GetArcCase());
 }
 
 } // namespace
@@ -47,10 +54,12 @@ void InstallPlanMethodCommands() {
     installed = true;
     RegisterWaterKickUpDialogs();
     RegisterTakuchiDialog();
+    CNewmarkDialog::Install();
     CDVKwinView::AddCommandInstaller([](CDVKwinView* view) {
         for (const auto& [id, method] : kMethodCommands) {
             view->SetUpdateHandler(id, [view, method = method](CCmdUI* ui) { ui->Enable(CanStart(view, method)); });
-            view->SetCommandHandler(id, [view, method = method] { StartMethod(view, method); });
+            view->SetCommandHandler(id, [view, method = method] { StartMethod(view, method, g_pGeologyArray, nullptr); });
         }
+        view->SetCommandHandler(ID_CALC_NEWMARK, [view] { StartNewmark(view); });
     });
 }

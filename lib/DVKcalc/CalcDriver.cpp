@@ -219,14 +219,11 @@ double CCalcDriver::KeisanCFromTF(CSliceList* list, double tanPhi, double Fs) {
                                      tanPhi, false);
 }
 
-double CCalcDriver::KeisanKhReverse(CSliceList* list, double Fs, int residual) {
-    list = ListOrOwn(list);
-    if (!list || !list->IsBuilt())
-        return 100.0;
-    if (!residual || !list->Section())
-        return dvkcalc::YieldKh(m_params, list->Cores().data(), list->GetSize(), list->Info(), Fs);
+std::vector<CSliceCore> CCalcDriver::ResidualCores(const CSliceList* list) {
     // residual strength on the bases that take the stratum's strength (types 2 and 3), where it is given
     std::vector<CSliceCore> cores = list->Cores();
+    if (!list->Section())
+        return cores;
     for (CSliceCore& c : cores) {
         if ((c.nStrengthType != 2 && c.nStrengthType != 3) || c.nBaseStratum < 0 || c.bVoid)
             continue;
@@ -237,6 +234,16 @@ double CCalcDriver::KeisanKhReverse(CSliceList* list, double Fs, int residual) {
         c.phi = st.dResPhi;
         c.tanPhi = std::tan(st.dResPhi * 3.14159265358979323846 / 180.0);
     }
+    return cores;
+}
+
+double CCalcDriver::KeisanKhReverse(CSliceList* list, double Fs, int residual) {
+    list = ListOrOwn(list);
+    if (!list || !list->IsBuilt())
+        return 100.0;
+    if (!residual || !list->Section())
+        return dvkcalc::YieldKh(m_params, list->Cores().data(), list->GetSize(), list->Info(), Fs);
+    const std::vector<CSliceCore> cores = ResidualCores(list);
     return dvkcalc::YieldKh(m_params, cores.data(), (int)cores.size(), list->Info(), Fs);
 }
 

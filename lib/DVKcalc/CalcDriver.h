@@ -86,6 +86,9 @@ public:
     // Horizontal seismic coefficient at which the seismic Fs equals Fs, with the peak (residual = 0) or the
     // residual strength of the strata (where a stratum gives one); 100.0 when not found.
     double KeisanKhReverse(CSliceList* list, double Fs, int residual);
+    // The list's slices with the residual strength of their base strata where a stratum gives one
+    // (bases that take the stratum's strength).
+    static std::vector<CSliceCore> ResidualCores(const CSliceList* list);
 
     void GetMinMaxRu(CSliceList* list, int quake, double Fs, double& min, double& max);
     void GetFullRu(CSliceList* list, int seismic, double Fs, std::vector<std::pair<double, double>>& out);

@@ -18,6 +18,7 @@ bool CNewmarkCommon::IsNewmarkCaseChange(const QString& caseName) const {
 void CNewmarkCommon::ClearCurrentResult(int) {
     m_nResultState = 0;
     m_dRotation = 0.0;
+    m_result = DatNewmarkCont();
 }
 
 void CNewmarkCommon::SetData(CCmdTarget* view, CConditionList* pCond, CCase* pCase, CRepeatList* pRepeat,

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "DvkTypes.h"
+#include "NewmarkCalc.h"
 
 #include <QtCore/QString>
 
@@ -60,6 +61,10 @@ public:
     int m_nSliceTreat = 0;     // slices treated after the movement
     int m_nFloatRemove = 1;    // of these: floating slices removed (non-zero) or slices re-cut
     PrintNewmarkSet m_print;
+    // The last run (not saved): its time history and the radius of its arc.
+    DatNewmarkCont m_result;
+    const DatNewmarkArray* GetCurrentResult() const { return HasResult() ? &m_result.m_steps : nullptr; }
+    const DatNewmark* GetFinalResult() const { return HasResult() ? m_result.m_steps.GetLast() : nullptr; }
 
     // Bound by SetData (not saved).
     CCmdTarget* m_pView = nullptr;

@@ -670,7 +670,7 @@ TEST_F(SpecifiedSlip, CommandsFollowTheirEnablingRules) {
     EXPECT_FALSE(State(ID_CALC_NEWMARK).m_bEnabled) << "the input case";
 }
 
-TEST_F(SpecifiedSlip, CalculationsOfThisVersionsAbsentLibrariesSaySo) {
+TEST_F(SpecifiedSlip, CalculationsWithoutTheirLibraryOrResultSaySo) {
     CDVKwinDoc* doc = frame->GetActiveCaseDoc();
     doc->GetCase()->m_bRepeatCase = 1;
     RunCommand(ID_CALC_REPEAT_ARC);
@@ -678,7 +678,7 @@ TEST_F(SpecifiedSlip, CalculationsOfThisVersionsAbsentLibrariesSaySo) {
     EXPECT_EQ(boxes.Texts(),
               (QStringList{
                   QStringLiteral("「繰り返し円弧計算」の計算は、このバージョンではご利用になれません。"),
-                  QStringLiteral("「ニューマーク法計算」の計算は、このバージョンではご利用になれません。")}));
+                  QStringLiteral("繰り返し円弧計算の結果がありません。")}));
 }
 
 // The residential-land command through the view's routing: a repeated-arc case is refused, a case

@@ -152,7 +152,7 @@ void CPlanMethodDlg::OnCalc() {
 }
 
 void CPlanMethodDlg::Request(LPARAM mode) {
-    if (RowCount() == 0 || !m_pView)
+    if (RowCount() == 0 || !HasReport() || !m_pView)
         return;
     SendMessage(m_pView, UWM_PRINT_REQUEST, reinterpret_cast<WPARAM>(m_pWorks->m_pCurrentCase), mode);
 }
@@ -204,7 +204,7 @@ void CPlanMethodDlg::FillGrid() {
 }
 
 void CPlanMethodDlg::UpdateButtons() {
-    const bool rows = RowCount() > 0;
+    const bool rows = RowCount() > 0 && HasReport();
     for (int id : {IDC_PRINT, IDC_WORD})
         if (QAbstractButton* b = Button(id))
             b->setEnabled(rows);

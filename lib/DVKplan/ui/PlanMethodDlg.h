@@ -70,6 +70,8 @@ protected:
     virtual QStringList Row(int i) const = 0;
     // A double click on a grid row (the method's result display of that row; none by default).
     virtual void OnRowActivated(int row) {}
+    // Whether the method has a printed and a Word report ("印刷" and "Word出力" stay disabled if not).
+    virtual bool HasReport() const { return true; }
 
     void closeEvent(QCloseEvent* event) override;
     void reject() override { OnClose(); }

@@ -1,0 +1,314 @@
+#include "NewmarkCalc.h"
+
+#include "CalcDriver.h"
+#include "CaseSection.h"
+#include "SliceList.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QTextStream>
+
+#include <cmath>
+#include <memory>
+
+double DatNewmarkArray::AfterMoveRotation() const {
+    for (auto it = m_a.rbegin(); it != m_a.rend(); ++it)
+        if (it->m_dVel <= 0.0)
+            return it->m_dRot;
+    return 0.0;
+}
+
+double SNewmarkBody::YieldKh() const {
+    if (!IsValid())
+        return 100.0;
+    auto excess = [&](double kh) {
+        double d, r;
+        moments(kh, d, r);
+        return d - r;
+    };
+    // The excess of driving over resisting grows with kh.
+    const double e0 = excess(0.0);
+    if (e0 > 0.0 && bKyMinusTo0)
+        return 0.0;
+    double lo = e0 > 0.0 ? -1.0 : 0.0, hi = e0 > 0.0 ? 0.0 : 1.0;
+    if (e0 == 0.0)
+        return 0.0;
+    if (excess(lo) > 0.0 || excess(hi) <= 0.0)
+        return 100.0;
+    for (int it = 0; it < 100 && hi - lo > 1e-10; ++it) {
+        const double mid = 0.5 * (lo + hi);
+        (excess(mid) > 0.0 ? hi : lo) = mid;
+    }
+    return 0.5 * (lo + hi);
+}
+
+namespace {
+
+// Polar moment of a slice's mass about (xo, yo), the slice's own part included.
+double SliceInertia(const CSliceCore& c, double xo, double yo, double g) {
+    const double h = 0.5 * ((c.yTopL - c.yBotL) + (c.yTopR - c.yBotR));
+    const double dx = c.Gx - xo, dy = c.Gy - yo;
+    return c.W / g * (dx * dx + dy * dy + (c.b * c.b + h * h) / 12.0);
+}
+
+CCalcParams SeismicParams(const CCalcParams& params) {
+    CCalcParams p = params;
+    p.nQuake = 2;
+    p.dPlanFsN = p.dPlanFsQ = DVK_NODATA;
+    return p;
+}
+
+std::vector<CSliceCore> CoresOf(const CSliceList& list, bool residual) {
+    return residual ? CCalcDriver::ResidualCores(&list) : list.Cores();
+}
+
+} // namespace
+
+SNewmarkBody NewmarkCircleBody(const CSliceList& list, const CCalcParams& params, double g, bool residual) {
+    SNewmarkBody body;
+    if (!list.IsBuilt() || g <= 0.0)
+        return body;
+    auto cores = std::make_shared<std::vector<CSliceCore>>(CoresOf(list, residual));
+    const CSliceCore& c0 = cores->front();
+    const double xo = c0.Xc, yo = c0.Yc, R = c0.R;
+    if (!IsValidValue(R) || R <= 0.0)
+        return body;
+    double J = 0.0;
+    for (const CSliceCore& c : *cores) {
+        if (c.nArc != c0.nArc || c.Xc != xo || c.Yc != yo || c.R != R)
+            return body; // not a single circle
+        J += SliceInertia(c, xo, yo, g);
+    }
+    const CCalcParams p = SeismicParams(params);
+    const dvkcalc::CSurfaceInfo info = list.Info();
+    body.dInertia = J;
+    body.dRadius = R;
+    body.bKyMinusTo0 = params.nKyMinusTo0 != 0;
+    body.moments = [cores, info, p, R](double kh, double& drive, double& resist) {
+        CCalcParams q = p;
+        q.dKh = kh;
+        double sumS = 0.0, sumD = 0.0;
+        dvkcalc::ResistAt(q, cores->data(), (int)cores->size(), info, 1, 1.0, DVK_NODATA, DVK_NODATA, sumS, sumD);
+        drive = R * sumD;
+        resist = R * sumS;
+    };
+    return body;
+}
+
+SNewmarkBody NewmarkRaBody(const std::vector<CSliceCore>& cores, const dvkcalc::CSurfaceInfo& info,
+                           const std::vector<int>& zone, const dvkcalc::CRaZones& z, const CCalcParams& params,
+                           double g) {
+    SNewmarkBody body;
+    const int n = (int)cores.size();
+    if (n == 0 || (int)zone.size() != n || g <= 0.0)
+        return body;
+    // weight r_i/a_i of the arc zones (a moment about O_i turned into a force along the straight part)
+    auto w = std::make_shared<std::vector<double>>(n, 1.0);
+    double mass = 0.0, J[3] = {0, 0, 0};
+    for (int i = 0; i < n; ++i) {
+        const int k = zone[i];
+        if (k == 0) {
+            mass += cores[i].W / g;
+            continue;
+        }
+        if (k < 0 || k > 2 || z.a[k] <= 0.0)
+            return body;
+        (*w)[i] = z.r[k] / z.a[k];
+        J[k] += SliceInertia(cores[i], z.xc[k], z.yc[k], g);
+    }
+    for (int k : {1, 2})
+        if (J[k] > 0.0)
+            mass += J[k] / (z.a[k] * z.a[k]);
+    CCalcParams p = SeismicParams(params);
+    p.nCalcKind = 0; // the slices' Fellenius forces; the zone weights are applied here
+    auto shared = std::make_shared<std::vector<CSliceCore>>(cores);
+    body.dInertia = mass;
+    body.dRadius = 1.0;
+    body.bKyMinusTo0 = params.nKyMinusTo0 != 0;
+    body.moments = [shared, info, p, w](double kh, double& drive, double& resist) {
+        CCalcParams q = p;
+        q.dKh = kh;
+        const int m = (int)shared->size();
+        std::vector<double> perS(m), perD(m);
+        double sumS = 0.0, sumD = 0.0;
+        dvkcalc::ResistAtEx(q, shared->data(), m, info, 1, 1.0, DVK_NODATA, DVK_NODATA, sumS, sumD, perS.data(),
+                            perD.data());
+        drive = resist = 0.0;
+        for (int i = 0; i < m; ++i) {
+            drive += (*w)[i] * perD[i];
+            resist += (*w)[i] * perS[i];
+        }
+    };
+    return body;
+}
+
+SNewmarkBody NewmarkRaBody(const CSliceList& list, const CCalcParams& params, double g, bool residual) {
+    if (!list.IsBuilt())
+        return {};
+    const std::vector<CSliceCore> cores = CoresOf(list, residual);
+    std::vector<int> zone(cores.size());
+    dvkcalc::CRaZones z;
+    if (!dvkcalc::RaZonesOf(cores.data(), (int)cores.size(), list.Info(), zone.data(), z))
+        return {};
+    return NewmarkRaBody(cores, list.Info(), zone, z, params, g);
+}
+
+bool NewmarkIntegrate(const SNewmarkBody& peak, const SNewmarkBody* residual, const std::vector<double>& t,
+                      const std::vector<double>& kh, DatNewmarkArray& out, const NewmarkProgress& progress) {
+    out.m_a.clear();
+    if (!peak.IsValid() || t.size() != kh.size() || t.size() < 2)
+        return false;
+    for (size_t i = 1; i < t.size(); ++i)
+        if (!(t[i] > t[i - 1]))
+            return false;
+    const bool useResidual = residual && residual->IsValid();
+    const double kyPeak = peak.YieldKh();
+    const double kyRes = useResidual ? residual->YieldKh() : kyPeak;
+    out.m_a.reserve(t.size());
+    double q = 0.0, v = 0.0, a = 0.0;
+    for (size_t i = 0; i < t.size(); ++i) {
+        const bool moved = q > 0.0;
+        const SNewmarkBody& body = moved && useResidual ? *residual : peak;
+        double drive, resist;
+        body.moments(kh[i], drive, resist);
+        double a1 = (v > 0.0 || drive > resist) ? (drive - resist) / body.dInertia : 0.0;
+        if (i > 0) {
+            const double dt = t[i] - t[i - 1];
+            double v1 = v + 0.5 * (a + a1) * dt;
+            double q1 = q + v * dt + 0.25 * (a + a1) * dt * dt;
+            if (v1 < 0.0) {
+                v1 = 0.0;
+                a1 = 0.0;
+            }
+            q = std::max(q, q1);
+            v = v1;
+        } else if (a1 < 0.0) {
+            a1 = 0.0;
+        }
+        a = a1;
+        DatNewmark d;
+        d.m_dTime = t[i];
+        d.m_dKh = kh[i];
+        d.m_dAcc = a;
+        d.m_dVel = v;
+        d.m_dRot = q;
+        d.m_dKy = moved ? kyRes : kyPeak;
+        d.m_dJ = body.dInertia;
+        d.m_dMdk = drive;
+        d.m_dMrk = resist;
+        out.m_a.push_back(d);
+        const int done = (int)i + 1;
+        if (progress && (done % 1000 == 0 || done == (int)t.size()) && !progress(done, (int)t.size())) {
+            out.m_a.clear();
+            return false;
+        }
+    }
+    return true;
+}
+
+std::vector<double> CNewmarkWave::SeismicCoefficients(double galUnit, bool reverse) const {
+    std::vector<double> kh(aGal.size());
+    const double s = (reverse ? -1.0 : 1.0) / (galUnit > 0.0 ? galUnit : 980.0);
+    for (size_t i = 0; i < aGal.size(); ++i)
+        kh[i] = aGal[i] * s;
+    return kh;
+}
+
+bool ReadNewmarkWaveCsv(const QString& path, CNewmarkWave& out, QString* error) {
+    auto fail = [&](const QString& msg) {
+        if (error)
+            *error = msg;
+        return false;
+    };
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return fail(QStringLiteral("%1 を開けません。").arg(path));
+    QTextStream in(&f);
+    static const QRegularExpression sep(QStringLiteral("[,;\\t ]+"));
+    CNewmarkWave w;
+    int lineNo = 0;
+    bool first = true;
+    while (!in.atEnd()) {
+        const QString line = in.readLine().trimmed();
+        ++lineNo;
+        if (line.isEmpty() || line.startsWith(u'#'))
+            continue;
+        const QStringList fields = line.split(sep, Qt::SkipEmptyParts);
+        double v[2] = {0, 0};
+        bool ok[2] = {false, false};
+        for (int k = 0; k < 2 && k < fields.size(); ++k) {
+            v[k] = fields[k].toDouble(&ok[k]);
+            ok[k] = ok[k] && std::isfinite(v[k]);
+        }
+        if (first && !ok[0] && !ok[1]) { // a heading
+            first = false;
+            continue;
+        }
+        first = false;
+        if (fields.size() < 2)
+            return fail(QStringLiteral("%1 行 %2 列: 時刻と加速度の2列が必要です。").arg(lineNo).arg(fields.size() + 1));
+        for (int k = 0; k < 2; ++k)
+            if (!ok[k])
+                return fail(QStringLiteral("%1 行 %2 列: 数値ではありません (%3)。").arg(lineNo).arg(k + 1).arg(fields[k]));
+        if (!w.aTime.empty() && !(v[0] > w.aTime.back()))
+            return fail(QStringLiteral("%1 行 1 列: 時刻が増加していません。").arg(lineNo));
+        w.aTime.push_back(v[0]);
+        w.aGal.push_back(v[1]);
+    }
+    if (w.aTime.size() < 2)
+        return fail(QStringLiteral("%1 行: 波形のデータが2件未満です。").arg(lineNo));
+    out = std::move(w);
+    return true;
+}
+
+bool NewmarkRunCase(const CCase& c, CConditionList* list, const CNewmarkWave& wave, const SNewmarkRun& run,
+                    DatNewmarkCont& out, QString* error, const NewmarkProgress& progress) {
+    auto fail = [&](const QString& msg) {
+        if (error)
+            *error = msg;
+        return false;
+    };
+    if (wave.IsEmpty())
+        return fail(QStringLiteral("入力波形が読み込まれていません。"));
+    CCaseCalcModel model;
+    int code = 0;
+    if (run.circle) {
+        code = CCaseSection::BuildSection(c, list, model.section);
+        model.params = CCaseSection::BuildParams(c, list);
+        model.slip = CCalcSlipSurface::Circle(run.circle[0], run.circle[1], run.circle[2]);
+    } else {
+        code = CCaseSection::Build(c, list, model);
+    }
+    if (code == 0 && !model.section.IsPrepared() && model.section.Prepare() == 0)
+        code = 3;
+    CSliceList slices;
+    if (code == 0)
+        code = slices.SetSliceArray(model.section, model.slip, model.params);
+    if (code != 0)
+        return fail(QStringLiteral("すべり面のスライスを作成できません。(コード %1)").arg(code));
+    const double g = run.dGalUnit / 100.0;
+    SNewmarkBody peak = NewmarkCircleBody(slices, model.params, g, false), residual;
+    const bool circle = peak.IsValid();
+    if (circle) {
+        if (run.bResidual)
+            residual = NewmarkCircleBody(slices, model.params, g, true);
+    } else {
+        peak = NewmarkRaBody(slices, model.params, g, false);
+        if (run.bResidual)
+            residual = NewmarkRaBody(slices, model.params, g, true);
+    }
+    if (!peak.IsValid())
+        return fail(QStringLiteral("ニューマーク法は円弧、または円弧-直線-円弧のすべり面で計算します。"));
+    DatNewmarkCont cont;
+    cont.m_dRadius = circle ? peak.dRadius : 1.0;
+    bool stopped = false;
+    const NewmarkProgress told = [&](int done, int total) {
+        stopped = progress && !progress(done, total);
+        return !stopped;
+    };
+    if (!NewmarkIntegrate(peak, run.bResidual ? &residual : nullptr, wave.aTime,
+                          wave.SeismicCoefficients(run.dGalUnit, run.bReverse), cont.m_steps, told))
+        return stopped ? fail(QString()) : fail(QStringLiteral("入力波形を計算できません。"));
+    out = std::move(cont);
+    return true;
+}

@@ -1,0 +1,133 @@
+// Newmark sliding displacement: the sliding mass of a slip surface moves as one rigid body while the
+// seismic coefficient kh(t) of an earthquake record drives it harder than the ground holds it.
+//
+// Circle (repeated-arc arc): the mass rotates about the centre O; with the engine's seismic sums at kh
+// (fs = 1, the slices' own method) M_D(kh) = R·ΣD(kh), M_R(kh) = R·ΣS(kh), J = Σ W/g·(|G - O|² +
+// (b² + h²)/12), θ'' = (M_D - M_R)/J and δ = R·θ. The yield coefficient Ky solves M_D = M_R, i.e. the
+// seismic Fs is 1: it is the engine's KeisanKhReverse(1.0).
+// R/a variant (arc – straight – arc): the coordinate is the displacement δ along the straight part,
+// M_eq·δ'' = F_D - F_R with M_eq = M_0 + Σ J_i/a_i², F_D = T_0 + Σ MD_i/a_i, F_R = S_0 + Σ MR_i/a_i
+// (Fellenius forces; arc zone i weighted by r_i/a_i as in the engine's R/a safety factor).
+//
+// Integration per record step Δt (average acceleration, explicit in kh): q'' from kh_{n+1};
+// q'_{n+1} = q'_n + ½(q''_n + q''_{n+1})Δt, q_{n+1} = q_n + q'_nΔt + ¼(q''_n + q''_{n+1})Δt². The
+// body moves only towards the movement: it starts when M_D > M_R, and a velocity that would turn
+// negative stops it (q' = q'' = 0); q never decreases.
+#pragma once
+
+#include "Slice.h"
+#include "SliceEngine.h"
+
+#include <QtCore/QString>
+
+#include <functional>
+#include <vector>
+
+class CSliceList;
+
+// One time step of a run.
+class DatNewmark {
+public:
+    double GetTime() const { return m_dTime; }
+    double GetHorizontal() const { return m_dKh; }
+    double GetAcc() const { return m_dAcc; }
+    double GetVel() const { return m_dVel; }
+    // Rotation θ (rad) of a circle; the displacement along the straight part for R/a data.
+    double GetRot() const { return m_dRot; }
+    // Sliding displacement for an arc radius (1.0 for R/a data).
+    double GetDisplacement(double radius) const { return m_dRot * radius; }
+    // Yield seismic coefficient in force at this step; 100.0 when none exists.
+    double GetNowKy() const { return m_dKy; }
+    // Moment of inertia J (the equivalent mass for R/a data).
+    double GetNowJ(bool = false) const { return m_dJ; }
+    double GetNowMdk() const { return m_dMdk; }
+    double GetNowMrk() const { return m_dMrk; }
+
+    double m_dTime = 0.0, m_dKh = 0.0, m_dAcc = 0.0, m_dVel = 0.0, m_dRot = 0.0;
+    double m_dKy = 100.0, m_dJ = 0.0, m_dMdk = 0.0, m_dMrk = 0.0;
+};
+
+class DatNewmarkArray {
+public:
+    long GetSize() const { return (long)m_a.size(); }
+    const DatNewmark* GetResult(long i) const { return i >= 0 && i < GetSize() ? &m_a[(size_t)i] : nullptr; }
+    const DatNewmark* GetFirst() const { return GetResult(0); }
+    const DatNewmark* GetLast() const { return GetResult(GetSize() - 1); }
+    // The rotation of the arc after the movement: that of the last step (scanning backwards) whose
+    // velocity is not positive; 0 when there is none.
+    double AfterMoveRotation() const;
+    std::vector<DatNewmark> m_a;
+};
+
+// A run with the radius of its arc (1.0 for R/a data).
+class DatNewmarkCont {
+public:
+    double GetRadius() const { return m_dRadius; }
+    double m_dRadius = 1.0;
+    DatNewmarkArray m_steps;
+};
+
+// The rigid body of one strength state: driving and resisting moments (forces for R/a) at kh and its
+// inertia (equivalent mass for R/a).
+struct SNewmarkBody {
+    std::function<void(double kh, double& drive, double& resist)> moments;
+    double dInertia = 0.0;
+    double dRadius = 1.0; // displacement per unit of the coordinate
+    bool bKyMinusTo0 = true;
+    bool IsValid() const { return moments && dInertia > 0.0; }
+    // kh where the driving and resisting moments balance (bisection in [-1, 1] to 1e-10); 0 when the
+    // body already slides without shaking and bKyMinusTo0 is set; 100.0 when there is no balance.
+    double YieldKh() const;
+};
+
+// Circle: the body of the slices of a circular slip (every slice on the same arc) under the slices'
+// own method (params). residual: the strata's residual strength where given. Invalid when the list
+// is not built or not a single circle.
+SNewmarkBody NewmarkCircleBody(const CSliceList& list, const CCalcParams& params, double g, bool residual);
+
+// R/a: the body of slices with their zones (0 straight, 1 head arc, 2 toe arc) and the zones' radii
+// and arms, Fellenius forces.
+SNewmarkBody NewmarkRaBody(const std::vector<CSliceCore>& cores, const dvkcalc::CSurfaceInfo& info,
+                           const std::vector<int>& zone, const dvkcalc::CRaZones& z, const CCalcParams& params,
+                           double g);
+// R/a body of an arc – straight – arc slice list; invalid when the surface has no such zones.
+SNewmarkBody NewmarkRaBody(const CSliceList& list, const CCalcParams& params, double g, bool residual);
+
+// Integrates the record (times t, seismic coefficients kh, same size, t increasing). residual (may be
+// null or invalid): the body once the mass has moved. progress (may be empty) is told (steps done,
+// total) every 1000 steps and at the end; it stops the run by answering false. Returns false when the
+// input cannot be run or the run was stopped.
+using NewmarkProgress = std::function<bool(int done, int total)>;
+bool NewmarkIntegrate(const SNewmarkBody& peak, const SNewmarkBody* residual, const std::vector<double>& t,
+                      const std::vector<double>& kh, DatNewmarkArray& out, const NewmarkProgress& progress = {});
+
+// An acceleration record (time in s, acceleration in gal).
+struct CNewmarkWave {
+    std::vector<double> aTime, aGal;
+    bool IsEmpty() const { return aTime.empty(); }
+    // Seismic coefficients for a gal unit (gal of kh = 1); reverse: polarity reversed.
+    std::vector<double> SeismicCoefficients(double galUnit, bool reverse) const;
+};
+
+// Reads a CSV of time and acceleration: one record a line, separated by commas (or semicolons, tabs,
+// blanks); lines that are empty or start with '#' are skipped, as is a first line without numbers
+// (a heading). Refuses (false, *error = "line L, column C: ...") a field that is not a number, a line
+// with fewer than two fields, a time that does not increase, or a file with fewer than two records;
+// out is changed only on success.
+bool ReadNewmarkWaveCsv(const QString& path, CNewmarkWave& out, QString* error);
+
+class CCase;
+class CConditionList;
+
+// One Newmark run of a case: the arc is the circle (xc, yc, r) when circle is given (the arc of a
+// repeated-arc search), else the case's slip surface (a circle, or arc – straight – arc for R/a).
+struct SNewmarkRun {
+    const double* circle = nullptr; // xc, yc, r
+    bool bReverse = false;          // polarity reversed
+    bool bResidual = false;         // residual strength once the mass moves
+    double dGalUnit = 980.0;        // gal of kh = 1; g = dGalUnit / 100 m/s²
+};
+// false with *error set when the case's slices or the arc cannot be computed.
+// A stopped run (progress answered false) leaves out unchanged and *error empty.
+bool NewmarkRunCase(const CCase& c, CConditionList* list, const CNewmarkWave& wave, const SNewmarkRun& run,
+                    DatNewmarkCont& out, QString* error, const NewmarkProgress& progress = {});

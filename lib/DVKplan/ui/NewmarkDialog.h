@@ -1,0 +1,55 @@
+// The Newmark sliding-displacement dialog (methods 15, an arc of the repeated-arc search, and 18, the
+// case's specified slip): the input wave from a CSV file of time and acceleration (gal), its
+// polarity and the residual-strength option. "計算開始" integrates the record; the grid lists the
+// time history (time, seismic coefficient, acceleration, velocity, rotation, displacement, current
+// Ky, J, MDK, MRK) and the graph below draws the seismic coefficient and the displacement over time.
+#pragma once
+
+#include "NewmarkCalc.h"
+#include "PlanMethodDlg.h"
+
+class CNewmarkCommon;
+class CConditionList;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QWidget;
+
+class CNewmarkDialog : public CPlanMethodDlg {
+    Q_OBJECT
+public:
+    // circle: the arc of method 15 (xc, yc, r), null for a specified slip.
+    CNewmarkDialog(CTaisakukou* works, int method, CCmdTarget* view, CConditionList* list, const double* circle);
+
+    // Registers the dialog as the one of methods 15 and 18.
+    static void Install();
+
+    // Reads the wave file; a refused file is reported with its line and column and the old wave stays.
+    bool LoadWave(const QString& path);
+    const CNewmarkWave& Wave() const { return m_wave; }
+
+    QLineEdit* m_pWaveFile = nullptr;
+    QLabel* m_pWaveInfo = nullptr;
+    QCheckBox* m_pReverse = nullptr;
+    QCheckBox* m_pResidual = nullptr;
+    QWidget* m_pGraph = nullptr;
+
+protected:
+    void BuildForm(QGridLayout* form) override;
+    QString ReadForm() override;
+    bool Calculate(const CPlanTrialRunner::Progress& progress) override;
+    QStringList Columns() const override;
+    int RowCount() const override;
+    QStringList Row(int i) const override;
+    // The Newmark prints and Word chapters are not part of this version.
+    bool HasReport() const override { return false; }
+
+private:
+    CNewmarkCommon& Data() const;
+    void OnBrowse();
+
+    CConditionList* m_pList;
+    bool m_bCircle = false;
+    double m_circle[3] = {0, 0, 0};
+    CNewmarkWave m_wave;
+};

@@ -1,0 +1,229 @@
+// The Newmark sliding displacement against Newmark's closed form for a rectangular pulse, the yield
+// coefficient against the engine, the R/a variant against the circle, and the wave file reader.
+#include "BenchmarkSections.h"
+#include "HandSection.h"
+
+#include "NewmarkCalc.h"
+
+#include "CalcDriver.h"
+#include "SliceList.h"
+
+#include <QtCore/QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+constexpr double kG = 9.8;
+
+// A record sampled every dt from 0 to tEnd: kh = amp while t < t0, then 0.
+void Pulse(double amp, double t0, double dt, double tEnd, std::vector<double>& t, std::vector<double>& kh) {
+    t.clear();
+    kh.clear();
+    const long n = std::lround(tEnd / dt);
+    for (long i = 0; i <= n; ++i) {
+        t.push_back(i * dt);
+        kh.push_back(i * dt < t0 - 1e-12 ? amp : 0.0);
+    }
+}
+
+// A rigid block of yield coefficient ky in the rotational form: M_D - M_R = m·g·R·(kh - ky), J = m·R².
+SNewmarkBody Block(double ky, double R) {
+    SNewmarkBody b;
+    const double m = 10.0;
+    b.moments = [=](double kh, double& d, double& r) {
+        d = m * kG * R * (0.5 + kh);
+        r = m * kG * R * (0.5 + ky);
+    };
+    b.dInertia = m * R * R;
+    b.dRadius = R;
+    return b;
+}
+
+double Displacement(const SNewmarkBody& body, double amp, double dt) {
+    std::vector<double> t, kh;
+    Pulse(amp, 0.5, dt, 3.0, t, kh);
+    DatNewmarkArray out;
+    EXPECT_TRUE(NewmarkIntegrate(body, nullptr, t, kh, out));
+    return out.GetLast()->GetDisplacement(body.dRadius);
+}
+
+// Newmark: δ = V²/(2gN)(1 - N/A), V = A·g·t0 (0.735 m for A 0.3, N 0.1, t0 0.5 s, g 9.8).
+TEST(NewmarkCalc, RectangularPulseClosedForm) {
+    const SNewmarkBody block = Block(0.1, 12.0);
+    EXPECT_NEAR(block.YieldKh(), 0.1, 1e-9);
+    const double V = 0.3 * kG * 0.5, closed = V * V / (2 * kG * 0.1) * (1 - 0.1 / 0.3);
+    EXPECT_NEAR(closed, 0.735, 1e-12);
+    const double d1 = Displacement(block, 0.3, 0.001);
+    EXPECT_NEAR(d1, closed, 0.005 * closed);
+    // halving the step changes the displacement by less than 1 %
+    const double d2 = Displacement(block, 0.3, 0.0005);
+    EXPECT_LT(std::abs(d2 - d1), 0.01 * d1);
+    // below the yield coefficient throughout: no movement at all
+    std::vector<double> t, kh;
+    Pulse(0.0999, 0.5, 0.001, 3.0, t, kh);
+    for (size_t i = 0; i < kh.size(); i += 7)
+        kh[i] = -0.2; // shaking away from the movement
+    DatNewmarkArray out;
+    ASSERT_TRUE(NewmarkIntegrate(block, nullptr, t, kh, out));
+    for (const DatNewmark& s : out.m_a) {
+        ASSERT_EQ(s.GetRot(), 0.0) << s.GetTime();
+        ASSERT_EQ(s.GetVel(), 0.0) << s.GetTime();
+    }
+    // the movement stops: the last steps rest, and the arc after the movement is the final rotation
+    ASSERT_TRUE(NewmarkIntegrate(block, nullptr, (Pulse(0.3, 0.5, 0.001, 3.0, t, kh), t), kh, out));
+    EXPECT_EQ(out.GetLast()->GetVel(), 0.0);
+    EXPECT_EQ(out.AfterMoveRotation(), out.GetLast()->GetRot());
+    EXPECT_EQ(out.GetFirst()->GetNowKy(), block.YieldKh());
+    // malformed input is refused
+    EXPECT_FALSE(NewmarkIntegrate(block, nullptr, {0.0, 0.0}, {0.1, 0.1}, out));
+    EXPECT_FALSE(NewmarkIntegrate(block, nullptr, {0.0, 0.1}, {0.1}, out));
+}
+
+class NewmarkArc : public ::testing::Test {
+protected:
+    CCalcSection sec = bench::MakeSection("fredlund-krahn-1977");
+    void SetUp() override { sec.Prepare(); }
+    std::unique_ptr<CCalcDriver> Driver(const CCalcSlipSurface& s, const CCalcParams& p) {
+        auto d = MakeDriver(sec, s, p);
+        d->CreateSliceList();
+        return d;
+    }
+};
+
+// The arc's Ky balances its moments and is the engine's yield coefficient, for every method; the
+// closed form holds with the arc's equivalent acceleration g_eq = R·d(M_D - M_R)/dkh / J.
+TEST_F(NewmarkArc, YieldCoefficientAndEquivalentAcceleration) {
+    const CCalcSlipSurface circle = CCalcSlipSurface::Circle(120, 90, 80);
+    for (int kind : {0, 2, 4, 5}) {
+        SCOPED_TRACE(kind);
+        CCalcParams p;
+        p.nCalcKind = kind;
+        p.nQuake = 1;
+        auto drv = Driver(circle, p);
+        ASSERT_TRUE(drv->GetSliceList()->IsBuilt());
+        const SNewmarkBody body = NewmarkCircleBody(*drv->GetSliceList(), p, kG, false);
+        ASSERT_TRUE(body.IsValid());
+        const double ky = drv->KeisanKhReverse(nullptr, 1.0, 0);
+        ASSERT_GT(ky, 0.05);
+        EXPECT_NEAR(body.YieldKh(), ky, 1e-6);
+    }
+    CCalcParams p;
+    p.nNU0 = 0; // linear in kh
+    auto drv = Driver(circle, p);
+    const SNewmarkBody body = NewmarkCircleBody(*drv->GetSliceList(), p, kG, false);
+    const double N = body.YieldKh(), A = N + 0.2, R = 80.0;
+    double d0, r0, d1, r1;
+    body.moments(0.0, d0, r0);
+    body.moments(1.0, d1, r1);
+    const double gEq = R * ((d1 - r1) - (d0 - r0)) / body.dInertia;
+    ASSERT_GT(gEq, 0.0);
+    const double closed = gEq * 0.25 * A * (A - N) / (2 * N);
+    EXPECT_NEAR(Displacement(body, A, 0.001), closed, 0.005 * closed);
+}
+
+// The residual strength takes over once the mass moves: Ky drops to Ky2 and the mass slides further.
+TEST_F(NewmarkArc, ResidualStrengthAfterMovement) {
+    const CCalcSlipSurface circle = CCalcSlipSurface::Circle(120, 90, 80);
+    CCalcSection res = sec;
+    for (int i = 0; i < res.GetStratumCount(); ++i) {
+        res.GetStratumRef(i).dResC = 0.0;
+        res.GetStratumRef(i).dResPhi = 0.8 * res.GetStratum(i).dPhi;
+    }
+    res.Prepare();
+    CCalcParams p;
+    auto drv = MakeDriver(res, circle, p);
+    drv->CreateSliceList();
+    const CSliceList& list = *drv->GetSliceList();
+    const SNewmarkBody peak = NewmarkCircleBody(list, p, kG, false), resid = NewmarkCircleBody(list, p, kG, true);
+    EXPECT_NEAR(resid.YieldKh(), drv->KeisanKhReverse(nullptr, 1.0, 1), 1e-6);
+    ASSERT_LT(resid.YieldKh(), peak.YieldKh());
+    std::vector<double> t, kh;
+    Pulse(peak.YieldKh() + 0.1, 0.5, 0.001, 4.0, t, kh);
+    DatNewmarkArray both, only;
+    ASSERT_TRUE(NewmarkIntegrate(peak, &resid, t, kh, both));
+    ASSERT_TRUE(NewmarkIntegrate(peak, nullptr, t, kh, only));
+    EXPECT_GT(both.GetLast()->GetRot(), only.GetLast()->GetRot());
+    EXPECT_EQ(both.GetFirst()->GetNowKy(), peak.YieldKh());
+    EXPECT_EQ(both.GetLast()->GetNowKy(), resid.YieldKh());
+}
+
+// R/a: the yield coefficient of an arc – straight – arc surface is the engine's (kind 3); with the
+// arms equal to the radii a circle's zones give the circular form exactly.
+TEST_F(NewmarkArc, RaVariant) {
+    CCalcSlipSurface slip;
+    ASSERT_EQ(slip.Build({{25, 61}, {42, 42}, {60, 40}, {120, 27}, {140, 18}, {160, 25}}, {1, 0, 0, 1, 0, 0},
+                         {2, 2, 2, 2, 2, 2}),
+              1);
+    CCalcParams p;
+    p.nCalcKind = 3;
+    p.nQuake = 1;
+    auto drv = Driver(slip, p);
+    const SNewmarkBody ra = NewmarkRaBody(*drv->GetSliceList(), p, kG, false);
+    ASSERT_TRUE(ra.IsValid());
+    EXPECT_NEAR(ra.YieldKh(), drv->KeisanKhReverse(nullptr, 1.0, 0), 1e-6);
+    EXPECT_EQ(ra.dRadius, 1.0);
+
+    const CCalcSlipSurface circle = CCalcSlipSurface::Circle(120, 90, 80);
+    CCalcParams p0;
+    auto cd = Driver(circle, p0);
+    const CSliceList& list = *cd->GetSliceList();
+    const SNewmarkBody arc = NewmarkCircleBody(list, p0, kG, false);
+    dvkcalc::CRaZones z;
+    for (int k : {1, 2}) {
+        z.r[k] = z.a[k] = 80.0;
+        z.xc[k] = 120.0;
+        z.yc[k] = 90.0;
+    }
+    std::vector<int> zone(list.GetSize());
+    for (size_t i = 0; i < zone.size(); ++i)
+        zone[i] = i < zone.size() / 2 ? 1 : 2;
+    const SNewmarkBody asRa = NewmarkRaBody(list.Cores(), list.Info(), zone, z, p0, kG);
+    EXPECT_NEAR(asRa.dInertia, arc.dInertia / (80.0 * 80.0), 1e-9 * asRa.dInertia);
+    EXPECT_NEAR(asRa.YieldKh(), arc.YieldKh(), 1e-9);
+    const double A = arc.YieldKh() + 0.15;
+    EXPECT_NEAR(Displacement(asRa, A, 0.001), Displacement(arc, A, 0.001), 1e-9);
+    // a surface without a straight part has no R/a body
+    EXPECT_FALSE(NewmarkRaBody(list, p0, kG, false).IsValid());
+}
+
+// The wave file: headings and comments skipped, a malformed file refused with its line and column and
+// the old wave kept.
+TEST(NewmarkWave, CsvImport) {
+    QTemporaryDir dir;
+    auto write = [&](const char* name, const char* text) {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(text);
+        return path;
+    };
+    CNewmarkWave w;
+    QString err;
+    ASSERT_TRUE(ReadNewmarkWaveCsv(write("ok.csv", "time,acc\n# comment\n0.00,0\n0.01, 98.0\n\n0.02;-196\n"), w, &err))
+        << err.toStdString();
+    EXPECT_EQ(w.aTime, (std::vector<double>{0.0, 0.01, 0.02}));
+    EXPECT_EQ(w.SeismicCoefficients(980.0, false), (std::vector<double>{0.0, 0.1, -0.2}));
+    EXPECT_EQ(w.SeismicCoefficients(980.0, true), (std::vector<double>{-0.0, -0.1, 0.2}));
+    const struct {
+        const char* text;
+        const char* where;
+    } bad[] = {
+        {"0,0\n0.01,abc\n", "2 行 2 列"},
+        {"0,0\n0.01\n", "2 行 2 列"},
+        {"t,a\n0,0\nx,1\n", "3 行 1 列"},
+        {"0,0\n0.01,1\n0.01,2\n", "3 行 1 列"},
+        {"0,0\n", "1 行"},
+    };
+    for (const auto& b : bad) {
+        SCOPED_TRACE(b.text);
+        EXPECT_FALSE(ReadNewmarkWaveCsv(write("bad.csv", b.text), w, &err));
+        EXPECT_TRUE(err.startsWith(QString::fromUtf8(b.where))) << err.toStdString();
+        EXPECT_EQ(w.aTime.size(), 3u); // the old wave stays
+    }
+    EXPECT_FALSE(ReadNewmarkWaveCsv(dir.filePath(QStringLiteral("missing.csv")), w, &err));
+}
+
+} // namespace
