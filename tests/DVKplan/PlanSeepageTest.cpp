@@ -1,0 +1,148 @@
+// The seepage analysis of a case: per time step the phreatic line as the case's water level and Fs
+// of the specified slip, zero rain from the steady state, a long rain towards the steady state.
+#include "ReservoirSite.h"
+
+#include "CaseSection.h"
+#include "PlanSeepage.h"
+#include "PlanTrialRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+// The reservoir slope as a silty embankment (Gardner-like curves) with its water level held at both
+// ends; rain on the whole surface.
+struct SeepSite : ReservoirSite {
+    CSauseDriver driver;
+    SeepSite() {
+        CStratumProp* soil = list->GetStratumProp(0);
+        soil->m_dKx = soil->m_dKy = 1e-5;
+        soil->m_dSs = 1e-4;
+        soil->m_dMeshX = soil->m_dMeshY = 1.0;
+        soil->m_strSauName = QStringLiteral("silt");
+        soil->m_nSauType = 0;
+        soil->m_aSauTokusei.assign(2, {});
+        for (int i = 30; i >= 0; --i) {
+            const double psi = -0.2 * i, theta = 0.10 + 0.30 * std::exp(0.8 * psi);
+            soil->m_aSauTokusei[0].push_back({psi, theta});
+            soil->m_aSauTokusei[1].push_back({theta, std::exp(1.6 * psi)});
+        }
+        auto* water = static_cast<CSpWaterLevel*>(list->GetShape(SHAPE_WATERLEVEL, 0));
+        for (auto [x, y] : {std::pair{20.0, 25.0}, {40.0, 27.0}, {70.0, 29.0}})
+            water->Add(x, y);
+        cs.SetActive(SHAPE_WATERLEVEL, 0, TRUE);
+        driver.m_pCase = &cs;
+        driver.m_pConditionList = list.get();
+        driver.m_bFixLeft = driver.m_bFixRight = 1;
+        driver.m_nFlowUnit = CSauseDriver::unitPerHour;
+    }
+    void Rain(double mmPerHour, int hours) {
+        driver.m_aRain.clear();
+        for (int h = 0; h < hours; ++h)
+            driver.m_aRain.push_back({3600.0 * h, mmPerHour / 1000 / 3600});
+    }
+    // Fs of the case with the given line as its water level, through the site's own shapes.
+    double CaseFs(const std::vector<QPointF>& line) {
+        auto* shape = new CSpWaterLevel;
+        for (const QPointF& p : line)
+            shape->Add(p.x(), p.y());
+        std::unique_ptr<CShape> owned(shape);
+        CCaseCalcModel model;
+        EXPECT_EQ(CCaseSection::Build(cs, list.get(), model, nullptr, shape), 0);
+        CPlanTrialRunner::SFsPr out;
+        EXPECT_TRUE(CPlanTrialRunner::Compute(model, out));
+        return out.dFsN;
+    }
+};
+
+double LineGap(const std::vector<QPointF>& a, const std::vector<QPointF>& b) {
+    EXPECT_EQ(a.size(), b.size());
+    double gap = 0;
+    for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
+        EXPECT_NEAR(a[i].x(), b[i].x(), 1e-9);
+        gap = std::max(gap, std::abs(a[i].y() - b[i].y()));
+    }
+    return gap;
+}
+
+} // namespace
+
+TEST(PlanSeepage, EachStepsFsIsTheFsOfItsPhreaticLine) {
+    SeepSite site;
+    site.Rain(20, 6);
+    CPlanSeepage run;
+    ASSERT_EQ(run.Prepare(site.cs, site.list.get(), site.driver).toStdString(), "");
+    int reported = 0;
+    ASSERT_EQ(run.RunTransient(site.driver, [&](int done, int total) {
+                  EXPECT_EQ(total, 6);
+                  reported = done;
+                  return true;
+              }).toStdString(), "");
+    EXPECT_EQ(reported, 6);
+    ASSERT_EQ(site.driver.m_aTimeStep.size(), 6u);
+    ASSERT_EQ(site.driver.m_aResult.size(), 6u);
+    const auto& lines = run.GetPhreaticLines();
+    double first = 0, last = 0;
+    for (size_t k = 0; k < lines.size(); ++k) {
+        EXPECT_DOUBLE_EQ(site.driver.m_aTimeStep[k].time, k + 1.0);
+        EXPECT_GT(site.driver.m_aTimeStep[k].qin, 0.0);
+        ASSERT_TRUE(site.driver.m_aResult[k]);
+        const double fs = site.driver.m_aResult[k]->m_dFs;
+        EXPECT_NEAR(fs, site.CaseFs(lines[k]), 1e-12) << "step " << k;
+        (k == 0 ? first : last) = fs;
+    }
+    EXPECT_LT(last, first) << "the rain raises the water table and lowers Fs";
+    EXPECT_EQ(site.driver.m_nCurrentStep, 5);
+}
+
+TEST(PlanSeepage, ZeroRainFromTheSteadyStateKeepsFs) {
+    SeepSite site;
+    site.driver.m_nKind = 1;
+    site.driver.m_dSteadyRain = 0;
+    CPlanSeepage run;
+    ASSERT_EQ(run.Prepare(site.cs, site.list.get(), site.driver).toStdString(), "");
+    ASSERT_EQ(run.RunSteady(site.driver).toStdString(), "");
+    ASSERT_EQ(site.driver.m_aTimeStep.size(), 1u);
+    const double steadyFs = site.CaseFs(run.GetPhreaticLines().front());
+    site.Rain(0, 5);
+    ASSERT_EQ(run.RunTransient(site.driver).toStdString(), "");
+    for (const auto& res : site.driver.m_aResult) {
+        ASSERT_TRUE(res);
+        EXPECT_NEAR(res->m_dFs, steadyFs, 1e-6);
+    }
+}
+
+TEST(PlanSeepage, LongConstantRainReachesTheSteadyWaterLine) {
+    SeepSite steady;
+    steady.driver.m_dSteadyRain = 5.0 / 1000 / 3600;
+    CPlanSeepage s;
+    ASSERT_EQ(s.Prepare(steady.cs, steady.list.get(), steady.driver).toStdString(), "");
+    ASSERT_EQ(s.RunSteady(steady.driver).toStdString(), "");
+
+    SeepSite site;
+    const double rain = 5.0 / 1000 / 3600;
+    site.driver.m_aRain = {{0.0, rain}, {86400.0, rain}, {20 * 86400.0, rain}}; // outputs at 1, 20 and 39 days
+    CPlanSeepage run;
+    ASSERT_EQ(run.Prepare(site.cs, site.list.get(), site.driver).toStdString(), "");
+    ASSERT_EQ(run.RunTransient(site.driver).toStdString(), "");
+    const auto& lines = run.GetPhreaticLines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_GT(LineGap(lines.front(), s.GetPhreaticLines().front()), 0.2) << "still rising after a day";
+    EXPECT_LT(LineGap(lines.back(), s.GetPhreaticLines().front()), 0.02);
+}
+
+TEST(PlanSeepage, MissingInputIsRefusedByName) {
+    SeepSite site;
+    site.list->GetStratumProp(0)->m_dKy = DVK_NODATA;
+    CPlanSeepage run;
+    EXPECT_EQ(run.Prepare(site.cs, site.list.get(), site.driver), QStringLiteral("「soil」の透水係数kyが入力されていません。"));
+    site.list->GetStratumProp(0)->m_dKy = 1e-5;
+    site.list->GetStratumProp(0)->m_aSauTokusei.clear();
+    EXPECT_EQ(run.Prepare(site.cs, site.list.get(), site.driver), QStringLiteral("「soil」の不飽和浸透特性が入力されていません。"));
+    site.cs.SetInActive(SHAPE_WATERLEVEL, 0);
+    EXPECT_EQ(run.Prepare(site.cs, site.list.get(), site.driver),
+              QStringLiteral("このケースには水位が登録されていないので浸透流解析はできません。"));
+    EXPECT_EQ(run.RunTransient(site.driver), QStringLiteral("浸透流解析の準備ができていません。"));
+}
