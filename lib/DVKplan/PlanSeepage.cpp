@@ -155,20 +155,17 @@ QString CPlanSeepage::BuildModel(const CCase& c, CConditionList* list, const CSa
         std::reverse(line.begin(), line.end());
     if ((d.m_bFixLeft || d.m_bFixRight) && line.size() < 2)
         return QStringLiteral("このケースには水位が登録されていないので端部の水位を固定できません。");
-    if (d.m_bFixLeft) {
+    auto fixSide = [&](QPointF top, double head) {
         Seep::Boundary bd;
-        bd.a = QPointF(ground.front().x(), bottom);
-        bd.b = ground.front();
-        bd.head = line.front().y();
+        bd.a = QPointF(top.x(), bottom);
+        bd.b = top;
+        bd.head = head;
         out.boundaries.push_back(bd);
-    }
-    if (d.m_bFixRight) {
-        Seep::Boundary bd;
-        bd.a = QPointF(ground.back().x(), bottom);
-        bd.b = ground.back();
-        bd.head = line.back().y();
-        out.boundaries.push_back(bd);
-    }
+    };
+    if (d.m_bFixLeft)
+        fixSide(ground.front(), line.front().y());
+    if (d.m_bFixRight)
+        fixSide(ground.back(), line.back().y());
     return {};
 }
 
