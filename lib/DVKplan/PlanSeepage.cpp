@@ -7,6 +7,12 @@
 #include "Shapes.h"
 #include "StratumProp.h"
 
+#include <ArcCase.h>
+#include <ArcSet.h>
+#include <RepMesh.h>
+#include <RepeatEngine.h>
+#include <RepeatList.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -14,6 +20,13 @@ namespace {
 
 // The shape's points without repeats (a polygon is closed implicitly, so a closing point that
 // repeats the first is dropped as well).
+std::vector<dvkcalc::CDPoint2> WaterLine(const std::vector<QPointF>& line) {
+    std::vector<dvkcalc::CDPoint2> water;
+    for (const QPointF& p : line)
+        water.push_back({p.x(), p.y()});
+    return water;
+}
+
 std::vector<QPointF> Points(const CShape& s) {
     std::vector<QPointF> pts;
     for (const CDPoint& p : s.ValidPoints()) {
@@ -181,9 +194,16 @@ QString CPlanSeepage::Prepare(const CCase& c, CConditionList* list, const CSause
     if (QString err = BuildModel(c, list, d, model); !err.isEmpty())
         return err;
     m_bRepeat = c.IsRepeatCaseSetting() != 0;
-    if (!m_bRepeat) {
-        if (const int code = m_runner.SetCase(c, list); code != 0)
+    if (m_bRepeat) {
+        CArcCase* arcCase = d.m_pArcCase;
+        if (!arcCase || !arcCase->GetRepeatList() || !arcCase->GetRepeatList()->GetActiveArcset(arcCase) || !d.m_pCase)
+            return QStringLiteral("繰り返し円弧の中心範囲が設定されていないので浸透流解析はできません。");
+        if (const int code = CCaseSection::BuildSection(c, list, m_base); code != 0)
             return QStringLiteral("このケースはすべり面の安定計算ができません（コード%1）。").arg(code);
+        m_params = CCaseSection::BuildParams(c, list);
+        ApplyArcCaseCrack(*arcCase, list, m_params);
+    } else if (const int code = m_runner.SetCase(c, list); code != 0) {
+        return QStringLiteral("このケースはすべり面の安定計算ができません（コード%1）。").arg(code);
     }
     m_pSolver = std::make_unique<Seep::Solver>();
     if (QString err = m_pSolver->Setup(model); !err.isEmpty())
@@ -220,8 +240,6 @@ QString CPlanSeepage::RunSteady(CSauseDriver& d) {
 QString CPlanSeepage::RunTransient(CSauseDriver& d, const Progress& progress) {
     if (!m_bPrepared)
         return QStringLiteral("浸透流解析の準備ができていません。");
-    if (m_bRepeat)
-        return QStringLiteral("繰り返し円弧のケースの時刻ごとの安定計算にはまだ対応していません。");
     const std::vector<double> times = OutputTimes(d);
     if (times.empty())
         return QStringLiteral("降雨波形が入力されていません。");
@@ -255,32 +273,74 @@ QString CPlanSeepage::RunTransient(CSauseDriver& d, const Progress& progress) {
         if (progress && !progress(static_cast<int>(k) + 1, static_cast<int>(times.size())))
             return CPlanTrialRunner::Cancelled();
     }
-    // Fs of the specified slip with each step's phreatic line as the water level.
-    std::vector<double> index(lines.size());
-    for (size_t k = 0; k < index.size(); ++k)
-        index[k] = static_cast<double>(k);
-    std::vector<std::unique_ptr<CPlanTrialRunner::SFsPr>> fs;
-    const bool done = m_runner.RunValues(index, [&](double v, CCaseCalcModel& model) {
-        std::vector<dvkcalc::CDPoint2> water;
-        for (const QPointF& p : lines[static_cast<size_t>(v)])
-            water.push_back({p.x(), p.y()});
-        model.section.SetWaterLevel(std::move(water));
-        return true;
-    }, fs);
-    if (!done)
-        return QStringLiteral("すべり面の安定計算ができません。");
-    d.m_aTimeStep = std::move(table);
-    d.m_aResult.clear();
-    for (const auto& row : fs) {
-        std::unique_ptr<CSauseResultSuii> res;
-        if (row) {
-            res = std::make_unique<CSauseResultSuii>();
-            res->m_dFs = row->dFsN;
-            res->m_dFsQ = row->dFsQ;
+    std::vector<std::unique_ptr<CSauseResultSuii>> results;
+    if (m_bRepeat) {
+        if (QString err = SearchSteps(d, lines, results); !err.isEmpty())
+            return err;
+    } else {
+        // Fs of the specified slip with each step's phreatic line as the water level.
+        std::vector<double> index(lines.size());
+        for (size_t k = 0; k < index.size(); ++k)
+            index[k] = static_cast<double>(k);
+        std::vector<std::unique_ptr<CPlanTrialRunner::SFsPr>> fs;
+        const bool done = m_runner.RunValues(index, [&](double v, CCaseCalcModel& model) {
+            model.section.SetWaterLevel(WaterLine(lines[static_cast<size_t>(v)]));
+            return true;
+        }, fs);
+        if (!done)
+            return QStringLiteral("すべり面の安定計算ができません。");
+        for (const auto& row : fs) {
+            std::unique_ptr<CSauseResultSuii> res;
+            if (row) {
+                res = std::make_unique<CSauseResultSuii>();
+                res->m_dFs = row->dFsN;
+                res->m_dFsQ = row->dFsQ;
+            }
+            results.push_back(std::move(res));
         }
-        d.m_aResult.push_back(std::move(res));
     }
+    d.m_aTimeStep = std::move(table);
+    d.m_aResult = std::move(results);
     d.m_nCurrentStep = static_cast<int>(d.m_aTimeStep.size()) - 1;
     m_aLines = std::move(lines);
     return {};
+}
+
+QString CPlanSeepage::SearchSteps(const CSauseDriver& d, const std::vector<std::vector<QPointF>>& lines,
+                                  std::vector<std::unique_ptr<CSauseResultSuii>>& out) const {
+    CArcCase* arcCase = d.m_pArcCase;
+    CRepeatList* repeatList = arcCase->GetRepeatList();
+    CArcSetRadius* set = repeatList->GetActiveArcset(arcCase);
+    const bool seismic = arcCase->GetKey().GetQuake() != 0 && d.m_bQuake != 0;
+    // The searches run on a scratch arc case with the same settings: the real one keeps its results.
+    CArcCase scratch;
+    scratch.CopyAll(arcCase);
+    scratch.ClearOldResult();
+    scratch.m_nBackCalc = 0;
+    QString err;
+    for (const std::vector<QPointF>& line : lines) {
+        CCalcSection section = m_base;
+        section.SetWaterLevel(WaterLine(line));
+        set->SetSearchContext(MakeArcCaseContext(section, m_params, scratch));
+        set->SetDataPtr(d.m_pCase, d.m_pConditionList, &scratch, repeatList);
+        auto res = std::make_unique<CSauseResultSuii>();
+        if (set->Keisan()) {
+            std::vector<CRepMeshPoint*> arcs;
+            scratch.SerialResult(&arcs);
+            sMeshDataMinMaxInfo info;
+            info.Find(arcs);
+            if (const CRepMeshPoint* best = seismic ? info.pMinFsQ : info.pMinFs)
+                res->SetAcceptData(std::make_unique<CRepMeshPoint>(*best));
+        } else if (set->GetLastStatus() != 4) { // no computable circle: the step has no accepted arc
+            err = QStringLiteral("繰り返し円弧の計算ができません（状態%1）。").arg(set->GetLastStatus());
+            break;
+        }
+        scratch.ClearOldResult();
+        out.push_back(std::move(res));
+    }
+    set->SetDataPtr(d.m_pCase, d.m_pConditionList, arcCase, repeatList);
+    set->SetSearchContext(nullptr);
+    if (!err.isEmpty())
+        out.clear();
+    return err;
 }

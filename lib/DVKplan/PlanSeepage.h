@@ -1,7 +1,9 @@
 // Seepage analysis of a case (method 16): the engine's model built from the case's strata and the
 // driver's settings, the steady or unsteady run, and per time step of an unsteady run the phreatic
-// line as the case's water level with Fs of the specified slip surface. The site's shapes are
-// never changed; the driver receives the step table and the per-step results.
+// line as the case's water level with Fs of the specified slip surface, or for a repeated-arc case
+// the search over the arc case's active centre range with the least-Fs arc accepted. The site's
+// shapes and the arc case's results are never changed; the driver receives the step table and the
+// per-step results.
 #pragma once
 
 #include "PlanTrialRunner.h"
@@ -37,8 +39,9 @@ public:
     static QString BuildModel(const CCase& c, CConditionList* list, const CSauseDriver& d, Seep::Model& out);
 
     // Builds the model, meshes it and sets the initial state: hydrostatic from the case's active
-    // water level. Also takes the case's calculation model for the stability per step. Empty when
-    // done, else the message.
+    // water level. Also takes the case's calculation model (specified slip) or its section and
+    // parameters (repeated arc: the driver's arc case with an active centre range is required) for
+    // the stability per step. Empty when done, else the message.
     QString Prepare(const CCase& c, CConditionList* list, const CSauseDriver& d);
 
     // Steady run under the driver's steady rain from the current state: the step table gets one
@@ -46,9 +49,15 @@ public:
     QString RunSteady(CSauseDriver& d);
 
     // Unsteady run from the current state over the rain wave; per output time (the end of every
-    // step of the wave) a row of the step table and Fs of the specified slip surface with the
-    // step's phreatic line as water level. A cancel leaves the driver's results as they were.
+    // step of the wave) a row of the step table and the stability with the step's phreatic line as
+    // water level: Fs of the specified slip surface, or the accepted arc of the search (least
+    // seismic Fs when the driver's seismic flag and the key's seismic switch are set, else least
+    // ordinary Fs; none when no circle could be computed). A cancel or a failure leaves the driver's
+    // results as they were.
     QString RunTransient(CSauseDriver& d, const Progress& progress = {});
+    // The accepted arcs of the search over each line (repeated-arc case); empty message when done.
+    QString SearchSteps(const CSauseDriver& d, const std::vector<std::vector<QPointF>>& lines,
+                        std::vector<std::unique_ptr<CSauseResultSuii>>& out) const;
 
     // The output times (s) of a rain wave: the end of each of its steps; the last step lasts as
     // long as the one before it (an hour when the wave has one step).
@@ -63,5 +72,7 @@ private:
     CPlanTrialRunner m_runner;
     bool m_bPrepared = false;
     bool m_bRepeat = false;
+    CCalcSection m_base;     // repeated arc: the case's section and parameters
+    CCalcParams m_params;
     std::vector<std::vector<QPointF>> m_aLines;
 };

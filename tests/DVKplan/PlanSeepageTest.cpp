@@ -6,6 +6,9 @@
 #include "PlanSeepage.h"
 #include "PlanTrialRunner.h"
 
+#include <RepMesh.h>
+#include <RepeatEngine.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,35 +17,41 @@ namespace {
 
 // The reservoir slope as a silty embankment (Gardner-like curves) with its water level held at both
 // ends; rain on the whole surface.
+void AddSeepage(ReservoirSite& site, CSauseDriver& driver) {
+    auto& list = site.list;
+    auto& cs = site.cs;
+    CStratumProp* soil = list->GetStratumProp(0);
+    soil->m_dKx = soil->m_dKy = 1e-5;
+    soil->m_dSs = 1e-4;
+    soil->m_dMeshX = soil->m_dMeshY = 1.0;
+    soil->m_strSauName = QStringLiteral("silt");
+    soil->m_nSauType = 0;
+    soil->m_aSauTokusei.assign(2, {});
+    for (int i = 30; i >= 0; --i) {
+        const double psi = -0.2 * i, theta = 0.10 + 0.30 * std::exp(0.8 * psi);
+        soil->m_aSauTokusei[0].push_back({psi, theta});
+        soil->m_aSauTokusei[1].push_back({theta, std::exp(1.6 * psi)});
+    }
+    auto* water = static_cast<CSpWaterLevel*>(list->GetShape(SHAPE_WATERLEVEL, 0));
+    for (auto [x, y] : {std::pair{20.0, 25.0}, {40.0, 27.0}, {70.0, 29.0}})
+        water->Add(x, y);
+    cs.SetActive(SHAPE_WATERLEVEL, 0, TRUE);
+    driver.m_pCase = &cs;
+    driver.m_pConditionList = list.get();
+    driver.m_bFixLeft = driver.m_bFixRight = 1;
+    driver.m_nFlowUnit = CSauseDriver::unitPerHour;
+}
+
+void Rain(CSauseDriver& driver, double mmPerHour, int hours) {
+    driver.m_aRain.clear();
+    for (int h = 0; h < hours; ++h)
+        driver.m_aRain.push_back({3600.0 * h, mmPerHour / 1000 / 3600});
+}
+
 struct SeepSite : ReservoirSite {
     CSauseDriver driver;
-    SeepSite() {
-        CStratumProp* soil = list->GetStratumProp(0);
-        soil->m_dKx = soil->m_dKy = 1e-5;
-        soil->m_dSs = 1e-4;
-        soil->m_dMeshX = soil->m_dMeshY = 1.0;
-        soil->m_strSauName = QStringLiteral("silt");
-        soil->m_nSauType = 0;
-        soil->m_aSauTokusei.assign(2, {});
-        for (int i = 30; i >= 0; --i) {
-            const double psi = -0.2 * i, theta = 0.10 + 0.30 * std::exp(0.8 * psi);
-            soil->m_aSauTokusei[0].push_back({psi, theta});
-            soil->m_aSauTokusei[1].push_back({theta, std::exp(1.6 * psi)});
-        }
-        auto* water = static_cast<CSpWaterLevel*>(list->GetShape(SHAPE_WATERLEVEL, 0));
-        for (auto [x, y] : {std::pair{20.0, 25.0}, {40.0, 27.0}, {70.0, 29.0}})
-            water->Add(x, y);
-        cs.SetActive(SHAPE_WATERLEVEL, 0, TRUE);
-        driver.m_pCase = &cs;
-        driver.m_pConditionList = list.get();
-        driver.m_bFixLeft = driver.m_bFixRight = 1;
-        driver.m_nFlowUnit = CSauseDriver::unitPerHour;
-    }
-    void Rain(double mmPerHour, int hours) {
-        driver.m_aRain.clear();
-        for (int h = 0; h < hours; ++h)
-            driver.m_aRain.push_back({3600.0 * h, mmPerHour / 1000 / 3600});
-    }
+    SeepSite() { AddSeepage(*this, driver); }
+    void Rain(double mmPerHour, int hours) { ::Rain(driver, mmPerHour, hours); }
     // Fs of the case with the given line as its water level, through the site's own shapes.
     double CaseFs(const std::vector<QPointF>& line) {
         auto* shape = new CSpWaterLevel;
@@ -66,6 +75,35 @@ double LineGap(const std::vector<QPointF>& a, const std::vector<QPointF>& b) {
     }
     return gap;
 }
+
+// The repeated-arc variant: the arc case of the reservoir slope searched at every step.
+struct SeepArcSite : ReservoirArcSite {
+    CSauseDriver driver;
+    SeepArcSite() {
+        AddSeepage(*this, driver);
+        cs.m_bRepeatCase = 1;
+        driver.m_pArcCase = &arcCase;
+    }
+    // The least Fs of the arc case's own search on the case with the given line as its water level.
+    double SearchFs(const std::vector<QPointF>& line) {
+        auto* water = static_cast<CSpWaterLevel*>(list->GetShape(SHAPE_WATERLEVEL, 0));
+        water->RemoveAll();
+        for (const QPointF& p : line)
+            water->Add(p.x(), p.y());
+        CCalcSection section;
+        EXPECT_EQ(CCaseSection::BuildSection(cs, list.get(), section), 0);
+        CCalcParams params = CCaseSection::BuildParams(cs, list.get());
+        ApplyArcCaseCrack(arcCase, list.get(), params);
+        Set()->SetSearchContext(MakeArcCaseContext(section, params, arcCase));
+        Set()->SetDataPtr(&cs, list.get(), &arcCase, &repeatList);
+        EXPECT_NE(Set()->Keisan(), nullptr);
+        std::vector<CRepMeshPoint*> arcs;
+        arcCase.SerialResult(&arcs);
+        sMeshDataMinMaxInfo info;
+        info.Find(arcs);
+        return info.dMinFs;
+    }
+};
 
 } // namespace
 
@@ -95,6 +133,27 @@ TEST(PlanSeepage, EachStepsFsIsTheFsOfItsPhreaticLine) {
     }
     EXPECT_LT(last, first) << "the rain raises the water table and lowers Fs";
     EXPECT_EQ(site.driver.m_nCurrentStep, 5);
+}
+
+TEST(PlanSeepage, EachStepsAcceptedArcIsTheLeastOfTheSearchOnItsPhreaticLine) {
+    SeepArcSite site;
+    Rain(site.driver, 30, 3);
+    CPlanSeepage run;
+    ASSERT_EQ(run.Prepare(site.cs, site.list.get(), site.driver).toStdString(), "");
+    ASSERT_EQ(run.RunTransient(site.driver).toStdString(), "");
+    ASSERT_EQ(site.driver.m_aResult.size(), 3u);
+    EXPECT_EQ(site.arcCase.GetResultMesh(), nullptr) << "the arc case's own results are not touched";
+    const auto& lines = run.GetPhreaticLines();
+    for (size_t k = 0; k < lines.size(); ++k) {
+        ASSERT_TRUE(site.driver.m_aResult[k] && site.driver.m_aResult[k]->GetAcceptData()) << "step " << k;
+        EXPECT_NEAR(site.driver.m_aResult[k]->GetAcceptData()->m_dFs, site.SearchFs(lines[k]), 1e-12) << "step " << k;
+    }
+    EXPECT_LT(site.driver.m_aResult[2]->GetAcceptData()->m_dFs, site.driver.m_aResult[0]->GetAcceptData()->m_dFs)
+        << "the rain raises the water table";
+    CPlanSeepage noRange;
+    site.driver.m_pArcCase = nullptr;
+    EXPECT_EQ(noRange.Prepare(site.cs, site.list.get(), site.driver),
+              QStringLiteral("繰り返し円弧の中心範囲が設定されていないので浸透流解析はできません。"));
 }
 
 TEST(PlanSeepage, ZeroRainFromTheSteadyStateKeepsFs) {
