@@ -133,6 +133,14 @@ TEST(PlanSeepage, EachStepsFsIsTheFsOfItsPhreaticLine) {
     }
     EXPECT_LT(last, first) << "the rain raises the water table and lowers Fs";
     EXPECT_EQ(site.driver.m_nCurrentStep, 5);
+
+    // A cancelled run leaves the driver's results as they were.
+    CPlanSeepage again;
+    ASSERT_EQ(again.Prepare(site.cs, site.list.get(), site.driver).toStdString(), "");
+    site.Rain(50, 6);
+    EXPECT_EQ(again.RunTransient(site.driver, [](int done, int) { return done < 2; }), CPlanTrialRunner::Cancelled());
+    ASSERT_EQ(site.driver.m_aResult.size(), 6u);
+    EXPECT_EQ(site.driver.m_aResult[5]->m_dFs, last);
 }
 
 TEST(PlanSeepage, EachStepsAcceptedArcIsTheLeastOfTheSearchOnItsPhreaticLine) {
