@@ -5,6 +5,7 @@
 #include "ConditionList.h"
 #include "ViewInf.h"
 
+#include <QtCore/QBuffer>
 #include <QtGui/QPainter>
 
 #include <map>
@@ -13,8 +14,17 @@
 using namespace PlanArchive;
 
 namespace {
-// 1: name, ponding, residential land, Newmark; 2: the countermeasure and construction-stage blocks.
-constexpr int kLayout = 2;
+// 1: name, ponding, residential land, Newmark; 2: the countermeasure and construction-stage blocks;
+// 3: the seepage analysis.
+constexpr int kLayout = 3;
+
+QByteArray Stored(const CSauseDriver& d) {
+    QBuffer buf;
+    buf.open(QIODevice::WriteOnly);
+    CArchive ar(&buf, CArchive::store);
+    const_cast<CSauseDriver&>(d).Serialize(ar); // storing does not change the driver
+    return buf.data();
+}
 }
 
 CTaisakukou::CTaisakukou() = default;
@@ -60,6 +70,9 @@ void CTaisakukou::SerialBody(CArchive& ar) {
     for (CProjectLineData& d : m_blocks.m_projectLine)
         d.SerialBody(ar);
     m_blocks.m_cutAnc.SerialBody(ar);
+    if (layout < 3)
+        return;
+    m_sause.Serialize(ar);
 }
 
 void CTaisakukou::WriteSiteLevel(CArchive& ar, int nDocVersion, const CTaisakukou* pActive) {
@@ -106,6 +119,13 @@ void CTaisakukou::CopyData(const CTaisakukou& from, bool bWithTansui) {
     SPlanBlocks blocks = from.m_blocks;
     blocks.ForEachLinks([&](CPlanBlockLinks& to, size_t i) { to = m_blocks.Links(i); });
     m_blocks = std::move(blocks);
+    CCase* pSauseCase = m_sause.m_pCase;
+    CConditionList* pSauseCond = m_sause.m_pConditionList;
+    CArcCase* pSauseArc = m_sause.m_pArcCase;
+    m_sause = from.m_sause;
+    m_sause.m_pCase = pSauseCase;
+    m_sause.m_pConditionList = pSauseCond;
+    m_sause.m_pArcCase = pSauseArc;
 }
 
 void CTaisakukou::CopyAll(const CTaisakukou* from) {
@@ -122,7 +142,7 @@ bool CTaisakukou::IsSameData(const CTaisakukou& o) const {
     if (bool(m_pTansuiData) != bool(o.m_pTansuiData) || (m_pTansuiData && !(*m_pTansuiData == *o.m_pTansuiData)))
         return false;
     return m_strCaseName == o.m_strCaseName && m_takuchi == o.m_takuchi && m_newmark.IsSameData(o.m_newmark) &&
-           m_blocks == o.m_blocks;
+           m_blocks == o.m_blocks && Stored(m_sause) == Stored(o.m_sause);
 }
 
 namespace {
@@ -232,6 +252,7 @@ void CTaisakukou::BindDocument(CCase* pCase, CConditionList* pCond) {
     if (m_pTansuiData)
         bind(*m_pTansuiData);
     m_blocks.ForEachLinks([&](CPlanBlockLinks& links, size_t) { bind(links); });
+    bind(m_sause);
 }
 
 void CTaisakukou::Draw(QPainter* dc, ViewInf* pViewInf) {

@@ -15,6 +15,7 @@
 #include "Newmark.h"
 #include "PlanBlocks.h"
 #include "PlanResultBlocks.h"
+#include "SauseDriver.h"
 #include "TaisakuState.h"
 #include "Takuchi.h"
 #include "Tansui.h"
@@ -197,6 +198,9 @@ public:
     // The Newmark data in force: the running slot, else the own block.
     CNewmarkCommon* GetNewmarkData() { return m_pNewmarkRunning ? m_pNewmarkRunning : &m_newmark; }
     CNewmark* GetNewmarkBlock() { return &m_newmark; }
+    // The seepage analysis of the case (method 16): settings, step table and per-step results.
+    CSauseDriver* GetSauseDriver() { return &m_sause; }
+    const CSauseDriver* GetSauseDriver() const { return &m_sause; }
     CNewmarkCommon* GetNewmarkRunning() const { return m_pNewmarkRunning; }
     void SetNewmarkRunning(CNewmarkCommon* p) { m_pNewmarkRunning = p; }
 
@@ -224,6 +228,7 @@ private:
     CNewmark m_newmark;
     CNewmarkCommon* m_pNewmarkRunning = nullptr;
     SPlanBlocks m_blocks;
+    CSauseDriver m_sause;
     std::function<void()> m_closeDialog;
     std::unique_ptr<CPlanArcResultBlock> m_pSauseBlock;
     std::array<std::unique_ptr<CPlanAncBlock>, 4> m_pAncBlock;
