@@ -1,5 +1,7 @@
 #include "PlanSeepage.h"
 
+#include "PlanWaterTrials.h"
+
 #include "SeepSolver.h"
 
 #include "Case.h"
@@ -211,6 +213,54 @@ QString CPlanSeepage::Prepare(const CCase& c, CConditionList* list, const CSause
     m_pSolver->SetHydrostatic(line);
     m_bPrepared = true;
     return {};
+}
+
+QString CPlanSeepage::AddRainRow(std::vector<CSauseDriver::RainStep>& wave, double hours, double mmPerHour,
+                                 int& column) {
+    const double t = hours * 3600.0;
+    if (!std::isfinite(hours) || t < 0.0 || (!wave.empty() && t <= wave.back().time)) {
+        column = 1;
+        return wave.empty() ? QStringLiteral("時刻は0以上にしてください。")
+                            : QStringLiteral("時刻は前の行より大きくしてください。");
+    }
+    if (!std::isfinite(mmPerHour) || mmPerHour < 0.0) {
+        column = 2;
+        return QStringLiteral("降雨強度は0以上にしてください。");
+    }
+    wave.push_back({t, mmPerHour / 1000.0 / 3600.0});
+    return {};
+}
+
+QString CPlanSeepage::ImportRain(const QByteArray& csv, std::vector<CSauseDriver::RainStep>& wave) {
+    std::vector<CSauseDriver::RainStep> read;
+    const QString refusal =
+        CPlanWaterTrials::ForEachCsvRow(csv, [&](int lineNo, const QStringList& cells) -> QString {
+            if (cells.size() != 2)
+                return QStringLiteral("%1行目：列の数が%2です（2列必要です：時刻(h)、降雨強度(mm/h)）。")
+                    .arg(lineNo).arg(cells.size());
+            double v[2] = {};
+            for (int c = 0; c < 2; ++c) {
+                bool ok = false;
+                v[c] = cells[c].toDouble(&ok);
+                if (!ok || !std::isfinite(v[c]))
+                    return QStringLiteral("%1行目%2列目：数値ではありません（%3）。").arg(lineNo).arg(c + 1).arg(cells[c]);
+            }
+            int column = 0;
+            const QString error = AddRainRow(read, v[0], v[1], column);
+            return error.isEmpty() ? QString() : QStringLiteral("%1行目%2列目：%3").arg(lineNo).arg(column).arg(error);
+        });
+    if (!refusal.isEmpty())
+        return refusal;
+    if (read.empty())
+        return QStringLiteral("降雨データがありません。");
+    wave = std::move(read);
+    return {};
+}
+
+QString CPlanSeepage::ImportRainFile(const QString& path, std::vector<CSauseDriver::RainStep>& wave) {
+    QByteArray bytes;
+    QString error;
+    return CPlanWaterTrials::ReadFile(path, bytes, error) ? ImportRain(bytes, wave) : error;
 }
 
 std::vector<double> CPlanSeepage::OutputTimes(const CSauseDriver& d) {

@@ -59,6 +59,16 @@ public:
     QString SearchSteps(const CSauseDriver& d, const std::vector<std::vector<QPointF>>& lines,
                         std::vector<std::unique_ptr<CSauseResultSuii>>& out) const;
 
+    // Rain wave rows as entered: time in hours from the start, rainfall in mm/h from that time on.
+    // Adds one row to the wave (in s and m/s); empty when done, else the refusal with its column
+    // (1 time: negative or not after the row before, 2 rainfall: negative) and the wave unchanged.
+    static QString AddRainRow(std::vector<CSauseDriver::RainStep>& wave, double hours, double mmPerHour,
+                              int& column);
+    // A rain wave from a CSV text or file: one row per line (time h, rainfall mm/h). On success the
+    // wave is replaced; otherwise it is unchanged and the text names the line and column at fault.
+    static QString ImportRain(const QByteArray& csv, std::vector<CSauseDriver::RainStep>& wave);
+    static QString ImportRainFile(const QString& path, std::vector<CSauseDriver::RainStep>& wave);
+
     // The output times (s) of a rain wave: the end of each of its steps; the last step lasts as
     // long as the one before it (an hour when the wave has one step).
     static std::vector<double> OutputTimes(const CSauseDriver& d);

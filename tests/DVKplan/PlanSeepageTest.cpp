@@ -213,3 +213,35 @@ TEST(PlanSeepage, MissingInputIsRefusedByName) {
               QStringLiteral("このケースには水位が登録されていないので浸透流解析はできません。"));
     EXPECT_EQ(run.RunTransient(site.driver), QStringLiteral("浸透流解析の準備ができていません。"));
 }
+
+// A rain wave file: hours and mm/h; a malformed file names the line and column and keeps the wave.
+TEST(PlanSeepage, RainWaveImport) {
+    std::vector<CSauseDriver::RainStep> wave{{0.0, 1e-6}};
+    const auto before = wave;
+    ASSERT_EQ(CPlanSeepage::ImportRain("\xEF\xBB\xBF" "0,10\r\n\n1.5,\"20\"\n3,0\n", wave), QString());
+    ASSERT_EQ(wave.size(), 3u);
+    EXPECT_DOUBLE_EQ(wave[1].time, 5400.0);
+    EXPECT_DOUBLE_EQ(wave[1].rate, 20.0 / 1000 / 3600);
+    EXPECT_EQ(wave[2].rate, 0.0);
+
+    const struct {
+        const char* csv;
+        const char* message;
+    } bad[] = {
+        {"0,10\n1,x\n", "2行目2列目：数値ではありません（x）。"},
+        {"0,10\n\n0,5\n", "3行目1列目：時刻は前の行より大きくしてください。"},
+        {"-1,10\n", "1行目1列目：時刻は0以上にしてください。"},
+        {"0,-3\n", "1行目2列目：降雨強度は0以上にしてください。"},
+        {"0,10,4\n", "1行目：列の数が3です（2列必要です：時刻(h)、降雨強度(mm/h)）。"},
+        {"0,\"10\n", "1行目：引用符が閉じていません。"},
+        {"\n\n", "降雨データがありません。"},
+    };
+    for (const auto& b : bad) {
+        wave = before;
+        EXPECT_EQ(CPlanSeepage::ImportRain(b.csv, wave), QString::fromUtf8(b.message)) << b.csv;
+        EXPECT_EQ(wave, before);
+    }
+    EXPECT_TRUE(CPlanSeepage::ImportRainFile(QStringLiteral("/nonexistent/rain.csv"), wave).startsWith(
+        QStringLiteral("ファイル /nonexistent/rain.csv を開けません")));
+    EXPECT_EQ(wave, before);
+}
