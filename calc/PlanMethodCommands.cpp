@@ -6,6 +6,7 @@
 #include "DVKwinView.h"
 #include "StratumProp.h"
 #include "Taisakukou.h"
+#include "SauseDlg.h"
 #include "WaterKickUpDlgs.h"
 #include "resource.h"
 
@@ -18,6 +19,7 @@ constexpr std::pair<UINT, int> kMethodCommands[] = {
     {ID_AUTO_WATER, 3},
     {ID_AUTO_HANEAGE, 4},
     {ID_AUTO_WATER_LINK, 14},
+    {ID_SEEPAGE_OPTION, 16},
 };
 
 bool CanStart(const CDVKwinView* view, int method) {
@@ -33,7 +35,7 @@ void StartMethod(CDVKwinView* view, int method) {
     works->m_pCurrentCase = view->GetCase();
     if (!works->State().Start(method))
         return;
-    works->ShowDlg(view, g_pConditionList, &g_aCalcRes, g_pGeologyArray, nullptr, nullptr, nullptr);
+    works->ShowDlg(view, g_pConditionList, &g_aCalcRes, g_pGeologyArray, view->GetArcCase(), nullptr, nullptr);
     view->Redraw();
 }
 
@@ -45,6 +47,7 @@ void InstallPlanMethodCommands() {
         return;
     installed = true;
     RegisterWaterKickUpDialogs();
+    RegisterSauseDialog();
     CDVKwinView::AddCommandInstaller([](CDVKwinView* view) {
         for (const auto& [id, method] : kMethodCommands) {
             view->SetUpdateHandler(id, [view, method = method](CCmdUI* ui) { ui->Enable(CanStart(view, method)); });

@@ -8,6 +8,7 @@
 #include <QtCore/QBuffer>
 #include <QtGui/QPainter>
 
+#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -273,6 +274,16 @@ void CTaisakukou::Draw(QPainter* dc, ViewInf* pViewInf) {
             dc->drawLine(QLineF(c.x() - h, c.y(), c.x() + h, c.y()));
             dc->drawLine(QLineF(c.x(), c.y() - h, c.x(), c.y() + h));
         }
+        dc->restore();
+    }
+    const size_t step = static_cast<size_t>(std::max(0, m_sause.m_nCurrentStep));
+    if (GetMethod() == 16 && step < m_aSauseLines.size() && m_aSauseLines[step].size() > 1) {
+        dc->save();
+        dc->setPen(QPen(Qt::blue, 2));
+        QPolygonF line;
+        for (const QPointF& p : m_aSauseLines[step])
+            line << pViewInf->LPtoDPF(CDPoint(p.x(), p.y()));
+        dc->drawPolyline(line);
         dc->restore();
     }
 }

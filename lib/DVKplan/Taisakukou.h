@@ -210,6 +210,9 @@ public:
     CConditionList* m_pConditionList = nullptr;
     QString m_strSiteFile;     // the site file's path, set before the ponding method
     int m_nTakuchiDraw = 0;    // 1: Draw shows the residential-land results
+    // The water line of every step of the last seepage run (not saved); while method 16 is set, Draw
+    // shows the one of the driver's current step.
+    std::vector<std::vector<QPointF>> m_aSauseLines;
     // Saved: the name of the case the data belongs to (follows the case's renames).
     QString m_strCaseName;
     // A case was renamed: the recorded names that equal the old name take the new one (the

@@ -152,7 +152,7 @@ void CPlanMethodDlg::OnCalc() {
 }
 
 void CPlanMethodDlg::Request(LPARAM mode) {
-    if (RowCount() == 0 || !m_pView)
+    if (RowCount() == 0 || !m_pView || !HasReport())
         return;
     SendMessage(m_pView, UWM_PRINT_REQUEST, reinterpret_cast<WPARAM>(m_pWorks->m_pCurrentCase), mode);
 }
@@ -206,6 +206,8 @@ void CPlanMethodDlg::FillGrid() {
 void CPlanMethodDlg::UpdateButtons() {
     const bool rows = RowCount() > 0;
     for (int id : {IDC_PRINT, IDC_WORD})
-        if (QAbstractButton* b = Button(id))
-            b->setEnabled(rows);
+        if (QAbstractButton* b = Button(id)) {
+            b->setVisible(HasReport());
+            b->setEnabled(rows && HasReport());
+        }
 }

@@ -70,6 +70,8 @@ protected:
     virtual QStringList Row(int i) const = 0;
     // A double click on a grid row (the method's result display of that row; none by default).
     virtual void OnRowActivated(int row) {}
+    // Whether the method has a print and Word report; without one "印刷" and "Word出力" are hidden.
+    virtual bool HasReport() const { return true; }
 
     void closeEvent(QCloseEvent* event) override;
     void reject() override { OnClose(); }
