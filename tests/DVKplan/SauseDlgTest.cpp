@@ -8,6 +8,7 @@
 
 #include "CmdTarget.h"
 #include "MessageBox.h"
+#include "Messages.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
@@ -23,7 +24,24 @@
 
 namespace {
 
-class View : public QWidget, public CCmdTarget {};
+class View : public QWidget, public CCmdTarget {
+public:
+    using QWidget::QWidget;
+};
+
+// The window above the view: counts the documents marked modified.
+class Host : public QWidget, public CCmdTarget {
+public:
+    int modified = 0;
+    LRESULT WindowProc(UINT message, WPARAM, LPARAM, bool* handled) override {
+        if (message != UWM_SET_MODIFIED)
+            return 0;
+        ++modified;
+        if (handled)
+            *handled = true;
+        return 0;
+    }
+};
 
 void Set(QTableWidget* t, int row, const QStringList& cells) {
     if (t->rowCount() <= row)
@@ -82,7 +100,8 @@ protected:
 
     ReservoirSite site;
     CTaisakukou works;
-    View view;
+    Host host;
+    View view{&host};
     int opened = 0;
     std::function<void(CSauseDlg&)> inDialog;
     CPlanMethodDlg::ModalRunner previous;
@@ -111,6 +130,7 @@ TEST_F(SauseDlgTest, RunFillsTheGridWithFsPerStepAndTheFormReachesDriverAndStrat
     EXPECT_EQ(Show(), 1);
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(works.GetMethod(), -1);
+    EXPECT_EQ(host.modified, 1);
 
     const CSauseDriver& driver = *works.GetSauseDriver();
     EXPECT_FALSE(driver.IsTeijouKeisan());
@@ -164,10 +184,29 @@ TEST_F(SauseDlgTest, RefusalsNameTheirCellAndChangeNothing) {
             EXPECT_EQ(recorder.Texts(), QStringList{QString::fromUtf8(c.message)});
             EXPECT_EQ(d.Grid()->rowCount(), 0);
         };
+        host.modified = 0;
         Show();
         EXPECT_TRUE(works.GetSauseDriver()->m_aRain.empty()) << c.message;
         EXPECT_FALSE(IsValidValue(site.list->GetStratumProp(0)->m_dKx)) << c.message;
+        EXPECT_EQ(host.modified, 0) << c.message;
     }
+}
+
+// A form accepted whose run then fails has changed the driver and the strata: the document is
+// marked modified, so the entries are not lost on closing.
+TEST_F(SauseDlgTest, AcceptedFormMarksTheDocumentModifiedEvenWhenTheRunFails) {
+    inDialog = [](CSauseDlg& d) {
+        FillForm(d);
+        d.m_pCurves->clearContents(); // no characteristic curves: the run refuses
+        CMessageBoxRecorder recorder;
+        d.OnCalc();
+        EXPECT_EQ(recorder.Texts(), QStringList{QStringLiteral("「soil」の不飽和浸透特性が入力されていません。")});
+    };
+    Show();
+    EXPECT_EQ(host.modified, 1);
+    EXPECT_EQ(works.GetSauseDriver()->m_aRain.size(), 3u);
+    EXPECT_TRUE(works.GetSauseDriver()->m_aTimeStep.empty());
+    EXPECT_EQ(site.list->GetStratumProp(0)->m_dKx, 1e-5);
 }
 
 TEST_F(SauseDlgTest, RainImportReplacesTheTableOrNamesTheFault) {

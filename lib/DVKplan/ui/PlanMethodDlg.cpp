@@ -137,6 +137,8 @@ void CPlanMethodDlg::OnCalc() {
         AfxMessageBox(refusal, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
+    // the accepted form is in the block (and the strata) now, whatever the run does
+    SendToHost(m_pView, UWM_SET_MODIFIED, 1, 0);
     const bool done = Calculate([this](int d, int t) { return OnProgress(d, t); });
     if (m_pProgress) {
         m_pProgress->deleteLater();
@@ -145,7 +147,6 @@ void CPlanMethodDlg::OnCalc() {
     if (!done)
         return; // cancelled: the block keeps its earlier results
     FillGrid();
-    SendToHost(m_pView, UWM_SET_MODIFIED, 1, 0);
     // the view draws the new works
     if (auto* w = dynamic_cast<QWidget*>(m_pView))
         w->update();
