@@ -215,6 +215,18 @@ QString CPlanSeepage::Prepare(const CCase& c, CConditionList* list, const CSause
     return {};
 }
 
+std::vector<std::array<QPointF, 3>> CPlanSeepage::MeshTriangles() const {
+    std::vector<std::array<QPointF, 3>> out;
+    if (!m_bPrepared)
+        return out;
+    const Seep::Mesh& mesh = m_pSolver->GetMesh();
+    out.reserve(mesh.tris.size());
+    for (const auto& t : mesh.tris)
+        out.push_back({mesh.nodes[static_cast<size_t>(t[0])], mesh.nodes[static_cast<size_t>(t[1])],
+                       mesh.nodes[static_cast<size_t>(t[2])]});
+    return out;
+}
+
 QString CPlanSeepage::AddRainRow(std::vector<CSauseDriver::RainStep>& wave, double hours, double mmPerHour,
                                  int& column) {
     const double t = hours * 3600.0;

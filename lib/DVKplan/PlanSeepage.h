@@ -13,6 +13,7 @@
 #include <QtCore/QPointF>
 #include <QtCore/QString>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -76,6 +77,8 @@ public:
     // The phreatic line of each row of the last run's step table (x increasing).
     const std::vector<std::vector<QPointF>>& GetPhreaticLines() const { return m_aLines; }
     const Seep::Solver& GetSolver() const { return *m_pSolver; }
+    // The triangles of the mesh made by Prepare (empty before).
+    std::vector<std::array<QPointF, 3>> MeshTriangles() const;
 
 private:
     std::unique_ptr<Seep::Solver> m_pSolver;

@@ -276,10 +276,23 @@ void CTaisakukou::Draw(QPainter* dc, ViewInf* pViewInf) {
         }
         dc->restore();
     }
+    int showMesh = 0, value = 0, other = 0;
+    m_sause.GetShowMesh(showMesh, value, other);
+    if (GetMethod() == 16 && showMesh && !m_aSauseMesh.empty()) {
+        dc->save();
+        dc->setPen(QPen(QColor(128, 128, 128), 0));
+        for (const auto& t : m_aSauseMesh) {
+            const QPointF p[3] = {pViewInf->LPtoDPF(CDPoint(t[0].x(), t[0].y())),
+                                  pViewInf->LPtoDPF(CDPoint(t[1].x(), t[1].y())),
+                                  pViewInf->LPtoDPF(CDPoint(t[2].x(), t[2].y()))};
+            dc->drawPolygon(p, 3);
+        }
+        dc->restore();
+    }
     const size_t step = static_cast<size_t>(std::max(0, m_sause.m_nCurrentStep));
     if (GetMethod() == 16 && step < m_aSauseLines.size() && m_aSauseLines[step].size() > 1) {
         dc->save();
-        dc->setPen(QPen(Qt::blue, 2));
+        dc->setPen(QPen(QColor(0, 170, 255), 2)); // apart from the water levels of the section
         QPolygonF line;
         for (const QPointF& p : m_aSauseLines[step])
             line << pViewInf->LPtoDPF(CDPoint(p.x(), p.y()));

@@ -213,6 +213,9 @@ public:
     // The water line of every step of the last seepage run (not saved); while method 16 is set, Draw
     // shows the one of the driver's current step.
     std::vector<std::vector<QPointF>> m_aSauseLines;
+    // The seepage mesh last made (not saved); Draw shows it while method 16 is set and the driver's
+    // mesh display is on.
+    std::vector<std::array<QPointF, 3>> m_aSauseMesh;
     // Saved: the name of the case the data belongs to (follows the case's renames).
     QString m_strCaseName;
     // A case was renamed: the recorded names that equal the old name take the new one (the

@@ -10,7 +10,11 @@
 #include "MessageBox.h"
 #include "Messages.h"
 
+#include "ViewInf.h"
+
 #include <QtCore/QFile>
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QCheckBox>
@@ -234,6 +238,51 @@ TEST_F(SauseDlgTest, RainImportReplacesTheTableOrNamesTheFault) {
     };
     Show();
     CSauseDlg::SetFileChooser(chooser);
+}
+
+int CountPixels(CTaisakukou& works, QColor colour) {
+    QImage img(300, 150, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    {
+        QPainter p(&img);
+        ViewInf T;
+        T.m_szDraw = img.size();
+        works.Draw(&p, &T);
+    }
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            n += img.pixelColor(x, y) == colour ? 1 : 0;
+    return n;
+}
+
+// "メッシュ作成" meshes the whole section (the triangles' areas add up to it) and the view draws the
+// mesh while its display is on; after a run the view draws the chosen step's water line.
+TEST_F(SauseDlgTest, MeshAndWaterLineAreDrawnInTheView) {
+    works.BindDocument(&site.cs, site.list.get());
+    const QColor grey(128, 128, 128), blue(0, 170, 255);
+    inDialog = [&](CSauseDlg& d) {
+        FillForm(d);
+        d.OnMesh();
+        ASSERT_FALSE(works.m_aSauseMesh.empty());
+        double area = 0;
+        for (const auto& t : works.m_aSauseMesh)
+            area += 0.5 * ((t[1].x() - t[0].x()) * (t[2].y() - t[0].y()) - (t[2].x() - t[0].x()) * (t[1].y() - t[0].y()));
+        EXPECT_NEAR(area, 550.0, 1e-6); // the slope's section down to 20 m
+        EXPECT_TRUE(d.m_pShowMesh->isChecked());
+        EXPECT_GT(CountPixels(works, grey), 50);
+        d.m_pShowMesh->setChecked(false);
+        EXPECT_EQ(CountPixels(works, grey), 0);
+        EXPECT_EQ(CountPixels(works, blue), 0);
+        d.OnCalc();
+        EXPECT_GT(CountPixels(works, blue), 50);
+    };
+    Show();
+    EXPECT_EQ(CountPixels(works, blue), 0); // the dialog closed: method 16 is no longer set
+    int mesh = 1, value = 0, other = 0;
+    works.GetSauseDriver()->GetShowMesh(mesh, value, other);
+    EXPECT_EQ(mesh, 0);
+    EXPECT_EQ(host.modified, 4); // the mesh's form, the display switch on and off, the run's form
 }
 
 } // namespace

@@ -138,7 +138,7 @@ void CPlanMethodDlg::OnCalc() {
         return;
     }
     // the accepted form is in the block (and the strata) now, whatever the run does
-    SendToHost(m_pView, UWM_SET_MODIFIED, 1, 0);
+    MarkModified();
     const bool done = Calculate([this](int d, int t) { return OnProgress(d, t); });
     if (m_pProgress) {
         m_pProgress->deleteLater();
@@ -150,6 +150,10 @@ void CPlanMethodDlg::OnCalc() {
     // the view draws the new works
     if (auto* w = dynamic_cast<QWidget*>(m_pView))
         w->update();
+}
+
+void CPlanMethodDlg::MarkModified() {
+    SendToHost(m_pView, UWM_SET_MODIFIED, 1, 0);
 }
 
 void CPlanMethodDlg::Request(LPARAM mode) {

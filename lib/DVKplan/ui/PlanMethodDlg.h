@@ -73,6 +73,9 @@ protected:
     // Whether the method has a print and Word report; without one "印刷" and "Word出力" are hidden.
     virtual bool HasReport() const { return true; }
 
+    // Tells the window above the view that the document changed.
+    void MarkModified();
+
     void closeEvent(QCloseEvent* event) override;
     void reject() override { OnClose(); }
 

@@ -172,6 +172,23 @@ void CSauseDlg::BuildForm(QGridLayout* form) {
                               : nullptr;
     m_pWater = new QLabel(QStringLiteral("初期水位：%1").arg(water ? water->GetName() : QStringLiteral("なし")), run);
     g->addWidget(m_pWater, 5, 0, 1, 2);
+    m_pShowMesh = new QCheckBox(QStringLiteral("メッシュを表示"), run);
+    int mesh = 0, value = 0, other = 0;
+    d.GetShowMesh(mesh, value, other);
+    m_pShowMesh->setChecked(mesh != 0);
+    connect(m_pShowMesh, &QCheckBox::toggled, this, [this](bool on) {
+        int mesh = 0, value = 0, other = 0;
+        Driver().GetShowMesh(mesh, value, other);
+        Driver().SetShowMesh(on ? 1 : 0, value, other);
+        MarkModified();
+        if (auto* w = dynamic_cast<QWidget*>(m_pView))
+            w->update();
+    });
+    g->addWidget(m_pShowMesh, 6, 0);
+    auto* meshButton = new QPushButton(QStringLiteral("メッシュ作成"), run);
+    meshButton->setAutoDefault(false);
+    connect(meshButton, &QPushButton::clicked, this, &CSauseDlg::OnMesh);
+    g->addWidget(meshButton, 6, 1);
     tabs->addTab(run, QStringLiteral("解析条件"));
 
     // the rain wave
@@ -504,6 +521,25 @@ QString CSauseDlg::ReadForm() {
     return {};
 }
 
+void CSauseDlg::OnMesh() {
+    QString error = ReadForm();
+    if (error.isEmpty())
+        MarkModified();
+    CSauseDriver& d = Driver();
+    CPlanSeepage seepage;
+    if (error.isEmpty())
+        error = m_pWorks->m_pCurrentCase ? seepage.Prepare(*m_pWorks->m_pCurrentCase, d.m_pConditionList, d)
+                                         : QStringLiteral("このケースは浸透流解析ができる状態ではありません。");
+    if (!error.isEmpty()) {
+        AfxMessageBox(error, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    m_pWorks->m_aSauseMesh = seepage.MeshTriangles();
+    m_pShowMesh->setChecked(true);
+    if (auto* w = dynamic_cast<QWidget*>(m_pView))
+        w->update();
+}
+
 bool CSauseDlg::Calculate(const CPlanTrialRunner::Progress& progress) {
     CSauseDriver& d = Driver();
     CPlanSeepage seepage;
@@ -518,6 +554,7 @@ bool CSauseDlg::Calculate(const CPlanTrialRunner::Progress& progress) {
         return false;
     }
     m_pWorks->m_aSauseLines = seepage.GetPhreaticLines();
+    m_pWorks->m_aSauseMesh = seepage.MeshTriangles();
     d.m_nCurrentStep = std::max(0, static_cast<int>(d.m_aTimeStep.size()) - 1);
     return true;
 }

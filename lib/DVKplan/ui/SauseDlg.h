@@ -36,6 +36,7 @@ public:
     QLineEdit* m_pSteadyRain = nullptr; // mm/h
     QCheckBox* m_pFix[2] = {};     // left, right
     QCheckBox* m_pQuake = nullptr; // seismic Fs decides the accepted arc
+    QCheckBox* m_pShowMesh = nullptr; // the view draws the mesh
     QLineEdit* m_pRainName = nullptr;
     QTableWidget* m_pRain = nullptr;   // time (h), rainfall (mm/h)
     QTableWidget* m_pStrata = nullptr; // name, kx, ky, Ss, pitch x, pitch y, characteristic (shown)
@@ -46,6 +47,8 @@ public:
     QTableWidget* m_pCurves = nullptr; // the chosen stratum's psi, theta (theta-psi) and theta, Kr (Kr-theta)
     QLabel* m_pWater = nullptr;
     void OnImport();
+    // Reads the form and meshes the case without running: the view draws the mesh.
+    void OnMesh();
 
 protected:
     void BuildForm(QGridLayout* form) override;
