@@ -8,6 +8,7 @@
 #include "StratumProp.h"
 #include "Taisakukou.h"
 #include "TakuchiDlg.h"
+#include "SauseDlg.h"
 #include "WaterKickUpDlgs.h"
 #include "resource.h"
 
@@ -20,6 +21,7 @@ constexpr std::pair<UINT, int> kMethodCommands[] = {
     {ID_AUTO_WATER, 3},
     {ID_AUTO_HANEAGE, 4},
     {ID_AUTO_WATER_LINK, 14},
+    {ID_SEEPAGE_OPTION, 16},
 };
 
 bool CanStart(const CDVKwinView* view, int method) {
@@ -55,10 +57,11 @@ void InstallPlanMethodCommands() {
     RegisterWaterKickUpDialogs();
     RegisterTakuchiDialog();
     CNewmarkDialog::Install();
+    RegisterSauseDialog();
     CDVKwinView::AddCommandInstaller([](CDVKwinView* view) {
         for (const auto& [id, method] : kMethodCommands) {
             view->SetUpdateHandler(id, [view, method = method](CCmdUI* ui) { ui->Enable(CanStart(view, method)); });
-            view->SetCommandHandler(id, [view, method = method] { StartMethod(view, method, g_pGeologyArray, nullptr); });
+            view->SetCommandHandler(id, [view, method = method] { StartMethod(view, method, g_pGeologyArray, view->GetArcCase()); });
         }
         view->SetCommandHandler(ID_CALC_NEWMARK, [view] { StartNewmark(view); });
     });

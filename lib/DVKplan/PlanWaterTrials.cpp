@@ -131,13 +131,12 @@ bool SetWater(CCaseCalcModel& model, Polyline line) {
 
 } // namespace
 
-QString CPlanWaterTrials::ImportSurveys(const QByteArray& csv, CPerDateGroundWaterData& d) {
-    const int columns = 5 + d.GetGaugeCount();
+QString CPlanWaterTrials::ForEachCsvRow(const QByteArray& csv,
+                                        const std::function<QString(int lineNo, const QStringList& cells)>& row) {
     QString text = QString::fromUtf8(csv);
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
     const QStringList lines = text.split(u'\n');
-    CRowArray<CPerDateGroundWater> surveys;
     QStringList cells;
     for (int n = 0; n < lines.size(); ++n) {
         QString line = lines[n];
@@ -145,9 +144,28 @@ QString CPlanWaterTrials::ImportSurveys(const QByteArray& csv, CPerDateGroundWat
             line.chop(1);
         if (line.trimmed().isEmpty())
             continue;
-        const int lineNo = n + 1;
         if (!SplitCsvLine(line, cells))
-            return QStringLiteral("%1行目：引用符が閉じていません。").arg(lineNo);
+            return QStringLiteral("%1行目：引用符が閉じていません。").arg(n + 1);
+        if (QString refusal = row(n + 1, cells); !refusal.isEmpty())
+            return refusal;
+    }
+    return {};
+}
+
+bool CPlanWaterTrials::ReadFile(const QString& path, QByteArray& bytes, QString& error) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        error = QStringLiteral("ファイル %1 を開けません。").arg(path);
+        return false;
+    }
+    bytes = f.readAll();
+    return true;
+}
+
+QString CPlanWaterTrials::ImportSurveys(const QByteArray& csv, CPerDateGroundWaterData& d) {
+    const int columns = 5 + d.GetGaugeCount();
+    CRowArray<CPerDateGroundWater> surveys;
+    const QString refusal = ForEachCsvRow(csv, [&](int lineNo, const QStringList& cells) -> QString {
         if (cells.size() != columns)
             return QStringLiteral("%1行目：列の数が%2です（%3列必要です：日時、左端X、左端水位、右端X、右端水位、観測孔ごとの水位）。")
                 .arg(lineNo).arg(cells.size()).arg(columns);
@@ -173,7 +191,10 @@ QString CPlanWaterTrials::ImportSurveys(const QByteArray& csv, CPerDateGroundWat
         if (s->m_dLeftX >= s->m_dRightX)
             return QStringLiteral("%1行目%2列目：右端Xは左端Xより大きくしてください。").arg(lineNo).arg(4);
         surveys.Add(std::move(s));
-    }
+        return {};
+    });
+    if (!refusal.isEmpty())
+        return refusal;
     if (surveys.GetSize() == 0)
         return QStringLiteral("観測データがありません。");
     d.m_aSurvey = std::move(surveys);
@@ -182,10 +203,9 @@ QString CPlanWaterTrials::ImportSurveys(const QByteArray& csv, CPerDateGroundWat
 }
 
 QString CPlanWaterTrials::ImportSurveyFile(const QString& path, CPerDateGroundWaterData& d) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QStringLiteral("ファイル %1 を開けません。").arg(path);
-    return ImportSurveys(f.readAll(), d);
+    QByteArray bytes;
+    QString error;
+    return ReadFile(path, bytes, error) ? ImportSurveys(bytes, d) : error;
 }
 
 QString CPlanWaterTrials::Run(CGroundWaterData& d, const CPlanTrialRunner& runner,

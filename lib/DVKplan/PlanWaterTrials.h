@@ -8,10 +8,22 @@
 #include "PlanTrialRunner.h"
 
 #include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <functional>
 
 class CPlanWaterTrials {
 public:
     using Polyline = CPlanGeometry::Polyline;
+
+    // Walks the rows of a CSV text (UTF-8, an optional byte-order mark, blank lines skipped): row
+    // gets the 1-based line number and the cells (a cell may be quoted, "" inside for one quote)
+    // and answers an empty text to go on, else the refusal that ends the walk. Empty when every row
+    // was taken, else the refusal (an unclosed quote names its line).
+    static QString ForEachCsvRow(const QByteArray& csv,
+                                 const std::function<QString(int lineNo, const QStringList& cells)>& row);
+    // The bytes of a file; false with the message when it cannot be opened.
+    static bool ReadFile(const QString& path, QByteArray& bytes, QString& error);
 
     // The message of a case without an active water level (method 3 cannot start).
     static QString NoWaterMessage();

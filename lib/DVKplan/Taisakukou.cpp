@@ -5,16 +5,27 @@
 #include "ConditionList.h"
 #include "ViewInf.h"
 
+#include <QtCore/QBuffer>
 #include <QtGui/QPainter>
 
+#include <algorithm>
 #include <map>
 #include <utility>
 
 using namespace PlanArchive;
 
 namespace {
-// 1: name, ponding, residential land, Newmark; 2: the countermeasure and construction-stage blocks.
-constexpr int kLayout = 2;
+// 1: name, ponding, residential land, Newmark; 2: the countermeasure and construction-stage blocks;
+// 3: the seepage analysis.
+constexpr int kLayout = 3;
+
+QByteArray Stored(const CSauseDriver& d) {
+    QBuffer buf;
+    buf.open(QIODevice::WriteOnly);
+    CArchive ar(&buf, CArchive::store);
+    const_cast<CSauseDriver&>(d).Serialize(ar); // storing does not change the driver
+    return buf.data();
+}
 }
 
 CTaisakukou::CTaisakukou() = default;
@@ -60,6 +71,9 @@ void CTaisakukou::SerialBody(CArchive& ar) {
     for (CProjectLineData& d : m_blocks.m_projectLine)
         d.SerialBody(ar);
     m_blocks.m_cutAnc.SerialBody(ar);
+    if (layout < 3)
+        return;
+    m_sause.Serialize(ar);
 }
 
 void CTaisakukou::WriteSiteLevel(CArchive& ar, int nDocVersion, const CTaisakukou* pActive) {
@@ -106,6 +120,13 @@ void CTaisakukou::CopyData(const CTaisakukou& from, bool bWithTansui) {
     SPlanBlocks blocks = from.m_blocks;
     blocks.ForEachLinks([&](CPlanBlockLinks& to, size_t i) { to = m_blocks.Links(i); });
     m_blocks = std::move(blocks);
+    CCase* pSauseCase = m_sause.m_pCase;
+    CConditionList* pSauseCond = m_sause.m_pConditionList;
+    CArcCase* pSauseArc = m_sause.m_pArcCase;
+    m_sause = from.m_sause;
+    m_sause.m_pCase = pSauseCase;
+    m_sause.m_pConditionList = pSauseCond;
+    m_sause.m_pArcCase = pSauseArc;
 }
 
 void CTaisakukou::CopyAll(const CTaisakukou* from) {
@@ -122,7 +143,7 @@ bool CTaisakukou::IsSameData(const CTaisakukou& o) const {
     if (bool(m_pTansuiData) != bool(o.m_pTansuiData) || (m_pTansuiData && !(*m_pTansuiData == *o.m_pTansuiData)))
         return false;
     return m_strCaseName == o.m_strCaseName && m_takuchi == o.m_takuchi && m_newmark.IsSameData(o.m_newmark) &&
-           m_blocks == o.m_blocks;
+           m_blocks == o.m_blocks && Stored(m_sause) == Stored(o.m_sause);
 }
 
 namespace {
@@ -232,6 +253,7 @@ void CTaisakukou::BindDocument(CCase* pCase, CConditionList* pCond) {
     if (m_pTansuiData)
         bind(*m_pTansuiData);
     m_blocks.ForEachLinks([&](CPlanBlockLinks& links, size_t) { bind(links); });
+    bind(m_sause);
 }
 
 void CTaisakukou::Draw(QPainter* dc, ViewInf* pViewInf) {
@@ -252,6 +274,29 @@ void CTaisakukou::Draw(QPainter* dc, ViewInf* pViewInf) {
             dc->drawLine(QLineF(c.x() - h, c.y(), c.x() + h, c.y()));
             dc->drawLine(QLineF(c.x(), c.y() - h, c.x(), c.y() + h));
         }
+        dc->restore();
+    }
+    int showMesh = 0, value = 0, other = 0;
+    m_sause.GetShowMesh(showMesh, value, other);
+    if (GetMethod() == 16 && showMesh && !m_aSauseMesh.empty()) {
+        dc->save();
+        dc->setPen(QPen(QColor(128, 128, 128), 0));
+        for (const auto& t : m_aSauseMesh) {
+            const QPointF p[3] = {pViewInf->LPtoDPF(CDPoint(t[0].x(), t[0].y())),
+                                  pViewInf->LPtoDPF(CDPoint(t[1].x(), t[1].y())),
+                                  pViewInf->LPtoDPF(CDPoint(t[2].x(), t[2].y()))};
+            dc->drawPolygon(p, 3);
+        }
+        dc->restore();
+    }
+    const size_t step = static_cast<size_t>(std::max(0, m_sause.m_nCurrentStep));
+    if (GetMethod() == 16 && step < m_aSauseLines.size() && m_aSauseLines[step].size() > 1) {
+        dc->save();
+        dc->setPen(QPen(QColor(0, 170, 255), 2)); // apart from the water levels of the section
+        QPolygonF line;
+        for (const QPointF& p : m_aSauseLines[step])
+            line << pViewInf->LPtoDPF(CDPoint(p.x(), p.y()));
+        dc->drawPolyline(line);
         dc->restore();
     }
 }

@@ -15,6 +15,7 @@
 #include "Newmark.h"
 #include "PlanBlocks.h"
 #include "PlanResultBlocks.h"
+#include "SauseDriver.h"
 #include "TaisakuState.h"
 #include "Takuchi.h"
 #include "Tansui.h"
@@ -197,6 +198,9 @@ public:
     // The Newmark data in force: the running slot, else the own block.
     CNewmarkCommon* GetNewmarkData() { return m_pNewmarkRunning ? m_pNewmarkRunning : &m_newmark; }
     CNewmark* GetNewmarkBlock() { return &m_newmark; }
+    // The seepage analysis of the case (method 16): settings, step table and per-step results.
+    CSauseDriver* GetSauseDriver() { return &m_sause; }
+    const CSauseDriver* GetSauseDriver() const { return &m_sause; }
     CNewmarkCommon* GetNewmarkRunning() const { return m_pNewmarkRunning; }
     void SetNewmarkRunning(CNewmarkCommon* p) { m_pNewmarkRunning = p; }
 
@@ -206,6 +210,12 @@ public:
     CConditionList* m_pConditionList = nullptr;
     QString m_strSiteFile;     // the site file's path, set before the ponding method
     int m_nTakuchiDraw = 0;    // 1: Draw shows the residential-land results
+    // The water line of every step of the last seepage run (not saved); while method 16 is set, Draw
+    // shows the one of the driver's current step.
+    std::vector<std::vector<QPointF>> m_aSauseLines;
+    // The seepage mesh last made (not saved); Draw shows it while method 16 is set and the driver's
+    // mesh display is on.
+    std::vector<std::array<QPointF, 3>> m_aSauseMesh;
     // Saved: the name of the case the data belongs to (follows the case's renames).
     QString m_strCaseName;
     // A case was renamed: the recorded names that equal the old name take the new one (the
@@ -224,6 +234,7 @@ private:
     CNewmark m_newmark;
     CNewmarkCommon* m_pNewmarkRunning = nullptr;
     SPlanBlocks m_blocks;
+    CSauseDriver m_sause;
     std::function<void()> m_closeDialog;
     std::unique_ptr<CPlanArcResultBlock> m_pSauseBlock;
     std::array<std::unique_ptr<CPlanAncBlock>, 4> m_pAncBlock;

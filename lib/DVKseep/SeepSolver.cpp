@@ -1,5 +1,7 @@
 #include "SeepSolver.h"
 
+#include <iostream> // Eigen's METIS support reports through std::cerr without including it
+#include <Eigen/MetisSupport>
 #include <Eigen/SparseCholesky>
 #include <Eigen/SparseCore>
 
@@ -45,9 +47,10 @@ struct Solver::Impl {
     std::vector<unsigned char> canSeep;
     std::vector<NodeState> state;
     SpMat A;
-    // Sparse LDL^T with a fill-reducing ordering computed once per mesh (the pattern never changes).
-    Eigen::SimplicialLDLT<SpMat, Eigen::Lower, Eigen::AMDOrdering<int>> ldlt;
-    bool analysed = false;
+    // Sparse LDL^T with a nested-dissection ordering computed once per mesh (the pattern never changes).
+    Eigen::SimplicialLDLT<SpMat, Eigen::Lower, Eigen::MetisOrdering<int>> ldlt;
+    bool analysed = false, factored = false;
+    std::vector<unsigned char> factoredFixed; // the nodes of fixed psi when the factor was made
 
     // Water stored at node i and its derivative; kr receives Kr of each of the node's materials.
     double NodeStorage(int i, double psi, double* capacity = nullptr, double* kr = nullptr) const {
@@ -248,9 +251,11 @@ namespace {
 // the switching of the surface nodes. Returns the iterations used, or -1 when it did not converge
 // within maxIter iterations after the last switch.
 struct StepCore {
+    StepCore(Solver::Impl* impl, const Mesh& m) : s(impl), mesh(m) {}
     Solver::Impl* s;
     const Mesh& mesh;
     std::vector<double> kh, rhs, delta, nodeFlow, kr, stor, cap, storOld;
+    Eigen::VectorXd cgR, cgZ, cgP, cgAp; // conjugate-gradient work vectors
 
     // Conductance matrix, K h, storage and capacity at psi.
     void Assemble(const std::vector<double>& psi) {
@@ -288,15 +293,58 @@ struct StepCore {
             nodeFlow[i] = kh[i] + (dtInv > 0 ? dtInv * (stor[i] - storOld[i]) : 0.0);
     }
 
-    // Solves for delta; refactor false reuses the last factor.
-    bool LinearSolve(int n, bool refactor) {
+    // Conjugate gradients on the current matrix, preconditioned by the last factor (of a nearby
+    // matrix: an earlier iteration or step on the same mesh). Done when the preconditioned residual,
+    // an estimate of the error of delta, is below errTol (m); false when that takes more than a few
+    // iterations (then a new factor is cheaper).
+    bool PreconditionedCG(int n, double errTol) {
+        Eigen::Map<Eigen::VectorXd> x(delta.data(), n);
+        const Eigen::Map<const Eigen::VectorXd> b(rhs.data(), n);
+        const double bNorm = b.lpNorm<Eigen::Infinity>();
+        if (bNorm == 0) {
+            x.setZero();
+            return true;
+        }
+        x = s->ldlt.solve(b);
+        cgR = b - s->A * x;
+        cgZ = s->ldlt.solve(cgR);
+        if (cgZ.lpNorm<Eigen::Infinity>() <= errTol)
+            return true;
+        cgP = cgZ;
+        double rz = cgR.dot(cgZ);
+        for (int it = 0; it < 6; ++it) {
+            cgAp = s->A * cgP;
+            const double pAp = cgP.dot(cgAp);
+            if (!(pAp > 0))
+                return false;
+            const double alpha = rz / pAp;
+            x += alpha * cgP;
+            cgR -= alpha * cgAp;
+            cgZ = s->ldlt.solve(cgR);
+            if (cgZ.lpNorm<Eigen::Infinity>() <= errTol)
+                return true;
+            const double rzNew = cgR.dot(cgZ);
+            cgP = cgZ + (rzNew / rz) * cgP;
+            rz = rzNew;
+        }
+        return false;
+    }
+
+    // Solves A delta = rhs: by conjugate gradients on the last factor while they converge quickly,
+    // else by a new factorisation. Either way delta solves the current system, so the Picard
+    // iteration and its convergence test are those of an exact solve.
+    bool LinearSolve(int n, const std::vector<unsigned char>& fixed, double errTol) {
         if (!s->analysed) {
             s->ldlt.analyzePattern(s->A);
             s->analysed = true;
         }
-        if (refactor)
-            s->ldlt.factorize(s->A);
-        if (s->ldlt.info() != Eigen::Success)
+        // A factor made with other fixed nodes is no good preconditioner: their rows differ.
+        if (s->factored && fixed == s->factoredFixed && PreconditionedCG(n, errTol))
+            return true;
+        s->ldlt.factorize(s->A);
+        s->factoredFixed = fixed;
+        s->factored = s->ldlt.info() == Eigen::Success;
+        if (!s->factored)
             return false;
         Eigen::Map<Eigen::VectorXd> x(delta.data(), n);
         x = s->ldlt.solve(Eigen::Map<const Eigen::VectorXd>(rhs.data(), n));
@@ -310,11 +358,6 @@ struct StepCore {
         for (int i = 0; i < n; ++i)
             storOld[i] = s->NodeStorage(i, psiOld[i]);
         int used = 0, sinceSwitch = 0, rounds = 0;
-        // The matrix is factorised at the start, after a switch and whenever the correction stops
-        // shrinking fast; in between the last factor serves (the residual is always the current one,
-        // so the converged state is the same).
-        bool refactor = true;
-        double lastChange = std::numeric_limits<double>::infinity();
         while (true) {
             ++used;
             Assemble(psi);
@@ -333,13 +376,13 @@ struct StepCore {
                     rhs[i] = rain * s->rainWidth[i] - nodeFlow[i];
             }
             double* v = s->A.valuePtr();
-            if (refactor && dtInv > 0) {
+            if (dtInv > 0) {
                 for (int i = 0; i < n; ++i)
                     v[s->diag[i]] += dtInv * cap[i];
             }
             const int* outer = s->A.outerIndexPtr();
             const int* inner = s->A.innerIndexPtr();
-            for (int c = 0; c < n && refactor; ++c) {
+            for (int c = 0; c < n; ++c) {
                 for (int p = outer[c]; p < outer[c + 1]; ++p) {
                     const int r = inner[p];
                     if (!fixed[r] && !fixed[c])
@@ -358,7 +401,7 @@ struct StepCore {
                     rhs[i] = delta[i];
             }
             const std::vector<double> fixedDelta = delta;
-            if (!LinearSolve(n, refactor))
+            if (!LinearSolve(n, fixed, 0.01 * tol))
                 return -1;
             double change = 0.0;
             for (int i = 0; i < n; ++i) {
@@ -396,12 +439,9 @@ struct StepCore {
                 if (!switched)
                     return used; // after maxSwitchRounds the last converged state stands
             }
-            refactor = switched || dtInv == 0 || change > 0.5 * lastChange; // steady: under-relaxed, always fresh
-            lastChange = change;
             if (switched) {
                 ++rounds;
                 sinceSwitch = 0;
-                lastChange = std::numeric_limits<double>::infinity();
             } else if (++sinceSwitch >= maxIter) {
                 return -1;
             }
@@ -430,7 +470,7 @@ SteadyResult Solver::SolveSteady(double rain, double tolerance, int maxIteration
         r.message = QStringLiteral("a steady state needs a fixed water level or a seepage face");
         return r;
     }
-    StepCore core{d.get(), m_mesh, {}, {}, {}, {}, {}, {}, {}, {}};
+    StepCore core(d.get(), m_mesh);
     std::vector<double> psi = m_psi;
     const int used = core.Solve(psi, psi, 0.0, rain, tolerance, maxIterations, relaxation, 20);
     if (used < 0) {
@@ -451,9 +491,11 @@ TransientResult Solver::RunTransient(const RainSeries& rain, const std::vector<d
         res.message = QStringLiteral("the output times must be positive and increasing");
         return res;
     }
-    StepCore core{d.get(), m_mesh, {}, {}, {}, {}, {}, {}, {}, {}};
+    StepCore core(d.get(), m_mesh);
     double t = 0.0, dt = opt.dt0;
     const double storage0 = Storage(m_psi);
+    std::vector<double> psiLast; // the state before the last step
+    double lastStep = 0.0;
     size_t next = 0;
     while (next < outputTimes.size()) {
         const double target = std::min(outputTimes[next], rain.NextChange(t));
@@ -463,7 +505,14 @@ TransientResult Solver::RunTransient(const RainSeries& rain, const std::vector<d
         const double r = rain.RateAt(t);
         const std::vector<double> psiOld = m_psi;
         const std::vector<NodeState> stateOld = d->state;
+        // The iteration starts from the last step's change extrapolated: the converged state is
+        // the same, it takes fewer iterations.
         std::vector<double> psi = m_psi;
+        if (lastStep > 0) {
+            const double f = step / lastStep;
+            for (size_t i = 0; i < psi.size(); ++i)
+                psi[i] += f * (m_psi[i] - psiLast[i]);
+        }
         const int used = core.Solve(psi, psiOld, 1.0 / step, r, opt.tolerance, opt.maxIterations, 1.0, 10);
         if (used < 0) {
             d->state = stateOld;
@@ -475,6 +524,8 @@ TransientResult Solver::RunTransient(const RainSeries& rain, const std::vector<d
             }
             continue;
         }
+        psiLast = std::move(m_psi);
+        lastStep = step;
         m_psi = psi;
         t = (step == target - t) ? target : t + step;
         ++res.timeSteps;

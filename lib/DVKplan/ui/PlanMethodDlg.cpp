@@ -137,6 +137,8 @@ void CPlanMethodDlg::OnCalc() {
         AfxMessageBox(refusal, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
+    // the accepted form is in the block (and the strata) now, whatever the run does
+    MarkModified();
     const bool done = Calculate([this](int d, int t) { return OnProgress(d, t); });
     if (m_pProgress) {
         m_pProgress->deleteLater();
@@ -145,14 +147,17 @@ void CPlanMethodDlg::OnCalc() {
     if (!done)
         return; // cancelled: the block keeps its earlier results
     FillGrid();
-    SendToHost(m_pView, UWM_SET_MODIFIED, 1, 0);
     // the view draws the new works
     if (auto* w = dynamic_cast<QWidget*>(m_pView))
         w->update();
 }
 
+void CPlanMethodDlg::MarkModified() {
+    SendToHost(m_pView, UWM_SET_MODIFIED, 1, 0);
+}
+
 void CPlanMethodDlg::Request(LPARAM mode) {
-    if (RowCount() == 0 || !HasReport() || !m_pView)
+    if (RowCount() == 0 || !m_pView || !HasReport())
         return;
     SendMessage(m_pView, UWM_PRINT_REQUEST, reinterpret_cast<WPARAM>(m_pWorks->m_pCurrentCase), mode);
 }
@@ -206,6 +211,8 @@ void CPlanMethodDlg::FillGrid() {
 void CPlanMethodDlg::UpdateButtons() {
     const bool rows = RowCount() > 0 && HasReport();
     for (int id : {IDC_PRINT, IDC_WORD})
-        if (QAbstractButton* b = Button(id))
+        if (QAbstractButton* b = Button(id)) {
+            b->setVisible(HasReport());
             b->setEnabled(rows);
+        }
 }

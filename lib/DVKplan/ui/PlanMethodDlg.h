@@ -70,8 +70,11 @@ protected:
     virtual QStringList Row(int i) const = 0;
     // A double click on a grid row (the method's result display of that row; none by default).
     virtual void OnRowActivated(int row) {}
-    // Whether the method has a printed and a Word report ("印刷" and "Word出力" stay disabled if not).
+    // Whether the method has a print and Word report; without one "印刷" and "Word出力" are hidden.
     virtual bool HasReport() const { return true; }
+
+    // Tells the window above the view that the document changed.
+    void MarkModified();
 
     void closeEvent(QCloseEvent* event) override;
     void reject() override { OnClose(); }

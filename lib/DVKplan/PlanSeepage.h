@@ -1,0 +1,91 @@
+// Seepage analysis of a case (method 16): the engine's model built from the case's strata and the
+// driver's settings, the steady or unsteady run, and per time step of an unsteady run the phreatic
+// line as the case's water level with Fs of the specified slip surface, or for a repeated-arc case
+// the search over the arc case's active centre range with the least-Fs arc accepted. The site's
+// shapes and the arc case's results are never changed; the driver receives the step table and the
+// per-step results.
+#pragma once
+
+#include "PlanTrialRunner.h"
+
+#include "SauseDriver.h"
+
+#include <QtCore/QPointF>
+#include <QtCore/QString>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace Seep {
+class Solver;
+struct Model;
+}
+
+class CPlanSeepage {
+public:
+    CPlanSeepage();
+    ~CPlanSeepage();
+
+    // Told after each time step (done of total); false cancels the run.
+    using Progress = std::function<bool(int done, int total)>;
+
+    // The engine's model of the case: one material per stratum polygon of the active topography
+    // (permeabilities, specific storage, mesh pitches and the property's characteristic pair),
+    // the drainage layers in use, partial meshes and added points, rain and seepage on the ground
+    // surface (less the driver's non-infiltration and non-seepage faces when its face setting is
+    // 1), the sides fixed at the initial water level's end heights where the driver says so. Empty
+    // when done, else the message naming what is missing or wrong.
+    static QString BuildModel(const CCase& c, CConditionList* list, const CSauseDriver& d, Seep::Model& out);
+
+    // Builds the model, meshes it and sets the initial state: hydrostatic from the case's active
+    // water level. Also takes the case's calculation model (specified slip) or its section and
+    // parameters (repeated arc: the driver's arc case with an active centre range is required) for
+    // the stability per step. Empty when done, else the message.
+    QString Prepare(const CCase& c, CConditionList* list, const CSauseDriver& d);
+
+    // Steady run under the driver's steady rain from the current state: the step table gets one
+    // row (time 0), the results one empty entry. Empty when done, else the message.
+    QString RunSteady(CSauseDriver& d);
+
+    // Unsteady run from the current state over the rain wave; per output time (the end of every
+    // step of the wave) a row of the step table and the stability with the step's phreatic line as
+    // water level: Fs of the specified slip surface, or the accepted arc of the search (least
+    // seismic Fs when the driver's seismic flag and the key's seismic switch are set, else least
+    // ordinary Fs; none when no circle could be computed). A cancel or a failure leaves the driver's
+    // results as they were.
+    QString RunTransient(CSauseDriver& d, const Progress& progress = {});
+    // The accepted arcs of the search over each line (repeated-arc case); empty message when done.
+    QString SearchSteps(const CSauseDriver& d, const std::vector<std::vector<QPointF>>& lines,
+                        std::vector<std::unique_ptr<CSauseResultSuii>>& out) const;
+
+    // Rain wave rows as entered: time in hours from the start, rainfall in mm/h from that time on.
+    // Adds one row to the wave (in s and m/s); empty when done, else the refusal with its column
+    // (1 time: negative or not after the row before, 2 rainfall: negative) and the wave unchanged.
+    static QString AddRainRow(std::vector<CSauseDriver::RainStep>& wave, double hours, double mmPerHour,
+                              int& column);
+    // A rain wave from a CSV text or file: one row per line (time h, rainfall mm/h). On success the
+    // wave is replaced; otherwise it is unchanged and the text names the line and column at fault.
+    static QString ImportRain(const QByteArray& csv, std::vector<CSauseDriver::RainStep>& wave);
+    static QString ImportRainFile(const QString& path, std::vector<CSauseDriver::RainStep>& wave);
+
+    // The output times (s) of a rain wave: the end of each of its steps; the last step lasts as
+    // long as the one before it (an hour when the wave has one step).
+    static std::vector<double> OutputTimes(const CSauseDriver& d);
+
+    // The phreatic line of each row of the last run's step table (x increasing).
+    const std::vector<std::vector<QPointF>>& GetPhreaticLines() const { return m_aLines; }
+    const Seep::Solver& GetSolver() const { return *m_pSolver; }
+    // The triangles of the mesh made by Prepare (empty before).
+    std::vector<std::array<QPointF, 3>> MeshTriangles() const;
+
+private:
+    std::unique_ptr<Seep::Solver> m_pSolver;
+    CPlanTrialRunner m_runner;
+    bool m_bPrepared = false;
+    bool m_bRepeat = false;
+    CCalcSection m_base;     // repeated arc: the case's section and parameters
+    CCalcParams m_params;
+    std::vector<std::vector<QPointF>> m_aLines;
+};

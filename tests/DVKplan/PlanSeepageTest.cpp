@@ -1,0 +1,247 @@
+// The seepage analysis of a case: per time step the phreatic line as the case's water level and Fs
+// of the specified slip, zero rain from the steady state, a long rain towards the steady state.
+#include "ReservoirSite.h"
+
+#include "CaseSection.h"
+#include "PlanSeepage.h"
+#include "PlanTrialRunner.h"
+
+#include <RepMesh.h>
+#include <RepeatEngine.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+// The reservoir slope as a silty embankment (Gardner-like curves) with its water level held at both
+// ends; rain on the whole surface.
+void AddSeepage(ReservoirSite& site, CSauseDriver& driver) {
+    auto& list = site.list;
+    auto& cs = site.cs;
+    CStratumProp* soil = list->GetStratumProp(0);
+    soil->m_dKx = soil->m_dKy = 1e-5;
+    soil->m_dSs = 1e-4;
+    soil->m_dMeshX = soil->m_dMeshY = 1.0;
+    soil->m_strSauName = QStringLiteral("silt");
+    soil->m_nSauType = 0;
+    soil->m_aSauTokusei.assign(2, {});
+    for (int i = 30; i >= 0; --i) {
+        const double psi = -0.2 * i, theta = 0.10 + 0.30 * std::exp(0.8 * psi);
+        soil->m_aSauTokusei[0].push_back({psi, theta});
+        soil->m_aSauTokusei[1].push_back({theta, std::exp(1.6 * psi)});
+    }
+    auto* water = static_cast<CSpWaterLevel*>(list->GetShape(SHAPE_WATERLEVEL, 0));
+    for (auto [x, y] : {std::pair{20.0, 25.0}, {40.0, 27.0}, {70.0, 29.0}})
+        water->Add(x, y);
+    cs.SetActive(SHAPE_WATERLEVEL, 0, TRUE);
+    driver.m_pCase = &cs;
+    driver.m_pConditionList = list.get();
+    driver.m_bFixLeft = driver.m_bFixRight = 1;
+    driver.m_nFlowUnit = CSauseDriver::unitPerHour;
+}
+
+void Rain(CSauseDriver& driver, double mmPerHour, int hours) {
+    driver.m_aRain.clear();
+    for (int h = 0; h < hours; ++h)
+        driver.m_aRain.push_back({3600.0 * h, mmPerHour / 1000 / 3600});
+}
+
+struct SeepSite : ReservoirSite {
+    CSauseDriver driver;
+    SeepSite() { AddSeepage(*this, driver); }
+    void Rain(double mmPerHour, int hours) { ::Rain(driver, mmPerHour, hours); }
+    // Fs of the case with the given line as its water level, through the site's own shapes.
+    double CaseFs(const std::vector<QPointF>& line) {
+        auto* shape = new CSpWaterLevel;
+        for (const QPointF& p : line)
+            shape->Add(p.x(), p.y());
+        std::unique_ptr<CShape> owned(shape);
+        CCaseCalcModel model;
+        EXPECT_EQ(CCaseSection::Build(cs, list.get(), model, nullptr, shape), 0);
+        CPlanTrialRunner::SFsPr out;
+        EXPECT_TRUE(CPlanTrialRunner::Compute(model, out));
+        return out.dFsN;
+    }
+};
+
+double LineGap(const std::vector<QPointF>& a, const std::vector<QPointF>& b) {
+    EXPECT_EQ(a.size(), b.size());
+    double gap = 0;
+    for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
+        EXPECT_NEAR(a[i].x(), b[i].x(), 1e-9);
+        gap = std::max(gap, std::abs(a[i].y() - b[i].y()));
+    }
+    return gap;
+}
+
+// The repeated-arc variant: the arc case of the reservoir slope searched at every step.
+struct SeepArcSite : ReservoirArcSite {
+    CSauseDriver driver;
+    SeepArcSite() {
+        AddSeepage(*this, driver);
+        cs.m_bRepeatCase = 1;
+        driver.m_pArcCase = &arcCase;
+    }
+    // The least Fs of the arc case's own search on the case with the given line as its water level.
+    double SearchFs(const std::vector<QPointF>& line) {
+        auto* water = static_cast<CSpWaterLevel*>(list->GetShape(SHAPE_WATERLEVEL, 0));
+        water->RemoveAll();
+        for (const QPointF& p : line)
+            water->Add(p.x(), p.y());
+        CCalcSection section;
+        EXPECT_EQ(CCaseSection::BuildSection(cs, list.get(), section), 0);
+        CCalcParams params = CCaseSection::BuildParams(cs, list.get());
+        ApplyArcCaseCrack(arcCase, list.get(), params);
+        Set()->SetSearchContext(MakeArcCaseContext(section, params, arcCase));
+        Set()->SetDataPtr(&cs, list.get(), &arcCase, &repeatList);
+        EXPECT_NE(Set()->Keisan(), nullptr);
+        std::vector<CRepMeshPoint*> arcs;
+        arcCase.SerialResult(&arcs);
+        sMeshDataMinMaxInfo info;
+        info.Find(arcs);
+        return info.dMinFs;
+    }
+};
+
+} // namespace
+
+TEST(PlanSeepage, EachStepsFsIsTheFsOfItsPhreaticLine) {
+    SeepSite site;
+    site.Rain(20, 6);
+    CPlanSeepage run;
+    ASSERT_EQ(run.Prepare(site.cs, site.list.get(), site.driver).toStdString(), "");
+    int reported = 0;
+    ASSERT_EQ(run.RunTransient(site.driver, [&](int done, int total) {
+                  EXPECT_EQ(total, 6);
+                  reported = done;
+                  return true;
+              }).toStdString(), "");
+    EXPECT_EQ(reported, 6);
+    ASSERT_EQ(site.driver.m_aTimeStep.size(), 6u);
+    ASSERT_EQ(site.driver.m_aResult.size(), 6u);
+    const auto& lines = run.GetPhreaticLines();
+    double first = 0, last = 0;
+    for (size_t k = 0; k < lines.size(); ++k) {
+        EXPECT_DOUBLE_EQ(site.driver.m_aTimeStep[k].time, k + 1.0);
+        EXPECT_GT(site.driver.m_aTimeStep[k].qin, 0.0);
+        ASSERT_TRUE(site.driver.m_aResult[k]);
+        const double fs = site.driver.m_aResult[k]->m_dFs;
+        EXPECT_NEAR(fs, site.CaseFs(lines[k]), 1e-12) << "step " << k;
+        (k == 0 ? first : last) = fs;
+    }
+    EXPECT_LT(last, first) << "the rain raises the water table and lowers Fs";
+    EXPECT_EQ(site.driver.m_nCurrentStep, 5);
+
+    // A cancelled run leaves the driver's results as they were.
+    CPlanSeepage again;
+    ASSERT_EQ(again.Prepare(site.cs, site.list.get(), site.driver).toStdString(), "");
+    site.Rain(50, 6);
+    EXPECT_EQ(again.RunTransient(site.driver, [](int done, int) { return done < 2; }), CPlanTrialRunner::Cancelled());
+    ASSERT_EQ(site.driver.m_aResult.size(), 6u);
+    EXPECT_EQ(site.driver.m_aResult[5]->m_dFs, last);
+}
+
+TEST(PlanSeepage, EachStepsAcceptedArcIsTheLeastOfTheSearchOnItsPhreaticLine) {
+    SeepArcSite site;
+    Rain(site.driver, 30, 3);
+    CPlanSeepage run;
+    ASSERT_EQ(run.Prepare(site.cs, site.list.get(), site.driver).toStdString(), "");
+    ASSERT_EQ(run.RunTransient(site.driver).toStdString(), "");
+    ASSERT_EQ(site.driver.m_aResult.size(), 3u);
+    EXPECT_EQ(site.arcCase.GetResultMesh(), nullptr) << "the arc case's own results are not touched";
+    const auto& lines = run.GetPhreaticLines();
+    for (size_t k = 0; k < lines.size(); ++k) {
+        ASSERT_TRUE(site.driver.m_aResult[k] && site.driver.m_aResult[k]->GetAcceptData()) << "step " << k;
+        EXPECT_NEAR(site.driver.m_aResult[k]->GetAcceptData()->m_dFs, site.SearchFs(lines[k]), 1e-12) << "step " << k;
+    }
+    EXPECT_LT(site.driver.m_aResult[2]->GetAcceptData()->m_dFs, site.driver.m_aResult[0]->GetAcceptData()->m_dFs)
+        << "the rain raises the water table";
+    CPlanSeepage noRange;
+    site.driver.m_pArcCase = nullptr;
+    EXPECT_EQ(noRange.Prepare(site.cs, site.list.get(), site.driver),
+              QStringLiteral("繰り返し円弧の中心範囲が設定されていないので浸透流解析はできません。"));
+}
+
+TEST(PlanSeepage, ZeroRainFromTheSteadyStateKeepsFs) {
+    SeepSite site;
+    site.driver.m_nKind = 1;
+    site.driver.m_dSteadyRain = 0;
+    CPlanSeepage run;
+    ASSERT_EQ(run.Prepare(site.cs, site.list.get(), site.driver).toStdString(), "");
+    ASSERT_EQ(run.RunSteady(site.driver).toStdString(), "");
+    ASSERT_EQ(site.driver.m_aTimeStep.size(), 1u);
+    const double steadyFs = site.CaseFs(run.GetPhreaticLines().front());
+    site.Rain(0, 5);
+    ASSERT_EQ(run.RunTransient(site.driver).toStdString(), "");
+    for (const auto& res : site.driver.m_aResult) {
+        ASSERT_TRUE(res);
+        EXPECT_NEAR(res->m_dFs, steadyFs, 1e-6);
+    }
+}
+
+TEST(PlanSeepage, LongConstantRainReachesTheSteadyWaterLine) {
+    SeepSite steady;
+    steady.driver.m_dSteadyRain = 5.0 / 1000 / 3600;
+    CPlanSeepage s;
+    ASSERT_EQ(s.Prepare(steady.cs, steady.list.get(), steady.driver).toStdString(), "");
+    ASSERT_EQ(s.RunSteady(steady.driver).toStdString(), "");
+
+    SeepSite site;
+    const double rain = 5.0 / 1000 / 3600;
+    site.driver.m_aRain = {{0.0, rain}, {86400.0, rain}, {20 * 86400.0, rain}}; // outputs at 1, 20 and 39 days
+    CPlanSeepage run;
+    ASSERT_EQ(run.Prepare(site.cs, site.list.get(), site.driver).toStdString(), "");
+    ASSERT_EQ(run.RunTransient(site.driver).toStdString(), "");
+    const auto& lines = run.GetPhreaticLines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_GT(LineGap(lines.front(), s.GetPhreaticLines().front()), 0.2) << "still rising after a day";
+    EXPECT_LT(LineGap(lines.back(), s.GetPhreaticLines().front()), 0.02);
+}
+
+TEST(PlanSeepage, MissingInputIsRefusedByName) {
+    SeepSite site;
+    site.list->GetStratumProp(0)->m_dKy = DVK_NODATA;
+    CPlanSeepage run;
+    EXPECT_EQ(run.Prepare(site.cs, site.list.get(), site.driver), QStringLiteral("「soil」の透水係数kyが入力されていません。"));
+    site.list->GetStratumProp(0)->m_dKy = 1e-5;
+    site.list->GetStratumProp(0)->m_aSauTokusei.clear();
+    EXPECT_EQ(run.Prepare(site.cs, site.list.get(), site.driver), QStringLiteral("「soil」の不飽和浸透特性が入力されていません。"));
+    site.cs.SetInActive(SHAPE_WATERLEVEL, 0);
+    EXPECT_EQ(run.Prepare(site.cs, site.list.get(), site.driver),
+              QStringLiteral("このケースには水位が登録されていないので浸透流解析はできません。"));
+    EXPECT_EQ(run.RunTransient(site.driver), QStringLiteral("浸透流解析の準備ができていません。"));
+}
+
+// A rain wave file: hours and mm/h; a malformed file names the line and column and keeps the wave.
+TEST(PlanSeepage, RainWaveImport) {
+    std::vector<CSauseDriver::RainStep> wave{{0.0, 1e-6}};
+    const auto before = wave;
+    ASSERT_EQ(CPlanSeepage::ImportRain("\xEF\xBB\xBF" "0,10\r\n\n1.5,\"20\"\n3,0\n", wave), QString());
+    ASSERT_EQ(wave.size(), 3u);
+    EXPECT_DOUBLE_EQ(wave[1].time, 5400.0);
+    EXPECT_DOUBLE_EQ(wave[1].rate, 20.0 / 1000 / 3600);
+    EXPECT_EQ(wave[2].rate, 0.0);
+
+    const struct {
+        const char* csv;
+        const char* message;
+    } bad[] = {
+        {"0,10\n1,x\n", "2行目2列目：数値ではありません（x）。"},
+        {"0,10\n\n0,5\n", "3行目1列目：時刻は前の行より大きくしてください。"},
+        {"-1,10\n", "1行目1列目：時刻は0以上にしてください。"},
+        {"0,-3\n", "1行目2列目：降雨強度は0以上にしてください。"},
+        {"0,10,4\n", "1行目：列の数が3です（2列必要です：時刻(h)、降雨強度(mm/h)）。"},
+        {"0,\"10\n", "1行目：引用符が閉じていません。"},
+        {"\n\n", "降雨データがありません。"},
+    };
+    for (const auto& b : bad) {
+        wave = before;
+        EXPECT_EQ(CPlanSeepage::ImportRain(b.csv, wave), QString::fromUtf8(b.message)) << b.csv;
+        EXPECT_EQ(wave, before);
+    }
+    EXPECT_TRUE(CPlanSeepage::ImportRainFile(QStringLiteral("/nonexistent/rain.csv"), wave).startsWith(
+        QStringLiteral("ファイル /nonexistent/rain.csv を開けません")));
+    EXPECT_EQ(wave, before);
+}

@@ -1,0 +1,117 @@
+// The seepage analysis from the menu on the sample site: the command opens the dialog on the view's
+// case, the run fills the driver of the case's container, and the site saved and reopened has it.
+#include "../app/SiteFrameFixture.h"
+
+#include "AppGlobals.h"
+#include "ConditionList.h"
+#include "DVKwinView.h"
+#include "MainFrm.h"
+#include "MessageBox.h"
+#include "PlanMethodCommands.h"
+#include "SauseDlg.h"
+#include "StratumProp.h"
+#include "Taisakukou.h"
+#include "resource.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QTableWidget>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+const QString kSample = QStringLiteral(DVK_BINARY_DIR "/examples/sample.dw7");
+
+class SauseMenuTest : public SiteFrameFixture {
+protected:
+    void SetUp() override {
+        SiteFrameFixture::SetUp();
+        InstallPlanMethodCommands();
+    }
+    void TearDown() override {
+        CPlanMethodDlg::SetModalRunner(previous);
+        SiteFrameFixture::TearDown();
+    }
+    CPlanMethodDlg::ModalRunner previous;
+};
+
+// Every stratum as one silty soil: permeabilities, pitches and a Gardner-like characteristic pair.
+void SeepageStrata(CConditionList* list) {
+    for (int i = 0; i < list->GetStratumPropSize(); ++i) {
+        CStratumProp* p = list->GetStratumProp(i);
+        p->m_dKx = p->m_dKy = 1e-5;
+        p->m_dSs = 1e-4;
+        p->m_dMeshX = p->m_dMeshY = 2.0;
+        p->m_nSauType = 0;
+        p->m_aSauTokusei.assign(2, {});
+        for (int k = 30; k >= 0; --k) {
+            const double psi = -0.2 * k, theta = 0.10 + 0.30 * std::exp(0.8 * psi);
+            p->m_aSauTokusei[0].push_back({psi, theta});
+            p->m_aSauTokusei[1].push_back({theta, std::exp(1.6 * psi)});
+        }
+    }
+}
+
+TEST_F(SauseMenuTest, MenuRunIsKeptWithTheSite) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("seep.dw7"));
+    ASSERT_TRUE(QFile::copy(kSample, path));
+    ASSERT_TRUE(OpenSitePath(path));
+    CDVKwinView* view = frame->GetActiveCaseView();
+    ASSERT_TRUE(view);
+    // the sample's first water level as the case's initial level
+    ASSERT_GT(g_pConditionList->GetShapeSize(SHAPE_WATERLEVEL), 0);
+    view->GetCase()->SetActive(SHAPE_WATERLEVEL, 0, TRUE);
+    ASSERT_TRUE(view->GetCase()->GetActiveShape(SHAPE_WATERLEVEL, g_pConditionList));
+    SeepageStrata(g_pConditionList);
+    ASSERT_TRUE(frame->CommandState(ID_SEEPAGE_OPTION).m_bEnabled);
+
+    int method = -2;
+    previous = CPlanMethodDlg::SetModalRunner([&](CPlanMethodDlg& dlg) {
+        auto& d = dynamic_cast<CSauseDlg&>(dlg);
+        method = view->GetTaisakukou()->GetMethod();
+        d.m_pFix[0]->setChecked(true);
+        d.m_pFix[1]->setChecked(true);
+        for (int h = 0; h < 2; ++h) {
+            d.m_pRain->setItem(h, 0, new QTableWidgetItem(QString::number(h)));
+            d.m_pRain->setItem(h, 1, new QTableWidgetItem(QStringLiteral("30")));
+        }
+        CMessageBoxRecorder boxes;
+        d.OnCalc();
+        EXPECT_EQ(boxes.Texts(), QStringList());
+        EXPECT_EQ(d.Grid()->rowCount(), 2);
+        return 0;
+    });
+    EXPECT_TRUE(frame->ExecuteCommand(ID_SEEPAGE_OPTION));
+    EXPECT_EQ(method, 16);
+    CTaisakukou* works = view->GetTaisakukou();
+    EXPECT_EQ(works->GetMethod(), -1);
+    const CSauseDriver ran = *works->GetSauseDriver();
+    ASSERT_EQ(ran.m_aTimeStep.size(), 2u);
+    ASSERT_EQ(ran.m_aResult.size(), 2u);
+    EXPECT_TRUE(g_bModified);
+
+    ASSERT_TRUE(site->OnFileSave());
+    frame->CloseAllCases();
+    ASSERT_TRUE(OpenSitePath(path));
+    view = frame->GetActiveCaseView();
+    ASSERT_TRUE(view);
+    const CSauseDriver& back = *view->GetTaisakukou()->GetSauseDriver();
+    EXPECT_EQ(back.m_aRain, ran.m_aRain);
+    EXPECT_EQ(back.m_aTimeStep, ran.m_aTimeStep);
+    EXPECT_EQ(back.m_bFixLeft, 1);
+    ASSERT_EQ(back.m_aResult.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        ASSERT_EQ(bool(back.m_aResult[i]), bool(ran.m_aResult[i]));
+        if (ran.m_aResult[i])
+            EXPECT_EQ(back.m_aResult[i]->m_dFs, ran.m_aResult[i]->m_dFs);
+    }
+    EXPECT_EQ(g_pConditionList->GetStratumProp(0)->m_dKx, 1e-5); // the strata's values went with the site
+}
+
+} // namespace
