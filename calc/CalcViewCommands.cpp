@@ -83,16 +83,13 @@ bool CollectCases(CMainFrame* frame, std::vector<CCase*>& cases) {
     return true;
 }
 
-// The commands whose calculations this version does not have: they say so.
+// The commands whose calculations this version does not have: they say so. (The searches over
+// repeated arcs get their handlers from repeat/.)
 struct MissingCalc {
     UINT id;
     const char* name;
 };
 constexpr MissingCalc kMissingCalcs[] = {
-    {ID_CALC_REPEAT_ARC, "繰り返し円弧計算"},
-    {ID_CALC_REPEAT_CFAI, "繰り返し円弧によるCφ逆算"},
-    {ID_CALC_REPEAT_TANSUI, "湛水斜面計算（繰り返し円弧）"},
-    {ID_CALC_WEAKSOIL, "軟弱地盤における盛土亀裂"},
     {ID_CALC_NEWMARK, "ニューマーク法計算"},
 };
 
@@ -180,8 +177,8 @@ void InstallSectionCalcCommands(CDVKwinView* view) {
     view->SetCommandHandler(ID_CALC_SPECIFIED_SLIP, [view] { OnCalcSpecifiedSlip(view); });
     view->SetUpdateHandler(ID_CALC_SPECIFIED_SLIP, [view](CCmdUI* ui) { ui->Enable(!IsTaisakuInUse(view)); });
 
-    // The searches over repeated arcs: a repeated-arc case outside the simplified mode (the crack
-    // search besides while its modeless dialog is open, which this version never opens).
+    // The searches over repeated arcs (handlers from repeat/): a repeated-arc case outside the
+    // simplified mode (the crack search besides while its modeless dialog is open).
     auto repeatedArc = [view](CCmdUI* ui) {
         const CDVKwinDoc* doc = view->GetDocument();
         ui->Enable(doc && !doc->IsInputScreen() && doc->IsRepeatCaseSetting() && !IsSimpleMode(view) &&
