@@ -4,6 +4,7 @@
 #include "ConditionList.h"
 #include "Cp932.h"
 #include "DPoint.h"
+#include "DvkInputTypes.h"
 #include "MessageBox.h"
 #include "Shapes.h"
 #include "SliceList.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr double kPi = 3.1415926536;
 constexpr int kRecordSize = 48;
 const QString kReadError = QStringLiteral("ＤＶＫ（ＭＳ－ＤＯＳ版） ﾌｧｲﾙの読み込みに失敗しました");
 
@@ -473,7 +473,7 @@ void DvkDosFile::BuildModel(const Header& h, const std::vector<std::vector<DosPo
         if (m_aRec[0].dSpecC[t] != 999.0)
             list->m_dSpecC[t] = ToSite(m_aRec[0].dSpecC[t]);
         if (m_aRec[0].dSpecTan[t] != 999.0)
-            list->m_dSpecFai[t] = std::atan(m_aRec[0].dSpecTan[t]) / kPi * 180.0;
+            list->m_dSpecFai[t] = std::atan(m_aRec[0].dSpecTan[t]) / DVK_PI * 180.0;
     }
     list->Add(new CSpStratumLine);
 
@@ -718,7 +718,7 @@ bool DvkDosFile::BuildRecords(Header& h) {
             if (IsValidValue(m_pList->m_dSpecC[t]))
                 r.dSpecC[t] = ToFile(m_pList->m_dSpecC[t]);
             if (IsValidValue(m_pList->m_dSpecFai[t]))
-                r.dSpecTan[t] = std::tan(m_pList->m_dSpecFai[t] * kPi / 180.0);
+                r.dSpecTan[t] = std::tan(m_pList->m_dSpecFai[t] * DVK_PI / 180.0);
         }
         CDosfileStruct records;
         if (m_aEmpty[s] || !records.Build(m_pList, &m_aSlots[s], m_pLowerProp))

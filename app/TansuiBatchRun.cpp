@@ -6,6 +6,7 @@
 #include "Case.h"
 #include "ConditionList.h"
 #include "DPoint.h"
+#include "DvkInputTypes.h"
 #include "Shapes.h"
 #include "SliceList.h"
 #include "StratumProp.h"
@@ -108,7 +109,7 @@ int ComputeTansuiRow(const CTansuiBatchParams& params, CTansuiBatchRow& row, CCo
         !isvalids(tanPhi0) || C0 == 0.0)
         return 0;
     const double tanPhi = tanPhi0 * (1.0 - C / C0); // on the line from (C0, 0) to (0, tanPhi0)
-    const double phi = std::atan(tanPhi) * 180.0 / 3.1415926536;
+    const double phi = std::atan(tanPhi) * 180.0 / DVK_PI;
     c.SetCFID(list.AddCF(C, phi));
 
     CCalcDriver drv;

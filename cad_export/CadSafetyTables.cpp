@@ -6,6 +6,7 @@
 #include "CalcDriver.h"
 #include "Case.h"
 #include "ConditionList.h"
+#include "DvkInputTypes.h"
 #include "SaftyDanmen.h"
 #include "SliceList.h"
 #include "UnitFilter.h"
@@ -17,7 +18,6 @@
 namespace {
 
 constexpr short kAlignLeftTop = 0, kAlignRightTop = 2, kAlignCentreTop = 6;
-constexpr double kPi = 3.1415926536;
 
 // A value in the display of its class.
 QString Val(double v, int valueClass) {
@@ -302,7 +302,7 @@ void CCadExport::DrawCFaiPart(CCase* pCase) {
     SelectLayer(LayerMtrTxt);
     SelectPen(-1);
     SheetText(QStringLiteral("C = %1 (kN/m2)").arg(Val(cf->m_dC, 3)), p + 2 * s, q1 - 15 * M, s, kAlignLeftTop);
-    const double tanPhi = isvalids(cf->m_dFai) ? std::tan(cf->m_dFai * kPi / 180.0) : DVK_NODATA;
+    const double tanPhi = isvalids(cf->m_dFai) ? std::tan(cf->m_dFai * DVK_PI / 180.0) : DVK_NODATA;
     SheetText(QStringLiteral("tanφ = %1  ( φ = %2°)").arg(Val(tanPhi, 11), Val(cf->m_dFai, 10)), p + 2 * s,
               q1 - 15 * M - 1.5 * s, s, kAlignLeftTop);
 }
@@ -329,7 +329,7 @@ void CCadExport::DrawCFaiGraph(double x0, double y0, double w, double h, CCFaiCh
     }
     SelectLayer(LayerMtrTxt);
     SelectPen(-1);
-    SheetText(QStringLiteral("tanφ"), x0 + w - s / 2, y0 - s, s, kAlignRightTop, kPi / 2);
+    SheetText(QStringLiteral("tanφ"), x0 + w - s / 2, y0 - s, s, kAlignRightTop, DVK_PI / 2);
     for (double t : CCFaiChart::Ticks(Tmax, chart->GetStepTanFai())) {
         const double x = x0 + w * t / Tr;
         if (t != 0.0) {
@@ -339,7 +339,7 @@ void CCadExport::DrawCFaiGraph(double x0, double y0, double w, double h, CCFaiCh
         }
         SelectLayer(LayerMtrTxt);
         SelectPen(-1);
-        SheetText(QString::asprintf("%.2lf", t), x - s / 2, y0 - s / 2, s, kAlignRightTop, kPi / 2);
+        SheetText(QString::asprintf("%.2lf", t), x - s / 2, y0 - s / 2, s, kAlignRightTop, DVK_PI / 2);
     }
     SelectLayer(LayerMtrFrame);
     SelectPen(-1);

@@ -3,6 +3,7 @@
 #include "CalcDriver.h"
 #include "Case.h"
 #include "ConditionList.h"
+#include "DvkInputTypes.h"
 #include "SliceList.h"
 #include "UnitFilter.h"
 
@@ -94,18 +95,17 @@ int CCFaiChart::SetFromCF(CCase* pCase, CConditionList* list, bool onCopy) {
         m_dMaxC = std::max(m_dMaxC, m->m_dC0);
         m_dMaxTanFai = std::max(m_dMaxTanFai, m->m_dTanFai0);
     }
-    constexpr double kPi = 3.1415926536;
     if (m_pCF->m_nMode == 1) {
-        SetAdoptedCF(m_pCF->m_dC, std::tan(m_pCF->m_dFai / 180.0 * kPi));
+        SetAdoptedCF(m_pCF->m_dC, std::tan(m_pCF->m_dFai / 180.0 * DVK_PI));
     } else if (CCase* first = members.GetCase(0)) {
         int ok = 0;
         if (m_pCF->m_nCEntered) {
             const double C = m_pCF->m_dGivenC;
             const double t = CalcTanFaiFromC(first, first->m_dAssumeFs, C, &ok);
-            m_pCF->m_dGivenFai = isvalids(t) ? std::atan(t) / kPi * 180.0 : DVK_NODATA;
+            m_pCF->m_dGivenFai = isvalids(t) ? std::atan(t) / DVK_PI * 180.0 : DVK_NODATA;
             SetAdoptedCF(C, t);
         } else {
-            const double t = std::tan(m_pCF->m_dGivenFai / 180.0 * kPi);
+            const double t = std::tan(m_pCF->m_dGivenFai / 180.0 * DVK_PI);
             const double C = isvalids(m_pCF->m_dGivenFai) ? CalcCFromTanFai(first, first->m_dAssumeFs, t, &ok)
                                                           : DVK_NODATA;
             m_pCF->m_dGivenC = C;

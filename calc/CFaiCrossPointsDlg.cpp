@@ -1,5 +1,6 @@
 #include "CFaiCrossPointsDlg.h"
 
+#include "DvkInputTypes.h"
 #include "ResultDetailDlg.h"
 #include "SpreadSheet7.h"
 #include "UnitFilter.h"
@@ -14,10 +15,6 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include <cmath>
-
-namespace {
-constexpr double kPi = 3.1415926536;
-}
 
 CCFaiCrossPointsDlg::CCFaiCrossPointsDlg(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Cφ関係図上の交点一覧"));
@@ -63,7 +60,7 @@ void CCFaiCrossPointsDlg::OnInitDialog() {
         m_grid->SetText(1, i + 1, CUnitFilter::FormatFixed(CUnitFilter::GetRoundRevC(p->y), CUnitFilter::ValidDigit(3)));
         m_grid->SetText(2, i + 1, CUnitFilter::FormatFixed(t, CUnitFilter::ValidDigit(11)));
         m_grid->SetText(3, i + 1,
-                        CUnitFilter::FormatFixed(std::atan(t) / kPi * 180.0, CUnitFilter::ValidDigit(10)));
+                        CUnitFilter::FormatFixed(std::atan(t) / DVK_PI * 180.0, CUnitFilter::ValidDigit(10)));
     }
     m_grid->FitWidthToColumns();
     if (!m_bShow)
@@ -78,7 +75,7 @@ void CCFaiCrossPointsDlg::OnOK() {
         const double t = m_grid->GetText(2, r).toDouble(&okT);
         m_dC = okC ? c : DVK_NODATA;
         m_dTanFai = okT ? t : DVK_NODATA;
-        m_dFai = okT ? std::atan(t) / kPi * 180.0 : DVK_NODATA;
+        m_dFai = okT ? std::atan(t) / DVK_PI * 180.0 : DVK_NODATA;
     }
     done(IDOK);
 }

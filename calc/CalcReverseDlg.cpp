@@ -7,6 +7,7 @@
 #include "CalcDriver.h"
 #include "CalcResList.h"
 #include "ConditionList.h"
+#include "DvkInputTypes.h"
 #include "MessageBox.h"
 #include "SelectCalcCase.h"
 #include "SliceList.h"
@@ -38,7 +39,6 @@
 
 namespace {
 
-constexpr double kPi = 3.1415926536;
 const QColor kLocked(255, 255, 192);
 const QColor kSeismicOnly(208, 208, 208);
 
@@ -49,10 +49,10 @@ bool Present(double v) {
     return v > DVK_NODATA;
 }
 double ToDeg(double t) {
-    return std::atan(t) / kPi * 180.0;
+    return std::atan(t) / DVK_PI * 180.0;
 }
 double ToTan(double deg) {
-    return std::tan(deg / 180.0 * kPi);
+    return std::tan(deg / 180.0 * DVK_PI);
 }
 
 // Sets a flag for the span of a scope.

@@ -1,6 +1,7 @@
 #include "CalcSafetyRateDlg.h"
 #include "CalcCaseCompute.h"
 
+#include "DvkInputTypes.h"
 #include "SliceInfoCopy.h"
 #include "SliceRuGraph.h"
 
@@ -19,7 +20,6 @@
 #include <cmath>
 
 namespace {
-constexpr double kPi = 3.1415926536;
 
 bool IsCellMissing(double v) {
     return !(v > DVK_NODATA);
@@ -120,7 +120,7 @@ void CCalcSafetyRateDlg::Compute(CCalcDriver& drv, CSliceList& list, Values& v) 
         v.C = m_pConditionList->GetC(m_pCase->GetCFID(m_pConditionList));
         v.phi = m_pConditionList->GetF(m_pCase->GetCFID(m_pConditionList));
     }
-    v.tanPhi = IsValidValue(v.phi) ? std::tan(v.phi / 180.0 * kPi) : DVK_NODATA;
+    v.tanPhi = IsValidValue(v.phi) ? std::tan(v.phi / 180.0 * DVK_PI) : DVK_NODATA;
     if (IsTakuchiMode())
         drv.KeisanFs(&v.FsN, &v.FsQ, &list);
     else

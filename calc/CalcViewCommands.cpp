@@ -83,24 +83,6 @@ bool CollectCases(CMainFrame* frame, std::vector<CCase*>& cases) {
     return true;
 }
 
-// The commands whose calculations this version does not have: they say so.
-struct MissingCalc {
-    UINT id;
-    const char* name;
-};
-constexpr MissingCalc kMissingCalcs[] = {
-    {ID_CALC_REPEAT_ARC, "繰り返し円弧計算"},
-    {ID_CALC_REPEAT_CFAI, "繰り返し円弧によるCφ逆算"},
-    {ID_CALC_REPEAT_TANSUI, "湛水斜面計算（繰り返し円弧）"},
-    {ID_CALC_WEAKSOIL, "軟弱地盤における盛土亀裂"},
-};
-
-void ShowMissingCalc(const char* name) {
-    AfxMessageBox(
-        QStringLiteral("「%1」の計算は、このバージョンではご利用になれません。").arg(QString::fromUtf8(name)),
-        MB_OK | MB_ICONINFORMATION);
-}
-
 // The residential-land method (method 23) on the view's case: refused for a repeated-arc case; a case
 // whose slip-surface strength refers to back-calculated values gets the notice instead.
 void OnCalcTakuchi(CDVKwinView* view) {
@@ -179,8 +161,8 @@ void InstallSectionCalcCommands(CDVKwinView* view) {
     view->SetCommandHandler(ID_CALC_SPECIFIED_SLIP, [view] { OnCalcSpecifiedSlip(view); });
     view->SetUpdateHandler(ID_CALC_SPECIFIED_SLIP, [view](CCmdUI* ui) { ui->Enable(!IsTaisakuInUse(view)); });
 
-    // The searches over repeated arcs: a repeated-arc case outside the simplified mode (the crack
-    // search besides while its modeless dialog is open, which this version never opens).
+    // The searches over repeated arcs (handlers from repeat/): a repeated-arc case outside the
+    // simplified mode (the crack search besides while its modeless dialog is open).
     auto repeatedArc = [view](CCmdUI* ui) {
         const CDVKwinDoc* doc = view->GetDocument();
         ui->Enable(doc && !doc->IsInputScreen() && doc->IsRepeatCaseSetting() && !IsSimpleMode(view) &&
@@ -197,6 +179,4 @@ void InstallSectionCalcCommands(CDVKwinView* view) {
         ui->Enable(frame && frame->HasStratumPolygons() && !IsSimpleMode(view) && !IsTaisakuInUse(view));
     });
     view->SetCommandHandler(ID_CALC_TAKUCHI, [view] { OnCalcTakuchi(view); });
-    for (const MissingCalc& m : kMissingCalcs)
-        view->SetCommandHandler(m.id, [name = m.name] { ShowMissingCalc(name); });
 }

@@ -2,6 +2,7 @@
 
 #include "Case.h"
 #include "ConditionList.h"
+#include "DvkInputTypes.h"
 #include "PathUtil.h"
 #include "UnitFilter.h"
 
@@ -9,7 +10,6 @@
 
 namespace {
 
-constexpr double kPi = 3.1415926536;
 
 QString F(const char* fmt, double v) {
     return QString::asprintf(fmt, v);
@@ -32,7 +32,7 @@ QString SliceFields(const CSlice& s, int number) {
     const auto a = s.TotalJuushinBtm(nullptr, 0);
     QStringList f;
     f << QString::number(number) << F("%.3f", s.GetDepthLeft()) << F("%.3f", s.GetDepthRight())
-      << F("%.3f", s.GetWidth()) << F("%.3f", s.GetLength()) << F("%.3f", s.GetAlpha() * 180.0 / kPi)
+      << F("%.3f", s.GetWidth()) << F("%.3f", s.GetLength()) << F("%.3f", s.GetAlpha() * 180.0 / DVK_PI)
       << F("%.15f", s.GetAlpha());
     const double hw = s.GetShowHwater(nullptr);
     f << OrDash(hw, hw >= 0.0) << OrDash(s.GetY(), arc);
@@ -224,7 +224,7 @@ QString SliceTableFreeWater(const CSliceCopyData& d, CCase* pCase, CConditionLis
                               s.GetDepthRight(),
                               s.GetWidth(),
                               s.GetLength(),
-                              s.GetAlpha() * 180.0 / kPi,
+                              s.GetAlpha() * 180.0 / DVK_PI,
                               s.GetShowHwater(pCase),
                               s.GetY(),
                               g.x,
@@ -233,7 +233,7 @@ QString SliceTableFreeWater(const CSliceCopyData& d, CCase* pCase, CConditionLis
                               s.GetPhi(),
                               s.GetArea(),
                               s.GetWeight(),
-                              seep ? s.GetThetaP() * 180.0 / kPi : DVK_NODATA,
+                              seep ? s.GetThetaP() * 180.0 / DVK_PI : DVK_NODATA,
                               seep ? s.GetSeepageP() : DVK_NODATA,
                               r.dU,
                               qN[0],
@@ -280,7 +280,7 @@ QString SliceTableAnchor(const CSliceList& list, const std::vector<std::pair<dou
         const auto a = s.TotalJuushinBtm(nullptr, 0);
         QString line = QString::asprintf("%d\t", i + 1);
         line += QString::asprintf("%.3f\t%.3f\t%.3f\t", s.GetDepthLeft(), s.GetDepthRight(), s.GetWidth());
-        line += QString::asprintf("%.3f\t%.3f\t%.3f\t%.3f\t", s.GetLength(), s.GetAlpha() * 180.0 / kPi,
+        line += QString::asprintf("%.3f\t%.3f\t%.3f\t%.3f\t", s.GetLength(), s.GetAlpha() * 180.0 / DVK_PI,
                                   s.GetShowHwater(nullptr), arc ? s.GetY() : -1.0);
         line += QString::asprintf("%.3f\t%.3f\t%.3f\t%.3f\t%.2f\t%.4f\t%.3f\t%.3f\t%.3f\t", g.x, g.y, a.x,
                                   a.y, s.GetC(), s.GetPhi(), arc ? s.GetXc() : -9999.0,

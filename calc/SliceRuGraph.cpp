@@ -17,7 +17,6 @@ namespace {
 
 constexpr double kSteps[19] = {0.01, 0.02, 0.05, 0.1, 0.2, 0.5,  1,    2,    5,    10,
                                20,   50,   100,  200, 500, 1000, 2000, 5000, 10000};
-constexpr double kPi = 3.1415926536;
 
 int Trunc(double v) {
     return static_cast<int>(std::trunc(v));
@@ -310,7 +309,7 @@ void CSliceRuGraph::DrawSlipLine(CSliceList* list) {
         const double a0 = std::atan2(y1 - pc.dYc, x1 - pc.dXc);
         double a1 = std::atan2(y2 - pc.dYc, x2 - pc.dXc);
         if (a1 < a0)
-            a1 += 2 * kPi;
+            a1 += 2 * DVK_PI;
         auto at = [&](double t) {
             const double a = a0 + t * (a1 - a0);
             return QPoint(X(pc.dXc + r * std::cos(a)), Y(pc.dYc + r * std::sin(a)));
@@ -327,7 +326,7 @@ void CSliceRuGraph::DrawSlipLine(CSliceList* list) {
         const QRectF rc = QRectF(QPointF(bl, bt), QPointF(br, bb)).normalized();
         const QPointF c = rc.center();
         const auto angle = [&](const QPoint& p) {
-            return std::atan2(-(p.y() - c.y()), p.x() - c.x()) * 180.0 / kPi;
+            return std::atan2(-(p.y() - c.y()), p.x() - c.x()) * 180.0 / DVK_PI;
         };
         const double as = angle(s), ae = angle(e), am = angle(m);
         double sweep = std::fmod(ae - as + 720.0, 360.0);

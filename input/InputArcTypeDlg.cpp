@@ -2,6 +2,7 @@
 
 #include "ConditionList.h"
 #include "DialogKeys.h"
+#include "DvkInputTypes.h"
 #include "InputHost.h"
 #include "MessageBox.h"
 #include "Shapes.h"
@@ -24,8 +25,7 @@
 
 namespace {
 
-constexpr double kPi = 3.1415926536;
-constexpr double kTwoPi = 6.2831853072;
+constexpr double kTwoPi = 2.0 * DVK_PI;
 constexpr double kNoStart = 9.0e32; // start angle not found
 constexpr double kNoEnd = -9.0e32;  // end angle not found
 
@@ -232,13 +232,13 @@ void CInputArcTypeDlg::OnSingleArc() {
 CSpSlideFace* CInputArcTypeDlg::BuildSingleArc() const {
     if (!m_pTopograph || !isvalids(m_dX) || !isvalids(m_dY) || !(m_dR > 0.0))
         return nullptr;
-    const CArc half(m_dX, m_dY, m_dR, kPi, kTwoPi);
+    const CArc half(m_dX, m_dY, m_dR, DVK_PI, kTwoPi);
     const CDPoint left(m_dX - m_dR, m_dY), right(m_dX + m_dR, m_dY);
     // Every crossing lies on the lower half circle: its angle is taken in [pi, 2*pi], so that a
     // crossing at the right end counts as 2*pi and not as 0.
     auto angleOf = [&](const CDPoint& p) {
         double a = NormalizeAngle(MyAtan(p.y - m_dY, p.x - m_dX));
-        if (a < kPi * 0.5)
+        if (a < DVK_PI * 0.5)
             a += kTwoPi;
         return a;
     };
@@ -248,7 +248,7 @@ CSpSlideFace* CInputArcTypeDlg::BuildSingleArc() const {
         const CDPoint& p = ground[i];
         const CDPoint& q = ground[i + 1];
         if (left == p || left == q)
-            a0 = kPi;
+            a0 = DVK_PI;
         if (right == p || right == q)
             a1 = kTwoPi;
         CDPoint cross[2];
@@ -286,7 +286,7 @@ CSpSlideFace* CInputArcTypeDlg::BuildSingleArc() const {
     if (a0 == kNoStart) {
         if (!hasLeft)
             return nullptr;
-        a0 = kPi;
+        a0 = DVK_PI;
     }
     if (!(a1 > a0))
         return nullptr;

@@ -2,6 +2,7 @@
 
 #include "Case.h"
 #include "ConditionList.h"
+#include "DvkInputTypes.h"
 #include "DVKwinDoc.h"
 #include "DVKwinView.h"
 #include "Henkan.h"
@@ -224,7 +225,7 @@ void CPrnDVK::RenameFigure(CInsAll3* pEngine, const QString& name, const QString
 double CPrnDVK::TanDeg(double deg) {
     if (deg == kNoData || deg == -kNoData)
         return deg;
-    return std::tan(deg / 180.0 * 3.1415926536);
+    return std::tan(deg / 180.0 * DVK_PI);
 }
 
 double CPrnDVK::RoundValue(double v, int digits, int isClass) {

@@ -5,6 +5,7 @@
 #include "PrnStableSlice.h"
 
 #include "ConditionList.h"
+#include "DvkInputTypes.h"
 #include "Henkan.h"
 #include "InsAll3.h"
 #include "Shapes.h"
@@ -21,8 +22,6 @@ const QString kInfoForm = QStringLiteral("SliceInfo.zfm");
 const QString kTopForm = QStringLiteral("SliceTop.zfm");
 const QString kDash2 = QStringLiteral("  -");
 const QString kDash3 = QStringLiteral("   -");
-constexpr double kPi = 3.1415926536;
-
 
 bool IsJanbuKind(int kind) {
     return kind == CALC_JANBU || kind == CALC_SHIN_JANBU;
@@ -336,7 +335,7 @@ CSliceTable MakeSliceTable(const CPrnStable& w, int section, SliceTableKind kind
         row.hR = slice.GetDepthRight();
         row.d = slice.GetWidth();
         row.l = slice.GetLength();
-        row.alphaDeg = slice.GetAlpha() * 180.0 / kPi;
+        row.alphaDeg = slice.GetAlpha() * 180.0 / DVK_PI;
         row.hw = slice.GetShowHwater();
         row.W = r.dW;
         row.U = r.dU;

@@ -3,6 +3,7 @@
 #include "PrnStableSliceDetail.h"
 
 #include "ConditionList.h"
+#include "DvkInputTypes.h"
 #include "InsAll3.h"
 #include "Newmark.h"
 #include "Shapes.h"
@@ -17,8 +18,6 @@ namespace {
 const QString kDetailForm = QStringLiteral("SliceDetail.zfm");
 const QString kKajuForm = QStringLiteral("SliceKaju.zfm");
 const QString kDashWide = QStringLiteral("   －");
-constexpr double kPi = 3.1415926536;
-
 
 } // namespace
 
@@ -257,7 +256,7 @@ CSliceKajuTable MakeSliceKajuTable(CPrnStable& w, int state) {
         out.index = l;
         out.number = crack.Number(l);
         out.width = s.GetWidth();
-        const double theta = s.GetAlpha() / kPi * 180.0;
+        const double theta = s.GetAlpha() / DVK_PI * 180.0;
         out.thetaDeg = std::abs(theta) < 0.0001 ? 0.0 : theta;
         double own[5] = {0, 0, 0, 0, 0};
         s.GetKaju(st, own[0], own[1], own[2], own[3], own[4]);

@@ -1,6 +1,7 @@
 // The residential-land report's own chapters: per slice the moment arms, the resisting and the
 // sliding moments about the centre of the active result's circle with the safety factor, and the
 // list of every computed result.
+#include "DvkInputTypes.h"
 #include "PrnStable.h"
 
 #include "PrnInputTables.h"
@@ -16,7 +17,7 @@ const QString kTakuchi = QStringLiteral("Takuchi.zfm");
 const QString kSlideSum = QStringLiteral("SlideSumTakuchi.zfm");
 const QString kKekka = QStringLiteral("TakuchiKekka.zfm");
 
-double Degrees(double alpha) { return alpha * 180.0 / 3.1415926536; }
+double Degrees(double alpha) { return alpha * 180.0 / DVK_PI; }
 } // namespace
 
 void CPrnStable::PrintTakuchi() {

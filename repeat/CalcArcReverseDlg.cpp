@@ -5,6 +5,7 @@
 #include "CalcLibDlg.h"
 #include "Case.h"
 #include "ConditionList.h"
+#include "DvkInputTypes.h"
 #include "FormatValueStr.h"
 #include "MainFrm.h"
 #include "MessageBox.h"
@@ -29,7 +30,7 @@
 namespace {
 
 constexpr double kNoValue = -9.0e32;
-constexpr double kDeg = 180.0 / 3.1415926536;
+constexpr double kDeg = 180.0 / DVK_PI;
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // The Word report of the residential-land method (print kind 19): the chosen items of the
 // residential-land data, its own chapters being the calculation about the active result's centre
 // (moment arms, resisting and sliding moments, safety factor) and the list of every result.
+#include "DvkInputTypes.h"
 #include "WordStable.h"
 #include "WordStableCalc.h"
 
@@ -21,7 +22,7 @@ QString WordNo(int i) {
 }
 
 double Degrees(double alpha) {
-    return alpha * 180.0 / 3.1415926536;
+    return alpha * 180.0 / DVK_PI;
 }
 
 CTakuchiData* TakuchiData(const CPrnReport& job) {

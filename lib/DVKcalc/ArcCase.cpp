@@ -1,5 +1,6 @@
 #include "ArcCase.h"
 
+#include "DvkInputTypes.h"
 #include "RepeatArchive.h"
 #include "RepeatList.h"
 
@@ -209,7 +210,7 @@ void CArcCase::CopyAll(const CArcCase* src) {
 }
 
 void CArcCase::CalcCFai() {
-    constexpr double kDeg = 180.0 / 3.1415926536;
+    constexpr double kDeg = 180.0 / DVK_PI;
     auto one = [this](CRepMeshPoint& p) {
         p.m_dC = p.m_dFai = p.m_dFsRef = DVK_NODATA;
         // an arc that misses the unknown strata has no C-phi line and so no reference Fs

@@ -1,5 +1,6 @@
 #include "RepMesh.h"
 
+#include "DvkInputTypes.h"
 #include "RepeatArchive.h"
 #include "RepeatSearch.h"
 #include "RepeateKey.h"
@@ -188,7 +189,7 @@ void CRepMeshPoint::SetFromSearch(const SearchArcResult& r) {
     m_dMeanSlope = r.v.meanSlope;
     m_dC0 = r.v.c0;
     m_dTanFai0 = r.v.tanPhi0;
-    m_dFai0 = IsValidValue(r.v.tanPhi0) ? std::atan(r.v.tanPhi0) * 180.0 / 3.1415926536 : DVK_NODATA;
+    m_dFai0 = IsValidValue(r.v.tanPhi0) ? std::atan(r.v.tanPhi0) * 180.0 / DVK_PI : DVK_NODATA;
 }
 
 void CRepMeshPoint::Serialize(CArchive& ar) {

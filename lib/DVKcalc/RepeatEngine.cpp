@@ -1,6 +1,7 @@
 #include "RepeatEngine.h"
 
 #include "CircleCalc.h"
+#include "DvkInputTypes.h"
 #include "SliceEngine.h"
 #include "ConditionList.h"
 
@@ -44,7 +45,7 @@ public:
             v.tanPhi0 = tan0;
         }
         v.meanSlope =
-            dx > 0.0 ? std::atan(std::fabs(r.dYRight - r.dYLeft) / dx) * 180.0 / 3.1415926536 : DVK_NODATA;
+            dx > 0.0 ? std::atan(std::fabs(r.dYRight - r.dYLeft) / dx) * 180.0 / DVK_PI : DVK_NODATA;
         return true;
     }
 

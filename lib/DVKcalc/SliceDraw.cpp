@@ -1,4 +1,5 @@
 // Painting of a slice list (outlines and the labels of the slice display).
+#include "DvkInputTypes.h"
 #include "SliceList.h"
 
 #include "UprightText.h"
@@ -106,7 +107,7 @@ void CSliceList::Draw(QPainter& painter, const QTransform& toLogical, const SHOW
             painter.drawEllipse(base, 3.0 * mark, 3.0 * mark);
         }
         if (flags.flags[5])
-            text(base, row++, Num("α", c.alpha * 180.0 / 3.1415926536, 3));
+            text(base, row++, Num("α", c.alpha * 180.0 / DVK_PI, 3));
         if (flags.flags[6] || flags.flags[7]) {
             double C, phi;
             const bool ok = GetCF(i, C, phi);

@@ -1,5 +1,6 @@
 #include "WordReport.h"
 
+#include "DvkInputTypes.h"
 #include "Henkan.h"
 #include "UnitFilter.h"
 #include "WordOutputServer.h"
@@ -49,7 +50,7 @@ QString CWordReportBase::FormatInt(int v, int noneValue, const QString& noneText
 QString CWordReportBase::FormatTanPhi(double phi, bool noRound) {
     if (std::fabs(phi) == 9.0e32)
         return {};
-    const double t = std::tan(phi / 180.0 * 3.1415926536);
+    const double t = std::tan(phi / 180.0 * DVK_PI);
     return FormatDouble(noRound ? t : CUnitFilter::RoundUnit(t, 11), 11, true, QString());
 }
 

@@ -13,6 +13,7 @@
 #include "SystemDataFolder.h"
 #include "UnitFilter.h"
 #include "resource.h"
+#include "TestSite.h"
 
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QComboBox>
@@ -26,6 +27,7 @@ namespace {
 
 class AppSettingsCommands : public ::testing::Test {
 protected:
+    CTestSite testSite; // the site the test's program works on
     void SetUp() override {
         SystemDataFolder::SetFolders(m_dir.filePath(QStringLiteral("program")),
                                      m_dir.filePath(QStringLiteral("user")));
@@ -33,7 +35,7 @@ protected:
         CUnitFilter::SetDefault();
         ASSERT_TRUE(m_app.InitInstance({QStringLiteral("Kalvex7"), QStringLiteral("-hide")}));
         m_rec.Clear();
-        g_bModified = false;
+        testSite->bModified = false;
     }
     void TearDown() override {
         InputHost().runModal = nullptr;
@@ -58,7 +60,7 @@ protected:
 };
 
 TEST_F(AppSettingsCommands, ChangingTheUnitSystemAsksAndConvertsTheSite) {
-    g_pConditionList->m_dSpecC[0] = 20.0;
+    testSite->pConditionList->m_dSpecC[0] = 20.0;
     AnswerUnitDialog([](CSetUnitDlg* dlg) {
         dlg->m_pGrav->click();
         dlg->m_pCoef->setCurrentIndex(0); // 10
@@ -69,12 +71,12 @@ TEST_F(AppSettingsCommands, ChangingTheUnitSystemAsksAndConvertsTheSite) {
     ASSERT_EQ(m_rec.Texts().size(), 1);
     EXPECT_TRUE(m_rec.Texts()[0].startsWith(QStringLiteral("換算係数 10 によって (N)から (tf)に値を換算します。")));
     EXPECT_EQ(CUnitFilter::IsEnableSIUnit(), 0);
-    EXPECT_NEAR(g_pConditionList->m_dSpecC[0], 2.0, 1e-9);
-    EXPECT_TRUE(g_bModified);
+    EXPECT_NEAR(testSite->pConditionList->m_dSpecC[0], 2.0, 1e-9);
+    EXPECT_TRUE(testSite->bModified);
 }
 
 TEST_F(AppSettingsCommands, DecliningTheConversionKeepsTheSystemButTheNewPrecision) {
-    g_pConditionList->m_dSpecC[0] = 20.0;
+    testSite->pConditionList->m_dSpecC[0] = 20.0;
     AnswerUnitDialog([](CSetUnitDlg* dlg) {
         dlg->m_pGrav->click();
         dlg->m_pDigitFs[2]->setChecked(true);
@@ -84,7 +86,7 @@ TEST_F(AppSettingsCommands, DecliningTheConversionKeepsTheSystemButTheNewPrecisi
     m_app.OnCmdMsg(ID_UNIT_SETTINGS, nullptr);
     EXPECT_EQ(CUnitFilter::IsEnableSIUnit(), 1);
     EXPECT_EQ(CUnitFilter::ValidDigit(13), 4);
-    EXPECT_DOUBLE_EQ(g_pConditionList->m_dSpecC[0], 20.0);
+    EXPECT_DOUBLE_EQ(testSite->pConditionList->m_dSpecC[0], 20.0);
 }
 
 TEST_F(AppSettingsCommands, AnUnchangedSystemOnlyMarksTheSiteAndCancelDoesNothing) {
@@ -94,7 +96,7 @@ TEST_F(AppSettingsCommands, AnUnchangedSystemOnlyMarksTheSiteAndCancelDoesNothin
     });
     m_app.OnCmdMsg(ID_UNIT_SETTINGS, nullptr);
     EXPECT_EQ(CUnitFilter::ValidDigit(13), 3);
-    EXPECT_FALSE(g_bModified);
+    EXPECT_FALSE(testSite->bModified);
 
     AnswerUnitDialog([](CSetUnitDlg* dlg) {
         dlg->m_pDigitFs[0]->setChecked(true);
@@ -103,7 +105,7 @@ TEST_F(AppSettingsCommands, AnUnchangedSystemOnlyMarksTheSiteAndCancelDoesNothin
     m_app.OnCmdMsg(ID_UNIT_SETTINGS, nullptr);
     EXPECT_TRUE(m_rec.Texts().isEmpty());
     EXPECT_EQ(CUnitFilter::ValidDigit(13), 2);
-    EXPECT_TRUE(g_bModified);
+    EXPECT_TRUE(testSite->bModified);
 }
 
 TEST_F(AppSettingsCommands, SlipExtensionStoresTheSettingsMarksTheSiteAndRedrawsTheViews) {
@@ -120,7 +122,7 @@ TEST_F(AppSettingsCommands, SlipExtensionStoresTheSettingsMarksTheSiteAndRedraws
     ASSERT_TRUE(m_app.OnCmdMsg(ID_SLIDE_STRETCH, nullptr));
     EXPECT_EQ(CSpSlideFace::stretchTypeTail, 1);
     EXPECT_GT(view->GetRedrawCount(), redraws);
-    EXPECT_TRUE(g_bModified);
+    EXPECT_TRUE(testSite->bModified);
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "resource.h"
 
 #include "Archive.h"
+#include "TestSite.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -34,6 +35,7 @@ const QString kBadFormat =
 
 class AppStartup : public ::testing::Test {
 protected:
+    CTestSite testSite; // the site the test's program works on
     void SetUp() override {
         SystemDataFolder::SetFolders(m_dir.filePath(QStringLiteral("program/SystemData")),
                                      m_dir.filePath(QStringLiteral("config/SystemData")));
@@ -70,16 +72,16 @@ TEST_F(AppStartup, FirstRunUsesFactoryValuesAndWritesBothFiles) {
     {
         CDVKwinApp app;
         EXPECT_EQ(AfxGetApp(), &app);
-        g_bModified = true;
+        testSite->bModified = true;
         QuorSetDocVer(104);
         ASSERT_TRUE(Run({QStringLiteral("-hide")}, app));
-        EXPECT_FALSE(g_bModified);
+        EXPECT_FALSE(testSite->bModified);
         EXPECT_EQ(g_nDocVersion, 452);
         EXPECT_EQ(QuorGetDocVer(), 452);
-        ASSERT_NE(g_pConditionList, nullptr);
-        ASSERT_NE(g_pRepeatList, nullptr);
+        ASSERT_NE(testSite->pConditionList, nullptr);
+        ASSERT_NE(testSite->pRepeatList, nullptr);
         ASSERT_NE(g_pGeologyArray, nullptr);
-        ASSERT_NE(g_pMoridokouCheckDataSet, nullptr);
+        ASSERT_NE(testSite->pCheckSet, nullptr);
         EXPECT_GT(g_pGeologyArray->GetSize(), 0); // the stored or shipped table was read
         CGeologyArray::Entry marker;
         marker.m_strName = QStringLiteral("試験土 %1").arg(QCoreApplication::applicationPid());
@@ -94,16 +96,16 @@ TEST_F(AppStartup, FirstRunUsesFactoryValuesAndWritesBothFiles) {
         CCase result;
         AddCalcResTemp(&result, nullptr);
         MergeCalcResTemp(nullptr, FALSE);
-        g_saftyDanmen.SetSize(1);
+        testSite->saftyDanmen.SetSize(1);
         EXPECT_EQ(app.ExitInstance(), 0);
         EXPECT_EQ(GetCalcResSize(), 0);
-        EXPECT_EQ(g_aCalcResTemp.GetSize(), 0);
-        EXPECT_EQ(g_saftyDanmen.GetSize(), 0);
+        EXPECT_EQ(testSite->aCalcResTemp.GetSize(), 0);
+        EXPECT_EQ(testSite->saftyDanmen.GetSize(), 0);
         EXPECT_TRUE(QFile::exists(UserFile(QStringLiteral("dvkHan.sti"))));
-        EXPECT_EQ(g_pConditionList, nullptr);
-        EXPECT_EQ(g_pRepeatList, nullptr);
+        EXPECT_EQ(testSite->pConditionList, nullptr);
+        EXPECT_EQ(testSite->pRepeatList, nullptr);
         EXPECT_EQ(g_pGeologyArray, nullptr);
-        EXPECT_EQ(g_pMoridokouCheckDataSet, nullptr);
+        EXPECT_EQ(testSite->pCheckSet, nullptr);
         // The geology table wrote its data on the way out.
         CGeologyArray written;
         ASSERT_TRUE(written.ReadFile(CGeologyArray::DataFilePath()));
@@ -259,8 +261,8 @@ TEST_F(AppStartup, RunModesAndTheFileOfTheCommandLine) {
             int fromPath = -1;
             int newCase = 0;
             app.SetCommandHandler(ID_FILE_OPEN_SITE, [&] {
-                seen = g_strFilePath;
-                fromPath = g_bOpenFromPath;
+                seen = testSite->strFilePath;
+                fromPath = testSite->bOpenFromPath;
             });
             app.SetCommandHandler(ID_FILE_NEW, [&] { ++newCase; });
             EXPECT_TRUE(Run(withFile ? QStringList{xml, QStringLiteral("-hide")}
@@ -269,7 +271,7 @@ TEST_F(AppStartup, RunModesAndTheFileOfTheCommandLine) {
             EXPECT_EQ(seen, withFile ? xml : QString());
             EXPECT_EQ(fromPath, withFile ? 1 : -1);
             EXPECT_EQ(newCase, 1);
-            EXPECT_EQ(g_bOpenFromPath, 0);
+            EXPECT_EQ(testSite->bOpenFromPath, 0);
             app.ExitInstance();
         }
     }
@@ -310,7 +312,7 @@ TEST_F(AppStartup, RefusedFilesAndFailedBatchesLeaveTheInputCase) {
             EXPECT_TRUE(rec.Texts().join(QLatin1Char('\n')).contains(QFileInfo(args[0]).fileName()))
                 << "the refused file is reported";
         }
-        g_bModified = false;
+        testSite->bModified = false;
         frame->close();
         app.ExitInstance();
     }

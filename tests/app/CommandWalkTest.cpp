@@ -17,6 +17,7 @@
 #include "SiteCommands.h"
 #include "SystemDataFolder.h"
 #include "resource.h"
+#include "TestSite.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -69,6 +70,7 @@ void CollectIds(const QList<QAction*>& actions, std::set<UINT>& ids) {
 
 class CommandWalk : public ::testing::Test {
 protected:
+    CTestSite testSite; // the site the test's program works on
     void SetUp() override {
         SystemDataFolder::SetFolders(m_dir.filePath(QStringLiteral("program/SystemData")),
                                      m_dir.filePath(QStringLiteral("config/SystemData")));
@@ -89,7 +91,7 @@ protected:
         QFile::copy(kBuiltSample, kSample);
     }
     void TearDown() override {
-        g_bModified = false;
+        testSite->bModified = false;
         if (m_frame)
             m_frame->close();
         m_app.ExitInstance();
@@ -112,17 +114,17 @@ protected:
     // Puts the program in the scenario: the sample site with its input case or first calculation
     // case in front, or no case window at all.
     void Establish(Scenario s) {
-        g_bModified = false;
-        g_strFilePath = kSample;
-        g_bOpenFromPath = 1;
+        testSite->bModified = false;
+        testSite->strFilePath = kSample;
+        testSite->bOpenFromPath = 1;
         ASSERT_EQ(m_app.GetSiteCommands()->OpenSiteFile(0), 1);
-        g_bOpenFromPath = 0;
+        testSite->bOpenFromPath = 0;
         if (s == Scenario::NoCase)
             m_frame->CloseAllCases();
         else
             m_frame->ActivateCaseByIndex(s == Scenario::InputCase ? 0 : 1);
         QCoreApplication::processEvents();
-        g_bModified = false;
+        testSite->bModified = false;
     }
     bool InScenario(Scenario s) const {
         const CDVKwinDoc* doc = m_frame->GetActiveCaseDoc();
@@ -132,9 +134,9 @@ protected:
         case Scenario::NoCase:
             return docs.empty();
         case Scenario::InputCase:
-            return docs.size() > 2 && doc && doc->IsInputScreen() && g_strFilePath == kSample;
+            return docs.size() > 2 && doc && doc->IsInputScreen() && testSite->strFilePath == kSample;
         case Scenario::CalcCase:
-            return docs.size() > 2 && doc && !doc->IsInputScreen() && g_strFilePath == kSample;
+            return docs.size() > 2 && doc && !doc->IsInputScreen() && testSite->strFilePath == kSample;
         }
         return false;
     }
@@ -142,9 +144,9 @@ protected:
     // What a user could notice of the program's state.
     QStringList Fingerprint() const {
         QStringList f;
-        f << QStringLiteral("modified %1").arg(g_bModified);
-        f << QStringLiteral("path %1").arg(g_strFilePath);
-        const QFileInfo file(g_strFilePath);
+        f << QStringLiteral("modified %1").arg(testSite->bModified);
+        f << QStringLiteral("path %1").arg(testSite->strFilePath);
+        const QFileInfo file(testSite->strFilePath);
         f << QStringLiteral("file %1 %2").arg(file.size()).arg(file.lastModified().toMSecsSinceEpoch());
         std::vector<CDVKwinDoc*> docs;
         m_frame->GetDocList(&docs, 1);
@@ -152,12 +154,12 @@ protected:
             f << QStringLiteral("case %1 %2").arg(d->GetCaseName(), d->GetTitle());
         if (const CDVKwinDoc* d = m_frame->GetActiveCaseDoc())
             f << QStringLiteral("active %1").arg(d->GetCaseName());
-        if (g_pConditionList) {
+        if (testSite->pConditionList) {
             for (int k = 0; k < SHAPE_KIND_COUNT; ++k)
-                f << QStringLiteral("shapes %1: %2").arg(k).arg(g_pConditionList->GetShapeSize(k));
+                f << QStringLiteral("shapes %1: %2").arg(k).arg(testSite->pConditionList->GetShapeSize(k));
             f << QStringLiteral("editable %1 %2")
-                     .arg(g_pConditionList->GetEditableType())
-                     .arg(g_pConditionList->GetEditableIndex(g_pConditionList->GetEditableType()));
+                     .arg(testSite->pConditionList->GetEditableType())
+                     .arg(testSite->pConditionList->GetEditableIndex(testSite->pConditionList->GetEditableType()));
         }
         for (QToolBar* bar : m_frame->GetToolBars())
             f << QStringLiteral("bar %1 %2").arg(bar->windowTitle()).arg(bar->isVisible());

@@ -13,6 +13,7 @@
 #include "SystemDataFolder.h"
 #include "UnitFilter.h"
 #include "resource.h"
+#include "TestSite.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -146,6 +147,7 @@ TEST(KqpPortDlg, OpensWithEveryColumnInView) {
 // The application started on a copy of the sample site, with a stand-in option program.
 class DeformationFlow : public ::testing::Test {
 protected:
+    CTestSite testSite; // the site the test's program works on
     void SetUp() override {
         SystemDataFolder::SetFolders(dir.filePath(QStringLiteral("program/SystemData")),
                                      dir.filePath(QStringLiteral("config/SystemData")));
@@ -163,7 +165,7 @@ protected:
         app->GetMainFrame()->show();
         app->GetMainFrame()->ActivateCaseByIndex(1);
         QCoreApplication::processEvents();
-        ASSERT_EQ(g_strFilePath, site);
+        ASSERT_EQ(testSite->strFilePath, site);
         fec = dir.filePath(QStringLiteral("site/fec"));
 
         program = CDVKwinApp::GetDeformationProgram();
@@ -189,7 +191,7 @@ protected:
         app->ExitInstance();
         app.reset();
         SystemDataFolder::SetFolders(QString(), QString());
-        g_strFilePath.clear();
+        testSite->strFilePath.clear();
     }
     QStringList Runs() const {
         QFile f(QFileInfo(program).absolutePath() + QStringLiteral("/args.txt"));
@@ -218,13 +220,13 @@ TEST_F(DeformationFlow, NewCaseDialogShowsTheStrataAndChecksTheName) {
     const std::vector<CCase*> cases = Cases();
     ASSERT_EQ(cases.size(), 2u) << "the input case is not offered";
     CKqpPortDlg dlg;
-    dlg.SetData(cases, g_pConditionList, cases[1]);
+    dlg.SetData(cases, testSite->pConditionList, cases[1]);
     dlg.InitDialog();
     EXPECT_EQ(dlg.SourceCombo()->currentText(), QStringLiteral("ケース2")) << "the active case first";
     EXPECT_EQ(dlg.NameEdit()->text(), QStringLiteral("ケース2"));
     EXPECT_EQ(dlg.Grid()->GetText(CKqpPortDlg::colGammaT, 0), QStringLiteral("湿潤重量\nγt(kN/m3)"));
     ASSERT_EQ(dlg.Grid()->GetMaxRows(), 3);
-    const auto* topo = static_cast<const CSpTopograph*>(cases[1]->GetActiveShape(SHAPE_TOPOGRAPH, g_pConditionList));
+    const auto* topo = static_cast<const CSpTopograph*>(cases[1]->GetActiveShape(SHAPE_TOPOGRAPH, testSite->pConditionList));
     const auto* first = static_cast<const CSpStratum*>(topo->GetPolyArray()->GetAt(0));
     EXPECT_EQ(dlg.Grid()->GetText(CKqpPortDlg::colName, 1), first->GetPropString(0));
     EXPECT_EQ(dlg.Grid()->GetText(CKqpPortDlg::colFai, 1),
@@ -265,7 +267,7 @@ TEST_F(DeformationFlow, NewCaseDialogShowsTheStrataAndChecksTheName) {
     EXPECT_EQ(dlg.Grid()->GetValue(CKqpPortDlg::colFill, 1, 0.0), 1.0) << "the flag stays with the property";
     CCase bare;
     CKqpPortDlg none;
-    none.SetData({&bare}, g_pConditionList, nullptr);
+    none.SetData({&bare}, testSite->pConditionList, nullptr);
     none.InitDialog();
     EXPECT_EQ(none.Grid()->GetMaxRows(), 0);
     rec.Clear();
@@ -285,14 +287,14 @@ TEST_F(DeformationFlow, NewCaseExportsTheSectionAndStartsTheOption) {
         d.NameEdit()->setText(QStringLiteral("盛土 B"));
         return d.OnOK() ? int(QDialog::Accepted) : int(QDialog::Rejected);
     };
-    g_bModified = false;
+    testSite->bModified = false;
     ASSERT_TRUE(app->GetMainFrame()->ExecuteCommand(ID_DEFORMATION_OPTION));
     EXPECT_EQ(dialogs, 4);
     EXPECT_TRUE(rec.Texts().isEmpty()) << rec.Texts().join(QLatin1Char('|')).toStdString();
     const QString exchange = fec + QStringLiteral("/7vel_common.xml");
     EXPECT_TRUE(QFile::exists(exchange));
     EXPECT_EQ(Runs(), (QStringList{QStringLiteral("/MEROLITH"), QStringLiteral("盛土 B"), exchange}));
-    EXPECT_TRUE(g_bModified) << "the fill-layer flag is part of the site";
+    EXPECT_TRUE(testSite->bModified) << "the fill-layer flag is part of the site";
 }
 
 TEST_F(DeformationFlow, ExistingCaseStartsTheOptionAndAListedNameIsAskedFor) {

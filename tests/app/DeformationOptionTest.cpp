@@ -4,6 +4,7 @@
 #include "DVKwinApp.h"
 #include "MessageBox.h"
 #include "PathUtil.h"
+#include "TestSite.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -53,13 +54,11 @@ TEST(DeformationOption, RunsTheProgramWithItsArgumentsAndWaits) {
 TEST(DeformationOption, CaseFilesBesideTheSiteAndMissingProgramMessage) {
     QTemporaryDir dir;
     CMessageBoxRecorder rec;
+    CTestSite site;
     CDVKwinApp app;
-    const QString saved = g_strFilePath;
-    auto restore = qScopeGuard([&] { g_strFilePath = saved; });
     // An untitled site keeps them in the user's data folder.
-    g_strFilePath.clear();
     EXPECT_EQ(CDVKwinApp::GetFecFolder(), QDir(GetUserDataFolder()).filePath(QStringLiteral("fec")));
-    g_strFilePath = dir.filePath(QStringLiteral("site/slope.sit"));
+    site->strFilePath = dir.filePath(QStringLiteral("site/slope.sit"));
     QDir().mkpath(dir.filePath(QStringLiteral("site")));
     const QString fec = dir.filePath(QStringLiteral("site/fec"));
     EXPECT_EQ(CDVKwinApp::GetFecFolder(), fec);

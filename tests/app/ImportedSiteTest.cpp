@@ -19,6 +19,7 @@
 #include "TansuiBatch.h"
 #include "ZCmn.h"
 #include "resource.h"
+#include "TestSite.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
@@ -60,10 +61,11 @@ QString CountedTerrainDialog(bool, const QString&, QObject*) {
 
 class ImportedSite : public ::testing::Test {
 public: // the import steps of the table reach the fixture too
+    CTestSite testSite; // the site the test's program works on
     void SetUp() override {
         SystemDataFolder::SetFolders(dir.filePath(QStringLiteral("program")),
                                      dir.filePath(QStringLiteral("config")));
-        g_strFilePath.clear();
+        testSite->strFilePath.clear();
         ClearCalcResAll();
     }
     void TearDown() override {
@@ -75,8 +77,8 @@ public: // the import steps of the table reach the fixture too
         }
         CZCmnStructure::SetFileDialog(nullptr);
         SystemDataFolder::SetFolders(QString(), QString());
-        g_strFilePath.clear();
-        g_bModified = false;
+        testSite->strFilePath.clear();
+        testSite->bModified = false;
     }
 
     void Start(const QStringList& args = {QStringLiteral("-hide")}) {
@@ -95,10 +97,10 @@ public: // the import steps of the table reach the fixture too
         const QString path = dir.filePath(QStringLiteral("user.dw7"));
         QFile::remove(path);
         EXPECT_TRUE(QFile::copy(kSample, path));
-        g_strFilePath = path;
-        g_bOpenFromPath = 1;
+        testSite->strFilePath = path;
+        testSite->bOpenFromPath = 1;
         EXPECT_EQ(app->GetSiteCommands()->OpenSiteFile(0), 1);
-        g_bOpenFromPath = 0;
+        testSite->bOpenFromPath = 0;
         return path;
     }
     std::vector<CDVKwinDoc*> Docs() const {
@@ -169,7 +171,7 @@ TEST_F(ImportedSite, EveryImportMakesAnUntitledSiteThatSavesAndReadsBack) {
              Register(t.Docs()[1]);
              CZCmnStructure::SetFileDialog(&TerrainDialog);
              t.app->OnCmdMsg(ID_READ_COMMON_TERRAIN, nullptr);
-             ASSERT_EQ(g_pConditionList->GetShapeSize(SHAPE_SLIDEFACE), 1);
+             ASSERT_EQ(t.testSite->pConditionList->GetShapeSize(SHAPE_SLIDEFACE), 1);
          },
          {QStringLiteral("入力画面")},
          0},
@@ -184,8 +186,8 @@ TEST_F(ImportedSite, EveryImportMakesAnUntitledSiteThatSavesAndReadsBack) {
         if (HasFatalFailure())
             return;
 
-        EXPECT_TRUE(g_strFilePath.isEmpty()) << "an import is no longer the user's file";
-        EXPECT_FALSE(g_bModified);
+        EXPECT_TRUE(testSite->strFilePath.isEmpty()) << "an import is no longer the user's file";
+        EXPECT_FALSE(testSite->bModified);
         EXPECT_EQ(GetCalcResSize(), imp.results) << "no result of the old site stays";
         EXPECT_EQ(CaseNames(), imp.cases);
         for (CDVKwinDoc* d : Docs())
@@ -195,7 +197,7 @@ TEST_F(ImportedSite, EveryImportMakesAnUntitledSiteThatSavesAndReadsBack) {
         ASSERT_EQ(requests.size(), 1u) << "Save asks for a name";
         EXPECT_TRUE(requests[0].bSave);
         EXPECT_EQ(FileBytes(user), userBytes) << "the user's file is untouched";
-        EXPECT_EQ(g_strFilePath, saved);
+        EXPECT_EQ(testSite->strFilePath, saved);
         CSiteData back;
         QString error;
         ASSERT_TRUE(LoadSiteFile(saved, back, &error)) << error.toStdString();
@@ -219,7 +221,7 @@ TEST_F(ImportedSite, TerrainImportOnAModifiedSiteAsksAndCancelKeepsIt) {
     g_terrainAnswer = dir.filePath(QStringLiteral("terrain.xml"));
     ASSERT_EQ(app->ExportCommonTerrain(g_terrainAnswer), 1);
     const QString user = OpenUserSite();
-    g_bModified = true;
+    testSite->bModified = true;
     const QStringList cases = CaseNames();
     ASSERT_GT(cases.size(), 1);
     CZCmnStructure::SetFileDialog(&CountedTerrainDialog);
@@ -232,8 +234,8 @@ TEST_F(ImportedSite, TerrainImportOnAModifiedSiteAsksAndCancelKeepsIt) {
     EXPECT_TRUE(boxes.Texts()[0].contains(QStringLiteral("保存しますか"))) << boxes.Texts()[0].toStdString();
     EXPECT_EQ(g_terrainDialogs, 0) << "nothing is read after Cancel";
     EXPECT_EQ(CaseNames(), cases);
-    EXPECT_EQ(g_strFilePath, user);
-    EXPECT_TRUE(g_bModified);
+    EXPECT_EQ(testSite->strFilePath, user);
+    EXPECT_TRUE(testSite->bModified);
 
     boxes.Clear();
     boxes.QueueAnswer(IDNO);
@@ -241,7 +243,7 @@ TEST_F(ImportedSite, TerrainImportOnAModifiedSiteAsksAndCancelKeepsIt) {
     EXPECT_EQ(boxes.Texts().size(), 1);
     EXPECT_EQ(g_terrainDialogs, 1);
     EXPECT_EQ(CaseNames(), QStringList{QStringLiteral("入力画面")});
-    EXPECT_TRUE(g_strFilePath.isEmpty());
+    EXPECT_TRUE(testSite->strFilePath.isEmpty());
 }
 
 // A visible reservoir batch leaves its case open with its result; that site saves and reads back.
@@ -270,9 +272,9 @@ TEST_F(ImportedSite, VisibleReservoirBatchSiteSavesAndReadsBack) {
 TEST_F(ImportedSite, FailedImportLeavesTheOpenSiteItsPathAndItsFlag) {
     Start();
     const QString user = OpenUserSite();
-    g_bModified = true;
+    testSite->bModified = true;
     const std::vector<CDVKwinDoc*> before = Docs();
-    const CConditionList* list = g_pConditionList;
+    const CConditionList* list = testSite->pConditionList;
     const QString noCut = WriteFile(
         dir.filePath(QStringLiteral("nocut.xml")),
         "<GEOMETRY_DATA><SHAPE><KIND>TOPOGRAPHY</KIND><POINTS>0,10 20,10 40,20 60,20</POINTS></SHAPE>"
@@ -281,9 +283,9 @@ TEST_F(ImportedSite, FailedImportLeavesTheOpenSiteItsPathAndItsFlag) {
     EXPECT_EQ(app->ImportCommonXml(noCut), 0);
     EXPECT_FALSE(app->GetLastBatchError().isEmpty());
     EXPECT_EQ(Docs(), before);
-    EXPECT_EQ(g_pConditionList, list);
-    EXPECT_EQ(g_strFilePath, user);
-    EXPECT_TRUE(g_bModified);
+    EXPECT_EQ(testSite->pConditionList, list);
+    EXPECT_EQ(testSite->strFilePath, user);
+    EXPECT_TRUE(testSite->bModified);
 
     SaveByCommand(QStringLiteral("unused.dw7"));
     EXPECT_TRUE(requests.empty()) << "the open site keeps its own file";
@@ -310,7 +312,7 @@ TEST_F(ImportedSite, RegisteredResultsFollowDeletionsAndRenames) {
     ASSERT_EQ(ResultNames(), QStringList{QStringLiteral("Polyline 1")});
     CCase* result = GetCalcResAt(0);
     EXPECT_EQ(result->GetActive(SHAPE_SLIDEFACE), 0) << "the surface moved up one place";
-    const CShape* slip = result->GetActiveShape(SHAPE_SLIDEFACE, g_pConditionList);
+    const CShape* slip = result->GetActiveShape(SHAPE_SLIDEFACE, testSite->pConditionList);
     ASSERT_TRUE(slip);
     EXPECT_EQ(slip->GetName(), QStringLiteral("Polyline 1"));
 
@@ -318,7 +320,7 @@ TEST_F(ImportedSite, RegisteredResultsFollowDeletionsAndRenames) {
     ASSERT_TRUE(Frame()->RenameCase(Doc(QStringLiteral("Polyline 1")), QStringLiteral("Renamed")));
     EXPECT_EQ(ResultNames(), QStringList{QStringLiteral("Renamed")});
     EXPECT_EQ(Frame()->GetCaseFrame(Doc(QStringLiteral("Renamed")))->windowTitle(), QStringLiteral("Renamed"));
-    EXPECT_TRUE(g_bModified);
+    EXPECT_TRUE(testSite->bModified);
     EXPECT_FALSE(Frame()->RenameCase(Doc(QStringLiteral("Renamed")), QStringLiteral("入力画面")))
         << "two cases never share a name";
 

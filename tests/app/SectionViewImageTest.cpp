@@ -9,6 +9,7 @@
 #include "MessageBox.h"
 #include "SystemDataFolder.h"
 #include "resource.h"
+#include "TestSite.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -29,6 +30,7 @@ const QString kSample = QStringLiteral(DVK_BINARY_DIR "/examples/sample.dw7");
 
 class SectionViewImage : public ::testing::Test {
 protected:
+    CTestSite testSite; // the site the test's program works on
     void SetUp() override {
         SystemDataFolder::SetFolders(dir.filePath(QStringLiteral("program/SystemData")),
                                      dir.filePath(QStringLiteral("config/SystemData")));
@@ -53,7 +55,7 @@ protected:
         app->ExitInstance();
         app.reset();
         SystemDataFolder::SetFolders(QString(), QString());
-        g_strFilePath.clear();
+        testSite->strFilePath.clear();
     }
     QImage Grab() {
         QCoreApplication::processEvents();

@@ -27,6 +27,7 @@
 #include "WorkspaceWnd.h"
 #include "WsComposView.h"
 #include "resource.h"
+#include "TestSite.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
@@ -43,6 +44,7 @@ namespace {
 
 class ShapeCommands : public ::testing::Test {
 protected:
+    CTestSite testSite; // the site the test's program works on
     void SetUp() override {
         SystemDataFolder::SetFolders(m_dir.filePath(QStringLiteral("program/SystemData")),
                                      m_dir.filePath(QStringLiteral("config/SystemData")));
@@ -56,7 +58,7 @@ protected:
         ASSERT_NE(bar, nullptr);
     }
     void TearDown() override {
-        g_bModified = false;
+        testSite->bModified = false;
         frame->close();
         m_app.ExitInstance();
         SystemDataFolder::SetFolders(QString(), QString());
@@ -65,8 +67,8 @@ protected:
         CDPoint p(x, y);
         SendMessage(frame, UWM_INPUT_POINT, reinterpret_cast<WPARAM>(&p), 0);
     }
-    int Count(int kind) const { return g_pConditionList->GetShapeSize(kind); }
-    CShape* Shape(int kind, int i) const { return g_pConditionList->GetShape(kind, i); }
+    int Count(int kind) const { return testSite->pConditionList->GetShapeSize(kind); }
+    CShape* Shape(int kind, int i) const { return testSite->pConditionList->GetShape(kind, i); }
 
     QTemporaryDir m_dir;
     CMessageBoxRecorder boxes;
@@ -96,8 +98,8 @@ TEST_F(ShapeCommands, EveryKindIsCreatedFromItsCommandAndStrataAreRecognised) {
         const int before = Count(row.kind);
         ASSERT_TRUE(frame->CommandState(row.id).m_bEnabled);
         ASSERT_TRUE(frame->ExecuteCommand(row.id));
-        const int index = g_pConditionList->GetEditableIndex(row.kind);
-        EXPECT_EQ(g_pConditionList->GetEditableType(), row.kind);
+        const int index = testSite->pConditionList->GetEditableIndex(row.kind);
+        EXPECT_EQ(testSite->pConditionList->GetEditableType(), row.kind);
         EXPECT_EQ(Count(row.kind), before == 0 ? 1 : before);
         EXPECT_EQ(bar->GetActiveKind(), row.kind) << "the input bar shows the kind being made";
         EXPECT_EQ(tree->GetEntryCount(row.kind), Count(row.kind));
@@ -107,7 +109,7 @@ TEST_F(ShapeCommands, EveryKindIsCreatedFromItsCommandAndStrataAreRecognised) {
         // A finished shape makes the next command append one; an unfinished one is reused.
         ASSERT_TRUE(frame->ExecuteCommand(row.id));
         EXPECT_EQ(Count(row.kind), Count(row.kind) > index + 1 ? index + 2 : index + 1);
-        EXPECT_EQ(g_pConditionList->GetEditableIndex(row.kind), index + 1);
+        EXPECT_EQ(testSite->pConditionList->GetEditableIndex(row.kind), index + 1);
         ASSERT_TRUE(frame->ExecuteCommand(row.id));
         EXPECT_EQ(Count(row.kind), index + 2) << "the empty new shape is reused";
         EXPECT_TRUE(input->IsVisible(row.kind, index + 1)) << "the input case shows the new shape";
@@ -116,7 +118,7 @@ TEST_F(ShapeCommands, EveryKindIsCreatedFromItsCommandAndStrataAreRecognised) {
     ASSERT_EQ(Count(SHAPE_OVERLOAD), 0);
     ASSERT_TRUE(frame->ExecuteCommand(ID_NEW_OVERLOAD));
     EXPECT_EQ(Count(SHAPE_OVERLOAD), 1);
-    EXPECT_EQ(g_pConditionList->GetEditableType(), SHAPE_OVERLOAD);
+    EXPECT_EQ(testSite->pConditionList->GetEditableType(), SHAPE_OVERLOAD);
     EXPECT_TRUE(input->IsVisible(SHAPE_OVERLOAD, 0));
     ASSERT_TRUE(frame->ExecuteCommand(ID_NEW_OVERLOAD));
     EXPECT_EQ(Count(SHAPE_OVERLOAD), 1) << "a load without valid settings is reused";
@@ -138,7 +140,7 @@ TEST_F(ShapeCommands, EveryKindIsCreatedFromItsCommandAndStrataAreRecognised) {
     ASSERT_NE(topo->GetPolyArray(), nullptr);
     EXPECT_EQ(topo->GetPolyArray()->GetSize(), 2);
     EXPECT_TRUE(boxes.Texts().join(QLatin1Char('\n')).contains(QStringLiteral("2個の地層を認識しました。")));
-    EXPECT_TRUE(g_bModified);
+    EXPECT_TRUE(testSite->bModified);
 }
 
 TEST_F(ShapeCommands, PointsGoToTheShapeChosenInTheTree) {
@@ -149,7 +151,7 @@ TEST_F(ShapeCommands, PointsGoToTheShapeChosenInTheTree) {
     // A click on the water level's label in the composition tree.
     CWsComposView* tree = frame->GetWorkspaceWnd()->GetComposView();
     tree->OnItemClick(tree->GetEntry(SHAPE_WATERLEVEL, 0), WSHT_ONITEMLABEL);
-    EXPECT_EQ(g_pConditionList->GetEditableType(), SHAPE_WATERLEVEL);
+    EXPECT_EQ(testSite->pConditionList->GetEditableType(), SHAPE_WATERLEVEL);
     EXPECT_EQ(bar->GetActiveKind(), SHAPE_WATERLEVEL) << "the bar shows the shape that points go to";
     Pick(0, 8);
     Pick(100, 4);
@@ -158,7 +160,7 @@ TEST_F(ShapeCommands, PointsGoToTheShapeChosenInTheTree) {
     EXPECT_DOUBLE_EQ(Shape(SHAPE_TOPOGRAPH, 0)->GetAt(0)->y, 20.0) << "the topography is untouched";
     // And back: the topography tab of the bar makes the topography editable again.
     bar->GetTabs()->setCurrentIndex(CInputWnd::TabOfKind(SHAPE_TOPOGRAPH));
-    EXPECT_EQ(g_pConditionList->GetEditableType(), SHAPE_TOPOGRAPH);
+    EXPECT_EQ(testSite->pConditionList->GetEditableType(), SHAPE_TOPOGRAPH);
     Pick(120, 10);
     EXPECT_EQ(Shape(SHAPE_TOPOGRAPH, 0)->GetSize(), 3);
     EXPECT_EQ(Shape(SHAPE_WATERLEVEL, 0)->GetSize(), 2);
@@ -171,10 +173,10 @@ protected:
         ShapeCommands::SetUp();
         path = m_dir.filePath(QStringLiteral("sample.dw7"));
         ASSERT_TRUE(QFile::copy(QStringLiteral(DVK_BINARY_DIR "/examples/sample.dw7"), path));
-        g_strFilePath = path;
-        g_bOpenFromPath = 1;
+        testSite->strFilePath = path;
+        testSite->bOpenFromPath = 1;
         ASSERT_EQ(m_app.GetSiteCommands()->OpenSiteFile(0), 1);
-        g_bOpenFromPath = 0;
+        testSite->bOpenFromPath = 0;
         frame->ActivateCaseByIndex(1);
         QCoreApplication::processEvents();
         ASSERT_EQ(frame->GetActiveCaseNumber(), 1);
@@ -203,20 +205,20 @@ TEST_F(CaseCommands, LibraryMessagesCopyCasesAndSwitchTheCountermeasureDisplay) 
     EXPECT_EQ(frame->GetActiveCaseDoc(), source) << "the source stays in front";
 
     name = QStringLiteral("コピーB");
-    const int last = g_pConditionList->GetShapeSize(SHAPE_SLIDEFACE) - 1;
-    g_pConditionList->SetEditable(SHAPE_SLIDEFACE, 0);
+    const int last = testSite->pConditionList->GetShapeSize(SHAPE_SLIDEFACE) - 1;
+    testSite->pConditionList->SetEditable(SHAPE_SLIDEFACE, 0);
     copy = reinterpret_cast<CCase*>(SendMessage(frame, UWM_ADD_CASE_COPY_SLIP, reinterpret_cast<WPARAM>(&name), last));
     ASSERT_NE(copy, nullptr);
     EXPECT_TRUE(copy->IsActive(SHAPE_SLIDEFACE, last));
     // The new window's activation made its active slip surface the editable one, and the bar shows it.
-    EXPECT_EQ(g_pConditionList->GetEditableType(), SHAPE_SLIDEFACE);
-    EXPECT_EQ(g_pConditionList->GetEditableIndex(SHAPE_SLIDEFACE), copy->GetActive(SHAPE_SLIDEFACE));
+    EXPECT_EQ(testSite->pConditionList->GetEditableType(), SHAPE_SLIDEFACE);
+    EXPECT_EQ(testSite->pConditionList->GetEditableIndex(SHAPE_SLIDEFACE), copy->GetActive(SHAPE_SLIDEFACE));
     EXPECT_EQ(bar->GetActiveKind(), SHAPE_SLIDEFACE);
     EXPECT_EQ(SendMessage(frame, UWM_ADD_CASE_COPY, 0, 0), 0) << "no name, no copy";
 
-    g_nDocVersion = 375;
+    CSite::SetDocVersion(375);
     EXPECT_EQ(SendMessage(frame, UWM_GET_DOC_VERSION), 375);
-    g_nDocVersion = 452;
+    CSite::SetDocVersion(452);
 
     SendMessage(frame, UWM_SET_TAISAKU_MODE, 5, 1);
     EXPECT_EQ(source->GetTaisakukou()->GetMethod(), 5);
@@ -236,7 +238,7 @@ TEST_F(CaseCommands, RegistrationChangeRenamesTheCaseEverywhere) {
         dlg.NameEdit()->setText(QStringLiteral("改名ケース"));
         return dlg.OnOK() ? IDOK : IDCANCEL;
     };
-    g_bModified = false;
+    testSite->bModified = false;
     ASSERT_TRUE(frame->CommandState(ID_CHANGE_CASE_ENTRY).m_bEnabled);
     ASSERT_TRUE(frame->ExecuteCommand(ID_CHANGE_CASE_ENTRY));
     EXPECT_EQ(doc->GetCaseName(), QStringLiteral("改名ケース"));
@@ -244,7 +246,7 @@ TEST_F(CaseCommands, RegistrationChangeRenamesTheCaseEverywhere) {
     EXPECT_EQ(frame->GetCaseFrame(doc)->windowTitle(), doc->GetTitle());
     EXPECT_TRUE(frame->GetPaneText(1).startsWith(QStringLiteral("改名ケース")));
     EXPECT_FALSE(Names().contains(old));
-    EXPECT_TRUE(g_bModified);
+    EXPECT_TRUE(testSite->bModified);
     // On the input case the command is off.
     frame->ActivateCaseByIndex(0);
     QCoreApplication::processEvents();
@@ -260,13 +262,13 @@ TEST_F(CaseCommands, ReorderPutsTheCasesInTheChosenOrderAndKeepsThePath) {
         dlg.MoveDown();
         return dlg.OnOK() ? IDOK : IDCANCEL;
     };
-    g_bModified = false;
+    testSite->bModified = false;
     ASSERT_TRUE(frame->ExecuteCommand(ID_REORDER_CASES));
     QStringList expected = before;
     expected.swapItemsAt(1, 2);
     EXPECT_EQ(Names(), expected);
-    EXPECT_EQ(g_strFilePath, path);
-    EXPECT_TRUE(g_bModified);
+    EXPECT_EQ(testSite->strFilePath, path);
+    EXPECT_TRUE(testSite->bModified);
     EXPECT_EQ(frame->GetActiveCaseDoc()->GetCaseName(), before[1]) << "the moved case stays in front";
 }
 
@@ -294,7 +296,7 @@ TEST_F(ShapeCommands, CopyOfAnImportedCaseProposesAFreeName) {
 }
 
 TEST_F(ShapeCommands, ClosingWritesTheUnitSystemAndTheUnitWeightOfWater) {
-    g_bModified = false;
+    testSite->bModified = false;
     frame->close();
     EXPECT_EQ(Profile::GetProfileString(QStringLiteral("Merolith_Info"), QStringLiteral("Ganma_W")),
               QString::asprintf("%lf", CCase::GetGanmaW()));
@@ -321,17 +323,17 @@ TEST_F(CaseCommands, NewSiteShowsItsOwnShapesInTheBarAndItsRangeInTheView) {
         list->m_dYmax = 60;
         return IDOK;
     };
-    g_bModified = false;
+    testSite->bModified = false;
     ASSERT_TRUE(frame->ExecuteCommand(ID_NEW_SITE));
     QCoreApplication::processEvents();
-    ASSERT_TRUE(g_strFilePath.isEmpty());
-    ASSERT_EQ(g_pConditionList->GetShape(SHAPE_TOPOGRAPH, 0)->GetSize(), 0);
+    ASSERT_TRUE(testSite->strFilePath.isEmpty());
+    ASSERT_EQ(testSite->pConditionList->GetShape(SHAPE_TOPOGRAPH, 0)->GetSize(), 0);
     for (int row = 1; row <= 3; ++row)
         EXPECT_TRUE(topo->GetGrid()->GetText(1, row).isEmpty()) << "row " << row;
     topo->GetGrid()->SetText(1, 1, QStringLiteral("5"));
     topo->OnCellChange(1, 1);
-    ASSERT_EQ(g_pConditionList->GetShape(SHAPE_TOPOGRAPH, 0)->GetSize(), 1) << "the typed value is kept";
-    EXPECT_DOUBLE_EQ(g_pConditionList->GetShape(SHAPE_TOPOGRAPH, 0)->GetAt(0)->x, 5.0);
+    ASSERT_EQ(testSite->pConditionList->GetShape(SHAPE_TOPOGRAPH, 0)->GetSize(), 1) << "the typed value is kept";
+    EXPECT_DOUBLE_EQ(testSite->pConditionList->GetShape(SHAPE_TOPOGRAPH, 0)->GetAt(0)->x, 5.0);
 
     CDVKwinView* view = frame->GetActiveCaseView();
     ASSERT_NE(view, nullptr);

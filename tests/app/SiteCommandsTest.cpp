@@ -81,10 +81,10 @@ protected:
     }
     void OpenSample() {
         ASSERT_TRUE(QFile::exists(kSample)) << "the build writes the sample site";
-        g_strFilePath = kSample;
-        g_bOpenFromPath = 1;
+        OpenSite().strFilePath = kSample;
+        OpenSite().bOpenFromPath = 1;
         const int result = site->OpenSiteFile(0);
-        g_bOpenFromPath = 0;
+        OpenSite().bOpenFromPath = 0;
         ASSERT_EQ(result, 1);
         QCoreApplication::processEvents();
     }
@@ -99,20 +99,20 @@ TEST_F(SiteCommandsTest, SampleSiteOpensWithItsCasesAsTabs) {
     EXPECT_TRUE(Docs()[0]->IsInputScreen());
     EXPECT_EQ(frame->GetMdiArea()->subWindowList().size(), 3);
     EXPECT_EQ(frame->GetActiveCaseDoc(), Docs()[1]) << "the active case of the file";
-    EXPECT_EQ(g_strFilePath, kSample);
-    EXPECT_FALSE(g_bModified);
+    EXPECT_EQ(OpenSite().strFilePath, kSample);
+    EXPECT_FALSE(OpenSite().bModified);
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("Merolith Version7 - [sample]"));
     EXPECT_EQ(site->GetRecentFileList().value(0), kSample);
     for (CDVKwinDoc* d : Docs())
-        EXPECT_EQ(d->GetCase()->GetConditionList(), g_pConditionList);
+        EXPECT_EQ(d->GetCase()->GetConditionList(), OpenSite().pConditionList);
     // The three soils of the section, each in its own stratum; the second case adds water and a load.
-    ASSERT_EQ(g_pConditionList->GetStratumPropSize(), 3);
+    ASSERT_EQ(OpenSite().pConditionList->GetStratumPropSize(), 3);
     const std::pair<CDPoint, double> soils[] = {
         {CDPoint(62.0, 33.0), 38.0}, {CDPoint(58.0, 27.5), 23.0}, {CDPoint(60.0, 22.0), 20.0}};
     for (const auto& [inner, phi] : soils) {
-        const CSpStratum* st = g_pConditionList->GetPointedStratum(0, inner);
+        const CSpStratum* st = OpenSite().pConditionList->GetPointedStratum(0, inner);
         ASSERT_TRUE(st);
-        const CStratumProp* prop = g_pConditionList->GetStratumProp(st->GetPropID());
+        const CStratumProp* prop = OpenSite().pConditionList->GetStratumProp(st->GetPropID());
         ASSERT_TRUE(prop);
         EXPECT_DOUBLE_EQ(prop->m_dFai, phi);
     }
@@ -128,7 +128,7 @@ TEST_F(SiteCommandsTest, ClosingACaseWindowDeletesTheCaseButNeverTheInputCase) {
     CCase member;
     member.SetCaseName(QStringLiteral("ケース2"));
     rec->AddCase(new CCase(member));
-    g_pConditionList->AddCF(rec, 0, -1);
+    OpenSite().pConditionList->AddCF(rec, 0, -1);
     ASSERT_EQ(rec->GetCases().GetSize(), 1);
 
     CMessageBoxRecorder recorder;
@@ -136,11 +136,11 @@ TEST_F(SiteCommandsTest, ClosingACaseWindowDeletesTheCaseButNeverTheInputCase) {
     recorder.QueueAnswer(IDCANCEL);
     EXPECT_FALSE(frame->CloseCaseFrame(frame->GetCaseFrame(Docs()[2])));
     EXPECT_EQ(Names().size(), 3);
-    g_bModified = false;
+    OpenSite().bModified = false;
     ClearCalcResAll();
     for (int i : {1, 2}) {
-        AddCalcResTemp(Docs()[i]->GetCase(), g_pConditionList);
-        MergeCalcResTemp(g_pConditionList, TRUE);
+        AddCalcResTemp(Docs()[i]->GetCase(), OpenSite().pConditionList);
+        MergeCalcResTemp(OpenSite().pConditionList, TRUE);
     }
     recorder.QueueAnswer(IDOK);
     EXPECT_TRUE(frame->CloseCaseFrame(frame->GetCaseFrame(Docs()[2])));
@@ -150,7 +150,7 @@ TEST_F(SiteCommandsTest, ClosingACaseWindowDeletesTheCaseButNeverTheInputCase) {
                                              QStringLiteral("[ ケース2 ]を削除してもよいですか？"),
                                              QStringLiteral("[ ケース2 ]を削除してもよいですか？")}));
     EXPECT_EQ(Names(), (QStringList{QStringLiteral("入力画面"), QStringLiteral("ケース1")}));
-    EXPECT_TRUE(g_bModified);
+    EXPECT_TRUE(OpenSite().bModified);
     EXPECT_EQ(rec->GetCases().GetSize(), 0) << "the case's C-phi copies go with it";
 }
 
@@ -187,11 +187,11 @@ TEST_F(SiteCommandsTest, RefusedOpensKeepTheOpenSiteItsPathAndItsFlag) {
         {QStringLiteral("tail.dw7"), good.left(good.size() - 3)},
     };
     const std::vector<CDVKwinDoc*> before = Docs();
-    const CConditionList* list = g_pConditionList;
+    const CConditionList* list = OpenSite().pConditionList;
     for (const auto& [name, bytes] : files) {
         const QString path = dir.filePath(name);
         WriteBytes(path, bytes);
-        g_bModified = true;
+        OpenSite().bModified = true;
         CMessageBoxRecorder recorder;
         recorder.QueueAnswer(IDNO); // do not save the open site
         dialogAnswer = path;
@@ -201,18 +201,18 @@ TEST_F(SiteCommandsTest, RefusedOpensKeepTheOpenSiteItsPathAndItsFlag) {
         EXPECT_EQ(recorder.Texts()[1],
                   header ? CSiteCommands::NotSiteFileText(path) : CSiteCommands::ReadErrorText(path));
         EXPECT_EQ(Docs(), before) << name.toStdString();
-        EXPECT_EQ(g_pConditionList, list);
-        EXPECT_EQ(g_strFilePath, kSample) << "a refused file is never the site's path";
-        EXPECT_TRUE(g_bModified) << "the open site still holds its changes";
+        EXPECT_EQ(OpenSite().pConditionList, list);
+        EXPECT_EQ(OpenSite().strFilePath, kSample) << "a refused file is never the site's path";
+        EXPECT_TRUE(OpenSite().bModified) << "the open site still holds its changes";
         EXPECT_EQ(g_nDocVersion, 452);
         EXPECT_EQ(site->GetRecentFileList().value(0), kSample);
         // The same file handed in by path (command line, drop) leaves the path alone too.
         recorder.QueueAnswer(IDNO);
-        g_strFilePath = path;
-        g_bOpenFromPath = 1;
+        OpenSite().strFilePath = path;
+        OpenSite().bOpenFromPath = 1;
         EXPECT_EQ(site->OpenSiteFile(0), 0);
-        g_bOpenFromPath = 0;
-        EXPECT_EQ(g_strFilePath, kSample);
+        OpenSite().bOpenFromPath = 0;
+        EXPECT_EQ(OpenSite().strFilePath, kSample);
     }
 }
 
@@ -223,42 +223,42 @@ TEST_F(SiteCommandsTest, EmptyFileStartsAnUntitledModifiedSite) {
     dialogAnswer = path;
     EXPECT_EQ(site->OpenSiteFile(0), 1);
     EXPECT_EQ(Names(), QStringList{QStringLiteral("入力画面")});
-    EXPECT_TRUE(g_strFilePath.isEmpty());
-    EXPECT_TRUE(g_bModified);
+    EXPECT_TRUE(OpenSite().strFilePath.isEmpty());
+    EXPECT_TRUE(OpenSite().bModified);
 }
 
 TEST_F(SiteCommandsTest, CancelledSaveAsInThePromptCancelsAndKeepsTheSite) {
     OpenSample();
-    g_strFilePath.clear(); // untitled: Yes goes to save as
-    g_bModified = true;
+    OpenSite().strFilePath.clear(); // untitled: Yes goes to save as
+    OpenSite().bModified = true;
     dialogAnswer.clear(); // the save-as dialog is cancelled
     CMessageBoxRecorder recorder;
     recorder.QueueAnswer(IDYES);
     EXPECT_EQ(site->SaveModifiedPrompt(), IDCANCEL);
     EXPECT_EQ(recorder.Texts().value(0),
               QStringLiteral("ファイル '無題'の内容は変更されています。\n保存しますか？"));
-    EXPECT_TRUE(g_bModified);
+    EXPECT_TRUE(OpenSite().bModified);
     // The close of the main window and an open ask the same and change nothing.
     recorder.QueueAnswer(IDYES);
     EXPECT_FALSE(frame->OnClose());
     recorder.QueueAnswer(IDYES);
     EXPECT_EQ(site->OpenSiteFile(0), 0);
     EXPECT_EQ(Names().size(), 3);
-    EXPECT_TRUE(g_bModified);
+    EXPECT_TRUE(OpenSite().bModified);
 }
 
 TEST_F(SiteCommandsTest, SavesOfEveryKind) {
     OpenSample();
     // An old file goes to save as, proposed as .dw7 beside it.
     const QString old = dir.filePath(QStringLiteral("site.dw6"));
-    g_strFilePath = old;
+    OpenSite().strFilePath = old;
     const QString saved = dir.filePath(QStringLiteral("site.dw7"));
     dialogAnswer = saved;
-    g_bModified = true;
+    OpenSite().bModified = true;
     ASSERT_TRUE(site->OnFileSave());
     EXPECT_EQ(requests.back().fileName, saved);
-    EXPECT_EQ(g_strFilePath, saved);
-    EXPECT_FALSE(g_bModified);
+    EXPECT_EQ(OpenSite().strFilePath, saved);
+    EXPECT_FALSE(OpenSite().bModified);
     EXPECT_EQ(VersionOf(saved), 452);
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("Merolith Version7 - [site]"));
 
@@ -275,12 +275,12 @@ TEST_F(SiteCommandsTest, SavesOfEveryKind) {
     // Old-format save 1 writes version 104 and changes nothing of the open site's state.
     const QString v1 = dir.filePath(QStringLiteral("old.dkw"));
     dialogAnswer = v1;
-    g_bModified = true;
+    OpenSite().bModified = true;
     ASSERT_TRUE(site->SaveOldFormat(1));
     EXPECT_EQ(requests.back().filter, QStringLiteral("Merolith Version1 DataFile (*.dkw)|*.dkw||"));
     EXPECT_EQ(VersionOf(v1), 104);
-    EXPECT_EQ(g_strFilePath, saved);
-    EXPECT_TRUE(g_bModified);
+    EXPECT_EQ(OpenSite().strFilePath, saved);
+    EXPECT_TRUE(OpenSite().bModified);
     EXPECT_EQ(g_nDocVersion, 452);
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("Merolith Version7 - [site]"));
     // A following save writes 452 to the site's own path.
@@ -308,7 +308,7 @@ TEST_F(SiteCommandsTest, GravitationalSiteIsConvertedToSIWhenOpened) {
     dialogAnswer = path;
     ASSERT_EQ(site->OpenSiteFile(0), 1);
     EXPECT_EQ(conversions, std::vector<int>{1});
-    EXPECT_TRUE(g_bModified) << "the open site differs from its file";
+    EXPECT_TRUE(OpenSite().bModified) << "the open site differs from its file";
 }
 
 TEST_F(SiteCommandsTest, NewCasesAndTheReorderWorkFile) {
@@ -316,7 +316,7 @@ TEST_F(SiteCommandsTest, NewCasesAndTheReorderWorkFile) {
     site->GetHooks().askStrataRecognition = [&] { ++strataAsks; };
     site->ResetSite();
     EXPECT_EQ(Names(), QStringList{QStringLiteral("入力画面")}) << "the first case needs no dialog";
-    CShape* topo = g_pConditionList->GetShape(SHAPE_TOPOGRAPH, 0);
+    CShape* topo = OpenSite().pConditionList->GetShape(SHAPE_TOPOGRAPH, 0);
     topo->Add(0.0, 10.0);
     topo->Add(50.0, 10.0);
     int dialogs = 0;
@@ -337,7 +337,7 @@ TEST_F(SiteCommandsTest, NewCasesAndTheReorderWorkFile) {
     EXPECT_EQ(Docs()[1]->GetTitle(), QStringLiteral("ケース1"));
     EXPECT_EQ(Docs()[2]->GetTitle(), QStringLiteral("*ケース2")) << "a repeated-arc case";
     EXPECT_TRUE(first->IsActive(SHAPE_SLIDEFACE, 0));
-    EXPECT_TRUE(g_bModified);
+    EXPECT_TRUE(OpenSite().bModified);
 
     // A copy of the active case; its name must be new.
     frame->ActivateCaseByIndex(1);
@@ -378,18 +378,18 @@ TEST_F(SiteCommandsTest, NewCasesAndTheReorderWorkFile) {
     qputenv("TMPDIR", QFile::encodeName(temp.path()));
     std::vector<CDVKwinDoc*> order = Docs();
     std::swap(order[1], order[2]);
-    g_strFilePath = dir.filePath(QStringLiteral("mine.dw7"));
+    OpenSite().strFilePath = dir.filePath(QStringLiteral("mine.dw7"));
     ASSERT_EQ(site->ReorderCases(order), 1);
     EXPECT_EQ(Names(), (QStringList{QStringLiteral("入力画面"), QStringLiteral("ケース2"),
                                     QStringLiteral("ケース1")}));
-    EXPECT_EQ(g_strFilePath, dir.filePath(QStringLiteral("mine.dw7")));
+    EXPECT_EQ(OpenSite().strFilePath, dir.filePath(QStringLiteral("mine.dw7")));
     qputenv("TMPDIR", oldTmp);
     EXPECT_TRUE(QDir(temp.path()).entryList(QDir::Files).isEmpty()) << "the work file is gone";
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("mine.dw7"))));
 }
 
 TEST_F(SiteCommandsTest, NewCaseDialogOffersAndChecks) {
-    CConditionList* list = g_pConditionList;
+    CConditionList* list = OpenSite().pConditionList;
     list->GetShape(SHAPE_TOPOGRAPH, 0)->Add(0.0, 1.0); // a single point: not offered
     CShape* second = list->CreateShape(SHAPE_TOPOGRAPH);
     second->SetName(QStringLiteral("地形2"));
@@ -470,7 +470,7 @@ TEST_F(SiteCommandsTest, CaseOrderDialogMovesAndReportsThePositions) {
     ASSERT_EQ(cases.size(), 2u);
     cases.push_back(cases[0]); // a third row that shows the first case again
     CCaseReplacementDlg dlg;
-    dlg.SetData(cases, g_pConditionList);
+    dlg.SetData(cases, OpenSite().pConditionList);
     dlg.InitDialog();
     EXPECT_EQ(dlg.UpperGrid()->GetText(2, 1), QStringLiteral("指定すべり"));
     EXPECT_EQ(dlg.LowerGrid()->GetText(2, 2), QStringLiteral("地形1"));
@@ -492,21 +492,21 @@ TEST_F(SiteCommandsTest, CaseOrderDialogMovesAndReportsThePositions) {
     QPainter painter(&image);
     dlg.DrawPreview(&painter, image.size());
     painter.end();
-    g_bModified = false;
+    OpenSite().bModified = false;
     EXPECT_TRUE(dlg.OnOK());
     EXPECT_EQ(dlg.GetNewPositions(), (std::vector<int>{2, 0, 1}));
     EXPECT_EQ(dlg.GetSelectedRow(), 3);
-    EXPECT_TRUE(g_bModified);
+    EXPECT_TRUE(OpenSite().bModified);
 
     CCaseReplacementDlg single;
-    single.SetData({cases[0]}, g_pConditionList);
+    single.SetData({cases[0]}, OpenSite().pConditionList);
     single.InitDialog();
     EXPECT_FALSE(single.UpButton()->isEnabled());
     EXPECT_FALSE(single.DownButton()->isEnabled());
-    g_bModified = false;
+    OpenSite().bModified = false;
     EXPECT_FALSE(single.OnOK()) << "an unchanged order ends as cancelled";
     EXPECT_EQ(single.result(), QDialog::Rejected);
-    EXPECT_FALSE(g_bModified);
+    EXPECT_FALSE(OpenSite().bModified);
 }
 
 TEST_F(SiteCommandsTest, RecentFilesComeFromTheStoredList) {
@@ -521,7 +521,7 @@ TEST_F(SiteCommandsTest, RecentFilesComeFromTheStoredList) {
               QStringList{CSiteCommands::MissingFileText(dir.filePath(QStringLiteral("gone.dw7")))});
     EXPECT_EQ(site->GetRecentFileList(), QStringList{a});
     site->OnRecentFile(0);
-    EXPECT_EQ(g_strFilePath, a);
+    EXPECT_EQ(OpenSite().strFilePath, a);
     EXPECT_EQ(Names().size(), 3);
 }
 
@@ -531,6 +531,7 @@ TEST(SiteProgram, StartsWithTheSampleSiteAsTabs) {
     SystemDataFolder::SetFolders(dir.filePath(QStringLiteral("program/SystemData")),
                                  dir.filePath(QStringLiteral("config/SystemData")));
     CMessageBoxRecorder recorder;
+    CTestSite site;
     {
         CDVKwinApp app;
         ASSERT_TRUE(app.InitInstance({QStringLiteral("Kalvex7"), kSample, QStringLiteral("-hide")}));
@@ -539,11 +540,10 @@ TEST(SiteProgram, StartsWithTheSampleSiteAsTabs) {
         ASSERT_EQ(docs.size(), 3u);
         EXPECT_EQ(docs[2]->GetTitle(), QStringLiteral("ケース2"));
         EXPECT_EQ(app.GetMainFrame()->GetMdiArea()->subWindowList().size(), 3);
-        EXPECT_EQ(g_strFilePath, kSample);
+        EXPECT_EQ(site->strFilePath, kSample);
         app.ExitInstance();
     }
     SystemDataFolder::SetFolders(QString(), QString());
-    g_strFilePath.clear();
 }
 
 } // namespace

@@ -48,12 +48,14 @@ protected:
         frame.reset();
         testSite.reset();
     }
+    // The site the commands work on (the program's while the test runs).
+    CSite& OpenSite() const { return **testSite; }
     // Opens a site file through the site commands' open path; true when it opened.
     bool OpenSitePath(const QString& path) {
-        g_strFilePath = path;
-        g_bOpenFromPath = 1;
+        OpenSite().strFilePath = path;
+        OpenSite().bOpenFromPath = 1;
         const int opened = site->OpenSiteFile(0);
-        g_bOpenFromPath = 0;
+        OpenSite().bOpenFromPath = 0;
         return opened == 1;
     }
 

@@ -13,6 +13,7 @@
 #include "StratumProp.h"
 #include "SystemDataFolder.h"
 #include "UnitFilter.h"
+#include "TestSite.h"
 
 #include <QtCore/QTemporaryDir>
 
@@ -31,6 +32,7 @@ struct Value {
 
 class UnitConversion : public ::testing::Test {
 protected:
+    CTestSite testSite; // the site the test's program works on
     void SetUp() override {
         SystemDataFolder::SetFolders(m_dir.filePath(QStringLiteral("program")),
                                      m_dir.filePath(QStringLiteral("user")));
@@ -55,7 +57,7 @@ protected:
     // A site with a stratum, a slope-frame load, specified and crack strengths, a C-phi record
     // with its case, and two case windows with their cases and arc cases.
     void BuildSite() {
-        CStratumProp* prop = g_pConditionList->AddNewStratumProp();
+        CStratumProp* prop = testSite->pConditionList->AddNewStratumProp();
         Add("gamma_sat", &prop->m_dGammaSat, 15, 19.5);
         Add("gamma_t", &prop->m_dGammaT, 16, 18.2);
         Add("C", &prop->m_dC, 3, 12.3);
@@ -63,16 +65,16 @@ protected:
         Add("k", &prop->m_dK, 3, 1.7);
         Add("peak C", &prop->m_dPeakC, 3, 15.1);
         Add("residual C", &prop->m_dResC, 3, 2.4);
-        auto* load = dynamic_cast<CSpOverLoad*>(g_pConditionList->CreateShape(SHAPE_OVERLOAD));
+        auto* load = dynamic_cast<CSpOverLoad*>(testSite->pConditionList->CreateShape(SHAPE_OVERLOAD));
         ASSERT_NE(load, nullptr);
         Add("Q1", &load->m_dQ1, 32, 10.0);
         Add("Q2", &load->m_dQ2, 32, 25.5);
         Add("gamma_c", &load->m_dGammaC, 32, 23.0);
         Add("gamma_e", &load->m_dGammaE, 32, 14.0);
-        Add("specified C 1", &g_pConditionList->m_dSpecC[0], 3, 8.8);
-        Add("crack C 2", &g_pConditionList->m_dCrackC[1], 3, 4.4);
-        ASSERT_GT(g_pConditionList->AddCF(11.1, 30.0), 0);
-        SCF* cf = g_pConditionList->GetCFbyIndex(g_pConditionList->GetCFSize() - 1);
+        Add("specified C 1", &testSite->pConditionList->m_dSpecC[0], 3, 8.8);
+        Add("crack C 2", &testSite->pConditionList->m_dCrackC[1], 3, 4.4);
+        ASSERT_GT(testSite->pConditionList->AddCF(11.1, 30.0), 0);
+        SCF* cf = testSite->pConditionList->GetCFbyIndex(testSite->pConditionList->GetCFSize() - 1);
         Add("record C", &cf->m_dC, 3, 11.1);
         auto* recordCase = new CCase;
         cf->AddCase(recordCase);
@@ -142,14 +144,14 @@ TEST_F(UnitConversion, MissingValuesStayMissing) {
 
 TEST_F(UnitConversion, UnitCommandAsksBeforeConvertingAndCancelKeepsTheSystem) {
     CCase* c = m_cases.front().get();
-    g_bModified = false;
+    testSite->bModified = false;
     m_app.ApplyUnitChange(1); // the dialog kept SI
     EXPECT_TRUE(m_rec.Texts().isEmpty());
-    EXPECT_TRUE(g_bModified);
+    EXPECT_TRUE(testSite->bModified);
     EXPECT_DOUBLE_EQ(c->m_dPr, 50.5);
 
     // The dialog chose gravitational units; the question is cancelled.
-    g_bModified = false;
+    testSite->bModified = false;
     CUnitFilter::EnableSIUnit(0);
     m_rec.QueueAnswer(IDCANCEL);
     m_app.ApplyUnitChange(1);
@@ -161,7 +163,7 @@ TEST_F(UnitConversion, UnitCommandAsksBeforeConvertingAndCancelKeepsTheSystem) {
             "　元の値を完全には復元できない可能性があります。\n\nよろしいですか？"));
     EXPECT_EQ(m_rec.Types().first() & MB_TYPEMASK, MB_OKCANCEL);
     EXPECT_EQ(CUnitFilter::IsEnableSIUnit(), 1);
-    EXPECT_FALSE(g_bModified);
+    EXPECT_FALSE(testSite->bModified);
     EXPECT_DOUBLE_EQ(c->m_dPr, 50.5);
 
     // Confirmed: the site is converted.
@@ -169,7 +171,7 @@ TEST_F(UnitConversion, UnitCommandAsksBeforeConvertingAndCancelKeepsTheSystem) {
     m_rec.QueueAnswer(IDOK);
     m_app.ApplyUnitChange(1);
     EXPECT_EQ(CUnitFilter::IsEnableSIUnit(), 0);
-    EXPECT_TRUE(g_bModified);
+    EXPECT_TRUE(testSite->bModified);
     EXPECT_NEAR(c->m_dPr, 50.5 / 9.80665, 1e-9);
     EXPECT_TRUE(m_rec.Texts().last().startsWith(QStringLiteral("換算係数 9.80665 によって (N)から (tf)")));
 }

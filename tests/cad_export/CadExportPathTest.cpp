@@ -44,10 +44,10 @@ protected:
         settings.m_strDefaultCad = QStringLiteral("dxf");
         InstallCadExportCommands(&settings);
         ASSERT_TRUE(QFile::exists(kSample)) << "the build writes the sample site";
-        g_strFilePath = kSample;
-        g_bOpenFromPath = 1;
+        OpenSite().strFilePath = kSample;
+        OpenSite().bOpenFromPath = 1;
         ASSERT_EQ(site->OpenSiteFile(0), 1);
-        g_bOpenFromPath = 0;
+        OpenSite().bOpenFromPath = 0;
         view = frame->GetActiveCaseView();
         ASSERT_TRUE(view);
         savedPath = dir.filePath(QStringLiteral("sheet.dxf"));
@@ -168,7 +168,7 @@ print(json.dumps(out))
 }
 
 TEST_F(CadExportPathTest, ImpoundedWaterRequestOnAnUntitledSiteAndACancelledSave) {
-    g_strFilePath.clear();
+    OpenSite().strFilePath.clear();
     settings.m_strDefaultCad.clear();
     answer.clear(); // the save dialog is cancelled
     DriveDialog({});

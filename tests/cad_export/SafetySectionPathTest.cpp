@@ -81,16 +81,16 @@ protected:
         for (int i : {1, 2}) {
             CCase* c = cases.at(static_cast<size_t>(i));
             CCalcDriver drv;
-            drv.SetDataPtr(c, g_pConditionList);
+            drv.SetDataPtr(c, OpenSite().pConditionList);
             drv.CreateCalc(c);
             drv.CreateSliceList();
             drv.KeisanFsPr(&c->m_dFs, &c->m_dFsQuake, &c->m_dPr, &c->m_dPrQuake, c->m_dPlanFs, c->m_dPlanFsQuake,
                            nullptr);
-            AddCalcResTemp(c, g_pConditionList);
+            AddCalcResTemp(c, OpenSite().pConditionList);
         }
-        MergeCalcResTemp(g_pConditionList, TRUE);
+        MergeCalcResTemp(OpenSite().pConditionList, TRUE);
         ASSERT_EQ(GetCalcResSize(), 2);
-        g_bModified = false;
+        OpenSite().bModified = false;
         previousBox = SetMessageBoxHandler([this](const QString& text, const QString&, UINT) {
             messages << text;
             return IDOK;
@@ -127,7 +127,7 @@ protected:
         CCadExportDlg::SetSaveDialog({});
         CSaftyDanmenCadDlg::SetPrintDialog({});
         SetMessageBoxHandler(previousBox);
-        g_saftyDanmen.RemoveAll();
+        OpenSite().saftyDanmen.RemoveAll();
         SiteFrameFixture::TearDown();
     }
     // Opens the result list through its menu command and presses a button in it.
@@ -159,8 +159,8 @@ TEST_F(SafetySectionPathTest, FlowOfTwoResultsShowsTheMultiSectionSheetAndSavesI
         EXPECT_TRUE(dlg.PlainPicture()->isVisibleTo(&dlg));
         dlg.FlowCountEdit()->SetValue(2);
         dlg.OnFlowCountChanged();
-        EXPECT_EQ(g_saftyDanmen.GetSize(), 2) << "the flow count goes into the set at once";
-        EXPECT_TRUE(g_bModified) << "the set is saved with the site";
+        EXPECT_EQ(OpenSite().saftyDanmen.GetSize(), 2) << "the flow count goes into the set at once";
+        EXPECT_TRUE(OpenSite().bModified) << "the set is saved with the site";
         EXPECT_TRUE(dlg.FlowGrid()->GetLock(4, 1)) << "the first step has no comment";
         for (long row : {1L, 2L}) {
             pickRow = row;
@@ -188,12 +188,12 @@ TEST_F(SafetySectionPathTest, FlowOfTwoResultsShowsTheMultiSectionSheetAndSavesI
     PressInResultList(CSaftyItiranDlg::IDC_MULTI_SECTION);
     EXPECT_EQ(flows, 1);
     ASSERT_EQ(sheets, 1);
-    ASSERT_EQ(g_saftyDanmen.GetSize(), 2);
-    EXPECT_EQ(g_saftyDanmen.GetAt(0)->m_strCaseName, QStringLiteral("ケース1"));
-    EXPECT_EQ(g_saftyDanmen.GetAt(1)->m_strComment, QStringLiteral("押え盛土"));
-    EXPECT_EQ(g_saftyDanmen.m_bRemark, 1);
-    EXPECT_EQ(g_saftyDanmen.m_strRemarkName, QStringLiteral("将来"));
-    EXPECT_EQ(g_saftyDanmen.GetCadPos()->m_nPattern, 2);
+    ASSERT_EQ(OpenSite().saftyDanmen.GetSize(), 2);
+    EXPECT_EQ(OpenSite().saftyDanmen.GetAt(0)->m_strCaseName, QStringLiteral("ケース1"));
+    EXPECT_EQ(OpenSite().saftyDanmen.GetAt(1)->m_strComment, QStringLiteral("押え盛土"));
+    EXPECT_EQ(OpenSite().saftyDanmen.m_bRemark, 1);
+    EXPECT_EQ(OpenSite().saftyDanmen.m_strRemarkName, QStringLiteral("将来"));
+    EXPECT_EQ(OpenSite().saftyDanmen.GetCadPos()->m_nPattern, 2);
     for (const char* t : {"対策工フロー図", "ケース1", "ケース2", "押え盛土", "将来", "安定解析断面図"})
         EXPECT_TRUE(texts.contains(QString::fromUtf8(t))) << t;
     EXPECT_EQ(texts.filter(QStringLiteral("解析条件")).size(), 1);
@@ -226,8 +226,8 @@ print(json.dumps({"layers": [l.dxf.name for l in doc.layers],
 }
 
 TEST_F(SafetySectionPathTest, SingleCaseSheetClampsTheScaleMovesCheckedPartsAndPrintsOneCentredA3Page) {
-    g_saftyDanmen.m_nScale = 99999;
-    g_saftyDanmen.m_nPaper = 0;
+    OpenSite().saftyDanmen.m_nScale = 99999;
+    OpenSite().saftyDanmen.m_nPaper = 0;
     const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
     CSaftyDanmenCadDlg::SetPrintDialog([&pdf](QPrinter& printer, QWidget*) {
         printer.setOutputFormat(QPrinter::PdfFormat);
@@ -241,14 +241,14 @@ TEST_F(SafetySectionPathTest, SingleCaseSheetClampsTheScaleMovesCheckedPartsAndP
         EXPECT_FALSE(dlg.Button(CSaftyDanmenCadDlg::IDC_UP)->isEnabled()) << "pattern A";
         dlg.GetPaperCombo()->setCurrentIndex(3);
         dlg.OnPaperChanged();
-        EXPECT_EQ(g_saftyDanmen.m_nPaper, 3);
-        EXPECT_TRUE(g_bModified);
+        EXPECT_EQ(OpenSite().saftyDanmen.m_nPaper, 3);
+        EXPECT_TRUE(OpenSite().bModified);
         dlg.GetScaleEdit()->SetValue(250);
         dlg.OnScaleChanged();
         EXPECT_TRUE(DrawingTexts(dlg.GetControl()).contains(QStringLiteral("S=1:250")));
 
         // manual: the cursor key in the scale edit moves the checked table up, the section stays
-        const sCadDanmenPos& pos = *g_saftyDanmen.GetCadPos();
+        const sCadDanmenPos& pos = *OpenSite().saftyDanmen.GetCadPos();
         const CDPoint table = pos.m_ptTable, section = pos.m_ptDanmen;
         QTest::keyClick(dlg.GetScaleEdit(), Qt::Key_Up);
         EXPECT_EQ(pos.m_ptTable, table) << "the arrows act in the manual pattern only";
@@ -301,6 +301,7 @@ TEST_F(SafetySectionPathTest, SingleCaseSheetClampsTheScaleMovesCheckedPartsAndP
 }
 
 TEST(SafetyFlowDialog, StepsBindToTheFirstEqualResultAndAnUnmatchedStepStaysEmpty) {
+    CTestSite testSite;
     BackCalcSite site;
     CCalcResArray results;
     for (double fs : {1.1, 1.3}) { // two results of the same name, kind and C-phi number
@@ -313,7 +314,7 @@ TEST(SafetyFlowDialog, StepsBindToTheFirstEqualResultAndAnUnmatchedStepStaysEmpt
     set.GetAt(0)->m_nCalcKind = CALC_FELLENIUS;
     set.GetAt(1)->m_strCaseName = QStringLiteral("renamed");
     set.GetAt(1)->m_nCalcKind = CALC_FELLENIUS;
-    g_bModified = false;
+    testSite->bModified = false;
     CSaftyDanmenDlg dlg;
     EXPECT_EQ(dlg.SetData(&results, &set, site.list.get()), 2);
     EXPECT_EQ(set.GetAt(0)->m_pCase, results.GetAt(0));
@@ -328,7 +329,7 @@ TEST(SafetyFlowDialog, StepsBindToTheFirstEqualResultAndAnUnmatchedStepStaysEmpt
     CalcDialogs().runModal = nullptr;
     EXPECT_EQ(set.GetAt(1)->m_pCase, nullptr);
     EXPECT_EQ(set.GetAt(1)->m_strCaseName, QStringLiteral("renamed"));
-    EXPECT_FALSE(g_bModified);
+    EXPECT_FALSE(testSite->bModified);
 }
 
 } // namespace
@@ -336,8 +337,8 @@ TEST(SafetyFlowDialog, StepsBindToTheFirstEqualResultAndAnUnmatchedStepStaysEmpt
 // The A2 sheet printed on A3 through "A3 印刷" comes out at 1/√2 of its size: the scale the PDF
 // states is the one on paper, and its texts read back whole with pdftotext.
 TEST_F(SafetySectionPathTest, SheetPrintedOnOtherPaperStatesTheScaleItHas) {
-    g_saftyDanmen.m_nScale = 250;
-    g_saftyDanmen.m_nPaper = 2;
+    OpenSite().saftyDanmen.m_nScale = 250;
+    OpenSite().saftyDanmen.m_nPaper = 2;
     const QString pdf = dir.filePath(QStringLiteral("a3.pdf"));
     CSaftyDanmenCadDlg::SetPrintDialog([&pdf](QPrinter& printer, QWidget*) {
         printer.setOutputFormat(QPrinter::PdfFormat);
@@ -380,9 +381,9 @@ print(json.dumps({"frame": box('*[layer=="C-TTL"]'), "all": box('*'),
     };
     for (int stored : {100, 150}) {
         SCOPED_TRACE(stored);
-        g_saftyDanmen.m_nPaper = 2;
-        g_saftyDanmen.m_nScale = stored;
-        g_saftyDanmen.GetCadPos()->m_nPattern = 0;
+        OpenSite().saftyDanmen.m_nPaper = 2;
+        OpenSite().saftyDanmen.m_nScale = stored;
+        OpenSite().saftyDanmen.GetCadPos()->m_nPattern = 0;
         answer = dir.filePath(QStringLiteral("a2-%1.dxf").arg(stored));
         int shown = 0;
         onSheet = [&shown](CSaftyDanmenCadDlg& dlg) {

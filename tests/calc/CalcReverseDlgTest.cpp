@@ -16,6 +16,7 @@
 #include "SpreadSheet7.h"
 #include "Z_Edit.h"
 #include "Z_Label.h"
+#include "TestSite.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtWidgets/QCheckBox>
@@ -37,6 +38,7 @@ constexpr double kPi = 3.1415926536;
 // The three cases of the site in an opened dialog.
 class CalcReverseDlgTest : public ::testing::Test {
 protected:
+    CTestSite testSite; // the site the test's program works on
     BackCalcSite site;
     CCaseArray cases;
     CMessageBoxRecorder messages;
@@ -84,7 +86,7 @@ TEST_F(CalcReverseDlgTest, UnboundCasesShowBlanksUntilARecordIsApplied) {
     EXPECT_EQ(dlg->CaseGrid()->GetMaxRows(), 3);
     EXPECT_EQ(dlg->CaseGrid()->GetText(4, 1), QStringLiteral("      "));
     EXPECT_EQ(site.a.m_dFs, DVK_NODATA);
-    EXPECT_EQ(g_aCalcResTemp.GetSize(), 0) << "nothing is registered for an unbound case";
+    EXPECT_EQ(testSite->aCalcResTemp.GetSize(), 0) << "nothing is registered for an unbound case";
     EXPECT_FALSE(dlg->Button(CCalcReverseDlg::IDC_REGISTER)->isEnabled());
     EXPECT_FALSE(dlg->Button(CCalcReverseDlg::IDC_RESULT_LIST)->isEnabled()) << "no result-list dialog";
 }
@@ -239,8 +241,8 @@ TEST_F(CalcReverseDlgTest, RecordsAreRegisteredAppliedComputedAndDeleted) {
     EXPECT_NEAR(site.a.m_dFs, 1.2, 1e-2);
     EXPECT_TRUE(IsValidValue(site.a.m_dPr));
     EXPECT_EQ(site.b.GetCFID(), -1);
-    EXPECT_EQ(g_aCalcResTemp.GetSize(), 1);
-    EXPECT_TRUE(g_bModified);
+    EXPECT_EQ(testSite->aCalcResTemp.GetSize(), 1);
+    EXPECT_TRUE(testSite->bModified);
 
     // "一括計算" binds every case with back-calculated strength to the record
     dlg->RecordGrid()->SetActiveCell(1, 1);
@@ -299,11 +301,11 @@ TEST_F(CalcReverseDlgTest, EditedRemarkIsKeptAndMarksTheSiteModified) {
     Use(1);
     dlg->OnRegister();
     ASSERT_EQ(dlg->RecordGrid()->GetMaxRows(), 1);
-    g_bModified = false;
+    testSite->bModified = false;
     dlg->RecordGrid()->SetText(4, 1, QStringLiteral("north slope"));
     dlg->OnRecordEditEnded(4, 1);
     EXPECT_EQ(site.list->GetCFbyIndex(0)->m_strRemark, QStringLiteral("north slope"));
-    EXPECT_TRUE(g_bModified);
+    EXPECT_TRUE(testSite->bModified);
 }
 
 TEST_F(CalcReverseDlgTest, RegisteringTheSameCasesAgainAsksToOverwrite) {
@@ -386,7 +388,7 @@ TEST_F(CalcReverseDlgTest, BackRegistersTheResultsAndTheResultListSlotIsUsed) {
     EXPECT_EQ(opened, 1);
     dlg->OnBack();
     EXPECT_EQ(GetCalcResSize(), 1);
-    EXPECT_EQ(g_aCalcResTemp.GetSize(), 0);
+    EXPECT_EQ(testSite->aCalcResTemp.GetSize(), 0);
     EXPECT_EQ(dlg->result(), QDialog::Accepted);
 }
 

@@ -70,12 +70,12 @@ protected:
             g_nStabPrintItem[i] = 1;
         CCase::SetPrintPageNum(0);
         ASSERT_TRUE(QFile::exists(kSample)) << "the build writes the sample site";
-        g_strFilePath = kSample;
-        g_bOpenFromPath = 1;
+        OpenSite().strFilePath = kSample;
+        OpenSite().bOpenFromPath = 1;
         ASSERT_EQ(site->OpenSiteFile(0), 1);
-        g_bOpenFromPath = 0;
+        OpenSite().bOpenFromPath = 0;
         QCoreApplication::processEvents();
-        g_bModified = false;
+        OpenSite().bModified = false;
     }
     void TearDown() override {
         CalcDialogs().runModal = nullptr;
@@ -91,11 +91,11 @@ protected:
     // The calculation dialog's part: the case computed and put in the temporary list.
     void ComputeAndAdd(CCase* c) {
         *c = Computed(*c);
-        AddCalcResTemp(c, g_pConditionList);
+        AddCalcResTemp(c, OpenSite().pConditionList);
     }
     std::unique_ptr<CSaftyItiranDlg> Open(int fromMenu) {
         auto dlg = std::make_unique<CSaftyItiranDlg>(frame.get());
-        dlg->SetConditionList(g_pConditionList);
+        dlg->SetConditionList(OpenSite().pConditionList);
         dlg->SetMainFrame(frame.get());
         dlg->m_bFromMenu = fromMenu;
         dlg->InitDialog();
@@ -112,7 +112,7 @@ TEST_F(ResultListDlgTest, RegistersNewResultsInBlueAndRecomputesThemWhenReopened
 
     auto dlg = Open(0);
     EXPECT_EQ(GetCalcResSize(), 2);
-    EXPECT_EQ(g_aCalcResTemp.GetSize(), 0);
+    EXPECT_EQ(OpenSite().aCalcResTemp.GetSize(), 0);
     EXPECT_TRUE(dlg->Control(CSaftyItiranDlg::IDC_NEWEST_LABEL)->isVisibleTo(dlg.get()));
     EXPECT_FALSE(dlg->Button(CSaftyItiranDlg::IDC_SORT)->isEnabled()) << "sorting waits in calculation mode";
     ASSERT_EQ(dlg->Grid()->GetMaxRows(), 2);
@@ -151,10 +151,10 @@ TEST_F(ResultListDlgTest, RegistersNewResultsInBlueAndRecomputesThemWhenReopened
     xml.close();
     dlg->reject();
     EXPECT_FALSE(QFile::exists(CSaftyItiranDlg::StabResultXmlPath())) << "closing deletes the file";
-    EXPECT_FALSE(g_bModified);
+    EXPECT_FALSE(OpenSite().bModified);
 
     // The input changes; the menu command reopens the list, which computes every result anew.
-    CStratumProp* soil2 = g_pConditionList->GetStratumProp(1);
+    CStratumProp* soil2 = OpenSite().pConditionList->GetStratumProp(1);
     soil2->m_dC = 12.0;
     const double fsNew = Computed(*DocCase(1)).m_dFs;
     ASSERT_GT(fsNew, fs1 + 0.01);
@@ -184,18 +184,18 @@ TEST_F(ResultListDlgTest, ResultThatNoLongerComputesIsKeptAndMarkedAndBackCalcul
     CCase lost = *DocCase(1);
     lost.SetCaseName(QStringLiteral("消えたすべり"));
     lost.SetInActiveAll(SHAPE_SLIDEFACE); // as after its slip surface was deleted
-    AddCalcResTemp(&lost, g_pConditionList);
-    MergeCalcResTemp(g_pConditionList, TRUE);
+    AddCalcResTemp(&lost, OpenSite().pConditionList);
+    MergeCalcResTemp(OpenSite().pConditionList, TRUE);
     // Two new results whose slip surface is back-calculated, without a C-phi record.
     for (const char* name : {"逆算A", "逆算B"}) {
         CCase rev = *DocCase(1);
         rev.SetCaseName(QString::fromUtf8(name));
-        auto* face = static_cast<CSpSlideFace*>(g_pConditionList->GetShape(SHAPE_SLIDEFACE, 0)->Clone());
+        auto* face = static_cast<CSpSlideFace*>(OpenSite().pConditionList->GetShape(SHAPE_SLIDEFACE, 0)->Clone());
         for (int i = 0; i < face->GetSize(); ++i)
             face->SetStrengthType(i, 0);
         rev.SetRepSlideFace(face);
-        ASSERT_TRUE(rev.IsIncludeRev(g_pConditionList));
-        AddCalcResTemp(&rev, g_pConditionList);
+        ASSERT_TRUE(rev.IsIncludeRev(OpenSite().pConditionList));
+        AddCalcResTemp(&rev, OpenSite().pConditionList);
     }
 
     auto dlg = Open(0);
@@ -209,7 +209,7 @@ TEST_F(ResultListDlgTest, ResultThatNoLongerComputesIsKeptAndMarkedAndBackCalcul
     EXPECT_EQ(dlg->Grid()->GetForeColor(2, 2), kRed);
     EXPECT_NE(dlg->Grid()->GetForeColor(2, 1), kRed);
     EXPECT_TRUE(dlg->FailedNote()->isVisibleTo(dlg.get()));
-    EXPECT_FALSE(g_bModified) << "recomputing is no deletion";
+    EXPECT_FALSE(OpenSite().bModified) << "recomputing is no deletion";
     // The copy writes the missing Fs as "########".
     EXPECT_TRUE(dlg->GetListText().contains(QStringLiteral("2\t---\t消えたすべり\t") +
                                             CCalcDriver::CalcNameFromCase(kept) + QStringLiteral("\t########\t")));
@@ -230,7 +230,7 @@ TEST_F(ResultListDlgTest, DeletingAskSortsAndMarksTheSiteModified) {
     rec.QueueAnswer(IDCANCEL);
     dlg->OnDeleteRow();
     EXPECT_EQ(GetCalcResSize(), 3);
-    EXPECT_FALSE(g_bModified);
+    EXPECT_FALSE(OpenSite().bModified);
     ASSERT_EQ(rec.Texts().size(), 1);
     EXPECT_EQ(rec.Texts()[0], QStringLiteral("この計算結果を消去します。\nよろしいですか？"));
 
@@ -238,10 +238,10 @@ TEST_F(ResultListDlgTest, DeletingAskSortsAndMarksTheSiteModified) {
     dlg->OnSortResults();
     EXPECT_EQ(Cell(*dlg, 2, 1), QStringLiteral("ケース1"));
     EXPECT_EQ(Cell(*dlg, 2, 3), QStringLiteral("ケース2"));
-    EXPECT_TRUE(g_bModified) << "the saved order changed";
-    g_bModified = false;
+    EXPECT_TRUE(OpenSite().bModified) << "the saved order changed";
+    OpenSite().bModified = false;
     dlg->OnSortResults();
-    EXPECT_FALSE(g_bModified) << "already in order";
+    EXPECT_FALSE(OpenSite().bModified) << "already in order";
 
     // OK deletes the selected row and selects the row now in its place.
     dlg->Grid()->SetActiveCell(1, 3);
@@ -249,12 +249,12 @@ TEST_F(ResultListDlgTest, DeletingAskSortsAndMarksTheSiteModified) {
     dlg->OnDeleteRow();
     ASSERT_EQ(GetCalcResSize(), 2);
     EXPECT_EQ(dlg->Grid()->GetMaxRows(), 2);
-    EXPECT_TRUE(g_bModified);
+    EXPECT_TRUE(OpenSite().bModified);
     EXPECT_EQ(XmlText(QStringLiteral("CALC_KIND")), QString::number(GetCalcResAt(1)->m_nCalcKind));
 
     // Delete all: the C-phi records stay when the second question is cancelled.
-    g_bModified = false;
-    g_pConditionList->AddCF(5.0, 20.0);
+    OpenSite().bModified = false;
+    OpenSite().pConditionList->AddCF(5.0, 20.0);
     rec.Clear();
     rec.QueueAnswer(IDOK);
     rec.QueueAnswer(IDCANCEL);
@@ -262,8 +262,8 @@ TEST_F(ResultListDlgTest, DeletingAskSortsAndMarksTheSiteModified) {
     EXPECT_EQ(rec.Texts(), (QStringList{QStringLiteral("全ての計算結果を消去します。\nよろしいですか？"),
                                         QStringLiteral("C,φ逆算値リストの内容も消去しますか？")}));
     EXPECT_EQ(GetCalcResSize(), 0);
-    EXPECT_EQ(g_pConditionList->GetCFSize(), 1);
-    EXPECT_TRUE(g_bModified);
+    EXPECT_EQ(OpenSite().pConditionList->GetCFSize(), 1);
+    EXPECT_TRUE(OpenSite().bModified);
     EXPECT_FALSE(QFile::exists(CSaftyItiranDlg::StabResultXmlPath()));
     for (int id : {CSaftyItiranDlg::IDC_DETAIL, CSaftyItiranDlg::IDC_DELETE_ROW, CSaftyItiranDlg::IDC_DELETE_ALL,
                    CSaftyItiranDlg::IDC_SORT, CSaftyItiranDlg::IDC_PRINT, CSaftyItiranDlg::IDC_WORD,
@@ -281,7 +281,7 @@ TEST_F(ResultListDlgTest, ResultListGoesThroughTheSiteFile) {
     seismic.m_dKh = 0.15;
     seismic.m_dPlanFsQuake = 1.1;
     ComputeAndAdd(&seismic);
-    MergeCalcResTemp(g_pConditionList, TRUE);
+    MergeCalcResTemp(OpenSite().pConditionList, TRUE);
     const double fs = GetCalcResAt(0)->m_dFs, fsQ = GetCalcResAt(1)->m_dFsQuake;
     ASSERT_TRUE(IsValidValue(fsQ));
 
@@ -289,10 +289,10 @@ TEST_F(ResultListDlgTest, ResultListGoesThroughTheSiteFile) {
     dialogAnswer = dir.filePath(QStringLiteral("saved.dw7"));
     ASSERT_TRUE(site->OnFileSaveAs());
     ClearCalcResAll();
-    g_strFilePath = dialogAnswer;
-    g_bOpenFromPath = 1;
+    OpenSite().strFilePath = dialogAnswer;
+    OpenSite().bOpenFromPath = 1;
     ASSERT_EQ(site->OpenSiteFile(0), 1);
-    g_bOpenFromPath = 0;
+    OpenSite().bOpenFromPath = 0;
 
     auto dlg = Open(1);
     ASSERT_EQ(GetCalcResSize(), 2);
@@ -383,7 +383,7 @@ TEST_F(ResultListDlgTest, PrintItemsRequestsAndDetail) {
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].first, reinterpret_cast<WPARAM>(GetCalcResAt(0)));
     EXPECT_EQ(requests[0].second, 2);
-    EXPECT_EQ(g_nCurCalcRes, -1);
+    EXPECT_EQ(OpenSite().nCurCalcRes, -1);
     dlg->reject();
     for (int i = 0; i <= 11; ++i)
         EXPECT_EQ(GetStabPrintItem(i), 1) << i;

@@ -19,6 +19,7 @@
 #include "CFaiCrossPointsDlg.h"
 #include "SiteFile.h"
 #include "Taisakukou.h"
+#include "TestSite.h"
 #include "TakuchiDlg.h"
 #include "Takuchi.h"
 #include "UnitFilter.h"
@@ -40,6 +41,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -77,11 +79,10 @@ protected:
         ClearCalcResAll();
         CCase::SetGanmaW(9.81);
         ASSERT_TRUE(QFile::exists(kSample)) << "the build writes the sample site";
+        testSite.emplace();
         CSiteData data;
         ASSERT_TRUE(LoadSiteFile(kSample, data));
-        g_pConditionList = data.pConditionList.release();
-        g_pRepeatList = data.pRepeatList.release();
-        g_pMoridokouCheckDataSet = data.pCheckSet.release();
+        (*testSite)->TakeObjects(data);
         frame = std::make_unique<CMainFrame>();
         ASSERT_EQ(frame->OnCreate(), 0);
         app.SetCommandHandler(ID_FILE_NEW, [this] {
@@ -116,12 +117,7 @@ protected:
         frame.reset();
         CalcDialogs() = savedDialogs;
         ClearCalcResAll();
-        delete g_pConditionList;
-        g_pConditionList = nullptr;
-        delete g_pRepeatList;
-        g_pRepeatList = nullptr;
-        delete g_pMoridokouCheckDataSet;
-        g_pMoridokouCheckDataSet = nullptr;
+        testSite.reset();
         g_bConfirmCaseDelete = true;
         CUnitFilter::EnableSIUnit(1);
         CCase::SetGanmaW(9.81);
@@ -161,6 +157,7 @@ protected:
         return dlg;
     }
 
+    std::optional<CTestSite> testSite; // the sample site as the program's
     CCalcDialogs savedDialogs;
     std::unique_ptr<CMainFrame> frame;
     CCmdTarget app;
@@ -642,6 +639,9 @@ TEST_F(SpecifiedSlip, WithoutCalculationCasesTheCommandOffersANewCase) {
 
 TEST_F(SpecifiedSlip, CommandsFollowTheirEnablingRules) {
     const UINT arcs[] = {ID_CALC_REPEAT_ARC, ID_CALC_REPEAT_CFAI, ID_CALC_REPEAT_TANSUI, ID_CALC_WEAKSOIL};
+    // The searches' handlers come from repeat/, which this binary lacks; empty ones let the rules decide.
+    for (UINT id : arcs)
+        View()->SetCommandHandler(id, [] {});
     EXPECT_TRUE(State(ID_CALC_SPECIFIED_SLIP).m_bEnabled);
     for (UINT id : arcs)
         EXPECT_FALSE(State(id).m_bEnabled) << "a specified-slip case: " << id;
@@ -670,15 +670,11 @@ TEST_F(SpecifiedSlip, CommandsFollowTheirEnablingRules) {
     EXPECT_FALSE(State(ID_CALC_NEWMARK).m_bEnabled) << "the input case";
 }
 
-TEST_F(SpecifiedSlip, CalculationsWithoutTheirLibraryOrResultSaySo) {
+TEST_F(SpecifiedSlip, NewmarkWithoutASearchResultSaysSo) {
     CDVKwinDoc* doc = frame->GetActiveCaseDoc();
     doc->GetCase()->m_bRepeatCase = 1;
-    RunCommand(ID_CALC_REPEAT_ARC);
     RunCommand(ID_CALC_NEWMARK);
-    EXPECT_EQ(boxes.Texts(),
-              (QStringList{
-                  QStringLiteral("「繰り返し円弧計算」の計算は、このバージョンではご利用になれません。"),
-                  QStringLiteral("繰り返し円弧計算の結果がありません。")}));
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("繰り返し円弧計算の結果がありません。")});
 }
 
 // The residential-land command through the view's routing: a repeated-arc case is refused, a case

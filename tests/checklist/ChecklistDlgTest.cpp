@@ -11,6 +11,7 @@
 #include "MoridokouKentouEditComboitemDlg.h"
 #include "SpreadSheet7.h"
 #include "resource.h"
+#include "TestSite.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QTimer>
@@ -68,7 +69,7 @@ struct Opened {
 TEST(ChecklistCommand, EditsTheSiteSetInPlaceAndMarksTheSiteModifiedOnlyWhenItDiffers) {
     CMessageBoxRecorder messages;
     auto set = std::make_unique<CMoridokouCheckDataSet>();
-    g_pMoridokouCheckDataSet = set.get();
+    CLentSite lent(nullptr, nullptr, set.get());
     CMainFrame frame;
     ASSERT_EQ(frame.OnCreate(), 0);
     int modified = 0;
@@ -116,7 +117,6 @@ TEST(ChecklistCommand, EditsTheSiteSetInPlaceAndMarksTheSiteModifiedOnlyWhenItDi
     ASSERT_TRUE(frame.ExecuteCommand(ID_MORIDO_CHECKLIST));
     EXPECT_TRUE(set->m_f.strSiteName.isEmpty());
     EXPECT_EQ(modified, 1);
-    g_pMoridokouCheckDataSet = nullptr;
 }
 
 TEST(ChecklistPages, SelectAnswerTakesOnlyClicksOnTheAnswersOfThePagesItems) {

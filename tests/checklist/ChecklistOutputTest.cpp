@@ -13,6 +13,7 @@
 #include "SheetrixApi.h"
 #include "XlsxWorkbook.h"
 #include "resource.h"
+#include "TestSite.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
@@ -141,7 +142,7 @@ TEST(ChecklistOutput, TheOutputButtonRunsTheDialogWhichWritesOnlyTheTickedSheets
     FakeDesktop desktop;
     auto set = std::make_unique<CMoridokouCheckDataSet>();
     FillTexts(*set);
-    g_pMoridokouCheckDataSet = set.get();
+    CLentSite lent(nullptr, nullptr, set.get());
     CMainFrame frame;
     ASSERT_EQ(frame.OnCreate(), 0);
     InstallChecklistCommands(&frame);
@@ -173,7 +174,6 @@ TEST(ChecklistOutput, TheOutputButtonRunsTheDialogWhichWritesOnlyTheTickedSheets
         QTest::mouseClick(dlg->m_pClose, Qt::LeftButton);
     });
     ASSERT_TRUE(frame.ExecuteCommand(ID_MORIDO_CHECKLIST));
-    g_pMoridokouCheckDataSet = nullptr;
     EXPECT_EQ(seen, QStringList{QStringLiteral("印刷設定")});
     EXPECT_EQ(messages.Texts().size(), 1);
     ASSERT_EQ(desktop.opened.size(), 2);
@@ -288,8 +288,7 @@ TEST(ChecklistOutput, JudgementsAreThoseOfTheAnswersWhenWritten) {
     CConditionList site(TRUE);
     site.m_strSiteName = QStringLiteral("現場B");
     site.m_strLineName = QStringLiteral("測線3");
-    CConditionList* const before = g_pConditionList;
-    g_pConditionList = &site;
+    CLentSite lent(&site);
     struct Case {
         int answer;       // every question's answer
         int stored;       // judgement the earthquake page stored last
@@ -321,7 +320,6 @@ TEST(ChecklistOutput, JudgementsAreThoseOfTheAnswersWhenWritten) {
         EXPECT_EQ(got[kSoukatsu][QStringLiteral("**genbamei")], QStringLiteral("現場B"));
         EXPECT_EQ(got[kSoukatsu][QStringLiteral("**rosenmei")], QStringLiteral("測線3"));
     }
-    g_pConditionList = before;
 }
 
 TEST(ChecklistOutput, TemplateQuestionsAreThoseOfTheCheckList) {

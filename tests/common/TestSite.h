@@ -5,6 +5,10 @@
 
 #include "Site.h"
 
+class CConditionList;
+class CMoridokouCheckDataSet;
+class CRepeatList;
+
 class CTestSite {
 public:
     CTestSite() { AppSite().Swap(m_saved); }
@@ -17,4 +21,21 @@ public:
 
 private:
     CSite m_saved;
+};
+
+// A test's site made of objects the test owns (any of them null): they are lent to the program's site
+// for the guard's life and taken back before the test's site is freed, so the site never frees them.
+class CLentSite : public CTestSite {
+public:
+    explicit CLentSite(CConditionList* pList, CRepeatList* pRepeat = nullptr,
+                       CMoridokouCheckDataSet* pCheck = nullptr) {
+        AppSite().pConditionList = pList;
+        AppSite().pRepeatList = pRepeat;
+        AppSite().pCheckSet = pCheck;
+    }
+    ~CLentSite() {
+        AppSite().pConditionList = nullptr;
+        AppSite().pRepeatList = nullptr;
+        AppSite().pCheckSet = nullptr;
+    }
 };

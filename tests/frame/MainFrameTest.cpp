@@ -423,7 +423,7 @@ TEST_F(FrameTest, AdjustCasesGivesEveryCaseAndResultTheNewShapeCount) {
     doc->SetObjects(s.cs.get(), nullptr, nullptr, nullptr);
     doc->SetCaseName(QStringLiteral("ケース1"));
     frame->AddCaseDocument(std::move(doc));
-    ASSERT_EQ(g_aCalcRes.Add(s.cs.get(), s.site.get()), 0);
+    ASSERT_EQ(AppSite().aCalcRes.Add(s.cs.get(), s.site.get()), 0);
 
     const int borings = s.site->GetShapeSize(SHAPE_BORING);
     s.site->CreateShape(SHAPE_BORING);

@@ -12,6 +12,7 @@
 #include "WorkspaceWnd.h"
 #include "WsComposView.h"
 #include "WsRepeatedArcView.h"
+#include "TestSite.h"
 
 #include <QtCore/QDir>
 #include <QtGui/QMouseEvent>
@@ -21,6 +22,7 @@
 #include <QtWidgets/QTabWidget>
 
 #include <tuple>
+#include <memory>
 
 namespace {
 
@@ -51,9 +53,10 @@ QStringList Children(QTreeWidgetItem* item, int column) {
 
 class WorkspaceTest : public FrameTest {
 protected:
+    std::unique_ptr<CLentSite> lent; // the test's site as the program's
     void SetUp() override {
         list = std::make_unique<CConditionList>(FALSE);
-        g_pConditionList = list.get();
+        lent = std::make_unique<CLentSite>(list.get());
         const char* names[6][2] = {{"現地形", "計画地形"},     {"地層線1", nullptr}, {"水位1", nullptr},
                                    {"すべり面1", "すべり面2"}, {"荷重1", "荷重2"},   {"B-1", "B-2"}};
         for (int kind = 0; kind < 6; ++kind)
@@ -125,7 +128,7 @@ protected:
         CWsRepeatedArcView::SetNameMethodDialog({});
         CRepeatList::SetSetDlgHandler({});
         FrameTest::TearDown();
-        g_pConditionList = nullptr;
+        lent.reset();
     }
 
     CDVKwinDoc* AddSiteCase(const QString& name, int i, bool inputScreen = false) {

@@ -20,6 +20,8 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 
+#include <utility>
+
 namespace {
 
 class PropDlgTest : public InputFixture {
@@ -267,8 +269,7 @@ TEST_F(InputFixture, CentreRangeDialogProposesTheNextNumber) {
     CRepeatList repeat;
     for (int i = 0; i < 3; ++i)
         repeat.AddArc(0);
-    CRepeatList* saved = g_pRepeatList;
-    g_pRepeatList = &repeat;
+    CRepeatList* saved = std::exchange((*testSite)->pRepeatList, &repeat);
     InstallTreeNameDialogs();
     EXPECT_TRUE(CWsComposView::HasNameDialog());
     EXPECT_TRUE(CWsRepeatedArcView::HasNameMethodDialog());
@@ -283,7 +284,7 @@ TEST_F(InputFixture, CentreRangeDialogProposesTheNextNumber) {
     };
     CInputTreeDataDlg2 dlg;
     EXPECT_EQ(dlg.DoModal(), QDialog::Accepted);
-    g_pRepeatList = saved;
+    (*testSite)->pRepeatList = saved;
     EXPECT_EQ(shown, QStringLiteral("中心範囲 4"));
     EXPECT_EQ(dlg.GetName(), QStringLiteral("中心範囲 4"));
     EXPECT_EQ(dlg.GetMethod(), 3);

@@ -30,10 +30,10 @@ protected:
         CCase::SetPrintPageNum(0);
         CCase::SetPrintCaseName(0);
         ASSERT_TRUE(QFile::exists(kSample)) << "the build writes the sample site";
-        g_strFilePath = kSample;
-        g_bOpenFromPath = 1;
+        OpenSite().strFilePath = kSample;
+        OpenSite().bOpenFromPath = 1;
         ASSERT_EQ(site->OpenSiteFile(0), 1);
-        g_bOpenFromPath = 0;
+        OpenSite().bOpenFromPath = 0;
         view = frame->GetActiveCaseView();
         ASSERT_TRUE(view);
         view->SetMessageHandler(UWM_PRINT_REQUEST, [this](WPARAM w, LPARAM l) -> LRESULT {

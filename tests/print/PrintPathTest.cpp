@@ -106,17 +106,17 @@ protected:
         CCase::SetPrintCaseName(0);
         InstallPrintCommands();
         ASSERT_TRUE(QFile::exists(kSample)) << "the build writes the sample site";
-        g_strFilePath = kSample;
-        g_bOpenFromPath = 1;
+        OpenSite().strFilePath = kSample;
+        OpenSite().bOpenFromPath = 1;
         ASSERT_EQ(site->OpenSiteFile(0), 1);
-        g_bOpenFromPath = 0;
+        OpenSite().bOpenFromPath = 0;
         view = frame->GetActiveCaseView();
         ASSERT_TRUE(view);
         theCase = view->GetCase();
         // the case computed
         CCalcDriver driver;
         driver.CreateCalc(theCase);
-        driver.SetDataPtr(theCase, g_pConditionList);
+        driver.SetDataPtr(theCase, OpenSite().pConditionList);
         driver.KeisanFsPr(&theCase->m_dFs, &theCase->m_dFsQuake, &theCase->m_dPr, &theCase->m_dPrQuake,
                           DVK_NODATA, DVK_NODATA, nullptr);
         // the program's forms and the figure form, in the forms folder beside a program folder
@@ -424,9 +424,9 @@ TEST_F(PrintPathTest, RepeatedArcReportFollowsTheBackCalculationFlagUnlessTheWor
 }
 
 TEST_F(PrintPathTest, ResultListButtonsReachThePrintPathAndTheStandardChoice) {
-    AddCalcResTemp(theCase, g_pConditionList);
+    AddCalcResTemp(theCase, OpenSite().pConditionList);
     CSaftyItiranDlg dlg(frame.get());
-    dlg.SetConditionList(g_pConditionList);
+    dlg.SetConditionList(OpenSite().pConditionList);
     dlg.SetMainFrame(frame.get());
     dlg.m_bFromMenu = 0;
     dlg.InitDialog();

@@ -64,10 +64,10 @@ protected:
 TEST_F(TansuiPlanDlgTest, MenuRunGivesEachLevelTheSpecifiedSlipValuesOfItsWaterState) {
     ASSERT_TRUE(frame->CommandState(ID_AUTO_TANSUI).m_bEnabled);
     CCase* theCase = view->GetCase();
-    const double y0 = g_pConditionList->m_dYmin, dy = g_pConditionList->m_dYmax - y0;
+    const double y0 = OpenSite().pConditionList->m_dYmin, dy = OpenSite().pConditionList->m_dYmax - y0;
     // highest, A, B, C, lowest; A is not a rising level and the highest is not a falling one
     const double levels[5] = {y0 + 0.7 * dy, y0 + 0.6 * dy, y0 + 0.5 * dy, y0 + 0.4 * dy, y0 + 0.3 * dy};
-    g_bModified = false;
+    OpenSite().bModified = false;
     CMessageBoxRecorder boxes;
     inDialog = [&](CTansuiPlanDlg& dlg) {
         EXPECT_FALSE(dlg.Button(CPlanMethodDlg::IDC_PRINT)->isEnabled());
@@ -109,9 +109,9 @@ TEST_F(TansuiPlanDlgTest, MenuRunGivesEachLevelTheSpecifiedSlipValuesOfItsWaterS
             const CTansuiResult& row = *(falling ? down : up)[i];
             const double wl = falling ? levels[i + 1] : upLevels[i];
             SCOPED_TRACE(testing::Message() << "falling " << falling << " WL " << wl);
-            const PondingValues ref = falling ? PondingReference(*theCase, g_pConditionList, 0, wl, levels[0], 50.0,
+            const PondingValues ref = falling ? PondingReference(*theCase, OpenSite().pConditionList, 0, wl, levels[0], 50.0,
                                                                  0.1, 1.2, theCase->m_dPlanFsQuake)
-                                              : PondingReference(*theCase, g_pConditionList, 0, wl, wl, 0.0, 0.15,
+                                              : PondingReference(*theCase, OpenSite().pConditionList, 0, wl, wl, 0.0, 0.15,
                                                                  1.2, theCase->m_dPlanFsQuake);
             EXPECT_EQ(row.dWL, wl);
             ASSERT_TRUE(isvalids(row.dFsN));
@@ -122,7 +122,7 @@ TEST_F(TansuiPlanDlgTest, MenuRunGivesEachLevelTheSpecifiedSlipValuesOfItsWaterS
     ASSERT_EQ(resultTexts.size(), 1);
     EXPECT_TRUE(resultTexts[0].contains(QString::number(down[1]->dFsN, 'f', 3))) << resultTexts[0].toStdString();
     // the run marks the site changed
-    EXPECT_TRUE(g_bModified);
+    EXPECT_TRUE(OpenSite().bModified);
 }
 
 TEST_F(TansuiPlanDlgTest, WithoutItsDialogTheCommandIsOff) {

@@ -8,6 +8,7 @@
 #include "CalcResArray.h"
 #include "CalcResList.h"
 #include "PrnStable.h"
+#include "TestSite.h"
 
 #include <cmath>
 #include <functional>
@@ -181,10 +182,9 @@ TEST_F(ChapterTest, OneCaseWithCGivenPrintsItsValueUnlessItIsTheSlideDepthsC) {
     for (const double offset : {0.5, -0.5, 0.49, -0.49}) {
         SliceSite site = BackSite(true);
         CPrnStable probe;
-        g_pConditionList = site.list.get();
+        CLentSite lent(site.list.get());
         probe.SetCase(&site.cs);
         const double h = probe.MakeCalc(nullptr, CPrnStable::calcSlicesOnly)->m_list.GetH(CConditionList::GetHMax());
-        g_pConditionList = nullptr;
         ASSERT_GT(h, 1.0);
         SCF* rec = AddRecord(site, Members(site, {QStringLiteral("A")}), h + offset, 20.0);
         rec->m_nCEntered = 1;

@@ -3,6 +3,7 @@
 // Bishop, Janbu with and without the crack water, SHIN-Janbu single slip, R/a), fields of an earlier
 // case that are emptied, and that every block the rules can reach exists in its form.
 #include "StableSites.h"
+#include "TestSite.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -28,7 +29,7 @@ TEST(StableSikiItems, FieldsOfTermsTheCaseHasNotAreEmptied) {
     SliceSite site = DeepArc();
     site.cs.m_dPlanFs = site.cs.m_dPlanFsQuake = -9.0e32;
     site.cs.SetQuake(2);
-    g_pConditionList = site.list.get();
+    CLentSite lent(site.list.get());
     QStringList fields;
     CPrnStable w;
     w.Attach(nullptr, nullptr, &fields);
@@ -56,14 +57,13 @@ TEST(StableSikiItems, FieldsOfTermsTheCaseHasNotAreEmptied) {
     site.cs.m_dAssumeFs = calc->m_dFsQ - 0.001;
     w.SetSikiItems();
     EXPECT_EQ(fields[79], QStringLiteral("...OK"));
-    g_pConditionList = nullptr;
 }
 
 TEST(StableSikiItems, OneArcOfTheRaCorrectionFillsTheFirstPlaces) {
     SliceSite site = ArcThenLine();
     site.cs.m_nCalcKind = CALC_FELLENIUS_RA;
     site.cs.SetQuake(1);
-    g_pConditionList = site.list.get();
+    CLentSite lent(site.list.get());
     QStringList fields;
     CPrnStable w;
     w.Attach(nullptr, nullptr, &fields);
@@ -92,7 +92,6 @@ TEST(StableSikiItems, OneArcOfTheRaCorrectionFillsTheFirstPlaces) {
             EXPECT_EQ(fields[f], QString()) << "field " << f;
     }
     EXPECT_EQ(w.RecalcFsPr(), layout);
-    g_pConditionList = nullptr;
 }
 
 TEST(StableFsPr, ChapterBlocksByKindOfCase) {

@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <ostream>
 
 // Field texts in failure messages.
@@ -61,8 +62,7 @@ QStringList Blocks(const QStringList& log, const QString& form) {
 class InputChapterTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved = g_pConditionList;
-        g_pConditionList = &list;
+        lent = std::make_unique<CLentSite>(&list);
         theCase.Init(&list);
         engine.m_pFieldsSeen = &fields;
         engine.SetStart(&fields, kForms);
@@ -71,7 +71,7 @@ protected:
         writer.SetCase(&theCase);
         writer.SetPrintMode(0);
     }
-    void TearDown() override { g_pConditionList = saved; }
+    void TearDown() override { lent.reset(); }
     CShape* Shape(int kind, int i = 0) { return list.GetShape(kind, i); }
     void Activate(int kind, int i = 0) { theCase.SetActive(kind, i, FALSE); }
     CSpOverLoad* AddLoad(const QString& name, int kind, int ordinary, int seismic) {
@@ -88,7 +88,7 @@ protected:
         return load;
     }
 
-    CConditionList* saved = nullptr;
+    std::unique_ptr<CLentSite> lent; // the list as the program's site's
     CConditionList list{TRUE};
     CCase theCase;
     QStringList fields;

@@ -15,18 +15,18 @@ TEST_F(RegisteredResultPdfTest, ReopenedResultPrintsTheSameReport) {
     for (int item : {0, 1, 3, 4, 8, 9, 10})
         g_nStabPrintItem[item] = 1;
     ClearCalcResAll();
-    AddCalcResTemp(theCase, g_pConditionList);
-    MergeCalcResTemp(g_pConditionList, TRUE);
+    AddCalcResTemp(theCase, OpenSite().pConditionList);
+    MergeCalcResTemp(OpenSite().pConditionList, TRUE);
     ASSERT_EQ(GetCalcResSize(), 1);
 
     QTemporaryDir out;
     // the pages of the registered result's report, as pdftotext reads them
     auto printPages = [&](const QString& name) {
         const QString pdf = out.filePath(name);
-        g_nCurCalcRes = 0;
+        OpenSite().nCurCalcRes = 0;
         CMessageBoxRecorder boxes;
         StablePrintFixture::PrintToPdf(view, pdf, GetCurrentCalcRes());
-        g_nCurCalcRes = -1;
+        OpenSite().nCurCalcRes = -1;
         EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(QLatin1Char('|')).toStdString();
         return RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
             .split(QLatin1Char('\f'));

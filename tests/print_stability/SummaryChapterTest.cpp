@@ -3,6 +3,7 @@
 // both states, seismic only, seismic-only Bishop, Janbu, a search result without pore water), and the
 // seismic-only sums table.
 #include "StableSites.h"
+#include "TestSite.h"
 
 #include <cmath>
 
@@ -106,7 +107,7 @@ TEST(StableSummary, CrackSectionCarriesTheCrackForcesWhicheverEndTheHeadIs) {
         site.cs.m_dCrackDepth1 = 9.0;
         site.cs.m_bCrackWater = 1;
         site.cs.m_dCrackWater = 4.0;
-        g_pConditionList = site.list.get();
+        CLentSite lent(site.list.get());
         CPrnStable w;
         w.SetCase(&site.cs);
         auto calc = w.MakeCalc(nullptr, CPrnStable::calcFs);
@@ -115,7 +116,6 @@ TEST(StableSummary, CrackSectionCarriesTheCrackForcesWhicheverEndTheHeadIs) {
         for (int i = 0; i < calc->m_list.GetSize(); ++i)
             slices += calc->m_list.GetSlicePtr(i)->GetResult().dTN;
         w.MakeKukanResult();
-        g_pConditionList = nullptr;
         double sections = 0;
         for (const RESULTSLICE& r : w.m_aKukanResult)
             sections += r.dTN;
@@ -127,11 +127,10 @@ TEST(StableSummary, CrackSectionCarriesTheCrackForcesWhicheverEndTheHeadIs) {
 TEST(StableSummary, SeismicOnlySumsTakeTheSeismicNormalForce) {
     SliceSite site = DeepArc();
     site.cs.SetQuake(2);
-    g_pConditionList = site.list.get();
+    CLentSite lent(site.list.get());
     CPrnStable w;
     w.SetCase(&site.cs);
     auto calc = w.MakeCalc(nullptr, CPrnStable::calcFs);
-    g_pConditionList = nullptr;
     const Recorded r = RecordBlocks(site, [](CPrnStable& wr) { wr.PrintKaniDetail(); }, 0, {4, 8});
     QString expected;
     CPrnDVK::FormatNum(calc->m_list.GetTotalNNe(), 9, 24, expected, 1);

@@ -15,21 +15,24 @@
 #include "RepeatSearch.h"
 #include "Tansui.h"
 #include "UnitFilter.h"
+#include "TestSite.h"
 
 #include <QtCore/QRegularExpression>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
 
 class RepeatArcPrint : public ::testing::Test {
 protected:
+    std::unique_ptr<CLentSite> lent; // the test's site as the program's
     void SetUp() override {
         CUnitFilter::EnableSIUnit(1);
-        g_pRepeatList = &repeatList;
+        lent = std::make_unique<CLentSite>(nullptr, &repeatList);
         arcCase.Init(&repeatList);
         repeatList.AddArc(0);
         arcCase.Add(CArcSet::kindArc);
@@ -43,7 +46,7 @@ protected:
         engine.SetStart(&fields, QStringLiteral(DVK_WORKS_FORMS));
         Bind(writer);
     }
-    void TearDown() override { g_pRepeatList = nullptr; }
+    void TearDown() override { lent.reset(); }
 
     void Bind(CPrnRepeatArc& w) {
         w.Attach(nullptr, &engine, &fields);

@@ -36,6 +36,7 @@
 #include "WordRepeatArc.h"
 #include "WorksPrintCommands.h"
 #include "resource.h"
+#include "TestSite.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -51,6 +52,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -92,6 +94,7 @@ void PrintBackCalculationItem2(CDVKwinView* view, CCase* pCase) {
 
 class SearchPrintPath : public ::testing::Test {
 protected:
+    std::unique_ptr<CLentSite> lent; // the test's site as the program's
     void SetUp() override {
         InstallCalcCommands();
         InstallRepeatCommands();
@@ -106,8 +109,7 @@ protected:
         CArcSetRadius* set = site.repeatList.GetArcSet(0);
         set->m_dXp = (43.7 - 22.8) / 5.0;
         set->m_dYp = (62.6 - 42.3) / 5.0;
-        g_pConditionList = site.list.get();
-        g_pRepeatList = &site.repeatList;
+        lent = std::make_unique<CLentSite>(site.list.get(), &site.repeatList);
         shown = std::make_unique<RepeatFrame>(site.list.get(), &site.repeatList, site.cs, site.arcCase,
                                               QStringLiteral("1(a)"));
         arcCase = shown->arcCase;
@@ -119,8 +121,7 @@ protected:
         ResetPrintItems();
         shown.reset();
         CalcDialogs() = savedDialogs;
-        g_pConditionList = nullptr;
-        g_pRepeatList = nullptr;
+        lent.reset();
     }
 
     CCalcDialogs savedDialogs;

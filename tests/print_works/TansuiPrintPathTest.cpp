@@ -33,6 +33,7 @@
 #include "WordRepeatArc.h"
 #include "RunTool.h"
 #include "resource.h"
+#include "TestSite.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
@@ -350,8 +351,7 @@ FirstLevel RunTableButton(bool word) {
         return dlg.result();
     });
     ReservoirArcSite site;
-    g_pConditionList = site.list.get();
-    g_pRepeatList = &site.repeatList;
+    CLentSite lent(site.list.get(), &site.repeatList);
     FirstLevel first;
     {
         RepeatFrame shown(site.list.get(), &site.repeatList, site.cs, site.arcCase, QString());
@@ -377,8 +377,6 @@ FirstLevel RunTableButton(bool word) {
     GetPrintPathHooks() = {};
     CalcDialogs() = savedDialogs;
     CCalcLibDlg::SetModalRunner(runner);
-    g_pConditionList = nullptr;
-    g_pRepeatList = nullptr;
     return first;
 }
 

@@ -22,6 +22,7 @@
 #include "WordRepeatArc.h"
 #include "SiteFile.h"
 #include "DVKwinDoc.h"
+#include "TestSite.h"
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QHash>
@@ -30,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 
 namespace {
 
@@ -76,10 +78,10 @@ const QString kK2 = QStringLiteral("ＺＰ＿ＥｎｋｏＫｅｋｋａ２＿")
 
 class WordRepeatArc : public ::testing::Test {
 protected:
+    std::unique_ptr<CLentSite> lent; // the test's site as the program's
     void SetUp() override {
         CUnitFilter::EnableSIUnit(1);
-        g_pConditionList = site.list.get();
-        g_pRepeatList = &site.repeatList;
+        lent = std::make_unique<CLentSite>(site.list.get(), &site.repeatList);
         CSiteCase sc = CSiteCase::Create(site.list.get(), &site.repeatList);
         *sc.pCase = site.cs;
         sc.pArcCase->CopyAll(&site.arcCase);
@@ -94,8 +96,7 @@ protected:
     void TearDown() override {
         job.m_pWordServer = nullptr;
         ResetPrintItems();
-        g_pConditionList = nullptr;
-        g_pRepeatList = nullptr;
+        lent.reset();
     }
     QStringList Blocks(const QString& prefix) const { return server.BlockNames().filter(QRegularExpression(QStringLiteral("^") + prefix)); }
     QString FieldAt(const QString& prefix, const QString& field, int n = 0) const { return ::FieldAt(server, prefix, field, n); }

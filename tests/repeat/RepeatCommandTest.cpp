@@ -20,24 +20,26 @@
 #include "SiteFile.h"
 #include "SpreadSheet7.h"
 #include "resource.h"
+#include "TestSite.h"
 
 #include <QtCore/QBuffer>
 #include <QtCore/QCoreApplication>
 #include <QtWidgets/QPushButton>
 
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
 // The ACADS 1(a) case in a main frame (after the input case), its view active.
 class RepeatCommandTest : public ::testing::Test {
 protected:
+    std::unique_ptr<CLentSite> lent; // the test's site as the program's
     void SetUp() override {
         InstallCalcCommands();
         InstallRepeatCommands();
         savedDialogs = CalcDialogs();
-        g_pConditionList = site.list.get();
-        g_pRepeatList = &site.repeatList;
+        lent = std::make_unique<CLentSite>(site.list.get(), &site.repeatList);
         frame = std::make_unique<CMainFrame>();
         ASSERT_EQ(frame->OnCreate(), 0);
         CMainFrame::AppLink link;
@@ -66,8 +68,7 @@ protected:
             frame->CloseAllCases();
         frame.reset();
         CalcDialogs() = savedDialogs;
-        g_pConditionList = nullptr;
-        g_pRepeatList = nullptr;
+        lent.reset();
     }
 
     CCalcDialogs savedDialogs;

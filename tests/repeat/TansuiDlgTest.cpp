@@ -23,6 +23,7 @@
 #include "UnitFilter.h"
 #include "resource.h"
 #include "WriterSafety.h"
+#include "TestSite.h"
 
 #include <RepMesh.h>
 
@@ -281,8 +282,7 @@ TEST(TansuiCommand, OpensTheDialogAndKeepsItsResults) {
     });
     CMessageBoxRecorder messages;
     ReservoirArcSite site;
-    g_pConditionList = site.list.get();
-    g_pRepeatList = &site.repeatList;
+    CLentSite lent(site.list.get(), &site.repeatList);
     {
         auto frame = std::make_unique<CMainFrame>();
         ASSERT_EQ(frame->OnCreate(), 0);
@@ -346,8 +346,6 @@ TEST(TansuiCommand, OpensTheDialogAndKeepsItsResults) {
     }
     CalcDialogs() = savedDialogs;
     CCalcLibDlg::SetModalRunner(runner);
-    g_pConditionList = nullptr;
-    g_pRepeatList = nullptr;
 }
 
 } // namespace

@@ -23,6 +23,7 @@
 #include "SpreadSheet7.h"
 #include "UnitFilter.h"
 #include "resource.h"
+#include "TestSite.h"
 
 #include <RepMesh.h>
 
@@ -37,6 +38,7 @@
 
 #include <cmath>
 #include <tuple>
+#include <memory>
 
 namespace {
 
@@ -65,6 +67,7 @@ void Click(QWidget* w, QPoint pos) {
 // The reservoir slope as a repeated-arc case of a main frame, searched through the view's command.
 class TansuiView : public ::testing::Test {
 protected:
+    std::unique_ptr<CLentSite> lent; // the test's site as the program's
     void SetUp() override {
         CUnitFilter::EnableSIUnit(1);
         InstallCalcCommands();
@@ -74,8 +77,7 @@ protected:
             dlg.OnOK();
             return dlg.result();
         });
-        g_pConditionList = site.list.get();
-        g_pRepeatList = &site.repeatList;
+        lent = std::make_unique<CLentSite>(site.list.get(), &site.repeatList);
         shown = std::make_unique<RepeatFrame>(site.list.get(), &site.repeatList, site.cs, site.arcCase,
                                               QStringLiteral("湛水"));
         doc = shown->doc;
@@ -91,8 +93,7 @@ protected:
         CalcDialogs() = savedDialogs;
         CCalcLibDlg::SetModalRunner(runner);
         CCalcArcTansuiDlg::SetInfoRunner(nullptr);
-        g_pConditionList = nullptr;
-        g_pRepeatList = nullptr;
+        lent.reset();
     }
     // Searches through the view's command; inDialog runs while the dialog is open, after the search.
     void Search(const std::function<void(CCalcArcTansuiDlg&)>& inDialog) {

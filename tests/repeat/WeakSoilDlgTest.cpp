@@ -22,6 +22,7 @@
 #include "SpreadSheet7.h"
 #include "Z_Edit.h"
 #include "resource.h"
+#include "TestSite.h"
 
 #include <CaseSection.h>
 #include <CircleCalc.h>
@@ -174,8 +175,7 @@ TEST(WeakSoilCommand, OpensOnceClosesThroughTheViewAndReopensWithItsResults) {
     CMessageBoxRecorder messages;
     std::unique_ptr<TwoLayerSite> owned = Embankment();
     TwoLayerSite& site = *owned;
-    g_pConditionList = site.list.get();
-    g_pRepeatList = &site.repeatList;
+    CLentSite lent(site.list.get(), &site.repeatList);
     {
         RepeatFrame rf(site.list.get(), &site.repeatList, site.cs, site.arcCase, QStringLiteral("盛土"));
         CMainFrame* frame = rf.frame.get();
@@ -223,8 +223,6 @@ TEST(WeakSoilCommand, OpensOnceClosesThroughTheViewAndReopensWithItsResults) {
         Flush();
     }
     CalcDialogs() = CCalcDialogs();
-    g_pConditionList = nullptr;
-    g_pRepeatList = nullptr;
 }
 
 } // namespace

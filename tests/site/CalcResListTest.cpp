@@ -6,6 +6,7 @@
 #include "Archive.h"
 #include "Case.h"
 #include "DvkInputTypes.h"
+#include "TestSite.h"
 
 #include <QtCore/QBuffer>
 
@@ -31,26 +32,27 @@ void LoadBlock(const QByteArray& bytes) {
 
 class CalcResList : public ::testing::Test {
 protected:
+    CTestSite testSite; // the site the test's program works on
     void SetUp() override {
         ClearCalcResAll();
-        g_nCurCalcRes = -1;
+        testSite->nCurCalcRes = -1;
     }
     void TearDown() override {
         ClearCalcResAll();
-        g_nCurCalcRes = -1;
+        testSite->nCurCalcRes = -1;
         QuorSetDocVer(DocVer::current);
     }
     // Two registered results and a safety-section set with one step.
-    static void Fill() {
+    void Fill() {
         CCase a = MakeResult(QStringLiteral("ケースA"), CALC_BISHOP, 1, 1.25);
         CCase b = MakeResult(QStringLiteral("ケースB"), CALC_FELLENIUS, -1, 0.95);
         AddCalcResTemp(&a, nullptr);
         AddCalcResTemp(&b, nullptr);
         MergeCalcResTemp(nullptr, TRUE);
-        g_saftyDanmen.SetSize(1);
-        g_saftyDanmen.SetCaseParam(0, GetCalcResAt(0), nullptr);
-        g_saftyDanmen.m_strRemarkName = QStringLiteral("対策後");
-        g_saftyDanmen.m_nScale = 200;
+        testSite->saftyDanmen.SetSize(1);
+        testSite->saftyDanmen.SetCaseParam(0, GetCalcResAt(0), nullptr);
+        testSite->saftyDanmen.m_strRemarkName = QStringLiteral("対策後");
+        testSite->saftyDanmen.m_nScale = 200;
     }
 };
 
@@ -60,21 +62,21 @@ TEST_F(CalcResList, StartValuesAndPrintItems) {
         EXPECT_EQ(GetStabPrintItem(i) != 0, i <= 4) << i;
     EXPECT_EQ(GetStabPrintItem(12), 0);
     EXPECT_EQ(GetStabPrintItem(-1), 0);
-    EXPECT_EQ(GetCalcResArray(), &g_aCalcRes);
+    EXPECT_EQ(GetCalcResArray(), &testSite->aCalcRes);
 
     EXPECT_EQ(GetCurrentCalcRes(), nullptr);
     Fill();
     EXPECT_EQ(GetCurrentCalcRes(), nullptr) << "-1 is none";
-    g_nCurCalcRes = 1;
+    testSite->nCurCalcRes = 1;
     EXPECT_EQ(GetCurrentCalcRes(), GetCalcResAt(1));
-    g_nCurCalcRes = GetCalcResSize();
+    testSite->nCurCalcRes = GetCalcResSize();
     EXPECT_EQ(GetCurrentCalcRes(), nullptr);
 }
 
 TEST_F(CalcResList, MergeRegistersCopiesAndKeepsOrEmptiesTheTemporaryList) {
     Fill();
     ASSERT_EQ(GetCalcResSize(), 2);
-    EXPECT_EQ(g_aCalcResTemp.GetSize(), 0);
+    EXPECT_EQ(testSite->aCalcResTemp.GetSize(), 0);
 
     // A new value of a registered result replaces it in place; another method is another result.
     CCase again = MakeResult(QStringLiteral("ケースA"), CALC_BISHOP, 1, 1.40);
@@ -83,18 +85,18 @@ TEST_F(CalcResList, MergeRegistersCopiesAndKeepsOrEmptiesTheTemporaryList) {
     AddCalcResTemp(&other, nullptr);
     again.m_dFs = 9.0; // the lists hold copies
     MergeCalcResTemp(nullptr, FALSE);
-    EXPECT_EQ(g_aCalcResTemp.GetSize(), 2) << "FALSE keeps the temporary results";
+    EXPECT_EQ(testSite->aCalcResTemp.GetSize(), 2) << "FALSE keeps the temporary results";
     ASSERT_EQ(GetCalcResSize(), 3);
     EXPECT_DOUBLE_EQ(GetCalcResAt(0)->m_dFs, 1.40);
     EXPECT_EQ(GetCalcResAt(1)->GetCaseName(), QStringLiteral("ケースB"));
     EXPECT_EQ(GetCalcResAt(2)->m_nCalcKind, CALC_FELLENIUS);
-    for (int i = 0; i < g_aCalcResTemp.GetSize(); ++i)
-        EXPECT_GE(g_aCalcRes.GetIndexSameParam(g_aCalcResTemp.GetAt(i), nullptr), 0);
+    for (int i = 0; i < testSite->aCalcResTemp.GetSize(); ++i)
+        EXPECT_GE(testSite->aCalcRes.GetIndexSameParam(testSite->aCalcResTemp.GetAt(i), nullptr), 0);
 
     // Merging the same list once more changes nothing; TRUE empties it.
     MergeCalcResTemp(nullptr, TRUE);
     EXPECT_EQ(GetCalcResSize(), 3);
-    EXPECT_EQ(g_aCalcResTemp.GetSize(), 0);
+    EXPECT_EQ(testSite->aCalcResTemp.GetSize(), 0);
 
     ChangeCalcResCasename(QStringLiteral("ケースA"), QStringLiteral("ケースC"));
     DeleteCalcResCase(QStringLiteral("ケースB"));
@@ -105,9 +107,9 @@ TEST_F(CalcResList, MergeRegistersCopiesAndKeepsOrEmptiesTheTemporaryList) {
     AddCalcResTemp(&again, nullptr);
     ClearCalcResAll();
     EXPECT_EQ(GetCalcResSize(), 0);
-    EXPECT_EQ(g_aCalcResTemp.GetSize(), 0);
-    EXPECT_EQ(g_saftyDanmen.GetSize(), 0);
-    EXPECT_TRUE(g_saftyDanmen.m_strRemarkName.isEmpty());
+    EXPECT_EQ(testSite->aCalcResTemp.GetSize(), 0);
+    EXPECT_EQ(testSite->saftyDanmen.GetSize(), 0);
+    EXPECT_TRUE(testSite->saftyDanmen.m_strRemarkName.isEmpty());
 }
 
 TEST_F(CalcResList, ShapeDeletionRemovesOneStateWhereTheArrayIsLongEnough) {
@@ -154,8 +156,8 @@ TEST_P(CalcResListBlock, RoundTripAtTheVersion) {
 
     ClearCalcResAll();
     CCase stale = MakeResult(QStringLiteral("前の現場"), CALC_BISHOP, 1, 2.0);
-    g_aCalcRes.Add(&stale, nullptr);
-    g_saftyDanmen.SetSize(3);
+    testSite->aCalcRes.Add(&stale, nullptr);
+    testSite->saftyDanmen.SetSize(3);
     LoadBlock(bytes);
     ASSERT_EQ(GetCalcResSize(), 2);
     EXPECT_EQ(GetCalcResAt(0)->GetCaseName(), QStringLiteral("ケースA"));
@@ -163,12 +165,12 @@ TEST_P(CalcResListBlock, RoundTripAtTheVersion) {
     EXPECT_DOUBLE_EQ(GetCalcResAt(1)->m_dFsQuake, 0.95 * 0.8);
     EXPECT_EQ(GetCalcResAt(1)->GetCFID(), -1);
     if (v >= kSafetySectionVersion) {
-        EXPECT_EQ(g_saftyDanmen.GetSize(), 1);
-        EXPECT_EQ(g_saftyDanmen.m_strRemarkName, QStringLiteral("対策後"));
-        EXPECT_EQ(g_saftyDanmen.m_nScale, 200);
+        EXPECT_EQ(testSite->saftyDanmen.GetSize(), 1);
+        EXPECT_EQ(testSite->saftyDanmen.m_strRemarkName, QStringLiteral("対策後"));
+        EXPECT_EQ(testSite->saftyDanmen.m_nScale, 200);
     } else {
-        EXPECT_EQ(g_saftyDanmen.GetSize(), 0);
-        EXPECT_TRUE(g_saftyDanmen.m_strRemarkName.isEmpty());
+        EXPECT_EQ(testSite->saftyDanmen.GetSize(), 0);
+        EXPECT_TRUE(testSite->saftyDanmen.m_strRemarkName.isEmpty());
     }
     EXPECT_EQ(StoreBlock(), bytes);
 }
@@ -181,9 +183,9 @@ TEST_F(CalcResList, DamagedBlockLeavesTheListAndTheSectionsUntouched) {
     const QByteArray bytes = StoreBlock();
     ClearCalcResAll();
     CCase kept = MakeResult(QStringLiteral("開いている現場"), CALC_BISHOP, 2, 1.7);
-    g_aCalcRes.Add(&kept, nullptr);
-    g_saftyDanmen.SetSize(2);
-    g_saftyDanmen.m_strRemarkName = QStringLiteral("今の断面");
+    testSite->aCalcRes.Add(&kept, nullptr);
+    testSite->saftyDanmen.SetSize(2);
+    testSite->saftyDanmen.m_strRemarkName = QStringLiteral("今の断面");
     const QByteArray before = StoreBlock();
 
     QByteArray forged = bytes;

@@ -18,6 +18,7 @@
 #include "Tansui.h"
 #include "UnitFilter.h"
 #include "WriterSafety.h"
+#include "TestSite.h"
 
 #include <QtCore/QBuffer>
 #include <QtCore/QDir>
@@ -77,8 +78,8 @@ std::unique_ptr<CSiteData> MakeSite() {
     return site;
 }
 
-// Process-wide settings with values that differ from the defaults.
-void SetStatics(int seed) {
+// Process-wide settings and the site's safety sections with values that differ from the defaults.
+void SetStatics(int seed, CSite& site) {
     CCase::SetGanmaW(9.81 + seed);
     CCase::SetNU0(seed % 2);
     CCase::SetNoCalcUoverGeo(0);
@@ -97,8 +98,8 @@ void SetStatics(int seed) {
     g_pictureSettings.strPath = QStringLiteral("/pictures/site%1.png").arg(seed);
     g_pictureSettings.wParam2 = static_cast<uint16_t>(seed);
     g_pictureSettings.y[3] = 7.5 * seed;
-    g_saftyDanmen.SetSize(seed % 3);
-    g_saftyDanmen.m_strRemarkName = QStringLiteral("remark%1").arg(seed);
+    site.saftyDanmen.SetSize(seed % 3);
+    site.saftyDanmen.m_strRemarkName = QStringLiteral("remark%1").arg(seed);
 }
 
 QByteArray Write(int version, const CSiteSource& src) {
@@ -135,7 +136,8 @@ QByteArray FileBytes(const QString& path) {
 
 class SiteFileTest : public ::testing::Test {
 protected:
-    void SetUp() override { SetStatics(1); }
+    CTestSite testSite; // the site files are read into
+    void SetUp() override { SetStatics(1, *testSite); }
     void TearDown() override {
         QuorSetDocVer(SiteFile::kCurrentVersion);
         CUnitFilter::EnableSIUnit(1);
@@ -145,7 +147,7 @@ protected:
 TEST_F(SiteFileTest, CurrentVersionRoundTripGivesTheSameSite) {
     auto site = MakeSite();
     const QByteArray first = Write(452, site->Source());
-    SetStatics(2);
+    SetStatics(2, *testSite);
     CSiteData read;
     Read(first, read);
     EXPECT_EQ(QuorGetDocVer(), 452);
@@ -157,7 +159,7 @@ TEST_F(SiteFileTest, CurrentVersionRoundTripGivesTheSameSite) {
     EXPECT_DOUBLE_EQ(CCase::GetGanmaW(), 10.81);
     EXPECT_DOUBLE_EQ(CSliceList::m_regDist, 2.5);
     EXPECT_EQ(g_pictureSettings.strPath, QStringLiteral("/pictures/site1.png"));
-    EXPECT_EQ(g_saftyDanmen.m_strRemarkName, QStringLiteral("remark1"));
+    EXPECT_EQ(testSite->saftyDanmen.m_strRemarkName, QStringLiteral("remark1"));
     // The links that the file does not hold are made again.
     for (const CSiteCase& c : read.cases) {
         EXPECT_EQ(c.pCase->GetConditionList(), read.pConditionList.get());
@@ -182,7 +184,7 @@ TEST_F(SiteFileTest, RegisteredResultsAreWrittenAndReadBackWithTheSite) {
     ClearCalcResAll();
     CCase other;
     other.SetCaseName(QStringLiteral("別の現場"));
-    g_aCalcRes.Add(&other, nullptr);
+    testSite->aCalcRes.Add(&other, nullptr);
     CSiteData read;
     Read(bytes, read);
     ASSERT_EQ(GetCalcResSize(), 2);
@@ -196,7 +198,7 @@ TEST_F(SiteFileTest, RegisteredResultsAreWrittenAndReadBackWithTheSite) {
 
     // A file cut after the result list leaves the open site's results as they were.
     ClearCalcResAll();
-    g_aCalcRes.Add(&other, nullptr);
+    testSite->aCalcRes.Add(&other, nullptr);
     CSiteData refused;
     EXPECT_THROW(Read(bytes.left(bytes.size() - 200), refused), CArchiveException);
     ASSERT_EQ(GetCalcResSize(), 1);
@@ -227,7 +229,7 @@ TEST_P(OldVersions, ReadBackWithTheFieldsOfTheVersion) {
     src.pActiveTaisakukou = site->cases[1].pTaisakukou.get();
     const QByteArray bytes = Write(v, src);
 
-    SetStatics(2);
+    SetStatics(2, *testSite);
     const SPictureSettings before = g_pictureSettings;
     CSiteData read;
     Read(bytes, read);
@@ -257,7 +259,7 @@ TEST_P(OldVersions, ReadBackWithTheFieldsOfTheVersion) {
     // Written again as the same version, the file is the same.
     CSiteSource again = read.Source();
     again.pActiveTaisakukou = read.cases[1].pTaisakukou.get();
-    SetStatics(1);
+    SetStatics(1, *testSite);
     if (v < 350)
         g_pictureSettings = before;
     EXPECT_EQ(Write(v, again), bytes);
@@ -285,7 +287,7 @@ TEST_F(SiteFileTest, SiteSavedBeforeTheCountermeasureBlocksOpensUnchanged) {
         EXPECT_TRUE(read.cases[i].pTaisakukou->IsSameData(works)) << i;
         EXPECT_TRUE(read.cases[i].pTaisakukou->GetBlocks() == SPlanBlocks()) << i;
     }
-    SetStatics(1);
+    SetStatics(1, *testSite);
     EXPECT_EQ(Write(452, read.Source()), Write(452, expected->Source()));
 }
 
@@ -334,7 +336,7 @@ TEST_F(SiteFileTest, RefusedFilesLeaveEverythingAsItWas) {
                           head.size() + 40, good.size() / 2, good.size() - 9, good.size() - 1})
         cases.push_back({"truncated", good.left(cut)});
 
-    SetStatics(3);
+    SetStatics(3, *testSite);
     QuorSetDocVer(412);
     const QByteArray before = StaticsFingerprint();
     for (const auto& [what, bytes] : cases) {
