@@ -13,8 +13,9 @@
 using namespace PlanArchive;
 
 namespace {
-// 1: name, ponding, residential land, Newmark; 2: the countermeasure and construction-stage blocks.
-constexpr int kLayout = 2;
+// 1: name, ponding, residential land, Newmark; 2: the countermeasure and construction-stage blocks;
+// 3: the anchor plans of methods 12 and 13.
+constexpr int kLayout = 3;
 }
 
 CTaisakukou::CTaisakukou() = default;
@@ -60,6 +61,10 @@ void CTaisakukou::SerialBody(CArchive& ar) {
     for (CProjectLineData& d : m_blocks.m_projectLine)
         d.SerialBody(ar);
     m_blocks.m_cutAnc.SerialBody(ar);
+    if (layout < 3)
+        return; // an object written before the anchor plans keeps them empty
+    m_blocks.m_anchorWorks.SerialBody(ar);
+    m_blocks.m_cutAnc.m_anchor.SerialBody(ar);
 }
 
 void CTaisakukou::WriteSiteLevel(CArchive& ar, int nDocVersion, const CTaisakukou* pActive) {
