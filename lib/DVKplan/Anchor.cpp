@@ -1,11 +1,13 @@
 #include "Anchor.h"
 
 #include "CalcDriver.h"
+#include "PlanGeometry.h"
 #include "PlanArchive.h"
 #include "SliceList.h"
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <numbers>
 
 using namespace PlanArchive;
@@ -247,11 +249,24 @@ void CAnchorData::SetCalcArrayAnchorHaiti() {
     }
 }
 
-int CAnchorData::StepCount() const {
-    int n = 0;
+std::vector<int> CAnchorData::InstallOrder() const {
+    std::map<int, std::pair<double, int>> rows; // row -> (sum of head y, count)
     for (const CAnchor& a : m_aAnchor)
-        n = std::max(n, a.m_nStage);
-    return n;
+        if (a.m_bUse) {
+            auto& r = rows[a.m_nStage];
+            r.first += a.m_head.y();
+            ++r.second;
+        }
+    std::vector<std::pair<double, int>> order;
+    for (const auto& [row, sum] : rows)
+        order.push_back({sum.first / sum.second, row});
+    std::stable_sort(order.begin(), order.end(), [&](const auto& l, const auto& r) {
+        return m_nOrder == 0 ? l.first > r.first : l.first < r.first;
+    });
+    std::vector<int> out;
+    for (const auto& o : order)
+        out.push_back(o.second);
+    return out;
 }
 
 void CAnchorData::SerialBody(CArchive& ar) {
@@ -390,7 +405,8 @@ double CAnchorCalc::Bond(double u, double la, double tauB) {
     return AllValid({u, la, tauB}) ? u * la * tauB : DVK_NODATA;
 }
 
-bool CAnchorCalc::Terms(const CCaseCalcModel& model, CAnchorData& data, int state, int maxStage, STerms& out) {
+bool CAnchorCalc::Terms(const CCaseCalcModel& model, CAnchorData& data, int state, const std::vector<int>* rows,
+                        STerms& out) {
     out = STerms();
     CSliceList slices;
     if (slices.SetSliceArray(model.section, model.slip, model.params) != 0)
@@ -413,7 +429,8 @@ bool CAnchorCalc::Terms(const CCaseCalcModel& model, CAnchorData& data, int stat
         a.m_cross = Cross(model.slip, a, d);
         a.m_bActing = false;
         a.m_dPCos = a.m_dPSinTan = 0.0;
-        if (!a.m_bUse || (maxStage >= 0 && a.m_nStage > maxStage) || !a.m_cross.bCross ||
+        if (!a.m_bUse || (rows && std::find(rows->begin(), rows->end(), a.m_nStage) == rows->end()) ||
+            !a.m_cross.bCross ||
             a.m_dLf < a.m_cross.dDistance + data.m_dMargin)
             continue;
         const double t = data.AnchorForce(a), s = data.Spacing(a);
@@ -447,4 +464,100 @@ bool CAnchorCalc::Terms(const CCaseCalcModel& model, CAnchorData& data, int stat
     }
     out.dFs = CAnchorCalc::FsWithAnchors(data.m_nFormula, out.dSumS, out.dSumT, out.ds, out.dt);
     return true;
+}
+
+namespace {
+
+// One stage row from the anchor terms: Fs, sums, terms and the required force.
+bool StageRow(const CCaseCalcModel& model, CAnchorData& data, int state, const std::vector<int>& rows,
+              SAnchorStageRow& row) {
+    CAnchorCalc::STerms t;
+    if (!CAnchorCalc::Terms(model, data, state, &rows, t))
+        return false;
+    row.dFs = t.dFs;
+    row.dSumS = t.dSumS;
+    row.dSumT = t.dSumT;
+    row.dDs = t.ds;
+    row.dDt = t.dt;
+    const double tanPhi = data.m_bOwnTanPhi && IsValidValue(data.m_dTanPhi) ? data.m_dTanPhi : t.dAveTanPhi;
+    row.dPo = IsValidValue(t.dAveBeta) ? CAnchorCalc::RequiredPo(data.m_nFormula, data.m_nRestraint, t.dSumS, t.dSumT,
+                                                                 data.m_dPlanFs, t.dAveBeta, tanPhi)
+                                       : DVK_NODATA;
+    return true;
+}
+
+QString StageError() { return QStringLiteral("すべり面の安全率を計算できません。"); }
+
+} // namespace
+
+QString CAnchorCalc::RunAnchorWorks(const CCaseCalcModel& model, CAnchorData& data, int state) {
+    const std::vector<int> order = data.InstallOrder();
+    if (order.empty())
+        return QStringLiteral("アンカーが配置されていません。");
+    std::vector<SAnchorStageRow> out(order.size() + 1);
+    for (size_t k = 0; k <= order.size(); ++k) {
+        SAnchorStageRow& row = out[k];
+        row.nStage = static_cast<int>(k);
+        if (k == 0)
+            row.strRemark = QStringLiteral("当初状態");
+        const std::vector<int> rows(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(k));
+        if (!StageRow(model, data, state, rows, row))
+            return StageError();
+    }
+    data.m_aResult = std::move(out);
+    return {};
+}
+
+QString CAnchorCalc::RunCutWithAnchors(const CCaseCalcModel& before, const std::vector<dvkcalc::CDPoint2>& afterGround,
+                                       CAnchorData& data, int state) {
+    const std::vector<int> order = data.InstallOrder();
+    std::vector<const CConstructionHeight*> heights;
+    for (const CConstructionHeight& h : data.m_aHeight)
+        if (IsValidValue(h.m_dHeight))
+            heights.push_back(&h);
+    std::stable_sort(heights.begin(), heights.end(),
+                     [](const auto* l, const auto* r) { return l->m_nStage < r->m_nStage; });
+    if (heights.empty())
+        return QStringLiteral("掘削段階の高さが設定されていません。");
+    if (afterGround.size() < 2 || before.section.GetGround().size() < 2)
+        return QStringLiteral("施工前後の地形がありません。");
+    const auto& ground0 = before.section.GetGround();
+    std::vector<SAnchorStageRow> out(heights.size() + 1);
+    out[0].strRemark = QStringLiteral("当初状態");
+    if (!StageRow(before, data, state, {}, out[0]))
+        return StageError();
+    const double xl = std::min(ground0.front().x, afterGround.front().x) - 1.0;
+    const double xr = std::max(ground0.back().x, afterGround.back().x) + 1.0;
+    std::vector<int> installed;
+    for (size_t k = 1; k <= heights.size(); ++k) {
+        SAnchorStageRow& row = out[k];
+        row.nStage = static_cast<int>(k);
+        const double e = heights[k - 1]->m_dHeight;
+        CCaseCalcModel stage = before;
+        const CPlanGeometry::Polyline cut = CPlanGeometry::UpperEnvelope(
+            CPlanGeometry::LowerEnvelope(ground0, {{xl, e}, {xr, e}}), afterGround);
+        stage.section.SetGround(cut);
+        if (stage.section.Prepare() == 0)
+            return StageError();
+        row.dCutHeight = e;
+        row.dCutVolume = CPlanGeometry::Volumes(ground0, cut).dCut;
+        CAnchorCalc::STerms t;
+        if (!CAnchorCalc::Terms(stage, data, state, &installed, t))
+            return StageError();
+        row.dFsBefore = t.dFs;
+        if (k - 1 < order.size())
+            installed.push_back(order[k - 1]);
+        if (!StageRow(stage, data, state, installed, row))
+            return StageError();
+        if (k == heights.size())
+            row.strRemark = QStringLiteral("切土末端");
+    }
+    data.m_aResult = std::move(out);
+    return {};
+}
+
+QString CAnchorCalc::Judge(const CAnchorData& data, const SAnchorStageRow& row) {
+    if (!IsValidValue(row.dFs))
+        return QStringLiteral("-");
+    return IsValidValue(data.m_dPlanFs) && data.m_dPlanFs > row.dFs ? QStringLiteral("OUT") : QStringLiteral("OK");
 }

@@ -182,8 +182,9 @@ public:
     // The anchors of every valid layout area (one per head, row = position along the area), replacing
     // the anchors that came from areas; entered anchors stay.
     void SetCalcArrayAnchorHaiti();
-    // The number of steps (the highest stage of an anchor).
-    int StepCount() const;
+    // The rows (anchor stage numbers) in the installation order: by the mean head elevation of the
+    // row, top to bottom for order 0, else bottom to top.
+    std::vector<int> InstallOrder() const;
 
     void SerialBody(CArchive& ar);
     bool operator==(const CAnchorData& o) const;
@@ -211,9 +212,23 @@ public:
         int nActing = 0;
         double dAveBeta = DVK_NODATA, dAveTanPhi = DVK_NODATA; // over the acting anchors
     };
-    // Fs with the anchors of data whose use flag is set and whose stage is ≤ maxStage (negative: all)
+    // Fs with the anchors of data whose use flag is set and whose row is one of rows (null: every row)
     // on the model's slip surface, state 0 ordinary / 1 seismic. ΣT = Σ(T + Te) of the state and
     // ΣS = Fs·ΣT with the method's Fs, so the plain Fs is the engine's own. Also fills the anchors'
     // crossing and terms. false when the slices or the state's Fs cannot be computed.
-    static bool Terms(const CCaseCalcModel& model, CAnchorData& data, int state, int maxStage, STerms& out);
+    static bool Terms(const CCaseCalcModel& model, CAnchorData& data, int state, const std::vector<int>* rows,
+                      STerms& out);
+
+    // Construction-stage checks, state 0 ordinary / 1 seismic; the rows replace data.m_aResult.
+    // Method 12: row 0 the initial state ("当初状態", no anchor), row k the first k rows of the
+    // installation order installed. Method 13: before row k the ground is cut to the k-th stage height
+    // of data.m_aHeight (ground = max(after, min(before, height))): Fs before the stage with the rows
+    // installed so far, then Fs with row k added; the last stage is "切土末端". Each row's Po is the
+    // required force at the planned Fs with the mean β of the acting anchors. Returns an error text,
+    // empty on success.
+    static QString RunAnchorWorks(const CCaseCalcModel& model, CAnchorData& data, int state);
+    static QString RunCutWithAnchors(const CCaseCalcModel& before, const std::vector<dvkcalc::CDPoint2>& afterGround,
+                                     CAnchorData& data, int state);
+    // "OK" when Fs reaches the required Fs, "OUT" when not, "-" without Fs.
+    static QString Judge(const CAnchorData& data, const SAnchorStageRow& row);
 };

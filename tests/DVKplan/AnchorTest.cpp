@@ -4,6 +4,7 @@
 #include "Anchor.h"
 
 #include "HandSection.h"
+#include "PlanGeometry.h"
 
 #include <gtest/gtest.h>
 
@@ -97,7 +98,7 @@ TEST(Anchor, FsWithTheRequiredForceIsThePlannedFs) {
                     site.plan.m_nFormula = formula;
                     site.plan.m_nRestraint = restraint;
                     CAnchorCalc::STerms t;
-                    ASSERT_TRUE(CAnchorCalc::Terms(site.model, site.plan, state, -1, t));
+                    ASSERT_TRUE(CAnchorCalc::Terms(site.model, site.plan, state, nullptr, t));
                     ASSERT_EQ(t.nActing, 1);
                     const SAnchorCrossing& x = site.plan.m_aAnchor[0].m_cross;
                     // the axis meets the piece (2,4)-(4,1) of slope 1.5: α = atan(1.5), β = α + θ
@@ -113,7 +114,7 @@ TEST(Anchor, FsWithTheRequiredForceIsThePlannedFs) {
                     ASSERT_TRUE(IsValidValue(po) && po > 0) << kind << state << formula << restraint;
                     site.plan.m_aAnchor[0].m_dTd = po * site.plan.m_dA;
                     CAnchorCalc::STerms with;
-                    ASSERT_TRUE(CAnchorCalc::Terms(site.model, site.plan, state, -1, with));
+                    ASSERT_TRUE(CAnchorCalc::Terms(site.model, site.plan, state, nullptr, with));
                     EXPECT_NEAR(with.dFs, fp, 1e-9) << kind << state << formula << restraint;
                     EXPECT_NEAR(with.dFsPlain, t.dFsPlain, 1e-12);
                 }
@@ -122,7 +123,7 @@ TEST(Anchor, FsWithTheRequiredForceIsThePlannedFs) {
 TEST(Anchor, PlainSumsAreTheEnginesAndOnlyClearingInstalledAnchorsAct) {
     AnchorSite site(0);
     CAnchorCalc::STerms t;
-    ASSERT_TRUE(CAnchorCalc::Terms(site.model, site.plan, 0, -1, t));
+    ASSERT_TRUE(CAnchorCalc::Terms(site.model, site.plan, 0, nullptr, t));
     // Fellenius: ΣS is the slices' own sum
     CSliceList slices;
     ASSERT_EQ(slices.SetSliceArray(site.model.section, site.model.slip, site.model.params), 0);
@@ -140,15 +141,16 @@ TEST(Anchor, PlainSumsAreTheEnginesAndOnlyClearingInstalledAnchorsAct) {
     const struct {
         const char* what;
         double lf;
-        int use, stage, maxStage;
+        int use, stage;
+        std::vector<int> rows;
         bool acts;
     } cases[] = {
-        {"bond just clears the margin", dist + 1.5 + 1e-6, 1, 1, -1, true},
-        {"bond starts inside the margin", dist + 1.5 - 1e-6, 1, 1, -1, false},
-        {"bond starts before the surface", 1.0, 1, 1, -1, false},
-        {"not in use", 5, 0, 1, -1, false},
-        {"row not installed yet", 5, 1, 2, 1, false},
-        {"row installed", 5, 1, 2, 2, true},
+        {"bond just clears the margin", dist + 1.5 + 1e-6, 1, 1, {1}, true},
+        {"bond starts inside the margin", dist + 1.5 - 1e-6, 1, 1, {1}, false},
+        {"bond starts before the surface", 1.0, 1, 1, {1}, false},
+        {"not in use", 5, 0, 1, {1}, false},
+        {"row not installed yet", 5, 1, 2, {1}, false},
+        {"row installed", 5, 1, 2, {1, 2}, true},
     };
     for (const auto& c : cases) {
         CAnchor& a = site.plan.m_aAnchor[0];
@@ -156,7 +158,7 @@ TEST(Anchor, PlainSumsAreTheEnginesAndOnlyClearingInstalledAnchorsAct) {
         a.m_bUse = c.use;
         a.m_nStage = c.stage;
         CAnchorCalc::STerms r;
-        ASSERT_TRUE(CAnchorCalc::Terms(site.model, site.plan, 0, c.maxStage, r)) << c.what;
+        ASSERT_TRUE(CAnchorCalc::Terms(site.model, site.plan, 0, &c.rows, r)) << c.what;
         EXPECT_EQ(r.nActing, c.acts ? 1 : 0) << c.what;
         if (!c.acts) {
             EXPECT_EQ(r.ds, 0.0) << c.what;
@@ -169,6 +171,81 @@ TEST(Anchor, PlainSumsAreTheEnginesAndOnlyClearingInstalledAnchorsAct) {
     shortAnchor.m_dLf = 0.5;
     shortAnchor.m_dLa = 0.5;
     EXPECT_FALSE(CAnchorCalc::Cross(site.model.slip, shortAnchor, 1).bCross);
+}
+
+// Two rows: row 1 from (6, 2), row 2 lower on the face from (7, 1).
+struct TwoRowSite : AnchorSite {
+    TwoRowSite() : AnchorSite(0) {
+        CAnchor b = plan.m_aAnchor[0];
+        b.m_head = QPointF(7, 1);
+        b.m_nStage = 2;
+        plan.m_aAnchor.push_back(b);
+    }
+    double FsWith(const CCaseCalcModel& m, std::vector<int> rows) {
+        CAnchorCalc::STerms t;
+        EXPECT_TRUE(CAnchorCalc::Terms(m, plan, 0, &rows, t));
+        return t.dFs;
+    }
+};
+
+TEST(AnchorStages, AnchorWorksInstallRowByRowInTheInstallationOrder) {
+    for (int order : {0, 1}) {
+        TwoRowSite site;
+        site.plan.m_nOrder = order;
+        ASSERT_EQ(site.plan.InstallOrder(), (order == 0 ? std::vector<int>{1, 2} : std::vector<int>{2, 1}));
+        ASSERT_EQ(CAnchorCalc::RunAnchorWorks(site.model, site.plan, 0), QString());
+        const auto& r = site.plan.m_aResult;
+        ASSERT_EQ(r.size(), 3u);
+        EXPECT_EQ(r[0].strRemark, QStringLiteral("当初状態"));
+        EXPECT_NEAR(r[0].dFs, site.FsWith(site.model, {}), 1e-12);
+        EXPECT_NEAR(r[1].dFs, site.FsWith(site.model, {order == 0 ? 1 : 2}), 1e-12) << order;
+        EXPECT_NEAR(r[2].dFs, site.FsWith(site.model, {1, 2}), 1e-12);
+        EXPECT_LT(r[0].dFs, r[1].dFs);
+        EXPECT_LT(r[1].dFs, r[2].dFs);
+        EXPECT_FALSE(IsValidValue(r[0].dPo)) << "no acting anchor, no representative β";
+        EXPECT_TRUE(IsValidValue(r[2].dPo));
+        // judged against the required Fs
+        site.plan.m_dPlanFs = r[1].dFs;
+        EXPECT_EQ(CAnchorCalc::Judge(site.plan, r[0]), QStringLiteral("OUT"));
+        EXPECT_EQ(CAnchorCalc::Judge(site.plan, r[1]), QStringLiteral("OK"));
+    }
+    TwoRowSite site;
+    site.plan.m_aAnchor.clear();
+    EXPECT_FALSE(CAnchorCalc::RunAnchorWorks(site.model, site.plan, 0).isEmpty());
+}
+
+TEST(AnchorStages, CutWithAnchorsCutsBeforeEachRow) {
+    TwoRowSite site;
+    const std::vector<dvkcalc::CDPoint2> after{{0, 4}, {3, 4}, {6.5, 1.5}, {8, 0}, {12, 0}};
+    site.plan.m_aHeight = {{2, 0, 1.5, 2.5, {}, {}, {}}, {1, 0, 3.5, 0.5, {}, {}, {}}}; // stage order decides
+    ASSERT_EQ(CAnchorCalc::RunCutWithAnchors(site.model, after, site.plan, 0), QString());
+    const auto& r = site.plan.m_aResult;
+    ASSERT_EQ(r.size(), 3u);
+    EXPECT_EQ(r[0].strRemark, QStringLiteral("当初状態"));
+    EXPECT_NEAR(r[0].dFs, site.FsWith(site.model, {}), 1e-12);
+    EXPECT_EQ(r[2].strRemark, QStringLiteral("切土末端"));
+
+    auto cutTo = [&](double e) {
+        CCaseCalcModel m = site.model;
+        m.section.SetGround(
+            CPlanGeometry::UpperEnvelope(CPlanGeometry::LowerEnvelope(m.section.GetGround(), {{-1, e}, {13, e}}), after));
+        m.section.Prepare();
+        return m;
+    };
+    const CCaseCalcModel stage1 = cutTo(3.5), stage2 = cutTo(1.5);
+    EXPECT_NEAR(r[1].dCutHeight, 3.5, 0);
+    EXPECT_NEAR(r[1].dFsBefore, site.FsWith(stage1, {}), 1e-12);
+    EXPECT_NEAR(r[1].dFs, site.FsWith(stage1, {1}), 1e-12);
+    EXPECT_NEAR(r[2].dFsBefore, site.FsWith(stage2, {1}), 1e-12);
+    EXPECT_NEAR(r[2].dFs, site.FsWith(stage2, {1, 2}), 1e-12);
+    // the last stage is the planned cut: its volume is the whole cut
+    EXPECT_NEAR(r[2].dCutVolume, CPlanGeometry::Volumes(site.model.section.GetGround(), after).dCut, 1e-9);
+    EXPECT_GT(r[2].dCutVolume, r[1].dCutVolume);
+    EXPECT_GT(r[1].dCutVolume, 0.0);
+
+    site.plan.m_aHeight.clear();
+    EXPECT_FALSE(CAnchorCalc::RunCutWithAnchors(site.model, after, site.plan, 0).isEmpty());
+    EXPECT_EQ(site.plan.m_aResult.size(), 3u) << "a refused run keeps the rows";
 }
 
 } // namespace
