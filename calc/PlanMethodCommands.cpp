@@ -18,7 +18,6 @@ constexpr std::pair<UINT, int> kMethodCommands[] = {
     {ID_AUTO_WATER, 3},
     {ID_AUTO_HANEAGE, 4},
     {ID_AUTO_WATER_LINK, 14},
-    {ID_ANCHOR_ORDER, 12},
 };
 
 bool CanStart(const CDVKwinView* view, int method) {
