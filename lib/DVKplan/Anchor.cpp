@@ -1,7 +1,7 @@
 #include "Anchor.h"
 
-#include "CalcDriver.h"
 #include "PlanGeometry.h"
+#include "PlanTrialRunner.h"
 #include "PlanArchive.h"
 #include "SliceList.h"
 
@@ -409,14 +409,10 @@ bool CAnchorCalc::Terms(const CCaseCalcModel& model, CAnchorData& data, int stat
                         STerms& out) {
     out = STerms();
     CSliceList slices;
-    if (slices.SetSliceArray(model.section, model.slip, model.params) != 0)
+    CPlanTrialRunner::SFsPr fs;
+    if (!CPlanTrialRunner::Compute(model, fs, &slices))
         return false;
-    CCalcDriver driver;
-    driver.SetDataPtr(&model.section, &model.slip);
-    driver.CreateCalc(model.params);
-    double fsN = DVK_NODATA, fsQ = DVK_NODATA;
-    driver.KeisanFs(&fsN, &fsQ, &slices);
-    out.dFsPlain = state == 0 ? fsN : fsQ;
+    out.dFsPlain = state == 0 ? fs.dFsN : fs.dFsQ;
     out.dSumT = state == 0 ? slices.GetTotalT() : slices.GetTotalTTe();
     if (!IsValidValue(out.dFsPlain) || !IsValidValue(out.dSumT) || !(out.dSumT > 0.0))
         return false;
