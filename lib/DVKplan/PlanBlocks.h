@@ -11,6 +11,7 @@
 // the block keeps.
 #pragma once
 
+#include "Anchor.h"
 #include "DvkTypes.h"
 
 #include <QtCore/QPointF>
@@ -472,11 +473,12 @@ private:
     CProjectLineBase m_base;
 };
 
-// The cut-with-anchors plan (method 13): its planned-cut line; the anchors come with the anchor
-// calculation.
+// The cut-with-anchors plan (method 13): its planned-cut line and its anchors (saved by the
+// container after the line, from its layout 3 on).
 class CProjectCutAncData : public CPlanBlockLinks {
 public:
     CProjectLineData m_line;
+    CAnchorData m_anchor;
     void SerialBody(CArchive& ar);
-    bool operator==(const CProjectCutAncData& o) const { return m_line == o.m_line; }
+    bool operator==(const CProjectCutAncData& o) const { return m_line == o.m_line && m_anchor == o.m_anchor; }
 };

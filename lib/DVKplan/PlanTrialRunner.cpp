@@ -42,8 +42,9 @@ int CPlanTrialRunner::SetCase(const CCase& c, CConditionList* list) {
     return code;
 }
 
-bool CPlanTrialRunner::Compute(const CCaseCalcModel& model, SFsPr& out) {
-    CSliceList slices;
+bool CPlanTrialRunner::Compute(const CCaseCalcModel& model, SFsPr& out, CSliceList* list) {
+    CSliceList own;
+    CSliceList& slices = list ? *list : own;
     if (slices.SetSliceArray(model.section, model.slip, model.params) != 0)
         return false;
     CCalcDriver driver;

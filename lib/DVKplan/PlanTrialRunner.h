@@ -17,6 +17,7 @@
 
 class CCase;
 class CConditionList;
+class CSliceList;
 
 class CPlanTrialRunner {
 public:
@@ -47,8 +48,9 @@ public:
         m_bHasModel = true;
     }
 
-    // Fs and Pr of a model; false when its slices cannot be built.
-    static bool Compute(const CCaseCalcModel& model, SFsPr& out);
+    // Fs and Pr of a model; false when its slices cannot be built. slices (optional) receives the
+    // slices with the forces and sums of the run.
+    static bool Compute(const CCaseCalcModel& model, SFsPr& out, CSliceList* slices = nullptr);
 
     // Runs the trials of the range. Returns false (out unchanged) for a refused range, a case without
     // a model or a cancelled run; out holds one entry per trial value otherwise.

@@ -16,7 +16,7 @@ using namespace PlanArchive;
 
 namespace {
 // 1: name, ponding, residential land, Newmark; 2: the countermeasure and construction-stage blocks;
-// 3: the seepage analysis.
+// 3: the seepage analysis and the anchor plans of methods 12 and 13.
 constexpr int kLayout = 3;
 
 QByteArray Stored(const CSauseDriver& d) {
@@ -72,8 +72,10 @@ void CTaisakukou::SerialBody(CArchive& ar) {
         d.SerialBody(ar);
     m_blocks.m_cutAnc.SerialBody(ar);
     if (layout < 3)
-        return;
+        return; // an object written before these keeps them empty
     m_sause.Serialize(ar);
+    m_blocks.m_anchorWorks.SerialBody(ar);
+    m_blocks.m_cutAnc.m_anchor.SerialBody(ar);
 }
 
 void CTaisakukou::WriteSiteLevel(CArchive& ar, int nDocVersion, const CTaisakukou* pActive) {

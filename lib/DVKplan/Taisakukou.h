@@ -50,6 +50,7 @@ struct SPlanBlocks {
     std::array<CPerDateGroundWaterData, 2> m_perDate; // method 14: entered, calculated
     std::array<CProjectLineData, 2> m_projectLine;  // methods 10 (planned cut), 11 (planned fill)
     CProjectCutAncData m_cutAnc;                    // method 13
+    CAnchorData m_anchorWorks;                      // method 12
 
     static constexpr size_t kLinkCount = 12;
     // The run-time links of every block, in a fixed order.
@@ -181,6 +182,10 @@ public:
     // 0 the planned cut (method 10), 1 the planned fill (method 11).
     CProjectLineData* GetProjectLineData(int fill) { return &m_blocks.m_projectLine[fill ? 1 : 0]; }
     CProjectCutAncData* GetProjectCutAncData() { return &m_blocks.m_cutAnc; }
+    // The anchor plan of method 12 (anchor works) or 13 (cut with anchors); null for other methods.
+    CAnchorData* GetAnchorData(int m) {
+        return m == 12 ? &m_blocks.m_anchorWorks : m == 13 ? &m_blocks.m_cutAnc.m_anchor : nullptr;
+    }
 
     // The result blocks the section view shows on the library's request (not saved): the seepage
     // block, and the anchor blocks 0-2 (construction stages) and 3 (the anchor option). Null when

@@ -190,6 +190,24 @@ void FillPlanBlocks(SPlanBlocks& b, int seed) {
     }
     b.m_cutAnc.m_line = b.m_projectLine[0];
     b.m_cutAnc.m_line.m_dPlanFs = 1.3;
+    for (CAnchorData* a : {&b.m_anchorWorks, &b.m_cutAnc.m_anchor}) {
+        a->m_dPlanFs = 1.2 + 0.01 * s;
+        a->m_nFormula = 1;
+        a->m_nRestraint = seed % 3;
+        a->m_nForceKind = 1;
+        a->m_strMaterial = QStringLiteral("φ15.2mm×%1").arg(seed + 1);
+        a->m_dTus = 261.0;
+        a->m_dTys = 222.0;
+        a->m_dDA = 0.135;
+        a->m_dTau = 300.0;
+        a->m_nBoundary = 1;
+        a->m_aArea = {{{{40, 30}, {45, 25}, {50, 22}}, 1, 1, -1, 2.5, 1.0}};
+        a->m_aStep = {{{1, 2}, 2.5}};
+        a->m_aHeight = {{1, 2, 28.0, 2.0 + s, {{0, 20}, {60, 30}}, {{10, 20}, {50, 30}}, {}}};
+        a->SetCalcArrayAnchorHaiti();
+        a->m_aAnchor[0].m_dTd = 150.0 + s;
+        a->m_nSelect = 0;
+    }
 }
 
 void FillTaisakukouFirstLayout(CTaisakukou& t, int seed) {

@@ -2,6 +2,7 @@
 // with a real case: the precondition of method 3, the runs into the grids and the CSV import.
 #include "WaterKickUpDlgs.h"
 
+#include "Anchor.h"
 #include "PlanWaterTrials.h"
 #include "ReservoirSite.h"
 #include "Taisakukou.h"
@@ -35,7 +36,7 @@ protected:
         works.m_pCurrentCase = &site.cs;
     }
     void TearDown() override {
-        for (int m : {3, 4, 14})
+        for (int m : {3, 4, 12, 14})
             CTaisakukou::SetMethodDialog(m, nullptr);
         CPlanMethodDlg::SetModalRunner(previous);
     }
@@ -156,6 +157,47 @@ TEST_F(WaterKickUpDlgTest, SurveyImportRefusesABadFileAndTheRunFillsTheGrid) {
     double fs;
     calc->GetMinMaxFsRating(0, survey, fs);
     EXPECT_EQ(survey, 0) << "the higher water gives the lower Fs";
+}
+
+// Method 12 in its modeless dialog: the slope rises to the right, so the anchors point to +x; two
+// rows from the face, computed in the installation order and judged against the required Fs.
+TEST_F(WaterKickUpDlgTest, AnchorWorksRunFromTheDialogsAnchors) {
+    {
+        CMessageBoxRecorder r;
+        EXPECT_EQ(Show(12), 1);
+        EXPECT_EQ(r.Texts(), QStringList());
+    }
+    auto* d = view.findChild<CAnchorWorksDlg*>();
+    ASSERT_TRUE(d);
+    {
+        CMessageBoxRecorder recorder; // no anchor: refused, nothing computed
+        d->OnCalc();
+        EXPECT_EQ(recorder.Texts().size(), 1);
+        EXPECT_EQ(d->Grid()->rowCount(), 0);
+    }
+    const char* rows[][6] = {{"1", "40", "30", "20", "15", "300"}, {"2", "36", "28", "20", "15", "300"}};
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 6; ++c)
+            d->m_pAnchors->setItem(r, c, new QTableWidgetItem(QString::fromUtf8(rows[r][c])));
+    d->m_pEdit[0]->setText(QStringLiteral("1.5"));
+    d->OnCalc();
+    ASSERT_EQ(d->Grid()->rowCount(), 3);
+    const CAnchorData& plan = *works.GetAnchorData(12);
+    ASSERT_EQ(plan.m_aResult.size(), 3u);
+    EXPECT_EQ(plan.m_aAnchor[0].m_cross.bCross, true);
+    EXPECT_GT(plan.m_aAnchor[0].m_cross.point.x(), 40.0) << "into the slope, to the right";
+    EXPECT_LT(plan.m_aResult[0].dFs, plan.m_aResult[1].dFs);
+    EXPECT_LT(plan.m_aResult[1].dFs, plan.m_aResult[2].dFs);
+    // the first stage row is the plain Fs of the case
+    CPlanTrialRunner runner;
+    ASSERT_EQ(runner.SetCase(site.cs, site.list.get()), 0);
+    CPlanTrialRunner::SFsPr plain;
+    ASSERT_TRUE(CPlanTrialRunner::Compute(runner.GetModel(), plain));
+    EXPECT_NEAR(plan.m_aResult[0].dFs, plain.dFsN, 1e-12);
+    EXPECT_EQ(d->Grid()->item(0, 2)->text(), QStringLiteral("当初状態"));
+    EXPECT_EQ(d->Grid()->item(0, 9)->text(), QStringLiteral("OUT"));
+    works.CloseAllModelessDialog();
+    EXPECT_EQ(works.GetMethod(), -1);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "WaterKickUpDlgs.h"
 
+#include "Anchor.h"
 #include "PlanKickUp.h"
 #include "PlanWaterTrials.h"
 #include "Taisakukou.h"
@@ -87,6 +88,9 @@ void RegisterWaterKickUpDialogs() {
     });
     CTaisakukou::SetMethodDialog(14, [](CTaisakukou& w, const CTaisakukou::SDlgArgs& a) {
         return OpenDialog<CPerDateGroundWaterDlg>(w, a, 14);
+    });
+    CTaisakukou::SetMethodDialog(12, [](CTaisakukou& w, const CTaisakukou::SDlgArgs& a) {
+        return OpenDialog<CAnchorWorksDlg>(w, a, 12);
     });
 }
 
@@ -414,4 +418,133 @@ QStringList CPerDateGroundWaterDlg::Row(int i) const {
     if (!r)
         return {};
     return QStringList{r->m_strTime} + FsPr(r->m_dFsN, r->m_dFsQ, r->m_dPrN, r->m_dPrQ);
+}
+
+// ---- anchor works
+
+namespace {
+const QStringList kAnchorColumns{QStringLiteral("段"), QStringLiteral("頭部X"), QStringLiteral("頭部Y"),
+                                 QStringLiteral("角度θ"), QStringLiteral("自由長"), QStringLiteral("設計アンカー力")};
+constexpr int kSpareAnchorRows = 5;
+} // namespace
+
+void CAnchorWorksDlg::BuildForm(QGridLayout* form) {
+    const CAnchorData& d = *m_pWorks->GetAnchorData(12);
+    setWindowTitle(QStringLiteral("打設順序による照査"));
+    CPlanFormFields f;
+    const QStringList labels[4] = {
+        {QStringLiteral("上段から"), QStringLiteral("下段から")},
+        {QStringLiteral("抵抗力に加える"), QStringLiteral("滑動力から差し引く")},
+        {QStringLiteral("引止め効果のみ"), QStringLiteral("締付け効果のみ"), QStringLiteral("引止め＋締付け効果")},
+        {QStringLiteral("設計アンカー力"), QStringLiteral("許容アンカー力")}};
+    const QString captions[4] = {QStringLiteral("打設順序"), QStringLiteral("計算式"), QStringLiteral("抑止効果"),
+                                 QStringLiteral("アンカー力")};
+    const int values[4] = {d.m_nOrder, d.m_nFormula, d.m_nRestraint, d.m_nForceKind};
+    for (int i = 0; i < 4; ++i) {
+        form->addWidget(new QLabel(captions[i], this), i / 2, (i % 2) * 2);
+        m_pCombo[i] = new QComboBox(this);
+        m_pCombo[i]->addItems(labels[i]);
+        m_pCombo[i]->setCurrentIndex(std::clamp(values[i], 0, static_cast<int>(labels[i].size()) - 1));
+        form->addWidget(m_pCombo[i], i / 2, (i % 2) * 2 + 1);
+    }
+    const QString names[11] = {QStringLiteral("必要安全率"), QStringLiteral("水平間隔a(m)"), QStringLiteral("定着長La(m)"),
+                               QStringLiteral("すべり面からの離れ(m)"), QStringLiteral("Tus(kN)"), QStringLiteral("Tys(kN)"),
+                               QStringLiteral("Tus係数"), QStringLiteral("Tys係数"), QStringLiteral("dA(mm)"),
+                               QStringLiteral("τ(kN/m2)"), QStringLiteral("引抜き安全率")};
+    const double v[11] = {d.m_dPlanFs, d.m_dA,    d.m_dLa, d.m_dMargin,
+                          d.m_dTus,    d.m_dTys,  d.m_daTus, d.m_daTys,
+                          IsValidValue(d.m_dDA) ? d.m_dDA * 1000.0 : DVK_NODATA, d.m_dTau, d.m_dHiki};
+    for (int i = 0; i < 11; ++i)
+        m_pEdit[i] = f.Add(form, 2 + i / 3, i % 3, names[i], v[i]);
+    m_pAnchors = new QTableWidget(d.GetSizeAllAnchor() + kSpareAnchorRows, kAnchorColumns.size(), this);
+    m_pAnchors->setHorizontalHeaderLabels(kAnchorColumns);
+    for (int r = 0; r < d.GetSizeAllAnchor(); ++r) {
+        const CAnchor& a = d.m_aAnchor[static_cast<size_t>(r)];
+        const double cells[6] = {static_cast<double>(a.m_nStage), a.m_head.x(), a.m_head.y(), a.m_dTheta, a.m_dLf, a.m_dTd};
+        for (int c = 0; c < 6; ++c)
+            m_pAnchors->setItem(r, c, new QTableWidgetItem(Edit(cells[c])));
+    }
+    form->addWidget(m_pAnchors, 6, 0, 1, 6);
+}
+
+QString CAnchorWorksDlg::ReadForm() {
+    double v[11];
+    QString error;
+    for (int i = 0; i < 11; ++i)
+        if (!CPlanFormFields::Read(m_pEdit[i], v[i], error))
+            return error;
+    for (int i : {0, 1, 2, 3})
+        if (!IsValidValue(v[i]) || v[i] < 0.0 || (i < 3 && v[i] == 0.0))
+            return QStringLiteral("必要安全率、水平間隔、定着長、すべり面からの離れを入力してください。");
+    std::vector<CAnchor> anchors;
+    for (int r = 0; r < m_pAnchors->rowCount(); ++r) {
+        double cell[6];
+        bool any = false;
+        for (int c = 0; c < 6; ++c) {
+            const QTableWidgetItem* item = m_pAnchors->item(r, c);
+            const QString t = item ? item->text().trimmed() : QString();
+            any = any || !t.isEmpty();
+            bool ok = t.isEmpty();
+            cell[c] = t.isEmpty() ? DVK_NODATA : t.toDouble(&ok);
+            if (!ok || (!t.isEmpty() && !std::isfinite(cell[c])))
+                return QStringLiteral("数値を入力してください（%1）。").arg(t);
+        }
+        if (!any)
+            continue;
+        // the design force may be left to the plan's allowable force
+        if (!IsValidValue(cell[0]) || cell[0] < 1 || !IsValidValue(cell[1]) || !IsValidValue(cell[2]) ||
+            !IsValidValue(cell[3]) || !IsValidValue(cell[4]) || cell[4] <= 0.0)
+            return QStringLiteral("%1行目のアンカーの段、頭部座標、角度、自由長を入力してください。").arg(r + 1);
+        CAnchor a;
+        a.m_nStage = static_cast<int>(cell[0]);
+        a.m_head = QPointF(cell[1], cell[2]);
+        a.m_dTheta = cell[3];
+        a.m_dLf = cell[4];
+        a.m_dTd = cell[5];
+        anchors.push_back(a);
+    }
+    if (anchors.empty())
+        return QStringLiteral("アンカーを入力してください。");
+    CAnchorData& d = *m_pWorks->GetAnchorData(12);
+    d.m_nOrder = m_pCombo[0]->currentIndex();
+    d.m_nFormula = m_pCombo[1]->currentIndex();
+    d.m_nRestraint = m_pCombo[2]->currentIndex();
+    d.m_nForceKind = m_pCombo[3]->currentIndex();
+    d.m_dPlanFs = v[0], d.m_dA = v[1], d.m_dLa = v[2], d.m_dMargin = v[3];
+    d.m_dTus = v[4], d.m_dTys = v[5], d.m_daTus = IsValidValue(v[6]) ? v[6] : d.m_daTus;
+    d.m_daTys = IsValidValue(v[7]) ? v[7] : d.m_daTys;
+    d.m_dDA = IsValidValue(v[8]) ? v[8] / 1000.0 : DVK_NODATA;
+    d.m_dTau = v[9];
+    d.m_dHiki = IsValidValue(v[10]) ? v[10] : d.m_dHiki;
+    for (CAnchor& a : anchors) {
+        // the plan's bond and tendon values reach every anchor
+        a.m_dLa = d.m_dLa;
+        a.m_dTus = d.m_dTus, a.m_dTys = d.m_dTys, a.m_dkTus = d.m_daTus, a.m_dkTys = d.m_daTys;
+        a.m_dDa = d.m_dDA, a.m_dTau = d.m_dTau, a.m_dHiki = d.m_dHiki;
+    }
+    d.m_aAnchor = std::move(anchors);
+    d.m_aArea.clear();
+    return {};
+}
+
+bool CAnchorWorksDlg::Calculate(const CPlanTrialRunner::Progress&) {
+    CAnchorData& d = *m_pWorks->GetAnchorData(12);
+    return Succeeded(CAnchorCalc::RunAnchorWorks(m_runner.GetModel(), d, 0));
+}
+
+QStringList CAnchorWorksDlg::Columns() const {
+    return {QStringLiteral("段階"), QStringLiteral("備考"), QStringLiteral("Fs"), QStringLiteral("ΣS"),
+            QStringLiteral("ΣT"), QStringLiteral("ds"), QStringLiteral("dt"), QStringLiteral("Po"),
+            QStringLiteral("判定")};
+}
+
+int CAnchorWorksDlg::RowCount() const {
+    return static_cast<int>(m_pWorks->GetAnchorData(12)->m_aResult.size());
+}
+
+QStringList CAnchorWorksDlg::Row(int i) const {
+    const CAnchorData& d = *m_pWorks->GetAnchorData(12);
+    const SAnchorStageRow& r = d.m_aResult[static_cast<size_t>(i)];
+    return {QString::number(r.nStage), r.strRemark, Num(r.dFs), Num(r.dSumS, 2), Num(r.dSumT, 2), Num(r.dDs, 2),
+            Num(r.dDt, 2), Num(r.dPo, 2), CAnchorCalc::Judge(d, r)};
 }

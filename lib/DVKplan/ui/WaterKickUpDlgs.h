@@ -1,5 +1,6 @@
-// The dialogs of groundwater lowering (method 3), the kick-up of the slip surface (method 4) and
-// groundwater by survey date (method 14), on the frame of the countermeasure dialogs.
+// The dialogs of groundwater lowering (method 3), the kick-up of the slip surface (method 4),
+// groundwater by survey date (method 14) and the anchor works by installation order (method 12), on
+// the frame of the countermeasure dialogs.
 #pragma once
 
 #include "PlanMethodDlg.h"
@@ -14,7 +15,7 @@ class QLineEdit;
 class QTableWidget;
 class CPerDateGroundWaterData;
 
-// Registers the three dialogs with CTaisakukou::SetMethodDialog.
+// Registers the four dialogs with CTaisakukou::SetMethodDialog.
 void RegisterWaterKickUpDialogs();
 
 // The fields of a dialog form: line edits read as numbers (an empty field is a missing value).
@@ -84,4 +85,24 @@ protected:
 private:
     void ShowData(const CPerDateGroundWaterData& d);
     QString ReadGauges(CPerDateGroundWaterData& d) const;
+};
+
+// Anchor works (method 12): the plan's values and its anchors (one row per anchor: row number, head
+// X and Y, inclination, free length, design force; an empty row is skipped), and the stage rows of
+// the ordinary state.
+class CAnchorWorksDlg : public CPlanMethodDlg {
+public:
+    using CPlanMethodDlg::CPlanMethodDlg;
+    QComboBox* m_pCombo[4] = {}; // installation order, formula, restraint kind, anchor force kind
+    QLineEdit* m_pEdit[11] = {}; // required Fs, a, La, margin, Tus, Tys, aTus, aTys, dA (mm), τ, fs
+    QTableWidget* m_pAnchors = nullptr;
+    CPlanTrialRunner m_runner;
+
+protected:
+    void BuildForm(QGridLayout* form) override;
+    QString ReadForm() override;
+    bool Calculate(const CPlanTrialRunner::Progress& progress) override;
+    QStringList Columns() const override;
+    int RowCount() const override;
+    QStringList Row(int i) const override;
 };
