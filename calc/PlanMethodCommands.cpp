@@ -4,6 +4,7 @@
 #include "ConditionList.h"
 #include "DVKwinDoc.h"
 #include "DVKwinView.h"
+#include "SlopeWorksDlgs.h"
 #include "StratumProp.h"
 #include "Taisakukou.h"
 #include "WaterKickUpDlgs.h"
@@ -15,6 +16,9 @@ namespace {
 
 // The commands and the methods they start.
 constexpr std::pair<UINT, int> kMethodCommands[] = {
+    {ID_AUTO_HAIDO, 0},
+    {ID_AUTO_OSAE, 1},
+    {ID_AUTO_ROAD, 2},
     {ID_AUTO_WATER, 3},
     {ID_AUTO_HANEAGE, 4},
     {ID_AUTO_WATER_LINK, 14},
@@ -45,6 +49,7 @@ void InstallPlanMethodCommands() {
         return;
     installed = true;
     RegisterWaterKickUpDialogs();
+    RegisterSlopeWorksDialogs();
     CDVKwinView::AddCommandInstaller([](CDVKwinView* view) {
         for (const auto& [id, method] : kMethodCommands) {
             view->SetUpdateHandler(id, [view, method = method](CCmdUI* ui) { ui->Enable(CanStart(view, method)); });

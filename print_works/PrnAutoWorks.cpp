@@ -115,8 +115,8 @@ void CPrnAutoHaido::Print() {
     PrintKekka();
 }
 
-void CPrnAutoHaido::SetShapeItems(const QString& widthName, const QStringList& changeNames, const QString& pointName,
-                                  const QString& heightName) {
+void CPrnAutoHaido::SetShapeItems(const QString& widthName, const QStringList& changeNames,
+                                  const QString& pointName, const QString& heightName) {
     const CSlopeWorksParam& p = m_pData->GetParam(m_nMode);
     const int m = m_nMode;
     if (m != 3)
@@ -173,7 +173,8 @@ void CPrnAutoHaido::PrintTable(int firstPageRows, const QStringList& variedNames
     PutKekkaMidasi();
     const bool shoulder = m_nMode == 1 || m_nFix == 1;
     const int first = (shoulder ? 0 : 3) + (m_nQuake ? 6 : 0);
-    const QString head = QString::number(first), row = QString::number(first + 1), foot = QString::number(first + 2);
+    const QString head = QString::number(first), row = QString::number(first + 1),
+                  foot = QString::number(first + 2);
     SetItem(0, variedNames.value(m_nMode));
     SetItem(20, m_nMode == 3 ? QString() : QStringLiteral("(m)"));
     SetItem(8, m_strForceUnit);
@@ -190,10 +191,18 @@ void CPrnAutoHaido::PrintTable(int firstPageRows, const QStringList& variedNames
         if (!r)
             continue;
         switch (m_nMode) {
-        case 0: SetItem(2, R(r->m_dBaseHeight, 8, 34)); break;
-        case 1: SetItem(2, R(r->m_dBaseWidth, 8, 33)); break;
-        case 2: SetItem(2, R(r->m_dHeight, 8, 34)); break;
-        default: SetItem(2, Gradient(R(r->m_dGradient, 6, 4, 0))); break;
+        case 0:
+            SetItem(2, R(r->m_dBaseHeight, 8, 34));
+            break;
+        case 1:
+            SetItem(2, R(r->m_dBaseWidth, 8, 33));
+            break;
+        case 2:
+            SetItem(2, R(r->m_dHeight, 8, 34));
+            break;
+        default:
+            SetItem(2, Gradient(R(r->m_dGradient, 6, 4, 0)));
+            break;
         }
         SetItem(3, R(r->m_dPointX, 8, 33));
         SetItem(4, R(r->m_dPointY, 8, 34));
@@ -219,7 +228,8 @@ void CPrnAutoHaido::PrintTable(int firstPageRows, const QStringList& variedNames
 
 void CPrnAutoHaido::PrintKekka() {
     PrintTable(25,
-               {QStringLiteral("基面高"), QStringLiteral("基面幅"), QStringLiteral("法高"), QStringLiteral("法勾配")},
+               {QStringLiteral("基面高"), QStringLiteral("基面幅"), QStringLiteral("法高"),
+                QStringLiteral("法勾配")},
                QStringLiteral("法肩"), QStringLiteral("基面幅"), QStringLiteral("切土量"));
 }
 
@@ -260,7 +270,8 @@ void CPrnAutoMorido::PrintJouken() {
 
 void CPrnAutoMorido::PrintKekka() {
     PrintTable(15,
-               {QStringLiteral("天端高"), QStringLiteral("天端幅"), QStringLiteral("法高"), QStringLiteral("法勾配")},
+               {QStringLiteral("天端高"), QStringLiteral("天端幅"), QStringLiteral("法高"),
+                QStringLiteral("法勾配")},
                QStringLiteral("法尻"), QStringLiteral("天端幅"), QStringLiteral("盛土量"));
 }
 
@@ -302,9 +313,11 @@ void CPrnAutoRoad::SetSideItems(int side) {
     }
     if (d.m_nToeMethod >= 0 && d.m_nToeMethod <= 3)
         SetItem(59, QStringList{QStringLiteral("末端すべり面を延長"), QStringLiteral("水平からの角度指定"),
-                                QStringLiteral("水平からの角度"), QStringLiteral("すべり面末端からの角度")}[d.m_nToeMethod]);
+                                QStringLiteral("水平からの角度"),
+                                QStringLiteral("すべり面末端からの角度")}[d.m_nToeMethod]);
     if (d.m_nHeadMethod >= 0 && d.m_nHeadMethod <= 1)
-        SetItem(60, d.m_nHeadMethod == 0 ? QStringLiteral("頭部すべり面を延長") : QStringLiteral("水平からの角度指定"));
+        SetItem(60, d.m_nHeadMethod == 0 ? QStringLiteral("頭部すべり面を延長")
+                                         : QStringLiteral("水平からの角度指定"));
     double c[2], phi[2];
     d.GetMattanKyoudo(c[0], phi[0]);
     d.GetToubuKyoudo(c[1], phi[1]);
@@ -330,7 +343,8 @@ void CPrnAutoRoad::SetCenterItems() {
     SetItem(43, N(m.m_dMax, 8, rangeClass));
     SetItem(44, N(m.m_dStep, 8, rangeClass));
     SetItem(45, m_nMode == 1 ? QStringLiteral("位置") : QStringLiteral("標高"));
-    SetItem(46, m_nMode == 1 ? QStringLiteral("道路センター標高変化") : QStringLiteral("道路センター位置変化"));
+    SetItem(46,
+            m_nMode == 1 ? QStringLiteral("道路センター標高変化") : QStringLiteral("道路センター位置変化"));
 }
 
 void CPrnAutoRoad::PrintJouken() {

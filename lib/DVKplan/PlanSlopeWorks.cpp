@@ -144,10 +144,17 @@ Point OutwardTangent(const CCalcSlipPiece& pc, bool rightEnd) {
 Point ExtensionDirection(int method, double angleDeg, double fillPhi, Point tangent, int outward) {
     double omega;
     switch (method) {
-    case 0: return tangent;
-    case 2: omega = CPlanKickUp::DefaultAngle(fillPhi); break;
-    case 3: omega = std::atan2(tangent.y, std::fabs(tangent.x)) / kDeg + angleDeg; break;
-    default: omega = angleDeg; break;
+    case 0:
+        return tangent;
+    case 2:
+        omega = CPlanKickUp::DefaultAngle(fillPhi);
+        break;
+    case 3:
+        omega = std::atan2(tangent.y, std::fabs(tangent.x)) / kDeg + angleDeg;
+        break;
+    default:
+        omega = angleDeg;
+        break;
     }
     return {outward * std::cos(omega * kDeg), std::sin(omega * kDeg)};
 }
@@ -185,8 +192,8 @@ int Downhill(const CCaseCalcModel& model) {
 
 // Prolongs the slip surface through the fill at the exits the new ground covers (toe and head
 // treatment of the fill). A surface whose exits stay free is left as it is.
-bool ExtendThroughFill(CCaseCalcModel& model, const Polyline& before, const Polyline& after, const CFillWorks& fill,
-                       int toe, int toeType, int headType) {
+bool ExtendThroughFill(CCaseCalcModel& model, const Polyline& before, const Polyline& after,
+                       const CFillWorks& fill, int toe, int toeType, int headType) {
     const CCalcSlipSurface& slip = model.slip;
     if (slip.IsEmpty())
         return false;
@@ -197,7 +204,8 @@ bool ExtendThroughFill(CCaseCalcModel& model, const Polyline& before, const Poly
         if (xs.size() < 2)
             return false;
         s.Clear();
-        s.AddArc({xs.front(), c.YAt(xs.front())}, {xs.back(), c.YAt(xs.back())}, c.dXc, c.dYc, c.dR, c.nStrengthType);
+        s.AddArc({xs.front(), c.YAt(xs.front())}, {xs.back(), c.YAt(xs.back())}, c.dXc, c.dYc, c.dR,
+                 c.nStrengthType);
     }
     const Point ends[2] = {s.GetPiece(0).p1, s.GetPiece(s.GetPieceCount() - 1).p2};
     std::optional<Point> hit[2];
@@ -210,10 +218,10 @@ bool ExtendThroughFill(CCaseCalcModel& model, const Polyline& before, const Poly
             continue;
         const bool isToe = (side == 1) == (toe > 0);
         const Point t = OutwardTangent(side ? s.GetPiece(s.GetPieceCount() - 1) : s.GetPiece(0), side == 1);
-        const Point dir = isToe ? ExtensionDirection(fill.m_nToeMethod, fill.m_dToeAngle, fill.m_material.m_dPhi, t,
-                                                     side ? 1 : -1)
-                                : ExtensionDirection(fill.m_nHeadMethod, fill.m_dHeadAngle, fill.m_material.m_dPhi, t,
-                                                     side ? 1 : -1);
+        const Point dir = isToe ? ExtensionDirection(fill.m_nToeMethod, fill.m_dToeAngle,
+                                                     fill.m_material.m_dPhi, t, side ? 1 : -1)
+                                : ExtensionDirection(fill.m_nHeadMethod, fill.m_dHeadAngle,
+                                                     fill.m_material.m_dPhi, t, side ? 1 : -1);
         if (!(dir.y > 0.0) || (side ? dir.x <= 0.0 : dir.x >= 0.0))
             return false; // the extension must rise out of the surface
         hit[side] = CPlanGeometry::Extend(e, dir.x, dir.y, after);
@@ -262,13 +270,14 @@ bool StandsAboveGround(const Polyline& water, const Polyline& ground) {
 }
 
 // The trial rows of precomputed geometries: trial i is built by build(i, model).
-bool RunIndexed(size_t count, const std::function<bool(size_t, CCaseCalcModel&)>& build, const CPlanTrialRunner& runner,
-                const CPlanTrialRunner::Progress& progress, std::vector<std::unique_ptr<CPlanTrialRunner::SFsPr>>& rows) {
+bool RunIndexed(size_t count, const std::function<bool(size_t, CCaseCalcModel&)>& build,
+                const CPlanTrialRunner& runner, const CPlanTrialRunner::Progress& progress,
+                std::vector<std::unique_ptr<CPlanTrialRunner::SFsPr>>& rows) {
     std::vector<double> index(count);
     for (size_t i = 0; i < count; ++i)
         index[i] = static_cast<double>(i);
-    return runner.RunValues(index, [&](double v, CCaseCalcModel& m) { return build(static_cast<size_t>(v), m); },
-                            rows, progress);
+    return runner.RunValues(
+        index, [&](double v, CCaseCalcModel& m) { return build(static_cast<size_t>(v), m); }, rows, progress);
 }
 
 // The refusal of a parameter set: what the mode's construction needs besides the varied value.
@@ -282,12 +291,15 @@ QString CheckSlopeParam(const CSlopeWorksParam& p, int mode, bool fill) {
     if ((mode == 2 ? p.m_dMin : p.m_dHeight) <= 0.0 || (mode != 2 && !IsValidValue(p.m_dHeight)))
         return QStringLiteral("法高には正の値を入力してください。");
     if (mode != 0 && !IsValidValue(p.m_dBaseHeight))
-        return fill ? QStringLiteral("天端高を入力してください。") : QStringLiteral("基面高を入力してください。");
-    if (widthGiven && ((mode == 1 ? p.m_dMin : p.m_dBaseWidth) < 0.0 || (mode != 1 && !IsValidValue(p.m_dBaseWidth))))
+        return fill ? QStringLiteral("天端高を入力してください。")
+                    : QStringLiteral("基面高を入力してください。");
+    if (widthGiven &&
+        ((mode == 1 ? p.m_dMin : p.m_dBaseWidth) < 0.0 || (mode != 1 && !IsValidValue(p.m_dBaseWidth))))
         return fill ? QStringLiteral("天端幅には0以上の値を入力してください。")
                     : QStringLiteral("基面幅には0以上の値を入力してください。");
     if (!widthGiven && (!IsValidValue(p.m_dPointX) || !IsValidValue(p.m_dPointY)))
-        return fill ? QStringLiteral("法尻の座標を入力してください。") : QStringLiteral("法肩の座標を入力してください。");
+        return fill ? QStringLiteral("法尻の座標を入力してください。")
+                    : QStringLiteral("法肩の座標を入力してください。");
     return {};
 }
 
@@ -320,17 +332,25 @@ void SetOwnStrengths(CCaseCalcModel& model, const CFillWorks& fill, int toeType,
 CSlopeWorksParam CPlanSlopeWorks::Varied(const CSlopeWorksParam& p, int mode, double v) {
     CSlopeWorksParam q = p;
     switch (mode) {
-    case 0: q.m_dBaseHeight = v; break;
-    case 1: q.m_dBaseWidth = v; break;
-    case 2: q.m_dHeight = v; break;
-    default: q.m_dGradient = v; break;
+    case 0:
+        q.m_dBaseHeight = v;
+        break;
+    case 1:
+        q.m_dBaseWidth = v;
+        break;
+    case 2:
+        q.m_dHeight = v;
+        break;
+    default:
+        q.m_dGradient = v;
+        break;
     }
     return q;
 }
 
 std::optional<CPlanSlopeWorks::SSlopeProfile> CPlanSlopeWorks::CutProfile(const Polyline& ground,
-                                                                          const CSlopeWorksParam& p, bool widthGiven,
-                                                                          int downhill) {
+                                                                          const CSlopeWorksParam& p,
+                                                                          bool widthGiven, int downhill) {
     const double yb = p.m_dBaseHeight;
     if (ground.size() < 2 || !IsValidValue(yb) || !(p.m_dGradient >= 0.0) || !(p.m_dHeight > 0.0))
         return std::nullopt;
@@ -475,7 +495,8 @@ std::optional<CPlanSlopeWorks::SRoadProfile> CPlanSlopeWorks::RoadProfile(const 
                 continue;
             const int times = st.m_nRepeat == INT_MIN ? 1 : std::max(1, st.m_nRepeat);
             for (int k = 0; k < times && stages.size() < static_cast<size_t>(kMaxStages); ++k)
-                stages.push_back({st.m_dGradient, st.m_dHeight, OrZero(st.m_dBermWidth), OrZero(st.m_dBermGradient)});
+                stages.push_back(
+                    {st.m_dGradient, st.m_dHeight, OrZero(st.m_dBermWidth), OrZero(st.m_dBermGradient)});
         }
         const auto walk = Walk(edge[s], s == 0 ? -1 : 1, cut ? 1 : -1, stages, false, ground, std::nullopt);
         if (!walk)
@@ -544,8 +565,8 @@ Polyline CPlanSlopeWorks::FillPolygon(const Polyline& before, const Polyline& af
     return std::fabs(CPlanGeometry::Area(poly)) > 1e-12 ? poly : Polyline{};
 }
 
-bool CPlanSlopeWorks::Apply(CCaseCalcModel& model, const Polyline& newGround, const CFillWorks* fill, int toeType,
-                            int headType) {
+bool CPlanSlopeWorks::Apply(CCaseCalcModel& model, const Polyline& newGround, const CFillWorks* fill,
+                            int toeType, int headType) {
     const int toe = Downhill(model);
     const CCalcSection& old = model.section;
     const Polyline before = old.GetGround();
@@ -592,6 +613,44 @@ QString CPlanSlopeWorks::CheckFill(const CFillWorks& fill, const CCalcSlipSurfac
     if (toeType == 0 || headType == 0)
         return QStringLiteral("指定強度がすべて使われているため、すべり面延長部の強度を指定できません。");
     return {};
+}
+
+bool CPlanSlopeWorks::SlopeTrial(const CCaseCalcModel& base, const CSlopeWorksData& d, bool fill, int row,
+                                 Polyline& newGround, Polyline& body) {
+    const int mode = d.m_nMode >= 0 && d.m_nMode < CSlopeWorksData::kModes ? d.m_nMode : 0;
+    const CSlopeWorksResult* r = d.GetResult(mode).GetAt(row);
+    if (!r)
+        return false;
+    CSlopeWorksParam q = const_cast<CSlopeWorksData&>(d).GetParam(mode);
+    q.m_dGradient = r->m_dGradient;
+    q.m_dHeight = r->m_dHeight;
+    q.m_dBaseHeight = r->m_dBaseHeight;
+    q.m_dBaseWidth = r->m_dBaseWidth;
+    const Polyline& ground = base.section.GetGround();
+    const bool widthGiven = WidthGiven(q, mode);
+    const auto prof = fill ? FillProfile(ground, q, widthGiven, Downhill(base))
+                           : CutProfile(ground, q, widthGiven, Downhill(base));
+    if (!prof)
+        return false;
+    newGround = fill ? CPlanGeometry::UpperEnvelope(ground, prof->line)
+                     : CPlanGeometry::LowerEnvelope(ground, prof->line);
+    body = fill ? FillPolygon(ground, newGround, newGround.front().x, newGround.back().x) : Polyline{};
+    return true;
+}
+
+bool CPlanSlopeWorks::RoadTrial(const CCaseCalcModel& base, const CKiriMoriData& d, int row,
+                                Polyline& newGround, Polyline& body) {
+    const CKiriMoriMode& m = d.m_mode[d.m_nMode == 1 ? 1 : 0];
+    const CKiriMoriResult* r = m.m_result.GetAt(row);
+    if (!r)
+        return false;
+    const Polyline& ground = base.section.GetGround();
+    const auto prof = RoadProfile(ground, d, m, r->m_dCentreX, r->m_dCentreY);
+    if (!prof)
+        return false;
+    newGround = Splice(ground, prof->line);
+    body = FillPolygon(ground, newGround, newGround.front().x, newGround.back().x);
+    return true;
 }
 
 QString CPlanSlopeWorks::KindRefusal(int method) {

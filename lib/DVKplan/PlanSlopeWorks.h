@@ -30,9 +30,9 @@ public:
 
     // A soil-removal or fill profile with the geometry it actually used.
     struct SSlopeProfile {
-        Polyline line;       // x increasing
-        Point point;         // shoulder (fill: toe) point
-        double width = 0.0;  // base (fill: crest) width
+        Polyline line;      // x increasing
+        Point point;        // shoulder (fill: toe) point
+        double width = 0.0; // base (fill: crest) width
     };
 
     // A road profile from the left to the right slope end.
@@ -52,13 +52,13 @@ public:
     // base level downhill to the ground (a shoulder under the ground is first prolonged uphill at 1:n).
     // Width given: the base ends downhill where its level meets the ground and reaches the width uphill;
     // the stages rise from there to the ground, where the shoulder is. nullopt when it cannot be built.
-    static std::optional<SSlopeProfile> CutProfile(const Polyline& ground, const CSlopeWorksParam& p, bool widthGiven,
-                                                   int downhill);
+    static std::optional<SSlopeProfile> CutProfile(const Polyline& ground, const CSlopeWorksParam& p,
+                                                   bool widthGiven, int downhill);
     // The fill profile, mirrored: from the toe up to the crest height, then the crest uphill to the
     // ground (a toe above the ground is first prolonged downhill); or the crest from where its level
     // meets the ground downhill by the width, the stages falling from there to the ground (the toe).
-    static std::optional<SSlopeProfile> FillProfile(const Polyline& ground, const CSlopeWorksParam& p, bool widthGiven,
-                                                    int downhill);
+    static std::optional<SSlopeProfile> FillProfile(const Polyline& ground, const CSlopeWorksParam& p,
+                                                    bool widthGiven, int downhill);
     // The road: the surface from the centre by the widths at the cross-falls; from each edge below the
     // ground the side's upward (cut) stages rise outward, from an edge above it the downward (fill)
     // stages fall, each record repeated by its count, until the ground; the last slope is prolonged
@@ -81,14 +81,24 @@ public:
 
     // The text of why a fill's material or slip-surface treatment cannot be used; empty when usable.
     // toeType and headType get the strength types of the extensions (2 the stratum values, 4/5 own).
-    static QString CheckFill(const CFillWorks& fill, const CCalcSlipSurface& slip, int& toeType, int& headType);
+    static QString CheckFill(const CFillWorks& fill, const CCalcSlipSurface& slip, int& toeType,
+                             int& headType);
 
     // Runs the trials of the block's current mode into its result list. Returns the text of why
     // nothing ran, empty on success (the block is unchanged unless it succeeded).
-    static QString Run(CHaidoData& d, const CPlanTrialRunner& runner, const CPlanTrialRunner::Progress& progress = {});
-    static QString Run(CMoridoData& d, const CPlanTrialRunner& runner, const CPlanTrialRunner::Progress& progress = {});
+    static QString Run(CHaidoData& d, const CPlanTrialRunner& runner,
+                       const CPlanTrialRunner::Progress& progress = {});
+    static QString Run(CMoridoData& d, const CPlanTrialRunner& runner,
+                       const CPlanTrialRunner::Progress& progress = {});
     static QString Run(CKiriMoriData& d, const CPlanTrialRunner& runner,
                        const CPlanTrialRunner::Progress& progress = {});
+
+    // The new ground and the fill body (empty for a cut) of a stored trial row, rebuilt for showing it;
+    // false when the row is null or cannot be rebuilt.
+    static bool SlopeTrial(const CCaseCalcModel& base, const CSlopeWorksData& d, bool fill, int row,
+                           Polyline& newGround, Polyline& body);
+    static bool RoadTrial(const CCaseCalcModel& base, const CKiriMoriData& d, int row, Polyline& newGround,
+                          Polyline& body);
 
     // The refusals of calculation kind 3 (the R/a correction needs a slip surface the works may not
     // leave): method 1 and method 2; empty for the other methods.

@@ -86,7 +86,8 @@ TEST(PlanSlopeWorks, TrialsEqualTheWorksEnteredByHand) {
         ASSERT_EQ(CPlanSlopeWorks::Run(d, runner), QString());
         const CSlopeWorksResult* r = d.GetResult(0).GetAt(0);
         ASSERT_TRUE(r);
-        const Line hand{{20, 25}, {30, 25}, {42, 31}, {50, 31}, {50.05, 31}, {52, 32.95}, {53, 33}, {55, 35}, {70, 35}};
+        const Line hand{{20, 25},    {30, 25}, {42, 31}, {50, 31}, {50.05, 31},
+                        {52, 32.95}, {53, 33}, {55, 35}, {70, 35}};
         EXPECT_NEAR(r->m_dFsN, Fs(ByHand(base, hand)), 1e-9);
         EXPECT_GT(r->m_dFsN, fs0);
         EXPECT_NEAR(r->m_dBaseWidth, 50.05 - 42, 1e-12);
@@ -94,7 +95,8 @@ TEST(PlanSlopeWorks, TrialsEqualTheWorksEnteredByHand) {
         EXPECT_NEAR(r->m_dVolume, CPlanGeometry::Volumes(base.section.GetGround(), hand).dCut, 1e-9);
         // the cut region by the shoelace rule
         EXPECT_NEAR(r->m_dVolume,
-                    -CPlanGeometry::Area({{42, 31}, {50, 35}, {55, 35}, {53, 33}, {52, 32.95}, {50.05, 31}}), 1e-9);
+                    -CPlanGeometry::Area({{42, 31}, {50, 35}, {55, 35}, {53, 33}, {52, 32.95}, {50.05, 31}}),
+                    1e-9);
     }
 
     // toe fill: toe (22, 25), stages 1:1.5 of 2 m with a level berm of 1 m, crest at 28 running uphill
@@ -156,7 +158,8 @@ TEST(PlanSlopeWorks, TrialsEqualTheWorksEnteredByHand) {
         // at x = 30: the engine's Fs moves in the fifth digit with a vertex 4e-15 away or a collinear
         // vertex more or less on this circle (it runs a hair above the ground near its toe)
         const double lx = r->m_dLeftX, ly = r->m_dLeftY, rx = r->m_dRightX, ry = r->m_dRightY;
-        const Line ground{{20, 25}, {lx, ly}, {37, 29.94}, {40, 30}, {43, 29.94}, {rx, ry}, {50, 35}, {70, 35}};
+        const Line ground{{20, 25},    {lx, ly}, {37, 29.94}, {40, 30},
+                          {43, 29.94}, {rx, ry}, {50, 35},    {70, 35}};
         const Line fill{{lx, ly}, {30, 25 + (30 - lx) / 1.5}, {37, 29.94}, {40, 30}, {30, 25}};
         EXPECT_NEAR(r->m_dFsN, Fs(ByHand(base, ground, fill)), 1e-9);
         EXPECT_NEAR(r->m_dFillVolume, -CPlanGeometry::Area(fill), 1e-9);
@@ -219,7 +222,8 @@ TEST(PlanSlopeWorks, FsRisesWithTheCutDepthAndTheFillHeight) {
     fill.GetParam(0) = Param(1.5, 2.0, 1.0, 0.0, 21, 25, 0);
     fill.GetParam(0).m_dMin = 25.5, fill.GetParam(0).m_dMax = 29, fill.GetParam(0).m_dStep = 0.5;
     SetFillMaterial(fill);
-    fill.m_material.m_dC = 3.0, fill.m_material.m_dPhi = 19.6, fill.m_material.m_dGammaT = 20.0; // the slope's soil
+    fill.m_material.m_dC = 3.0, fill.m_material.m_dPhi = 19.6,
+    fill.m_material.m_dGammaT = 20.0; // the slope's soil
     fill.m_material.m_dGammaSat = 20.0;
     CPlanTrialRunner runner;
     runner.SetModel(base);
@@ -293,8 +297,10 @@ TEST(PlanSlopeWorks, TrialCountsAndRefusals) {
     road.m_mode[0].m_dMin = road.m_mode[0].m_dMax = 40, road.m_mode[0].m_dStep = 1;
     EXPECT_FALSE(CPlanSlopeWorks::Run(road, runner).isEmpty()) << "no centre elevation";
     EXPECT_EQ(road.m_mode[0].m_result.GetSize(), 0);
-    EXPECT_TRUE(CPlanSlopeWorks::KindRefusal(1).startsWith(QStringLiteral("Fellenius法(Ra補正式) では、押さえ盛土工計算")));
-    EXPECT_TRUE(CPlanSlopeWorks::KindRefusal(2).startsWith(QStringLiteral("Fellenius法(Ra補正式) では、道路切盛計算")));
+    EXPECT_TRUE(CPlanSlopeWorks::KindRefusal(1).startsWith(
+        QStringLiteral("Fellenius法(Ra補正式) では、押さえ盛土工計算")));
+    EXPECT_TRUE(CPlanSlopeWorks::KindRefusal(2).startsWith(
+        QStringLiteral("Fellenius法(Ra補正式) では、道路切盛計算")));
     EXPECT_TRUE(CPlanSlopeWorks::KindRefusal(0).isEmpty());
 }
 

@@ -49,8 +49,8 @@ protected:
         QStringList text;
         for (int p = 1; p <= pages; ++p)
             text << ToolOutput(QStringLiteral("pdftotext"),
-                               {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(p), QStringLiteral("-l"),
-                                QString::number(p), pdf, QStringLiteral("-")});
+                               {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(p),
+                                QStringLiteral("-l"), QString::number(p), pdf, QStringLiteral("-")});
         works->State().SetMethod(-1);
         return text;
     }
@@ -107,7 +107,8 @@ TEST_F(EarthworksPrint, ThirtyTrialsPrintTwentySixRowsThenFour) {
     EXPECT_EQ(RowNumbers(pages[0]), Range(1, 26));
     EXPECT_EQ(RowNumbers(pages[1]), Range(27, 30));
     // point fixed, mode 2: the base-width column; the row of trial 3
-    EXPECT_TRUE(pages[0].contains(QRegularExpression(QStringLiteral("\\b3\\s+3\\.000\\s+4\\.250\\s+1\\.003\\s+20\\.0\\s"))))
+    EXPECT_TRUE(pages[0].contains(
+        QRegularExpression(QStringLiteral("\\b3\\s+3\\.000\\s+4\\.250\\s+1\\.003\\s+20\\.0\\s"))))
         << pages[0].toStdString();
 }
 
@@ -116,7 +117,8 @@ TEST_F(EarthworksPrint, ThirtyFillTrialsPrintSixteenRowsThenFourteen) {
     d.m_pCase = view->GetCase();
     d.m_nMode = 0;
     d.m_material.m_strName = QStringLiteral("押え盛土材");
-    d.m_material.m_dGammaT = 19, d.m_material.m_dGammaSat = 20, d.m_material.m_dPhi = 30, d.m_material.m_dC = 5;
+    d.m_material.m_dGammaT = 19, d.m_material.m_dGammaSat = 20, d.m_material.m_dPhi = 30,
+    d.m_material.m_dC = 5;
     d.m_nToeMethod = 2;
     d.m_toe = {4.0, 25.0};
     for (int k = 0; k < 31; ++k) {
@@ -166,7 +168,8 @@ TEST_F(EarthworksPrint, FortyRoadTrialsPrintThirtySixRowsThenFour) {
     EXPECT_EQ(RowNumbers(pages[results]), Range(1, 36));
     EXPECT_EQ(RowNumbers(pages[results + 1]), Range(37, 40));
     EXPECT_TRUE(pages[results].contains(QStringLiteral("センター標高")));
-    EXPECT_TRUE(pages[results].contains(QRegularExpression(QStringLiteral("\\b2\\s+20\\.500\\b.*1\\.002.*3\\.250\\s+7\\.750"))))
+    EXPECT_TRUE(pages[results].contains(
+        QRegularExpression(QStringLiteral("\\b2\\s+20\\.500\\b.*1\\.002.*3\\.250\\s+7\\.750"))))
         << pages[results].toStdString();
 }
 

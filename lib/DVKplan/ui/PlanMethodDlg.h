@@ -70,6 +70,8 @@ protected:
     virtual QStringList Row(int i) const = 0;
     // A double click on a grid row (the method's result display of that row; none by default).
     virtual void OnRowActivated(int row) {}
+    // The current grid row changed (-1: none).
+    virtual void OnRowSelected(int row) {}
 
     void closeEvent(QCloseEvent* event) override;
     void reject() override { OnClose(); }
