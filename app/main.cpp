@@ -3,6 +3,7 @@
 #include "MessageBoxUi.h"
 #include "PrnStable.h"
 #include "WordRepeatArc.h"
+#include "WordTaisaku.h"
 #include "WordStable.h"
 
 #include <QtCore/QSocketNotifier>
@@ -72,6 +73,7 @@ int main(int argc, char** argv) {
     RegisterStableReport();
     RegisterWordStableReport();
     RegisterWordRepeatArcReports();
+    RegisterWordTaisakuReport();
     if (signalPipe) {
         auto* notifier = new QSocketNotifier(g_signalPipe[1], QSocketNotifier::Read, &app);
         QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {
