@@ -105,9 +105,14 @@ bool CPrnAutoHaido::Begin(CSlopeWorksData* data) {
 }
 
 void CPrnAutoHaido::Print() {
-    if (!m_pTaisakukou || !Begin(m_pTaisakukou->GetHaidoData()))
+    if (m_pTaisakukou)
+        PrintReport(m_pTaisakukou->GetHaidoData(), QStringLiteral("排土工計算"));
+}
+
+void CPrnAutoHaido::PrintReport(CSlopeWorksData* data, const QString& title) {
+    if (!Begin(data))
         return;
-    m_strTitle = QStringLiteral("排土工計算");
+    m_strTitle = title;
     PutPageHead(0, 0);
     PutCaseMemo(0);
     PrintJouken();
@@ -241,14 +246,8 @@ CPrnAutoMorido::CPrnAutoMorido() {
 }
 
 void CPrnAutoMorido::Print() {
-    if (!m_pTaisakukou || !Begin(m_pTaisakukou->GetMoridoData()))
-        return;
-    m_strTitle = QStringLiteral("押さえ盛土工計算");
-    PutPageHead(0, 0);
-    PutCaseMemo(0);
-    PrintJouken();
-    PutGyokan(2);
-    PrintKekka();
+    if (m_pTaisakukou)
+        PrintReport(m_pTaisakukou->GetMoridoData(), QStringLiteral("押さえ盛土工計算"));
 }
 
 void CPrnAutoMorido::SetJoukenItems() {

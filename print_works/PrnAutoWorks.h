@@ -27,6 +27,8 @@ protected:
     // Frame steps 1 and 2: the block's case and seismic flag, its mode and fixing choice; false
     // without a block.
     bool Begin(CSlopeWorksData* data);
+    // Frame steps 1-5 with the block and the title (nothing without a block).
+    void PrintReport(CSlopeWorksData* data, const QString& title);
     // The shape fields of the mode's parameter set with the words of the works.
     void SetShapeItems(const QString& widthName, const QStringList& changeNames, const QString& pointName,
                        const QString& heightName);

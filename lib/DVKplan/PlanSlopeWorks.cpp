@@ -348,40 +348,45 @@ CSlopeWorksParam CPlanSlopeWorks::Varied(const CSlopeWorksParam& p, int mode, do
     return q;
 }
 
-std::optional<CPlanSlopeWorks::SSlopeProfile> CPlanSlopeWorks::CutProfile(const Polyline& ground,
-                                                                          const CSlopeWorksParam& p,
-                                                                          bool widthGiven, int downhill) {
-    const double yb = p.m_dBaseHeight;
-    if (ground.size() < 2 || !IsValidValue(yb) || !(p.m_dGradient >= 0.0) || !(p.m_dHeight > 0.0))
+namespace {
+
+// A cut (s = +1) or fill (s = -1) profile: the stages walk from the point towards the works' level
+// (down towards the base for a cut, up towards the crest for a fill) and the level goes on away from
+// the slope until the ground; or, with the width given, the level starts where it meets the ground,
+// reaches the width towards the slope and the stages walk from there to the ground.
+std::optional<CPlanSlopeWorks::SSlopeProfile> SlopeProfile(const Polyline& ground, const CSlopeWorksParam& p,
+                                                           bool widthGiven, int downhill, int s) {
+    const double level = p.m_dBaseHeight;
+    if (ground.size() < 2 || !IsValidValue(level) || !(p.m_dGradient >= 0.0) || !(p.m_dHeight > 0.0))
         return std::nullopt;
     const std::vector<SStage> stage{StageOf(p)};
-    const int d = downhill > 0 ? 1 : -1;
-    SSlopeProfile out;
+    const int sd = (downhill > 0 ? 1 : -1) * s; // the direction the stages fall in
+    CPlanSlopeWorks::SSlopeProfile out;
     if (!widthGiven) {
-        const Point s{p.m_dPointX, p.m_dPointY};
-        if (!IsValidValue(s.x) || !IsValidValue(s.y) || s.y < yb - kEps)
+        const Point pt{p.m_dPointX, p.m_dPointY};
+        if (!IsValidValue(pt.x) || !IsValidValue(pt.y) || s * (pt.y - level) < -kEps)
             return std::nullopt;
-        const auto down = Walk(s, d, -1, stage, true, ground, yb);
-        if (!down)
+        const auto walk = Walk(pt, sd, -s, stage, true, ground, level);
+        if (!walk)
             return std::nullopt;
-        Polyline line{s};
-        line.insert(line.end(), down->begin(), down->end());
-        const Point foot = line.back();
-        const auto gFoot = CPlanGeometry::YAt(ground, foot.x);
-        if (!gFoot)
+        Polyline line{pt};
+        line.insert(line.end(), walk->begin(), walk->end());
+        const Point end = line.back();
+        const auto gEnd = CPlanGeometry::YAt(ground, end.x);
+        if (!gEnd)
             return std::nullopt;
         out.width = 0.0;
-        if (*gFoot > yb + kEps) { // the base runs downhill until it leaves the ground
-            const auto end = CPlanGeometry::Extend(foot, d, 0.0, ground);
-            if (!end)
+        if (s * (*gEnd - level) > kEps) { // the level goes on until it leaves (meets) the ground
+            const auto hit = CPlanGeometry::Extend(end, sd, 0.0, ground);
+            if (!hit)
                 return std::nullopt;
-            line.push_back(*end);
-            out.width = std::fabs(end->x - foot.x);
+            line.push_back(*hit);
+            out.width = std::fabs(hit->x - end.x);
         }
-        out.point = s;
-        const auto gS = CPlanGeometry::YAt(ground, s.x);
-        if (gS && *gS > s.y + kEps) { // a shoulder under the ground: the top slope goes on up to it
-            const auto top = CPlanGeometry::Extend(s, -d * p.m_dGradient, 1.0, ground);
+        out.point = pt;
+        const auto gPt = CPlanGeometry::YAt(ground, pt.x);
+        if (gPt && s * (*gPt - pt.y) > kEps) { // a shoulder under (a toe above) the ground: the slope goes on to it
+            const auto top = CPlanGeometry::Extend(pt, -sd * p.m_dGradient, s, ground);
             if (!top)
                 return std::nullopt;
             line.insert(line.begin(), *top);
@@ -393,79 +398,33 @@ std::optional<CPlanSlopeWorks::SSlopeProfile> CPlanSlopeWorks::CutProfile(const 
     const double b = p.m_dBaseWidth;
     if (!(b >= 0.0))
         return std::nullopt;
-    const auto pd = LevelCrossing(ground, yb, d, false);
-    if (!pd)
+    const auto meet = LevelCrossing(ground, level, sd, s < 0);
+    if (!meet)
         return std::nullopt;
-    const Point pu{pd->x - d * b, yb};
-    const auto up = Walk(pu, -d, 1, stage, true, ground, std::nullopt);
-    if (!up)
+    const Point start{meet->x - sd * b, level};
+    const auto walk = Walk(start, -sd, s, stage, true, ground, std::nullopt);
+    if (!walk)
         return std::nullopt;
-    Polyline line{*pd, pu};
-    line.insert(line.end(), up->begin(), up->end());
+    Polyline line{*meet, start};
+    line.insert(line.end(), walk->begin(), walk->end());
     out.point = line.back();
     out.width = b;
     out.line = Ascending(std::move(line));
     return out;
 }
 
+} // namespace
+
+std::optional<CPlanSlopeWorks::SSlopeProfile> CPlanSlopeWorks::CutProfile(const Polyline& ground,
+                                                                          const CSlopeWorksParam& p, bool widthGiven,
+                                                                          int downhill) {
+    return SlopeProfile(ground, p, widthGiven, downhill, 1);
+}
+
 std::optional<CPlanSlopeWorks::SSlopeProfile> CPlanSlopeWorks::FillProfile(const Polyline& ground,
                                                                            const CSlopeWorksParam& p,
                                                                            bool widthGiven, int downhill) {
-    const double yc = p.m_dBaseHeight;
-    if (ground.size() < 2 || !IsValidValue(yc) || !(p.m_dGradient >= 0.0) || !(p.m_dHeight > 0.0))
-        return std::nullopt;
-    const std::vector<SStage> stage{StageOf(p)};
-    const int d = downhill > 0 ? 1 : -1;
-    SSlopeProfile out;
-    if (!widthGiven) {
-        const Point t{p.m_dPointX, p.m_dPointY};
-        if (!IsValidValue(t.x) || !IsValidValue(t.y) || t.y > yc + kEps)
-            return std::nullopt;
-        const auto up = Walk(t, -d, 1, stage, true, ground, yc);
-        if (!up)
-            return std::nullopt;
-        Polyline line{t};
-        line.insert(line.end(), up->begin(), up->end());
-        const Point crest = line.back();
-        const auto gCrest = CPlanGeometry::YAt(ground, crest.x);
-        if (!gCrest)
-            return std::nullopt;
-        out.width = 0.0;
-        if (*gCrest < yc - kEps) { // the crest runs uphill until it meets the ground
-            const auto end = CPlanGeometry::Extend(crest, -d, 0.0, ground);
-            if (!end)
-                return std::nullopt;
-            line.push_back(*end);
-            out.width = std::fabs(end->x - crest.x);
-        }
-        out.point = t;
-        const auto gT = CPlanGeometry::YAt(ground, t.x);
-        if (gT && *gT < t.y - kEps) { // a toe above the ground: the bottom slope goes on down to it
-            const auto bottom = CPlanGeometry::Extend(t, d * p.m_dGradient, -1.0, ground);
-            if (!bottom)
-                return std::nullopt;
-            line.insert(line.begin(), *bottom);
-            out.point = *bottom;
-        }
-        out.line = Ascending(std::move(line));
-        return out;
-    }
-    const double b = p.m_dBaseWidth;
-    if (!(b >= 0.0))
-        return std::nullopt;
-    const auto pu = LevelCrossing(ground, yc, -d, true);
-    if (!pu)
-        return std::nullopt;
-    const Point pd{pu->x + d * b, yc};
-    const auto down = Walk(pd, d, -1, stage, true, ground, std::nullopt);
-    if (!down)
-        return std::nullopt;
-    Polyline line{*pu, pd};
-    line.insert(line.end(), down->begin(), down->end());
-    out.point = line.back();
-    out.width = b;
-    out.line = Ascending(std::move(line));
-    return out;
+    return SlopeProfile(ground, p, widthGiven, downhill, -1);
 }
 
 std::optional<CPlanSlopeWorks::SRoadProfile> CPlanSlopeWorks::RoadProfile(const Polyline& ground,
