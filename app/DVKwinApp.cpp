@@ -105,9 +105,8 @@ BOOL CDVKwinApp::InitInstance(const QStringList& arguments) {
     qApp->installEventFilter(this);
 
     // 2. Site state and document version.
-    g_bModified = false;
-    g_nDocVersion = kDocVersion;
-    QuorSetDocVer(kDocVersion);
+    AppSite().bModified = false;
+    CSite::SetDocVersion(kDocVersion);
 
     // 3. The model objects of the site.
     CreateSiteGlobals();
@@ -127,7 +126,7 @@ BOOL CDVKwinApp::InitInstance(const QStringList& arguments) {
 
     // 10. The main frame; it starts from the system settings' calculation defaults.
     m_systemData.ApplyToLibrary();
-    auto frame = std::make_unique<CMainFrame>();
+    auto frame = std::make_unique<CMainFrame>(AppSite());
     CMainFrame::AppLink link;
     link.target = this;
     link.isSimpleMode = [this] { return IsSimpleMode() != 0; };
@@ -197,10 +196,10 @@ BOOL CDVKwinApp::InitInstance(const QStringList& arguments) {
 
     // 15. A site file named on the command line is opened without a dialog.
     if (m_cmdInfo.m_nShellCommand == CCommandLineInfo::FileOpen) {
-        g_strFilePath = m_cmdInfo.m_strFileName;
-        g_bOpenFromPath = 1;
+        AppSite().strFilePath = m_cmdInfo.m_strFileName;
+        AppSite().bOpenFromPath = 1;
         OnCmdMsg(ID_FILE_OPEN_SITE, nullptr);
-        g_bOpenFromPath = 0;
+        AppSite().bOpenFromPath = 0;
         return TRUE;
     }
 

@@ -79,7 +79,7 @@ int ImportDosFile(CSiteCommands& cmds, const QString& path, bool bAskSave) {
         return 0;
     CSiteData site;
     MakeSiteFromDosFile(file, site);
-    g_strFilePath = DvkDosFile::GetDosPath();
+    cmds.Site().strFilePath = DvkDosFile::GetDosPath();
     cmds.InstallSite(site);
     // The file holds no results: none of the old site may pass to its cases.
     ClearCalcResAll();

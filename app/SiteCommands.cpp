@@ -69,11 +69,6 @@ QString FolderOf(const QString& path) {
     return path.isEmpty() ? QString() : QFileInfo(path).absolutePath();
 }
 
-void SetDocVersion(int v) {
-    g_nDocVersion = v;
-    QuorSetDocVer(v);
-}
-
 // The new-case dialog's choices written into a case: its active topography, slip surface and water
 // level, whether it is a repeated-arc case, and which loads it considers.
 void ApplyCaseChoices(CCase* pCase, const CNewCaseDlg& dlg) {
@@ -176,7 +171,7 @@ bool CSiteCommands::IsOldSiteExtension(const QString& path) {
 // Shared steps
 
 QString CSiteCommands::GetMainTitle() const {
-    const QString name = g_strFilePath.isEmpty() ? kUntitled : QFileInfo(g_strFilePath).completeBaseName();
+    const QString name = m_site.strFilePath.isEmpty() ? kUntitled : QFileInfo(m_site.strFilePath).completeBaseName();
     return QStringLiteral("%1 - [%2]").arg(QStringLiteral("Merolith Version7"), name);
 }
 
@@ -188,7 +183,7 @@ void CSiteCommands::SetTitle() {
 int CSiteCommands::SaveModifiedPrompt() {
     if (!g_bModified)
         return IDNO;
-    const QString name = g_strFilePath.isEmpty() ? kUntitled : g_strFilePath;
+    const QString name = m_site.strFilePath.isEmpty() ? kUntitled : m_site.strFilePath;
     const int answer =
         AfxMessageBox(QStringLiteral("ファイル '%1'の内容は変更されています。\n保存しますか？").arg(name),
                       MB_YESNOCANCEL | MB_ICONQUESTION);
@@ -254,12 +249,7 @@ void CSiteCommands::InstallSite(CSiteData& site) {
 
     // The old cases go while their condition list still exists; then the new objects take over.
     CloseAllCases();
-    delete g_pConditionList;
-    g_pConditionList = site.pConditionList.release();
-    delete g_pRepeatList;
-    g_pRepeatList = site.pRepeatList.release();
-    delete g_pMoridokouCheckDataSet;
-    g_pMoridokouCheckDataSet = site.pCheckSet.release();
+    m_site.TakeObjects(site);
 
     g_bConfirmCaseDelete = false;
     std::vector<CSiteCase> cases = std::move(site.cases);
@@ -272,7 +262,7 @@ void CSiteCommands::InstallSite(CSiteData& site) {
             m_pFrame->AddCaseDocument(std::move(doc));
     }
     g_bConfirmCaseDelete = true;
-    SetDocVersion(site.nVersion);
+    CSite::SetDocVersion(site.nVersion);
 
     if (m_pFrame) {
         m_pFrame->RefreshWorkspaceTrees();
@@ -346,7 +336,7 @@ int CSiteCommands::OpenPath(const QString& path, bool bAddRecent) {
     case OpenResult::done:
         break;
     }
-    g_strFilePath = path;
+    m_site.strFilePath = path;
     m_strSitePath = path;
     SetTitle();
     SetSiteModified(false);
@@ -368,11 +358,11 @@ int CSiteCommands::OpenSiteFile(int nMode) {
         return 0;
     QString path;
     if (nMode == 1 || g_bOpenFromPath) {
-        path = g_strFilePath;
+        path = m_site.strFilePath;
     } else {
         FileDialogRequest r;
         r.defaultExt = QStringLiteral("dw7");
-        r.fileName = g_strFilePath;
+        r.fileName = m_site.strFilePath;
         r.folder = m_hooks.getLastData ? m_hooks.getLastData() : QString();
         r.filter = QStringLiteral(
             "Merolith Version7 DataFile (*.dw7)|*.dw7|Merolith Version6 DataFile (*.dw6)|*.dw6|"
@@ -388,17 +378,17 @@ int CSiteCommands::OpenSiteFile(int nMode) {
         return 0;
     const int result = OpenPath(path, nMode == 0);
     // A path handed in for an open that did not happen is not the open site's path.
-    if (!result && g_strFilePath == path && path != m_strSitePath)
-        g_strFilePath = m_strSitePath;
+    if (!result && m_site.strFilePath == path && path != m_strSitePath)
+        m_site.strFilePath = m_strSitePath;
     return result;
 }
 
 int CSiteCommands::ReloadSiteFile(const QString& path) {
     // The site stays the open site under its own path; only its order changed.
-    const QString keep = g_strFilePath;
+    const QString keep = m_site.strFilePath;
     const bool modified = g_bModified;
     const int result = ReadAndInstall(path, false) == OpenResult::done ? 1 : 0;
-    g_strFilePath = keep;
+    m_site.strFilePath = keep;
     SetSiteModified(modified);
     SetTitle();
     return result;
@@ -414,7 +404,7 @@ int CSiteCommands::ReorderCases(const std::vector<CDVKwinDoc*>& order) {
         return 0;
     }
     try {
-        CDocVersionScope version(SiteFile::kCurrentVersion, &g_nDocVersion);
+        CDocVersionScope version(SiteFile::kCurrentVersion);
         CArchive ar(&work, CArchive::store);
         WriteSiteFile(ar, SiteFile::kCurrentVersion, CollectSource());
     } catch (const std::exception&) {
@@ -434,28 +424,28 @@ int CSiteCommands::ReorderCases(const std::vector<CDVKwinDoc*>& order) {
 bool CSiteCommands::SaveTo(const QString& path, int nVersion) {
     QString error;
     const bool ok = SaveSiteFile(path, nVersion, CollectSource(), &error);
-    SetDocVersion(SiteFile::kCurrentVersion);
+    CSite::SetDocVersion(SiteFile::kCurrentVersion);
     if (!ok)
         AfxMessageBox(WriteErrorText(path), MB_OK | MB_ICONEXCLAMATION);
     return ok;
 }
 
 bool CSiteCommands::OnFileSave() {
-    SetDocVersion(SiteFile::kCurrentVersion);
-    if (g_strFilePath.isEmpty() || IsOldSiteExtension(g_strFilePath))
+    CSite::SetDocVersion(SiteFile::kCurrentVersion);
+    if (m_site.strFilePath.isEmpty() || IsOldSiteExtension(m_site.strFilePath))
         return OnFileSaveAs();
-    if (!SaveTo(g_strFilePath, SiteFile::kCurrentVersion))
+    if (!SaveTo(m_site.strFilePath, SiteFile::kCurrentVersion))
         return false;
     SetSiteModified(false);
     return true;
 }
 
 bool CSiteCommands::OnFileSaveAs() {
-    SetDocVersion(SiteFile::kCurrentVersion);
+    CSite::SetDocVersion(SiteFile::kCurrentVersion);
     FileDialogRequest r;
     r.bSave = true;
     r.defaultExt = QStringLiteral("dw7");
-    r.fileName = g_strFilePath.isEmpty() ? kUntitled : g_strFilePath;
+    r.fileName = m_site.strFilePath.isEmpty() ? kUntitled : m_site.strFilePath;
     if (IsOldSiteExtension(r.fileName))
         r.fileName = r.fileName.left(r.fileName.size() - 3) + QStringLiteral("dw7");
     r.folder = m_hooks.getLastData ? m_hooks.getLastData() : QString();
@@ -466,7 +456,7 @@ bool CSiteCommands::OnFileSaveAs() {
     if (!SaveTo(path, SiteFile::kCurrentVersion))
         return false;
     AddToRecentFileList(path);
-    g_strFilePath = path;
+    m_site.strFilePath = path;
     m_strSitePath = path;
     if (m_hooks.setLastData)
         m_hooks.setLastData(FolderOf(path));
@@ -501,18 +491,13 @@ void CSiteCommands::ResetSite() {
     g_bConfirmCaseDelete = false;
     CloseAllCases();
     g_bConfirmCaseDelete = false;
-    delete g_pConditionList;
-    g_pConditionList = new CConditionList(TRUE);
-    delete g_pRepeatList;
-    g_pRepeatList = new CRepeatList();
-    delete g_pMoridokouCheckDataSet;
-    g_pMoridokouCheckDataSet = new CMoridokouCheckDataSet();
+    m_site.CreateObjects();
     // No result of the old site may be attributed to a case of the new one.
     ClearCalcResAll();
     if (m_pFrame)
         m_pFrame->RefreshWorkspaceTrees();
     NewCase();
-    g_strFilePath.clear();
+    m_site.strFilePath.clear();
     m_strSitePath.clear();
     SetTitle();
     g_bConfirmCaseDelete = true;
@@ -528,7 +513,7 @@ void CSiteCommands::ResetSite() {
         m_hooks.convertUnitSystem(1);
     CUnitFilter::SetDefault();
     CSliceList::SetDefault();
-    SetDocVersion(SiteFile::kCurrentVersion);
+    CSite::SetDocVersion(SiteFile::kCurrentVersion);
     ShowNewSite();
 }
 

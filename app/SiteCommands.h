@@ -68,6 +68,8 @@ public:
     void SetHooks(Hooks hooks) { m_hooks = std::move(hooks); }
     Hooks& GetHooks() { return m_hooks; }
     CMainFrame* GetFrame() const { return m_pFrame; }
+    // The site these commands open, save and reset: the program's.
+    CSite& Site() const { return m_site; }
 
     // Shared steps.
     // IDNO at once for an unmodified site; else asks; Yes saves and answers IDYES only when the
@@ -137,6 +139,7 @@ private:
     void ResetSiteAndAsk();
 
     CMainFrame* m_pFrame;
+    CSite& m_site = AppSite();
     Hooks m_hooks;
     QString m_strSitePath; // the file the open site was read from or saved as (empty: untitled)
 };

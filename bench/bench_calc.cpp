@@ -30,10 +30,6 @@ void ReferenceCircle(const CCalcSection& sec, const CCalcParams& p, double xc, d
         dvkcalc::ComputeMethod(p, slices.data(), (int)slices.size(), info, mr);
 }
 
-// The unit filter's rounding of forces as a case with rounding on hands it to the engine (to 0.01).
-double RoundForces(double v, int valueClass, const void*) {
-    return valueClass == 28 || valueClass == 29 ? std::round(v * 100.0) / 100.0 : v;
-}
 
 // path 0: CCircleCalc::Evaluate (the compact slices); path 1: the previous implementation; rounded 1: with
 // the rounding of a case whose rounding setting is on.
@@ -45,8 +41,10 @@ void OneCircle(benchmark::State& state) {
     CCalcParams p;
     p.nCalcKind = (int)state.range(2);
     p.nSliceCount = (int)state.range(1);
-    if (state.range(4))
-        p.pfnRoundUnit = &RoundForces;
+    if (state.range(4)) { // as a case with rounding on hands it to the engine (SI, default digits and type)
+        p.dRoundScale[0] = p.dRoundScale[1] = 1000.0;
+        p.nRoundType = 2;
+    }
     const bool reference = state.range(3) != 0;
     CCircleCalc calc(sec, p);
     CCircleResult r;

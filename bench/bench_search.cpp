@@ -132,7 +132,7 @@ void Timing(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_SearchGrid)->Arg(1)->Arg(2)->Arg(4)->Arg(kAll)->Apply(Timing);
-// The refinement computes ahead on the other threads: compare the refined search with the grid alone.
+// The refinement runs on the calling thread after the grid: compare the refined search with the grid alone.
 BENCHMARK(BM_SearchRefined)->Arg(1)->Arg(4)->Arg(kAll)->Apply(Timing);
 // The previous implementation of a trial circle in the same run: the ratio to BM_SearchRefined/1.
 BENCHMARK(BM_SearchRefinedPrevious)->Arg(1)->Apply(Timing);

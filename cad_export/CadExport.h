@@ -266,6 +266,12 @@ public:
     // The whole sheet into the control: layers, frame, then the single case's result table and
     // section, or the flow, condition table and every bound section of the list.
     void DrawDanmenList();
+    // Whether the sections, drawn at the current scale, lie inside the sheet's frame and clear of its
+    // other parts (tables, diagram, titles, title block); built on a scratch drawing.
+    bool DanmenFits();
+    // The smallest scale, from the current one up through the usual drawing scales, at which the
+    // sections fit; the current one when none does.
+    short FitDanmenScale();
     // The same sheet on a page (a printer or PDF page), its centre on the page's centre; paper
     // A0-A4 come out at the A3 page's size scaled by (sqrt 2)^(paper - 3).
     void DrawToDC(QPainter* painter);

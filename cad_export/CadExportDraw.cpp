@@ -822,13 +822,30 @@ void CCadExport::DrawMesh(CRepMesh& mesh, bool labels) {
     const int kind = m_pArcCase ? m_pArcCase->m_nDispTarget : 0;
     const int index = m_pArcCase ? m_pArcCase->m_nDispIndex : 0;
     const bool anchored = m_pArcCase && m_pArcCase->m_nDispAnchored;
+    // a label that would cover one already written, or come closer to it than a quarter of its
+    // height, is left out: nodes closer than a label's width on paper would print over each other
+    std::vector<CadBox> written;
     for (int i = 0; i < mesh.GetNodeCount(); ++i) {
         const CRepMeshNode& node = mesh.GetNode(i);
         if (node.nTypical < 0 || node.nTypical >= static_cast<int>(node.arcs.size()))
             continue;
         const CRepMeshPoint& p = *node.arcs[static_cast<size_t>(node.nTypical)];
         const double v = kind == 1 ? p.GetPr(index) : (anchored ? p.GetAncFs(index) : p.GetFs(index));
-        PutText(MeshValueText(v, kind), node.x, node.y, s, s, 0, 0, kAlignLeftBottom);
+        CadElement label;
+        label.kind = CadKind::Text;
+        label.text = MeshValueText(v, kind);
+        label.cx = node.x;
+        label.cy = node.y;
+        label.width = label.height = s / m_dK;
+        label.align = kAlignLeftBottom;
+        const CadBox box = CadElementBox(label);
+        CadBox room = box;
+        room.Widen(box.x0 - label.height / 4, box.y0 - label.height / 4);
+        room.Widen(box.x1 + label.height / 4, box.y1 + label.height / 4);
+        if (std::any_of(written.begin(), written.end(), [&](const CadBox& b) { return b.Meets(room); }))
+            continue;
+        written.push_back(box);
+        PutText(label.text, node.x, node.y, s, s, 0, 0, kAlignLeftBottom);
     }
 }
 

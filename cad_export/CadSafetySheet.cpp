@@ -308,6 +308,54 @@ void CCadExport::DrawDanmen() {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Fitting the sections to the sheet
+
+bool CCadExport::DanmenFits() {
+    CZ_Orv5Gen6 scratch;
+    CZ_Orv5Gen6* const own = m_pCtrl;
+    SetCadCtrl(&scratch);
+    DrawDanmenList();
+    m_pCtrl = own;
+    const CadPaper paper = GetPaper(m_nPaperIndex);
+    CadBox frame;
+    frame.Widen(paper.width / 2.0 - GetHalfUsableWidth(), paper.height / 2.0 - GetHalfUsableHeight());
+    frame.Widen(paper.width / 2.0 + GetHalfUsableWidth(), paper.height / 2.0 + GetHalfUsableHeight());
+    CadBox sections;
+    std::vector<CadBox> others;
+    for (const CadElement& e : scratch.Drawing().elements) {
+        if (e.layer == LayerBgd || e.layer == LayerBgdDim)
+            sections.Widen(CadElementBox(e));
+        else if (e.layer != LayerTtl)
+            others.push_back(CadElementBox(e));
+    }
+    if (sections.Empty())
+        return true;
+    if (!frame.Holds(sections))
+        return false;
+    return std::none_of(others.begin(), others.end(), [&](const CadBox& b) { return sections.Meets(b); });
+}
+
+short CCadExport::FitDanmenScale() {
+    static constexpr short kDrawingScales[] = {10,  20,  25,  50,   100,  150,  200,  250,  300,  400,
+                                               500, 600, 800, 1000, 1500, 2000, 2500, 3000, 4000, 5000};
+    const short own = GetScale();
+    if (DanmenFits())
+        return own;
+    short fitted = own;
+    for (short s : kDrawingScales) {
+        if (s <= own)
+            continue;
+        SetSheetScale(s);
+        if (DanmenFits()) {
+            fitted = s;
+            break;
+        }
+    }
+    SetSheetScale(own);
+    return fitted;
+}
+
+// ---------------------------------------------------------------------------------------------
 // The printed page
 
 QSize CCadExport::GetDCWindowExt(QPainter* painter) {

@@ -207,7 +207,17 @@ void CSaftyDanmenCadDlg::OnInitDialog() {
     m_builder.SetScaleIndex(0);
     UpdateSheetData(false);
     InitPaperCombo();
+    FitScale();
     RedrawPreview();
+}
+
+bool CSaftyDanmenCadDlg::FitScale() {
+    const short fitted = m_builder.FitDanmenScale();
+    if (fitted == m_builder.GetScale())
+        return false;
+    m_builder.SetSheetScale(fitted);
+    m_pScale->SetValue(fitted);
+    return true;
 }
 
 void CSaftyDanmenCadDlg::UpdateSheetData(bool save) {
@@ -277,6 +287,8 @@ void CSaftyDanmenCadDlg::RedrawPreview() {
 
 void CSaftyDanmenCadDlg::OnPaperChanged() {
     UpdateSheetData(true);
+    if (FitScale())
+        UpdateSheetData(true);
     RedrawPreview();
     m_ctrl.Redraw();
 }
@@ -286,7 +298,10 @@ void CSaftyDanmenCadDlg::OnPattern() {
 }
 
 void CSaftyDanmenCadDlg::OnScaleChanged() {
-    OnPaperChanged();
+    // a typed scale is the user's, whether the sections fit or not
+    UpdateSheetData(true);
+    RedrawPreview();
+    m_ctrl.Redraw();
 }
 
 void CSaftyDanmenCadDlg::OnArrow(int direction) {

@@ -91,6 +91,9 @@ private:
     void EnableManualControls();
     void InitPaperCombo();
     void RedrawPreview();
+    // Opening the sheet or choosing its paper or pattern: sections that do not fit at the scale take
+    // the smallest usual scale at which they do (scale edit and builder); true when it changed.
+    bool FitScale();
 
     CCadExport m_builder;
     CZ_Orv5Gen6 m_ctrl;

@@ -232,7 +232,9 @@ int Z_QuorIn_Load(const char* path) {
     rules.bApplySiteSettings = false;
     rules.bKeepStoredMinimumDist = true;
     CSiteData site;
-    if (!LoadSiteFile(file, site, nullptr, nullptr, rules))
+    // The results of the file are not used; they go into a site of this library's own.
+    CSite results;
+    if (!LoadSiteFile(file, site, nullptr, nullptr, rules, results))
         return 0;
     CQuorInModel& m = M();
     m.cases.clear();

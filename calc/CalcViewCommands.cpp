@@ -2,7 +2,9 @@
 
 #include "Messages.h"
 
+#include "CFaiCrossPointsDlg.h"
 #include "CalcDialogs.h"
+#include "CalcResList.h"
 #include "CalcSelectExpansionDlg.h"
 #include "Case.h"
 #include "ConditionList.h"
@@ -11,6 +13,7 @@
 #include "MainFrm.h"
 #include "MessageBox.h"
 #include "SliceList.h"
+#include "Taisakukou.h"
 #include "resource.h"
 
 #include <vector>
@@ -91,13 +94,35 @@ constexpr MissingCalc kMissingCalcs[] = {
     {ID_CALC_REPEAT_TANSUI, "湛水斜面計算（繰り返し円弧）"},
     {ID_CALC_WEAKSOIL, "軟弱地盤における盛土亀裂"},
     {ID_CALC_NEWMARK, "ニューマーク法計算"},
-    {ID_CALC_TAKUCHI, "宅地防災マニュアル"},
 };
 
 void ShowMissingCalc(const char* name) {
     AfxMessageBox(
         QStringLiteral("「%1」の計算は、このバージョンではご利用になれません。").arg(QString::fromUtf8(name)),
         MB_OK | MB_ICONINFORMATION);
+}
+
+// The residential-land method (method 23) on the view's case: refused for a repeated-arc case; a case
+// whose slip-surface strength refers to back-calculated values gets the notice instead.
+void OnCalcTakuchi(CDVKwinView* view) {
+    CCase* c = view->GetCase();
+    CTaisakukou* works = view->GetTaisakukou();
+    if (!c || !works)
+        return;
+    works->m_pCurrentCase = c;
+    if (c->IsRepeatCaseSetting()) {
+        AfxMessageBox(QStringLiteral("繰り返し円弧計算には対応しておりません。"), MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    if (c->IsIncludeRev(g_pConditionList)) {
+        CErrMsgTakuchiDlg dlg(view);
+        dlg.exec();
+        return;
+    }
+    if (!works->State().Start(23))
+        return;
+    works->ShowDlg(view, g_pConditionList, &g_aCalcRes, nullptr, nullptr, nullptr, &view->GetViewInf());
+    view->Redraw();
 }
 
 } // namespace
@@ -172,6 +197,7 @@ void InstallSectionCalcCommands(CDVKwinView* view) {
         const CMainFrame* frame = FrameOf(view);
         ui->Enable(frame && frame->HasStratumPolygons() && !IsSimpleMode(view) && !IsTaisakuInUse(view));
     });
+    view->SetCommandHandler(ID_CALC_TAKUCHI, [view] { OnCalcTakuchi(view); });
     for (const MissingCalc& m : kMissingCalcs)
         view->SetCommandHandler(m.id, [name = m.name] { ShowMissingCalc(name); });
 }

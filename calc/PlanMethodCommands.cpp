@@ -7,6 +7,7 @@
 #include "SlopeWorksDlgs.h"
 #include "StratumProp.h"
 #include "Taisakukou.h"
+#include "TakuchiDlg.h"
 #include "WaterKickUpDlgs.h"
 #include "resource.h"
 
@@ -50,6 +51,7 @@ void InstallPlanMethodCommands() {
     installed = true;
     RegisterWaterKickUpDialogs();
     RegisterSlopeWorksDialogs();
+    RegisterTakuchiDialog();
     CDVKwinView::AddCommandInstaller([](CDVKwinView* view) {
         for (const auto& [id, method] : kMethodCommands) {
             view->SetUpdateHandler(id, [view, method = method](CCmdUI* ui) { ui->Enable(CanStart(view, method)); });

@@ -282,7 +282,7 @@ void CSaftyItiranDlg::InitDialog() {
     UpdateResults();
     MergeCalcResTemp(m_pConditionList, FALSE);
     FillGrid();
-    g_aCalcResTemp.DeleteAll();
+    m_site.aCalcResTemp.DeleteAll();
     if (ResultCount() > 0) {
         m_pGrid->SetActiveCell(colCF, 1);
         EnablePrintControls(!IsFreeWaterJanbu(GetCalcResAt(0)));
@@ -323,17 +323,17 @@ int CSaftyItiranDlg::RecalcFsPr(CCase* result, CSliceList* slices, CConditionLis
 void CSaftyItiranDlg::UpdateResults() {
     // Results of the calculation dialog that lack the C-phi record of their back-calculation are
     // not registered.
-    for (int i = g_aCalcResTemp.GetSize() - 1; i >= 0; --i) {
-        const CCase* c = g_aCalcResTemp.GetAt(i);
+    for (int i = m_site.aCalcResTemp.GetSize() - 1; i >= 0; --i) {
+        const CCase* c = m_site.aCalcResTemp.GetAt(i);
         if (c->IsIncludeRev(m_pConditionList) && c->GetCFID(m_pConditionList) < 0)
-            g_aCalcResTemp.DeleteAt(i);
+            m_site.aCalcResTemp.DeleteAt(i);
     }
     // Every older registered result is computed anew. One that cannot be computed any more stays
     // in the list without values, marked, for the user to delete.
     m_failed.clear();
-    for (int i = g_aCalcRes.GetSize() - 1; i >= 0; --i) {
-        CCase* result = g_aCalcRes.GetAt(i);
-        if (g_aCalcResTemp.GetIndexSameParam(result, m_pConditionList) >= 0)
+    for (int i = m_site.aCalcRes.GetSize() - 1; i >= 0; --i) {
+        CCase* result = m_site.aCalcRes.GetAt(i);
+        if (m_site.aCalcResTemp.GetIndexSameParam(result, m_pConditionList) >= 0)
             continue;
         CSliceList slices;
         if (CSliceList::CheckFsCalculatable(m_pConditionList, result) != 0 ||
@@ -397,8 +397,8 @@ void CSaftyItiranDlg::FillGrid() {
             m_pGrid->SetForeColor(col, row, failed ? kRed : QColor());
     }
     if (!m_bFromMenu) {
-        for (int i = 0; i < g_aCalcResTemp.GetSize(); ++i) {
-            const int index = g_aCalcRes.GetIndexSameParam(g_aCalcResTemp.GetAt(i), m_pConditionList);
+        for (int i = 0; i < m_site.aCalcResTemp.GetSize(); ++i) {
+            const int index = m_site.aCalcRes.GetIndexSameParam(m_site.aCalcResTemp.GetAt(i), m_pConditionList);
             if (index >= 0)
                 for (long col = colCF; col <= colCount; ++col)
                     m_pGrid->SetForeColor(col, index + 1, kBlue);
@@ -488,7 +488,7 @@ void CSaftyItiranDlg::OnDeleteRow() {
     if (row == 0 || Ask(QStringLiteral("この計算結果を消去します。\nよろしいですか？")) != IDOK)
         return;
     m_failed.erase(GetCalcResAt(static_cast<int>(row - 1)));
-    g_aCalcRes.DeleteAt(static_cast<int>(row - 1));
+    m_site.aCalcRes.DeleteAt(static_cast<int>(row - 1));
     MarkModified();
     FillGrid();
     // The row now in the deleted one's place (the last row when it was the last) is selected.
@@ -504,11 +504,11 @@ void CSaftyItiranDlg::OnDeleteAll() {
         return;
     if (Ask(QStringLiteral("C,φ逆算値リストの内容も消去しますか？")) == IDOK && m_pConditionList)
         m_pConditionList->DeleteAllCF();
-    g_aCalcRes.DeleteAll();
+    m_site.aCalcRes.DeleteAll();
     m_failed.clear();
     MarkModified();
     FillGrid();
-    g_saftyDanmen.RemoveAll();
+    m_site.saftyDanmen.RemoveAll();
     EnablePrintControls(true);
     DeleteStabResultXml();
 }
@@ -520,8 +520,8 @@ void CSaftyItiranDlg::OnSortResults() {
     std::vector<const CCase*> before;
     for (int i = 0; i < ResultCount(); ++i)
         before.push_back(GetCalcResAt(i));
-    g_aCalcRes.DeleteSameResCase(m_pConditionList);
-    g_aCalcRes.SortCalcRes(0, m_pConditionList, &cases);
+    m_site.aCalcRes.DeleteSameResCase(m_pConditionList);
+    m_site.aCalcRes.SortCalcRes(0, m_pConditionList, &cases);
     std::vector<const CCase*> after;
     for (int i = 0; i < ResultCount(); ++i)
         after.push_back(GetCalcResAt(i));
@@ -545,19 +545,19 @@ void CSaftyItiranDlg::OnDetail() {
 }
 
 void CSaftyItiranDlg::SendPrintRequest(LPARAM mode) {
-    g_nCurCalcRes = static_cast<int>(m_pGrid->GetActiveRow()) - 1;
+    m_site.nCurCalcRes = static_cast<int>(m_pGrid->GetActiveRow()) - 1;
     StorePrintItems();
     bool any = false;
     for (int i = 0; i <= 10; ++i)
         any = any || g_nStabPrintItem[i] != 0;
     if (!any) {
-        g_nCurCalcRes = -1;
+        m_site.nCurCalcRes = -1;
         DvkMessageBox(QStringLiteral("印刷項目を1つ以上選択してください。"), windowTitle(), MB_OK | MB_ICONWARNING);
         return;
     }
     if (CDVKwinView* view = m_pFrame ? m_pFrame->GetActiveCaseView() : nullptr)
         SendMessage(view, UWM_PRINT_REQUEST, reinterpret_cast<WPARAM>(GetCurrentCalcRes()), mode);
-    g_nCurCalcRes = -1;
+    m_site.nCurCalcRes = -1;
 }
 
 void CSaftyItiranDlg::OnSelectBunken() {
@@ -568,16 +568,16 @@ void CSaftyItiranDlg::OnSelectBunken() {
 void CSaftyItiranDlg::OnSingleSection() {
     if (!CalcDialogs().safetySheet)
         return;
-    g_nCurCalcRes = static_cast<int>(m_pGrid->GetActiveRow()) - 1;
-    CalcDialogs().safetySheet(m_pConditionList, GetCurrentCalcRes(), &g_saftyDanmen);
-    g_nCurCalcRes = -1;
+    m_site.nCurCalcRes = static_cast<int>(m_pGrid->GetActiveRow()) - 1;
+    CalcDialogs().safetySheet(m_pConditionList, GetCurrentCalcRes(), &m_site.saftyDanmen);
+    m_site.nCurCalcRes = -1;
 }
 
 void CSaftyItiranDlg::OnMultiSection() {
     if (!CalcDialogs().safetyFlow || !CalcDialogs().safetySheet)
         return;
-    if (CalcDialogs().safetyFlow(&g_aCalcRes, &g_saftyDanmen, m_pConditionList) == IDOK)
-        CalcDialogs().safetySheet(m_pConditionList, nullptr, &g_saftyDanmen);
+    if (CalcDialogs().safetyFlow(&m_site.aCalcRes, &m_site.saftyDanmen, m_pConditionList) == IDOK)
+        CalcDialogs().safetySheet(m_pConditionList, nullptr, &m_site.saftyDanmen);
 }
 
 void CSaftyItiranDlg::OnPrint() {

@@ -13,6 +13,7 @@
 #pragma once
 
 #include "DvkTypes.h"
+#include "Site.h"
 
 #include <QtCore/QString>
 #include <QtWidgets/QDialog>
@@ -132,6 +133,7 @@ private:
     int Ask(const QString& text) const;
 
     CConditionList* m_pConditionList = nullptr;
+    CSite& m_site = AppSite();
     CMainFrame* m_pFrame = nullptr;
     bool m_bInit = false;
     bool m_bDestroyed = false;

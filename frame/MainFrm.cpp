@@ -147,7 +147,9 @@ QString MenuText(const QString& caption) {
 
 } // namespace
 
-CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
+CMainFrame::CMainFrame(QWidget* parent) : CMainFrame(AppSite(), parent) {}
+
+CMainFrame::CMainFrame(CSite& site, QWidget* parent) : QMainWindow(parent), m_site(site) {
     setWindowTitle(QStringLiteral("Merolith Version7"));
     setAcceptDrops(true);
     m_pMdiArea = new QMdiArea(this);
@@ -856,11 +858,11 @@ void CMainFrame::RegisterHandlers() {
         GetCaseList(&cases, 1);
         for (CCase* c : cases)
             if (c)
-                c->AdjustDatasize(g_pConditionList);
+                c->AdjustDatasize(m_site.pConditionList);
         RefreshWorkspaceTrees();
-        if (g_pConditionList) {
-            g_pConditionList->AdjustScfCaseParam();
-            AdjustCalcResDatasize(g_pConditionList);
+        if (m_site.pConditionList) {
+            m_site.pConditionList->AdjustScfCaseParam();
+            AdjustCalcResDatasize(m_site.pConditionList);
         }
         return 0;
     });
@@ -916,7 +918,7 @@ void CMainFrame::RegisterHandlers() {
             }
         // A site always has its lists: the input case then owns its four objects like every
         // other case, so that the site can be written.
-        auto doc = g_pConditionList && g_pRepeatList ? CDVKwinDoc::Create(g_pConditionList, g_pRepeatList)
+        auto doc = m_site.pConditionList && m_site.pRepeatList ? CDVKwinDoc::Create(m_site.pConditionList, m_site.pRepeatList)
                                                      : std::make_unique<CDVKwinDoc>();
         doc->SetInputScreen(1);
         doc->SetCaseName(QStringLiteral("入力画面"));
@@ -1109,9 +1111,9 @@ bool CMainFrame::RenameCase(CDVKwinDoc* pDoc, const QString& newName) {
         if (doc.get() != pDoc && doc->GetCaseName() == newName)
             return false;
     pDoc->SetCaseName(newName);
-    if (g_pConditionList) {
-        g_pConditionList->ChangeCasename(oldName, newName);
-        g_pConditionList->RevInfoCasename(oldName, newName);
+    if (m_site.pConditionList) {
+        m_site.pConditionList->ChangeCasename(oldName, newName);
+        m_site.pConditionList->RevInfoCasename(oldName, newName);
     }
     ChangeCalcResCasename(oldName, newName);
     if (CTaisakukou* t = pDoc->GetTaisakukou())
@@ -1249,7 +1251,7 @@ void CMainFrame::FillCompositionTree(const CDVKwinDoc* pDoc, int nInputScreen) {
     m_compTree.bEmpty = false;
     ++m_compTree.nFills;
     if (m_pWorkspace)
-        m_pWorkspace->GetComposView()->FillTree(g_pConditionList, pDoc ? pDoc->GetCase() : nullptr, nInputScreen);
+        m_pWorkspace->GetComposView()->FillTree(m_site.pConditionList, pDoc ? pDoc->GetCase() : nullptr, nInputScreen);
 }
 
 void CMainFrame::FillArcTree(const CDVKwinDoc* pDoc) {
@@ -1258,7 +1260,7 @@ void CMainFrame::FillArcTree(const CDVKwinDoc* pDoc) {
     m_arcTree.bEmpty = false;
     ++m_arcTree.nFills;
     if (m_pWorkspace)
-        m_pWorkspace->GetArcView()->FillTree(g_pConditionList, pDoc ? pDoc->GetCase() : nullptr,
+        m_pWorkspace->GetArcView()->FillTree(m_site.pConditionList, pDoc ? pDoc->GetCase() : nullptr,
                                              pDoc ? pDoc->GetArcCase() : nullptr);
 }
 

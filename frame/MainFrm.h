@@ -9,6 +9,7 @@
 
 #include "CmdTarget.h"
 #include "CommandTable.h"
+#include "Site.h"
 
 #include <QtCore/QPoint>
 #include <QtCore/QPointer>
@@ -69,8 +70,13 @@ public:
         int nFills = 0;                   // how many times it was filled
     };
 
+    // The frame of the program's site, or of the site given.
     explicit CMainFrame(QWidget* parent = nullptr);
+    explicit CMainFrame(CSite& site, QWidget* parent = nullptr);
     ~CMainFrame() override;
+
+    // The site whose cases the frame shows.
+    CSite& Site() const { return m_site; }
 
     // Builds bars, menus and status bar, restores the saved layout and reads the profile; 0 or -1.
     int OnCreate();
@@ -219,6 +225,7 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    CSite& m_site;
     void CreateActions();
     void CreateToolBars();
     void FillToolBar(UINT barId);

@@ -45,7 +45,7 @@ void CMainFrame::RegisterShapeAndCaseHandlers() {
         const auto* name = reinterpret_cast<const QString*>(w);
         return name ? reinterpret_cast<LRESULT>(AddCaseCopy(*name, static_cast<int>(l))) : 0;
     });
-    SetMessageHandler(UWM_GET_DOC_VERSION, [](WPARAM, LPARAM) -> LRESULT { return g_nDocVersion; });
+    SetMessageHandler(UWM_GET_DOC_VERSION, [](WPARAM, LPARAM) -> LRESULT { return CSite::DocVersion(); });
     SetMessageHandler(UWM_SET_TAISAKU_MODE, [this](WPARAM w, LPARAM l) -> LRESULT {
         if (CTaisakukou* works = GetActiveTaisakukou()) {
             works->State().OnSetTaisakuMode(w, l);
@@ -63,29 +63,29 @@ void CMainFrame::ShowInputEditable(int kind, int index) {
 }
 
 CShape* CMainFrame::CreateNewShape(int kind) {
-    if (!g_pConditionList || kind < SHAPE_TOPOGRAPH || kind > SHAPE_OVERLOAD)
+    if (!m_site.pConditionList || kind < SHAPE_TOPOGRAPH || kind > SHAPE_OVERLOAD)
         return nullptr;
     // An unfinished shape of the kind is reused instead of making another.
-    for (int i = 0; i < g_pConditionList->GetShapeSize(kind); ++i) {
-        const CShape* shape = g_pConditionList->GetShape(kind, i);
+    for (int i = 0; i < m_site.pConditionList->GetShapeSize(kind); ++i) {
+        const CShape* shape = m_site.pConditionList->GetShape(kind, i);
         if (!shape)
             continue;
         const bool unfinished = kind == SHAPE_OVERLOAD
                                     ? !static_cast<const CSpOverLoad*>(shape)->IsValidSettings()
                                     : shape->GetSize() < 2;
         if (unfinished) {
-            g_pConditionList->SetEditable(kind, i);
+            m_site.pConditionList->SetEditable(kind, i);
             ShowInputEditable(kind, -1);
             RedrawAllViews();
             return nullptr;
         }
     }
 
-    const int before = g_pConditionList->GetShapeSize(kind);
-    CShape* shape = g_pConditionList->CreateShape(kind);
+    const int before = m_site.pConditionList->GetShapeSize(kind);
+    CShape* shape = m_site.pConditionList->CreateShape(kind);
     if (!shape)
         return nullptr;
-    const int index = g_pConditionList->GetShapeSize(kind) - 1;
+    const int index = m_site.pConditionList->GetShapeSize(kind) - 1;
     const CDVKwinDoc* activeDoc = GetActiveCaseDoc();
     const bool inputScreen = activeDoc && activeDoc->IsInputScreen();
     if (index >= before) {
@@ -100,7 +100,7 @@ CShape* CMainFrame::CreateNewShape(int kind) {
                 pCase->SetVisible(TRUE, kind, index);
         }
     }
-    g_pConditionList->SetEditable(kind, index);
+    m_site.pConditionList->SetEditable(kind, index);
     // On the input screen the new shape is shown.
     CCase* active = GetActiveCase();
     if (inputScreen && active)
@@ -110,13 +110,13 @@ CShape* CMainFrame::CreateNewShape(int kind) {
     if (m_pWorkspace)
         m_pWorkspace->InsertShapeItem(kind, shape->GetName(), visible ? 1 : 0, 0);
     // A tree filled for another state counts its items differently: the new shape stays editable.
-    if (!m_pWorkspace || g_pConditionList->GetEditableType() != kind ||
-        g_pConditionList->GetEditableIndex(kind) != index) {
-        g_pConditionList->SetEditable(kind, index);
+    if (!m_pWorkspace || m_site.pConditionList->GetEditableType() != kind ||
+        m_site.pConditionList->GetEditableIndex(kind) != index) {
+        m_site.pConditionList->SetEditable(kind, index);
         ShowInputEditable(kind, index);
     }
     RedrawAllViews();
-    AdjustCalcResDatasize(g_pConditionList);
+    AdjustCalcResDatasize(m_site.pConditionList);
     return shape;
 }
 
@@ -124,7 +124,7 @@ CCase* CMainFrame::AddCaseCopy(const QString& name, int slideIndex) {
     CDVKwinDoc* source = GetActiveCaseDoc();
     if (!source || !source->GetCase() || name.isEmpty())
         return nullptr;
-    std::unique_ptr<CDVKwinDoc> doc = CDVKwinDoc::Create(g_pConditionList, g_pRepeatList);
+    std::unique_ptr<CDVKwinDoc> doc = CDVKwinDoc::Create(m_site.pConditionList, m_site.pRepeatList);
     CCase* pCase = doc->GetCase();
     pCase->Copy(source->GetCase());
     if (source->GetTaisakukou())
@@ -167,9 +167,9 @@ void CMainFrame::OnCaseFrameActivated(CChildFrame* pFrame) {
     CDVKwinDoc* doc = pFrame ? pFrame->GetDocument() : nullptr;
     if (!doc)
         return;
-    if (g_pRepeatList) {
-        g_pRepeatList->SetActiveArcCase(doc->GetArcCase());
-        g_pRepeatList->SetActiveCase(doc->GetCase());
+    if (m_site.pRepeatList) {
+        m_site.pRepeatList->SetActiveArcCase(doc->GetArcCase());
+        m_site.pRepeatList->SetActiveCase(doc->GetCase());
     }
     if (m_inputBar.hideSlopeDlg)
         m_inputBar.hideSlopeDlg();
@@ -181,15 +181,15 @@ void CMainFrame::OnCaseFrameActivated(CChildFrame* pFrame) {
     }
     // A calculation case: the editable shape becomes the case's active one of the editable kind.
     CCase* pCase = doc->GetCase();
-    if (!g_pConditionList || !pCase)
+    if (!m_site.pConditionList || !pCase)
         return;
-    const int kind = g_pConditionList->GetEditableType();
+    const int kind = m_site.pConditionList->GetEditableType();
     if (kind < SHAPE_TOPOGRAPH || kind > SHAPE_OVERLOAD)
         return;
     const int index = pCase->GetActive(kind);
     if (index < 0)
         return;
-    g_pConditionList->SetEditable(kind, index);
+    m_site.pConditionList->SetEditable(kind, index);
     ShowInputEditable(kind, index);
     OnEditableChanged(static_cast<WPARAM>(kind), index);
 }

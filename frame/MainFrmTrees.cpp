@@ -25,12 +25,12 @@ void CMainFrame::RegisterTreeHandlers() {
     // UWM_EDITABLE_CHANGED before this returns.
     SetMessageHandler(UWM_SET_EDITABLE, [this](WPARAM w, LPARAM l) -> LRESULT {
         const int kind = static_cast<int>(w);
-        if (kind < 0 || kind >= SHAPE_KIND_COUNT || !g_pConditionList)
+        if (kind < 0 || kind >= SHAPE_KIND_COUNT || !m_site.pConditionList)
             return 0;
         if (l < 0)
-            g_pConditionList->SetEditable(kind);
+            m_site.pConditionList->SetEditable(kind);
         else
-            g_pConditionList->SetEditable(kind, static_cast<int>(l));
+            m_site.pConditionList->SetEditable(kind, static_cast<int>(l));
         ShowInputEditable(kind, static_cast<int>(l));
         RedrawAllViews();
         return 0;
@@ -71,7 +71,7 @@ void CMainFrame::RegisterTreeHandlers() {
     });
     SetMessageHandler(UWM_SHAPE_RENAMED, [this](WPARAM w, LPARAM l) -> LRESULT {
         const CShape* shape =
-            g_pConditionList ? g_pConditionList->GetShape(static_cast<int>(w), static_cast<int>(l)) : nullptr;
+            m_site.pConditionList ? m_site.pConditionList->GetShape(static_cast<int>(w), static_cast<int>(l)) : nullptr;
         if (shape && m_pWorkspace)
             m_pWorkspace->GetComposView()->RenameShapeItem(shape->GetName(), static_cast<int>(w),
                                                            static_cast<int>(l));
@@ -111,12 +111,12 @@ void CMainFrame::RegisterTreeHandlers() {
 }
 
 void CMainFrame::SetEditableShape(int kind, int index) {
-    if (kind < 0 || kind >= SHAPE_KIND_COUNT || !g_pConditionList)
+    if (kind < 0 || kind >= SHAPE_KIND_COUNT || !m_site.pConditionList)
         return;
     if (index < 0)
-        g_pConditionList->SetEditable(kind);
+        m_site.pConditionList->SetEditable(kind);
     else
-        g_pConditionList->SetEditable(kind, index);
+        m_site.pConditionList->SetEditable(kind, index);
     RedrawAllViews();
 }
 
@@ -162,7 +162,7 @@ LRESULT CMainFrame::OnAddArcSet(int kind, int method) {
 }
 
 LRESULT CMainFrame::OnDeleteShape(int kind, int index) {
-    CShape* shape = g_pConditionList ? g_pConditionList->GetShape(kind, index) : nullptr;
+    CShape* shape = m_site.pConditionList ? m_site.pConditionList->GetShape(kind, index) : nullptr;
     if (!shape)
         return 0;
     std::vector<CDVKwinDoc*> docs;
@@ -191,10 +191,10 @@ LRESULT CMainFrame::OnDeleteShape(int kind, int index) {
     for (CDVKwinDoc* doc : closing)
         if (CChildFrame* frame = GetCaseFrame(doc))
             CloseCaseFrame(frame);
-    g_pConditionList->DeleteShape(kind, index);
+    m_site.pConditionList->DeleteShape(kind, index);
     // The registered results keep their shape states aligned with the shortened list.
     RemoveCalcResShapeIndex(kind, index);
-    g_pConditionList->SetEditable(kind, 0);
+    m_site.pConditionList->SetEditable(kind, 0);
     std::vector<CCase*> cases;
     GetCaseList(&cases, 1);
     for (CCase* pCase : cases)

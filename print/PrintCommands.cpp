@@ -4,6 +4,7 @@
 
 #include "AppGlobals.h"
 #include "CalcDialogs.h"
+#include "CalcSafetyRateDlg.h"
 #include "Case.h"
 #include "DVKwinDoc.h"
 #include "DVKwinView.h"
@@ -15,6 +16,8 @@
 #include "PreviewDlg.h"
 #include "PrnReport.h"
 #include "SelectBunkenDlg.h"
+#include "Taisakukou.h"
+#include "Takuchi.h"
 #include "resource.h"
 
 #include <QtCore/QCoreApplication>
@@ -25,6 +28,8 @@
 #include <QtPrintSupport/QPrintDialog>
 #include <QtPrintSupport/QPrinter>
 #include <QtWidgets/QFileDialog>
+
+#include <optional>
 
 namespace {
 
@@ -200,7 +205,17 @@ long OnPrintRequest(CDVKwinView* view, CCase* pCase, int mode) {
         AfxMessageBox(mode == 2 ? WordNotAvailableText() : ReportNotAvailableText(), MB_OK | MB_ICONINFORMATION);
         return 0;
     }
+    // the residential-land report (kind 19) prints its case in the state of the residential-land
+    // computation: that method, seismic only, with the data's seismic coefficient; put back after
+    std::optional<CTakuchiCaseSwitch> takuchi;
+    const int quake = pCase ? pCase->GetQuake() : 0;
+    if (GetViewPrintKind(view) == 19 && pCase && view->GetTaisakukou()) {
+        takuchi.emplace(pCase, view->GetTaisakukou()->GetTakuchiData(), nullptr);
+        pCase->SetQuake(2);
+    }
     PreviewAndPrint(view, pCase, -1, mode);
+    if (takuchi)
+        pCase->SetQuake(quake);
     return 0;
 }
 

@@ -153,7 +153,7 @@ void CPrnDVK::PutGyokan(int kind) {
 
 void CPrnDVK::PutPageHead(int landscape, int variant) {
     const QString saved = m_pFields && !m_pFields->isEmpty() ? m_pFields->at(0) : QString();
-    SetItem(0, m_nPrintCaseName == 1 && m_pCase ? m_pCase->GetCaseName() : QString());
+    SetItem(0, m_nPrintCaseName == 1 && m_pCase ? m_pCase->GetCaseName() : m_strPageHead);
     if (!landscape)
         Put(QStringLiteral("CaseMemoT.zfm"), QStringLiteral("0"));
     else

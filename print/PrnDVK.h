@@ -92,6 +92,7 @@ public:
     QString m_strForceUnit = QStringLiteral("kN");
     QString m_strFormFolder;   // no trailing separator
     int m_nPrintCaseName = 0;
+    QString m_strPageHead; // the page head's text where it carries no case name
     double m_dLine = 0;
 
 protected:

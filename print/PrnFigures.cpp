@@ -4,7 +4,9 @@
 // the frame or picture, so paper, screen and Word share one drawing path.
 #include "PrnReport.h"
 
+#include "AppGlobals.h"
 #include "ArcCase.h"
+#include "ArcSet.h"
 #include "CFaiChart.h"
 #include "DVKwinDoc.h"
 #include "PrintFlags.h"
@@ -13,6 +15,7 @@
 #include "Case.h"
 #include "ConditionList.h"
 #include "DVKwinView.h"
+#include "RepeatList.h"
 #include "InsAll3.h"
 #include "CalcDriver.h"
 #include "SliceList.h"
@@ -21,6 +24,7 @@
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 
+#include <algorithm>
 #include <iterator>
 #include <optional>
 
@@ -248,7 +252,11 @@ void CPrnReport::DrawFigure(Figure figure, const QString& name, const FigureArea
         arc->m_nDispTarget = name.contains(QStringLiteral("最大抑止力")) || name.contains(QStringLiteral("_PR_MAX")) ? 1 : 0;
         arc->m_nDispContour = contours ? 1 : 0;
         m_sliceInfoShow.flags[0] = 0;
-        DrawSectionFigure(area, -1);
+        {
+            Restore<CArcCase*> figureArc(m_pFigureArc);
+            m_pFigureArc = arc;
+            DrawSectionFigure(area, -1);
+        }
         if (contours) {   // the plain figures leave their choice in force
             arc->m_nDispTarget = target;
             arc->m_nDispContour = contour;
@@ -297,10 +305,29 @@ void CPrnReport::DrawSectionFigure(const FigureArea& area, int tansui) {
     ViewInf T = m_viewInf;
     T.m_pDC = area.dc;
     T.m_bPaper = 0;
-    T.SetExtents(g_pConditionList->m_dXmin, g_pConditionList->m_dXmax, g_pConditionList->m_dYmin,
-                 g_pConditionList->m_dYmax);
+    SetSectionExtents(T);
     FitTransform(area.dc, T, area.rect);
     DrawWordSection(&T, tansui);
+}
+
+void CPrnReport::SetSectionExtents(ViewInf& T) const {
+    double x0 = g_pConditionList->m_dXmin, x1 = g_pConditionList->m_dXmax;
+    double y0 = g_pConditionList->m_dYmin, y1 = g_pConditionList->m_dYmax;
+    auto takeIn = [&](const CArcSetRadius* set) {
+        if (!set || !isvalids(set->m_dXs) || !isvalids(set->m_dXe) || !isvalids(set->m_dYs) || !isvalids(set->m_dYe))
+            return;
+        x0 = std::min({x0, set->m_dXs, set->m_dXe});
+        x1 = std::max({x1, set->m_dXs, set->m_dXe});
+        y0 = std::min({y0, set->m_dYs, set->m_dYe});
+        y1 = std::max({y1, set->m_dYs, set->m_dYe});
+    };
+    if (m_pFigureArc && g_pRepeatList) {
+        takeIn(g_pRepeatList->GetActiveArcset(m_pFigureArc));
+        if (CRepeatArray* children = m_pFigureArc->GetChildReps())
+            for (int i = 0; i < children->GetSize(); ++i)
+                takeIn(children->GetSet(i));
+    }
+    T.SetExtents(x0, x1, y0, y1);
 }
 
 void CPrnReport::DrawWordSection(ViewInf* T, int n) {
@@ -308,13 +335,39 @@ void CPrnReport::DrawWordSection(ViewInf* T, int n) {
         return;
     Restore<sSliceInfoShow> viewShow(m_pView->GetShowInfo());
     m_viewInf = *T;
-    // n picks the ponding page record (page n + 1) of the ponding drawing, which the section
-    // drawing does not have yet: every print case shows the case as it is
-    (void)n;
     m_pView->GetShowInfo() = m_sliceInfoShow;
-    m_pView->DrawSection(T->m_pDC, m_viewInf, m_pCase);
+    // n picks the ponding page record (page n + 1): the section of that print case's water state
+    DrawCaseSection(T->m_pDC, m_viewInf, n >= 0 && m_pageInfo.GetSize() ? m_pageInfo.FindByPage(n + 1) : nullptr);
     if (m_pageInfo.GetSize() == 0)
         m_pTansuiCaseList = nullptr;
+}
+
+bool CPrnReport::LoadRecordCase(const CPrnPageInfo* record, CCase& work) const {
+    const CTansuiData* data = m_nPrintKind == 7 ? FigureTansuiData() : nullptr;
+    if (!record || !data)
+        return false;
+    const BOOL falling = record->m_bDown ? TRUE : FALSE;
+    for (int k = 0; k < data->GetPrintCaseCount(falling); ++k) {
+        double a = 0, b = 0, c = 0;
+        BOOL flag = falling;
+        std::vector<double> levels;
+        if ((falling ? data->GetPrintCaseDown(k, &work, a, flag, b, c, levels)
+                     : data->GetPrintCaseUp(k, &work, a, flag, b, c, levels)) &&
+            work.m_dPondWL1 == record->m_dLevel1 && work.m_dPondWL2 == record->m_dLevel2)
+            return true;
+    }
+    return false;
+}
+
+void CPrnReport::DrawCaseSection(QPainter* dc, ViewInf& T, const CPrnPageInfo* record) {
+    CCase work;
+    if (!LoadRecordCase(record, work)) {
+        m_pView->DrawSection(dc, T, m_pCase);
+        return;
+    }
+    CConditionList* conditions = m_pCase->GetConditionList() ? m_pCase->GetConditionList() : g_pConditionList;
+    m_pView->DrawSection(dc, T, &work);
+    FigureTansuiData()->DrawCaseState(dc, &T, conditions, &work);
 }
 
 void CPrnReport::DrawSection(QPainter* dc, const QRect& frame) {
@@ -324,12 +377,11 @@ void CPrnReport::DrawSection(QPainter* dc, const QRect& frame) {
     Restore<ViewInf> transform(m_viewInf);
     Restore<sSliceInfoShow> viewShow(m_pView->GetShowInfo());
     ViewInf& T = m_viewInf;
-    T.SetExtents(g_pConditionList->m_dXmin, g_pConditionList->m_dXmax, g_pConditionList->m_dYmin,
-                 g_pConditionList->m_dYmax);
+    SetSectionExtents(T);
     T.m_bPaper = 1;
     FitTransform(dc, T, frame);
     m_pView->GetShowInfo() = m_sliceInfoShow;
-    m_pView->DrawSection(dc, T, m_pCase);
+    DrawCaseSection(dc, T, FigurePageRecord(QString(), false));
 }
 
 void CPrnReport::DrawScale(QPainter* dc) {
@@ -371,7 +423,11 @@ int CPrnReport::MakeTansuiSlices(CSliceList& list, CCase& work, const QString& n
     CConditionList* conditions = m_pCase && m_pCase->GetConditionList() ? m_pCase->GetConditionList() : g_pConditionList;
     if (!data || !conditions)
         return -1;
-    if (const CPrnPageInfo* record = FigurePageRecord(name, word)) {
+    // kind 7: the print case of the page record in its own water state
+    const CPrnPageInfo* record = FigurePageRecord(name, word);
+    if (LoadRecordCase(record, work))
+        return data->CreatePeculiarData(work.m_nWaterChange == 2 ? TRUE : FALSE, &list, conditions, &work);
+    if (record) {
         work.m_dWL = record->m_dLevel1;
         work.m_dWL0 = record->m_dLevel2;
         falling = falling || record->m_bDown;

@@ -6,7 +6,7 @@
 //
 // The report writers run on the engine in a fixed order of print items. The chapters of the
 // stability report are looked up in a table of chapter writers: a chapter whose writer is not
-// registered places nothing (see print/README.md for the writers that do not exist yet).
+// registered places nothing (docs/report-writer.md, "Print job", lists the chapters without one).
 #pragma once
 
 #include "ShowInfo.h"
@@ -292,6 +292,57 @@ public:
     void WordInputTisou();
     // Print kind 101: the slope-frame load sheet of the condition list's editable load.
     void WordWakuLoad();
+    // ---- Countermeasure Word report (the automatic calculations), defined in word_stability/WordTaisaku.cpp ----
+    // "DVK_TAISAKU.docx": the chapter of the print kind, then "Ｅｎｄ". The case block of a chapter
+    // holds the planned Fs and Kh of the job's case.
+    void WordTaisaku();
+    void WordAutoCase();
+    // Print kind 1: soil removal.
+    void WordAutoHaido();
+    void WordHaidoJouken();
+    void WordHaidoKekka();
+    // Print kind 2: counterweight fill (the fill material, then the soil-removal blocks with the fill's names).
+    void WordAutoMorido();
+    void WordMoridoJouken();
+    void WordMoridoKekka();
+    // Print kind 3: road cut and fill (its results start a page of their own).
+    void WordAutoRoad();
+    void WordRoadJouken();
+    void WordRoadKekka();
+    // Print kind 4: groundwater lowering.
+    void WordAutoTika();
+    void WordTikaJouken();
+    void WordTikaKekka();
+    // Print kind 5: kick-up of the slip surface.
+    void WordAutoHane();
+    void WordAutoHaneJouken();
+    void WordAutoHaneKekka();
+    // Print kind 16: groundwater by survey date.
+    void WordAutoPerDateWater();
+    void WordAutoPerDateWaterJouken();
+    void WordAutoPerDateWaterKekka();
+    // ---- Word report of the residential-land method (print kind 19), defined in word_stability/ ----
+    // The chosen print items 1-9 of the residential-land data, each after a page break when an
+    // earlier item (0 included) is chosen (item 7 on a landscape section instead), then "Ｅｎｄ".
+    void WordTakuchi();
+    // Item 3: the slices about the active result's centre (arms, resisting and sliding moments) and
+    // the safety factor; nothing without the data or an active result.
+    void WordTakuchiKekka();
+    // Item 4: every result of the data in list order; nothing without results.
+    void WordTakuchiItiran();
+    // The residential-land variants of the shared sections, for a case whose recorded method is the
+    // residential-land one; each writes nothing without the data's active result. The summary's main
+    // result and its per-section moment table, the stability formula of the conditions, and the slice
+    // table of one section (seismic: the seismic N and S; list null: the variant builds its own).
+    void WordKaniReportTakuchi();
+    void WordKaniReportTakuchiDetail();
+    void WordTakuchiSiki();
+    void WordSliceInfoTakuchi(int section, int seismic, CSliceList* list);
+    // The works the report reads (the layout's, else the document's or the view's); SetWorks gives
+    // a job without a document its works.
+    CTaisakukou* GetWorks() const { return Works(); }
+    void SetWorks(CTaisakukou* works) { m_pTaisakukou = works; }
+
     // ---- Word reports of the repeated-arc searches (print kinds 10 and 11), defined in word_stability/ ----
     // The ticked items of the plain search (flag set 2), the back-calculation by arcs (flag set 3) and
     // the arcs of the document's impounded-water level; each opens the template and ends with "Ｅｎｄ".
@@ -329,6 +380,25 @@ public:
     static QString WordEnkoRowBlock(const QString& row, bool fsN, bool prN, bool fsQ, bool prQ, bool bothColumns);
     // The ponding arc whose level the result list writes (null: the plain variants).
     CTansuiArc* m_pWordTansuiArc = nullptr;
+    // ---- Word reports of the impounded water, defined in word_stability/WordTansui.cpp ----
+    // The report of print kind 7: every rising, then falling print case of the works' ponding data
+    // with its chosen stability items in its water state (page records for the figures), then the
+    // impounded-water chapter; the job's case comes back at the end.
+    void WordAutoTansui();
+    // The impounded-water chapter of the works' ponding data: title, conditions, the rising and
+    // falling tables, the graphs and the section.
+    void WordAutoTansuiReport();
+    void WordAutoTansuiJouken();
+    void WordAutoTansuiJoukenFields();
+    void WordAutoTansuiKekka();
+    void WordAutoTansuiTable(bool falling);
+    // The same chapter of the ponding arc (m_pWordTansuiArc): its levels' extremes, two residual lines.
+    void WordTansuiArc();
+    // Returns the page line counter at its end.
+    int WordTansuiArcJouken();
+    void WordTansuiArcJoukenFields();
+    void WordTansuiArcKekka();
+    void WordTansuiArcTable(bool falling);
 
     // Block prefix of the formula blocks of a method ("ＺＰ＿ＢａｓＦｅｌｌｅＮｏ＿" …; "" when the
     // method has none of the kind); sets the water-pressure term fields first.
@@ -397,6 +467,9 @@ private:
     static Figure WordFigureOfRow(int row);
     void DrawFigure(Figure figure, const QString& name, const FigureArea& area);
     void DrawSectionFigure(const FigureArea& area, int tansui);
+    // The model area a section figure is fitted to: the site's, taking in the centre ranges of the
+    // search the figure shows (m_pFigureArc), so that its grid is not cut by the frame.
+    void SetSectionExtents(ViewInf& T) const;
     int RepeatReport() const;
     // The countermeasure works of the job: taken by the layout, else the document's or the view's.
     CTaisakukou* Works() const;
@@ -435,6 +508,11 @@ private:
     CTansuiData* FigureTansuiData() const;
     const CPrnPageInfo* FigurePageRecord(const QString& name, bool word) const;
     int MakeTansuiSlices(CSliceList& list, CCase& work, const QString& name, bool word, bool falling) const;
+    // Kind 7: the print case of the ponding data whose levels and direction a page record holds,
+    // loaded into work; false without a record or such a print case.
+    bool LoadRecordCase(const CPrnPageInfo* record, CCase& work) const;
+    // The section of the job's case, or of the record's print case with its water.
+    void DrawCaseSection(QPainter* dc, ViewInf& T, const CPrnPageInfo* record);
     // The C–tanφ relation of the repeated arcs' back-calculation: the line of the arc of the least Fs
     // and the decided pair of the document's arc case.
     void DrawRepeatCFaiChart(const FigureArea& area);
@@ -452,6 +530,7 @@ private:
     int m_nPrintKind = 0;
     bool m_bAltState = false;
     bool m_bViewBusy = false;
+    CArcCase* m_pFigureArc = nullptr;   // the search of the figure being drawn
     CPrnPageInfoArray m_pageInfo;
     int m_nCalcKind = -1, m_nTansuiType = -1, m_nBunbo = -1, m_nJanbuType = -1, m_nShinJanbuType = -1;
     CTaisakukou* m_pTaisakukou = nullptr;

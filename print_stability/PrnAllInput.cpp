@@ -52,7 +52,11 @@ void CPrnAllInput::PrintShapesOfKind(int kind) {
 }
 
 void CPrnAllInput::PrintTikei() { PrintShapesOfKind(SHAPE_TOPOGRAPH); }
-void CPrnAllInput::PrintTisLine() { PrintShapesOfKind(SHAPE_STRATUMLINE); }
+void CPrnAllInput::PrintTisLine() {
+    const LayerBoundaries boundaries(List());
+    for (const CShape* line : boundaries.Lines())
+        PutShapeTable(*this, line);
+}
 void CPrnAllInput::PrintSuii() { PrintShapesOfKind(SHAPE_WATERLEVEL); }
 
 void CPrnAllInput::PrintShapeZahyo(int kind, int index) {

@@ -2,6 +2,7 @@
 
 #include "PrnDVK.h"
 
+#include "ConditionList.h"
 #include "InsAll3.h"
 #include "Shapes.h"
 
@@ -129,6 +130,24 @@ void PutPointTable(CPrnDVK& w, const QString& form, const QString& name, int n, 
     Place(w, form, foot);
 }
 } // namespace
+
+LayerBoundaries::LayerBoundaries(const CConditionList* list) {
+    if (!list)
+        return;
+    for (int i = 0; i < list->GetShapeSize(SHAPE_STRATUMLINE); ++i)
+        if (const CShape* line = list->GetShape(SHAPE_STRATUMLINE, i); line && line->GetSize() > 0)
+            m_lines.push_back(line);
+    if (!m_lines.empty())
+        return;
+    for (int t = 0; t < list->GetShapeSize(SHAPE_TOPOGRAPH); ++t) {
+        OwnedShapeArray lines(list->CreateStratumlinesFromStratumpoly(t));
+        if (!lines)
+            continue;
+        for (const CShape* line : *lines)
+            m_lines.push_back(line);
+        m_derived.push_back(std::move(lines));
+    }
+}
 
 void PutShapeTable(CPrnDVK& w, const CShape* shape) {
     const int n = shape ? shape->GetSize() : 0;

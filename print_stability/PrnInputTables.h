@@ -4,6 +4,8 @@
 // engine and count the writer's lines where they say so.
 #pragma once
 
+#include "Shape.h"
+
 #include <QtCore/QString>
 
 #include <functional>
@@ -47,6 +49,19 @@ QString LoadDirectionText(const CSpOverLoad& load);
 std::vector<std::pair<int, double>> BoringDepths(const CSpBoring& boring);
 // "水位", "すべり面", "地層%d" of depth index 0-11.
 QString BoringDepthName(int d);
+
+// The layer boundaries an input report lists: the site's stratum lines that have points, or, where
+// there are none (strata given as polygons only), the boundaries the stratum polygons of each
+// topography share, named "地層線1", "地層線2" … as the polygons give them. The object owns those.
+class LayerBoundaries {
+public:
+    explicit LayerBoundaries(const CConditionList* list);
+    const std::vector<const CShape*>& Lines() const { return m_lines; }
+
+private:
+    std::vector<OwnedShapeArray> m_derived;
+    std::vector<const CShape*> m_lines;
+};
 
 // The coordinate table of one shape ("IdvZahyo.zfm") in 1, 2 or 3 column sets, counting lines;
 // nothing for a shape without points.

@@ -80,13 +80,16 @@ void RegisterStableReport() {
 
 namespace {
 
-// The input-data writer on the job's started engine, without the case name in the page heads.
+// The input-data writer on the job's started engine; its page heads carry the site name, not a
+// case name.
 void RunAllInput(CPrnReport& job, void (CPrnAllInput::*entry)()) {
     CPrnAllInput writer;
     writer.Attach(job.GetView(), job.GetEngine(), job.GetFieldArray());
     const QString folder = job.GetFormFolder();
     writer.m_strFormFolder = folder.endsWith(QLatin1Char('/')) ? folder.chopped(1) : folder;
     writer.SetPrintCaseName(0);
+    if (g_pConditionList)
+        writer.m_strPageHead = g_pConditionList->m_strSiteName;
     (writer.*entry)();
 }
 

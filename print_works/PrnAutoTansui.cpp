@@ -6,6 +6,7 @@
 #include "StratumProp.h"
 #include "Taisakukou.h"
 #include "Tansui.h"
+#include "WorksNumbers.h"
 
 #include <algorithm>
 
@@ -16,23 +17,12 @@ const QString kTiso = QStringLiteral("AutoTansuiTiso.zfm");
 const QString kNewWater = QStringLiteral("AutoTansuiNewWater.zfm");
 const QString kPicture = QStringLiteral("Picture.zfm");
 const QString kDash = QStringLiteral("   －");
-const QString kLevelNames[] = {QStringLiteral("最高水位"), QStringLiteral("A水位"), QStringLiteral("B水位"),
-                               QStringLiteral("C水位"), QStringLiteral("最低水位")};
 
 constexpr int kRowsBeforeBreak = 40;   // a row is printed while the line count is at most this
 constexpr int kFallingTableStart = 25; // the falling table starts on a new page above this count
 
-QString Num(double v, int width, int digits, int isClass) {
-    QString out;
-    CPrnDVK::FormatNumBlank(v, width, digits, CPrnDVK::kNoData, out, isClass);
-    return out;
-}
-
-QString RNum(double v, int width, int digits, int isClass) {
-    QString out;
-    CPrnDVK::FormatRoundBlank(v, width, digits, CPrnDVK::kNoData, out, isClass);
-    return out;
-}
+using worksprint::Num;
+using worksprint::RNum;
 
 QString RateText(double rate) {
     if (!(rate <= 1) || !IsValidValue(rate))
@@ -44,9 +34,15 @@ QString ChoiceText(int choice) {
     return choice ? QStringLiteral("選択") : QString();
 }
 
-// The level records of the repeated-arc calculation as rows of a result table, kept in levels; a
-// missing record is a null row.
-std::vector<const CTansuiResult*> LevelRows(const CTansuiData& data, bool falling, std::vector<CTansuiResult>& levels) {
+} // namespace
+
+QString TansuiLevelName(int i) {
+    static const QString names[] = {QStringLiteral("最高水位"), QStringLiteral("A水位"), QStringLiteral("B水位"),
+                                    QStringLiteral("C水位"), QStringLiteral("最低水位")};
+    return i >= 0 && i < CTansuiData::kLevels ? names[i] : QString();
+}
+
+std::vector<const CTansuiResult*> TansuiLevelRows(const CTansuiData& data, bool falling, std::vector<CTansuiResult>& levels) {
     const int n = falling ? data.GetArrayDownNum() : data.GetArrayUpNum();
     levels.assign(static_cast<size_t>(std::max(n, 0)), CTansuiResult());
     std::vector<const CTansuiResult*> rows;
@@ -64,8 +60,6 @@ std::vector<const CTansuiResult*> LevelRows(const CTansuiData& data, bool fallin
     }
     return rows;
 }
-
-} // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Shared parts
@@ -92,7 +86,7 @@ void CPrnTansuiBase::PrintLevelTable(const CTansuiData& data) {
     for (int i = 0; i < CTansuiData::kLevels; ++i) {
         const CTansuiLevel& level = data.m_aLevel[static_cast<size_t>(i)];
         const bool highest = i == 0, lowest = i == CTansuiData::kLevels - 1;
-        SetItems(6, 7, kLevelNames[i], Num(level.dElevation, 8, 34, 1));
+        SetItems(6, 7, TansuiLevelName(i), Num(level.dElevation, 8, 34, 1));
         SetItems(8, 9, ChoiceText(level.nUpChoice), highest ? kDash : Num(level.dUpValue, 8, 34, 1));
         SetItems(10, 11, ChoiceText(level.nDownChoice), lowest ? kDash : Num(level.dDownValue, 8, 34, 1));
         SetItems(12, 13, lowest ? kDash : Num(level.dDownRest, 8, 3, 0), highest ? kDash : ChoiceText(level.nRestClear));
@@ -304,6 +298,6 @@ int CPrnAutoTansuiEnko::PrintJouken() {
 void CPrnAutoTansuiEnko::PrintKekkaTable(int falling) {
     const CTansuiData& data = *m_pTansuiArc->GetTansuiData();
     std::vector<CTansuiResult> levels;
-    const std::vector<const CTansuiResult*> rows = LevelRows(data, falling != 0, levels);
+    const std::vector<const CTansuiResult*> rows = TansuiLevelRows(data, falling != 0, levels);
     PrintResultTable(rows, falling != 0, data.IsQuake() ? 8 : 5);
 }

@@ -16,6 +16,13 @@ class CTansuiArc;
 class CTansuiData;
 struct CTansuiResult;
 
+// The name of characteristic level i (0 highest … 4 lowest).
+QString TansuiLevelName(int i);
+// The level records of the repeated-arc calculation as rows of a result table, kept in levels; a
+// missing record is a null row.
+std::vector<const CTansuiResult*> TansuiLevelRows(const CTansuiData& data, bool falling,
+                                                  std::vector<CTansuiResult>& levels);
+
 // What the two writers share: the condition fields, the level table, the strata table, the result
 // pages and the result-table paging.
 class CPrnTansuiBase : public CPrnDVK {

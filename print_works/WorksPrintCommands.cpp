@@ -11,6 +11,7 @@
 #include "PrintItemDlg.h"
 #include "PrnAutoTansui.h"
 #include "PrnAutoWorks.h"
+#include "PrnAutoWater.h"
 #include "PrnReport.h"
 #include "PrnRepeatArc.h"
 #include "PrnStable.h"
@@ -204,6 +205,21 @@ bool LayoutAutoTansui(CPrnReport& job) {
     return true;
 }
 
+// A print kind that one automatic-calculation writer lays out alone, on portrait pages, for the job's
+// case (the writer takes the case its calculation ran on when the block has one).
+template <typename Writer> bool LayoutAutoWriter(CPrnReport& job) {
+    CInsAll3* engine = job.GetEngine();
+    engine->SetSpace(1200, 0);
+    engine->SetStart(job.GetFieldArray(), job.GetFormFolder());
+    Writer writer;
+    Bind(writer, job, FolderOf(job));
+    writer.SetCase(job.GetCase());
+    writer.PutPageHead(0, 0);
+    writer.Print();
+    engine->SetEnd();
+    return true;
+}
+
 // The print buttons of the search dialogs: the print-item dialog of the arc in the cursor row.
 void OpenPrintItems(QWidget* parent, CCmdTarget* target, CCase* printCase, int cursor,
                     std::vector<CRepMeshPoint*>* results, int kind) {
@@ -240,5 +256,8 @@ void InstallWorksPrinters() {
     CPrnReport::SetChapterWriter(CPrnReport::Chapter::CFaiEnkoMinFs, CFaiEnkoMinFsChapter);
     CPrnReport::SetKindLayout(7, LayoutAutoTansui);
     CPrnReport::SetKindLayout(11, LayoutTansuiTable);
+    CPrnReport::SetKindLayout(4, LayoutAutoWriter<CPrnAutoTika>);
+    CPrnReport::SetKindLayout(5, LayoutAutoWriter<CPrnAutoHane>);
+    CPrnReport::SetKindLayout(16, LayoutAutoWriter<CPrnAutoPerDateWater>);
     RepeatPrintItems() = OpenPrintItems;
 }

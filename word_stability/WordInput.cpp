@@ -34,6 +34,8 @@ std::vector<const T*> ShapesOf(int kind) {
     return out;
 }
 
+void IdvTable(CPrnReport& job, const CShape& shape, bool slide);
+
 } // namespace
 
 void CPrnReport::WordInput() {
@@ -48,8 +50,9 @@ void CPrnReport::WordInput() {
     };
     for (int i = 0; i < count(SHAPE_TOPOGRAPH); ++i)
         WordIdvZahyo(SHAPE_TOPOGRAPH, i);
-    for (int i = 0; i < count(SHAPE_STRATUMLINE); ++i)
-        WordIdvZahyo(SHAPE_STRATUMLINE, i);
+    const prninput::LayerBoundaries boundaries(g_pConditionList);
+    for (const CShape* line : boundaries.Lines())
+        IdvTable(*this, *line, false);
     for (int i = 0; i < count(SHAPE_SLIDEFACE); ++i)
         WordInputSuberi(i);
     for (int i = 0; i < count(SHAPE_WATERLEVEL); ++i)

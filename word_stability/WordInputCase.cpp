@@ -87,8 +87,9 @@ void CPrnReport::WordInpSuberi() {
     SetWordField(QStringLiteral("ｓｔｒＹｔ"), topo ? Name(topo->GetName()) : QString());
     SetWordField(QStringLiteral("ｓｔｒＹｗ"), water ? Name(water->GetName()) : QString());
     SetWordField(QStringLiteral("ｓｔｒＹｓ"), slide ? Name(slide->GetName()) : QString());
+    // the head: the title "■ 入力座標" and the two rows of column captions
     const QString head = QStringLiteral("ＺＰ＿ＩｎｐＺａｈｙｏ＿ＨＥＡＤ");
-    WordBlock(head, 3);
+    WordBlock(head, 4);
     for (int i = 0; i < calc.m_inpZahyo.GetSize(); ++i) {
         const CPrnInpZahyoPoint* row = calc.m_inpZahyo.GetAt(i);
         SetWordField(QStringLiteral("Ｎｏ"), Whole(i + 1));
@@ -103,7 +104,7 @@ void CPrnReport::WordInpSuberi() {
             SetWordField(QStringLiteral("Ｓｔｒｅｎｇｔｈ"), StrengthTypeText(slide->GetStrengthType(row->m_nSlideIndex)));
         }
         if (m_nWordLine + 1 > kPage - 1) {
-            NewPageUnder(*this, head, 3);
+            NewPageUnder(*this, head, 4);
         }
         WordBlock(QStringLiteral("ＺＰ＿ＩｎｐＺａｈｙｏ＿ＤＡＴＡ"), 1);
     }

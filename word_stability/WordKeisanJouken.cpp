@@ -43,8 +43,10 @@ void CPrnReport::WordKeisanJoukenBody() {
     WordGanmaSiki();
     WordTisituTeisu();
     WordCFaiKankei();
-    if (m_nCalcKind == CALC_RESIDENTIAL)
-        return;   // the residential-land formula comes from the residential-land report's writer
+    if (m_nCalcKind == CALC_RESIDENTIAL) {
+        WordTakuchiSiki();
+        return;
+    }
     WordAnteiSiki(m_pCase && m_pCase->GetQuake() != 0);
     WordAnzenritu();
 }

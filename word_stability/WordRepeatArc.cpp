@@ -223,6 +223,23 @@ void CPrnReport::WordRepeatCFai() { WordRepeatItems(3, 2); }
 void CPrnReport::WordRepeatTansui() {
     CDVKwinDoc* doc = WordDocument();
     CTansuiArc* arc = doc ? doc->GetTansuiArc() : nullptr;
+    // the impounded-water dialog's result table: the levels' chapter is the whole document
+    if (arc && GetTansuiTablePrintItem(5)) {
+        if (!m_pWordServer)
+            return;
+        m_pWordServer->OpenTemplate(GetFormFolder() + QStringLiteral("DVK_REPORT.docx"), true);
+        if (IsAnyPrintBefore(4, 5))
+            WordPageBreak();
+        m_pWordTansuiArc = arc;
+        if (CCase* pondCase = arc->GetTansuiData()->m_pCase)
+            SetWorkCase(pondCase);
+        const int blocks = m_nWordBlocks;
+        WordTansuiArc();
+        if (m_nWordBlocks == blocks)
+            m_aWordMissing << QStringLiteral("湛水計算結果");
+        WordBlock(CWordOutputServer::kEnd);
+        return;
+    }
     if (arc)
         SetTansuiCase(m_pCase && m_pCase->m_nWaterChange == 2, -9.0e32, -9.0e32, -9.0e32, nullptr);
     // the result list writes the arcs of the ponding arc's level
@@ -655,9 +672,5 @@ void CPrnReport::WordEnkoKekkaTansui() {
 void RegisterWordRepeatArcReports() {
     CPrnReport::SetWordWriter(CPrnReport::WordReport::RepeatArc, [](CPrnReport& job) { job.WordRepeatArc(); });
     CPrnReport::SetWordWriter(CPrnReport::WordReport::RepeatCFai, [](CPrnReport& job) { job.WordRepeatCFai(); });
-    // the result table of the impounded-water levels has no Word sections yet: the impounded-water
-    // dialog's Word request is refused while it is served
-    CPrnReport::SetWordWriter(
-        CPrnReport::WordReport::RepeatTansui, [](CPrnReport& job) { job.WordRepeatTansui(); },
-        [](const CPrnReport&) { return GetTansuiTablePrintItem(5) == 0; });
+    CPrnReport::SetWordWriter(CPrnReport::WordReport::RepeatTansui, [](CPrnReport& job) { job.WordRepeatTansui(); });
 }

@@ -70,7 +70,9 @@ void CPrnReport::WordSliceSumKukan(int mode) {
         WordLineGap(2);
         if (mode == -1)
             WordSliceInfoNQ(k, nullptr);
-        else if (m_nCalcKind != CALC_RESIDENTIAL)   // the residential-land table has no Word form
+        else if (m_nCalcKind == CALC_RESIDENTIAL)
+            WordSliceInfoTakuchi(k, 1, nullptr);
+        else
             WordSliceInfo(k, mode == 2, nullptr);
     }
 }

@@ -60,4 +60,6 @@ void CPrnReport::WordStable() {
 void RegisterWordStableReport() {
     CPrnReport::SetWordWriter(CPrnReport::WordReport::Stable, [](CPrnReport& job) { job.WordStable(); });
     RegisterWordInputReports();
+    RegisterWordTansuiReport();
+    RegisterWordTakuchiReport();
 }

@@ -8,3 +8,10 @@ void RegisterWordStableReport();
 // Registers the Word writers of the site's input data (print kinds 100 and 101); the stability
 // report's registration calls it.
 void RegisterWordInputReports();
+
+// Registers the Word writer of the impounded-water report of a specified slip surface (print kind 7),
+// whose print cases repeat the stability chapters; the stability report's registration calls it.
+void RegisterWordTansuiReport();
+// Registers the Word writer of the residential-land report (print kind 19); the stability report's
+// registration calls it.
+void RegisterWordTakuchiReport();

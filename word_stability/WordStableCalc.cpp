@@ -15,6 +15,9 @@ std::unique_ptr<CPrnStable> MakeWordStable(CPrnReport& job) {
     CTaisakukou* works = job.GetView() ? job.GetView()->GetTaisakukou() : nullptr;
     stable->m_pTansuiData = works ? works->GetTansuiData() : nullptr;
     stable->m_pNewmark = job.m_pNewmark;
+    // a case computed by the residential-land method takes the centre of the data's active result
+    CTaisakukou* own = job.GetWorks();
+    stable->m_pTakuchiData = own ? own->GetTakuchiData() : nullptr;
     return stable;
 }
 
@@ -32,4 +35,14 @@ std::vector<CCase*> OpenCases(CPrnReport& job) {
     if (frame)
         frame->GetCaseList(&cases, 1);
     return cases;
+}
+
+void WordSummaryPicture(CPrnReport& job) {
+    if (job.GetView() && job.GetSliceInfoShow().flags[0]) {
+        job.WordPicture(QStringLiteral("SLICE_DANMEN"), QSize(975, 500));
+        job.WordBlock(QStringLiteral("ＺＰ＿Ｐｉｃｔｕｒｅ＿３"), 15);
+    } else {
+        job.WordPicture(QStringLiteral("DANMEN"), QSize(900, 450));
+        job.WordBlock(QStringLiteral("ＺＰ＿Ｐｉｃｔｕｒｅ＿１４"), 15);
+    }
 }

@@ -22,3 +22,5 @@ QString WordPr(double v);
 bool IsPureSeismicCase(const CCase* pCase);
 // The cases of the open case documents (the input case too), in the frame's order.
 std::vector<CCase*> OpenCases(CPrnReport& job);
+// The section figure of the summary, 15 lines: with the slices when the view shows them.
+void WordSummaryPicture(CPrnReport& job);

@@ -28,13 +28,14 @@ CArcCase* ArcCaseOf(CPrnReport& job) { return job.GetView() ? job.GetView()->Get
 } // namespace
 
 void CPrnReport::WordKaniReport(int tansuiCaseNo) {
-    const CShape* slip = m_pCase ? m_pCase->GetActiveShape(SHAPE_SLIDEFACE, g_pConditionList) : nullptr;
-    if (!slip || slip->GetSize() == 0)
+    // a case copied from a search result has its arc, not an active slip surface
+    if (!HasSlipPoints(m_pCase))
         return;
     WordKaniGenba(GetKeisanSikiName());
     WordLineGap(3);
-    // the residential-land result comes from the residential-land report's writer
-    if (m_nCalcKind != CALC_RESIDENTIAL)
+    if (m_nCalcKind == CALC_RESIDENTIAL)
+        WordKaniReportTakuchi();
+    else
         WordKaniKekka(tansuiCaseNo);
     WordPageBreak();
     WordKaniDetail();
@@ -65,12 +66,8 @@ void CPrnReport::WordKaniKekka(int tansuiCaseNo) {
     if (m_nWordMode == 1 && method == CALC_PONDING) {
         WordPicture(QStringLiteral("TANSUI%1").arg(tansuiCaseNo), QSize(900, 460));
         WordBlock(QStringLiteral("ＺＰ＿Ｐｉｃｔｕｒｅ＿１５＿") + Zen(tansuiCaseNo), 15);
-    } else if (m_pView && GetSliceInfoShow().flags[0]) {
-        WordPicture(QStringLiteral("SLICE_DANMEN"), QSize(975, 500));
-        WordBlock(QStringLiteral("ＺＰ＿Ｐｉｃｔｕｒｅ＿３"), 15);
     } else {
-        WordPicture(QStringLiteral("DANMEN"), QSize(900, 450));
-        WordBlock(QStringLiteral("ＺＰ＿Ｐｉｃｔｕｒｅ＿１４"), 15);
+        WordSummaryPicture(*this);
     }
     WordLineGap(3);
 
@@ -226,8 +223,10 @@ void CPrnReport::WordKaniDetail() {
             WordBlock(QStringLiteral("ＺＰ＿ＫａｎｉＲｅｐｏｒｔ＿２"), 1);
         }
     }
-    if (method == CALC_RESIDENTIAL)
-        return;   // the residential-land moment table follows in the residential-land report
+    if (method == CALC_RESIDENTIAL) {
+        WordKaniReportTakuchiDetail();
+        return;
+    }
 
     // summed results per section
     stable->MakeKukanResult();

@@ -1,15 +1,7 @@
-// The countermeasure Word report ("DVK_TAISAKU.docx") as the print job's Word writer: the frame
-// (title, case block, conditions, results), and the chapters of soil removal (print kind 1),
-// counterweight fill (2) and road cut and fill (3).
+// The countermeasure Word report ("DVK_TAISAKU.docx") as the print job's Word writer.
 #pragma once
 
-class CPrnReport;
-
-// Registers the writer with the print job; it answers that it can write print kinds 1, 2 and 3. Call
-// once at start-up (the program and tests).
+// Registers the writer of the countermeasure report for the print kinds that have a chapter
+// (1 soil removal, 2 counterweight fill, 3 road cut and fill, 4 groundwater lowering, 5 kick-up,
+// 16 groundwater by survey date). Call once at start-up.
 void RegisterWordTaisakuReport();
-
-namespace wordtaisaku {
-// The whole report of the job's print kind, ending with "Ｅｎｄ".
-void WordTaisaku(CPrnReport& job);
-} // namespace wordtaisaku

@@ -1,4 +1,5 @@
 #include "UnitFilter.h"
+#include "RoundScaled.h"
 
 #include "Archive.h"
 
@@ -105,25 +106,7 @@ int CUnitFilter::ValidDigit(int c) {
 }
 
 double CUnitFilter::RoundDigits(double v, int n, int type) {
-    if (!isvalids(v) || !std::isfinite(v))
-        return v;
-    const double s = std::pow(10.0, n);
-    const double m = std::fabs(v) * s;
-    // a relative guard keeps 2.675 (stored as 2.67499...) on the decimal the text shows
-    const double g = 1e-9 * std::max(1.0, m);
-    double r;
-    switch (type) {
-    case 0:
-        r = std::ceil(m - g);
-        break;
-    case 1:
-        r = std::floor(m + g);
-        break;
-    default:
-        r = std::floor(m + 0.5 + g);
-        break;
-    }
-    return std::copysign(r / s, v);
+    return RoundScaled(v, std::pow(10.0, n), type);
 }
 
 double CUnitFilter::RoundUnit(double v, int c) {

@@ -113,6 +113,7 @@ int CCalcDriver::Compute(CSliceList* list, dvkcalc::CMethodResult& r) {
             s->m_dRw = a.rw;
             s->m_dRr = a.rr;
             s->m_dRe = a.re;
+            s->m_dRt = a.rt;
         }
     }
     return r.nCode;

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "DvkTypes.h"
+#include "RoundScaled.h"
 
 struct CCalcParams {
     int nCalcKind = 0;
@@ -71,10 +72,14 @@ struct CCalcParams {
     double dTakuchiXo = DVK_NODATA, dTakuchiYo = DVK_NODATA;
 
     // Rounding during the calculation (the unit filter's switch): when set, the linear kinds round each
-    // slice's S (value class 28) and T and Te (class 29) before summing. Must be safe to call from several
-    // threads when the parameters serve a search.
-    double (*pfnRoundUnit)(double value, int valueClass, const void* ctx) = nullptr;
-    const void* pRoundCtx = nullptr;
+    // slice's S (value class 28) and T and Te (class 29) before summing, to steps of 1/dRoundScale[0] (S)
+    // and 1/dRoundScale[1] (T, Te) by nRoundType (RoundScaled); a scale of 0 leaves the force unrounded.
+    // The engine rounds inline: no call per slice force in the searches.
+    double dRoundScale[2] = {0.0, 0.0};
+    int nRoundType = 2;
+    bool IsRounded() const { return dRoundScale[0] > 0.0 || dRoundScale[1] > 0.0; }
+    double RoundS(double v) const { return dRoundScale[0] > 0.0 ? RoundScaled(v, dRoundScale[0], nRoundType) : v; }
+    double RoundT(double v) const { return dRoundScale[1] > 0.0 ? RoundScaled(v, dRoundScale[1], nRoundType) : v; }
 
     // Values of the current slice-width statics of CSliceList.
     static CCalcParams WithStaticWidths();

@@ -8,6 +8,7 @@
 #include "UnitFilter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 using dvkcalc::CDPoint2;
@@ -26,10 +27,6 @@ std::vector<CDPoint2> LeftToRight(std::vector<CDPoint2> v) {
     if (v.size() >= 2 && v.front().x > v.back().x)
         std::reverse(v.begin(), v.end());
     return v;
-}
-
-double RoundWithUnitFilter(double value, int valueClass, const void*) {
-    return CUnitFilter::RoundUnit(value, valueClass);
 }
 
 CCalcStratum ToStratum(const CSpStratum& poly) {
@@ -129,8 +126,11 @@ CCalcParams CCaseSection::BuildParams(const CCase& c, const CConditionList* list
             p.dSpecPhi[k] = list->m_dSpecFai[k];
         }
     }
-    if (CUnitFilter::IsEnableRoundValue())
-        p.pfnRoundUnit = &RoundWithUnitFilter;
+    if (CUnitFilter::IsEnableRoundValue()) { // as CUnitFilter::RoundUnit rounds S (28) and T, Te (29)
+        p.dRoundScale[0] = std::pow(10.0, CUnitFilter::ValidDigit(28));
+        p.dRoundScale[1] = std::pow(10.0, CUnitFilter::ValidDigit(29));
+        p.nRoundType = CUnitFilter::GetRoundType();
+    }
     return p;
 }
 

@@ -210,11 +210,21 @@ void DrawMesh(QPainter& p, const QTransform& T, CRepMesh& mesh, const CRepeateKe
     }
     if (key.IsTypicalStyle() && mesh.GetKind() != 3) {
         p.setPen(DevicePen(Qt::black, 1));
+        // a label that would cover one already written, or come closer to it than a quarter of its height,
+        // is left out (nodes closer than a label), so that each stays legible on its own
+        std::vector<QRectF> written;
         for (int i = 0; i < mesh.GetNodeCount(); ++i) {
             const CRepMeshNode& n = mesh.GetNode(i);
-            if (Valid(n.dTypical))
-                DrawUprightText(p, T.map(QPointF(n.x, n.y)), QString::number(n.dTypical, 'f', 3), fontPx * 0.8,
-                                Qt::AlignLeft | Qt::AlignBottom, QPointF(2, -1));
+            if (!Valid(n.dTypical))
+                continue;
+            const SUprightText label = PlaceUprightText(p, T.map(QPointF(n.x, n.y)), QString::number(n.dTypical, 'f', 3),
+                                                        fontPx * 0.8, Qt::AlignLeft | Qt::AlignBottom, QPointF(2, -1));
+            const double gap = label.box.height() / 4;
+            const QRectF room = label.box.adjusted(-gap, -gap, gap, gap);
+            if (std::any_of(written.begin(), written.end(), [&](const QRectF& b) { return b.intersects(room); }))
+                continue;
+            written.push_back(label.box);
+            DrawUprightText(p, label);
         }
         if (contours) {
             // contours are not stored with the results: they are made again when missing

@@ -187,7 +187,9 @@ public:
     void SetSection(const CCalcSection* sec) { m_pSection = sec; }
 
     double m_dMAlpha[2] = {1.0, 1.0};
-    double m_dRw = 0.0, m_dRr = 0.0, m_dRe = 0.0, m_dRt = 0.0; // residential-land arms
+    // residential-land arms (m): of the weight, of the normal force, of the seismic force, of the
+    // horizontal loads (dvkcalc::ResidentialArms)
+    double m_dRw = 0.0, m_dRr = 0.0, m_dRe = 0.0, m_dRt = 0.0;
 
 private:
     double SideY(int j, bool left) const;

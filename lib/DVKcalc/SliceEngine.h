@@ -100,8 +100,9 @@ struct CCompactSlices {
 };
 
 // Whether a trial circle of this case can take the compact path: Fellenius (0, 9), modified Fellenius
-// (2, 8), simplified Bishop (4) and Janbu (5, type 0), without crack, rounding, loads, strata whose
-// strength is back-calculated, or water counted standing above the ground; base strength types 2-5.
+// (2, 8), simplified Bishop (4) and Janbu (5, type 0), with or without the rounding of the slice forces,
+// without crack, loads, strata whose strength is back-calculated, or water counted standing above the
+// ground; base strength types 2-5.
 // Everything else takes BuildSlices and ComputeMethod (which give the same results where both apply).
 bool CompactApplies(const CCalcSection& sec, const CCalcParams& p, int strengthType);
 
@@ -129,11 +130,15 @@ struct CMethodResult {
     int nCode = 0; // 0 ok; 8 not computable (m_a too small, no sliding force, no convergence)
 };
 
-// Moment arms of a slice about the residential-land centre (xo, yo): rw of the weight (signed by the
-// direction of movement), rr of the base (perpendicular distance of the base line), re of the
-// seismic force.
+// Moment arms of a slice about the residential-land centre (xo, yo), in m. The base forces act at the
+// base point P: the chord middle of a straight base, on an arc the point of the arc whose tangent is
+// parallel to the chord, where the slice method resolves the weight (W·sin(alpha) about an arc's own
+// centre is the weight's moment over R). rw: arm of the vertical forces on the vertical through P,
+// positive where they drive; rr: arm of the normal force N (its line through P, signed, 0 about the
+// arc's own centre); re: arm of the seismic force kh·W at the centroid; rt: arm of the horizontal loads
+// at P; rs: arm of the resisting force along the base through P (R about the arc's own centre).
 struct CResidentialArms {
-    double rw = 0.0, rr = 0.0, re = 0.0;
+    double rw = 0.0, rr = 0.0, re = 0.0, rt = 0.0, rs = 0.0;
 };
 CResidentialArms ResidentialArms(const CSliceCore& c, const CSurfaceInfo& info, double xo, double yo);
 

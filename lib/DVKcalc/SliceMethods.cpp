@@ -161,11 +161,9 @@ inline void SliceForces(Family fam, const CCalcParams& p, const CSliceCore& s, i
     if (p.nNU0 && np < 0.0)
         np = 0.0;
     f.S = c * s.l + np * tanPhi;
-    if (p.pfnRoundUnit) {
-        f.S = p.pfnRoundUnit(f.S, 28, p.pRoundCtx);
-        f.T = p.pfnRoundUnit(f.T, 29, p.pRoundCtx);
-        f.Te = p.pfnRoundUnit(f.Te, 29, p.pRoundCtx);
-    }
+    f.S = p.RoundS(f.S);
+    f.T = p.RoundT(f.T);
+    f.Te = p.RoundT(f.Te);
     f.D = f.T + f.Te;
     if (s.bCrack)
         CrackSlice(p, f);
@@ -429,11 +427,21 @@ void ResistAtEx(const CCalcParams& p, const CSliceCore* s, int n, const CSurface
 }
 
 CResidentialArms ResidentialArms(const CSliceCore& c, const CSurfaceInfo& info, double xo, double yo) {
+    // t: the base direction the mass moves in, n: the base normal pointing into the mass
+    const double tx = info.nDir * c.cosA, ty = -c.sinA;
+    const double nx = info.nDir * c.sinA, ny = c.cosA;
+    double px = 0.5 * (c.xL + c.xR), py = 0.5 * (c.yBotL + c.yBotR);
+    if (c.nArc >= 0 && IsValidValue(c.R) && c.R > 0.0) {
+        const double side = (px - c.Xc) * nx + (py - c.Yc) * ny < 0.0 ? -c.R : c.R;
+        px = c.Xc + side * nx;
+        py = c.Yc + side * ny;
+    }
     CResidentialArms a;
-    a.rr =
-        c.l > 0.0 ? std::abs((c.xR - c.xL) * (c.yBotL - yo) - (c.yBotR - c.yBotL) * (c.xL - xo)) / c.l : 0.0;
-    a.rw = info.nDir * (xo - c.Gx); // weight left of the centre drives a mass moving right
+    a.rw = info.nDir * (xo - px);
+    a.rr = (px - xo) * tx + (py - yo) * ty;
     a.re = yo - c.Gy;
+    a.rt = yo - py;
+    a.rs = std::abs((px - xo) * nx + (py - yo) * ny);
     return a;
 }
 
@@ -554,19 +562,25 @@ int ComputeMethod(const CCalcParams& p, const CSliceCore* s, int n, const CSurfa
                     yo = c.Yc;
                 }
                 SliceForces(FELLENIUS, p, c, st, kh, 1.0, c.c, c.tanPhi, f);
-                const CResidentialArms arms = ResidentialArms(c, info, xo, yo);
-                const double rr = arms.rr, rw = arms.rw, re = arms.re;
-                mr += f.S * rr;
-                md += (c.W + c.Ww + c.qvS[st]) * rw + kh * c.W * re + c.thrust * (yo - c.yThrust);
+                const CResidentialArms a = ResidentialArms(c, info, xo, yo);
+                // sliding moments: the weight (with standing water and its thrust), the seismic force,
+                // the sliding-side loads and the normal force N of the state; resisting: S
+                const double wRw = (c.W + c.Ww) * a.rw + c.thrust * (yo - c.yThrust);
+                const double hRe = kh * c.W * a.re;
+                const double qRt = c.qvS[st] * a.rw + c.qhS[st] * a.rt;
+                const double nRr = (f.N - f.Ne) * a.rr;
+                const double sliceMR = f.S * a.rs, sliceMD = wRw + hRe + qRt + nRr;
+                mr += sliceMR;
+                md += sliceMD;
                 if (res) {
                     RESULTSLICE& rs = res[i];
                     rs.dH = kh * c.W;
-                    rs.dWRw = (c.W + c.Ww + c.qvS[st]) * rw + c.thrust * (yo - c.yThrust);
-                    rs.dHRe = kh * c.W * re;
-                    rs.dNRr = f.S * rr;
-                    rs.dQtRt = 0.0;
-                    rs.dMR = rs.dNRr;
-                    rs.dMD = rs.dWRw + rs.dHRe + rs.dQtRt;
+                    rs.dWRw = wRw;
+                    rs.dHRe = hRe;
+                    rs.dNRr = nRr;
+                    rs.dQtRt = qRt;
+                    rs.dMR = sliceMR;
+                    rs.dMD = sliceMD;
                 }
             }
             fs = (ok && md > tiny) ? mr / md : DVK_NODATA;
@@ -637,16 +651,20 @@ int ComputeCompact(const CCalcParams& p, const CCompactSlices& cs, const CSurfac
     const double *W = cs.W.data(), *arm = cs.arm.data(), *c = cs.c.data(), *tp = cs.tanPhi.data();
     const double* u = cs.u.data();
     double wSum = 0.0;
-    bool allPhi0 = true, allC0 = true;
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < n; ++i)
         wSum += W[i];
-        if (!cs.bVoid[i]) {
-            allPhi0 = allPhi0 && tp[i] == 0.0;
-            allC0 = allC0 && c[i] == 0.0;
-        }
-    }
     const double tiny = 1e-12 * std::max(1.0, wSum);
-    const double f0 = (fam == JANBU && info.dChordL > 0.0) ? F0From(allPhi0, allC0, info) : 1.0;
+    double f0 = 1.0;
+    if (fam == JANBU && info.dChordL > 0.0) { // f0 by the strength of the bases with mass
+        bool allPhi0 = true, allC0 = true;
+        for (int i = 0; i < n; ++i) {
+            if (!cs.bVoid[i]) {
+                allPhi0 = allPhi0 && tp[i] == 0.0;
+                allC0 = allC0 && c[i] == 0.0;
+            }
+        }
+        f0 = F0From(allPhi0, allC0, info);
+    }
     out.dF0 = f0;
     const double pFs[2] = {p.dPlanFsN, p.dPlanFsQ};
     const bool bishop = fam == BISHOP;
@@ -655,12 +673,9 @@ int ComputeCompact(const CCalcParams& p, const CCompactSlices& cs, const CSurfac
     buf.resize(5 * (size_t)n);
     double *vNum = buf.data(), *vA = vNum + n, *vB = vA + n, *vD = vB + n, *vMin = vD + n;
     bool anyFailed = false;
-    // The unit filter's rounding of each slice's S, T and Te, where the full records take it: the linear
-    // kinds' sums, Bishop's driving force and the Fellenius start value of the iterations.
-    const auto round = [&p](double v, int valueClass) {
-        return p.pfnRoundUnit ? p.pfnRoundUnit(v, valueClass, p.pRoundCtx) : v;
-    };
-
+    // The unit filter's rounding of each slice's S, T and Te (p.RoundS, p.RoundT) applies where the full
+    // records take it: the linear kinds' sums, Bishop's driving force and the Fellenius start value of the
+    // iterations.
     for (int st = 0; st < 2; ++st) {
         if (!BeginState(p, st, f0, out))
             continue;
@@ -672,13 +687,13 @@ int ComputeCompact(const CCalcParams& p, const CCompactSlices& cs, const CSurfac
         if (fam == FELLENIUS || fam == MODIFIED) {
             const bool modified = fam == MODIFIED;
             for (int i = 0; i < n; ++i) {
-                const double T = round(W[i] * sa[i], 29), Te = round(kh * W[i] * arm[i], 29),
+                const double T = p.RoundT(W[i] * sa[i]), Te = kh != 0.0 ? p.RoundT(kh * W[i] * arm[i]) : 0.0,
                              N = W[i] * ca[i], Ne = kh * W[i] * sa[i];
                 const double U = modified ? u[i] * b[i] * ca[i] : u[i] * l[i];
                 double np = N - Ne - U;
                 if (p.nNU0 && np < 0.0)
                     np = 0.0;
-                s0 += round(c[i] * l[i] + np * tp[i], 28);
+                s0 += p.RoundS(c[i] * l[i] + np * tp[i]);
                 d0 += T + Te;
                 sumT += T;
                 sumTe += Te;
@@ -696,12 +711,15 @@ int ComputeCompact(const CCalcParams& p, const CCompactSlices& cs, const CSurfac
             // One pass over the slices gathers what does not depend on Fs, the Fellenius start value among
             // it.
             const bool nu0 = p.nNU0 != 0;
+            double roundedT = 0.0, roundedTe = 0.0;
             for (int i = 0; i < n; ++i) {
-                const double T = round(W[i] * sa[i], 29), Te = round(kh * W[i] * arm[i], 29),
+                const double T = p.RoundT(W[i] * sa[i]), Te = kh != 0.0 ? p.RoundT(kh * W[i] * arm[i]) : 0.0,
                              N = W[i] * ca[i], Ne = kh * W[i] * sa[i];
                 const double np = N - Ne - u[i] * l[i];
-                s0 += round(c[i] * l[i] + (nu0 && np < 0.0 ? 0.0 : np) * tp[i], 28);
+                s0 += p.RoundS(c[i] * l[i] + (nu0 && np < 0.0 ? 0.0 : np) * tp[i]);
                 d0 += T + Te;
+                roundedT += T;
+                roundedTe += Te;
                 const double ub = u[i] * b[i];
                 vNum[i] = c[i] * b[i] + (W[i] - ub) * tp[i];
                 sumN += N - neOn * Ne;
@@ -709,13 +727,12 @@ int ComputeCompact(const CCalcParams& p, const CCompactSlices& cs, const CSurfac
             }
             if (bishop) {
                 // ΣD of the iteration takes the rounded forces, the Pr at the planned Fs the unrounded
+                sumT = roundedT;
+                sumTe = roundedTe;
                 for (int i = 0; i < n; ++i) {
-                    const double T = W[i] * sa[i], Te = kh * W[i] * arm[i];
                     vA[i] = ca[i];
                     vB[i] = sa[i] * tp[i];
-                    vD[i] = T + Te;
-                    sumT += round(T, 29);
-                    sumTe += round(Te, 29);
+                    vD[i] = W[i] * sa[i] + kh * W[i] * arm[i];
                 }
             } else {
                 for (int i = 0; i < n; ++i) {

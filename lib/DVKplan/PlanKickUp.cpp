@@ -162,6 +162,11 @@ bool CPlanKickUp::KickUp(CCaseCalcModel& model, Point k, double omegaDeg, int st
     return true;
 }
 
+bool CPlanKickUp::UsesStratumStrength(const CHaneageData& d) {
+    double c = DVK_NODATA, phi = DVK_NODATA;
+    return d.GetKyoudo(c, phi) == 0;
+}
+
 QString CPlanKickUp::Run(CHaneageData& d, const CPlanTrialRunner& runner,
                          const CPlanTrialRunner::Progress& progress) {
     const int mode = d.m_nMode >= 0 && d.m_nMode < CHaneageData::kModes ? d.m_nMode : 0;

@@ -35,6 +35,13 @@ public:
     // False when K is not on the surface or the line does not meet the ground.
     static bool KickUp(CCaseCalcModel& model, Point k, double omegaDeg, int strengthType);
 
+    // Whether the kick-up part of the block's current mode takes the strength of the strata: the
+    // strength query answers that no own strength is set. The trials then use the stratum above K
+    // whatever c and phi the block holds, so the reports show StratumStrengthText() for c, phi and
+    // tan phi.
+    static bool UsesStratumStrength(const CHaneageData& d);
+    static QString StratumStrengthText() { return QStringLiteral("地層値"); }
+
     // Runs the trials of the block's current mode into its result list. Returns the text of why
     // nothing ran, empty on success.
     static QString Run(CHaneageData& d, const CPlanTrialRunner& runner,

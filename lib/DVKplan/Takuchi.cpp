@@ -2,7 +2,10 @@
 
 #include "PlanArchive.h"
 
+#include "CalcDriver.h"
 #include "CalcParams.h"
+#include "PlanTrialRunner.h"
+#include "SliceList.h"
 
 using namespace PlanArchive;
 
@@ -76,4 +79,89 @@ void CTakuchiData::SerialBody(CArchive& ar) {
     Double(ar, m_dSeismicCoef);
     for (int& item : m_nPrint)
         IntIn(ar, item, 0, 1);
+}
+
+std::vector<CTakuchiData::SCentre> CTakuchiData::Centres(QString& error) const {
+    error.clear();
+    std::vector<SCentre> out;
+    if (m_nCentreMode == 1) {
+        const auto& g = m_dGrid;
+        error = CPlanTrialRunner::RangeError(g[0], g[1], g[2]);
+        if (error.isEmpty())
+            error = CPlanTrialRunner::RangeError(g[3], g[4], g[5]);
+        if (!error.isEmpty())
+            return {};
+        const std::vector<double> xs = CPlanTrialRunner::TrialValues(g[0], g[1], g[2]);
+        const std::vector<double> ys = CPlanTrialRunner::TrialValues(g[3], g[4], g[5]);
+        if (xs.size() * ys.size() > static_cast<size_t>(CPlanTrialRunner::kMaxTrials)) {
+            error = QStringLiteral("計算の回数が多すぎます。刻みを大きくしてください。");
+            return {};
+        }
+        for (double x : xs)
+            for (double y : ys)
+                out.push_back({x, y});
+        return out;
+    }
+    for (const SCentre& c : m_aCentres)
+        if (IsValidValue(c.x) && IsValidValue(c.y))
+            out.push_back(c);
+    if (out.empty())
+        error = QStringLiteral("中心点の座標を入力してください。");
+    return out;
+}
+
+int CTakuchiData::LeastFsIndex() const {
+    int least = -1;
+    for (int i = 0; i < GetResultCount(); ++i) {
+        const double fs = m_aResult[i]->m_dFs;
+        if (IsValidValue(fs) && (least < 0 || fs < m_aResult[least]->m_dFs))
+            least = i;
+    }
+    return least;
+}
+
+QString CTakuchiData::Calculate(const CPlanTrialRunner& runner, const Progress& progress) {
+    QString error;
+    const std::vector<SCentre> centres = Centres(error);
+    if (centres.empty())
+        return error;
+    CCaseCalcModel model = runner.GetModel();
+    if (!model.section.IsPrepared() && model.section.Prepare() == 0)
+        return QStringLiteral("このケースは安定計算ができる状態ではありません。");
+    CCalcParams params = model.params;
+    params.nCalcKind = 10;
+    params.nQuake = 2;
+    if (IsValidValue(m_dSeismicCoef))
+        params.dKh = m_dSeismicCoef;
+    if (!IsValidValue(params.dKh))
+        return QStringLiteral("設計水平震度を入力してください。");
+    // the slices do not depend on the centre: built once, the moments taken about each centre
+    CSliceList slices;
+    if (slices.SetSliceArray(model.section, model.slip, params) != 0)
+        return QStringLiteral("スライスを作成することが出来ません。");
+    std::vector<std::unique_ptr<CTakuchiResult>> rows;
+    rows.reserve(centres.size());
+    for (size_t i = 0; i < centres.size(); ++i) {
+        auto row = std::make_unique<CTakuchiResult>();
+        row->m_dXO = centres[i].x;
+        row->m_dYO = centres[i].y;
+        params.dTakuchiXo = centres[i].x;
+        params.dTakuchiYo = centres[i].y;
+        CCalcDriver driver;
+        driver.SetDataPtr(&model.section, &model.slip);
+        driver.CreateCalc(params);
+        double fs = DVK_NODATA;
+        driver.KeisanFs(nullptr, &fs, &slices);
+        if (IsValidValue(fs)) {
+            row->m_dFs = fs;
+            row->m_dMR = slices.GetTotalMR();
+            row->m_dMD = slices.GetTotalMD();
+        }
+        rows.push_back(std::move(row));
+        if (progress && !progress(static_cast<int>(i) + 1, static_cast<int>(centres.size())))
+            return CPlanTrialRunner::Cancelled();
+    }
+    m_aResult = std::move(rows);
+    m_nActive = LeastFsIndex();
+    return {};
 }

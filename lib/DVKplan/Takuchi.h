@@ -6,13 +6,17 @@
 
 #include "DvkTypes.h"
 
+#include <QtCore/QString>
+
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
 class CArchive;
 class CCase;
 class CConditionList;
+class CPlanTrialRunner;
 struct CCalcParams;
 
 class CTakuchiResult {
@@ -52,6 +56,28 @@ public:
 
     double GetSeismicCoef() const { return m_dSeismicCoef; }
     void SetSeismicCoef(double kh) { m_dSeismicCoef = kh; }
+
+    // The centres of a calculation (method 23): entered points, or a grid x = xmin + i·dx (≤ xmax) by
+    // y = ymin + j·dy (≤ ymax), x outer. Run-time inputs of the dialog, not saved.
+    struct SCentre {
+        double x = DVK_NODATA, y = DVK_NODATA;
+    };
+    int m_nCentreMode = 0; // 0 entered points, 1 grid
+    std::vector<SCentre> m_aCentres;
+    std::array<double, 6> m_dGrid{DVK_NODATA, DVK_NODATA, DVK_NODATA, DVK_NODATA, DVK_NODATA, DVK_NODATA};
+    // The centres of the current mode; empty with the refusal's text in error.
+    std::vector<SCentre> Centres(QString& error) const;
+
+    // Method 23 on the runner's case model (its specified slip surface): for every centre, in order,
+    // the residential-land kind in the seismic state with Kh := the seismic coefficient (the case's Kh
+    // when the coefficient is missing) about that centre gives Fs, MR and MD; a centre whose moments
+    // cannot be computed keeps its row with missing values. The results replace the list and the
+    // least Fs becomes the active result. Returns empty on success, else the refusal's text (the data
+    // unchanged; a cancel through progress answers CPlanTrialRunner::Cancelled()).
+    using Progress = std::function<bool(int done, int total)>;
+    QString Calculate(const CPlanTrialRunner& runner, const Progress& progress = {});
+    // The index of the least Fs of the list, -1 when no result has one.
+    int LeastFsIndex() const;
 
     int IsPrint(int item) const { return item >= 0 && item < kPrintItems ? m_nPrint[item] : 0; }
     void SetPrint(int item, int on) {

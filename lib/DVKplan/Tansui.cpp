@@ -610,6 +610,28 @@ void CTansuiData::SerialLevelArcs(CArchive& ar) {
             level->m_result.Serialize(ar);
 }
 
+void CTansuiData::DrawPondingLine(QPainter* dc, ViewInf* view, BOOL falling, CConditionList* list, CCase* c,
+                                  double wl, double high, double residualPercent) const {
+    if (!dc || !view || !c || !list)
+        return;
+    const QTransform T = view->WorldToDevice();
+    QPolygonF water;
+    for (const dvkcalc::CDPoint2& p : PondingLine(falling, list, c, wl, high, residualPercent))
+        water << T.map(QPointF(p.x, p.y));
+    dc->save();
+    dc->setBrush(Qt::NoBrush);
+    QPen pen(CTansuiArc::kWaterColor, 2);
+    pen.setCosmetic(true);
+    dc->setPen(pen);
+    dc->drawPolyline(water);
+    dc->restore();
+}
+
+void CTansuiData::DrawCaseState(QPainter* dc, ViewInf* view, CConditionList* list, CCase* c) const {
+    if (c)
+        DrawPondingLine(dc, view, c->m_nWaterChange == 2, list, c, c->m_dWL, c->m_dWL0, c->m_dResidualRatio);
+}
+
 void CTansuiData::Draw(QPainter*, ViewInf*, int, void*) {
     // The levels of a specified-slip case are drawn from its level records, which the ponding
     // calculation fills; with none there is nothing to draw.
@@ -676,16 +698,8 @@ void CTansuiArc::Draw(QPainter* dc, ViewInf* view, BOOL) {
     // the water of the level: the reservoir and the pore water in the slope
     CCase* c = m_pCase ? m_pCase : m_data.m_pCase;
     CConditionList* list = m_pConditionList ? m_pConditionList : m_data.m_pConditionList;
-    if (c && list) {
-        QPolygonF water;
-        for (const dvkcalc::CDPoint2& p : m_data.PondingLine(m_nDrawDirection == 1, list, c, level->m_dWL,
-                                                              level->m_dInitLevel, level->m_dResidualPercent))
-            water << T.map(QPointF(p.x, p.y));
-        QPen pen(kWaterColor, 2);
-        pen.setCosmetic(true);
-        dc->setPen(pen);
-        dc->drawPolyline(water);
-    }
+    m_data.DrawPondingLine(dc, view, m_nDrawDirection == 1, list, c, level->m_dWL, level->m_dInitLevel,
+                           level->m_dResidualPercent);
     // the level's arcs in the key's style; red the arc the arc list marks, else the level's critical
     // arc of the chosen value (the least ordinary Fs when none is chosen)
     if (m_pArcCase && level->GetResultMesh()) {

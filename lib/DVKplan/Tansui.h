@@ -252,6 +252,11 @@ public:
 
     // Draws the ponding levels of a specified-slip case (nothing while there are no levels).
     void Draw(QPainter* dc, ViewInf* view, int mode = 0, void* extra = nullptr);
+    // The water of a ponding state in blue: the reservoir and the pore water in the slope (PondingLine).
+    void DrawPondingLine(QPainter* dc, ViewInf* view, BOOL falling, CConditionList* list, CCase* c, double wl,
+                         double high, double residualPercent) const;
+    // The same for a case put into its ponding state (SetCaseState: level, drawn-down level, residual %).
+    void DrawCaseState(QPainter* dc, ViewInf* view, CConditionList* list, CCase* c) const;
 
     // Run-time links (not saved): the calculation's case and condition list.
     CCase* m_pCase = nullptr;

@@ -80,6 +80,80 @@ bool CadDrawing::Extents(double& xmin, double& ymin, double& xmax, double& ymax)
     return any;
 }
 
+void CadBox::Widen(double x, double y) {
+    if (Empty()) {
+        x0 = x1 = x;
+        y0 = y1 = y;
+        return;
+    }
+    x0 = std::min(x0, x);
+    x1 = std::max(x1, x);
+    y0 = std::min(y0, y);
+    y1 = std::max(y1, y);
+}
+
+void CadBox::Widen(const CadBox& b) {
+    if (b.Empty())
+        return;
+    Widen(b.x0, b.y0);
+    Widen(b.x1, b.y1);
+}
+
+bool CadBox::Meets(const CadBox& b) const {
+    return !Empty() && !b.Empty() && x0 <= b.x1 && b.x0 <= x1 && y0 <= b.y1 && b.y0 <= y1;
+}
+
+bool CadBox::Holds(const CadBox& b, double tolerance) const {
+    return !Empty() && !b.Empty() && b.x0 >= x0 - tolerance && b.x1 <= x1 + tolerance && b.y0 >= y0 - tolerance &&
+           b.y1 <= y1 + tolerance;
+}
+
+CadBox CadElementBox(const CadElement& e) {
+    CadBox box;
+    switch (e.kind) {
+    case CadKind::Polyline:
+    case CadKind::Line:
+        for (const CadPoint& p : e.pts)
+            box.Widen(p.x, p.y);
+        break;
+    case CadKind::Circle:
+        box.Widen(e.cx - e.r, e.cy - e.r);
+        box.Widen(e.cx + e.r, e.cy + e.r);
+        break;
+    case CadKind::Arc: {
+        constexpr double kTurn = 2 * std::numbers::pi;
+        double sweep = std::fmod(e.a1 - e.a0, kTurn);
+        if (sweep <= 0)
+            sweep += kTurn;
+        double a0 = std::fmod(e.a0, kTurn);
+        if (a0 < 0)
+            a0 += kTurn;
+        auto at = [&](double a) { box.Widen(e.cx + e.r * std::cos(a), e.cy + e.r * std::sin(a)); };
+        at(a0);
+        at(a0 + sweep);
+        // the quadrant points the sweep passes
+        for (int q = 1; q < 8; ++q)
+            if (q * kTurn / 4 > a0 && q * kTurn / 4 < a0 + sweep)
+                at(q * kTurn / 4);
+        break;
+    }
+    case CadKind::Text: {
+        double advance = 0;
+        for (const QChar c : e.text)
+            advance += c.unicode() < 0x80 ? e.width / 2 : e.width;
+        const int h = e.align & CAD_TA_HMASK;
+        const double left = h == CAD_TA_CENTER ? -advance / 2 : h == CAD_TA_RIGHT ? -advance : 0;
+        const double bottom = (e.align & CAD_TA_BOTTOM) ? 0 : -e.height;
+        const double c = std::cos(e.angle), s = std::sin(e.angle);
+        for (double u : {left, left + advance})
+            for (double v : {bottom, bottom + e.height})
+                box.Widen(e.cx + u * c - v * s, e.cy + u * s + v * c);
+        break;
+    }
+    }
+    return box;
+}
+
 QString CadValidate(const CadDrawing& d) {
     using namespace CadLimits;
     if (!(d.paperWidth > 0 && d.paperHeight > 0 && Finite(d.paperWidth) && Finite(d.paperHeight) &&

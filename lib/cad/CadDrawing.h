@@ -108,6 +108,20 @@ struct CadDrawing {
     bool Extents(double& xmin, double& ymin, double& xmax, double& ymax) const;
 };
 
+// A box on the paper (mm); edges count as inside, so a line's box of no width still meets another.
+struct CadBox {
+    double x0 = 0, y0 = 0, x1 = -1, y1 = -1; // empty until widened
+    bool Empty() const { return x1 < x0 || y1 < y0; }
+    void Widen(double x, double y);
+    void Widen(const CadBox& b);
+    bool Meets(const CadBox& b) const;
+    bool Holds(const CadBox& b, double tolerance = 0) const;
+};
+
+// The box an element covers: arcs by their sweep; texts by their characters' cells, a character
+// beyond ASCII its full width, any other half of it.
+CadBox CadElementBox(const CadElement& e);
+
 // Limits every reader holds a file to; a file beyond them is refused.
 namespace CadLimits {
 constexpr qint64 kMaxFileBytes = 256ll << 20;

@@ -91,7 +91,10 @@ void CadPaintText(QPainter& painter, const CadElement& e, const CadViewport& vp,
     font.setFamilies({QStringLiteral("MS Mincho"), QStringLiteral("Noto Serif CJK JP"),
                       QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Noto Sans Mono CJK JP")});
     font.setPixelSize(int(kBase));
-    font.setStyleStrategy(QFont::PreferAntialias);
+    // glyphs straight from the character map: shaped alternates (the digits of a Latin run) have no
+    // way back to their characters in a PDF's text
+    font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferAntialias | QFont::PreferNoShaping));
+    font.setKerning(false);
     const QFontMetricsF fm(font, painter.device());
     const double advance = fm.horizontalAdvance(e.text);
     const double sx = (e.width > 0 ? e.width / e.height : 1.0) * px / kBase, sy = px / kBase;

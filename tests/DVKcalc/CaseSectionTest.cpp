@@ -213,10 +213,10 @@ TEST_F(CaseSection, WaterLevelLoadsStrengthsAndCaseValuesReachTheEngine) {
     // unrounded the case path is the pure path; with the unit filter's rounding during the calculation the
     // slice forces are rounded before summing
     const int wasRounding = CUnitFilter::EnableRoundValue(0);
-    EXPECT_EQ(CCaseSection::BuildParams(site.cs, site.list.get()).pfnRoundUnit, nullptr);
+    EXPECT_FALSE(CCaseSection::BuildParams(site.cs, site.list.get()).IsRounded());
     const std::array<double, 4> got = CaseResults(site.cs, site.list.get());
     CUnitFilter::EnableRoundValue(1);
-    EXPECT_NE(CCaseSection::BuildParams(site.cs, site.list.get()).pfnRoundUnit, nullptr);
+    EXPECT_TRUE(CCaseSection::BuildParams(site.cs, site.list.get()).IsRounded());
     const std::array<double, 4> rounded = CaseResults(site.cs, site.list.get());
     CUnitFilter::EnableRoundValue(wasRounding);
     ExpectSame(got, want);
@@ -229,6 +229,33 @@ TEST_F(CaseSection, WaterLevelLoadsStrengthsAndCaseValuesReachTheEngine) {
     const std::array<double, 4> none = CaseResults(site.cs, site.list.get());
     for (double v : none)
         EXPECT_EQ(v, DVK_NODATA);
+}
+
+// The case hands the engine the unit filter's rounding of S (class 28) and T, Te (29) as steps: in every
+// unit system, digit setting and round type they round exactly as the unit filter does.
+TEST_F(CaseSection, ForceRoundingStepsRoundAsTheUnitFilter) {
+    AcadsSite site;
+    const int wasRound = CUnitFilter::EnableRoundValue(1), wasSI = CUnitFilter::IsEnableSIUnit(),
+              wasSame = CUnitFilter::GetSameDigitRound(), wasType = CUnitFilter::GetRoundType();
+    constexpr double kValues[] = {2.675, -2.675, 12.3455, -0.00049, 0.0005, 1234.56789, 7.0, 0.0};
+    for (int si : {1, 0})
+        for (int same : {0, 1})
+            for (int type : {0, 1, 2}) {
+                CUnitFilter::EnableSIUnit(si);
+                CUnitFilter::SetSameDigitRound(same);
+                CUnitFilter::SetRoundType(type);
+                const CCalcParams p = CCaseSection::BuildParams(site.cs, site.list.get());
+                for (double v : kValues) {
+                    const std::string what = "si " + std::to_string(si) + " same " + std::to_string(same) +
+                                             " type " + std::to_string(type) + " v " + std::to_string(v);
+                    EXPECT_EQ(p.RoundS(v), CUnitFilter::RoundUnit(v, 28)) << what;
+                    EXPECT_EQ(p.RoundT(v), CUnitFilter::RoundUnit(v, 29)) << what;
+                }
+            }
+    CUnitFilter::EnableRoundValue(wasRound);
+    CUnitFilter::EnableSIUnit(wasSI);
+    CUnitFilter::SetSameDigitRound(wasSame);
+    CUnitFilter::SetRoundType(wasType);
 }
 
 TEST_F(CaseSection, DriverTakesTheCaseInEitherOrderAndItsSeismicModeAtCallTime) {

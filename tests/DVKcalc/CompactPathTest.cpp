@@ -45,8 +45,9 @@ const Option kOptions[] = {
 };
 
 // The unit filter's rounding as a case hands it: forces (classes 28, 29) to 0.1, coarse enough to move Fs.
-double RoundCoarse(double v, int valueClass, const void*) {
-    return valueClass == 28 || valueClass == 29 ? std::round(v * 10.0) / 10.0 : v;
+void RoundCoarse(CCalcParams& p, bool on) {
+    p.dRoundScale[0] = p.dRoundScale[1] = on ? 10.0 : 0.0;
+    p.nRoundType = 2;
 }
 
 void ExpectSame(double a, double b, const std::string& what) {
@@ -92,7 +93,7 @@ TEST(CompactPath, GivesTheResultsOfTheFullSlicesForEveryKindItTakes) {
             for (int slices : {7, 25, 100})
             for (bool rounded : {false, true}) {
                 p.nSliceCount = slices;
-                p.pfnRoundUnit = rounded ? &RoundCoarse : nullptr;
+                RoundCoarse(p, rounded);
                 const std::string what = std::string(pr.id) + " " + o.name + " " + std::to_string(slices) +
                                          (rounded ? " rounded" : "");
                 ASSERT_TRUE(dvkcalc::CompactApplies(sec, p, o.strength)) << what;
@@ -122,7 +123,7 @@ TEST(CompactPath, GivesTheResultsOfTheFullSlicesForEveryKindItTakes) {
                 EXPECT_EQ(r.nSlices, (int)full.size()) << what;
                 if (rounded) {
                     CCalcParams plain = p;
-                    plain.pfnRoundUnit = nullptr;
+                    RoundCoarse(plain, false);
                     CCircleResult unrounded;
                     CCircleCalc(sec, plain).Evaluate(pr.xc, pr.yc, pr.r, unrounded, o.strength);
                     roundingMoved += unrounded.dFsN != r.dFsN;

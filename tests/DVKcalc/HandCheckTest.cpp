@@ -139,9 +139,8 @@ TEST_F(HandCheck, SectionsGroupsAndExtent) {
 // With the rounding hook the slice forces are rounded before they are summed.
 TEST_F(HandCheck, RoundingHookRoundsSliceForces) {
     CCalcParams p = params();
-    p.pfnRoundUnit = [](double v, int cls, const void*) {
-        return cls == 28 || cls == 29 ? std::round(v * 10) / 10 : v;
-    };
+    p.dRoundScale[0] = p.dRoundScale[1] = 10.0; // to 0.1, halves away from zero
+    p.nRoundType = 2;
     CSliceList list;
     list.SetSliceArray(sec, slip, p);
     double fsN, fsQ;

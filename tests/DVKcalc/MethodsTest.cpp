@@ -243,32 +243,95 @@ TEST(Cracks, CrackTermsAndTheSHINJanbuBlock) {
     }
 }
 
-// Residential land: Fs = MR/MD about the circle centre, and in moment form it matches Fellenius.
-TEST_F(Methods, ResidentialLandMomentsAboutTheCentre) {
+// Residential land about the arc's own centre is the Fellenius seismic balance in moment form: the
+// same Fs to rounding, with and without a sliding-side load and water.
+TEST_F(Methods, ResidentialLandAboutTheOwnCentreIsFellenius) {
     CCalcSection fk = bench::MakeSection("fredlund-krahn-1977");
     fk.Prepare();
+    CCalcSection wet = fk;
+    wet.SetWaterLevel({{0, 60}, {300, 40}});
+    CCalcLoad load;
+    load.dX1 = 60.0;
+    load.dX2 = 90.0;
+    load.dQ1 = load.dQ2 = 20.0;
+    load.dAngle = 15.0;
+    wet.AddLoad(load);
+    wet.Prepare();
     CCalcSlipSurface circle = CCalcSlipSurface::Circle(120, 90, 80);
-    for (double kh : {0.0, 0.25}) {
-        SCOPED_TRACE(kh);
-        CCalcParams p;
-        p.nCalcKind = 10;
-        p.nQuake = 2;
-        p.dKh = kh;
-        p.nSliceCount = 400;
-        p.dTakuchiXo = 120;
-        p.dTakuchiYo = 90;
-        auto drv = MakeDriver(fk, circle, p);
-        ASSERT_NE(drv->CheckCaseParams(), 0);
-        double fsQ;
-        drv->KeisanFs(nullptr, &fsQ, nullptr);
-        const CSliceList* list = drv->GetSliceList();
-        EXPECT_NEAR(fsQ, list->GetTotalMR() / list->GetTotalMD(), 1e-12);
-        EXPECT_NEAR(list->GetTotalH(), kh * 120 * list->GetTotalA(), 1e-6 * list->GetTotalA());
-        p.nCalcKind = 0;
-        double fel;
-        MakeDriver(fk, circle, p)->KeisanFs(nullptr, &fel, nullptr);
-        EXPECT_NEAR(fsQ, fel, 1e-4 * fel);
+    for (const CCalcSection* sec : {&fk, &wet})
+        for (double kh : {0.0, 0.25}) {
+            SCOPED_TRACE(testing::Message() << (sec == &wet ? "wet, loaded" : "dry") << " kh " << kh);
+            CCalcParams p;
+            p.nCalcKind = 10;
+            p.nQuake = 2;
+            p.dKh = kh;
+            p.nSliceCount = 400;
+            p.dTakuchiXo = 120;
+            p.dTakuchiYo = 90;
+            auto drv = MakeDriver(*sec, circle, p);
+            ASSERT_NE(drv->CheckCaseParams(), 0);
+            double fsQ;
+            drv->KeisanFs(nullptr, &fsQ, nullptr);
+            const CSliceList* list = drv->GetSliceList();
+            EXPECT_NEAR(fsQ, list->GetTotalMR() / list->GetTotalMD(), 1e-12 * fsQ);
+            EXPECT_NEAR(list->GetTotalH(), kh * list->GetSumOrdinary().dW, 1e-9 * list->GetSumOrdinary().dW);
+            p.nCalcKind = 0;
+            double fel;
+            MakeDriver(*sec, circle, p)->KeisanFs(nullptr, &fel, nullptr);
+            EXPECT_NEAR(fsQ, fel, 1e-12 * fel);
+        }
+}
+
+// About a centre other than the arc's, on a surface of arcs and lines, the sliding moment of a slice is
+// W·Rw + H·Re + Q·Rt + N·Rr (N's own moment, not the resisting moment) and the slices add up to the
+// list's and the result's total.
+TEST_F(Methods, ResidentialLandMomentsAboutAnOffsetCentre) {
+    CCalcSection sec = bench::MakeSection("acads-1a");
+    CCalcLoad load;
+    load.dX1 = 52.0;
+    load.dX2 = 56.0;
+    load.dQ1 = load.dQ2 = 15.0;
+    sec.AddLoad(load);
+    ASSERT_EQ(sec.Prepare(), 1);
+    CCalcSlipSurface slip;
+    ASSERT_EQ(slip.Build({{26, 26.5}, {30, 23.2}, {34, 22.5}, {48, 25.5}, {53, 29}, {56, 35.5}}, {1, 0, 0, 1, 0, 0},
+                         {2, 2, 2, 2, 2, 2}),
+              1);
+    CCalcParams p;
+    p.nCalcKind = 10;
+    p.nQuake = 2;
+    p.dKh = 0.2;
+    p.nSliceCount = 60;
+    p.dTakuchiXo = 38.0;
+    p.dTakuchiYo = 50.0;
+    auto drv = MakeDriver(sec, slip, p);
+    double fsQ;
+    drv->KeisanFs(nullptr, &fsQ, nullptr);
+    const CSliceList* list = drv->GetSliceList();
+    ASSERT_TRUE(IsValidValue(fsQ));
+    double sumMD = 0.0, sumMR = 0.0, sumNRr = 0.0;
+    bool loaded = false, sameAsMR = true;
+    for (int i = 0; i < list->GetSize(); ++i) {
+        SCOPED_TRACE(i);
+        const CSlice* s = list->GetSlicePtr(i);
+        const RESULTSLICE& r = s->GetResult();
+        const double scale = 1e-9 * std::max(1.0, std::abs(r.dMD));
+        EXPECT_NEAR(r.dWRw + r.dHRe + r.dQtRt + r.dNRr, r.dMD, scale);
+        EXPECT_NEAR(r.dNRr, r.GetNNe() * s->m_dRr, 1e-9 * std::max(1.0, std::abs(r.dNRr)));
+        EXPECT_NEAR(r.dWRw, r.dW * s->m_dRw, 1e-9 * std::max(1.0, std::abs(r.dWRw)));
+        EXPECT_NEAR(r.dHRe, r.dH * s->m_dRe, 1e-9 * std::max(1.0, std::abs(r.dHRe)));
+        loaded = loaded || r.dQtRt != 0.0;
+        sameAsMR = sameAsMR && std::abs(r.dNRr - r.dMR) < 1e-9 * std::max(1.0, std::abs(r.dMR));
+        sumMD += r.dMD;
+        sumMR += r.dMR;
+        sumNRr += std::abs(r.dNRr);
     }
+    EXPECT_TRUE(loaded);
+    EXPECT_FALSE(sameAsMR);
+    EXPECT_GT(sumNRr, 1e-3 * std::abs(sumMD)); // the normal forces do turn about this centre
+    EXPECT_NEAR(sumMD, list->GetTotalMD(), 1e-9 * std::abs(sumMD));
+    EXPECT_NEAR(sumMR, list->GetTotalMR(), 1e-9 * std::abs(sumMR));
+    EXPECT_NEAR(fsQ, sumMR / sumMD, 1e-12 * fsQ);
 }
 
 TEST_F(Methods, YieldSeismicCoefficient) {

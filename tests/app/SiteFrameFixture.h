@@ -11,6 +11,7 @@
 #include "Profile.h"
 #include "RepeatList.h"
 #include "SiteCommands.h"
+#include "TestSite.h"
 
 #include <QtCore/QSettings>
 
@@ -25,11 +26,8 @@ protected:
         QSettings().clear();
         Profile::RemoveProfile(QStringLiteral("Recent File List"));
         g_bConfirmCaseDelete = true;
-        g_bModified = false;
-        g_strFilePath.clear();
-        g_pConditionList = new CConditionList(TRUE);
-        g_pRepeatList = new CRepeatList();
-        g_pMoridokouCheckDataSet = new CMoridokouCheckDataSet();
+        testSite = std::make_unique<CTestSite>();
+        (*testSite)->CreateObjects();
         frame = std::make_unique<CMainFrame>();
         ASSERT_EQ(frame->OnCreate(), 0);
         frame->show();
@@ -48,15 +46,7 @@ protected:
     void TearDown() override {
         site.reset();
         frame.reset();
-        delete g_pConditionList;
-        g_pConditionList = nullptr;
-        delete g_pRepeatList;
-        g_pRepeatList = nullptr;
-        delete g_pMoridokouCheckDataSet;
-        g_pMoridokouCheckDataSet = nullptr;
-        g_strFilePath.clear();
-        g_bModified = false;
-        ClearCalcResAll();
+        testSite.reset();
     }
     // Opens a site file through the site commands' open path; true when it opened.
     bool OpenSitePath(const QString& path) {
@@ -67,6 +57,7 @@ protected:
         return opened == 1;
     }
 
+    std::unique_ptr<CTestSite> testSite; // the site the commands work on
     std::unique_ptr<CMainFrame> frame;
     std::unique_ptr<CSiteCommands> site;
     std::vector<CSiteCommands::FileDialogRequest> requests;

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <set>
 #include <numbers>
 
@@ -321,33 +322,40 @@ TEST(CadSheet, MeshLabelsShowQuestionMarksOutsideTheValidRange) {
 
 // A repeated-arc case whose result mesh over the centre range 30..50 x 35..39 (pitch 5 x 2) holds
 // one arc per centre with Fs rising from 0.6 to 1.4 along x; a child range holds Fs 0 and 100000.
-TEST(CadSheet, RepeatedArcRangeContoursAndValueLabels) {
-    Sheet s;
-    CRepeatList list;
-    CArcCase arc;
+// The active centre range of a search from (x0, y0) by nx × ny centres at pitch (dx, dy), its result
+// mesh holding one arc per centre with the Fs fs(ix, iy).
+void SetSearchMesh(CRepeatList& list, CArcCase& arc, double x0, double y0, double dx, double dy, int nx, int ny,
+                   const std::function<double(int, int)>& fs) {
     arc.Init(&list);
     list.SetActiveArcCase(&arc);
     const int range = list.AddArc(0);
     arc.Add(CArcSet::kindArc);
     CArcSetRadius* r = list.GetArcSet(range);
-    r->m_dXs = 30, r->m_dXe = 50, r->m_dXp = 5;
-    r->m_dYs = 35, r->m_dYe = 39, r->m_dYp = 2;
+    r->m_dXs = x0, r->m_dXe = x0 + dx * (nx - 1), r->m_dXp = dx;
+    r->m_dYs = y0, r->m_dYe = y0 + dy * (ny - 1), r->m_dYp = dy;
     r->m_dRs = 12, r->m_dRe = 20, r->m_dRp = 1;
     arc.SetActive(CArcSet::kindArc, range, TRUE);
     GridOutcome g;
     g.arcSpec = r->ToSpec();
-    g.nx = 5, g.ny = 3;
-    for (int iy = 0; iy < 3; ++iy)
-        for (int ix = 0; ix < 5; ++ix) {
+    g.nx = nx, g.ny = ny;
+    for (int iy = 0; iy < ny; ++iy)
+        for (int ix = 0; ix < nx; ++ix) {
             CentreResult c;
-            c.x = 30 + 5 * ix, c.y = 35 + 2 * iy;
+            c.x = x0 + dx * ix, c.y = y0 + dy * iy;
             SearchArcResult a;
             a.circle = {c.x, c.y, 15};
-            a.v.fs = 0.6 + 0.2 * ix;
+            a.v.fs = fs(ix, iy);
             c.arcs.push_back(a);
             g.centres.push_back(c);
         }
     arc.SetResultMesh(CRepMesh::FromGrid(g, 0, false));
+}
+
+TEST(CadSheet, RepeatedArcRangeContoursAndValueLabels) {
+    Sheet s;
+    CRepeatList list;
+    CArcCase arc;
+    SetSearchMesh(list, arc, 30, 35, 5, 2, 5, 3, [](int ix, int) { return 0.6 + 0.2 * ix; });
     GridOutcome extremes;
     extremes.nx = 2, extremes.ny = 1;
     for (double fs : {0.0, 100000.0}) {
@@ -398,6 +406,29 @@ TEST(CadSheet, RepeatedArcRangeContoursAndValueLabels) {
     EXPECT_EQ(labels.count(QStringLiteral("?")), 2) << "Fs 0 and 100000";
     EXPECT_TRUE(labels.contains(QStringLiteral("0.600")));
     EXPECT_TRUE(labels.contains(QStringLiteral("1.400")));
+}
+
+// Centres 1 m across and 0.5 m up are 4 and 2 mm apart on the A1 sheet at 1:250, closer than a
+// label "1.000" of 5 mm text: the labels written do not cover each other, the first centre's is one.
+TEST(CadSheet, MeshLabelsCloserThanTheirWidthDoNotPrintOverEachOther) {
+    Sheet s;
+    CRepeatList list;
+    CArcCase arc;
+    SetSearchMesh(list, arc, 30, 35, 1, 0.5, 5, 5, [](int ix, int iy) { return 1.0 + 0.01 * (5 * iy + ix); });
+    s.cs.m_bRepeatCase = 1;
+    s.b.SetRepeatData(&list, &arc);
+    s.Draw();
+    std::vector<const CadElement*> labels;
+    for (const CadElement* e : s.On(QStringLiteral("CONTOUR")))
+        if (e->kind == CadKind::Text)
+            labels.push_back(e);
+    ASSERT_FALSE(labels.empty());
+    EXPECT_LT(labels.size(), 25u);
+    EXPECT_EQ(labels.front()->text, QStringLiteral("1.000"));
+    for (size_t i = 0; i < labels.size(); ++i)
+        for (size_t j = i + 1; j < labels.size(); ++j)
+            EXPECT_FALSE(CadElementBox(*labels[i]).Meets(CadElementBox(*labels[j])))
+                << labels[i]->text.toStdString() << " and " << labels[j]->text.toStdString();
 }
 
 TEST(CadSheet, PondingLevelShownInTheViewIsDrawnAcrossTheArea) {

@@ -25,7 +25,6 @@
 #include "Z_Edit.h"
 #include "resource.h"
 
-#include <QtCore/QBuffer>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
 #include <QtCore/QJsonArray>
@@ -34,15 +33,14 @@
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
-#include <QtGui/QPainter>
 #include <QtPrintSupport/QPrinter>
-#include <QtSvg/QSvgGenerator>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 
+#include <array>
 #include <functional>
 
 namespace {
@@ -335,28 +333,79 @@ TEST(SafetyFlowDialog, StepsBindToTheFirstEqualResultAndAnUnmatchedStepStaysEmpt
 
 } // namespace
 
-// The A2 sheet printed on A3 comes out at 1/√2 of its size: the scale it states is the one on paper.
-// The page is painted as SVG, whose texts read back whole (the PDF's text map of the sheet's serif
-// face drops its digits).
+// The A2 sheet printed on A3 through "A3 印刷" comes out at 1/√2 of its size: the scale the PDF
+// states is the one on paper, and its texts read back whole with pdftotext.
 TEST_F(SafetySectionPathTest, SheetPrintedOnOtherPaperStatesTheScaleItHas) {
-    g_saftyDanmen.m_nScale = 100;
+    g_saftyDanmen.m_nScale = 250;
     g_saftyDanmen.m_nPaper = 2;
+    const QString pdf = dir.filePath(QStringLiteral("a3.pdf"));
+    CSaftyDanmenCadDlg::SetPrintDialog([&pdf](QPrinter& printer, QWidget*) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return true;
+    });
     onSheet = [](CSaftyDanmenCadDlg& dlg) {
-        EXPECT_TRUE(DrawingTexts(dlg.GetControl()).contains(QStringLiteral("S=1:100")));
-        QBuffer svg;
-        QSvgGenerator page;
-        page.setOutputDevice(&svg);
-        page.setResolution(300);
-        page.setSize(QSize(4961, 3508)); // A3 landscape
-        QPainter painter(&page);
-        dlg.GetBuilder().DrawToDC(&painter);
-        painter.end();
-        const QString texts = QString::fromUtf8(svg.data());
-        EXPECT_TRUE(texts.contains(QStringLiteral(">S=1:141<"))) << "the scale on paper";
-        EXPECT_FALSE(texts.contains(QStringLiteral(">S=1:100<")));
-        EXPECT_TRUE(DrawingTexts(dlg.GetControl()).contains(QStringLiteral("S=1:100"))) << "the sheet itself keeps its scale";
+        EXPECT_EQ(dlg.GetScaleEdit()->GetValue(), 250.0) << "the sample fits A2 at 1:250";
+        dlg.Button(CSaftyDanmenCadDlg::IDC_PRINT_A3)->click();
+        EXPECT_TRUE(DrawingTexts(dlg.GetControl()).contains(QStringLiteral("S=1:250"))) << "the sheet itself keeps its scale";
         dlg.reject();
         return dlg.result();
     };
     PressInResultList(CSaftyItiranDlg::IDC_SINGLE_SECTION);
+    const QString text = Tool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    EXPECT_TRUE(text.contains(QStringLiteral("S=1:354"))) << "250 · √2\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("S=1:250")));
+    EXPECT_TRUE(text.contains(QStringLiteral("安定解析断面図")));
+}
+
+// The sample section is 70 m across: at the set's A2 1:100 it is wider than the paper, and at 1:150
+// it does not keep clear of the sheet's other parts either. The sheet opens at the smallest usual
+// scale at which the section lies inside the frame and clear of the other parts; the DXF, read with
+// ezdxf, has every element inside the frame and the section apart from the result table.
+TEST_F(SafetySectionPathTest, SheetOpensAtAScaleAtWhichTheSectionLiesWithinItsPaper) {
+    const QString script = QStringLiteral(R"(
+import json, sys, ezdxf
+from ezdxf import bbox
+msp = ezdxf.readfile(sys.argv[1]).modelspace()
+def box(query):
+    b = bbox.extents(msp.query(query))
+    return [b.extmin.x, b.extmin.y, b.extmax.x, b.extmax.y]
+print(json.dumps({"frame": box('*[layer=="C-TTL"]'), "all": box('*'),
+                  "section": box('*[layer=="C-BGD" | layer=="C-BGD-DIM"]'),
+                  "table": box('*[layer=="C-MTR" | layer=="C-MTR-FRAM" | layer=="C-MTR-TXT"]')}))
+)");
+    auto corners = [](const QJsonValue& v) {
+        const QJsonArray a = v.toArray();
+        return std::array<double, 4>{a[0].toDouble(), a[1].toDouble(), a[2].toDouble(), a[3].toDouble()};
+    };
+    for (int stored : {100, 150}) {
+        SCOPED_TRACE(stored);
+        g_saftyDanmen.m_nPaper = 2;
+        g_saftyDanmen.m_nScale = stored;
+        g_saftyDanmen.GetCadPos()->m_nPattern = 0;
+        answer = dir.filePath(QStringLiteral("a2-%1.dxf").arg(stored));
+        int shown = 0;
+        onSheet = [&shown](CSaftyDanmenCadDlg& dlg) {
+            shown = static_cast<int>(dlg.GetScaleEdit()->GetValue());
+            EXPECT_TRUE(DrawingTexts(dlg.GetControl()).contains(QStringLiteral("S=1:%1").arg(shown)));
+            dlg.Button(1)->click(); // "CAD出力"
+            return dlg.result();
+        };
+        sheets = 0;
+        PressInResultList(CSaftyItiranDlg::IDC_SINGLE_SECTION);
+        ASSERT_EQ(sheets, 1);
+        EXPECT_GT(shown, stored) << "the stored scale does not fit the sample";
+        const QJsonObject out = QJsonDocument::fromJson(
+                                    Tool(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, answer}).toUtf8())
+                                    .object();
+        const auto frame = corners(out[QStringLiteral("frame")]), all = corners(out[QStringLiteral("all")]),
+                   section = corners(out[QStringLiteral("section")]), table = corners(out[QStringLiteral("table")]);
+        EXPECT_GE(all[0], frame[0] - 0.01);
+        EXPECT_GE(all[1], frame[1] - 0.01);
+        EXPECT_LE(all[2], frame[2] + 0.01);
+        EXPECT_LE(all[3], frame[3] + 0.01);
+        EXPECT_TRUE(section[2] < table[0] || table[2] < section[0] || section[3] < table[1] || table[3] < section[1])
+            << "section " << section[0] << " " << section[1] << " " << section[2] << " " << section[3] << ", table "
+            << table[0] << " " << table[1] << " " << table[2] << " " << table[3];
+    }
 }

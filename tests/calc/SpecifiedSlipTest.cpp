@@ -16,17 +16,25 @@
 #include "MessageBox.h"
 #include "MoridokouCheck.h"
 #include "RepeatList.h"
+#include "CFaiCrossPointsDlg.h"
 #include "SiteFile.h"
 #include "Taisakukou.h"
+#include "TakuchiDlg.h"
+#include "Takuchi.h"
 #include "UnitFilter.h"
 #include "Z_Edit.h"
 #include "resource.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
+#include <QtCore/QTimer>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QTableWidget>
 
 #include <gtest/gtest.h>
 
@@ -671,6 +679,79 @@ TEST_F(SpecifiedSlip, CalculationsOfThisVersionsAbsentLibrariesSaySo) {
               (QStringList{
                   QStringLiteral("「繰り返し円弧計算」の計算は、このバージョンではご利用になれません。"),
                   QStringLiteral("「ニューマーク法計算」の計算は、このバージョンではご利用になれません。")}));
+}
+
+// The residential-land command through the view's routing: a repeated-arc case is refused, a case
+// with back-calculated slip strength gets the notice, any other opens the method's dialog, whose
+// run keeps the least Fs as the active result.
+TEST_F(SpecifiedSlip, ResidentialLandCommandOpensItsDialog) {
+    CDVKwinView* view = View();
+    CTaisakukou* works = view->GetTaisakukou();
+    CCase* c = view->GetCase();
+    ASSERT_TRUE(works && c);
+    ASSERT_TRUE(State(ID_CALC_TAKUCHI).m_bEnabled);
+
+    c->m_bRepeatCase = 1;
+    RunCommand(ID_CALC_TAKUCHI);
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("繰り返し円弧計算には対応しておりません。")});
+    c->m_bRepeatCase = 0;
+    boxes.Clear();
+
+    // two centres above the slip surface's middle
+    const CSpSlideFace* face = c->GetSlideFaceForCalc(g_pConditionList);
+    ASSERT_TRUE(face);
+    const double xm = 0.5 * (face->Left().x + face->Right().x), top = face->Top().y;
+    int opened = 0, methodInDialog = -1, rows = 0;
+    const auto previous = CPlanMethodDlg::SetModalRunner([&](CPlanMethodDlg& dlg) {
+        ++opened;
+        methodInDialog = works->GetMethod();
+        auto* t = dynamic_cast<CTakuchiDlg*>(&dlg);
+        if (!t)
+            return 0;
+        t->m_pKh->setText(QStringLiteral("0.25"));
+        t->m_pMode->setCurrentIndex(0);
+        const double pts[2][2] = {{xm, top + 10}, {xm - 5, top + 20}};
+        for (int i = 0; i < 2; ++i)
+            for (int k = 0; k < 2; ++k)
+                t->m_pPoints->setItem(i, k, new QTableWidgetItem(QString::number(pts[i][k])));
+        t->Button(CPlanMethodDlg::IDC_CALC)->click();
+        rows = t->Grid()->rowCount();
+        EXPECT_TRUE(t->Button(CPlanMethodDlg::IDC_WORD)->isEnabled());
+        // a double click makes the row active
+        const int other = works->GetTakuchiData()->GetActiveIndex() == 0 ? 1 : 0;
+        t->OnRowActivated(other);
+        EXPECT_EQ(works->GetTakuchiData()->GetActiveIndex(), other);
+        t->OnRowActivated(works->GetTakuchiData()->LeastFsIndex());
+        return 0;
+    });
+    RunCommand(ID_CALC_TAKUCHI);
+    CPlanMethodDlg::SetModalRunner(previous);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(methodInDialog, 23);
+    EXPECT_EQ(rows, 2);
+    EXPECT_TRUE(boxes.Texts().isEmpty()) << qPrintable(boxes.Texts().join(QLatin1Char('\n')));
+    const CTakuchiData* data = works->GetTakuchiData();
+    ASSERT_EQ(data->GetResultCount(), 2);
+    EXPECT_DOUBLE_EQ(data->GetSeismicCoef(), 0.25);
+    ASSERT_TRUE(data->GetActiveRes());
+    for (int i = 0; i < 2; ++i)
+        EXPECT_LE(data->GetActiveRes()->m_dFs, data->GetResult(i)->m_dFs);
+    EXPECT_EQ(works->GetMethod(), -1) << "the index ends with the dialog";
+
+    // back-calculated strength on the slip surface: the notice, no dialog
+    auto* slip = c->GetSlideFaceForCalc(g_pConditionList);
+    slip->SetStrengthType(0, 0);
+    ASSERT_TRUE(c->IsIncludeRev(g_pConditionList));
+    QString notice;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            notice = w->windowTitle();
+            w->close();
+        }
+    });
+    RunCommand(ID_CALC_TAKUCHI);
+    EXPECT_EQ(notice, QStringLiteral("入力確認：宅地防災マニュアル"));
+    EXPECT_EQ(opened, 1);
 }
 
 } // namespace

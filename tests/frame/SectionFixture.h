@@ -1,14 +1,16 @@
-// A small site with every shape kind that the section view draws, installed as the program's
-// condition list for the life of the fixture, and a case that shows all of it.
+// A small site with every shape kind that the section view draws, the condition list of the
+// program's site for the life of the fixture (lent to it, not given), and a case that shows all of it.
 #pragma once
 
 #include "ConditionList.h"
 #include "Shapes.h"
 #include "StratumProp.h"
+#include "TestSite.h"
 
 #include <memory>
 
 struct SectionSite {
+    CTestSite testSite;
     std::unique_ptr<CConditionList> site = std::make_unique<CConditionList>(TRUE);
     std::unique_ptr<CCase> cs = std::make_unique<CCase>();
     CSpTopograph* topo = nullptr;
@@ -47,10 +49,10 @@ struct SectionSite {
         for (int k = 0; k < SHAPE_KIND_COUNT; ++k)
             for (int i = 0; i < site->GetShapeSize(k); ++i)
                 cs->SetActive(k, i, TRUE);
-        g_pConditionList = site.get();
+        testSite->pConditionList = site.get();
     }
     ~SectionSite() {
-        g_pConditionList = nullptr;
+        testSite->pConditionList = nullptr;
         CSpStratum::m_bShowName = TRUE;
     }
 };

@@ -6,12 +6,14 @@
 #include "MessageBox.h"
 #include "Messages.h"
 #include "Shapes.h"
+#include "TestSite.h"
 
 #include <gtest/gtest.h>
 
 #include <QtWidgets/QDialog>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CFrameRecorder : public CCmdTarget {
@@ -40,16 +42,17 @@ public:
 class InputFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        g_pConditionList = new CConditionList(TRUE);
+        testSite.emplace();
+        (*testSite)->pConditionList = new CConditionList(TRUE);
         InputHost() = CInputHost();
         InputHost().pMain = &frame;
         InputHost().runModal = [](QDialog*) { return static_cast<int>(QDialog::Rejected); };
     }
     void TearDown() override {
         InputHost() = CInputHost();
-        delete g_pConditionList;
-        g_pConditionList = nullptr;
+        testSite.reset();
     }
+    std::optional<CTestSite> testSite;
     // Gives the editable shape of a kind these points.
     CShape* SetPoints(int kind, const std::vector<CDPoint>& pts) {
         g_pConditionList->SetEditable(kind, 0);

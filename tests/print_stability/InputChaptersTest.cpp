@@ -448,12 +448,11 @@ TEST_F(TakuchiChapterTest, SlicePagesHold32Then34RowsAndTheResultListPages) {
     ASSERT_GE(calc->m_list.GetSize(), 40);
     engine.watched = {19};
     writer.PrintTakuchi();
-    // the base arm Rr about the circle's own centre is the radius, less the sagitta of a narrow slice
+    // the arm Rr of the normal force: about the circle's own centre its line passes through the centre
     int arms = 0;
     for (const QString& e : engine.log.filter(QRegularExpression(QStringLiteral("^SlideSumTakuchi\\.zfm:1:")))) {
         const double rr = e.section(QLatin1Char('\''), 1, 1).toDouble();
-        EXPECT_GT(rr, 18.6) << e.toStdString();
-        EXPECT_LE(rr, 18.709) << e.toStdString();
+        EXPECT_NEAR(rr, 0.0, 0.0005) << e.toStdString();
         ++arms;
     }
     EXPECT_EQ(arms, calc->m_list.GetSize());

@@ -137,6 +137,17 @@ TEST_F(SearchPrintPath, SearchedAcadsPrintsItsResultListToPdfFromTheDialog) {
     const QString pdf = out.filePath(QStringLiteral("arcs.pdf"));
     QString gridFs, centreX;
     int itemDialogs = 0, previewPages = -1;
+    // the site's area is the ground's: the centre range lies above it
+    const CShape* ground = site.list->GetShape(SHAPE_TOPOGRAPH, 0);
+    site.list->m_dXmin = site.list->m_dYmin = 1e9;
+    site.list->m_dXmax = site.list->m_dYmax = -1e9;
+    for (const CDPoint& p : ground->ValidPoints()) {
+        site.list->m_dXmin = std::min(site.list->m_dXmin, p.x);
+        site.list->m_dXmax = std::max(site.list->m_dXmax, p.x);
+        site.list->m_dYmin = std::min(site.list->m_dYmin, p.y - 10.0);
+        site.list->m_dYmax = std::max(site.list->m_dYmax, p.y);
+    }
+    ASSERT_LT(site.list->m_dYmax, site.repeatList.GetArcSet(0)->m_dYe);
     CalcDialogs().runModal = [&](QDialog* dlg) {
         if (auto* search = qobject_cast<CCalcRepeatedArcDlg*>(dlg)) {
             search->OnCalcStart();
@@ -183,6 +194,41 @@ TEST_F(SearchPrintPath, SearchedAcadsPrintsItsResultListToPdfFromTheDialog) {
         }
     EXPECT_GT(orange, 20);
     EXPECT_GT(ink, 500);
+
+    // the centre range (blue) reaches above the site's area: the figure takes it in whole, each of
+    // its four edges a line along the range's box, not cut by the frame
+    auto blue = [&page](int x, int y) {
+        const QColor c = page.pixelColor(x, y);
+        return c.blue() > 150 && c.blue() - c.red() > 60 && c.blue() - c.green() > 60;
+    };
+    int left = page.width(), right = -1, top = page.height(), bottom = -1;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (blue(x, y)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    ASSERT_GT(right - left, 20) << "the range is drawn";
+    ASSERT_GT(bottom - top, 20);
+    // the share of blue along a row (or a column) of the box, the best of it and its two neighbours
+    auto share = [&](bool row, int at) {
+        int most = 0;
+        for (int k = at - 1; k <= at + 1; ++k) {
+            int n = 0;
+            for (int t = row ? left : top; t <= (row ? right : bottom); ++t) {
+                const int x = row ? t : k, y = row ? k : t;
+                n += x >= 0 && y >= 0 && x < page.width() && y < page.height() && blue(x, y);
+            }
+            most = std::max(most, n);
+        }
+        return double(most) / (row ? right - left + 1 : bottom - top + 1);
+    };
+    EXPECT_GT(share(true, top), 0.8) << "top edge";
+    EXPECT_GT(share(true, bottom), 0.8) << "bottom edge";
+    EXPECT_GT(share(false, left), 0.8) << "left edge";
+    EXPECT_GT(share(false, right), 0.8) << "right edge";
 }
 
 TEST_F(SearchPrintPath, SearchedAcadsWritesItsResultListAsWordFromTheDialog) {
@@ -336,19 +382,23 @@ TEST_F(SearchPrintPath, WordReportOfEveryItemHoldsEveryChapterOfThePrint) {
         };
         GetPrintPathHooks().wordPath = [&](const QString&, const QString&) { return docx; };
         view->OnCmdMsg(ID_CALC_REPEAT_ARC, nullptr);
-        // the outcome is told; a ticked chapter the document lacks makes it a failure naming it
-        EXPECT_EQ(messages.Texts().size(), 1);
+        // a ticked chapter the document lacks would make the outcome a failure naming it
+        EXPECT_EQ(messages.Texts().join(QLatin1Char('|')).toStdString(), kWordOutputDone.toStdString())
+            << name.toStdString();
         const QString converted = ConvertWithOffice(docx, out.path(), QStringLiteral("pdf"));
         EXPECT_FALSE(converted.isEmpty()) << "the headless word processor is installed by ./test";
         return ToolOutput(QStringLiteral("pdftotext"), {converted, QStringLiteral("-")})
             .remove(QRegularExpression(QStringLiteral("\\s")));
     };
     const QString all = wordText(QStringLiteral("all"));
-    // the headings of the printed chapters: conditions (strength), Fs, effective resistance with its
-    // figure, the result list with its conditions, results and contour figure, the soil constants
-    const char* headings[] = {"強度定数", "安全率計算", "有効抵抗力計算式", "スライス分割図と有効抵抗力図",
-                              "繰り返し円弧計算結果一覧", "【計算条件】", "【計算結果】", "最小安全率の等高線図",
-                              "■土質定数"};
+    // the headings of the printed chapters: the summary of the searched arc (report title, strength of
+    // the slip surface, sums per section), conditions (strength), Fs, effective resistance with its
+    // figure, the result list with its conditions, results and contour figure, the input coordinates,
+    // the soil constants, the slice table with its symbols, the slice details, the slice coordinates
+    const char* headings[] = {"安定計算書", "すべり面の強度定数", "区間ごとの集計", "強度定数", "安全率計算",
+                              "有効抵抗力計算式", "スライス分割図と有効抵抗力図", "繰り返し円弧計算結果一覧",
+                              "【計算条件】", "【計算結果】", "最小安全率の等高線図", "■入力座標", "■土質定数",
+                              "スライス集計表", "記号の説明", "スライス詳細集計表", "スライス座標一覧"};
     for (const char* h : headings) {
         const QString heading = QString::fromUtf8(h);
         EXPECT_TRUE(printed.contains(heading)) << "print " << h;
@@ -515,19 +565,21 @@ TEST_F(SearchPrintPath, PrintedCaseFigureShowsNoArcsOfTheActiveCase) {
 } // namespace
 
 // Every item of the repeated-arc report ticked: no page stays without ink below its page head, and the
-// chosen arc's Fs reads as in the search grid. The Word report of the same items begins with text.
+// chosen arc's Fs and Pr read as in the search grid, in the print and in the Word report of the same
+// items, which begins with text.
 TEST_F(SearchPrintPath, EveryItemTickedPrintsNoBlankPage) {
     RegisterStableReport();
     QTemporaryDir out;
     out.setAutoRemove(qEnvironmentVariableIsEmpty("DVK_KEEP_PDF"));
     const QString pdf = out.filePath(QStringLiteral("all.pdf"));
     const QString docx = out.filePath(QStringLiteral("word.docx"));
-    QString gridFs;
+    QString gridFs, gridPr;
     bool word = false;
     CalcDialogs().runModal = [&](QDialog* dlg) {
         if (auto* search = qobject_cast<CCalcRepeatedArcDlg*>(dlg)) {
             search->OnCalcStart();
             gridFs = search->ResultGrid()->GetText(7, 1);
+            gridPr = search->ResultGrid()->GetText(8, 1);
             search->OnPrint();
         } else if (auto* items = qobject_cast<CCalcRepeatPrint*>(dlg)) {
             items->OnAllOn();
@@ -543,9 +595,15 @@ TEST_F(SearchPrintPath, EveryItemTickedPrintsNoBlankPage) {
     EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(QLatin1Char('|')).toStdString();
     ASSERT_TRUE(QFile::exists(pdf));
     ASSERT_FALSE(gridFs.isEmpty());
+    ASSERT_FALSE(gridPr.isEmpty());
+    // a value stands as a whole number text, not as a part of a longer one
+    auto holds = [](const QString& text, const QString& value) {
+        return text.contains(
+            QRegularExpression(QStringLiteral("(^|[^0-9.])%1($|[^0-9])").arg(QRegularExpression::escape(value))));
+    };
     const QString text = ToolOutput(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("(^|[^0-9.])%1($|[^0-9])").arg(QRegularExpression::escape(gridFs)))))
-        << gridFs.toStdString();
+    for (const QString& value : {gridFs, gridPr})
+        EXPECT_TRUE(holds(text, value)) << "print: " << value.toStdString();
 
     // each page at a coarse resolution: ink below the page head (the top eighth of the paper)
     const QString stem = out.filePath(QStringLiteral("page"));
@@ -577,4 +635,71 @@ TEST_F(SearchPrintPath, EveryItemTickedPrintsNoBlankPage) {
     const QString first = ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
                                                                   QStringLiteral("1"), wordPdf, QStringLiteral("-")});
     EXPECT_FALSE(first.trimmed().isEmpty());
+    const QString wordText = ToolOutput(QStringLiteral("pdftotext"), {wordPdf, QStringLiteral("-")});
+    for (const QString& value : {gridFs, gridPr})
+        EXPECT_TRUE(holds(wordText, value)) << "Word: " << value.toStdString();
+}
+
+// A centre pitch of 1.045 m puts the typical values of the contour figure closer than their labels:
+// the figure leaves out a label that would cover another, so every label pdftotext reads under the
+// figure's title is a whole value in a box of its own.
+TEST_F(SearchPrintPath, ContourFigureLabelsDoNotPrintOverEachOther) {
+    CArcSetRadius* set = site.repeatList.GetArcSet(0);
+    set->m_dXp = (43.7 - 22.8) / 20.0;
+    set->m_dYp = (62.6 - 42.3) / 20.0;
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("figure.pdf"));
+    CalcDialogs().runModal = [&](QDialog* dlg) {
+        if (auto* search = qobject_cast<CCalcRepeatedArcDlg*>(dlg)) {
+            search->OnCalcStart();
+            search->OnPrint();
+        } else if (auto* items = qobject_cast<CCalcRepeatPrint*>(dlg)) {
+            items->OnAllOff();
+            items->Box(CPrintItemDlgBase::kItemIds[4])->setChecked(true);
+            items->OnPrint();
+        }
+        return static_cast<int>(QDialog::Rejected);
+    };
+    RoutePrintToPdf(pdf);
+    view->OnCmdMsg(ID_CALC_REPEAT_ARC, nullptr);
+    ASSERT_TRUE(QFile::exists(pdf));
+    const QString html = ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    struct Word {
+        int page;
+        QRectF box;
+        QString text;
+    };
+    std::vector<Word> words;
+    int page = 0, figurePage = -1;
+    double figureTop = 0;
+    const QRegularExpression tag(QStringLiteral(
+        "<page |<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    for (auto it = tag.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.captured(0) == QStringLiteral("<page ")) {
+            ++page;
+            continue;
+        }
+        const QRectF box(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                         QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()));
+        if (m.captured(5).contains(QStringLiteral("等高線図"))) {
+            figurePage = page;
+            figureTop = box.bottom();
+        }
+        words.push_back({page, box, m.captured(5)});
+    }
+    ASSERT_GT(figurePage, 0) << "the contour figure's title";
+    std::vector<QRectF> labels;
+    const QRegularExpression value(QStringLiteral("^\\d+\\.\\d{3}$"));
+    for (const Word& w : words) {
+        if (w.page != figurePage || w.box.top() < figureTop || !w.text.contains(QLatin1Char('.')))
+            continue;
+        EXPECT_TRUE(value.match(w.text).hasMatch()) << "a label printed over another: " << w.text.toStdString();
+        labels.push_back(w.box);
+    }
+    EXPECT_GT(labels.size(), 10u);
+    for (size_t i = 0; i < labels.size(); ++i)
+        for (size_t j = i + 1; j < labels.size(); ++j)
+            EXPECT_FALSE(labels[i].adjusted(0.2, 0.2, -0.2, -0.2).intersects(labels[j].adjusted(0.2, 0.2, -0.2, -0.2)))
+                << i << " and " << j;
 }

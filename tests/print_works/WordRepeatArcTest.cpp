@@ -547,15 +547,54 @@ TEST_F(WordRepeatArc, PondingReportListsTheArcsOfTheDocumentsLevel) {
     EXPECT_EQ(Log(server).last(), CWordOutputServer::kEnd);
 }
 
-TEST_F(WordRepeatArc, ImpoundedWaterTableRequestIsRefusedForWord) {
+// The impounded-water dialog's result table as Word: the levels' chapter alone, with the ponding
+// data's title, the seismic layouts when its levels have seismic values (the case is ordinary), the
+// two residual lines side by side and the rates ("-" above 100 %).
+TEST_F(WordRepeatArc, ImpoundedWaterTableRequestWritesTheLevelsChapter) {
     RegisterWordRepeatArcReports();
-    CPrnReport request;
-    request.SetTarget(doc.get(), nullptr, 11);
-    EXPECT_EQ(request.GetWordReport(), CPrnReport::WordReport::RepeatTansui);
-    EXPECT_TRUE(request.HasWordWriter());
+    job.SetTarget(doc.get(), nullptr, 11);
+    CTansuiArc* pond = doc->GetTansuiArc();
+    CTansuiData* data = pond->GetTansuiData();
+    for (double wl : {10.0, 12.0}) {
+        auto level = std::make_unique<CTansui>();
+        level->m_dWL = wl, level->m_dMinFsN = 1.25, level->m_dMaxPrN = 30.0, level->m_dMinFsQ = 1.05;
+        data->AddTansui(FALSE, std::move(level));
+    }
+    data->AddTansui(TRUE, std::make_unique<CTansui>());
+    data->m_nNewWater = 1;
+    data->m_dRate1 = 1.0;
+    data->m_dRate2 = 1.01;
+    data->m_aResidualLine[0] = {QStringLiteral("線<1>"), {{1, 2}, {3, 4}, {5, 6}}};
+    data->m_aResidualLine[1] = {QStringLiteral("線2"), {{1, 2}, {3, 4}, {5, 6}, {7, 8}, {9, 10}}};
+    site.cs.SetQuake(0);
     g_bTansuiTablePrint = 1;
-    EXPECT_FALSE(request.HasWordWriter());
+    EXPECT_TRUE(job.HasWordWriter());
+    job.WordRepeatTansui();
     g_bTansuiTablePrint = 0;
+
+    const QStringList log = Log(server);
+    EXPECT_EQ(log.first(), QStringLiteral("open:DVK_REPORT.docx"));
+    EXPECT_EQ(log.last(), CWordOutputServer::kEnd);
+    EXPECT_TRUE(Blocks(kJ).isEmpty() && Blocks(kK).isEmpty()) << "no repeated-arc chapter";
+    EXPECT_EQ(FieldAt(QStringLiteral("ＺＰ＿ＣａｓｅＭｅｍｏＴ＿１"), QStringLiteral("Ｔｉｔｌｅ")), QStringLiteral("湛水計算(基準水面法)"));
+    const QString a = QStringLiteral("ＺＰ＿ＡｕｔｏＴａｎｓｕｉ＿"), t = QStringLiteral("ＺＰ＿ＡｕｔｏＴａｎｓｕｉＴｉｓｏ＿");
+    EXPECT_EQ(server.Count(a + QStringLiteral("１")), 1);
+    EXPECT_EQ(FieldAt(a + QStringLiteral("１"), QStringLiteral("Ｈｏｓｅｉ")), QStringLiteral("個々に計算"));
+    EXPECT_EQ(server.Count(QStringLiteral("ＺＰ＿ＡｕｔｏＴａｎｓｕｉＮｅｗＷａｔｅｒ＿ＤＡＴＡ＿３")), 5);
+    EXPECT_TRUE(FieldAt(t + QStringLiteral("１２"), QStringLiteral("ｒａｔｅＢｙＺａｎｌｉｎｅ＿ＭａｘＢ")) == QStringLiteral("-"));
+    EXPECT_TRUE(FieldAt(t + QStringLiteral("１２"), QStringLiteral("ｒａｔｅＢｙＺａｎｌｉｎｅ＿ＭａｘＭｉｎ")).startsWith(QStringLiteral("100")));
+    EXPECT_EQ(FieldAt(t + QStringLiteral("ＨＥＡＤ＿１３"), QStringLiteral("Ｎａｍｅ１")), QStringLiteral("線&lt;1&gt;"));
+    const QString point = t + QStringLiteral("ＤＡＴＡ＿１４");
+    auto x = [](double v) { return CWordReportBase::FormatDoubleDown(v, 33, true, QString()); };
+    auto y = [](double v) { return CWordReportBase::FormatDoubleDown(v, 34, true, QString()); };
+    EXPECT_EQ(server.Texts(point, u"Ｘ１"), (QStringList{x(1), x(3), x(5), QString(), QString()}));
+    EXPECT_EQ(server.Texts(point, u"Ｙ２").last(), y(10));
+    // the rising levels, then the falling one without values
+    EXPECT_EQ(server.Texts(a + QStringLiteral("ＤＡＴＡ＿９"), u"ＷＬ"), (QStringList{y(10), y(12), QString()}));
+    EXPECT_EQ(server.Texts(a + QStringLiteral("ＨＥＡＤ＿８"), u"ｕｐｄｏｗｎ"), (QStringList{QStringLiteral("上昇時"), QStringLiteral("下降時")}));
+    EXPECT_EQ(Log(server).filter(QStringLiteral("picture:")),
+              (QStringList{QStringLiteral("picture:TANSUI_WL_RD"), QStringLiteral("picture:TANSUI_WL_PR"),
+                           QStringLiteral("picture:TANSUI_LEGEND"), QStringLiteral("picture:DANMEN")}));
     for (auto report : {CPrnReport::WordReport::RepeatArc, CPrnReport::WordReport::RepeatCFai, CPrnReport::WordReport::RepeatTansui})
         CPrnReport::SetWordWriter(report, nullptr);
 }

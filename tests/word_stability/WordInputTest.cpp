@@ -515,6 +515,79 @@ TEST_F(WordInputPathTest, InputCoordinatesAsDocxHoldEveryPoint) {
         EXPECT_TRUE(flat.contains(QString::fromUtf8(name))) << name;
 }
 
+// Strata given as polygons only (the sample's stratum lines without points): the input data, printed
+// through the preview's PDF button and written as Word, list the boundaries the polygons share, and
+// every printed page carries the site name in its head (a long water level makes several pages).
+TEST_F(WordInputPathTest, PolygonOnlyStrataListTheirBoundariesAndEveryPageNamesTheSite) {
+    for (int i = 0; i < g_pConditionList->GetShapeSize(SHAPE_STRATUMLINE); ++i)
+        g_pConditionList->GetShape(SHAPE_STRATUMLINE, i)->RemoveAll();
+    CShape* water = g_pConditionList->GetShape(SHAPE_WATERLEVEL, 0);
+    water->RemoveAll();
+    for (int i = 0; i <= 240; ++i)
+        water->Add(10.0 + 0.25 * i, 24.0 + 0.01 * i);
+    OwnedShapeArray boundaries(g_pConditionList->CreateStratumlinesFromStratumpoly(0));
+    ASSERT_TRUE(boundaries);
+    ASSERT_GE(boundaries->GetSize(), 2) << "the sample's three strata meet along two lines";
+    // every point of every boundary as a row "n x y", and the boundary's name
+    auto listsBoundaries = [&](const QString& text, const char* where) {
+        const QString flat = QString(text).remove(QRegularExpression(QStringLiteral("\\s")));
+        for (const CShape* line : *boundaries) {
+            EXPECT_TRUE(flat.contains(line->GetName())) << where << " " << line->GetName().toStdString();
+            for (int p = 0; p < line->GetSize(); ++p) {
+                const QString x = CUnitFilter::ValidValStr(line->GetAt(p)->x, 33);
+                const QString y = CUnitFilter::ValidValStr(line->GetAt(p)->y, 34);
+                EXPECT_TRUE(text.contains(QRegularExpression(
+                    QStringLiteral("\\b%1\\s+%2\\s+%3\\b").arg(p + 1).arg(QRegularExpression::escape(x), QRegularExpression::escape(y)))))
+                    << where << " " << line->GetName().toStdString() << " " << x.toStdString() << " " << y.toStdString();
+            }
+        }
+    };
+
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("input.pdf"));
+    GetPrintPathHooks().preview = [&](CPreviewDlg& dlg) {
+        dlg.SetProgramFolder(programDir.path());
+        return dlg.Initialize() ? 2 : -1; // "PDF出力"
+    };
+    GetPrintPathHooks().pdfPath = [&](const QString&, const QString&) { return pdf; };
+    {
+        CMessageBoxRecorder boxes;
+        SendMessage(view, WM_COMMAND, ID_PRINT_INPUT_COORDS, 0);
+        EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+    }
+    ASSERT_TRUE(QFile::exists(pdf));
+    bool ok = false;
+    const QString info = RunTool(QStringLiteral("pdfinfo"), {pdf}, 60000, &ok);
+    const int pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info).captured(1).toInt();
+    ASSERT_GE(pages, 3) << info.toStdString();
+    const QString site = g_pConditionList->m_strSiteName;
+    ASSERT_FALSE(site.isEmpty());
+    for (int page = 1; page <= pages; ++page) {
+        const QString text = RunTool(QStringLiteral("pdftotext"),
+                                     {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page),
+                                      pdf, QStringLiteral("-")},
+                                     60000, &ok);
+        EXPECT_TRUE(text.contains(site)) << "page " << page << " of " << pages;
+    }
+    listsBoundaries(RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}, 60000, &ok),
+                    "print");
+
+    const QString docx = out.filePath(QStringLiteral("input.docx"));
+    GetPrintPathHooks().preview = [&](CPreviewDlg& dlg) {
+        dlg.SetProgramFolder(programDir.path());
+        dlg.Initialize();
+        return 1; // the Word button
+    };
+    GetPrintPathHooks().wordPath = [&](const QString&, const QString&) { return docx; };
+    CMessageBoxRecorder boxes;
+    SendMessage(view, WM_COMMAND, ID_PRINT_INPUT_COORDS, 0);
+    ASSERT_TRUE(QFile::exists(docx)) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+    const QString wordPdf = ConvertWithOffice(docx, out.path(), QStringLiteral("pdf"));
+    ASSERT_FALSE(wordPdf.isEmpty());
+    listsBoundaries(RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), wordPdf, QStringLiteral("-")}, 60000, &ok),
+                    "Word");
+}
+
 TEST_F(WordInputPathTest, SlopeFrameAidWritesTheSheetAsDocx) {
     auto* load = static_cast<CSpOverLoad*>(g_pConditionList->GetShape(SHAPE_OVERLOAD, 0));
     ASSERT_TRUE(load);

@@ -34,6 +34,9 @@
 #include "XmlNode.h"
 #include "UnitFilter.h"
 #include "WordStable.h"
+#include "Taisakukou.h"
+#include "TakuchiDlg.h"
+#include "Takuchi.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -44,7 +47,9 @@
 #include <QtGui/QImage>
 #include <QtPrintSupport/QPrinter>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QTableWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -525,4 +530,79 @@ TEST_F(WordStablePathTest, FsAndPrReadTheSameInEveryOutput) {
     ASSERT_TRUE(batch.OpenXml(fsResult));
     EXPECT_TRUE(batch.FindData(QStringLiteral("SAFETY_FACTOR"), batchFs));
     EXPECT_EQ(batchFs, fs);
+}
+
+// The residential-land method from its command: the dialog computes two centres, its print button
+// gives the printed report as PDF and its Word button the Word report; both hold the chapters of the
+// method, and the case is as it was afterwards.
+TEST_F(WordStablePathTest, ResidentialLandDialogPrintsAndWritesItsChapters) {
+    const CSpSlideFace* face = theCase->GetSlideFaceForCalc(g_pConditionList);
+    ASSERT_TRUE(face);
+    const double xm = 0.5 * (face->Left().x + face->Right().x), top = face->Top().y;
+    const int kind = theCase->m_nCalcKind, quake = static_cast<int>(theCase->GetQuake());
+    const double kh = theCase->m_dKh;
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("takuchi.pdf"));
+    const QString docx = out.filePath(QStringLiteral("takuchi.docx"));
+    int answer = 2;
+    GetPrintPathHooks().preview = [&](CPreviewDlg& dlg) {
+        dlg.SetProgramFolder(programDir.path());
+        return dlg.Initialize() ? answer : -1;
+    };
+    GetPrintPathHooks().pdfPath = [pdf](const QString&, const QString&) { return pdf; };
+    GetPrintPathHooks().wordPath = [docx](const QString&, const QString&) { return docx; };
+    CMessageBoxRecorder boxes;
+    int opened = 0;
+    QStringList resultTitles;
+    const auto previous = CPlanMethodDlg::SetModalRunner([&](CPlanMethodDlg& dlg) {
+        auto* t = dynamic_cast<CTakuchiDlg*>(&dlg);
+        if (!t)
+            return 0;
+        ++opened;
+        t->m_pKh->setText(QStringLiteral("0.25"));
+        const double pts[2][2] = {{xm, top + 10}, {xm + 5, top + 15}};
+        for (int i = 0; i < 2; ++i)
+            for (int k = 0; k < 2; ++k)
+                t->m_pPoints->setItem(i, k, new QTableWidgetItem(QString::number(pts[i][k])));
+        t->Button(CPlanMethodDlg::IDC_CALC)->click();
+        // a double click on the active row shows the view's residential-land result dialog
+        CalcDialogs().runModal = [&](QDialog* d) {
+            auto* result = qobject_cast<CCalcSafetyRateDlg*>(d);
+            resultTitles << (result && result->m_bTakuchi ? QStringLiteral("residential land") : d->windowTitle());
+            return 0;
+        };
+        t->OnRowActivated(view->GetTaisakukou()->GetTakuchiData()->GetActiveIndex());
+        CalcDialogs().runModal = nullptr;
+        answer = 2;
+        t->Button(CPlanMethodDlg::IDC_PRINT)->click();
+        answer = 1;
+        t->Button(CPlanMethodDlg::IDC_WORD)->click();
+        return 0;
+    });
+    view->OnCmdMsg(ID_CALC_TAKUCHI, nullptr);
+    CPlanMethodDlg::SetModalRunner(previous);
+    ASSERT_EQ(opened, 1);
+    ASSERT_EQ(resultTitles.size(), 1);
+    EXPECT_EQ(resultTitles.front(), QStringLiteral("residential land"));
+    EXPECT_EQ(boxes.Texts(), QStringList{kWordOutputDone});
+    EXPECT_EQ(theCase->m_nCalcKind, kind);
+    EXPECT_EQ(theCase->GetQuake(), quake);
+    EXPECT_EQ(theCase->m_dKh, kh);
+    const CTakuchiResult* active = view->GetTaisakukou()->GetTakuchiData()->GetActiveRes();
+    ASSERT_TRUE(active);
+    const QRegularExpression space(QStringLiteral("\\s"));
+    const QStringList chapters{QStringLiteral("各モーメントの腕の長さ"), QStringLiteral("抵抗モーメント"),
+                               QStringLiteral("滑動モーメント"), QStringLiteral("安全率計算結果"),
+                               QStringLiteral("計算結果一覧表"), QStringLiteral("宅地防災マニュアル(二次元の分割法)")};
+    ASSERT_TRUE(QFile::exists(pdf));
+    const QString printed = PdfTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).remove(space);
+    ASSERT_TRUE(QFile::exists(docx));
+    const QString wordPdf = ConvertWithOffice(docx, out.path(), QStringLiteral("pdf"));
+    ASSERT_FALSE(wordPdf.isEmpty());
+    const QString word = PdfTool(QStringLiteral("pdftotext"), {wordPdf, QStringLiteral("-")}).remove(space);
+    const QString fs = CWordReportBase::FormatDoubleDown(active->m_dFs, 13, true, QString());
+    for (const QString& c : chapters + QStringList{fs}) {
+        EXPECT_TRUE(printed.contains(c)) << "printed: " << qPrintable(c);
+        EXPECT_TRUE(word.contains(c)) << "Word: " << qPrintable(c);
+    }
 }

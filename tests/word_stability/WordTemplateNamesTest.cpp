@@ -5,6 +5,7 @@
 
 #include "Newmark.h"
 #include "WordStable.h"
+#include "Tansui.h"
 
 #include "Newmark.h"
 
@@ -217,6 +218,28 @@ const Writer kWriters[] = {
          newmark.m_nResultState = 1;
          j.WordSliceZahyo();
          j.m_pNewmark = nullptr;
+     }},
+    {"WordTansuiArc with and without strata, residual lines and seismic levels", [](CPrnReport& j) {
+         CTansuiArc pond;
+         CTansuiData& data = *pond.GetTansuiData();
+         for (BOOL falling : {FALSE, TRUE}) {
+             auto level = std::make_unique<CTansui>();
+             level->m_dWL = 10.0, level->m_dMinFsN = 1.2, level->m_dMinFsQ = 1.0;
+             data.AddTansui(falling, std::move(level));
+         }
+         data.m_aResidualLine[0] = {QStringLiteral("a"), {{0, 1}, {2, 3}}};
+         data.m_aResidualLine[1] = {QStringLiteral("b"), {{0, 1}}};
+         j.m_pWordTansuiArc = &pond;
+         for (int variant = 0; variant < 3; ++variant) {
+             data.GetTansuiBase()->m_nStrataFlag = variant == 0;
+             data.m_nNewWater = variant != 2;
+             data.SetMethodCode(variant == 1 ? 1 : 0);
+             j.WordTansuiArc();
+         }
+         data.ClearTansui();
+         data.AddTansui(FALSE, std::make_unique<CTansui>());
+         j.WordTansuiArc();
+         j.m_pWordTansuiArc = nullptr;
      }},
 };
 

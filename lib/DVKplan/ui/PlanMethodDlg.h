@@ -75,13 +75,14 @@ protected:
 
     void closeEvent(QCloseEvent* event) override;
     void reject() override { OnClose(); }
+    // Shows the block's rows again (after a change of the rows outside a calculation).
+    void FillGrid();
 
     CTaisakukou* m_pWorks;
     int m_nMethod;
     CCmdTarget* m_pView;
 
 private:
-    void FillGrid();
     void UpdateButtons();
     void Request(LPARAM mode);
     // The progress callback of a run: the window appears after a moment; false once cancelled.

@@ -98,7 +98,11 @@ bool CPlanFormFields::Succeeded(const QString& error) {
 }
 
 bool CPlanFormFields::Read(QLineEdit* edit, double& value, QString& error) {
-    const QString t = edit->text().trimmed();
+    return ReadText(edit->text(), value, error);
+}
+
+bool CPlanFormFields::ReadText(const QString& text, double& value, QString& error) {
+    const QString t = text.trimmed();
     if (t.isEmpty()) {
         value = DVK_NODATA;
         return true;

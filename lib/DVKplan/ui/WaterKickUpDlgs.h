@@ -25,6 +25,8 @@ public:
     QLineEdit* Add(QGridLayout* form, int row, int col, const QString& label, double value);
     // The value of an edit; false (with the refusal's text) when it is not a number.
     static bool Read(QLineEdit* edit, double& value, QString& error);
+    // The same for the text of a table cell.
+    static bool ReadText(const QString& text, double& value, QString& error);
     // A grid cell of a value (digits decimals), empty for a missing value.
     static QString Num(double v, int digits = 3);
     // The text of a value in an edit, empty for a missing value.

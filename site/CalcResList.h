@@ -1,12 +1,13 @@
-// The registered calculation results of the site and what goes with them: the results computed in
-// the open calculation dialog but not yet registered, the safety sections of the site, the result a
-// pending print request refers to and the print items of the specified-slip report. Plain
-// process-wide state with free functions, used on the user-interface thread only.
+// The registered calculation results of the program's site (AppSite()) and what goes with them: the
+// results computed in the open calculation dialog but not yet registered, the safety sections, the
+// result a pending print request refers to, and the print items of the specified-slip report (not
+// part of a site). Used on the user-interface thread only.
 #pragma once
 
 #include "CalcResArray.h"
 #include "DvkTypes.h"
 #include "SaftyDanmen.h"
+#include "Site.h"
 
 #include <QtCore/QString>
 
@@ -18,10 +19,11 @@ constexpr int kStabPrintItemCount = 12;
 // First document version whose result-list block carries the safety sections.
 constexpr int kSafetySectionVersion = 370;
 
-extern CCalcResArray g_aCalcRes;     // registered results
-extern CCalcResArray g_aCalcResTemp; // computed in the open calculation dialog, not yet registered
-extern CSaftyDanmen g_saftyDanmen;   // safety sections of the site
-extern int g_nCurCalcRes;            // result of the pending print request, -1 none
+// The members of AppSite() under their names from before it was one object (kept for one release).
+extern CCalcResArray& g_aCalcRes;     // AppSite().aCalcRes
+extern CCalcResArray& g_aCalcResTemp; // AppSite().aCalcResTemp
+extern CSaftyDanmen& g_saftyDanmen;   // AppSite().saftyDanmen
+extern int& g_nCurCalcRes;            // AppSite().nCurCalcRes
 // Print items of the specified-slip report (0 off, non-zero on): 0 summary, 1 conditions, 2 back
 // calculation, 3 Fs and Pr, 4 effective resisting force, 5 comparison table, 6 coordinates and
 // borings, 7 loads, strata and specified strengths, 8 slice table, 9 slice detail / load table,
@@ -43,6 +45,8 @@ void ClearCalcResAll();
 // safety sections. Reading reads both aside and takes them over only when the whole block was read
 // (a damaged block raises CArchiveException and changes nothing); a version below 370 leaves no
 // safety sections. The results read are bound to list (the condition list of the site being read).
+void SerializeCalcRes(CArchive& ar, CSite& site, CConditionList* list = nullptr);
+// The same for the program's site.
 void SerializeCalcRes(CArchive& ar, CConditionList* list = nullptr);
 // Every registered result converted towards the unit system now set.
 void ConvertCalcResSiUnit();

@@ -5,13 +5,11 @@
 #include "RepeatList.h"
 #include "StratumProp.h"
 
-CRepeatList* g_pRepeatList = nullptr;
-CMoridokouCheckDataSet* g_pMoridokouCheckDataSet = nullptr;
-
-bool g_bModified = false;
-int g_nDocVersion = 452;
-QString g_strFilePath;
-int g_bOpenFromPath = 0;
+CRepeatList*& g_pRepeatList = AppSite().pRepeatList;
+CMoridokouCheckDataSet*& g_pMoridokouCheckDataSet = AppSite().pCheckSet;
+bool& g_bModified = AppSite().bModified;
+QString& g_strFilePath = AppSite().strFilePath;
+int& g_bOpenFromPath = AppSite().bOpenFromPath;
 
 const char* const g_szSiteMagic = "MEROLITH_DOC";
 
@@ -23,28 +21,21 @@ QStringList RecentFileKeyNames() {
 }
 
 void SetSiteModified(bool bModified) {
-    g_bModified = bModified;
+    AppSite().bModified = bModified;
 }
 
 void CreateSiteGlobals() {
     DeleteSiteGlobals();
-    g_pConditionList = new CConditionList(TRUE);
-    g_pRepeatList = new CRepeatList;
+    AppSite().CreateObjects();
     g_pGeologyArray = new CGeologyArray;
     g_pGeologyArray->ReadData();
-    g_pMoridokouCheckDataSet = new CMoridokouCheckDataSet;
 }
 
 void DeleteSiteGlobals() {
-    delete g_pConditionList;
-    g_pConditionList = nullptr;
-    delete g_pRepeatList;
-    g_pRepeatList = nullptr;
+    AppSite().DeleteObjects();
     if (g_pGeologyArray) {
         g_pGeologyArray->WriteData();
         delete g_pGeologyArray;
         g_pGeologyArray = nullptr;
     }
-    delete g_pMoridokouCheckDataSet;
-    g_pMoridokouCheckDataSet = nullptr;
 }

@@ -6,10 +6,10 @@
 
 #include <utility>
 
-CCalcResArray g_aCalcRes;
-CCalcResArray g_aCalcResTemp;
-CSaftyDanmen g_saftyDanmen;
-int g_nCurCalcRes = -1;
+CCalcResArray& g_aCalcRes = AppSite().aCalcRes;
+CCalcResArray& g_aCalcResTemp = AppSite().aCalcResTemp;
+CSaftyDanmen& g_saftyDanmen = AppSite().saftyDanmen;
+int& g_nCurCalcRes = AppSite().nCurCalcRes;
 int g_nStabPrintItem[kStabPrintItemCount] = {1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0};
 
 int AddCalcResTemp(CCase* pCase, CConditionList* list) {
@@ -35,17 +35,19 @@ CCase* GetCalcResAt(int index) {
 }
 
 void ClearCalcResAll() {
-    g_aCalcRes.DeleteAll();
-    g_aCalcResTemp.DeleteAll();
-    g_saftyDanmen.RemoveAll();
+    AppSite().ClearResults();
 }
 
 void SerializeCalcRes(CArchive& ar, CConditionList* list) {
+    SerializeCalcRes(ar, AppSite(), list);
+}
+
+void SerializeCalcRes(CArchive& ar, CSite& site, CConditionList* list) {
     const bool withSections = QuorGetDocVer() >= kSafetySectionVersion;
     if (ar.IsStoring()) {
-        g_aCalcRes.Serialize(ar);
+        site.aCalcRes.Serialize(ar);
         if (withSections)
-            g_saftyDanmen.Serialize(ar);
+            site.saftyDanmen.Serialize(ar);
         return;
     }
     // Nothing of the previous site stays: both are read from empty and taken over together.
@@ -54,8 +56,8 @@ void SerializeCalcRes(CArchive& ar, CConditionList* list) {
     CSaftyDanmen sections;
     if (withSections)
         sections.Serialize(ar);
-    g_aCalcRes.Swap(results);
-    g_saftyDanmen = std::move(sections);
+    site.aCalcRes.Swap(results);
+    site.saftyDanmen = std::move(sections);
 }
 
 void ConvertCalcResSiUnit() {

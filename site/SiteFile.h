@@ -28,6 +28,8 @@
 // settings that the library blocks read in place are put back as they were when the read fails.
 #pragma once
 
+#include "Site.h"
+
 #include <QtCore/QString>
 
 #include <cstdint>
@@ -97,6 +99,8 @@ struct CSiteSource {
     std::vector<Case> cases;
     // 1-based position of the active case among the calculation cases; -1 none or the input case.
     int nActiveCase = -1;
+    // The site whose registered results and safety sections are written (null: the program's site).
+    CSite* pSite = nullptr;
 };
 
 // One whole site as read from a file, owned here until it replaces the open site.
@@ -133,29 +137,26 @@ struct CSiteReadRules {
 // CDocVersionScope). Damage or a refused write raises CArchiveException.
 void WriteSiteFile(CArchive& ar, int nVersion, const CSiteSource& src);
 
-// Reads a whole site. Refuses with CArchiveException: a version above 452 or below 1, another
+// Reads a whole site; its registered results and safety sections replace those of `site`. Refuses with CArchiveException: a version above 452 or below 1, another
 // magic, an early end, impossible counts and lengths. On success
 // the process-wide settings of the file (case, slice, unit and stretch statics, safety sections,
 // picture settings) are in force and the document version is the one read; on failure they are all
 // as before, the document version included, and out is left empty.
-void ReadSiteFile(CArchive& ar, CSiteData& out, const CSiteReadRules& rules = {});
+void ReadSiteFile(CArchive& ar, CSiteData& out, const CSiteReadRules& rules = {}, CSite& site = AppSite());
 
 // Only the head: version and magic; false when it is not a site file this program reads.
 bool ReadSiteHeader(CArchive& ar, int* pVersion, bool bAcceptNewerVersion = false);
 
-// Sets the document version of the libraries (and the given mirror) and puts back the previous
-// value when it goes.
+// Sets the document version (CSite::DocVersion) and puts back the previous value when it goes.
 class CDocVersionScope {
 public:
-    explicit CDocVersionScope(int nVersion, int* pMirror = nullptr);
+    explicit CDocVersionScope(int nVersion);
     ~CDocVersionScope();
     CDocVersionScope(const CDocVersionScope&) = delete;
     CDocVersionScope& operator=(const CDocVersionScope&) = delete;
 
 private:
     int m_nPrevious;
-    int* m_pMirror;
-    int m_nMirrorPrevious = 0;
 };
 
 // Saves in one step: the file is written beside the target under a temporary name, flushed and then
@@ -167,7 +168,7 @@ bool SaveSiteFile(const QString& path, int nVersion, const CSiteSource& src, QSt
 using SaveDeviceWrapper = std::function<std::unique_ptr<QIODevice>(QIODevice* target)>;
 void SetSaveDeviceWrapper(SaveDeviceWrapper wrapper);
 
-// Reads a whole site file from a path into out; false with the reason in *pError.
+// Reads a whole site file from a path into out (the results into `site`); false with the reason in *pError.
 // *pbEmpty becomes true for a zero-length file (nothing read).
 bool LoadSiteFile(const QString& path, CSiteData& out, QString* pError = nullptr, bool* pbEmpty = nullptr,
-                  const CSiteReadRules& rules = {});
+                  const CSiteReadRules& rules = {}, CSite& site = AppSite());

@@ -39,7 +39,7 @@ SaveDeviceWrapper& DeviceWrapper() {
 // blocks that read into statics are kept as their own bytes, written at the current version.
 class CStaticsSnapshot {
 public:
-    CStaticsSnapshot() {
+    explicit CStaticsSnapshot(CSite& site) : m_site(site) {
         m_dGanmaW = CCase::GetGanmaW();
         m_nNU0 = CCase::GetNU0();
         m_nNoCalcUoverGeo = CCase::GetNoCalcUoverGeo();
@@ -58,7 +58,7 @@ public:
         QBuffer buf(&m_blocks);
         buf.open(QIODevice::WriteOnly);
         CArchive ar(&buf, CArchive::store);
-        Blocks(ar);
+        Blocks(ar, m_site);
         QuorSetDocVer(m_nVersion);
     }
     void Restore() {
@@ -79,23 +79,24 @@ public:
         QBuffer buf(&m_blocks);
         buf.open(QIODevice::ReadOnly);
         CArchive ar(&buf, CArchive::load);
-        Blocks(ar);
+        Blocks(ar, m_site);
         QuorSetDocVer(m_nVersion);
     }
 
 private:
-    static void Blocks(CArchive& ar) {
+    static void Blocks(CArchive& ar, CSite& site) {
         CUnitFilter::Serialize(ar);
         CSpSlideFace::SerializeStrechStatus(ar);
         CCase::SerializeStatic(ar);
         // the results kept belong to the site still open
-        SerializeCalcRes(ar, g_pConditionList);
+        SerializeCalcRes(ar, site, site.pConditionList);
         PictureBlock().serialize(ar);
     }
 
     double m_dGanmaW, m_dAnchor[6], m_dGal, m_dRegDist, m_dMinDist;
     int m_nNU0, m_nNoCalcUoverGeo, m_nKy, m_bEnRegDist, m_nFitWtoG, m_nHMax, m_nSI, m_nVersion;
     QByteArray m_blocks;
+    CSite& m_site;
 };
 
 // One case record read into fresh objects of the new site.
@@ -218,7 +219,7 @@ void WriteSiteFile(CArchive& ar, int v, const CSiteSource& src) {
     ar << static_cast<int32_t>(CConditionList::GetHMax());
     ar << static_cast<int32_t>(CUnitFilter::IsEnableSIUnit() ? 1 : 0);
     CSpSlideFace::SerializeStrechStatus(ar);
-    SerializeCalcRes(ar);
+    SerializeCalcRes(ar, src.pSite ? *src.pSite : AppSite());
     CCase::SerializeStatic(ar);
     if (v >= SiteFile::kPictureVersion)
         PictureBlock().serialize(ar);
@@ -244,8 +245,8 @@ bool ReadSiteHeader(CArchive& ar, int* pVersion, bool bAcceptNewerVersion) {
     return magic == SiteFile::Magic().toLatin1() && v >= 1 && (bAcceptNewerVersion || v <= SiteFile::kCurrentVersion);
 }
 
-void ReadSiteFile(CArchive& ar, CSiteData& out, const CSiteReadRules& rules) {
-    CStaticsSnapshot snapshot;
+void ReadSiteFile(CArchive& ar, CSiteData& out, const CSiteReadRules& rules, CSite& target) {
+    CStaticsSnapshot snapshot(target);
     try {
         int v = 0;
         if (!ReadSiteHeader(ar, &v, rules.bAcceptNewerVersion))
@@ -303,7 +304,7 @@ void ReadSiteFile(CArchive& ar, CSiteData& out, const CSiteReadRules& rules) {
         CSliceList::m_regDist = regDist;
         CSliceList::m_bEnRegDist = enReg;
         CSpSlideFace::SerializeStrechStatus(ar);
-        SerializeCalcRes(ar, site.pConditionList.get());
+        SerializeCalcRes(ar, target, site.pConditionList.get());
         CCase::SerializeStatic(ar);
         if (v >= SiteFile::kPictureVersion) {
             PictureBlock().serialize(ar);
@@ -341,19 +342,12 @@ void ReadSiteFile(CArchive& ar, CSiteData& out, const CSiteReadRules& rules) {
     }
 }
 
-CDocVersionScope::CDocVersionScope(int nVersion, int* pMirror)
-    : m_nPrevious(QuorGetDocVer()), m_pMirror(pMirror) {
+CDocVersionScope::CDocVersionScope(int nVersion) : m_nPrevious(QuorGetDocVer()) {
     QuorSetDocVer(nVersion);
-    if (m_pMirror) {
-        m_nMirrorPrevious = *m_pMirror;
-        *m_pMirror = nVersion;
-    }
 }
 
 CDocVersionScope::~CDocVersionScope() {
     QuorSetDocVer(m_nPrevious);
-    if (m_pMirror)
-        *m_pMirror = m_nMirrorPrevious;
 }
 
 void SetSaveDeviceWrapper(SaveDeviceWrapper wrapper) {
@@ -389,7 +383,7 @@ bool SaveSiteFile(const QString& path, int nVersion, const CSiteSource& src, QSt
 }
 
 bool LoadSiteFile(const QString& path, CSiteData& out, QString* pError, bool* pbEmpty,
-                  const CSiteReadRules& rules) {
+                  const CSiteReadRules& rules, CSite& site) {
     if (pbEmpty)
         *pbEmpty = false;
     QFile file(path);
@@ -405,7 +399,7 @@ bool LoadSiteFile(const QString& path, CSiteData& out, QString* pError, bool* pb
     }
     try {
         CArchive ar(&file, CArchive::load);
-        ReadSiteFile(ar, out, rules);
+        ReadSiteFile(ar, out, rules, site);
     } catch (const std::exception& e) {
         if (pError)
             *pError = QString::fromUtf8(e.what());

@@ -1,0 +1,315 @@
+// The groundwater-lowering, kick-up and survey-date reports on a recording engine and their Word
+// chapters on a recording Word server: the column groups of the gauges, the row budgets of every
+// table, the seismic-only layout of the kick-up, and the kick-up strength shown as the stratum's
+// when the calculation takes it from the strata.
+#include "RecordingEngine.h"
+#include "RecordingServer.h"
+#include "RepeatSite.h"
+
+#include "Case.h"
+#include "DVKwinDoc.h"
+#include "PlanBlocks.h"
+#include "PlanKickUp.h"
+#include "PrnAutoWater.h"
+#include "PrnReport.h"
+#include "SiteFile.h"
+#include "Taisakukou.h"
+#include "UnitFilter.h"
+#include "WordTaisaku.h"
+
+#include <QtCore/QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kPerDate = QStringLiteral("PerDateWater.zfm");
+
+// A case with its countermeasure works, as the print job and the Word job find them.
+class WaterReports : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CUnitFilter::EnableSIUnit(1);
+        CSiteCase sc = CSiteCase::Create(site.list.get(), &site.repeatList);
+        *sc.pCase = site.cs;
+        doc = std::make_unique<CDVKwinDoc>(std::move(sc));
+        works = doc->GetTaisakukou();
+        pCase = doc->GetCase();
+        pCase->SetQuake(0);
+        RegisterWordTaisakuReport();
+    }
+
+    // Gauges named "G-1" … and surveys with a level at every gauge; with results when asked.
+    CPerDateGroundWaterData& Surveys(int gauges, int surveys, bool results) {
+        CPerDateGroundWaterData& d = *works->GetPerDateData(results);
+        for (int g = 0; g < gauges; ++g) {
+            CPerDateGroundWaterGauge gauge;
+            gauge.m_strName = QStringLiteral("G-%1").arg(g + 1);
+            gauge.m_dPositionX = 10.0 * g, gauge.m_dHeadHigh = 30.0 + g, gauge.m_dPipeLength = 8.0;
+            d.m_aGauge.push_back(gauge);
+        }
+        for (int s = 0; s < surveys; ++s) {
+            auto row = std::make_unique<CPerDateGroundWater>();
+            row->m_strTime = QStringLiteral("2024/%1/01").arg(s % 12 + 1);
+            row->m_dLeftX = -5, row->m_dRightX = 95, row->m_dLeftLevel = 20, row->m_dRightLevel = 30;
+            row->m_aLevel.assign(static_cast<size_t>(gauges), 25.0 + 0.01 * s);
+            if (results)
+                row->m_dFsN = 1.0 + 0.01 * s, row->m_dPrN = 50.0 - s;
+            d.m_aSurvey.Add(std::move(row));
+        }
+        d.m_nCalcResult = results ? 1 : 0;
+        return d;
+    }
+
+    template <typename Writer> void Print(RecordingEngine& engine) {
+        engine.SetStart(&fields, QStringLiteral(DVK_WORKS_FORMS));
+        engine.m_pFieldsSeen = &fields;
+        Writer writer;
+        writer.Attach(nullptr, &engine, &fields);
+        writer.m_pTaisakukou = works;
+        writer.SetCase(pCase);
+        writer.PutPageHead(0, 0);
+        writer.Print();
+        engine.SetEnd();
+        EXPECT_TRUE(engine.GetErrors().isEmpty()) << engine.GetErrors().join(QLatin1Char('|')).toStdString();
+    }
+    // The blocks of a form in order ("1", "10", "8", …), "|" for each page break.
+    static QStringList Blocks(const RecordingEngine& engine, const QString& form) {
+        QStringList out;
+        for (const QString& entry : engine.log)
+            if (entry == QLatin1String("SetReturn"))
+                out.append(QStringLiteral("|"));
+            else if (entry.startsWith(form + QLatin1Char(':')))
+                out.append(entry.section(QLatin1Char(':'), 1, 1));
+        return out;
+    }
+    // The number of row blocks between each head block and the next foot.
+    static std::vector<int> RowsPerPage(const QStringList& blocks, const QString& head, const QString& row) {
+        std::vector<int> pages;
+        for (const QString& b : blocks)
+            if (b == head)
+                pages.push_back(0);
+            else if (b == row && !pages.empty())
+                ++pages.back();
+        return pages;
+    }
+
+    // The Word chapter of the print kind on the recording server.
+    void Word(int kind) {
+        server.Clear();
+        job = std::make_unique<CPrnReport>();
+        job->SetTarget(doc.get(), nullptr, kind);
+        job->SetCase(pCase);
+        job->SetFormFolder(QStringLiteral(DVK_WORKS_FORMS));
+        job->m_pWordServer = &server;
+        ASSERT_TRUE(job->HasWordWriter());
+        job->WordTaisaku();
+        job->m_pWordServer = nullptr;
+        TemplateNames names;
+        ASSERT_TRUE(names.Read(QStringLiteral(DVK_WORKS_FORMS "/DVK_TAISAKU.docx")));
+        EXPECT_EQ(names.Missing(server), QStringList());
+    }
+
+    RepeatAcadsSite site;
+    std::unique_ptr<CDVKwinDoc> doc;
+    CTaisakukou* works = nullptr;
+    CCase* pCase = nullptr;
+    QStringList fields;
+    RecordingServer server;
+    std::unique_ptr<CPrnReport> job;
+};
+
+TEST_F(WaterReports, SevenGaugesPrintTwoColumnGroupsAndThirtySurveysBreakAfter27) {
+    Surveys(7, 30, true);
+    RecordingEngine engine;
+    engine.watched = {2, 5, 8, 11, 17, 20, 22, 24, 27, 30, 33, 34};
+    Print<CPrnAutoPerDateWater>(engine);
+    const QStringList blocks = Blocks(engine, kPerDate);
+    // group 1: heads, gauge rows, 27 surveys, break, heads again, 3 surveys; group 2 on a new page
+    QStringList group1{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("10")};
+    for (int i = 0; i < 27; ++i)
+        group1 << QStringLiteral("8");
+    group1 << QStringLiteral("9") << QStringLiteral("|") << QStringLiteral("1") << QStringLiteral("8")
+           << QStringLiteral("8") << QStringLiteral("8") << QStringLiteral("9") << QStringLiteral("|");
+    QStringList group2{QStringLiteral("1"), QStringLiteral("10")};
+    for (int i = 0; i < 30; ++i)
+        group2 << QStringLiteral("8");
+    group2 << QStringLiteral("9") << QStringLiteral("|");
+    ASSERT_GE(blocks.size(), group1.size() + group2.size());
+    EXPECT_EQ(blocks.mid(0, group1.size()), group1);
+    EXPECT_EQ(blocks.mid(group1.size(), group2.size()), group2);
+    // the column heads of each group: the ends with gauges 1-4, then gauges 5-7 and dashes
+    const QStringList heads = engine.log.filter(QRegularExpression(QStringLiteral("^PerDateWater.zfm:1:")));
+    ASSERT_EQ(heads.size(), 3);
+    EXPECT_TRUE(heads[0].contains(QStringLiteral(" 2='左端水位' 5='右端水位' 8='G-1'")) && heads[0].contains(QStringLiteral("17='G-4'")))
+        << heads[0].toStdString();
+    EXPECT_TRUE(heads[2].contains(QStringLiteral(" 2='G-5' 5='G-6' 8='G-7' 11='-'")) && heads[2].contains(QStringLiteral("17='-'")))
+        << heads[2].toStdString();
+    const QStringList gaugeRows = engine.log.filter(QRegularExpression(QStringLiteral("^PerDateWater.zfm:10:")));
+    ASSERT_EQ(gaugeRows.size(), 2);
+    EXPECT_TRUE(gaugeRows[0].contains(QRegularExpression(QStringLiteral("30=' +-5\\.0+' 33=' +95\\.0+' 34=' +30\\.0+'"))))
+        << gaugeRows[0].toStdString();
+    // a survey row of the second group: the levels of gauges 5-7 in its first columns
+    const QStringList rows = engine.log.filter(QRegularExpression(QStringLiteral("^PerDateWater.zfm:8:")));
+    ASSERT_EQ(rows.size(), 60);
+    EXPECT_TRUE(rows[30].contains(QRegularExpression(QStringLiteral("20='1' 22=' +25\\.0+' 24=' +25\\.0+' 27=''"))))
+        << rows[30].toStdString();
+    // the results: 25 rows, then 5; the ordinary summary only
+    EXPECT_EQ(RowsPerPage(blocks, QStringLiteral("2"), QStringLiteral("3")), (std::vector<int>{25, 5}));
+    EXPECT_EQ(blocks.count(QStringLiteral("11")), 1);
+    EXPECT_EQ(blocks.count(QStringLiteral("5")), 0);
+}
+
+TEST_F(WaterReports, SurveysWithoutGaugesOrResults) {
+    Surveys(0, 3, false);
+    RecordingEngine engine;
+    Print<CPrnAutoPerDateWater>(engine);
+    EXPECT_EQ(Blocks(engine, kPerDate), QStringList{QStringLiteral("0")});
+}
+
+// A seismic case whose surveys have no seismic Fs: the seismic summary names no survey (no "0").
+TEST_F(WaterReports, SummaryOfAStateWithoutResultsIsBlank) {
+    Surveys(1, 2, true);
+    pCase->SetQuake(1);
+    RecordingEngine engine;
+    engine.watched = {53, 54, 55, 58};
+    Print<CPrnAutoPerDateWater>(engine);
+    const QStringList summaries = engine.log.filter(QStringLiteral("PerDateWater.zfm:11:1"));
+    ASSERT_EQ(summaries.size(), 2);
+    EXPECT_TRUE(summaries[0].contains(QRegularExpression(QStringLiteral("54='1' 55='2' 58=' +1.0+'")))) << summaries[0].toStdString();
+    EXPECT_TRUE(summaries[1].contains(QStringLiteral("53='地震時安全率 結果概略' 54='' 55='' 58=''"))) << summaries[1].toStdString();
+}
+
+TEST_F(WaterReports, LoweringAndKickUpPageTheirTablesByTheirBudgets) {
+    CGroundWaterData& water = *works->GetGroundWaterData();
+    CHaneageData& kick = *works->GetHaneageData();
+    kick.m_nMode = 1;
+    for (int i = 0; i < 30; ++i) {
+        auto w = std::make_unique<CWaterChangeResult>();
+        w->m_dChange = 0.5 * i, w->m_dFsN = 1.1;
+        water.m_result[0].Add(std::move(w));
+        auto k = std::make_unique<CHaneageResult>();
+        k->m_dX = 30 + i, k->m_dY = 20, k->m_dAngle = 35, k->m_dFsN = 1.3, k->m_dFsQ = 0.9, k->m_dPrN = 10, k->m_dPrQ = 40;
+        kick.GetMode(1).m_result.Add(std::move(k));
+    }
+    RecordingEngine lowering;
+    Print<CPrnAutoTika>(lowering);
+    EXPECT_EQ(RowsPerPage(Blocks(lowering, QStringLiteral("UnderWater.zfm")), QStringLiteral("2"), QStringLiteral("3")),
+              (std::vector<int>{26, 4}));
+    // seismic only: the one-state blocks with the seismic values
+    pCase->SetQuake(2);
+    RecordingEngine kickUp;
+    kickUp.watched = {12, 13, 20};
+    Print<CPrnAutoHane>(kickUp);
+    const QStringList blocks = Blocks(kickUp, QStringLiteral("Haneage.zfm"));
+    EXPECT_EQ(RowsPerPage(blocks, QStringLiteral("1"), QStringLiteral("2")), (std::vector<int>{24, 6}));
+    const QString row = kickUp.log.filter(QStringLiteral("Haneage.zfm:2:1"))[0];
+    EXPECT_TRUE(row.contains(QRegularExpression(QStringLiteral("12=' +0.90\\d*' 13=' +40.0+'")))) << row.toStdString();
+    EXPECT_TRUE(row.contains(QStringLiteral("20='(地震時)'"))) << row.toStdString();
+}
+
+// The kick-up strength: "地層値" exactly when the calculation takes the strata's strength, whatever
+// c and phi the block keeps; the own strength as numbers. Print and Word read it alike.
+TEST_F(WaterReports, KickUpStrengthIsTheStratumsWhenTheCalculationTakesIt) {
+    CHaneageData& kick = *works->GetHaneageData();
+    struct Row {
+        int flag;
+        double c, phi;
+        bool stratum;
+    };
+    for (const Row& r : {Row{0, DVK_NODATA, DVK_NODATA, true}, Row{0, 12.0, 30.0, true}, Row{0, DVK_NODATA, 30.0, true},
+                         Row{1, 12.0, 30.0, false}}) {
+        kick.GetMode(0).m_nStrengthFlag = r.flag;
+        kick.GetMode(0).m_kyoudo = {r.c, r.phi};
+        EXPECT_EQ(CPlanKickUp::UsesStratumStrength(kick), r.stratum);
+        RecordingEngine engine;
+        engine.watched = {3, 4, 5};
+        Print<CPrnAutoHane>(engine);
+        const QString conditions = engine.log.filter(QStringLiteral("Haneage.zfm:0:1"))[0];
+        Word(5);
+        const QString word = server.Texts(QStringLiteral("ＺＰ＿Ｈａｎｅａｇｅ＿０"), u"Ｆａｉ").value(0);
+        if (r.stratum) {
+            EXPECT_TRUE(conditions.contains(QStringLiteral("3='  地層値' 4='  地層値' 5='  地層値'"))) << conditions.toStdString();
+            EXPECT_EQ(word, QStringLiteral("地層値"));
+        } else {
+            EXPECT_TRUE(conditions.contains(QRegularExpression(QStringLiteral("3=' +12.0+' 4=' +30.0+' 5=' +0.577\\d*'"))))
+                << conditions.toStdString();
+            EXPECT_EQ(word, CPrnReport::FormatDouble(30.0, 10, true, QString()));
+        }
+    }
+}
+
+TEST_F(WaterReports, WordWithFiveGaugesWritesTwoGroupsAndWithoutGaugesNoTable) {
+    Surveys(5, 3, false);
+    Word(16);
+    const QString head = QStringLiteral("ＺＰ＿ＰｅｒＤａｔｅＷａｔｅｒ＿ＨＥＡＤ＿１");
+    EXPECT_EQ(server.Count(head), 2);
+    const int second = server.Find(head, server.Find(head) + 1);
+    ASSERT_GT(second, 0);
+    EXPECT_EQ(server.blocks[static_cast<size_t>(second) - 1].name, CWordOutputServer::kPageBreak);
+    const Recording::Block& group2 = server.blocks[static_cast<size_t>(second)];
+    EXPECT_EQ(group2.Field(u"Ｈｅａｄ１１"), QStringLiteral("G-5"));
+    for (const char16_t* dash : {u"Ｈｅａｄ２１", u"Ｈｅａｄ３１", u"Ｈｅａｄ４１", u"Ｈｅａｄ５１", u"Ｈｅａｄ６１"})
+        EXPECT_EQ(group2.Field(dash), QStringLiteral("-"));
+    EXPECT_EQ(server.Count(QStringLiteral("ＺＰ＿ＰｅｒＤａｔｅＷａｔｅｒ＿ＤＡＴＡ＿８")), 6);
+    // entered data only: the chapter ends after the conditions
+    EXPECT_EQ(server.BlockNames().last(), CWordOutputServer::kEnd);
+    EXPECT_EQ(server.Count(QStringLiteral("ＺＰ＿ＰｅｒＤａｔｅＷａｔｅｒ＿１１")), 0);
+
+    *works->GetPerDateData(false) = CPerDateGroundWaterData();
+    Surveys(0, 3, false);
+    Word(16);
+    EXPECT_EQ(server.Count(head), 0);
+    EXPECT_EQ(server.Count(QStringLiteral("ＺＰ＿ＰｅｒＤａｔｅＷａｔｅｒ＿ＤＡＴＡ＿８")), 0);
+}
+
+// Word: a seismic-only kick-up writes the one-state layout with the seismic values; a null trial
+// writes no row but keeps its number.
+TEST_F(WaterReports, WordKickUpTableOfASeismicOnlyCase) {
+    CHaneageData& kick = *works->GetHaneageData();
+    for (int i = 0; i < 3; ++i) {
+        auto k = std::make_unique<CHaneageResult>();
+        k->m_dX = 30 + i, k->m_dFsN = 1.3, k->m_dFsQ = 0.9 + 0.01 * i;
+        kick.GetMode(0).m_result.Add(i == 1 ? nullptr : std::move(k));
+    }
+    pCase->SetQuake(2);
+    Word(5);
+    const QString row = QStringLiteral("ＺＰ＿Ｈａｎｅａｇｅ＿ＤＡＴＡ＿２");
+    EXPECT_EQ(server.Count(QStringLiteral("ＺＰ＿Ｈａｎｅａｇｅ＿ＨＥＡＤ＿１")), 1);
+    EXPECT_EQ(server.Texts(row, u"Ｎｏ"), (QStringList{QStringLiteral("1"), QStringLiteral("3")}));
+    EXPECT_EQ(server.Texts(row, u"ＦｓＶａｌｕｅ"),
+              (QStringList{CPrnReport::FormatDoubleDown(0.9, 13, true, QString()),
+                           CPrnReport::FormatDoubleDown(0.92, 13, true, QString())}));
+    EXPECT_EQ(server.Texts(QStringLiteral("ＺＰ＿Ｈａｎｅａｇｅ＿ＨＥＡＤ＿１"), u"ＮＱ"), QStringList{QStringLiteral("(地震時)")});
+}
+
+TEST_F(WaterReports, WordResultTablesBreakAtLine40) {
+    Surveys(2, 50, true);
+    pCase->SetQuake(2);
+    Word(16);
+    // both summaries, the seismic layout; every page of the table holds at most 40 lines
+    EXPECT_EQ(server.Count(QStringLiteral("ＺＰ＿ＰｅｒＤａｔｅＷａｔｅｒ＿１１")), 2);
+    const QString head = QStringLiteral("ＺＰ＿ＰｅｒＤａｔｅＷａｔｅｒ＿ＨＥＡＤ＿５");
+    const QString row = QStringLiteral("ＺＰ＿ＰｅｒＤａｔｅＷａｔｅｒ＿ＤＡＴＡ＿６");
+    EXPECT_EQ(server.Count(row), 50);
+    const int first = server.Find(head);
+    ASSERT_GT(first, 0);
+    EXPECT_EQ(server.blocks[static_cast<size_t>(first) + 1].Field(u"ＦｓＮ"), CPrnReport::FormatDoubleDown(1.0, 13, true, QString()));
+    // the lowest Fs is survey 1, the highest survey 50
+    const Recording::Block& summary = server.blocks[static_cast<size_t>(server.Find(QStringLiteral("ＺＰ＿ＰｅｒＤａｔｅＷａｔｅｒ＿１１")))];
+    EXPECT_EQ(summary.Field(u"ＮｏＭＩＮ"), QStringLiteral("1"));
+    EXPECT_EQ(summary.Field(u"ＮｏＭＡＸ"), QStringLiteral("50"));
+    // rows after the header on the first results page: 40 - (the summaries' lines) - header
+    std::vector<int> pages;
+    for (const Recording::Block& b : server.blocks)
+        if (b.name == head)
+            pages.push_back(0);
+        else if (b.name == row)
+            ++pages.back();
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(pages[0] + pages[1], 50);
+    EXPECT_EQ(pages[1], 50 - pages[0]);
+    EXPECT_EQ(pages[0], 40 - (1 + 3 + 1 + 1 + 3 + 1 + 1 + 3)); // summaries, gap, heading, header
+}
+
+} // namespace
