@@ -4,6 +4,7 @@
 #include "PlanBlocks.h"
 #include "Taisakukou.h"
 #include "UnitFilter.h"
+#include "WorksNumbers.h"
 
 namespace {
 
@@ -17,15 +18,11 @@ constexpr int kLaterPageRows = 35;
 
 // R: rounded, N: not rounded; blank for a missing value. isClass 1: digits is a unit class.
 QString R(double v, int width, int digits, int isClass = 1) {
-    QString out;
-    CPrnDVK::FormatRoundBlank(v, width, digits, CPrnDVK::kNoData, out, isClass);
-    return out;
+    return worksprint::RNum(v, width, digits, isClass);
 }
 
 QString N(double v, int width, int digits, int isClass = 1) {
-    QString out;
-    CPrnDVK::FormatNumBlank(v, width, digits, CPrnDVK::kNoData, out, isClass);
-    return out;
+    return worksprint::Num(v, width, digits, isClass);
 }
 
 // A gradient 1:n; blank when n is missing.
