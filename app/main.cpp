@@ -3,8 +3,8 @@
 #include "MessageBoxUi.h"
 #include "PrnStable.h"
 #include "WordRepeatArc.h"
-#include "WordStable.h"
 #include "WordTaisaku.h"
+#include "WordStable.h"
 
 #include <QtCore/QSocketNotifier>
 #include <QtWidgets/QApplication>

@@ -5,6 +5,7 @@
 #include "DVKwinDoc.h"
 #include "DVKwinView.h"
 #include "NewmarkDialog.h"
+#include "SlopeWorksDlgs.h"
 #include "StratumProp.h"
 #include "Taisakukou.h"
 #include "TakuchiDlg.h"
@@ -18,6 +19,9 @@ namespace {
 
 // The commands and the methods they start.
 constexpr std::pair<UINT, int> kMethodCommands[] = {
+    {ID_AUTO_HAIDO, 0},
+    {ID_AUTO_OSAE, 1},
+    {ID_AUTO_ROAD, 2},
     {ID_AUTO_WATER, 3},
     {ID_AUTO_HANEAGE, 4},
     {ID_AUTO_WATER_LINK, 14},
@@ -55,6 +59,7 @@ void InstallPlanMethodCommands() {
         return;
     installed = true;
     RegisterWaterKickUpDialogs();
+    RegisterSlopeWorksDialogs();
     RegisterTakuchiDialog();
     CNewmarkDialog::Install();
     RegisterSauseDialog();

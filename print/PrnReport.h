@@ -297,6 +297,18 @@ public:
     // holds the planned Fs and Kh of the job's case.
     void WordTaisaku();
     void WordAutoCase();
+    // Print kind 1: soil removal.
+    void WordAutoHaido();
+    void WordHaidoJouken();
+    void WordHaidoKekka();
+    // Print kind 2: counterweight fill (the fill material, then the soil-removal blocks with the fill's names).
+    void WordAutoMorido();
+    void WordMoridoJouken();
+    void WordMoridoKekka();
+    // Print kind 3: road cut and fill (its results start a page of their own).
+    void WordAutoRoad();
+    void WordRoadJouken();
+    void WordRoadKekka();
     // Print kind 4: groundwater lowering.
     void WordAutoTika();
     void WordTikaJouken();

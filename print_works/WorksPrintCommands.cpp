@@ -10,6 +10,7 @@
 #include "InsAll3.h"
 #include "PrintItemDlg.h"
 #include "PrnAutoTansui.h"
+#include "PrnAutoWorks.h"
 #include "PrnAutoWater.h"
 #include "PrnReport.h"
 #include "PrnRepeatArc.h"
@@ -237,9 +238,20 @@ void OpenPrintItems(QWidget* parent, CCmdTarget* target, CCase* printCase, int c
     RunCalcModal(&dlg);
 }
 
+// Print kinds 1, 2 and 3: the trial tables of soil removal, counterweight fill and the road.
+template <typename Writer> void EarthworksReport(CPrnReport& job) {
+    Writer writer;
+    Bind(writer, job, FolderOf(job));
+    writer.SetCase(job.GetCase());
+    writer.Print();
+}
+
 } // namespace
 
 void InstallWorksPrinters() {
+    CPrnReport::SetKindWriter(1, EarthworksReport<CPrnAutoHaido>);
+    CPrnReport::SetKindWriter(2, EarthworksReport<CPrnAutoMorido>);
+    CPrnReport::SetKindWriter(3, EarthworksReport<CPrnAutoRoad>);
     CPrnReport::SetChapterWriter(CPrnReport::Chapter::RepeatResult, RepeatResultChapter);
     CPrnReport::SetChapterWriter(CPrnReport::Chapter::CFaiEnkoMinFs, CFaiEnkoMinFsChapter);
     CPrnReport::SetKindLayout(7, LayoutAutoTansui);

@@ -1,5 +1,6 @@
 // The countermeasure Word report: a chapter per print kind in the frame of title, conditions and
-// results, each result table with its header and rows and a page break when a row would pass line 40.
+// results, each result table with its header and rows and a page break when a row would pass line 40
+// (the road's table: 50).
 #include "WordTaisaku.h"
 
 #include "Case.h"
@@ -12,10 +13,12 @@
 #include "formulas/FormulaWordNames.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
 constexpr int kPageLines = 40;
+constexpr int kRoadPageLines = 50;
 
 // A block or field name spelled in half-width letters, as the template spells it (full width).
 QString Z(const char* name) {
@@ -44,6 +47,12 @@ void Komidasi(CPrnReport& job, const QString& text) {
     job.WordBlock(Z("ZP_DVKTAISAKU_Komidasi"), 1);
 }
 
+// The seismic flag of the case a block's calculation ran on (else the report's).
+bool Seismic(const CPlanBlockLinks& block, CCase* report) {
+    const CCase* c = BlockCase(block, report);
+    return c && c->GetQuake() != 0;
+}
+
 } // namespace
 
 void CPrnReport::WordTaisaku() {
@@ -53,6 +62,9 @@ void CPrnReport::WordTaisaku() {
     m_pTaisakukou = Works();
     if (m_pTaisakukou) {
         switch (m_nPrintKind) {
+        case 1: WordAutoHaido(); break;
+        case 2: WordAutoMorido(); break;
+        case 3: WordAutoRoad(); break;
         case 4: WordAutoTika(); break;
         case 5: WordAutoHane(); break;
         case 16: WordAutoPerDateWater(); break;
@@ -92,8 +104,8 @@ void ResultsHeading(CPrnReport& job) {
 }
 
 // One row of a result table: a page break and the header again when the row would pass the page.
-void TableRow(CPrnReport& job, const QString& head, int headLines, const QString& row) {
-    if (job.m_nWordLine + 1 > kPageLines) {
+void TableRow(CPrnReport& job, const QString& head, int headLines, const QString& row, int pageLines = kPageLines) {
+    if (job.m_nWordLine + 1 > pageLines) {
         job.WordPageBreak();
         job.WordBlock(head, headLines);
     }
@@ -104,19 +116,290 @@ void TableRow(CPrnReport& job, const QString& head, int headLines, const QString
 // row writes nothing more, the others are filled and written.
 template <typename Row, typename Fill>
 void ResultRows(CPrnReport& job, const CRowArray<Row>& list, const QString& head, int headLines, const QString& row,
-                Fill fill) {
+                Fill fill, int pageLines = kPageLines) {
     if (list.GetSize() > 0)
         job.WordBlock(head, headLines);
     for (int i = 0; i < list.GetSize(); ++i) {
         job.SetWordField(Z("No"), No(i));
         if (const Row* r = list.GetAt(i)) {
             fill(*r);
-            TableRow(job, head, headLines, row);
+            TableRow(job, head, headLines, row, pageLines);
         }
     }
 }
 
 } // namespace
+
+
+// ---------------------------------------------------------------------------------------------
+// Soil removal and counterweight fill (one construction, the fill's the mirror of the cut) and
+// road cut and fill
+
+namespace {
+
+void Set(CPrnReport& job, const char* name, const QString& text) {
+    job.SetWordField(QString::fromUtf8(name), text);
+}
+
+void Put(CPrnReport& job, const char* name, int lines) {
+    job.WordBlock(QString::fromUtf8(name), lines);
+}
+
+double RoundClass(double v, int valueClass) {
+    return IsValidValue(v) ? CUnitFilter::RoundUnit(v, valueClass) : v;
+}
+
+// A gradient 1 : n; blank when n is missing.
+QString Gradient(const QString& prefix, const QString& n) {
+    return n.isEmpty() ? n : prefix + n;
+}
+
+const QStringList kTreatments{QStringLiteral("すべり面を延長"), QStringLiteral("水平からの角度指定"),
+                              QStringLiteral("水平からの角度"), QStringLiteral("すべり面からの角度")};
+
+int SlopeMode(const CSlopeWorksData& d) {
+    return d.m_nMode >= 0 && d.m_nMode < CSlopeWorksData::kModes ? d.m_nMode : 0;
+}
+
+// The fill material with the slip surface's treatment at the toe and the head (the road's strengths
+// cut down).
+void MaterialBlock(CPrnReport& job, const CFillWorks& fill, bool road) {
+    const CFillMaterial& m = fill.m_material;
+    Set(job, "Ｍｏｒｉｄｏ", QStringLiteral("地層"));
+    Set(job, "Ｎａｍｅ", CPrnReport::EscapeXml(m.m_strName));
+    Set(job, "Ｓｏｉｌ", m.m_strSoilName);
+    Set(job, "Ｇｔ", FD(m.m_dGammaT, 16));
+    Set(job, "Ｇｓａｔ", FD(m.m_dGammaSat, 15));
+    Set(job, "Ｆａｉ", FD(m.m_dPhi, 10));
+    Set(job, "ＴａｎＦａｉ", IsValidValue(m.m_dPhi) ? CPrnReport::FormatTanPhi(m.m_dPhi, true) : QString());
+    Set(job, "Ｃ", FD(m.m_dC, 3));
+    Set(job, "Ｍａｔｔａｎ", kTreatments.value(fill.m_nToeMethod));
+    Set(job, "Ｔｏｕｂｕ", kTreatments.value(fill.m_nHeadMethod));
+    double c[2], phi[2];
+    fill.GetMattanKyoudo(c[0], phi[0]);
+    fill.GetToubuKyoudo(c[1], phi[1]);
+    const char* names[2][3] = {{"Ｆａｉ１", "ＴａｎＦａｉ１", "Ｃ１"},
+                               {"Ｆａｉ２", "ＴａｎＦａｉ２", "Ｃ２"}};
+    for (int k = 0; k < 2; ++k) {
+        const double phiR = RoundClass(phi[k], 10), cR = RoundClass(c[k], 3);
+        Set(job, names[k][0], road ? FDD(phiR, 10) : FD(phiR, 10));
+        Set(job, names[k][1], IsValidValue(phi[k]) ? CPrnReport::FormatTanPhi(phi[k], true) : QString());
+        Set(job, names[k][2], road ? FDD(cR, 3) : FD(cR, 3));
+    }
+    Put(job, "ＺＰ＿ＭｏｒｉｄｏＪｏｕｋｅｎ", 11);
+}
+
+void SlopeConditions(CPrnReport& job, const CSlopeWorksData& d, bool fill) {
+    const int mode = SlopeMode(d);
+    const CSlopeWorksParam& p = const_cast<CSlopeWorksData&>(d).GetParam(mode);
+    const QStringList changes = fill ? QStringList{QStringLiteral("天端高変化"), QStringLiteral("天端幅変化"),
+                                                   QStringLiteral("法高変化"), QStringLiteral("法勾配変化")}
+                                     : QStringList{QStringLiteral("基面高変化"), QStringLiteral("基面幅変化"),
+                                                   QStringLiteral("法高変化"), QStringLiteral("法勾配変化")};
+    const QString height = fill ? QStringLiteral("天端高") : QStringLiteral("基面高");
+    const QString width = fill ? QStringLiteral("天端幅") : QStringLiteral("基面幅");
+    const QString point = fill ? QStringLiteral("法尻") : QStringLiteral("法肩");
+    Set(job, "Ｍｉｄａｓｉ", changes.value(mode));
+    Put(job, "ＺＰ＿ＤＶＫＴＡＩＳＡＫＵ＿ＭＩＤＡＳＩ", 1);
+    if (mode != 3)
+        Set(job, "ＮｏｒｉＫｏｕｂａｉ", Gradient(QStringLiteral("1: "), FD(p.m_dGradient, 38)));
+    if (mode != 2)
+        Set(job, "ＮｏｒｉＴａｋａ", FD(p.m_dHeight, 34));
+    Set(job, "ＫｏｄａｎＨａｂａ", FD(p.m_dBermWidth, 33));
+    Set(job, "ＫｏｄａｎＫｏｕｂａｉ", FD(p.m_dBermGradient, 39));
+    if (mode == 1) {
+        Set(job, "Ｎａｍｅ", height);
+        Set(job, "Ｖａｌｕｅ", FD(p.m_dBaseHeight, 34));
+    }
+    if (mode == 2 || mode == 3) {
+        Set(job, "Ｎａｍｅ１", height);
+        Set(job, "Ｖａｌｕｅ１", FD(p.m_dBaseHeight, 34));
+    }
+    if (mode != 2)
+        Set(job, "Ｃｈａｎｇｅ", changes.value(mode));
+    static constexpr int kRangeClass[4] = {34, 33, 34, 38};
+    Set(job, "Ｍｉｎ", FD(p.m_dMin, kRangeClass[mode]));
+    Set(job, "Ｍａｘ", FD(p.m_dMax, kRangeClass[mode]));
+    Set(job, "Ｐｉｔｃｈ", FD(p.m_dStep, kRangeClass[mode]));
+    const bool widthKept = p.m_nFix == 1;
+    if (mode == 1) {
+        Put(job, "ＺＰ＿ＨａｉｄｏＪｏｕｋｅｎ＿３", 3);
+        return;
+    }
+    const char* nameField = mode == 0 ? "Ｎａｍｅ" : "Ｎａｍｅ２";
+    if (widthKept) {
+        Set(job, nameField, width);
+        Set(job, mode == 0 ? "Ｖａｌｕｅ" : "Ｖａｌｕｅ２", FD(p.m_dBaseWidth, 33));
+    } else {
+        Set(job, nameField, point);
+        Set(job, "Ｘ", FD(p.m_dPointX, 33));
+        Set(job, "Ｙ", FD(p.m_dPointY, 34));
+    }
+    static constexpr int kBlock[4][2] = {{2, 1}, {3, 3}, {5, 4}, {7, 6}};
+    job.WordBlock(QStringLiteral("ＺＰ＿ＨａｉｄｏＪｏｕｋｅｎ＿") +
+                      CPrnReport::ToZenkakuNo(kBlock[mode][widthKept ? 1 : 0]),
+                  3);
+}
+
+void SlopeResults(CPrnReport& job, const CSlopeWorksData& d, bool fill, bool seismic) {
+    const int mode = SlopeMode(d);
+    const bool shoulderMoves = mode == 1 || const_cast<CSlopeWorksData&>(d).GetParam(mode).m_nFix == 1;
+    const QString point = fill ? QStringLiteral("法尻") : QStringLiteral("法肩");
+    const QStringList names = fill ? QStringList{QStringLiteral("天端高"), QStringLiteral("天端幅"),
+                                                 QStringLiteral("法高"), QStringLiteral("法勾配")}
+                                   : QStringList{QStringLiteral("基面高"), QStringLiteral("基面幅"),
+                                                 QStringLiteral("法高"), QStringLiteral("法勾配")};
+    Set(job, "Ｕｎｉｔ１", mode == 3 ? QString() : QStringLiteral("(m)"));
+    Set(job, "Ｎａｍｅ１", names.value(mode));
+    int head, row;
+    if (shoulderMoves) {
+        Set(job, "ＮａｍｅＸ", point + QStringLiteral(" X"));
+        Set(job, "ＮａｍｅＹ", point + QStringLiteral(" Y"));
+        head = seismic ? 6 : 0;
+        row = seismic ? 7 : 1;
+    } else {
+        Set(job, "Ｎａｍｅ２", fill ? QStringLiteral("天端幅") : QStringLiteral("基面幅"));
+        head = seismic ? 9 : 3;
+        row = seismic ? 10 : 4;
+    }
+    Set(job, "ＮａｍｅＶ", fill ? QStringLiteral("盛土量") : QStringLiteral("切土量"));
+    const QString headBlock = QStringLiteral("ＺＰ＿ＨａｉｄｏＫｅｋｋａ＿ＨＥＡＤ＿") + CPrnReport::ToZenkakuNo(head);
+    const QString rowBlock = QStringLiteral("ＺＰ＿ＨａｉｄｏＫｅｋｋａ＿ＤＡＴＡ＿") + CPrnReport::ToZenkakuNo(row);
+    ResultRows(job, d.GetResult(mode), headBlock, seismic ? 3 : 2, rowBlock, [&job, mode](const CSlopeWorksResult& r) {
+        switch (mode) {
+        case 0:
+            Set(job, "Ｖａｌｕｅ１", FD(r.m_dBaseHeight, 34));
+            break;
+        case 1:
+            Set(job, "Ｖａｌｕｅ１", FD(r.m_dBaseWidth, 33));
+            break;
+        case 2:
+            Set(job, "Ｖａｌｕｅ１", FD(r.m_dHeight, 34));
+            break;
+        default:
+            Set(job, "Ｖａｌｕｅ１", Gradient(QStringLiteral("1: "), FD(r.m_dGradient, 38)) + QStringLiteral("  "));
+            break;
+        }
+        Set(job, "Ｖａｌｕｅ２", FD(r.m_dBaseWidth, 33));
+        Set(job, "Ｘ", FD(r.m_dPointX, 33));
+        Set(job, "Ｙ", FD(r.m_dPointY, 34));
+        Set(job, "ＦｓＮ", FDD(r.m_dFsN, 13));
+        Set(job, "ＰｒＮ", FDD(r.m_dPrN, 25));
+        Set(job, "ＦｓＱ", FDD(r.m_dFsQ, 13));
+        Set(job, "ＰｒＱ", FDD(r.m_dPrQ, 25));
+        Set(job, "ＶａｌｕｅＶ", FDD(r.m_dVolume, 38));
+    });
+}
+
+} // namespace
+
+void CPrnReport::WordAutoHaido() {
+    ChapterHead(*this, QStringLiteral("排土工計算"));
+    WordHaidoJouken();
+    ResultsHeading(*this);
+    WordHaidoKekka();
+}
+
+void CPrnReport::WordHaidoJouken() {
+    SlopeConditions(*this, *m_pTaisakukou->GetHaidoData(), false);
+}
+
+void CPrnReport::WordHaidoKekka() {
+    const CHaidoData& d = *m_pTaisakukou->GetHaidoData();
+    SlopeResults(*this, d, false, Seismic(d, m_pCase));
+}
+
+void CPrnReport::WordAutoMorido() {
+    ChapterHead(*this, QStringLiteral("押さえ盛土工計算"));
+    WordMoridoJouken();
+    ResultsHeading(*this);
+    WordMoridoKekka();
+}
+
+void CPrnReport::WordMoridoJouken() {
+    const CMoridoData& d = *m_pTaisakukou->GetMoridoData();
+    MaterialBlock(*this, d, false);
+    WordBlock(Z("SpaceLine2"), 1);
+    SlopeConditions(*this, d, true);
+}
+
+void CPrnReport::WordMoridoKekka() {
+    const CMoridoData& d = *m_pTaisakukou->GetMoridoData();
+    SlopeResults(*this, d, true, Seismic(d, m_pCase));
+}
+
+void CPrnReport::WordAutoRoad() {
+    ChapterHead(*this, QStringLiteral("道路切り盛り工計算"));
+    WordRoadJouken();
+    WordRoadKekka();
+}
+
+void CPrnReport::WordRoadJouken() {
+    const CKiriMoriData& d = *m_pTaisakukou->GetKiriMoriData();
+    Set(*this, "Ｍｉｄａｓｉ", QStringLiteral("法形状の設定"));
+    Put(*this, "ＺＰ＿ＤＶＫＴＡＩＳＡＫＵ＿ＭＩＤＡＳＩ", 1);
+    static constexpr int kSide[2][6] = {{0, 1, 2, 6, 7, 8}, {3, 4, 5, 9, 10, 11}};
+    for (int side = 0; side < 2; ++side) {
+        Set(*this, "Ｈｅａｄ", side == 0 ? QStringLiteral("左側") : QStringLiteral("右側"));
+        for (int s = 0; s < 6; ++s) {
+            const CKiriMoriStage& st = d.m_stage[static_cast<size_t>(kSide[side][s])];
+            const QString k = ToZenkakuNo(s + 1);
+            SetWordField(QStringLiteral("ＮｏｒｉＫｏｕｂａｉ") + k, Gradient(QStringLiteral(" 1: "), FDD(st.m_dGradient, 38)));
+            SetWordField(QStringLiteral("ＮｏｒｉＴａｋａ") + k, FDD(st.m_dHeight, 34));
+            SetWordField(QStringLiteral("ＫｏｄａｎＨａｂａ") + k, FDD(st.m_dBermWidth, 33));
+            SetWordField(QStringLiteral("ＫｏｄａｎＫｏｕｂａｉ") + k, FDD(st.m_dBermGradient, 39));
+            SetWordField(QStringLiteral("Ｒｅｐ") + k, FormatInt(st.m_nRepeat, INT_MIN, QString()));
+            SetWordField(QStringLiteral("Ｄｉｒ") + k,
+                         st.m_nDirection == 0 ? QStringLiteral("上方向") : QStringLiteral("下方向"));
+        }
+        Put(*this, "ＺＰ＿ＲｏａｄＣｕｔ＿０", 8);
+    }
+    WordBlock(Z("SpaceLine2"), 1);
+    Set(*this, "Ｈｅａｄ", QString());
+    const int mode = d.m_nMode == 1 ? 1 : 0;
+    const CKiriMoriMode& m = d.m_mode[static_cast<size_t>(mode)];
+    Set(*this, "Ｃｈａｎｇｅ", mode == 1 ? QStringLiteral("道路センター標高変化") : QStringLiteral("道路センター位置変化"));
+    Set(*this, "ＣｅｎｔｅｒＮａｍｅ", mode == 1 ? QStringLiteral("位置") : QStringLiteral("標高"));
+    Set(*this, "ＬｅｆｔＷ", FDD(m.m_dLeftWidth, 33));
+    Set(*this, "ＬｅｆｔＫｏｕｂａｉ", FDD(m.m_dLeftGradient, 39));
+    Set(*this, "ＲｉｇｈｔＷ", FDD(m.m_dRightWidth, 33));
+    Set(*this, "ＲｉｇｈｔＫｏｕｂａｉ", FDD(m.m_dRightGradient, 39));
+    Set(*this, "ＣｅｎｔｅｒＶａｌｕｅ", FDD(m.m_dGiven, 34));
+    Set(*this, "Ｍｉｎ", FDD(m.m_dMin, 34));
+    Set(*this, "Ｍａｘ", FDD(m.m_dMax, 34));
+    Set(*this, "Ｐｉｔｃｈ", FDD(m.m_dStep, 34));
+    Put(*this, "ＺＰ＿ＲｏａｄＣｕｔ＿１", 4);
+    WordBlock(Z("SpaceLine2"), 1);
+    MaterialBlock(*this, d, true);
+}
+
+void CPrnReport::WordRoadKekka() {
+    const CKiriMoriData& d = *m_pTaisakukou->GetKiriMoriData();
+    const int mode = d.m_nMode == 1 ? 1 : 0;
+    Set(*this, "Ｎａｍｅ１", QStringLiteral("センター"));
+    Set(*this, "Ｎａｍｅ２", mode == 0 ? QStringLiteral("距離") : QStringLiteral("標高"));
+    const CRowArray<CKiriMoriResult>& rows = d.m_mode[static_cast<size_t>(mode)].m_result;
+    if (rows.GetSize() == 0)
+        return;
+    // the table starts on a page of its own with its own heading
+    const bool seismic = Seismic(d, m_pCase);
+    WordPageBreak();
+    Komidasi(*this, QStringLiteral("計算結果"));
+    ResultRows(*this, rows, Z("ZP_RoadCut_HEAD_") + ToZenkakuNo(seismic ? 5 : 2), seismic ? 4 : 2,
+               Z("ZP_RoadCut_DATA_") + ToZenkakuNo(seismic ? 6 : 3), [this, mode](const CKiriMoriResult& r) {
+                   Set(*this, "Ｖａｌｕｅ１", mode == 1 ? FD(r.m_dCentreY, 34) : FD(r.m_dCentreX, 33));
+                   Set(*this, "ＬＸ", FD(r.m_dLeftX, 33));
+                   Set(*this, "ＬＹ", FD(r.m_dLeftY, 34));
+                   Set(*this, "ＲＸ", FD(r.m_dRightX, 33));
+                   Set(*this, "ＲＹ", FD(r.m_dRightY, 34));
+                   Set(*this, "ＦｓＮ", FDD(r.m_dFsN, 13));
+                   Set(*this, "ＰｒＮ", FDD(r.m_dPrN, 25));
+                   Set(*this, "ＦｓＱ", FDD(r.m_dFsQ, 13));
+                   Set(*this, "ＰｒＱ", FDD(r.m_dPrQ, 25));
+                   Set(*this, "ＣｕｔＶ", FDD(r.m_dCutVolume, 38));
+                   Set(*this, "ＲａｉｓｅＶ", FDD(r.m_dFillVolume, 38));
+               }, kRoadPageLines);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Groundwater lowering
@@ -364,6 +647,6 @@ void RegisterWordTaisakuReport() {
         CPrnReport::WordReport::Taisaku, [](CPrnReport& job) { job.WordTaisaku(); },
         [](const CPrnReport& job) {
             const int kind = job.GetPrintKind();
-            return kind == 4 || kind == 5 || kind == 16;
+            return (kind >= 1 && kind <= 5) || kind == 16;
         });
 }

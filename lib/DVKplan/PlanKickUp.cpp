@@ -104,11 +104,11 @@ bool KickUpRight(CCalcSlipSurface& slip, const Polyline& ground, Point k, double
     return true;
 }
 
-// A free specified-strength slot (type 5, else 4) for the kick-up's own strength; 0 when both are in
-// use by the surface.
-int FreeSpecifiedType(const CCalcSlipSurface& slip) {
+} // namespace
+
+int CPlanKickUp::FreeSpecifiedType(const CCalcSlipSurface& slip, int taken) {
     for (int type : {5, 4}) {
-        bool used = slip.m_nStretchStrengthTail == type || slip.m_nStretchStrengthHead == type;
+        bool used = type == taken || slip.m_nStretchStrengthTail == type || slip.m_nStretchStrengthHead == type;
         for (int i = 0; i < slip.GetPieceCount() && !used; ++i)
             used = slip.GetPiece(i).nStrengthType == type;
         if (!used)
@@ -116,8 +116,6 @@ int FreeSpecifiedType(const CCalcSlipSurface& slip) {
     }
     return 0;
 }
-
-} // namespace
 
 int CPlanKickUp::ToeDirection(const CCalcSlipSurface& slip) {
     if (slip.IsEmpty())

@@ -26,6 +26,9 @@ public:
     static double StratumPhi(const CCalcSection& section, Point p);
     // The passive-wedge angle 45° - phi/2 (degrees).
     static double DefaultAngle(double phiDeg) { return 45.0 - phiDeg / 2.0; }
+    // A specified-strength slot (type 5, else 4) that neither the surface nor `taken` uses, for a
+    // segment's own strength; 0 when there is none.
+    static int FreeSpecifiedType(const CCalcSlipSurface& slip, int taken = 0);
 
     // Replaces the surface beyond K (on the toe side) by the straight line from K at omega (degrees,
     // from the horizontal, rising towards the toe) to the ground, with the given strength type.

@@ -301,4 +301,22 @@ void CTaisakukou::Draw(QPainter* dc, ViewInf* pViewInf) {
         dc->drawPolyline(line);
         dc->restore();
     }
+    if (!m_previewGround.empty()) {
+        auto toView = [pViewInf](const std::vector<QPointF>& pts) {
+            QPolygonF out;
+            for (const QPointF& p : pts)
+                out << pViewInf->LPtoDPF(CDPoint(p.x(), p.y()));
+            return out;
+        };
+        dc->save();
+        if (!m_previewFill.empty()) {
+            dc->setPen(Qt::NoPen);
+            dc->setBrush(QColor(160, 110, 40, 110));
+            dc->drawPolygon(toView(m_previewFill));
+        }
+        dc->setPen(QPen(Qt::red, 2));
+        dc->setBrush(Qt::NoBrush);
+        dc->drawPolyline(toView(m_previewGround));
+        dc->restore();
+    }
 }

@@ -156,8 +156,16 @@ public:
     // ---- drawing
     // Draws the section as the countermeasure works of the current method: the view draws no shapes
     // in this state, so the case's shapes come first (the current case, else the document's), then
-    // the works of the method (residential land: the centres of the results while m_nTakuchiDraw is 1).
+    // the works of the method (residential land: the centres of the results while m_nTakuchiDraw is 1;
+    // the earthworks: the chosen trial's new ground and fill).
     void Draw(QPainter* dc, ViewInf* pViewInf);
+    // The trial the earthworks dialogs show: its new ground and its fill body (both empty: none). Not
+    // saved; the dialog clears it when it closes.
+    void SetPreview(std::vector<QPointF> ground, std::vector<QPointF> fill) {
+        m_previewGround = std::move(ground);
+        m_previewFill = std::move(fill);
+    }
+    const std::vector<QPointF>& GetPreviewGround() const { return m_previewGround; }
 
     // ---- blocks
     CTansuiData* GetTansuiData() { return m_pTansuiData.get(); }
@@ -243,4 +251,5 @@ private:
     std::function<void()> m_closeDialog;
     std::unique_ptr<CPlanArcResultBlock> m_pSauseBlock;
     std::array<std::unique_ptr<CPlanAncBlock>, 4> m_pAncBlock;
+    std::vector<QPointF> m_previewGround, m_previewFill;
 };

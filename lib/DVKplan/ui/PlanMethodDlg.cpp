@@ -91,6 +91,7 @@ int CPlanMethodDlg::Open() {
     m_pGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_pGrid->verticalHeader()->setVisible(false);
     connect(m_pGrid, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { OnRowActivated(row); });
+    connect(m_pGrid, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) { OnRowSelected(row); });
     top->addWidget(m_pGrid, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

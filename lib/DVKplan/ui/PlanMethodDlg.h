@@ -75,6 +75,8 @@ protected:
 
     // Tells the window above the view that the document changed.
     void MarkModified();
+    // The current grid row changed (-1: none).
+    virtual void OnRowSelected(int row) {}
 
     void closeEvent(QCloseEvent* event) override;
     void reject() override { OnClose(); }

@@ -21,34 +21,9 @@
 
 namespace {
 
-QString Num(double v, int digits = 3) {
-    return IsValidValue(v) ? QString::number(v, 'f', digits) : QString();
-}
-
-QString Edit(double v) {
-    return IsValidValue(v) ? QString::number(v, 'g', 15) : QString();
-}
-
-// The Fs and Pr cells of a result row.
-QStringList FsPr(double fsN, double fsQ, double prN, double prQ) {
-    return {Num(fsN), Num(fsQ), Num(prN, 2), Num(prQ, 2)};
-}
-
-const QStringList kFsPrColumns{QStringLiteral("Fs(常時)"), QStringLiteral("Fs(地震時)"), QStringLiteral("Pr(常時)"),
-                               QStringLiteral("Pr(地震時)")};
-
-// The case's model for a dialog's runner: 0 when it can be computed (a message was shown otherwise).
-int PrepareRunner(CTaisakukou& works, const CTaisakukou::SDlgArgs& args, CPlanTrialRunner& runner) {
-    if (!works.m_pCurrentCase || runner.SetCase(*works.m_pCurrentCase, args.pCond) != 0) {
-        AfxMessageBox(QStringLiteral("このケースは安定計算ができる状態ではありません。"), MB_OK | MB_ICONEXCLAMATION);
-        return 1;
-    }
-    return 0;
-}
-
 template <typename Dlg> int OpenDialog(CTaisakukou& works, const CTaisakukou::SDlgArgs& args, int method) {
     auto* dlg = new Dlg(&works, method, args.pView);
-    if (PrepareRunner(works, args, dlg->m_runner) != 0) {
+    if (CPlanFormFields::PrepareRunner(works, args.pCond, dlg->m_runner) != 0) {
         delete dlg;
         return 0;
     }
@@ -63,15 +38,6 @@ template <typename Dlg> int OpenDialog(CTaisakukou& works, const CTaisakukou::SD
     return r;
 }
 
-// After a run: true when it succeeded; a refusal other than a cancel is shown.
-bool Succeeded(const QString& error) {
-    if (error.isEmpty())
-        return true;
-    if (error != CPlanTrialRunner::Cancelled())
-        AfxMessageBox(error, MB_OK | MB_ICONEXCLAMATION);
-    return false;
-}
-
 CPerDateGroundWaterDlg::FileChooser& Chooser() {
     static CPerDateGroundWaterDlg::FileChooser chooser;
     return chooser;
@@ -83,9 +49,8 @@ void RegisterWaterKickUpDialogs() {
     CTaisakukou::SetMethodDialog(3, [](CTaisakukou& w, const CTaisakukou::SDlgArgs& a) {
         return OpenDialog<CGroundWaterDlg>(w, a, 3);
     });
-    CTaisakukou::SetMethodDialog(4, [](CTaisakukou& w, const CTaisakukou::SDlgArgs& a) {
-        return OpenDialog<CHaneageDlg>(w, a, 4);
-    });
+    CTaisakukou::SetMethodDialog(
+        4, [](CTaisakukou& w, const CTaisakukou::SDlgArgs& a) { return OpenDialog<CHaneageDlg>(w, a, 4); });
     CTaisakukou::SetMethodDialog(14, [](CTaisakukou& w, const CTaisakukou::SDlgArgs& a) {
         return OpenDialog<CPerDateGroundWaterDlg>(w, a, 14);
     });
@@ -97,9 +62,43 @@ void RegisterWaterKickUpDialogs() {
 QLineEdit* CPlanFormFields::Add(QGridLayout* form, int row, int col, const QString& label, double value) {
     QWidget* parent = form->parentWidget();
     form->addWidget(new QLabel(label, parent), row, col * 2);
-    auto* e = new QLineEdit(Edit(value), parent);
+    auto* e = new QLineEdit(CPlanFormFields::Edit(value), parent);
     form->addWidget(e, row, col * 2 + 1);
     return e;
+}
+
+QString CPlanFormFields::Num(double v, int digits) {
+    return IsValidValue(v) ? QString::number(v, 'f', digits) : QString();
+}
+
+QString CPlanFormFields::Edit(double v) {
+    return IsValidValue(v) ? QString::number(v, 'g', 15) : QString();
+}
+
+QStringList CPlanFormFields::FsPr(double fsN, double fsQ, double prN, double prQ) {
+    return {Num(fsN), Num(fsQ), Num(prN, 2), Num(prQ, 2)};
+}
+
+QStringList CPlanFormFields::FsPrColumns() {
+    return {QStringLiteral("Fs(常時)"), QStringLiteral("Fs(地震時)"), QStringLiteral("Pr(常時)"),
+            QStringLiteral("Pr(地震時)")};
+}
+
+int CPlanFormFields::PrepareRunner(CTaisakukou& works, CConditionList* list, CPlanTrialRunner& runner) {
+    if (!works.m_pCurrentCase || runner.SetCase(*works.m_pCurrentCase, list) != 0) {
+        AfxMessageBox(QStringLiteral("このケースは安定計算ができる状態ではありません。"),
+                      MB_OK | MB_ICONEXCLAMATION);
+        return 1;
+    }
+    return 0;
+}
+
+bool CPlanFormFields::Succeeded(const QString& error) {
+    if (error.isEmpty())
+        return true;
+    if (error != CPlanTrialRunner::Cancelled())
+        AfxMessageBox(error, MB_OK | MB_ICONEXCLAMATION);
+    return false;
 }
 
 bool CPlanFormFields::Read(QLineEdit* edit, double& value, QString& error) {
@@ -157,7 +156,8 @@ QString CGroundWaterDlg::ReadForm() {
     const int mode = m_pMode->currentIndex();
     QString range = CPlanTrialRunner::RangeError(v[0], v[1], v[2]);
     if (range.isEmpty() && mode == 1 &&
-        (!IsValidValue(v[3]) || !IsValidValue(v[4]) || !IsValidValue(v[5]) || !IsValidValue(v[6]) || v[3] == v[5]))
+        (!IsValidValue(v[3]) || !IsValidValue(v[4]) || !IsValidValue(v[5]) || !IsValidValue(v[6]) ||
+         v[3] == v[5]))
         range = QStringLiteral("２点の座標を入力してください。２点のＸは異なる値にしてください。");
     if (!range.isEmpty())
         return range;
@@ -175,14 +175,14 @@ QString CGroundWaterDlg::ReadForm() {
 bool CGroundWaterDlg::Calculate(const CPlanTrialRunner::Progress& progress) {
     CGroundWaterData& d = *m_pWorks->GetGroundWaterData();
     CGroundWaterData trial = d;
-    if (!Succeeded(CPlanWaterTrials::Run(trial, m_runner, progress)))
+    if (!CPlanFormFields::Succeeded(CPlanWaterTrials::Run(trial, m_runner, progress)))
         return false;
     d = std::move(trial);
     return true;
 }
 
 QStringList CGroundWaterDlg::Columns() const {
-    return QStringList{QStringLiteral("水位変化量")} + kFsPrColumns;
+    return QStringList{QStringLiteral("水位変化量")} + CPlanFormFields::FsPrColumns();
 }
 
 int CGroundWaterDlg::RowCount() const {
@@ -195,7 +195,8 @@ QStringList CGroundWaterDlg::Row(int i) const {
     const CWaterChangeResult* r = d.m_result[d.m_nMode == 1 ? 1 : 0].GetAt(i);
     if (!r)
         return {};
-    return QStringList{Num(r->m_dChange)} + FsPr(r->m_dFsN, r->m_dFsQ, r->m_dPrN, r->m_dPrQ);
+    return QStringList{CPlanFormFields::Num(r->m_dChange)} +
+           CPlanFormFields::FsPr(r->m_dFsN, r->m_dFsQ, r->m_dPrN, r->m_dPrQ);
 }
 
 // ---- kick-up
@@ -207,7 +208,8 @@ void CHaneageDlg::BuildForm(QGridLayout* form) {
     CPlanFormFields f;
     form->addWidget(new QLabel(QStringLiteral("計算方法"), this), 0, 0);
     m_pMode = new QComboBox(this);
-    m_pMode->addItems({QStringLiteral("標高変化"), QStringLiteral("水平距離変化"), QStringLiteral("はね上げ角度変化")});
+    m_pMode->addItems(
+        {QStringLiteral("標高変化"), QStringLiteral("水平距離変化"), QStringLiteral("はね上げ角度変化")});
     m_pMode->setCurrentIndex(d.m_nMode);
     form->addWidget(m_pMode, 0, 1);
     form->addWidget(new QLabel(QStringLiteral("はね上げ角度"), this), 0, 2);
@@ -259,14 +261,15 @@ QString CHaneageDlg::ReadForm() {
 bool CHaneageDlg::Calculate(const CPlanTrialRunner::Progress& progress) {
     CHaneageData& d = *m_pWorks->GetHaneageData();
     CHaneageData trial = d;
-    if (!Succeeded(CPlanKickUp::Run(trial, m_runner, progress)))
+    if (!CPlanFormFields::Succeeded(CPlanKickUp::Run(trial, m_runner, progress)))
         return false;
     d = std::move(trial);
     return true;
 }
 
 QStringList CHaneageDlg::Columns() const {
-    return QStringList{QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("角度")} + kFsPrColumns;
+    return QStringList{QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("角度")} +
+           CPlanFormFields::FsPrColumns();
 }
 
 int CHaneageDlg::RowCount() const {
@@ -279,7 +282,9 @@ QStringList CHaneageDlg::Row(int i) const {
     const CHaneageResult* r = d.GetMode(d.m_nMode).m_result.GetAt(i);
     if (!r)
         return {};
-    return QStringList{Num(r->m_dX), Num(r->m_dY), Num(r->m_dAngle, 2)} + FsPr(r->m_dFsN, r->m_dFsQ, r->m_dPrN, r->m_dPrQ);
+    return QStringList{CPlanFormFields::Num(r->m_dX), CPlanFormFields::Num(r->m_dY),
+                       CPlanFormFields::Num(r->m_dAngle, 2)} +
+           CPlanFormFields::FsPr(r->m_dFsN, r->m_dFsQ, r->m_dPrN, r->m_dPrQ);
 }
 
 // ---- groundwater by survey date
@@ -308,12 +313,14 @@ void CPerDateGroundWaterDlg::BuildForm(QGridLayout* form) {
 void CPerDateGroundWaterDlg::ShowData(const CPerDateGroundWaterData& d) {
     m_pGauges->clear();
     m_pGauges->setColumnCount(4);
-    m_pGauges->setHorizontalHeaderLabels({QStringLiteral("名称"), QStringLiteral("位置X"), QStringLiteral("孔口標高"),
-                                          QStringLiteral("管長")});
+    m_pGauges->setHorizontalHeaderLabels({QStringLiteral("名称"), QStringLiteral("位置X"),
+                                          QStringLiteral("孔口標高"), QStringLiteral("管長")});
     m_pGauges->setRowCount(d.GetGaugeCount());
     for (int g = 0; g < d.GetGaugeCount(); ++g) {
         const CPerDateGroundWaterGauge* p = d.GetGaugePointer(g);
-        const QString cells[] = {p->m_strName, Edit(p->GetPositionX()), Edit(p->GetHeadHigh()), Edit(p->GetPipeLength())};
+        const QString cells[] = {p->m_strName, CPlanFormFields::Edit(p->GetPositionX()),
+                                 CPlanFormFields::Edit(p->GetHeadHigh()),
+                                 CPlanFormFields::Edit(p->GetPipeLength())};
         for (int c = 0; c < 4; ++c)
             m_pGauges->setItem(g, c, new QTableWidgetItem(cells[c]));
     }
@@ -329,10 +336,11 @@ void CPerDateGroundWaterDlg::ShowData(const CPerDateGroundWaterData& d) {
         const CPerDateGroundWater* p = d.GetSurveyDataPointer(s);
         if (!p)
             continue;
-        QStringList cells{p->m_strTime, Edit(p->m_dLeftX), Edit(p->m_dLeftLevel), Edit(p->m_dRightX),
-                          Edit(p->m_dRightLevel)};
+        QStringList cells{p->m_strTime, CPlanFormFields::Edit(p->m_dLeftX),
+                          CPlanFormFields::Edit(p->m_dLeftLevel), CPlanFormFields::Edit(p->m_dRightX),
+                          CPlanFormFields::Edit(p->m_dRightLevel)};
         for (int g = 0; g < d.GetGaugeCount(); ++g)
-            cells << Edit(p->GetWaterLevel(g));
+            cells << CPlanFormFields::Edit(p->GetWaterLevel(g));
         for (int c = 0; c < cells.size(); ++c)
             m_pSurveys->setItem(s, c, new QTableWidgetItem(cells[c]));
     }
@@ -342,7 +350,9 @@ QString CPerDateGroundWaterDlg::ReadGauges(CPerDateGroundWaterData& d) const {
     d.m_aGauge.clear();
     for (int g = 0; g < m_pGauges->rowCount(); ++g) {
         CPerDateGroundWaterGauge gauge;
-        auto cell = [&](int c) { return m_pGauges->item(g, c) ? m_pGauges->item(g, c)->text().trimmed() : QString(); };
+        auto cell = [&](int c) {
+            return m_pGauges->item(g, c) ? m_pGauges->item(g, c)->text().trimmed() : QString();
+        };
         gauge.m_strName = cell(0);
         double* values[] = {&gauge.m_dPositionX, &gauge.m_dHeadHigh, &gauge.m_dPipeLength};
         for (int c = 1; c < 4; ++c) {
@@ -385,7 +395,8 @@ QString CPerDateGroundWaterDlg::ReadForm() {
         QStringList cells;
         for (int c = 0; c < m_pSurveys->columnCount(); ++c) {
             QString t = m_pSurveys->item(s, c) ? m_pSurveys->item(s, c)->text() : QString();
-            cells << QLatin1Char('"') + t.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+            cells << QLatin1Char('"') + t.replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+                         QLatin1Char('"');
         }
         csv += cells.join(u',').toUtf8() + '\n';
     }
@@ -398,14 +409,15 @@ QString CPerDateGroundWaterDlg::ReadForm() {
 
 bool CPerDateGroundWaterDlg::Calculate(const CPlanTrialRunner::Progress& progress) {
     CPerDateGroundWaterData out = *m_pWorks->GetPerDateData(true);
-    if (!Succeeded(CPlanWaterTrials::Run(*m_pWorks->GetPerDateData(false), out, m_runner, progress)))
+    if (!CPlanFormFields::Succeeded(
+            CPlanWaterTrials::Run(*m_pWorks->GetPerDateData(false), out, m_runner, progress)))
         return false;
     *m_pWorks->GetPerDateData(true) = std::move(out);
     return true;
 }
 
 QStringList CPerDateGroundWaterDlg::Columns() const {
-    return QStringList{QStringLiteral("観測日時")} + kFsPrColumns;
+    return QStringList{QStringLiteral("観測日時")} + CPlanFormFields::FsPrColumns();
 }
 
 int CPerDateGroundWaterDlg::RowCount() const {
@@ -417,7 +429,7 @@ QStringList CPerDateGroundWaterDlg::Row(int i) const {
     const CPerDateGroundWater* r = d->GetSurveyDataPointer(i);
     if (!r)
         return {};
-    return QStringList{r->m_strTime} + FsPr(r->m_dFsN, r->m_dFsQ, r->m_dPrN, r->m_dPrQ);
+    return QStringList{r->m_strTime} + CPlanFormFields::FsPr(r->m_dFsN, r->m_dFsQ, r->m_dPrN, r->m_dPrQ);
 }
 
 // ---- anchor works

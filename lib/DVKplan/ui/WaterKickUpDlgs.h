@@ -14,11 +14,13 @@ class QCheckBox;
 class QLineEdit;
 class QTableWidget;
 class CPerDateGroundWaterData;
+class CConditionList;
 
 // Registers the four dialogs with CTaisakukou::SetMethodDialog.
 void RegisterWaterKickUpDialogs();
 
-// The fields of a dialog form: line edits read as numbers (an empty field is a missing value).
+// The fields of a dialog form: line edits read as numbers (an empty field is a missing value), and
+// what the countermeasure dialogs share around them.
 class CPlanFormFields {
 public:
     QLineEdit* Add(QGridLayout* form, int row, int col, const QString& label, double value);
@@ -26,6 +28,17 @@ public:
     static bool Read(QLineEdit* edit, double& value, QString& error);
     // The same for the text of a table cell.
     static bool ReadText(const QString& text, double& value, QString& error);
+    // A grid cell of a value (digits decimals), empty for a missing value.
+    static QString Num(double v, int digits = 3);
+    // The text of a value in an edit, empty for a missing value.
+    static QString Edit(double v);
+    // The Fs and Pr cells of a result row, and their column titles.
+    static QStringList FsPr(double fsN, double fsQ, double prN, double prQ);
+    static QStringList FsPrColumns();
+    // The case's model for a dialog's runner: 0 when it can be computed (a message was shown otherwise).
+    static int PrepareRunner(CTaisakukou& works, CConditionList* list, CPlanTrialRunner& runner);
+    // After a run: true when it succeeded; a refusal other than a cancel is shown.
+    static bool Succeeded(const QString& error);
 };
 
 class CGroundWaterDlg : public CPlanMethodDlg {

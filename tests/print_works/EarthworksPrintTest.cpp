@@ -1,0 +1,242 @@
+// The trial tables of soil removal, counterweight fill and the road through the view's print request,
+// the preview and the print dialog to PDF: the first page of a table takes 26 (fill 16) rows, a later
+// page 36, and the values stand in their rows; the Word chapters of the same blocks through the view's
+// Word request, read back through the headless word processor.
+#include "../app/SiteFrameFixture.h"
+#include "PdfPrintHooks.h"
+#include "RunTool.h"
+
+#include "Case.h"
+#include "DVKwinView.h"
+#include "MessageBox.h"
+#include "Messages.h"
+#include "PrintCommands.h"
+#include "Taisakukou.h"
+#include "WordTaisaku.h"
+#include "WorksPrintCommands.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QTemporaryDir>
+
+namespace {
+
+const QString kSample = QStringLiteral(DVK_BINARY_DIR "/examples/sample.dw7");
+
+class EarthworksPrint : public SiteFrameFixture {
+protected:
+    void SetUp() override {
+        SiteFrameFixture::SetUp();
+        InstallPrintCommands();
+        InstallWorksPrinters();
+        RegisterWordTaisakuReport();
+        CCase::SetPrintPageNum(0);
+        ASSERT_TRUE(QFile::exists(kSample)) << "the build writes the sample site";
+        ASSERT_TRUE(OpenSitePath(kSample));
+        view = frame->GetActiveCaseView();
+        ASSERT_TRUE(view);
+        works = view->GetTaisakukou();
+        ASSERT_TRUE(works);
+    }
+
+    // Prints the method's report to PDF: the text of each page.
+    QStringList PrintPages(int method) {
+        EXPECT_TRUE(works->State().SetMethod(method));
+        QTemporaryDir out;
+        const QString pdf = out.filePath(QStringLiteral("works.pdf"));
+        int pages = -1;
+        RoutePrintToPdf(pdf, &pages);
+        CMessageBoxRecorder boxes;
+        SendMessage(view, UWM_PRINT_REQUEST, reinterpret_cast<WPARAM>(view->GetCase()), 1);
+        GetPrintPathHooks() = {};
+        EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+        QStringList text;
+        for (int p = 1; p <= pages; ++p)
+            text << ToolOutput(QStringLiteral("pdftotext"),
+                               {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(p),
+                                QStringLiteral("-l"), QString::number(p), pdf, QStringLiteral("-")});
+        works->State().SetMethod(-1);
+        return text;
+    }
+
+    // Writes the method's Word chapter: the text of the document converted to PDF.
+    QString WordText(int method) {
+        EXPECT_TRUE(works->State().SetMethod(method));
+        QTemporaryDir out;
+        const QString docx = out.filePath(QStringLiteral("works.docx"));
+        GetPrintPathHooks().preview = [](CPreviewDlg& dlg) {
+            dlg.SetProgramFolder(QStringLiteral(DVK_BINARY_DIR "/bin"));
+            return 1; // Word出力
+        };
+        GetPrintPathHooks().wordPath = [&](const QString&, const QString&) { return docx; };
+        CMessageBoxRecorder boxes;
+        SendMessage(view, UWM_PRINT_REQUEST, reinterpret_cast<WPARAM>(view->GetCase()), 2);
+        GetPrintPathHooks() = {};
+        works->State().SetMethod(-1);
+        EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Word 出力は完了しました。")});
+        const QString pdf = ConvertWithOffice(docx, out.path(), QStringLiteral("pdf"));
+        EXPECT_FALSE(pdf.isEmpty()) << "the headless word processor is installed by ./test";
+        return ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    }
+
+    void FillHaido() {
+        CHaidoData& d = *works->GetHaidoData();
+        d.m_pCase = view->GetCase();
+        d.m_nMode = 2;
+        CSlopeWorksParam& p = d.GetParam(2);
+        p.m_dGradient = 1.2, p.m_dBermWidth = 1.5, p.m_dBaseHeight = 31.0;
+        p.m_dPointX = 55, p.m_dPointY = 35, p.m_dMin = 1, p.m_dMax = 30, p.m_dStep = 1;
+        for (int k = 0; k < 30; ++k) {
+            auto r = Trial<CSlopeWorksResult>(k);
+            r->m_dHeight = k + 1;
+            r->m_dBaseWidth = 4.25;
+            r->m_dVolume = 12.5;
+            d.GetResult(2).Add(std::move(r));
+        }
+    }
+    void FillMorido() {
+        CMoridoData& d = *works->GetMoridoData();
+        d.m_pCase = view->GetCase();
+        d.m_nMode = 0;
+        d.m_material.m_strName = QStringLiteral("押え盛土材");
+        d.m_material.m_dGammaT = 19, d.m_material.m_dGammaSat = 20, d.m_material.m_dPhi = 30,
+        d.m_material.m_dC = 5;
+        d.m_nToeMethod = 2;
+        d.m_toe = {4.0, 25.0};
+        for (int k = 0; k < 31; ++k) {
+            if (k == 4) { // a trial without a record keeps its number
+                d.GetResult(0).Add(nullptr);
+                continue;
+            }
+            auto r = Trial<CSlopeWorksResult>(k);
+            r->m_dBaseHeight = 26 + 0.25 * k;
+            d.GetResult(0).Add(std::move(r));
+        }
+    }
+    void FillRoad() {
+        CKiriMoriData& d = *works->GetKiriMoriData();
+        d.m_pCase = view->GetCase();
+        d.m_nMode = 1;
+        d.m_stage[0] = {1.5, 5.0, 1.0, 0.05, 2, 1};
+        d.m_stage[3] = {1.0, 7.0, DVK_NODATA, DVK_NODATA, INT_MIN, 0};
+        CKiriMoriMode& m = d.m_mode[1];
+        m.m_dLeftWidth = m.m_dRightWidth = 3.5, m.m_dGiven = 40, m.m_dMin = 20, m.m_dMax = 39.5,
+        m.m_dStep = 0.5;
+        for (int k = 0; k < 40; ++k) {
+            auto r = Trial<CKiriMoriResult>(k);
+            r->m_dCentreX = 40, r->m_dCentreY = 20 + 0.5 * k;
+            r->m_dCutVolume = 3.25, r->m_dFillVolume = 7.75;
+            m.m_result.Add(std::move(r));
+        }
+    }
+
+    template <typename Row> static std::unique_ptr<Row> Trial(int k) {
+        auto r = std::make_unique<Row>();
+        r->m_dFsN = 1.0 + 0.001 * (k + 1);
+        r->m_dPrN = 10.0 * k;
+        return r;
+    }
+
+    CDVKwinView* view = nullptr;
+    CTaisakukou* works = nullptr;
+};
+
+// The numbers of the table rows on a page: a row begins with its number and holds an Fs of the form
+// 1.xyz (the trials' Fs are 1.001, 1.002, ...).
+QList<int> RowNumbers(const QString& page) {
+    QList<int> out;
+    static const QRegularExpression row(QStringLiteral("^\\s*(\\d+)\\s+\\S.*\\s1\\.0\\d\\d\\b"),
+                                        QRegularExpression::MultilineOption);
+    for (auto it = row.globalMatch(page); it.hasNext();)
+        out << it.next().captured(1).toInt();
+    return out;
+}
+
+QList<int> Range(int from, int to) {
+    QList<int> out;
+    for (int i = from; i <= to; ++i)
+        out << i;
+    return out;
+}
+
+TEST_F(EarthworksPrint, ThirtyTrialsPrintTwentySixRowsThenFour) {
+    FillHaido();
+    const QStringList pages = PrintPages(0);
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("排土工計算")));
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("法高変化")));
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("切土量")) && pages[1].contains(QStringLiteral("切土量")))
+        << "the header repeats on the next page";
+    EXPECT_EQ(RowNumbers(pages[0]), Range(1, 26));
+    EXPECT_EQ(RowNumbers(pages[1]), Range(27, 30));
+    // point fixed, mode 2: the base-width column; the row of trial 3
+    EXPECT_TRUE(pages[0].contains(
+        QRegularExpression(QStringLiteral("\\b3\\s+3\\.000\\s+4\\.250\\s+1\\.003\\s+20\\.0\\s"))))
+        << pages[0].toStdString();
+}
+
+TEST_F(EarthworksPrint, ThirtyFillTrialsPrintSixteenRowsThenFourteen) {
+    FillMorido();
+    const QStringList pages = PrintPages(1);
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("押さえ盛土工計算")));
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("押え盛土材")));
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("水平からの角度")));
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("盛土量")));
+    QList<int> first = Range(1, 17);
+    first.removeOne(5);
+    EXPECT_EQ(RowNumbers(pages[0]), first);
+    EXPECT_EQ(RowNumbers(pages[1]), Range(18, 31));
+}
+
+TEST_F(EarthworksPrint, FortyRoadTrialsPrintThirtySixRowsThenFour) {
+    FillRoad();
+    const QStringList pages = PrintPages(2);
+    ASSERT_GE(pages.size(), 3);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("道路切り盛り工計算")));
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("道路センター標高変化")));
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("下方向")) && pages[0].contains(QStringLiteral("右側")));
+    // the results begin on a page of their own
+    const int results = static_cast<int>(pages.size()) - 2;
+    EXPECT_FALSE(pages[results - 1].contains(QStringLiteral("左端X")));
+    EXPECT_TRUE(pages[results].contains(QStringLiteral("左端X")));
+    EXPECT_EQ(RowNumbers(pages[results]), Range(1, 36));
+    EXPECT_EQ(RowNumbers(pages[results + 1]), Range(37, 40));
+    EXPECT_TRUE(pages[results].contains(QStringLiteral("センター標高")));
+    EXPECT_TRUE(pages[results].contains(
+        QRegularExpression(QStringLiteral("\\b2\\s+20\\.500\\b.*1\\.002.*3\\.250\\s+7\\.750"))))
+        << pages[results].toStdString();
+}
+
+// The Word chapters hold their conditions and their tables: every row of every trial, a null trial's
+// number left out, the table heads again after a page break.
+TEST_F(EarthworksPrint, WordChaptersHoldTheirTables) {
+    FillHaido();
+    FillMorido();
+    FillRoad();
+    const struct {
+        int method;
+        const char* texts[5];
+        QList<int> rows;
+    } reports[] = {
+        {0, {"排土工計算", "入力条件", "法高変化", "基面幅", "切土量"}, Range(1, 30)},
+        {1, {"押さえ盛土工計算", "押え盛土材", "水平からの角度", "天端高", "盛土量"}, Range(1, 31)},
+        {2, {"道路切り盛り工計算", "道路センター標高変化", "下方向", "センター", "盛土量"}, Range(1, 40)},
+    };
+    for (const auto& r : reports) {
+        SCOPED_TRACE(r.method);
+        const QString text = WordText(r.method);
+        for (const char* t : r.texts)
+            EXPECT_TRUE(text.contains(QString::fromUtf8(t))) << t;
+        EXPECT_TRUE(text.contains(QStringLiteral("計算結果")));
+        QList<int> rows = r.rows;
+        if (r.method == 1)
+            rows.removeOne(5);
+        // the rows of the result table (the road's stage table above it holds numbered rows too)
+        QList<int> got = RowNumbers(text.mid(text.indexOf(QStringLiteral("計算結果"))));
+        std::sort(got.begin(), got.end());
+        EXPECT_EQ(got, rows) << text.toStdString();
+    }
+}
+
+} // namespace
