@@ -474,7 +474,7 @@ void CAnchorWorksDlg::BuildForm(QGridLayout* form) {
         const CAnchor& a = d.m_aAnchor[static_cast<size_t>(r)];
         const double cells[6] = {static_cast<double>(a.m_nStage), a.m_head.x(), a.m_head.y(), a.m_dTheta, a.m_dLf, a.m_dTd};
         for (int c = 0; c < 6; ++c)
-            m_pAnchors->setItem(r, c, new QTableWidgetItem(Edit(cells[c])));
+            m_pAnchors->setItem(r, c, new QTableWidgetItem(CPlanFormFields::Edit(cells[c])));
     }
     form->addWidget(m_pAnchors, 6, 0, 1, 6);
 }
@@ -541,7 +541,7 @@ QString CAnchorWorksDlg::ReadForm() {
 
 bool CAnchorWorksDlg::Calculate(const CPlanTrialRunner::Progress&) {
     CAnchorData& d = *m_pWorks->GetAnchorData(12);
-    return Succeeded(CAnchorCalc::RunAnchorWorks(m_runner.GetModel(), d, 0));
+    return CPlanFormFields::Succeeded(CAnchorCalc::RunAnchorWorks(m_runner.GetModel(), d, 0));
 }
 
 QStringList CAnchorWorksDlg::Columns() const {
@@ -557,6 +557,6 @@ int CAnchorWorksDlg::RowCount() const {
 QStringList CAnchorWorksDlg::Row(int i) const {
     const CAnchorData& d = *m_pWorks->GetAnchorData(12);
     const SAnchorStageRow& r = d.m_aResult[static_cast<size_t>(i)];
-    return {QString::number(r.nStage), r.strRemark, Num(r.dFs), Num(r.dSumS, 2), Num(r.dSumT, 2), Num(r.dDs, 2),
-            Num(r.dDt, 2), Num(r.dPo, 2), CAnchorCalc::Judge(d, r)};
+    return {QString::number(r.nStage), r.strRemark, CPlanFormFields::Num(r.dFs), CPlanFormFields::Num(r.dSumS, 2), CPlanFormFields::Num(r.dSumT, 2), CPlanFormFields::Num(r.dDs, 2),
+            CPlanFormFields::Num(r.dDt, 2), CPlanFormFields::Num(r.dPo, 2), CAnchorCalc::Judge(d, r)};
 }
