@@ -1,4 +1,5 @@
 #include "SauseDlg.h"
+#include "WaterKickUpDlgs.h"
 
 #include "ConditionList.h"
 #include "PlanSeepage.h"
@@ -29,14 +30,6 @@ namespace {
 CSauseDlg::FileChooser& Chooser() {
     static CSauseDlg::FileChooser chooser;
     return chooser;
-}
-
-QString Edit(double v) {
-    return IsValidValue(v) ? QString::number(v, 'g', 15) : QString();
-}
-
-QString Num(double v, int digits) {
-    return IsValidValue(v) ? QString::number(v, 'f', digits) : QString();
 }
 
 constexpr double kMmPerHour = 1000.0 * 3600.0; // m/s to mm/h
@@ -151,7 +144,7 @@ void CSauseDlg::BuildForm(QGridLayout* form) {
     m_pKind->setCurrentIndex(d.IsTeijouKeisan() ? 1 : 0);
     g->addWidget(m_pKind, 0, 1);
     g->addWidget(new QLabel(QStringLiteral("定常降雨強度(mm/h)"), run), 1, 0);
-    m_pSteadyRain = new QLineEdit(Edit(d.m_dSteadyRain * kMmPerHour), run);
+    m_pSteadyRain = new QLineEdit(CPlanFormFields::Edit(d.m_dSteadyRain * kMmPerHour), run);
     g->addWidget(m_pSteadyRain, 1, 1);
     g->addWidget(new QLabel(QStringLiteral("流量の単位"), run), 2, 0);
     m_pUnit = new QComboBox(run);
@@ -223,7 +216,7 @@ void CSauseDlg::BuildForm(QGridLayout* form) {
         SetCell(m_pStrata, i, 0, p->m_strName, false);
         int c = 1;
         for (double v : {p->m_dKx, p->m_dKy, p->m_dSs, p->m_dMeshX, p->m_dMeshY})
-            SetCell(m_pStrata, i, c++, Edit(v));
+            SetCell(m_pStrata, i, c++, CPlanFormFields::Edit(v));
         SetCell(m_pStrata, i, 6, p->m_strSauName);
         SetCell(m_pStrata, i, 7, QString::number(p->m_nSauType));
     }
@@ -252,7 +245,7 @@ void CSauseDlg::BuildForm(QGridLayout* form) {
             const CSauseDriver::Face& face = (*lists[k])[static_cast<size_t>(i)];
             int c = 0;
             for (double v : {face.xs, face.ys, face.xe, face.ye})
-                SetCell(m_pFaces[k], i, c++, Edit(v));
+                SetCell(m_pFaces[k], i, c++, CPlanFormFields::Edit(v));
             SetCell(m_pFaces[k], i, 4, face.area);
         }
         f->addWidget(m_pFaces[k]);
@@ -266,7 +259,7 @@ void CSauseDlg::BuildForm(QGridLayout* form) {
         const CSauseDriver::PartMesh& m = d.m_aPartMesh[static_cast<size_t>(i)];
         int c = 0;
         for (double v : {m.xs, m.ys, m.xe, m.ye, m.px, m.py})
-            SetCell(m_pPartMesh, i, c++, Edit(v));
+            SetCell(m_pPartMesh, i, c++, CPlanFormFields::Edit(v));
     }
     f->addWidget(m_pPartMesh);
     tabs->addTab(faces, QStringLiteral("面・メッシュ"));
@@ -291,7 +284,7 @@ void CSauseDlg::BuildForm(QGridLayout* form) {
         int c = 3;
         for (double v : {p->m_dDrainX0, p->m_dDrainY0, p->m_dDrainX1, p->m_dDrainY1, p->m_dDrainWidth, p->m_dKx,
                          p->m_dKy, p->m_dSs, p->m_dMeshX, p->m_dMeshY})
-            SetCell(m_pDrain, i, c++, Edit(v));
+            SetCell(m_pDrain, i, c++, CPlanFormFields::Edit(v));
     }
     dl->addWidget(m_pDrain);
     tabs->addTab(drains, QStringLiteral("排水層"));
@@ -301,8 +294,8 @@ void CSauseDlg::ShowRain(const std::vector<CSauseDriver::RainStep>& wave) {
     m_pRain->setRowCount(static_cast<int>(wave.size()) + 10);
     m_pRain->clearContents();
     for (int i = 0; i < static_cast<int>(wave.size()); ++i) {
-        SetCell(m_pRain, i, 0, Edit(wave[static_cast<size_t>(i)].time / 3600.0));
-        SetCell(m_pRain, i, 1, Edit(wave[static_cast<size_t>(i)].rate * kMmPerHour));
+        SetCell(m_pRain, i, 0, CPlanFormFields::Edit(wave[static_cast<size_t>(i)].time / 3600.0));
+        SetCell(m_pRain, i, 1, CPlanFormFields::Edit(wave[static_cast<size_t>(i)].rate * kMmPerHour));
     }
 }
 
@@ -319,8 +312,8 @@ void CSauseDlg::ShowCurves(int row) {
             m_pCurves->setRowCount(n);
         for (int i = 0; i < n; ++i) {
             const auto v = p.GetSauTokuseiData(set, i);
-            SetCell(m_pCurves, i, col, Edit(v.a));
-            SetCell(m_pCurves, i, col + 1, Edit(v.b));
+            SetCell(m_pCurves, i, col, CPlanFormFields::Edit(v.a));
+            SetCell(m_pCurves, i, col + 1, CPlanFormFields::Edit(v.b));
         }
     }
 }
@@ -580,7 +573,7 @@ QStringList CSauseDlg::Row(int i) const {
         fs = arc ? arc->m_dFs : r.m_dFs;
         fsQ = arc ? arc->m_dFsQ : r.m_dFsQ;
     }
-    return {Num(s.time, 2), QString::number(s.qin, 'g', 4), QString::number(s.qout, 'g', 4), Num(fs, 3), Num(fsQ, 3)};
+    return {CPlanFormFields::Num(s.time, 2), QString::number(s.qin, 'g', 4), QString::number(s.qout, 'g', 4), CPlanFormFields::Num(fs, 3), CPlanFormFields::Num(fsQ, 3)};
 }
 
 void CSauseDlg::OnRowActivated(int row) {

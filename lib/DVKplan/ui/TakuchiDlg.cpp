@@ -19,14 +19,6 @@ namespace {
 
 constexpr int kPointRows = 20;
 
-QString Num(double v, int digits) {
-    return IsValidValue(v) ? QString::number(v, 'f', digits) : QString();
-}
-
-QString Edit(double v) {
-    return IsValidValue(v) ? QString::number(v, 'g', 15) : QString();
-}
-
 } // namespace
 
 void RegisterTakuchiDialog() {
@@ -62,8 +54,8 @@ void CTakuchiDlg::BuildForm(QGridLayout* form) {
     m_pPoints = new QTableWidget(std::max<int>(kPointRows, static_cast<int>(d.m_aCentres.size())), 2, this);
     m_pPoints->setHorizontalHeaderLabels({QStringLiteral("XO"), QStringLiteral("YO")});
     for (int i = 0; i < static_cast<int>(d.m_aCentres.size()); ++i) {
-        m_pPoints->setItem(i, 0, new QTableWidgetItem(Edit(d.m_aCentres[i].x)));
-        m_pPoints->setItem(i, 1, new QTableWidgetItem(Edit(d.m_aCentres[i].y)));
+        m_pPoints->setItem(i, 0, new QTableWidgetItem(CPlanFormFields::Edit(d.m_aCentres[i].x)));
+        m_pPoints->setItem(i, 1, new QTableWidgetItem(CPlanFormFields::Edit(d.m_aCentres[i].y)));
     }
     form->addWidget(m_pPoints, 3, 0, 1, 6);
 }
@@ -121,7 +113,7 @@ QStringList CTakuchiDlg::Row(int i) const {
     const CTakuchiResult* r = d.GetResult(i);
     if (!r)
         return {};
-    return {Num(r->m_dXO, 3), Num(r->m_dYO, 3), Num(r->m_dMR, 2), Num(r->m_dMD, 2), Num(r->m_dFs, 3),
+    return {CPlanFormFields::Num(r->m_dXO, 3), CPlanFormFields::Num(r->m_dYO, 3), CPlanFormFields::Num(r->m_dMR, 2), CPlanFormFields::Num(r->m_dMD, 2), CPlanFormFields::Num(r->m_dFs, 3),
             i == d.GetActiveIndex() ? QStringLiteral("○") : QString()};
 }
 
