@@ -36,7 +36,7 @@ void BM_WordStableReport(benchmark::State& state) {
     std::fill(std::begin(g_nStabPrintItem), std::end(g_nStabPrintItem), 1);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("report.docx"));
-    g_pConditionList = site.list.get();
+    CLentSite lent(site.list.get());
     qint64 size = 0;
     for (auto _ : state) {
         CWordOutputServer server;
@@ -52,7 +52,6 @@ void BM_WordStableReport(benchmark::State& state) {
         job.m_pWordServer = nullptr;
         size = QFile(path).size();
     }
-    g_pConditionList = nullptr;
     state.counters["slices"] = slices;
     state.counters["bytes"] = static_cast<double>(size);
 }

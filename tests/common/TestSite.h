@@ -39,3 +39,19 @@ public:
         AppSite().pCheckSet = nullptr;
     }
 };
+
+// A condition list the test owns lent to a test site that is already the program's (one the test
+// holds, with results it registered there) and taken back when the guard goes.
+class CLentList {
+public:
+    CLentList(CTestSite& site, CConditionList* pList) : m_site(site), m_pPrev(site->pConditionList) {
+        m_site->pConditionList = pList;
+    }
+    ~CLentList() { m_site->pConditionList = m_pPrev; }
+    CLentList(const CLentList&) = delete;
+    CLentList& operator=(const CLentList&) = delete;
+
+private:
+    CTestSite& m_site;
+    CConditionList* m_pPrev;
+};

@@ -80,10 +80,11 @@ std::vector<CCase> Members(const SliceSite& site, const QStringList& names) {
 
 class ChapterTest : public ::testing::Test {
 protected:
+    CTestSite testSite;   // the program's site while the test runs: its registered results
+
     void TearDown() override {
         CCase::SetBunkenFs(0);
         CCase::SetBunkenPFs(0);
-        ClearCalcResAll();
     }
     // Runs a chapter on a writer attached to the site's case, with the line count given before it;
     // fields 0-21 and the check's 77-79 are logged with every block. Only the formula sheets that
@@ -101,7 +102,7 @@ protected:
                 w.m_dLine = lines;
                 chapter(w);
             },
-            0, watched, &errors);
+            0, watched, &errors, &testSite);
         for (const QString& error : errors)
             EXPECT_TRUE(IsFormulaSheetError(error)) << error.toStdString();
         return log;
@@ -462,7 +463,7 @@ protected:
     void AddResult(SliceSite& site, int quake, int cfid, bool planned = true) {
         auto result = std::make_unique<CCase>(site.cs);
         CCase* c = result.get();
-        c->SetCaseName(QStringLiteral("結果%1").arg(GetCalcResSize() + 1));
+        c->SetCaseName(QStringLiteral("結果%1").arg(testSite->aCalcRes.GetSize() + 1));
         c->SetQuake(quake);
         c->SetCFID(cfid);
         c->m_dFs = 1.25;
@@ -471,7 +472,7 @@ protected:
         c->m_dPlanFsQuake = planned ? 1.0 : DVK_NODATA;
         c->m_dPr = 0.0;
         c->m_dPrQuake = 12.5;
-        GetCalcResArray()->Add(c, site.list.get());
+        testSite->aCalcRes.Add(c, site.list.get());
     }
 };
 
@@ -490,7 +491,7 @@ TEST_F(CaseItiranTest, LayoutFollowsTheQuakeStatesOfTheResults) {
         {{1, 1}, "3", nullptr, 1.25, 1.05},
     };
     for (const Row& row : rows) {
-        ClearCalcResAll();
+        testSite->ClearResults();
         SliceSite site = BackSite(false);
         for (int q : row.quakes)
             AddResult(site, q, -1);

@@ -7,6 +7,7 @@
 #include "PrnStable.h"
 #include "Shapes.h"
 #include "StratumProp.h"
+#include "TestSite.h"
 #include "UnitFilter.h"
 
 #include <gtest/gtest.h>
@@ -87,10 +88,8 @@ struct SliceSite {
 
 // The calculation the stability chapters print for the site's case, for the expected values.
 inline std::unique_ptr<CStableCalc> SiteCalc(SliceSite& site, int level) {
-    g_pConditionList = site.list.get();
+    CLentSite lent(site.list.get());
     CPrnStable w;
     w.SetCase(&site.cs);
-    auto calc = w.MakeCalc(nullptr, level);
-    g_pConditionList = nullptr;
-    return calc;
+    return w.MakeCalc(nullptr, level);
 }

@@ -21,6 +21,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace stablesites {
 
@@ -81,10 +82,13 @@ inline std::vector<Block> Blocks(const QStringList& log) {
 
 // Runs the chapter on a writer attached to the site's case and a recording engine that composes with
 // the program's forms; the watched fields are logged with every block. Engine errors are returned in
-// errors when given, else they fail the test.
+// errors when given, else they fail the test. The chapter runs on the test site given (the one its
+// registered results are in), else on a test site of its own.
 inline QStringList RecordChapter(SliceSite& site, const std::function<void(CPrnStable&)>& chapter, int printMode,
-                                 const std::vector<int>& watched, QStringList* errors = nullptr) {
-    g_pConditionList = site.list.get();
+                                 const std::vector<int>& watched, QStringList* errors = nullptr,
+                                 CTestSite* results = nullptr) {
+    std::optional<CTestSite> own;
+    CLentList lent(results ? *results : own.emplace(), site.list.get());
     RecordingEngine engine;
     QStringList fields;
     CPrnStable writer;
@@ -102,7 +106,6 @@ inline QStringList RecordChapter(SliceSite& site, const std::function<void(CPrnS
         *errors = engine.GetErrors();
     else
         EXPECT_TRUE(engine.GetErrors().isEmpty()) << engine.GetErrors().join(QLatin1Char('|')).toStdString();
-    g_pConditionList = nullptr;
     return engine.log;
 }
 

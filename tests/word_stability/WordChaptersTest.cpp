@@ -21,8 +21,9 @@ namespace {
 QString Z(const char16_t* s) { return QString::fromUtf16(s); }
 
 // The recorded blocks after running the writer on a job of the site's case.
-Recording Record(SliceSite& site, const std::function<void(CPrnReport&)>& writer, int startLine = 0) {
-    WordJob w(site);
+Recording Record(SliceSite& site, const std::function<void(CPrnReport&)>& writer, int startLine = 0,
+                 Results* results = nullptr) {
+    WordJob w(site, results);
     w.job.m_nWordLine = startLine;
     writer(w.job);
     return w.server;
@@ -179,11 +180,12 @@ TEST(WordSummaryDetail, Tables) {
         const int data = rec.Find(Z(u"ＺＰ＿ＫａｎｉＲｅｐｏｒｔ２＿１"));
         ASSERT_GT(data, 0) << qPrintable(rec.BlockNames().join(QLatin1Char(' ')));
         EXPECT_EQ(rec.Find(Z(u"ＺＰ＿ＫａｎｉＲｅｐｏｒｔ２＿４")), -1);
-        g_pConditionList = site.list.get();
         CPrnStable stable;
-        stable.SetCase(&site.cs);
-        stable.MakeKukanResult();
-        g_pConditionList = nullptr;
+        {
+            CLentSite lent(site.list.get());
+            stable.SetCase(&site.cs);
+            stable.MakeKukanResult();
+        }
         ASSERT_FALSE(stable.m_aKukanResult.empty());
         EXPECT_EQ(rec.blocks[data].Field(u"ＮＮ"), CWordReportBase::FormatDoubleDown(stable.m_aKukanResult[0].GetNNe(), 24, true, QString()));
         EXPECT_FALSE(rec.blocks[data].fields.contains(Z(u"ＮＱ")));
@@ -290,7 +292,7 @@ TEST(WordResultList, LayoutsValuesAndRecords) {
         Results results;
         results.Add(site, QStringLiteral("<A>"), c.quakes[0], CALC_FELLENIUS, 1.25, 1.2);
         results.Add(site, QStringLiteral("B"), c.quakes[1], CALC_FELLENIUS, 1.05, DVK_NODATA);   // no planned Fs
-        const Recording rec = Record(site, [](CPrnReport& j) { EXPECT_EQ(j.WordCaseItiranTable(), 2); });
+        const Recording rec = Record(site, [](CPrnReport& j) { EXPECT_EQ(j.WordCaseItiranTable(), 2); }, 0, &results);
         const int head = rec.Find(Z(c.head));
         ASSERT_GE(head, 0) << c.name;
         if (c.mode) {
@@ -334,7 +336,7 @@ TEST(WordResultList, RecordTableAndRowHeights) {
         CCase* r = results.Add(site, QStringLiteral("R%1").arg(i), i % 2, CALC_PONDING, 1.1, 1.2);
         r->SetCFID(i == 0 ? id : i == 1 ? 99 : -1);   // 99: a record the site no longer holds
     }
-    const Recording rec = Record(site, [](CPrnReport& j) { j.WordCaseItiranTable(); }, 20);
+    const Recording rec = Record(site, [](CPrnReport& j) { j.WordCaseItiranTable(); }, 20, &results);
     // "修正Fellenius法(道路土工式・フィルダム法)" is 41 bytes: 4 lines a row, 4 rows from line 23 to
     // 39, 8 below the head of the next page (to line 35); the record table follows on that page
     EXPECT_EQ(RowsPerPage(rec, Z(u"ＺＰ＿ＣａｓｅＩｔｉｒａｎ＿ＤＡＴＡ＿４")), (std::vector<int>{4, 8}));
@@ -392,11 +394,13 @@ TEST(WordConditions, GeologyAndStrengthSections) {
     }
     {   // C given within 0.5 of the layer thickness: the long explanation of C from the thickness
         SliceSite site = SmallArc();
-        g_pConditionList = site.list.get();
-        CPrnStable stable;
-        stable.SetCase(&site.cs);
-        const double h = stable.MakeCalc(nullptr, CPrnStable::calcSlicesOnly)->m_list.GetH(CConditionList::GetHMax());
-        g_pConditionList = nullptr;
+        double h = 0.0;
+        {
+            CLentSite lent(site.list.get());
+            CPrnStable stable;
+            stable.SetCase(&site.cs);
+            h = stable.MakeCalc(nullptr, CPrnStable::calcSlicesOnly)->m_list.GetH(CConditionList::GetHMax());
+        }
         BackCalculated(site, 1, true, h + 0.3);
         const Recording rec = Record(site, [](CPrnReport& j) { j.WordCFaiKankei(); });
         EXPECT_EQ(rec.BlockNames().mid(0, 3), (QStringList{Z(u"ＺＰ＿ＣＦａｉＲｅｐｏｒｔ＿５＿Ｃ"), Z(u"ＺＰ＿ＣＦａｉＲｅｐｏｒｔ＿７"),

@@ -40,15 +40,11 @@ struct InputJob {
     InputJob() {
         CUnitFilter::SetDefault();
         CUnitFilter::EnableSIUnit(1);
-        g_pConditionList = list.get();
         job.SetTarget(nullptr, nullptr, 100);
         job.SetFormFolder(QStringLiteral(DVK_BINARY_DIR "/bin/PrnFiles"));
         job.m_pWordServer = &server;
     }
-    ~InputJob() {
-        job.m_pWordServer = nullptr;
-        g_pConditionList = nullptr;
-    }
+    ~InputJob() { job.m_pWordServer = nullptr; }
     CShape* Shape(int kind, int points, const QString& name, double y0 = 10.0) {
         CShape* s = list->GetShape(kind, 0);
         if (!s || s->GetSize() > 0)
@@ -76,6 +72,7 @@ struct InputJob {
         return load;
     }
     std::unique_ptr<CConditionList> list = std::make_unique<CConditionList>(TRUE);
+    CLentSite lent{list.get()};
     CPrnReport job;
     RecordingServer server;
 };

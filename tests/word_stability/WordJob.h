@@ -8,29 +8,53 @@
 #include "ConditionList.h"
 #include "Shapes.h"
 #include "PrnReport.h"
+#include "TestSite.h"
 
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <optional>
 
 // The template the build makes.
 inline const QString kReportTemplate = QStringLiteral(DVK_BINARY_DIR "/bin/PrnFiles/DVK_REPORT.docx");
 
+// A test site with registered results for the result list; the results go with it at the end.
+struct Results {
+    CTestSite site;
+
+    CCase* Add(SliceSite& slice, const QString& name, int quake, int method, double fs, double planned) {
+        CCase c = slice.cs;
+        c.SetCaseName(name);
+        c.SetQuake(quake);
+        c.m_nCalcKind = method;
+        c.m_nPonding = method == CALC_PONDING ? 5 : -1;
+        c.m_dFs = fs;
+        c.m_dFsQuake = fs - 0.2;
+        c.m_dPlanFs = planned;
+        c.m_dPlanFsQuake = planned;
+        c.m_dPr = 12.5;
+        c.m_dPrQuake = 30.25;
+        const int i = site->aCalcRes.Add(&c, slice.list.get());
+        return site->aCalcRes.GetAt(i);
+    }
+};
+
+// The job runs on the site of the results when given (its condition list lent there), else on a
+// test site of its own.
 struct WordJob {
-    explicit WordJob(SliceSite& site) {
-        g_pConditionList = site.list.get();
+    explicit WordJob(SliceSite& site, Results* results = nullptr)
+        : lent(results ? results->site : own.emplace(), site.list.get()) {
         job.SetTarget(nullptr, nullptr, 0);
         job.SetCase(&site.cs);
         job.SetFormFolder(QStringLiteral(DVK_BINARY_DIR "/bin/PrnFiles"));
         job.m_pWordServer = &server;
     }
-    ~WordJob() {
-        job.m_pWordServer = nullptr;
-        g_pConditionList = nullptr;
-    }
+    ~WordJob() { job.m_pWordServer = nullptr; }
     WordJob(const WordJob&) = delete;
     WordJob& operator=(const WordJob&) = delete;
 
+    std::optional<CTestSite> own;
+    CLentList lent;
     CPrnReport job;
     RecordingServer server;
 };
@@ -87,22 +111,3 @@ inline int BackCalculated(SliceSite& site, int members, bool cGiven, double c) {
     return id;
 }
 
-// Registered results for the result list, removed again at the end.
-struct Results {
-    ~Results() { g_aCalcRes.DeleteAll(); }
-    CCase* Add(SliceSite& site, const QString& name, int quake, int method, double fs, double planned) {
-        CCase c = site.cs;
-        c.SetCaseName(name);
-        c.SetQuake(quake);
-        c.m_nCalcKind = method;
-        c.m_nPonding = method == CALC_PONDING ? 5 : -1;
-        c.m_dFs = fs;
-        c.m_dFsQuake = fs - 0.2;
-        c.m_dPlanFs = planned;
-        c.m_dPlanFsQuake = planned;
-        c.m_dPr = 12.5;
-        c.m_dPrQuake = 30.25;
-        const int i = g_aCalcRes.Add(&c, site.list.get());
-        return GetCalcResAt(i);
-    }
-};

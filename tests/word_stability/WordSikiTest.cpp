@@ -271,7 +271,7 @@ TEST(WordSikiPdf, WorkedFsOfEveryKindIsTheEnginesFs) {
         }
         crackParts.push_back(parts);
 
-        g_pConditionList = site.list.get();
+        CLentSite lent(site.list.get());
         CPrnReport job;
         job.SetTarget(nullptr, nullptr, 0);
         job.SetCase(&site.cs);
@@ -288,7 +288,6 @@ TEST(WordSikiPdf, WorkedFsOfEveryKindIsTheEnginesFs) {
         if (crackBlock)
             server.InsertBlock(prefix + (c.variant == 2 ? QStringLiteral("１４") : QStringLiteral("１３")));
         job.m_pWordServer = nullptr;
-        g_pConditionList = nullptr;
     }
     EXPECT_TRUE(server.UnknownBlocks().isEmpty()) << qPrintable(server.UnknownBlocks().join(QLatin1Char(' ')));
     const QString docx = out.filePath(QStringLiteral("fs.docx"));

@@ -124,11 +124,11 @@ protected:
     void RegisterResult() {
         CCalcDriver driver;
         driver.CreateCalc(theCase);
-        driver.SetDataPtr(theCase, g_pConditionList);
+        driver.SetDataPtr(theCase, OpenSite().pConditionList);
         driver.KeisanFsPr(&theCase->m_dFs, &theCase->m_dFsQuake, &theCase->m_dPr, &theCase->m_dPrQuake, theCase->m_dPlanFs,
                           theCase->m_dPlanFsQuake, nullptr);
         ASSERT_GT(theCase->m_dFs, 0.0);
-        ASSERT_GE(g_aCalcRes.Add(theCase, g_pConditionList), 0);
+        ASSERT_GE(OpenSite().aCalcRes.Add(theCase, OpenSite().pConditionList), 0);
     }
 
     // The text (pdftotext -layout) of the case's Word report with the one print item ticked, as the

@@ -308,7 +308,7 @@ TEST(WordTemplateNames, EveryNameAWriterUsesIsInTheTemplate) {
         results.Add(site, QStringLiteral("結果1"), 0, site.cs.m_nCalcKind, 1.2, 1.2)->SetCFID(site.cs.GetCFID());
         results.Add(site, QStringLiteral("結果2"), 1, CALC_PONDING, 1.1, 1.2)->SetCFID(77);
         for (const Writer& writer : kWriters) {
-            WordJob w(site);
+            WordJob w(site, &results);
             writer.run(w.job);
             if (!w.server.blocks.empty())
                 wrote.insert(writer.name);
