@@ -11,15 +11,21 @@
 #include "MainFrm.h"
 #include "Messages.h"
 #include "RepeatList.h"
+#include "Site.h"
 #include "resource.h"
 
 void RunCadExport(CDVKwinView* view, CAppSystemData* settings) {
+    if (view)
+        RunCadExport(view->Site(), view, settings);
+}
+
+void RunCadExport(const CSite& site, CDVKwinView* view, CAppSystemData* settings) {
     CDVKwinDoc* doc = view ? view->GetDocument() : nullptr;
-    if (!doc || !g_pConditionList)
+    if (!doc || !site.pConditionList)
         return;
     CCadExportDlg dlg;
-    dlg.SetData(g_pConditionList, doc->GetCase());
-    dlg.SetRepeatData(g_pRepeatList, doc->GetArcCase());
+    dlg.SetData(site.pConditionList, doc->GetCase());
+    dlg.SetRepeatData(site.pRepeatList, doc->GetArcCase());
     dlg.SetTansuiArc(doc->GetTansuiArc());
     dlg.SetTaisakukou(doc->GetTaisakukou());
     dlg.SetSliceInfoFlags(&view->GetShowInfo());
@@ -57,9 +63,9 @@ void InstallCadExportCommands(CAppSystemData* settings) {
         return;
     installed = true;
     CDVKwinView::AddCommandInstaller([](CDVKwinView* view) {
-        view->SetCommandHandler(ID_CAD_EXPORT, [view] { RunCadExport(view, s_settings); });
+        view->SetCommandHandler(ID_CAD_EXPORT, [view] { RunCadExport(view->Site(), view, s_settings); });
         view->SetMessageHandler(UWM_CAD_EXPORT, [view](WPARAM, LPARAM) -> LRESULT {
-            RunCadExport(view, s_settings);
+            RunCadExport(view->Site(), view, s_settings);
             return 0;
         });
     });

@@ -6,11 +6,14 @@
 
 class CAppSystemData;
 class CDVKwinView;
+class CSite;
 
 // Installs the command and the message on every section view and the safety-section dialogs of the
 // result list; settings may be null (no folder remembered).
 void InstallCadExportCommands(CAppSystemData* settings);
-// The export flow of a view (what the command and the message run).
+// The export flow of a view on the site given (what the command and the message run).
+void RunCadExport(const CSite& site, CDVKwinView* view, CAppSystemData* settings);
+// The old entry: the view's site.
 void RunCadExport(CDVKwinView* view, CAppSystemData* settings);
 // The result list's safety-section dialogs: the sheet dialog and the safety-factor flow dialog.
 void InstallSafetySectionDialogs(CAppSystemData* settings);

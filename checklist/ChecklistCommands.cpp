@@ -1,25 +1,29 @@
 #include "ChecklistCommands.h"
 
-#include "AppGlobals.h"
 #include "MainFrm.h"
 #include "Messages.h"
 #include "MoridokouCheck.h"
 #include "MoridokouKentouDlg.h"
+#include "Site.h"
 #include "resource.h"
 
 void OnMoridokouCheckList(CMainFrame* frame) {
-    if (!g_pMoridokouCheckDataSet)
+    OnMoridokouCheckList(frame ? frame->Site() : AppSite(), frame);
+}
+
+void OnMoridokouCheckList(CSite& site, CMainFrame* frame) {
+    if (!site.pCheckSet)
         return;
     CMoridokouKentouDlg dlg;
     CMoridokouCheckDataSet snapshot;
-    snapshot.CopyData(g_pMoridokouCheckDataSet);
-    dlg.SetDataSet(g_pMoridokouCheckDataSet);
+    snapshot.CopyData(site.pCheckSet);
+    dlg.SetDataSet(site.pCheckSet);
     dlg.DoModal();
-    if (snapshot.Compare(g_pMoridokouCheckDataSet) != 0)
+    if (snapshot.Compare(site.pCheckSet) != 0)
         SendMessage(frame, UWM_SET_MODIFIED, 1, 0);
 }
 
 void InstallChecklistCommands(CMainFrame* frame) {
     if (frame)
-        frame->SetCommandHandler(ID_MORIDO_CHECKLIST, [frame] { OnMoridokouCheckList(frame); });
+        frame->SetCommandHandler(ID_MORIDO_CHECKLIST, [frame] { OnMoridokouCheckList(frame->Site(), frame); });
 }

@@ -10,7 +10,7 @@
 #include <QtWidgets/QMdiArea>
 
 CChildFrame::CChildFrame(CMainFrame* pMainFrame, CDVKwinDoc* pDoc)
-    : m_pMainFrame(pMainFrame), m_pView(new CDVKwinView(pDoc, this)) {
+    : m_pMainFrame(pMainFrame), m_pView(new CDVKwinView(pMainFrame->Site(), pDoc, this)) {
     setWidget(m_pView);
     setWindowTitle(pDoc->GetTitle());
     setAttribute(Qt::WA_DeleteOnClose, false);

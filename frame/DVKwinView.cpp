@@ -13,6 +13,7 @@
 #include "SectionPict.h"
 #include "SliceList.h"
 #include "Shapes.h"
+#include "Site.h"
 #include "Taisakukou.h"
 #include "Tansui.h"
 #include "resource.h"
@@ -72,8 +73,10 @@ std::vector<CDVKwinView::CommandInstaller>& CommandInstallers() {
 }
 } // namespace
 
-CDVKwinView::CDVKwinView(CDVKwinDoc* pDoc, QWidget* parent)
-    : QAbstractScrollArea(parent), m_pDoc(pDoc), m_hCurInput(Qt::CrossCursor),
+CDVKwinView::CDVKwinView(CDVKwinDoc* pDoc, QWidget* parent) : CDVKwinView(AppSite(), pDoc, parent) {}
+
+CDVKwinView::CDVKwinView(CSite& site, CDVKwinDoc* pDoc, QWidget* parent)
+    : QAbstractScrollArea(parent), m_site(site), m_pDoc(pDoc), m_hCurInput(Qt::CrossCursor),
       m_hCurPan(Qt::ClosedHandCursor), m_hCurArrow(Qt::ArrowCursor), m_hCurLoupe(LoupeCursor()) {
     setFrameShape(QFrame::NoFrame);
     viewport()->setBackgroundRole(QPalette::Base);
@@ -135,20 +138,19 @@ void CDVKwinView::Redraw() {
 // Drawing
 
 void CDVKwinView::TakeExtents(ViewInf& T) const {
-    if (g_pConditionList)
-        T.SetExtents(g_pConditionList->m_dXmin, g_pConditionList->m_dXmax, g_pConditionList->m_dYmin,
-                     g_pConditionList->m_dYmax);
+    if (const CConditionList* list = m_site.pConditionList)
+        T.SetExtents(list->m_dXmin, list->m_dXmax, list->m_dYmin, list->m_dYmax);
 }
 
 void CDVKwinView::DrawGrid(QPainter* dc, const ViewInf& T) {
-    if (!g_pConditionList)
+    if (!m_site.pConditionList)
         return;
     SSectionGrid grid;
-    grid.nMode = g_pConditionList->m_nGridMode;
-    grid.dGridX = g_pConditionList->m_dGridX;
-    grid.dGridY = g_pConditionList->m_dGridY;
-    grid.dLabelX = g_pConditionList->m_dLabelX;
-    grid.dLabelY = g_pConditionList->m_dLabelY;
+    grid.nMode = m_site.pConditionList->m_nGridMode;
+    grid.dGridX = m_site.pConditionList->m_dGridX;
+    grid.dGridY = m_site.pConditionList->m_dGridY;
+    grid.dLabelX = m_site.pConditionList->m_dLabelX;
+    grid.dLabelY = m_site.pConditionList->m_dLabelY;
     // on screen the labels of an axis scrolled out of sight stay at the window's edge
     if (dc && dc->device() == viewport())
         grid.rcVisible = QRectF(viewport()->rect());
@@ -161,7 +163,7 @@ bool CDVKwinView::IsWorksDisplay() const {
 }
 
 void CDVKwinView::DrawSection(QPainter* dc, ViewInf& T, CCase* pCase) {
-    if (!g_pConditionList || !pCase)
+    if (!m_site.pConditionList || !pCase)
         return;
     CTaisakukou* works = GetTaisakukou();
     const bool display = IsWorksDisplay();
@@ -175,7 +177,7 @@ void CDVKwinView::DrawSection(QPainter* dc, ViewInf& T, CCase* pCase) {
         }
         works->Draw(dc, &T);
     } else {
-        g_pConditionList->Draw(dc, &T, pCase);
+        m_site.pConditionList->Draw(dc, &T, pCase);
     }
     DrawGrid(dc, T);
     if (!display || newmark)
@@ -236,9 +238,9 @@ void CDVKwinView::DrawCaseSettings(QPainter* dc, ViewInf& T, CCase* pCase) {
     CDVKwinDoc* doc = CaseDocument(pCase);
     DrawRepeatSettings(dc, T, doc ? doc->GetArcCase() : nullptr);
     DrawSlices(dc, T, pCase);
-    pCase->DrawSpecialSettings(dc, &T, g_pConditionList);
+    pCase->DrawSpecialSettings(dc, &T, m_site.pConditionList);
     if (CTansuiArc* pond = doc ? doc->GetTansuiArc() : nullptr; pond && pCase->IsRepeatCaseSetting())
-        pond->Draw(dc, &T, pCase->IsRightUpper(g_pConditionList));
+        pond->Draw(dc, &T, pCase->IsRightUpper(m_site.pConditionList));
 }
 
 void CDVKwinView::paintEvent(QPaintEvent*) {
@@ -249,7 +251,7 @@ void CDVKwinView::paintEvent(QPaintEvent*) {
     m_viewInf.m_ptScroll = QPoint();
     m_viewInf.m_pOwner = this;
     CCase* pCase = GetCase();
-    if (!g_pConditionList || !pCase)
+    if (!m_site.pConditionList || !pCase)
         return;
     TakeExtents(m_viewInf);
     if (!m_viewInf.m_bFixScale) {
@@ -264,9 +266,9 @@ void CDVKwinView::paintEvent(QPaintEvent*) {
     painter.resetTransform();
     // the editable shape's preview of the point being placed
     if (m_bRubber && g_bMouseInput == 1) {
-        if (CShape* shape = g_pConditionList->GetEditableShape(-1)) {
+        if (CShape* shape = m_site.pConditionList->GetEditableShape(-1)) {
             m_viewInf.m_ptScroll = GetScrollPosition();
-            shape->OnMouseMove(&painter, &m_viewInf, g_pConditionList->GetEditablePointId(), m_rubberTo);
+            shape->OnMouseMove(&painter, &m_viewInf, m_site.pConditionList->GetEditablePointId(), m_rubberTo);
             m_viewInf.m_ptScroll = QPoint();
         }
     }
@@ -428,8 +430,8 @@ CDPoint CDVKwinView::RoundPoint(const CDPoint& p) {
 
 CDPoint CDVKwinView::SnapPoint(const CDPoint& p) const {
     CDPoint nearest;
-    if (g_pConditionList)
-        g_pConditionList->FindNearPoint(p, GetCase(), nearest);
+    if (m_site.pConditionList)
+        m_site.pConditionList->FindNearPoint(p, GetCase(), nearest);
     return nearest.IsValidPoint() ? nearest : p;
 }
 
@@ -479,15 +481,15 @@ void CDVKwinView::mousePressEvent(QMouseEvent* event) {
         if (CMainFrame* frame = MainFrame())
             SendMessage(frame, UWM_INPUT_POINT, reinterpret_cast<WPARAM>(&world));
         viewport()->update();
-        if (CShape* shape = g_pConditionList ? g_pConditionList->GetEditableShape(-1) : nullptr) {
+        if (CShape* shape = m_site.pConditionList ? m_site.pConditionList->GetEditableShape(-1) : nullptr) {
             // no painter outside a paint: what the shape shows is drawn by the next paint
-            shape->OnLButtonDown(nullptr, &m_viewInf, g_pConditionList->GetEditablePointId(), world);
+            shape->OnLButtonDown(nullptr, &m_viewInf, m_site.pConditionList->GetEditablePointId(), world);
             m_rubberTo = world;
             m_bRubber = true;
         }
     } else {
-        if (g_pConditionList)
-            g_pConditionList->Activate(world, GetCase());
+        if (m_site.pConditionList)
+            m_site.pConditionList->Activate(world, GetCase());
         m_bPanning = true;
         m_ptPanOrigin = client + GetScrollPosition();
         UpdateCursor();
@@ -522,10 +524,10 @@ void CDVKwinView::mouseMoveEvent(QMouseEvent* event) {
         viewport()->update();
     } else if (m_bPanning) {
         ScrollToPosition(m_ptPanOrigin - client);
-    } else if (g_bMouseInput == 1 && g_pConditionList && g_pConditionList->GetEditableShape(-1)) {
+    } else if (g_bMouseInput == 1 && m_site.pConditionList && m_site.pConditionList->GetEditableShape(-1)) {
         if (event->modifiers() & Qt::ShiftModifier) {
             CDPoint nearest;
-            g_pConditionList->FindNearPoint(world, GetCase(), nearest);
+            m_site.pConditionList->FindNearPoint(world, GetCase(), nearest);
             if (nearest.IsValidPoint())
                 world = nearest;
         }
@@ -542,13 +544,13 @@ void CDVKwinView::mouseMoveEvent(QMouseEvent* event) {
 
 bool CDVKwinView::HasStratumAt(const CDPoint& p) const {
     const CCase* pCase = GetCase();
-    if (!g_pConditionList || !pCase)
+    if (!m_site.pConditionList || !pCase)
         return false;
-    int topo = pCase->GetInputScreen() == 1 ? g_pConditionList->GetEditableIndex(SHAPE_TOPOGRAPH)
+    int topo = pCase->GetInputScreen() == 1 ? m_site.pConditionList->GetEditableIndex(SHAPE_TOPOGRAPH)
                                             : pCase->GetActive(SHAPE_TOPOGRAPH);
     if (topo < 0)
         topo = 0;
-    return g_pConditionList->GetPointedStratum(topo, p) != nullptr;
+    return m_site.pConditionList->GetPointedStratum(topo, p) != nullptr;
 }
 
 void CDVKwinView::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -581,11 +583,11 @@ std::unique_ptr<QMenu> CDVKwinView::CreateContextMenu(const QPoint& client) {
     const CDPoint world = ClientToWorld(client);
     const bool inputCase = m_pDoc && m_pDoc->IsInputScreen();
     bool onStratum = false;
-    if (inputCase && g_pConditionList) {
+    if (inputCase && m_site.pConditionList) {
         // the input case makes the stratum polygon under the menu the active one
-        const int topo = std::max(0, g_pConditionList->GetEditableIndex(SHAPE_TOPOGRAPH));
+        const int topo = std::max(0, m_site.pConditionList->GetEditableIndex(SHAPE_TOPOGRAPH));
         const auto* shape =
-            dynamic_cast<const CSpTopograph*>(g_pConditionList->GetShape(SHAPE_TOPOGRAPH, topo));
+            dynamic_cast<const CSpTopograph*>(m_site.pConditionList->GetShape(SHAPE_TOPOGRAPH, topo));
         onStratum = shape && shape->GetPolyArray() && shape->GetPolyArray()->Activate(world);
     } else {
         onStratum = HasStratumAt(world);
@@ -677,9 +679,9 @@ bool CDVKwinView::PrintSection(QPagedPaintDevice* device) {
     TakeExtents(T);
     T.CalcScale();
     painter.setClipRect(QRect(QPoint(), page));
-    if (g_pConditionList && m_pPrintCase) {
+    if (m_site.pConditionList && m_pPrintCase) {
         // on paper the site's shapes are drawn also while the countermeasure works are displayed
-        g_pConditionList->Draw(&painter, &T, m_pPrintCase);
+        m_site.pConditionList->Draw(&painter, &T, m_pPrintCase);
         DrawGrid(&painter, T);
         if (!IsWorksDisplay())
             DrawCaseSettings(&painter, T, m_pPrintCase);
@@ -740,7 +742,7 @@ void CDVKwinView::AddSlipToPicture(CSlideDrawObj* obj) {
 
 void CDVKwinView::OnImageWindow() {
     CCase* pCase = GetCase();
-    if (!g_pConditionList || !pCase)
+    if (!m_site.pConditionList || !pCase)
         return;
     Z_SECTIONPICT_SetTitle(QStringLiteral("イメージ ウィンドウ"));
     Z_SECTIONPICT_ClearObjects();
@@ -750,7 +752,7 @@ void CDVKwinView::OnImageWindow() {
                 Z_SECTIONPICT_AddPoint(p->x, p->y);
     };
     const QColor white = PictColor(RGB(255, 255, 255));
-    if (auto* topo = dynamic_cast<CSpTopograph*>(pCase->GetActiveShape(SHAPE_TOPOGRAPH, g_pConditionList));
+    if (auto* topo = dynamic_cast<CSpTopograph*>(pCase->GetActiveShape(SHAPE_TOPOGRAPH, m_site.pConditionList));
         topo && topo->GetPolyArray()) {
         for (const CShape* s : *topo->GetPolyArray()) {
             const auto* poly = dynamic_cast<const CSpStratum*>(s);
@@ -762,7 +764,7 @@ void CDVKwinView::OnImageWindow() {
         }
     }
     CShapeArray shapes;
-    pCase->GetShapeList(g_pConditionList, &shapes);
+    pCase->GetShapeList(m_site.pConditionList, &shapes);
     for (const CShape* s : shapes)
         if (s && s->GetSize() >= 2 && s->WhatKind() == SHAPE_TOPOGRAPH) {
             Z_SECTIONPICT_SetArea(s->Left().x);

@@ -35,12 +35,18 @@ class QMenu;
 class QPagedPaintDevice;
 class CSliceList;
 class CRepeatList;
+class CSite;
 
 class CDVKwinView : public QAbstractScrollArea, public CCmdTarget {
     Q_OBJECT
 public:
+    // The view of a case document of the given site; it draws and edits that site's shapes.
+    CDVKwinView(CSite& site, CDVKwinDoc* pDoc, QWidget* parent = nullptr);
+    // The old form: a view of the program's site.
     explicit CDVKwinView(CDVKwinDoc* pDoc, QWidget* parent = nullptr);
     ~CDVKwinView() override;
+
+    CSite& Site() const { return m_site; }
 
     CDVKwinDoc* GetDocument() const { return m_pDoc; }
     // The main frame the view sits in, null while it is not in one.
@@ -178,6 +184,7 @@ private:
     // The stratum under a world point (input case: the editable topography, else the active one).
     bool HasStratumAt(const CDPoint& p) const;
 
+    CSite& m_site;
     CDVKwinDoc* m_pDoc;
     ViewInf m_viewInf;
     PointPicker m_pointPicker;

@@ -8,6 +8,7 @@
 #include "MainFrm.h"
 #include "Messages.h"
 #include "RepeatList.h"
+#include "Site.h"
 #include "ViewPointPick.h"
 
 #include <QtGui/QPainter>
@@ -37,9 +38,9 @@ void CDVKwinView::ArcEditPress(CDPoint world, bool shift) {
 
 void CDVKwinView::ArcEditMove(CDPoint world, bool shift) {
     bool snapped = false;
-    if (shift && g_pConditionList) {
+    if (shift && m_site.pConditionList) {
         CDPoint nearest;
-        g_pConditionList->FindNearPoint(world, GetCase(), nearest);
+        m_site.pConditionList->FindNearPoint(world, GetCase(), nearest);
         if (nearest.IsValidPoint()) {
             world = nearest;
             snapped = true;

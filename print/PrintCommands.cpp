@@ -16,6 +16,7 @@
 #include "PreviewDlg.h"
 #include "PrnReport.h"
 #include "SelectBunkenDlg.h"
+#include "Site.h"
 #include "Taisakukou.h"
 #include "Takuchi.h"
 #include "resource.h"
@@ -65,9 +66,9 @@ namespace {
 
 // The save dialog of a Word or PDF output: the site's name as the default file name, starting in
 // the last-export folder.
-QString AskOutputPath(QWidget* parent, const QString& suffix, const QString& filter,
+QString AskOutputPath(const CSite& site, QWidget* parent, const QString& suffix, const QString& filter,
                       const std::function<QString(const QString&, const QString&)>& hook) {
-    QString name = GetSingleFileNameNoExt(g_strFilePath);
+    QString name = GetSingleFileNameNoExt(site.strFilePath);
     if (name.isEmpty())
         name = QStringLiteral("無題");
     const QString folder = GetPrintExportFolder().get ? GetPrintExportFolder().get() : QString();
@@ -82,15 +83,16 @@ QString AskOutputPath(QWidget* parent, const QString& suffix, const QString& fil
     return dlg.selectedFiles().first();
 }
 
-QString AskWordPath(QWidget* parent) {
-    return AskOutputPath(parent, QStringLiteral("docx"), QStringLiteral("Wordファイル形式 (*.docx);;すべて (*)"),
+QString AskWordPath(const CSite& site, QWidget* parent) {
+    return AskOutputPath(site, parent, QStringLiteral("docx"), QStringLiteral("Wordファイル形式 (*.docx);;すべて (*)"),
                          GetPrintPathHooks().wordPath);
 }
 
 // The Word report of the request, written by a job of its own to the path the user chooses.
-void OutputWordReport(CDVKwinView* view, CCase* pCase, const QString& programFolder) {
+void OutputWordReport(const CSite& site, CDVKwinView* view, CCase* pCase, const QString& programFolder) {
     CPrnReport report;
     report.SetTarget(view->GetDocument(), view, -1);
+    report.SetSite(site);
     report.SetCase(pCase);
     report.SetOutputMode(2);
     report.SetProgramFolder(programFolder);
@@ -98,22 +100,28 @@ void OutputWordReport(CDVKwinView* view, CCase* pCase, const QString& programFol
         AfxMessageBox(WordNotAvailableText(), MB_OK | MB_ICONINFORMATION);
         return;
     }
-    const QString path = AskWordPath(view);
+    const QString path = AskWordPath(site, view);
     if (path.isEmpty())
         return;
     if (report.OutputWord(path) && GetPrintExportFolder().set)
         GetPrintExportFolder().set(QFileInfo(path).absolutePath());
 }
 
-bool HasWordReport(CDVKwinView* view) {
+bool HasWordReport(const CSite& site, CDVKwinView* view) {
     CPrnReport report;
     report.SetTarget(view->GetDocument(), view, -1);
+    report.SetSite(site);
     return report.HasWordWriter();
 }
 
 } // namespace
 
 bool PrintCaseReport(CDVKwinView* view, CCase* pCase, int printKind, const QString& formFolder, QPrinter& printer) {
+    return PrintCaseReport(view ? view->Site() : AppSite(), view, pCase, printKind, formFolder, printer);
+}
+
+bool PrintCaseReport(const CSite& site, CDVKwinView* view, CCase* pCase, int printKind, const QString& formFolder,
+                     QPrinter& printer) {
     WaitCursor wait;
     CPdfPrintFile<QPrinter> pdfFile(printer);
     if (pdfFile.Failed())
@@ -127,6 +135,7 @@ bool PrintCaseReport(CDVKwinView* view, CCase* pCase, int printKind, const QStri
     CPrintInfo info;
     CPrnReport report;
     report.SetTarget(view ? view->GetDocument() : nullptr, view, printKind);
+    report.SetSite(site);
     report.SetEngine(&engine, &info);
     report.SetCase(pCase);
     report.SetFormFolder(formFolder);
@@ -150,13 +159,14 @@ namespace {
 
 // The preview of a request (kind -1: the view's), then the print dialog and the print, or the
 // Word output.
-void PreviewAndPrint(CDVKwinView* view, CCase* pCase, int printKind, int mode) {
+void PreviewAndPrint(const CSite& site, CDVKwinView* view, CCase* pCase, int printKind, int mode) {
     int result = -1;
     QString folder;   // the print uses the forms the preview found
     QString programFolder;
     {
         CPreviewDlg dlg(view);
         dlg.SetTarget(view->GetDocument(), view, printKind);
+        dlg.GetReport()->SetSite(site);
         dlg.SetCase(pCase);
         if (mode == 1 || mode == 2)
             dlg.m_nOutputMode = mode;
@@ -177,31 +187,35 @@ void PreviewAndPrint(CDVKwinView* view, CCase* pCase, int printKind, int mode) {
             QPrintDialog dialog(&printer, view);
             accepted = dialog.exec() == QDialog::Accepted;
         }
-        if (accepted && !PrintCaseReport(view, pCase, printKind, folder, printer))
+        if (accepted && !PrintCaseReport(site, view, pCase, printKind, folder, printer))
             AfxMessageBox(CInsAll3::PrintFailedText(printer), MB_OK | MB_ICONEXCLAMATION);
     } else if (result == 2) {
-        const QString path = AskOutputPath(view, QStringLiteral("pdf"), QStringLiteral("PDFファイル (*.pdf)"),
+        const QString path = AskOutputPath(site, view, QStringLiteral("pdf"), QStringLiteral("PDFファイル (*.pdf)"),
                                            GetPrintPathHooks().pdfPath);
         if (path.isEmpty())
             return;
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(path);
-        if (!PrintCaseReport(view, pCase, printKind, folder, printer))
+        if (!PrintCaseReport(site, view, pCase, printKind, folder, printer))
             AfxMessageBox(CInsAll3::PrintFailedText(printer), MB_OK | MB_ICONEXCLAMATION);
         else if (GetPrintExportFolder().set)
             GetPrintExportFolder().set(QFileInfo(path).absolutePath());
     } else if (result == 1) {
-        OutputWordReport(view, pCase, programFolder);
+        OutputWordReport(site, view, pCase, programFolder);
     }
 }
 
 } // namespace
 
 long OnPrintRequest(CDVKwinView* view, CCase* pCase, int mode) {
+    return view ? OnPrintRequest(view->Site(), view, pCase, mode) : 0;
+}
+
+long OnPrintRequest(const CSite& site, CDVKwinView* view, CCase* pCase, int mode) {
     if (!view)
         return 0;
-    if (!IsBuiltKind(GetViewPrintKind(view)) || (mode == 2 && !HasWordReport(view))) {
+    if (!IsBuiltKind(GetViewPrintKind(view)) || (mode == 2 && !HasWordReport(site, view))) {
         AfxMessageBox(mode == 2 ? WordNotAvailableText() : ReportNotAvailableText(), MB_OK | MB_ICONINFORMATION);
         return 0;
     }
@@ -213,13 +227,17 @@ long OnPrintRequest(CDVKwinView* view, CCase* pCase, int mode) {
         takuchi.emplace(pCase, view->GetTaisakukou()->GetTakuchiData(), nullptr);
         pCase->SetQuake(2);
     }
-    PreviewAndPrint(view, pCase, -1, mode);
+    PreviewAndPrint(site, view, pCase, -1, mode);
     if (takuchi)
         pCase->SetQuake(quake);
     return 0;
 }
 
 long OnInputPrintRequest(CDVKwinView* view, int printKind) {
+    return view ? OnInputPrintRequest(view->Site(), view, printKind) : 0;
+}
+
+long OnInputPrintRequest(const CSite& site, CDVKwinView* view, int printKind) {
     if (!view)
         return 0;
     if (!CPrnReport::HasKindWriter(printKind)) {
@@ -229,6 +247,7 @@ long OnInputPrintRequest(CDVKwinView* view, int printKind) {
     {
         CPrnReport check;
         check.SetTarget(view->GetDocument(), view, printKind);
+        check.SetSite(site);
         const QString refusal = check.CheckKind();
         if (!refusal.isEmpty()) {
             AfxMessageBox(refusal, MB_OK | MB_ICONEXCLAMATION);
@@ -237,7 +256,7 @@ long OnInputPrintRequest(CDVKwinView* view, int printKind) {
     }
     // the view answers this kind until the preview or the print is over
     view->SetPrintKind(printKind);
-    PreviewAndPrint(view, view->GetCase(), printKind, 0);
+    PreviewAndPrint(site, view, view->GetCase(), printKind, 0);
     view->SetPrintKind(0);
     return 0;
 }
@@ -254,11 +273,11 @@ void InstallPrintCommands() {
     };
     CDVKwinView::AddCommandInstaller([](CDVKwinView* view) {
         view->SetMessageHandler(UWM_PRINT_REQUEST, [view](WPARAM w, LPARAM l) -> LRESULT {
-            return OnPrintRequest(view, reinterpret_cast<CCase*>(w), static_cast<int>(l));
+            return OnPrintRequest(view->Site(), view, reinterpret_cast<CCase*>(w), static_cast<int>(l));
         });
         // the print preview of the view: the report its print request means, for its case
-        view->SetCommandHandler(ID_FILE_PRINT_PREVIEW, [view] { OnPrintRequest(view, view->GetCase(), 1); });
-        view->SetCommandHandler(ID_PRINT_INPUT_COORDS, [view] { OnInputPrintRequest(view, 100); });
-        view->SetCommandHandler(ID_PRINT_FRAME_LOAD, [view] { OnInputPrintRequest(view, 101); });
+        view->SetCommandHandler(ID_FILE_PRINT_PREVIEW, [view] { OnPrintRequest(view->Site(), view, view->GetCase(), 1); });
+        view->SetCommandHandler(ID_PRINT_INPUT_COORDS, [view] { OnInputPrintRequest(view->Site(), view, 100); });
+        view->SetCommandHandler(ID_PRINT_FRAME_LOAD, [view] { OnInputPrintRequest(view->Site(), view, 101); });
     });
 }

@@ -12,6 +12,7 @@
 class CDVKwinView;
 class CCase;
 class CPreviewDlg;
+class CSite;
 class QPrinter;
 
 // Installs the request handler on every section view (once).
@@ -19,15 +20,23 @@ void InstallPrintCommands();
 
 // Lays out and prints the report of a case (print kind -1: the view's) with the forms of a folder
 // on the printer. False when the job has no page or the printer cannot be painted on. A PDF file
-// gets searchable text.
+// gets searchable text. The report is of the site given.
+bool PrintCaseReport(const CSite& site, CDVKwinView* view, CCase* pCase, int printKind, const QString& formFolder,
+                     QPrinter& printer);
+// The old entry: the view's site (the program's without a view).
 bool PrintCaseReport(CDVKwinView* view, CCase* pCase, int printKind, const QString& formFolder, QPrinter& printer);
 
-// The request of the view: preview, then print or Word output. Returns 0.
+// The request of the view on the site given: preview, then print or Word output, the Word and PDF
+// files named after the site file. Returns 0.
+long OnPrintRequest(const CSite& site, CDVKwinView* view, CCase* pCase, int mode);
+// The old entry: the view's site.
 long OnPrintRequest(CDVKwinView* view, CCase* pCase, int mode);
 
 // The input-data requests of the view (ID_PRINT_INPUT_COORDS: print kind 100, ID_PRINT_FRAME_LOAD:
 // 101): refused with a message when the kind's writer cannot compute it, else preview, then print
 // or Word output, the view answering the kind until it is over. Returns 0.
+long OnInputPrintRequest(const CSite& site, CDVKwinView* view, int printKind);
+// The old entry: the view's site.
 long OnInputPrintRequest(CDVKwinView* view, int printKind);
 
 // Replacements of the modal steps (tests): the preview's run (returns the user's choice, or -1),

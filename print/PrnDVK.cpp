@@ -8,6 +8,7 @@
 #include "Henkan.h"
 #include "InsAll3.h"
 #include "Shape.h"
+#include "Site.h"
 #include "UnitFilter.h"
 
 #include <QtCore/QCoreApplication>
@@ -34,6 +35,12 @@ CPrnDVK::CPrnDVK() {
 }
 
 CPrnDVK::~CPrnDVK() = default;
+
+const CSite& CPrnDVK::Site() const {
+    if (m_pSite)
+        return *m_pSite;
+    return m_pView ? m_pView->Site() : AppSite();
+}
 
 void CPrnDVK::Attach(CDVKwinView* pView, CInsAll3* pEngine, QStringList* pFields) {
     m_pView = pView;

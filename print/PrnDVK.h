@@ -15,6 +15,7 @@ class CDVKwinDoc;
 class CCase;
 class CTaisakukou;
 class CInsAll3;
+class CSite;
 
 class CPrnDVK {
 public:
@@ -32,6 +33,10 @@ public:
     void Attach(CDVKwinView* pView, CInsAll3* pEngine, QStringList* pFields);
     CInsAll3* GetEngine() const { return m_pEngine; }
     QStringList* GetFields() const { return m_pFields; }
+    // The site the writer reports on: the one set, else the attached view's (the program's
+    // without a view).
+    void SetSite(const CSite& site) { m_pSite = &site; }
+    const CSite& Site() const;
 
     // A writer that keeps values of the case (the stability report) takes them here as well.
     virtual void SetCase(CCase* pCase) { m_pCase = pCase; }
@@ -83,6 +88,7 @@ public:
     int m_nLandFrom2 = -1, m_nLandTo2 = -1;
     CDVKwinView* m_pView = nullptr;
     CDVKwinDoc* m_pDoc = nullptr;
+    const CSite* m_pSite = nullptr;
     CCase* m_pCase = nullptr;
     CTaisakukou* m_pTaisakukou = nullptr;
     int m_nQuake = 1;

@@ -16,6 +16,7 @@
 #include "ConditionList.h"
 #include "DVKwinView.h"
 #include "RepeatList.h"
+#include "Site.h"
 #include "InsAll3.h"
 #include "CalcDriver.h"
 #include "SliceList.h"
@@ -199,11 +200,11 @@ void CPrnReport::DrawFigure(Figure figure, const QString& name, const FigureArea
         DrawSectionFigure(area, -1);
         break;
     case Figure::CFaiChart: {
-        if (!m_pCase || !g_pConditionList)
+        if (!m_pCase || !Site().pConditionList)
             return;
         const int quake = m_pCase->GetQuake();
         CCFaiChart chart;
-        if (chart.SetFromCF(m_pCase, g_pConditionList, true) == 0)   // printing leaves the record alone
+        if (chart.SetFromCF(m_pCase, Site().pConditionList, true) == 0)   // printing leaves the record alone
             return;
         PainterState state(area.dc);
         const QRect& r = area.rect;
@@ -299,7 +300,7 @@ void CPrnReport::DrawSectionFigure(const FigureArea& area, int tansui) {
         DrawSection(area.dc, area.rect);
         return;
     }
-    if (!g_pConditionList)
+    if (!Site().pConditionList)
         return;
     PainterState state(area.dc);
     ViewInf T = m_viewInf;
@@ -311,8 +312,8 @@ void CPrnReport::DrawSectionFigure(const FigureArea& area, int tansui) {
 }
 
 void CPrnReport::SetSectionExtents(ViewInf& T) const {
-    double x0 = g_pConditionList->m_dXmin, x1 = g_pConditionList->m_dXmax;
-    double y0 = g_pConditionList->m_dYmin, y1 = g_pConditionList->m_dYmax;
+    double x0 = Site().pConditionList->m_dXmin, x1 = Site().pConditionList->m_dXmax;
+    double y0 = Site().pConditionList->m_dYmin, y1 = Site().pConditionList->m_dYmax;
     auto takeIn = [&](const CArcSetRadius* set) {
         if (!set || !isvalids(set->m_dXs) || !isvalids(set->m_dXe) || !isvalids(set->m_dYs) || !isvalids(set->m_dYe))
             return;
@@ -321,8 +322,8 @@ void CPrnReport::SetSectionExtents(ViewInf& T) const {
         y0 = std::min({y0, set->m_dYs, set->m_dYe});
         y1 = std::max({y1, set->m_dYs, set->m_dYe});
     };
-    if (m_pFigureArc && g_pRepeatList) {
-        takeIn(g_pRepeatList->GetActiveArcset(m_pFigureArc));
+    if (m_pFigureArc && Site().pRepeatList) {
+        takeIn(Site().pRepeatList->GetActiveArcset(m_pFigureArc));
         if (CRepeatArray* children = m_pFigureArc->GetChildReps())
             for (int i = 0; i < children->GetSize(); ++i)
                 takeIn(children->GetSet(i));
@@ -331,7 +332,7 @@ void CPrnReport::SetSectionExtents(ViewInf& T) const {
 }
 
 void CPrnReport::DrawWordSection(ViewInf* T, int n) {
-    if (!T || !T->m_pDC || !m_pView || !m_pCase || !g_pConditionList)
+    if (!T || !T->m_pDC || !m_pView || !m_pCase || !Site().pConditionList)
         return;
     Restore<sSliceInfoShow> viewShow(m_pView->GetShowInfo());
     m_viewInf = *T;
@@ -365,13 +366,13 @@ void CPrnReport::DrawCaseSection(QPainter* dc, ViewInf& T, const CPrnPageInfo* r
         m_pView->DrawSection(dc, T, m_pCase);
         return;
     }
-    CConditionList* conditions = m_pCase->GetConditionList() ? m_pCase->GetConditionList() : g_pConditionList;
+    CConditionList* conditions = m_pCase->GetConditionList() ? m_pCase->GetConditionList() : Site().pConditionList;
     m_pView->DrawSection(dc, T, &work);
     FigureTansuiData()->DrawCaseState(dc, &T, conditions, &work);
 }
 
 void CPrnReport::DrawSection(QPainter* dc, const QRect& frame) {
-    if (!m_pView || !m_pCase || !g_pConditionList || !dc)
+    if (!m_pView || !m_pCase || !Site().pConditionList || !dc)
         return;
     PainterState state(dc);   // mapping and clip come back on every path
     Restore<ViewInf> transform(m_viewInf);
@@ -420,7 +421,7 @@ const CPrnPageInfo* CPrnReport::FigurePageRecord(const QString& name, bool word)
 // of the page record when there is one, the falling state when falling. 0 when made.
 int CPrnReport::MakeTansuiSlices(CSliceList& list, CCase& work, const QString& name, bool word, bool falling) const {
     const CTansuiData* data = FigureTansuiData();
-    CConditionList* conditions = m_pCase && m_pCase->GetConditionList() ? m_pCase->GetConditionList() : g_pConditionList;
+    CConditionList* conditions = m_pCase && m_pCase->GetConditionList() ? m_pCase->GetConditionList() : Site().pConditionList;
     if (!data || !conditions)
         return -1;
     // kind 7: the print case of the page record in its own water state
@@ -436,7 +437,7 @@ int CPrnReport::MakeTansuiSlices(CSliceList& list, CCase& work, const QString& n
 }
 
 void CPrnReport::DrawSliceSection(QPainter* dc, ViewInf& T, const QString& name, const QRect& frame, int kind) {
-    if (!m_pView || !m_pCase || !g_pConditionList || !dc)
+    if (!m_pView || !m_pCase || !Site().pConditionList || !dc)
         return;
     // the slices of the figure: of the ponding state the name asks for (kinds 7 and 11), else the
     // case's own; the page record and the drawdown suffix come with the frame or picture name
@@ -455,13 +456,13 @@ void CPrnReport::DrawSliceSection(QPainter* dc, ViewInf& T, const QString& name,
     PainterState state(dc);
     Restore<ViewInf> transform(T);
     Restore<sSliceInfoShow> viewShow(m_pView->GetShowInfo());
-    Restore<double> x0(g_pConditionList->m_dXmin), x1(g_pConditionList->m_dXmax);
-    Restore<double> y0(g_pConditionList->m_dYmin), y1(g_pConditionList->m_dYmax);
+    Restore<double> x0(Site().pConditionList->m_dXmin), x1(Site().pConditionList->m_dXmax);
+    Restore<double> y0(Site().pConditionList->m_dYmin), y1(Site().pConditionList->m_dYmax);
     // the site's drawing area is the slices' extent for the figure (the grid follows it)
-    g_pConditionList->m_dXmin = left;
-    g_pConditionList->m_dXmax = right;
-    g_pConditionList->m_dYmin = bottom;
-    g_pConditionList->m_dYmax = top;
+    Site().pConditionList->m_dXmin = left;
+    Site().pConditionList->m_dXmax = right;
+    Site().pConditionList->m_dYmin = bottom;
+    Site().pConditionList->m_dYmax = top;
     T.SetExtents(left, right, bottom, top);
     FitTransform(dc, T, frame);
     m_pView->GetShowInfo() = m_sliceInfoShow;
@@ -480,7 +481,7 @@ void CPrnReport::DrawSliceSection(QPainter* dc, ViewInf& T, const QString& name,
 // "有効抵抗力分布図_地震専用", the Word ids "SLICE_RU_Q…"), computed on a copy of the case so that
 // printing leaves the case's results alone; kinds 7 and 11 show the slices of the ponding state.
 void CPrnReport::DrawRuGraph(const FigureArea& area, const QString& name) {
-    CConditionList* conditions = m_pCase && m_pCase->GetConditionList() ? m_pCase->GetConditionList() : g_pConditionList;
+    CConditionList* conditions = m_pCase && m_pCase->GetConditionList() ? m_pCase->GetConditionList() : Site().pConditionList;
     if (!m_pCase || !conditions || !area.dc)
         return;
     CCase work(*m_pCase);

@@ -11,6 +11,7 @@
 #include "PrintFlags.h"
 #include "PrnDVK.h"
 #include "RepeatList.h"
+#include "Site.h"
 #include "MessageBox.h"
 #include "Taisakukou.h"
 #include "Tansui.h"
@@ -153,6 +154,12 @@ void CPrnReport::SetTarget(CDVKwinDoc* pDoc, CDVKwinView* pView, int printKind) 
     m_pDoc = pDoc;
     m_pView = pView;
     SetKind(printKind);
+}
+
+const CSite& CPrnReport::Site() const {
+    if (m_pSite)
+        return *m_pSite;
+    return m_pView ? m_pView->Site() : AppSite();
 }
 
 void CPrnReport::SetKind(int printKind) {
@@ -351,6 +358,7 @@ void CPrnReport::StartWriter(CPrnDVK& writer, bool landscapeFirst) {
     m_pEngine->SetSpace(landscapeFirst ? 600 : 1200, 0);
     m_pEngine->SetStart(&m_fields, m_strFormFolder);
     writer.Attach(m_pView, m_pEngine, &m_fields);
+    writer.SetSite(Site());
     writer.m_strFormFolder = m_strFormFolder.endsWith(QLatin1Char('/')) ? m_strFormFolder.chopped(1) : m_strFormFolder;
     writer.SetCase(m_pCase);
 }
@@ -384,7 +392,7 @@ void CPrnReport::LayoutItems(int set, int /*mode*/, const std::vector<Item>& ite
         if (chosen != 1)
             continue;
         // the back-calculation summary of a case without a C-phi record has nothing to show
-        if (item.chapter == Chapter::CFaiGyaku && (!m_pCase || m_pCase->GetCFID(g_pConditionList) == -1))
+        if (item.chapter == Chapter::CFaiGyaku && (!m_pCase || m_pCase->GetCFID(Site().pConditionList) == -1))
             continue;
         if (item.chapter == Chapter::CaseItiran)
             writer.SetPrintCaseName(0);   // the case list and the items after it carry no case name
@@ -519,7 +527,8 @@ int GetViewPrintKind(CDVKwinView* pView) {
     const int own = pView->GetPrintKind();
     if (own == 100 || own == 101)
         return own;
-    const bool repeatShows = g_pRepeatList && g_pRepeatList->IsShowResult();
+    const CRepeatList* repeat = pView->Site().pRepeatList;
+    const bool repeatShows = repeat && repeat->IsShowResult();
     CDVKwinDoc* doc = pView->GetDocument();
     CTansuiArc* pond = doc ? doc->GetTansuiArc() : nullptr;
     const int pondShows = pond ? pond->m_nDialogOpen : 0;

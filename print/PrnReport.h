@@ -33,6 +33,7 @@ class CPrnDVK;
 class CTaisakukou;
 class CTansui;
 class CSliceList;
+class CSite;
 class CTansuiArc;
 class CTansuiData;
 class QPainter;
@@ -123,6 +124,9 @@ public:
 
     // Set-up, in this order.
     void SetTarget(CDVKwinDoc* pDoc, CDVKwinView* pView, int printKind);
+    // The site the job reports on; without one, the target view's (the program's without a view).
+    void SetSite(const CSite& site) { m_pSite = &site; }
+    const CSite& Site() const;
     void SetKind(int printKind);
     void SetEngine(CInsAll3* pEngine, CPrintInfo* pInfo);
     void SetCase(CCase* pCase);
@@ -519,6 +523,7 @@ private:
 
     CDVKwinDoc* m_pDoc = nullptr;
     CDVKwinView* m_pView = nullptr;
+    const CSite* m_pSite = nullptr;
     CInsAll3* m_pEngine = nullptr;
     CPrintInfo* m_pPrintInfo = nullptr;
     CCase* m_pCase = nullptr;

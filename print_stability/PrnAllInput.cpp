@@ -7,6 +7,7 @@
 #include "Shapes.h"
 #include "StratumProp.h"
 #include "UnitFilter.h"
+#include "Site.h"
 
 #include <cmath>
 
@@ -30,7 +31,7 @@ std::vector<const T*> ShapesOf(CConditionList* list, int kind) {
 
 CPrnAllInput::CPrnAllInput() { SetUnit(); }
 
-CConditionList* CPrnAllInput::List() const { return m_pList ? m_pList : g_pConditionList; }
+CConditionList* CPrnAllInput::List() const { return m_pList ? m_pList : Site().pConditionList; }
 
 void CPrnAllInput::PrintAllInput() {
     PutPageHead(0, 0);

@@ -5,6 +5,7 @@
 #include "StratumProp.h"
 #include "Takuchi.h"
 #include "Tansui.h"
+#include "Site.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ std::unique_ptr<CStableCalc> CPrnStable::MakeCalc(CCase* pCase, int level) const
     auto calc = std::make_unique<CStableCalc>(*src);
     CCase& work = calc->m_case;
     work.m_nCalcKind = m_nCalcKind;
-    CConditionList* list = src->GetConditionList() ? src->GetConditionList() : g_pConditionList;
+    CConditionList* list = src->GetConditionList() ? src->GetConditionList() : Site().pConditionList;
     const CTakuchiResult* takuchi =
         m_nCalcKind == CALC_RESIDENTIAL && m_pTakuchiData ? m_pTakuchiData->GetActiveRes(-1) : nullptr;
     if (takuchi) {

@@ -12,6 +12,7 @@
 #include "InsAll3.h"
 #include "RepMesh.h"
 #include "UnitFilter.h"
+#include "Site.h"
 
 using namespace prninput;
 
@@ -38,7 +39,7 @@ bool CPrnStable::HasSurcharge() {
     auto calc = MakeCalc(nullptr, calcFs);
     if (!calc)
         return false;
-    calc->m_list.CalcKaju(g_pConditionList, &calc->m_case);
+    calc->m_list.CalcKaju(Site().pConditionList, &calc->m_case);
     return calc->m_list.IsKajuExist(GetQuake()) != 0;
 }
 
@@ -325,7 +326,7 @@ void CPrnStable::PrintFsSiki(int q, int full) {
     if (m_nCalcKind == CALC_JANBU) {
         CStableCalc probe(*m_pCase);
         probe.m_case.m_nCalcKind = m_nCalcKind;
-        probe.m_list.SetSliceArray(g_pConditionList, &probe.m_case, nullptr, nullptr, nullptr);
+        probe.m_list.SetSliceArray(Site().pConditionList, &probe.m_case, nullptr, nullptr, nullptr);
         PlaceBlock(f, probe.m_list.HasCrack() ? QStringLiteral("5") : QStringLiteral("4"), 0);
     }
     PlaceBlock(f, b);

@@ -7,6 +7,7 @@
 #include "CalcResList.h"
 #include "ConditionList.h"
 #include "UnitFilter.h"
+#include "Site.h"
 
 #include <algorithm>
 
@@ -26,13 +27,14 @@ void CPrnStable::PrintCaseItiran() {
 }
 
 void CPrnStable::PutCaseItiranTable() {
-    const int count = GetCalcResSize();
+    const CCalcResArray& results = Site().aCalcRes;
+    const int count = results.GetSize();
     if (count <= 0)
         return;
-    CConditionList* conditions = g_pConditionList;
+    CConditionList* conditions = Site().pConditionList;
     int minQuake = 2, maxQuake = 0;
     for (int i = 0; i < count; ++i) {
-        const int q = static_cast<int>(GetCalcResAt(i)->GetQuake());
+        const int q = static_cast<int>(results.GetAt(i)->GetQuake());
         minQuake = std::min(minQuake, q);
         maxQuake = std::max(maxQuake, q);
     }
@@ -53,7 +55,7 @@ void CPrnStable::PutCaseItiranTable() {
     std::vector<unsigned int> used(static_cast<size_t>(conditions ? conditions->GetCFSize() + 1 : 1), 0);
     const QString none = QStringLiteral("      -");
     for (int i = 0; i < count; ++i) {
-        const CCase* c = GetCalcResAt(i);
+        const CCase* c = results.GetAt(i);
         SetItems(0, 1, QString(), QString());
         SetItem(2, QString());
         for (int f = 3; f <= 8; ++f)

@@ -11,6 +11,7 @@
 #include "Shapes.h"
 #include "Takuchi.h"
 #include "UnitFilter.h"
+#include "Site.h"
 
 #include <cmath>
 
@@ -45,7 +46,7 @@ CArcCase* CPrnStable::BackCalcArc() const {
 }
 
 CConditionList* CPrnStable::Conditions() const {
-    return m_pCase && m_pCase->GetConditionList() ? m_pCase->GetConditionList() : g_pConditionList;
+    return m_pCase && m_pCase->GetConditionList() ? m_pCase->GetConditionList() : Site().pConditionList;
 }
 
 int CPrnStable::CaseCFID(int* members) const {

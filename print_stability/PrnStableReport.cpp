@@ -10,6 +10,7 @@
 #include "DVKwinView.h"
 #include "Shapes.h"
 #include "Taisakukou.h"
+#include "Site.h"
 
 namespace {
 
@@ -85,11 +86,12 @@ namespace {
 void RunAllInput(CPrnReport& job, void (CPrnAllInput::*entry)()) {
     CPrnAllInput writer;
     writer.Attach(job.GetView(), job.GetEngine(), job.GetFieldArray());
+    writer.SetSite(job.Site());
     const QString folder = job.GetFormFolder();
     writer.m_strFormFolder = folder.endsWith(QLatin1Char('/')) ? folder.chopped(1) : folder;
     writer.SetPrintCaseName(0);
-    if (g_pConditionList)
-        writer.m_strPageHead = g_pConditionList->m_strSiteName;
+    if (const CConditionList* list = job.Site().pConditionList)
+        writer.m_strPageHead = list->m_strSiteName;
     (writer.*entry)();
 }
 
@@ -99,10 +101,9 @@ void RegisterAllInputReports() {
     CPrnReport::SetKindWriter(100, [](CPrnReport& job) { RunAllInput(job, &CPrnAllInput::PrintAllInput); });
     CPrnReport::SetKindWriter(
         101, [](CPrnReport& job) { RunAllInput(job, &CPrnAllInput::PrintWakuKajyu); },
-        [](CPrnReport&) -> QString {
-            const auto* load = g_pConditionList
-                                   ? dynamic_cast<const CSpOverLoad*>(g_pConditionList->GetEditableShape(SHAPE_OVERLOAD))
-                                   : nullptr;
+        [](CPrnReport& job) -> QString {
+            const CConditionList* list = job.Site().pConditionList;
+            const auto* load = list ? dynamic_cast<const CSpOverLoad*>(list->GetEditableShape(SHAPE_OVERLOAD)) : nullptr;
             return load ? CPrnAllInput::WakuKajyuRefusal(*load) : QStringLiteral("編集中の荷重がありません。");
         });
 }

@@ -11,6 +11,7 @@
 #include "Shapes.h"
 #include "Takuchi.h"
 #include "UnitFilter.h"
+#include "Site.h"
 
 #include <cmath>
 
@@ -131,7 +132,7 @@ CSliceChapterCalc MakeSliceChapterCalc(const CPrnStable& writer, CSliceList* giv
         return out;
     if (given) {
         CCase& work = out.calc->m_case;
-        CConditionList* list = work.GetConditionList() ? work.GetConditionList() : g_pConditionList;
+        CConditionList* list = work.GetConditionList() ? work.GetConditionList() : writer.Site().pConditionList;
         out.calc->m_drv.CreateCalc(&work);
         out.calc->m_drv.SetDataPtr(&work, list);
         out.calc->m_drv.KeisanFs(&out.fsN, &out.fsQ, given);

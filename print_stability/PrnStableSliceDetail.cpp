@@ -7,6 +7,7 @@
 #include "InsAll3.h"
 #include "Newmark.h"
 #include "Shapes.h"
+#include "Site.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,7 +28,7 @@ std::unique_ptr<CCalcDriver> CPrnStable::MakeNewmarkDriver() {
     if (!m_pNewmark || !m_pNewmark->HasResult() || !m_pNewmark->m_pCase || m_pNewmark->WhatNM() == 15)
         return nullptr;
     CCase* pCase = m_pNewmark->m_pCase;
-    CConditionList* list = m_pNewmark->m_pConditionList ? m_pNewmark->m_pConditionList : g_pConditionList;
+    CConditionList* list = m_pNewmark->m_pConditionList ? m_pNewmark->m_pConditionList : Site().pConditionList;
     auto drv = std::make_unique<CCalcDriver>();
     drv->CreateCalc(pCase);
     drv->SetDataPtr(pCase, list);
@@ -201,7 +202,7 @@ CSliceKajuTable MakeSliceKajuTable(CPrnStable& w, int state) {
     CCase* pCase = w.m_pCase;
     if (!pCase)
         return table;
-    CConditionList* condList = pCase->GetConditionList() ? pCase->GetConditionList() : g_pConditionList;
+    CConditionList* condList = pCase->GetConditionList() ? pCase->GetConditionList() : w.Site().pConditionList;
     CShapeArray shapes;
     pCase->GetShapeActiveList(SHAPE_OVERLOAD, condList, &shapes);
     std::vector<const CSpOverLoad*> loads;

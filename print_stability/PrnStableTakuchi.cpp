@@ -9,6 +9,7 @@
 #include "ConditionList.h"
 #include "Takuchi.h"
 #include "UnitFilter.h"
+#include "Site.h"
 
 using namespace prninput;
 
@@ -29,7 +30,7 @@ void CPrnStable::PrintTakuchi() {
     if (!calc)
         return;
     CSliceList& list = calc->m_list;
-    list.CalcKaju(g_pConditionList, &calc->m_case);
+    list.CalcKaju(Site().pConditionList, &calc->m_case);
     const bool loads = list.IsKajuExist(2);
     const double kh = calc->m_case.m_dKh;   // the seismic coefficient the moments were computed with
 

@@ -3,6 +3,7 @@
 #include "AppGlobals.h"
 #include "Case.h"
 #include "ConditionList.h"
+#include "Site.h"
 #include "StratumProp.h"
 #include "Taisakukou.h"
 #include "Tansui.h"
@@ -98,9 +99,10 @@ void CPrnTansuiBase::PrintLevelTable(const CTansuiData& data) {
 int CPrnTansuiBase::PrintStrataTable() {
     PutGyokan(2);
     Put(kTiso, QStringLiteral("5"));
-    const int n = g_pConditionList ? g_pConditionList->GetStratumPropSize() : 0;
+    const CConditionList* list = Site().pConditionList;
+    const int n = list ? list->GetStratumPropSize() : 0;
     for (int i = 0; i < n; ++i) {
-        const CStratumProp* prop = g_pConditionList->GetStratumProp(i);
+        const CStratumProp* prop = list->GetStratumProp(i);
         if (!prop)
             continue;
         SetItems(98, 99, prop->m_strName, Num(prop->m_dResidualU, 8, 38, 1));

@@ -29,6 +29,7 @@ CDVKwinDoc* DocOf(CPrnReport& job) {
 // Binds a writer of its own to the job's view, engine, field array and form folder.
 void Bind(CPrnDVK& writer, CPrnReport& job, const QString& formFolder) {
     writer.Attach(job.GetView(), job.GetEngine(), job.GetFieldArray());
+    writer.SetSite(job.Site());
     writer.m_strFormFolder = formFolder;
 }
 

@@ -7,6 +7,7 @@
 #include "ConditionList.h"
 #include "DVKwinView.h"
 #include "SelectBunkenDlg.h"
+#include "Site.h"
 
 namespace {
 
@@ -104,7 +105,7 @@ void CPrnReport::WordAnteiSiki(bool quake) {
     auto calc = stable->MakeCalc(nullptr, CPrnStable::calcFs);
     if (!calc)
         return;
-    calc->m_list.CalcKaju(g_pConditionList, &calc->m_case);
+    calc->m_list.CalcKaju(Site().pConditionList, &calc->m_case);
     if (!calc->m_list.IsKajuExist(quake ? 1 : 0))
         return;
     QString n;
@@ -191,14 +192,14 @@ void CPrnReport::WordAnzenritu() {
     WordPageBreak();
     WordHeading(QStringLiteral("安全率の考え方"), 0, false);
     const std::vector<CCase*> open = OpenCases(*this);
-    const int id = m_pCase->GetCFID(g_pConditionList);
-    if (id == -1 || !g_pConditionList || !g_pConditionList->GetCF(id))
+    const int id = m_pCase->GetCFID(Site().pConditionList);
+    if (id == -1 || !Site().pConditionList || !Site().pConditionList->GetCF(id))
         return;
-    const int r = g_pConditionList->GetRevCaseCount(id);
+    const int r = Site().pConditionList->GetRevCaseCount(id);
     const int nF = CCase::GetBunkenFs();
     if (r == 1) {
-        const CCase* back = g_pConditionList->GetRevCasePtr(id, 0, open);
-        const SCF* rec = g_pConditionList->GetCF(id);
+        const CCase* back = Site().pConditionList->GetRevCasePtr(id, 0, open);
+        const SCF* rec = Site().pConditionList->GetCF(id);
         const CCase* member = rec->GetCases().GetCase(0);
         const double fs = back ? back->m_dFs : (member ? member->m_dFs : CPrnDVK::kNoData);
         SetWordField(QStringLiteral("Ｆｓ"), WordD(back && back->GetQuake() == 2 ? back->m_dFsQuake : fs, 13));
@@ -227,23 +228,23 @@ void CPrnReport::WordAnzenritu() {
 }
 
 void CPrnReport::WordCFaiCaseFs(bool second) {
-    if (!m_pCase || !g_pConditionList)
+    if (!m_pCase || !Site().pConditionList)
         return;
-    const int id = m_pCase->GetCFID(g_pConditionList);
-    const SCF* rec = id != -1 ? g_pConditionList->GetCF(id) : nullptr;
+    const int id = m_pCase->GetCFID(Site().pConditionList);
+    const SCF* rec = id != -1 ? Site().pConditionList->GetCF(id) : nullptr;
     if (!rec)
         return;
     const int base = second ? 3 : 0;
     const QString head = QStringLiteral("ＺＰ＿ＣＦａｉＲｅｐｏｒｔＣａｓｅ＿ＨＥＡＤ＿") + Zen(base);
     const QString data = QStringLiteral("ＺＰ＿ＣＦａｉＲｅｐｏｒｔＣａｓｅ＿ＤＡＴＡ＿") + Zen(base + 1);
     const QString foot = QStringLiteral("ＺＰ＿ＣＦａｉＲｅｐｏｒｔＣａｓｅ＿ＦＯＯＴ＿") + Zen(base + 2);
-    const int n = g_pConditionList->GetRevCaseCount(id);
+    const int n = Site().pConditionList->GetRevCaseCount(id);
     if (m_nWordLine > 0 && m_nWordLine + n + 2 > 41)
         WordPageBreak();
     WordBlock(head, 1);
     for (int i = 0; i < n; ++i) {
         const CCase* member = rec->GetCases().GetCase(i);
-        SetWordField(QStringLiteral("ＣａｓｅＮａｍｅ"), EscapeXml(g_pConditionList->GetRevCaseName(id, i)));
+        SetWordField(QStringLiteral("ＣａｓｅＮａｍｅ"), EscapeXml(Site().pConditionList->GetRevCaseName(id, i)));
         const double fs = member ? (member->GetQuake() == 2 ? member->m_dFsQuake : member->m_dFs) : CPrnDVK::kNoData;
         SetWordField(QStringLiteral("ｖＦｓ"), WordD(fs, 38));
         QString rel;

@@ -14,6 +14,7 @@
 #include "ConditionList.h"
 #include "Shapes.h"
 #include "UnitFilter.h"
+#include "Site.h"
 
 namespace {
 
@@ -30,14 +31,14 @@ QString ActiveName(const CCase* c, int kind) {
 } // namespace
 
 void CPrnReport::WordCFaiGyaku() {
-    if (!m_pCase || !HasSlipPoints(m_pCase) || m_pCase->GetCFID(g_pConditionList) == -1)
+    if (!m_pCase || !HasSlipPoints(m_pCase) || m_pCase->GetCFID(Site().pConditionList) == -1)
         return;
     WordCaseTitle(QStringLiteral("C、φ逆計算"), false);
     WordCFaiGyakuCases();
 }
 
 void CPrnReport::WordCFaiGyakuCases() {
-    const CPrnCFaiRecord r(m_pCase, g_pConditionList);
+    const CPrnCFaiRecord r(m_pCase, Site().pConditionList);
     const int n = r.Count();
     if (n > 1)
         WordCFaiGyakuMulti();
@@ -64,7 +65,7 @@ void CPrnReport::WordCFaiGyakuSingle() {
 }
 
 void CPrnReport::WordCFaiCaseTable() {
-    const CPrnCFaiRecord r(m_pCase, g_pConditionList);
+    const CPrnCFaiRecord r(m_pCase, Site().pConditionList);
     if (!r.rec)
         return;
     WordBlock(CFaiCase(QStringLiteral("５")));
@@ -116,7 +117,7 @@ void CPrnReport::WordCFaiPicture() {
 }
 
 void CPrnReport::WordCFaiDec(bool single) {
-    const CPrnCFaiRecord r(m_pCase, g_pConditionList);
+    const CPrnCFaiRecord r(m_pCase, Site().pConditionList);
     if (!r.rec)
         return;
     SetWordField(QStringLiteral("Ｃ"), WordD(CUnitFilter::RoundUnit(r.rec->m_dC, 3), 3));
@@ -127,7 +128,7 @@ void CPrnReport::WordCFaiDec(bool single) {
 }
 
 void CPrnReport::WordCFaiCheck() {
-    CPrnCFaiRecord r(m_pCase, g_pConditionList);
+    CPrnCFaiRecord r(m_pCase, Site().pConditionList);
     if (r.id == -1 || !r.rec)
         return;
     const int n = r.Count();
@@ -168,7 +169,7 @@ void CPrnReport::WordCFaiCheck() {
 }
 
 void CPrnReport::WordCFaiDec2() {
-    const CPrnCFaiRecord r(m_pCase, g_pConditionList);
+    const CPrnCFaiRecord r(m_pCase, Site().pConditionList);
     if (!r.rec)
         return;
     auto stable = MakeWordStable(*this);
@@ -205,7 +206,7 @@ void CPrnReport::WordCFaiDec2() {
         auto calc = stable->MakeCalc(&work, CPrnStable::calcFs);
         const int q = m_pCase->GetQuake();
         if (calc) {
-            calc->m_list.CalcKaju(g_pConditionList, m_pCase);
+            calc->m_list.CalcKaju(Site().pConditionList, m_pCase);
             if (calc->m_list.IsKajuExist(q)) {
                 const int kind = r.rec->m_nCalcKind;
                 if (kind == CALC_BISHOP) {
@@ -242,7 +243,7 @@ void CPrnReport::WordCFaiDec2() {
 }
 
 void CPrnReport::WordCFaiGyakuCalc() {
-    CPrnCFaiRecord r(m_pCase, g_pConditionList);
+    CPrnCFaiRecord r(m_pCase, Site().pConditionList);
     if (!r.rec)
         return;
     const CPrnCFaiGyakuNumbers g = MakeWordStable(*this)->CFaiGyakuCalc(r, true);

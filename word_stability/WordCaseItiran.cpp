@@ -7,6 +7,7 @@
 #include "ConditionList.h"
 #include "Cp932.h"
 #include "UnitFilter.h"
+#include "Site.h"
 
 #include <algorithm>
 #include <vector>
@@ -17,12 +18,13 @@ void CPrnReport::WordCaseItiran() {
 }
 
 int CPrnReport::WordCaseItiranTable() {
-    const int n = GetCalcResSize();
+    const CCalcResArray& results = Site().aCalcRes;
+    const int n = results.GetSize();
     if (n <= 0)
         return n;
     int lowest = 2, highest = 0;
     for (int i = 0; i < n; ++i) {
-        const int q = static_cast<int>(GetCalcResAt(i)->GetQuake());
+        const int q = static_cast<int>(results.GetAt(i)->GetQuake());
         lowest = std::min(lowest, q);
         highest = std::max(highest, q);
     }
@@ -39,10 +41,10 @@ int CPrnReport::WordCaseItiranTable() {
     const QString dash = QStringLiteral("      -");
     std::vector<bool> used;   // by record id
     for (int i = 0; i < n; ++i) {
-        CCase* r = GetCalcResAt(i);
+        CCase* r = results.GetAt(i);
         for (const char16_t* f : {u"ＦｓＮ", u"ｐＦｓＮ", u"ＰｒＮ", u"ＦｓＱ", u"ｐＦｓＱ", u"ＰｒＱ"})
             SetWordField(QString::fromUtf16(f), dash);
-        const int id = r->GetCFID(g_pConditionList);
+        const int id = r->GetCFID(Site().pConditionList);
         SetWordField(QStringLiteral("ＣａｓｅＮａｍｅ"), EscapeXml(r->GetCaseName()));
         SetWordField(QStringLiteral("Ｃφ番号"), id != -1 ? WordD(id, 0) : QString());
         const QString method = GetKeisanSikiName(r->m_nCalcKind, r->m_nPonding, r->m_nJanbuType, r->m_nShinJanbuType);
@@ -99,7 +101,7 @@ int CPrnReport::WordCaseItiranTable() {
         if (!used[id])
             continue;
         SetWordField(QStringLiteral("Ｃφ番号"), WordD(id, 0));
-        const SCF* rec = g_pConditionList ? g_pConditionList->GetCF(id) : nullptr;
+        const SCF* rec = Site().pConditionList ? Site().pConditionList->GetCF(id) : nullptr;
         if (rec) {
             SetWordField(QStringLiteral("ＧｙａｋｕＳｉｋｉＮａｍｅ"),
                          GetKeisanSikiName(rec->m_nCalcKind, rec->m_nPonding, rec->m_nJanbuType, rec->m_nShinJanbuType));

@@ -15,6 +15,7 @@
 #include "StratumProp.h"
 #include "UnitFilter.h"
 #include "WordOutputServer.h"
+#include "Site.h"
 
 #include <cmath>
 #include <vector>
@@ -25,9 +26,9 @@ using namespace wordinput;
 namespace {
 
 template <class T>
-std::vector<const T*> ShapesOf(int kind) {
+std::vector<const T*> ShapesOf(CConditionList* list, int kind) {
     std::vector<const T*> out;
-    if (CShapeArray* shapes = g_pConditionList ? g_pConditionList->GetShapeArrayPtr(kind) : nullptr)
+    if (CShapeArray* shapes = list ? list->GetShapeArrayPtr(kind) : nullptr)
         for (const CShape* s : *shapes)
             if (const T* t = dynamic_cast<const T*>(s))
                 out.push_back(t);
@@ -44,13 +45,14 @@ void CPrnReport::WordInput() {
     m_pWordServer->OpenTemplate(GetFormFolder() + QStringLiteral("DVK_INPUT.docx"), true);
     m_nWordLine = 0;
     WordBlock(QStringLiteral("ＺＰ＿ＤＶＫＩＮＰＵＴ＿ＴＩＴＬＥ"), 3);
-    const auto count = [](int kind) {
-        CShapeArray* a = g_pConditionList ? g_pConditionList->GetShapeArrayPtr(kind) : nullptr;
+    CConditionList* list = Site().pConditionList;
+    const auto count = [list](int kind) {
+        CShapeArray* a = list ? list->GetShapeArrayPtr(kind) : nullptr;
         return a ? a->GetSize() : 0;
     };
     for (int i = 0; i < count(SHAPE_TOPOGRAPH); ++i)
         WordIdvZahyo(SHAPE_TOPOGRAPH, i);
-    const prninput::LayerBoundaries boundaries(g_pConditionList);
+    const prninput::LayerBoundaries boundaries(list);
     for (const CShape* line : boundaries.Lines())
         IdvTable(*this, *line, false);
     for (int i = 0; i < count(SHAPE_SLIDEFACE); ++i)
@@ -94,17 +96,17 @@ void IdvTable(CPrnReport& job, const CShape& shape, bool slide) {
 } // namespace
 
 void CPrnReport::WordIdvZahyo(int kind, int index) {
-    if (const CShape* shape = g_pConditionList ? g_pConditionList->GetShape(kind, index) : nullptr)
+    if (const CShape* shape = Site().pConditionList ? Site().pConditionList->GetShape(kind, index) : nullptr)
         IdvTable(*this, *shape, false);
 }
 
 void CPrnReport::WordInputSuberi(int index) {
-    if (const CShape* face = g_pConditionList ? g_pConditionList->GetShape(SHAPE_SLIDEFACE, index) : nullptr)
+    if (const CShape* face = Site().pConditionList ? Site().pConditionList->GetShape(SHAPE_SLIDEFACE, index) : nullptr)
         IdvTable(*this, *face, true);
 }
 
 void CPrnReport::WordInputKajyu() {
-    if (ShapesOf<CSpOverLoad>(SHAPE_OVERLOAD).empty())
+    if (ShapesOf<CSpOverLoad>(Site().pConditionList, SHAPE_OVERLOAD).empty())
         return;
     WordInputKajyuTable(0, 0);
     WordInputKajyuTable(0, 1);
@@ -113,11 +115,11 @@ void CPrnReport::WordInputKajyu() {
 }
 
 void CPrnReport::WordInputKajyuTable(int kind, int seismic) {
-    WordLoadTable(*this, ListLoads(ShapesOf<CSpOverLoad>(SHAPE_OVERLOAD), kind, seismic), kind, seismic, true);
+    WordLoadTable(*this, ListLoads(ShapesOf<CSpOverLoad>(Site().pConditionList, SHAPE_OVERLOAD), kind, seismic), kind, seismic, true);
 }
 
 void CPrnReport::WordInputBoring() {
-    const auto borings = ShapesOf<CSpBoring>(SHAPE_BORING);
+    const auto borings = ShapesOf<CSpBoring>(Site().pConditionList, SHAPE_BORING);
     if (borings.empty())
         return;
     const QString head = QStringLiteral("ＺＰ＿ＩｎｐＢｏｒｉｎｇ＿ＨＥＡＤ");
@@ -158,7 +160,7 @@ void CPrnReport::WordInputBoring() {
 }
 
 void CPrnReport::WordInputTisou() {
-    const int n = g_pConditionList ? g_pConditionList->GetStratumPropSize() : 0;
+    const int n = Site().pConditionList ? Site().pConditionList->GetStratumPropSize() : 0;
     if (n == 0)
         return;
     const QString head = QStringLiteral("ＺＰ＿ＩｎｐＴｉｓｏｕ＿ＨＥＡＤ");
@@ -170,7 +172,7 @@ void CPrnReport::WordInputTisou() {
     }
     std::vector<int> coef;
     for (int i = 0; i < n; ++i) {
-        const CStratumProp* p = g_pConditionList->GetStratumProp(i);
+        const CStratumProp* p = Site().pConditionList->GetStratumProp(i);
         if (!p)
             continue;
         if (m_nWordLine + 1 > kPage - 1) {
@@ -199,7 +201,7 @@ void CPrnReport::WordInputTisou() {
     const QString coefHead = QStringLiteral("ＺＰ＿ＩｎｐＴｉｓｏｕ＿ＨＥＡＤ＿９");
     WordBlock(coefHead, 3);
     for (int i : coef) {
-        const CStratumProp* p = g_pConditionList->GetStratumProp(i);
+        const CStratumProp* p = Site().pConditionList->GetStratumProp(i);
         if (m_nWordLine + 1 > kPage - 1) {
             NewPageUnder(*this, coefHead, 3);
         }
@@ -218,7 +220,7 @@ void CPrnReport::WordWakuLoad() {
         return;
     m_pWordServer->OpenTemplate(GetFormFolder() + QStringLiteral("DVK_REPORT.docx"), true);
     m_nWordLine = 0;
-    auto* load = g_pConditionList ? dynamic_cast<CSpOverLoad*>(g_pConditionList->GetEditableShape(SHAPE_OVERLOAD))
+    auto* load = Site().pConditionList ? dynamic_cast<CSpOverLoad*>(Site().pConditionList->GetEditableShape(SHAPE_OVERLOAD))
                                   : nullptr;
     if (load) {
         if (load->m_pBaseShape)

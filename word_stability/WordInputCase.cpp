@@ -12,6 +12,7 @@
 #include "ConditionList.h"
 #include "Shapes.h"
 #include "WordOutputServer.h"
+#include "Site.h"
 
 #include <algorithm>
 #include <vector>
@@ -22,12 +23,12 @@ using namespace wordinput;
 namespace {
 
 template <class T>
-std::vector<const T*> ActiveOf(const CCase* c, int kind) {
+std::vector<const T*> ActiveOf(CConditionList* list, const CCase* c, int kind) {
     std::vector<const T*> out;
     if (!c)
         return out;
     CShapeArray shapes;
-    c->GetShapeActiveList(kind, g_pConditionList, &shapes);
+    c->GetShapeActiveList(kind, list, &shapes);
     for (const CShape* s : shapes)
         if (const T* t = dynamic_cast<const T*>(s))
             out.push_back(t);
@@ -38,12 +39,12 @@ std::vector<const T*> ActiveOf(const CCase* c, int kind) {
 
 void CPrnReport::WordInpZahyo() {
     WordInpSuberi();
-    CShapeArray* lines = g_pConditionList ? g_pConditionList->GetShapeArrayPtr(SHAPE_STRATUMLINE) : nullptr;
+    CShapeArray* lines = Site().pConditionList ? Site().pConditionList->GetShapeArrayPtr(SHAPE_STRATUMLINE) : nullptr;
     if (lines && (lines->GetSize() > 1 || (lines->GetSize() == 1 && lines->GetAt(0) && lines->GetAt(0)->GetSize() > 1))) {
         WordPageBreak();
         WordInpTisLine();
     }
-    if (!ActiveOf<CSpBoring>(m_pCase, SHAPE_BORING).empty()) {
+    if (!ActiveOf<CSpBoring>(Site().pConditionList, m_pCase, SHAPE_BORING).empty()) {
         WordPageBreak();
         WordInpBoring();
     }
@@ -52,12 +53,13 @@ void CPrnReport::WordInpZahyo() {
 void CPrnReport::WordInpSuberi() {
     CPrnStable calc;
     calc.Attach(GetView(), nullptr, nullptr);
+    calc.SetSite(Site());
     calc.SetCase(m_pCase);
     calc.SetPrintMode(m_nWordMode);
     calc.MakeInpZahyo();
-    CShape* topo = m_pCase ? m_pCase->GetActiveShape(SHAPE_TOPOGRAPH, g_pConditionList) : nullptr;
-    CShape* water = m_pCase ? m_pCase->GetActiveShape(SHAPE_WATERLEVEL, g_pConditionList) : nullptr;
-    auto* slide = m_pCase ? dynamic_cast<CSpSlideFace*>(m_pCase->GetActiveShape(SHAPE_SLIDEFACE, g_pConditionList)) : nullptr;
+    CShape* topo = m_pCase ? m_pCase->GetActiveShape(SHAPE_TOPOGRAPH, Site().pConditionList) : nullptr;
+    CShape* water = m_pCase ? m_pCase->GetActiveShape(SHAPE_WATERLEVEL, Site().pConditionList) : nullptr;
+    auto* slide = m_pCase ? dynamic_cast<CSpSlideFace*>(m_pCase->GetActiveShape(SHAPE_SLIDEFACE, Site().pConditionList)) : nullptr;
     if (topo && topo->IsVerticalOverhung()) {
         // one table per shape: the merge by x cannot show an overhanging ground
         WordInpShapeZahyo(topo);
@@ -141,7 +143,7 @@ void CPrnReport::WordInpShapeZahyo(CShape* shape) {
 
 void CPrnReport::WordInpTisLine() {
     std::vector<const CShape*> lines;
-    if (CShapeArray* a = g_pConditionList ? g_pConditionList->GetShapeArrayPtr(SHAPE_STRATUMLINE) : nullptr)
+    if (CShapeArray* a = Site().pConditionList ? Site().pConditionList->GetShapeArrayPtr(SHAPE_STRATUMLINE) : nullptr)
         for (const CShape* s : *a)
             if (s && s->GetSize() > 0)
                 lines.push_back(s);
@@ -178,7 +180,7 @@ void CPrnReport::WordInpTisLine() {
 }
 
 void CPrnReport::WordInpBoring() {
-    const auto borings = ActiveOf<CSpBoring>(m_pCase, SHAPE_BORING);
+    const auto borings = ActiveOf<CSpBoring>(Site().pConditionList, m_pCase, SHAPE_BORING);
     if (borings.empty())
         return;
     const QString head = QStringLiteral("ＺＰ＿ＩｎｐＢｏｒｉｎｇ＿ＨＥＡＤ");
@@ -217,16 +219,16 @@ void CPrnReport::WordInpKajyu() {
         else
             WordPageBreak();
     };
-    if (!ActiveOf<CSpOverLoad>(m_pCase, SHAPE_OVERLOAD).empty()) {
+    if (!ActiveOf<CSpOverLoad>(Site().pConditionList, m_pCase, SHAPE_OVERLOAD).empty()) {
         gap();
         WordInpKajyuModes();
     }
-    const auto* topo = m_pCase ? dynamic_cast<CSpTopograph*>(m_pCase->GetActiveShape(SHAPE_TOPOGRAPH, g_pConditionList)) : nullptr;
+    const auto* topo = m_pCase ? dynamic_cast<CSpTopograph*>(m_pCase->GetActiveShape(SHAPE_TOPOGRAPH, Site().pConditionList)) : nullptr;
     if (topo && topo->GetPolyArray() && topo->GetPolyArray()->GetSize() > 0) {
         gap();
         WordInpTisou();
     }
-    const CConditionList* list = g_pConditionList;
+    const CConditionList* list = Site().pConditionList;
     if (list && (list->m_dSpecC[0] != kNone || list->m_dSpecFai[0] != kNone || list->m_dSpecC[1] != kNone ||
                  list->m_dSpecFai[1] != kNone)) {
         gap();
@@ -245,11 +247,11 @@ void CPrnReport::WordInpKajyuModes() {
 }
 
 void CPrnReport::WordInpKajyuTable(int kind, int seismic) {
-    WordLoadTable(*this, ListLoads(ActiveOf<CSpOverLoad>(m_pCase, SHAPE_OVERLOAD), kind, seismic), kind, seismic, false);
+    WordLoadTable(*this, ListLoads(ActiveOf<CSpOverLoad>(Site().pConditionList, m_pCase, SHAPE_OVERLOAD), kind, seismic), kind, seismic, false);
 }
 
 void CPrnReport::WordInpTisou() {
-    const auto* topo = m_pCase ? dynamic_cast<CSpTopograph*>(m_pCase->GetActiveShape(SHAPE_TOPOGRAPH, g_pConditionList)) : nullptr;
+    const auto* topo = m_pCase ? dynamic_cast<CSpTopograph*>(m_pCase->GetActiveShape(SHAPE_TOPOGRAPH, Site().pConditionList)) : nullptr;
     CShapeArray* polys = topo ? topo->GetPolyArray() : nullptr;
     if (!polys)
         return;
@@ -305,7 +307,7 @@ void CPrnReport::WordInpTisou() {
 }
 
 void CPrnReport::WordInpStrength() {
-    const CConditionList* list = g_pConditionList;
+    const CConditionList* list = Site().pConditionList;
     SetWordField(QStringLiteral("Ｃ１"), Fixed(list ? list->m_dSpecC[0] : kNone, 3));
     SetWordField(QStringLiteral("φ１"), Fixed(list ? list->m_dSpecFai[0] : kNone, 10));
     SetWordField(QStringLiteral("Ｃ２"), Fixed(list ? list->m_dSpecC[1] : kNone, 3));

@@ -10,15 +10,16 @@
 #include "Shapes.h"
 #include "StratumProp.h"
 #include "UnitFilter.h"
+#include "Site.h"
 
 #include <cmath>
 
 namespace {
 
 // The stratum polygons of the case's active topography (null entries kept out).
-std::vector<const CSpStratum*> Strata(const CCase* c) {
+std::vector<const CSpStratum*> Strata(CConditionList* list, const CCase* c) {
     std::vector<const CSpStratum*> out;
-    const auto* topo = c ? dynamic_cast<const CSpTopograph*>(c->GetActiveShape(SHAPE_TOPOGRAPH, g_pConditionList)) : nullptr;
+    const auto* topo = c ? dynamic_cast<const CSpTopograph*>(c->GetActiveShape(SHAPE_TOPOGRAPH, list)) : nullptr;
     const CShapeArray* polys = topo ? topo->GetPolyArray() : nullptr;
     for (int i = 0; polys && i < polys->GetSize(); ++i)
         out.push_back(dynamic_cast<const CSpStratum*>(polys->GetAt(i)));
@@ -58,7 +59,7 @@ void CPrnReport::WordGanmaSiki() {
 }
 
 void CPrnReport::WordTisituTeisu() {
-    const std::vector<const CSpStratum*> strata = Strata(m_pCase);
+    const std::vector<const CSpStratum*> strata = Strata(Site().pConditionList, m_pCase);
     if (strata.empty())
         return;
     WordBlock(QStringLiteral("ＺＰ＿ＣＦａｉＲｅｐｏｒｔ＿０"));
@@ -115,7 +116,7 @@ void CPrnReport::WordCFaiKankei() {
         breakIf(6);
         WordBlock(QStringLiteral("ＺＰ＿ＣＦａｉＲｅｐｏｒｔ３＿２"));
         WordBlock(QStringLiteral("ＺＰ＿ＣＦａｉＲｅｐｏｒｔ３＿ＨＥＡＤ"), 4);
-        const std::vector<const CSpStratum*> strata = Strata(m_pCase);
+        const std::vector<const CSpStratum*> strata = Strata(Site().pConditionList, m_pCase);
         int back = 0;
         for (int i = 0; i < static_cast<int>(strata.size()); ++i) {
             const CStratumProp* p = Prop(strata[i]);
@@ -138,12 +139,12 @@ void CPrnReport::WordCFaiKankei() {
         breakIf(3);
         WordBlock(cfai + QStringLiteral("１２"), 2);
     } else {
-        const int id = m_pCase ? m_pCase->GetCFID(g_pConditionList) : -1;
+        const int id = m_pCase ? m_pCase->GetCFID(Site().pConditionList) : -1;
         if (id == -1)
             return;
-        const int r = g_pConditionList ? g_pConditionList->GetRevCaseCount(id) : 0;
+        const int r = Site().pConditionList ? Site().pConditionList->GetRevCaseCount(id) : 0;
         if (r == 1) {
-            const SCF* rec = g_pConditionList->GetCF(id);
+            const SCF* rec = Site().pConditionList->GetCF(id);
             if (!rec)
                 return;
             if (rec->m_nCEntered == 1) {

@@ -5,6 +5,7 @@
 
 #include "Case.h"
 #include "ConditionList.h"
+#include "Site.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ void CPrnReport::WordRuSiki(int type, int withLegend) {
     auto calc = stable->MakeCalc(nullptr, CPrnStable::calcFs);
     if (!calc)
         return;
-    calc->m_list.CalcKaju(g_pConditionList, &calc->m_case);
+    calc->m_list.CalcKaju(Site().pConditionList, &calc->m_case);
     if (!calc->m_list.IsKajuExist(type))
         return;
     switch (method) {

@@ -7,6 +7,7 @@
 #include "ConditionList.h"
 #include "PrnReport.h"
 #include "WordOutputServer.h"
+#include "Site.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ void CPrnReport::WordStable() {
         if (!Ticked(i))
             continue;
         // the back-calculation chapter needs the case's C–φ record; its tick still counts
-        const bool write = i != 2 || (m_pCase && m_pCase->GetCFID(g_pConditionList) != -1);
+        const bool write = i != 2 || (m_pCase && m_pCase->GetCFID(Site().pConditionList) != -1);
         // the slice-sum chapter is written on landscape pages even as the first item: its table is
         // wider than a portrait page (at the start the switch makes no section break)
         if (i == 8)

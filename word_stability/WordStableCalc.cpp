@@ -8,6 +8,7 @@
 
 std::unique_ptr<CPrnStable> MakeWordStable(CPrnReport& job) {
     auto stable = std::make_unique<CPrnStable>();
+    stable->SetSite(job.Site());
     stable->SetCase(job.GetCase());
     stable->SetPrintMode(job.m_nWordMode);
     const CWordTansuiCase& t = job.GetTansuiCase();

@@ -13,6 +13,7 @@
 #include "RepMesh.h"
 #include "Shapes.h"
 #include "UnitFilter.h"
+#include "Site.h"
 
 #include <cmath>
 
@@ -42,7 +43,7 @@ void CPrnReport::WordKaniReport(int tansuiCaseNo) {
 }
 
 void CPrnReport::WordKaniGenba(const QString& methodName) {
-    const CConditionList* list = g_pConditionList;
+    const CConditionList* list = Site().pConditionList;
     SetWordField(QStringLiteral("Ｓｉｔｅ"), EscapeXml(list ? list->m_strSiteName : QString()));
     SetWordField(QStringLiteral("Ｃａｓｅ"), EscapeXml(list ? list->m_strLineName : QString()));
     SetWordField(QStringLiteral("Ｒｅｍａｒｋｓ"), EscapeXml(list ? list->m_strNote : QString()));

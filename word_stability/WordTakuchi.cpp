@@ -11,6 +11,7 @@
 #include "Takuchi.h"
 #include "UnitFilter.h"
 #include "WordOutputServer.h"
+#include "Site.h"
 
 #include <climits>
 #include <functional>
@@ -108,7 +109,7 @@ void CPrnReport::WordTakuchiKekka() {
     if (!calc)
         return;
     CSliceList& list = calc->m_list;
-    list.CalcKaju(g_pConditionList, &calc->m_case);
+    list.CalcKaju(Site().pConditionList, &calc->m_case);
     const bool loads = list.IsKajuExist(2);
     const int n = list.GetSize();
 
@@ -299,7 +300,7 @@ void CPrnReport::WordTakuchiSiki() {
     const auto calc = stable->MakeCalc(nullptr, CPrnStable::calcFs);
     if (!calc)
         return;
-    calc->m_list.CalcKaju(g_pConditionList, &calc->m_case);
+    calc->m_list.CalcKaju(Site().pConditionList, &calc->m_case);
     if (calc->m_list.IsKajuExist(2)) {
         WordLineGap(1);
         WordBlock(QStringLiteral("ＺＰ＿ＬｅｇｅｎｄＯｖｅｒＬｏａｄ＿１１"));
@@ -321,7 +322,7 @@ void CPrnReport::WordSliceInfoTakuchi(int section, int seismic, CSliceList* give
         return;
     if (given) {
         calc->m_drv.CreateCalc(&calc->m_case);
-        calc->m_drv.SetDataPtr(&calc->m_case, g_pConditionList);
+        calc->m_drv.SetDataPtr(&calc->m_case, Site().pConditionList);
         calc->m_drv.KeisanFs(nullptr, nullptr, given);
     }
     const QString family = QStringLiteral("ＺＰ＿ＳｌｉｃｅＩｎｆｏＴａｋｕｃｈｉ＿");

@@ -13,6 +13,7 @@
 #include "Tansui.h"
 #include "WordOutputServer.h"
 #include "WordStable.h"
+#include "Site.h"
 
 #include <algorithm>
 #include <climits>
@@ -144,9 +145,10 @@ int WriteJouken(CPrnReport& job, const PondChapter& c) {
     if (strata) {
         job.WordLineGap(2);
         job.WordBlock(p + QStringLiteral("ＨＥＡＤ＿") + Z(5), 2);
-        const int n = g_pConditionList ? g_pConditionList->GetStratumPropSize() : 0;
+        const CConditionList* list = job.Site().pConditionList;
+        const int n = list ? list->GetStratumPropSize() : 0;
         for (int i = 0; i < n; ++i) {
-            const CStratumProp* prop = g_pConditionList->GetStratumProp(i);
+            const CStratumProp* prop = list->GetStratumProp(i);
             if (!prop)
                 continue;
             job.SetWordField(QStringLiteral("Ｎａｍｅ"), CWordReportBase::EscapeXml(prop->m_strName));

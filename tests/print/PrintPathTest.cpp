@@ -581,6 +581,23 @@ TEST_F(PrintPathTest, WordRequestWritesTheReportThatOpensInAWordProcessor) {
     EXPECT_GT(second.captured(1).toDouble(), second.captured(2).toDouble());
 }
 
+TEST_F(PrintPathTest, RequestOnAGivenSiteOffersThatSitesFileName) {
+    g_nStabPrintItem[0] = 1;
+    PreviewChooses(2);   // PDF output, its save dialog cancelled
+    QString offeredName;
+    GetPrintPathHooks().pdfPath = [&](const QString& name, const QString&) { return offeredName = name, QString(); };
+    CMessageBoxRecorder boxes;
+    CSite other;
+    other.strFilePath = QStringLiteral("/data/other.dvk");
+    OnPrintRequest(other, view, theCase, 0);
+    EXPECT_EQ(offeredName, QStringLiteral("other"));
+    // the view's own request and the old entry: the site the frame made the view on
+    EXPECT_EQ(&view->Site(), &frame->Site());
+    OnPrintRequest(view, theCase, 0);
+    EXPECT_EQ(offeredName, QStringLiteral("sample"));
+    EXPECT_TRUE(boxes.Texts().isEmpty()) << qPrintable(boxes.Texts().join(QLatin1Char('|')));
+}
+
 TEST_F(PrintPathTest, WordSaveThatFailsSaysSoAndLeavesNoFile) {
     CPrnReport::SetWordWriter(CPrnReport::WordReport::Stable, WriteTestReport);
     g_nStabPrintItem[0] = 1;
