@@ -43,8 +43,6 @@ QString ShapeName(const CCase* c, int kind) {
     return s ? s->GetName() : QString();
 }
 
-double Alpha(const CAnchor* a) { return a && a->m_cross.bCross ? a->m_cross.dAlpha : DVK_NODATA; }
-double Beta(const CAnchor* a) { return a && a->m_cross.bCross ? a->m_cross.dBeta : DVK_NODATA; }
 
 } // namespace
 
@@ -72,41 +70,45 @@ const SAnchorStageRow* RowOfAnchor(const CAnchorData& d, const CAnchor& a) {
     return nullptr;
 }
 
+double Alpha(const CAnchor* a) { return a && a->m_cross.bCross ? a->m_cross.dAlpha : DVK_NODATA; }
+double Beta(const CAnchor* a) { return a && a->m_cross.bCross ? a->m_cross.dBeta : DVK_NODATA; }
+
+QString TanPhi(const CAnchorData& d) {
+    if (d.m_nRestraint == 0)
+        return QStringLiteral("-");
+    QString text;
+    if (IsValidValue(d.m_dTanPhi))
+        text = QString::asprintf("%9.6f", d.m_dTanPhi);
+    if (IsValidValue(d.m_dPhi))
+        text += QStringLiteral("  ( φ=") +
+                TrimString(GetFormatStr(CUnitFilter::RoundUnit(d.m_dPhi, 10), 10, CUnitFilter::ValidDigit(10))) +
+                QStringLiteral("°)");
+    return text;
+}
+
+std::vector<SLine> Lines(const CAnchorData& d, int method) {
+    std::vector<SLine> out;
+    const std::vector<SAnchorStageRow>& rows = d.m_aResult;
+    if (!rows.empty())
+        out.push_back({nullptr, -1, &rows.front()});
+    const int n = d.GetSizeAllAnchor();
+    for (int i = 0; i < n; ++i) {
+        const CAnchor& a = d.m_aAnchor[static_cast<size_t>(i)];
+        if (a.m_bUse || i == 0 || (method == 13 && i == n - 1))
+            out.push_back({&a, i, a.m_bUse ? RowOfAnchor(d, a) : nullptr});
+    }
+    // the stages that install no anchor in use (cut stages), and the end of the cut
+    const std::vector<int> order = d.InstallOrder();
+    for (size_t k = 1; k < rows.size(); ++k)
+        if (k - 1 >= order.size() || !rows[k].strRemark.isEmpty())
+            out.push_back({nullptr, -1, &rows[k]});
+    return out;
+}
+
 } // namespace anchortext
 
 CPrnAutoProjectAnchor::CPrnAutoProjectAnchor() {
     SetUnit();
-}
-
-std::vector<CPrnAutoProjectAnchor::SLine> CPrnAutoProjectAnchor::Lines() const {
-    std::vector<SLine> out;
-    if (!m_pData)
-        return out;
-    const std::vector<int> order = m_pData->InstallOrder();
-    auto anchorsOf = [&](int row, const SAnchorStageRow* stage) {
-        int n = 0;
-        for (int i = 0; i < m_pData->GetSizeAllAnchor(); ++i) {
-            const CAnchor& a = m_pData->m_aAnchor[static_cast<size_t>(i)];
-            if (a.m_bUse && a.m_nStage == row) {
-                out.push_back({&a, i, stage});
-                ++n;
-            }
-        }
-        return n;
-    };
-    const std::vector<SAnchorStageRow>& rows = m_pData->m_aResult;
-    if (rows.empty()) {
-        for (int row : order)
-            anchorsOf(row, nullptr);
-        return out;
-    }
-    for (size_t k = 0; k < rows.size(); ++k) {
-        const SAnchorStageRow& r = rows[k];
-        const int n = k >= 1 && k - 1 < order.size() ? anchorsOf(order[k - 1], &r) : 0;
-        if (n == 0 || !r.strRemark.isEmpty())
-            out.push_back({nullptr, -1, &r});
-    }
-    return out;
 }
 
 void CPrnAutoProjectAnchor::Print() {
@@ -231,7 +233,7 @@ void CPrnAutoProjectAnchor::PrintKekka() {
         head = QStringLiteral("13"), row = QStringLiteral("14"), foot = QStringLiteral("15");
     Put(kKekka, QStringLiteral("8"));
     int count = kFirstLine;
-    const std::vector<SLine> lines = Lines();
+    const std::vector<anchortext::SLine> lines = anchortext::Lines(d, m_nMethod);
     for (size_t i = 0; i < lines.size(); ++i) {
         if (i == 0 || count % kPageLines == 0) {
             if (i != 0) {
@@ -241,7 +243,7 @@ void CPrnAutoProjectAnchor::PrintKekka() {
             }
             Put(kKekka, head);
         }
-        const SLine& line = lines[i];
+        const anchortext::SLine& line = lines[i];
         const CAnchor* a = line.pAnchor;
         const SAnchorStageRow* r = line.pRow;
         SetItem(22, QStringLiteral("    -"));
@@ -256,8 +258,8 @@ void CPrnAutoProjectAnchor::PrintKekka() {
             SetItem(23, R(a->m_head.y(), 8, 34));
             SetItem(24, R(a->GetLengthFree(), 6, 39));
             SetItem(25, R(a->m_dTheta, 6, 39));
-            if (IsValidValue(Beta(a)))
-                SetItem(26, R(Beta(a), 6, 39));
+            if (IsValidValue(anchortext::Beta(a)))
+                SetItem(26, R(anchortext::Beta(a), 6, 39));
         }
         if (r && IsValidValue(r->dFs))
             SetItem(27, N(r->dFs, 8, 13));
@@ -299,23 +301,13 @@ void CPrnAutoProjectAnchor::PrintDesignSheet() {
     SetItem(1, R(d.m_dPlanFs, d13 + 11, 13));
     SetItem(2, R(r ? r->dSumS : DVK_NODATA, 14, 28));
     SetItem(3, R(r ? r->dSumT : DVK_NODATA, 14, 29));
-    QString tanPhi = QStringLiteral("-");
-    if (d.m_nRestraint != 0) {
-        tanPhi.clear();
-        if (IsValidValue(d.m_dTanPhi))
-            tanPhi = QString::asprintf("%9.6f", d.m_dTanPhi);
-        if (IsValidValue(d.m_dPhi))
-            tanPhi += QStringLiteral("  ( φ=") +
-                      TrimString(GetFormatStr(CUnitFilter::RoundUnit(d.m_dPhi, 10), 10, CUnitFilter::ValidDigit(10))) +
-                      QStringLiteral("°)");
-    }
-    SetItem(4, tanPhi);
+    SetItem(4, anchortext::TanPhi(d));
     SetItem(5, R(d.m_dA, 5, 39));
     SetItem(28, QString::asprintf("%4d", a ? a->m_nStage : 0));
     SetItem(6, a ? Fixed2(a->m_dTheta, QString()) : QString());
     SetItem(7, QStringLiteral("(") + anchortext::Kakudo(d) + QStringLiteral(")"));
-    SetItem(20, Fixed2(Alpha(a), QStringLiteral("-  ")));
-    SetItem(8, d.m_nAngleKind != 3 ? Fixed2(Beta(a), QStringLiteral("-  ")) : QStringLiteral("-  "));
+    SetItem(20, Fixed2(anchortext::Alpha(a), QStringLiteral("-  ")));
+    SetItem(8, d.m_nAngleKind != 3 ? Fixed2(anchortext::Beta(a), QStringLiteral("-  ")) : QStringLiteral("-  "));
     SetItem(9, anchortext::Yokusi(d) + QStringLiteral("効果"));
     auto dash = [](const QString& s) { return s.isEmpty() ? QStringLiteral("-") : s; };
     SetItem(10, dash(d.m_strMaterial));
@@ -388,9 +380,9 @@ void CPrnAutoProjectAnchor::PrintTotalForce() {
         SetItem(4, QStringLiteral("-") + SameString(10, QStringLiteral(" ")));
     SetItem(85, QStringLiteral("総アンカー力の算出"));
     SetItem(86, QStringLiteral("安全率の照査"));
-    const double beta = Beta(a);
+    const double beta = anchortext::Beta(a);
     SetItem(8, Fixed2(beta, QStringLiteral("-  ")));
-    SetItem(20, Fixed2(Alpha(a), QStringLiteral("-  ")));
+    SetItem(20, Fixed2(anchortext::Alpha(a), QStringLiteral("-  ")));
     SetItem(61, R(r ? r->dPo : DVK_NODATA, 12, 41));
     SetItem(28, QString::asprintf("%4d", a ? a->m_nStage : 0));
     const int d13 = CUnitFilter::ValidDigit(13);

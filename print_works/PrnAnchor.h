@@ -30,6 +30,24 @@ QString AncType(const CAnchorData& d);
 // The stage row an anchor's Fs is read from: the row whose stage installs the anchor's row; null
 // before a calculation or for an anchor not installed by any stage.
 const SAnchorStageRow* RowOfAnchor(const CAnchorData& d, const CAnchor& a);
+// α and β of an anchor at its crossing with the slip surface of the last calculation; missing when
+// it does not cross.
+double Alpha(const CAnchor* a);
+double Beta(const CAnchor* a);
+// The tanφ text of the design sheet: "-" for restraint kind 0, else tanφ and φ.
+QString TanPhi(const CAnchorData& d);
+
+// One line of the results table: an anchor, or a stage row without an anchor (the initial state,
+// a stage that installs none, the end of the cut).
+struct SLine {
+    const CAnchor* pAnchor = nullptr;
+    int nAnchor = -1; // index of the anchor, -1 for a stage line
+    const SAnchorStageRow* pRow = nullptr;
+};
+// The lines of the table: the initial state (with stage results), every anchor in use with the Fs
+// of the stage that installs its row, then the stages that install none and the end of the cut.
+// An anchor not in use is listed only as the first entry (method 13: also as the last).
+std::vector<SLine> Lines(const CAnchorData& d, int method);
 } // namespace anchortext
 
 class CPrnAutoProjectAnchor : public CPrnDVK {
@@ -42,18 +60,6 @@ public:
     void PutSectionFigure(int alternate, int placement);
     void PrintDesignSheet();
     void PrintTotalForce();
-
-    // One line of the results table: an anchor, or a stage row without an anchor (the initial state,
-    // the end of the cut).
-    struct SLine {
-        const CAnchor* pAnchor = nullptr;
-        int nAnchor = -1;                 // index of the anchor, -1 for a stage line
-        const SAnchorStageRow* pRow = nullptr;
-    };
-    // The lines of the table: with stage results the initial state first, then per stage the anchors
-    // of its row (anchors in use only) and, for method 13, a stage that installs none; without
-    // results every anchor in use in the installation order.
-    std::vector<SLine> Lines() const;
 
     int m_nMethod = -1;
     CAnchorData* m_pData = nullptr;

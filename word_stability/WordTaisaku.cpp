@@ -8,6 +8,7 @@
 #include "PlanKickUp.h"
 #include "PrnReport.h"
 #include "Taisakukou.h"
+#include "WordAnchor.h"
 #include "UnitFilter.h"
 #include "WordOutputServer.h"
 #include "formulas/FormulaWordNames.h"
@@ -68,6 +69,8 @@ void CPrnReport::WordTaisaku() {
         case 4: WordAutoTika(); break;
         case 5: WordAutoHane(); break;
         case 16: WordAutoPerDateWater(); break;
+        case 14:
+        case 15: WordProjectAnchor(*this, m_pTaisakukou); break;
         default: break;
         }
     }
@@ -647,6 +650,6 @@ void RegisterWordTaisakuReport() {
         CPrnReport::WordReport::Taisaku, [](CPrnReport& job) { job.WordTaisaku(); },
         [](const CPrnReport& job) {
             const int kind = job.GetPrintKind();
-            return (kind >= 1 && kind <= 5) || kind == 16;
+            return (kind >= 1 && kind <= 5) || kind == 14 || kind == 15 || kind == 16;
         });
 }

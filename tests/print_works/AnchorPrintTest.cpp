@@ -4,6 +4,7 @@
 // design sheet for every force kind, restraint kind and formula flag on a recording engine.
 #include "../app/SiteFrameFixture.h"
 #include "PdfPrintHooks.h"
+#include "RunTool.h"
 #include "RecordingEngine.h"
 
 #include "Anchor.h"
@@ -15,11 +16,14 @@
 #include "PrnAnchor.h"
 #include "Taisakukou.h"
 #include "UnitFilter.h"
+#include "WordTaisaku.h"
 #include "WorksPrintCommands.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
+
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -85,6 +89,7 @@ protected:
         SiteFrameFixture::SetUp();
         InstallPrintCommands();
         InstallWorksPrinters();
+        RegisterWordTaisakuReport();
         CCase::SetPrintPageNum(0);
         ASSERT_TRUE(QFile::exists(kSample)) << "the build writes the sample site";
         ASSERT_TRUE(OpenSitePath(kSample));
@@ -113,6 +118,26 @@ protected:
         *orientations = Orientations(pdf);
         works->State().SetMethod(-1);
         return text;
+    }
+
+    // Writes the method's Word sections: the text of the document converted to PDF.
+    QString WordText(int method) {
+        EXPECT_TRUE(works->State().SetMethod(method));
+        QTemporaryDir out;
+        const QString docx = out.filePath(QStringLiteral("anchor.docx"));
+        GetPrintPathHooks().preview = [](CPreviewDlg& dlg) {
+            dlg.SetProgramFolder(QStringLiteral(DVK_BINARY_DIR "/bin"));
+            return 1; // Word出力
+        };
+        GetPrintPathHooks().wordPath = [&](const QString&, const QString&) { return docx; };
+        CMessageBoxRecorder boxes;
+        SendMessage(view, UWM_PRINT_REQUEST, reinterpret_cast<WPARAM>(view->GetCase()), 2);
+        GetPrintPathHooks() = {};
+        works->State().SetMethod(-1);
+        EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Word 出力は完了しました。")});
+        const QString pdf = ConvertWithOffice(docx, out.path(), QStringLiteral("pdf"));
+        EXPECT_FALSE(pdf.isEmpty()) << "the headless word processor is installed by ./test";
+        return ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     }
 
     CDVKwinView* view = nullptr;
@@ -154,6 +179,30 @@ TEST_F(AnchorPrint, DesignSheetAloneIsTheSheetAndALandscapeSection) {
     EXPECT_TRUE(pages[3].contains(QStringLiteral("総アンカー力の算出")));
     EXPECT_TRUE(pages[4].contains(QStringLiteral("断面図")));
     EXPECT_FALSE(pages.join(QString()).contains(QStringLiteral("計算結果")));
+}
+
+// The Word sections hold the conditions and the anchor table; an anchor not in use is a row only as
+// the first entry (method 13: also as the last); the design sheet follows the table when asked.
+TEST_F(AnchorPrint, WordSectionsHoldTheTablesAndFollowTheEntryRule) {
+    for (const auto& [method, rows] : {std::pair{12, QList<int>{1, 2, 4}}, std::pair{13, QList<int>{1, 2, 4, 5}}}) {
+        SCOPED_TRACE(method);
+        CAnchorData& d = *works->GetAnchorData(method);
+        FillPlan(d, 5);
+        for (int i : {0, 2, 4})
+            d.m_aAnchor[static_cast<size_t>(i)].m_bUse = 0;
+        d.m_aStep = {CAnchorStepInfo{{2, 4}, 2.5}};
+        d.m_bDesignSheet = method == 12, d.m_bCheckReport = 1, d.m_nSelect = 1;
+        const QString text = WordText(method);
+        for (const char* t : {"計算条件", "アンカー配置条件", "計算結果"})
+            EXPECT_TRUE(text.contains(QString::fromUtf8(t))) << t;
+        // the one range: rows 2 and 4, from the head of the anchor of row 2
+        EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("範囲\\s+1\\s+20\\.500\\s+59\\.250"))))
+            << text.toStdString();
+        QList<int> got = AnchorRows(text);
+        EXPECT_EQ(got, rows) << text.toStdString();
+        EXPECT_EQ(text.contains(QStringLiteral("総アンカー力の算出")), method == 12);
+        EXPECT_EQ(text.contains(QStringLiteral("上段から下段へ打設する。")), method == 12);
+    }
 }
 
 // Writer on a recording engine, without a view.
@@ -264,6 +313,29 @@ TEST_F(AnchorSheet, StageResultRowsOfTheTable) {
     EXPECT_TRUE(rows[1].contains(QStringLiteral("21='1' 27='   1.120' 28='OUT' 30=''")));
     EXPECT_TRUE(rows[2].contains(QStringLiteral("21='2' 27='   1.200' 28='OK'")));
     EXPECT_TRUE(rows[3].contains(QStringLiteral("21='3' 27='   1.310' 28='OK'")));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AnchorSheet, AnchorsNotInUseArePrintedOnlyAsTheFirstOrTheLastEntry) {
+    FillPlan(data, 5);
+    for (int i : {0, 2, 4})
+        data.m_aAnchor[static_cast<size_t>(i)].m_bUse = 0;
+    engine.watched = {21};
+    for (const auto& [method, row, stages] :
+         {std::tuple{12, QStringLiteral("KeikakuAnchorKekka2.zfm:10:"), L({"1", "2", "4"})},
+          std::tuple{13, QStringLiteral("KeikakuAnchorKekka2.zfm:14:"), L({"1", "2", "4", "5"})}}) {
+        SCOPED_TRACE(method);
+        writer.m_nMethod = method;
+        engine.log.clear();
+        writer.PrintKekka();
+        QStringList got;
+        for (const QString& entry : engine.log.filter(row))
+            got << entry.section(QStringLiteral("21='"), 1).chopped(1);
+        EXPECT_EQ(got, stages);
+    }
 }
 
 } // namespace
