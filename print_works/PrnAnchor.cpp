@@ -73,6 +73,23 @@ const SAnchorStageRow* RowOfAnchor(const CAnchorData& d, const CAnchor& a) {
 double Alpha(const CAnchor* a) { return a && a->m_cross.bCross ? a->m_cross.dAlpha : DVK_NODATA; }
 double Beta(const CAnchor* a) { return a && a->m_cross.bCross ? a->m_cross.dBeta : DVK_NODATA; }
 
+bool StepRange(const CAnchorData& d, int i, SRange& out) {
+    const CAnchorStepInfo* step = d.GetAtStep(i);
+    if (!step || step->IsEmpty())
+        return false;
+    std::vector<const CAnchor*> heads;
+    for (const CAnchor& a : d.m_aAnchor)
+        if (a.m_bUse && std::find(step->m_aRow.begin(), step->m_aRow.end(), a.m_nStage) != step->m_aRow.end())
+            heads.push_back(&a);
+    out = {};
+    if (!heads.empty()) {
+        out.start = heads.front()->m_head, out.end = heads.back()->m_head;
+        out.dLength = std::hypot(out.end.x() - out.start.x(), out.end.y() - out.start.y());
+    }
+    out.nCount = static_cast<int>(heads.size());
+    return true;
+}
+
 QString TanPhi(const CAnchorData& d) {
     if (d.m_nRestraint == 0)
         return QStringLiteral("-");
@@ -187,27 +204,21 @@ void CPrnAutoProjectAnchor::PrintJouken() {
     for (int i = 0; i < d.GetSizeStep(); ++i) {
         if (i == 0)
             Put(kJouken, QStringLiteral("4"));
-        const CAnchorStepInfo* step = d.GetAtStep(i);
-        if (!step || step->IsEmpty())
+        anchortext::SRange range;
+        if (!anchortext::StepRange(d, i, range))
             continue;
-        // the range: the heads of the anchors in use on the step's rows, first to last
-        std::vector<const CAnchor*> heads;
-        for (const CAnchor& a : d.m_aAnchor)
-            if (a.m_bUse && std::find(step->m_aRow.begin(), step->m_aRow.end(), a.m_nStage) != step->m_aRow.end())
-                heads.push_back(&a);
-        const QPointF start = heads.empty() ? QPointF() : heads.front()->m_head;
-        const QPointF end = heads.empty() ? QPointF() : heads.back()->m_head;
-        const double none = DVK_NODATA;
+        // a range without anchors in use shows blanks
+        const bool any = range.nCount > 0;
         SetItem(1, QString::asprintf("範囲 %2d", i + 1));
-        SetItem(2, R(heads.empty() ? none : start.x(), 8, 33));
-        SetItem(3, R(heads.empty() ? none : start.y(), 8, 34));
-        SetItem(4, R(heads.empty() ? none : end.x(), 8, 33));
-        SetItem(5, R(heads.empty() ? none : end.y(), 8, 34));
-        SetItem(6, R(heads.empty() ? none : std::hypot(end.x() - start.x(), end.y() - start.y()), 6, 39));
-        SetItem(7, R(step->m_dTate, 6, 39));
-        SetItem(8, QString::asprintf("%3d", static_cast<int>(heads.size())));
+        SetItem(2, R(any ? range.start.x() : DVK_NODATA, 8, 33));
+        SetItem(3, R(any ? range.start.y() : DVK_NODATA, 8, 34));
+        SetItem(4, R(any ? range.end.x() : DVK_NODATA, 8, 33));
+        SetItem(5, R(any ? range.end.y() : DVK_NODATA, 8, 34));
+        SetItem(6, R(any ? range.dLength : DVK_NODATA, 6, 39));
+        SetItem(7, R(d.GetAtStep(i)->m_dTate, 6, 39));
+        SetItem(8, QString::asprintf("%3d", range.nCount));
         Put(kJouken, QStringLiteral("5"));
-        total += static_cast<int>(heads.size());
+        total += range.nCount;
         ++ranges;
     }
     if (ranges > 0) {

@@ -12,6 +12,7 @@
 
 #include "PrnDVK.h"
 
+#include <QtCore/QPointF>
 #include <QtCore/QString>
 
 #include <vector>
@@ -34,6 +35,14 @@ const SAnchorStageRow* RowOfAnchor(const CAnchorData& d, const CAnchor& a);
 // it does not cross.
 double Alpha(const CAnchor* a);
 double Beta(const CAnchor* a);
+// The layout range of construction step i: the first and last head of the anchors in use on its rows,
+// the length between them and their count; false for a missing or empty step.
+struct SRange {
+    QPointF start, end;
+    double dLength = 0.0;
+    int nCount = 0;
+};
+bool StepRange(const CAnchorData& d, int i, SRange& out);
 // The tanφ text of the design sheet: "-" for restraint kind 0, else tanφ and φ.
 QString TanPhi(const CAnchorData& d);
 

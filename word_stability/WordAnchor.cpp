@@ -14,7 +14,7 @@
 #include "Shape.h"
 #include "Taisakukou.h"
 #include "WordOutputServer.h"
-#include "formulas/FormulaWordNames.h"
+#include "WordTaisakuFields.h"
 
 #include <QtCore/QSize>
 
@@ -28,17 +28,9 @@ namespace {
 // when it reaches a multiple of 26.
 constexpr int kFirstRow = 8, kLaterRow = 4, kPageRows = 26;
 
-QString Z(const char* name) {
-    return ZenkakuAscii(QString::fromLatin1(name));
-}
-
-QString FD(double v, int valueClass) {
-    return CPrnReport::FormatDouble(v, valueClass, true, QString());
-}
-
-QString FDD(double v, int valueClass) {
-    return CPrnReport::FormatDoubleDown(v, valueClass, true, QString());
-}
+using wordtaisaku::FD;
+using wordtaisaku::FDD;
+using wordtaisaku::Z;
 
 QString Fixed2(double v, const QString& missing) {
     return IsValidValue(v) ? QString::asprintf("%.2f", v) : missing;
@@ -139,25 +131,20 @@ private:
         for (int s = 0; s < m_data.GetSizeStep(); ++s) {
             if (s == 0)
                 Block(kJouken, "HEAD_4");
-            const CAnchorStepInfo* step = m_data.GetAtStep(s);
-            if (!step || step->IsEmpty())
+            anchortext::SRange range;
+            if (!anchortext::StepRange(m_data, s, range))
                 continue;
-            std::vector<const CAnchor*> heads;
-            for (const CAnchor& a : m_data.m_aAnchor)
-                if (a.m_bUse && std::find(step->m_aRow.begin(), step->m_aRow.end(), a.m_nStage) != step->m_aRow.end())
-                    heads.push_back(&a);
-            const bool any = !heads.empty();
-            const QPointF p0 = any ? heads.front()->m_head : QPointF(), p1 = any ? heads.back()->m_head : QPointF();
+            const bool any = range.nCount > 0;
             Set("PosRange", QString::asprintf("範囲 %2d", s + 1));
-            Set("Xs", FD(any ? p0.x() : DVK_NODATA, 33));
-            Set("Ys", FD(any ? p0.y() : DVK_NODATA, 34));
-            Set("Xe", FD(any ? p1.x() : DVK_NODATA, 33));
-            Set("Ye", FD(any ? p1.y() : DVK_NODATA, 34));
-            Set("Length", FD(any ? std::hypot(p1.x() - p0.x(), p1.y() - p0.y()) : DVK_NODATA, 39));
-            Set("TateSpan", FD(step->m_dTate, 39));
-            Set("AncCt", QString::asprintf("%3d", static_cast<int>(heads.size())));
+            Set("Xs", FD(any ? range.start.x() : DVK_NODATA, 33));
+            Set("Ys", FD(any ? range.start.y() : DVK_NODATA, 34));
+            Set("Xe", FD(any ? range.end.x() : DVK_NODATA, 33));
+            Set("Ye", FD(any ? range.end.y() : DVK_NODATA, 34));
+            Set("Length", FD(any ? range.dLength : DVK_NODATA, 39));
+            Set("TateSpan", FD(m_data.GetAtStep(s)->m_dTate, 39));
+            Set("AncCt", QString::asprintf("%3d", range.nCount));
             Block(kJouken, "DATA_5", 1);
-            total += static_cast<int>(heads.size());
+            total += range.nCount;
         }
         if (m_data.GetSizeStep() > 0) {
             Set("AncCt", QString::asprintf("%3d", total));

@@ -1,27 +1,16 @@
 // The construction-stage anchor report: through the view's print request, the preview and the print
 // dialog to PDF (the conditions portrait, the anchor table on landscape pages of 18 then 22 rows, the
-// design sheet with its landscape cross-section); the rows of the stage results and the blocks of the
-// design sheet for every force kind, restraint kind and formula flag on a recording engine.
-#include "../app/SiteFrameFixture.h"
-#include "PdfPrintHooks.h"
-#include "RunTool.h"
+// design sheet with its landscape cross-section) and through its Word request to .docx; the rows of
+// the stage results and the blocks of the design sheet for every force kind, restraint kind and
+// formula flag on a recording engine.
+#include "WorksReportFixture.h"
 #include "RecordingEngine.h"
 
 #include "Anchor.h"
-#include "Case.h"
-#include "DVKwinView.h"
-#include "MessageBox.h"
-#include "Messages.h"
-#include "PrintCommands.h"
 #include "PrnAnchor.h"
-#include "Taisakukou.h"
 #include "UnitFilter.h"
-#include "WordTaisaku.h"
-#include "WorksPrintCommands.h"
 
-#include <QtCore/QFile>
 #include <QtCore/QRegularExpression>
-#include <QtCore/QTemporaryDir>
 
 #include <tuple>
 
@@ -29,10 +18,7 @@
 
 namespace {
 
-const QString kSample = QStringLiteral(DVK_BINARY_DIR "/examples/sample.dw7");
-
-// A plan of n anchors, one per row, heads going down the face; row k's anchor is 1.x m lower than the
-// one before.
+// A plan of n anchors, one per row, heads going down the face 0.75 m a row.
 void FillPlan(CAnchorData& d, int n) {
     d.m_aAnchor.clear();
     for (int k = 0; k < n; ++k) {
@@ -44,18 +30,6 @@ void FillPlan(CAnchorData& d, int n) {
     }
     d.m_dTus = 261, d.m_dTys = 222, d.m_dDA = 0.135, d.m_dTau = 300, d.m_dU = 0.05, d.m_dTauB = 800;
     d.m_strMaterial = QStringLiteral("φ15.2");
-}
-
-// Page orientations of a PDF: "L" or "P" per page.
-QStringList Orientations(const QString& pdf) {
-    const QString info = ToolOutput(QStringLiteral("pdfinfo"), {QStringLiteral("-l"), QStringLiteral("99"), pdf});
-    QStringList out;
-    static const QRegularExpression size(QStringLiteral("Page\\s+\\d+ size:\\s+([\\d.]+) x ([\\d.]+)"));
-    for (auto it = size.globalMatch(info); it.hasNext();) {
-        const auto m = it.next();
-        out << (m.captured(1).toDouble() > m.captured(2).toDouble() ? QStringLiteral("L") : QStringLiteral("P"));
-    }
-    return out;
 }
 
 // The stage numbers of the anchor rows on a page: a row is the stage, head X and Y, free length and θ.
@@ -76,73 +50,7 @@ QStringList L(std::initializer_list<const char*> texts) {
     return out;
 }
 
-QList<int> Range(int from, int to) {
-    QList<int> out;
-    for (int i = from; i <= to; ++i)
-        out << i;
-    return out;
-}
-
-class AnchorPrint : public SiteFrameFixture {
-protected:
-    void SetUp() override {
-        SiteFrameFixture::SetUp();
-        InstallPrintCommands();
-        InstallWorksPrinters();
-        RegisterWordTaisakuReport();
-        CCase::SetPrintPageNum(0);
-        ASSERT_TRUE(QFile::exists(kSample)) << "the build writes the sample site";
-        ASSERT_TRUE(OpenSitePath(kSample));
-        view = frame->GetActiveCaseView();
-        ASSERT_TRUE(view);
-        works = view->GetTaisakukou();
-        ASSERT_TRUE(works);
-    }
-
-    // Prints the method's report to PDF: the text of each page and their orientations.
-    QStringList PrintPages(int method, QStringList* orientations) {
-        EXPECT_TRUE(works->State().SetMethod(method));
-        QTemporaryDir out;
-        const QString pdf = out.filePath(QStringLiteral("anchor.pdf"));
-        int pages = -1;
-        RoutePrintToPdf(pdf, &pages);
-        CMessageBoxRecorder boxes;
-        SendMessage(view, UWM_PRINT_REQUEST, reinterpret_cast<WPARAM>(view->GetCase()), 1);
-        GetPrintPathHooks() = {};
-        EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(QLatin1Char('|')).toStdString();
-        QStringList text;
-        for (int p = 1; p <= pages; ++p)
-            text << ToolOutput(QStringLiteral("pdftotext"),
-                               {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(p),
-                                QStringLiteral("-l"), QString::number(p), pdf, QStringLiteral("-")});
-        *orientations = Orientations(pdf);
-        works->State().SetMethod(-1);
-        return text;
-    }
-
-    // Writes the method's Word sections: the text of the document converted to PDF.
-    QString WordText(int method) {
-        EXPECT_TRUE(works->State().SetMethod(method));
-        QTemporaryDir out;
-        const QString docx = out.filePath(QStringLiteral("anchor.docx"));
-        GetPrintPathHooks().preview = [](CPreviewDlg& dlg) {
-            dlg.SetProgramFolder(QStringLiteral(DVK_BINARY_DIR "/bin"));
-            return 1; // Word出力
-        };
-        GetPrintPathHooks().wordPath = [&](const QString&, const QString&) { return docx; };
-        CMessageBoxRecorder boxes;
-        SendMessage(view, UWM_PRINT_REQUEST, reinterpret_cast<WPARAM>(view->GetCase()), 2);
-        GetPrintPathHooks() = {};
-        works->State().SetMethod(-1);
-        EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Word 出力は完了しました。")});
-        const QString pdf = ConvertWithOffice(docx, out.path(), QStringLiteral("pdf"));
-        EXPECT_FALSE(pdf.isEmpty()) << "the headless word processor is installed by ./test";
-        return ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    }
-
-    CDVKwinView* view = nullptr;
-    CTaisakukou* works = nullptr;
-};
+using AnchorPrint = WorksReportFixture;
 
 TEST_F(AnchorPrint, ThirtyAnchorsPrintEighteenRowsThenTwelveOnLandscapePages) {
     CAnchorData& d = *works->GetAnchorData(12);
@@ -216,13 +124,7 @@ protected:
         writer.m_pData = &data;
         FillPlan(data, 3);
     }
-    QStringList Blocks(const QString& form) const {
-        QStringList out;
-        for (const QString& entry : engine.log)
-            if (entry.startsWith(form + QLatin1Char(':')))
-                out.append(entry.section(QLatin1Char(':'), 1, 1));
-        return out;
-    }
+    QStringList Blocks(const QString& form) const { return engine.Blocks(form); }
     QString Logged(const QString& form) const {
         return engine.log.filter(QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(form))).join(QLatin1Char('\n'));
     }
