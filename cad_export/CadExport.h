@@ -30,6 +30,7 @@ class CSaftyDanmen;
 class CRepeatList;
 class CArcCase;
 class CTansuiArc;
+class CAnchorData;
 class CTaisakukou;
 class CTansui;
 class CTansuiData;
@@ -248,6 +249,9 @@ public:
     void DrawMesh(CRepMesh& mesh, bool labels);
     void DrawPonding();
     void DrawPondingLevels();
+    // The anchors of an anchor plan of the countermeasure method (part 9): head to end with the bond
+    // body; with a boundary index the installed anchors solid and the others dotted.
+    void DrawAnchors(CAnchorData& data, int method);
     // The pore-water line of a ponding level when the data's special-line switch is 1.
     void DrawPondingWaterLine(const CTansuiData& data, const CTansui& level, bool falling);
     // The pen a contour line of this value takes: 5 red, 9 green, 7 blue; previous on a tie.

@@ -1,6 +1,7 @@
 // The case sheet: drawing order, sheet elements, ground-model parts and results.
 #include "CadExport.h"
 
+#include "Anchor.h"
 #include "ArcCase.h"
 #include "ArcSet.h"
 #include "Case.h"
@@ -85,14 +86,61 @@ void CCadExport::DrawCase() {
         DrawRepeatResults();
         DrawPonding();
     }
-    // Anchors and construction stages come from the planning library's anchor and stage data,
-    // which this version does not hold: their flags only keep the model parts off the sheet.
+    // The planned anchors of the anchor works; the construction stages of the cut with anchors and
+    // the anchor designs are not drawn yet: their flags only keep the model parts off the sheet.
+    if (m_pTaisakukou && m_pTaisakukou->GetMethod() == 12)
+        DrawAnchors(*m_pTaisakukou->GetAnchorData(12), 12);
     if (m_bPonding)
         DrawPondingLevels();
     DrawTitle();
     DrawDatumLine();
     DrawSheetFrame();
     DrawAxes();
+}
+
+void CCadExport::DrawAnchors(CAnchorData& data, int method) {
+    if (!PartOn(PartCountermeasure))
+        return;
+    // the mass moves towards the lower end of the ground; the anchors point into the slope against it
+    const CShape* topo = ActiveShape(SHAPE_TOPOGRAPH);
+    const std::vector<CDPoint> ground = topo ? topo->ValidPoints() : std::vector<CDPoint>{};
+    const int d = ground.size() >= 2 && ground.front().y < ground.back().y ? -1 : 1;
+    const double width = IsValidValue(data.m_dDA) && data.m_dDA > 0 ? data.m_dDA : 0.1;
+    StartPart(PartCountermeasure);
+    auto draw = [&](const CAnchor& a, int pen) {
+        SelectPen(pen);
+        const QPointF end = a.AxisPoint(a.GetL(), d);
+        Segment(a.m_head.x(), a.m_head.y(), end.x(), end.y());
+        const std::vector<QPointF> body = a.GetAnchorTaicyoPolygon(d, width);
+        if (body.empty())
+            return;
+        AddPolyPoint(end.x(), end.y());
+        for (const QPointF& p : body)
+            AddPolyPoint(p.x(), p.y());
+        AddPolyPoint(end.x(), end.y());
+        PutPolyline();
+        ClearPolyPoints();
+    };
+    const int boundary = data.m_nBoundary;
+    if (boundary < 0) {
+        // every anchor in use of every construction step, solid
+        for (int s = 0; s < data.GetSizeStep(); ++s) {
+            const CAnchorStepInfo* step = data.GetAtStep(s);
+            for (const CAnchor& a : data.m_aAnchor)
+                if (step && a.m_bUse && std::find(step->m_aRow.begin(), step->m_aRow.end(), a.m_nStage) != step->m_aRow.end())
+                    draw(a, 1);
+        }
+        return;
+    }
+    // installed anchors solid, the others dotted: under the planned works the anchor at the boundary
+    // index is installed, under the anchor designs it is the first not installed
+    for (int i = 0; i < data.GetSizeAllAnchor(); ++i) {
+        const CAnchor& a = data.m_aAnchor[static_cast<size_t>(i)];
+        if (!a.m_bUse)
+            continue;
+        const bool planned = method == 12 || method == 13;
+        draw(a, (planned ? i > boundary : i >= boundary) ? 3 : 1);
+    }
 }
 
 void CCadExport::DrawGroundModel(bool slipSurfaces) {

@@ -25,6 +25,7 @@ constexpr std::pair<UINT, int> kMethodCommands[] = {
     {ID_AUTO_WATER, 3},
     {ID_AUTO_HANEAGE, 4},
     {ID_AUTO_WATER_LINK, 14},
+    {ID_ANCHOR_ORDER, 12},
     {ID_SEEPAGE_OPTION, 16},
 };
 

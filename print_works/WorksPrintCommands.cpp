@@ -9,6 +9,7 @@
 #include "DVKwinView.h"
 #include "InsAll3.h"
 #include "PrintItemDlg.h"
+#include "PrnAnchor.h"
 #include "PrnAutoTansui.h"
 #include "PrnAutoWorks.h"
 #include "PrnAutoWater.h"
@@ -221,6 +222,25 @@ template <typename Writer> bool LayoutAutoWriter(CPrnReport& job) {
     return true;
 }
 
+// Print kinds 14 and 15: the construction-stage anchor report; its results table and its cross-section
+// page are landscape.
+bool LayoutAnchor(CPrnReport& job) {
+    CInsAll3* engine = job.GetEngine();
+    engine->SetSpace(1200, 0);
+    engine->SetStart(job.GetFieldArray(), job.GetFormFolder());
+    CPrnAutoProjectAnchor writer;
+    Bind(writer, job, FolderOf(job));
+    writer.SetCase(job.GetCase());
+    writer.Print();
+    engine->SetEnd();
+    job.GrowOrientation();
+    for (const auto& [from, to] : {std::pair{writer.m_nLandFrom1, writer.m_nLandTo1},
+                                   std::pair{writer.m_nLandFrom2, writer.m_nLandTo2}})
+        for (int p = from; p >= 1 && p <= to; ++p)
+            job.MarkLandscape(p);
+    return true;
+}
+
 // The print buttons of the search dialogs: the print-item dialog of the arc in the cursor row.
 void OpenPrintItems(QWidget* parent, CCmdTarget* target, CCase* printCase, int cursor,
                     std::vector<CRepMeshPoint*>* results, int kind) {
@@ -260,5 +280,7 @@ void InstallWorksPrinters() {
     CPrnReport::SetKindLayout(4, LayoutAutoWriter<CPrnAutoTika>);
     CPrnReport::SetKindLayout(5, LayoutAutoWriter<CPrnAutoHane>);
     CPrnReport::SetKindLayout(16, LayoutAutoWriter<CPrnAutoPerDateWater>);
+    CPrnReport::SetKindLayout(14, LayoutAnchor);
+    CPrnReport::SetKindLayout(15, LayoutAnchor);
     RepeatPrintItems() = OpenPrintItems;
 }

@@ -9,8 +9,9 @@
 #include "PrnReport.h"
 #include "Taisakukou.h"
 #include "UnitFilter.h"
+#include "WordAnchor.h"
 #include "WordOutputServer.h"
-#include "formulas/FormulaWordNames.h"
+#include "WordTaisakuFields.h"
 
 #include <algorithm>
 #include <climits>
@@ -20,18 +21,9 @@ namespace {
 constexpr int kPageLines = 40;
 constexpr int kRoadPageLines = 50;
 
-// A block or field name spelled in half-width letters, as the template spells it (full width).
-QString Z(const char* name) {
-    return ZenkakuAscii(QString::fromLatin1(name));
-}
-
-QString FD(double v, int valueClass) {
-    return CPrnReport::FormatDouble(v, valueClass, true, QString());
-}
-
-QString FDD(double v, int valueClass) {
-    return CPrnReport::FormatDoubleDown(v, valueClass, true, QString());
-}
+using wordtaisaku::FD;
+using wordtaisaku::FDD;
+using wordtaisaku::Z;
 
 QString No(int i) {
     return CPrnReport::FormatInt(i + 1, INT_MIN, QString());
@@ -68,6 +60,8 @@ void CPrnReport::WordTaisaku() {
         case 4: WordAutoTika(); break;
         case 5: WordAutoHane(); break;
         case 16: WordAutoPerDateWater(); break;
+        case 14:
+        case 15: WordProjectAnchor(*this, m_pTaisakukou); break;
         default: break;
         }
     }
@@ -647,6 +641,6 @@ void RegisterWordTaisakuReport() {
         CPrnReport::WordReport::Taisaku, [](CPrnReport& job) { job.WordTaisaku(); },
         [](const CPrnReport& job) {
             const int kind = job.GetPrintKind();
-            return (kind >= 1 && kind <= 5) || kind == 16;
+            return (kind >= 1 && kind <= 5) || kind == 14 || kind == 15 || kind == 16;
         });
 }

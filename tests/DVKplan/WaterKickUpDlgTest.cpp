@@ -200,4 +200,16 @@ TEST_F(WaterKickUpDlgTest, AnchorWorksRunFromTheDialogsAnchors) {
     EXPECT_EQ(works.GetMethod(), -1);
 }
 
+// A modeless dialog hidden by its owner (the program hiding its windows) is closed: the method is given
+// back, so the next site may be opened.
+TEST_F(WaterKickUpDlgTest, HidingTheModelessDialogClosesIt) {
+    EXPECT_EQ(Show(12), 1);
+    auto* d = view.findChild<CAnchorWorksDlg*>();
+    ASSERT_TRUE(d);
+    EXPECT_TRUE(works.State().IsDialogOpen());
+    d->hide();
+    EXPECT_FALSE(works.State().IsDialogOpen());
+    EXPECT_EQ(works.GetMethod(), -1);
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 // with ezdxf.
 #include "../app/SiteFrameFixture.h"
 
+#include "Anchor.h"
 #include "AppSystemData.h"
 #include "CadExportCommands.h"
 #include "CadExportDlg.h"
@@ -14,6 +15,7 @@
 #include "MessageBox.h"
 #include "Messages.h"
 #include "SpreadSheet7.h"
+#include "Taisakukou.h"
 #include "resource.h"
 
 #include <QtCore/QDir>
@@ -215,6 +217,61 @@ TEST_F(CadExportPathTest, LockedRowsStayOffAndAnEmptyDatumLevelDrawsNoDatumLine)
     });
     ASSERT_TRUE(frame->ExecuteCommand(ID_CAD_EXPORT));
     EXPECT_EQ(dialogs, 1);
+}
+
+// The anchor works' anchors on the countermeasure layer: head to end and the bond body, the anchors up
+// to the boundary index (installed) solid, the later ones dotted, an anchor not in use not at all.
+TEST_F(CadExportPathTest, AnchorWorksDrawInstalledAnchorsSolidAndTheOthersDotted) {
+    CTaisakukou* works = view->GetTaisakukou();
+    ASSERT_TRUE(works);
+    CAnchorData& d = *works->GetAnchorData(12);
+    for (int k = 0; k < 4; ++k) {
+        CAnchor a;
+        a.m_nStage = k + 1;
+        a.m_head = QPointF(40.0 + 2 * k, 40.0 - 2 * k);
+        a.m_dTheta = 20, a.m_dLf = 8, a.m_dLa = 5;
+        a.m_bUse = k == 3 ? 0 : 1;
+        d.m_aAnchor.push_back(a);
+    }
+    d.m_dDA = 0.135;
+    d.m_nBoundary = 1;
+    ASSERT_TRUE(works->State().SetMethod(12));
+    answer = savedPath;
+    DriveDialog({});
+    ASSERT_TRUE(frame->ExecuteCommand(ID_CAD_EXPORT));
+    works->State().SetMethod(-1);
+    ASSERT_TRUE(QFile::exists(savedPath));
+    const QString script = QStringLiteral(R"(
+import json, sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+rows = []
+for e in doc.modelspace().query('LWPOLYLINE[layer=="TAISAKUKOU"]'):
+    pts = [list(p) for p in e.get_points('xy')]
+    rows.append({"n": len(pts), "x": pts[0][0], "lt": e.dxf.linetype})
+print(json.dumps(rows))
+)");
+    QProcess py;
+    py.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, savedPath});
+    ASSERT_TRUE(py.waitForFinished(60000));
+    ASSERT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();
+    const QJsonArray rows = QJsonDocument::fromJson(py.readAllStandardOutput()).array();
+    // per anchor in use an axis (2 points) and a body (6 points), in anchor order
+    ASSERT_EQ(rows.size(), 6);
+    const double S = 250, cx = 45.0;
+    QStringList types;
+    for (int i = 0; i < 6; ++i) {
+        const QJsonObject r = rows[i].toObject();
+        EXPECT_EQ(r[QStringLiteral("n")].toInt(), i % 2 == 0 ? 2 : 6);
+        types << r[QStringLiteral("lt")].toString().toUpper();
+        if (i % 2 == 0) // the axis starts at the head
+            EXPECT_NEAR(cx + (r[QStringLiteral("x")].toDouble() - 841 / 2.0) * S / 1000, 40.0 + i, 1e-6);
+    }
+    EXPECT_EQ(types[0], types[2]);
+    EXPECT_EQ(types[1], types[3]);
+    EXPECT_NE(types[4], types[0]);
+    EXPECT_TRUE(types[4].contains(QStringLiteral("DOT")) && types[5].contains(QStringLiteral("DOT")))
+        << types.join(QLatin1Char(' ')).toStdString();
+    EXPECT_FALSE(types[0].contains(QStringLiteral("DOT")));
 }
 
 TEST(CadExportDialog, RepeatedArcCaseLocksTheSlicesAndOpensTheContour) {

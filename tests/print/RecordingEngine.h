@@ -31,6 +31,14 @@ public:
         log.append(entry);
         CInsAll3::SetPage(form, mode, block);
     }
+    // The blocks logged from the form, in order.
+    QStringList Blocks(const QString& form) const {
+        QStringList out;
+        for (const QString& entry : log)
+            if (entry.startsWith(form + QLatin1Char(':')))
+                out.append(entry.section(QLatin1Char(':'), 1, 1));
+        return out;
+    }
     int GetPageHeight() const override { return pageHeight ? *pageHeight : CInsAll3::GetPageHeight(); }
     int GetCurPos() const override { return curPos ? *curPos : CInsAll3::GetCurPos(); }
 

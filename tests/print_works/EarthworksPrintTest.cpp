@@ -2,83 +2,12 @@
 // the preview and the print dialog to PDF: the first page of a table takes 26 (fill 16) rows, a later
 // page 36, and the values stand in their rows; the Word chapters of the same blocks through the view's
 // Word request, read back through the headless word processor.
-#include "../app/SiteFrameFixture.h"
-#include "PdfPrintHooks.h"
-#include "RunTool.h"
-
-#include "Case.h"
-#include "DVKwinView.h"
-#include "MessageBox.h"
-#include "Messages.h"
-#include "PrintCommands.h"
-#include "Taisakukou.h"
-#include "WordTaisaku.h"
-#include "WorksPrintCommands.h"
-
-#include <QtCore/QFile>
-#include <QtCore/QRegularExpression>
-#include <QtCore/QTemporaryDir>
+#include "WorksReportFixture.h"
 
 namespace {
 
-const QString kSample = QStringLiteral(DVK_BINARY_DIR "/examples/sample.dw7");
-
-class EarthworksPrint : public SiteFrameFixture {
+class EarthworksPrint : public WorksReportFixture {
 protected:
-    void SetUp() override {
-        SiteFrameFixture::SetUp();
-        InstallPrintCommands();
-        InstallWorksPrinters();
-        RegisterWordTaisakuReport();
-        CCase::SetPrintPageNum(0);
-        ASSERT_TRUE(QFile::exists(kSample)) << "the build writes the sample site";
-        ASSERT_TRUE(OpenSitePath(kSample));
-        view = frame->GetActiveCaseView();
-        ASSERT_TRUE(view);
-        works = view->GetTaisakukou();
-        ASSERT_TRUE(works);
-    }
-
-    // Prints the method's report to PDF: the text of each page.
-    QStringList PrintPages(int method) {
-        EXPECT_TRUE(works->State().SetMethod(method));
-        QTemporaryDir out;
-        const QString pdf = out.filePath(QStringLiteral("works.pdf"));
-        int pages = -1;
-        RoutePrintToPdf(pdf, &pages);
-        CMessageBoxRecorder boxes;
-        SendMessage(view, UWM_PRINT_REQUEST, reinterpret_cast<WPARAM>(view->GetCase()), 1);
-        GetPrintPathHooks() = {};
-        EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(QLatin1Char('|')).toStdString();
-        QStringList text;
-        for (int p = 1; p <= pages; ++p)
-            text << ToolOutput(QStringLiteral("pdftotext"),
-                               {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(p),
-                                QStringLiteral("-l"), QString::number(p), pdf, QStringLiteral("-")});
-        works->State().SetMethod(-1);
-        return text;
-    }
-
-    // Writes the method's Word chapter: the text of the document converted to PDF.
-    QString WordText(int method) {
-        EXPECT_TRUE(works->State().SetMethod(method));
-        QTemporaryDir out;
-        const QString docx = out.filePath(QStringLiteral("works.docx"));
-        GetPrintPathHooks().preview = [](CPreviewDlg& dlg) {
-            dlg.SetProgramFolder(QStringLiteral(DVK_BINARY_DIR "/bin"));
-            return 1; // Word出力
-        };
-        GetPrintPathHooks().wordPath = [&](const QString&, const QString&) { return docx; };
-        CMessageBoxRecorder boxes;
-        SendMessage(view, UWM_PRINT_REQUEST, reinterpret_cast<WPARAM>(view->GetCase()), 2);
-        GetPrintPathHooks() = {};
-        works->State().SetMethod(-1);
-        EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Word 出力は完了しました。")});
-        const QString pdf = ConvertWithOffice(docx, out.path(), QStringLiteral("pdf"));
-        EXPECT_FALSE(pdf.isEmpty()) << "the headless word processor is installed by ./test";
-        return ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    }
-
     void FillHaido() {
         CHaidoData& d = *works->GetHaidoData();
         d.m_pCase = view->GetCase();
@@ -137,8 +66,6 @@ protected:
         return r;
     }
 
-    CDVKwinView* view = nullptr;
-    CTaisakukou* works = nullptr;
 };
 
 // The numbers of the table rows on a page: a row begins with its number and holds an Fs of the form
@@ -149,13 +76,6 @@ QList<int> RowNumbers(const QString& page) {
                                         QRegularExpression::MultilineOption);
     for (auto it = row.globalMatch(page); it.hasNext();)
         out << it.next().captured(1).toInt();
-    return out;
-}
-
-QList<int> Range(int from, int to) {
-    QList<int> out;
-    for (int i = from; i <= to; ++i)
-        out << i;
     return out;
 }
 

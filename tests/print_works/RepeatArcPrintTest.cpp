@@ -55,13 +55,7 @@ protected:
         engine.m_pFieldsSeen = &fields;
     }
     // The blocks logged from the given form.
-    QStringList Blocks(const QString& form) const {
-        QStringList out;
-        for (const QString& entry : engine.log)
-            if (entry.startsWith(form + QLatin1Char(':')))
-                out.append(entry.section(QLatin1Char(':'), 1, 1));
-        return out;
-    }
+    QStringList Blocks(const QString& form) const { return engine.Blocks(form); }
     CRepeatList repeatList;
     CArcCase arcCase;
     CCase pCase;

@@ -192,6 +192,12 @@ void CPlanMethodDlg::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
+void CPlanMethodDlg::hideEvent(QHideEvent* event) {
+    QDialog::hideEvent(event);
+    if (!event->spontaneous() && IsModeless(m_nMethod))
+        OnClose();
+}
+
 void CPlanMethodDlg::FillGrid() {
     const QStringList columns = Columns();
     m_pGrid->clear();

@@ -79,6 +79,9 @@ protected:
     virtual void OnRowSelected(int row) {}
 
     void closeEvent(QCloseEvent* event) override;
+    // A modeless dialog hidden by its owner (not by the window system minimising it) is closed, so
+    // the method index is given back.
+    void hideEvent(QHideEvent* event) override;
     void reject() override { OnClose(); }
     // Shows the block's rows again (after a change of the rows outside a calculation).
     void FillGrid();
