@@ -12,6 +12,7 @@
 #include "PrnAutoTansui.h"
 #include "PrnAutoWorks.h"
 #include "PrnAutoWater.h"
+#include "PrnNewmark.h"
 #include "PrnReport.h"
 #include "PrnRepeatArc.h"
 #include "PrnStable.h"
@@ -259,5 +260,6 @@ void InstallWorksPrinters() {
     CPrnReport::SetKindLayout(4, LayoutAutoWriter<CPrnAutoTika>);
     CPrnReport::SetKindLayout(5, LayoutAutoWriter<CPrnAutoHane>);
     CPrnReport::SetKindLayout(16, LayoutAutoWriter<CPrnAutoPerDateWater>);
+    CPrnReport::SetKindLayout(17, LayoutNewmark);
     RepeatPrintItems() = OpenPrintItems;
 }

@@ -7,6 +7,7 @@
 #include <MessageBox.h>
 #include <RepMesh.h>
 
+#include <QtCore/QFileInfo>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 #include <QtWidgets/QCheckBox>
@@ -199,6 +200,10 @@ bool CNewmarkDialog::Calculate(const CPlanTrialRunner::Progress& progress) {
     d.m_result = std::move(cont);
     d.m_nResultState = 1;
     d.m_strCaseName = m_pWorks->m_pCurrentCase->GetCaseName();
+    // the reports read the case, its conditions and the wave of the run from the data
+    d.m_pCase = m_pWorks->m_pCurrentCase;
+    d.m_pConditionList = m_pList;
+    d.m_strWaveName = QFileInfo(m_pWaveFile->text()).fileName();
     d.m_dRotation = d.m_result.m_steps.AfterMoveRotation();
     m_pGraph->update();
     return true;
