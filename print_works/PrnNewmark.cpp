@@ -20,6 +20,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -64,7 +65,8 @@ const CRepMeshPoint* CPrnNewmark::SelectedArc(int* index) const {
     if (index) {
         *index = -1;
         if (p) {
-            const auto& list = arc->GetSerialList();
+            std::vector<CRepMeshPoint*> list;
+            arc->SerialResult(&list);
             for (size_t i = 0; i < list.size(); ++i)
                 if (list[i] == p)
                     *index = static_cast<int>(i);
@@ -299,6 +301,25 @@ void CPrnNewmark::PrintResult() {
     Put(repeat ? kResult1 : QStringLiteral("NewmarkResult1Ra.zfm"), block);
 }
 
+void CPrnNewmark::StrataRows(const CShapeArray& polys, const QString& form, const QString& head, const QString& row,
+                             const QString& foot, const std::function<void(const CSpStratum&)>& fill) {
+    for (int i = 0; i < polys.GetSize(); ++i) {
+        const auto* s = dynamic_cast<const CSpStratum*>(polys.GetAt(i));
+        if (!s)
+            continue;
+        fill(*s);
+        if (m_dLine > 34) {
+            Put(form, foot);
+            NewPage(0, 0);
+            m_dLine = 0;
+            Put(form, head);
+            m_dLine += 2;
+        }
+        Put(form, row);
+        m_dLine += 1;
+    }
+}
+
 bool CPrnNewmark::PrintJoukenCommon() {
     const CShapeArray* polys = Strata(m_pCase);
     const int n = polys ? polys->GetSize() : 0;
@@ -336,21 +357,7 @@ bool CPrnNewmark::PrintJoukenCommon() {
         }
         Put(kInpTisou, QStringLiteral("3"));
         m_dLine += 2;
-        for (int i = 0; i < n; ++i) {
-            const CSpStratum* s = stratum(i);
-            if (!s)
-                continue;
-            names(*s);
-            if (m_dLine > 34) {
-                Put(kInpTisou, QStringLiteral("5"));
-                NewPage(0, 0);
-                m_dLine = 0;
-                Put(kInpTisou, QStringLiteral("3"));
-                m_dLine += 2;
-            }
-            Put(kInpTisou, QStringLiteral("4"));
-            m_dLine += 1;
-        }
+        StrataRows(*polys, kInpTisou, QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"), names);
         Put(kInpTisou, QStringLiteral("5"));
         SetItem(3, Num(CCase::GetGanmaW(), 6, 38, 1));
         Put(kInpTisou, QStringLiteral("6"));
@@ -364,26 +371,14 @@ bool CPrnNewmark::PrintJoukenCommon() {
     Put(kResult3, QStringLiteral("5"));
     Put(kResult3, QStringLiteral("6"));
     m_dLine += 2;
-    for (int i = 0; i < n; ++i) {
-        const CSpStratum* s = stratum(i);
-        if (!s)
-            continue;
-        SetItems(21, 22, s->GetPropString(0), s->GetPropString(1));
+    StrataRows(*polys, kResult3, QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8"), [this](const CSpStratum& s) {
+        SetItems(21, 22, s.GetPropString(0), s.GetPropString(1));
         // the peak strength is the stratum's own C and φ where no separate peak values are given,
         // as the calculation takes it
-        const bool peak = IsValidValue(s->GetPropValue(11)) || IsValidValue(s->GetPropValue(12));
-        SetItems(23, 24, Num(s->GetPropValue(peak ? 11 : 5), 7, 3, 1), Num(s->GetPropValue(peak ? 12 : 4), 8, 10, 1));
-        SetItems(25, 26, Num(s->GetPropValue(13), 7, 3, 1), Num(s->GetPropValue(14), 8, 10, 1));
-        if (m_dLine > 34) {
-            Put(kResult3, QStringLiteral("8"));
-            NewPage(0, 0);
-            m_dLine = 0;
-            Put(kResult3, QStringLiteral("6"));
-            m_dLine += 2;
-        }
-        Put(kResult3, QStringLiteral("7"));
-        m_dLine += 1;
-    }
+        const bool peak = IsValidValue(s.GetPropValue(11)) || IsValidValue(s.GetPropValue(12));
+        SetItems(23, 24, Num(s.GetPropValue(peak ? 11 : 5), 7, 3, 1), Num(s.GetPropValue(peak ? 12 : 4), 8, 10, 1));
+        SetItems(25, 26, Num(s.GetPropValue(13), 7, 3, 1), Num(s.GetPropValue(14), 8, 10, 1));
+    });
     Put(kResult3, QStringLiteral("8"));
     return true;
 }
@@ -443,7 +438,8 @@ void CPrnNewmark::PrintEnkoItiran() {
     SetItem(43, key.GetPrintMoji_Depth());
     Put(kResult1, QStringLiteral("8"));
     Put(kResult1, QStringLiteral("9"));
-    const auto& arcs = arcCase->GetSerialList();
+    std::vector<CRepMeshPoint*> arcs;
+    arcCase->SerialResult(&arcs);
     for (int i = 0; i < static_cast<int>(arcs.size()); ++i) {
         const CRepMeshPoint& p = *arcs[static_cast<size_t>(i)];
         SetItem(41, QString::number(i + 1));

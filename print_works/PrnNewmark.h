@@ -13,7 +13,11 @@
 #include "PrnDVK.h"
 #include "PrnStable.h"
 
+#include <functional>
+
 class CArcCase;
+class CShapeArray;
+class CSpStratum;
 class CInsAll3;
 class CPrnReport;
 class CRepMeshPoint;
@@ -53,6 +57,10 @@ private:
     // The common part of the conditions: strata, unit weights and the strength table; false when
     // the case has no strata.
     bool PrintJoukenCommon();
+    // One row a stratum (fill sets its fields); past 34 lines the table closes with its foot and goes
+    // on under its head on a new page.
+    void StrataRows(const CShapeArray& polys, const QString& form, const QString& head, const QString& row,
+                    const QString& foot, const std::function<void(const CSpStratum&)>& fill);
     // Opens a section: the page head on the first one, a new page afterwards.
     void OpenSection(bool landscape = false);
     bool m_bFirstSection = true;

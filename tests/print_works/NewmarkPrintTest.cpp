@@ -1,13 +1,16 @@
 // The Newmark report (print kind 17) of the sample site through the view's print request into a PDF
-// (pdftotext): a run from the Newmark dialog prints its summary, conditions and time history; the
+// (pdftotext): a run from the Newmark dialog prints the sections its print settings choose; the
 // time history of 100 steps breaks its pages after 35 rows, then 40 (30 on the first page for the
-// specified slip); a residual yield coefficient of 100 (no balance) prints as a dash.
+// specified slip); a residual yield coefficient of 100 (no balance) prints as a dash; a repeated-arc
+// case reports the search's arc of least Fs and lists the searched arcs.
 #include "../app/SiteFrameFixture.h"
 #include "PdfPrintHooks.h"
+#include "RepeatArcMesh.h"
 #include "../print_stability/PdfText.h"
 
 #include "CalcCommands.h"
 #include "Case.h"
+#include "DVKwinDoc.h"
 #include "DVKwinView.h"
 #include "MessageBox.h"
 #include "Messages.h"
@@ -20,6 +23,8 @@
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
 
 #include <gtest/gtest.h>
 
@@ -145,7 +150,54 @@ TEST_F(NewmarkPrint, ResidualYieldCoefficientWithoutBalancePrintsADash) {
     }
 }
 
-TEST_F(NewmarkPrint, DialogRunPrintsSummaryConditionsAndTimeHistory) {
+TEST_F(NewmarkPrint, RepeatedArcCaseReportsItsArcAndListsTheSearch) {
+    CArcCase* arcCase = view->GetDocument()->GetArcCase();
+    ASSERT_TRUE(arcCase);
+    auto mesh = ArcsMesh(50);
+    std::vector<CRepMeshPoint*> points;
+    mesh->CollectPoints(points);
+    for (size_t i = 0; i < points.size(); ++i) {
+        points[i]->m_dKyPeak = 0.2 + 0.001 * static_cast<double>(i);
+        points[i]->m_dKyResidual = 0.1;
+    }
+    points[7]->m_dFs = 100000.0;   // an Fs beyond the column
+    points[3]->m_dFs = 1.25;   // the arc of least Fs
+    arcCase->SetResultMesh(std::move(mesh));
+    theCase->m_bRepeatCase = 1;
+    CNewmarkCommon& d = *works->GetNewmarkData();
+    d.ClearCurrentResult();
+    d.m_pCase = theCase;
+    d.m_nResidual = 0;
+    d.m_print.m_nItem = {0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1};
+    ASSERT_TRUE(works->State().SetMethod(15));
+    const QStringList pages = PrintedPages();
+    works->State().SetMethod(-1);
+    theCase->m_bRepeatCase = 0;
+    ASSERT_GE(pages.size(), 2);
+    const QString summary = NoSpace(pages[0]);
+    EXPECT_TRUE(summary.contains(QStringLiteral("修正Fellenius法"))) << pages[0].toStdString();
+    // the summary's Ky and R are those of the arc of least Fs (arc 4: R = 23)
+    QString ky, r;
+    CPrnDVK::FormatRoundBlank(0.203, 12, 43, CPrnDVK::kNoData, ky, 1);
+    CPrnDVK::FormatRoundBlank(23.0, 14, 33, CPrnDVK::kNoData, r, 1);
+    EXPECT_TRUE(summary.contains(QStringLiteral("降伏震度Ky") + ky.trimmed())) << pages[0].toStdString();
+    EXPECT_TRUE(summary.contains(QStringLiteral("円弧半径R(m)") + r.trimmed())) << pages[0].toStdString();
+    // every searched arc has its row; the one without a valid Fs shows the overflow mark
+    const QString all = pages.join(QString());
+    const QRegularExpression row(QStringLiteral("^\\s*(\\d+)\\s+30\\.\\d+\\s+50\\.\\d+\\s"), QRegularExpression::MultilineOption);
+    int rows = 0, last = 0;
+    for (auto it = row.globalMatch(all); it.hasNext();) {
+        const int no = it.next().captured(1).toInt();
+        EXPECT_EQ(no, last + 1);
+        last = no;
+        ++rows;
+    }
+    EXPECT_EQ(rows, 50) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("#########")));
+    arcCase->SetResultMesh(nullptr);
+}
+
+TEST_F(NewmarkPrint, DialogRunPrintsTheChosenSections) {
     // a pulse above the slip's yield coefficient for 0.5 s, sampled every 0.01 s over 1 s
     QString csv = QStringLiteral("time,acc\n");
     for (int i = 0; i <= 100; ++i)
@@ -156,12 +208,17 @@ TEST_F(NewmarkPrint, DialogRunPrintsSummaryConditionsAndTimeHistory) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(csv.toUtf8());
     }
-    works->GetNewmarkData()->m_print.m_nItem = {1, 1, 1, 0, 1, 0, 0, 0, 0, 0, 0, 1};
     QStringList pages;
     double delta = -1.0;
     const auto previous = CPlanMethodDlg::SetModalRunner([&](CPlanMethodDlg& base) {
         auto& dlg = static_cast<CNewmarkDialog&>(base);
         EXPECT_TRUE(dlg.LoadWave(wave));
+        // the print settings of the dialog: no explanation, the input coordinates of the state before
+        // the movement
+        dlg.m_pPrintItem[0]->setChecked(false);
+        dlg.m_pPrintItem[5]->setChecked(true);
+        dlg.m_pPrintState->setCurrentIndex(0);
+        EXPECT_FALSE(dlg.m_pPrintItem[3]->isEnabled());   // no search arc on a specified slip
         dlg.Button(CPlanMethodDlg::IDC_CALC)->click();
         const CNewmarkCommon& d = *works->GetNewmarkData();
         if (!d.GetFinalResult())
@@ -183,9 +240,12 @@ TEST_F(NewmarkPrint, DialogRunPrintsSummaryConditionsAndTimeHistory) {
     CPlanMethodDlg::SetModalRunner(previous);
     EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(QLatin1Char('|')).toStdString();
     ASSERT_GT(delta, 0.0);
+    EXPECT_EQ(works->GetNewmarkData()->m_print.m_nItem,
+              (std::array<int, 12>{0, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0}));
     const QString all = NoSpace(pages.join(QString()));
-    // explanation (six pages for the specified slip), summary, conditions, time history
-    EXPECT_TRUE(all.contains(QStringLiteral("ニューマーク法による滑動変位量の算定(R/a補正)"))) << all.toStdString();
+    // summary, conditions, time history and the input coordinates; no explanation
+    EXPECT_FALSE(all.contains(QStringLiteral("ニューマーク法による滑動変位量の算定"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("■入力座標")));
     EXPECT_TRUE(all.contains(QStringLiteral("Fellenius法(R/a補正)")));
     EXPECT_TRUE(all.contains(QStringLiteral("pulse.csv")));
     QString deltaText;
@@ -193,7 +253,6 @@ TEST_F(NewmarkPrint, DialogRunPrintsSummaryConditionsAndTimeHistory) {
     EXPECT_TRUE(all.contains(QStringLiteral("滑動変位量δ(m)") + deltaText.trimmed())) << all.toStdString();
     EXPECT_TRUE(all.contains(QStringLiteral("計算条件")) && all.contains(QStringLiteral("強度定数")));
     EXPECT_TRUE(all.contains(QStringLiteral("時刻歴")));
-    EXPECT_GE(pages.size(), 9);
 }
 
 } // namespace

@@ -8,9 +8,12 @@
 #include "NewmarkCalc.h"
 #include "PlanMethodDlg.h"
 
+#include <array>
+
 class CNewmarkCommon;
 class CConditionList;
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QWidget;
@@ -33,6 +36,10 @@ public:
     QCheckBox* m_pReverse = nullptr;
     QCheckBox* m_pResidual = nullptr;
     QWidget* m_pGraph = nullptr;
+    // The print settings of the block: the sections 0-9 and the case name in the page heads (10),
+    // and the state reported (entry 11: 0 before, 1 after the movement). Changes apply at once.
+    std::array<QCheckBox*, 11> m_pPrintItem{};
+    QComboBox* m_pPrintState = nullptr;
 
 protected:
     void BuildForm(QGridLayout* form) override;
