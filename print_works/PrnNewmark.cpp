@@ -56,7 +56,7 @@ CArcCase* CPrnNewmark::ArcCase() const {
 }
 
 bool CPrnNewmark::IsRepeatCase() const {
-    return m_pNewmark && m_pNewmark->m_pCase && m_pNewmark->m_pCase->IsRepeatCaseSetting();
+    return m_pNewmark && m_pCase && m_pCase->IsRepeatCaseSetting();
 }
 
 const CRepMeshPoint* CPrnNewmark::SelectedArc(int* index) const {
@@ -76,7 +76,7 @@ const CRepMeshPoint* CPrnNewmark::SelectedArc(int* index) const {
 }
 
 double CPrnNewmark::CaseYieldKh(bool residual) const {
-    CCase* c = m_pNewmark && m_pNewmark->m_pCase ? m_pNewmark->m_pCase : m_pCase;
+    CCase* c = m_pCase;
     if (!c)
         return kNoData;
     CCalcDriver drv;
@@ -545,7 +545,8 @@ bool LayoutNewmark(CPrnReport& job) {
     if (!data || !data->m_print.IsPrint())
         return true;   // nothing chosen: the document stays empty
     CInsAll3* engine = job.GetEngine();
-    CCase* pCase = data->m_pCase ? data->m_pCase : job.GetCase();
+    // the request's case: the one the Newmark dialog runs on while it is open
+    CCase* pCase = job.GetCase() ? job.GetCase() : data->m_pCase;
     CPrnNewmark writer;
     writer.m_pNewmark = data;
     writer.m_printSet = data->m_print;

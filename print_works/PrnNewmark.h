@@ -42,7 +42,7 @@ public:
 
     // The arc the calculation ran on and its 0-based index in the arc list (repeated-arc case).
     const CRepMeshPoint* SelectedArc(int* index = nullptr) const;
-    // Peak (residual = false) or residual yield coefficient of the case's own slip by the engine.
+    // Peak (residual = false) or residual yield coefficient of the writer's case's slip by the engine.
     double CaseYieldKh(bool residual) const;
     bool IsRepeatCase() const;
     // Whether the slices of the moved arc are re-cut or their floating slices removed.
