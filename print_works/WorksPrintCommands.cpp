@@ -13,6 +13,7 @@
 #include "PrnAutoTansui.h"
 #include "PrnAutoWorks.h"
 #include "PrnAutoWater.h"
+#include "PrnNewmark.h"
 #include "PrnReport.h"
 #include "PrnRepeatArc.h"
 #include "PrnStable.h"
@@ -282,5 +283,6 @@ void InstallWorksPrinters() {
     CPrnReport::SetKindLayout(16, LayoutAutoWriter<CPrnAutoPerDateWater>);
     CPrnReport::SetKindLayout(14, LayoutAnchor);
     CPrnReport::SetKindLayout(15, LayoutAnchor);
+    CPrnReport::SetKindLayout(17, LayoutNewmark);
     RepeatPrintItems() = OpenPrintItems;
 }

@@ -19,6 +19,7 @@ void CNewmarkCommon::ClearCurrentResult(int) {
     m_nResultState = 0;
     m_dRotation = 0.0;
     m_result = DatNewmarkCont();
+    m_strWaveName.clear();
 }
 
 void CNewmarkCommon::SetData(CCmdTarget* view, CConditionList* pCond, CCase* pCase, CRepeatList* pRepeat,

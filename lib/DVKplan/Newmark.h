@@ -63,6 +63,7 @@ public:
     PrintNewmarkSet m_print;
     // The last run (not saved): its time history and the radius of its arc.
     DatNewmarkCont m_result;
+    QString m_strWaveName;     // the input wave of the last run
     const DatNewmarkArray* GetCurrentResult() const { return HasResult() ? &m_result.m_steps : nullptr; }
     const DatNewmark* GetFinalResult() const { return HasResult() ? m_result.m_steps.GetLast() : nullptr; }
 

@@ -301,6 +301,10 @@ bool NewmarkRunCase(const CCase& c, CConditionList* list, const CNewmarkWave& wa
         return fail(QStringLiteral("ニューマーク法は円弧、または円弧-直線-円弧のすべり面で計算します。"));
     DatNewmarkCont cont;
     cont.m_dRadius = circle ? peak.dRadius : 1.0;
+    CNewmarkRaRecord& whole = cont.m_ra[2];
+    whole.m_bCalc = true;
+    whole.m_dJ = peak.dInertia;
+    peak.moments(0.0, whole.m_dMdk, whole.m_dMrk);
     bool stopped = false;
     const NewmarkProgress told = [&](int done, int total) {
         stopped = progress && !progress(done, total);

@@ -59,12 +59,23 @@ public:
     std::vector<DatNewmark> m_a;
 };
 
+// One part of the sliding mass as the reports list it: radius r and arm a of an arc part, its
+// moment of inertia J (the mass for the whole body), driving and resisting moments MDK and MRK at
+// kh = 0. m_bCalc: the record holds values.
+struct CNewmarkRaRecord {
+    bool m_bCalc = false;
+    double m_dR = 0.0, m_dA = 0.0, m_dJ = 0.0, m_dMdk = 0.0, m_dMrk = 0.0;
+};
+
 // A run with the radius of its arc (1.0 for R/a data).
 class DatNewmarkCont {
 public:
     double GetRadius() const { return m_dRadius; }
     double m_dRadius = 1.0;
     DatNewmarkArray m_steps;
+    // The head arc, the toe arc and the whole body; the arc parts hold values only when the run
+    // took them apart.
+    CNewmarkRaRecord m_ra[3];
 };
 
 // The rigid body of one strength state: driving and resisting moments (forces for R/a) at kh and its

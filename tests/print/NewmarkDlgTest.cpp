@@ -106,8 +106,8 @@ TEST_F(NewmarkDlgTest, MenuRunIntegratesTheWaveOnTheCasesSlip) {
         dlg.m_pReverse->setChecked(true);
         dlg.Button(CPlanMethodDlg::IDC_CALC)->click();
         EXPECT_EQ(d.GetFinalResult()->GetRot(), 0.0);
-        // the reports of the method are not part of this version: their buttons stay off
-        EXPECT_FALSE(dlg.Button(CPlanMethodDlg::IDC_PRINT)->isEnabled());
+        // a run prints; the Word report of the method is not part of this version: its button stays off
+        EXPECT_TRUE(dlg.Button(CPlanMethodDlg::IDC_PRINT)->isEnabled());
         EXPECT_FALSE(dlg.Button(CPlanMethodDlg::IDC_WORD)->isEnabled());
     };
     ASSERT_TRUE(frame->ExecuteCommand(ID_CALC_NEWMARK));

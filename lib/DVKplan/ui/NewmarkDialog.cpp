@@ -7,9 +7,12 @@
 #include <MessageBox.h>
 #include <RepMesh.h>
 
+#include <QtCore/QFileInfo>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QGroupBox>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QLabel>
@@ -146,6 +149,30 @@ void CNewmarkDialog::BuildForm(QGridLayout* form) {
     m_pResidual->setChecked(Data().m_nResidual != 0);
     form->addWidget(m_pResidual, row, 2, 1, 2);
     ++row;
+    auto* printBox = new QGroupBox(QStringLiteral("印刷項目"), this);
+    auto* printGrid = new QGridLayout(printBox);
+    static const char* const kItems[] = {"説明",           "結果概要",       "計算条件",     "繰り返し円弧計算結果",
+                                         "時刻歴",         "入力座標",       "荷重・地質",   "スライス集計表",
+                                         "スライス詳細",   "スライス座標",   "ケース名を印刷"};
+    PrintNewmarkSet& set = Data().m_print;
+    for (int i = 0; i < static_cast<int>(m_pPrintItem.size()); ++i) {
+        auto* box = new QCheckBox(QString::fromUtf8(kItems[i]), printBox);
+        box->setChecked(set.m_nItem[static_cast<size_t>(i)] != 0);
+        connect(box, &QCheckBox::toggled, this,
+                [this, i](bool on) { Data().m_print.m_nItem[static_cast<size_t>(i)] = on ? 1 : 0; });
+        printGrid->addWidget(box, i / 4, i % 4);
+        m_pPrintItem[static_cast<size_t>(i)] = box;
+    }
+    // the repeated-arc results exist only for the arc of a search
+    m_pPrintItem[3]->setEnabled(m_bCircle);
+    m_pPrintState = new QComboBox(printBox);
+    m_pPrintState->addItems({QStringLiteral("移動前の状態"), QStringLiteral("移動後の状態")});
+    m_pPrintState->setCurrentIndex(set.m_nItem[11] == 1 ? 1 : 0);
+    connect(m_pPrintState, &QComboBox::currentIndexChanged, this,
+            [this](int index) { Data().m_print.m_nItem[11] = index == 1 ? 1 : 0; });
+    printGrid->addWidget(m_pPrintState, 2, 3);
+    form->addWidget(printBox, row, 0, 1, 4);
+    ++row;
     m_pGraph = new CNewmarkGraph(Data(), this);
     form->addWidget(m_pGraph, row, 0, 1, 4);
 }
@@ -199,6 +226,10 @@ bool CNewmarkDialog::Calculate(const CPlanTrialRunner::Progress& progress) {
     d.m_result = std::move(cont);
     d.m_nResultState = 1;
     d.m_strCaseName = m_pWorks->m_pCurrentCase->GetCaseName();
+    // the reports read the case, its conditions and the wave of the run from the data
+    d.m_pCase = m_pWorks->m_pCurrentCase;
+    d.m_pConditionList = m_pList;
+    d.m_strWaveName = QFileInfo(m_pWaveFile->text()).fileName();
     d.m_dRotation = d.m_result.m_steps.AfterMoveRotation();
     m_pGraph->update();
     return true;

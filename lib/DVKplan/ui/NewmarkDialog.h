@@ -8,9 +8,12 @@
 #include "NewmarkCalc.h"
 #include "PlanMethodDlg.h"
 
+#include <array>
+
 class CNewmarkCommon;
 class CConditionList;
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QWidget;
@@ -33,6 +36,10 @@ public:
     QCheckBox* m_pReverse = nullptr;
     QCheckBox* m_pResidual = nullptr;
     QWidget* m_pGraph = nullptr;
+    // The print settings of the block: the sections 0-9 and the case name in the page heads (10),
+    // and the state reported (entry 11: 0 before, 1 after the movement). Changes apply at once.
+    std::array<QCheckBox*, 11> m_pPrintItem{};
+    QComboBox* m_pPrintState = nullptr;
 
 protected:
     void BuildForm(QGridLayout* form) override;
@@ -41,8 +48,8 @@ protected:
     QStringList Columns() const override;
     int RowCount() const override;
     QStringList Row(int i) const override;
-    // The Newmark prints and Word chapters are not part of this version.
-    bool HasReport() const override { return false; }
+    // The Newmark report prints; its Word chapters are not part of this version.
+    bool HasWordReport() const override { return false; }
 
 private:
     CNewmarkCommon& Data() const;

@@ -158,7 +158,7 @@ void CPlanMethodDlg::MarkModified() {
 }
 
 void CPlanMethodDlg::Request(LPARAM mode) {
-    if (RowCount() == 0 || !m_pView || !HasReport())
+    if (RowCount() == 0 || !m_pView || !(mode == 2 ? HasWordReport() : HasReport()))
         return;
     SendMessage(m_pView, UWM_PRINT_REQUEST, reinterpret_cast<WPARAM>(m_pWorks->m_pCurrentCase), mode);
 }
@@ -216,10 +216,10 @@ void CPlanMethodDlg::FillGrid() {
 }
 
 void CPlanMethodDlg::UpdateButtons() {
-    const bool rows = RowCount() > 0 && HasReport();
     for (int id : {IDC_PRINT, IDC_WORD})
         if (QAbstractButton* b = Button(id)) {
-            b->setVisible(HasReport());
-            b->setEnabled(rows);
+            const bool has = id == IDC_WORD ? HasWordReport() : HasReport();
+            b->setVisible(has);
+            b->setEnabled(has && RowCount() > 0);
         }
 }

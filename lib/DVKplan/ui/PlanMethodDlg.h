@@ -72,6 +72,8 @@ protected:
     virtual void OnRowActivated(int row) {}
     // Whether the method has a print and Word report; without one "印刷" and "Word出力" are hidden.
     virtual bool HasReport() const { return true; }
+    // Whether the report has a Word twin; without one "Word出力" is hidden.
+    virtual bool HasWordReport() const { return HasReport(); }
 
     // Tells the window above the view that the document changed.
     void MarkModified();

@@ -1,0 +1,572 @@
+#include "PrnNewmark.h"
+
+#include "ArcCase.h"
+#include "CalcDriver.h"
+#include "CalcRepeatedArcDlg.h"
+#include "Case.h"
+#include "ConditionList.h"
+#include "DVKwinDoc.h"
+#include "DVKwinView.h"
+#include "InsAll3.h"
+#include "PathUtil.h"
+#include "PrnRepeatArc.h"
+#include "PrnReport.h"
+#include "RepMesh.h"
+#include "RepeatList.h"
+#include "Shapes.h"
+#include "Taisakukou.h"
+#include "WorksNumbers.h"
+#include "AppGlobals.h"
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace {
+
+const QString kResult1 = QStringLiteral("NewmarkResult1.zfm");
+const QString kResult3 = QStringLiteral("NewmarkResult3.zfm");
+const QString kInpTisou = QStringLiteral("InpTisou.zfm");
+
+using worksprint::Num;
+using worksprint::RNum;
+
+QString B(int id) { return QString::number(id); }
+
+const CShapeArray* Strata(const CCase* c) {
+    const auto* topo = c ? dynamic_cast<const CSpTopograph*>(c->GetActiveShape(SHAPE_TOPOGRAPH, g_pConditionList))
+                         : nullptr;
+    return topo ? topo->GetPolyArray() : nullptr;
+}
+
+bool HasWater(const CCase* c) {
+    return c && c->GetActiveShape(SHAPE_WATERLEVEL, g_pConditionList) != nullptr;
+}
+
+} // namespace
+
+CPrnNewmark::CPrnNewmark() {
+    SetUnit();
+}
+
+CArcCase* CPrnNewmark::ArcCase() const {
+    if (m_pNewmark && m_pNewmark->m_pArcCase)
+        return m_pNewmark->m_pArcCase;
+    return m_pDoc ? m_pDoc->GetArcCase() : nullptr;
+}
+
+bool CPrnNewmark::IsRepeatCase() const {
+    return m_pNewmark && m_pCase && m_pCase->IsRepeatCaseSetting();
+}
+
+const CRepMeshPoint* CPrnNewmark::SelectedArc(int* index) const {
+    CArcCase* arc = ArcCase();
+    const CRepMeshPoint* p = arc ? arc->GetMinFsMeshPoint() : nullptr;
+    if (index) {
+        *index = -1;
+        if (p) {
+            std::vector<CRepMeshPoint*> list;
+            arc->SerialResult(&list);
+            for (size_t i = 0; i < list.size(); ++i)
+                if (list[i] == p)
+                    *index = static_cast<int>(i);
+        }
+    }
+    return p;
+}
+
+double CPrnNewmark::CaseYieldKh(bool residual) const {
+    CCase* c = m_pCase;
+    if (!c)
+        return kNoData;
+    CCalcDriver drv;
+    drv.SetDataPtr(c, g_pConditionList);
+    drv.CreateCalc(c);
+    if (!drv.CreateSliceList())
+        return kNoData;
+    return drv.KeisanKhReverse(nullptr, 1.0, residual ? 1 : 0);
+}
+
+QString CPrnNewmark::GetKeisanSikiName() const {
+    if (!IsRepeatCase())
+        return QStringLiteral("Fellenius法(R/a補正)");
+    const CArcCase* arc = ArcCase();
+    const int method = arc ? arc->GetKey().m_nFormula : -1;
+    if (method == 2)
+        return QStringLiteral("修正Fellenius法");
+    if (method == 8)
+        return QStringLiteral("修正Fellenius法(道路土工)");
+    return {};
+}
+
+QString CPrnNewmark::GetPorePressureText() const {
+    const CArcCase* arc = ArcCase();
+    return arc && arc->GetKey().m_nPoreWater ? QStringLiteral("間隙水圧考慮") : QStringLiteral("間隙水圧無視");
+}
+
+void CPrnNewmark::OpenSection(bool landscape) {
+    if (m_bFirstSection)
+        PutPageHead(landscape ? 1 : 0, 0);
+    else
+        NewPage(landscape ? 1 : 0, 0);
+    m_bFirstSection = false;
+}
+
+void CPrnNewmark::Print() {
+    if (!m_pNewmark)
+        return;
+    for (int i = 0; i < 200; ++i)
+        SetItem(i, QString());
+    const bool repeat = IsRepeatCase();
+    bool faceSet = false;
+    std::unique_ptr<CSpSlideFace> keptFace;
+    if (repeat) {
+        // the case shows the selected arc as its slip face while the report prints
+        if (const CRepMeshPoint* arc = SelectedArc(); arc && m_pCase) {
+            if (CSpSlideFace* before = m_pCase->GetRepSlideFace())
+                keptFace.reset(static_cast<CSpSlideFace*>(before->Clone()));
+            faceSet = true;
+            m_pCase->SetRepSlideFace(RepeatArcFace(*arc).release());
+        }
+        if (const CArcCase* arc = ArcCase())
+            m_stable.m_nCalcKind = arc->GetKey().m_nFormula;
+    } else if (m_pCase) {
+        m_stable.m_nCalcKind = m_pCase->m_nCalcKind;
+    }
+    // the run's radius: the arc's for a circle (θ in rad), 1 for the R/a body (θ is the displacement)
+    m_dRadius = m_pNewmark->m_result.GetRadius();
+    const auto& set = m_printSet.m_nItem;
+    SetPrintCaseName(set[10]);
+    m_stable.SetPrintCaseName(set[10]);
+    m_bFirstSection = true;
+    if (set[0]) {
+        PutPageHead(0, 0);
+        m_bFirstSection = false;
+        if (repeat) {
+            Put(QStringLiteral("NewmarkSetumei.zfm"), QStringLiteral("0,1"));
+        } else {
+            const QString form = QStringLiteral("NewmarkSetumeiRa.zfm");
+            Put(form, QStringLiteral("0,1"));
+            for (int b = 2; b <= 6; ++b) {
+                NewPage(0, 0);
+                Put(form, B(b));
+            }
+        }
+    }
+    if (set[1]) {
+        OpenSection();
+        PrintResult();
+    }
+    if (set[2]) {
+        OpenSection();
+        if (repeat)
+            PrintJoukenEnko();
+        else
+            PrintJoukenRa();
+    }
+    if (set[3] && repeat) {
+        OpenSection();
+        PrintEnkoItiran();
+    }
+    const DatNewmarkArray* steps = m_pNewmark->GetCurrentResult();
+    if (set[4] && steps && steps->GetSize() > 0) {
+        OpenSection();
+        PrintTimeHistory();
+    }
+    const BOOL savedU = m_pCase ? m_pCase->IsEnableU() : FALSE;
+    if (repeat && m_pCase) {
+        const CArcCase* arc = ArcCase();
+        m_pCase->SetEnableU(arc && arc->GetKey().m_nPoreWater && HasWater(m_pCase));
+    }
+    const bool finalState = set[11] == 1;
+    const bool slices = !finalState || (TreatsSlices() && m_pNewmark->GetFinalResult());
+    if (finalState && slices)
+        m_stable.m_pNewmark = m_pNewmark;
+    if (!finalState && set[5]) {
+        OpenSection();
+        m_stable.PrintInpZahyo();
+    }
+    if (!finalState && set[6]) {
+        OpenSection();
+        m_stable.PrintInpKajyuTisou();
+    }
+    if (slices && set[7] && m_pCase) {
+        // the slice summary shows the ordinary state on landscape pages
+        m_pEngine->SetSpace(600, 0);
+        OpenSection(true);
+        const long quake = m_pCase->GetQuake();
+        const int stableQuake = m_stable.GetQuake();
+        m_pCase->SetQuake(0);
+        m_stable.SetQuake(0);
+        m_nLandFrom1 = m_pEngine->GetPageCount();
+        if (m_stable.m_pNewmark)
+            m_stable.PrintNewmarkSliceSyuukei();
+        else
+            m_stable.PrintSliceSyuukei();
+        m_nLandTo1 = m_pEngine->GetPageCount();
+        m_pCase->SetQuake(quake);
+        m_stable.SetQuake(stableQuake);
+    }
+    m_pEngine->SetSpace(1200, 0);
+    if (slices && set[8]) {
+        OpenSection();
+        m_stable.PrintSliceDetail();
+    }
+    if (slices && set[9]) {
+        OpenSection();
+        m_stable.PrintSliceZahyo();
+    }
+    if (repeat && m_pCase) {
+        m_pCase->SetEnableU(savedU);
+        if (faceSet)
+            m_pCase->SetRepSlideFace(keptFace.release());
+    }
+}
+
+void CPrnNewmark::PrintResult() {
+    const bool repeat = IsRepeatCase();
+    const CNewmarkCommon& d = *m_pNewmark;
+    if (g_pConditionList) {
+        SetItem(0, g_pConditionList->m_strSiteName);
+        SetItem(1, g_pConditionList->m_strLineName);
+        SetItem(2, g_pConditionList->m_strNote);
+    }
+    Put(kResult1, QStringLiteral("0"));
+    for (int i = 0; i <= 32; ++i)
+        SetItem(i, QString());
+    const DatNewmark* last = d.GetFinalResult();
+    SetItem(1, d.m_nResidual ? QStringLiteral("(ピーク/残留)") : QStringLiteral("(ピーク)"));
+    SetItem(2, GetKeisanSikiName());
+    SetItem(3, d.m_strWaveName);
+    const double delta = last ? last->GetDisplacement(m_dRadius) : kNoData;
+    if (last) {
+        SetItem(4, RNum(delta, 12, 33, 1));
+        SetItem(5, RNum(last->GetRot(), 15, 46, 1));
+    }
+    const CRepMeshPoint* arc = repeat ? SelectedArc() : nullptr;
+    double ky1 = kNoData, ky2 = kNoData;
+    if (repeat) {
+        if (arc)
+            ky1 = arc->m_dKyPeak, ky2 = arc->m_dKyResidual;
+    } else {
+        ky1 = CaseYieldKh(false);
+        if (d.m_nResidual)
+            ky2 = CaseYieldKh(true);
+    }
+    if (!repeat || arc)
+        SetItem(6, RNum(ky1, 12, 43, 1));
+    if (d.m_nResidual) {
+        if (m_printSet.m_nItem[11] == 1 && last)
+            ky2 = last->GetNowKy();
+        SetItem(12, std::abs(ky2) == 100.0 ? QStringLiteral("/    -")
+                                           : QStringLiteral("/ ") + TrimString(RNum(ky2, 12, 43, 1)));
+    }
+    if (arc)
+        SetItem(7, RNum(arc->m_dR, 14, 33, 1));
+    SetItem(8, RNum(CCase::GetGalUnit() / 100.0, 14, 45, 1));
+    const DatNewmarkArray* steps = d.GetCurrentResult();
+    const DatNewmark* shown = steps ? (m_printSet.m_nItem[11] == 1 ? steps->GetLast() : steps->GetFirst()) : nullptr;
+    if (shown) {
+        SetItem(9, RNum(shown->GetNowJ(false), 14, 38, 1));
+        SetItem(10, RNum(shown->GetNowMdk(), 14, 38, 1));
+        SetItem(11, RNum(shown->GetNowMrk(), 14, 38, 1));
+    }
+    if (TreatsSlices())
+        SetItem(13, d.m_nFloatRemove ? QStringLiteral("浮き上がったスライスを除去") : QStringLiteral("スライス切り直し"));
+    if (!repeat) {
+        const QString zero = QString(9, QLatin1Char(' ')) + QStringLiteral("0.000");
+        for (int i = 15; i <= 32; ++i)
+            SetItem(i, zero);
+        const CNewmarkRaRecord* ra = d.m_result.m_ra;
+        auto row = [&](const CNewmarkRaRecord& r, int first, int deltaField, bool arcPart) {
+            if (arcPart)
+                SetItem(first, RNum(r.m_dR, 14, 38, 1));
+            SetItem(first + 1, RNum(r.m_dJ, 14, 38, 1));
+            SetItem(first + 2, RNum(r.m_dMdk, 14, 38, 1));
+            SetItem(first + 3, RNum(r.m_dMrk, 14, 38, 1));
+            if (arcPart)
+                SetItem(first + 4, RNum(r.m_dA, 14, 38, 1));
+            if (last)
+                SetItem(deltaField, RNum(arcPart ? delta / r.m_dA * r.m_dR : delta, 14, 38, 1));
+        };
+        if (ra[0].m_bCalc)
+            row(ra[0], 15, 30, true);
+        SetItem(20, QString(10, QLatin1Char(' ')) + QStringLiteral("-"));
+        SetItem(24, QString(10, QLatin1Char(' ')) + QStringLiteral("-"));
+        row(ra[2], 20, 31, false);
+        if (ra[1].m_bCalc)
+            row(ra[1], 25, 32, true);
+    }
+    const QString block = TreatsSlices() ? QStringLiteral("2") : QStringLiteral("1");
+    Put(repeat ? kResult1 : QStringLiteral("NewmarkResult1Ra.zfm"), block);
+}
+
+void CPrnNewmark::StrataRows(const CShapeArray& polys, const QString& form, const QString& head, const QString& row,
+                             const QString& foot, const std::function<void(const CSpStratum&)>& fill) {
+    for (int i = 0; i < polys.GetSize(); ++i) {
+        const auto* s = dynamic_cast<const CSpStratum*>(polys.GetAt(i));
+        if (!s)
+            continue;
+        fill(*s);
+        if (m_dLine > 34) {
+            Put(form, foot);
+            NewPage(0, 0);
+            m_dLine = 0;
+            Put(form, head);
+            m_dLine += 2;
+        }
+        Put(form, row);
+        m_dLine += 1;
+    }
+}
+
+bool CPrnNewmark::PrintJoukenCommon() {
+    const CShapeArray* polys = Strata(m_pCase);
+    const int n = polys ? polys->GetSize() : 0;
+    if (n == 0)
+        return false;
+    m_dLine = 0;
+    SetItems(2, 20, m_strForceUnit, m_strForceUnit);
+    SetItem(7, GetKeisanSikiName() + QStringLiteral("を用いる。"));
+    Put(kResult3, QStringLiteral("0"));
+    auto stratum = [&](int i) { return dynamic_cast<const CSpStratum*>(polys->GetAt(i)); };
+    auto names = [&](const CSpStratum& s) {
+        SetItem(1, s.GetPropString(0));
+        SetItem(11, s.GetPropString(1));
+        SetItem(0, Num(s.GetPropValue(3), 7, 16, 1));
+    };
+    if (n == 1) {
+        if (const CSpStratum* s = stratum(0)) {
+            names(*s);
+            const double ref = m_bSIUnit ? 18.0 : 1.8;
+            SetItem(3, m_bSIUnit ? QStringLiteral("18.0") : QStringLiteral("1.80"));
+            const double g = s->GetPropValue(3);
+            Put(kResult3, g == ref ? QStringLiteral("1") : (g > ref ? QStringLiteral("2") : QStringLiteral("3")));
+        }
+        m_dLine += 4;
+        SetItem(4, Num(CCase::GetGanmaW(), 6, 38, 1));
+        Put(kInpTisou, QStringLiteral("8"));
+        m_dLine += 1;
+        PutGyokan(1);
+    } else {
+        Put(kResult3, QStringLiteral("4"));
+        m_dLine += 3;
+        if (m_dLine > 0 && m_dLine + 2 + n > 34) {
+            NewPage(0, 0);
+            m_dLine = 0;
+        }
+        Put(kInpTisou, QStringLiteral("3"));
+        m_dLine += 2;
+        StrataRows(*polys, kInpTisou, QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"), names);
+        Put(kInpTisou, QStringLiteral("5"));
+        SetItem(3, Num(CCase::GetGanmaW(), 6, 38, 1));
+        Put(kInpTisou, QStringLiteral("6"));
+        m_dLine += 1;
+        PutGyokan(1);
+    }
+    if (m_dLine > 29) {
+        NewPage(0, 0);
+        m_dLine = 0;
+    }
+    Put(kResult3, QStringLiteral("5"));
+    Put(kResult3, QStringLiteral("6"));
+    m_dLine += 2;
+    StrataRows(*polys, kResult3, QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8"), [this](const CSpStratum& s) {
+        SetItems(21, 22, s.GetPropString(0), s.GetPropString(1));
+        // the peak strength is the stratum's own C and φ where no separate peak values are given,
+        // as the calculation takes it
+        const bool peak = IsValidValue(s.GetPropValue(11)) || IsValidValue(s.GetPropValue(12));
+        SetItems(23, 24, Num(s.GetPropValue(peak ? 11 : 5), 7, 3, 1), Num(s.GetPropValue(peak ? 12 : 4), 8, 10, 1));
+        SetItems(25, 26, Num(s.GetPropValue(13), 7, 3, 1), Num(s.GetPropValue(14), 8, 10, 1));
+    });
+    Put(kResult3, QStringLiteral("8"));
+    return true;
+}
+
+void CPrnNewmark::PrintJoukenEnko() {
+    if (!PrintJoukenCommon())
+        return;
+    NewPage(0, 0);
+    const CArcCase* arcCase = ArcCase();
+    const int quake = m_stable.GetQuake();
+    const BOOL savedU = m_pCase->IsEnableU();
+    const bool pore = arcCase && arcCase->GetKey().m_nPoreWater && HasWater(m_pCase);
+    m_stable.SetQuake(1);
+    m_pCase->SetEnableU(pore);
+    m_stable.PrintCFaiReport();
+    m_stable.SetQuake(quake);
+    m_pCase->SetEnableU(savedU);
+    int index = -1;
+    if (const CRepMeshPoint* arc = SelectedArc(&index)) {
+        SetItem(31, QString::number(index + 1));
+        SetItems(32, 33, RNum(arc->m_dX, 8, 33, 1), RNum(arc->m_dY, 8, 33, 1));
+        SetItems(34, 35, RNum(arc->m_dR, 7, 33, 1), RNum(arc->m_dKyPeak, 8, 43, 1));
+        SetItem(38, m_pNewmark->m_nResidual ? RNum(arc->m_dKyResidual, 8, 43, 1)
+                                            : QString(5, QLatin1Char(' ')) + QStringLiteral("-"));
+        SetItems(36, 37, GetKeisanSikiName(), GetPorePressureText());
+    }
+    const int method = arcCase ? arcCase->GetKey().m_nFormula : -1;
+    Put(kResult1, pore ? (method == 8 ? QStringLiteral("4") : QStringLiteral("5")) : QStringLiteral("3"));
+    Put(kResult1, QStringLiteral("6"));
+}
+
+void CPrnNewmark::PrintJoukenRa() {
+    if (!PrintJoukenCommon())
+        return;
+    NewPage(0, 0);
+    m_stable.PrintCFaiReport();
+}
+
+void CPrnNewmark::PrintEnkoItiran() {
+    CArcCase* arcCase = ArcCase();
+    if (!arcCase || !g_pRepeatList)
+        return;
+    CPrnRepeatArc lister;
+    lister.Attach(m_pView, m_pEngine, m_pFields);
+    lister.m_strFormFolder = m_strFormFolder;
+    lister.SetCase(m_pCase);
+    const int lines = lister.PrintForNewmark(g_pRepeatList->GetActiveArcset(arcCase), arcCase);
+    int budget = 39;
+    if (lines > 33) {
+        NewPage(0, 0);
+    } else {
+        PutGyokan(1);
+        budget = 39 - lines;
+    }
+    const CRepeateKey& key = arcCase->GetKey();
+    SetItems(41, 42, key.GetPrintMoji_Ky(), key.GetPrintMoji_Fs());
+    SetItem(43, key.GetPrintMoji_Depth());
+    Put(kResult1, QStringLiteral("8"));
+    Put(kResult1, QStringLiteral("9"));
+    std::vector<CRepMeshPoint*> arcs;
+    arcCase->SerialResult(&arcs);
+    for (int i = 0; i < static_cast<int>(arcs.size()); ++i) {
+        const CRepMeshPoint& p = *arcs[static_cast<size_t>(i)];
+        SetItem(41, QString::number(i + 1));
+        SetItems(42, 43, RNum(p.m_dX, 8, 33, 1), RNum(p.m_dY, 8, 33, 1));
+        SetItem(44, RNum(p.m_dR, 8, 33, 1));
+        SetItem(48, p.m_dFs > 99999.999 || p.m_dFs <= 0 ? QStringLiteral("#########") : RNum(p.m_dFs, 9, 13, 1));
+        SetItem(45, RNum(p.m_dKyPeak, 8, 43, 1));
+        SetItem(46, m_pNewmark->m_nResidual ? RNum(p.m_dKyResidual, 8, 43, 1) : QString());
+        SetItem(47, RNum(p.m_dDepth, 8, 33, 1));
+        if (i % 43 == budget) {
+            Put(kResult1, QStringLiteral("11"));
+            NewPage(0, 0);
+            Put(kResult1, QStringLiteral("9"));
+        }
+        Put(kResult1, QStringLiteral("10"));
+    }
+    Put(kResult1, QStringLiteral("11"));
+}
+
+void CPrnNewmark::PrintTimeHistory() {
+    const DatNewmarkArray* steps = m_pNewmark->GetCurrentResult();
+    if (!steps || steps->GetSize() == 0)
+        return;
+    const bool repeat = IsRepeatCase();
+    const double radius = m_pNewmark->m_result.GetRadius();
+    const QString form = repeat ? QStringLiteral("NewmarkResult2.zfm") : QStringLiteral("NewmarkResult2Ra.zfm");
+    const bool treats = TreatsSlices();
+    static const int kSets[2][5] = {{7, 8, 9, 11, 10}, {12, 13, 14, 15, 10}};
+    const int* set = kSets[treats ? 1 : 0];
+    const int firstRows = repeat ? 35 : 30;
+    SetItem(70, m_pNewmark->m_strWaveName);
+    const CNewmarkRaRecord* ra = m_pNewmark->m_result.m_ra;
+    if (!treats) {
+        const DatNewmark* first = steps->GetFirst();
+        double ky = kNoData;
+        if (m_pNewmark->m_nResidual)
+            ky = first->GetNowKy();
+        else if (repeat)
+            ky = SelectedArc() ? SelectedArc()->m_dKyPeak : kNoData;
+        else
+            ky = CaseYieldKh(false);
+        SetItem(71, RNum(ky, 8, 43, 1));
+        if (repeat) {
+            SetItems(72, 73, RNum(first->GetNowJ(false), 13, 38, 1), RNum(first->GetNowMdk(), 13, 38, 1));
+            SetItem(74, RNum(first->GetNowMrk(), 13, 38, 1));
+        } else {
+            const QString zero = QString(8, QLatin1Char(' ')) + QStringLiteral("0.000");
+            for (int i = 75; i <= 89; ++i)
+                SetItem(i, zero);
+            auto row = [&](const CNewmarkRaRecord& r, int f) {
+                SetItems(f, f + 1, RNum(r.m_dR, 13, 38, 1), RNum(r.m_dJ, 13, 38, 1));
+                SetItems(f + 2, f + 3, RNum(r.m_dMdk, 13, 38, 1), RNum(r.m_dMrk, 13, 38, 1));
+                SetItem(f + 4, RNum(r.m_dA, 13, 38, 1));
+            };
+            if (ra[0].m_bCalc)
+                row(ra[0], 75);
+            SetItems(81, 82, RNum(ra[2].m_dJ, 13, 38, 1), RNum(ra[2].m_dMdk, 13, 38, 1));
+            SetItem(83, RNum(ra[2].m_dMrk, 13, 38, 1));
+            if (ra[1].m_bCalc)
+                row(ra[1], 85);
+        }
+    }
+    Put(form, B(set[0]));
+    PutGyokan(1);
+    Put(form, B(set[1]));
+    for (long i = 0; i < steps->GetSize(); ++i) {
+        const DatNewmark& s = *steps->GetResult(i);
+        SetItems(91, 92, QString(), QString());
+        SetItem(93, QString());
+        const double delta = s.GetDisplacement(radius);
+        SetItems(81, 82, RNum(s.GetTime(), 8, 38, 1), RNum(s.GetHorizontal(), 8, 43, 1));
+        SetItems(83, 84, RNum(s.GetAcc(), 9, 46, 1), RNum(s.GetVel(), 9, 46, 1));
+        SetItems(85, 86, RNum(s.GetRot(), 9, 46, 1), RNum(delta, 7, 38, 1));
+        if (treats) {
+            SetItem(87, s.GetNowKy() == 100.0 ? QStringLiteral("     - ") : RNum(s.GetNowKy(), 8, 43, 1));
+            SetItems(88, 89, RNum(s.GetNowMdk(), 13, 38, 1), RNum(s.GetNowMrk(), 13, 38, 1));
+            SetItem(90, RNum(s.GetNowJ(false), 11, 38, 1));
+        }
+        if (!repeat) {
+            if (ra[0].m_bCalc)
+                SetItem(92, RNum(delta / ra[0].m_dA * ra[0].m_dR, 7, 38, 1));
+            if (ra[1].m_bCalc)
+                SetItem(93, RNum(delta / ra[1].m_dA * ra[1].m_dR, 7, 38, 1));
+        }
+        if (i % 40 == firstRows) {
+            Put(form, B(set[4]));
+            PutGyokan(1);
+            Put(form, B(set[3]));
+            NewPage(0, 0);
+            Put(form, B(set[1]));
+        }
+        Put(form, B(set[2]));
+    }
+    Put(form, B(set[4]));
+    PutGyokan(1);
+    Put(form, B(set[3]));
+}
+
+bool LayoutNewmark(CPrnReport& job) {
+    CDVKwinView* view = job.GetView();
+    CTaisakukou* works = view ? view->GetTaisakukou() : nullptr;
+    CNewmarkCommon* data = works ? works->GetNewmarkData() : nullptr;
+    if (!data || !data->m_print.IsPrint())
+        return true;   // nothing chosen: the document stays empty
+    CInsAll3* engine = job.GetEngine();
+    // the request's case: the one the Newmark dialog runs on while it is open
+    CCase* pCase = job.GetCase() ? job.GetCase() : data->m_pCase;
+    CPrnNewmark writer;
+    writer.m_pNewmark = data;
+    writer.m_printSet = data->m_print;
+    engine->SetSpace(1200, 0);
+    engine->SetStart(job.GetFieldArray(), job.GetFormFolder());
+    QString folder = job.GetFormFolder();
+    while (folder.endsWith(QLatin1Char('/')))
+        folder.chop(1);
+    writer.Attach(view, engine, job.GetFieldArray());
+    writer.m_strFormFolder = folder;
+    writer.SetCase(pCase);
+    job.SetWorkCase(pCase);
+    writer.m_stable.Attach(view, engine, job.GetFieldArray());
+    writer.m_stable.m_strFormFolder = folder;
+    writer.m_stable.SetCase(pCase);
+    writer.m_stable.SetPrintMode(2);
+    writer.Print();
+    engine->SetEnd();
+    job.GrowOrientation();
+    for (int p = writer.m_nLandFrom1; p >= 1 && p < writer.m_nLandTo1; ++p)
+        job.MarkLandscape(p);
+    return true;
+}

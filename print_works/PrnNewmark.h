@@ -1,0 +1,72 @@
+// CPrnNewmark: the printed Newmark report (print kind 17): the sliding displacement that an
+// earthquake record causes on the slip surface of a case. Up to ten sections, each switched on by
+// its entry of the Newmark print settings: explanation, result summary, calculation conditions,
+// repeated-arc search conditions with the arc list, time history, and the input and slice pages
+// of the case, which the embedded stability writer prints in its Newmark mode.
+//
+// A case with a repeated-arc setting reports the arc of the search the calculation ran on (forms
+// "NewmarkResult1.zfm", "NewmarkResult2.zfm"); any other case its specified slip with the R/a
+// correction ("NewmarkResult1Ra.zfm", "NewmarkResult2Ra.zfm"). Conditions: "NewmarkResult3.zfm".
+#pragma once
+
+#include "Newmark.h"
+#include "PrnDVK.h"
+#include "PrnStable.h"
+
+#include <functional>
+
+class CArcCase;
+class CShapeArray;
+class CSpStratum;
+class CInsAll3;
+class CPrnReport;
+class CRepMeshPoint;
+
+class CPrnNewmark : public CPrnDVK {
+public:
+    CPrnNewmark();
+
+    // The whole report, by the print settings in m_printSet.
+    void Print();
+    // "修正Fellenius法" / "修正Fellenius法(道路土工)" by the search key's method (repeated-arc case),
+    // "Fellenius法(R/a補正)" otherwise.
+    QString GetKeisanSikiName() const;
+    // "間隙水圧考慮" or "間隙水圧無視" by the search key's pore-pressure flag.
+    QString GetPorePressureText() const;
+
+    void PrintResult();
+    void PrintJoukenEnko();
+    void PrintJoukenRa();
+    void PrintEnkoItiran();
+    void PrintTimeHistory();
+
+    // The arc the calculation ran on and its 0-based index in the arc list (repeated-arc case).
+    const CRepMeshPoint* SelectedArc(int* index = nullptr) const;
+    // Peak (residual = false) or residual yield coefficient of the writer's case's slip by the engine.
+    double CaseYieldKh(bool residual) const;
+    bool IsRepeatCase() const;
+    // Whether the slices of the moved arc are re-cut or their floating slices removed.
+    bool TreatsSlices() const { return m_pNewmark && m_pNewmark->m_nSliceTreat != 0; }
+
+    CNewmarkCommon* m_pNewmark = nullptr;
+    PrintNewmarkSet m_printSet;
+    CPrnStable m_stable;
+
+private:
+    CArcCase* ArcCase() const;
+    // The common part of the conditions: strata, unit weights and the strength table; false when
+    // the case has no strata.
+    bool PrintJoukenCommon();
+    // One row a stratum (fill sets its fields); past 34 lines the table closes with its foot and goes
+    // on under its head on a new page.
+    void StrataRows(const CShapeArray& polys, const QString& form, const QString& head, const QString& row,
+                    const QString& foot, const std::function<void(const CSpStratum&)>& fill);
+    // Opens a section: the page head on the first one, a new page afterwards.
+    void OpenSection(bool landscape = false);
+    bool m_bFirstSection = true;
+    double m_dRadius = 1.0;
+};
+
+// Print kind 17: the Newmark report of the works' Newmark data is the whole document; false (and
+// nothing composed) without data or without a chosen section.
+bool LayoutNewmark(CPrnReport& job);

@@ -1,0 +1,258 @@
+// The Newmark report (print kind 17) of the sample site through the view's print request into a PDF
+// (pdftotext): a run from the Newmark dialog prints the sections its print settings choose; the
+// time history of 100 steps breaks its pages after 35 rows, then 40 (30 on the first page for the
+// specified slip); a residual yield coefficient of 100 (no balance) prints as a dash; a repeated-arc
+// case reports the search's arc of least Fs and lists the searched arcs.
+#include "../app/SiteFrameFixture.h"
+#include "PdfPrintHooks.h"
+#include "RepeatArcMesh.h"
+#include "../print_stability/PdfText.h"
+
+#include "CalcCommands.h"
+#include "Case.h"
+#include "DVKwinDoc.h"
+#include "DVKwinView.h"
+#include "MessageBox.h"
+#include "Messages.h"
+#include "NewmarkDialog.h"
+#include "PrnDVK.h"
+#include "Taisakukou.h"
+#include "WorksPrintCommands.h"
+#include "resource.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kSample = QStringLiteral(DVK_BINARY_DIR "/examples/sample.dw7");
+
+class NewmarkPrint : public SiteFrameFixture {
+protected:
+    void SetUp() override {
+        SiteFrameFixture::SetUp();
+        InstallPrintCommands();
+        InstallWorksPrinters();
+        InstallCalcCommands();
+        CCase::SetPrintPageNum(0);
+        ASSERT_TRUE(OpenSitePath(kSample));
+        view = frame->GetActiveCaseView();
+        ASSERT_TRUE(view);
+        theCase = view->GetCase();
+        works = view->GetTaisakukou();
+        ASSERT_TRUE(works);
+    }
+    void TearDown() override {
+        GetPrintPathHooks() = {};
+        SiteFrameFixture::TearDown();
+    }
+    // The pages of the report printed to PDF (pdftotext, one entry a page).
+    QStringList PrintedPages() {
+        const QString pdf = out.filePath(QStringLiteral("newmark.pdf"));
+        QFile::remove(pdf);
+        int pages = 0;
+        RoutePrintToPdf(pdf, &pages);
+        CMessageBoxRecorder boxes;
+        SendMessage(view, UWM_PRINT_REQUEST, reinterpret_cast<WPARAM>(theCase), 1);
+        GetPrintPathHooks() = {};
+        EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+        QStringList text = ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
+                               .split(QLatin1Char('\f'));
+        if (!text.isEmpty() && text.last().trimmed().isEmpty())
+            text.removeLast();
+        EXPECT_EQ(text.size(), pages);
+        return text;
+    }
+    // The page (0-based) whose rows hold the time text of a step; -1 when none does.
+    static int PageOfTime(const QStringList& pages, double t) {
+        QString cell;
+        CPrnDVK::FormatRoundBlank(t, 8, 38, CPrnDVK::kNoData, cell, 1);
+        const QRegularExpression row(QStringLiteral("^\\s*") + QRegularExpression::escape(cell.trimmed()) +
+                                         QStringLiteral("\\s+\\S"),
+                                     QRegularExpression::MultilineOption);
+        for (int p = 0; p < pages.size(); ++p)
+            if (row.match(pages[p]).hasMatch())
+                return p;
+        return -1;
+    }
+
+    QTemporaryDir out;
+    CDVKwinView* view = nullptr;
+    CCase* theCase = nullptr;
+    CTaisakukou* works = nullptr;
+};
+
+TEST_F(NewmarkPrint, TimeHistoryBreaksItsPagesByTheKindOfSlip) {
+    struct Case {
+        int repeat;
+        int method;
+        int firstOfPage2, firstOfPage3;
+    };
+    for (const Case& c : {Case{0, 18, 31, 71}, Case{1, 15, 36, 76}}) {
+        SCOPED_TRACE(c.repeat);
+        CNewmarkCommon& d = *works->GetNewmarkData();
+        d.ClearCurrentResult();
+        d.m_pCase = theCase;
+        theCase->m_bRepeatCase = c.repeat;
+        d.m_result.m_dRadius = 10.0;
+        for (int i = 1; i <= 100; ++i) {
+            DatNewmark s;
+            s.m_dTime = 1000.0 + i;   // step i prints at time 1000 + i
+            s.m_dRot = 0.001 * i;
+            d.m_result.m_steps.m_a.push_back(s);
+        }
+        d.m_nResultState = 1;
+        d.m_print.m_nItem = {0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1};
+        ASSERT_TRUE(works->State().SetMethod(c.method));
+        const QStringList pages = PrintedPages();
+        works->State().SetMethod(-1);
+        ASSERT_EQ(pages.size(), 3) << pages.join(QStringLiteral("\n----\n")).toStdString();
+        EXPECT_EQ(PageOfTime(pages, 1001.0), 0);
+        EXPECT_EQ(PageOfTime(pages, 1000.0 + c.firstOfPage2 - 1), 0);
+        EXPECT_EQ(PageOfTime(pages, 1000.0 + c.firstOfPage2), 1);
+        EXPECT_EQ(PageOfTime(pages, 1000.0 + c.firstOfPage3 - 1), 1);
+        EXPECT_EQ(PageOfTime(pages, 1000.0 + c.firstOfPage3), 2);
+        EXPECT_EQ(PageOfTime(pages, 1100.0), 2);
+        // every page of the table has its head
+        for (const QString& page : pages)
+            EXPECT_TRUE(NoSpace(page).contains(QStringLiteral("時刻(s)")));
+    }
+    theCase->m_bRepeatCase = 0;
+}
+
+TEST_F(NewmarkPrint, ResidualYieldCoefficientWithoutBalancePrintsADash) {
+    CNewmarkCommon& d = *works->GetNewmarkData();
+    d.m_pCase = theCase;
+    d.m_nResidual = 1;
+    d.m_print.m_nItem = {0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
+    for (double ky : {100.0, 0.125}) {
+        SCOPED_TRACE(ky);
+        d.ClearCurrentResult();
+        DatNewmark s;
+        s.m_dKy = ky;
+        d.m_result.m_steps.m_a = {s, s};
+        d.m_nResultState = 1;
+        ASSERT_TRUE(works->State().SetMethod(18));
+        const QStringList pages = PrintedPages();
+        works->State().SetMethod(-1);
+        ASSERT_EQ(pages.size(), 1);
+        const QString text = NoSpace(pages[0]);
+        EXPECT_TRUE(text.contains(QStringLiteral("(ピーク/残留)")));
+        if (ky == 100.0)
+            EXPECT_TRUE(text.contains(QStringLiteral("/-重力"))) << pages[0].toStdString();
+        else
+            EXPECT_TRUE(text.contains(QStringLiteral("/0.125"))) << pages[0].toStdString();
+    }
+}
+
+TEST_F(NewmarkPrint, RepeatedArcCaseReportsItsArcAndListsTheSearch) {
+    CArcCase* arcCase = view->GetDocument()->GetArcCase();
+    ASSERT_TRUE(arcCase);
+    auto mesh = ArcsMesh(50);
+    std::vector<CRepMeshPoint*> points;
+    mesh->CollectPoints(points);
+    for (size_t i = 0; i < points.size(); ++i) {
+        points[i]->m_dKyPeak = 0.2 + 0.001 * static_cast<double>(i);
+        points[i]->m_dKyResidual = 0.1;
+    }
+    points[7]->m_dFs = 100000.0;   // an Fs beyond the column
+    points[3]->m_dFs = 1.25;   // the arc of least Fs
+    arcCase->SetResultMesh(std::move(mesh));
+    theCase->m_bRepeatCase = 1;
+    CNewmarkCommon& d = *works->GetNewmarkData();
+    d.ClearCurrentResult();
+    d.m_pCase = theCase;
+    d.m_nResidual = 0;
+    d.m_print.m_nItem = {0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1};
+    ASSERT_TRUE(works->State().SetMethod(15));
+    const QStringList pages = PrintedPages();
+    works->State().SetMethod(-1);
+    theCase->m_bRepeatCase = 0;
+    ASSERT_GE(pages.size(), 2);
+    const QString summary = NoSpace(pages[0]);
+    EXPECT_TRUE(summary.contains(QStringLiteral("修正Fellenius法"))) << pages[0].toStdString();
+    // the summary's Ky and R are those of the arc of least Fs (arc 4: R = 23)
+    QString ky, r;
+    CPrnDVK::FormatRoundBlank(0.203, 12, 43, CPrnDVK::kNoData, ky, 1);
+    CPrnDVK::FormatRoundBlank(23.0, 14, 33, CPrnDVK::kNoData, r, 1);
+    EXPECT_TRUE(summary.contains(QStringLiteral("降伏震度Ky") + ky.trimmed())) << pages[0].toStdString();
+    EXPECT_TRUE(summary.contains(QStringLiteral("円弧半径R(m)") + r.trimmed())) << pages[0].toStdString();
+    // every searched arc has its row; the one without a valid Fs shows the overflow mark
+    const QString all = pages.join(QString());
+    const QRegularExpression row(QStringLiteral("^\\s*(\\d+)\\s+30\\.\\d+\\s+50\\.\\d+\\s"), QRegularExpression::MultilineOption);
+    int rows = 0, last = 0;
+    for (auto it = row.globalMatch(all); it.hasNext();) {
+        const int no = it.next().captured(1).toInt();
+        EXPECT_EQ(no, last + 1);
+        last = no;
+        ++rows;
+    }
+    EXPECT_EQ(rows, 50) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("#########")));
+    arcCase->SetResultMesh(nullptr);
+}
+
+TEST_F(NewmarkPrint, DialogRunPrintsTheChosenSections) {
+    // a pulse above the slip's yield coefficient for 0.5 s, sampled every 0.01 s over 1 s
+    QString csv = QStringLiteral("time,acc\n");
+    for (int i = 0; i <= 100; ++i)
+        csv += QStringLiteral("%1,%2\n").arg(i * 0.01, 0, 'f', 2).arg(i < 50 ? 600.0 : 0.0);
+    const QString wave = out.filePath(QStringLiteral("pulse.csv"));
+    {
+        QFile f(wave);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(csv.toUtf8());
+    }
+    QStringList pages;
+    double delta = -1.0;
+    const auto previous = CPlanMethodDlg::SetModalRunner([&](CPlanMethodDlg& base) {
+        auto& dlg = static_cast<CNewmarkDialog&>(base);
+        EXPECT_TRUE(dlg.LoadWave(wave));
+        // the print settings of the dialog: no explanation, the input coordinates of the state before
+        // the movement
+        dlg.m_pPrintItem[0]->setChecked(false);
+        dlg.m_pPrintItem[5]->setChecked(true);
+        dlg.m_pPrintState->setCurrentIndex(0);
+        EXPECT_FALSE(dlg.m_pPrintItem[3]->isEnabled());   // no search arc on a specified slip
+        dlg.Button(CPlanMethodDlg::IDC_CALC)->click();
+        const CNewmarkCommon& d = *works->GetNewmarkData();
+        if (!d.GetFinalResult())
+            return 0;
+        delta = d.GetFinalResult()->GetDisplacement(d.m_result.GetRadius());
+        EXPECT_TRUE(dlg.Button(CPlanMethodDlg::IDC_PRINT)->isEnabled());
+        // the dialog's print button sends the request the test routes to the PDF
+        const QString pdf = out.filePath(QStringLiteral("run.pdf"));
+        int count = 0;
+        RoutePrintToPdf(pdf, &count);
+        dlg.Button(CPlanMethodDlg::IDC_PRINT)->click();
+        GetPrintPathHooks() = {};
+        pages = ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
+                    .split(QLatin1Char('\f'));
+        return 0;
+    });
+    CMessageBoxRecorder boxes;
+    ASSERT_TRUE(frame->ExecuteCommand(ID_CALC_NEWMARK));
+    CPlanMethodDlg::SetModalRunner(previous);
+    EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_GT(delta, 0.0);
+    EXPECT_EQ(works->GetNewmarkData()->m_print.m_nItem,
+              (std::array<int, 12>{0, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0}));
+    const QString all = NoSpace(pages.join(QString()));
+    // summary, conditions, time history and the input coordinates; no explanation
+    EXPECT_FALSE(all.contains(QStringLiteral("ニューマーク法による滑動変位量の算定"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("■入力座標")));
+    EXPECT_TRUE(all.contains(QStringLiteral("Fellenius法(R/a補正)")));
+    EXPECT_TRUE(all.contains(QStringLiteral("pulse.csv")));
+    QString deltaText;
+    CPrnDVK::FormatRoundBlank(delta, 12, 33, CPrnDVK::kNoData, deltaText, 1);
+    EXPECT_TRUE(all.contains(QStringLiteral("滑動変位量δ(m)") + deltaText.trimmed())) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("計算条件")) && all.contains(QStringLiteral("強度定数")));
+    EXPECT_TRUE(all.contains(QStringLiteral("時刻歴")));
+}
+
+} // namespace
