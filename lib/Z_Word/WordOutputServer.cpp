@@ -1,6 +1,7 @@
 #include "WordOutputServer.h"
 
-#include <QtCore/QBuffer>
+#include "PngWriter.h"
+
 #include <QtCore/QtDebug>
 
 #include <cmath>
@@ -313,10 +314,8 @@ bool CWordOutputServer::PlacePicture(pugi::xml_node drawing, const QImage& image
     pugi::xml_node blip = drawing.find_node([](pugi::xml_node n) { return std::string_view(n.name()) == "a:blip"; });
     if (!blip || image.isNull())
         return false;
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG"))
+    const QByteArray png = EncodePng(image);
+    if (png.isEmpty())
         return false;
     const QString media = QStringLiteral("media/image%1.png").arg(++m_nMedia);
     m_package.SetPart(QStringLiteral("word/") + media, png);
