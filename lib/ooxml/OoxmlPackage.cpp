@@ -253,15 +253,34 @@ bool ParseXml(const QByteArray& data, pugi::xml_document& doc) {
                                              pugi::encoding_utf8));
 }
 
+namespace {
+
+// Collects the serialised text straight into an array: a large document is not copied through a
+// stream and a string.
+struct ByteArrayWriter : pugi::xml_writer {
+    QByteArray bytes;
+    void write(const void* data, size_t size) override { bytes.append(static_cast<const char*>(data), qsizetype(size)); }
+};
+
+}  // namespace
+
 QByteArray SaveXml(const pugi::xml_document& doc) {
-    // Straight into the array: a large document is not copied through a stream and a string.
-    struct Writer : pugi::xml_writer {
-        QByteArray bytes;
-        void write(const void* data, size_t size) override {
-            bytes.append(static_cast<const char*>(data), qsizetype(size));
-        }
-    } writer;
+    ByteArrayWriter writer;
     doc.save(writer, "", pugi::format_raw, pugi::encoding_utf8);
+    return writer.bytes;
+}
+
+QByteArray SaveXml(const pugi::xml_document& doc, pugi::xml_node leaveOut) {
+    // As xml_document::save: the default declaration unless the document has its own.
+    ByteArrayWriter writer;
+    bool declared = false;
+    for (pugi::xml_node child : doc.children())
+        declared = declared || child.type() == pugi::node_declaration;
+    if (!declared)
+        writer.bytes = "<?xml version=\"1.0\"?>";
+    for (pugi::xml_node child : doc.children())
+        if (child != leaveOut)
+            child.print(writer, "", pugi::format_raw, pugi::encoding_utf8);
     return writer.bytes;
 }
 
