@@ -132,9 +132,9 @@ struct CompressorDeleter {
 }  // namespace
 
 // The archive is written here rather than by libzip: libdeflate packs the parts several times faster than
-// zlib at about the same size. A part that does not shrink (a picture) is stored.
+// zlib's best level, for a somewhat larger file. A part that does not shrink is stored.
 QByteArray CPackage::ToZip(QString* pError) const {
-    // Deflate level: about the size of zlib's best at a fraction of its time.
+    // Deflate level: a large report about three times faster than zlib's best, about a quarter larger.
     constexpr int kLevel = 6;
     if (m_parts.size() > 0xfffe) {
         SetError(pError, QStringLiteral("the package has too many parts"));
