@@ -1,6 +1,7 @@
 #include "WordOutputServer.h"
 
-#include <QtCore/QBuffer>
+#include "PngWriter.h"
+
 #include <QtCore/QtDebug>
 
 #include <cmath>
@@ -115,8 +116,8 @@ void CWordOutputServer::OpenTemplate(const QString& path, bool) {
     m_bOpen = false;
     m_strError.clear();
     m_pending.clear();
-    m_template.reset();
     m_blocks.clear();
+    m_blockStore = pugi::xml_node();
     m_document.reset();
     m_rels.reset();
     m_types.reset();
@@ -129,8 +130,8 @@ void CWordOutputServer::OpenTemplate(const QString& path, bool) {
         m_strError = QStringLiteral("%1: %2").arg(path, error);
         return;
     }
-    if (!ooxml::ParseXml(m_package.Part(QString::fromLatin1(kDocumentPart)), m_template) ||
-        !m_template.child("w:document").child("w:body")) {
+    if (!ooxml::ParseXml(m_package.Part(QString::fromLatin1(kDocumentPart)), m_document) ||
+        !m_document.child("w:document").child("w:body")) {
         m_strError = QStringLiteral("%1: no readable document part").arg(path);
         return;
     }
@@ -148,7 +149,9 @@ void CWordOutputServer::OpenTemplate(const QString& path, bool) {
         if (part.first.startsWith(QLatin1String("word/media/")))
             ++m_nMedia;
 
-    pugi::xml_node templateBody = m_template.child("w:document").child("w:body");
+    pugi::xml_node root = m_document.child("w:document");
+    m_blockStore = m_document.append_child("template-blocks");
+    pugi::xml_node templateBody = m_blockStore.append_move(root.child("w:body"));
     // The blocks by tag, looked up for every inserted block; the first of a tag wins.
     for (pugi::xml_node sdt : templateBody.children("w:sdt")) {
         const QString tag = Tag(sdt);
@@ -167,14 +170,6 @@ void CWordOutputServer::OpenTemplate(const QString& path, bool) {
                    QLatin1String("landscape");
 
     // The written document: the template's document element with an empty body.
-    m_document.append_copy(m_template.first_child().type() == pugi::node_declaration ? m_template.first_child()
-                                                                                       : pugi::xml_node());
-    pugi::xml_node root = m_document.append_child("w:document");
-    for (pugi::xml_attribute attr : m_template.child("w:document").attributes())
-        root.append_copy(attr);
-    for (pugi::xml_node child : m_template.child("w:document").children())
-        if (std::string_view(child.name()) != "w:body")
-            root.append_copy(child);
     m_body = root.append_child("w:body");
     m_bOpen = true;
 }
@@ -313,10 +308,8 @@ bool CWordOutputServer::PlacePicture(pugi::xml_node drawing, const QImage& image
     pugi::xml_node blip = drawing.find_node([](pugi::xml_node n) { return std::string_view(n.name()) == "a:blip"; });
     if (!blip || image.isNull())
         return false;
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG"))
+    const QByteArray png = EncodePng(image);
+    if (png.isEmpty())
         return false;
     const QString media = QStringLiteral("media/image%1.png").arg(++m_nMedia);
     m_package.SetPart(QStringLiteral("word/") + media, png);
@@ -379,7 +372,7 @@ long CWordOutputServer::SaveAs(const QString& path) {
     m_pending.clear();
     pugi::xml_node sect = MakeSectPr(m_body, m_bLandscape);
     ooxml::CPackage out = m_package;
-    out.SetPart(QString::fromLatin1(kDocumentPart), ooxml::SaveXml(m_document));
+    out.SetPart(QString::fromLatin1(kDocumentPart), ooxml::SaveXml(m_document, m_blockStore));
     m_body.remove_child(sect);
     if (m_rels.first_child())
         out.SetPart(QString::fromLatin1(kRelsPart), ooxml::SaveXml(m_rels));
@@ -397,8 +390,8 @@ void CWordOutputServer::Close() {
     m_fields.clear();
     m_pending.clear();
     m_package.Clear();
-    m_template.reset();
     m_blocks.clear();
+    m_blockStore = pugi::xml_node();
     m_document.reset();
     m_rels.reset();
     m_types.reset();

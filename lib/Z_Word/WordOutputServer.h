@@ -70,9 +70,12 @@ private:
     std::map<QString, QImage> m_pending;
 
     ooxml::CPackage m_package;
-    pugi::xml_document m_template;  // the template's document part, holding the blocks
-    QHash<QString, pugi::xml_node> m_blocks;  // its blocks by tag (their content nodes)
-    pugi::xml_document m_document;  // the document being written
+    // The document being written: the template's document part, its body taken out of the document
+    // element into m_blockStore (a top-level node left out when saving) and an empty body in its place.
+    // Blocks are copied within one document, so the copies share the template's strings.
+    pugi::xml_document m_document;
+    pugi::xml_node m_blockStore;
+    QHash<QString, pugi::xml_node> m_blocks;  // the template's blocks by tag (their content nodes)
     pugi::xml_document m_rels;      // its relationships
     pugi::xml_document m_types;     // the package's content types
     pugi::xml_node m_body;

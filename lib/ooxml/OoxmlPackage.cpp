@@ -3,13 +3,15 @@
 #include "AtomicFile.h"
 #include "RegularFile.h"
 
+#include <QtCore/QDateTime>
 #include <QtCore/QFile>
 #include <QtCore/QSet>
 
+#include <libdeflate.h>
 #include <zip.h>
 
 #include <algorithm>
-#include <sstream>
+#include <memory>
 
 namespace ooxml {
 
@@ -106,50 +108,112 @@ bool CPackage::Read(const QString& path, QString* pError) {
     return fault.isEmpty();
 }
 
+namespace {
+
+void PutLE(QByteArray& out, quint32 value, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+        out.append(char((value >> (8 * i)) & 0xff));
+}
+
+// The current local time in the zip's (MS-DOS) date and time fields.
+std::pair<quint16, quint16> DosNow() {
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDate d = now.date();
+    const QTime t = now.time();
+    const int year = std::clamp(d.year(), 1980, 2107);
+    return {quint16((t.hour() << 11) | (t.minute() << 5) | (t.second() / 2)),
+            quint16(((year - 1980) << 9) | (d.month() << 5) | d.day())};
+}
+
+struct CompressorDeleter {
+    void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
+};
+
+}  // namespace
+
+// The archive is written here rather than by libzip: libdeflate packs the parts several times faster than
+// zlib's best level, for a somewhat larger file. A part that does not shrink is stored.
 QByteArray CPackage::ToZip(QString* pError) const {
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* target = zip_source_buffer_create(nullptr, 0, 0, &error);
-    zip_t* archive = target ? zip_open_from_source(target, ZIP_TRUNCATE, &error) : nullptr;
-    if (!archive) {
-        SetError(pError, ZipErrorText(&error));
-        if (target)
-            zip_source_free(target);
-        zip_error_fini(&error);
+    // Deflate level: a large report about three times faster than zlib's best, about a quarter larger.
+    constexpr int kLevel = 6;
+    if (m_parts.size() > 0xfffe) {
+        SetError(pError, QStringLiteral("the package has too many parts"));
         return {};
     }
-    zip_error_fini(&error);
-    // Keep the target alive after zip_close so its bytes can be read back.
-    zip_source_keep(target);
-    bool ok = true;
+    std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor(libdeflate_alloc_compressor(kLevel));
+    if (!compressor) {
+        SetError(pError, QStringLiteral("out of memory"));
+        return {};
+    }
+    const auto [dosTime, dosDate] = DosNow();
+    QByteArray out, central, packed;
+    int count = 0;
     for (const auto& [name, data] : m_parts) {
-        // libzip reads the buffers at zip_close; m_parts outlives that call.
-        zip_source_t* part = zip_source_buffer(archive, data.constData(), data.size(), 0);
-        if (!part || zip_file_add(archive, name.toUtf8().constData(), part, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
-            if (part)
-                zip_source_free(part);
-            ok = false;
-            break;
+        const QByteArray fileName = name.toUtf8();
+        const size_t size = size_t(data.size());
+        if (fileName.isEmpty() || fileName.size() > 0xffff || size >= 0xffffffffu) {
+            SetError(pError, QStringLiteral("part %1 cannot be written to a zip archive").arg(name));
+            return {};
         }
+        const quint32 crc = libdeflate_crc32(0, data.constData(), size);
+        // Deflated only when that saves bytes; the bound of the output makes a larger result fail (0).
+        packed.resize(qsizetype(std::max<size_t>(size, 1)));
+        size_t packedSize = size > 0 ? libdeflate_deflate_compress(compressor.get(), data.constData(), size,
+                                                                   packed.data(), size - 1)
+                                     : 0;
+        const bool deflated = packedSize > 0;
+        const QByteArray& body = deflated ? packed : data;
+        if (!deflated)
+            packedSize = size;
+        const quint32 offset = quint32(out.size());
+        if (quint64(out.size()) + 30 + quint64(fileName.size()) + packedSize >= 0xffffffffu) {
+            SetError(pError, QStringLiteral("the package is too large for a zip archive"));
+            return {};
+        }
+        // The fields both headers share: version needed 2.0, UTF-8 names, method, time, CRC, sizes, name.
+        QByteArray common;
+        PutLE(common, 20, 2);
+        PutLE(common, 0x0800, 2);
+        PutLE(common, deflated ? 8 : 0, 2);
+        PutLE(common, dosTime, 2);
+        PutLE(common, dosDate, 2);
+        PutLE(common, crc, 4);
+        PutLE(common, quint32(packedSize), 4);
+        PutLE(common, quint32(size), 4);
+        PutLE(common, quint32(fileName.size()), 2);
+        PutLE(common, 0, 2); // extra field length
+
+        PutLE(out, 0x04034b50, 4);
+        out.append(common);
+        out.append(fileName);
+        out.append(body.constData(), qsizetype(packedSize));
+
+        PutLE(central, 0x02014b50, 4);
+        PutLE(central, 0x0314, 2); // made by: Unix, 2.0
+        central.append(common);
+        PutLE(central, 0, 2); // comment length
+        PutLE(central, 0, 2); // disk number
+        PutLE(central, 0, 2); // internal attributes
+        PutLE(central, 0100644u << 16, 4); // a regular file, rw-r--r--
+        PutLE(central, offset, 4);
+        central.append(fileName);
+        ++count;
     }
-    if (!ok || zip_close(archive) != 0) {
-        SetError(pError, QString::fromUtf8(zip_strerror(archive)));
-        zip_discard(archive);
-        zip_source_free(target);
+    const quint32 centralOffset = quint32(out.size());
+    if (quint64(out.size()) + quint64(central.size()) + 22 >= 0xffffffffu) {
+        SetError(pError, QStringLiteral("the package is too large for a zip archive"));
         return {};
     }
-    QByteArray result;
-    zip_stat_t st;
-    if (zip_source_stat(target, &st) == 0 && zip_source_open(target) == 0) {
-        result.resize(static_cast<qsizetype>(st.size));
-        if (zip_source_read(target, result.data(), st.size) != static_cast<zip_int64_t>(st.size))
-            result.clear();
-        zip_source_close(target);
-    }
-    zip_source_free(target);
-    if (result.isEmpty())
-        SetError(pError, QStringLiteral("zip archive could not be read back"));
-    return result;
+    out.append(central);
+    PutLE(out, 0x06054b50, 4);
+    PutLE(out, 0, 2); // this disk
+    PutLE(out, 0, 2); // disk of the central directory
+    PutLE(out, quint32(count), 2);
+    PutLE(out, quint32(count), 2);
+    PutLE(out, quint32(central.size()), 4);
+    PutLE(out, centralOffset, 4);
+    PutLE(out, 0, 2); // comment length
+    return out;
 }
 
 bool CPackage::Save(const QString& path, QString* pError) const {
@@ -189,10 +253,35 @@ bool ParseXml(const QByteArray& data, pugi::xml_document& doc) {
                                              pugi::encoding_utf8));
 }
 
+namespace {
+
+// Collects the serialised text straight into an array: a large document is not copied through a
+// stream and a string.
+struct ByteArrayWriter : pugi::xml_writer {
+    QByteArray bytes;
+    void write(const void* data, size_t size) override { bytes.append(static_cast<const char*>(data), qsizetype(size)); }
+};
+
+}  // namespace
+
 QByteArray SaveXml(const pugi::xml_document& doc) {
-    std::ostringstream out;
-    doc.save(out, "", pugi::format_raw, pugi::encoding_utf8);
-    return QByteArray::fromStdString(out.str());
+    ByteArrayWriter writer;
+    doc.save(writer, "", pugi::format_raw, pugi::encoding_utf8);
+    return writer.bytes;
+}
+
+QByteArray SaveXml(const pugi::xml_document& doc, pugi::xml_node leaveOut) {
+    // As xml_document::save: the default declaration unless the document has its own.
+    ByteArrayWriter writer;
+    bool declared = false;
+    for (pugi::xml_node child : doc.children())
+        declared = declared || child.type() == pugi::node_declaration;
+    if (!declared)
+        writer.bytes = "<?xml version=\"1.0\"?>";
+    for (pugi::xml_node child : doc.children())
+        if (child != leaveOut)
+            child.print(writer, "", pugi::format_raw, pugi::encoding_utf8);
+    return writer.bytes;
 }
 
 QString AddRelationship(pugi::xml_document& rels, const QString& type, const QString& target) {

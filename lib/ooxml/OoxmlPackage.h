@@ -44,6 +44,8 @@ private:
 bool ParseXml(const QByteArray& data, pugi::xml_document& doc);
 // Serialises with an XML declaration, UTF-8, no indentation (whitespace in text runs is kept).
 QByteArray SaveXml(const pugi::xml_document& doc);
+// The same, leaving out one top-level node of the document (one it keeps for itself).
+QByteArray SaveXml(const pugi::xml_document& doc, pugi::xml_node leaveOut);
 
 inline QString ToQString(const pugi::char_t* text) { return QString::fromUtf8(text); }
 inline std::string ToUtf8(const QString& text) { return text.toStdString(); }

@@ -3,6 +3,7 @@
 #include "CraftedZip.h"
 #include "MessageBox.h"
 #include "OoxmlPackage.h"
+#include "PngWriter.h"
 #include "RunTool.h"
 #include "WordOutput.h"
 #include "WordOutputServer.h"
@@ -284,6 +285,74 @@ TEST_F(WordServerTest, BlockFramedByBlockLevelFieldsTakesItsOwnPicture) {
     EXPECT_EQ(w.body().select_node("w:p[2]//w:drawing").node(), drawings.first().node());
     EXPECT_FALSE(w.body().select_node(".//a:blip[@r:embed='']")) << "an unfilled place was left";
     EXPECT_TRUE(w.body().select_nodes(".//w:sdt").empty());
+}
+
+// The package as written: every part read back byte for byte by the zip tool and by the reader, parts
+// that do not shrink (random bytes) stored, the others deflated, names outside ASCII kept.
+TEST_F(WordServerTest, PackageZipReadsBackWholeByTheZipTool) {
+    ooxml::CPackage package;
+    QByteArray noise(70000, Qt::Uninitialized);
+    quint32 state = 12345;
+    for (char& c : noise)
+        c = char((state = state * 1664525u + 1013904223u) >> 24);
+    QByteArray text;
+    for (int i = 0; i < 20000; ++i)
+        text += "<w:p><w:r><w:t>" + QByteArray::number(i) + "</w:t></w:r></w:p>";
+    const std::vector<std::pair<QString, QByteArray>> parts = {
+        {QStringLiteral("[Content_Types].xml"), "<Types/>"},
+        {QStringLiteral("word/document.xml"), text},
+        {QStringLiteral("word/media/noise.bin"), noise},
+        {QStringLiteral("word/empty.xml"), QByteArray()},
+        {QStringLiteral("word/図.xml"), "x"}};
+    for (const auto& [name, data] : parts)
+        package.SetPart(name, data);
+    const QString path = Out(QStringLiteral("parts.zip"));
+    ASSERT_TRUE(package.Save(path));
+
+    bool ok = false;
+    const QString listing = RunTool(QStringLiteral("unzip"), {QStringLiteral("-v"), path}, 30000, &ok);
+    ASSERT_TRUE(ok) << qPrintable(listing);
+    EXPECT_TRUE(listing.contains(QRegularExpression(QStringLiteral("\\sStored\\s.*noise\\.bin"))))
+        << qPrintable(listing);
+    EXPECT_TRUE(listing.contains(QRegularExpression(QStringLiteral("\\sDefl:\\S+\\s.*document\\.xml"))))
+        << qPrintable(listing);
+    const QString unpacked = Out(QStringLiteral("unpacked"));
+    const QString log = RunTool(QStringLiteral("unzip"), {QStringLiteral("-q"), path, QStringLiteral("-d"), unpacked}, 30000, &ok);
+    ASSERT_TRUE(ok) << qPrintable(log);
+    for (const auto& [name, data] : parts) {
+        QFile file(unpacked + QLatin1Char('/') + name);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << qPrintable(name);
+        EXPECT_EQ(file.readAll(), data) << qPrintable(name);
+    }
+    ooxml::CPackage back;
+    ASSERT_TRUE(back.Read(path));
+    EXPECT_EQ(back.Parts(), package.Parts());
+    EXPECT_LT(QFile(path).size(), text.size() / 10 + noise.size() + 1000);
+}
+
+// Pictures are written as PNG files any decoder reads back pixel for pixel: opaque and with an alpha
+// channel, grey, and of odd sizes.
+TEST(WordPicturePng, DecodesToTheSamePixels) {
+    auto pattern = [](int w, int h, QImage::Format format) {
+        QImage image(w, h, format);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                image.setPixelColor(x, y, QColor((x * 37) % 256, (y * 53) % 256, (x * y) % 256, (x + 3 * y) % 256));
+        return image;
+    };
+    const QImage cases[] = {pattern(300, 200, QImage::Format_RGB32), pattern(77, 13, QImage::Format_ARGB32),
+                            pattern(1, 1, QImage::Format_ARGB32), pattern(31, 9, QImage::Format_Grayscale8),
+                            TestPicture(1000, 950)};
+    for (const QImage& image : cases) {
+        const QByteArray png = EncodePng(image);
+        QImage back;
+        ASSERT_TRUE(back.loadFromData(png, "PNG")) << image.width() << "x" << image.height();
+        EXPECT_EQ(back.size(), image.size());
+        EXPECT_EQ(back.hasAlphaChannel(), image.hasAlphaChannel());
+        EXPECT_EQ(back.convertToFormat(QImage::Format_ARGB32), image.convertToFormat(QImage::Format_ARGB32))
+            << image.width() << "x" << image.height() << " format " << image.format();
+    }
+    EXPECT_TRUE(EncodePng(QImage()).isEmpty());
 }
 
 // Templates whose zip lies about its parts are refused with a message saying what is wrong: a
