@@ -467,6 +467,8 @@ private:
     static Figure WordFigureOfRow(int row);
     void DrawFigure(Figure figure, const QString& name, const FigureArea& area);
     void DrawSectionFigure(const FigureArea& area, int tansui);
+    // The pile-range figures: the two graph frames are remembered, the legend frame draws all three.
+    void DrawPileRange(const FigureArea& area, const QString& name);
     // The model area a section figure is fitted to: the site's, taking in the centre ranges of the
     // search the figure shows (m_pFigureArc), so that its grid is not cut by the frame.
     void SetSectionExtents(ViewInf& T) const;
@@ -531,6 +533,7 @@ private:
     bool m_bAltState = false;
     bool m_bViewBusy = false;
     CArcCase* m_pFigureArc = nullptr;   // the search of the figure being drawn
+    QRect m_pileSliceRect, m_pileRangeRect;   // the pile-range frames met on the page so far
     CPrnPageInfoArray m_pageInfo;
     int m_nCalcKind = -1, m_nTansuiType = -1, m_nBunbo = -1, m_nJanbuType = -1, m_nShinJanbuType = -1;
     CTaisakukou* m_pTaisakukou = nullptr;

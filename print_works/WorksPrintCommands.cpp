@@ -12,6 +12,7 @@
 #include "PrnAutoTansui.h"
 #include "PrnAutoWorks.h"
 #include "PrnAutoWater.h"
+#include "PrnPileRange.h"
 #include "PrnReport.h"
 #include "PrnRepeatArc.h"
 #include "PrnStable.h"
@@ -259,5 +260,7 @@ void InstallWorksPrinters() {
     CPrnReport::SetKindLayout(4, LayoutAutoWriter<CPrnAutoTika>);
     CPrnReport::SetKindLayout(5, LayoutAutoWriter<CPrnAutoHane>);
     CPrnReport::SetKindLayout(16, LayoutAutoWriter<CPrnAutoPerDateWater>);
+    CPrnReport::SetKindLayout(8, LayoutAutoWriter<CPrnTaisakuPr>);
+    CPrnReport::SetKindLayout(9, LayoutAutoWriter<CPrnTaisakuHane>);
     RepeatPrintItems() = OpenPrintItems;
 }

@@ -1,0 +1,184 @@
+// The pile-range reports: the kick-up range's blocks and row budget on a recording engine, and the
+// effective-resistance range of the sample site computed, printed to PDF through the view's print
+// request with its three figures, and its figures drawn as the report's pictures.
+#include "../app/SiteFrameFixture.h"
+#include "PdfPrintHooks.h"
+#include "RecordingEngine.h"
+#include "RunTool.h"
+
+#include "Case.h"
+#include "DVKwinView.h"
+#include "MessageBox.h"
+#include "Messages.h"
+#include "PlanPileRange.h"
+#include "PrintCommands.h"
+#include "PrnPileRange.h"
+#include "PrnReport.h"
+#include "Taisakukou.h"
+#include "UnitFilter.h"
+#include "WorksPrintCommands.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QImage>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kSample = QStringLiteral(DVK_BINARY_DIR "/examples/sample.dw7");
+const QString kHane = QStringLiteral("TaisakuHane.zfm");
+
+class PileRangePrint : public SiteFrameFixture {
+protected:
+    void SetUp() override {
+        SiteFrameFixture::SetUp();
+        InstallPrintCommands();
+        InstallWorksPrinters();
+        CCase::SetPrintPageNum(0);
+        ASSERT_TRUE(QFile::exists(kSample)) << "the build writes the sample site";
+        ASSERT_TRUE(OpenSitePath(kSample));
+        view = frame->GetActiveCaseView();
+        ASSERT_TRUE(view);
+        theCase = view->GetCase();
+        works = view->GetTaisakukou();
+        ASSERT_TRUE(works);
+    }
+    void TearDown() override {
+        GetPrintPathHooks() = {};
+        SiteFrameFixture::TearDown();
+    }
+
+    void Record(RecordingEngine& engine) {
+        engine.SetStart(&fields, QStringLiteral(DVK_WORKS_FORMS));
+        engine.m_pFieldsSeen = &fields;
+        CPrnTaisakuHane writer;
+        writer.Attach(nullptr, &engine, &fields);
+        writer.m_pTaisakukou = works;
+        writer.SetCase(theCase);
+        writer.PutPageHead(0, 0);
+        writer.Print();
+        engine.SetEnd();
+        EXPECT_TRUE(engine.GetErrors().isEmpty()) << engine.GetErrors().join(QLatin1Char('|')).toStdString();
+    }
+    static QStringList Blocks(const RecordingEngine& engine, const QString& form) {
+        QStringList out;
+        for (const QString& entry : engine.log)
+            if (entry == QLatin1String("SetReturn"))
+                out.append(QStringLiteral("|"));
+            else if (entry.startsWith(form + QLatin1Char(':')))
+                out.append(entry.section(QLatin1Char(':'), 1, 1));
+        return out;
+    }
+
+    CDVKwinView* view = nullptr;
+    CCase* theCase = nullptr;
+    CTaisakukou* works = nullptr;
+    QStringList fields;
+};
+
+// The job's picture drawing, as the Word report calls it.
+class FigureJob : public CPrnReport {
+public:
+    using CPrnReport::DrawWordFigure;
+};
+
+int InkedPixels(const QImage& img) {
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            n += img.pixel(x, y) != qRgb(255, 255, 255);
+    return n;
+}
+
+TEST_F(PileRangePrint, KickUpRangeTakesTheBlocksOfItsLayoutAndPagesItsRows) {
+    CKuihaniData& d = *works->GetKuihaniData();
+    d.m_pCase = theCase;
+    d.m_nLayout = 1;
+    for (int i = 0; i < 30; ++i) {
+        auto r = std::make_unique<CKuihaniResult>();
+        r->m_dX = 30 + i, r->m_dY = 20, r->m_dKickFsN = 1.3, r->m_dKickFsQ = 0.9, r->m_dBelowFsN = 1.5,
+        r->m_dBelowFsQ = 1.1, r->m_dPrN = 10, r->m_dPrQ = 40;
+        d.m_mode[0].m_result.Add(std::move(r));
+        if (i == 3)
+            d.m_mode[0].m_result.Add(nullptr); // left out
+    }
+    const struct {
+        int quake;
+        QStringList conditions; // block after "0"
+        QString head, row, foot;
+        std::vector<int> rowsPerPage;
+    } cases[] = {
+        {1, {QStringLiteral("4")}, QStringLiteral("14"), QStringLiteral("15"), QStringLiteral("13"), {23, 7}},
+        {2, {QStringLiteral("3")}, QStringLiteral("8"), QStringLiteral("9"), QStringLiteral("10"), {23, 7}},
+    };
+    for (const auto& c : cases) {
+        theCase->SetQuake(c.quake);
+        RecordingEngine engine;
+        engine.watched = {4, 23, 27, 30};
+        Record(engine);
+        const QStringList blocks = Blocks(engine, kHane);
+        ASSERT_GE(blocks.size(), 3) << c.quake;
+        EXPECT_EQ(blocks.mid(0, 3), (QStringList{QStringLiteral("0"), c.conditions[0], c.head})) << c.quake;
+        std::vector<int> pages;
+        for (const QString& b : blocks)
+            if (b == c.head)
+                pages.push_back(0);
+            else if (b == c.row)
+                ++pages.back();
+        EXPECT_EQ(pages, c.rowsPerPage) << c.quake;
+        EXPECT_EQ(blocks.last(), c.foot) << c.quake;
+        const QString conditions = engine.log.filter(kHane + QStringLiteral(":0:1"))[0];
+        EXPECT_TRUE(conditions.contains(QStringLiteral("4='    -'"))) << conditions.toStdString();
+        if (c.quake == 2) { // seismic only: the seismic values in the one-state columns
+            const QString row = engine.log.filter(kHane + QStringLiteral(":9:1"))[0];
+            EXPECT_TRUE(row.contains(QStringLiteral("30='(地震時)'"))) << row.toStdString();
+            EXPECT_TRUE(row.contains(QRegularExpression(QStringLiteral("23=' +0.90*' 27=' +40.0*'")))) << row.toStdString();
+        }
+    }
+}
+
+TEST_F(PileRangePrint, EffectiveResistanceRangePrintsItsValuesAndFigures) {
+    ASSERT_TRUE(works->State().SetMethod(7));
+    CTeikouData& d = *works->GetTeikouData();
+    d.m_pCase = theCase;
+    d.m_pConditionList = g_pConditionList;
+    CPlanTrialRunner runner;
+    ASSERT_EQ(runner.SetCase(*theCase, g_pConditionList), 0);
+    CPlanTrialRunner::SFsPr v;
+    ASSERT_TRUE(CPlanTrialRunner::Compute(runner.GetModel(), v));
+    d.m_dPlanFs = 1.2 * (theCase->GetQuake() == 2 ? v.dFsQ : v.dFsN);
+    ASSERT_EQ(CPlanPileRange::RunTeikou(d, runner), QString());
+    ASSERT_TRUE(IsValidValue(d.m_dX1Pr));
+
+    // the pictures of the report: each drawn, the Ru graph the most
+    FigureJob job;
+    job.SetTarget(view->GetDocument(), view, 8);
+    job.SetCase(theCase);
+    const int slice = InkedPixels(job.DrawWordFigure(QStringLiteral("RU_SLICE"), {960, 400}));
+    const int area = InkedPixels(job.DrawWordFigure(QStringLiteral("RU_KUIAREA"), {960, 533}));
+    const int legend = InkedPixels(job.DrawWordFigure(QStringLiteral("RU_KUIAREA_LEGEND"), {960, 133}));
+    EXPECT_GT(slice, 1000);
+    EXPECT_GT(area, 5000);
+    EXPECT_GT(legend, 100);
+
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("pile.pdf"));
+    int pages = 0;
+    RoutePrintToPdf(pdf, &pages);
+    CMessageBoxRecorder boxes;
+    SendMessage(view, UWM_PRINT_REQUEST, reinterpret_cast<WPARAM>(theCase), 1);
+    GetPrintPathHooks() = {};
+    EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(pages, 1);
+    const QString text = ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    EXPECT_TRUE(text.contains(QStringLiteral("有効抵抗力による杭範囲特定"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(CUnitFilter::ValidValStr(d.m_dFs, 13))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::number(d.m_dX1Pr, 'f', CUnitFilter::ValidDigit(33)))) << text.toStdString();
+    // the legend is painted into its frame, with the two graphs
+    EXPECT_TRUE(text.contains(QStringLiteral("杭範囲(Pr07)"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Ru max"))) << text.toStdString();
+}
+
+} // namespace
