@@ -321,6 +321,14 @@ public:
     void WordAutoPerDateWater();
     void WordAutoPerDateWaterJouken();
     void WordAutoPerDateWaterKekka();
+    // Print kind 8: the pile range by the effective resistance (word_stability/WordPileRange.cpp).
+    void WordTaisakuPr();
+    void WordTaisakuPrJouken();
+    void WordTaisakuPrKekka();
+    // Print kind 9: the pile range by the kick-up over the pile and the sliding below it.
+    void WordTaisakuHane();
+    void WordTaisakuHaneJouken();
+    void WordTaisakuHaneKekka();
     // ---- Word report of the residential-land method (print kind 19), defined in word_stability/ ----
     // The chosen print items 1-9 of the residential-land data, each after a page break when an
     // earlier item (0 included) is chosen (item 7 on a landscape section instead), then "Ｅｎｄ".

@@ -101,27 +101,31 @@ void CPrnTaisakuHane::SetSlipItems() {
                  RNum(CUnitFilter::RoundUnit(phi, 10), 8, 10, 1));
         SetItem(first + 2, RNum(IsValidValue(phi) ? TanDeg(phi) : kNoData, 8, 11, 1));
     };
-    SetItems(5, 6, Num(s ? d.m_kick.m_dPlanFsQ : d.m_kick.m_dPlanFsN, 8, 14, 1), Num(d.m_kick.m_dPlanFsQ, 8, 14, 1));
+    SetItems(5, 6, Num(s ? d.m_kick.m_dPlanFsQ : d.m_kick.m_dPlanFsN, 8, 14, 1),
+             Num(d.m_kick.m_dPlanFsQ, 8, 14, 1));
     SetItem(7, d.m_kick.m_nAngleFlag ? Num(d.m_kick.m_dAngle, 8, 10, 1) : QStringLiteral("45-(地層φ)/2"));
+    // the strengths as the calculation takes them: the stratum's where the source says so (the
+    // sliding below the pile with source 0: c = 0 and the stratum's phi)
     double c = DVK_NODATA, phi = DVK_NODATA;
     d.GetHaneageKyoudo(c, phi);
     strength(8, c, phi);
-    if (d.m_kick.m_nSource == 0 && IsValidValue(c) && IsValidValue(phi)) {
+    if (d.m_kick.m_nSource == 0) {
         SetItems(8, 9, stratum, stratum);
         SetItem(10, stratum);
     }
     SetItems(11, 12, Num(s ? d.m_below.m_dPlanFsQ : d.m_below.m_dPlanFsN, 8, 14, 1),
              Num(d.m_below.m_dPlanFsQ, 8, 14, 1));
-    SetItem(13, Num(d.m_below.m_dAngle, 8, 10, 1));
+    SetItem(13, d.m_below.m_nAngleFlag ? Num(d.m_below.m_dAngle, 8, 10, 1) : QStringLiteral("45-(地層φ)/2"));
     d.GetKahouKyoudo(c, phi);
-    strength(14, c, phi);
-    if (d.m_below.m_nSource == 2 && IsValidValue(c) && IsValidValue(phi)) {
+    strength(14, d.m_below.m_nSource == 0 ? 0.0 : c, phi);
+    if (d.m_below.m_nSource == 2) {
         SetItems(14, 15, stratum, stratum);
         SetItem(16, stratum);
-    } else if (d.m_below.m_nSource == 0 && IsValidValue(phi)) {
+    } else if (d.m_below.m_nSource == 0) {
         SetItems(15, 16, stratum, stratum);
     }
-    SetItems(17, 18, Num(s ? d.m_whole.m_dPlanFsQ : d.m_whole.m_dPlanFsN, 8, 13, 1), Num(d.m_whole.m_dPlanFsQ, 8, 13, 1));
+    SetItems(17, 18, Num(s ? d.m_whole.m_dPlanFsQ : d.m_whole.m_dPlanFsN, 8, 13, 1),
+             Num(d.m_whole.m_dPlanFsQ, 8, 13, 1));
     SetItem(20, m_strForceUnit);
 }
 

@@ -59,7 +59,8 @@ bool CPlanPileRange::Profile(const CCaseCalcModel& model, double planFs, bool se
     driver.SetDataPtr(&m.section, &m.slip);
     driver.CreateCalc(m.params);
     double fsN = DVK_NODATA, fsQ = DVK_NODATA, prN = DVK_NODATA, prQ = DVK_NODATA;
-    driver.KeisanFsPr(&fsN, &fsQ, &prN, &prQ, seismic ? DVK_NODATA : planFs, seismic ? planFs : DVK_NODATA, &list);
+    driver.KeisanFsPr(&fsN, &fsQ, &prN, &prQ, seismic ? DVK_NODATA : planFs, seismic ? planFs : DVK_NODATA,
+                      &list);
     out.dFs = seismic ? fsQ : fsN;
     out.dPr = seismic ? prQ : prN;
     if (!IsValidValue(out.dFs))
@@ -77,7 +78,9 @@ double CPlanPileRange::RuAt(const RuLine& ru, double x) {
         if (x >= ru[i - 1].first && x <= ru[i].first) {
             const auto& a = ru[i - 1];
             const auto& b = ru[i];
-            return b.first == a.first ? a.second : a.second + (b.second - a.second) * (x - a.first) / (b.first - a.first);
+            return b.first == a.first
+                       ? a.second
+                       : a.second + (b.second - a.second) * (x - a.first) / (b.first - a.first);
         }
     return DVK_NODATA;
 }
@@ -175,7 +178,8 @@ QString CPlanPileRange::RunKuihani(CKuihaniData& d, const CPlanTrialRunner& runn
     if (d.m_below.m_nAngleFlag && !IsValidValue(d.m_below.m_dAngle))
         return QStringLiteral("下方すべり角度を入力してください。");
     if ((kickOwn || belowOwn) && CPlanKickUp::FreeSpecifiedType(base.slip) == 0)
-        return QStringLiteral("指定強度がすべて使われているため、杭はね上げ、杭下方すべりの強度を指定できません。");
+        return QStringLiteral(
+            "指定強度がすべて使われているため、杭はね上げ、杭下方すべりの強度を指定できません。");
 
     // check 3: Pr of the whole surface at its planned Fs, the same for every pile position
     CPlanTrialRunner::SFsPr whole;
@@ -294,7 +298,8 @@ struct XScale {
 };
 
 // A band of an x-range over the height of a rectangle.
-void Band(QPainter& p, const XScale& sx, const CPlanPileRange::SRange& r, const QRectF& rect, const QColor& c) {
+void Band(QPainter& p, const XScale& sx, const CPlanPileRange::SRange& r, const QRectF& rect,
+          const QColor& c) {
     if (!r.IsValid())
         return;
     p.fillRect(QRectF(QPointF(sx(r.x1), rect.top()), QPointF(sx(r.x2), rect.bottom())), c);
@@ -341,7 +346,8 @@ void CTeikouData::DrawSlice(QPainter* dc, const QRectF& rect, int /*mode*/) cons
     dc->restore();
 }
 
-void CTeikouData::DrawKuihanni(QPainter* dc, const QRectF& sliceRect, const QRectF& pileRect, int /*mode*/) const {
+void CTeikouData::DrawKuihanni(QPainter* dc, const QRectF& sliceRect, const QRectF& pileRect,
+                               int /*mode*/) const {
     CPlanPileRange::SProfile p;
     if (!dc || !BlockProfile(*this, p) || p.ru.empty())
         return;
@@ -377,8 +383,9 @@ void CTeikouData::DrawKuihanni(QPainter* dc, const QRectF& sliceRect, const QRec
     for (const CPlanPileRange::SRange* r : {&pr, &pr07})
         if (r->IsValid())
             for (double x : {r->x1, r->x2})
-                dc->drawText(QRectF(sx(x) - font * 3, plot.bottom() + font * (r == &pr ? 0.2 : 1.2), font * 6, font),
-                             Qt::AlignCenter, QString::number(x, 'f', 2));
+                dc->drawText(
+                    QRectF(sx(x) - font * 3, plot.bottom() + font * (r == &pr ? 0.2 : 1.2), font * 6, font),
+                    Qt::AlignCenter, QString::number(x, 'f', 2));
     dc->restore();
 }
 
@@ -395,15 +402,17 @@ void CTeikouData::DrawHanrei(QPainter* dc, const QRectF& rect, int /*mode*/) con
     dc->fillRect(QRectF(rect.left() + w + font, yc - font / 2, font * 2, font), kRangePr);
     dc->fillRect(QRectF(rect.left() + 2 * w + font, yc - font / 2, font * 2, font), kRangePr07);
     dc->setPen(Qt::black);
-    const QString texts[] = {QStringLiteral("有効抵抗力 Ru"), QStringLiteral("杭範囲(Pr)"), QStringLiteral("杭範囲(Pr07)")};
+    const QString texts[] = {QStringLiteral("有効抵抗力 Ru"), QStringLiteral("杭範囲(Pr)"),
+                             QStringLiteral("杭範囲(Pr07)")};
     for (int i = 0; i < 3; ++i)
-        dc->drawText(QRectF(rect.left() + i * w + font * 3.5, yc - font, w - font * 3.5, font * 2), Qt::AlignVCenter,
-                     texts[i]);
+        dc->drawText(QRectF(rect.left() + i * w + font * 3.5, yc - font, w - font * 3.5, font * 2),
+                     Qt::AlignVCenter, texts[i]);
     dc->restore();
 }
 
-void CTaisakukou::DrawTeikouGraph(QPainter* sliceDc, const QRectF& sliceRect, QPainter* pileDc, const QRectF& pileRect,
-                                  QPainter* legendDc, const QRectF& legendRect, int mode) const {
+void CTaisakukou::DrawTeikouGraph(QPainter* sliceDc, const QRectF& sliceRect, QPainter* pileDc,
+                                  const QRectF& pileRect, QPainter* legendDc, const QRectF& legendRect,
+                                  int mode) const {
     const CTeikouData& d = m_blocks.m_teikou;
     d.DrawSlice(sliceDc, sliceRect, mode);
     d.DrawKuihanni(pileDc, sliceRect, pileRect, mode);

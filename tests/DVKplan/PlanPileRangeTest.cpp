@@ -63,7 +63,7 @@ TEST(PlanPileRange, RuRunsFromZeroAtTheToeToMinusPrAtTheHeadAndTheRangesFollowIt
     ASSERT_GE(p.ru.size(), 5u);
     EXPECT_EQ(p.nToeDir, 1);
     EXPECT_EQ(p.slices.size() + 1, p.ru.size());
-    EXPECT_NEAR(p.ru.back().second, 0.0, 1e-9);    // the toe (right)
+    EXPECT_NEAR(p.ru.back().second, 0.0, 1e-9);     // the toe (right)
     EXPECT_NEAR(p.ru.front().second, -p.dPr, 1e-9); // the head: -Pr, form 0
 
     // the range "Pr": from the toe side's zero to the zero towards the head, found by bisection on
@@ -118,7 +118,13 @@ TEST(PlanPileRange, RangesOfDrawnLines) {
     } cases[] = {
         {"toe right, zero towards the head", {{0, -4}, {2, 2}, {4, 10}, {6, 0}}, 1, 4.0 / 3.0, 6, 3.25, 4.6},
         {"toe left", {{0, 0}, {2, 10}, {4, 2}, {6, -4}}, -1, 0, 14.0 / 3.0, 1.4, 2.75},
-        {"a driving slice at the toe comes first", {{0, -4}, {2, 6}, {4, -2}, {6, 0}}, 1, 0.8, 3.5, 1.64, 2.45},
+        {"a driving slice at the toe comes first",
+         {{0, -4}, {2, 6}, {4, -2}, {6, 0}},
+         1,
+         0.8,
+         3.5,
+         1.64,
+         2.45},
         {"positive to the head", {{0, 3}, {2, 10}, {4, 0}}, 1, 0, 4, 8.0 / 7.0, 2.6},
         {"no positive Ru", {{0, -3}, {2, -1}, {4, 0}}, 1, DVK_NODATA, DVK_NODATA, DVK_NODATA, DVK_NODATA},
     };

@@ -4,6 +4,7 @@
 #include "../app/SiteFrameFixture.h"
 #include "PdfPrintHooks.h"
 #include "RecordingEngine.h"
+#include "RecordingServer.h"
 #include "RunTool.h"
 
 #include "Case.h"
@@ -16,6 +17,8 @@
 #include "PrnReport.h"
 #include "Taisakukou.h"
 #include "UnitFilter.h"
+#include "WordOutput.h"
+#include "WordTaisaku.h"
 #include "WorksPrintCommands.h"
 
 #include <QtCore/QFile>
@@ -36,6 +39,7 @@ protected:
         SiteFrameFixture::SetUp();
         InstallPrintCommands();
         InstallWorksPrinters();
+        RegisterWordTaisakuReport();
         CCase::SetPrintPageNum(0);
         ASSERT_TRUE(QFile::exists(kSample)) << "the build writes the sample site";
         ASSERT_TRUE(OpenSitePath(kSample));
@@ -134,9 +138,45 @@ TEST_F(PileRangePrint, KickUpRangeTakesTheBlocksOfItsLayoutAndPagesItsRows) {
         if (c.quake == 2) { // seismic only: the seismic values in the one-state columns
             const QString row = engine.log.filter(kHane + QStringLiteral(":9:1"))[0];
             EXPECT_TRUE(row.contains(QStringLiteral("30='(地震時)'"))) << row.toStdString();
-            EXPECT_TRUE(row.contains(QRegularExpression(QStringLiteral("23=' +0.90*' 27=' +40.0*'")))) << row.toStdString();
+            EXPECT_TRUE(row.contains(QRegularExpression(QStringLiteral("23=' +0.90*' 27=' +40.0*'"))))
+                << row.toStdString();
         }
     }
+}
+
+// The Word chapter of the kick-up range on a recording server: the blocks of the layout, one row per
+// record, every block in the template.
+TEST_F(PileRangePrint, KickUpRangeWordTakesTheBlocksOfItsLayout) {
+    CKuihaniData& d = *works->GetKuihaniData();
+    d.m_pCase = theCase;
+    d.m_nLayout = 1;
+    d.m_nMode = 1;
+    for (int i = 0; i < 45; ++i) {
+        auto r = std::make_unique<CKuihaniResult>();
+        r->m_dX = 30 + i, r->m_dY = 20, r->m_dKickFsN = 1.3, r->m_dPrN = 10;
+        d.m_mode[1].m_result.Add(std::move(r));
+    }
+    d.m_mode[1].m_result.Add(nullptr);
+    theCase->SetQuake(1);
+    RecordingServer server;
+    CPrnReport job;
+    job.SetTarget(view->GetDocument(), nullptr, 9);
+    job.SetCase(theCase);
+    job.SetFormFolder(QStringLiteral(DVK_WORKS_FORMS));
+    job.m_pWordServer = &server;
+    ASSERT_TRUE(job.HasWordWriter());
+    job.WordTaisaku();
+    job.m_pWordServer = nullptr;
+    TemplateNames names;
+    ASSERT_TRUE(names.Read(QStringLiteral(DVK_WORKS_FORMS "/DVK_TAISAKU.docx")));
+    EXPECT_EQ(names.Missing(server), QStringList());
+    EXPECT_EQ(server.Count(QStringLiteral("ＺＰ＿ＴａｉｓａｋｕＨａｎｅ＿４")), 1);
+    EXPECT_EQ(server.Count(QStringLiteral("ＺＰ＿ＴａｉｓａｋｕＨａｎｅ＿ＨＥＡＤ＿１４")), 2) << "a page break repeats the head";
+    EXPECT_EQ(server.Count(QStringLiteral("ＺＰ＿ＴａｉｓａｋｕＨａｎｅ＿ＤＡＴＡ＿１５")), 45);
+    EXPECT_EQ(server.Count(QStringLiteral("ＺＰ＿ＤＶＫＴＡＩＳＡＫＵ＿Ｋｏｍｉｄａｓｉ")), 0) << "no headings";
+    const int first = server.Find(QStringLiteral("ＺＰ＿ＴａｉｓａｋｕＨａｎｅ＿ＤＡＴＡ＿１５"));
+    ASSERT_GE(first, 0);
+    EXPECT_EQ(server.blocks[static_cast<size_t>(first)].Field(u"Ｘ"), CPrnReport::FormatDouble(30.0, 33, true, QString()));
 }
 
 TEST_F(PileRangePrint, EffectiveResistanceRangePrintsItsValuesAndFigures) {
@@ -172,13 +212,35 @@ TEST_F(PileRangePrint, EffectiveResistanceRangePrintsItsValuesAndFigures) {
     GetPrintPathHooks() = {};
     EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(pages, 1);
-    const QString text = ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    const QString text =
+        ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     EXPECT_TRUE(text.contains(QStringLiteral("有効抵抗力による杭範囲特定"))) << text.toStdString();
     EXPECT_TRUE(text.contains(CUnitFilter::ValidValStr(d.m_dFs, 13))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QString::number(d.m_dX1Pr, 'f', CUnitFilter::ValidDigit(33)))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::number(d.m_dX1Pr, 'f', CUnitFilter::ValidDigit(33))))
+        << text.toStdString();
     // the legend is painted into its frame, with the two graphs
     EXPECT_TRUE(text.contains(QStringLiteral("杭範囲(Pr07)"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Ru max"))) << text.toStdString();
+
+    // the Word report through the preview's Word button: the values and the three pictures
+    const QString docx = out.filePath(QStringLiteral("pile.docx"));
+    GetPrintPathHooks().preview = [](CPreviewDlg& dlg) {
+        dlg.SetProgramFolder(QStringLiteral(DVK_BINARY_DIR "/bin"));
+        dlg.Initialize();
+        return 1; // the Word button
+    };
+    GetPrintPathHooks().wordPath = [docx](const QString&, const QString&) { return docx; };
+    CMessageBoxRecorder wordBoxes;
+    SendMessage(view, UWM_PRINT_REQUEST, reinterpret_cast<WPARAM>(theCase), 2);
+    GetPrintPathHooks() = {};
+    EXPECT_EQ(wordBoxes.Texts(), QStringList{kWordOutputDone});
+    const QString media = ToolOutput(QStringLiteral("unzip"), {QStringLiteral("-l"), docx});
+    EXPECT_EQ(media.count(QStringLiteral("word/media/")), 3) << media.toStdString();
+    const QString wordPdf = ConvertWithOffice(docx, out.path(), QStringLiteral("pdf"));
+    ASSERT_FALSE(wordPdf.isEmpty());
+    const QString word = ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), wordPdf, QStringLiteral("-")});
+    EXPECT_TRUE(word.contains(QStringLiteral("有効抵抗力による杭範囲特定"))) << word.toStdString();
+    EXPECT_TRUE(word.contains(CPrnReport::FormatDouble(d.m_dX1Pr, 33, true, QString()))) << word.toStdString();
 }
 
 } // namespace
