@@ -8,6 +8,7 @@
 #include "Taisakukou.h"
 #include "UnitFilter.h"
 #include "WordOutputServer.h"
+#include "WordTaisakuText.h"
 #include "formulas/FormulaWordNames.h"
 
 #include <QtCore/QSize>
@@ -16,18 +17,9 @@ namespace {
 
 constexpr int kPageLines = 40;
 
-// A block or field name spelled in half-width letters, as the template spells it (full width).
-QString Z(const char* name) {
-    return ZenkakuAscii(QString::fromLatin1(name));
-}
-
-QString FD(double v, int valueClass) {
-    return CPrnReport::FormatDouble(v, valueClass, true, QString());
-}
-
-QString FDD(double v, int valueClass) {
-    return CPrnReport::FormatDoubleDown(v, valueClass, true, QString());
-}
+using wordtaisaku::FD;
+using wordtaisaku::FDD;
+using wordtaisaku::Z;
 
 void Title(CPrnReport& job, const QString& title) {
     job.SetWordField(Z("HeadTitle"), title);

@@ -2,6 +2,7 @@
 // effective-resistance range of the sample site computed, printed to PDF through the view's print
 // request with its three figures, and its figures drawn as the report's pictures.
 #include "../app/SiteFrameFixture.h"
+#include "InkedPixels.h"
 #include "PdfPrintHooks.h"
 #include "RecordingEngine.h"
 #include "RecordingServer.h"
@@ -66,16 +67,6 @@ protected:
         engine.SetEnd();
         EXPECT_TRUE(engine.GetErrors().isEmpty()) << engine.GetErrors().join(QLatin1Char('|')).toStdString();
     }
-    static QStringList Blocks(const RecordingEngine& engine, const QString& form) {
-        QStringList out;
-        for (const QString& entry : engine.log)
-            if (entry == QLatin1String("SetReturn"))
-                out.append(QStringLiteral("|"));
-            else if (entry.startsWith(form + QLatin1Char(':')))
-                out.append(entry.section(QLatin1Char(':'), 1, 1));
-        return out;
-    }
-
     CDVKwinView* view = nullptr;
     CCase* theCase = nullptr;
     CTaisakukou* works = nullptr;
@@ -87,14 +78,6 @@ class FigureJob : public CPrnReport {
 public:
     using CPrnReport::DrawWordFigure;
 };
-
-int InkedPixels(const QImage& img) {
-    int n = 0;
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x)
-            n += img.pixel(x, y) != qRgb(255, 255, 255);
-    return n;
-}
 
 TEST_F(PileRangePrint, KickUpRangeTakesTheBlocksOfItsLayoutAndPagesItsRows) {
     CKuihaniData& d = *works->GetKuihaniData();
@@ -122,7 +105,7 @@ TEST_F(PileRangePrint, KickUpRangeTakesTheBlocksOfItsLayoutAndPagesItsRows) {
         RecordingEngine engine;
         engine.watched = {4, 23, 27, 30};
         Record(engine);
-        const QStringList blocks = Blocks(engine, kHane);
+        const QStringList blocks = engine.Blocks(kHane);
         ASSERT_GE(blocks.size(), 3) << c.quake;
         EXPECT_EQ(blocks.mid(0, 3), (QStringList{QStringLiteral("0"), c.conditions[0], c.head})) << c.quake;
         std::vector<int> pages;
