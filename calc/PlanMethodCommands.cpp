@@ -5,6 +5,7 @@
 #include "DVKwinDoc.h"
 #include "DVKwinView.h"
 #include "NewmarkDialog.h"
+#include "PileRangeDlgs.h"
 #include "SlopeWorksDlgs.h"
 #include "StratumProp.h"
 #include "Taisakukou.h"
@@ -27,6 +28,8 @@ constexpr std::pair<UINT, int> kMethodCommands[] = {
     {ID_AUTO_WATER_LINK, 14},
     {ID_ANCHOR_ORDER, 12},
     {ID_SEEPAGE_OPTION, 16},
+    {ID_PILE_RANGE_RESIST, 7},
+    {ID_PILE_RANGE_HANEAGE, 8},
 };
 
 bool CanStart(const CDVKwinView* view, int method) {
@@ -64,6 +67,7 @@ void InstallPlanMethodCommands() {
     RegisterTakuchiDialog();
     CNewmarkDialog::Install();
     RegisterSauseDialog();
+    RegisterPileRangeDialogs();
     CDVKwinView::AddCommandInstaller([](CDVKwinView* view) {
         for (const auto& [id, method] : kMethodCommands) {
             view->SetUpdateHandler(id, [view, method = method](CCmdUI* ui) { ui->Enable(CanStart(view, method)); });

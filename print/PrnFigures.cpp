@@ -238,6 +238,9 @@ void CPrnReport::DrawFigure(Figure figure, const QString& name, const FigureArea
     case Figure::TansuiGraph:
         DrawTansuiGraph(area, name);
         break;
+    case Figure::PileRange:
+        DrawPileRange(area, name);
+        break;
     case Figure::RepeatCFai:
         DrawRepeatCFaiChart(area);
         break;
@@ -536,4 +539,44 @@ void CPrnReport::DrawTansuiGraph(const FigureArea& area, const QString& name) {
     const bool fs = name == QStringLiteral("湛水標高と安全率") || name == QStringLiteral("TANSUI_WL_RD");
     const bool pr = name == QStringLiteral("湛水標高と抑止力") || name == QStringLiteral("TANSUI_WL_PR");
     data->DrawTansuiGraph(fs ? dc : nullptr, r, pr ? dc : nullptr, r, !fs && !pr ? dc : nullptr, r, levels);
+}
+
+void CPrnReport::DrawPileRange(const FigureArea& area, const QString& name) {
+    CTaisakukou* works = Works();
+    QPainter* dc = area.dc;
+    if (!dc)
+        return;
+    const int which = name == QStringLiteral("有効抵抗力のスライス分割図") || name == QStringLiteral("RU_SLICE") ? 0
+                      : name == QStringLiteral("有効抵抗力図と杭範囲表示図") || name == QStringLiteral("RU_KUIAREA") ? 1
+                                                                                                                  : 2;
+    if (area.word) {
+        // one picture each; the graph takes the x scale of a slice picture of its own size
+        if (!works)
+            return;
+        const QRectF r(area.rect);
+        works->DrawTeikouGraph(which == 0 ? dc : nullptr, r, which == 1 ? dc : nullptr, r, which == 2 ? dc : nullptr, r, 2);
+        return;
+    }
+    if (which == 0) {
+        m_pileSliceRect = area.rect;
+        return;
+    }
+    if (which == 1) {
+        m_pileRangeRect = area.rect;
+        return;
+    }
+    if (!works)
+        return;
+    // the figures draw with y down from the upper left corner: the page's frames (y up) are turned over
+    // about the legend frame's bottom, and the other two frames moved into that system
+    PainterState state(dc);
+    const QRect& legend = area.rect;
+    dc->translate(legend.left(), legend.top() + legend.height());
+    dc->scale(1, -1);
+    const auto local = [&](const QRect& r) {
+        return QRectF(r.left() - legend.left(), legend.top() + legend.height() - (r.top() + r.height()), r.width(),
+                      r.height());
+    };
+    works->DrawTeikouGraph(m_pileSliceRect.isEmpty() ? nullptr : dc, local(m_pileSliceRect),
+                           m_pileRangeRect.isEmpty() ? nullptr : dc, local(m_pileRangeRect), dc, local(legend), 1);
 }

@@ -325,6 +325,14 @@ public:
     void WordAutoPerDateWater();
     void WordAutoPerDateWaterJouken();
     void WordAutoPerDateWaterKekka();
+    // Print kind 8: the pile range by the effective resistance (word_stability/WordPileRange.cpp).
+    void WordTaisakuPr();
+    void WordTaisakuPrJouken();
+    void WordTaisakuPrKekka();
+    // Print kind 9: the pile range by the kick-up over the pile and the sliding below it.
+    void WordTaisakuHane();
+    void WordTaisakuHaneJouken();
+    void WordTaisakuHaneKekka();
     // ---- Word report of the residential-land method (print kind 19), defined in word_stability/ ----
     // The chosen print items 1-9 of the residential-land data, each after a page break when an
     // earlier item (0 included) is chosen (item 7 on a landscape section instead), then "Ｅｎｄ".
@@ -471,6 +479,8 @@ private:
     static Figure WordFigureOfRow(int row);
     void DrawFigure(Figure figure, const QString& name, const FigureArea& area);
     void DrawSectionFigure(const FigureArea& area, int tansui);
+    // The pile-range figures: the two graph frames are remembered, the legend frame draws all three.
+    void DrawPileRange(const FigureArea& area, const QString& name);
     // The model area a section figure is fitted to: the site's, taking in the centre ranges of the
     // search the figure shows (m_pFigureArc), so that its grid is not cut by the frame.
     void SetSectionExtents(ViewInf& T) const;
@@ -536,6 +546,7 @@ private:
     bool m_bAltState = false;
     bool m_bViewBusy = false;
     CArcCase* m_pFigureArc = nullptr;   // the search of the figure being drawn
+    QRect m_pileSliceRect, m_pileRangeRect;   // the pile-range frames met on the page so far
     CPrnPageInfoArray m_pageInfo;
     int m_nCalcKind = -1, m_nTansuiType = -1, m_nBunbo = -1, m_nJanbuType = -1, m_nShinJanbuType = -1;
     CTaisakukou* m_pTaisakukou = nullptr;

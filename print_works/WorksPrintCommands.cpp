@@ -14,6 +14,7 @@
 #include "PrnAutoWorks.h"
 #include "PrnAutoWater.h"
 #include "PrnNewmark.h"
+#include "PrnPileRange.h"
 #include "PrnReport.h"
 #include "PrnRepeatArc.h"
 #include "PrnStable.h"
@@ -284,5 +285,7 @@ void InstallWorksPrinters() {
     CPrnReport::SetKindLayout(14, LayoutAnchor);
     CPrnReport::SetKindLayout(15, LayoutAnchor);
     CPrnReport::SetKindLayout(17, LayoutNewmark);
+    CPrnReport::SetKindLayout(8, LayoutAutoWriter<CPrnTaisakuPr>);
+    CPrnReport::SetKindLayout(9, LayoutAutoWriter<CPrnTaisakuHane>);
     RepeatPrintItems() = OpenPrintItems;
 }

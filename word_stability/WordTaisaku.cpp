@@ -12,6 +12,8 @@
 #include "WordAnchor.h"
 #include "WordOutputServer.h"
 #include "WordTaisakuFields.h"
+#include "WordTaisakuText.h"
+#include "formulas/FormulaWordNames.h"
 
 #include <algorithm>
 #include <climits>
@@ -62,6 +64,8 @@ void CPrnReport::WordTaisaku() {
         case 16: WordAutoPerDateWater(); break;
         case 14:
         case 15: WordProjectAnchor(*this, m_pTaisakukou); break;
+        case 8: WordTaisakuPr(); break;
+        case 9: WordTaisakuHane(); break;
         default: break;
         }
     }
@@ -641,6 +645,6 @@ void RegisterWordTaisakuReport() {
         CPrnReport::WordReport::Taisaku, [](CPrnReport& job) { job.WordTaisaku(); },
         [](const CPrnReport& job) {
             const int kind = job.GetPrintKind();
-            return (kind >= 1 && kind <= 5) || kind == 14 || kind == 15 || kind == 16;
+            return (kind >= 1 && kind <= 5) || kind == 8 || kind == 9 || kind == 14 || kind == 15 || kind == 16;
         });
 }

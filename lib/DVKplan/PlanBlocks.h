@@ -15,6 +15,7 @@
 #include "DvkTypes.h"
 
 #include <QtCore/QPointF>
+#include <QtCore/QRectF>
 #include <QtCore/QString>
 
 #include <array>
@@ -25,6 +26,7 @@
 class CArchive;
 class CCase;
 class CConditionList;
+class QPainter;
 
 // Owned rows whose entries may be null; copies are deep and equality compares the rows.
 template <typename T> class CRowArray {
@@ -299,6 +301,12 @@ public:
     double m_dX1Pr = DVK_NODATA, m_dX2Pr = DVK_NODATA, m_dX1Pr07 = DVK_NODATA, m_dX2Pr07 = DVK_NODATA;
     void SerialBody(CArchive& ar);
     bool operator==(const CTeikouData&) const = default;
+    // The figures of the linked case at the planned Fs (PlanPileRange.cpp), drawn with y down from
+    // the rectangle's upper left corner: the slice division, Ru with both ranges under the slices'
+    // x scale, the legend. Nothing is drawn without a case or a computable surface.
+    void DrawSlice(QPainter* dc, const QRectF& rect, int mode) const;
+    void DrawKuihanni(QPainter* dc, const QRectF& sliceRect, const QRectF& pileRect, int mode) const;
+    void DrawHanrei(QPainter* dc, const QRectF& rect, int mode) const;
 };
 
 struct CKuihaniResult {

@@ -147,13 +147,13 @@ double CPlanKickUp::StratumPhi(const CCalcSection& section, Point p) {
     return DVK_NODATA;
 }
 
-bool CPlanKickUp::KickUp(CCaseCalcModel& model, Point k, double omegaDeg, int strengthType) {
+bool CPlanKickUp::KickUp(CCaseCalcModel& model, Point k, double omegaDeg, int strengthType, bool uphill) {
     CCalcSlipSurface& slip = model.slip;
     if (slip.IsEmpty() || !std::isfinite(omegaDeg) || k.x <= slip.Left() || k.x >= slip.Right() ||
         std::fabs(slip.YAt(k.x) - k.y) > kOnSurface)
         return false;
     k.y = slip.YAt(k.x);
-    if (ToeDirection(slip) > 0)
+    if ((ToeDirection(slip) > 0) != uphill)
         return KickUpRight(slip, model.section.GetGround(), k, omegaDeg, strengthType);
     CCalcSlipSurface m = slip.Mirrored();
     if (!KickUpRight(m, MirroredLine(model.section.GetGround()), {-k.x, k.y}, omegaDeg, strengthType))

@@ -32,8 +32,9 @@ public:
 
     // Replaces the surface beyond K (on the toe side) by the straight line from K at omega (degrees,
     // from the horizontal, rising towards the toe) to the ground, with the given strength type.
+    // uphill: the surface on the head side of K is replaced instead, the line rising towards the head.
     // False when K is not on the surface or the line does not meet the ground.
-    static bool KickUp(CCaseCalcModel& model, Point k, double omegaDeg, int strengthType);
+    static bool KickUp(CCaseCalcModel& model, Point k, double omegaDeg, int strengthType, bool uphill = false);
 
     // Whether the kick-up part of the block's current mode takes the strength of the strata: the
     // strength query answers that no own strength is set. The trials then use the stratum above K

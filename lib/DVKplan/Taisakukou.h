@@ -166,6 +166,9 @@ public:
         m_previewFill = std::move(fill);
     }
     const std::vector<QPointF>& GetPreviewGround() const { return m_previewGround; }
+    // The three pile-range figures of method 7 (a null painter skips its figure; PlanPileRange.cpp).
+    void DrawTeikouGraph(QPainter* sliceDc, const QRectF& sliceRect, QPainter* pileDc, const QRectF& pileRect,
+                         QPainter* legendDc, const QRectF& legendRect, int mode) const;
 
     // ---- blocks
     CTansuiData* GetTansuiData() { return m_pTansuiData.get(); }

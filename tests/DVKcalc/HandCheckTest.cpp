@@ -224,18 +224,12 @@ TEST_F(HandCheck, EffectiveResistanceRunsFromToeToHead) {
 
 } // namespace
 
+#include "InkedPixels.h"
+
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 
 namespace {
-
-int InkedPixels(const QImage& img) {
-    int n = 0;
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x)
-            n += img.pixel(x, y) != qRgb(255, 255, 255);
-    return n;
-}
 
 // Nothing is drawn unless the first flag is set; labels add ink to the outlines.
 TEST(SliceDraw, FlagsChooseWhatIsPainted) {

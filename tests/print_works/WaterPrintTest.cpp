@@ -73,16 +73,7 @@ protected:
         engine.SetEnd();
         EXPECT_TRUE(engine.GetErrors().isEmpty()) << engine.GetErrors().join(QLatin1Char('|')).toStdString();
     }
-    // The blocks of a form in order ("1", "10", "8", …), "|" for each page break.
-    static QStringList Blocks(const RecordingEngine& engine, const QString& form) {
-        QStringList out;
-        for (const QString& entry : engine.log)
-            if (entry == QLatin1String("SetReturn"))
-                out.append(QStringLiteral("|"));
-            else if (entry.startsWith(form + QLatin1Char(':')))
-                out.append(entry.section(QLatin1Char(':'), 1, 1));
-        return out;
-    }
+    static QStringList Blocks(const RecordingEngine& engine, const QString& form) { return engine.Blocks(form); }
     // The number of row blocks between each head block and the next foot.
     static std::vector<int> RowsPerPage(const QStringList& blocks, const QString& head, const QString& row) {
         std::vector<int> pages;
