@@ -15,6 +15,7 @@
 #include "PrnReport.h"
 #include "PrnRepeatArc.h"
 #include "PrnStable.h"
+#include "PrnStages.h"
 #include "Taisakukou.h"
 #include "Tansui.h"
 
@@ -259,5 +260,7 @@ void InstallWorksPrinters() {
     CPrnReport::SetKindLayout(4, LayoutAutoWriter<CPrnAutoTika>);
     CPrnReport::SetKindLayout(5, LayoutAutoWriter<CPrnAutoHane>);
     CPrnReport::SetKindLayout(16, LayoutAutoWriter<CPrnAutoPerDateWater>);
+    CPrnReport::SetKindLayout(12, LayoutAutoWriter<CPrnAutoProjectKirido>);
+    CPrnReport::SetKindLayout(13, LayoutAutoWriter<CPrnAutoProjectMorido>);
     RepeatPrintItems() = OpenPrintItems;
 }

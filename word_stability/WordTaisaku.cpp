@@ -68,6 +68,8 @@ void CPrnReport::WordTaisaku() {
         case 4: WordAutoTika(); break;
         case 5: WordAutoHane(); break;
         case 16: WordAutoPerDateWater(); break;
+        case 12: WordProjectKirido(); break;
+        case 13: WordProjectMorido(); break;
         default: break;
         }
     }
@@ -647,6 +649,6 @@ void RegisterWordTaisakuReport() {
         CPrnReport::WordReport::Taisaku, [](CPrnReport& job) { job.WordTaisaku(); },
         [](const CPrnReport& job) {
             const int kind = job.GetPrintKind();
-            return (kind >= 1 && kind <= 5) || kind == 16;
+            return (kind >= 1 && kind <= 5) || kind == 16 || kind == 12 || kind == 13;
         });
 }

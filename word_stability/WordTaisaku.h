@@ -3,5 +3,5 @@
 
 // Registers the writer of the countermeasure report for the print kinds that have a chapter
 // (1 soil removal, 2 counterweight fill, 3 road cut and fill, 4 groundwater lowering, 5 kick-up,
-// 16 groundwater by survey date). Call once at start-up.
+// 16 groundwater by survey date, 12 and 13 planned cut and fill). Call once at start-up.
 void RegisterWordTaisakuReport();
