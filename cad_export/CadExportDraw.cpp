@@ -45,7 +45,7 @@ void CCadExport::DecideCaseFlags() {
     const int m = m_pTaisakukou ? m_pTaisakukou->GetMethod() : -1;
     // the anchor option (22) decides by its own method, which its planning data would carry
     m_bAnchor = m == 12 || m == 19 || m == 20;
-    m_bPlannedStage = m == 13 || m == 21;
+    m_bPlannedStage = m == 13 || m == 21 || m == 10 || m == 11;
     m_bPonding = m == 5;
     m_bCountermeasure = m_bAnchor || m_bPlannedStage || m_bPonding;
     if (m_bRepeat && m_pTansuiArc && m_pTansuiArc->GetTansuiData()->m_nSpecialLine == 1 && PondingLevel(nullptr))
@@ -85,8 +85,10 @@ void CCadExport::DrawCase() {
         DrawRepeatResults();
         DrawPonding();
     }
-    // Anchors and construction stages come from the planning library's anchor and stage data,
-    // which this version does not hold: their flags only keep the model parts off the sheet.
+    // Anchors come from the planning library's anchor data, which this version does not draw yet:
+    // their flag only keeps the model parts off the sheet.
+    if (m_bPlannedStage)
+        DrawPlannedStage();
     if (m_bPonding)
         DrawPondingLevels();
     DrawTitle();

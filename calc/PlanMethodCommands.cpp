@@ -4,8 +4,11 @@
 #include "ConditionList.h"
 #include "DVKwinDoc.h"
 #include "DVKwinView.h"
+#include "MainFrm.h"
+#include "Messages.h"
 #include "NewmarkDialog.h"
 #include "SlopeWorksDlgs.h"
+#include "StagesDlg.h"
 #include "StratumProp.h"
 #include "Taisakukou.h"
 #include "TakuchiDlg.h"
@@ -26,6 +29,8 @@ constexpr std::pair<UINT, int> kMethodCommands[] = {
     {ID_AUTO_HANEAGE, 4},
     {ID_AUTO_WATER_LINK, 14},
     {ID_SEEPAGE_OPTION, 16},
+    {ID_CHECK_KIRIDO, 10},
+    {ID_CHECK_MORIDO, 11},
 };
 
 bool CanStart(const CDVKwinView* view, int method) {
@@ -63,11 +68,18 @@ void InstallPlanMethodCommands() {
     RegisterTakuchiDialog();
     CNewmarkDialog::Install();
     RegisterSauseDialog();
+    RegisterStagesDialogs();
     CDVKwinView::AddCommandInstaller([](CDVKwinView* view) {
         for (const auto& [id, method] : kMethodCommands) {
             view->SetUpdateHandler(id, [view, method = method](CCmdUI* ui) { ui->Enable(CanStart(view, method)); });
             view->SetCommandHandler(id, [view, method = method] { StartMethod(view, method, g_pGeologyArray, view->GetArcCase()); });
         }
         view->SetCommandHandler(ID_CALC_NEWMARK, [view] { StartNewmark(view); });
+        // the site's cases, for the choice of the case before the works
+        view->SetMessageHandler(UWM_GET_CASE_LIST, [view](WPARAM w, LPARAM) -> LRESULT {
+            if (CMainFrame* frame = view->MainFrame(); frame && w)
+                frame->GetCaseList(reinterpret_cast<std::vector<CCase*>*>(w), 0);
+            return 0;
+        });
     });
 }
