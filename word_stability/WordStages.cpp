@@ -2,12 +2,11 @@
 // case title, the conditions with the section picture and the planned line, and one row per
 // construction stage. The results always start on a page of their own; their first page holds 30
 // rows, every later page 35, each page's rows under the table head.
-#include "CalcDriver.h"
+#include "Case.h"
 #include "PlanStages.h"
 #include "PrnReport.h"
 #include "Taisakukou.h"
-#include "WordOutputServer.h"
-#include "formulas/FormulaWordNames.h"
+#include "WordTaisakuText.h"
 
 #include <QtCore/QSize>
 
@@ -17,17 +16,9 @@ namespace {
 
 constexpr int kPageLines = 35, kTitleLines = 5, kNewPageAfter = 29;
 
-QString Z(const char* name) {
-    return ZenkakuAscii(QString::fromLatin1(name));
-}
-
-QString FD(double v, int valueClass) {
-    return CPrnReport::FormatDouble(v, valueClass, true, QString());
-}
-
-QString FDD(double v, int valueClass) {
-    return CPrnReport::FormatDoubleDown(v, valueClass, true, QString());
-}
+using wordtaisaku::FD;
+using wordtaisaku::FDD;
+using wordtaisaku::Z;
 
 QString Jouken(const char* suffix) {
     return Z("ZP_KeikakuKiridoJouken_") + Z(suffix);
@@ -37,26 +28,26 @@ QString Kekka(const char* suffix) {
     return Z("ZP_KeikakuKiridoKekka_") + Z(suffix);
 }
 
+// The section of the planned cut or fill: the plan's case becomes the report case, then the title and
+// the two chapters.
+void ProjectSection(CPrnReport& job, CTaisakukou* works, bool fill) {
+    if (!works)
+        return;
+    if (CCase* c = works->GetProjectLineData(fill ? 1 : 0)->m_pCase)
+        job.SetCase(c);
+    job.WordCaseTitle(fill ? QStringLiteral("盛土施工時の安定度照査") : QStringLiteral("切土施工時の安定度照査"), false);
+    job.WordProjectJouken(fill);
+    job.WordProjectKekka(fill);
+}
+
 } // namespace
 
 void CPrnReport::WordProjectKirido() {
-    if (!m_pTaisakukou)
-        return;
-    if (CCase* c = m_pTaisakukou->GetProjectLineData(0)->m_pCase)
-        SetCase(c);
-    WordCaseTitle(QStringLiteral("切土施工時の安定度照査"), false);
-    WordProjectJouken(false);
-    WordProjectKekka(false);
+    ProjectSection(*this, m_pTaisakukou, false);
 }
 
 void CPrnReport::WordProjectMorido() {
-    if (!m_pTaisakukou)
-        return;
-    if (CCase* c = m_pTaisakukou->GetProjectLineData(1)->m_pCase)
-        SetCase(c);
-    WordCaseTitle(QStringLiteral("盛土施工時の安定度照査"), false);
-    WordProjectJouken(true);
-    WordProjectKekka(true);
+    ProjectSection(*this, m_pTaisakukou, true);
 }
 
 void CPrnReport::WordProjectJouken(bool fill) {

@@ -10,6 +10,7 @@
 #include "Taisakukou.h"
 #include "UnitFilter.h"
 #include "WordOutputServer.h"
+#include "WordTaisakuText.h"
 #include "formulas/FormulaWordNames.h"
 
 #include <algorithm>
@@ -20,18 +21,9 @@ namespace {
 constexpr int kPageLines = 40;
 constexpr int kRoadPageLines = 50;
 
-// A block or field name spelled in half-width letters, as the template spells it (full width).
-QString Z(const char* name) {
-    return ZenkakuAscii(QString::fromLatin1(name));
-}
-
-QString FD(double v, int valueClass) {
-    return CPrnReport::FormatDouble(v, valueClass, true, QString());
-}
-
-QString FDD(double v, int valueClass) {
-    return CPrnReport::FormatDoubleDown(v, valueClass, true, QString());
-}
+using wordtaisaku::FD;
+using wordtaisaku::FDD;
+using wordtaisaku::Z;
 
 QString No(int i) {
     return CPrnReport::FormatInt(i + 1, INT_MIN, QString());

@@ -22,18 +22,6 @@ Polyline Level(const Polyline& a, const Polyline& b, double e) {
     return {{xl, e}, {xr, e}};
 }
 
-// Whether the water line lies above the ground somewhere (a pond stays as it is).
-bool StandsAboveGround(const Polyline& water, const Polyline& ground) {
-    constexpr double kEps = 1e-9;
-    for (const Point& p : water)
-        if (const auto y = CPlanGeometry::YAt(ground, p.x); y && p.y > *y + kEps)
-            return true;
-    for (const Point& p : ground)
-        if (const auto y = CPlanGeometry::YAt(water, p.x); y && *y > p.y + kEps)
-            return true;
-    return false;
-}
-
 std::vector<QPointF> ToPoints(const Polyline& line) {
     std::vector<QPointF> out;
     out.reserve(line.size());
@@ -132,7 +120,7 @@ CCaseCalcModel CPlanStages::StageModel(const CCaseCalcModel& before, const CCase
     s.SetGround(ground);
     if (waterCase.section.HasWater()) {
         const Polyline& water = waterCase.section.GetWaterLevel();
-        s.SetWaterLevel(StandsAboveGround(water, waterCase.section.GetGround())
+        s.SetWaterLevel(CPlanGeometry::StandsAbove(water, waterCase.section.GetGround())
                             ? water
                             : CPlanGeometry::LowerEnvelope(water, ground));
     }
