@@ -32,6 +32,7 @@ class CArcCase;
 class CTansuiArc;
 class CAnchorData;
 class CTaisakukou;
+class CProjectLineData;
 class CTansui;
 class CTansuiData;
 class CShape;
@@ -258,6 +259,16 @@ public:
     static int ContourPen(double v, int key, int previous);
     // The label of a mesh value: "%.3lf" inside the valid range, else "?".
     static QString MeshValueText(double v, int valueKind);
+    // Construction stages of planned works (CadStages.cpp): the planned cut and fill (methods 10, 11)
+    // and the cut with anchors (13) by the data's chosen stage.
+    const CProjectLineData* StageData() const;
+    void DrawPlannedStage();
+    // The existing ground between the ends of the range the works change, dotted.
+    void DrawExistingGround(const std::vector<QPointF>& existing, const std::vector<QPointF>& works);
+    // Strokes at both ends of the model area at the elevation, with "EL＝" and the elevation.
+    void DrawElevationLine(double elevation);
+    void DrawPoints(int part, int pen, const std::vector<QPointF>& points);
+    static std::vector<QPointF> PolylineOf(const CShape* shape);
 
     // ---- the safety-section sheet (CadSafetySheet.cpp, CadSafetyTables.cpp)
     // Sheet coordinates: mm from the paper's centre, y up. The parts' places are grid units of the

@@ -46,7 +46,7 @@ void CCadExport::DecideCaseFlags() {
     const int m = m_pTaisakukou ? m_pTaisakukou->GetMethod() : -1;
     // the anchor option (22) decides by its own method, which its planning data would carry
     m_bAnchor = m == 12 || m == 19 || m == 20;
-    m_bPlannedStage = m == 13 || m == 21;
+    m_bPlannedStage = m == 13 || m == 21 || m == 10 || m == 11;
     m_bPonding = m == 5;
     m_bCountermeasure = m_bAnchor || m_bPlannedStage || m_bPonding;
     if (m_bRepeat && m_pTansuiArc && m_pTansuiArc->GetTansuiData()->m_nSpecialLine == 1 && PondingLevel(nullptr))
@@ -86,10 +86,13 @@ void CCadExport::DrawCase() {
         DrawRepeatResults();
         DrawPonding();
     }
-    // The planned anchors of the anchor works; the construction stages of the cut with anchors and
-    // the anchor designs are not drawn yet: their flags only keep the model parts off the sheet.
+    // The planned anchors of the anchor works and the chosen stage of a planned cut or fill; the
+    // anchors of the cut with anchors and of the anchor designs are not drawn yet: their flags only
+    // keep the model parts off the sheet.
     if (m_pTaisakukou && m_pTaisakukou->GetMethod() == 12)
         DrawAnchors(*m_pTaisakukou->GetAnchorData(12), 12);
+    if (m_bPlannedStage)
+        DrawPlannedStage();
     if (m_bPonding)
         DrawPondingLevels();
     DrawTitle();

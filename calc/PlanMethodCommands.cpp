@@ -4,9 +4,12 @@
 #include "ConditionList.h"
 #include "DVKwinDoc.h"
 #include "DVKwinView.h"
+#include "MainFrm.h"
+#include "Messages.h"
 #include "NewmarkDialog.h"
 #include "PileRangeDlgs.h"
 #include "SlopeWorksDlgs.h"
+#include "StagesDlg.h"
 #include "StratumProp.h"
 #include "Taisakukou.h"
 #include "TakuchiDlg.h"
@@ -30,6 +33,8 @@ constexpr std::pair<UINT, int> kMethodCommands[] = {
     {ID_SEEPAGE_OPTION, 16},
     {ID_PILE_RANGE_RESIST, 7},
     {ID_PILE_RANGE_HANEAGE, 8},
+    {ID_CHECK_KIRIDO, 10},
+    {ID_CHECK_MORIDO, 11},
 };
 
 bool CanStart(const CDVKwinView* view, int method) {
@@ -68,11 +73,18 @@ void InstallPlanMethodCommands() {
     CNewmarkDialog::Install();
     RegisterSauseDialog();
     RegisterPileRangeDialogs();
+    RegisterStagesDialogs();
     CDVKwinView::AddCommandInstaller([](CDVKwinView* view) {
         for (const auto& [id, method] : kMethodCommands) {
             view->SetUpdateHandler(id, [view, method = method](CCmdUI* ui) { ui->Enable(CanStart(view, method)); });
             view->SetCommandHandler(id, [view, method = method] { StartMethod(view, method, g_pGeologyArray, view->GetArcCase()); });
         }
         view->SetCommandHandler(ID_CALC_NEWMARK, [view] { StartNewmark(view); });
+        // the site's cases, for the choice of the case before the works
+        view->SetMessageHandler(UWM_GET_CASE_LIST, [view](WPARAM w, LPARAM) -> LRESULT {
+            if (CMainFrame* frame = view->MainFrame(); frame && w)
+                frame->GetCaseList(reinterpret_cast<std::vector<CCase*>*>(w), 0);
+            return 0;
+        });
     });
 }

@@ -279,6 +279,24 @@ void CPrnReport::DrawFigure(Figure figure, const QString& name, const FigureArea
         DrawSliceSection(area.dc, m_viewInf, name, area.rect, kind);
         break;
     }
+    case Figure::PlanLine: {
+        // the section with the planned terrain line nearest the plan's base point made current for
+        // the figure (the planned cut's or fill's line by the method), no slices
+        const int kind = m_nPrintKind;
+        if (kind != 10 && kind != 12 && kind != 13 && kind != 14 && kind != 15)
+            return;
+        CTaisakukou* works = Works();
+        const int method = works ? works->GetMethod() : -1;
+        CProjectLineBase* line = method == 10 || method == 11 ? works->GetProjectLineData(method - 10)->GetBase() : nullptr;
+        std::optional<Restore<int>> current;
+        if (line) {
+            current.emplace(line->m_nCurLine);
+            line->m_nCurLine = line->NearestLine();
+        }
+        m_sliceInfoShow.flags[0] = 0;
+        DrawSectionFigure(area, -1);
+        break;
+    }
     case Figure::Tansui: {
         // the section of one ponding print case; its number follows "TANSUI"
         const int n = FindWordFigure(name).number;

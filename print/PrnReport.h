@@ -333,6 +333,11 @@ public:
     void WordTaisakuHane();
     void WordTaisakuHaneJouken();
     void WordTaisakuHaneKekka();
+    // Print kinds 12 and 13: stability during a planned cut or fill (word_stability/WordStages.cpp).
+    void WordProjectKirido();
+    void WordProjectMorido();
+    void WordProjectJouken(bool fill);
+    void WordProjectKekka(bool fill);
     // ---- Word report of the residential-land method (print kind 19), defined in word_stability/ ----
     // The chosen print items 1-9 of the residential-land data, each after a page break when an
     // earlier item (0 included) is chosen (item 7 on a landscape section instead), then "Ｅｎｄ".

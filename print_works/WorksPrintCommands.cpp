@@ -18,6 +18,7 @@
 #include "PrnReport.h"
 #include "PrnRepeatArc.h"
 #include "PrnStable.h"
+#include "PrnStages.h"
 #include "Taisakukou.h"
 #include "Tansui.h"
 
@@ -287,5 +288,7 @@ void InstallWorksPrinters() {
     CPrnReport::SetKindLayout(17, LayoutNewmark);
     CPrnReport::SetKindLayout(8, LayoutAutoWriter<CPrnTaisakuPr>);
     CPrnReport::SetKindLayout(9, LayoutAutoWriter<CPrnTaisakuHane>);
+    CPrnReport::SetKindLayout(12, LayoutAutoWriter<CPrnAutoProjectKirido>);
+    CPrnReport::SetKindLayout(13, LayoutAutoWriter<CPrnAutoProjectMorido>);
     RepeatPrintItems() = OpenPrintItems;
 }

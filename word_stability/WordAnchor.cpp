@@ -14,7 +14,7 @@
 #include "Shape.h"
 #include "Taisakukou.h"
 #include "WordOutputServer.h"
-#include "WordTaisakuFields.h"
+#include "WordTaisakuText.h"
 
 #include <QtCore/QSize>
 

@@ -11,7 +11,6 @@
 #include "UnitFilter.h"
 #include "WordAnchor.h"
 #include "WordOutputServer.h"
-#include "WordTaisakuFields.h"
 #include "WordTaisakuText.h"
 #include "formulas/FormulaWordNames.h"
 
@@ -66,6 +65,8 @@ void CPrnReport::WordTaisaku() {
         case 15: WordProjectAnchor(*this, m_pTaisakukou); break;
         case 8: WordTaisakuPr(); break;
         case 9: WordTaisakuHane(); break;
+        case 12: WordProjectKirido(); break;
+        case 13: WordProjectMorido(); break;
         default: break;
         }
     }
@@ -645,6 +646,7 @@ void RegisterWordTaisakuReport() {
         CPrnReport::WordReport::Taisaku, [](CPrnReport& job) { job.WordTaisaku(); },
         [](const CPrnReport& job) {
             const int kind = job.GetPrintKind();
-            return (kind >= 1 && kind <= 5) || kind == 8 || kind == 9 || kind == 14 || kind == 15 || kind == 16;
+            return (kind >= 1 && kind <= 5) || kind == 8 || kind == 9 || kind == 12 || kind == 13 ||
+                   kind == 14 || kind == 15 || kind == 16;
         });
 }

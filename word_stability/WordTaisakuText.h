@@ -1,5 +1,6 @@
-// The texts the countermeasure Word chapters write: block and field names spelled in half-width
-// letters as the template spells them (full width), and the number texts of a value class.
+// The texts the chapters of the countermeasure Word report share: block and field names spelled in
+// half-width letters as the template spells them (full width), and the number texts of a value class
+// (blank for a missing value), rounded or rounded down.
 #pragma once
 
 #include "PrnReport.h"

@@ -1,6 +1,7 @@
 #include "Anchor.h"
 
 #include "PlanGeometry.h"
+#include "PlanStages.h"
 #include "PlanTrialRunner.h"
 #include "PlanArchive.h"
 #include "SliceList.h"
@@ -522,16 +523,13 @@ QString CAnchorCalc::RunCutWithAnchors(const CCaseCalcModel& before, const std::
     out[0].strRemark = QStringLiteral("当初状態");
     if (!StageRow(before, data, state, {}, out[0]))
         return StageError();
-    const double xl = std::min(ground0.front().x, afterGround.front().x) - 1.0;
-    const double xr = std::max(ground0.back().x, afterGround.back().x) + 1.0;
     std::vector<int> installed;
     for (size_t k = 1; k <= heights.size(); ++k) {
         SAnchorStageRow& row = out[k];
         row.nStage = static_cast<int>(k);
         const double e = heights[k - 1]->m_dHeight;
         CCaseCalcModel stage = before;
-        const CPlanGeometry::Polyline cut = CPlanGeometry::UpperEnvelope(
-            CPlanGeometry::LowerEnvelope(ground0, {{xl, e}, {xr, e}}), afterGround);
+        const CPlanGeometry::Polyline cut = CPlanStages::CutGround(ground0, afterGround, e);
         stage.section.SetGround(cut);
         if (stage.section.Prepare() == 0)
             return StageError();

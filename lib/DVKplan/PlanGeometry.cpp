@@ -235,3 +235,14 @@ CPlanGeometry::SVolumes CPlanGeometry::Volumes(const Polyline& before, const Pol
     }
     return v;
 }
+
+bool CPlanGeometry::StandsAbove(const Polyline& line, const Polyline& ground) {
+    constexpr double kAbove = 1e-9;
+    for (const Point& p : line)
+        if (const auto y = YAt(ground, p.x); y && p.y > *y + kAbove)
+            return true;
+    for (const Point& p : ground)
+        if (const auto y = YAt(line, p.x); y && *y > p.y + kAbove)
+            return true;
+    return false;
+}

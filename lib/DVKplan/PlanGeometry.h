@@ -37,6 +37,10 @@ public:
     // nullopt when it never does (or the direction is zero).
     static std::optional<Point> Extend(Point from, double dx, double dy, const Polyline& target);
 
+    // Whether the line lies above the ground somewhere by more than 1e-9 (a water line of a pond or
+    // reservoir standing over the ground).
+    static bool StandsAbove(const Polyline& line, const Polyline& ground);
+
     // Signed area of a closed polygon (shoelace; positive anticlockwise).
     static double Area(const Polyline& polygon);
 

@@ -254,21 +254,6 @@ bool ExtendThroughFill(CCaseCalcModel& model, const Polyline& before, const Poly
     return true;
 }
 
-// Whether the water line lies above the ground somewhere (a pond or reservoir).
-bool StandsAboveGround(const Polyline& water, const Polyline& ground) {
-    for (const Point& p : water) {
-        const auto y = CPlanGeometry::YAt(ground, p.x);
-        if (y && p.y > *y + kEps)
-            return true;
-    }
-    for (const Point& p : ground) {
-        const auto y = CPlanGeometry::YAt(water, p.x);
-        if (y && *y > p.y + kEps)
-            return true;
-    }
-    return false;
-}
-
 // The trial rows of precomputed geometries: trial i is built by build(i, model).
 bool RunIndexed(size_t count, const std::function<bool(size_t, CCaseCalcModel&)>& build,
                 const CPlanTrialRunner& runner, const CPlanTrialRunner::Progress& progress,
@@ -533,7 +518,7 @@ bool CPlanSlopeWorks::Apply(CCaseCalcModel& model, const Polyline& newGround, co
     out.SetGround(newGround);
     // groundwater seeps out where the ground is cut below it; standing water (a pond) stays as it is
     if (old.HasWater())
-        out.SetWaterLevel(StandsAboveGround(old.GetWaterLevel(), before)
+        out.SetWaterLevel(CPlanGeometry::StandsAbove(old.GetWaterLevel(), before)
                               ? old.GetWaterLevel()
                               : CPlanGeometry::LowerEnvelope(old.GetWaterLevel(), newGround));
     Polyline body;

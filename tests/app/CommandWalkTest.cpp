@@ -216,11 +216,12 @@ protected:
             seen << QStringLiteral("file dialog");
         if (m_urls.urls.size() != urls)
             seen << QStringLiteral("opened %1").arg(m_urls.urls.last());
-        // Modeless windows count too; they are put away again.
+        // Modeless windows count too; they are closed again, as a user would (a planning dialog
+        // keeps its case's works in use until it closes).
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->isVisible() && !windows.contains(w)) {
                 seen << QStringLiteral("window %1").arg(QString::fromLatin1(w->metaObject()->className()));
-                w->hide();
+                w->close();
             }
         const QStringList after = Fingerprint();
         for (qsizetype i = 0; i < std::max(before.size(), after.size()); ++i)

@@ -12,6 +12,7 @@
 #include "Shapes.h"
 #include "ShowInfo.h"
 #include "StratumProp.h"
+#include "Taisakukou.h"
 #include "Tansui.h"
 #include "Z_Orv5Gen6.h"
 
@@ -536,6 +537,58 @@ TEST(CadSheet, DeviceModeTakesTheLayerPenAndPaintsNoCircles) {
     // the upper half circle above the centre, the line below it (y up in the model)
     EXPECT_EQ(QColor(image.pixel(100, 50)), QColor(255, 0, 0));
     EXPECT_EQ(QColor(image.pixel(100, 160)), QColor(255, 0, 0));
+}
+
+// A planned cut (method 10): the chosen stage's ground replaces the case's, the existing ground it
+// cuts is drawn dotted and the stage's elevation is marked at both ends; without a chosen stage the
+// plan case's own model is drawn.
+TEST(CadSheet, PlannedCutDrawsTheChosenStage) {
+    Sheet s;
+    CTaisakukou works;
+    ASSERT_TRUE(works.State().SetMethod(10));
+    CProjectLineData& d = *works.GetProjectLineData(0);
+    d.m_pCase = &s.cs;
+    CProjectStage stage;
+    stage.m_topography = {{0, 60}, {40, 60}, {50, 55}, {100, 55}};
+    stage.m_slip = {{30, 60}, {60, 40}, {80, 55}};
+    stage.m_dElevation = 55;
+    d.GetBase()->m_aStage.push_back(stage);
+    s.b.SetTaisakukou(&works);
+    auto polylines = [&s](const char* layer, int pen) {
+        std::vector<std::vector<CadPoint>> out;
+        for (const CadElement* e : s.On(QString::fromLatin1(layer)))
+            if (e->kind == CadKind::Polyline && e->pen == pen) {
+                out.emplace_back();
+                for (const CadPoint& p : e->pts)
+                    out.back().push_back(s.Model(p));
+            }
+        return out;
+    };
+
+    s.Draw(); // no stage chosen: the plan case's topography
+    ASSERT_EQ(polylines("TIKEI", 1).size(), 1u);
+    EXPECT_NEAR(polylines("TIKEI", 1)[0].back().y, 60, kTol);
+    EXPECT_TRUE(polylines("TIKEI", 3).empty());
+
+    d.GetBase()->m_nStage = 0;
+    s.Draw();
+    const auto ground = polylines("TIKEI", 1);
+    ASSERT_EQ(ground.size(), 1u);
+    ASSERT_EQ(ground[0].size(), 4u);
+    EXPECT_NEAR(ground[0][2].x, 50, kTol);
+    EXPECT_NEAR(ground[0][2].y, 55, kTol);
+    // the existing ground from where the cut leaves it to the area's end, dotted
+    const auto existing = polylines("TIKEI", 3);
+    ASSERT_EQ(existing.size(), 1u);
+    EXPECT_NEAR(existing[0].front().x, 40, kTol);
+    EXPECT_NEAR(existing[0].back().x, 100, kTol);
+    EXPECT_NEAR(existing[0].back().y, 60, kTol);
+    EXPECT_EQ(polylines("SUBERIMEN", 4).size(), 1u);
+    QStringList labels;
+    for (const CadElement* e : s.On(QStringLiteral("TAISAKUKOU")))
+        if (e->kind == CadKind::Text)
+            labels << e->text;
+    EXPECT_EQ(labels, (QStringList{QStringLiteral("EL＝55.000"), QStringLiteral("EL＝55.000")}));
 }
 
 } // namespace

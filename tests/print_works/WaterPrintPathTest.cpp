@@ -1,4 +1,4 @@
-// The groundwater-lowering, kick-up and survey-date reports of the sample site through the view's
+// The groundwater-lowering, kick-up, survey-date and planned cut reports of the sample site through the view's
 // print request: the trials computed by the planning library, printed to PDF through the preview and
 // written as Word through the preview's Word button; the PDF and the Word document converted by the
 // word processor hold the tables with the computed values (pdftotext).
@@ -11,7 +11,9 @@
 #include "DVKwinView.h"
 #include "MessageBox.h"
 #include "Messages.h"
+#include "MainFrm.h"
 #include "PlanKickUp.h"
+#include "PlanStages.h"
 #include "PlanTrialRunner.h"
 #include "PlanWaterTrials.h"
 #include "PrnReport.h"
@@ -187,6 +189,38 @@ TEST_F(WaterPrintPath, SurveysPrintAndWriteTheirGaugesAndResults) {
     EXPECT_TRUE(HasRow(word, {QString::number(low + 1), lowSurvey->m_strTime,
                               CPrnReport::FormatDoubleDown(lowSurvey->m_dFsN, 13, true, QString())}))
         << word.toStdString();
+}
+
+// The planned cut: the view's case after the works, the sample's other case before them; the stages
+// computed by the planning library print to PDF and write to Word with their rows and the section.
+TEST_F(WaterPrintPath, PlannedCutPrintsAndWritesItsStages) {
+    std::vector<CCase*> cases;
+    frame->GetCaseList(&cases, 0);
+    ASSERT_GE(cases.size(), 2u);
+    ASSERT_TRUE(works->State().SetMethod(10));
+    CProjectLineData& d = *works->GetProjectLineData(0);
+    d.m_pCase = theCase;
+    d.m_pConditionList = g_pConditionList;
+    d.m_dPlanFs = 1.2, d.m_dElevA = 30.0, d.m_dElevB = 28.0;
+    d.GetBase()->m_pCaseAfter = theCase;
+    d.GetBase()->m_pCaseBefore = cases[0] == theCase ? cases[1] : cases[0];
+    ASSERT_EQ(CPlanStages::Run(d, false, 1.0), QString());
+    const CProjectStageRow* last = d.GetBase()->m_aRow.GetAt(2);
+    ASSERT_TRUE(last && IsValidValue(last->m_dFs));
+    int pages = 0;
+    const QString printed = PrintedText(pages);
+    EXPECT_EQ(pages, 2) << "the results start on a page of their own";
+    EXPECT_TRUE(printed.contains(QStringLiteral("切土施工時の安定度照査")) && printed.contains(QStringLiteral("切土断面図")))
+        << printed.toStdString();
+    EXPECT_TRUE(HasRow(printed, {QStringLiteral("3"), Len(28.0, 34), Fs(last->m_dFs)})) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("切土終了位置")));
+    const QString word = WordText();
+    EXPECT_TRUE(word.contains(QStringLiteral("切土施工時の安定度照査")) && word.contains(QStringLiteral("計算結果")))
+        << word.toStdString();
+    EXPECT_TRUE(HasRow(word, {QStringLiteral("3"), CPrnReport::FormatDouble(28.0, 34, true, QString()),
+                              CPrnReport::FormatDoubleDown(last->m_dFs, 13, true, QString())}))
+        << word.toStdString();
+    EXPECT_TRUE(word.contains(QStringLiteral("切土終了位置"))) << word.toStdString();
 }
 
 } // namespace

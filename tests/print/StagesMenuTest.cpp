@@ -1,0 +1,88 @@
+// The planned cut from the menu on the sample site: the command asks for the confirmation and opens
+// the dialog on the view's case with the site's other case to choose as the case before the works;
+// the stages run into the case's container and the site saved and reopened has them.
+#include "../app/SiteFrameFixture.h"
+
+#include "AppGlobals.h"
+#include "DVKwinView.h"
+#include "MainFrm.h"
+#include "MessageBox.h"
+#include "PlanMethodCommands.h"
+#include "StagesDlg.h"
+#include "Taisakukou.h"
+#include "resource.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QTableWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kSample = QStringLiteral(DVK_BINARY_DIR "/examples/sample.dw7");
+
+class StagesMenuTest : public SiteFrameFixture {
+protected:
+    void SetUp() override {
+        SiteFrameFixture::SetUp();
+        InstallPlanMethodCommands();
+    }
+};
+
+TEST_F(StagesMenuTest, MenuRunOnTheOtherCaseIsKeptWithTheSite) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("stages.dw7"));
+    ASSERT_TRUE(QFile::copy(kSample, path));
+    ASSERT_TRUE(OpenSitePath(path));
+    CDVKwinView* view = frame->GetActiveCaseView();
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(frame->CommandState(ID_CHECK_KIRIDO).m_bEnabled);
+    CMessageBoxRecorder boxes;
+    EXPECT_TRUE(frame->ExecuteCommand(ID_CHECK_KIRIDO));
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("現在選択のケースを施工後地形として、安定度照査を行います。")});
+    CStagesDlg* dlg = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = dynamic_cast<CStagesDlg*>(w); d && d->isVisible())
+            dlg = d;
+    ASSERT_TRUE(dlg);
+    CTaisakukou* works = view->GetTaisakukou();
+    EXPECT_EQ(works->GetMethod(), 10);
+    std::vector<CCase*> cases;
+    frame->GetCaseList(&cases, 0);
+    ASSERT_EQ(cases.size(), 2u);
+    CCase* other = cases[0] == view->GetCase() ? cases[1] : cases[0];
+    const QString otherName = other->GetCaseName();
+    ASSERT_EQ(dlg->m_pBefore->count(), 1);
+    EXPECT_EQ(dlg->m_pBefore->itemText(0), other->GetCaseName());
+
+    dlg->m_pBefore->setCurrentIndex(0);
+    const char* values[] = {"1.2", "30", "28", "0.5"};
+    for (int i = 0; i < 4; ++i)
+        dlg->m_pEdit[i]->setText(QString::fromLatin1(values[i]));
+    boxes.Clear();
+    dlg->OnCalc();
+    EXPECT_EQ(boxes.Texts(), QStringList());
+    EXPECT_EQ(dlg->Grid()->rowCount(), 5);
+    const CProjectLineData ran = *works->GetProjectLineData(0);
+    EXPECT_EQ(ran.GetBase()->m_pCaseBefore, other);
+    EXPECT_TRUE(g_bModified);
+    dlg->OnClose();
+    EXPECT_EQ(works->GetMethod(), -1);
+
+    ASSERT_TRUE(site->OnFileSave());
+    frame->CloseAllCases();
+    ASSERT_TRUE(OpenSitePath(path));
+    view = frame->GetActiveCaseView();
+    ASSERT_TRUE(view);
+    const CProjectLineData& back = *view->GetTaisakukou()->GetProjectLineData(0);
+    EXPECT_EQ(back.GetBase()->m_aRow, ran.GetBase()->m_aRow);
+    EXPECT_EQ(back.GetBase()->m_aStage, ran.GetBase()->m_aStage);
+    EXPECT_EQ(back.GetBase()->m_strCaseBefore, otherName);
+    EXPECT_EQ(back.m_dElevA, 30.0);
+}
+
+} // namespace
