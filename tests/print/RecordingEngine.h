@@ -42,7 +42,7 @@ public:
     int GetPageHeight() const override { return pageHeight ? *pageHeight : CInsAll3::GetPageHeight(); }
     int GetCurPos() const override { return curPos ? *curPos : CInsAll3::GetCurPos(); }
     // The blocks of a form in order ("1", "10", "8", …), "|" for each page break.
-    QStringList Blocks(const QString& form) const {
+    QStringList BlocksAndBreaks(const QString& form) const {
         QStringList out;
         for (const QString& entry : log)
             if (entry == QLatin1String("SetReturn"))

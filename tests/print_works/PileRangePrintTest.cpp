@@ -105,7 +105,7 @@ TEST_F(PileRangePrint, KickUpRangeTakesTheBlocksOfItsLayoutAndPagesItsRows) {
         RecordingEngine engine;
         engine.watched = {4, 23, 27, 30};
         Record(engine);
-        const QStringList blocks = engine.Blocks(kHane);
+        const QStringList blocks = engine.BlocksAndBreaks(kHane);
         ASSERT_GE(blocks.size(), 3) << c.quake;
         EXPECT_EQ(blocks.mid(0, 3), (QStringList{QStringLiteral("0"), c.conditions[0], c.head})) << c.quake;
         std::vector<int> pages;

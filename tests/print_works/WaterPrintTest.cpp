@@ -75,7 +75,7 @@ protected:
         engine.SetEnd();
         EXPECT_TRUE(engine.GetErrors().isEmpty()) << engine.GetErrors().join(QLatin1Char('|')).toStdString();
     }
-    static QStringList Blocks(const RecordingEngine& engine, const QString& form) { return engine.Blocks(form); }
+    static QStringList Blocks(const RecordingEngine& engine, const QString& form) { return engine.BlocksAndBreaks(form); }
     // The number of row blocks between each head block and the next foot.
     static std::vector<int> RowsPerPage(const QStringList& blocks, const QString& head, const QString& row) {
         std::vector<int> pages;
