@@ -14,6 +14,7 @@
 #include "PrnAutoWater.h"
 #include "PrnReport.h"
 #include "PrnRepeatArc.h"
+#include "PrnSauseOp.h"
 #include "PrnStable.h"
 #include "Taisakukou.h"
 #include "Tansui.h"
@@ -259,5 +260,6 @@ void InstallWorksPrinters() {
     CPrnReport::SetKindLayout(4, LayoutAutoWriter<CPrnAutoTika>);
     CPrnReport::SetKindLayout(5, LayoutAutoWriter<CPrnAutoHane>);
     CPrnReport::SetKindLayout(16, LayoutAutoWriter<CPrnAutoPerDateWater>);
+    CPrnReport::SetKindLayout(18, LayoutSauseOp);
     RepeatPrintItems() = OpenPrintItems;
 }

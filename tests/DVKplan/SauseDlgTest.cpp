@@ -114,7 +114,7 @@ protected:
 TEST_F(SauseDlgTest, RunFillsTheGridWithFsPerStepAndTheFormReachesDriverAndStrata) {
     EXPECT_TRUE(CTaisakukou::IsMethodAvailable(16));
     inDialog = [this](CSauseDlg& d) {
-        EXPECT_FALSE(d.Button(CPlanMethodDlg::IDC_PRINT)->isVisibleTo(&d)); // no seepage report yet
+        EXPECT_TRUE(d.Button(CPlanMethodDlg::IDC_PRINT)->isVisibleTo(&d)); // the seepage report
         FillForm(d);
         CMessageBoxRecorder recorder;
         d.OnCalc();

@@ -16,6 +16,7 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QGridLayout>
+#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
@@ -182,6 +183,23 @@ void CSauseDlg::BuildForm(QGridLayout* form) {
     meshButton->setAutoDefault(false);
     connect(meshButton, &QPushButton::clicked, this, &CSauseDlg::OnMesh);
     g->addWidget(meshButton, 6, 1);
+    // the sections of the report
+    auto* prints = new QHBoxLayout;
+    prints->addWidget(new QLabel(QStringLiteral("印刷項目"), run));
+    int CSauseDriver::*flags[] = {&CSauseDriver::m_bPrintSummary, &CSauseDriver::m_bPrintCondition,
+                                  &CSauseDriver::m_bPrintResultList, &CSauseDriver::m_bPrintSauTokusei};
+    const char* captions[] = {"結果概要", "解析条件", "結果一覧", "不飽和浸透特性"};
+    for (int i = 0; i < 4; ++i) {
+        m_pPrint[i] = new QCheckBox(QString::fromUtf8(captions[i]), run);
+        m_pPrint[i]->setChecked(d.*flags[i] != 0);
+        // a choice holds at once: the print button prints what is ticked
+        connect(m_pPrint[i], &QCheckBox::toggled, this, [this, flag = flags[i]](bool on) {
+            Driver().*flag = on ? 1 : 0;
+            MarkModified();
+        });
+        prints->addWidget(m_pPrint[i]);
+    }
+    g->addLayout(prints, 7, 0, 1, 2);
     tabs->addTab(run, QStringLiteral("解析条件"));
 
     // the rain wave

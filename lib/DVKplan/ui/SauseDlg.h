@@ -37,6 +37,7 @@ public:
     QCheckBox* m_pFix[2] = {};     // left, right
     QCheckBox* m_pQuake = nullptr; // seismic Fs decides the accepted arc
     QCheckBox* m_pShowMesh = nullptr; // the view draws the mesh
+    QCheckBox* m_pPrint[4] = {};   // printed sections: summary, conditions, result list, characteristics
     QLineEdit* m_pRainName = nullptr;
     QTableWidget* m_pRain = nullptr;   // time (h), rainfall (mm/h)
     QTableWidget* m_pStrata = nullptr; // name, kx, ky, Ss, pitch x, pitch y, characteristic (shown)
@@ -58,7 +59,6 @@ protected:
     int RowCount() const override;
     QStringList Row(int i) const override;
     void OnRowActivated(int row) override;
-    bool HasReport() const override { return false; }
 
 private:
     void ShowRain(const std::vector<CSauseDriver::RainStep>& wave);

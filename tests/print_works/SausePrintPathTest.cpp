@@ -1,0 +1,152 @@
+// The seepage report of the sample site through the real path: the seepage command opens its
+// dialog, the run fills the driver, and the dialog's print button prints every chosen section to PDF
+// (pdftotext), with the computed step values and the permeabilities in exponent notation.
+#include "../app/SiteFrameFixture.h"
+#include "PdfPrintHooks.h"
+#include "RunTool.h"
+
+#include "ConditionList.h"
+#include "DVKwinView.h"
+#include "MainFrm.h"
+#include "MessageBox.h"
+#include "PlanMethodCommands.h"
+#include "PrnReport.h"
+#include "SauseDlg.h"
+#include "StratumProp.h"
+#include "Taisakukou.h"
+#include "UnitFilter.h"
+#include "WorksPrintCommands.h"
+#include "resource.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QTemporaryDir>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QTableWidget>
+
+#include <cmath>
+#include <functional>
+
+namespace {
+
+const QString kSample = QStringLiteral(DVK_BINARY_DIR "/examples/sample.dw7");
+
+class SausePrintPath : public SiteFrameFixture {
+protected:
+    void SetUp() override {
+        SiteFrameFixture::SetUp();
+        InstallPrintCommands();
+        InstallWorksPrinters();
+        InstallPlanMethodCommands();
+        CCase::SetPrintPageNum(0);
+        ASSERT_TRUE(QFile::exists(kSample)) << "the build writes the sample site";
+        ASSERT_TRUE(OpenSitePath(kSample));
+        view = frame->GetActiveCaseView();
+        ASSERT_TRUE(view);
+        view->GetCase()->SetActive(SHAPE_WATERLEVEL, 0, TRUE);
+        // every stratum a silty soil with kx 1.5e-5 m/s and a characteristic pair of 31 points
+        for (int i = 0; i < g_pConditionList->GetStratumPropSize(); ++i) {
+            CStratumProp* p = g_pConditionList->GetStratumProp(i);
+            p->m_dKx = 1.5e-5, p->m_dKy = 1e-5, p->m_dSs = 1e-4;
+            p->m_dMeshX = p->m_dMeshY = 2.0;
+            p->m_strSauName = QStringLiteral("シルト");
+            p->m_nSauType = 0;
+            p->m_aSauTokusei.assign(2, {});
+            for (int k = 30; k >= 0; --k) {
+                const double psi = -0.2 * k, theta = 0.10 + 0.30 * std::exp(0.8 * psi);
+                p->m_aSauTokusei[0].push_back({psi, theta});
+                p->m_aSauTokusei[1].push_back({theta, std::exp(1.6 * psi)});
+            }
+        }
+    }
+    void TearDown() override {
+        GetPrintPathHooks() = {};
+        CPlanMethodDlg::SetModalRunner(previous);
+        SiteFrameFixture::TearDown();
+    }
+    // Runs the seepage command; inDialog acts in the open dialog after a run of two hours of rain.
+    void RunDialog(int kind, const std::function<void(CSauseDlg&)>& inDialog) {
+        previous = CPlanMethodDlg::SetModalRunner([&](CPlanMethodDlg& dlg) {
+            auto& d = dynamic_cast<CSauseDlg&>(dlg);
+            d.m_pKind->setCurrentIndex(kind);
+            d.m_pFix[0]->setChecked(true);
+            d.m_pFix[1]->setChecked(true);
+            d.m_pRainName->setText(QStringLiteral("計画降雨"));
+            for (int h = 0; h < 2; ++h) {
+                d.m_pRain->setItem(h, 0, new QTableWidgetItem(QString::number(h)));
+                d.m_pRain->setItem(h, 1, new QTableWidgetItem(QStringLiteral("30")));
+            }
+            CMessageBoxRecorder boxes;
+            d.OnCalc();
+            EXPECT_EQ(boxes.Texts(), QStringList());
+            inDialog(d);
+            return 0;
+        });
+        ASSERT_TRUE(frame->ExecuteCommand(ID_SEEPAGE_OPTION));
+    }
+    // The dialog's print button into a PDF file; its text.
+    QString Print(CSauseDlg& d, int& pages) {
+        const QString pdf = out.filePath(QStringLiteral("seepage.pdf"));
+        QFile::remove(pdf);
+        RoutePrintToPdf(pdf, &pages);
+        CMessageBoxRecorder boxes;
+        d.OnPrint();
+        GetPrintPathHooks() = {};
+        EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+        return ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    }
+
+    QTemporaryDir out;
+    CDVKwinView* view = nullptr;
+    CPlanMethodDlg::ModalRunner previous;
+};
+
+TEST_F(SausePrintPath, UnsteadyRunPrintsEveryChosenSection) {
+    QString text;
+    int pages = 0;
+    double fs = DVK_NODATA;
+    RunDialog(0, [&](CSauseDlg& d) {
+        const CSauseDriver& driver = *view->GetTaisakukou()->GetSauseDriver();
+        ASSERT_EQ(driver.m_aResult.size(), 2u);
+        ASSERT_TRUE(driver.m_aResult[0]);
+        fs = driver.m_aResult[0]->m_dFs;
+        d.Grid()->cellDoubleClicked(0, 0);   // the summary reports the chosen step
+        EXPECT_EQ(driver.m_nCurrentStep, 0);
+        text = Print(d, pages);
+    });
+    EXPECT_GE(pages, 5);
+    for (const char* title : {"浸透流解析結果", "非定常流解析による地下水位の推定と安定度照査", "比貯留係数",
+                              "初期水位", "FEMメッシュ設定", "安定計算条件", "安全率の経時変化", "不飽和浸透特性"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(title))) << title << "\n" << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("計画降雨")));
+    EXPECT_TRUE(text.contains(QStringLiteral("水位固定")));
+    // kx 1.5e-5: mantissa, multiplier and exponent
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("1\\.500\\s*×10\\s*-5")))) << text.toStdString();
+    // the chosen step's Fs in the summary and both steps in the list
+    const QString fsText = CUnitFilter::ValidValStr(fs, 13);
+    EXPECT_GE(text.count(fsText), 2) << fsText.toStdString() << "\n" << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("(^|\\n)\\s*1\\s+1\\.00\\s+") +
+                                                 QRegularExpression::escape(fsText))))
+        << text.toStdString();
+    // 31-point curves: the table stops at row 30
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("(^|\\n)\\s*30\\s+-0\\.200"))) ) << text.toStdString();
+    EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("(^|\\n)\\s*31\\s+-?0\\.000\\s"))));
+}
+
+TEST_F(SausePrintPath, SteadyRunPrintsNoSummaryAndNoStabilitySettings) {
+    QString text;
+    int pages = 0;
+    RunDialog(1, [&](CSauseDlg& d) {
+        for (int i : {1, 3})
+            d.m_pPrint[i]->setChecked(false);   // summary and result list only
+        text = Print(d, pages);
+    });
+    EXPECT_EQ(pages, 1) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("定常流解析結果"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("浸透流解析結果")));
+    EXPECT_FALSE(text.contains(QStringLiteral("安定計算条件")));
+}
+
+} // namespace
