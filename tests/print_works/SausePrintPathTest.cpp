@@ -15,6 +15,8 @@
 #include "StratumProp.h"
 #include "Taisakukou.h"
 #include "UnitFilter.h"
+#include "WordOutput.h"
+#include "WordSause.h"
 #include "WorksPrintCommands.h"
 #include "resource.h"
 
@@ -40,6 +42,7 @@ protected:
         InstallPrintCommands();
         InstallWorksPrinters();
         InstallPlanMethodCommands();
+        RegisterWordSauseReport();
         CCase::SetPrintPageNum(0);
         ASSERT_TRUE(QFile::exists(kSample)) << "the build writes the sample site";
         ASSERT_TRUE(OpenSitePath(kSample));
@@ -98,6 +101,26 @@ protected:
         return ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     }
 
+    // The dialog's Word button into a .docx file; its text as the word processor converts it.
+    QString WordText(CSauseDlg& d) {
+        const QString docx = out.filePath(QStringLiteral("seepage.docx"));
+        QFile::remove(docx);
+        GetPrintPathHooks().preview = [](CPreviewDlg& dlg) {
+            dlg.SetProgramFolder(QStringLiteral(DVK_BINARY_DIR "/bin"));
+            dlg.Initialize();
+            return 1;   // the Word button
+        };
+        GetPrintPathHooks().wordPath = [docx](const QString&, const QString&) { return docx; };
+        CMessageBoxRecorder boxes;
+        d.OnWordOutput();
+        GetPrintPathHooks() = {};
+        EXPECT_EQ(boxes.Texts(), QStringList{kWordOutputDone});
+        const QString pdf = ConvertWithOffice(docx, out.path(), QStringLiteral("pdf"));
+        if (pdf.isEmpty())
+            return QStringLiteral("<not converted>");
+        return ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    }
+
     QTemporaryDir out;
     CDVKwinView* view = nullptr;
     CPlanMethodDlg::ModalRunner previous;
@@ -147,6 +170,20 @@ TEST_F(SausePrintPath, SteadyRunPrintsNoSummaryAndNoStabilitySettings) {
     EXPECT_TRUE(text.contains(QStringLiteral("定常流解析結果"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("浸透流解析結果")));
     EXPECT_FALSE(text.contains(QStringLiteral("安定計算条件")));
+}
+
+TEST_F(SausePrintPath, UnsteadyRunWritesEveryChosenSectionAsWord) {
+    QString text;
+    RunDialog(0, [&](CSauseDlg& d) { text = WordText(d); });
+    for (const char* title : {"浸透流解析結果", "非定常流解析による地下水位の推定と安定度照査", "初期水位",
+                              "メッシュ設定", "安定計算条件", "地盤定数", "安全率の経時変化", "不飽和浸透特性"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(title))) << title << "\n" << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("計画降雨")));
+    EXPECT_TRUE(text.contains(QStringLiteral("水位固定")));
+    // the planned Fs in the summary and in the stability settings of the case's method
+    EXPECT_GE(text.count(QStringLiteral("計画安全率")), 2) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("1\\.500\\s*×10\\s*-5")))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("(^|\\n)\\s*30\\s+-0\\.200")))) << text.toStdString();
 }
 
 } // namespace

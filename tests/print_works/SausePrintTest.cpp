@@ -1,7 +1,9 @@
-// The seepage report on a recording engine: which sections a run prints by its kind and print
-// flags, the exponent notation of the permeabilities, the 30-row characteristic tables, the fixed
-// ends of the initial water level, and the result list of a repeated-arc case.
+// The seepage report on a recording engine and its Word twin on a recording Word server: which
+// sections a run prints by its kind and print flags, the exponent notation of the permeabilities, the
+// 30-row characteristic tables, the fixed ends of the initial water level, the result list of a
+// repeated-arc case, and the Word face rows that take more lines for longer area texts.
 #include "RecordingEngine.h"
+#include "RecordingServer.h"
 
 #include "ArcCase.h"
 #include "Case.h"
@@ -16,6 +18,7 @@
 #include "StratumProp.h"
 #include "Taisakukou.h"
 #include "UnitFilter.h"
+#include "WordSause.h"
 
 #include <QtCore/QRegularExpression>
 
@@ -121,11 +124,33 @@ protected:
         }
         return out;
     }
+    // The Word report on the recording server; every block and field it used is in the template.
+    void Word() {
+        server.Clear();
+        CPrnReport job;
+        job.SetTarget(site.doc.get(), nullptr, 18);
+        job.SetCase(site.cs);
+        job.SetFormFolder(QStringLiteral(DVK_WORKS_FORMS "/"));
+        job.m_pWordServer = &server;
+        WordSause(job);
+        job.m_pWordServer = nullptr;
+        TemplateNames names;
+        ASSERT_TRUE(names.Read(QStringLiteral(DVK_WORKS_FORMS "/DVK_MORIDO.docx")));
+        EXPECT_EQ(names.Missing(server), QStringList());
+    }
+    // The Word blocks in order, "|" for a page break, without the template prefix.
+    QStringList WordBlocks() const {
+        QStringList out;
+        for (const QString& b : server.BlockNames())
+            out << (b == CWordOutputServer::kPageBreak ? QStringLiteral("|") : QString(b).remove(QStringLiteral("ＺＰ＿")));
+        return out;
+    }
     QStringList Entries(const QString& formBlock) const {
         return engine.log.filter(QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(formBlock) + QLatin1Char(':')));
     }
 
     SauseLevee site;
+    RecordingServer server;
     RecordingEngine engine;
     CPrintInfo info;
     CPrnReport report;
@@ -267,6 +292,64 @@ TEST_F(SausePrint, RepeatedArcListAndSeismicSummary) {
     EXPECT_TRUE(summary[0].contains(QRegularExpression(
         QStringLiteral("0='非定常流解析' 1='計画降雨' 2='Fellenius法' 3='繰り返し円弧すべり' 4=' *1.050' 5=' *0.888' 9='\\(m\\^3/h\\)'"))))
         << summary[0].toStdString();
+}
+
+// The Word sections: a steady run writes no summary and its list is one block; sections after a
+// written one start on a new page.
+TEST_F(SausePrint, WordSectionsFollowTheKindAndThePrintFlags) {
+    site.d->m_nKind = 1;
+    Word();
+    QStringList blocks = WordBlocks();
+    EXPECT_FALSE(blocks.contains(QStringLiteral("ＳｈｉｎｔｏｕｒｙｕＲｅｓｕｌｔ＿０")));
+    EXPECT_EQ(blocks.filter(QStringLiteral("ＳｈｉｎｔｏｕｒｙｕＩｔｉｒａｎ")), QStringList{QStringLiteral("ＳｈｉｎｔｏｕｒｙｕＩｔｉｒａｎ＿１０")});
+    EXPECT_TRUE(blocks.filter(QStringLiteral("Ｊｏｕｋｅｎ４")).isEmpty());
+    EXPECT_TRUE(blocks.contains(QStringLiteral("ＳｈｉｎｔｏｕｒｙｕＪｏｕｋｅｎ３＿１４")));
+    EXPECT_EQ(blocks.last(), QStringLiteral("Ｅｎｄ"));
+    // unsteady, conditions and characteristics: no break before the first, one before the second
+    site.d->m_nKind = 0;
+    site.d->m_bPrintSummary = site.d->m_bPrintResultList = 0;
+    Word();
+    blocks = WordBlocks();
+    ASSERT_FALSE(blocks.isEmpty());
+    EXPECT_EQ(blocks.first(), QStringLiteral("Ｍｉｄａｓｉ＿０"));
+    const int characteristics = static_cast<int>(blocks.indexOf(QStringLiteral("ＳｈｉｎｔｏｕｒｙｕＨｕｈｏｗａ＿０")));
+    ASSERT_GT(characteristics, 0);
+    EXPECT_EQ(blocks[characteristics - 1], QStringLiteral("|"));
+    EXPECT_TRUE(blocks.contains(QStringLiteral("ＳｈｉｎｔｏｕｒｙｕＪｏｕｋｅｎ４＿Ｓｉｋｉ＿４")));   // modified Fellenius, ordinary
+    // kx 1.5e-5 in exponent notation; 30 rows per characteristic table
+    const QStringList kx = server.Texts(QStringLiteral("ＺＰ＿ＳｈｉｎｔｏｕｒｙｕＪｏｕｋｅｎ１＿ＤＡＴＡ＿４"), u"ｋｘ");
+    const QStringList mul = server.Texts(QStringLiteral("ＺＰ＿ＳｈｉｎｔｏｕｒｙｕＪｏｕｋｅｎ１＿ＤＡＴＡ＿４"), u"ｋｘＭｕｌ");
+    const QStringList keta = server.Texts(QStringLiteral("ＺＰ＿ＳｈｉｎｔｏｕｒｙｕＪｏｕｋｅｎ１＿ＤＡＴＡ＿４"), u"ｋｘＫｅｔａ");
+    EXPECT_EQ(kx, (QStringList{QStringLiteral("1.500"), QStringLiteral("2.000")}));
+    EXPECT_EQ(mul, (QStringList{QStringLiteral("×10"), QString()}));
+    EXPECT_EQ(keta, (QStringList{QStringLiteral("-5"), QString()}));
+    const QStringList rows = server.Texts(QStringLiteral("ＺＰ＿ＳｈｉｎｔｏｕｒｙｕＨｕｈｏｗａ＿ＤＡＴＡ＿８"), u"Ｎｏ");
+    ASSERT_EQ(rows.size(), 60);
+    EXPECT_EQ(rows[29], QStringLiteral("30"));
+    EXPECT_EQ(server.Texts(QStringLiteral("ＺＰ＿ＳｈｉｎｔｏｕｒｙｕＨｕｈｏｗａ＿ＤＡＴＡ＿８"), u"θ－ψ")[12], QString());
+}
+
+// A face row takes one line per 34 characters of its area text (at most 4): the rows a continued
+// page holds after its header (2 lines) follow from that.
+TEST_F(SausePrint, WordFaceRowsTakeLinesByTheirAreaText) {
+    struct Case {
+        int length, rowsPerPage;
+    };
+    for (const Case& c : {Case{34, 39}, Case{35, 19}, Case{68, 19}, Case{69, 13}, Case{103, 9}}) {
+        SCOPED_TRACE(c.length);
+        site.d->m_nFaceSet = 1;
+        site.d->m_aNoInfilFace.assign(100, CSauseDriver::Face{1, 2, 3, 4, QString(c.length, QChar(u'堤'))});
+        site.d->m_bPrintSummary = site.d->m_bPrintResultList = site.d->m_bPrintSauTokusei = 0;
+        Word();
+        std::vector<int> pages;
+        for (const QString& b : WordBlocks())
+            if (b == QStringLiteral("ＳｈｉｎｔｏｕｒｙｕＪｏｕｋｅｎ２＿ＨＥＡＤ＿２"))
+                pages.push_back(0);
+            else if (b == QStringLiteral("ＳｈｉｎｔｏｕｒｙｕＪｏｕｋｅｎ２＿ＤＡＴＡ＿３"))
+                ++pages.back();
+        ASSERT_GE(pages.size(), 3u);
+        EXPECT_EQ(pages[1], c.rowsPerPage);
+    }
 }
 
 } // namespace
