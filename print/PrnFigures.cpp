@@ -237,6 +237,13 @@ void CPrnReport::DrawFigure(Figure figure, const QString& name, const FigureArea
     case Figure::TansuiGraph:
         DrawTansuiGraph(area, name);
         break;
+    case Figure::Rain:
+    case Figure::SeepageGraph:
+    case Figure::DrainageGraph:
+    case Figure::SeepageSection:
+    case Figure::SeepageResult:
+        DrawSauseFigure(figure, name, area);
+        break;
     case Figure::RepeatCFai:
         DrawRepeatCFaiChart(area);
         break;

@@ -7,6 +7,7 @@
 
 #include "ConditionList.h"
 #include "DVKwinView.h"
+#include "InsAll3.h"
 #include "MainFrm.h"
 #include "MessageBox.h"
 #include "PlanMethodCommands.h"
@@ -23,12 +24,14 @@
 #include <QtCore/QFile>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QPainter>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTableWidget>
 
 #include <cmath>
+#include <map>
 #include <functional>
 
 namespace {
@@ -121,6 +124,42 @@ protected:
         return ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     }
 
+    // Every page as the preview paints it: per picture frame, the pixels near each colour asked for.
+    using Colours = std::vector<QColor>;
+    std::map<QString, std::vector<int>> FrameInk(CSauseDlg& d, const Colours& colours) {
+        std::map<QString, std::vector<int>> ink;
+        GetPrintPathHooks().preview = [&](CPreviewDlg& dlg) {
+            dlg.SetProgramFolder(QStringLiteral(DVK_BINARY_DIR "/bin"));
+            if (!dlg.Initialize())
+                return -1;
+            dlg.PageFrame()->resize(850, 1200);
+            for (int page = 0; page < dlg.GetPageCount(); ++page) {
+                QImage image(dlg.PageFrame()->size(), QImage::Format_RGB32);
+                image.fill(Qt::white);
+                QPainter painter(&image);
+                dlg.PaintPage(painter);
+                painter.end();
+                for (const CInsFrame& f : dlg.GetEngine()->GetFrames()) {
+                    const QRect box = dlg.PageTransform().mapRect(f.m_rect).adjusted(2, 2, -2, -2);
+                    std::vector<int>& counts = ink[f.m_strName];
+                    counts.assign(colours.size(), 0);
+                    for (int y = std::max(0, box.top()); y <= std::min(image.height() - 1, box.bottom()); ++y)
+                        for (int x = std::max(0, box.left()); x <= std::min(image.width() - 1, box.right()); ++x) {
+                            const QColor c = image.pixelColor(x, y);
+                            for (size_t k = 0; k < colours.size(); ++k)
+                                counts[k] += std::abs(c.red() - colours[k].red()) + std::abs(c.green() - colours[k].green()) +
+                                                 std::abs(c.blue() - colours[k].blue()) < 60;
+                        }
+                }
+                dlg.OnNext();
+            }
+            return -1;   // no print
+        };
+        d.OnPrint();
+        GetPrintPathHooks() = {};
+        return ink;
+    }
+
     QTemporaryDir out;
     CDVKwinView* view = nullptr;
     CPlanMethodDlg::ModalRunner previous;
@@ -184,6 +223,28 @@ TEST_F(SausePrintPath, UnsteadyRunWritesEveryChosenSectionAsWord) {
     EXPECT_GE(text.count(QStringLiteral("計画安全率")), 2) << text.toStdString();
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("1\\.500\\s*×10\\s*-5")))) << text.toStdString();
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("(^|\\n)\\s*30\\s+-0\\.200")))) << text.toStdString();
+}
+
+// The figures of the printed report as the preview paints them: rain bars and the Fs line of the
+// steps, the characteristic curves, the chosen step's water line on the result section only, and
+// the mesh on the mesh figure only.
+TEST_F(SausePrintPath, ResultFiguresAreDrawnOnThePages) {
+    const QColor red(200, 30, 30), rain(150, 180, 240), green(30, 120, 30), water(0, 170, 255), mesh(128, 128, 128);
+    std::map<QString, std::vector<int>> ink;
+    RunDialog(0, [&](CSauseDlg& d) { ink = FrameInk(d, {red, rain, green, water, mesh}); });
+    auto at = [&](const char* name, int colour) {
+        const auto it = ink.find(QString::fromUtf8(name));
+        return it == ink.end() ? -1 : it->second[static_cast<size_t>(colour)];
+    };
+    EXPECT_GT(at("安全率と降雨の選択", 0), 20);
+    EXPECT_GT(at("安全率と降雨の選択", 1), 100);
+    EXPECT_GT(at("安全率と降雨の経時変化図", 0), 20);
+    EXPECT_GT(at("降雨波形", 1), 100);
+    EXPECT_EQ(at("降雨波形", 0), 0);
+    EXPECT_GT(at("不飽和浸透特性グラフ図0", 2), 20);
+    EXPECT_GT(at("浸透流結果画面", 3), 20);
+    EXPECT_EQ(at("浸透流初期画面", 3), 0);
+    EXPECT_GT(at("非定常解析時メッシュ図", 4), at("浸透流初期画面", 4) + 200);
 }
 
 } // namespace
