@@ -3,6 +3,7 @@
 
 #include "ConditionList.h"
 #include "PlanSeepage.h"
+#include "SauseGraph.h"
 #include "Case.h"
 #include "Shapes.h"
 #include "StratumProp.h"
@@ -12,6 +13,7 @@
 #include <MessageBox.h>
 #include <RepMesh.h>
 
+#include <QtGui/QPainter>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFileDialog>
@@ -34,6 +36,26 @@ CSauseDlg::FileChooser& Chooser() {
 }
 
 constexpr double kMmPerHour = 1000.0 * 3600.0; // m/s to mm/h
+
+// A widget that paints what its function draws on white.
+class CGraphView : public QWidget {
+public:
+    CGraphView(QWidget* parent, std::function<void(QPainter&, const QRectF&)> draw)
+        : QWidget(parent), m_draw(std::move(draw)) {
+        setMinimumSize(480, 420);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), Qt::white);
+        p.setRenderHint(QPainter::Antialiasing);
+        m_draw(p, QRectF(rect()));
+    }
+
+private:
+    std::function<void(QPainter&, const QRectF&)> m_draw;
+};
 
 // The sets of a stratum's characteristic pair that hold theta-psi and Kr-theta (type 1: Kr-theta
 // first), the reading the analysis uses.
@@ -306,6 +328,18 @@ void CSauseDlg::BuildForm(QGridLayout* form) {
     }
     dl->addWidget(m_pDrain);
     tabs->addTab(drains, QStringLiteral("排水層"));
+
+    // the result graphs: rain and Fs of every step with the chosen step, and the curves of the
+    // stratum chosen in the strata table
+    m_pGraph = new CGraphView(tabs, [this](QPainter& p, const QRectF& r) {
+        const CSauseDriver& d = Driver();
+        const bool repeat = m_pWorks->m_pCurrentCase && m_pWorks->m_pCurrentCase->IsRepeatCaseSetting() != 0;
+        SauseGraph::DrawRainFs(p, QRectF(r.left(), r.top(), r.width(), r.height() / 2), d, repeat, true);
+        if (m_nCurveRow >= 0 && m_nCurveRow < static_cast<int>(m_work.size()))
+            SauseGraph::DrawCurves(p, QRectF(r.left(), r.center().y(), r.width(), r.height() / 2),
+                                   m_work[static_cast<size_t>(m_nCurveRow)]);
+    });
+    tabs->addTab(m_pGraph, QStringLiteral("結果グラフ"));
 }
 
 void CSauseDlg::ShowRain(const std::vector<CSauseDriver::RainStep>& wave) {
@@ -378,6 +412,8 @@ void CSauseDlg::SwitchCurves(int from, int to) {
         return;
     }
     m_nCurveRow = to;
+    if (m_pGraph)
+        m_pGraph->update();
     ShowCurves(to);
 }
 
@@ -567,6 +603,7 @@ bool CSauseDlg::Calculate(const CPlanTrialRunner::Progress& progress) {
     m_pWorks->m_aSauseLines = seepage.GetPhreaticLines();
     m_pWorks->m_aSauseMesh = seepage.MeshTriangles();
     d.m_nCurrentStep = std::max(0, static_cast<int>(d.m_aTimeStep.size()) - 1);
+    m_pGraph->update();
     return true;
 }
 
@@ -598,6 +635,8 @@ void CSauseDlg::OnRowActivated(int row) {
     if (row < 0 || row >= RowCount())
         return;
     Driver().m_nCurrentStep = row;
+    if (m_pGraph)
+        m_pGraph->update();
     if (auto* w = dynamic_cast<QWidget*>(m_pView))
         w->update();
 }

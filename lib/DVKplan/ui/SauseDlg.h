@@ -47,6 +47,7 @@ public:
     QTableWidget* m_pDrain = nullptr;  // in use, x0, y0, x1, y1, width, kx, ky, Ss, pitch x, pitch y
     QTableWidget* m_pCurves = nullptr; // the chosen stratum's psi, theta (theta-psi) and theta, Kr (Kr-theta)
     QLabel* m_pWater = nullptr;
+    QWidget* m_pGraph = nullptr;       // rain and Fs of the steps, the chosen stratum's curves
     void OnImport();
     // Reads the form and meshes the case without running: the view draws the mesh.
     void OnMesh();
