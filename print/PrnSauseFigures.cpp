@@ -25,6 +25,17 @@ int TrailingNumber(const QString& name) {
 
 } // namespace
 
+void CPrnReport::GraphTopDown(const FigureArea& area) {
+    // a Word picture is so already, a page frame (y up) is turned over
+    const QRect& frame = area.rect;
+    if (area.word) {
+        area.dc->translate(frame.topLeft());
+    } else {
+        area.dc->translate(frame.left(), frame.top() + frame.height());
+        area.dc->scale(1, -1);
+    }
+}
+
 void CPrnReport::DrawSauseFigure(Figure figure, const QString& name, const FigureArea& area) {
     CTaisakukou* works = Works();
     CSauseDriver* d = works ? works->GetSauseDriver() : nullptr;
@@ -50,17 +61,9 @@ void CPrnReport::DrawSauseFigure(Figure figure, const QString& name, const Figur
         d->SetShowMesh(show, value, other);
         return;
     }
-    // the graphs draw with y down from the upper left corner: a Word picture is so already, a page
-    // frame (y up) is turned over
     dc->save();
-    const QRect& frame = area.rect;
-    if (area.word) {
-        dc->translate(frame.topLeft());
-    } else {
-        dc->translate(frame.left(), frame.top() + frame.height());
-        dc->scale(1, -1);
-    }
-    const QRectF r(0, 0, frame.width(), frame.height());
+    GraphTopDown(area);
+    const QRectF r(0, 0, area.rect.width(), area.rect.height());
     if (figure == Figure::Rain) {
         if (name == QStringLiteral("降雨波形") || name == QStringLiteral("RAIN_WAVE"))
             SauseGraph::DrawRainWave(*dc, r, *d);

@@ -9,6 +9,7 @@
 #include "InsAll3.h"
 #include "PrnReport.h"
 #include "SauseDriver.h"
+#include "SauseGraph.h"
 #include "Shapes.h"
 #include "StratumProp.h"
 #include "Taisakukou.h"
@@ -105,6 +106,12 @@ bool CPrnSauseOp::AnyDrainInUse(const CSauseDriver& d) {
     return false;
 }
 
+void CPrnSauseOp::ForEachDrainInUse(const CSauseDriver& d, const std::function<void(int, const CStratumProp&)>& fn) {
+    for (size_t i = 0; i < d.m_aDrain.size(); ++i)
+        if (const CStratumProp* p = d.m_aDrain[i].get(); p && p->m_bDrainUse)
+            fn(static_cast<int>(i), *p);
+}
+
 CPrnSauseOp::Stability CPrnSauseOp::GetStability() const {
     const CSauseDriver* d = Driver();
     const bool flag = d && d->m_bQuake;
@@ -146,13 +153,8 @@ void CPrnSauseOp::PrintResult() {
     SetItem(2, CCalcDriver::CalcNameFromID(s.method, -1, -1, -1));
     SetItem(3, repeat ? QStringLiteral("繰り返し円弧すべり") : QStringLiteral("指定すべり"));
     SetItem(4, RNum(quake ? s.planFsQ : s.planFsN, 6, 13, 1));
-    if (result) {
-        const CRepMeshPoint* arc = result->GetAcceptData();
-        if (!repeat)
-            SetItem(5, RNum(quake ? result->m_dFsQ : result->m_dFs, 6, 13, 1));
-        else if (arc)
-            SetItem(5, RNum(quake ? arc->m_dFsQ : arc->m_dFs, 6, 13, 1));
-    }
+    if (result)
+        SetItem(5, RNum(SauseGraph::StepFs(*d, d->m_nCurrentStep, repeat), 6, 13, 1));
     if (step) {
         SetItem(6, F(step->time, 2));
         SetItems(7, 8, F(step->qin, 3), F(step->qout, 3));
@@ -179,20 +181,18 @@ void CPrnSauseOp::PrintItiran() {
     if (IsShortOfSpace(2400))
         NewPage(0, 0);
     Put(kItiran, head);
-    const bool quake = d->m_bQuake != 0;
     for (size_t i = 0; i < d->m_aTimeStep.size(); ++i) {
         const CSauseResultSuii* r = i < d->m_aResult.size() ? d->m_aResult[i].get() : nullptr;
         if (!r)
             continue;
-        double fs = quake ? r->m_dFsQ : r->m_dFs;
         if (repeat) {
             const CRepMeshPoint* arc = r->GetAcceptData();
             if (!arc)
                 continue;
             SetItems(2, 3, F(arc->m_dX, 3), F(arc->m_dY, 3));
             SetItem(4, F(arc->m_dR, 3));
-            fs = quake ? arc->m_dFsQ : arc->m_dFs;
         }
+        const double fs = SauseGraph::StepFs(*d, static_cast<int>(i), repeat);
         SetItems(0, 1, N(static_cast<int>(i) + 1), F(d->m_aTimeStep[i].time, 2));
         SetItems(5, 6, RNum(fs, 6, 13, 1), QString());
         RowRoom(kItiran, head, foot, 1320);
@@ -357,35 +357,29 @@ void CPrnSauseOp::PrintHaisui() {
         NewPage(0, 0);
     Put(kJ3H, B("0"));
     Put(kJ3H, B("1"));
-    for (size_t i = 0; i < d->m_aDrain.size(); ++i) {
-        const CStratumProp* p = d->m_aDrain[i].get();
-        if (!p || !p->m_bDrainUse)
-            continue;
-        SetItems(0, 1, N(static_cast<int>(i) + 1), DrainName(*p));
-        SetItem(2, DrainGeology(*p));
-        SetExp(3, 4, 14, p->m_dKx);
-        SetExp(5, 6, 16, p->m_dKy);
-        SetExp(7, 8, 18, p->m_dSs);
+    ForEachDrainInUse(*d, [this](int i, const CStratumProp& p) {
+        SetItems(0, 1, N(i + 1), DrainName(p));
+        SetItem(2, DrainGeology(p));
+        SetExp(3, 4, 14, p.m_dKx);
+        SetExp(5, 6, 16, p.m_dKy);
+        SetExp(7, 8, 18, p.m_dSs);
         RowRoom(kJ3H, B("1"), B("3"), 1330);
         Put(kJ3H, B("2"));
-    }
+    });
     Put(kJ3H, B("3"));
     if (IsShortOfSpace(3360))
         NewPage(0, 0);
     Put(kJ3H, B("5"));
     Put(kJ3H, B("6"));
-    for (size_t i = 0; i < d->m_aDrain.size(); ++i) {
-        const CStratumProp* p = d->m_aDrain[i].get();
-        if (!p || !p->m_bDrainUse)
-            continue;
-        SetItems(0, 1, N(static_cast<int>(i) + 1), DrainName(*p));
-        SetItems(2, 3, F(p->m_dDrainX0, 3), F(p->m_dDrainY0, 3));
-        SetItems(4, 5, F(p->m_dDrainX1, 3), F(p->m_dDrainY1, 3));
-        SetItems(6, 7, F(p->m_dDrainWidth, 3), F(p->m_dMeshX, 1));
-        SetItem(8, F(p->m_dMeshY, 1));
+    ForEachDrainInUse(*d, [this](int i, const CStratumProp& p) {
+        SetItems(0, 1, N(i + 1), DrainName(p));
+        SetItems(2, 3, F(p.m_dDrainX0, 3), F(p.m_dDrainY0, 3));
+        SetItems(4, 5, F(p.m_dDrainX1, 3), F(p.m_dDrainY1, 3));
+        SetItems(6, 7, F(p.m_dDrainWidth, 3), F(p.m_dMeshX, 1));
+        SetItem(8, F(p.m_dMeshY, 1));
         RowRoom(kJ3H, B("6"), B("8"), 1330);
         Put(kJ3H, B("7"));
-    }
+    });
     Put(kJ3H, B("8"));
 }
 

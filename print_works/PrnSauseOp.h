@@ -9,6 +9,8 @@
 
 #include "PrnDVK.h"
 
+#include <functional>
+
 class CConditionList;
 class CPrnReport;
 class CSauseDriver;
@@ -51,6 +53,8 @@ public:
     static QString DrainGeology(const CStratumProp& layer);
     // Whether any layer of the driver is in use.
     static bool AnyDrainInUse(const CSauseDriver& d);
+    // Each layer in use with its place in the driver's list.
+    static void ForEachDrainInUse(const CSauseDriver& d, const std::function<void(int, const CStratumProp&)>& fn);
     // The stability settings of the check per step: planned Fs ordinary and seismic, Kh, method id,
     // and whether the seismic values are reported (the seismic setting and the driver's flag).
     struct Stability {

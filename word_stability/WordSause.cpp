@@ -11,6 +11,7 @@
 #include "PrnReport.h"
 #include "PrnSauseOp.h"
 #include "SauseDriver.h"
+#include "SauseGraph.h"
 #include "Shapes.h"
 #include "StratumProp.h"
 #include "Taisakukou.h"
@@ -135,15 +136,7 @@ void CWordSause::Result() {
     Field("SuberiType", repeat ? QStringLiteral("繰り返し円弧すべり") : QStringLiteral("指定すべり"));
     Field("pFs", FD(quake ? s.planFsQ : s.planFsN, 13));
     // a step outside the run writes no step values
-    double fs = DVK_NODATA;
-    if (result) {
-        const CRepMeshPoint* arc = result->GetAcceptData();
-        if (!repeat)
-            fs = quake ? result->m_dFsQ : result->m_dFs;
-        else if (arc)
-            fs = quake ? arc->m_dFsQ : arc->m_dFs;
-    }
-    Field("Fs", FD(fs, 13));
+    Field("Fs", result ? FD(SauseGraph::StepFs(m_d, m_d.m_nCurrentStep, repeat), 13) : QString());
     Field("Time", step ? F(step->time, 2) : QString());
     Field("qin", step ? F(step->qin, 3) : QString());
     Field("qout", step ? F(step->qout, 3) : QString());
@@ -170,12 +163,10 @@ void CWordSause::Itiran() {
     if (Line() + 4 > kPageLines)
         m_job.WordPageBreak();
     BlockN(head, 2);
-    const bool quake = m_d.m_bQuake != 0;
     for (size_t i = 0; i < m_d.m_aTimeStep.size(); ++i) {
         const CSauseResultSuii* r = i < m_d.m_aResult.size() ? m_d.m_aResult[i].get() : nullptr;
         if (!r)
             continue;
-        double fs = quake ? r->m_dFsQ : r->m_dFs;
         if (repeat) {
             const CRepMeshPoint* arc = r->GetAcceptData();
             if (!arc)
@@ -183,8 +174,8 @@ void CWordSause::Itiran() {
             Field("Xc", FD(arc->m_dX, 33));
             Field("Yc", FD(arc->m_dY, 34));
             Field("r", FD(arc->m_dR, 33));
-            fs = quake ? arc->m_dFsQ : arc->m_dFs;
         }
+        const double fs = SauseGraph::StepFs(m_d, static_cast<int>(i), repeat);
         Field("No", No(static_cast<int>(i)));
         Field("RainTime", F(m_d.m_aTimeStep[i].time, 2));
         Field("Fs", FD(fs, 13));
@@ -415,39 +406,33 @@ void CWordSause::Haisui() {
     Block("ZP_ShintouryuJouken3_Haisui_0", 2);
     QString head = Z("ZP_ShintouryuJouken3_Haisui_HEAD_1");
     BlockN(head, 2);
-    for (size_t j = 0; j < m_d.m_aDrain.size(); ++j) {
-        const CStratumProp* p = m_d.m_aDrain[j].get();
-        if (!p || !p->m_bDrainUse)
-            continue;
-        Field("No", No(static_cast<int>(j)));
-        Field("Name", CPrnReport::EscapeXml(CPrnSauseOp::DrainName(*p)));
-        Field("Geology", CPrnSauseOp::DrainGeology(*p));
-        Exp("kx", p->m_dKx);
-        Exp("ky", p->m_dKy);
-        Exp("Ss", p->m_dSs);
+    CPrnSauseOp::ForEachDrainInUse(m_d, [&](int j, const CStratumProp& p) {
+        Field("No", No(j));
+        Field("Name", CPrnReport::EscapeXml(CPrnSauseOp::DrainName(p)));
+        Field("Geology", CPrnSauseOp::DrainGeology(p));
+        Exp("kx", p.m_dKx);
+        Exp("ky", p.m_dKy);
+        Exp("Ss", p.m_dSs);
         RowBreak(Line() > kPageLines, head);
         Block("ZP_ShintouryuJouken3_Haisui_DATA_2", 1);
-    }
+    });
     BreakOrGap(7);
     Block("ZP_ShintouryuJouken3_Haisui_5", 2);
     head = Z("ZP_ShintouryuJouken3_Haisui_HEAD_6");
     BlockN(head, 2);
-    for (size_t j = 0; j < m_d.m_aDrain.size(); ++j) {
-        const CStratumProp* p = m_d.m_aDrain[j].get();
-        if (!p || !p->m_bDrainUse)
-            continue;
-        Field("No", No(static_cast<int>(j)));
-        Field("Name", CPrnReport::EscapeXml(CPrnSauseOp::DrainName(*p)));
-        Field("Xs", FD(p->m_dDrainX0, 33));
-        Field("Ys", FD(p->m_dDrainY0, 34));
-        Field("Xe", FD(p->m_dDrainX1, 33));
-        Field("Ye", FD(p->m_dDrainY1, 34));
-        Field("wd", F(p->m_dDrainWidth, 3));
-        Field("MeshX", F(p->m_dMeshX, 1));
-        Field("MeshY", F(p->m_dMeshY, 1));
+    CPrnSauseOp::ForEachDrainInUse(m_d, [&](int j, const CStratumProp& p) {
+        Field("No", No(j));
+        Field("Name", CPrnReport::EscapeXml(CPrnSauseOp::DrainName(p)));
+        Field("Xs", FD(p.m_dDrainX0, 33));
+        Field("Ys", FD(p.m_dDrainY0, 34));
+        Field("Xe", FD(p.m_dDrainX1, 33));
+        Field("Ye", FD(p.m_dDrainY1, 34));
+        Field("wd", F(p.m_dDrainWidth, 3));
+        Field("MeshX", F(p.m_dMeshX, 1));
+        Field("MeshY", F(p.m_dMeshY, 1));
         RowBreak(Line() > kPageLines, head);
         Block("ZP_ShintouryuJouken3_Haisui_DATA_7", 1);
-    }
+    });
 }
 
 void CWordSause::AnteiSiki() {

@@ -108,12 +108,7 @@ protected:
     QString WordText(CSauseDlg& d) {
         const QString docx = out.filePath(QStringLiteral("seepage.docx"));
         QFile::remove(docx);
-        GetPrintPathHooks().preview = [](CPreviewDlg& dlg) {
-            dlg.SetProgramFolder(QStringLiteral(DVK_BINARY_DIR "/bin"));
-            dlg.Initialize();
-            return 1;   // the Word button
-        };
-        GetPrintPathHooks().wordPath = [docx](const QString&, const QString&) { return docx; };
+        RouteWordToDocx(docx);
         CMessageBoxRecorder boxes;
         d.OnWordOutput();
         GetPrintPathHooks() = {};
