@@ -241,6 +241,13 @@ void CPrnReport::DrawFigure(Figure figure, const QString& name, const FigureArea
     case Figure::PileRange:
         DrawPileRange(area, name);
         break;
+    case Figure::Rain:
+    case Figure::SeepageGraph:
+    case Figure::DrainageGraph:
+    case Figure::SeepageSection:
+    case Figure::SeepageResult:
+        DrawSauseFigure(figure, name, area);
+        break;
     case Figure::RepeatCFai:
         DrawRepeatCFaiChart(area);
         break;
@@ -544,16 +551,8 @@ void CPrnReport::DrawTansuiGraph(const FigureArea& area, const QString& name) {
     if (!data || !dc)
         return;
     PainterState state(dc);
-    // the graphs draw with y down from the upper left corner: a Word picture is so already, a page
-    // frame (y up) is turned over
-    const QRect& frame = area.rect;
-    if (area.word) {
-        dc->translate(frame.topLeft());
-    } else {
-        dc->translate(frame.left(), frame.top() + frame.height());
-        dc->scale(1, -1);
-    }
-    const QRectF r(0, 0, frame.width(), frame.height());
+    GraphTopDown(area);
+    const QRectF r(0, 0, area.rect.width(), area.rect.height());
     const bool fs = name == QStringLiteral("湛水標高と安全率") || name == QStringLiteral("TANSUI_WL_RD");
     const bool pr = name == QStringLiteral("湛水標高と抑止力") || name == QStringLiteral("TANSUI_WL_PR");
     data->DrawTansuiGraph(fs ? dc : nullptr, r, pr ? dc : nullptr, r, !fs && !pr ? dc : nullptr, r, levels);

@@ -520,6 +520,12 @@ private:
     void WordEnkoContour(const CArcCase* arcCase);
     // The ponding result graphs of the countermeasure works' data, or of the document's ponding arc.
     void DrawTansuiGraph(const FigureArea& area, const QString& name);
+    // The seepage figures: graphs of rain and Fs, characteristic curves, the section with the water
+    // line of the chosen step or the mesh (print/PrnSauseFigures.cpp).
+    void DrawSauseFigure(Figure figure, const QString& name, const FigureArea& area);
+    // A graph's painter state: y down from the area's upper left corner (a page frame, y up, is
+    // turned over). The caller saves and restores the painter.
+    static void GraphTopDown(const FigureArea& area);
     // The slice-division and effective-resistance diagrams of one state.
     void DrawRuGraph(const FigureArea& area, const QString& name);
     // What the ponding figures of kinds 7 and 11 show: the ponding data, the page record of a frame

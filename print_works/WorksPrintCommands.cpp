@@ -17,6 +17,7 @@
 #include "PrnPileRange.h"
 #include "PrnReport.h"
 #include "PrnRepeatArc.h"
+#include "PrnSauseOp.h"
 #include "PrnStable.h"
 #include "PrnStages.h"
 #include "Taisakukou.h"
@@ -290,5 +291,6 @@ void InstallWorksPrinters() {
     CPrnReport::SetKindLayout(9, LayoutAutoWriter<CPrnTaisakuHane>);
     CPrnReport::SetKindLayout(12, LayoutAutoWriter<CPrnAutoProjectKirido>);
     CPrnReport::SetKindLayout(13, LayoutAutoWriter<CPrnAutoProjectMorido>);
+    CPrnReport::SetKindLayout(18, LayoutSauseOp);
     RepeatPrintItems() = OpenPrintItems;
 }

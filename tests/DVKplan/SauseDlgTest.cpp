@@ -114,7 +114,7 @@ protected:
 TEST_F(SauseDlgTest, RunFillsTheGridWithFsPerStepAndTheFormReachesDriverAndStrata) {
     EXPECT_TRUE(CTaisakukou::IsMethodAvailable(16));
     inDialog = [this](CSauseDlg& d) {
-        EXPECT_FALSE(d.Button(CPlanMethodDlg::IDC_PRINT)->isVisibleTo(&d)); // no seepage report yet
+        EXPECT_TRUE(d.Button(CPlanMethodDlg::IDC_PRINT)->isVisibleTo(&d)); // the seepage report
         FillForm(d);
         CMessageBoxRecorder recorder;
         d.OnCalc();
@@ -128,8 +128,25 @@ TEST_F(SauseDlgTest, RunFillsTheGridWithFsPerStepAndTheFormReachesDriverAndStrat
         }
         EXPECT_EQ(works.m_aSauseLines.size(), 3u);
         EXPECT_EQ(driver.m_nCurrentStep, 2);
+        // the result graphs: the Fs line of the steps (red) and the stratum's curves (green); the
+        // mark follows the chosen step
+        auto ink = [](const QImage& image, QColor colour) {
+            int n = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    const QColor c = image.pixelColor(x, y);
+                    n += std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) +
+                             std::abs(c.blue() - colour.blue()) < 60;
+                }
+            return n;
+        };
+        d.m_pGraph->resize(600, 500);
+        const QImage last = d.m_pGraph->grab().toImage();
+        EXPECT_GT(ink(last, QColor(200, 30, 30)), 50);
+        EXPECT_GT(ink(last, QColor(30, 120, 30)), 50);
         d.Grid()->cellDoubleClicked(0, 0);
         EXPECT_EQ(driver.m_nCurrentStep, 0);
+        EXPECT_NE(d.m_pGraph->grab().toImage(), last);
     };
     EXPECT_EQ(Show(), 1);
     EXPECT_EQ(opened, 1);

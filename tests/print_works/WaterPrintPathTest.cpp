@@ -72,12 +72,7 @@ protected:
     QString WordText() {
         const QString docx = out.filePath(QStringLiteral("report.docx"));
         QFile::remove(docx);
-        GetPrintPathHooks().preview = [](CPreviewDlg& dlg) {
-            dlg.SetProgramFolder(QStringLiteral(DVK_BINARY_DIR "/bin"));
-            dlg.Initialize();
-            return 1;   // the Word button
-        };
-        GetPrintPathHooks().wordPath = [docx](const QString&, const QString&) { return docx; };
+        RouteWordToDocx(docx);
         CMessageBoxRecorder boxes;
         SendMessage(view, UWM_PRINT_REQUEST, reinterpret_cast<WPARAM>(theCase), 2);
         GetPrintPathHooks() = {};

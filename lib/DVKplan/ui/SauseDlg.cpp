@@ -3,6 +3,7 @@
 
 #include "ConditionList.h"
 #include "PlanSeepage.h"
+#include "SauseGraph.h"
 #include "Case.h"
 #include "Shapes.h"
 #include "StratumProp.h"
@@ -12,10 +13,12 @@
 #include <MessageBox.h>
 #include <RepMesh.h>
 
+#include <QtGui/QPainter>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QGridLayout>
+#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
@@ -33,6 +36,26 @@ CSauseDlg::FileChooser& Chooser() {
 }
 
 constexpr double kMmPerHour = 1000.0 * 3600.0; // m/s to mm/h
+
+// A widget that paints what its function draws on white.
+class CGraphView : public QWidget {
+public:
+    CGraphView(QWidget* parent, std::function<void(QPainter&, const QRectF&)> draw)
+        : QWidget(parent), m_draw(std::move(draw)) {
+        setMinimumSize(480, 420);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), Qt::white);
+        p.setRenderHint(QPainter::Antialiasing);
+        m_draw(p, QRectF(rect()));
+    }
+
+private:
+    std::function<void(QPainter&, const QRectF&)> m_draw;
+};
 
 // The sets of a stratum's characteristic pair that hold theta-psi and Kr-theta (type 1: Kr-theta
 // first), the reading the analysis uses.
@@ -182,6 +205,23 @@ void CSauseDlg::BuildForm(QGridLayout* form) {
     meshButton->setAutoDefault(false);
     connect(meshButton, &QPushButton::clicked, this, &CSauseDlg::OnMesh);
     g->addWidget(meshButton, 6, 1);
+    // the sections of the report
+    auto* prints = new QHBoxLayout;
+    prints->addWidget(new QLabel(QStringLiteral("印刷項目"), run));
+    int CSauseDriver::*flags[] = {&CSauseDriver::m_bPrintSummary, &CSauseDriver::m_bPrintCondition,
+                                  &CSauseDriver::m_bPrintResultList, &CSauseDriver::m_bPrintSauTokusei};
+    const char* captions[] = {"結果概要", "解析条件", "結果一覧", "不飽和浸透特性"};
+    for (int i = 0; i < 4; ++i) {
+        m_pPrint[i] = new QCheckBox(QString::fromUtf8(captions[i]), run);
+        m_pPrint[i]->setChecked(d.*flags[i] != 0);
+        // a choice holds at once: the print button prints what is ticked
+        connect(m_pPrint[i], &QCheckBox::toggled, this, [this, flag = flags[i]](bool on) {
+            Driver().*flag = on ? 1 : 0;
+            MarkModified();
+        });
+        prints->addWidget(m_pPrint[i]);
+    }
+    g->addLayout(prints, 7, 0, 1, 2);
     tabs->addTab(run, QStringLiteral("解析条件"));
 
     // the rain wave
@@ -288,6 +328,18 @@ void CSauseDlg::BuildForm(QGridLayout* form) {
     }
     dl->addWidget(m_pDrain);
     tabs->addTab(drains, QStringLiteral("排水層"));
+
+    // the result graphs: rain and Fs of every step with the chosen step, and the curves of the
+    // stratum chosen in the strata table
+    m_pGraph = new CGraphView(tabs, [this](QPainter& p, const QRectF& r) {
+        const CSauseDriver& d = Driver();
+        const bool repeat = m_pWorks->m_pCurrentCase && m_pWorks->m_pCurrentCase->IsRepeatCaseSetting() != 0;
+        SauseGraph::DrawRainFs(p, QRectF(r.left(), r.top(), r.width(), r.height() / 2), d, repeat, true);
+        if (m_nCurveRow >= 0 && m_nCurveRow < static_cast<int>(m_work.size()))
+            SauseGraph::DrawCurves(p, QRectF(r.left(), r.center().y(), r.width(), r.height() / 2),
+                                   m_work[static_cast<size_t>(m_nCurveRow)]);
+    });
+    tabs->addTab(m_pGraph, QStringLiteral("結果グラフ"));
 }
 
 void CSauseDlg::ShowRain(const std::vector<CSauseDriver::RainStep>& wave) {
@@ -360,6 +412,8 @@ void CSauseDlg::SwitchCurves(int from, int to) {
         return;
     }
     m_nCurveRow = to;
+    if (m_pGraph)
+        m_pGraph->update();
     ShowCurves(to);
 }
 
@@ -549,6 +603,7 @@ bool CSauseDlg::Calculate(const CPlanTrialRunner::Progress& progress) {
     m_pWorks->m_aSauseLines = seepage.GetPhreaticLines();
     m_pWorks->m_aSauseMesh = seepage.MeshTriangles();
     d.m_nCurrentStep = std::max(0, static_cast<int>(d.m_aTimeStep.size()) - 1);
+    m_pGraph->update();
     return true;
 }
 
@@ -580,6 +635,8 @@ void CSauseDlg::OnRowActivated(int row) {
     if (row < 0 || row >= RowCount())
         return;
     Driver().m_nCurrentStep = row;
+    if (m_pGraph)
+        m_pGraph->update();
     if (auto* w = dynamic_cast<QWidget*>(m_pView))
         w->update();
 }

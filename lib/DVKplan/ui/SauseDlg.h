@@ -37,6 +37,7 @@ public:
     QCheckBox* m_pFix[2] = {};     // left, right
     QCheckBox* m_pQuake = nullptr; // seismic Fs decides the accepted arc
     QCheckBox* m_pShowMesh = nullptr; // the view draws the mesh
+    QCheckBox* m_pPrint[4] = {};   // printed sections: summary, conditions, result list, characteristics
     QLineEdit* m_pRainName = nullptr;
     QTableWidget* m_pRain = nullptr;   // time (h), rainfall (mm/h)
     QTableWidget* m_pStrata = nullptr; // name, kx, ky, Ss, pitch x, pitch y, characteristic (shown)
@@ -46,6 +47,7 @@ public:
     QTableWidget* m_pDrain = nullptr;  // in use, x0, y0, x1, y1, width, kx, ky, Ss, pitch x, pitch y
     QTableWidget* m_pCurves = nullptr; // the chosen stratum's psi, theta (theta-psi) and theta, Kr (Kr-theta)
     QLabel* m_pWater = nullptr;
+    QWidget* m_pGraph = nullptr;       // rain and Fs of the steps, the chosen stratum's curves
     void OnImport();
     // Reads the form and meshes the case without running: the view draws the mesh.
     void OnMesh();
@@ -58,7 +60,6 @@ protected:
     int RowCount() const override;
     QStringList Row(int i) const override;
     void OnRowActivated(int row) override;
-    bool HasReport() const override { return false; }
 
 private:
     void ShowRain(const std::vector<CSauseDriver::RainStep>& wave);
