@@ -1,8 +1,21 @@
 #include "AnchorOption.h"
 
+#include <ArcCase.h>
+#include <Case.h>
+#include <RepeatEngine.h>
+
 #include <algorithm>
 
 namespace {
+
+std::vector<const CConstructionHeight*> SortedHeights(const CAnchorData& data) {
+    std::vector<const CConstructionHeight*> heights;
+    for (const CConstructionHeight& h : data.m_aHeight)
+        heights.push_back(&h);
+    std::stable_sort(heights.begin(), heights.end(),
+                     [](const auto* l, const auto* r) { return l->m_nStage < r->m_nStage; });
+    return heights;
+}
 
 std::vector<dvkcalc::CDPoint2> Line(const std::vector<QPointF>& pts) {
     std::vector<dvkcalc::CDPoint2> out;
@@ -95,7 +108,6 @@ QString CAnchorOption::Run(const CCaseCalcModel& model, const std::vector<CRepMe
         out.push_back(rec);
         return true;
     };
-    const std::vector<int> none;
     switch (mode) {
     case modeCheck:
         if (!add(model, data, nullptr))
@@ -113,15 +125,9 @@ QString CAnchorOption::Run(const CCaseCalcModel& model, const std::vector<CRepMe
         break;
     }
     case modeSteps: {
-        std::vector<const CConstructionHeight*> heights;
-        for (const CConstructionHeight& h : data.m_aHeight)
-            heights.push_back(&h);
-        std::stable_sort(heights.begin(), heights.end(),
-                         [](const auto* l, const auto* r) { return l->m_nStage < r->m_nStage; });
+        const std::vector<const CConstructionHeight*> heights = SortedHeights(data);
         if (heights.empty())
             return QStringLiteral("掘削段階が設定されていません。");
-        if (!add(model, data, &none))
-            return NoSurface();
         for (const CConstructionHeight* h : heights) {
             CCaseCalcModel stage;
             if (!StageModel(model, *h, arcs.empty(), stage))
@@ -139,4 +145,99 @@ QString CAnchorOption::Run(const CCaseCalcModel& model, const std::vector<CRepMe
     }
     steps = std::move(out);
     return {};
+}
+
+bool CAncOptionDriver::IsRepeat() const { return m_pCase && m_pCase->IsRepeatCaseSetting() && m_pArcCase; }
+
+QString CAncOptionDriver::BuildModel(CCaseCalcModel& model, std::vector<CRepMeshPoint*>& arcs) const {
+    if (!m_pCase)
+        return QStringLiteral("ケースがありません。");
+    if (IsRepeat()) {
+        if (CCaseSection::BuildSection(*m_pCase, m_pConditionList, model.section) != 0)
+            return QStringLiteral("ケースの断面を作成できません。");
+        model.params = CCaseSection::BuildParams(*m_pCase, m_pConditionList);
+        ApplyKeyToParams(m_pArcCase->GetKey(), model.params);
+        ApplyArcCaseCrack(*m_pArcCase, m_pConditionList, model.params);
+        m_pArcCase->SerialResult(&arcs);
+        if (arcs.empty())
+            return QStringLiteral("繰り返し円弧の計算結果がありません。");
+    } else if (CCaseSection::Build(*m_pCase, m_pConditionList, model) != 0) {
+        return QStringLiteral("ケースの断面を作成できません。");
+    }
+    if (!model.section.IsPrepared() && model.section.Prepare() == 0)
+        return QStringLiteral("ケースの断面を作成できません。");
+    return {};
+}
+
+QString CAncOptionDriver::Calculate() {
+    CCaseCalcModel model;
+    std::vector<CRepMeshPoint*> arcs;
+    if (QString err = BuildModel(model, arcs); !err.isEmpty())
+        return err;
+    std::vector<CRepMeshPoint> records;
+    if (QString err = CAnchorOption::Run(model, arcs, m_data, m_nMode, m_nState, records); !err.isEmpty())
+        return err;
+    m_aStep.clear();
+    for (CRepMeshPoint& r : records) {
+        SAnchorStepResult step;
+        step.m_result = r;
+        if (m_nMode == CAnchorOption::modeOrder && r.m_nStep == 0)
+            step.m_strNote = QStringLiteral("当初状態");
+        m_aStep.push_back(std::move(step));
+    }
+    if (m_nMode == CAnchorOption::modeSteps && !m_aStep.empty())
+        m_aStep.back().m_strNote = QStringLiteral("切土末端");
+    SetCurrentStep(GetStepCount() - 1);
+    return {};
+}
+
+const CConstructionHeight* CAncOptionDriver::GetCurrentHeightLine() const {
+    if (m_nMode != CAnchorOption::modeSteps)
+        return nullptr;
+    const std::vector<const CConstructionHeight*> heights = SortedHeights(m_data);
+    const int k = GetCurrentStep();
+    return k >= 0 && k < static_cast<int>(heights.size()) ? heights[static_cast<size_t>(k)] : nullptr;
+}
+
+bool CAncOptionDriver::RefreshCurrentAnchors() {
+    const int k = GetCurrentStep();
+    CCaseCalcModel model;
+    std::vector<CRepMeshPoint*> arcs;
+    if (k < 0 || !BuildModel(model, arcs).isEmpty())
+        return false;
+    const CRepMeshPoint& rec = m_aStep[static_cast<size_t>(k)].m_result;
+    if (!arcs.empty()) {
+        if (!IsValidValue(rec.m_dR))
+            return false;
+        model.slip.SetCircle(rec.m_dX, rec.m_dY, rec.m_dR);
+    }
+    CRepMeshPoint out;
+    if (m_nMode == CAnchorOption::modeOrder) {
+        const std::vector<int> order = m_data.InstallOrder();
+        const std::vector<int> rows(order.begin(), order.begin() + std::min<std::ptrdiff_t>(k, order.size()));
+        return CAnchorOption::Evaluate(model, m_data, &rows, out);
+    }
+    if (m_nMode == CAnchorOption::modeSteps) {
+        const CConstructionHeight* h = GetCurrentHeightLine();
+        CCaseCalcModel stage;
+        if (!h || !StageModel(model, *h, arcs.empty(), stage))
+            return false;
+        CAnchorData installed = m_data;
+        const size_t n = std::min(installed.m_aAnchor.size(), static_cast<size_t>(h->GetAnchorRangeID(nullptr, nullptr)));
+        installed.m_aAnchor.resize(n);
+        if (!CAnchorOption::Evaluate(stage, installed, nullptr, out))
+            return false;
+        for (size_t i = 0; i < m_data.m_aAnchor.size(); ++i) {
+            CAnchor& a = m_data.m_aAnchor[i];
+            if (i < n) {
+                a = installed.m_aAnchor[i];
+            } else {
+                a.m_cross = SAnchorCrossing();
+                a.m_bActing = false;
+                a.m_dPCos = a.m_dPSinTan = 0.0;
+            }
+        }
+        return true;
+    }
+    return CAnchorOption::Evaluate(model, m_data, nullptr, out);
 }

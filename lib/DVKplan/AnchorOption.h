@@ -3,9 +3,9 @@
 //  - 19 (check): one step with every anchor in use;
 //  - 20 (installation order): step 0 without anchors, step j with the rows 1..j of the installation
 //    order (CAnchorData::InstallOrder), so the last step holds every anchor in use;
-//  - 21 (construction steps of a cut): step 0 the case as it is without anchors, step k the ground,
-//    slip surface and water level of the k-th excavation stage (CConstructionHeight, by stage number;
-//    a shape the stage does not give stays the case's) with the anchors 1..m_nAnchor of the list.
+//  - 21 (construction steps of a cut): step k the ground, slip surface and water level of the
+//    (k+1)-th excavation stage (CConstructionHeight, by stage number; a shape the stage does not give
+//    stays the case's) with the anchors 1..m_nAnchor of the list.
 // A step's record is a CRepMeshPoint: plain Fs and Fs with the anchors of both states, the sums ΣS, ΣT,
 // Σ P·cosβ (m_dPCos) and Σ P·sinβ·tanφ (m_dPSinTan). For a repeated-arc case every arc is computed with
 // its own crossing anchors and the step's record is the arc with the least Fs with anchors.
@@ -13,6 +13,7 @@
 
 #include "Anchor.h"
 
+#include <AnchorDriver.h>
 #include <RepMesh.h>
 
 #include <QtCore/QString>
@@ -36,4 +37,34 @@ public:
     // error.
     static QString Run(const CCaseCalcModel& model, const std::vector<CRepMeshPoint*>& arcs, CAnchorData& data,
                        int mode, int state, std::vector<CRepMeshPoint>& steps);
+};
+
+class CArcCase;
+class CCase;
+class CConditionList;
+
+// The anchor option's driver: the plan, the case it checks and the steps of the last check.
+class CAncOptionDriver : public CAnchorDriver {
+public:
+    CAnchorData m_data;
+    CCase* m_pCase = nullptr;     // the checked case (a repeated-arc case takes its arc case's arcs)
+    CCase* m_pRefCase = nullptr;  // the case before construction (mode 21), may be null
+    CConditionList* m_pConditionList = nullptr;
+    CArcCase* m_pArcCase = nullptr;
+    int m_nKeepLoads = 0;         // mode 21 slice chapters: 1 the case's own loads, 0 the reference case's
+    int m_nState = 0;             // the state whose Fs picks the least arc
+
+    bool IsRepeat() const;
+    // Runs the check of m_nMode on the case (the arcs of the arc case's last search for a repeated-arc
+    // case); the steps replace the driver's and the last step becomes the current one. Returns an
+    // error text, empty on success (the steps are kept as they were on failure).
+    QString Calculate();
+    // Mode 21: the excavation stage of the current step (by stage number); null otherwise.
+    const CConstructionHeight* GetCurrentHeightLine() const;
+    // The crossings and terms of the plan's anchors on the current step's surface with the anchors
+    // of that step (the others carry none); false without a current step or surface.
+    bool RefreshCurrentAnchors();
+
+private:
+    QString BuildModel(CCaseCalcModel& model, std::vector<CRepMeshPoint*>& arcs) const;
 };

@@ -164,11 +164,10 @@ TEST(AnchorOption, ConstructionStepsTakeEachStagesGroundAndAnchors) {
     std::vector<CRepMeshPoint> check, steps;
     ASSERT_EQ(CAnchorOption::Run(site.model, {}, site.plan, CAnchorOption::modeCheck, 0, check).toStdString(), "");
     ASSERT_EQ(CAnchorOption::Run(site.model, {}, site.plan, CAnchorOption::modeSteps, 0, steps).toStdString(), "");
-    ASSERT_EQ(steps.size(), 3u);
+    ASSERT_EQ(steps.size(), 2u) << "one step per stage";
     CPlanTrialRunner::SFsPr plain;
     ASSERT_TRUE(CPlanTrialRunner::Compute(site.model, plain));
-    EXPECT_NEAR(steps[0].m_dAncFs, plain.dFsN, 1e-12);
-    ExpectSameRecord(steps[2], check.front(), 1e-12);
+    ExpectSameRecord(steps[1], check.front(), 1e-12);
 
     CCaseCalcModel stage = site.model;
     stage.section.SetGround({{0, 4}, {3.5, 4}, {6.5, 1}, {7, 1}, {8, 0}, {12, 0}});
@@ -177,8 +176,8 @@ TEST(AnchorOption, ConstructionStepsTakeEachStagesGroundAndAnchors) {
     const std::vector<int> top = {1};
     ASSERT_TRUE(CAnchorCalc::Terms(stage, site.plan, 0, &top, t));
     EXPECT_GT(t.dFsPlain, plain.dFsN) << "the cut unloads the head of the mass";
-    EXPECT_NEAR(steps[1].m_dFsNoAnc, t.dFsPlain, 1e-12);
-    EXPECT_NEAR(steps[1].m_dAncFs, t.dFs, 1e-12);
+    EXPECT_NEAR(steps[0].m_dFsNoAnc, t.dFsPlain, 1e-12);
+    EXPECT_NEAR(steps[0].m_dAncFs, t.dFs, 1e-12);
 }
 
 TEST(AnchorOption, RefusedRuns) {
@@ -192,4 +191,36 @@ TEST(AnchorOption, RefusedRuns) {
     site.model.slip = CCalcSlipSurface::Circle(100, 100, 1);
     EXPECT_NE(CAnchorOption::Run(site.model, {}, site.plan, CAnchorOption::modeCheck, 0, steps).toStdString(), "");
     EXPECT_EQ(steps.size(), 2u) << "a refused run leaves the steps as they were";
+}
+
+TEST(AnchorOption, DriverChecksTheArcsOfTheCasesSearch) {
+    ArcAnchors site;
+    site.cs.m_bRepeatCase = 1;
+    CAncOptionDriver driver;
+    driver.m_pCase = &site.cs;
+    driver.m_pConditionList = site.list.get();
+    driver.m_pArcCase = &site.arcCase;
+    driver.m_data = site.plan;
+    driver.m_nMode = CAnchorOption::modeOrder;
+    ASSERT_EQ(driver.Calculate().toStdString(), "");
+    std::vector<CRepMeshPoint> steps;
+    ASSERT_EQ(CAnchorOption::Run(site.model, site.arcs, site.plan, CAnchorOption::modeOrder, 0, steps).toStdString(),
+              "");
+    ASSERT_EQ(driver.GetStepCount(), 3);
+    for (int j = 0; j < 3; ++j)
+        ExpectSameRecord(driver.m_aStep[static_cast<size_t>(j)].m_result, steps[static_cast<size_t>(j)], 1e-12);
+    EXPECT_EQ(driver.m_aStep[0].m_strNote, QStringLiteral("当初状態"));
+    EXPECT_EQ(driver.GetCurrentStep(), 2);
+    EXPECT_EQ(driver.GetCurrentResult(), &driver.m_aStep[2].m_result);
+
+    // the anchors carry the terms of the current step's least arc; step 0 has none acting
+    ASSERT_TRUE(driver.RefreshCurrentAnchors());
+    double pcos = 0;
+    for (const CAnchor& a : driver.m_data.m_aAnchor)
+        pcos += a.m_dPCos;
+    EXPECT_NEAR(pcos, driver.m_aStep[2].m_result.m_dPCos, 1e-12);
+    driver.SetCurrentStep(0);
+    ASSERT_TRUE(driver.RefreshCurrentAnchors());
+    for (const CAnchor& a : driver.m_data.m_aAnchor)
+        EXPECT_FALSE(a.m_bActing);
 }

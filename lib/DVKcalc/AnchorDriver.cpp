@@ -1,0 +1,3 @@
+#include "AnchorDriver.h"
+
+CAnchorPrintFlag CAnchorDriver::printFlag;
