@@ -9,6 +9,7 @@
 #include "DVKwinView.h"
 #include "InsAll3.h"
 #include "PrintItemDlg.h"
+#include "PrnArcAnchor.h"
 #include "PrnAutoTansui.h"
 #include "PrnAutoWorks.h"
 #include "PrnAutoWater.h"
@@ -259,5 +260,6 @@ void InstallWorksPrinters() {
     CPrnReport::SetKindLayout(4, LayoutAutoWriter<CPrnAutoTika>);
     CPrnReport::SetKindLayout(5, LayoutAutoWriter<CPrnAutoHane>);
     CPrnReport::SetKindLayout(16, LayoutAutoWriter<CPrnAutoPerDateWater>);
+    CPrnReport::SetKindLayout(10, LayoutRepeatAnchor);
     RepeatPrintItems() = OpenPrintItems;
 }

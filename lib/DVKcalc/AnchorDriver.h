@@ -14,18 +14,6 @@
 
 #include <vector>
 
-// The print choices of the anchor report (one set for the program run).
-struct CAnchorPrintFlag {
-    int m_nOrderReport = 0; // 1: the construction-order report alone; 0: the items below
-    int m_bOrder = 1;       // the construction-order check
-    int m_bAnchor = 1;      // the anchor-force stability report
-    int m_bResult = 0, m_bInput = 0, m_bLoads = 0;
-    int m_bSliceSum = 0, m_bSliceDetail = 0, m_bSliceZahyo = 0;
-    // The figure steps of the construction-order report: mode 20, and the other modes.
-    int m_nOrderFirst = 0, m_nOrderLast = 0, m_nStepFirst = 0, m_nStepLast = 0;
-    bool IsPrintSliceInfo() const { return m_bSliceSum || m_bSliceDetail || m_bSliceZahyo; }
-};
-
 // One step of a check: its record (the least arc of the step for a repeated-arc case; m_dAncFs
 // missing when the step has no result), a note and the not-judged flag.
 struct SAnchorStepResult {
@@ -41,8 +29,6 @@ public:
     CRepMeshPoint* GetCurrentResult() const { return m_pCurrentResult; }
     void SetCurrentMesh(CRepMesh* mesh) { m_pCurrentMesh = mesh; }
     void SetCurrentResult(CRepMeshPoint* result) { m_pCurrentResult = result; }
-
-    static CAnchorPrintFlag printFlag;
 
     int m_nMode = 19;
     std::vector<SAnchorStepResult> m_aStep;

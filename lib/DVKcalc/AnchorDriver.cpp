@@ -1,3 +1,0 @@
-#include "AnchorDriver.h"
-
-CAnchorPrintFlag CAnchorDriver::printFlag;
