@@ -1,14 +1,18 @@
 #include "PlanMethodCommands.h"
 
+#include "AppGlobals.h"
 #include "CalcResList.h"
 #include "ConditionList.h"
 #include "DVKwinDoc.h"
 #include "DVKwinView.h"
+#include "AncOptionDlg.h"
+#include "MessageBox.h"
 #include "NewmarkDialog.h"
 #include "SlopeWorksDlgs.h"
 #include "StratumProp.h"
 #include "Taisakukou.h"
 #include "TakuchiDlg.h"
+#include "UnitFilter.h"
 #include "SauseDlg.h"
 #include "WaterKickUpDlgs.h"
 #include "resource.h"
@@ -51,6 +55,23 @@ void StartNewmark(CDVKwinView* view) {
     StartMethod(view, doc && doc->IsRepeatCaseSetting() ? 15 : 18, nullptr, view->GetArcCase());
 }
 
+// The anchor option: only while no method is set and in SI units; the flow's dialog checks the case
+// (a repeated-arc case needs the results of its search) when it calculates.
+void StartAnchorOption(CDVKwinView* view) {
+    if (!CanStart(view, 22) || view->GetTaisakukou()->GetMethod() != -1)
+        return;
+    if (!CUnitFilter::IsEnableSIUnit()) {
+        AfxMessageBox(QStringLiteral("この計算は SI単位系のみ計算できます。\n計算単位系を \"SI単位\" に設定してください。"),
+                      MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    CTaisakukou* works = view->GetTaisakukou();
+    works->m_pCurrentCase = view->GetCase();
+    works->CreateAncOpitonDialogFlow(view, g_pConditionList, nullptr, &g_aCalcRes, view->GetArcCase(), g_pRepeatList,
+                                     nullptr);
+    view->Redraw();
+}
+
 } // namespace
 
 void InstallPlanMethodCommands() {
@@ -63,11 +84,14 @@ void InstallPlanMethodCommands() {
     RegisterTakuchiDialog();
     CNewmarkDialog::Install();
     RegisterSauseDialog();
+    RegisterAncOptionDialog();
     CDVKwinView::AddCommandInstaller([](CDVKwinView* view) {
         for (const auto& [id, method] : kMethodCommands) {
             view->SetUpdateHandler(id, [view, method = method](CCmdUI* ui) { ui->Enable(CanStart(view, method)); });
             view->SetCommandHandler(id, [view, method = method] { StartMethod(view, method, g_pGeologyArray, view->GetArcCase()); });
         }
         view->SetCommandHandler(ID_CALC_NEWMARK, [view] { StartNewmark(view); });
+        view->SetUpdateHandler(ID_ANCHOR_OPTION, [view](CCmdUI* ui) { ui->Enable(CanStart(view, 22)); });
+        view->SetCommandHandler(ID_ANCHOR_OPTION, [view] { StartAnchorOption(view); });
     });
 }

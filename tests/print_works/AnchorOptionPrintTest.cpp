@@ -4,10 +4,12 @@
 // print request and the preview to a PDF file holding its five sections; the stage shapes the slice
 // chapters borrow come back.
 #include "PdfPrintHooks.h"
+#include "PlanMethodCommands.h"
 #include "RecordingEngine.h"
 #include "RepeatFrame.h"
 #include "ReservoirSite.h"
 
+#include "AncOptionDlg.h"
 #include "AnchorOption.h"
 #include "AppGlobals.h"
 #include "CalcDialogs.h"
@@ -23,11 +25,15 @@
 #include "TestSite.h"
 #include "UnitFilter.h"
 #include "WorksPrintCommands.h"
+#include "resource.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QTableWidget>
 
 #include <gtest/gtest.h>
 
@@ -188,6 +194,7 @@ protected:
         CUnitFilter::EnableSIUnit(1);
         InstallPrintCommands();
         InstallWorksPrinters();
+        InstallPlanMethodCommands();
         ResetPrintItems();
         CCase::SetPrintPageNum(0);
         CCase::SetPrintCaseName(0);
@@ -270,4 +277,55 @@ TEST_F(AnchorOptionPrintPath, AnchorForceReportReachesThePdfWithItsFiveSections)
     // the least arc with anchors is one the two rows do not reach: below the required Fs
     EXPECT_LT(r->m_dAncFs, d->m_data.m_dPlanFs);
     EXPECT_TRUE(packed.contains(QStringLiteral("…OUT")));
+}
+
+TEST_F(AnchorOptionPrintPath, SearchThenAnchorOptionCommandThenPrint) {
+    Search();
+    // the command opens the option's dialog; the anchors go into its grid (row, head X, Y, θ, Lf, Td)
+    shown->view->OnCmdMsg(ID_ANCHOR_OPTION, nullptr);
+    CAncOptionDlg* dlg = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = dynamic_cast<CAncOptionDlg*>(w); d && d->isVisible())
+            dlg = d;
+    ASSERT_NE(dlg, nullptr);
+    CTaisakukou* works = shown->view->GetTaisakukou();
+    EXPECT_EQ(works->GetMethod(), 22);
+    const double rows[2][6] = {{1, 44, 32, 20, 8, 300}, {2, 38, 29, 20, 8, 300}};
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 6; ++c)
+            dlg->m_pAnchors->setItem(r, c, new QTableWidgetItem(QString::number(rows[r][c])));
+    dlg->m_pEdit[3]->setText(QStringLiteral("1"));
+    dlg->m_pMode->setCurrentIndex(1); // installation order
+    dlg->OnCalc();
+    EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(QLatin1Char('|')).toStdString();
+    const CAncOptionDriver* d = works->GetAncOptionDriver();
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(d->GetStepCount(), 3);
+    EXPECT_EQ(dlg->Grid()->rowCount(), 3);
+    EXPECT_EQ(dlg->Grid()->item(0, 1)->text(), QStringLiteral("当初状態"));
+    // step 0 is the plain search minimum of the arc case
+    std::vector<CRepMeshPoint*> arcs;
+    shown->arcCase->SerialResult(&arcs);
+    sMeshDataMinMaxInfo info;
+    info.Find(arcs);
+    EXPECT_NEAR(d->m_aStep[0].m_result.m_dAncFs, info.dMinFs, 1e-9);
+
+    // the dialog's print: the construction-order check through the view's print request to PDF
+    g_anchorPrintFlag.m_bStepRange = 1;
+    g_anchorPrintFlag.m_bCheckReport = 1;
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("order.pdf"));
+    int pages = -1;
+    RoutePrintToPdf(pdf, &pages);
+    dlg->OnPrint();
+    ASSERT_GE(pages, 2) << "the table page and the figure pages of steps 0-2";
+    const QString text = ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    const QString packed = QString(text).remove(QRegularExpression(QStringLiteral("\\s")));
+    EXPECT_TRUE(packed.contains(QStringLiteral("アンカー打設順序による安定度照査")));
+    EXPECT_TRUE(packed.contains(QStringLiteral("当初状態")));
+
+    // closing gives the index back
+    dlg->OnClose();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(works->GetMethod(), -1);
 }
