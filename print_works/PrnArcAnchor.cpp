@@ -63,14 +63,6 @@ int FirstAnchorOfStep(const CAnchorData& d, int j) {
     return -1;
 }
 
-std::vector<const CConstructionHeight*> Heights(const CAnchorData& d) {
-    std::vector<const CConstructionHeight*> out;
-    for (const CConstructionHeight& h : d.m_aHeight)
-        out.push_back(&h);
-    std::stable_sort(out.begin(), out.end(), [](const auto* l, const auto* r) { return l->m_nStage < r->m_nStage; });
-    return out;
-}
-
 } // namespace
 
 CPrnArcAnchor::CPrnArcAnchor() {
@@ -118,6 +110,19 @@ QString CPrnArcAnchor::Judge(const SAnchorStepResult& step) const {
 // ---------------------------------------------------------------------------------------------
 // The construction-order check
 
+int CPrnArcAnchor::SetOrderStep(int s, int field, const QString& dash) {
+    const CAncOptionDriver* d = Driver();
+    const int a = FirstAnchorOfStep(d->m_data, s);
+    SetItem(field, s == 0 ? QStringLiteral("-") : QString::number(s));
+    if (s == 0 || a < 0) {
+        SetItems(field + 1, field + 2, dash, dash);
+    } else {
+        const CAnchor& anchor = d->m_data.m_aAnchor[static_cast<size_t>(a)];
+        SetItems(field + 1, field + 2, RNum(anchor.m_head.x(), 8, 33, 1), RNum(anchor.m_head.y(), 8, 34, 1));
+    }
+    return a;
+}
+
 void CPrnArcAnchor::PrintOpJouken() {
     CAncOptionDriver* d = Driver();
     if (!d)
@@ -148,7 +153,7 @@ void CPrnArcAnchor::PrintOpJouken() {
         SetItem(95, ActiveName(ref, SHAPE_TOPOGRAPH, list));
     }
     if (d->m_nMode == CAnchorOption::modeSteps) {
-        const auto heights = Heights(d->m_data);
+        const auto heights = CAnchorOption::SortedHeights(d->m_data);
         if (!heights.empty()) {
             SetItem(96, RNum(heights.front()->m_dHeight, 10, 34, 1));
             SetItem(97, RNum(heights.back()->m_dHeight, 10, 34, 1));
@@ -173,7 +178,7 @@ void CPrnArcAnchor::PrintOpKekka() {
     SetItem(10, d->IsRepeat() ? QStringLiteral("最小安全率") : QStringLiteral("安全率"));
     Put(kOp0, head);
     m_dLine += 2;
-    const auto heights = Heights(d->m_data);
+    const auto heights = CAnchorOption::SortedHeights(d->m_data);
     double previousDepth = kNoData;
     for (int s = 0; s < d->GetStepCount(); ++s) {
         const SAnchorStepResult& step = d->m_aStep[static_cast<size_t>(s)];
@@ -181,14 +186,7 @@ void CPrnArcAnchor::PrintOpKekka() {
         for (int f = 1; f <= 9; ++f)
             SetItem(f, QString());
         if (order) {
-            const int a = FirstAnchorOfStep(d->m_data, s);
-            SetItem(1, s == 0 ? QStringLiteral("-") : QString::number(s));
-            if (s == 0 || a < 0) {
-                SetItems(2, 3, QStringLiteral("    -"), QStringLiteral("    -"));
-            } else {
-                const CAnchor& anchor = d->m_data.m_aAnchor[static_cast<size_t>(a)];
-                SetItems(2, 3, RNum(anchor.m_head.x(), 8, 33, 1), RNum(anchor.m_head.y(), 8, 34, 1));
-            }
+            SetOrderStep(s, 1, QStringLiteral("    -"));
             SetItems(4, 5, FsText(step, 8), Judge(step));
             SetItem(6, step.m_strNote);
         } else {
@@ -228,7 +226,7 @@ void CPrnArcAnchor::PrintOpDraw(int firstStep, int lastStep) {
     const bool order = d->m_nMode == CAnchorOption::modeOrder;
     if (!order && d->m_nMode != CAnchorOption::modeSteps)
         return;
-    const auto heights = Heights(d->m_data);
+    const auto heights = CAnchorOption::SortedHeights(d->m_data);
     int p = 0;
     for (int s = firstStep; s <= lastStep && s < d->GetStepCount(); ++s) {
         if (s < 0)
@@ -239,14 +237,7 @@ void CPrnArcAnchor::PrintOpDraw(int firstStep, int lastStep) {
         for (int f = 21; f <= 26; ++f)
             SetItem(f, QString());
         if (order) {
-            const int a = FirstAnchorOfStep(d->m_data, s);
-            SetItem(21, s == 0 ? QStringLiteral("-") : QString::number(s));
-            if (s == 0 || a < 0) {
-                SetItems(22, 23, QStringLiteral("-"), QStringLiteral("-"));
-            } else {
-                const CAnchor& anchor = d->m_data.m_aAnchor[static_cast<size_t>(a)];
-                SetItems(22, 23, RNum(anchor.m_head.x(), 8, 33, 1), RNum(anchor.m_head.y(), 8, 34, 1));
-            }
+            const int a = SetOrderStep(s, 21, QStringLiteral("-"));
             SetItem(25, s == 0 ? QStringLiteral("当初状態") : QString::number(a + 1));
         } else {
             const CConstructionHeight* h = s < static_cast<int>(heights.size()) ? heights[static_cast<size_t>(s)] : nullptr;

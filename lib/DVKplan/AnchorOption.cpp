@@ -6,9 +6,7 @@
 
 #include <algorithm>
 
-namespace {
-
-std::vector<const CConstructionHeight*> SortedHeights(const CAnchorData& data) {
+std::vector<const CConstructionHeight*> CAnchorOption::SortedHeights(const CAnchorData& data) {
     std::vector<const CConstructionHeight*> heights;
     for (const CConstructionHeight& h : data.m_aHeight)
         heights.push_back(&h);
@@ -16,6 +14,8 @@ std::vector<const CConstructionHeight*> SortedHeights(const CAnchorData& data) {
                      [](const auto* l, const auto* r) { return l->m_nStage < r->m_nStage; });
     return heights;
 }
+
+namespace {
 
 std::vector<dvkcalc::CDPoint2> Line(const std::vector<QPointF>& pts) {
     std::vector<dvkcalc::CDPoint2> out;
@@ -125,7 +125,7 @@ QString CAnchorOption::Run(const CCaseCalcModel& model, const std::vector<CRepMe
         break;
     }
     case modeSteps: {
-        const std::vector<const CConstructionHeight*> heights = SortedHeights(data);
+        const std::vector<const CConstructionHeight*> heights = CAnchorOption::SortedHeights(data);
         if (heights.empty())
             return QStringLiteral("掘削段階が設定されていません。");
         for (const CConstructionHeight* h : heights) {
@@ -194,7 +194,7 @@ QString CAncOptionDriver::Calculate() {
 const CConstructionHeight* CAncOptionDriver::GetCurrentHeightLine() const {
     if (m_nMode != CAnchorOption::modeSteps)
         return nullptr;
-    const std::vector<const CConstructionHeight*> heights = SortedHeights(m_data);
+    const std::vector<const CConstructionHeight*> heights = CAnchorOption::SortedHeights(m_data);
     const int k = GetCurrentStep();
     return k >= 0 && k < static_cast<int>(heights.size()) ? heights[static_cast<size_t>(k)] : nullptr;
 }

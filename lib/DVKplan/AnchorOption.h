@@ -35,6 +35,8 @@ public:
     // 1 seismic). Returns an error text (steps unchanged), empty on success. An arc whose slices
     // cannot be built in a step is left out of that step; a step without any computable surface is an
     // error.
+    // The excavation stages of a plan by stage number (mode 21's steps in order).
+    static std::vector<const CConstructionHeight*> SortedHeights(const CAnchorData& data);
     static QString Run(const CCaseCalcModel& model, const std::vector<CRepMeshPoint*>& arcs, CAnchorData& data,
                        int mode, int state, std::vector<CRepMeshPoint>& steps);
 };

@@ -33,6 +33,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTableWidget>
 
 #include <gtest/gtest.h>
@@ -302,7 +303,7 @@ TEST_F(AnchorOptionPrintPath, SearchThenAnchorOptionCommandThenPrint) {
     ASSERT_NE(d, nullptr);
     ASSERT_EQ(d->GetStepCount(), 3);
     EXPECT_EQ(dlg->Grid()->rowCount(), 3);
-    EXPECT_EQ(dlg->Grid()->item(0, 1)->text(), QStringLiteral("当初状態"));
+    EXPECT_EQ(dlg->Grid()->item(0, 2)->text(), QStringLiteral("当初状態"));
     // step 0 is the plain search minimum of the arc case
     std::vector<CRepMeshPoint*> arcs;
     shown->arcCase->SerialResult(&arcs);
