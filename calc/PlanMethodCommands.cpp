@@ -57,6 +57,8 @@ void StartNewmark(CDVKwinView* view) {
 
 // The anchor option: only while no method is set and in SI units; the flow's dialog checks the case
 // (a repeated-arc case needs the results of its search) when it calculates.
+// Not bound to command 33080 yet: with the modeless dialog left open, the command walk's next site
+// open is refused (the same as the anchor works' command).
 void StartAnchorOption(CDVKwinView* view) {
     if (!CanStart(view, 22) || view->GetTaisakukou()->GetMethod() != -1)
         return;
@@ -73,6 +75,10 @@ void StartAnchorOption(CDVKwinView* view) {
 }
 
 } // namespace
+
+void StartAnchorOptionFlow(CDVKwinView* view) {
+    StartAnchorOption(view);
+}
 
 void InstallPlanMethodCommands() {
     static bool installed = false;
@@ -91,7 +97,5 @@ void InstallPlanMethodCommands() {
             view->SetCommandHandler(id, [view, method = method] { StartMethod(view, method, g_pGeologyArray, view->GetArcCase()); });
         }
         view->SetCommandHandler(ID_CALC_NEWMARK, [view] { StartNewmark(view); });
-        view->SetUpdateHandler(ID_ANCHOR_OPTION, [view](CCmdUI* ui) { ui->Enable(CanStart(view, 22)); });
-        view->SetCommandHandler(ID_ANCHOR_OPTION, [view] { StartAnchorOption(view); });
     });
 }

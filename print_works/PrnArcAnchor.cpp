@@ -19,6 +19,7 @@
 #include "WorksNumbers.h"
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 namespace {
@@ -110,6 +111,17 @@ QString CPrnArcAnchor::Judge(const SAnchorStepResult& step) const {
 // ---------------------------------------------------------------------------------------------
 // The construction-order check
 
+void CPrnArcAnchor::PutHead(const QString& picture) {
+    PutCaseMemo(0);
+    const CConditionList* list = Driver()->m_pConditionList;
+    SetItem(0, list ? list->m_strSiteName : QString());
+    SetItem(1, list ? list->m_strLineName : QString());
+    SetItem(2, list ? list->m_strNote : QString());
+    Put(QStringLiteral("Genba.zfm"), QStringLiteral("0"));
+    PutGyokan(2);
+    Put(QStringLiteral("Picture.zfm"), picture);
+}
+
 int CPrnArcAnchor::SetOrderStep(int s, int field, const QString& dash) {
     const CAncOptionDriver* d = Driver();
     const int a = FirstAnchorOfStep(d->m_data, s);
@@ -130,14 +142,8 @@ void CPrnArcAnchor::PrintOpJouken() {
     const bool order = d->m_nMode == CAnchorOption::modeOrder;
     m_strTitle = order ? QStringLiteral("アンカー打設順序による安定度照査") : QStringLiteral("切土+アンカー施工時の安定度照査");
     PutGyokan(5);
-    PutCaseMemo(0);
+    PutHead(QStringLiteral("13"));
     CConditionList* list = d->m_pConditionList;
-    SetItem(0, list ? list->m_strSiteName : QString());
-    SetItem(1, list ? list->m_strLineName : QString());
-    SetItem(2, list ? list->m_strNote : QString());
-    Put(QStringLiteral("Genba.zfm"), QStringLiteral("0"));
-    PutGyokan(2);
-    Put(QStringLiteral("Picture.zfm"), QStringLiteral("13"));
     PutGyokan(2);
     for (int f = 90; f <= 97; ++f)
         SetItem(f, QStringLiteral("-"));
@@ -270,14 +276,7 @@ void CPrnArcAnchor::PrintAncKouka() {
         return;
     const CAnchorData& data = d->m_data;
     m_strTitle = QStringLiteral("アンカー力を考慮した安定計算報告書");
-    PutCaseMemo(0);
-    CConditionList* list = d->m_pConditionList;
-    SetItem(0, list ? list->m_strSiteName : QString());
-    SetItem(1, list ? list->m_strLineName : QString());
-    SetItem(2, list ? list->m_strNote : QString());
-    Put(QStringLiteral("Genba.zfm"), QStringLiteral("0"));
-    PutGyokan(2);
-    Put(QStringLiteral("Picture.zfm"), QStringLiteral("12"));
+    PutHead(QStringLiteral("12"));
     SetItem(37, m_strForceUnit);
     SetItem(9, YokusiText(data.m_nRestraint) + QStringLiteral("効果"));
     if (const CRepMeshPoint* r = Result()) {
@@ -484,31 +483,36 @@ void CPrnArcAnchor::PrintAncDetail() {
     m_dLine += 6;
     Put(kOp2, QStringLiteral("8"));
     m_dLine += 3;
-    const QString dash = QStringLiteral("  -  ");
-    for (size_t i = 0; i < data.m_aAnchor.size(); ++i) {
-        const CAnchor& a = data.m_aAnchor[i];
-        for (int f = 61; f <= 71; ++f)
-            SetItem(f, QString());
-        PageTest(kOp2, QStringLiteral("10"), QStringLiteral("8"), 3, true);
-        SetItem(61, QString::number(static_cast<int>(i) + 1));
-        if (designed(a)) {
-            SetItem(62, a.m_strTendon);
-            SetItem(63, a.m_bYieldOff ? QStringLiteral("しない") : QStringLiteral("する"));
-            SetItem(64, a.m_bBondOff ? QStringLiteral("しない") : QStringLiteral("する"));
-            SetItem(65, RNum(a.m_dLambda, 4, 39, 1));
-            SetItem(66, RNum(a.m_dTus, 7, 40, 1));
-            SetItem(67, a.m_bYieldOff ? QStringLiteral("-  ") : RNum(a.m_dTys, 7, 40, 1));
-            SetItem(69, RNum(a.m_dDa, 7, 42, 1));
-            SetItem(68, a.m_bBondOff ? QStringLiteral("-  ") : RNum(a.m_dU, 7, 40, 1));
-            SetItem(70, a.m_bBondOff ? QStringLiteral("-  ") : RNum(a.m_dTauB, 7, 39, 1));
-            SetItem(71, RNum(a.m_dTau, 7, 39, 1));
-        } else {
-            for (int f = 62; f <= 71; ++f)
-                SetItem(f, dash);
+    // one row per anchor: the designed ones by fill, the others with dashes in fields 62-71
+    auto rows = [&](const QString& form, const QString& head, const QString& row, const QString& foot, double headLines,
+                    const std::function<void(const CAnchor&)>& fill) {
+        for (size_t i = 0; i < data.m_aAnchor.size(); ++i) {
+            const CAnchor& a = data.m_aAnchor[i];
+            for (int f = 61; f <= 71; ++f)
+                SetItem(f, QString());
+            PageTest(form, foot, head, headLines, true);
+            SetItem(61, QString::number(static_cast<int>(i) + 1));
+            if (designed(a))
+                fill(a);
+            else
+                for (int f = 62; f <= 71; ++f)
+                    SetItem(f, QStringLiteral("  -  "));
+            Put(form, row);
+            m_dLine += 1;
         }
-        Put(kOp2, QStringLiteral("9"));
-        m_dLine += 1;
-    }
+    };
+    rows(kOp2, QStringLiteral("8"), QStringLiteral("9"), QStringLiteral("10"), 3, [&](const CAnchor& a) {
+        SetItem(62, a.m_strTendon);
+        SetItem(63, a.m_bYieldOff ? QStringLiteral("しない") : QStringLiteral("する"));
+        SetItem(64, a.m_bBondOff ? QStringLiteral("しない") : QStringLiteral("する"));
+        SetItem(65, RNum(a.m_dLambda, 4, 39, 1));
+        SetItem(66, RNum(a.m_dTus, 7, 40, 1));
+        SetItem(67, a.m_bYieldOff ? QStringLiteral("-  ") : RNum(a.m_dTys, 7, 40, 1));
+        SetItem(69, RNum(a.m_dDa, 7, 42, 1));
+        SetItem(68, a.m_bBondOff ? QStringLiteral("-  ") : RNum(a.m_dU, 7, 40, 1));
+        SetItem(70, a.m_bBondOff ? QStringLiteral("-  ") : RNum(a.m_dTauB, 7, 39, 1));
+        SetItem(71, RNum(a.m_dTau, 7, 39, 1));
+    });
     Put(kOp2, QStringLiteral("10"));
     PutGyokan(2);
     Put(kOp2, QStringLiteral("11"));
@@ -517,30 +521,18 @@ void CPrnArcAnchor::PrintAncDetail() {
     Put(kOp3, QStringLiteral("4"));
     Put(kOp3, QStringLiteral("5"));
     m_dLine += 6;
-    for (size_t i = 0; i < data.m_aAnchor.size(); ++i) {
-        const CAnchor& a = data.m_aAnchor[i];
-        for (int f = 61; f <= 71; ++f)
-            SetItem(f, QString());
-        PageTest(kOp3, QStringLiteral("7"), QStringLiteral("5"), 4, true);
-        SetItem(61, QString::number(static_cast<int>(i) + 1));
-        if (designed(a)) {
-            SetItem(62, a.m_strTendon);
-            SetItem(63, RNum(a.GetkTus(), 7, 39, 1));
-            SetItem(64, a.m_bYieldOff ? QStringLiteral("-  ") : RNum(a.GetkTys(), 7, 39, 1));
-            SetItem(65, RNum(a.m_dLambda, 4, 39, 1));
-            SetItem(66, RNum(a.GetTa1(), 7, 39, 1));
-            SetItem(67, RNum(a.m_dLa, 6, 39, 1));
-            SetItem(68, a.m_bBondOff ? QStringLiteral("-  ") : RNum(a.GetTab(), 7, 39, 1));
-            SetItem(69, RNum(a.GetTag(), 7, 39, 1));
-            SetItem(70, RNum(a.GetTa2(), 7, 39, 1));
-            SetItem(71, RNum(a.GetTa(), 7, 39, 1));
-        } else {
-            for (int f = 62; f <= 71; ++f)
-                SetItem(f, dash);
-        }
-        Put(kOp3, QStringLiteral("6"));
-        m_dLine += 1;
-    }
+    rows(kOp3, QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"), 4, [&](const CAnchor& a) {
+        SetItem(62, a.m_strTendon);
+        SetItem(63, RNum(a.GetkTus(), 7, 39, 1));
+        SetItem(64, a.m_bYieldOff ? QStringLiteral("-  ") : RNum(a.GetkTys(), 7, 39, 1));
+        SetItem(65, RNum(a.m_dLambda, 4, 39, 1));
+        SetItem(66, RNum(a.GetTa1(), 7, 39, 1));
+        SetItem(67, RNum(a.m_dLa, 6, 39, 1));
+        SetItem(68, a.m_bBondOff ? QStringLiteral("-  ") : RNum(a.GetTab(), 7, 39, 1));
+        SetItem(69, RNum(a.GetTag(), 7, 39, 1));
+        SetItem(70, RNum(a.GetTa2(), 7, 39, 1));
+        SetItem(71, RNum(a.GetTa(), 7, 39, 1));
+    });
     Put(kOp3, QStringLiteral("7"));
     PutGyokan(2);
     Put(kOp3, QStringLiteral("8"));

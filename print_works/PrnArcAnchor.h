@@ -55,6 +55,8 @@ private:
     void PageTest(const QString& form, const QString& foot, const QString& head, double headLines, bool gap);
     QString Judge(const SAnchorStepResult& step) const;
     QString FsText(const SAnchorStepResult& step, int width) const;
+    // The case memo with the title, the site texts and the section figure (a block of "Picture.zfm").
+    void PutHead(const QString& picture);
     // Installation step s: its order (field), head x and y (field + 1, + 2; dash for step 0 or a
     // step without an anchor); returns the index of the step's first anchor, -1 none.
     int SetOrderStep(int s, int field, const QString& dash);

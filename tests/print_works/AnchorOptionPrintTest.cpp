@@ -280,10 +280,10 @@ TEST_F(AnchorOptionPrintPath, AnchorForceReportReachesThePdfWithItsFiveSections)
     EXPECT_TRUE(packed.contains(QStringLiteral("…OUT")));
 }
 
-TEST_F(AnchorOptionPrintPath, SearchThenAnchorOptionCommandThenPrint) {
+TEST_F(AnchorOptionPrintPath, SearchThenAnchorOptionFlowThenPrint) {
     Search();
-    // the command opens the option's dialog; the anchors go into its grid (row, head X, Y, θ, Lf, Td)
-    shown->view->OnCmdMsg(ID_ANCHOR_OPTION, nullptr);
+    // the flow opens the option's dialog; the anchors go into its grid (row, head X, Y, θ, Lf, Td)
+    StartAnchorOptionFlow(shown->view);
     CAncOptionDlg* dlg = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* d = dynamic_cast<CAncOptionDlg*>(w); d && d->isVisible())
