@@ -1,10 +1,13 @@
 #include "PlanMethodCommands.h"
 
+#include "AncOptionDlg.h"
+#include "AppGlobals.h"
 #include "CalcResList.h"
 #include "ConditionList.h"
 #include "DVKwinDoc.h"
 #include "DVKwinView.h"
 #include "MainFrm.h"
+#include "MessageBox.h"
 #include "Messages.h"
 #include "NewmarkDialog.h"
 #include "PileRangeDlgs.h"
@@ -13,6 +16,7 @@
 #include "StratumProp.h"
 #include "Taisakukou.h"
 #include "TakuchiDlg.h"
+#include "UnitFilter.h"
 #include "SauseDlg.h"
 #include "WaterKickUpDlgs.h"
 #include "resource.h"
@@ -60,7 +64,30 @@ void StartNewmark(CDVKwinView* view) {
     StartMethod(view, doc && doc->IsRepeatCaseSetting() ? 15 : 18, nullptr, view->GetArcCase());
 }
 
+// The anchor option: only while no method is set and in SI units; the flow's dialog checks the case
+// (a repeated-arc case needs the results of its search) when it calculates.
+// Not bound to command 33080 yet: with the modeless dialog left open, the command walk's next site
+// open is refused (the same as the anchor works' command).
+void StartAnchorOption(CDVKwinView* view) {
+    if (!CanStart(view, 22) || view->GetTaisakukou()->GetMethod() != -1)
+        return;
+    if (!CUnitFilter::IsEnableSIUnit()) {
+        AfxMessageBox(QStringLiteral("この計算は SI単位系のみ計算できます。\n計算単位系を \"SI単位\" に設定してください。"),
+                      MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    CTaisakukou* works = view->GetTaisakukou();
+    works->m_pCurrentCase = view->GetCase();
+    works->CreateAncOpitonDialogFlow(view, g_pConditionList, nullptr, &g_aCalcRes, view->GetArcCase(), g_pRepeatList,
+                                     nullptr);
+    view->Redraw();
+}
+
 } // namespace
+
+void StartAnchorOptionFlow(CDVKwinView* view) {
+    StartAnchorOption(view);
+}
 
 void InstallPlanMethodCommands() {
     static bool installed = false;
@@ -74,6 +101,7 @@ void InstallPlanMethodCommands() {
     RegisterSauseDialog();
     RegisterPileRangeDialogs();
     RegisterStagesDialogs();
+    RegisterAncOptionDialog();
     CDVKwinView::AddCommandInstaller([](CDVKwinView* view) {
         for (const auto& [id, method] : kMethodCommands) {
             view->SetUpdateHandler(id, [view, method = method](CCmdUI* ui) { ui->Enable(CanStart(view, method)); });

@@ -25,12 +25,13 @@
 namespace {
 
 // Sends the print request to the active case view of the frame (synchronous: the preview or the
-// Word output is served before it returns).
-void SendPrintRequest(CMainFrame* frame, WPARAM record, LPARAM mode) {
+// Word output is served before it returns). The request carries the case to report (null: the view's),
+// never a result record.
+void SendPrintRequest(CMainFrame* frame, CCase* pCase, LPARAM mode) {
     if (!frame)
         frame = CMainFrame::FindMainFrame();
     if (CDVKwinView* view = frame ? frame->GetActiveCaseView() : nullptr)
-        SendMessage(view, UWM_PRINT_REQUEST, record, mode);
+        SendMessage(view, UWM_PRINT_REQUEST, reinterpret_cast<WPARAM>(pCase ? pCase : view->GetCase()), mode);
 }
 
 bool Present(double v) {
@@ -380,8 +381,7 @@ void CArcAnchorPrintDlg::Request(LPARAM mode) {
         f.m_bCheckReport = 0;
     if (m_nMode == 21)
         f.m_bDetail[0] = f.m_bDetail[1] = 0;
-    const CAnchorDriver* driver = m_source.m_pDriver;
-    SendPrintRequest(m_pFrame, reinterpret_cast<WPARAM>(driver ? driver->GetCurrentResult() : nullptr), mode);
+    SendPrintRequest(m_pFrame, m_source.m_pCase, mode);
     done(IDOK);
 }
 
@@ -473,7 +473,6 @@ void CArcAnchorPrint2Dlg::Request(LPARAM mode) {
         f.m_nStepFrom = first;
         f.m_nStepTo = last;
     }
-    const CAnchorDriver* driver = m_source.m_pDriver;
-    SendPrintRequest(m_pFrame, reinterpret_cast<WPARAM>(driver ? driver->GetCurrentResult() : nullptr), mode);
+    SendPrintRequest(m_pFrame, m_source.m_pCase, mode);
     done(IDOK);
 }

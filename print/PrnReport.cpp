@@ -1,5 +1,6 @@
 #include "PrnReport.h"
 
+#include "AnchorOption.h"
 #include "AppGlobals.h"
 #include "ArcCase.h"
 #include "CalcResList.h"
@@ -236,6 +237,18 @@ CTaisakukou* CPrnReport::Works() const {
     if (m_pDoc)
         return m_pDoc->GetTaisakukou();
     return m_pView ? m_pView->GetTaisakukou() : nullptr;
+}
+
+void CPrnReport::RefreshAnchorResult() {
+    CArcCase* arc = m_pDoc ? m_pDoc->GetArcCase() : (m_pView ? m_pView->GetArcCase() : nullptr);
+    CTaisakukou* works = Works();
+    if (!arc || !arc->m_nAnchor || !works || works->GetMethod() != 22)
+        return;
+    CAncOptionDriver* driver = works->GetAncOptionDriver();
+    if (!driver || driver->GetCurrentStep() < 0)
+        return;
+    driver->m_data.SetCalcArrayAnchorHaiti();
+    driver->RefreshCurrentAnchors();
 }
 
 bool CPrnReport::IsAnyPrintBefore(int set, int n) const {

@@ -358,6 +358,9 @@ public:
     // The works the report reads (the layout's, else the document's or the view's); SetWorks gives
     // a job without a document its works.
     CTaisakukou* GetWorks() const { return Works(); }
+    // The anchors of the anchor option's current result on its step's surface (method 22 with the
+    // arc case's anchor results; nothing otherwise).
+    void RefreshAnchorResult();
     void SetWorks(CTaisakukou* works) { m_pTaisakukou = works; }
 
     // ---- Word reports of the repeated-arc searches (print kinds 10 and 11), defined in word_stability/ ----

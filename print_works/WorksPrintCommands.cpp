@@ -10,6 +10,7 @@
 #include "InsAll3.h"
 #include "PrintItemDlg.h"
 #include "PrnAnchor.h"
+#include "PrnArcAnchor.h"
 #include "PrnAutoTansui.h"
 #include "PrnAutoWorks.h"
 #include "PrnAutoWater.h"
@@ -292,5 +293,6 @@ void InstallWorksPrinters() {
     CPrnReport::SetKindLayout(12, LayoutAutoWriter<CPrnAutoProjectKirido>);
     CPrnReport::SetKindLayout(13, LayoutAutoWriter<CPrnAutoProjectMorido>);
     CPrnReport::SetKindLayout(18, LayoutSauseOp);
+    CPrnReport::SetKindLayout(10, LayoutRepeatAnchor);
     RepeatPrintItems() = OpenPrintItems;
 }

@@ -1,6 +1,7 @@
 #include "Taisakukou.h"
 
 #include "PlanArchive.h"
+#include "AnchorOption.h"
 
 #include "ConditionList.h"
 #include "ViewInf.h"
@@ -319,4 +320,10 @@ void CTaisakukou::Draw(QPainter* dc, ViewInf* pViewInf) {
         dc->drawPolyline(toView(m_previewGround));
         dc->restore();
     }
+}
+
+CAncOptionDriver* CTaisakukou::GetAncOptionDriver(bool create) {
+    if (!m_pAncOption && create)
+        m_pAncOption = std::make_unique<CAncOptionDriver>();
+    return m_pAncOption.get();
 }

@@ -72,6 +72,7 @@ struct SPlanBlocks {
     bool operator==(const SPlanBlocks& o) const = default;
 };
 
+class CAncOptionDriver;
 class CTaisakukou {
 public:
     static constexpr int kFirstCaseBlockVersion = 440;
@@ -208,6 +209,8 @@ public:
         if (i >= 0 && i < 4)
             m_pAncBlock[static_cast<size_t>(i)] = std::move(b);
     }
+    // The anchor option's driver (method 22; not saved): null until made with create.
+    CAncOptionDriver* GetAncOptionDriver(bool create = false);
     // The document's case and the site's condition list. Blocks without a case (fresh or just read)
     // take them, so that the result displays of those blocks always have both.
     void BindDocument(CCase* pCase, CConditionList* pCond);
@@ -255,4 +258,5 @@ private:
     std::unique_ptr<CPlanArcResultBlock> m_pSauseBlock;
     std::array<std::unique_ptr<CPlanAncBlock>, 4> m_pAncBlock;
     std::vector<QPointF> m_previewGround, m_previewFill;
+    std::unique_ptr<CAncOptionDriver> m_pAncOption;
 };

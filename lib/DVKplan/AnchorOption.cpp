@@ -1,0 +1,243 @@
+#include "AnchorOption.h"
+
+#include <ArcCase.h>
+#include <Case.h>
+#include <RepeatEngine.h>
+
+#include <algorithm>
+
+std::vector<const CConstructionHeight*> CAnchorOption::SortedHeights(const CAnchorData& data) {
+    std::vector<const CConstructionHeight*> heights;
+    for (const CConstructionHeight& h : data.m_aHeight)
+        heights.push_back(&h);
+    std::stable_sort(heights.begin(), heights.end(),
+                     [](const auto* l, const auto* r) { return l->m_nStage < r->m_nStage; });
+    return heights;
+}
+
+namespace {
+
+std::vector<dvkcalc::CDPoint2> Line(const std::vector<QPointF>& pts) {
+    std::vector<dvkcalc::CDPoint2> out;
+    for (const QPointF& p : pts)
+        out.push_back({p.x(), p.y()});
+    return out;
+}
+
+// The model of an excavation stage: the stage's ground, slip surface (a specified slip only) and water
+// level in place of the case's, each only when the stage gives it. false when the stage's section or
+// slip surface cannot be built.
+bool StageModel(const CCaseCalcModel& base, const CConstructionHeight& h, bool specifiedSlip, CCaseCalcModel& out) {
+    out = base;
+    if (h.m_topography.size() >= 2)
+        out.section.SetGround(Line(h.m_topography));
+    if (h.m_water.size() >= 2)
+        out.section.SetWaterLevel(Line(h.m_water));
+    if (specifiedSlip && h.m_slip.size() >= 2) {
+        const std::vector<dvkcalc::CDPoint2> pts = Line(h.m_slip);
+        CCalcSlipSurface slip;
+        if (!slip.Build(pts, std::vector<int>(pts.size(), 0), std::vector<int>(pts.size(), 2)))
+            return false;
+        out.slip = std::move(slip);
+    }
+    return out.section.Prepare() != 0;
+}
+
+// One step: the given anchors (rows null: every anchor in use) over the model's slip surface or over
+// every arc; the record of the least Fs with anchors of the state. false when nothing was computable.
+bool Step(const CCaseCalcModel& model, const std::vector<CRepMeshPoint*>& arcs, CAnchorData& data,
+          const std::vector<int>* rows, int state, CRepMeshPoint& out) {
+    if (arcs.empty())
+        return CAnchorOption::Evaluate(model, data, rows, out);
+    bool found = false;
+    CCaseCalcModel trial = model;
+    for (const CRepMeshPoint* arc : arcs) {
+        if (!arc || !IsValidValue(arc->m_dR))
+            continue;
+        trial.slip.SetCircle(arc->m_dX, arc->m_dY, arc->m_dR);
+        CRepMeshPoint rec = *arc;
+        if (!CAnchorOption::Evaluate(trial, data, rows, rec))
+            continue;
+        const double fs = rec.GetAncFs(state);
+        if (!IsValidValue(fs))
+            continue;
+        if (!found || fs < out.GetAncFs(state)) {
+            out = rec;
+            found = true;
+        }
+    }
+    return found;
+}
+
+QString NoSurface() { return QStringLiteral("すべり面の安全率を計算できません。"); }
+
+} // namespace
+
+bool CAnchorOption::Evaluate(const CCaseCalcModel& model, CAnchorData& data, const std::vector<int>* rows,
+                             CRepMeshPoint& out) {
+    CAnchorCalc::STerms t;
+    if (!CAnchorCalc::Terms(model, data, 0, rows, t))
+        return false;
+    out.m_dFs = out.m_dFsNoAnc = t.dFsPlain;
+    out.m_dS = t.dSumS;
+    out.m_dT = t.dSumT;
+    out.m_dAncFs = t.dFs;
+    out.m_dPCos = t.dt;
+    out.m_dPSinTan = t.ds;
+    out.m_dFsQ = out.m_dSQ = out.m_dTQ = out.m_dAncFsQ = DVK_NODATA;
+    if (model.params.nQuake != 0) {
+        CAnchorCalc::STerms q;
+        if (CAnchorCalc::Terms(model, data, 1, rows, q)) {
+            out.m_dFsQ = q.dFsPlain;
+            out.m_dSQ = q.dSumS;
+            out.m_dTQ = q.dSumT;
+            out.m_dAncFsQ = q.dFs;
+        }
+    }
+    return true;
+}
+
+QString CAnchorOption::Run(const CCaseCalcModel& model, const std::vector<CRepMeshPoint*>& arcs, CAnchorData& data,
+                           int mode, int state, std::vector<CRepMeshPoint>& steps) {
+    std::vector<CRepMeshPoint> out;
+    auto add = [&](const CCaseCalcModel& m, CAnchorData& d, const std::vector<int>* rows) {
+        CRepMeshPoint rec;
+        if (!Step(m, arcs, d, rows, state, rec))
+            return false;
+        rec.m_nStep = static_cast<int>(out.size());
+        out.push_back(rec);
+        return true;
+    };
+    switch (mode) {
+    case modeCheck:
+        if (!add(model, data, nullptr))
+            return NoSurface();
+        break;
+    case modeOrder: {
+        const std::vector<int> order = data.InstallOrder();
+        if (order.empty())
+            return QStringLiteral("アンカーが配置されていません。");
+        for (size_t j = 0; j <= order.size(); ++j) {
+            const std::vector<int> rows(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(j));
+            if (!add(model, data, &rows))
+                return NoSurface();
+        }
+        break;
+    }
+    case modeSteps: {
+        const std::vector<const CConstructionHeight*> heights = CAnchorOption::SortedHeights(data);
+        if (heights.empty())
+            return QStringLiteral("掘削段階が設定されていません。");
+        for (const CConstructionHeight* h : heights) {
+            CCaseCalcModel stage;
+            if (!StageModel(model, *h, arcs.empty(), stage))
+                return NoSurface();
+            // the anchors 1..m_nAnchor of the list are installed by this stage
+            CAnchorData installed = data;
+            installed.m_aAnchor.resize(std::min(installed.m_aAnchor.size(), static_cast<size_t>(h->GetAnchorRangeID(nullptr, nullptr))));
+            if (!add(stage, installed, nullptr))
+                return NoSurface();
+        }
+        break;
+    }
+    default:
+        return QStringLiteral("アンカーの照査方法が正しくありません。");
+    }
+    steps = std::move(out);
+    return {};
+}
+
+bool CAncOptionDriver::IsRepeat() const { return m_pCase && m_pCase->IsRepeatCaseSetting() && m_pArcCase; }
+
+QString CAncOptionDriver::BuildModel(CCaseCalcModel& model, std::vector<CRepMeshPoint*>& arcs) const {
+    if (!m_pCase)
+        return QStringLiteral("ケースがありません。");
+    if (IsRepeat()) {
+        if (CCaseSection::BuildSection(*m_pCase, m_pConditionList, model.section) != 0)
+            return QStringLiteral("ケースの断面を作成できません。");
+        model.params = CCaseSection::BuildParams(*m_pCase, m_pConditionList);
+        ApplyKeyToParams(m_pArcCase->GetKey(), model.params);
+        ApplyArcCaseCrack(*m_pArcCase, m_pConditionList, model.params);
+        m_pArcCase->SerialResult(&arcs);
+        if (arcs.empty())
+            return QStringLiteral("繰り返し円弧の計算結果がありません。");
+    } else if (CCaseSection::Build(*m_pCase, m_pConditionList, model) != 0) {
+        return QStringLiteral("ケースの断面を作成できません。");
+    }
+    if (!model.section.IsPrepared() && model.section.Prepare() == 0)
+        return QStringLiteral("ケースの断面を作成できません。");
+    return {};
+}
+
+QString CAncOptionDriver::Calculate() {
+    CCaseCalcModel model;
+    std::vector<CRepMeshPoint*> arcs;
+    if (QString err = BuildModel(model, arcs); !err.isEmpty())
+        return err;
+    std::vector<CRepMeshPoint> records;
+    if (QString err = CAnchorOption::Run(model, arcs, m_data, m_nMode, m_nState, records); !err.isEmpty())
+        return err;
+    m_aStep.clear();
+    for (CRepMeshPoint& r : records) {
+        SAnchorStepResult step;
+        step.m_result = r;
+        if (m_nMode == CAnchorOption::modeOrder && r.m_nStep == 0)
+            step.m_strNote = QStringLiteral("当初状態");
+        m_aStep.push_back(std::move(step));
+    }
+    if (m_nMode == CAnchorOption::modeSteps && !m_aStep.empty())
+        m_aStep.back().m_strNote = QStringLiteral("切土末端");
+    SetCurrentStep(GetStepCount() - 1);
+    return {};
+}
+
+const CConstructionHeight* CAncOptionDriver::GetCurrentHeightLine() const {
+    if (m_nMode != CAnchorOption::modeSteps)
+        return nullptr;
+    const std::vector<const CConstructionHeight*> heights = CAnchorOption::SortedHeights(m_data);
+    const int k = GetCurrentStep();
+    return k >= 0 && k < static_cast<int>(heights.size()) ? heights[static_cast<size_t>(k)] : nullptr;
+}
+
+bool CAncOptionDriver::RefreshCurrentAnchors() {
+    const int k = GetCurrentStep();
+    CCaseCalcModel model;
+    std::vector<CRepMeshPoint*> arcs;
+    if (k < 0 || !BuildModel(model, arcs).isEmpty())
+        return false;
+    const CRepMeshPoint& rec = m_aStep[static_cast<size_t>(k)].m_result;
+    if (!arcs.empty()) {
+        if (!IsValidValue(rec.m_dR))
+            return false;
+        model.slip.SetCircle(rec.m_dX, rec.m_dY, rec.m_dR);
+    }
+    CRepMeshPoint out;
+    if (m_nMode == CAnchorOption::modeOrder) {
+        const std::vector<int> order = m_data.InstallOrder();
+        const std::vector<int> rows(order.begin(), order.begin() + std::min<std::ptrdiff_t>(k, order.size()));
+        return CAnchorOption::Evaluate(model, m_data, &rows, out);
+    }
+    if (m_nMode == CAnchorOption::modeSteps) {
+        const CConstructionHeight* h = GetCurrentHeightLine();
+        CCaseCalcModel stage;
+        if (!h || !StageModel(model, *h, arcs.empty(), stage))
+            return false;
+        CAnchorData installed = m_data;
+        const size_t n = std::min(installed.m_aAnchor.size(), static_cast<size_t>(h->GetAnchorRangeID(nullptr, nullptr)));
+        installed.m_aAnchor.resize(n);
+        if (!CAnchorOption::Evaluate(stage, installed, nullptr, out))
+            return false;
+        for (size_t i = 0; i < m_data.m_aAnchor.size(); ++i) {
+            CAnchor& a = m_data.m_aAnchor[i];
+            if (i < n) {
+                a = installed.m_aAnchor[i];
+            } else {
+                a.m_cross = SAnchorCrossing();
+                a.m_bActing = false;
+                a.m_dPCos = a.m_dPSinTan = 0.0;
+            }
+        }
+        return true;
+    }
+    return CAnchorOption::Evaluate(model, m_data, nullptr, out);
+}

@@ -1,0 +1,72 @@
+// The anchor option: the safety factor with the plan's anchors over a specified slip or over every
+// arc of a repeated-arc search, in the three check modes of the anchor driver:
+//  - 19 (check): one step with every anchor in use;
+//  - 20 (installation order): step 0 without anchors, step j with the rows 1..j of the installation
+//    order (CAnchorData::InstallOrder), so the last step holds every anchor in use;
+//  - 21 (construction steps of a cut): step k the ground, slip surface and water level of the
+//    (k+1)-th excavation stage (CConstructionHeight, by stage number; a shape the stage does not give
+//    stays the case's) with the anchors 1..m_nAnchor of the list.
+// A step's record is a CRepMeshPoint: plain Fs and Fs with the anchors of both states, the sums ΣS, ΣT,
+// Σ P·cosβ (m_dPCos) and Σ P·sinβ·tanφ (m_dPSinTan). For a repeated-arc case every arc is computed with
+// its own crossing anchors and the step's record is the arc with the least Fs with anchors.
+#pragma once
+
+#include "Anchor.h"
+
+#include <AnchorDriver.h>
+#include <RepMesh.h>
+
+#include <QtCore/QString>
+
+#include <vector>
+
+class CAnchorOption {
+public:
+    enum Mode { modeCheck = 19, modeOrder = 20, modeSteps = 21 };
+
+    // The record of one slip surface with the anchors of data whose row is in rows (null: every row
+    // in use): plain Fs, Fs with anchors, sums and anchor terms of the ordinary state and, with the
+    // model's seismic mode, of the seismic state. false when the surface's slices cannot be computed.
+    static bool Evaluate(const CCaseCalcModel& model, CAnchorData& data, const std::vector<int>* rows,
+                         CRepMeshPoint& out);
+
+    // The records of the steps of a mode. arcs: the arcs of a repeated-arc search (empty: the model's
+    // slip surface); a step's record is a copy of its least arc with the anchor values; state: the state whose Fs with anchors picks the least arc (0 ordinary,
+    // 1 seismic). Returns an error text (steps unchanged), empty on success. An arc whose slices
+    // cannot be built in a step is left out of that step; a step without any computable surface is an
+    // error.
+    // The excavation stages of a plan by stage number (mode 21's steps in order).
+    static std::vector<const CConstructionHeight*> SortedHeights(const CAnchorData& data);
+    static QString Run(const CCaseCalcModel& model, const std::vector<CRepMeshPoint*>& arcs, CAnchorData& data,
+                       int mode, int state, std::vector<CRepMeshPoint>& steps);
+};
+
+class CArcCase;
+class CCase;
+class CConditionList;
+
+// The anchor option's driver: the plan, the case it checks and the steps of the last check.
+class CAncOptionDriver : public CAnchorDriver {
+public:
+    CAnchorData m_data;
+    CCase* m_pCase = nullptr;     // the checked case (a repeated-arc case takes its arc case's arcs)
+    CCase* m_pRefCase = nullptr;  // the case before construction (mode 21), may be null
+    CConditionList* m_pConditionList = nullptr;
+    CArcCase* m_pArcCase = nullptr;
+    int m_nKeepLoads = 0;         // mode 21 slice chapters: 1 the case's own loads, 0 the reference case's
+    int m_nState = 0;             // the state whose Fs picks the least arc
+
+    bool IsRepeat() const;
+    // Runs the check of m_nMode on the case (the arcs of the arc case's last search for a repeated-arc
+    // case); the steps replace the driver's and the last step becomes the current one. Returns an
+    // error text, empty on success (the steps are kept as they were on failure).
+    QString Calculate();
+    // Mode 21: the excavation stage of the current step (by stage number); null otherwise.
+    const CConstructionHeight* GetCurrentHeightLine() const;
+    // The crossings and terms of the plan's anchors on the current step's surface with the anchors
+    // of that step (the others carry none); false without a current step or surface.
+    bool RefreshCurrentAnchors();
+
+private:
+    QString BuildModel(CCaseCalcModel& model, std::vector<CRepMeshPoint*>& arcs) const;
+};

@@ -1,0 +1,332 @@
+// The anchor option's reports: the construction-order table breaks after 35 rows on its first page
+// and 37 on the next ones, each figure page's frame carries its step and figure index, and the
+// anchor-force report of a searched reservoir slope goes through the anchor print dialog, the view's
+// print request and the preview to a PDF file holding its five sections; the stage shapes the slice
+// chapters borrow come back.
+#include "PdfPrintHooks.h"
+#include "PlanMethodCommands.h"
+#include "RecordingEngine.h"
+#include "RepeatFrame.h"
+#include "ReservoirSite.h"
+
+#include "AncOptionDlg.h"
+#include "AnchorOption.h"
+#include "AppGlobals.h"
+#include "CalcDialogs.h"
+#include "CaseSection.h"
+#include "InsAll3.h"
+#include "MessageBox.h"
+#include "PrintFlags.h"
+#include "PrintItemDlg.h"
+#include "PrnArcAnchor.h"
+#include "PrnReport.h"
+#include "RepeatEngine.h"
+#include "Taisakukou.h"
+#include "TestSite.h"
+#include "UnitFilter.h"
+#include "WorksPrintCommands.h"
+#include "resource.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QTemporaryDir>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QTableWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+CAnchor Anchor(QPointF head, int row, double td) {
+    CAnchor a;
+    a.m_head = head;
+    a.m_dTheta = 20;
+    a.m_dLf = 8;
+    a.m_dLa = 4;
+    a.m_dTd = td;
+    a.m_nStage = row;
+    return a;
+}
+
+// A driver of the installation order with n rows (steps 0..n), a result on every step.
+void OrderSteps(CAncOptionDriver& d, int rows) {
+    d.m_nMode = CAnchorOption::modeOrder;
+    d.m_data.m_aAnchor.clear();
+    d.m_aStep.clear();
+    for (int r = 1; r <= rows; ++r)
+        d.m_data.m_aAnchor.push_back(Anchor({30.0 + r * 0.2, 25.0 + r * 0.1}, r, 100));
+    for (int s = 0; s <= rows; ++s) {
+        SAnchorStepResult step;
+        step.m_result.m_dAncFs = 1.0 + 0.01 * s;
+        step.m_result.m_nStep = s;
+        d.m_aStep.push_back(step);
+    }
+    d.SetCurrentStep(rows);
+}
+
+struct RecordedWriter {
+    RecordingEngine engine;
+    QStringList fields;
+    CPrnArcAnchor writer;
+    RecordedWriter(CAncOptionDriver& d) {
+        engine.SetStart(&fields, QStringLiteral(DVK_WORKS_FORMS));
+        engine.m_pFieldsSeen = &fields;
+        writer.Attach(nullptr, &engine, &fields);
+        writer.m_strFormFolder = QStringLiteral(DVK_WORKS_FORMS);
+        writer.SetDriver(&d);
+    }
+    // The table rows of each page the table reaches (a forced break starts a page).
+    std::vector<int> RowsPerPage(const QString& rowEntry) const {
+        std::vector<int> pages{0};
+        for (const QString& e : engine.log) {
+            if (e == QStringLiteral("SetReturn"))
+                pages.push_back(0);
+            else if (e.startsWith(rowEntry))
+                ++pages.back();
+        }
+        pages.erase(std::remove(pages.begin(), pages.end(), 0), pages.end());
+        return pages;
+    }
+};
+
+} // namespace
+
+TEST(AnchorOptionPrint, OrderTableBreaksAfter35And37RowsAndFiguresCarryTheirStep) {
+    CUnitFilter::EnableSIUnit(1);
+    CAncOptionDriver d;
+    OrderSteps(d, 80); // 81 rows: 35 + 37 + 9
+    d.m_aStep[2].m_bNotJudged = 1;
+    d.m_aStep[3].m_result.m_dAncFs = DVK_NODATA;
+    d.m_data.m_dPlanFs = 1.2;
+    RecordedWriter rec(d);
+    rec.engine.watched = {1, 2, 3, 4, 5};
+    rec.writer.PutPageHead(0, 0);
+    rec.writer.PrintOpKekka();
+    EXPECT_EQ(rec.RowsPerPage(QStringLiteral("KaniReportAnchorOp0.zfm:1:1")), (std::vector<int>{35, 37, 9}));
+    const QStringList rows = rec.engine.log.filter(QStringLiteral("KaniReportAnchorOp0.zfm:1:1"));
+    ASSERT_EQ(rows.size(), 81);
+    EXPECT_TRUE(rows[0].contains(QStringLiteral("1='-' 2='    -' 3='    -'"))) << rows[0].toStdString();
+    EXPECT_TRUE(rows[2].contains(QStringLiteral("4='-   ' 5='-'"))) << "not judged: " << rows[2].toStdString();
+    EXPECT_TRUE(rows[3].contains(QStringLiteral("4='' 5=''"))) << "no result: " << rows[3].toStdString();
+    EXPECT_TRUE(rows[10].contains(QStringLiteral("5='OUT'")) && rows[10].contains(QStringLiteral("1='10'")));
+    EXPECT_TRUE(rows[20].contains(QStringLiteral("5='OK'")));
+    // the head is repeated after each break, every page but the last closed by its foot
+    EXPECT_EQ(rec.engine.log.filter(QStringLiteral("KaniReportAnchorOp0.zfm:0:1")).size(), 3);
+    EXPECT_EQ(rec.engine.log.filter(QStringLiteral("KaniReportAnchorOp0.zfm:2:1")).size(), 3);
+    EXPECT_TRUE(rec.engine.GetErrors().isEmpty()) << rec.engine.GetErrors().join(QLatin1Char('|')).toStdString();
+
+    // steps 3 to 5: three landscape pages, the first the page begun before the call
+    rec.writer.NewPage(1, 1);
+    const int first = rec.engine.GetPageCount();
+    rec.writer.PrintOpDraw(3, 5);
+    EXPECT_EQ(rec.writer.m_nLandFrom2, first);
+    EXPECT_EQ(rec.writer.m_nLandTo2, first + 2);
+    EXPECT_EQ(rec.engine.GetPageCount(), first + 2);
+    for (int p = 0; p < 3; ++p) {
+        QStringList frames;
+        for (const CInsElement& e : *rec.engine.GetPageElements(first + p))
+            if (e.m_strName.startsWith(QStringLiteral("アンカー配置図")))
+                frames << e.m_strName;
+        EXPECT_EQ(frames, QStringList{QStringLiteral("アンカー配置図_A%1_P%2")
+                                          .arg(3 + p, 3, 10, QLatin1Char('0'))
+                                          .arg(p, 3, 10, QLatin1Char('0'))});
+    }
+    // step 0 of the figures names the initial state
+    rec.engine.watched = {25};
+    rec.writer.NewPage(1, 1);
+    rec.writer.PrintOpDraw(0, 0);
+    EXPECT_TRUE(rec.engine.log.last().startsWith(QStringLiteral("KaniReportAnchorOpDraw.zfm:2")));
+    EXPECT_TRUE(rec.engine.log.filter(QStringLiteral("KaniReportAnchorOpDraw.zfm:0:1")).last().contains(QStringLiteral("25='当初状態'")));
+}
+
+TEST(AnchorOptionPrint, StageShapesAndLoadsComeBack) {
+    ReservoirSite site;
+    auto* water = static_cast<CSpWaterLevel*>(site.list->GetShape(SHAPE_WATERLEVEL, 0));
+    for (auto [x, y] : {std::pair{20.0, 26.0}, {70.0, 30.0}})
+        water->Add(x, y);
+    site.cs.SetActive(SHAPE_WATERLEVEL, 0, TRUE);
+    CCase ref = site.cs;
+    std::vector<UINT> loads = site.cs.GetActiveKaju();
+    loads.push_back(1);
+    ref.SetActiveKaju(loads);
+    CAncOptionDriver d;
+    d.m_pCase = &site.cs;
+    d.m_pRefCase = &ref;
+    d.m_pConditionList = site.list.get();
+    d.m_nMode = CAnchorOption::modeSteps;
+    CConstructionHeight h;
+    h.m_nStage = 1;
+    h.m_topography = {{20, 25}, {30, 25}, {45, 33}, {70, 33}};
+    h.m_water = {{20, 25.5}, {70, 28}};
+    d.m_data.m_aHeight = {h};
+    d.m_aStep.resize(1);
+    d.SetCurrentStep(0);
+    auto points = [&](int kind) {
+        std::vector<QPointF> out;
+        for (const CDPoint& p : site.cs.GetActiveShape(kind, site.list.get())->ValidPoints())
+            out.push_back({p.x, p.y});
+        return out;
+    };
+    const auto topo = points(SHAPE_TOPOGRAPH), slip = points(SHAPE_SLIDEFACE), wl = points(SHAPE_WATERLEVEL);
+    const auto caseLoads = site.cs.GetActiveKaju();
+    {
+        CAnchorStageShapes stage(&d);
+        EXPECT_TRUE(stage.Swapped());
+        EXPECT_EQ(points(SHAPE_TOPOGRAPH), h.m_topography);
+        EXPECT_EQ(points(SHAPE_WATERLEVEL), h.m_water);
+        EXPECT_EQ(points(SHAPE_SLIDEFACE), slip) << "the stage gives no slip surface";
+        EXPECT_EQ(site.cs.GetActiveKaju(), loads) << "the reference case's loads";
+    }
+    EXPECT_EQ(points(SHAPE_TOPOGRAPH), topo);
+    EXPECT_EQ(points(SHAPE_SLIDEFACE), slip);
+    EXPECT_EQ(points(SHAPE_WATERLEVEL), wl);
+    EXPECT_EQ(site.cs.GetActiveKaju(), caseLoads);
+}
+
+// The reservoir slope searched, checked with two rows of anchors and printed through the anchor print
+// dialog to PDF.
+class AnchorOptionPrintPath : public ::testing::Test {
+protected:
+    std::unique_ptr<CLentSite> lent;
+    void SetUp() override {
+        CUnitFilter::EnableSIUnit(1);
+        InstallPrintCommands();
+        InstallWorksPrinters();
+        InstallPlanMethodCommands();
+        ResetPrintItems();
+        CCase::SetPrintPageNum(0);
+        CCase::SetPrintCaseName(0);
+        lent = std::make_unique<CLentSite>(site.list.get(), &site.repeatList);
+        shown = std::make_unique<RepeatFrame>(site.list.get(), &site.repeatList, site.cs, site.arcCase,
+                                              QStringLiteral("reservoir"));
+        ASSERT_NE(shown->view, nullptr);
+    }
+    void TearDown() override {
+        GetPrintPathHooks() = {};
+        ResetPrintItems();
+        if (shown && shown->view && shown->view->GetTaisakukou())
+            shown->view->GetTaisakukou()->State().DialogClosed();
+        shown.reset();
+        lent.reset();
+    }
+    // The search of the shown arc case.
+    void Search() {
+        CCase* c = shown->doc->GetCase();
+        CCalcSection section;
+        ASSERT_EQ(CCaseSection::BuildSection(*c, site.list.get(), section), 0);
+        CCalcParams params = CCaseSection::BuildParams(*c, site.list.get());
+        ApplyKeyToParams(shown->arcCase->GetKey(), params);
+        CArcSetRadius* set = site.repeatList.GetActiveArcset(shown->arcCase);
+        set->SetSearchContext(MakeArcCaseContext(section, params, *shown->arcCase));
+        set->SetDataPtr(c, site.list.get(), shown->arcCase, &site.repeatList);
+        ASSERT_NE(set->Keisan(), nullptr);
+        set->SetSearchContext(nullptr);
+    }
+
+    CMessageBoxRecorder messages;
+    ReservoirArcSite site;
+    std::unique_ptr<RepeatFrame> shown;
+};
+
+TEST_F(AnchorOptionPrintPath, AnchorForceReportReachesThePdfWithItsFiveSections) {
+    Search();
+    CTaisakukou* works = shown->view->GetTaisakukou();
+    ASSERT_NE(works, nullptr);
+    works->State().DialogOpened(22);
+    CAncOptionDriver* d = works->GetAncOptionDriver(true);
+    d->m_pCase = shown->doc->GetCase();
+    d->m_pConditionList = site.list.get();
+    d->m_pArcCase = shown->arcCase;
+    d->m_nMode = CAnchorOption::modeCheck;
+    d->m_data.m_dA = 2.0;
+    d->m_data.m_dMargin = 1.0;
+    d->m_data.m_aAnchor = {Anchor({44, 32}, 1, 300), Anchor({38, 29}, 2, 300)};
+    d->m_data.m_aAnchor[0].m_dTus = 261;
+    d->m_data.m_aAnchor[0].m_dTys = 222;
+    ASSERT_EQ(d->Calculate().toStdString(), "");
+    shown->arcCase->m_nAnchor = 1;
+
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("anchor.pdf"));
+    int pages = -1;
+    RoutePrintToPdf(pdf, &pages);
+    CArcAnchorPrintDlg dlg;
+    dlg.SetMainFrame(shown->frame.get());
+    dlg.SetSource({d, d->m_pCase, 19, d->GetStepCount()});
+    dlg.SetMode(0, nullptr, 19);
+    dlg.InitDialog();
+    dlg.OnAllOff();
+    dlg.Box(CArcAnchorPrintDlg::IDC_STABLE)->setChecked(true);
+    dlg.OnPrint();
+    EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_GE(pages, 4);
+    ASSERT_TRUE(QFile::exists(pdf));
+    const QString text = ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    const QString packed = QString(text).remove(QRegularExpression(QStringLiteral("\\s")));
+    for (const char* section : {"アンカー力を考慮した安定計算報告書", "1.アンカー効果を考慮した安全率", "2.アンカー配置",
+                                "3.アンカー抑止力の算定", "4.アンカー効果の判定", "5.許容アンカー力の算定"})
+        EXPECT_TRUE(packed.contains(QString::fromUtf8(section))) << section;
+    // the judgement carries the Fs with anchors of the check, to the printed digits
+    const CRepMeshPoint* r = d->GetCurrentResult();
+    ASSERT_NE(r, nullptr);
+    QString fs;
+    CPrnDVK::FormatRound(r->m_dAncFs, 7, 13, fs, 1);
+    EXPECT_TRUE(text.contains(fs.trimmed())) << fs.toStdString();
+    // the least arc with anchors is one the two rows do not reach: below the required Fs
+    EXPECT_LT(r->m_dAncFs, d->m_data.m_dPlanFs);
+    EXPECT_TRUE(packed.contains(QStringLiteral("…OUT")));
+}
+
+TEST_F(AnchorOptionPrintPath, SearchThenAnchorOptionFlowThenPrint) {
+    Search();
+    // the flow opens the option's dialog; the anchors go into its grid (row, head X, Y, θ, Lf, Td)
+    StartAnchorOptionFlow(shown->view);
+    CAncOptionDlg* dlg = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = dynamic_cast<CAncOptionDlg*>(w); d && d->isVisible())
+            dlg = d;
+    ASSERT_NE(dlg, nullptr);
+    CTaisakukou* works = shown->view->GetTaisakukou();
+    EXPECT_EQ(works->GetMethod(), 22);
+    const double rows[2][6] = {{1, 44, 32, 20, 8, 300}, {2, 38, 29, 20, 8, 300}};
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 6; ++c)
+            dlg->m_pAnchors->setItem(r, c, new QTableWidgetItem(QString::number(rows[r][c])));
+    dlg->m_pEdit[3]->setText(QStringLiteral("1"));
+    dlg->m_pMode->setCurrentIndex(1); // installation order
+    dlg->OnCalc();
+    EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(QLatin1Char('|')).toStdString();
+    const CAncOptionDriver* d = works->GetAncOptionDriver();
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(d->GetStepCount(), 3);
+    EXPECT_EQ(dlg->Grid()->rowCount(), 3);
+    EXPECT_EQ(dlg->Grid()->item(0, 2)->text(), QStringLiteral("当初状態"));
+    // step 0 is the plain search minimum of the arc case
+    std::vector<CRepMeshPoint*> arcs;
+    shown->arcCase->SerialResult(&arcs);
+    sMeshDataMinMaxInfo info;
+    info.Find(arcs);
+    EXPECT_NEAR(d->m_aStep[0].m_result.m_dAncFs, info.dMinFs, 1e-9);
+
+    // the dialog's print: the construction-order check through the view's print request to PDF
+    g_anchorPrintFlag.m_bStepRange = 1;
+    g_anchorPrintFlag.m_bCheckReport = 1;
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("order.pdf"));
+    int pages = -1;
+    RoutePrintToPdf(pdf, &pages);
+    dlg->OnPrint();
+    ASSERT_GE(pages, 2) << "the table page and the figure pages of steps 0-2";
+    const QString text = ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    const QString packed = QString(text).remove(QRegularExpression(QStringLiteral("\\s")));
+    EXPECT_TRUE(packed.contains(QStringLiteral("アンカー打設順序による安定度照査")));
+    EXPECT_TRUE(packed.contains(QStringLiteral("当初状態")));
+
+    // closing gives the index back
+    dlg->OnClose();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(works->GetMethod(), -1);
+}
