@@ -66,8 +66,6 @@ void StartNewmark(CDVKwinView* view) {
 
 // The anchor option: only while no method is set and in SI units; the flow's dialog checks the case
 // (a repeated-arc case needs the results of its search) when it calculates.
-// Not bound to command 33080 yet: with the modeless dialog left open, the command walk's next site
-// open is refused (the same as the anchor works' command).
 void StartAnchorOption(CDVKwinView* view) {
     if (!CanStart(view, 22) || view->GetTaisakukou()->GetMethod() != -1)
         return;
@@ -108,6 +106,10 @@ void InstallPlanMethodCommands() {
             view->SetCommandHandler(id, [view, method = method] { StartMethod(view, method, g_pGeologyArray, view->GetArcCase()); });
         }
         view->SetCommandHandler(ID_CALC_NEWMARK, [view] { StartNewmark(view); });
+        view->SetUpdateHandler(ID_ANCHOR_OPTION, [view](CCmdUI* ui) {
+            ui->Enable(CanStart(view, 22) && view->GetTaisakukou()->GetMethod() == -1);
+        });
+        view->SetCommandHandler(ID_ANCHOR_OPTION, [view] { StartAnchorOption(view); });
         // the site's cases, for the choice of the case before the works
         view->SetMessageHandler(UWM_GET_CASE_LIST, [view](WPARAM w, LPARAM) -> LRESULT {
             if (CMainFrame* frame = view->MainFrame(); frame && w)
