@@ -13,6 +13,7 @@
 #include "PlanMethodCommands.h"
 #include "PrnReport.h"
 #include "SauseDlg.h"
+#include "SauseLevee.h"
 #include "StratumProp.h"
 #include "Taisakukou.h"
 #include "UnitFilter.h"
@@ -47,24 +48,29 @@ protected:
         InstallPlanMethodCommands();
         RegisterWordSauseReport();
         CCase::SetPrintPageNum(0);
-        ASSERT_TRUE(QFile::exists(kSample)) << "the build writes the sample site";
-        ASSERT_TRUE(OpenSitePath(kSample));
+        ASSERT_NO_FATAL_FAILURE(OpenSiteUnderTest());
         view = frame->GetActiveCaseView();
         ASSERT_TRUE(view);
         view->GetCase()->SetActive(SHAPE_WATERLEVEL, 0, TRUE);
-        // every stratum a silty soil with kx 1.5e-5 m/s and a characteristic pair of 31 points
-        for (int i = 0; i < g_pConditionList->GetStratumPropSize(); ++i) {
-            CStratumProp* p = g_pConditionList->GetStratumProp(i);
-            p->m_dKx = 1.5e-5, p->m_dKy = 1e-5, p->m_dSs = 1e-4;
-            p->m_dMeshX = p->m_dMeshY = 2.0;
-            p->m_strSauName = QStringLiteral("シルト");
-            p->m_nSauType = 0;
-            p->m_aSauTokusei.assign(2, {});
-            for (int k = 30; k >= 0; --k) {
-                const double psi = -0.2 * k, theta = 0.10 + 0.30 * std::exp(0.8 * psi);
-                p->m_aSauTokusei[0].push_back({psi, theta});
-                p->m_aSauTokusei[1].push_back({theta, std::exp(1.6 * psi)});
-            }
+        for (int i = 0; i < g_pConditionList->GetStratumPropSize(); ++i)
+            Silt(*g_pConditionList->GetStratumProp(i));
+    }
+    // The sample site; the levee fixture opens its own.
+    virtual void OpenSiteUnderTest() {
+        ASSERT_TRUE(QFile::exists(kSample)) << "the build writes the sample site";
+        ASSERT_TRUE(OpenSitePath(kSample));
+    }
+    // A silty soil with kx 1.5e-5 m/s and a characteristic pair of 31 points.
+    static void Silt(CStratumProp& p) {
+        p.m_dKx = 1.5e-5, p.m_dKy = 1e-5, p.m_dSs = 1e-4;
+        p.m_dMeshX = p.m_dMeshY = 2.0;
+        p.m_strSauName = QStringLiteral("シルト");
+        p.m_nSauType = 0;
+        p.m_aSauTokusei.assign(2, {});
+        for (int k = 30; k >= 0; --k) {
+            const double psi = -0.2 * k, theta = 0.10 + 0.30 * std::exp(0.8 * psi);
+            p.m_aSauTokusei[0].push_back({psi, theta});
+            p.m_aSauTokusei[1].push_back({theta, std::exp(1.6 * psi)});
         }
     }
     void TearDown() override {
@@ -240,6 +246,76 @@ TEST_F(SausePrintPath, ResultFiguresAreDrawnOnThePages) {
     EXPECT_GT(at("浸透流結果画面", 3), 20);
     EXPECT_EQ(at("浸透流初期画面", 3), 0);
     EXPECT_GT(at("非定常解析時メッシュ図", 4), at("浸透流初期画面", 4) + 200);
+}
+
+// The two-stratum levee as a site of its own in the frame: a specified slip through the landside
+// slope, the foundation less permeable than the embankment. Its run prints and writes every chosen
+// section with both strata.
+class SauseLeveePath : public SausePrintPath {
+protected:
+    void OpenSiteUnderTest() override {
+        CUnitFilter::EnableSIUnit(1);
+        CConditionList& list = *OpenSite().pConditionList;
+        AddSauseLevee(list);
+        for (int i = 0; i < 2; ++i)
+            list.GetStratumProp(i)->m_dGammaSat = 19.0 + i;
+        // a circle from the riverside toe to the crest, 1 m into the foundation
+        auto* face = static_cast<CSpSlideFace*>(list.GetShape(SHAPE_SLIDEFACE, 0));
+        const double xc = 15.0, yc = 22.0, r = 13.0;
+        for (auto [x, y] : {std::pair{10.0, 10.0}, {xc, yc - r}, {xc + std::sqrt(r * r - 49.0), 15.0}})
+            face->Add(x, y);
+        face->SetStrengthSize(3);
+        face->SetStyle(0, 1);
+        auto doc = CDVKwinDoc::Create(OpenSite().pConditionList, OpenSite().pRepeatList);
+        CCase* cs = doc->GetCase();
+        for (int kind : {SHAPE_TOPOGRAPH, SHAPE_SLIDEFACE})
+            cs->SetActive(kind, 0, TRUE);
+        cs->m_nCalcKind = CALC_FELLENIUS;
+        cs->m_dPlanFs = 1.2;
+        cs->SetQuake(0);
+        doc->SetCaseName(QStringLiteral("堤防"));
+        doc->SetCaseTitle(QStringLiteral("堤防"));
+        frame->AddCaseDocument(std::move(doc));
+    }
+    void SetUp() override {
+        SausePrintPath::SetUp();
+        CStratumProp* foundation = g_pConditionList->GetStratumProp(1);
+        ASSERT_TRUE(foundation);
+        foundation->m_dKx = foundation->m_dKy = 2.5e-6;
+        foundation->m_strSauName = QStringLiteral("粘土");
+    }
+};
+
+TEST_F(SauseLeveePath, RunPrintsAndWritesEverySectionWithBothStrata) {
+    QString pdfText, wordText;
+    int pages = 0;
+    double fs = DVK_NODATA;
+    RunDialog(0, [&](CSauseDlg& d) {
+        const CSauseDriver& driver = *view->GetTaisakukou()->GetSauseDriver();
+        ASSERT_EQ(driver.m_aResult.size(), 2u);
+        ASSERT_TRUE(driver.m_aResult[1]);
+        fs = driver.m_aResult[1]->m_dFs;
+        d.Grid()->cellDoubleClicked(1, 0);
+        pdfText = Print(d, pages);
+        wordText = WordText(d);
+    });
+    ASSERT_GT(fs, 0.0);
+    EXPECT_GE(pages, 5);
+    const QString fsText = CUnitFilter::ValidValStr(fs, 13);
+    for (const QString* text : {&pdfText, &wordText}) {
+        for (const char* title : {"浸透流解析結果", "非定常流解析による地下水位の推定と安定度照査", "初期水位",
+                                  "メッシュ設定", "安定計算条件", "安全率の経時変化", "不飽和浸透特性"})
+            EXPECT_TRUE(text->contains(QString::fromUtf8(title))) << title << "\n" << text->toStdString();
+        for (const QString& name : {QStringLiteral("盛土"), QStringLiteral("基礎"), QStringLiteral("計画降雨"),
+                                    QStringLiteral("シルト"), QStringLiteral("粘土")})
+            EXPECT_TRUE(text->contains(name)) << name.toStdString() << "\n" << text->toStdString();
+        // both strata's permeabilities (the converted .docx may lift an exponent onto the line above)
+        // and the chosen step's Fs (summary and result list)
+        for (const char* kx : {"1\\.500\\s*×10", "2\\.500\\s*×10\\s*-6"})
+            EXPECT_TRUE(text->contains(QRegularExpression(QString::fromUtf8(kx)))) << kx << "\n" << text->toStdString();
+        EXPECT_GE(text->count(fsText), 2) << fsText.toStdString() << "\n" << text->toStdString();
+    }
+    EXPECT_TRUE(pdfText.contains(QRegularExpression(QStringLiteral("1\\.500\\s*×10\\s*-5")))) << pdfText.toStdString();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // repeated-arc case, and the Word face rows that take more lines for longer area texts.
 #include "RecordingEngine.h"
 #include "RecordingServer.h"
+#include "SauseLevee.h"
 
 #include "ArcCase.h"
 #include "Case.h"
@@ -26,8 +27,8 @@
 
 namespace {
 
-// A small levee: an embankment stratum over a foundation stratum, a water level from the
-// riverside to the landside toe, and a seepage driver with two unsteady steps.
+// The small levee with characteristic curves of 12 points and a seepage driver with two unsteady
+// steps.
 struct SauseLevee {
     std::unique_ptr<CConditionList> list = std::make_unique<CConditionList>(TRUE);
     CRepeatList repeatList;
@@ -38,30 +39,9 @@ struct SauseLevee {
 
     SauseLevee() {
         CUnitFilter::EnableSIUnit(1);
-        auto* topo = static_cast<CSpTopograph*>(list->GetShape(SHAPE_TOPOGRAPH, 0));
-        for (auto [x, y] : {std::pair{0.0, 10.0}, {10.0, 10.0}, {20.0, 15.0}, {26.0, 15.0}, {36.0, 10.0}, {50.0, 10.0}})
-            topo->Add(x, y);
-        const char* names[] = {"盛土", "基礎"};
-        const std::vector<std::vector<std::pair<double, double>>> outlines = {
-            {{10, 10}, {20, 15}, {26, 15}, {36, 10}}, {{0, 10}, {50, 10}, {50, 0}, {0, 0}}};
-        for (int i = 0; i < 2; ++i) {
-            CStratumProp* p = list->AddNewStratumProp();
-            p->m_strName = QString::fromUtf8(names[i]);
-            p->m_strSoilName = i == 0 ? QStringLiteral("砂質土") : QStringLiteral("粘性土");
-            p->m_dGammaT = 18.0 + i, p->m_dC = 5.0 * (i + 1), p->m_dFai = 30.0 - 5 * i;
-            p->m_dKx = i == 0 ? 1.5e-5 : 2.0;
-            p->m_dKy = 1e-6, p->m_dSs = 1e-4, p->m_dMeshX = 1.0, p->m_dMeshY = 0.5;
-            p->m_strSauName = QStringLiteral("特性%1").arg(i + 1);
-            Curves(*p, 0, 12, 12);
-            CSpStratum* s = topo->AddNewStratum();
-            for (auto [x, y] : outlines[static_cast<size_t>(i)])
-                s->Add(x, y);
-            s->SetPropID(i);
-            s->SetPropPtr(p);
-        }
-        auto* water = static_cast<CSpWaterLevel*>(list->GetShape(SHAPE_WATERLEVEL, 0));
-        for (auto [x, y] : {std::pair{0.0, 13.0}, {20.0, 12.0}, {50.0, 9.0}})
-            water->Add(x, y);
+        AddSauseLevee(*list);
+        for (int i = 0; i < 2; ++i)
+            Curves(*list->GetStratumProp(i), 0, 12, 12);
         doc = std::make_unique<CDVKwinDoc>(CSiteCase::Create(list.get(), &repeatList));
         cs = doc->GetCase();
         arcCase = doc->GetArcCase();
