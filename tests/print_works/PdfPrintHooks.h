@@ -27,6 +27,16 @@ inline void RoutePrintToPdf(const QString& pdf, int* pages = nullptr) {
     };
 }
 
+// Routes the next Word request through the preview's Word button into the .docx file.
+inline void RouteWordToDocx(const QString& docx) {
+    GetPrintPathHooks().preview = [](CPreviewDlg& dlg) {
+        dlg.SetProgramFolder(QStringLiteral(DVK_BINARY_DIR "/bin"));
+        dlg.Initialize();
+        return 1;   // the Word button
+    };
+    GetPrintPathHooks().wordPath = [docx](const QString&, const QString&) { return docx; };
+}
+
 // The standard output of a tool, or a marker when it failed.
 inline QString ToolOutput(const QString& program, const QStringList& args) {
     QProcess process;
