@@ -4,6 +4,7 @@
 #include "PrnStable.h"
 #include "WordRepeatArc.h"
 #include "WordTaisaku.h"
+#include "WordNewmark.h"
 #include "WordStable.h"
 
 #include <QtCore/QSocketNotifier>
@@ -74,6 +75,7 @@ int main(int argc, char** argv) {
     RegisterWordStableReport();
     RegisterWordRepeatArcReports();
     RegisterWordTaisakuReport();
+    RegisterWordNewmarkReport();
     if (signalPipe) {
         auto* notifier = new QSocketNotifier(g_signalPipe[1], QSocketNotifier::Read, &app);
         QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {
