@@ -4,8 +4,8 @@
 #include "PrnStable.h"
 #include "WordRepeatArc.h"
 #include "WordTaisaku.h"
-#include "WordNewmark.h"
 #include "WordStable.h"
+#include "WordNewmark.h"
 
 #include <QtCore/QSocketNotifier>
 #include <QtWidgets/QApplication>
@@ -74,8 +74,8 @@ int main(int argc, char** argv) {
     RegisterStableReport();
     RegisterWordStableReport();
     RegisterWordRepeatArcReports();
-    RegisterWordTaisakuReport();
     RegisterWordNewmarkReport();
+    RegisterWordTaisakuReport();
     if (signalPipe) {
         auto* notifier = new QSocketNotifier(g_signalPipe[1], QSocketNotifier::Read, &app);
         QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {

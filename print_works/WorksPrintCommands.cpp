@@ -259,7 +259,7 @@ void InstallWorksPrinters() {
     CPrnReport::SetKindLayout(11, LayoutTansuiTable);
     CPrnReport::SetKindLayout(4, LayoutAutoWriter<CPrnAutoTika>);
     CPrnReport::SetKindLayout(5, LayoutAutoWriter<CPrnAutoHane>);
-    CPrnReport::SetKindLayout(16, LayoutAutoWriter<CPrnAutoPerDateWater>);
     CPrnReport::SetKindLayout(17, LayoutNewmark);
+    CPrnReport::SetKindLayout(16, LayoutAutoWriter<CPrnAutoPerDateWater>);
     RepeatPrintItems() = OpenPrintItems;
 }
