@@ -50,6 +50,11 @@ public:
             written = true;
         };
         const auto& item = m_d.m_print.m_nItem;
+        // the explanation and the arc list of a search have no Word section: the result names them
+        if (item[0])
+            m_job.m_aWordMissing << QStringLiteral("説明");
+        if (item[3] && m_writer.IsRepeatCase())
+            m_job.m_aWordMissing << QStringLiteral("繰り返し円弧計算結果");
         m_writer.ShowReportedArc();
         section(item[1] != 0, &CWordNewmark::Result);
         section(item[2] != 0, &CWordNewmark::Jouken);
@@ -62,7 +67,10 @@ public:
             m_job.m_pNewmark = &m_d;
         section(input && item[5] != 0, &CWordNewmark::InpZahyo);
         section(input && item[6] != 0, &CWordNewmark::InpKajyu);
-        section(slices && item[7] != 0, &CWordNewmark::SliceSum);
+        // the slice summary of the moved arc has no Word section either
+        if (slices && item[7] && m_job.m_pNewmark)
+            m_job.m_aWordMissing << QStringLiteral("スライス集計表");
+        section(slices && item[7] != 0 && !m_job.m_pNewmark, &CWordNewmark::SliceSum);
         section(slices && item[8] != 0, &CWordNewmark::SliceDetail);
         section(slices && item[9] != 0, &CWordNewmark::SliceZahyo);
         m_writer.RestoreCase();
@@ -159,17 +167,6 @@ CNewmarkCommon* JobData(const CPrnReport& job, CCase** pCase) {
 
 } // namespace
 
-bool WordNewmarkCanWrite(const CPrnReport& job) {
-    CCase* c = nullptr;
-    const CNewmarkCommon* data = JobData(job, &c);
-    if (!data || !c)
-        return false;
-    // the explanation, the arc list of a search and the slices of the moved arc are printed only
-    const auto& item = data->m_print.m_nItem;
-    const bool moved = item[11] == 1 && data->m_nSliceTreat != 0;
-    return !item[0] && !(item[3] && c->IsRepeatCaseSetting()) && !(moved && item[7]);
-}
-
 void WordNewmark(CPrnReport& job) {
     if (!job.m_pWordServer)
         return;
@@ -187,5 +184,5 @@ void WordNewmark(CPrnReport& job) {
 }
 
 void RegisterWordNewmarkReport() {
-    CPrnReport::SetWordWriter(CPrnReport::WordReport::Newmark, WordNewmark, WordNewmarkCanWrite);
+    CPrnReport::SetWordWriter(CPrnReport::WordReport::Newmark, WordNewmark);
 }

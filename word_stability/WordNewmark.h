@@ -8,9 +8,7 @@ class CPrnReport;
 // Registers the writer of print kind 17. Call once at start-up.
 void RegisterWordNewmarkReport();
 
-// Whether the report can write the job's print settings: the explanation, the arc list of a search and
-// the slices of the moved arc have no Word section (the print has them).
-bool WordNewmarkCanWrite(const CPrnReport& job);
-
-// The whole report on the job's Word connection (template opened, sections, "Ｅｎｄ").
+// The whole report on the job's Word connection (template opened, sections, "Ｅｎｄ"). The explanation,
+// the arc list of a search and the moved arc's slice summary have no Word section: when chosen they
+// are named in the job's missing chapters, so the output reports them and is not a success.
 void WordNewmark(CPrnReport& job);

@@ -251,15 +251,13 @@ TEST_F(NewmarkPrint, DialogRunPrintsAndWritesTheChosenSections) {
         const QString converted = ConvertWithOffice(docx, out.path(), QStringLiteral("pdf"));
         word = converted.isEmpty() ? QStringLiteral("<not converted>")
                                    : ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), converted, QStringLiteral("-")});
-        // the explanation has no Word section: with it ticked the Word button says so and writes nothing
+        // the explanation has no Word section: ticked, the output names it and is not a success
         dlg.m_pPrintItem[0]->setChecked(true);
-        const QString refused = out.filePath(QStringLiteral("refused.docx"));
-        RouteWordToDocx(refused);
-        CMessageBoxRecorder refusedBoxes;
+        RouteWordToDocx(out.filePath(QStringLiteral("explained.docx")));
+        CMessageBoxRecorder missingBoxes;
         dlg.Button(CPlanMethodDlg::IDC_WORD)->click();
         GetPrintPathHooks() = {};
-        EXPECT_EQ(refusedBoxes.Texts(), QStringList{QStringLiteral("Word出力は、このバージョンではご利用になれません。")});
-        EXPECT_FALSE(QFile::exists(refused));
+        EXPECT_EQ(missingBoxes.Texts(), QStringList{kWordOutputFailed + QLatin1Char('\n') + kWordOutputMissing + QStringLiteral("説明")});
         dlg.m_pPrintItem[0]->setChecked(false);
         return 0;
     });
