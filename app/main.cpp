@@ -6,6 +6,7 @@
 #include "WordTaisaku.h"
 #include "WordSause.h"
 #include "WordStable.h"
+#include "WordNewmark.h"
 
 #include <QtCore/QSocketNotifier>
 #include <QtWidgets/QApplication>
@@ -74,6 +75,7 @@ int main(int argc, char** argv) {
     RegisterStableReport();
     RegisterWordStableReport();
     RegisterWordRepeatArcReports();
+    RegisterWordNewmarkReport();
     RegisterWordTaisakuReport();
     RegisterWordSauseReport();
     if (signalPipe) {

@@ -49,6 +49,10 @@ CPrnNewmark::CPrnNewmark() {
     SetUnit();
 }
 
+CPrnNewmark::~CPrnNewmark() {
+    RestoreCase();
+}
+
 CArcCase* CPrnNewmark::ArcCase() const {
     if (m_pNewmark && m_pNewmark->m_pArcCase)
         return m_pNewmark->m_pArcCase;
@@ -73,6 +77,10 @@ const CRepMeshPoint* CPrnNewmark::SelectedArc(int* index) const {
         }
     }
     return p;
+}
+
+double CPrnNewmark::Radius() const {
+    return m_pNewmark->m_result.GetRadius();
 }
 
 double CPrnNewmark::CaseYieldKh(bool residual) const {
@@ -118,23 +126,13 @@ void CPrnNewmark::Print() {
     for (int i = 0; i < 200; ++i)
         SetItem(i, QString());
     const bool repeat = IsRepeatCase();
-    bool faceSet = false;
-    std::unique_ptr<CSpSlideFace> keptFace;
+    ShowReportedArc();
     if (repeat) {
-        // the case shows the selected arc as its slip face while the report prints
-        if (const CRepMeshPoint* arc = SelectedArc(); arc && m_pCase) {
-            if (CSpSlideFace* before = m_pCase->GetRepSlideFace())
-                keptFace.reset(static_cast<CSpSlideFace*>(before->Clone()));
-            faceSet = true;
-            m_pCase->SetRepSlideFace(RepeatArcFace(*arc).release());
-        }
         if (const CArcCase* arc = ArcCase())
             m_stable.m_nCalcKind = arc->GetKey().m_nFormula;
     } else if (m_pCase) {
         m_stable.m_nCalcKind = m_pCase->m_nCalcKind;
     }
-    // the run's radius: the arc's for a circle (θ in rad), 1 for the R/a body (θ is the displacement)
-    m_dRadius = m_pNewmark->m_result.GetRadius();
     const auto& set = m_printSet.m_nItem;
     SetPrintCaseName(set[10]);
     m_stable.SetPrintCaseName(set[10]);
@@ -173,13 +171,9 @@ void CPrnNewmark::Print() {
         OpenSection();
         PrintTimeHistory();
     }
-    const BOOL savedU = m_pCase ? m_pCase->IsEnableU() : FALSE;
-    if (repeat && m_pCase) {
-        const CArcCase* arc = ArcCase();
-        m_pCase->SetEnableU(arc && arc->GetKey().m_nPoreWater && HasWater(m_pCase));
-    }
-    const bool finalState = set[11] == 1;
-    const bool slices = !finalState || (TreatsSlices() && m_pNewmark->GetFinalResult());
+    UseSearchPore();
+    const bool finalState = !InputAllowed();
+    const bool slices = SlicesAllowed();
     if (finalState && slices)
         m_stable.m_pNewmark = m_pNewmark;
     if (!finalState && set[5]) {
@@ -216,11 +210,97 @@ void CPrnNewmark::Print() {
         OpenSection();
         m_stable.PrintSliceZahyo();
     }
-    if (repeat && m_pCase) {
-        m_pCase->SetEnableU(savedU);
-        if (faceSet)
-            m_pCase->SetRepSlideFace(keptFace.release());
+    RestoreCase();
+}
+
+void CPrnNewmark::ShowReportedArc() {
+    if (!IsRepeatCase())
+        return;
+    if (const CRepMeshPoint* arc = SelectedArc(); arc && m_pCase) {
+        if (CSpSlideFace* before = m_pCase->GetRepSlideFace())
+            m_keptFace.reset(static_cast<CSpSlideFace*>(before->Clone()));
+        m_bFaceSet = true;
+        m_pCase->SetRepSlideFace(RepeatArcFace(*arc).release());
     }
+}
+
+void CPrnNewmark::UseSearchPore() {
+    if (!IsRepeatCase() || !m_pCase)
+        return;
+    if (!m_bPoreSet)
+        m_savedU = m_pCase->IsEnableU();
+    m_bPoreSet = true;
+    const CArcCase* arc = ArcCase();
+    m_pCase->SetEnableU(arc && arc->GetKey().m_nPoreWater && HasWater(m_pCase));
+}
+
+void CPrnNewmark::RestoreCase() {
+    if (!m_pCase)
+        return;
+    if (m_bPoreSet)
+        m_pCase->SetEnableU(m_savedU);
+    if (m_bFaceSet)
+        m_pCase->SetRepSlideFace(m_keptFace.release());
+    m_bPoreSet = m_bFaceSet = false;
+}
+
+bool CPrnNewmark::SlicesAllowed() const {
+    return InputAllowed() || (TreatsSlices() && m_pNewmark->GetFinalResult());
+}
+
+CPrnNewmark::SummaryTexts CPrnNewmark::GetSummaryTexts() const {
+    SummaryTexts t;
+    const bool repeat = IsRepeatCase();
+    const CNewmarkCommon& d = *m_pNewmark;
+    const DatNewmark* last = d.GetFinalResult();
+    t.residual = d.m_nResidual ? QStringLiteral("(ピーク/残留)") : QStringLiteral("(ピーク)");
+    t.method = GetKeisanSikiName();
+    t.wave = d.m_strWaveName;
+    if (last) {
+        t.delta = RNum(last->GetDisplacement(Radius()), 12, 33, 1);
+        t.rot = RNum(last->GetRot(), 15, 46, 1);
+    }
+    const CRepMeshPoint* arc = repeat ? SelectedArc() : nullptr;
+    double ky1 = kNoData, ky2 = kNoData;
+    if (repeat) {
+        if (arc)
+            ky1 = arc->m_dKyPeak, ky2 = arc->m_dKyResidual;
+    } else {
+        ky1 = CaseYieldKh(false);
+        if (d.m_nResidual)
+            ky2 = CaseYieldKh(true);
+    }
+    if (!repeat || arc)
+        t.ky1 = RNum(ky1, 12, 43, 1);
+    if (d.m_nResidual) {
+        if (m_printSet.m_nItem[11] == 1 && last)
+            ky2 = last->GetNowKy();
+        t.ky2 = std::abs(ky2) == 100.0 ? QStringLiteral("/    -") : QStringLiteral("/ ") + TrimString(RNum(ky2, 12, 43, 1));
+    }
+    if (arc)
+        t.radius = RNum(arc->m_dR, 14, 33, 1);
+    t.g = RNum(CCase::GetGalUnit() / 100.0, 14, 45, 1);
+    const DatNewmarkArray* steps = d.GetCurrentResult();
+    const DatNewmark* shown = steps ? (m_printSet.m_nItem[11] == 1 ? steps->GetLast() : steps->GetFirst()) : nullptr;
+    if (shown) {
+        t.j = RNum(shown->GetNowJ(false), 14, 38, 1);
+        t.mdk = RNum(shown->GetNowMdk(), 14, 38, 1);
+        t.mrk = RNum(shown->GetNowMrk(), 14, 38, 1);
+    }
+    if (TreatsSlices())
+        t.slices = d.m_nFloatRemove ? QStringLiteral("浮き上がったスライスを除去") : QStringLiteral("スライス切り直し");
+    return t;
+}
+
+CPrnNewmark::StepTexts CPrnNewmark::GetStepTexts(const DatNewmark& s, double radius) {
+    return {RNum(s.GetTime(), 8, 38, 1), RNum(s.GetHorizontal(), 8, 43, 1), RNum(s.GetAcc(), 9, 46, 1),
+            RNum(s.GetVel(), 9, 46, 1),  RNum(s.GetRot(), 9, 46, 1),        RNum(s.GetDisplacement(radius), 7, 38, 1)};
+}
+
+std::array<QString, 4> CPrnNewmark::GetStrengthTexts(const CSpStratum& s) {
+    const bool peak = IsValidValue(s.GetPropValue(11)) || IsValidValue(s.GetPropValue(12));
+    return {Num(s.GetPropValue(peak ? 11 : 5), 7, 3, 1), Num(s.GetPropValue(peak ? 12 : 4), 8, 10, 1),
+            Num(s.GetPropValue(13), 7, 3, 1), Num(s.GetPropValue(14), 8, 10, 1)};
 }
 
 void CPrnNewmark::PrintResult() {
@@ -235,44 +315,12 @@ void CPrnNewmark::PrintResult() {
     for (int i = 0; i <= 32; ++i)
         SetItem(i, QString());
     const DatNewmark* last = d.GetFinalResult();
-    SetItem(1, d.m_nResidual ? QStringLiteral("(ピーク/残留)") : QStringLiteral("(ピーク)"));
-    SetItem(2, GetKeisanSikiName());
-    SetItem(3, d.m_strWaveName);
-    const double delta = last ? last->GetDisplacement(m_dRadius) : kNoData;
-    if (last) {
-        SetItem(4, RNum(delta, 12, 33, 1));
-        SetItem(5, RNum(last->GetRot(), 15, 46, 1));
-    }
-    const CRepMeshPoint* arc = repeat ? SelectedArc() : nullptr;
-    double ky1 = kNoData, ky2 = kNoData;
-    if (repeat) {
-        if (arc)
-            ky1 = arc->m_dKyPeak, ky2 = arc->m_dKyResidual;
-    } else {
-        ky1 = CaseYieldKh(false);
-        if (d.m_nResidual)
-            ky2 = CaseYieldKh(true);
-    }
-    if (!repeat || arc)
-        SetItem(6, RNum(ky1, 12, 43, 1));
-    if (d.m_nResidual) {
-        if (m_printSet.m_nItem[11] == 1 && last)
-            ky2 = last->GetNowKy();
-        SetItem(12, std::abs(ky2) == 100.0 ? QStringLiteral("/    -")
-                                           : QStringLiteral("/ ") + TrimString(RNum(ky2, 12, 43, 1)));
-    }
-    if (arc)
-        SetItem(7, RNum(arc->m_dR, 14, 33, 1));
-    SetItem(8, RNum(CCase::GetGalUnit() / 100.0, 14, 45, 1));
-    const DatNewmarkArray* steps = d.GetCurrentResult();
-    const DatNewmark* shown = steps ? (m_printSet.m_nItem[11] == 1 ? steps->GetLast() : steps->GetFirst()) : nullptr;
-    if (shown) {
-        SetItem(9, RNum(shown->GetNowJ(false), 14, 38, 1));
-        SetItem(10, RNum(shown->GetNowMdk(), 14, 38, 1));
-        SetItem(11, RNum(shown->GetNowMrk(), 14, 38, 1));
-    }
-    if (TreatsSlices())
-        SetItem(13, d.m_nFloatRemove ? QStringLiteral("浮き上がったスライスを除去") : QStringLiteral("スライス切り直し"));
+    const double delta = last ? last->GetDisplacement(Radius()) : kNoData;
+    const SummaryTexts t = GetSummaryTexts();
+    const QString* items[] = {&t.residual, &t.method, &t.wave, &t.delta, &t.rot, &t.ky1, &t.radius,
+                              &t.g,        &t.j,      &t.mdk,  &t.mrk,   &t.ky2, &t.slices};
+    for (int i = 0; i < 13; ++i)
+        SetItem(i + 1, *items[i]);
     if (!repeat) {
         const QString zero = QString(9, QLatin1Char(' ')) + QStringLiteral("0.000");
         for (int i = 15; i <= 32; ++i)
@@ -373,11 +421,9 @@ bool CPrnNewmark::PrintJoukenCommon() {
     m_dLine += 2;
     StrataRows(*polys, kResult3, QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8"), [this](const CSpStratum& s) {
         SetItems(21, 22, s.GetPropString(0), s.GetPropString(1));
-        // the peak strength is the stratum's own C and φ where no separate peak values are given,
-        // as the calculation takes it
-        const bool peak = IsValidValue(s.GetPropValue(11)) || IsValidValue(s.GetPropValue(12));
-        SetItems(23, 24, Num(s.GetPropValue(peak ? 11 : 5), 7, 3, 1), Num(s.GetPropValue(peak ? 12 : 4), 8, 10, 1));
-        SetItems(25, 26, Num(s.GetPropValue(13), 7, 3, 1), Num(s.GetPropValue(14), 8, 10, 1));
+        const std::array<QString, 4> c = GetStrengthTexts(s);
+        SetItems(23, 24, c[0], c[1]);
+        SetItems(25, 26, c[2], c[3]);
     });
     Put(kResult3, QStringLiteral("8"));
     return true;
@@ -510,9 +556,10 @@ void CPrnNewmark::PrintTimeHistory() {
         SetItems(91, 92, QString(), QString());
         SetItem(93, QString());
         const double delta = s.GetDisplacement(radius);
-        SetItems(81, 82, RNum(s.GetTime(), 8, 38, 1), RNum(s.GetHorizontal(), 8, 43, 1));
-        SetItems(83, 84, RNum(s.GetAcc(), 9, 46, 1), RNum(s.GetVel(), 9, 46, 1));
-        SetItems(85, 86, RNum(s.GetRot(), 9, 46, 1), RNum(delta, 7, 38, 1));
+        const StepTexts t = GetStepTexts(s, radius);
+        SetItems(81, 82, t.time, t.kh);
+        SetItems(83, 84, t.acc, t.vel);
+        SetItems(85, 86, t.rot, t.delta);
         if (treats) {
             SetItem(87, s.GetNowKy() == 100.0 ? QStringLiteral("     - ") : RNum(s.GetNowKy(), 8, 43, 1));
             SetItems(88, 89, RNum(s.GetNowMdk(), 13, 38, 1), RNum(s.GetNowMrk(), 13, 38, 1));

@@ -13,10 +13,13 @@
 #include "PrnDVK.h"
 #include "PrnStable.h"
 
+#include <array>
 #include <functional>
+#include <memory>
 
 class CArcCase;
 class CShapeArray;
+class CSpSlideFace;
 class CSpStratum;
 class CInsAll3;
 class CPrnReport;
@@ -25,6 +28,7 @@ class CRepMeshPoint;
 class CPrnNewmark : public CPrnDVK {
 public:
     CPrnNewmark();
+    ~CPrnNewmark() override;
 
     // The whole report, by the print settings in m_printSet.
     void Print();
@@ -33,6 +37,31 @@ public:
     QString GetKeisanSikiName() const;
     // "間隙水圧考慮" or "間隙水圧無視" by the search key's pore-pressure flag.
     QString GetPorePressureText() const;
+
+    // The texts of the result summary, as both the print and the Word report write them.
+    struct SummaryTexts {
+        QString residual, method, wave, delta, rot, ky1, ky2, radius, g, j, mdk, mrk, slices;
+    };
+    SummaryTexts GetSummaryTexts() const;
+    // The texts of one step of the time history: time, kh, acceleration, velocity, rotation, δ.
+    struct StepTexts {
+        QString time, kh, acc, vel, rot, delta;
+    };
+    static StepTexts GetStepTexts(const DatNewmark& s, double radius);
+    // The strength of a stratum: peak C and φ, residual C and φ. The peak strength is the stratum's
+    // own C and φ where no separate peak values are given, as the calculation takes it.
+    static std::array<QString, 4> GetStrengthTexts(const CSpStratum& s);
+
+    // While a report is written the case shows the selected arc of a repeated-arc case as its slip
+    // face (ShowReportedArc) and, for the input and slice sections, the pore-pressure switch of the
+    // search (UseSearchPore); RestoreCase (also the destructor) puts both back.
+    void ShowReportedArc();
+    void UseSearchPore();
+    void RestoreCase();
+    // The reported state allows the input sections (the state before the movement) and the slice
+    // sections (before the movement, or after it when the slices are treated and a result exists).
+    bool InputAllowed() const { return m_printSet.m_nItem[11] != 1; }
+    bool SlicesAllowed() const;
 
     void PrintResult();
     void PrintJoukenEnko();
@@ -54,6 +83,8 @@ public:
 
 private:
     CArcCase* ArcCase() const;
+    // The run's radius: the arc's for a circle (θ in rad), 1 for the R/a body (θ is the displacement).
+    double Radius() const;
     // The common part of the conditions: strata, unit weights and the strength table; false when
     // the case has no strata.
     bool PrintJoukenCommon();
@@ -64,7 +95,9 @@ private:
     // Opens a section: the page head on the first one, a new page afterwards.
     void OpenSection(bool landscape = false);
     bool m_bFirstSection = true;
-    double m_dRadius = 1.0;
+    std::unique_ptr<CSpSlideFace> m_keptFace;
+    bool m_bFaceSet = false, m_bPoreSet = false;
+    BOOL m_savedU = FALSE;
 };
 
 // Print kind 17: the Newmark report of the works' Newmark data is the whole document; false (and

@@ -106,9 +106,9 @@ TEST_F(NewmarkDlgTest, MenuRunIntegratesTheWaveOnTheCasesSlip) {
         dlg.m_pReverse->setChecked(true);
         dlg.Button(CPlanMethodDlg::IDC_CALC)->click();
         EXPECT_EQ(d.GetFinalResult()->GetRot(), 0.0);
-        // a run prints; the Word report of the method is not part of this version: its button stays off
+        // a run prints and writes its Word report
         EXPECT_TRUE(dlg.Button(CPlanMethodDlg::IDC_PRINT)->isEnabled());
-        EXPECT_FALSE(dlg.Button(CPlanMethodDlg::IDC_WORD)->isEnabled());
+        EXPECT_TRUE(dlg.Button(CPlanMethodDlg::IDC_WORD)->isEnabled());
     };
     ASSERT_TRUE(frame->ExecuteCommand(ID_CALC_NEWMARK));
     EXPECT_EQ(methodDuring, 18);

@@ -5,6 +5,7 @@
 // case reports the search's arc of least Fs and lists the searched arcs.
 #include "../app/SiteFrameFixture.h"
 #include "PdfPrintHooks.h"
+#include "RunTool.h"
 #include "RepeatArcMesh.h"
 #include "../print_stability/PdfText.h"
 
@@ -17,6 +18,8 @@
 #include "NewmarkDialog.h"
 #include "PrnDVK.h"
 #include "Taisakukou.h"
+#include "WordNewmark.h"
+#include "WordOutput.h"
 #include "WorksPrintCommands.h"
 #include "resource.h"
 
@@ -39,6 +42,7 @@ protected:
         InstallPrintCommands();
         InstallWorksPrinters();
         InstallCalcCommands();
+        RegisterWordNewmarkReport();
         CCase::SetPrintPageNum(0);
         ASSERT_TRUE(OpenSitePath(kSample));
         view = frame->GetActiveCaseView();
@@ -197,7 +201,9 @@ TEST_F(NewmarkPrint, RepeatedArcCaseReportsItsArcAndListsTheSearch) {
     arcCase->SetResultMesh(nullptr);
 }
 
-TEST_F(NewmarkPrint, DialogRunPrintsTheChosenSections) {
+// A run on the sample site from the dialog: the print (PDF) and the Word report (.docx through the
+// word processor) of the chosen sections.
+TEST_F(NewmarkPrint, DialogRunPrintsAndWritesTheChosenSections) {
     // a pulse above the slip's yield coefficient for 0.5 s, sampled every 0.01 s over 1 s
     QString csv = QStringLiteral("time,acc\n");
     for (int i = 0; i <= 100; ++i)
@@ -209,6 +215,7 @@ TEST_F(NewmarkPrint, DialogRunPrintsTheChosenSections) {
         f.write(csv.toUtf8());
     }
     QStringList pages;
+    QString word;
     double delta = -1.0;
     const auto previous = CPlanMethodDlg::SetModalRunner([&](CPlanMethodDlg& base) {
         auto& dlg = static_cast<CNewmarkDialog&>(base);
@@ -233,6 +240,25 @@ TEST_F(NewmarkPrint, DialogRunPrintsTheChosenSections) {
         GetPrintPathHooks() = {};
         pages = ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
                     .split(QLatin1Char('\f'));
+        // the dialog's Word button through the preview's Word button into a .docx
+        const QString docx = out.filePath(QStringLiteral("run.docx"));
+        RouteWordToDocx(docx);
+        CMessageBoxRecorder wordBoxes;
+        EXPECT_FALSE(dlg.Button(CPlanMethodDlg::IDC_WORD)->isHidden());
+        dlg.Button(CPlanMethodDlg::IDC_WORD)->click();
+        GetPrintPathHooks() = {};
+        EXPECT_EQ(wordBoxes.Texts(), QStringList{kWordOutputDone});
+        const QString converted = ConvertWithOffice(docx, out.path(), QStringLiteral("pdf"));
+        word = converted.isEmpty() ? QStringLiteral("<not converted>")
+                                   : ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), converted, QStringLiteral("-")});
+        // the explanation has no Word section: ticked, the output names it and is not a success
+        dlg.m_pPrintItem[0]->setChecked(true);
+        RouteWordToDocx(out.filePath(QStringLiteral("explained.docx")));
+        CMessageBoxRecorder missingBoxes;
+        dlg.Button(CPlanMethodDlg::IDC_WORD)->click();
+        GetPrintPathHooks() = {};
+        EXPECT_EQ(missingBoxes.Texts(), QStringList{kWordOutputFailed + QLatin1Char('\n') + kWordOutputMissing + QStringLiteral("説明")});
+        dlg.m_pPrintItem[0]->setChecked(false);
         return 0;
     });
     CMessageBoxRecorder boxes;
@@ -253,6 +279,18 @@ TEST_F(NewmarkPrint, DialogRunPrintsTheChosenSections) {
     EXPECT_TRUE(all.contains(QStringLiteral("滑動変位量δ(m)") + deltaText.trimmed())) << all.toStdString();
     EXPECT_TRUE(all.contains(QStringLiteral("計算条件")) && all.contains(QStringLiteral("強度定数")));
     EXPECT_TRUE(all.contains(QStringLiteral("時刻歴")));
+
+    // the Word report: summary with the run's δ, conditions with the strength table, the time history and
+    // the input coordinates
+    const QString doc = NoSpace(word);
+    EXPECT_TRUE(doc.contains(QStringLiteral("ニューマーク法による滑動変位量の算定結果"))) << word.toStdString();
+    EXPECT_TRUE(doc.contains(QStringLiteral("Fellenius法(R/a補正)")));
+    EXPECT_TRUE(doc.contains(QStringLiteral("pulse.csv")));
+    EXPECT_TRUE(doc.contains(QStringLiteral("滑動変位量δ(m)") + deltaText.trimmed())) << word.toStdString();
+    EXPECT_TRUE(doc.contains(QStringLiteral("計算条件")) && doc.contains(QStringLiteral("強度定数")));
+    EXPECT_TRUE(doc.contains(QStringLiteral("φ(残留)")));
+    EXPECT_TRUE(doc.contains(QStringLiteral("時刻歴")) && doc.contains(QStringLiteral("時刻t(s)")));
+    EXPECT_TRUE(doc.contains(QStringLiteral("入力座標")));
 }
 
 } // namespace

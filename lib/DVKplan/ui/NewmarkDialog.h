@@ -48,8 +48,6 @@ protected:
     QStringList Columns() const override;
     int RowCount() const override;
     QStringList Row(int i) const override;
-    // The Newmark report prints; its Word chapters are not part of this version.
-    bool HasWordReport() const override { return false; }
 
 private:
     CNewmarkCommon& Data() const;

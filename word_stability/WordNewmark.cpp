@@ -1,0 +1,188 @@
+// The Newmark Word report: the sections in the print's order, each after a page break when an earlier
+// one was written; the texts are the print writer's, so both reports show the same values. Tables
+// break their page by the report's line counter (41 lines a page) and repeat their header.
+#include "WordNewmark.h"
+
+#include "Case.h"
+#include "ConditionList.h"
+#include "DVKwinView.h"
+#include "PrnNewmark.h"
+#include "PrnReport.h"
+#include "Shapes.h"
+#include "Taisakukou.h"
+#include "WordOutputServer.h"
+#include "AppGlobals.h"
+#include "WorksNumbers.h"
+#include "formulas/FormulaWordNames.h"
+
+#include <initializer_list>
+#include <utility>
+
+namespace {
+
+constexpr int kPageLines = 41;
+
+// A block or field name spelled in half-width letters, as the template spells it (full width).
+QString Z(const char* name) {
+    return ZenkakuAscii(QString::fromUtf8(name));
+}
+
+class CWordNewmark {
+public:
+    CWordNewmark(CPrnReport& job, CNewmarkCommon& data, CCase* pCase) : m_job(job), m_d(data) {
+        m_writer.Attach(job.GetView(), nullptr, &m_fields);
+        m_writer.m_pNewmark = &data;
+        m_writer.m_printSet = data.m_print;
+        m_writer.SetCase(pCase);
+        m_job.SetCase(pCase);
+        m_job.m_nWordMode = 2;
+    }
+
+    void Write() {
+        bool written = false;
+        auto section = [&](bool chosen, void (CWordNewmark::*fn)()) {
+            if (!chosen)
+                return;
+            if (written)
+                m_job.WordPageBreak();
+            Line() = 0;
+            (this->*fn)();
+            written = true;
+        };
+        const auto& item = m_d.m_print.m_nItem;
+        // the explanation and the arc list of a search have no Word section: the result names them
+        if (item[0])
+            m_job.m_aWordMissing << QStringLiteral("説明");
+        if (item[3] && m_writer.IsRepeatCase())
+            m_job.m_aWordMissing << QStringLiteral("繰り返し円弧計算結果");
+        m_writer.ShowReportedArc();
+        section(item[1] != 0, &CWordNewmark::Result);
+        section(item[2] != 0, &CWordNewmark::Jouken);
+        const DatNewmarkArray* steps = m_d.GetCurrentResult();
+        section(item[4] != 0 && steps && steps->GetSize() > 0, &CWordNewmark::TimeHistory);
+        // the input and slice sections of the stability report, on the reported state of the case
+        m_writer.UseSearchPore();
+        const bool input = m_writer.InputAllowed(), slices = m_writer.SlicesAllowed();
+        if (!input && slices)
+            m_job.m_pNewmark = &m_d;
+        section(input && item[5] != 0, &CWordNewmark::InpZahyo);
+        section(input && item[6] != 0, &CWordNewmark::InpKajyu);
+        // the slice summary of the moved arc has no Word section either
+        if (slices && item[7] && m_job.m_pNewmark)
+            m_job.m_aWordMissing << QStringLiteral("スライス集計表");
+        section(slices && item[7] != 0 && !m_job.m_pNewmark, &CWordNewmark::SliceSum);
+        section(slices && item[8] != 0, &CWordNewmark::SliceDetail);
+        section(slices && item[9] != 0, &CWordNewmark::SliceZahyo);
+        m_writer.RestoreCase();
+    }
+
+private:
+    void Field(const char* name, const QString& text) { m_job.SetWordField(Z(name), CPrnReport::EscapeXml(text.trimmed())); }
+    void Fields(std::initializer_list<std::pair<const char*, QString>> fields) {
+        for (const auto& [name, text] : fields)
+            Field(name, text);
+    }
+    void Block(const char* name, int lines) { m_job.WordBlock(Z(name), lines); }
+    int& Line() { return m_job.m_nWordLine; }
+    // Before a row: past the page, a page break and the header again.
+    void Row(const char* head, const char* row) {
+        if (Line() + 1 > kPageLines) {
+            m_job.WordPageBreak();
+            Line() = 0;
+            Block(head, 2);
+        }
+        Block(row, 1);
+    }
+
+    void InpZahyo() { m_job.WordInpZahyo(); }
+    void InpKajyu() { m_job.WordInpKajyu(); }
+    void SliceDetail() { m_job.WordSliceDetail(); }
+    void SliceZahyo() { m_job.WordSliceZahyo(); }
+    // The slice summary shows the ordinary state.
+    void SliceSum() {
+        CCase* c = m_writer.m_pCase;
+        const long quake = c->GetQuake();
+        c->SetQuake(0);
+        m_job.WordSliceSum(0);
+        c->SetQuake(quake);
+    }
+
+    void Result() {
+        const CPrnNewmark::SummaryTexts t = m_writer.GetSummaryTexts();
+        Fields({{"strSiki", t.method}, {"strResidual", t.residual}, {"WaveName", t.wave}, {"Delta", t.delta},
+                {"Rot", t.rot}, {"Ky", t.ky1 + (t.ky2.isEmpty() ? QString() : QStringLiteral(" ") + t.ky2)},
+                {"R", t.radius}, {"G", t.g}, {"J", t.j}, {"MDK", t.mdk}, {"MRK", t.mrk}, {"strSlice", t.slices}});
+        Block("ZP_NewmarkResult_0", 14);
+    }
+
+    void Jouken() {
+        Field("strSiki", m_writer.GetKeisanSikiName() + QStringLiteral("を用いる。"));
+        Block("ZP_NewmarkJouken_0", 4);
+        const CCase* c = m_writer.m_pCase;
+        const auto* topo = c ? dynamic_cast<const CSpTopograph*>(c->GetActiveShape(SHAPE_TOPOGRAPH, g_pConditionList))
+                             : nullptr;
+        const CShapeArray* polys = topo ? topo->GetPolyArray() : nullptr;
+        if (!polys)
+            return;
+        Block("ZP_NewmarkJouken_HEAD_1", 2);
+        for (int i = 0; i < polys->GetSize(); ++i) {
+            const auto* s = dynamic_cast<const CSpStratum*>(polys->GetAt(i));
+            if (!s)
+                continue;
+            const std::array<QString, 4> strength = CPrnNewmark::GetStrengthTexts(*s);
+            Fields({{"Name", s->GetPropString(0)}, {"Gamma", worksprint::Num(s->GetPropValue(3), 7, 16, 1)},
+                    {"Cp", strength[0]}, {"Fp", strength[1]}, {"Cr", strength[2]}, {"Fr", strength[3]}});
+            Row("ZP_NewmarkJouken_HEAD_1", "ZP_NewmarkJouken_DATA_2");
+        }
+    }
+
+    void TimeHistory() {
+        const DatNewmarkArray* steps = m_d.GetCurrentResult();
+        Field("WaveName", m_d.m_strWaveName);
+        Block("ZP_NewmarkTime_0", 3);
+        Block("ZP_NewmarkTime_HEAD_1", 2);
+        const double radius = m_d.m_result.GetRadius();
+        for (long i = 0; i < steps->GetSize(); ++i) {
+            const CPrnNewmark::StepTexts t = CPrnNewmark::GetStepTexts(*steps->GetResult(i), radius);
+            Fields({{"Time", t.time}, {"Kh", t.kh}, {"Acc", t.acc}, {"Vel", t.vel}, {"Rot", t.rot}, {"Delta", t.delta}});
+            Row("ZP_NewmarkTime_HEAD_1", "ZP_NewmarkTime_DATA_2");
+        }
+    }
+
+    CPrnReport& m_job;
+    CNewmarkCommon& m_d;
+    CPrnNewmark m_writer;
+    QStringList m_fields;
+};
+
+// The Newmark data of the job's view and the case it reports (the request's, else the run's).
+CNewmarkCommon* JobData(const CPrnReport& job, CCase** pCase) {
+    CDVKwinView* view = job.GetView();
+    CTaisakukou* works = view ? view->GetTaisakukou() : nullptr;
+    CNewmarkCommon* data = works ? works->GetNewmarkData() : nullptr;
+    if (pCase)
+        *pCase = data ? (job.GetCase() ? job.GetCase() : data->m_pCase) : nullptr;
+    return data;
+}
+
+} // namespace
+
+void WordNewmark(CPrnReport& job) {
+    if (!job.m_pWordServer)
+        return;
+    job.m_pWordServer->OpenTemplate(job.GetFormFolder() + QStringLiteral("DVK_MORIDO.docx"), true);
+    CCase* c = nullptr;
+    CNewmarkCommon* data = JobData(job, &c);
+    // nothing chosen: the document stays the bare template
+    if (!data || !c || !data->m_print.IsPrint())
+        return;
+    {
+        CWordNewmark writer(job, *data, c);
+        writer.Write();
+    }
+    job.WordBlock(QStringLiteral("Ｅｎｄ"));
+}
+
+void RegisterWordNewmarkReport() {
+    CPrnReport::SetWordWriter(CPrnReport::WordReport::Newmark, WordNewmark);
+}

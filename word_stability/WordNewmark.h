@@ -1,0 +1,14 @@
+// The Word report of the Newmark sliding displacement ("DVK_MORIDO.docx", print kind 17): the result
+// summary, the calculation conditions, the time history and the input and slice sections of the case,
+// each when its print setting is on.
+#pragma once
+
+class CPrnReport;
+
+// Registers the writer of print kind 17. Call once at start-up.
+void RegisterWordNewmarkReport();
+
+// The whole report on the job's Word connection (template opened, sections, "Ｅｎｄ"). The explanation,
+// the arc list of a search and the moved arc's slice summary have no Word section: when chosen they
+// are named in the job's missing chapters, so the output reports them and is not a success.
+void WordNewmark(CPrnReport& job);
