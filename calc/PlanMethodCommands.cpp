@@ -34,6 +34,7 @@ constexpr std::pair<UINT, int> kMethodCommands[] = {
     {ID_AUTO_HANEAGE, 4},
     {ID_AUTO_WATER_LINK, 14},
     {ID_ANCHOR_ORDER, 12},
+    {ID_ANCHOR_REVERSE, 13},
     {ID_SEEPAGE_OPTION, 16},
     {ID_PILE_RANGE_RESIST, 7},
     {ID_PILE_RANGE_HANEAGE, 8},

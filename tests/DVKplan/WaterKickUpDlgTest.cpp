@@ -9,6 +9,7 @@
 
 #include "CmdTarget.h"
 #include "MessageBox.h"
+#include "Messages.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
@@ -36,7 +37,7 @@ protected:
         works.m_pCurrentCase = &site.cs;
     }
     void TearDown() override {
-        for (int m : {3, 4, 12, 14})
+        for (int m : {3, 4, 12, 13, 14})
             CTaisakukou::SetMethodDialog(m, nullptr);
         CPlanMethodDlg::SetModalRunner(previous);
     }
@@ -196,6 +197,50 @@ TEST_F(WaterKickUpDlgTest, AnchorWorksRunFromTheDialogsAnchors) {
     EXPECT_NEAR(plan.m_aResult[0].dFs, plain.dFsN, 1e-12);
     EXPECT_EQ(d->Grid()->item(0, 2)->text(), QStringLiteral("当初状態"));
     EXPECT_EQ(d->Grid()->item(0, 9)->text(), QStringLiteral("OUT"));
+    works.CloseAllModelessDialog();
+    EXPECT_EQ(works.GetMethod(), -1);
+}
+
+// Method 13: the case before the works is one of the view's other cases; the excavation stages come
+// from their grid; refused without a case or stages; each stage row shows its cut elevation, the last one is
+// the end of the cut.
+TEST_F(WaterKickUpDlgTest, CutWithAnchorsTakesTheCaseBeforeAndTheStages) {
+    CCase before = site.cs;
+    before.SetCaseName(QStringLiteral("施工前"));
+    site.cs.SetCaseName(QStringLiteral("施工後"));
+    view.SetMessageHandler(UWM_GET_CASE_LIST, [&](WPARAM w, LPARAM) -> LRESULT {
+        *reinterpret_cast<std::vector<CCase*>*>(w) = {&site.cs, &before};
+        return 0;
+    });
+    EXPECT_EQ(Show(13), 1);
+    auto* d = view.findChild<CCutAnchorWorksDlg*>();
+    ASSERT_TRUE(d);
+    ASSERT_EQ(d->m_pBefore->count(), 1) << "the planned case itself is not offered";
+    EXPECT_EQ(d->m_pBefore->itemText(0), QStringLiteral("施工前"));
+    const char* anchor[6] = {"1", "40", "30", "20", "15", "300"};
+    for (int c = 0; c < 6; ++c)
+        d->m_pAnchors->setItem(0, c, new QTableWidgetItem(QString::fromUtf8(anchor[c])));
+    {
+        CMessageBoxRecorder recorder; // no case before the works chosen, then no stage: refused
+        d->OnCalc();
+        d->m_pBefore->setCurrentIndex(0);
+        d->OnCalc();
+        EXPECT_EQ(recorder.Texts(), (QStringList{QStringLiteral("施工前のケースを選択してください。"),
+                                                 QStringLiteral("掘削段階の高さを入力してください。")}));
+        EXPECT_TRUE(works.GetAnchorData(13)->m_aResult.empty()) << "a refused form runs nothing";
+    }
+    const char* stages[][2] = {{"2", "30"}, {"1", "32"}};
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 2; ++c)
+            d->m_pHeights->setItem(r, c, new QTableWidgetItem(QString::fromUtf8(stages[r][c])));
+    d->OnCalc();
+    EXPECT_EQ(works.GetBlocks().m_cutAnc.m_pCase, &before);
+    const CAnchorData& plan = *works.GetAnchorData(13);
+    ASSERT_EQ(plan.m_aResult.size(), 3u);
+    EXPECT_EQ(plan.m_aResult[1].dCutHeight, 32.0) << "stages in their order";
+    EXPECT_EQ(plan.m_aResult[2].strRemark, QStringLiteral("切土末端"));
+    ASSERT_EQ(d->Grid()->rowCount(), 3);
+    EXPECT_EQ(d->Grid()->item(2, 10)->text(), CPlanFormFields::Num(30.0, 2));
     works.CloseAllModelessDialog();
     EXPECT_EQ(works.GetMethod(), -1);
 }

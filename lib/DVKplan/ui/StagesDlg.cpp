@@ -40,17 +40,8 @@ void CStagesDlg::BuildForm(QGridLayout* form) {
     setWindowTitle(IsFill() ? QStringLiteral("盛土施工時の安定度照査") : QStringLiteral("切土施工時の安定度照査"));
     form->addWidget(new QLabel(QStringLiteral("施工前のケース"), this), 0, 0);
     m_pBefore = new QComboBox(this);
-    if (m_pView)
-        SendMessage(m_pView, UWM_GET_CASE_LIST, reinterpret_cast<WPARAM>(&m_aCases), 0);
-    std::erase(m_aCases, m_pWorks->m_pCurrentCase);
-    std::erase(m_aCases, nullptr);
-    int chosen = -1;
-    for (size_t i = 0; i < m_aCases.size(); ++i) {
-        m_pBefore->addItem(m_aCases[i]->GetCaseName());
-        if (m_aCases[i] == d.GetBase()->m_pCaseBefore)
-            chosen = static_cast<int>(i);
-    }
-    m_pBefore->setCurrentIndex(chosen);
+    CPlanFormFields::OfferCasesBefore(m_pView, m_pWorks->m_pCurrentCase, d.GetBase()->m_pCaseBefore, m_aCases,
+                                      m_pBefore);
     form->addWidget(m_pBefore, 0, 1, 1, 3);
     CPlanFormFields f;
     m_pEdit[0] = f.Add(form, 1, 0, QStringLiteral("計画安全率"), d.m_dPlanFs);

@@ -1,11 +1,15 @@
 #include "WaterKickUpDlgs.h"
 
 #include "Anchor.h"
+#include "Case.h"
+#include "PlanBlocks.h"
 #include "PlanKickUp.h"
 #include "PlanWaterTrials.h"
 #include "Taisakukou.h"
 
+#include <CmdTarget.h>
 #include <MessageBox.h>
+#include <Messages.h>
 
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -57,6 +61,25 @@ void RegisterWaterKickUpDialogs() {
     CTaisakukou::SetMethodDialog(12, [](CTaisakukou& w, const CTaisakukou::SDlgArgs& a) {
         return OpenDialog<CAnchorWorksDlg>(w, a, 12);
     });
+    CTaisakukou::SetMethodDialog(13, [](CTaisakukou& w, const CTaisakukou::SDlgArgs& a) {
+        return OpenDialog<CCutAnchorWorksDlg>(w, a, 13);
+    });
+}
+
+void CPlanFormFields::OfferCasesBefore(CCmdTarget* view, const CCase* current, const CCase* chosen,
+                                       std::vector<CCase*>& cases, QComboBox* box) {
+    cases.clear();
+    if (view)
+        SendMessage(view, UWM_GET_CASE_LIST, reinterpret_cast<WPARAM>(&cases), 0);
+    std::erase(cases, current);
+    std::erase(cases, nullptr);
+    int index = -1;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        box->addItem(cases[i]->GetCaseName());
+        if (cases[i] == chosen)
+            index = static_cast<int>(i);
+    }
+    box->setCurrentIndex(index);
 }
 
 QLineEdit* CPlanFormFields::Add(QGridLayout* form, int row, int col, const QString& label, double value) {
@@ -441,8 +464,8 @@ constexpr int kSpareAnchorRows = 5;
 } // namespace
 
 void CAnchorWorksDlg::BuildForm(QGridLayout* form) {
-    const CAnchorData& d = *m_pWorks->GetAnchorData(12);
-    setWindowTitle(QStringLiteral("打設順序による照査"));
+    const CAnchorData& d = Data();
+    setWindowTitle(m_nMethod == 13 ? QStringLiteral("逆巻き施工による照査") : QStringLiteral("打設順序による照査"));
     CPlanFormFields f;
     const QStringList labels[4] = {
         {QStringLiteral("上段から"), QStringLiteral("下段から")},
@@ -517,7 +540,7 @@ QString CAnchorWorksDlg::ReadForm() {
     }
     if (anchors.empty())
         return QStringLiteral("アンカーを入力してください。");
-    CAnchorData& d = *m_pWorks->GetAnchorData(12);
+    CAnchorData& d = Data();
     d.m_nOrder = m_pCombo[0]->currentIndex();
     d.m_nFormula = m_pCombo[1]->currentIndex();
     d.m_nRestraint = m_pCombo[2]->currentIndex();
@@ -539,9 +562,13 @@ QString CAnchorWorksDlg::ReadForm() {
     return {};
 }
 
+CAnchorData& CAnchorWorksDlg::Data() const {
+    // the anchor option's dialog builds on the anchor works' plan
+    return *m_pWorks->GetAnchorData(m_nMethod == 13 ? 13 : 12);
+}
+
 bool CAnchorWorksDlg::Calculate(const CPlanTrialRunner::Progress&) {
-    CAnchorData& d = *m_pWorks->GetAnchorData(12);
-    return CPlanFormFields::Succeeded(CAnchorCalc::RunAnchorWorks(m_runner.GetModel(), d, 0));
+    return CPlanFormFields::Succeeded(CAnchorCalc::RunAnchorWorks(m_runner.GetModel(), Data(), 0));
 }
 
 QStringList CAnchorWorksDlg::Columns() const {
@@ -551,12 +578,93 @@ QStringList CAnchorWorksDlg::Columns() const {
 }
 
 int CAnchorWorksDlg::RowCount() const {
-    return static_cast<int>(m_pWorks->GetAnchorData(12)->m_aResult.size());
+    return static_cast<int>(Data().m_aResult.size());
 }
 
 QStringList CAnchorWorksDlg::Row(int i) const {
-    const CAnchorData& d = *m_pWorks->GetAnchorData(12);
+    const CAnchorData& d = Data();
     const SAnchorStageRow& r = d.m_aResult[static_cast<size_t>(i)];
     return {QString::number(r.nStage), r.strRemark, CPlanFormFields::Num(r.dFs), CPlanFormFields::Num(r.dSumS, 2), CPlanFormFields::Num(r.dSumT, 2), CPlanFormFields::Num(r.dDs, 2),
             CPlanFormFields::Num(r.dDt, 2), CPlanFormFields::Num(r.dPo, 2), CAnchorCalc::Judge(d, r)};
+}
+
+// ---- cut plus anchor works
+
+namespace {
+const QStringList kHeightColumns{QStringLiteral("段階"), QStringLiteral("掘削標高(m)")};
+constexpr int kSpareHeightRows = 5;
+} // namespace
+
+void CCutAnchorWorksDlg::BuildForm(QGridLayout* form) {
+    CAnchorWorksDlg::BuildForm(form);
+    const CProjectCutAncData& cut = m_pWorks->GetBlocks().m_cutAnc;
+    form->addWidget(new QLabel(QStringLiteral("施工前ケース"), this), 7, 0);
+    m_pBefore = new QComboBox(this);
+    CPlanFormFields::OfferCasesBefore(m_pView, m_pWorks->m_pCurrentCase, cut.m_pCase, m_aCases, m_pBefore);
+    form->addWidget(m_pBefore, 7, 1, 1, 3);
+    const CAnchorData& d = Data();
+    m_pHeights = new QTableWidget(static_cast<int>(d.m_aHeight.size()) + kSpareHeightRows, kHeightColumns.size(), this);
+    m_pHeights->setHorizontalHeaderLabels(kHeightColumns);
+    for (int r = 0; r < static_cast<int>(d.m_aHeight.size()); ++r) {
+        const CConstructionHeight& h = d.m_aHeight[static_cast<size_t>(r)];
+        m_pHeights->setItem(r, 0, new QTableWidgetItem(CPlanFormFields::Edit(h.m_nStage)));
+        m_pHeights->setItem(r, 1, new QTableWidgetItem(CPlanFormFields::Edit(h.m_dHeight)));
+    }
+    form->addWidget(m_pHeights, 8, 0, 1, 6);
+}
+
+QString CCutAnchorWorksDlg::ReadForm() {
+    const int chosen = m_pBefore->currentIndex();
+    if (chosen < 0 || chosen >= static_cast<int>(m_aCases.size()))
+        return QStringLiteral("施工前のケースを選択してください。");
+    std::vector<CConstructionHeight> heights;
+    for (int r = 0; r < m_pHeights->rowCount(); ++r) {
+        double cell[2];
+        bool any = false;
+        for (int c = 0; c < 2; ++c) {
+            const QTableWidgetItem* item = m_pHeights->item(r, c);
+            const QString t = item ? item->text().trimmed() : QString();
+            any = any || !t.isEmpty();
+            QString error;
+            if (!CPlanFormFields::ReadText(t, cell[c], error))
+                return error;
+        }
+        if (!any)
+            continue;
+        if (!IsValidValue(cell[0]) || cell[0] < 1 || !IsValidValue(cell[1]))
+            return QStringLiteral("%1行目の掘削段階と標高を入力してください。").arg(r + 1);
+        CConstructionHeight h;
+        h.m_nStage = static_cast<int>(cell[0]);
+        h.m_dHeight = cell[1];
+        heights.push_back(h);
+    }
+    if (heights.empty())
+        return QStringLiteral("掘削段階の高さを入力してください。");
+    if (const QString error = CAnchorWorksDlg::ReadForm(); !error.isEmpty())
+        return error;
+    CProjectCutAncData& cut = m_pWorks->GetBlocks().m_cutAnc;
+    cut.m_pCase = m_aCases[static_cast<size_t>(chosen)];
+    cut.m_line.GetBase()->m_pCaseBefore = cut.m_pCase;
+    cut.m_line.GetBase()->m_strCaseBefore = cut.m_pCase->GetCaseName();
+    Data().m_aHeight = std::move(heights);
+    return {};
+}
+
+bool CCutAnchorWorksDlg::Calculate(const CPlanTrialRunner::Progress&) {
+    CCase* before = m_pWorks->GetBlocks().m_cutAnc.m_pCase;
+    CPlanTrialRunner runner;
+    if (!before || runner.SetCase(*before, before->GetConditionList()) != 0)
+        return CPlanFormFields::Succeeded(QStringLiteral("施工前のケースは安定計算ができる状態ではありません。"));
+    return CPlanFormFields::Succeeded(
+        CAnchorCalc::RunCutWithAnchors(runner.GetModel(), m_runner.GetModel().section.GetGround(), Data(), 0));
+}
+
+QStringList CCutAnchorWorksDlg::Columns() const {
+    return CAnchorWorksDlg::Columns() + QStringList{QStringLiteral("掘削標高"), QStringLiteral("施工前Fs"), QStringLiteral("切土量")};
+}
+
+QStringList CCutAnchorWorksDlg::Row(int i) const {
+    const SAnchorStageRow& r = Data().m_aResult[static_cast<size_t>(i)];
+    return CAnchorWorksDlg::Row(i) + QStringList{CPlanFormFields::Num(r.dCutHeight, 2), CPlanFormFields::Num(r.dFsBefore),
+                                                 CPlanFormFields::Num(r.dCutVolume, 2)};
 }

@@ -1,6 +1,6 @@
 // The dialogs of groundwater lowering (method 3), the kick-up of the slip surface (method 4),
-// groundwater by survey date (method 14) and the anchor works by installation order (method 12), on
-// the frame of the countermeasure dialogs.
+// groundwater by survey date (method 14), the anchor works by installation order (method 12) and the
+// cut plus anchor works (method 13), on the frame of the countermeasure dialogs.
 #pragma once
 
 #include "PlanMethodDlg.h"
@@ -8,6 +8,7 @@
 #include <QtCore/QString>
 
 #include <functional>
+#include <vector>
 
 class QComboBox;
 class QCheckBox;
@@ -15,8 +16,11 @@ class QLineEdit;
 class QTableWidget;
 class CPerDateGroundWaterData;
 class CConditionList;
+class CAnchorData;
+class CCase;
+class CCmdTarget;
 
-// Registers the four dialogs with CTaisakukou::SetMethodDialog.
+// Registers the dialogs with CTaisakukou::SetMethodDialog.
 void RegisterWaterKickUpDialogs();
 
 // The fields of a dialog form: line edits read as numbers (an empty field is a missing value), and
@@ -39,6 +43,10 @@ public:
     static int PrepareRunner(CTaisakukou& works, CConditionList* list, CPlanTrialRunner& runner);
     // After a run: true when it succeeded; a refusal other than a cancel is shown.
     static bool Succeeded(const QString& error);
+    // The choices of the case before the works: the view's cases (UWM_GET_CASE_LIST) other than the
+    // works' own into cases and box; chosen is selected (nothing when it is not among them).
+    static void OfferCasesBefore(CCmdTarget* view, const CCase* current, const CCase* chosen,
+                                 std::vector<CCase*>& cases, QComboBox* box);
 };
 
 class CGroundWaterDlg : public CPlanMethodDlg {
@@ -118,4 +126,26 @@ protected:
     QStringList Columns() const override;
     int RowCount() const override;
     QStringList Row(int i) const override;
+    // The plan of the dialog's method (method 13's, otherwise method 12's).
+    CAnchorData& Data() const;
+};
+
+// Cut plus anchor works (method 13): the anchor works' form, the case before the works (one of the
+// site's other cases) and the excavation stages (stage, elevation); each stage row also shows the cut
+// elevation, Fs before the stage's anchors and the cut volume.
+class CCutAnchorWorksDlg : public CAnchorWorksDlg {
+public:
+    using CAnchorWorksDlg::CAnchorWorksDlg;
+    QComboBox* m_pBefore = nullptr;
+    QTableWidget* m_pHeights = nullptr;
+
+protected:
+    void BuildForm(QGridLayout* form) override;
+    QString ReadForm() override;
+    bool Calculate(const CPlanTrialRunner::Progress& progress) override;
+    QStringList Columns() const override;
+    QStringList Row(int i) const override;
+
+private:
+    std::vector<CCase*> m_aCases; // the choices of the case before the works
 };
