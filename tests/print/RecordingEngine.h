@@ -31,14 +31,6 @@ public:
         log.append(entry);
         CInsAll3::SetPage(form, mode, block);
     }
-    // The blocks logged from the form, in order.
-    QStringList Blocks(const QString& form) const {
-        QStringList out;
-        for (const QString& entry : log)
-            if (entry.startsWith(form + QLatin1Char(':')))
-                out.append(entry.section(QLatin1Char(':'), 1, 1));
-        return out;
-    }
     int GetPageHeight() const override { return pageHeight ? *pageHeight : CInsAll3::GetPageHeight(); }
     int GetCurPos() const override { return curPos ? *curPos : CInsAll3::GetCurPos(); }
     // The blocks of a form in order ("1", "10", "8", …), "|" for each page break.
@@ -49,6 +41,12 @@ public:
                 out.append(QStringLiteral("|"));
             else if (entry.startsWith(form + QLatin1Char(':')))
                 out.append(entry.section(QLatin1Char(':'), 1, 1));
+        return out;
+    }
+    // The blocks logged from the form, in order, without the page breaks.
+    QStringList Blocks(const QString& form) const {
+        QStringList out = BlocksAndBreaks(form);
+        out.removeAll(QStringLiteral("|"));
         return out;
     }
 
