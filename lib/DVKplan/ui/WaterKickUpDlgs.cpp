@@ -3,6 +3,7 @@
 #include "Anchor.h"
 #include "Case.h"
 #include "PlanBlocks.h"
+#include "PlanGeometry.h"
 #include "PlanKickUp.h"
 #include "PlanWaterTrials.h"
 #include "Taisakukou.h"
@@ -10,6 +11,7 @@
 #include <CmdTarget.h>
 #include <MessageBox.h>
 #include <Messages.h>
+#include <ViewPointPick.h>
 
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -18,7 +20,9 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabWidget>
 #include <QtWidgets/QTableWidget>
+#include <QtWidgets/QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -461,7 +465,103 @@ namespace {
 const QStringList kAnchorColumns{QStringLiteral("段"), QStringLiteral("頭部X"), QStringLiteral("頭部Y"),
                                  QStringLiteral("角度θ"), QStringLiteral("自由長"), QStringLiteral("設計アンカー力")};
 constexpr int kSpareAnchorRows = 5;
+// start X, start Y, end X, end Y, reference end, count, spacing, distance from the reference end, θ, Lf
+const QStringList kAreaColumns{QStringLiteral("始点X"), QStringLiteral("始点Y"), QStringLiteral("終点X"),
+                               QStringLiteral("終点Y"), QStringLiteral("基準端(0:上端 1:下端)"), QStringLiteral("本数"),
+                               QStringLiteral("間隔(m)"), QStringLiteral("離れ(m)"), QStringLiteral("角度θ"),
+                               QStringLiteral("自由長")};
+enum { kAreaX0, kAreaY0, kAreaX1, kAreaY1, kAreaRef, kAreaCount, kAreaSpacing, kAreaHanare, kAreaTheta, kAreaLf };
+constexpr int kSpareAreaRows = 3;
+
+void SetCell(QTableWidget* t, int r, int c, double v) {
+    auto* item = new QTableWidgetItem(CPlanFormFields::Edit(v));
+    // the elevations of an area's ends follow the face; only its x are entered
+    if (c == kAreaY0 || c == kAreaY1)
+        item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+    t->setItem(r, c, item);
+}
+
+QString CellText(const QTableWidget* t, int r, int c) {
+    const QTableWidgetItem* item = t->item(r, c);
+    return item ? item->text().trimmed() : QString();
+}
+
+// The face between x0 and x1 (in that direction): both ends on the ground and its vertices between.
+std::vector<QPointF> FaceBetween(const CPlanGeometry::Polyline& ground, double x0, double x1) {
+    std::vector<QPointF> line{QPointF(x0, *CPlanGeometry::YAt(ground, x0))};
+    std::vector<QPointF> inner;
+    for (const auto& p : ground)
+        if (p.x > std::min(x0, x1) && p.x < std::max(x0, x1))
+            inner.emplace_back(p.x, p.y);
+    if (x0 > x1)
+        std::reverse(inner.begin(), inner.end());
+    line.insert(line.end(), inner.begin(), inner.end());
+    line.emplace_back(x1, *CPlanGeometry::YAt(ground, x1));
+    return line;
+}
 } // namespace
+
+CAnchorWorksDlg::~CAnchorWorksDlg() {
+    ViewPointPick::Unregister(this);
+}
+
+bool CAnchorWorksDlg::PickAreaPoint(double x, double) {
+    if (!m_pAreas)
+        return false;
+    const std::optional<double> y = CPlanGeometry::YAt(m_runner.GetModel().section.GetGround(), x);
+    if (!y)
+        return false;
+    for (int r = 0; r < m_pAreas->rowCount(); ++r) {
+        for (const int c : {kAreaX0, kAreaX1}) {
+            if (!CellText(m_pAreas, r, c).isEmpty())
+                continue;
+            SetCell(m_pAreas, r, c, x);
+            SetCell(m_pAreas, r, c + 1, *y);
+            m_pAreas->setCurrentCell(r, c);
+            return true;
+        }
+    }
+    return false;
+}
+
+QString CAnchorWorksDlg::ReadAreas(std::vector<CAnchorHaitiArea>& areas, std::vector<QPointF>& thetaLf) const {
+    const CPlanGeometry::Polyline& ground = m_runner.GetModel().section.GetGround();
+    for (int r = 0; r < m_pAreas->rowCount(); ++r) {
+        double cell[10];
+        bool any = false;
+        for (int c = 0; c < 10; ++c) {
+            const QString t = CellText(m_pAreas, r, c);
+            any = any || (!t.isEmpty() && c != kAreaY0 && c != kAreaY1);
+            QString error;
+            if (!CPlanFormFields::ReadText(t, cell[c], error))
+                return error;
+        }
+        if (!any)
+            continue;
+        const double x0 = cell[kAreaX0], x1 = cell[kAreaX1], count = cell[kAreaCount];
+        const bool ends = IsValidValue(x0) && IsValidValue(x1) && x0 != x1 && CPlanGeometry::YAt(ground, x0) &&
+                          CPlanGeometry::YAt(ground, x1);
+        const bool counted = IsValidValue(count) && count >= 1 && count == std::floor(count);
+        const bool spaced = IsValidValue(cell[kAreaSpacing]) && cell[kAreaSpacing] > 0.0;
+        const bool ref = !IsValidValue(cell[kAreaRef]) || cell[kAreaRef] == 0.0 || cell[kAreaRef] == 1.0;
+        if (!ends || !(counted || spaced) || !ref || !IsValidValue(cell[kAreaTheta]) ||
+            !IsValidValue(cell[kAreaLf]) || cell[kAreaLf] <= 0.0)
+            return QStringLiteral("%1行目の配置範囲の始点、終点（地表面上）、本数または間隔、角度、自由長を入力してください。")
+                .arg(r + 1);
+        CAnchorHaitiArea a;
+        a.m_line = FaceBetween(ground, x0, x1);
+        a.m_bContinuous = 1;
+        a.m_nRefEnd = IsValidValue(cell[kAreaRef]) ? static_cast<int>(cell[kAreaRef]) : 0;
+        a.m_nCount = counted ? static_cast<int>(count) : -1;
+        a.m_dSpacing = spaced ? cell[kAreaSpacing] : DVK_NODATA;
+        a.m_dHanare = IsValidValue(cell[kAreaHanare]) ? cell[kAreaHanare] : 0.0;
+        if (a.Heads().empty())
+            return QStringLiteral("%1行目の配置範囲にアンカーが配置されません。").arg(r + 1);
+        areas.push_back(std::move(a));
+        thetaLf.emplace_back(cell[kAreaTheta], cell[kAreaLf]);
+    }
+    return {};
+}
 
 void CAnchorWorksDlg::BuildForm(QGridLayout* form) {
     const CAnchorData& d = Data();
@@ -491,15 +591,51 @@ void CAnchorWorksDlg::BuildForm(QGridLayout* form) {
                           IsValidValue(d.m_dDA) ? d.m_dDA * 1000.0 : DVK_NODATA, d.m_dTau, d.m_dHiki};
     for (int i = 0; i < 11; ++i)
         m_pEdit[i] = f.Add(form, 2 + i / 3, i % 3, names[i], v[i]);
-    m_pAnchors = new QTableWidget(d.GetSizeAllAnchor() + kSpareAnchorRows, kAnchorColumns.size(), this);
+    // the anchors entered one by one, and the layout areas (their anchors are made from the areas)
+    std::vector<const CAnchor*> entered;
+    for (const CAnchor& a : d.m_aAnchor)
+        if (a.m_nArea < 0)
+            entered.push_back(&a);
+    auto* tabs = new QTabWidget(this);
+    m_pAnchors = new QTableWidget(static_cast<int>(entered.size()) + kSpareAnchorRows, kAnchorColumns.size(), tabs);
     m_pAnchors->setHorizontalHeaderLabels(kAnchorColumns);
-    for (int r = 0; r < d.GetSizeAllAnchor(); ++r) {
-        const CAnchor& a = d.m_aAnchor[static_cast<size_t>(r)];
+    for (int r = 0; r < static_cast<int>(entered.size()); ++r) {
+        const CAnchor& a = *entered[static_cast<size_t>(r)];
         const double cells[6] = {static_cast<double>(a.m_nStage), a.m_head.x(), a.m_head.y(), a.m_dTheta, a.m_dLf, a.m_dTd};
         for (int c = 0; c < 6; ++c)
             m_pAnchors->setItem(r, c, new QTableWidgetItem(CPlanFormFields::Edit(cells[c])));
     }
-    form->addWidget(m_pAnchors, 6, 0, 1, 6);
+    tabs->addTab(m_pAnchors, QStringLiteral("アンカー"));
+    auto* page = new QWidget(tabs);
+    auto* box = new QVBoxLayout(page);
+    m_pPickArea = new QPushButton(QStringLiteral("画面で指定"), page);
+    m_pPickArea->setCheckable(true);
+    box->addWidget(m_pPickArea, 0, Qt::AlignLeft);
+    const int areas = static_cast<int>(d.m_aArea.size());
+    m_pAreas = new QTableWidget(areas + kSpareAreaRows, kAreaColumns.size(), page);
+    m_pAreas->setHorizontalHeaderLabels(kAreaColumns);
+    for (int r = 0; r < areas + kSpareAreaRows; ++r)
+        for (const int c : {kAreaY0, kAreaY1})
+            SetCell(m_pAreas, r, c, DVK_NODATA);
+    for (int r = 0; r < areas; ++r) {
+        const CAnchorHaitiArea& area = d.m_aArea[static_cast<size_t>(r)];
+        const auto first = std::find_if(d.m_aAnchor.begin(), d.m_aAnchor.end(), [r](const CAnchor& a) { return a.m_nArea == r; });
+        const bool has = first != d.m_aAnchor.end() && !area.m_line.empty();
+        const double cells[10] = {has ? area.m_line.front().x() : DVK_NODATA, has ? area.m_line.front().y() : DVK_NODATA,
+                                  has ? area.m_line.back().x() : DVK_NODATA,  has ? area.m_line.back().y() : DVK_NODATA,
+                                  static_cast<double>(area.m_nRefEnd),
+                                  area.m_nCount > 0 ? static_cast<double>(area.m_nCount) : DVK_NODATA,
+                                  area.m_dSpacing, area.m_dHanare, has ? first->m_dTheta : DVK_NODATA,
+                                  has ? first->m_dLf : DVK_NODATA};
+        for (int c = 0; c < 10; ++c)
+            SetCell(m_pAreas, r, c, cells[c]);
+    }
+    box->addWidget(m_pAreas);
+    tabs->addTab(page, QStringLiteral("配置範囲"));
+    form->addWidget(tabs, 6, 0, 1, 6);
+    ViewPointPick::Register(
+        this, [this] { return m_pPickArea->isChecked() && isVisible(); },
+        [this](double x, double y) { return PickAreaPoint(x, y); });
 }
 
 QString CAnchorWorksDlg::ReadForm() {
@@ -538,7 +674,11 @@ QString CAnchorWorksDlg::ReadForm() {
         a.m_dTd = cell[5];
         anchors.push_back(a);
     }
-    if (anchors.empty())
+    std::vector<CAnchorHaitiArea> areas;
+    std::vector<QPointF> thetaLf;
+    if (const QString error = ReadAreas(areas, thetaLf); !error.isEmpty())
+        return error;
+    if (anchors.empty() && areas.empty())
         return QStringLiteral("アンカーを入力してください。");
     CAnchorData& d = Data();
     d.m_nOrder = m_pCombo[0]->currentIndex();
@@ -551,14 +691,19 @@ QString CAnchorWorksDlg::ReadForm() {
     d.m_dDA = IsValidValue(v[8]) ? v[8] / 1000.0 : DVK_NODATA;
     d.m_dTau = v[9];
     d.m_dHiki = IsValidValue(v[10]) ? v[10] : d.m_dHiki;
-    for (CAnchor& a : anchors) {
+    d.m_aAnchor = std::move(anchors);
+    d.m_aArea = std::move(areas);
+    d.SetCalcArrayAnchorHaiti();
+    for (CAnchor& a : d.m_aAnchor) {
+        if (a.m_nArea >= 0) {
+            a.m_dTheta = thetaLf[static_cast<size_t>(a.m_nArea)].x();
+            a.m_dLf = thetaLf[static_cast<size_t>(a.m_nArea)].y();
+        }
         // the plan's bond and tendon values reach every anchor
         a.m_dLa = d.m_dLa;
         a.m_dTus = d.m_dTus, a.m_dTys = d.m_dTys, a.m_dkTus = d.m_daTus, a.m_dkTys = d.m_daTys;
         a.m_dDa = d.m_dDA, a.m_dTau = d.m_dTau, a.m_dHiki = d.m_dHiki;
     }
-    d.m_aAnchor = std::move(anchors);
-    d.m_aArea.clear();
     return {};
 }
 

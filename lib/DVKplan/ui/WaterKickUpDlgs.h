@@ -12,11 +12,14 @@
 
 class QComboBox;
 class QCheckBox;
+class QPushButton;
 class QLineEdit;
 class QTableWidget;
 class CPerDateGroundWaterData;
 class CConditionList;
 class CAnchorData;
+class CAnchorHaitiArea;
+class QPointF;
 class CCase;
 class CCmdTarget;
 
@@ -108,16 +111,24 @@ private:
     QString ReadGauges(CPerDateGroundWaterData& d) const;
 };
 
-// Anchor works (method 12): the plan's values and its anchors (one row per anchor: row number, head
-// X and Y, inclination, free length, design force; an empty row is skipped), and the stage rows of
-// the ordinary state.
+// Anchor works (method 12): the plan's values, its anchors entered one by one (one row per anchor:
+// row number, head X and Y, inclination, free length, design force; an empty row is skipped) and its
+// layout areas on the slope face (one row per area: start and end, reference end, count or spacing,
+// distance from the reference end, inclination and free length of its anchors), and the stage rows of
+// the ordinary state. While "画面で指定" is down, a point picked in the section view is put on the
+// face (the ground at its x) and becomes the start, then the end, of the first area row lacking one.
 class CAnchorWorksDlg : public CPlanMethodDlg {
 public:
     using CPlanMethodDlg::CPlanMethodDlg;
+    ~CAnchorWorksDlg() override;
     QComboBox* m_pCombo[4] = {}; // installation order, formula, restraint kind, anchor force kind
     QLineEdit* m_pEdit[11] = {}; // required Fs, a, La, margin, Tus, Tys, aTus, aTys, dA (mm), τ, fs
     QTableWidget* m_pAnchors = nullptr;
+    QTableWidget* m_pAreas = nullptr;
+    QPushButton* m_pPickArea = nullptr;
     CPlanTrialRunner m_runner;
+    // A point picked in the view: false when no area row waits for one or x is off the ground.
+    bool PickAreaPoint(double x, double y);
 
 protected:
     void BuildForm(QGridLayout* form) override;
@@ -128,6 +139,10 @@ protected:
     QStringList Row(int i) const override;
     // The plan of the dialog's method (method 13's, otherwise method 12's).
     CAnchorData& Data() const;
+
+private:
+    // The layout areas of the area grid with each area's θ and free length (x, y); empty or the refusal.
+    QString ReadAreas(std::vector<CAnchorHaitiArea>& areas, std::vector<QPointF>& thetaLf) const;
 };
 
 // Cut plus anchor works (method 13): the anchor works' form, the case before the works (one of the
