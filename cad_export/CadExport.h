@@ -251,8 +251,15 @@ public:
     void DrawPonding();
     void DrawPondingLevels();
     // The anchors of an anchor plan of the countermeasure method (part 9): head to end with the bond
-    // body; with a boundary index the installed anchors solid and the others dotted.
+    // body; with a boundary index the installed anchors solid and the others dotted. method: 12, 13,
+    // or the check mode of the anchor option (19 draws every anchor in use solid).
     void DrawAnchors(CAnchorData& data, int method);
+    // The anchor plan of the countermeasure method (12, 13; the anchor option's for 22, when it has
+    // a driver) and the method its pens follow (the option's check mode for 22); null without one.
+    CAnchorData* AnchorPlan(int& method) const;
+    void DrawPlanAnchors();
+    // Under the anchor option on a repeated-arc case: the arc of the option's current result.
+    void DrawAnchorResult();
     // The pore-water line of a ponding level when the data's special-line switch is 1.
     void DrawPondingWaterLine(const CTansuiData& data, const CTansui& level, bool falling);
     // The pen a contour line of this value takes: 5 red, 9 green, 7 blue; previous on a tie.
@@ -263,6 +270,9 @@ public:
     // and the cut with anchors (13) by the data's chosen stage.
     const CProjectLineData* StageData() const;
     void DrawPlannedStage();
+    // The construction stage of the anchor option's cut (check mode 21): without a boundary index the
+    // checked case's ground with the anchors; with one the current step's excavation stage.
+    void DrawAnchorStage();
     // The existing ground between the ends of the range the works change, dotted.
     void DrawExistingGround(const std::vector<QPointF>& existing, const std::vector<QPointF>& works);
     // Strokes at both ends of the model area at the elevation, with "EL＝" and the elevation.

@@ -2,6 +2,7 @@
 #include "CadExport.h"
 
 #include "Anchor.h"
+#include "AnchorOption.h"
 #include "ArcCase.h"
 #include "ArcSet.h"
 #include "Case.h"
@@ -43,8 +44,10 @@ bool Valid(const CDPoint& p) {
 
 void CCadExport::DecideCaseFlags() {
     m_bRepeat = m_pCase && m_pCase->IsRepeatCaseSetting();
-    const int m = m_pTaisakukou ? m_pTaisakukou->GetMethod() : -1;
-    // the anchor option (22) decides by its own method, which its planning data would carry
+    int m = m_pTaisakukou ? m_pTaisakukou->GetMethod() : -1;
+    // the anchor option (22) decides by its own check mode
+    if (m == 22)
+        m = m_pTaisakukou->GetAncOptionDriver() ? m_pTaisakukou->GetAncOptionDriver()->m_nMode : -1;
     m_bAnchor = m == 12 || m == 19 || m == 20;
     m_bPlannedStage = m == 13 || m == 21 || m == 10 || m == 11;
     m_bPonding = m == 5;
@@ -86,11 +89,13 @@ void CCadExport::DrawCase() {
         DrawRepeatResults();
         DrawPonding();
     }
-    // The planned anchors of the anchor works and the chosen stage of a planned cut or fill; the
-    // anchors of the cut with anchors and of the anchor designs are not drawn yet: their flags only
-    // keep the model parts off the sheet.
-    if (m_pTaisakukou && m_pTaisakukou->GetMethod() == 12)
-        DrawAnchors(*m_pTaisakukou->GetAnchorData(12), 12);
+    // The anchors of the anchor works and of the anchor option's checks; the stage drawings carry
+    // their own anchors.
+    if (m_bAnchor) {
+        DrawPlanAnchors();
+        if (m_bRepeat)
+            DrawAnchorResult();
+    }
     if (m_bPlannedStage)
         DrawPlannedStage();
     if (m_bPonding)
@@ -99,6 +104,37 @@ void CCadExport::DrawCase() {
     DrawDatumLine();
     DrawSheetFrame();
     DrawAxes();
+}
+
+CAnchorData* CCadExport::AnchorPlan(int& method) const {
+    if (!m_pTaisakukou)
+        return nullptr;
+    method = m_pTaisakukou->GetMethod();
+    if (method != 22)
+        return m_pTaisakukou->GetAnchorData(method);
+    CAncOptionDriver* option = m_pTaisakukou->GetAncOptionDriver();
+    if (!option)
+        return nullptr;
+    method = option->m_nMode;
+    return &option->m_data;
+}
+
+void CCadExport::DrawPlanAnchors() {
+    int method = -1;
+    if (CAnchorData* data = AnchorPlan(method))
+        DrawAnchors(*data, method);
+}
+
+void CCadExport::DrawAnchorResult() {
+    CAncOptionDriver* option =
+        m_pTaisakukou && m_pTaisakukou->GetMethod() == 22 ? m_pTaisakukou->GetAncOptionDriver() : nullptr;
+    if (!option || !option->GetCurrentResult() || !PartOn(PartSlipSurface))
+        return;
+    std::unique_ptr<CSlideDrawObj> obj(option->GetCurrentResult()->CreateDrawObj());
+    if (!obj)
+        return;
+    StartPart(PartSlipSurface);
+    DrawSlipObject(obj.get());
 }
 
 void CCadExport::DrawAnchors(CAnchorData& data, int method) {
@@ -124,9 +160,23 @@ void CCadExport::DrawAnchors(CAnchorData& data, int method) {
         PutPolyline();
         ClearPolyPoints();
     };
+    if (method == 19) {
+        // the anchor check: every anchor in use with a head
+        for (const CAnchor& a : data.m_aAnchor)
+            if (a.m_bUse && std::isfinite(a.m_head.x()) && std::isfinite(a.m_head.y()))
+                draw(a, 1);
+        return;
+    }
     const int boundary = data.m_nBoundary;
     if (boundary < 0) {
-        // every anchor in use of every construction step, solid
+        // every anchor in use of every construction step, solid; without step records the anchors'
+        // own rows are the steps
+        if (data.GetSizeStep() == 0) {
+            for (const CAnchor& a : data.m_aAnchor)
+                if (a.m_bUse)
+                    draw(a, 1);
+            return;
+        }
         for (int s = 0; s < data.GetSizeStep(); ++s) {
             const CAnchorStepInfo* step = data.GetAtStep(s);
             for (const CAnchor& a : data.m_aAnchor)

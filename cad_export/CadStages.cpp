@@ -1,14 +1,18 @@
 // The construction stages of planned works on the case sheet: without a chosen stage the plan case's
 // ground model; with one, that stage's ground, strata, slip surface and water line, the plan case's
 // loads, cracks and borings, the existing ground the works change drawn dotted, and the stage's
-// elevation line.
+// elevation line; the anchors of the plan in both. The anchor option's cut (check mode 21) draws the
+// excavation stage of its current step the same way.
 #include "CadExport.h"
 
+#include "AnchorOption.h"
 #include "Case.h"
 #include "PlanBlocks.h"
+#include "Shapes.h"
 #include "Taisakukou.h"
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -43,6 +47,10 @@ const CProjectLineData* CCadExport::StageData() const {
 }
 
 void CCadExport::DrawPlannedStage() {
+    if (m_pTaisakukou && m_pTaisakukou->GetMethod() == 22) {
+        DrawAnchorStage();
+        return;
+    }
     const CProjectLineData* d = StageData();
     if (!d)
         return;
@@ -56,6 +64,7 @@ void CCadExport::DrawPlannedStage() {
             return;
         m_pCase = plan;
         DrawGroundModel(true);
+        DrawPlanAnchors();
         DrawExistingGround(existing, PolylineOf(ActiveShape(SHAPE_TOPOGRAPH)));
         DrawSoilTable();
         m_pCase = own;
@@ -82,8 +91,51 @@ void CCadExport::DrawPlannedStage() {
         DrawBorings();
     }
     m_pCase = own;
+    DrawPlanAnchors();
     DrawExistingGround(existing, stage.m_topography);
     DrawElevationLine(stage.m_dElevation);
+    DrawSoilTable();
+}
+
+void CCadExport::DrawAnchorStage() {
+    CAncOptionDriver* option = m_pTaisakukou->GetAncOptionDriver();
+    if (!option)
+        return;
+    CCase* const own = m_pCase;
+    const std::vector<QPointF> existing = PolylineOf(ActiveShape(SHAPE_TOPOGRAPH));
+    if (option->m_data.m_nBoundary < 0) {
+        if (option->m_pCase)
+            m_pCase = option->m_pCase;
+        DrawTopography();
+        DrawCaseWaterLevel();
+        DrawLoads();
+        DrawCrack();
+        DrawBorings();
+        DrawPlanAnchors();
+        DrawExistingGround(existing, PolylineOf(ActiveShape(SHAPE_TOPOGRAPH)));
+        DrawSoilTable();
+        m_pCase = own;
+        return;
+    }
+    const CConstructionHeight* h = option->GetCurrentHeightLine();
+    if (!h)
+        return;
+    DrawPoints(PartTopography, 1, h->m_topography);
+    // the slip surface of the current result, else the stage's own
+    std::unique_ptr<CSlideDrawObj> slip(option->GetCurrentResult() ? option->GetCurrentResult()->CreateDrawObj() : nullptr);
+    if (slip && PartOn(PartSlipSurface)) {
+        StartPart(PartSlipSurface);
+        DrawSlipObject(slip.get());
+    } else if (!slip) {
+        DrawPoints(PartSlipSurface, 4, h->m_slip);
+    }
+    DrawPoints(PartWater, 8, h->m_water);
+    DrawLoads();
+    DrawCrack();
+    DrawBorings();
+    DrawPlanAnchors();
+    DrawExistingGround(existing, h->m_topography);
+    DrawElevationLine(h->m_dHeight);
     DrawSoilTable();
 }
 

@@ -5,6 +5,7 @@
 #include "../app/SiteFrameFixture.h"
 
 #include "Anchor.h"
+#include "AnchorOption.h"
 #include "AppSystemData.h"
 #include "CadExportCommands.h"
 #include "CadExportDlg.h"
@@ -13,6 +14,7 @@
 #include "ShowInfo.h"
 #include "DVKwinView.h"
 #include "MessageBox.h"
+#include "PlanBlocks.h"
 #include "Messages.h"
 #include "SpreadSheet7.h"
 #include "Taisakukou.h"
@@ -272,6 +274,87 @@ print(json.dumps(rows))
     EXPECT_TRUE(types[4].contains(QStringLiteral("DOT")) && types[5].contains(QStringLiteral("DOT")))
         << types.join(QLatin1Char(' ')).toStdString();
     EXPECT_FALSE(types[0].contains(QStringLiteral("DOT")));
+}
+
+// The anchors of the cut with anchors (method 13, without and with a chosen stage) and of the anchor
+// option's check modes (method 22): per anchor in use its bond body, solid ('S') or dotted ('D') in
+// anchor order. Under the option the anchor at the boundary index is already dotted; the anchor check
+// draws every anchor solid; an option stage drawing without a current excavation stage draws none.
+TEST_F(CadExportPathTest, CutAndOptionAnchorsFollowTheBoundaryIndex) {
+    CTaisakukou* works = view->GetTaisakukou();
+    ASSERT_TRUE(works);
+    std::vector<CAnchor> anchors;
+    for (int k = 0; k < 4; ++k) {
+        CAnchor a;
+        a.m_nStage = k + 1;
+        a.m_head = QPointF(40.0 + 2 * k, 40.0 - 2 * k);
+        a.m_dTheta = 20, a.m_dLf = 8, a.m_dLa = 5;
+        a.m_bUse = k == 3 ? 0 : 1;
+        anchors.push_back(a);
+    }
+    const std::vector<QPointF> ground{{20, 40}, {60, 30}};
+    CAnchorData& cut = *works->GetAnchorData(13);
+    cut.m_aAnchor = anchors;
+    cut.m_dDA = 0.135;
+    CAncOptionDriver& option = *works->GetAncOptionDriver(true);
+    option.m_data.m_aAnchor = anchors;
+    option.m_data.m_dDA = 0.135;
+    CConstructionHeight height;
+    height.m_nStage = 1, height.m_nAnchor = 3, height.m_dHeight = 35.0, height.m_topography = ground;
+    CProjectLineBase& stages = *works->GetProjectCutAncData()->m_line.GetBase();
+    CProjectStage stage;
+    stage.m_topography = ground;
+    stage.m_dElevation = 35.0;
+
+    struct Case {
+        const char* name;
+        int method, mode, boundary;
+        bool stage;      // method 13: a chosen stage; method 22 mode 21: a current step
+        const char* bodies; // expected pens of the bodies
+    } cases[] = {
+        {"cut, no stage", 13, 0, 0, false, "SDD"},
+        {"cut, chosen stage", 13, 0, 1, true, "SSD"},
+        {"cut, no boundary", 13, 0, -1, false, "SSS"},
+        {"option check", 22, 19, 1, false, "SSS"},
+        {"option order", 22, 20, 1, false, "SDD"},
+        {"option cut, current stage", 22, 21, 1, true, "SDD"},
+        {"option cut, no current stage", 22, 21, 1, false, ""},
+        {"option cut, no boundary", 22, 21, -1, false, "SSS"},
+    };
+    QStringList files;
+    for (const Case& c : cases) {
+        cut.m_nBoundary = option.m_data.m_nBoundary = c.boundary;
+        stages.m_aStage = c.method == 13 && c.stage ? std::vector<CProjectStage>{stage} : std::vector<CProjectStage>{};
+        stages.m_nStage = c.method == 13 && c.stage ? 0 : -1;
+        option.m_nMode = c.mode;
+        option.m_data.m_aHeight = {height};
+        option.m_aStep.assign(c.stage ? 1 : 0, SAnchorStepResult{});
+        option.SetCurrentStep(0);
+        ASSERT_TRUE(works->State().SetMethod(c.method)) << c.name;
+        answer = dir.filePath(QStringLiteral("sheet%1.dxf").arg(files.size()));
+        DriveDialog({});
+        ASSERT_TRUE(frame->ExecuteCommand(ID_CAD_EXPORT)) << c.name;
+        works->State().SetMethod(-1);
+        ASSERT_TRUE(QFile::exists(answer)) << c.name;
+        files << answer;
+    }
+    const QString script = QStringLiteral(R"(
+import json, sys, ezdxf
+out = []
+for path in sys.argv[1:]:
+    msp = ezdxf.readfile(path).modelspace()
+    out.append("".join("D" if "DOT" in e.dxf.linetype.upper() else "S"
+                       for e in msp.query('LWPOLYLINE[layer=="TAISAKUKOU"]') if len(e) == 6))
+print(json.dumps(out))
+)");
+    QProcess py;
+    py.start(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-c"), script} + files);
+    ASSERT_TRUE(py.waitForFinished(60000));
+    ASSERT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();
+    const QJsonArray got = QJsonDocument::fromJson(py.readAllStandardOutput()).array();
+    ASSERT_EQ(got.size(), static_cast<int>(std::size(cases)));
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(got[static_cast<int>(i)].toString(), QString::fromLatin1(cases[i].bodies)) << cases[i].name;
 }
 
 TEST(CadExportDialog, RepeatedArcCaseLocksTheSlicesAndOpensTheContour) {
