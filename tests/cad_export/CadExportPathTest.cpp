@@ -221,20 +221,27 @@ TEST_F(CadExportPathTest, LockedRowsStayOffAndAnEmptyDatumLevelDrawsNoDatumLine)
     EXPECT_EQ(dialogs, 1);
 }
 
-// The anchor works' anchors on the countermeasure layer: head to end and the bond body, the anchors up
-// to the boundary index (installed) solid, the later ones dotted, an anchor not in use not at all.
-TEST_F(CadExportPathTest, AnchorWorksDrawInstalledAnchorsSolidAndTheOthersDotted) {
-    CTaisakukou* works = view->GetTaisakukou();
-    ASSERT_TRUE(works);
-    CAnchorData& d = *works->GetAnchorData(12);
+// Four anchors down the sample's slope, one row each; the last not in use.
+std::vector<CAnchor> FourAnchors() {
+    std::vector<CAnchor> out;
     for (int k = 0; k < 4; ++k) {
         CAnchor a;
         a.m_nStage = k + 1;
         a.m_head = QPointF(40.0 + 2 * k, 40.0 - 2 * k);
         a.m_dTheta = 20, a.m_dLf = 8, a.m_dLa = 5;
         a.m_bUse = k == 3 ? 0 : 1;
-        d.m_aAnchor.push_back(a);
+        out.push_back(a);
     }
+    return out;
+}
+
+// The anchor works' anchors on the countermeasure layer: head to end and the bond body, the anchors up
+// to the boundary index (installed) solid, the later ones dotted, an anchor not in use not at all.
+TEST_F(CadExportPathTest, AnchorWorksDrawInstalledAnchorsSolidAndTheOthersDotted) {
+    CTaisakukou* works = view->GetTaisakukou();
+    ASSERT_TRUE(works);
+    CAnchorData& d = *works->GetAnchorData(12);
+    d.m_aAnchor = FourAnchors();
     d.m_dDA = 0.135;
     d.m_nBoundary = 1;
     ASSERT_TRUE(works->State().SetMethod(12));
@@ -283,15 +290,7 @@ print(json.dumps(rows))
 TEST_F(CadExportPathTest, CutAndOptionAnchorsFollowTheBoundaryIndex) {
     CTaisakukou* works = view->GetTaisakukou();
     ASSERT_TRUE(works);
-    std::vector<CAnchor> anchors;
-    for (int k = 0; k < 4; ++k) {
-        CAnchor a;
-        a.m_nStage = k + 1;
-        a.m_head = QPointF(40.0 + 2 * k, 40.0 - 2 * k);
-        a.m_dTheta = 20, a.m_dLf = 8, a.m_dLa = 5;
-        a.m_bUse = k == 3 ? 0 : 1;
-        anchors.push_back(a);
-    }
+    const std::vector<CAnchor> anchors = FourAnchors();
     const std::vector<QPointF> ground{{20, 40}, {60, 30}};
     CAnchorData& cut = *works->GetAnchorData(13);
     cut.m_aAnchor = anchors;
