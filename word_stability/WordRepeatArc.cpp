@@ -5,6 +5,8 @@
 // own and the contour figure drawn into the document by the print job's figure painter.
 #include "WordRepeatArc.h"
 
+#include "WordArcAnchor.h"
+
 #include "AppGlobals.h"
 #include "CalcRepeatedArcDlg.h"
 #include "PrnStable.h"
@@ -673,4 +675,5 @@ void RegisterWordRepeatArcReports() {
     CPrnReport::SetWordWriter(CPrnReport::WordReport::RepeatArc, [](CPrnReport& job) { job.WordRepeatArc(); });
     CPrnReport::SetWordWriter(CPrnReport::WordReport::RepeatCFai, [](CPrnReport& job) { job.WordRepeatCFai(); });
     CPrnReport::SetWordWriter(CPrnReport::WordReport::RepeatTansui, [](CPrnReport& job) { job.WordRepeatTansui(); });
+    CPrnReport::SetWordWriter(CPrnReport::WordReport::RepeatAnchor, WordRepeatAnchor, HasWordRepeatAnchor);
 }
