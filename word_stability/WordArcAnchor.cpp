@@ -42,11 +42,6 @@ const QString kOp1 = QStringLiteral("ＺＰ＿ＫａｎｉＲｅｐｏｒｔＡ�
 const QString kOp2 = QStringLiteral("ＺＰ＿ＫａｎｉＲｅｐｏｒｔＡｎｃｈｏｒＯｐ２＿");
 const QString kOp3 = QStringLiteral("ＺＰ＿ＫａｎｉＲｅｐｏｒｔＡｎｃｈｏｒＯｐ３＿");
 
-CAncOptionDriver* DriverOf(const CPrnReport& job) {
-    CTaisakukou* works = job.GetWorks();
-    return works && works->GetMethod() == 22 ? works->GetAncOptionDriver() : nullptr;
-}
-
 // The arc case of the job's view, else the one the driver checked.
 CArcCase* ArcCaseOf(const CPrnReport& job, const CAncOptionDriver& d) {
     CDVKwinView* view = job.GetView();
@@ -508,8 +503,13 @@ private:
 
 } // namespace
 
+CAncOptionDriver* AncOptionDriverOf(const CPrnReport& job) {
+    CTaisakukou* works = job.GetWorks();
+    return works && works->GetMethod() == 22 ? works->GetAncOptionDriver() : nullptr;
+}
+
 bool HasWordRepeatAnchor(const CPrnReport& job) {
-    return DriverOf(job) != nullptr;
+    return AncOptionDriverOf(job) != nullptr;
 }
 
 void WordRepeatAnchor(CPrnReport& job) {
@@ -518,7 +518,7 @@ void WordRepeatAnchor(CPrnReport& job) {
     job.m_pWordServer->OpenTemplate(job.GetFormFolder() + QStringLiteral("DVK_REPORT.docx"), true);
     job.m_nWordMode = 2;
     job.SetWordForceUnit();
-    if (CAncOptionDriver* d = DriverOf(job)) {
+    if (CAncOptionDriver* d = AncOptionDriverOf(job)) {
         job.RefreshAnchorResult();
         CWordArcAnchor(job, *d, ArcCaseOf(job, *d)).Write();
     }

@@ -5,11 +5,14 @@
 // report's (PrnArcAnchor's ancoption helpers), so paper and Word show the same values.
 #pragma once
 
+class CAncOptionDriver;
 class CPrnReport;
 
 // The whole report on the job's Word connection (template opened, sections, "Ｅｎｄ"); a ticked
 // section that wrote nothing is named in the job's missing chapters.
 void WordRepeatAnchor(CPrnReport& job);
 
-// Whether the job has the anchor option's results to write (the works' method 22 with its driver).
+// The anchor option's driver of the job's works while they are at its method (22); null otherwise.
+CAncOptionDriver* AncOptionDriverOf(const CPrnReport& job);
+// Whether the job has the anchor option's results to write.
 bool HasWordRepeatAnchor(const CPrnReport& job);

@@ -7,6 +7,7 @@
 
 #include "WordArcAnchor.h"
 
+#include "AnchorOption.h"
 #include "AppGlobals.h"
 #include "CalcRepeatedArcDlg.h"
 #include "PrnStable.h"
@@ -114,6 +115,55 @@ void WriteArcTable(CPrnReport& job, CArcCase* arcCase, bool bothColumns, bool se
         job.WordBlock(CPrnReport::WordEnkoRowBlock(row, m.fsN, m.prN, m.fsQ, m.prQ, bothColumns), 1);
     }
     job.WordBlock(foot, footLines);
+}
+
+// The table of a search checked with the anchor option's anchors; false (nothing written) without
+// the option's driver.
+bool WriteAnchorTable(CPrnReport& job, CArcCase* arcCase) {
+    const CAncOptionDriver* driver = AncOptionDriverOf(job);
+    if (!driver)
+        return false;
+    const bool check = driver->m_nMode == CAnchorOption::modeCheck;
+    const bool seismic = arcCase->GetKey().GetQuake() != 0;
+    const bool seismicOnly = job.GetCase() && job.GetCase()->GetQuake() == 2;
+    const int restraint = driver->m_data.m_nRestraint;
+    const QString family = QStringLiteral("ＺＰ＿ＥｎｋｏＫｅｋｋａＡｎｃｈｏｒ＿");
+    const QString head = family + QStringLiteral("ＨＥＡＤ＿") + Z(check ? 3 : 6);
+    const QString row = family + QStringLiteral("ＤＡＴＡ＿") + Z(check ? 4 : 7);
+    const QString foot = family + QStringLiteral("ＦＯＯＴ＿") + Z(check ? 5 : 8);
+    double minFs = 0, minAncFs = 0, minFsN = 0, minAncFsN = 0;
+    arcCase->GetMinFs2(minFs, minAncFs, seismic);
+    arcCase->GetMinFs2(minFsN, minAncFsN, FALSE);
+    const double maxPr = arcCase->GetMaxPr(seismic);
+    std::vector<CRepMeshPoint*> results;
+    if (CRepeatList* list = CPrnRepeatArc::RepeatListOf(arcCase))
+        list->GetActiveResult(arcCase, results);
+    job.WordBlock(head, 3);
+    int number = 0;
+    for (const CRepMeshPoint* p : results) {
+        if (!p)
+            continue;
+        SetArcFields(job, *p, ++number);
+        SetFsPrFields(job, *p, seismicOnly);
+        job.SetWordField(QStringLiteral("ａｎｃＦｓＮ"), FsText(seismicOnly ? p->m_dAncFsQ : p->m_dAncFs));
+        if (!seismicOnly)
+            job.SetWordField(QStringLiteral("ａｎｃＦｓＱ"), FsText(p->m_dAncFsQ));
+        job.SetWordField(QStringLiteral("Ｐｃｏｓ"), restraint == 1 ? QStringLiteral("-") : D(p->m_dPCos, 39));
+        job.SetWordField(QStringLiteral("Ｐｓｉｎ"), restraint == 0 ? QStringLiteral("-") : D(p->m_dPSinTan, 39));
+        BreakBeforeRow(job, head, foot, 3, 40);
+        QString block = row;
+        if (check) {
+            const bool pr = IsValidValue(maxPr) && (seismic ? p->m_dPrQ : p->m_dPr) == maxPr;
+            const bool anc = IsValidValue(minAncFs) && p->GetAncFs(seismic ? 1 : 0) == minAncFs;
+            if (pr || anc)
+                block = family + QStringLiteral("ＤＡＴＡ＿") + (pr && anc ? QStringLiteral("１１＋２") : pr ? Z(11) : Z(2));
+        } else if (IsValidValue(minAncFsN) && p->m_dAncFs == minAncFsN) {
+            block = family + QStringLiteral("ＤＡＴＡ＿ＬＩＮＥ＿") + Z(14);
+        }
+        job.WordBlock(block, 1);
+    }
+    job.WordBlock(foot, 1);
+    return true;
 }
 
 } // namespace
@@ -491,9 +541,11 @@ void CPrnReport::WordEnkoKekka() {
         WordEnkoKekkaTansui();
     else if (arcCase->m_nBackCalc)
         WordEnkoKekkaCFai();
-    else if (!arcCase->m_nAnchor)
+    else if (arcCase->m_nAnchor) {
+        if (WriteAnchorTable(*this, arcCase))
+            WordEnkoContour(arcCase);
+    } else
         WordEnkoKekkaTable();
-    // the search with anchor force reports through the anchor option's own report
 }
 
 void CPrnReport::WordEnkoCrack() {
@@ -608,6 +660,13 @@ void CPrnReport::WordEnkoCaption() {
     SetWordField(QStringLiteral("ｓｔｒＰｒ"), key.GetPrintMoji_Pr());
     SetWordField(QStringLiteral("ｓｔｒＴ"), key.GetPrintMoji_T());
     SetWordField(QStringLiteral("ｓｔｒＤｅｐｔｈ"), key.GetPrintMoji_Depth());
+    if (arcCase->m_nAnchor) {
+        SetWordField(QStringLiteral("ｓｔｒＡｎｃＦｓ"), key.GetPrintMoji_AncFs());
+        const CAncOptionDriver* driver = AncOptionDriverOf(*this);
+        const bool check = driver && driver->m_nMode == CAnchorOption::modeCheck;
+        WordBlock(kKekka3 + Z(check ? 15 : 14), check ? 6 : 4);
+        return;
+    }
     WordBlock(kKekka + Z(15), 5);
 }
 
