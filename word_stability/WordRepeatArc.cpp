@@ -86,6 +86,14 @@ void BreakBeforeRow(CPrnReport& job, const QString& head, const QString& foot, i
     job.m_nWordLine = headLines;
 }
 
+// The arcs of the arc case's active centre range, in the list's order (null entries kept).
+std::vector<CRepMeshPoint*> ActiveResults(CArcCase* arcCase) {
+    std::vector<CRepMeshPoint*> results;
+    if (CRepeatList* list = CPrnRepeatArc::RepeatListOf(arcCase))
+        list->GetActiveResult(arcCase, results);
+    return results;
+}
+
 // The least Fs and greatest Pr a table marks: ordinary Fs, ordinary Pr, seismic Fs, seismic Pr.
 struct Extremes {
     double minFsN, maxPrN, minFsQ, maxPrQ;
@@ -99,9 +107,7 @@ void WriteArcTable(CPrnReport& job, CArcCase* arcCase, bool bothColumns, bool se
     const QString head = kKekka + QStringLiteral("ＨＥＡＤ＿") + Z(n);
     const QString row = kKekka + QStringLiteral("ＤＡＴＡ＿") + Z(n + 1);
     const QString foot = kKekka + QStringLiteral("ＦＯＯＴ＿") + Z(n + 2);
-    std::vector<CRepMeshPoint*> results;
-    if (CRepeatList* list = CPrnRepeatArc::RepeatListOf(arcCase))
-        list->GetActiveResult(arcCase, results);
+    const std::vector<CRepMeshPoint*> results = ActiveResults(arcCase);
     job.WordBlock(head, 2);
     int number = 0;
     for (const CRepMeshPoint* p : results) {
@@ -131,13 +137,11 @@ bool WriteAnchorTable(CPrnReport& job, CArcCase* arcCase) {
     const QString head = family + QStringLiteral("ＨＥＡＤ＿") + Z(check ? 3 : 6);
     const QString row = family + QStringLiteral("ＤＡＴＡ＿") + Z(check ? 4 : 7);
     const QString foot = family + QStringLiteral("ＦＯＯＴ＿") + Z(check ? 5 : 8);
-    double minFs = 0, minAncFs = 0, minFsN = 0, minAncFsN = 0;
+    double minFs = 0, minAncFs = 0, minAncFsN = 0;
     arcCase->GetMinFs2(minFs, minAncFs, seismic);
-    arcCase->GetMinFs2(minFsN, minAncFsN, FALSE);
+    arcCase->GetMinFs2(minFs, minAncFsN, FALSE);
     const double maxPr = arcCase->GetMaxPr(seismic);
-    std::vector<CRepMeshPoint*> results;
-    if (CRepeatList* list = CPrnRepeatArc::RepeatListOf(arcCase))
-        list->GetActiveResult(arcCase, results);
+    const std::vector<CRepMeshPoint*> results = ActiveResults(arcCase);
     job.WordBlock(head, 3);
     int number = 0;
     for (const CRepMeshPoint* p : results) {
@@ -696,8 +700,7 @@ void CPrnReport::WordEnkoKekkaCFai() {
     const CRepeateKey& key = arcCase->GetKey();
     const QString head = kKekka2 + QStringLiteral("ＨＥＡＤ＿") + Z(5);
     const QString foot = kKekka2 + QStringLiteral("ＦＯＯＴ＿") + Z(7);
-    std::vector<CRepMeshPoint*> results;
-    CPrnRepeatArc::RepeatListOf(arcCase)->GetActiveResult(arcCase, results);
+    const std::vector<CRepMeshPoint*> results = ActiveResults(arcCase);
     WordBlock(head, 3);
     int number = 0;
     for (const CRepMeshPoint* p : results) {

@@ -378,6 +378,16 @@ protected:
         set->SetSearchContext(nullptr);
     }
 
+    // The option's dialog the flow opens from the view (what the command runs).
+    CAncOptionDlg* OpenOptionDialog() {
+        StartAnchorOptionFlow(shown->view);
+        CAncOptionDlg* dlg = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = dynamic_cast<CAncOptionDlg*>(w); d && d->isVisible())
+                dlg = d;
+        return dlg;
+    }
+
     CMessageBoxRecorder messages;
     ReservoirArcSite site;
     std::unique_ptr<RepeatFrame> shown;
@@ -435,11 +445,7 @@ TEST_F(AnchorOptionPrintPath, AnchorForceReportReachesThePdfWithItsFiveSections)
 TEST_F(AnchorOptionPrintPath, SearchThenAnchorOptionFlowThenPrint) {
     Search();
     // the flow opens the option's dialog; the anchors go into its grid (row, head X, Y, θ, Lf, Td)
-    StartAnchorOptionFlow(shown->view);
-    CAncOptionDlg* dlg = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* d = dynamic_cast<CAncOptionDlg*>(w); d && d->isVisible())
-            dlg = d;
+    CAncOptionDlg* dlg = OpenOptionDialog();
     ASSERT_NE(dlg, nullptr);
     CTaisakukou* works = shown->view->GetTaisakukou();
     EXPECT_EQ(works->GetMethod(), 22);
@@ -486,11 +492,7 @@ TEST_F(AnchorOptionPrintPath, SearchThenAnchorOptionFlowThenPrint) {
 TEST_F(AnchorOptionPrintPath, SearchThenAnchorOptionThenWordHoldsTheFiveSections) {
     RegisterWordRepeatArcReports();
     Search();
-    StartAnchorOptionFlow(shown->view);
-    CAncOptionDlg* dlg = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* d = dynamic_cast<CAncOptionDlg*>(w); d && d->isVisible())
-            dlg = d;
+    CAncOptionDlg* dlg = OpenOptionDialog();
     ASSERT_NE(dlg, nullptr);
     // row, head X, Y, θ, Lf, Td and the installation order entered for the second anchor only
     const char* rows[2][7] = {{"1", "44", "32", "20", "8", "300", ""}, {"2", "38", "29", "20", "8", "300", "1"}};
