@@ -378,6 +378,12 @@ protected:
         set->SetSearchContext(nullptr);
     }
 
+    // The title and the five sections of the anchor-force report in a text without white space.
+    static void ExpectTheFiveSections(const QString& packed) {
+        for (const char* section : {"アンカー力を考慮した安定計算報告書", "1.アンカー効果を考慮した安全率", "2.アンカー配置",
+                                    "3.アンカー抑止力の算定", "4.アンカー効果の判定", "5.許容アンカー力の算定"})
+            EXPECT_TRUE(packed.contains(QString::fromUtf8(section))) << section;
+    }
     // The option's dialog the flow opens from the view (what the command runs).
     CAncOptionDlg* OpenOptionDialog() {
         StartAnchorOptionFlow(shown->view);
@@ -428,9 +434,7 @@ TEST_F(AnchorOptionPrintPath, AnchorForceReportReachesThePdfWithItsFiveSections)
     ASSERT_TRUE(QFile::exists(pdf));
     const QString text = ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     const QString packed = QString(text).remove(QRegularExpression(QStringLiteral("\\s")));
-    for (const char* section : {"アンカー力を考慮した安定計算報告書", "1.アンカー効果を考慮した安全率", "2.アンカー配置",
-                                "3.アンカー抑止力の算定", "4.アンカー効果の判定", "5.許容アンカー力の算定"})
-        EXPECT_TRUE(packed.contains(QString::fromUtf8(section))) << section;
+    ExpectTheFiveSections(packed);
     // the judgement carries the Fs with anchors of the check, to the printed digits
     const CRepMeshPoint* r = d->GetCurrentResult();
     ASSERT_NE(r, nullptr);
@@ -525,9 +529,7 @@ TEST_F(AnchorOptionPrintPath, SearchThenAnchorOptionThenWordHoldsTheFiveSections
     ASSERT_FALSE(pdf.isEmpty()) << "LibreOffice did not convert the document";
     const QString text = ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     const QString packed = QString(text).remove(QRegularExpression(QStringLiteral("\\s")));
-    for (const char* section : {"アンカー力を考慮した安定計算報告書", "1.アンカー効果を考慮した安全率", "2.アンカー配置",
-                                "3.アンカー抑止力の算定", "4.アンカー効果の判定", "5.許容アンカー力の算定"})
-        EXPECT_TRUE(packed.contains(QString::fromUtf8(section))) << section;
+    ExpectTheFiveSections(packed);
     const CRepMeshPoint* r = d->GetCurrentResult();
     ASSERT_NE(r, nullptr);
     const QString fs = CWordReportBase::FormatDouble(r->m_dAncFs, 13, true, QString());
