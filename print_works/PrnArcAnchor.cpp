@@ -18,9 +18,11 @@
 #include "UnitFilter.h"
 #include "WorksNumbers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <numeric>
 
 namespace {
 
@@ -40,7 +42,15 @@ QString ActiveName(const CCase* c, int kind, CConditionList* list) {
 
 bool IsFull(double v) { return std::abs(v) == 9.0e32; }
 
-// The restraint effect's name, the anchor type and the angle convention of a plan.
+} // namespace
+
+namespace ancoption {
+
+QString OrderTitle(int mode) {
+    return mode == CAnchorOption::modeOrder ? QStringLiteral("アンカー打設順序による安定度照査")
+                                            : QStringLiteral("切土+アンカー施工時の安定度照査");
+}
+
 QString YokusiText(int restraint) {
     switch (restraint) {
     case 0: return QStringLiteral("引き止め");
@@ -53,7 +63,21 @@ QString AncTypeText(const CAnchorData& d) {
     return d.m_strType.isEmpty() ? (d.m_strMaterial.isEmpty() ? QStringLiteral("-") : d.m_strMaterial) : d.m_strType;
 }
 
-// The row of installation step j (1-based) and the first anchor of that row in the list (-1 none).
+QString RestraintText(int restraint) {
+    switch (restraint) {
+    case 0: return QStringLiteral("引き止め効果 (Po･cosβ) のみを考慮し、");
+    case 1: return QStringLiteral("締め付け効果 (Po･sinβ･tanφ) のみを考慮し、");
+    case 2: return QStringLiteral("引き止め効果 (Po･cosβ) と締め付け効果 (Po･sinβ･tanφ) を考慮し、");
+    default: return QString();
+    }
+}
+
+QString NeglectedTermText(int restraint) {
+    return restraint == 0   ? QStringLiteral("※ Σ(Po・sinβ・tanφ)=0 とする")
+           : restraint == 1 ? QStringLiteral("※ Σ(Po・cosβ)=0 とする")
+                            : QString();
+}
+
 int FirstAnchorOfStep(const CAnchorData& d, int j) {
     const std::vector<int> order = d.InstallOrder();
     if (j < 1 || j > static_cast<int>(order.size()))
@@ -64,7 +88,93 @@ int FirstAnchorOfStep(const CAnchorData& d, int j) {
     return -1;
 }
 
-} // namespace
+QString Judge(const CAncOptionDriver& d, const SAnchorStepResult& step) {
+    if (step.m_bNotJudged)
+        return QStringLiteral("-");
+    if (!step.HasResult())
+        return QString();
+    return step.m_result.m_dAncFs >= d.m_data.m_dPlanFs ? QStringLiteral("OK") : QStringLiteral("OUT");
+}
+
+int StageAnchors(const CConstructionHeight& h, int& first) {
+    int last = -1;
+    first = -1;
+    return h.m_nAnchor >= 1 ? h.GetAnchorRangeID(&first, &last) : 0;
+}
+
+bool IsDesigned(const CAnchor& a) {
+    return IsValidValue(a.m_dTus);
+}
+
+std::vector<int> InstallIndexes(const CAncOptionDriver& d) {
+    const std::vector<CAnchor>& anchors = d.m_data.m_aAnchor;
+    std::vector<int> sequence(anchors.size());
+    std::iota(sequence.begin(), sequence.end(), 0);
+    if (d.m_nMode != CAnchorOption::modeSteps) {
+        // by the place of the anchor's row in the installation order; anchors out of use last
+        const std::vector<int> order = d.m_data.InstallOrder();
+        auto place = [&](int i) {
+            const CAnchor& a = anchors[static_cast<size_t>(i)];
+            const auto it = std::find(order.begin(), order.end(), a.m_nStage);
+            return a.m_bUse && it != order.end() ? static_cast<int>(it - order.begin()) : static_cast<int>(order.size());
+        };
+        std::stable_sort(sequence.begin(), sequence.end(), [&](int l, int r) { return place(l) < place(r); });
+    }
+    std::vector<int> out(anchors.size());
+    for (size_t k = 0; k < sequence.size(); ++k)
+        out[static_cast<size_t>(sequence[k])] = static_cast<int>(k);
+    for (size_t i = 0; i < anchors.size(); ++i)
+        if (anchors[i].m_nInstallIndex >= 0)
+            out[i] = anchors[i].m_nInstallIndex;
+    return out;
+}
+
+int InstalledCount(const CAncOptionDriver& d) {
+    const CAnchorData& data = d.m_data;
+    const int all = static_cast<int>(data.m_aAnchor.size());
+    if (d.m_nMode == CAnchorOption::modeSteps) {
+        const CConstructionHeight* h = d.GetCurrentHeightLine();
+        int first = -1;
+        return h ? std::min(all, StageAnchors(*h, first)) : 0;
+    }
+    if (d.m_nMode != CAnchorOption::modeOrder)
+        return all;
+    const std::vector<int> order = data.InstallOrder();
+    const int steps = std::clamp(d.GetCurrentStep(), 0, static_cast<int>(order.size()));
+    const std::vector<int> rows(order.begin(), order.begin() + steps);
+    return static_cast<int>(std::count_if(data.m_aAnchor.begin(), data.m_aAnchor.end(), [&](const CAnchor& a) {
+        return a.m_bUse && std::find(rows.begin(), rows.end(), a.m_nStage) != rows.end();
+    }));
+}
+
+SRestraintRow RestraintRow(const CAnchorData& data, const CAnchor& a, bool placed) {
+    SRestraintRow r;
+    r.bUsed = a.m_bUse != 0;
+    if (!r.bUsed)
+        return r;
+    r.dT = data.AnchorForce(a);
+    r.dSpacing = data.Spacing(a);
+    r.dTheta = a.m_dTheta;
+    r.bPhi = data.m_nRestraint != 0;
+    r.dTanPhi = a.m_bActing ? a.m_dTanPhi : (data.m_bOwnTanPhi ? a.m_dOwnTanPhi : DVK_NODATA);
+    r.dPhi = IsValidValue(r.dTanPhi) ? std::atan(r.dTanPhi) * 180 / 3.1415926536 : DVK_NODATA;
+    if (a.m_bActing) {
+        r.bActing = true;
+        r.dAlpha = a.m_cross.dBeta - a.m_dTheta;
+        r.dPo = r.dT / r.dSpacing;
+        r.dBeta = a.m_cross.dBeta;
+        r.dPCos = a.m_dPCos;
+        r.dPSinTan = a.m_dPSinTan;
+    } else {
+        r.bMark = a.m_cross.bCross;
+        r.bDashes = r.bMark || placed;
+    }
+    return r;
+}
+
+} // namespace ancoption
+
+using namespace ancoption;
 
 CPrnArcAnchor::CPrnArcAnchor() {
     SetUnit();
@@ -100,12 +210,7 @@ QString CPrnArcAnchor::FsText(const SAnchorStepResult& step, int width) const {
 }
 
 QString CPrnArcAnchor::Judge(const SAnchorStepResult& step) const {
-    if (step.m_bNotJudged)
-        return QStringLiteral("-");
-    if (!step.HasResult())
-        return QString();
-    const CAncOptionDriver* d = Driver();
-    return step.m_result.m_dAncFs >= d->m_data.m_dPlanFs ? QStringLiteral("OK") : QStringLiteral("OUT");
+    return ancoption::Judge(*Driver(), step);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -140,7 +245,7 @@ void CPrnArcAnchor::PrintOpJouken() {
     if (!d)
         return;
     const bool order = d->m_nMode == CAnchorOption::modeOrder;
-    m_strTitle = order ? QStringLiteral("アンカー打設順序による安定度照査") : QStringLiteral("切土+アンカー施工時の安定度照査");
+    m_strTitle = OrderTitle(d->m_nMode);
     PutGyokan(5);
     PutHead(QStringLiteral("13"));
     CConditionList* list = d->m_pConditionList;
@@ -205,8 +310,8 @@ void CPrnArcAnchor::PrintOpKekka() {
                 if (IsValidValue(depth))
                     SetItem(4, depth <= 0 || depth == previousDepth ? QStringLiteral("-   ") : RNum(depth, 9, 38, 1));
                 previousDepth = depth;
-                int first = -1, last = -1;
-                const int count = h->m_nAnchor >= 1 ? h->GetAnchorRangeID(&first, &last) : 0;
+                int first = -1;
+                const int count = StageAnchors(*h, first);
                 if (count == 0) {
                     SetItem(9, QStringLiteral("-"));
                 } else {
@@ -251,8 +356,8 @@ void CPrnArcAnchor::PrintOpDraw(int firstStep, int lastStep) {
             if (h) {
                 SetItem(22, QString::number(h->m_nStage));
                 SetItem(23, RNum(h->m_dHeight, 8, 38, 1));
-                int first = -1, last = -1;
-                const int count = h->m_nAnchor >= 1 ? h->GetAnchorRangeID(&first, &last) : 0;
+                int first = -1;
+                const int count = StageAnchors(*h, first);
                 SetItem(25, count ? QStringLiteral("%1 ～ %2").arg(first + 1).arg(h->m_nAnchor) : QStringLiteral("～"));
                 SetItem(26, count ? QString::number(count) : QStringLiteral("-"));
             }
@@ -357,20 +462,14 @@ void CPrnArcAnchor::PrintYokusiryoku() {
         return;
     const CAnchorData& data = d->m_data;
     NewPage(0, 0);
-    switch (data.m_nRestraint) {
-    case 0:
-        SetItems(32, 33, QStringLiteral("アンカー抑止力は、引き止め効果 (Po･cosβ) のみを考慮し、以下のように算出する。"), QString());
-        break;
-    case 1:
-        SetItems(32, 33, QStringLiteral("アンカー抑止力は、締め付け効果 (Po･sinβ･tanφ) のみを考慮し、以下のように算出する。"), QString());
-        break;
-    case 2:
-        SetItems(32, 33, QStringLiteral("アンカー抑止力は、引き止め効果 (Po･cosβ) と締め付け効果 (Po･sinβ･tanφ) を考慮し、"),
-                 QStringLiteral("以下のように算出する。"));
-        break;
-    default:
+    const QString restraint = RestraintText(data.m_nRestraint);
+    const QString lead = QStringLiteral("アンカー抑止力は、"), tail = QStringLiteral("以下のように算出する。");
+    if (restraint.isEmpty())
         SetItems(32, 33, QString(), QString());
-    }
+    else if (data.m_nRestraint == 2) // two lines
+        SetItems(32, 33, lead + restraint, tail);
+    else
+        SetItems(32, 33, lead + restraint + tail, QString());
     Put(kOp2, QStringLiteral("0"));
     m_dLine += 3;
     SetItem(40, m_strForceUnit);
@@ -378,44 +477,42 @@ void CPrnArcAnchor::PrintYokusiryoku() {
     m_dLine += 3;
     double sumCos = 0, sumSinTan = 0;
     bool mark = false;
-    // the anchors installed in the current step count as placed
-    const int installed = d->m_nMode == CAnchorOption::modeCheck ? static_cast<int>(data.m_aAnchor.size()) : -1;
+    // an anchor counts as placed when its installation index is below the current step's installed count
+    const std::vector<int> install = InstallIndexes(*d);
+    const int installed = InstalledCount(*d);
     for (size_t i = 0; i < data.m_aAnchor.size(); ++i) {
         const CAnchor& a = data.m_aAnchor[i];
         for (int f = 41; f <= 52; ++f)
             SetItem(f, QString());
         PageTest(kOp2, QStringLiteral("3"), QStringLiteral("1"), 4, true);
         SetItem(41, QString::number(static_cast<int>(i) + 1));
-        if (a.m_bUse) {
-            SetItem(42, RNum(data.AnchorForce(a), 7, 39, 1));
-            SetItem(43, RNum(data.Spacing(a), 6, 39, 1));
-            SetItem(44, RNum(a.m_dTheta, 6, 39, 1));
-            if (data.m_nRestraint == 0) {
+        const SRestraintRow r = RestraintRow(data, a, install[i] < installed);
+        if (r.bUsed) {
+            SetItem(42, RNum(r.dT, 7, 39, 1));
+            SetItem(43, RNum(r.dSpacing, 6, 39, 1));
+            SetItem(44, RNum(r.dTheta, 6, 39, 1));
+            if (!r.bPhi) {
                 SetItems(45, 46, QStringLiteral("-    "), QStringLiteral("-    "));
             } else {
-                const double tanPhi = a.m_bActing ? a.m_dTanPhi : (data.m_bOwnTanPhi ? a.m_dOwnTanPhi : DVK_NODATA);
-                SetItem(46, RNum(tanPhi, 9, 11, 1));
-                SetItem(45, RNum(IsValidValue(tanPhi) ? std::atan(tanPhi) * 180 / 3.1415926536 : DVK_NODATA, 8, 44, 1));
+                SetItem(46, RNum(r.dTanPhi, 9, 11, 1));
+                SetItem(45, RNum(r.dPhi, 8, 44, 1));
             }
-            if (a.m_bActing) {
-                const double po = data.AnchorForce(a) / data.Spacing(a);
-                SetItem(47, RNum(a.m_cross.dBeta - a.m_dTheta, 6, 39, 1));
-                SetItem(48, RNum(po, 7, 39, 1));
-                SetItem(50, RNum(a.m_cross.dBeta, 6, 39, 1));
-                SetItem(51, data.m_nRestraint == 1 ? QStringLiteral("-  ") : RNum(a.m_dPCos, 7, 39, 1));
-                SetItem(52, data.m_nRestraint == 0 ? QStringLiteral("-  ") : RNum(a.m_dPSinTan, 7, 39, 1));
-                sumCos += a.m_dPCos;
-                sumSinTan += a.m_dPSinTan;
-            } else if (a.m_cross.bCross) {
-                // the axis meets the surface, but the bond body does not clear it: no restraint
+            if (r.bActing) {
+                SetItem(47, RNum(r.dAlpha, 6, 39, 1));
+                SetItem(48, RNum(r.dPo, 7, 39, 1));
+                SetItem(50, RNum(r.dBeta, 6, 39, 1));
+                SetItem(51, data.m_nRestraint == 1 ? QStringLiteral("-  ") : RNum(r.dPCos, 7, 39, 1));
+                SetItem(52, data.m_nRestraint == 0 ? QStringLiteral("-  ") : RNum(r.dPSinTan, 7, 39, 1));
+                sumCos += r.dPCos;
+                sumSinTan += r.dPSinTan;
+            }
+            if (r.bMark) {
                 SetItem(49, QStringLiteral("※"));
                 mark = true;
-                for (int f : {47, 48, 50, 51, 52})
-                    SetItem(f, QStringLiteral("-  "));
-            } else if (installed < 0 || static_cast<int>(i) < installed) {
-                for (int f : {47, 48, 50, 51, 52})
-                    SetItem(f, QStringLiteral("-  "));
             }
+            if (r.bDashes)
+                for (int f : {47, 48, 50, 51, 52})
+                    SetItem(f, QStringLiteral("-  "));
         }
         Put(kOp2, QStringLiteral("2"));
         m_dLine += 1;
@@ -430,7 +527,7 @@ void CPrnArcAnchor::PrintYokusiryoku() {
         m_dLine += 1;
     }
     PutGyokan(2);
-    SetItem(55, QStringLiteral("(β = α + θ)"));
+    SetItem(55, QLatin1Char('(') + KakudoText() + QLatin1Char(')'));
     Put(kOp2, QStringLiteral("6"));
     m_dLine += 9;
 }
@@ -442,9 +539,7 @@ void CPrnArcAnchor::PrintKoukaHantei() {
     const CAnchorData& data = d->m_data;
     NewPage(0, 0);
     SetItem(6, YokusiText(data.m_nRestraint) + QStringLiteral("効果"));
-    SetItem(7, data.m_nRestraint == 0   ? QStringLiteral("※ Σ(Po・sinβ・tanφ)=0 とする")
-               : data.m_nRestraint == 1 ? QStringLiteral("※ Σ(Po・cosβ)=0 とする")
-                                        : QString());
+    SetItem(7, NeglectedTermText(data.m_nRestraint));
     if (const CRepMeshPoint* r = Result()) {
         SetItem(1, RNum(data.m_dPlanFs, 11, 13, 1));
         SetItem(2, RNum(r->m_dS, CUnitFilter::ValidDigit(28) + 8, 28, 1));
@@ -471,8 +566,7 @@ void CPrnArcAnchor::PrintAncDetail() {
     if (!d)
         return;
     const CAnchorData& data = d->m_data;
-    auto designed = [](const CAnchor& a) { return IsValidValue(a.m_dTus); };
-    if (std::none_of(data.m_aAnchor.begin(), data.m_aAnchor.end(), designed))
+    if (std::none_of(data.m_aAnchor.begin(), data.m_aAnchor.end(), IsDesigned))
         return;
     NewPage(0, 0);
     SetItem(40, m_strForceUnit);
@@ -492,7 +586,7 @@ void CPrnArcAnchor::PrintAncDetail() {
                 SetItem(f, QString());
             PageTest(form, foot, head, headLines, true);
             SetItem(61, QString::number(static_cast<int>(i) + 1));
-            if (designed(a))
+            if (IsDesigned(a))
                 fill(a);
             else
                 for (int f = 62; f <= 71; ++f)

@@ -13,11 +13,14 @@
 #include "PrnDVK.h"
 
 #include <QtCore/QPointF>
+#include <QtCore/QString>
 
 #include <vector>
 
 class CAncOptionDriver;
 class CAnchor;
+class CAnchorData;
+class CConstructionHeight;
 class CRepMeshPoint;
 class CShape;
 class CCase;
@@ -63,6 +66,53 @@ private:
 
     CAncOptionDriver* m_pDriver = nullptr;
 };
+
+// The texts and choices the printed and the Word anchor reports share, so both show the same values.
+namespace ancoption {
+
+// The title of the construction-order check of a check mode (20 installation order, else the steps
+// of a cut with anchors).
+QString OrderTitle(int mode);
+// The restraint effect of a restraint kind ("引き止め", "締め付け", both), the anchor type of a plan.
+QString YokusiText(int restraint);
+QString AncTypeText(const CAnchorData& d);
+// What the restraint force takes into account, for "アンカー抑止力は、" + it + "以下のように算出する。";
+// empty for an unknown kind.
+QString RestraintText(int restraint);
+// The note on the term a restraint kind leaves out; empty with both terms.
+QString NeglectedTermText(int restraint);
+// The angle convention of the restraint table.
+inline QString KakudoText() { return QStringLiteral("β = α + θ"); }
+// The first anchor of installation step j (1-based) in the plan's list; -1 none.
+int FirstAnchorOfStep(const CAnchorData& d, int j);
+// A step's judgement against the required Fs: "OK", "OUT", "-" when not judged, empty without a result.
+QString Judge(const CAncOptionDriver& d, const SAnchorStepResult& step);
+// The anchors of an excavation stage: count (0 none) and the 0-based first one.
+int StageAnchors(const CConstructionHeight& h, int& first);
+// Whether an anchor has a design-force calculation (its tendon strength is given).
+bool IsDesigned(const CAnchor& a);
+// The installation index of every anchor of the plan (0-based place in the installation order): the
+// entered index, else the place of its row in the installation order (anchors of one row in list
+// order), for a cut's stages the list position.
+std::vector<int> InstallIndexes(const CAncOptionDriver& d);
+// How many anchors the driver's current step has installed (every anchor for the plain check).
+int InstalledCount(const CAncOptionDriver& d);
+
+// One row of the restraint-force table.
+struct SRestraintRow {
+    bool bUsed = false;               // else the row shows only its number
+    double dT = 0, dSpacing = 0, dTheta = 0;
+    bool bPhi = false;                // φ and tanφ shown (not for the pulling effect alone)
+    double dPhi = 0, dTanPhi = 0;
+    bool bActing = false;             // Po and the terms
+    double dAlpha = 0, dPo = 0, dBeta = 0, dPCos = 0, dPSinTan = 0;
+    bool bMark = false;               // the axis meets the surface, the bond body does not clear it
+    bool bDashes = false;             // no Po on a placed or marked anchor: dashes
+};
+// The row of an anchor; placed: its installation index is below the installed count.
+SRestraintRow RestraintRow(const CAnchorData& data, const CAnchor& a, bool placed);
+
+} // namespace ancoption
 
 // The page layout of print kind 10 with anchor results: false (nothing composed) unless the
 // document's arc case carries anchor results and the works hold the anchor option's driver

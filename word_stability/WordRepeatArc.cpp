@@ -5,6 +5,9 @@
 // own and the contour figure drawn into the document by the print job's figure painter.
 #include "WordRepeatArc.h"
 
+#include "WordArcAnchor.h"
+
+#include "AnchorOption.h"
 #include "AppGlobals.h"
 #include "CalcRepeatedArcDlg.h"
 #include "PrnStable.h"
@@ -83,6 +86,14 @@ void BreakBeforeRow(CPrnReport& job, const QString& head, const QString& foot, i
     job.m_nWordLine = headLines;
 }
 
+// The arcs of the arc case's active centre range, in the list's order (null entries kept).
+std::vector<CRepMeshPoint*> ActiveResults(CArcCase* arcCase) {
+    std::vector<CRepMeshPoint*> results;
+    if (CRepeatList* list = CPrnRepeatArc::RepeatListOf(arcCase))
+        list->GetActiveResult(arcCase, results);
+    return results;
+}
+
 // The least Fs and greatest Pr a table marks: ordinary Fs, ordinary Pr, seismic Fs, seismic Pr.
 struct Extremes {
     double minFsN, maxPrN, minFsQ, maxPrQ;
@@ -96,9 +107,7 @@ void WriteArcTable(CPrnReport& job, CArcCase* arcCase, bool bothColumns, bool se
     const QString head = kKekka + QStringLiteral("ＨＥＡＤ＿") + Z(n);
     const QString row = kKekka + QStringLiteral("ＤＡＴＡ＿") + Z(n + 1);
     const QString foot = kKekka + QStringLiteral("ＦＯＯＴ＿") + Z(n + 2);
-    std::vector<CRepMeshPoint*> results;
-    if (CRepeatList* list = CPrnRepeatArc::RepeatListOf(arcCase))
-        list->GetActiveResult(arcCase, results);
+    const std::vector<CRepMeshPoint*> results = ActiveResults(arcCase);
     job.WordBlock(head, 2);
     int number = 0;
     for (const CRepMeshPoint* p : results) {
@@ -112,6 +121,53 @@ void WriteArcTable(CPrnReport& job, CArcCase* arcCase, bool bothColumns, bool se
         job.WordBlock(CPrnReport::WordEnkoRowBlock(row, m.fsN, m.prN, m.fsQ, m.prQ, bothColumns), 1);
     }
     job.WordBlock(foot, footLines);
+}
+
+// The table of a search checked with the anchor option's anchors; false (nothing written) without
+// the option's driver.
+bool WriteAnchorTable(CPrnReport& job, CArcCase* arcCase) {
+    const CAncOptionDriver* driver = AncOptionDriverOf(job);
+    if (!driver)
+        return false;
+    const bool check = driver->m_nMode == CAnchorOption::modeCheck;
+    const bool seismic = arcCase->GetKey().GetQuake() != 0;
+    const bool seismicOnly = job.GetCase() && job.GetCase()->GetQuake() == 2;
+    const int restraint = driver->m_data.m_nRestraint;
+    const QString family = QStringLiteral("ＺＰ＿ＥｎｋｏＫｅｋｋａＡｎｃｈｏｒ＿");
+    const QString head = family + QStringLiteral("ＨＥＡＤ＿") + Z(check ? 3 : 6);
+    const QString row = family + QStringLiteral("ＤＡＴＡ＿") + Z(check ? 4 : 7);
+    const QString foot = family + QStringLiteral("ＦＯＯＴ＿") + Z(check ? 5 : 8);
+    double minFs = 0, minAncFs = 0, minAncFsN = 0;
+    arcCase->GetMinFs2(minFs, minAncFs, seismic);
+    arcCase->GetMinFs2(minFs, minAncFsN, FALSE);
+    const double maxPr = arcCase->GetMaxPr(seismic);
+    const std::vector<CRepMeshPoint*> results = ActiveResults(arcCase);
+    job.WordBlock(head, 3);
+    int number = 0;
+    for (const CRepMeshPoint* p : results) {
+        if (!p)
+            continue;
+        SetArcFields(job, *p, ++number);
+        SetFsPrFields(job, *p, seismicOnly);
+        job.SetWordField(QStringLiteral("ａｎｃＦｓＮ"), FsText(seismicOnly ? p->m_dAncFsQ : p->m_dAncFs));
+        if (!seismicOnly)
+            job.SetWordField(QStringLiteral("ａｎｃＦｓＱ"), FsText(p->m_dAncFsQ));
+        job.SetWordField(QStringLiteral("Ｐｃｏｓ"), restraint == 1 ? QStringLiteral("-") : D(p->m_dPCos, 39));
+        job.SetWordField(QStringLiteral("Ｐｓｉｎ"), restraint == 0 ? QStringLiteral("-") : D(p->m_dPSinTan, 39));
+        BreakBeforeRow(job, head, foot, 3, 40);
+        QString block = row;
+        if (check) {
+            const bool pr = IsValidValue(maxPr) && (seismic ? p->m_dPrQ : p->m_dPr) == maxPr;
+            const bool anc = IsValidValue(minAncFs) && p->GetAncFs(seismic ? 1 : 0) == minAncFs;
+            if (pr || anc)
+                block = family + QStringLiteral("ＤＡＴＡ＿") + (pr && anc ? QStringLiteral("１１＋２") : pr ? Z(11) : Z(2));
+        } else if (IsValidValue(minAncFsN) && p->m_dAncFs == minAncFsN) {
+            block = family + QStringLiteral("ＤＡＴＡ＿ＬＩＮＥ＿") + Z(14);
+        }
+        job.WordBlock(block, 1);
+    }
+    job.WordBlock(foot, 1);
+    return true;
 }
 
 } // namespace
@@ -489,9 +545,11 @@ void CPrnReport::WordEnkoKekka() {
         WordEnkoKekkaTansui();
     else if (arcCase->m_nBackCalc)
         WordEnkoKekkaCFai();
-    else if (!arcCase->m_nAnchor)
+    else if (arcCase->m_nAnchor) {
+        if (WriteAnchorTable(*this, arcCase))
+            WordEnkoContour(arcCase);
+    } else
         WordEnkoKekkaTable();
-    // the search with anchor force reports through the anchor option's own report
 }
 
 void CPrnReport::WordEnkoCrack() {
@@ -606,6 +664,13 @@ void CPrnReport::WordEnkoCaption() {
     SetWordField(QStringLiteral("ｓｔｒＰｒ"), key.GetPrintMoji_Pr());
     SetWordField(QStringLiteral("ｓｔｒＴ"), key.GetPrintMoji_T());
     SetWordField(QStringLiteral("ｓｔｒＤｅｐｔｈ"), key.GetPrintMoji_Depth());
+    if (arcCase->m_nAnchor) {
+        SetWordField(QStringLiteral("ｓｔｒＡｎｃＦｓ"), key.GetPrintMoji_AncFs());
+        const CAncOptionDriver* driver = AncOptionDriverOf(*this);
+        const bool check = driver && driver->m_nMode == CAnchorOption::modeCheck;
+        WordBlock(kKekka3 + Z(check ? 15 : 14), check ? 6 : 4);
+        return;
+    }
     WordBlock(kKekka + Z(15), 5);
 }
 
@@ -635,8 +700,7 @@ void CPrnReport::WordEnkoKekkaCFai() {
     const CRepeateKey& key = arcCase->GetKey();
     const QString head = kKekka2 + QStringLiteral("ＨＥＡＤ＿") + Z(5);
     const QString foot = kKekka2 + QStringLiteral("ＦＯＯＴ＿") + Z(7);
-    std::vector<CRepMeshPoint*> results;
-    CPrnRepeatArc::RepeatListOf(arcCase)->GetActiveResult(arcCase, results);
+    const std::vector<CRepMeshPoint*> results = ActiveResults(arcCase);
     WordBlock(head, 3);
     int number = 0;
     for (const CRepMeshPoint* p : results) {
@@ -673,4 +737,5 @@ void RegisterWordRepeatArcReports() {
     CPrnReport::SetWordWriter(CPrnReport::WordReport::RepeatArc, [](CPrnReport& job) { job.WordRepeatArc(); });
     CPrnReport::SetWordWriter(CPrnReport::WordReport::RepeatCFai, [](CPrnReport& job) { job.WordRepeatCFai(); });
     CPrnReport::SetWordWriter(CPrnReport::WordReport::RepeatTansui, [](CPrnReport& job) { job.WordRepeatTansui(); });
+    CPrnReport::SetWordWriter(CPrnReport::WordReport::RepeatAnchor, WordRepeatAnchor, HasWordRepeatAnchor);
 }

@@ -76,7 +76,7 @@ std::vector<QPointF> CAnchor::GetAnchorTaicyoPolygon(int d, double w) const {
 }
 
 void CAnchor::SerialBody(CArchive& ar) {
-    Layout(ar, 1);
+    const int layout = Layout(ar, 2);
     Int(ar, m_nArea);
     Int(ar, m_nStage);
     IntIn(ar, m_bUse, 0, 1);
@@ -87,6 +87,11 @@ void CAnchor::SerialBody(CArchive& ar) {
     IntIn(ar, m_bBondOff, 0, 1);
     All(ar, m_dU, m_dDa, m_dTauB, m_dTau, m_dHiki, m_dHanare, m_dTate, m_dHanryoku);
     IntIn(ar, m_nRefEnd, 0, 1);
+    // layout 2: the installation index (older files: not given)
+    if (layout >= 2)
+        IntIn(ar, m_nInstallIndex, -1, kMaxRows);
+    else
+        m_nInstallIndex = -1;
 }
 
 bool CAnchor::operator==(const CAnchor& o) const {
@@ -96,7 +101,8 @@ bool CAnchor::operator==(const CAnchor& o) const {
            m_dTys == o.m_dTys && m_dkTus == o.m_dkTus && m_dkTys == o.m_dkTys && m_dLambda == o.m_dLambda &&
            m_bYieldOff == o.m_bYieldOff && m_bBondOff == o.m_bBondOff && m_dU == o.m_dU && m_dDa == o.m_dDa &&
            m_dTauB == o.m_dTauB && m_dTau == o.m_dTau && m_dHiki == o.m_dHiki && m_dHanare == o.m_dHanare &&
-           m_dTate == o.m_dTate && m_dHanryoku == o.m_dHanryoku && m_nRefEnd == o.m_nRefEnd;
+           m_dTate == o.m_dTate && m_dHanryoku == o.m_dHanryoku && m_nRefEnd == o.m_nRefEnd &&
+           m_nInstallIndex == o.m_nInstallIndex;
 }
 
 // ---------------------------------------------------------------- layout areas, steps, stages

@@ -53,6 +53,8 @@ public:
     double m_dU = DVK_NODATA, m_dDa = DVK_NODATA, m_dTauB = DVK_NODATA, m_dTau = DVK_NODATA, m_dHiki = 2.5;
     double m_dHanare = 0.0, m_dTate = 0.0, m_dHanryoku = 0.0;
     int m_nRefEnd = 0;
+    int m_nInstallIndex = -1; // place in the installation order, 0-based; -1 not given (the reports take
+                              // the place of the anchor's row in the order)
 
     // Results of the last calculation (not saved)
     SAnchorCrossing m_cross;

@@ -4,6 +4,8 @@
 #include "Anchor.h"
 
 #include "HandSection.h"
+#include "PlanArchive.h"
+#include "PlanFixtures.h"
 #include "PlanGeometry.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +13,29 @@
 #include <cmath>
 
 namespace {
+
+TEST(Anchor, InstallationIndexIsKeptAndAnOlderAnchorHasNone) {
+    CAnchor a;
+    a.m_head = {12.5, 30.0};
+    a.m_dTheta = 25;
+    a.m_dLf = 7;
+    a.m_nRefEnd = 1;
+    a.m_nInstallIndex = 3;
+    const QByteArray bytes = StoreBytes([&](CArchive& ar) { a.SerialBody(ar); });
+    CAnchor back;
+    LoadBytes(bytes, [&](CArchive& ar) { back.SerialBody(ar); });
+    EXPECT_EQ(back, a);
+
+    // the anchor as the first layout wrote it: the layout number 1 and no index at the end
+    QByteArray old = bytes.chopped(4);
+    old.replace(0, 4, StoreBytes([](CArchive& ar) { int one = 1; PlanArchive::Int(ar, one); }));
+    CAnchor older;
+    older.m_nInstallIndex = 5;
+    LoadBytes(old, [&](CArchive& ar) { older.SerialBody(ar); });
+    EXPECT_EQ(older.m_nInstallIndex, -1);
+    older.m_nInstallIndex = 3;
+    EXPECT_EQ(older, a);
+}
 
 TEST(Anchor, WorkedValuesOfTheRequiredAndAllowableForces) {
     // ΣS 900, ΣT 1000 kN/m, β 30°, tanφ 0.5, Fp 1.2, formula flag 0, both restraint effects

@@ -206,6 +206,7 @@ void FillPlanBlocks(SPlanBlocks& b, int seed) {
         a->m_aHeight = {{1, 2, 28.0, 2.0 + s, {{0, 20}, {60, 30}}, {{10, 20}, {50, 30}}, {}}};
         a->SetCalcArrayAnchorHaiti();
         a->m_aAnchor[0].m_dTd = 150.0 + s;
+        a->m_aAnchor[0].m_nInstallIndex = seed % 2;
         a->m_nSelect = 0;
     }
 }

@@ -19,6 +19,11 @@
 #include "PrintFlags.h"
 #include "PrintItemDlg.h"
 #include "PrnArcAnchor.h"
+#include "RecordingServer.h"
+#include "RunTool.h"
+#include "WordArcAnchor.h"
+#include "WordOutput.h"
+#include "WordRepeatArc.h"
 #include "PrnReport.h"
 #include "RepeatEngine.h"
 #include "Taisakukou.h"
@@ -65,6 +70,13 @@ void OrderSteps(CAncOptionDriver& d, int rows) {
         d.m_aStep.push_back(step);
     }
     d.SetCurrentStep(rows);
+}
+
+QStringList U(std::initializer_list<const char*> texts) {
+    QStringList out;
+    for (const char* t : texts)
+        out << QString::fromUtf8(t);
+    return out;
 }
 
 struct RecordedWriter {
@@ -186,6 +198,146 @@ TEST(AnchorOptionPrint, StageShapesAndLoadsComeBack) {
     EXPECT_EQ(site.cs.GetActiveKaju(), caseLoads);
 }
 
+// The Word report of the anchor option on a recording server, the works' driver in method 22.
+class AnchorOptionWord : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CUnitFilter::EnableSIUnit(1);
+        ResetPrintItems();
+        works.State().DialogOpened(22);
+        d = works.GetAncOptionDriver(true);
+        arc.m_nAnchor = 1;
+        d->m_pArcCase = &arc;
+        job.SetWorks(&works);
+        job.SetFormFolder(QStringLiteral(DVK_WORKS_FORMS "/"));
+        job.m_pWordServer = &server;
+    }
+    void TearDown() override {
+        job.m_pWordServer = nullptr;
+        ResetPrintItems();
+    }
+    // The rows written after each head of the table.
+    std::vector<int> RowsPerPage(const QString& head, const QString& row) const {
+        std::vector<int> pages;
+        for (const QString& b : server.BlockNames()) {
+            if (b == head)
+                pages.push_back(0);
+            else if (b == row && !pages.empty())
+                ++pages.back();
+        }
+        return pages;
+    }
+    QStringList Pictures() const {
+        QStringList names;
+        for (const Recording::Call& c : server.calls)
+            if (c.op == QLatin1String("picture"))
+                names << QStringLiteral("%1 %2x%3").arg(c.name).arg(c.size.width()).arg(c.size.height());
+        return names;
+    }
+
+    CTaisakukou works;
+    CAncOptionDriver* d = nullptr;
+    CArcCase arc;
+    RecordingServer server;
+    CPrnReport job;
+};
+
+TEST_F(AnchorOptionWord, OrderTableBreaksAfter36And38RowsAndEachFigureHasItsPicture) {
+    OrderSteps(*d, 80); // 81 rows: 36 + 38 + 7
+    d->m_aStep[2].m_bNotJudged = 1;
+    d->m_aStep[3].m_result.m_dAncFs = DVK_NODATA;
+    g_anchorPrintFlag.m_bStepRange = 1;
+    g_anchorPrintFlag.m_bCheckReport = 1;
+    g_anchorPrintFlag.m_bStableReport = 1; // not written with the construction-order report
+    g_anchorPrintFlag.m_nOrderFrom = 2;
+    g_anchorPrintFlag.m_nOrderTo = 4;
+    WordRepeatAnchor(job);
+    const QString op0 = QStringLiteral("ＺＰ＿ＫａｎｉＲｅｐｏｒｔＡｎｃｈｏｒＯｐ０＿");
+    const QString head = op0 + QStringLiteral("ＨＥＡＤ＿０"), row = op0 + QStringLiteral("ＤＡＴＡ＿１");
+    EXPECT_EQ(RowsPerPage(head, row), (std::vector<int>{36, 38, 7}));
+    const QStringList no = server.Texts(row, u"Ｎｏ"), x = server.Texts(row, u"Ｘ"), fs = server.Texts(row, u"ＡｎｃＦｓ");
+    const QStringList judge = server.Texts(row, u"ｓｔｒＪｕｄｇｅ");
+    ASSERT_EQ(no.size(), 81);
+    EXPECT_EQ(QStringList({no[0], x[0], no[1], x[1]}), U({"-", "-", "1", "46.000"}));
+    EXPECT_EQ(QStringList({fs[2], judge[2], fs[3], judge[3]}), U({"-", "-", "", ""})) << "not judged, no result";
+    EXPECT_EQ(QStringList({fs[10], judge[10], fs[20], judge[20]}), U({"1.100", "OUT", "1.200", "OK"}));
+    // steps 2 to 4: a page each (a break before the second and third), the picture of figure p in
+    // the block of figure p
+    const QStringList names = server.BlockNames();
+    const qsizetype landscape = names.indexOf(CWordOutputServer::kLandscape);
+    ASSERT_GT(landscape, 0);
+    QStringList figures = names.mid(landscape + 1);
+    figures.removeAll(QStringLiteral("ＺＰ＿Ｇｙｏｋａｎ＿３"));
+    const QString dw = QStringLiteral("ＺＰ＿ＫａｎｉＲｅｐｏｒｔＡｎｃｈｏｒＯｐＤｗ＿");
+    const QString page = dw + QStringLiteral("０"), figure = dw + QStringLiteral("２＿");
+    EXPECT_EQ(figures, QStringList({page, figure + QStringLiteral("０"), CWordOutputServer::kPageBreak, page,
+                                    figure + QStringLiteral("１"), CWordOutputServer::kPageBreak, page,
+                                    figure + QStringLiteral("２"), CWordOutputServer::kPortrait, CWordOutputServer::kEnd}));
+    EXPECT_EQ(server.Texts(page, u"Ｏｒｄｅｒ"), U({"2", "3", "4"}));
+    EXPECT_EQ(Pictures(), U({"DANMEN_ANCHORMAE 900x540", "DANMEN_ANCHOR_0 1410x820",
+                                       "DANMEN_ANCHOR_1 1410x820", "DANMEN_ANCHOR_2 1410x820"}));
+    EXPECT_EQ(server.Count(QStringLiteral("ＺＰ＿ＫａｎｉＲｅｐｏｒｔＡｎｃｈｏｒＯｐ１＿１")), 0) << "stability report not written";
+    // step 0 on its figure page names the initial state
+    server.Clear();
+    g_anchorPrintFlag.m_nOrderFrom = g_anchorPrintFlag.m_nOrderTo = 0;
+    WordRepeatAnchor(job);
+    EXPECT_EQ(server.Texts(page, u"ＡｎｃＮｏ"), QStringList{QStringLiteral("当初状態")});
+
+    TemplateNames names2;
+    ASSERT_TRUE(names2.Read(QStringLiteral(DVK_WORKS_FORMS "/DVK_REPORT.docx")));
+    EXPECT_EQ(names2.Missing(server), QStringList());
+}
+
+// Three rows of anchors, none acting on the surface; after the first installation step only the
+// anchor first in the installation order counts as placed (dashes), the others stay empty. An entered
+// installation index moves an anchor into that place, in the print and in Word alike.
+TEST_F(AnchorOptionWord, PlacedAnchorsFollowTheInstallationIndexInPrintAndWord) {
+    ReservoirSite site;
+    d->m_pCase = &site.cs;
+    d->m_pConditionList = site.list.get();
+    OrderSteps(*d, 3);       // the heads rise with the row
+    d->m_data.m_nOrder = 0;  // top to bottom: row 3 first
+    d->m_data.m_nRestraint = 1;
+    d->SetCurrentStep(1);
+    auto printed = [&] {
+        RecordedWriter rec(*d);
+        rec.engine.watched = {41, 47, 48, 49};
+        rec.writer.PutPageHead(0, 0);
+        rec.writer.PrintYokusiryoku();
+        QStringList rows;
+        for (const QString& e : rec.engine.log.filter(QStringLiteral("KaniReportAnchorOp2.zfm:2:")))
+            rows << e.mid(e.indexOf(QLatin1Char(' ')) + 1);
+        return rows;
+    };
+    const QString op2row = QStringLiteral("ＺＰ＿ＫａｎｉＲｅｐｏｒｔＡｎｃｈｏｒＯｐ２＿ＤＡＴＡ＿２");
+    auto word = [&] {
+        server.Clear();
+        g_anchorPrintFlag.m_bStepRange = 0;
+        g_anchorPrintFlag.m_bStableReport = 1;
+        WordRepeatAnchor(job);
+        return server.Texts(op2row, u"Ｐｏ") + server.Texts(op2row, u"Ｐｃｏｓ");
+    };
+    EXPECT_EQ(printed(), U({"41='1' 47='' 48='' 49=''", "41='2' 47='' 48='' 49=''",
+                                      "41='3' 47='-  ' 48='-  ' 49=''"}));
+    EXPECT_EQ(word(), U({"", "", "- ", "", "", "- "}));
+    // the first anchor entered as the first installed: placed as well
+    d->m_data.m_aAnchor[0].m_nInstallIndex = 0;
+    EXPECT_EQ(printed()[0], QStringLiteral("41='1' 47='-  ' 48='-  ' 49=''"));
+    EXPECT_EQ(word(), U({"- ", "", "- ", "- ", "", "- "}));
+    // an axis that meets the surface with a bond body that does not clear it is marked
+    d->m_data.m_aAnchor[1].m_cross.bCross = true;
+    EXPECT_EQ(printed()[1], QStringLiteral("41='2' 47='-  ' 48='-  ' 49='※'"));
+    EXPECT_EQ(word()[1], QStringLiteral("※  - "));
+    EXPECT_EQ(server.Count(QStringLiteral("ＺＰ＿ＫａｎｉＲｅｐｏｒｔＡｎｃｈｏｒＯｐ２＿５")), 1);
+    // restraint kind 1: the judgement shows no P·cosβ of its own, the note names the left-out term
+    const QString op3 = QStringLiteral("ＺＰ＿ＫａｎｉＲｅｐｏｒｔＡｎｃｈｏｒＯｐ３＿０");
+    EXPECT_EQ(server.Texts(op3, u"Ｐｃｏｓ０"), QStringList{QStringLiteral("-")});
+    EXPECT_EQ(server.Texts(op3, u"Ｒｅｍａｒｋ"), QStringList{QStringLiteral("※ Σ(Po・cosβ)=0 とする")});
+    TemplateNames names;
+    ASSERT_TRUE(names.Read(QStringLiteral(DVK_WORKS_FORMS "/DVK_REPORT.docx")));
+    EXPECT_EQ(names.Missing(server), QStringList());
+}
+
 // The reservoir slope searched, checked with two rows of anchors and printed through the anchor print
 // dialog to PDF.
 class AnchorOptionPrintPath : public ::testing::Test {
@@ -224,6 +376,22 @@ protected:
         set->SetDataPtr(c, site.list.get(), shown->arcCase, &site.repeatList);
         ASSERT_NE(set->Keisan(), nullptr);
         set->SetSearchContext(nullptr);
+    }
+
+    // The title and the five sections of the anchor-force report in a text without white space.
+    static void ExpectTheFiveSections(const QString& packed) {
+        for (const char* section : {"アンカー力を考慮した安定計算報告書", "1.アンカー効果を考慮した安全率", "2.アンカー配置",
+                                    "3.アンカー抑止力の算定", "4.アンカー効果の判定", "5.許容アンカー力の算定"})
+            EXPECT_TRUE(packed.contains(QString::fromUtf8(section))) << section;
+    }
+    // The option's dialog the flow opens from the view (what the command runs).
+    CAncOptionDlg* OpenOptionDialog() {
+        StartAnchorOptionFlow(shown->view);
+        CAncOptionDlg* dlg = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = dynamic_cast<CAncOptionDlg*>(w); d && d->isVisible())
+                dlg = d;
+        return dlg;
     }
 
     CMessageBoxRecorder messages;
@@ -266,9 +434,7 @@ TEST_F(AnchorOptionPrintPath, AnchorForceReportReachesThePdfWithItsFiveSections)
     ASSERT_TRUE(QFile::exists(pdf));
     const QString text = ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     const QString packed = QString(text).remove(QRegularExpression(QStringLiteral("\\s")));
-    for (const char* section : {"アンカー力を考慮した安定計算報告書", "1.アンカー効果を考慮した安全率", "2.アンカー配置",
-                                "3.アンカー抑止力の算定", "4.アンカー効果の判定", "5.許容アンカー力の算定"})
-        EXPECT_TRUE(packed.contains(QString::fromUtf8(section))) << section;
+    ExpectTheFiveSections(packed);
     // the judgement carries the Fs with anchors of the check, to the printed digits
     const CRepMeshPoint* r = d->GetCurrentResult();
     ASSERT_NE(r, nullptr);
@@ -283,11 +449,7 @@ TEST_F(AnchorOptionPrintPath, AnchorForceReportReachesThePdfWithItsFiveSections)
 TEST_F(AnchorOptionPrintPath, SearchThenAnchorOptionFlowThenPrint) {
     Search();
     // the flow opens the option's dialog; the anchors go into its grid (row, head X, Y, θ, Lf, Td)
-    StartAnchorOptionFlow(shown->view);
-    CAncOptionDlg* dlg = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* d = dynamic_cast<CAncOptionDlg*>(w); d && d->isVisible())
-            dlg = d;
+    CAncOptionDlg* dlg = OpenOptionDialog();
     ASSERT_NE(dlg, nullptr);
     CTaisakukou* works = shown->view->GetTaisakukou();
     EXPECT_EQ(works->GetMethod(), 22);
@@ -329,4 +491,50 @@ TEST_F(AnchorOptionPrintPath, SearchThenAnchorOptionFlowThenPrint) {
     dlg->OnClose();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(works->GetMethod(), -1);
+}
+
+TEST_F(AnchorOptionPrintPath, SearchThenAnchorOptionThenWordHoldsTheFiveSections) {
+    RegisterWordRepeatArcReports();
+    Search();
+    CAncOptionDlg* dlg = OpenOptionDialog();
+    ASSERT_NE(dlg, nullptr);
+    // row, head X, Y, θ, Lf, Td and the installation order entered for the second anchor only
+    const char* rows[2][7] = {{"1", "44", "32", "20", "8", "300", ""}, {"2", "38", "29", "20", "8", "300", "1"}};
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 7; ++c)
+            dlg->m_pAnchors->setItem(r, c, new QTableWidgetItem(QString::fromUtf8(rows[r][c])));
+    dlg->m_pEdit[3]->setText(QStringLiteral("1"));
+    // the tendon strengths: the allowable anchor force section is written
+    dlg->m_pEdit[4]->setText(QStringLiteral("261"));
+    dlg->m_pEdit[5]->setText(QStringLiteral("222"));
+    dlg->OnCalc();
+    EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(QLatin1Char('|')).toStdString();
+    CAncOptionDriver* d = shown->view->GetTaisakukou()->GetAncOptionDriver();
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(d->m_data.m_aAnchor.size(), 2u);
+    EXPECT_EQ(d->m_data.m_aAnchor[0].m_nInstallIndex, -1);
+    EXPECT_EQ(d->m_data.m_aAnchor[1].m_nInstallIndex, 0);
+
+    g_anchorPrintFlag.m_bStepRange = 0;
+    g_anchorPrintFlag.m_bStableReport = 1;
+    QTemporaryDir out;
+    const QString docx = out.filePath(QStringLiteral("anchor.docx"));
+    RouteWordToDocx(docx);
+    CMessageBoxRecorder wordBoxes;
+    dlg->OnWordOutput();
+    GetPrintPathHooks() = {};
+    EXPECT_EQ(wordBoxes.Texts(), QStringList{kWordOutputDone});
+    ASSERT_TRUE(QFile::exists(docx));
+    const QString pdf = ConvertWithOffice(docx, out.path(), QStringLiteral("pdf"));
+    ASSERT_FALSE(pdf.isEmpty()) << "LibreOffice did not convert the document";
+    const QString text = ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    const QString packed = QString(text).remove(QRegularExpression(QStringLiteral("\\s")));
+    ExpectTheFiveSections(packed);
+    const CRepMeshPoint* r = d->GetCurrentResult();
+    ASSERT_NE(r, nullptr);
+    const QString fs = CWordReportBase::FormatDouble(r->m_dAncFs, 13, true, QString());
+    EXPECT_TRUE(packed.contains(QStringLiteral("Fs=") + fs)) << fs.toStdString() << "\n" << text.toStdString();
+    EXPECT_TRUE(packed.contains(QStringLiteral("…OUT")));
+    dlg->OnClose();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -4,6 +4,7 @@
 // figure and its lines) and the item loop of the reports.
 #include "RepeatSite.h"
 
+#include "AnchorOption.h"
 #include "AppGlobals.h"
 #include "ArcCase.h"
 #include "ArcSet.h"
@@ -13,6 +14,7 @@
 #include "RepMesh.h"
 #include "RepeatList.h"
 #include "RepeatSearch.h"
+#include "Taisakukou.h"
 #include "Tansui.h"
 #include "UnitFilter.h"
 #include "WordOutputServer.h"
@@ -280,6 +282,58 @@ TEST_F(WordRepeatArc, PlainTablePagesAtFortyAndMarksItsExtremes) {
     job.WordEnkoKekkaTable();
     EXPECT_EQ(Log(server).last(), foot);
     EXPECT_EQ(job.m_nWordLine, 2 + 1 + 1 + 23);
+}
+
+// A search checked with the anchor option: the anchor table with the anchor Fs and terms; the plain
+// check marks the greatest Pr and the least anchor Fs, the construction checks the least anchor Fs.
+TEST_F(WordRepeatArc, AnchorTableMarksTheLeastAnchorFsAndTheGreatestPr) {
+    CTaisakukou works;
+    works.State().DialogOpened(22);
+    CAncOptionDriver* d = works.GetAncOptionDriver(true);
+    d->m_nMode = CAnchorOption::modeCheck;
+    d->m_data.m_nRestraint = 0;
+    job.SetWorks(&works);
+    arc->m_nAnchor = 1;
+    auto mesh = ArcsMesh(45);
+    std::vector<CRepMeshPoint*> points;
+    mesh->CollectPoints(points);
+    for (size_t i = 0; i < points.size(); ++i) {
+        points[i]->m_dAncFs = 1.5 + 0.01 * static_cast<double>(i);
+        points[i]->m_dPCos = 10.0;
+        points[i]->m_dPSinTan = 5.0;
+    }
+    points[2]->m_dAncFs = 1.1; // the least anchor Fs on the third row; the greatest Pr is the first row's
+    arc->SetResultMesh(std::move(mesh));
+    const QString k = QStringLiteral("ＺＰ＿ＥｎｋｏＫｅｋｋａＡｎｃｈｏｒ＿");
+    job.WordEnkoKekka();
+    EXPECT_EQ(Blocks(QStringLiteral("ＺＰ＿ＥｎｋｏＫｅｋｋａ３＿１")), QStringList{QStringLiteral("ＺＰ＿ＥｎｋｏＫｅｋｋａ３＿１５")});
+    QStringList rows = Blocks(k + QStringLiteral("ＤＡＴＡ＿"));
+    ASSERT_EQ(rows.size(), 45);
+    EXPECT_EQ(rows.mid(0, 4), (QStringList{k + QStringLiteral("ＤＡＴＡ＿１１"), k + QStringLiteral("ＤＡＴＡ＿４"),
+                                           k + QStringLiteral("ＤＡＴＡ＿２"), k + QStringLiteral("ＤＡＴＡ＿４")}));
+    EXPECT_EQ(FieldAt(k + QStringLiteral("ＤＡＴＡ＿２"), QStringLiteral("ａｎｃＦｓＮ")), QStringLiteral("1.100"));
+    EXPECT_EQ(FieldAt(k + QStringLiteral("ＤＡＴＡ＿２"), QStringLiteral("Ｐｓｉｎ")), QStringLiteral("-"));
+    // the rows go on past the page with the foot, a break and the head again
+    const QStringList log = Log(server);
+    const int foot = static_cast<int>(log.indexOf(k + QStringLiteral("ＦＯＯＴ＿５")));
+    ASSERT_GT(foot, 0);
+    EXPECT_EQ(log.mid(foot, 3), (QStringList{k + QStringLiteral("ＦＯＯＴ＿５"), CWordOutputServer::kPageBreak,
+                                             k + QStringLiteral("ＨＥＡＤ＿３")}));
+    EXPECT_EQ(Blocks(k + QStringLiteral("ＦＯＯＴ")).size(), 2);
+
+    // the installation-order check: its own table, the least ordinary anchor Fs as the line variant
+    d->m_nMode = CAnchorOption::modeOrder;
+    server.Clear();
+    job.WordEnkoKekka();
+    EXPECT_EQ(Blocks(QStringLiteral("ＺＰ＿ＥｎｋｏＫｅｋｋａ３＿１")), QStringList{QStringLiteral("ＺＰ＿ＥｎｋｏＫｅｋｋａ３＿１４")});
+    rows = Blocks(k + QStringLiteral("ＤＡＴＡ＿"));
+    EXPECT_EQ(rows.mid(0, 3), (QStringList{k + QStringLiteral("ＤＡＴＡ＿７"), k + QStringLiteral("ＤＡＴＡ＿７"),
+                                           k + QStringLiteral("ＤＡＴＡ＿ＬＩＮＥ＿１４")}));
+    TemplateNames names;
+    ASSERT_TRUE(names.Read(QStringLiteral(DVK_BINARY_DIR "/bin/PrnFiles/DVK_REPORT.docx")));
+    QStringList missing = names.Missing(server);
+    missing.removeAll(QStringLiteral("field ｓｔｒＴ"));
+    EXPECT_EQ(missing, QStringList()) << qPrintable(missing.join(QLatin1Char('|')));
 }
 
 TEST_F(WordRepeatArc, BothStatesRowOfTheExtremesIsOneLineVariant) {

@@ -463,7 +463,9 @@ QStringList CPerDateGroundWaterDlg::Row(int i) const {
 
 namespace {
 const QStringList kAnchorColumns{QStringLiteral("段"), QStringLiteral("頭部X"), QStringLiteral("頭部Y"),
-                                 QStringLiteral("角度θ"), QStringLiteral("自由長"), QStringLiteral("設計アンカー力")};
+                                 QStringLiteral("角度θ"), QStringLiteral("自由長"), QStringLiteral("設計アンカー力"),
+                                 QStringLiteral("打設順")};
+constexpr int kAnchorCells = 7;
 constexpr int kSpareAnchorRows = 5;
 // start X, start Y, end X, end Y, reference end, count, spacing, distance from the reference end, θ, Lf
 const QStringList kAreaColumns{QStringLiteral("始点X"), QStringLiteral("始点Y"), QStringLiteral("終点X"),
@@ -499,6 +501,7 @@ std::vector<QPointF> FaceBetween(const CPlanGeometry::Polyline& ground, double x
     line.emplace_back(x1, *CPlanGeometry::YAt(ground, x1));
     return line;
 }
+constexpr double kMaxInstallOrder = 100000;
 } // namespace
 
 CAnchorWorksDlg::~CAnchorWorksDlg() {
@@ -601,8 +604,11 @@ void CAnchorWorksDlg::BuildForm(QGridLayout* form) {
     m_pAnchors->setHorizontalHeaderLabels(kAnchorColumns);
     for (int r = 0; r < static_cast<int>(entered.size()); ++r) {
         const CAnchor& a = *entered[static_cast<size_t>(r)];
-        const double cells[6] = {static_cast<double>(a.m_nStage), a.m_head.x(), a.m_head.y(), a.m_dTheta, a.m_dLf, a.m_dTd};
-        for (int c = 0; c < 6; ++c)
+        // the installation order is shown from 1; empty when not given
+        const double order = a.m_nInstallIndex >= 0 ? a.m_nInstallIndex + 1.0 : DVK_NODATA;
+        const double cells[kAnchorCells] = {static_cast<double>(a.m_nStage), a.m_head.x(), a.m_head.y(), a.m_dTheta,
+                                            a.m_dLf, a.m_dTd, order};
+        for (int c = 0; c < kAnchorCells; ++c)
             m_pAnchors->setItem(r, c, new QTableWidgetItem(CPlanFormFields::Edit(cells[c])));
     }
     tabs->addTab(m_pAnchors, QStringLiteral("アンカー"));
@@ -649,9 +655,9 @@ QString CAnchorWorksDlg::ReadForm() {
             return QStringLiteral("必要安全率、水平間隔、定着長、すべり面からの離れを入力してください。");
     std::vector<CAnchor> anchors;
     for (int r = 0; r < m_pAnchors->rowCount(); ++r) {
-        double cell[6];
+        double cell[kAnchorCells];
         bool any = false;
-        for (int c = 0; c < 6; ++c) {
+        for (int c = 0; c < kAnchorCells; ++c) {
             const QTableWidgetItem* item = m_pAnchors->item(r, c);
             const QString t = item ? item->text().trimmed() : QString();
             any = any || !t.isEmpty();
@@ -666,8 +672,11 @@ QString CAnchorWorksDlg::ReadForm() {
         if (!IsValidValue(cell[0]) || cell[0] < 1 || !IsValidValue(cell[1]) || !IsValidValue(cell[2]) ||
             !IsValidValue(cell[3]) || !IsValidValue(cell[4]) || cell[4] <= 0.0)
             return QStringLiteral("%1行目のアンカーの段、頭部座標、角度、自由長を入力してください。").arg(r + 1);
+        if (IsValidValue(cell[6]) && (cell[6] < 1 || cell[6] > kMaxInstallOrder || cell[6] != std::floor(cell[6])))
+            return QStringLiteral("%1行目のアンカーの打設順は 1 以上の整数で入力してください。").arg(r + 1);
         CAnchor a;
         a.m_nStage = static_cast<int>(cell[0]);
+        a.m_nInstallIndex = IsValidValue(cell[6]) ? static_cast<int>(cell[6]) - 1 : -1;
         a.m_head = QPointF(cell[1], cell[2]);
         a.m_dTheta = cell[3];
         a.m_dLf = cell[4];
