@@ -109,6 +109,14 @@ void AddSurface(QPointF a, QPointF b, const CSauseDriver& d, std::vector<Seep::B
     }
 }
 
+// The case's active water level, x increasing (empty without one).
+std::vector<QPointF> ActiveWaterLine(const CCase& c, CConditionList* list) {
+    const CShape* water = c.GetActiveShape(SHAPE_WATERLEVEL, list);
+    std::vector<QPointF> line = water ? Points(*water) : std::vector<QPointF>{};
+    std::sort(line.begin(), line.end(), [](QPointF a, QPointF b) { return a.x() < b.x(); });
+    return line;
+}
+
 } // namespace
 
 CPlanSeepage::CPlanSeepage() : m_pSolver(std::make_unique<Seep::Solver>()) {}
@@ -188,11 +196,9 @@ QString CPlanSeepage::BuildModel(const CCase& c, CConditionList* list, const CSa
 QString CPlanSeepage::Prepare(const CCase& c, CConditionList* list, const CSauseDriver& d) {
     m_bPrepared = false;
     m_aLines.clear();
-    const CShape* water = c.GetActiveShape(SHAPE_WATERLEVEL, list);
-    std::vector<QPointF> line = water ? Points(*water) : std::vector<QPointF>{};
+    const std::vector<QPointF> line = ActiveWaterLine(c, list);
     if (line.size() < 2)
         return QStringLiteral("このケースには水位が登録されていないので浸透流解析はできません。");
-    std::sort(line.begin(), line.end(), [](QPointF a, QPointF b) { return a.x() < b.x(); });
     Seep::Model model;
     if (QString err = BuildModel(c, list, d, model); !err.isEmpty())
         return err;
@@ -460,11 +466,9 @@ std::vector<QPointF> CPlanSeepage::RaisedLine(const std::vector<QPointF>& initia
 QString CPlanSeepage::RunSimple(const CCase& c, CConditionList* list, const CSauseDriver& d,
                                 std::vector<SSimpleStep>& out) {
     out.clear();
-    const CShape* water = c.GetActiveShape(SHAPE_WATERLEVEL, list);
-    std::vector<QPointF> initial = water ? Points(*water) : std::vector<QPointF>{};
+    const std::vector<QPointF> initial = ActiveWaterLine(c, list);
     if (initial.size() < 2)
         return QStringLiteral("ケースにアクティブな水位線がないと、このコマンドは実行できません。");
-    std::sort(initial.begin(), initial.end(), [](QPointF a, QPointF b) { return a.x() < b.x(); });
     const auto* topo = c.GetActiveShape(SHAPE_TOPOGRAPH, list);
     const std::vector<QPointF> ground = topo ? Points(*topo) : std::vector<QPointF>{};
     if (ground.size() < 2)

@@ -39,7 +39,20 @@ protected:
         CPlanMethodDlg::SetModalRunner(previous);
         SiteFrameFixture::TearDown();
     }
+    // A copy of the sample site opened from the folder; the active case's view (null on failure).
+    CDVKwinView* OpenCopy(const QTemporaryDir& dir, const QString& name) {
+        path = dir.filePath(name);
+        return QFile::copy(kSample, path) && OpenSitePath(path) ? frame->GetActiveCaseView() : nullptr;
+    }
+    // The site saved, closed and opened again; the active case's view (null on failure).
+    CDVKwinView* SaveAndReopen() {
+        if (!site->OnFileSave())
+            return nullptr;
+        frame->CloseAllCases();
+        return OpenSitePath(path) ? frame->GetActiveCaseView() : nullptr;
+    }
     CPlanMethodDlg::ModalRunner previous;
+    QString path;
 };
 
 // Every stratum as one silty soil: permeabilities, pitches and a Gardner-like characteristic pair.
@@ -61,10 +74,7 @@ void SeepageStrata(CConditionList* list) {
 
 TEST_F(SauseMenuTest, MenuRunIsKeptWithTheSite) {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("seep.dw7"));
-    ASSERT_TRUE(QFile::copy(kSample, path));
-    ASSERT_TRUE(OpenSitePath(path));
-    CDVKwinView* view = frame->GetActiveCaseView();
+    CDVKwinView* view = OpenCopy(dir, QStringLiteral("seep.dw7"));
     ASSERT_TRUE(view);
     // the sample's first water level as the case's initial level
     ASSERT_GT(g_pConditionList->GetShapeSize(SHAPE_WATERLEVEL), 0);
@@ -98,10 +108,7 @@ TEST_F(SauseMenuTest, MenuRunIsKeptWithTheSite) {
     ASSERT_EQ(ran.m_aResult.size(), 2u);
     EXPECT_TRUE(g_bModified);
 
-    ASSERT_TRUE(site->OnFileSave());
-    frame->CloseAllCases();
-    ASSERT_TRUE(OpenSitePath(path));
-    view = frame->GetActiveCaseView();
+    view = SaveAndReopen();
     ASSERT_TRUE(view);
     const CSauseDriver& back = *view->GetTaisakukou()->GetSauseDriver();
     EXPECT_EQ(back.m_aRain, ran.m_aRain);
@@ -131,10 +138,7 @@ int StepLinePixels(CDVKwinView* view) {
 // site and the method is given back on closing.
 TEST_F(SauseMenuTest, SimplifiedMethodFromTheMenu) {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("simple.dw7"));
-    ASSERT_TRUE(QFile::copy(kSample, path));
-    ASSERT_TRUE(OpenSitePath(path));
-    CDVKwinView* view = frame->GetActiveCaseView();
+    CDVKwinView* view = OpenCopy(dir, QStringLiteral("simple.dw7"));
     ASSERT_TRUE(view);
     CTaisakukou* works = view->GetTaisakukou();
     int opened = 0;
@@ -193,10 +197,7 @@ TEST_F(SauseMenuTest, SimplifiedMethodFromTheMenu) {
     EXPECT_EQ(StepLinePixels(view), 0);
     EXPECT_TRUE(g_bModified);
 
-    ASSERT_TRUE(site->OnFileSave());
-    frame->CloseAllCases();
-    ASSERT_TRUE(OpenSitePath(path));
-    view = frame->GetActiveCaseView();
+    view = SaveAndReopen();
     ASSERT_TRUE(view);
     const CSauseDriver& back = *view->GetTaisakukou()->GetSauseDriver();
     EXPECT_EQ(back.m_dSimpleAlpha, 0.5);

@@ -199,36 +199,31 @@ void RedrawView(CCmdTarget* view) {
 const QStringList kFaceHead{QStringLiteral("始点X"), QStringLiteral("始点Y"), QStringLiteral("終点X"),
                             QStringLiteral("終点Y"), QStringLiteral("範囲")};
 
-} // namespace
-
-void RegisterSauseDialog() {
-    CTaisakukou::SetMethodDialog(16, [](CTaisakukou& works, const CTaisakukou::SDlgArgs& args) {
+// The dialog of a method on the container's seepage driver, which takes the current case, its
+// condition list and the arc case first.
+template <typename Dlg> void RegisterDriverDialog(int method, const QString& refusal) {
+    CTaisakukou::SetMethodDialog(method, [method, refusal](CTaisakukou& works, const CTaisakukou::SDlgArgs& args) {
         if (!works.m_pCurrentCase || !args.pCond) {
-            AfxMessageBox(QStringLiteral("このケースは浸透流解析ができる状態ではありません。"), MB_OK | MB_ICONEXCLAMATION);
+            AfxMessageBox(refusal, MB_OK | MB_ICONEXCLAMATION);
             return 0;
         }
         CSauseDriver& d = *works.GetSauseDriver();
         d.m_pCase = works.m_pCurrentCase;
         d.m_pConditionList = args.pCond;
         d.m_pArcCase = args.pArcCase;
-        CSauseDlg dlg(&works, 16, args.pView);
+        Dlg dlg(&works, method, args.pView);
         return dlg.Open();
     });
 }
 
+} // namespace
+
+void RegisterSauseDialog() {
+    RegisterDriverDialog<CSauseDlg>(16, QStringLiteral("このケースは浸透流解析ができる状態ではありません。"));
+}
+
 void RegisterSauseSimpleDialog() {
-    CTaisakukou::SetMethodDialog(17, [](CTaisakukou& works, const CTaisakukou::SDlgArgs& args) {
-        if (!works.m_pCurrentCase || !args.pCond) {
-            AfxMessageBox(QStringLiteral("このケースは計算ができる状態ではありません。"), MB_OK | MB_ICONEXCLAMATION);
-            return 0;
-        }
-        CSauseDriver& d = *works.GetSauseDriver();
-        d.m_pCase = works.m_pCurrentCase;
-        d.m_pConditionList = args.pCond;
-        d.m_pArcCase = args.pArcCase;
-        CSauseSimpleDlg dlg(&works, 17, args.pView);
-        return dlg.Open();
-    });
+    RegisterDriverDialog<CSauseSimpleDlg>(17, QStringLiteral("このケースは計算ができる状態ではありません。"));
 }
 
 CSauseDlg::FileChooser CSauseDlg::SetFileChooser(FileChooser chooser) {
