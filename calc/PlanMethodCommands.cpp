@@ -3,6 +3,7 @@
 #include "AncOptionDlg.h"
 #include "AppGlobals.h"
 #include "CalcResList.h"
+#include "Case.h"
 #include "ConditionList.h"
 #include "DVKwinDoc.h"
 #include "DVKwinView.h"
@@ -36,6 +37,7 @@ constexpr std::pair<UINT, int> kMethodCommands[] = {
     {ID_ANCHOR_ORDER, 12},
     {ID_ANCHOR_REVERSE, 13},
     {ID_SEEPAGE_OPTION, 16},
+    {ID_SIMPLE_SEEPAGE_OPTION, 17},
     {ID_PILE_RANGE_RESIST, 7},
     {ID_PILE_RANGE_HANEAGE, 8},
     {ID_CHECK_KIRIDO, 10},
@@ -52,6 +54,14 @@ void StartMethod(CDVKwinView* view, int method, CGeologyArray* geology, CArcCase
     if (!CanStart(view, method))
         return;
     CTaisakukou* works = view->GetTaisakukou();
+    if (!works->State().CanStart(method))
+        return;
+    // the simplified seepage method raises the case's water level
+    if (method == 17 && !view->GetCase()->GetActiveShape(SHAPE_WATERLEVEL, view->Site().pConditionList)) {
+        AfxMessageBox(QStringLiteral("ケースにアクティブな水位線がないと、このコマンドは実行できません。"),
+                      MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
     works->m_pCurrentCase = view->GetCase();
     if (!works->State().Start(method))
         return;
@@ -98,6 +108,7 @@ void InstallPlanMethodCommands() {
     RegisterTakuchiDialog();
     CNewmarkDialog::Install();
     RegisterSauseDialog();
+    RegisterSauseSimpleDialog();
     RegisterPileRangeDialogs();
     RegisterStagesDialogs();
     RegisterAncOptionDialog();

@@ -10,7 +10,7 @@ using RepArchive::XferCount;
 
 namespace {
 
-constexpr int32_t kSchema = 1;
+constexpr int32_t kSchema = 2; // 2: the simplified method's alpha and ne
 constexpr int kMaxRows = 1000000;
 
 template <typename T, typename F> void XferList(CArchive& ar, std::vector<T>& list, F&& each) {
@@ -111,6 +111,8 @@ CSauseDriver& CSauseDriver::operator=(const CSauseDriver& o) {
     m_bPrintResultList = o.m_bPrintResultList;
     m_bPrintSauTokusei = o.m_bPrintSauTokusei;
     m_nTransient = o.m_nTransient;
+    m_dSimpleAlpha = o.m_dSimpleAlpha;
+    m_dSimplePorosity = o.m_dSimplePorosity;
     std::copy(std::begin(o.m_nShowMesh), std::end(o.m_nShowMesh), m_nShowMesh);
     return *this;
 }
@@ -141,7 +143,7 @@ double CSauseDriver::ToFlowUnit(double q, double dt) const {
 }
 
 void CSauseDriver::Serialize(CArchive& ar) {
-    RepArchive::XferSchema(ar, kSchema);
+    const int32_t schema = RepArchive::XferSchema(ar, kSchema);
     for (int* v : {&m_nKind, &m_nFlowUnit, &m_nSauType, &m_nFaceSet, &m_bFixLeft, &m_bFixRight, &m_bQuake,
                    &m_nCurrentStep, &m_bPrintSummary, &m_bPrintCondition, &m_bPrintResultList, &m_bPrintSauTokusei,
                    &m_nTransient, &m_nShowMesh[0], &m_nShowMesh[1], &m_nShowMesh[2]}) {
@@ -177,4 +179,10 @@ void CSauseDriver::Serialize(CArchive& ar) {
         Xfer(ar, s.qout);
     });
     XferPtrList(ar, m_aResult);
+    if (schema < 2) { // written before the simplified method: its values are missing
+        m_dSimpleAlpha = m_dSimplePorosity = DVK_NODATA;
+        return;
+    }
+    Xfer(ar, m_dSimpleAlpha);
+    Xfer(ar, m_dSimplePorosity);
 }

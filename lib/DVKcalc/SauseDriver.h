@@ -105,6 +105,12 @@ public:
     int m_bPrintSummary = 1, m_bPrintCondition = 1, m_bPrintResultList = 1, m_bPrintSauTokusei = 1;
     int m_nTransient = 1; // 1 transient (normal), 0 steady figures
 
+    // The simplified method (no seepage analysis): the share of the rain that reaches the water
+    // table and the effective porosity of the ground above it; the water level rises by the rain
+    // fallen times alpha over ne.
+    double m_dSimpleAlpha = DVK_NODATA;
+    double m_dSimplePorosity = DVK_NODATA;
+
     void GetShowMesh(int& mesh, int& value, int& other) const;
     void SetShowMesh(int mesh, int value, int other);
 

@@ -1,5 +1,6 @@
 #include "PlanSeepage.h"
 
+#include "PlanGeometry.h"
 #include "PlanWaterTrials.h"
 
 #include "SeepSolver.h"
@@ -108,6 +109,14 @@ void AddSurface(QPointF a, QPointF b, const CSauseDriver& d, std::vector<Seep::B
     }
 }
 
+// The case's active water level, x increasing (empty without one).
+std::vector<QPointF> ActiveWaterLine(const CCase& c, CConditionList* list) {
+    const CShape* water = c.GetActiveShape(SHAPE_WATERLEVEL, list);
+    std::vector<QPointF> line = water ? Points(*water) : std::vector<QPointF>{};
+    std::sort(line.begin(), line.end(), [](QPointF a, QPointF b) { return a.x() < b.x(); });
+    return line;
+}
+
 } // namespace
 
 CPlanSeepage::CPlanSeepage() : m_pSolver(std::make_unique<Seep::Solver>()) {}
@@ -187,14 +196,23 @@ QString CPlanSeepage::BuildModel(const CCase& c, CConditionList* list, const CSa
 QString CPlanSeepage::Prepare(const CCase& c, CConditionList* list, const CSauseDriver& d) {
     m_bPrepared = false;
     m_aLines.clear();
-    const CShape* water = c.GetActiveShape(SHAPE_WATERLEVEL, list);
-    std::vector<QPointF> line = water ? Points(*water) : std::vector<QPointF>{};
+    const std::vector<QPointF> line = ActiveWaterLine(c, list);
     if (line.size() < 2)
         return QStringLiteral("このケースには水位が登録されていないので浸透流解析はできません。");
-    std::sort(line.begin(), line.end(), [](QPointF a, QPointF b) { return a.x() < b.x(); });
     Seep::Model model;
     if (QString err = BuildModel(c, list, d, model); !err.isEmpty())
         return err;
+    if (QString err = PrepareStability(c, list, d); !err.isEmpty())
+        return err;
+    m_pSolver = std::make_unique<Seep::Solver>();
+    if (QString err = m_pSolver->Setup(model); !err.isEmpty())
+        return QStringLiteral("浸透流解析のモデルを作れません：%1").arg(err);
+    m_pSolver->SetHydrostatic(line);
+    m_bPrepared = true;
+    return {};
+}
+
+QString CPlanSeepage::PrepareStability(const CCase& c, CConditionList* list, const CSauseDriver& d) {
     m_bRepeat = c.IsRepeatCaseSetting() != 0;
     if (m_bRepeat) {
         CArcCase* arcCase = d.m_pArcCase;
@@ -207,11 +225,33 @@ QString CPlanSeepage::Prepare(const CCase& c, CConditionList* list, const CSause
     } else if (const int code = m_runner.SetCase(c, list); code != 0) {
         return QStringLiteral("このケースはすべり面の安定計算ができません（コード%1）。").arg(code);
     }
-    m_pSolver = std::make_unique<Seep::Solver>();
-    if (QString err = m_pSolver->Setup(model); !err.isEmpty())
-        return QStringLiteral("浸透流解析のモデルを作れません：%1").arg(err);
-    m_pSolver->SetHydrostatic(line);
-    m_bPrepared = true;
+    return {};
+}
+
+QString CPlanSeepage::StepStability(const CSauseDriver& d, const std::vector<std::vector<QPointF>>& lines,
+                                    std::vector<std::unique_ptr<CSauseResultSuii>>& results) {
+    if (m_bRepeat)
+        return SearchSteps(d, lines, results);
+    // Fs of the specified slip with each step's line as the water level.
+    std::vector<double> index(lines.size());
+    for (size_t k = 0; k < index.size(); ++k)
+        index[k] = static_cast<double>(k);
+    std::vector<std::unique_ptr<CPlanTrialRunner::SFsPr>> fs;
+    const bool done = m_runner.RunValues(index, [&](double v, CCaseCalcModel& model) {
+        model.section.SetWaterLevel(WaterLine(lines[static_cast<size_t>(v)]));
+        return true;
+    }, fs);
+    if (!done)
+        return QStringLiteral("すべり面の安定計算ができません。");
+    for (const auto& row : fs) {
+        std::unique_ptr<CSauseResultSuii> res;
+        if (row) {
+            res = std::make_unique<CSauseResultSuii>();
+            res->m_dFs = row->dFsN;
+            res->m_dFsQ = row->dFsQ;
+        }
+        results.push_back(std::move(res));
+    }
     return {};
 }
 
@@ -302,15 +342,9 @@ QString CPlanSeepage::RunSteady(CSauseDriver& d) {
 QString CPlanSeepage::RunTransient(CSauseDriver& d, const Progress& progress) {
     if (!m_bPrepared)
         return QStringLiteral("浸透流解析の準備ができていません。");
+    if (QString err = CheckRain(d); !err.isEmpty())
+        return err;
     const std::vector<double> times = OutputTimes(d);
-    if (times.empty())
-        return QStringLiteral("降雨波形が入力されていません。");
-    for (size_t k = 0; k < d.m_aRain.size(); ++k) {
-        const auto& step = d.m_aRain[k];
-        if (!std::isfinite(step.time) || !std::isfinite(step.rate) || step.rate < 0 ||
-            (k > 0 ? step.time <= d.m_aRain[k - 1].time : step.time != 0.0))
-            return QStringLiteral("降雨波形の%1行目が正しくありません（時刻は0から増加、降雨強度は0以上）。").arg(k + 1);
-    }
     // One output interval at a time, so that the run can report and stop between steps.
     std::vector<CSauseDriver::TimeStep> table;
     std::vector<std::vector<QPointF>> lines;
@@ -336,31 +370,8 @@ QString CPlanSeepage::RunTransient(CSauseDriver& d, const Progress& progress) {
             return CPlanTrialRunner::Cancelled();
     }
     std::vector<std::unique_ptr<CSauseResultSuii>> results;
-    if (m_bRepeat) {
-        if (QString err = SearchSteps(d, lines, results); !err.isEmpty())
-            return err;
-    } else {
-        // Fs of the specified slip with each step's phreatic line as the water level.
-        std::vector<double> index(lines.size());
-        for (size_t k = 0; k < index.size(); ++k)
-            index[k] = static_cast<double>(k);
-        std::vector<std::unique_ptr<CPlanTrialRunner::SFsPr>> fs;
-        const bool done = m_runner.RunValues(index, [&](double v, CCaseCalcModel& model) {
-            model.section.SetWaterLevel(WaterLine(lines[static_cast<size_t>(v)]));
-            return true;
-        }, fs);
-        if (!done)
-            return QStringLiteral("すべり面の安定計算ができません。");
-        for (const auto& row : fs) {
-            std::unique_ptr<CSauseResultSuii> res;
-            if (row) {
-                res = std::make_unique<CSauseResultSuii>();
-                res->m_dFs = row->dFsN;
-                res->m_dFsQ = row->dFsQ;
-            }
-            results.push_back(std::move(res));
-        }
-    }
+    if (QString err = StepStability(d, lines, results); !err.isEmpty())
+        return err;
     d.m_aTimeStep = std::move(table);
     d.m_aResult = std::move(results);
     d.m_nCurrentStep = static_cast<int>(d.m_aTimeStep.size()) - 1;
@@ -405,4 +416,85 @@ QString CPlanSeepage::SearchSteps(const CSauseDriver& d, const std::vector<std::
     if (!err.isEmpty())
         out.clear();
     return err;
+}
+
+QString CPlanSeepage::CheckRain(const CSauseDriver& d) {
+    if (d.m_aRain.empty())
+        return QStringLiteral("降雨波形が入力されていません。");
+    for (size_t k = 0; k < d.m_aRain.size(); ++k) {
+        const auto& step = d.m_aRain[k];
+        if (!std::isfinite(step.time) || !std::isfinite(step.rate) || step.rate < 0 ||
+            (k > 0 ? step.time <= d.m_aRain[k - 1].time : step.time != 0.0))
+            return QStringLiteral("降雨波形の%1行目が正しくありません（時刻は0から増加、降雨強度は0以上）。").arg(k + 1);
+    }
+    return {};
+}
+
+QString CPlanSeepage::CheckSimple(const CSauseDriver& d) {
+    const double a = d.m_dSimpleAlpha, ne = d.m_dSimplePorosity;
+    if (!IsValidValue(a) || !std::isfinite(a) || a < 0.0 || a > 1.0)
+        return QStringLiteral("浸透率αは0以上1以下にしてください。");
+    if (!IsValidValue(ne) || !std::isfinite(ne) || ne <= 0.0 || ne > 1.0)
+        return QStringLiteral("有効間隙率neは0より大きく1以下にしてください。");
+    return CheckRain(d);
+}
+
+std::vector<QPointF> CPlanSeepage::RaisedLine(const std::vector<QPointF>& initial, std::vector<QPointF> ground,
+                                              double rise) {
+    if (rise == 0.0)
+        return initial; // no extra vertices: the line is the case's own
+    using Line = CPlanGeometry::Polyline;
+    auto toLine = [](const std::vector<QPointF>& pts) {
+        Line out;
+        for (const QPointF& p : pts)
+            out.push_back({p.x(), p.y()});
+        return out;
+    };
+    if (ground.size() >= 2 && ground.front().x() > ground.back().x())
+        std::reverse(ground.begin(), ground.end());
+    const Line w0 = toLine(initial);
+    // the cap: the ground, or the initial level where that stands above it
+    const Line cap = CPlanGeometry::UpperEnvelope(w0, toLine(ground));
+    const Line raised = CPlanGeometry::LowerEnvelope(CPlanGeometry::OffsetY(w0, rise), cap);
+    std::vector<QPointF> out;
+    for (const auto& p : raised)
+        if (out.empty() || out.back() != QPointF(p.x, p.y))
+            out.emplace_back(p.x, p.y);
+    return out;
+}
+
+QString CPlanSeepage::RunSimple(const CCase& c, CConditionList* list, const CSauseDriver& d,
+                                std::vector<SSimpleStep>& out) {
+    out.clear();
+    const std::vector<QPointF> initial = ActiveWaterLine(c, list);
+    if (initial.size() < 2)
+        return QStringLiteral("ケースにアクティブな水位線がないと、このコマンドは実行できません。");
+    const auto* topo = c.GetActiveShape(SHAPE_TOPOGRAPH, list);
+    const std::vector<QPointF> ground = topo ? Points(*topo) : std::vector<QPointF>{};
+    if (ground.size() < 2)
+        return QStringLiteral("地形が登録されていないので計算できません。");
+    if (QString err = CheckSimple(d); !err.isEmpty())
+        return err;
+    if (QString err = PrepareStability(c, list, d); !err.isEmpty())
+        return err;
+    const std::vector<double> times = OutputTimes(d);
+    std::vector<SSimpleStep> steps(times.size());
+    std::vector<std::vector<QPointF>> lines;
+    double fallen = 0.0;
+    for (size_t k = 0; k < times.size(); ++k) {
+        fallen += d.m_aRain[k].rate * (times[k] - d.m_aRain[k].time);
+        SSimpleStep& s = steps[k];
+        s.time = times[k] / 3600.0;
+        s.rain = fallen;
+        s.rise = d.m_dSimpleAlpha * fallen / d.m_dSimplePorosity;
+        s.line = RaisedLine(initial, ground, s.rise);
+        lines.push_back(s.line);
+    }
+    std::vector<std::unique_ptr<CSauseResultSuii>> results;
+    if (QString err = StepStability(d, lines, results); !err.isEmpty())
+        return err;
+    for (size_t k = 0; k < steps.size() && k < results.size(); ++k)
+        steps[k].result = std::move(results[k]);
+    out = std::move(steps);
+    return {};
 }

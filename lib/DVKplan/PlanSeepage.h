@@ -74,6 +74,25 @@ public:
     // long as the one before it (an hour when the wave has one step).
     static std::vector<double> OutputTimes(const CSauseDriver& d);
 
+    // The simplified method (no seepage analysis). At the end of each step of the rain wave (the
+    // output times) the case's active water level rises by dH = alpha * (rain fallen so far) / ne,
+    // never above the ground (where the level already stands above the ground it stays as it is);
+    // the stability per step is that of the unsteady run. The driver is not changed.
+    struct SSimpleStep {
+        double time = 0; // h from the start
+        double rain = 0; // m fallen so far
+        double rise = 0; // m
+        std::vector<QPointF> line;
+        std::unique_ptr<CSauseResultSuii> result; // null when the step could not be computed
+    };
+    // The driver's alpha and ne and its rain wave; empty when they serve, else the refusal.
+    static QString CheckSimple(const CSauseDriver& d);
+    // The initial line (x increasing) risen by rise, capped at the ground (any order of points).
+    static std::vector<QPointF> RaisedLine(const std::vector<QPointF>& initial, std::vector<QPointF> ground, double rise);
+    // Runs the simplified method on the case; empty message with the steps in out, else the refusal
+    // and out empty.
+    QString RunSimple(const CCase& c, CConditionList* list, const CSauseDriver& d, std::vector<SSimpleStep>& out);
+
     // The phreatic line of each row of the last run's step table (x increasing).
     const std::vector<std::vector<QPointF>>& GetPhreaticLines() const { return m_aLines; }
     const Seep::Solver& GetSolver() const { return *m_pSolver; }
@@ -81,6 +100,15 @@ public:
     std::vector<std::array<QPointF, 3>> MeshTriangles() const;
 
 private:
+    // The stability per step: the specified slip's calculation model, or the repeated-arc case's
+    // section and parameters.
+    QString PrepareStability(const CCase& c, CConditionList* list, const CSauseDriver& d);
+    // Fs of the specified slip, or the accepted arc, with each line as the water level.
+    QString StepStability(const CSauseDriver& d, const std::vector<std::vector<QPointF>>& lines,
+                          std::vector<std::unique_ptr<CSauseResultSuii>>& results);
+    // The rain wave: times from 0 increasing, rainfall not negative; empty when it serves.
+    static QString CheckRain(const CSauseDriver& d);
+
     std::unique_ptr<Seep::Solver> m_pSolver;
     CPlanTrialRunner m_runner;
     bool m_bPrepared = false;

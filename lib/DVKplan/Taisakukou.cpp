@@ -292,12 +292,15 @@ void CTaisakukou::Draw(QPainter* dc, ViewInf* pViewInf) {
         }
         dc->restore();
     }
-    const size_t step = static_cast<size_t>(std::max(0, m_sause.m_nCurrentStep));
-    if (GetMethod() == 16 && step < m_aSauseLines.size() && m_aSauseLines[step].size() > 1) {
+    const bool simple = GetMethod() == 17;
+    const auto& lines = simple ? m_aSauseSimpleLines : m_aSauseLines;
+    const int shownStep = simple ? m_nSauseSimpleStep : std::max(0, m_sause.m_nCurrentStep);
+    const size_t step = static_cast<size_t>(shownStep);
+    if ((simple || GetMethod() == 16) && shownStep >= 0 && step < lines.size() && lines[step].size() > 1) {
         dc->save();
         dc->setPen(QPen(QColor(0, 170, 255), 2)); // apart from the water levels of the section
         QPolygonF line;
-        for (const QPointF& p : m_aSauseLines[step])
+        for (const QPointF& p : lines[step])
             line << pViewInf->LPtoDPF(CDPoint(p.x(), p.y()));
         dc->drawPolyline(line);
         dc->restore();

@@ -235,6 +235,10 @@ public:
     // The seepage mesh last made (not saved); Draw shows it while method 16 is set and the driver's
     // mesh display is on.
     std::vector<std::array<QPointF, 3>> m_aSauseMesh;
+    // The water line of every step of the last simplified seepage run and the step chosen (not
+    // saved); Draw shows that step's line while method 17 is set.
+    std::vector<std::vector<QPointF>> m_aSauseSimpleLines;
+    int m_nSauseSimpleStep = -1;
     // Saved: the name of the case the data belongs to (follows the case's renames).
     QString m_strCaseName;
     // A case was renamed: the recorded names that equal the old name take the new one (the

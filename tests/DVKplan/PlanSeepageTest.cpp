@@ -245,3 +245,140 @@ TEST(PlanSeepage, RainWaveImport) {
         QStringLiteral("ファイル /nonexistent/rain.csv を開けません")));
     EXPECT_EQ(wave, before);
 }
+
+// The simplified method: the initial level risen by alpha * rain fallen / ne, capped by the ground
+// (or by the level itself where it stands above the ground), with Fs of each step's line.
+namespace {
+
+double YAt(const std::vector<QPointF>& line, double x) {
+    for (size_t i = 0; i + 1 < line.size(); ++i) {
+        const QPointF a = line[i], b = line[i + 1];
+        if (x >= a.x() && x <= b.x())
+            return a.x() == b.x() ? std::max(a.y(), b.y()) : a.y() + (x - a.x()) / (b.x() - a.x()) * (b.y() - a.y());
+    }
+    ADD_FAILURE() << "x " << x << " outside the line";
+    return 0;
+}
+
+struct SimpleSite : SeepSite {
+    SimpleSite() {
+        driver.m_dSimpleAlpha = 0.5;
+        driver.m_dSimplePorosity = 0.25;
+    }
+    std::vector<QPointF> Initial() const { return {{20, 25}, {40, 27}, {70, 29}}; }
+};
+
+} // namespace
+
+TEST(PlanSeepageSimple, EachStepRaisesTheLevelByTheRainFallenAndTakesTheFsOfThatLine) {
+    SimpleSite site;
+    site.driver.m_aRain = {{0, 10.0 / 3.6e6}, {3600, 0}, {7200, 30.0 / 3.6e6}}; // 10, 0, 30 mm/h
+    const auto before = site.driver.m_aTimeStep;
+    CPlanSeepage run;
+    std::vector<CPlanSeepage::SSimpleStep> steps;
+    ASSERT_EQ(run.RunSimple(site.cs, site.list.get(), site.driver, steps).toStdString(), "");
+    ASSERT_EQ(steps.size(), 3u);
+    const double fallen[] = {0.010, 0.010, 0.040}, hours[] = {1, 2, 3};
+    for (size_t k = 0; k < steps.size(); ++k) {
+        const auto& s = steps[k];
+        EXPECT_DOUBLE_EQ(s.time, hours[k]);
+        EXPECT_NEAR(s.rain, fallen[k], 1e-15);
+        EXPECT_NEAR(s.rise, 2 * fallen[k], 1e-15) << "alpha / ne = 2";
+        // below the ground the whole level moves up by the rise; the ponded toe stays
+        EXPECT_NEAR(YAt(s.line, 40), 27 + s.rise, 1e-12);
+        EXPECT_NEAR(YAt(s.line, 70), 29 + s.rise, 1e-12);
+        EXPECT_NEAR(YAt(s.line, 25), 25.5, 1e-12);
+        ASSERT_TRUE(s.result);
+        EXPECT_NEAR(s.result->m_dFs, site.CaseFs(s.line), 1e-12) << "step " << k;
+    }
+    EXPECT_EQ(steps[0].result->m_dFs, steps[1].result->m_dFs) << "no rain in the second hour";
+    EXPECT_LT(steps[2].result->m_dFs, steps[0].result->m_dFs);
+    EXPECT_EQ(site.driver.m_aTimeStep, before) << "the seepage analysis' results are not touched";
+
+    // without rain every step is the case itself
+    site.Rain(0, 3);
+    ASSERT_EQ(run.RunSimple(site.cs, site.list.get(), site.driver, steps).toStdString(), "");
+    const double own = site.CaseFs(site.Initial());
+    for (const auto& s : steps) {
+        EXPECT_EQ(s.line, site.Initial());
+        EXPECT_NEAR(s.result->m_dFs, own, 1e-12);
+    }
+}
+
+TEST(PlanSeepageSimple, TheRiseStopsAtTheGroundAndStandingWaterStays) {
+    // ground: flat at 10 to x 10, down to 0 at x 20, flat; the level stands above the ground
+    // beyond x 16.8 (a pond in front of the slope)
+    const std::vector<QPointF> ground{{0, 10}, {10, 10}, {20, 0}, {30, 0}}, initial{{0, 6}, {30, 1}};
+    const struct {
+        double x, y;
+    } rise3[] = {{0, 9}, {5, 9 - 5.0 / 6}, {12, 9 - 2.0}, {15, 5}, {16, 4}, {25, 6 - 25.0 / 6}, {30, 1}};
+    const auto line = CPlanSeepage::RaisedLine(initial, ground, 3);
+    for (const auto& p : rise3)
+        EXPECT_NEAR(YAt(line, p.x), p.y, 1e-12) << "x " << p.x;
+    // the ground given right to left is the same ground
+    EXPECT_EQ(CPlanSeepage::RaisedLine(initial, {ground.rbegin(), ground.rend()}, 3), line);
+    EXPECT_EQ(CPlanSeepage::RaisedLine(initial, ground, 0), initial);
+
+    // on the site: a heavy rain brings the level to the ground's surface behind the toe
+    SimpleSite site;
+    site.driver.m_dSimplePorosity = 0.05;
+    site.Rain(100, 3);
+    CPlanSeepage run;
+    std::vector<CPlanSeepage::SSimpleStep> steps;
+    ASSERT_EQ(run.RunSimple(site.cs, site.list.get(), site.driver, steps).toStdString(), "");
+    const auto& last = steps.back();
+    EXPECT_NEAR(last.rise, 3.0, 1e-12);
+    EXPECT_NEAR(YAt(last.line, 40), 30, 1e-12) << "the ground";
+    EXPECT_NEAR(YAt(last.line, 35), 27.5, 1e-12) << "the ground";
+    EXPECT_NEAR(YAt(last.line, 55), 31, 1e-12) << "risen below the ground";
+    EXPECT_NEAR(last.result->m_dFs, site.CaseFs(last.line), 1e-12);
+}
+
+TEST(PlanSeepageSimple, RefusalsNameWhatIsWrong) {
+    const struct {
+        double alpha, ne;
+        std::vector<CSauseDriver::RainStep> rain;
+        const char* message;
+    } cases[] = {
+        {DVK_NODATA, 0.2, {{0, 1e-6}}, "浸透率αは0以上1以下にしてください。"},
+        {1.5, 0.2, {{0, 1e-6}}, "浸透率αは0以上1以下にしてください。"},
+        {0.5, 0, {{0, 1e-6}}, "有効間隙率neは0より大きく1以下にしてください。"},
+        {0.5, DVK_NODATA, {{0, 1e-6}}, "有効間隙率neは0より大きく1以下にしてください。"},
+        {0.5, 0.2, {}, "降雨波形が入力されていません。"},
+        {0.5, 0.2, {{0, 1e-6}, {0, 1e-6}}, "降雨波形の2行目が正しくありません（時刻は0から増加、降雨強度は0以上）。"},
+    };
+    for (const auto& c : cases) {
+        SimpleSite site;
+        site.driver.m_dSimpleAlpha = c.alpha;
+        site.driver.m_dSimplePorosity = c.ne;
+        site.driver.m_aRain = c.rain;
+        CPlanSeepage run;
+        std::vector<CPlanSeepage::SSimpleStep> steps(1);
+        EXPECT_EQ(run.RunSimple(site.cs, site.list.get(), site.driver, steps).toStdString(), c.message);
+        EXPECT_TRUE(steps.empty());
+    }
+    SimpleSite site;
+    site.Rain(10, 1);
+    site.cs.SetInActive(SHAPE_WATERLEVEL, 0);
+    CPlanSeepage run;
+    std::vector<CPlanSeepage::SSimpleStep> steps;
+    EXPECT_EQ(run.RunSimple(site.cs, site.list.get(), site.driver, steps),
+              QStringLiteral("ケースにアクティブな水位線がないと、このコマンドは実行できません。"));
+}
+
+TEST(PlanSeepageSimple, RepeatedArcStepsAcceptTheLeastArcOfTheSearchOnTheirLine) {
+    SeepArcSite site;
+    site.driver.m_dSimpleAlpha = 1.0;
+    site.driver.m_dSimplePorosity = 0.1;
+    Rain(site.driver, 50, 2);
+    CPlanSeepage run;
+    std::vector<CPlanSeepage::SSimpleStep> steps;
+    ASSERT_EQ(run.RunSimple(site.cs, site.list.get(), site.driver, steps).toStdString(), "");
+    ASSERT_EQ(steps.size(), 2u);
+    EXPECT_EQ(site.arcCase.GetResultMesh(), nullptr) << "the arc case's own results are not touched";
+    for (size_t k = 0; k < steps.size(); ++k) {
+        ASSERT_TRUE(steps[k].result && steps[k].result->GetAcceptData()) << "step " << k;
+        EXPECT_NEAR(steps[k].result->GetAcceptData()->m_dFs, site.SearchFs(steps[k].line), 1e-12) << "step " << k;
+    }
+    EXPECT_LT(steps[1].result->GetAcceptData()->m_dFs, steps[0].result->GetAcceptData()->m_dFs);
+}

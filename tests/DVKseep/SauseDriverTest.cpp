@@ -38,6 +38,8 @@ CSauseDriver Filled() {
     d.m_aNoSeepFace = {{0, 0, 0, 10, QStringLiteral("左端")}};
     d.m_aNoInfilFace = {{10, 8, 20, 8, QStringLiteral("舗装")}, {20, 8, 30, 9, QString()}};
     d.m_strRainName = QStringLiteral("降雨波形A");
+    d.m_dSimpleAlpha = 0.4;
+    d.m_dSimplePorosity = 0.15;
     d.m_aRain = {{0, 1e-6}, {3600, 5e-6}, {7200, 0}};
     d.m_dSteadyRain = 2e-7;
     auto drain = std::make_unique<CStratumProp>();
@@ -76,6 +78,8 @@ void ExpectSame(const CSauseDriver& a, const CSauseDriver& b) {
     EXPECT_EQ(a.m_aNoSeepFace, b.m_aNoSeepFace);
     EXPECT_EQ(a.m_aNoInfilFace, b.m_aNoInfilFace);
     EXPECT_EQ(a.m_strRainName, b.m_strRainName);
+    EXPECT_EQ(a.m_dSimpleAlpha, b.m_dSimpleAlpha);
+    EXPECT_EQ(a.m_dSimplePorosity, b.m_dSimplePorosity);
     EXPECT_EQ(a.m_aRain, b.m_aRain);
     EXPECT_EQ(a.m_dSteadyRain, b.m_dSteadyRain);
     ASSERT_EQ(a.m_aDrain.size(), b.m_aDrain.size());
@@ -133,6 +137,24 @@ TEST(SauseDriver, SaveAndReopenKeepsEverything) {
     const CSauseDriver copy = d;
     ExpectSame(d, copy);
     EXPECT_NE(copy.m_aDrain[0].get(), d.m_aDrain[0].get());
+}
+
+// A block written before the simplified method's values existed still reads; they are missing.
+TEST(SauseDriver, BlockWithoutTheSimplifiedMethodReads) {
+    QuorSetDocVer(452);
+    CSauseDriver d = Filled();
+    QByteArray bytes = Store(d);
+    ASSERT_EQ(bytes[0], 2);
+    bytes[0] = 1;
+    bytes.chop(2 * sizeof(double));
+    CSauseDriver back;
+    back.m_dSimpleAlpha = back.m_dSimplePorosity = 0.5;
+    Load(bytes, back);
+    EXPECT_FALSE(IsValidValue(back.m_dSimpleAlpha));
+    EXPECT_FALSE(IsValidValue(back.m_dSimplePorosity));
+    back.m_dSimpleAlpha = d.m_dSimpleAlpha;
+    back.m_dSimplePorosity = d.m_dSimplePorosity;
+    ExpectSame(d, back);
 }
 
 TEST(SauseDriver, DamagedBlockIsRefused) {

@@ -7,11 +7,14 @@
 
 #include "ArcCase.h"
 #include "CalcDialogs.h"
+#include "CalcDriver.h"
+#include "CalcSafetyRateDlg.h"
 #include "Case.h"
 #include "DVKwinView.h"
 #include "Messages.h"
 #include "PrintCommands.h"
 #include "PrnReport.h"
+#include "SpreadSheet7.h"
 #include "Taisakukou.h"
 
 #include <QtWidgets/QDialog>
@@ -224,6 +227,41 @@ TEST_F(PlanResultHandlers, SeepageDisplaysHandChangedPlannedFsBackToTheArcCase) 
     SendMessage(view, UWM_PRINT_ANC_RESULT, 0, 1);
     EXPECT_EQ(arcCase.GetKey().m_dPlanFsN, 1.3);
     EXPECT_EQ(blockCase.m_dPlanFs, 1.15);
+}
+
+// The seepage result in the detail dialog: the block case computed with the arc case's planned Fs,
+// its ordinary column and clipboard head named for the rainfall state, its values those of the same
+// case shown in the ordinary mode.
+TEST_F(PlanResultHandlers, SeepageResultShowsTheRainfallState) {
+    QString title, heading;
+    QStringList seepage;
+    CalcDialogs().runModal = [&](QDialog* dlg) {
+        auto* d = dynamic_cast<CCalcSafetyRateDlg*>(dlg);
+        EXPECT_TRUE(d);
+        if (!d)
+            return 0;
+        d->InitDialog();
+        title = d->windowTitle();
+        heading = d->ValueGrid()->GetText(5, 0);
+        seepage = d->ValuesText().split(QLatin1Char('\n'));
+        return 0;
+    };
+    SendMessage(view, UWM_SHOW_SAFETY_RESULT, 0, 1);
+    EXPECT_EQ(title, QStringLiteral("詳細情報 (浸透流解析 : %1)").arg(CCalcDriver::CalcNameFromCase(&blockCase)));
+    EXPECT_EQ(heading, QStringLiteral("降雨時"));
+    ASSERT_GT(seepage.size(), 3);
+    EXPECT_EQ(seepage[0], QStringLiteral("項目 \t 説明 \t 記号 \t 単位 \t 降雨時 \t 地震時"));
+
+    // the same case with the arc case's planned Fs in the ordinary mode
+    blockCase.m_dPlanFs = arcCase.GetKey().m_dPlanFsN;
+    blockCase.m_dPlanFsQuake = arcCase.GetKey().m_dPlanFsQ;
+    CCalcSafetyRateDlg ordinary;
+    ordinary.SetData(&blockCase, g_pConditionList);
+    ordinary.InitDialog();
+    const QStringList plain = ordinary.ValuesText().split(QLatin1Char('\n'));
+    EXPECT_EQ(ordinary.ValueGrid()->GetText(5, 0), QStringLiteral("常時"));
+    EXPECT_EQ(seepage.mid(1), plain.mid(1));
+    EXPECT_TRUE(plain[2].startsWith(QStringLiteral("抑止力\t計画安全率\tp.Fs\t \t1.3"))) << plain[2].toStdString();
 }
 
 TEST_F(PlanResultHandlers, PondingAndResidentialLandShowTheirOwnCase) {

@@ -122,24 +122,108 @@ bool RowValues(const QTableWidget* t, const QString& table, int row, int from, s
     return true;
 }
 
+// The rows of a rain wave into its table (time h, rainfall mm/h), ten empty rows to spare.
+void ShowRainRows(QTableWidget* table, const std::vector<CSauseDriver::RainStep>& wave) {
+    table->setRowCount(static_cast<int>(wave.size()) + 10);
+    table->clearContents();
+    for (int i = 0; i < static_cast<int>(wave.size()); ++i) {
+        SetCell(table, i, 0, CPlanFormFields::Edit(wave[static_cast<size_t>(i)].time / 3600.0));
+        SetCell(table, i, 1, CPlanFormFields::Edit(wave[static_cast<size_t>(i)].rate * kMmPerHour));
+    }
+}
+
+// The rain wave of its table (empty rows skipped); empty when it reads, else the refusal.
+QString ReadRainRows(const QTableWidget* table, std::vector<CSauseDriver::RainStep>& wave) {
+    wave.clear();
+    const QString name = QStringLiteral("降雨波形");
+    std::vector<double> row;
+    QString error;
+    for (int i = 0; i < table->rowCount(); ++i) {
+        if (RowEmpty(table, i))
+            continue;
+        if (!RowValues(table, name, i, 0, row, error))
+            return error;
+        int column = 0;
+        if (QString e = CPlanSeepage::AddRainRow(wave, row[0], row[1], column); !e.isEmpty())
+            return QStringLiteral("%1の%2行目%3列目：%4").arg(name).arg(i + 1).arg(column).arg(e);
+    }
+    return {};
+}
+
+// The rain tab: the wave's name, its CSV import and its table.
+QWidget* RainTab(QWidget* parent, const CSauseDriver& d, QLineEdit*& name, QTableWidget*& table,
+                 const std::function<void()>& import) {
+    auto* rain = new QWidget(parent);
+    auto* r = new QGridLayout(rain);
+    r->addWidget(new QLabel(QStringLiteral("降雨波形名"), rain), 0, 0);
+    name = new QLineEdit(d.m_strRainName, rain);
+    r->addWidget(name, 0, 1);
+    auto* button = new QPushButton(QStringLiteral("CSV読込"), rain);
+    button->setAutoDefault(false);
+    QObject::connect(button, &QPushButton::clicked, rain, import);
+    r->addWidget(button, 0, 2);
+    table = NewTable(rain, {QStringLiteral("時刻(h)"), QStringLiteral("降雨強度(mm/h)")}, 0);
+    r->addWidget(table, 1, 0, 1, 3);
+    ShowRainRows(table, d.m_aRain);
+    return rain;
+}
+
+// A CSV file of the rain wave chosen and read into the table; a file that does not read leaves
+// the table as it was and says why.
+void ImportRainRows(QWidget* parent, QTableWidget* table) {
+    const QString path = Chooser() ? Chooser()(parent)
+                                   : QFileDialog::getOpenFileName(parent, QStringLiteral("降雨波形のCSV読込"), QString(),
+                                                                  QStringLiteral("CSV (*.csv)"));
+    if (path.isEmpty())
+        return;
+    std::vector<CSauseDriver::RainStep> wave;
+    if (const QString error = CPlanSeepage::ImportRainFile(path, wave); !error.isEmpty()) {
+        AfxMessageBox(error, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    ShowRainRows(table, wave);
+}
+
+// The initial water level: the case's active one.
+QString WaterCaption(const CTaisakukou& works, const CSauseDriver& d) {
+    const CShape* water =
+        works.m_pCurrentCase ? works.m_pCurrentCase->GetActiveShape(SHAPE_WATERLEVEL, d.m_pConditionList) : nullptr;
+    return QStringLiteral("初期水位：%1").arg(water ? water->GetName() : QStringLiteral("なし"));
+}
+
+void RedrawView(CCmdTarget* view) {
+    if (auto* w = dynamic_cast<QWidget*>(view))
+        w->update();
+}
+
 const QStringList kFaceHead{QStringLiteral("始点X"), QStringLiteral("始点Y"), QStringLiteral("終点X"),
                             QStringLiteral("終点Y"), QStringLiteral("範囲")};
 
-} // namespace
-
-void RegisterSauseDialog() {
-    CTaisakukou::SetMethodDialog(16, [](CTaisakukou& works, const CTaisakukou::SDlgArgs& args) {
+// The dialog of a method on the container's seepage driver, which takes the current case, its
+// condition list and the arc case first.
+template <typename Dlg> void RegisterDriverDialog(int method, const QString& refusal) {
+    CTaisakukou::SetMethodDialog(method, [method, refusal](CTaisakukou& works, const CTaisakukou::SDlgArgs& args) {
         if (!works.m_pCurrentCase || !args.pCond) {
-            AfxMessageBox(QStringLiteral("このケースは浸透流解析ができる状態ではありません。"), MB_OK | MB_ICONEXCLAMATION);
+            AfxMessageBox(refusal, MB_OK | MB_ICONEXCLAMATION);
             return 0;
         }
         CSauseDriver& d = *works.GetSauseDriver();
         d.m_pCase = works.m_pCurrentCase;
         d.m_pConditionList = args.pCond;
         d.m_pArcCase = args.pArcCase;
-        CSauseDlg dlg(&works, 16, args.pView);
+        Dlg dlg(&works, method, args.pView);
         return dlg.Open();
     });
+}
+
+} // namespace
+
+void RegisterSauseDialog() {
+    RegisterDriverDialog<CSauseDlg>(16, QStringLiteral("このケースは浸透流解析ができる状態ではありません。"));
+}
+
+void RegisterSauseSimpleDialog() {
+    RegisterDriverDialog<CSauseSimpleDlg>(17, QStringLiteral("このケースは計算ができる状態ではありません。"));
 }
 
 CSauseDlg::FileChooser CSauseDlg::SetFileChooser(FileChooser chooser) {
@@ -183,10 +267,7 @@ void CSauseDlg::BuildForm(QGridLayout* form) {
     m_pQuake = new QCheckBox(QStringLiteral("地震時の安全率で最小円弧を選ぶ"), run);
     m_pQuake->setChecked(d.m_bQuake != 0);
     g->addWidget(m_pQuake, 4, 0, 1, 2);
-    const CShape* water = m_pWorks->m_pCurrentCase
-                              ? m_pWorks->m_pCurrentCase->GetActiveShape(SHAPE_WATERLEVEL, d.m_pConditionList)
-                              : nullptr;
-    m_pWater = new QLabel(QStringLiteral("初期水位：%1").arg(water ? water->GetName() : QStringLiteral("なし")), run);
+    m_pWater = new QLabel(WaterCaption(*m_pWorks, d), run);
     g->addWidget(m_pWater, 5, 0, 1, 2);
     m_pShowMesh = new QCheckBox(QStringLiteral("メッシュを表示"), run);
     int mesh = 0, value = 0, other = 0;
@@ -197,8 +278,7 @@ void CSauseDlg::BuildForm(QGridLayout* form) {
         Driver().GetShowMesh(mesh, value, other);
         Driver().SetShowMesh(on ? 1 : 0, value, other);
         MarkModified();
-        if (auto* w = dynamic_cast<QWidget*>(m_pView))
-            w->update();
+        RedrawView(m_pView);
     });
     g->addWidget(m_pShowMesh, 6, 0);
     auto* meshButton = new QPushButton(QStringLiteral("メッシュ作成"), run);
@@ -225,18 +305,7 @@ void CSauseDlg::BuildForm(QGridLayout* form) {
     tabs->addTab(run, QStringLiteral("解析条件"));
 
     // the rain wave
-    auto* rain = new QWidget(tabs);
-    auto* r = new QGridLayout(rain);
-    r->addWidget(new QLabel(QStringLiteral("降雨波形名"), rain), 0, 0);
-    m_pRainName = new QLineEdit(d.m_strRainName, rain);
-    r->addWidget(m_pRainName, 0, 1);
-    auto* import = new QPushButton(QStringLiteral("CSV読込"), rain);
-    import->setAutoDefault(false);
-    connect(import, &QPushButton::clicked, this, &CSauseDlg::OnImport);
-    r->addWidget(import, 0, 2);
-    m_pRain = NewTable(rain, {QStringLiteral("時刻(h)"), QStringLiteral("降雨強度(mm/h)")}, 0);
-    r->addWidget(m_pRain, 1, 0, 1, 3);
-    ShowRain(d.m_aRain);
+    QWidget* rain = RainTab(tabs, d, m_pRainName, m_pRain, [this] { OnImport(); });
     tabs->addTab(rain, QStringLiteral("降雨波形"));
 
     // strata: permeabilities, pitches and the characteristic curves in use
@@ -342,15 +411,6 @@ void CSauseDlg::BuildForm(QGridLayout* form) {
     tabs->addTab(m_pGraph, QStringLiteral("結果グラフ"));
 }
 
-void CSauseDlg::ShowRain(const std::vector<CSauseDriver::RainStep>& wave) {
-    m_pRain->setRowCount(static_cast<int>(wave.size()) + 10);
-    m_pRain->clearContents();
-    for (int i = 0; i < static_cast<int>(wave.size()); ++i) {
-        SetCell(m_pRain, i, 0, CPlanFormFields::Edit(wave[static_cast<size_t>(i)].time / 3600.0));
-        SetCell(m_pRain, i, 1, CPlanFormFields::Edit(wave[static_cast<size_t>(i)].rate * kMmPerHour));
-    }
-}
-
 void CSauseDlg::ShowCurves(int row) {
     m_pCurves->clearContents();
     if (row < 0 || row >= static_cast<int>(m_work.size()))
@@ -418,17 +478,7 @@ void CSauseDlg::SwitchCurves(int from, int to) {
 }
 
 void CSauseDlg::OnImport() {
-    const QString path = Chooser() ? Chooser()(this)
-                                   : QFileDialog::getOpenFileName(this, QStringLiteral("降雨波形のCSV読込"), QString(),
-                                                                  QStringLiteral("CSV (*.csv)"));
-    if (path.isEmpty())
-        return;
-    std::vector<CSauseDriver::RainStep> wave;
-    if (const QString error = CPlanSeepage::ImportRainFile(path, wave); !error.isEmpty()) {
-        AfxMessageBox(error, MB_OK | MB_ICONEXCLAMATION); // the wave on screen stays
-        return;
-    }
-    ShowRain(wave);
+    ImportRainRows(this, m_pRain);
 }
 
 QString CSauseDlg::ReadForm() {
@@ -448,18 +498,9 @@ QString CSauseDlg::ReadForm() {
     d.m_dSteadyRain = v / kMmPerHour;
 
     d.m_strRainName = m_pRainName->text().trimmed();
-    d.m_aRain.clear();
-    const QString rainTable = QStringLiteral("降雨波形");
+    if (QString e = ReadRainRows(m_pRain, d.m_aRain); !e.isEmpty())
+        return e;
     std::vector<double> row;
-    for (int i = 0; i < m_pRain->rowCount(); ++i) {
-        if (RowEmpty(m_pRain, i))
-            continue;
-        if (!RowValues(m_pRain, rainTable, i, 0, row, error))
-            return error;
-        int column = 0;
-        if (QString e = CPlanSeepage::AddRainRow(d.m_aRain, row[0], row[1], column); !e.isEmpty())
-            return QStringLiteral("%1の%2行目%3列目：%4").arg(rainTable).arg(i + 1).arg(column).arg(e);
-    }
 
     if (QString e = ReadCurves(m_nCurveRow); !e.isEmpty())
         return e;
@@ -583,8 +624,7 @@ void CSauseDlg::OnMesh() {
     }
     m_pWorks->m_aSauseMesh = seepage.MeshTriangles();
     m_pShowMesh->setChecked(true);
-    if (auto* w = dynamic_cast<QWidget*>(m_pView))
-        w->update();
+    RedrawView(m_pView);
 }
 
 bool CSauseDlg::Calculate(const CPlanTrialRunner::Progress& progress) {
@@ -637,6 +677,110 @@ void CSauseDlg::OnRowActivated(int row) {
     Driver().m_nCurrentStep = row;
     if (m_pGraph)
         m_pGraph->update();
-    if (auto* w = dynamic_cast<QWidget*>(m_pView))
-        w->update();
+    RedrawView(m_pView);
+}
+
+CSauseSimpleDlg::~CSauseSimpleDlg() {
+    // the view draws the steps of an open dialog only
+    m_pWorks->m_aSauseSimpleLines.clear();
+    m_pWorks->m_nSauseSimpleStep = -1;
+}
+
+CSauseDriver& CSauseSimpleDlg::Driver() const {
+    return *m_pWorks->GetSauseDriver();
+}
+
+void CSauseSimpleDlg::BuildForm(QGridLayout* form) {
+    const CSauseDriver& d = Driver();
+    setWindowTitle(QStringLiteral("浸透流の簡易設定法"));
+    auto* tabs = new QTabWidget(this);
+    form->addWidget(tabs, 0, 0);
+    auto* run = new QWidget(tabs);
+    auto* g = new QGridLayout(run);
+    CPlanFormFields fields;
+    m_pAlpha = fields.Add(g, 0, 0, QStringLiteral("浸透率α"), d.m_dSimpleAlpha);
+    m_pPorosity = fields.Add(g, 1, 0, QStringLiteral("有効間隙率ne"), d.m_dSimplePorosity);
+    m_pQuake = new QCheckBox(QStringLiteral("地震時の安全率で最小円弧を選ぶ"), run);
+    m_pQuake->setChecked(d.m_bQuake != 0);
+    g->addWidget(m_pQuake, 2, 0, 1, 2);
+    g->addWidget(new QLabel(WaterCaption(*m_pWorks, d), run), 3, 0, 1, 2);
+    g->addWidget(new QLabel(QStringLiteral("水位上昇量 = α × 累積雨量 / ne（地表面まで）"), run), 4, 0, 1, 2);
+    tabs->addTab(run, QStringLiteral("計算条件"));
+    tabs->addTab(RainTab(tabs, d, m_pRainName, m_pRain, [this] { OnImport(); }), QStringLiteral("降雨波形"));
+}
+
+void CSauseSimpleDlg::OnImport() {
+    ImportRainRows(this, m_pRain);
+}
+
+QString CSauseSimpleDlg::ReadForm() {
+    double alpha = DVK_NODATA, ne = DVK_NODATA;
+    QString error;
+    if (!CPlanFormFields::Read(m_pAlpha, alpha, error) || !CPlanFormFields::Read(m_pPorosity, ne, error))
+        return error;
+    std::vector<CSauseDriver::RainStep> wave;
+    if (QString e = ReadRainRows(m_pRain, wave); !e.isEmpty())
+        return e;
+    CSauseDriver check;
+    check.m_dSimpleAlpha = alpha;
+    check.m_dSimplePorosity = ne;
+    check.m_aRain = wave;
+    if (QString e = CPlanSeepage::CheckSimple(check); !e.isEmpty())
+        return e;
+    // accepted: the driver takes the form (the rain wave is the seepage analysis' too)
+    CSauseDriver& d = Driver();
+    d.m_dSimpleAlpha = alpha;
+    d.m_dSimplePorosity = ne;
+    d.m_strRainName = m_pRainName->text().trimmed();
+    d.m_aRain = std::move(wave);
+    d.m_bQuake = m_pQuake->isChecked() ? 1 : 0;
+    return {};
+}
+
+bool CSauseSimpleDlg::Calculate(const CPlanTrialRunner::Progress&) {
+    CSauseDriver& d = Driver();
+    CPlanSeepage seepage;
+    std::vector<CPlanSeepage::SSimpleStep> steps;
+    const QString error = m_pWorks->m_pCurrentCase
+                              ? seepage.RunSimple(*m_pWorks->m_pCurrentCase, d.m_pConditionList, d, steps)
+                              : QStringLiteral("このケースは計算ができる状態ではありません。");
+    if (!error.isEmpty()) {
+        AfxMessageBox(error, MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    m_steps = std::move(steps);
+    m_pWorks->m_aSauseSimpleLines.clear();
+    for (const auto& s : m_steps)
+        m_pWorks->m_aSauseSimpleLines.push_back(s.line);
+    m_pWorks->m_nSauseSimpleStep = static_cast<int>(m_steps.size()) - 1;
+    RedrawView(m_pView);
+    return true;
+}
+
+QStringList CSauseSimpleDlg::Columns() const {
+    return {QStringLiteral("時刻(h)"), QStringLiteral("累積雨量(mm)"), QStringLiteral("水位上昇量(m)"),
+            QStringLiteral("Fs(常時)"), QStringLiteral("Fs(地震時)")};
+}
+
+int CSauseSimpleDlg::RowCount() const {
+    return static_cast<int>(m_steps.size());
+}
+
+QStringList CSauseSimpleDlg::Row(int i) const {
+    const CPlanSeepage::SSimpleStep& s = m_steps[static_cast<size_t>(i)];
+    double fs = DVK_NODATA, fsQ = DVK_NODATA;
+    if (const CSauseResultSuii* r = s.result.get()) {
+        const CRepMeshPoint* arc = r->GetAcceptData();
+        fs = arc ? arc->m_dFs : r->m_dFs;
+        fsQ = arc ? arc->m_dFsQ : r->m_dFsQ;
+    }
+    return {CPlanFormFields::Num(s.time, 2), CPlanFormFields::Num(s.rain * 1000.0, 1), CPlanFormFields::Num(s.rise, 3),
+            CPlanFormFields::Num(fs, 3), CPlanFormFields::Num(fsQ, 3)};
+}
+
+void CSauseSimpleDlg::OnRowSelected(int row) {
+    if (row < 0 || row >= RowCount())
+        return;
+    m_pWorks->m_nSauseSimpleStep = row;
+    RedrawView(m_pView);
 }

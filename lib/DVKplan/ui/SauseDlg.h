@@ -10,6 +10,7 @@
 #pragma once
 
 #include "PlanMethodDlg.h"
+#include "PlanSeepage.h"
 #include "SauseDriver.h"
 #include "StratumProp.h"
 
@@ -23,6 +24,8 @@ class QTableWidget;
 
 // Registers the dialog of method 16 with CTaisakukou::SetMethodDialog.
 void RegisterSauseDialog();
+// Registers the dialog of method 17 (the simplified method).
+void RegisterSauseSimpleDialog();
 
 class CSauseDlg : public CPlanMethodDlg {
 public:
@@ -62,7 +65,6 @@ protected:
     void OnRowActivated(int row) override;
 
 private:
-    void ShowRain(const std::vector<CSauseDriver::RainStep>& wave);
     void ShowCurves(int row);
     // The curve table into the working copy of stratum row; empty when done, else the refusal.
     QString ReadCurves(int row);
@@ -71,4 +73,38 @@ private:
 
     std::vector<CStratumProp> m_work; // the strata as edited; written back when the form is accepted
     int m_nCurveRow = -1;             // the stratum whose curves the curve table shows
+};
+
+// The simplified seepage dialog (method 17): the infiltration ratio alpha, the effective porosity ne
+// and the rain wave (the seepage analysis' own, entered or read from CSV). "計算開始" raises the
+// case's active water level at the end of each rain step by alpha times the rain fallen over ne,
+// no higher than the ground, and computes Fs with it (or the accepted arc of a repeated-arc case);
+// the grid shows per step the time, the rain fallen, the rise and Fs, and the view draws the water
+// line of the step chosen in the grid. The method has no report of its own.
+class CSauseSimpleDlg : public CPlanMethodDlg {
+public:
+    using CPlanMethodDlg::CPlanMethodDlg;
+    ~CSauseSimpleDlg() override;
+
+    QLineEdit* m_pAlpha = nullptr;
+    QLineEdit* m_pPorosity = nullptr;
+    QCheckBox* m_pQuake = nullptr;
+    QLineEdit* m_pRainName = nullptr;
+    QTableWidget* m_pRain = nullptr; // time (h), rainfall (mm/h)
+    void OnImport();
+    const std::vector<CPlanSeepage::SSimpleStep>& Steps() const { return m_steps; }
+
+protected:
+    void BuildForm(QGridLayout* form) override;
+    QString ReadForm() override;
+    bool Calculate(const CPlanTrialRunner::Progress& progress) override;
+    QStringList Columns() const override;
+    int RowCount() const override;
+    QStringList Row(int i) const override;
+    void OnRowSelected(int row) override;
+    bool HasReport() const override { return false; }
+
+private:
+    CSauseDriver& Driver() const;
+    std::vector<CPlanSeepage::SSimpleStep> m_steps;
 };
