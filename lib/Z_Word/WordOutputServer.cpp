@@ -382,7 +382,7 @@ long CWordOutputServer::SaveAs(const QString& path) {
     }
     pugi::xml_node sect = MakeSectPr(m_body, m_bLandscape);
     ooxml::CPackage out = m_package;
-    out.SetPart(QString::fromLatin1(kDocumentPart), ooxml::SaveXml(m_document, m_blockStore));
+    out.SetPart(QString::fromLatin1(kDocumentPart), ooxml::SaveXml(m_document, m_blockStore, m_body));
     m_body.remove_child(sect);
     if (m_rels.first_child())
         out.SetPart(QString::fromLatin1(kRelsPart), ooxml::SaveXml(m_rels));
