@@ -4,6 +4,7 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <map>
 #include <thread>
 
 namespace {
@@ -293,7 +294,11 @@ void Refine(const CSearchPlan& plan, const SearchConstraints& k, ICircleEvaluato
             tol = std::min(tol, step0[d]);
     tol = std::max(tol * 1e-4, 1e-6);
     constexpr int kMaxEvals = 4000;
-    int evals = 0;
+    int evals = 0;    // circles tried, the budget of the pattern searches
+    int computed = 0; // circles given to the engine
+    // The pattern searches come back to circles they tried before (more than a quarter of their tries): each
+    // circle's outcome is kept, so that it is computed once and the searches take the same path.
+    std::map<std::array<double, 3>, std::pair<bool, SearchArcResult>> tried;
 
     auto inRange = [&](double x, double y, double s) {
         return !(freeDim[0] && (x < lower[0] - 1e-9 || x > upper[0] + 1e-9)) &&
@@ -308,7 +313,21 @@ void Refine(const CSearchPlan& plan, const SearchConstraints& k, ICircleEvaluato
         if (!plan.MakeCircle(x, y, s, c))
             return false;
         ++evals;
-        if (!TryCircle(c, k, ev, r, nullptr) || !HasTargetValue(r.v, opt))
+        const bool keep = std::isfinite(c.xc) && std::isfinite(c.yc) && std::isfinite(c.r);
+        const std::array<double, 3> key{c.xc, c.yc, c.r};
+        if (keep)
+            if (const auto it = tried.find(key); it != tried.end()) {
+                if (it->second.first) {
+                    r = it->second.second;
+                    r.s = s;
+                }
+                return it->second.first;
+            }
+        ++computed;
+        const bool ok = TryCircle(c, k, ev, r, nullptr) && HasTargetValue(r.v, opt);
+        if (keep)
+            tried.emplace(key, std::make_pair(ok, r));
+        if (!ok)
             return false;
         r.s = s;
         return true;
@@ -333,6 +352,10 @@ void Refine(const CSearchPlan& plan, const SearchConstraints& k, ICircleEvaluato
     };
 
     SearchArcResult best = start;
+    // best is better than a circle of the given values by more than rounding.
+    auto gained = [&](double fs, double pr) {
+        return opt.nTarget == 1 ? best.v.pr > pr + 1e-12 * std::abs(pr) : best.v.fs < fs - 1e-12 * std::abs(fs);
+    };
     double cx = x0, cy = y0;
     for (int round = 0; round < 8 && evals < kMaxEvals; ++round) {
         const double before = best.v.fs, beforePr = best.v.pr;
@@ -345,7 +368,9 @@ void Refine(const CSearchPlan& plan, const SearchConstraints& k, ICircleEvaluato
             cx = q[0];
             cy = q[1];
         }
-        if (!ridge)
+        // A later round starts where the ridge search stopped: when the axis search gains nothing there,
+        // the ridge search would only start again from its own end.
+        if (!ridge || (round > 0 && !gained(before, beforePr)))
             break;
         // The ground vertex nearest to the circle, inside the arc's range or just beyond its ends (a
         // circle that leaves the face a little above the toe, or ends a hair past it, belongs to the toe's
@@ -382,12 +407,8 @@ void Refine(const CSearchPlan& plan, const SearchConstraints& k, ICircleEvaluato
                 }
             }
         }
-        const bool improved = opt.nTarget == 1 ? best.v.pr > beforePr + 1e-12 * std::abs(beforePr)
-                                               : best.v.fs < before - 1e-12 * std::abs(before);
-        if (!improved && round > 0)
-            break;
     }
-    out.nEvaluated += evals;
+    out.nEvaluated += computed;
     out.bRefined = true;
     out.refined = best;
 }

@@ -116,6 +116,7 @@ void CWordOutputServer::OpenTemplate(const QString& path, bool) {
     m_bOpen = false;
     m_strError.clear();
     m_pending.clear();
+    m_encoding.clear();
     m_blocks.clear();
     m_blockStore = pugi::xml_node();
     m_document.reset();
@@ -308,11 +309,8 @@ bool CWordOutputServer::PlacePicture(pugi::xml_node drawing, const QImage& image
     pugi::xml_node blip = drawing.find_node([](pugi::xml_node n) { return std::string_view(n.name()) == "a:blip"; });
     if (!blip || image.isNull())
         return false;
-    const QByteArray png = EncodePng(image);
-    if (png.isEmpty())
-        return false;
     const QString media = QStringLiteral("media/image%1.png").arg(++m_nMedia);
-    m_package.SetPart(QStringLiteral("word/") + media, png);
+    m_encoding.emplace_back(QStringLiteral("word/") + media, std::async(std::launch::async, EncodePng, image));
     const QString id = ooxml::AddRelationship(m_rels, QString::fromLatin1(kImageRelType), media);
     ooxml::EnsureDefaultContentType(m_types, QStringLiteral("png"), QStringLiteral("image/png"));
     (blip.attribute("r:embed") ? blip.attribute("r:embed") : blip.append_attribute("r:embed")) = ToUtf8(id).c_str();
@@ -370,9 +368,21 @@ long CWordOutputServer::SaveAs(const QString& path) {
         return 0;
     }
     m_pending.clear();
+    QString unencoded;
+    for (auto& [part, png] : m_encoding) {
+        const QByteArray bytes = png.get();
+        if (bytes.isEmpty() && unencoded.isEmpty())
+            unencoded = part;
+        m_package.SetPart(part, bytes);
+    }
+    m_encoding.clear();
+    if (!unencoded.isEmpty()) {
+        m_strError = QStringLiteral("%1: the picture could not be encoded").arg(unencoded);
+        return 0;
+    }
     pugi::xml_node sect = MakeSectPr(m_body, m_bLandscape);
     ooxml::CPackage out = m_package;
-    out.SetPart(QString::fromLatin1(kDocumentPart), ooxml::SaveXml(m_document, m_blockStore));
+    out.SetPart(QString::fromLatin1(kDocumentPart), ooxml::SaveXml(m_document, m_blockStore, m_body));
     m_body.remove_child(sect);
     if (m_rels.first_child())
         out.SetPart(QString::fromLatin1(kRelsPart), ooxml::SaveXml(m_rels));
@@ -389,6 +399,7 @@ void CWordOutputServer::Close() {
     m_bOpen = false;
     m_fields.clear();
     m_pending.clear();
+    m_encoding.clear();
     m_package.Clear();
     m_blocks.clear();
     m_blockStore = pugi::xml_node();

@@ -11,6 +11,7 @@
 #include <QtCore/QStringList>
 #include <QtGui/QImage>
 
+#include <future>
 #include <map>
 
 class CWordOutputServer {
@@ -68,6 +69,9 @@ private:
     QStringList m_unknownBlocks;
     QHash<QString, QString> m_fields;
     std::map<QString, QImage> m_pending;
+    // Pictures placed in the document, encoded on their own threads while the document is filled; their
+    // parts (package name, PNG bytes) are added by SaveAs.
+    std::vector<std::pair<QString, std::future<QByteArray>>> m_encoding;
 
     ooxml::CPackage m_package;
     // The document being written: the template's document part, its body taken out of the document

@@ -11,7 +11,10 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
+#include <thread>
+#include <vector>
 
 namespace ooxml {
 
@@ -270,7 +273,10 @@ QByteArray SaveXml(const pugi::xml_document& doc) {
     return writer.bytes;
 }
 
-QByteArray SaveXml(const pugi::xml_document& doc, pugi::xml_node leaveOut) {
+namespace {
+
+// The document's text without the given top-level nodes.
+QByteArray SaveLeavingOut(const pugi::xml_document& doc, std::initializer_list<pugi::xml_node> leaveOut) {
     // As xml_document::save: the default declaration unless the document has its own.
     ByteArrayWriter writer;
     bool declared = false;
@@ -279,9 +285,73 @@ QByteArray SaveXml(const pugi::xml_document& doc, pugi::xml_node leaveOut) {
     if (!declared)
         writer.bytes = "<?xml version=\"1.0\"?>";
     for (pugi::xml_node child : doc.children())
-        if (child != leaveOut)
+        if (std::find(leaveOut.begin(), leaveOut.end(), child) == leaveOut.end())
             child.print(writer, "", pugi::format_raw, pugi::encoding_utf8);
     return writer.bytes;
+}
+
+}  // namespace
+
+QByteArray SaveXml(const pugi::xml_document& doc, pugi::xml_node leaveOut) {
+    return SaveLeavingOut(doc, {leaveOut});
+}
+
+QByteArray SaveXml(pugi::xml_document& doc, pugi::xml_node leaveOut, pugi::xml_node split) {
+    // Fewer children than this per thread are not worth a thread.
+    constexpr size_t kLeastPerThread = 256;
+    std::vector<pugi::xml_node> children;
+    for (pugi::xml_node child : split.children())
+        children.push_back(child);
+    const int threads = int(std::min<size_t>({std::max(1u, std::thread::hardware_concurrency()), 8,
+                                              children.size() / kLeastPerThread}));
+    if (threads < 2 || !split.parent())
+        return SaveXml(doc, leaveOut);
+
+    // The rest of the document: split moved aside into a top-level node that is left out, and in its
+    // place an element of the same name and attributes holding only a marker text.
+    static constexpr char kMarker[] = "dvk-children-of-the-split-element-4f1c9a";
+    pugi::xml_node stand = split.parent().insert_child_before(split.name(), split);
+    for (pugi::xml_attribute a : split.attributes())
+        stand.append_copy(a);
+    stand.append_child(pugi::node_pcdata).set_value(kMarker);
+    pugi::xml_node aside = doc.append_child(pugi::node_element);
+    aside.append_move(split);
+    const QByteArray frame = SaveLeavingOut(doc, {leaveOut, aside});
+    stand.parent().insert_move_before(split, stand);
+    stand.parent().remove_child(stand);
+    doc.remove_child(aside);
+    const qsizetype at = frame.indexOf(kMarker);
+    if (at < 0 || frame.indexOf(kMarker, at + 1) >= 0)
+        return SaveXml(doc, leaveOut);
+
+    // The children in runs of about equal count, several runs a thread so that the threads end together.
+    const size_t runs = size_t(threads) * 4;
+    std::vector<QByteArray> texts(runs);
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i; (i = next.fetch_add(1)) < runs;) {
+            ByteArrayWriter writer;
+            for (size_t j = children.size() * i / runs, e = children.size() * (i + 1) / runs; j < e; ++j)
+                children[j].print(writer, "", pugi::format_raw, pugi::encoding_utf8);
+            texts[i] = std::move(writer.bytes);
+        }
+    };
+    {
+        std::vector<std::jthread> pool;
+        for (int t = 1; t < threads; ++t)
+            pool.emplace_back(work);
+        work();
+    }
+    qsizetype total = frame.size() - qsizetype(sizeof(kMarker) - 1);
+    for (const QByteArray& t : texts)
+        total += t.size();
+    QByteArray out;
+    out.reserve(total);
+    out.append(frame.constData(), at);
+    for (const QByteArray& t : texts)
+        out.append(t);
+    out.append(frame.constData() + at + sizeof(kMarker) - 1, frame.size() - at - qsizetype(sizeof(kMarker) - 1));
+    return out;
 }
 
 QString AddRelationship(pugi::xml_document& rels, const QString& type, const QString& target) {

@@ -46,6 +46,9 @@ bool ParseXml(const QByteArray& data, pugi::xml_document& doc);
 QByteArray SaveXml(const pugi::xml_document& doc);
 // The same, leaving out one top-level node of the document (one it keeps for itself).
 QByteArray SaveXml(const pugi::xml_document& doc, pugi::xml_node leaveOut);
+// The same, the children of `split` (an element of the document) serialised on several threads: the text
+// is the same as from one thread. The document is rearranged while it is written and put back.
+QByteArray SaveXml(pugi::xml_document& doc, pugi::xml_node leaveOut, pugi::xml_node split);
 
 inline QString ToQString(const pugi::char_t* text) { return QString::fromUtf8(text); }
 inline std::string ToUtf8(const QString& text) { return text.toStdString(); }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -200,6 +201,31 @@ TEST(RepeatSearch, RefinementFindsTheMinimumBetweenGridNodes) {
     opt.bRefine = false;
     EXPECT_FALSE(RunSearch(Kind0(10, 20, 22, 32, 15, 25), Ground(), MakeEvaluatorFactory(bowl), opt, nullptr)
                      .bRefined);
+}
+
+// The pattern searches of the refinement come back to circles they tried: the refinement computes each
+// once, and the count of circles computed is the count the engine was given.
+TEST(RepeatSearch, RefinementComputesEachCircleOnce) {
+    std::map<std::array<double, 3>, int> seen;
+    auto counting = [&seen](const TrialCircle& t, const SlipArc& arc, CircleValues& v) {
+        ++seen[{t.xc, t.yc, t.r}];
+        return Bowl{}(t, arc, v);
+    };
+    SearchOptions opt;
+    opt.nThreads = 1;
+    const SearchOutcome o =
+        RunSearch(Kind0(10, 20, 22, 32, 15, 25), Ground(), MakeEvaluatorFactory(counting), opt, nullptr);
+    ASSERT_TRUE(o.bRefined);
+    int calls = 0;
+    for (const auto& [circle, n] : seen)
+        calls += n;
+    EXPECT_EQ(o.nEvaluated, calls);
+    for (const SearchArcResult* r : AllArcs(o))
+        if (r != &o.refined)
+            --seen[{r->circle.xc, r->circle.yc, r->circle.r}];
+    for (const auto& [circle, n] : seen)
+        EXPECT_LE(n, 1) << circle[0] << ", " << circle[1] << ", " << circle[2];
+    EXPECT_NEAR(o.refined.circle.r, Bowl{}.c, 1e-3);
 }
 
 TEST(RepeatSearch, SameResultForAnyThreadCountAndTiesGoToTheLowestIndex) {

@@ -21,6 +21,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
+#include <string>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -332,6 +334,44 @@ TEST_F(WordServerTest, PackageZipReadsBackWholeByTheZipTool) {
 
 // Pictures are written as PNG files any decoder reads back pixel for pixel: opaque and with an alpha
 // channel, grey, and of odd sizes.
+// A body of thousands of blocks written on several threads gives the text one thread gives, and the
+// document is left as it was.
+TEST(WordXmlText, BodyWrittenOnSeveralThreadsIsTheSameText) {
+    pugi::xml_document doc;
+    pugi::xml_node root = doc.append_child("w:document");
+    root.append_attribute("xmlns:w") = "urn:w";
+    root.append_attribute("note") = "a \"quoted\" & <odd> value";
+    root.append_child("w:background").append_attribute("w:color") = "FFFFFF";
+    pugi::xml_node body = root.append_child("w:body");
+    for (int i = 0; i < 3000; ++i) {
+        pugi::xml_node p = body.append_child(i % 7 ? "w:p" : "w:tbl");
+        p.append_attribute("n") = i;
+        pugi::xml_node t = p.append_child("w:r").append_child("w:t");
+        t.append_attribute("xml:space") = "preserve";
+        t.text() = (" row " + std::to_string(i) + (i % 3 ? " a<b & c>d " : "")).c_str();
+        if (i % 11 == 0)
+            p.append_child("w:br");
+    }
+    body.append_child("w:sectPr").append_child("w:pgSz").append_attribute("w:w") = 11906;
+    root.append_child("w:after");
+    pugi::xml_node store = doc.append_child("store");
+    store.append_child("w:p").text() = "left out";
+
+    const QByteArray one = ooxml::SaveXml(doc, store);
+    ASSERT_TRUE(one.startsWith("<?xml"));
+    ASSERT_FALSE(one.contains("left out"));
+    EXPECT_EQ(ooxml::SaveXml(doc, store, body), one);
+    // Put back: the same children in the same places, and the same text again.
+    EXPECT_EQ(std::distance(body.begin(), body.end()), 3001);
+    EXPECT_EQ(body.parent(), root);
+    EXPECT_STREQ(body.next_sibling().name(), "w:after");
+    EXPECT_EQ(std::distance(doc.begin(), doc.end()), 2);
+    EXPECT_EQ(ooxml::SaveXml(doc, store), one);
+    // A small body takes one thread.
+    pugi::xml_node small = root.child("w:background");
+    EXPECT_EQ(ooxml::SaveXml(doc, store, small), one);
+}
+
 TEST(WordPicturePng, DecodesToTheSamePixels) {
     auto pattern = [](int w, int h, QImage::Format format) {
         QImage image(w, h, format);
