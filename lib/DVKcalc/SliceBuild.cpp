@@ -913,8 +913,10 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
 }
 
 bool CompactApplies(const CCalcSection& sec, const CCalcParams& p, int strengthType) {
-    const bool kind = p.nCalcKind == 0 || p.nCalcKind == 2 || p.nCalcKind == 4 || p.nCalcKind == 8 ||
-                      p.nCalcKind == 9 || (p.nCalcKind == 5 && p.nJanbuType != 1);
+    // R/a correction (3) weights only the arc zones of a surface with a straight part: on a circle it is
+    // Fellenius
+    const bool kind = p.nCalcKind == 0 || p.nCalcKind == 2 || p.nCalcKind == 3 || p.nCalcKind == 4 ||
+                      p.nCalcKind == 8 || p.nCalcKind == 9 || (p.nCalcKind == 5 && p.nJanbuType != 1);
     return kind && sec.IsPrepared() && !p.HasCrack() && !sec.HasLoads() &&
            !sec.HasGyakuStratum() && strengthType >= 2 && strengthType <= 5 &&
            !(p.bEnableU && !p.nNoCalcUoverGeo && sec.HasStandingWater());

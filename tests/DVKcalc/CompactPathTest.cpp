@@ -33,6 +33,7 @@ const Option kOptions[] = {
     {"Fellenius, water, N'<0 kept", 0, 0, 2, 0, 0, 1},
     {"modified Fellenius, water", 2, 0, 2, 1, 1, 1},
     {"road", 8, 0, 3, 1, 0, 1},
+    {"R/a correction (a circle has no straight part)", 3, 0, 2, 1, 0, 1},
     {"land improvement", 9, 0, 4, 1, 0, 1},
     {"Bishop", 4, 0, 2, 1, 0, 0},
     {"Bishop, water, Pr form 1", 4, 0, 2, 1, 1, 1},
@@ -157,7 +158,7 @@ TEST(CompactPath, CasesItDoesNotTakeGoTheFullWay) {
     CCalcParams p;
     p.nCalcKind = 4;
     ASSERT_TRUE(dvkcalc::CompactApplies(sec, p, 2));
-    for (int kind : {1, 3, 6, 10})
+    for (int kind : {1, 6, 10})
         EXPECT_FALSE(dvkcalc::CompactApplies(
             sec,
             [&] {
