@@ -141,6 +141,13 @@ TEST(CompactPath, GivesTheResultsOfTheFullSlicesForEveryKindItTakes) {
                 ExpectSame(r.dLength, info.dLength, what + " length");
                 ExpectSame(r.dMaxDepth, info.dMaxDepth, what + " depth");
                 ExpectSame(calc.Info().dChordDepth, info.dChordDepth, what + " chord depth");
+                // no back-calculated strength on the compact path: no intercepts, as on the full slices
+                double c0 = 0.0, t0 = 0.0, fullC0 = 0.0, fullT0 = 0.0;
+                EXPECT_EQ(calc.Reverse(1.2, c0, t0), dvkcalc::ReverseIntercepts(p, full.data(), (int)full.size(),
+                                                                                 info, 0, 1.2, fullC0, fullT0))
+                    << what;
+                EXPECT_EQ(c0, fullC0) << what;
+                EXPECT_EQ(t0, fullT0) << what;
                 // the full records of the circle are built when asked for
                 ASSERT_EQ(calc.Slices().size(), full.size()) << what;
                 ExpectSame(calc.Slices().back().W, full.back().W, what + " slice weight");
