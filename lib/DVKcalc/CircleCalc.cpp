@@ -71,7 +71,12 @@ void CCircleCalc::Full() const {
 }
 
 int CCircleCalc::Reverse(double fs0, double& C0, double& tanPhi0) {
-    Full();
+    if (!m_bFull) {
+        // the compact path takes no back-calculated strength: no slice varies, so there is no intercept
+        // (what the full slices would give, without building them)
+        C0 = tanPhi0 = DVK_NODATA;
+        return 0;
+    }
     return dvkcalc::ReverseIntercepts(m_params, m_aSlices.data(), m_nSlices, m_info,
                                       m_params.nQuake == 2 ? 1 : 0, fs0, C0, tanPhi0);
 }

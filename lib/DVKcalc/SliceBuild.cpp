@@ -186,32 +186,25 @@ struct Moments {
     double area = 0.0, mx = 0.0, my = 0.0;
 };
 
+// The clipped ends are computed always and taken where they apply, without branches, so that a loop over
+// many slices vectorises.
 inline void Trap(double a, double b, double Ba, double Bb, double Ta, double Tb, Moments& m) {
-    double ta = Ta - Ba, tb = Tb - Bb;
-    if (ta <= 0.0 && tb <= 0.0)
-        return;
-    if (ta < 0.0 || tb < 0.0) {
-        // clip to the part where the band is thicker than zero
-        double xc = a + (b - a) * ta / (ta - tb);
-        double Bc = Ba + (Bb - Ba) * (xc - a) / (b - a);
-        if (ta < 0.0) {
-            a = xc;
-            Ba = Bc;
-            Ta = Bc;
-            ta = 0.0;
-        } else {
-            b = xc;
-            Bb = Bc;
-            Tb = Bc;
-            tb = 0.0;
-        }
-    }
-    double w = b - a;
-    if (w <= 0.0)
-        return;
-    m.area = w * 0.5 * (ta + tb);
-    m.mx = w * (a * (2 * ta + tb) + b * (ta + 2 * tb)) / 6.0;
-    m.my = w * ((Ta * Ta + Ta * Tb + Tb * Tb) - (Ba * Ba + Ba * Bb + Bb * Bb)) / 6.0;
+    const double ta = Ta - Ba, tb = Tb - Bb;
+    // clip to the part where the band is thicker than zero: from the left end (ta < 0) or to the right end
+    // (tb < 0). Where no clip applies the divisions take 2, so that nothing overflows or divides by 0 in a
+    // vectorised loop (not 1: the compiler would fold that back into a division of every lane).
+    const bool left = ta < 0.0, right = !left && tb < 0.0;
+    const double dt = ta - tb, w0 = b - a;
+    const double xc = a + w0 * ta / ((left || right) && dt != 0.0 ? dt : 2.0);
+    const double Bc = Ba + (Bb - Ba) * (xc - a) / (w0 != 0.0 ? w0 : 2.0);
+    const double a1 = left ? xc : a, Ba1 = left ? Bc : Ba, Ta1 = left ? Bc : Ta, ta1 = left ? 0.0 : ta;
+    const double b1 = right ? xc : b, Bb1 = right ? Bc : Bb, Tb1 = right ? Bc : Tb, tb1 = right ? 0.0 : tb;
+    const double w = b1 - a1;
+    const bool none = (ta <= 0.0 && tb <= 0.0) || w <= 0.0;
+    m.area = none ? 0.0 : w * 0.5 * (ta1 + tb1);
+    // (a product rather than a selection: a loop that never reads mx then stays free of branches)
+    m.mx = (none ? 0.0 : 1.0) * (w * (a1 * (2 * ta1 + tb1) + b1 * (ta1 + 2 * tb1)) / 6.0);
+    m.my = none ? 0.0 : w * ((Ta1 * Ta1 + Ta1 * Tb1 + Tb1 * Tb1) - (Ba1 * Ba1 + Ba1 * Bb1 + Bb1 * Bb1)) / 6.0;
 }
 
 // Stratum and strength of a base at (xm, ym) in strip `sm` for the strength type of its surface piece.
@@ -920,8 +913,10 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
 }
 
 bool CompactApplies(const CCalcSection& sec, const CCalcParams& p, int strengthType) {
-    const bool kind = p.nCalcKind == 0 || p.nCalcKind == 2 || p.nCalcKind == 4 || p.nCalcKind == 8 ||
-                      p.nCalcKind == 9 || (p.nCalcKind == 5 && p.nJanbuType != 1);
+    // R/a correction (3) weights only the arc zones of a surface with a straight part: on a circle it is
+    // Fellenius
+    const bool kind = p.nCalcKind == 0 || p.nCalcKind == 2 || p.nCalcKind == 3 || p.nCalcKind == 4 ||
+                      p.nCalcKind == 8 || p.nCalcKind == 9 || (p.nCalcKind == 5 && p.nJanbuType != 1);
     return kind && sec.IsPrepared() && !p.HasCrack() && !sec.HasLoads() &&
            !sec.HasGyakuStratum() && strengthType >= 2 && strengthType <= 5 &&
            !(p.bEnableU && !p.nNoCalcUoverGeo && sec.HasStandingWater());
@@ -1000,12 +995,16 @@ int BuildCircleSlices(const CCalcSection& sec, const CCalcSlipSurface& circle, c
     for (int i = 0; i < n; ++i)
         lenSum += l[i];
 
-    // Weight and its centroid height strip by strip, then the base: stratum, strength and pore pressure.
-    // The strength of a stratum is looked up once unless it grows with depth.
+    // Weight and its centroid height, then the base: stratum, strength and pore pressure. A run of slices
+    // inside one strip takes each band of the strip over the whole run (a loop without branches that
+    // vectorises); a slice across strip edges walks the strips. The strength of a stratum is looked up once
+    // unless it grows with depth.
     const double gw = p.dGammaW;
     int lastStratum = -1;
     CBaseStrength lastStrength;
-    for (int i = 0, j = sec.FindStrip(x[0]); i < n; ++i) {
+    double* const Wt = cs.W.data();
+    double* const My = cs.arm.data(); // the moment, turned into the arm below
+    auto weightOf = [&](int i, int& j) { // slice i strip by strip from strip j
         const double xa = x[i], xb = x[i + 1];
         double W = 0.0, my = 0.0;
         for (double a = xa; a < xb - 1e-12;) {
@@ -1027,33 +1026,84 @@ int BuildCircleSlices(const CCalcSection& sec, const CCalcSlipSurface& circle, c
                 return code;
             a = e;
         }
-        cs.W[i] = W;
-        cs.arm[i] = my; // the moment, turned into the arm below
-
-        const double xm = 0.5 * (xa + xb);
+        Wt[i] = W;
+        My[i] = my;
+        return (int)SLICE_OK;
+    };
+    auto baseOf = [&](int i, int j) { // the base of slice i, whose weight ended in strip j
+        const double xm = 0.5 * (x[i] + x[i + 1]);
         const double ym = ymid[i];
         const CCalcSection::Strip& sm = sec.GetStrip(StripAt(sec, j, xm));
         const double gm = sm.ground.At(xm);
         const bool isVoid = ym >= gm - 1e-12;
         cs.bVoid[i] = isVoid;
         cs.c[i] = cs.tanPhi[i] = cs.u[i] = 0.0;
-        if (!isVoid) {
-            const int stratum = StratumAt(sec, sm, xm, ym);
-            if (stratum < 0 || stratum != lastStratum || StrengthVaries(sec, stratum, pc.nStrengthType)) {
-                if (const int code = StratumStrength(sec, p, stratum, ym, pc.nStrengthType, lastStrength);
-                    code != SLICE_OK)
-                    return code;
-                lastStratum = stratum;
+        if (isVoid)
+            return (int)SLICE_OK;
+        const int stratum = StratumAt(sec, sm, xm, ym);
+        if (stratum < 0 || stratum != lastStratum || StrengthVaries(sec, stratum, pc.nStrengthType)) {
+            if (const int code = StratumStrength(sec, p, stratum, ym, pc.nStrengthType, lastStrength);
+                code != SLICE_OK)
+                return code;
+            lastStratum = stratum;
+        }
+        const CBaseStrength& bs = lastStrength;
+        cs.c[i] = bs.c;
+        cs.tanPhi[i] = bs.tanPhi;
+        if (sm.bHasWater && p.bEnableU) {
+            double w = sm.water.At(xm);
+            if (w > gm && p.nNoCalcUoverGeo)
+                w = ym; // water above the ground excluded: no pore pressure here
+            if (w - ym > 0.0)
+                cs.u[i] = gw * (w - ym);
+        }
+        return (int)SLICE_OK;
+    };
+    for (int i = 0, j = sec.FindStrip(x[0]); i < n;) {
+        while (j + 1 < nStrips && sec.GetStrip(j).x1 <= x[i] + 1e-12)
+            ++j;
+        const CCalcSection::Strip& st = sec.GetStrip(j);
+        // the run [i, e): slices that end inside strip j and the arc, as weightOf would take them in one step
+        int e = i;
+        while (e < n && x[e] < x[e + 1] - 1e-12 && x[e + 1] <= st.x1 && x[e + 1] <= pc.p2.x &&
+               (e == i || j + 1 >= nStrips || !(st.x1 <= x[e] + 1e-12)))
+            ++e;
+        // a band with a stratum but no unit weight: weightOf, slice by slice, reports it where it is cut
+        bool runOk = e > i;
+        for (int k = 0; runOk && k + 1 < st.nLineCount; ++k) {
+            const CCalcSection::Band& band = sec.GetBand(st.nFirstBand + k);
+            runOk = band.nStratum < 0 || IsValidValue(band.dGamma);
+        }
+        if (runOk) {
+            std::fill(Wt + i, Wt + e, 0.0);
+            std::fill(My + i, My + e, 0.0);
+            for (int k = 0; k + 1 < st.nLineCount; ++k) {
+                const CCalcSection::Band& band = sec.GetBand(st.nFirstBand + k);
+                if (band.nStratum < 0)
+                    continue;
+                const CStripLine lo = sec.GetLine(st.nFirstLine + k), hi = sec.GetLine(st.nFirstLine + k + 1);
+                const double g = band.dGamma;
+#pragma omp simd
+                for (int s = i; s < e; ++s) {
+                    // the band's bottom, as BandsAbove takes it: the higher of its lower line and the arc
+                    const double la = lo.At(x[s]), lb = lo.At(x[s + 1]), sa = yBot[s], sb = yBot[s + 1];
+                    Moments m;
+                    Trap(x[s], x[s + 1], la < sa ? sa : la, lb < sb ? sb : lb, hi.At(x[s]), hi.At(x[s + 1]), m);
+                    const bool has = m.area > 0.0; // (adding 0 where not leaves the sums as they are)
+                    Wt[s] += g * (has ? m.area : 0.0);
+                    My[s] += g * (has ? m.my : 0.0);
+                }
             }
-            const CBaseStrength& bs = lastStrength;
-            cs.c[i] = bs.c;
-            cs.tanPhi[i] = bs.tanPhi;
-            if (sm.bHasWater && p.bEnableU) {
-                double w = sm.water.At(xm);
-                if (w > gm && p.nNoCalcUoverGeo)
-                    w = ym; // water above the ground excluded: no pore pressure here
-                if (w - ym > 0.0)
-                    cs.u[i] = gw * (w - ym);
+            for (int s = i; s < e; ++s)
+                if (const int code = baseOf(s, j); code != SLICE_OK)
+                    return code;
+            i = e;
+        } else {
+            for (const int last = std::max(e, i + 1); i < last; ++i) {
+                if (const int code = weightOf(i, j); code != SLICE_OK)
+                    return code;
+                if (const int code = baseOf(i, j); code != SLICE_OK)
+                    return code;
             }
         }
     }

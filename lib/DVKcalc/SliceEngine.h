@@ -100,7 +100,8 @@ struct CCompactSlices {
 };
 
 // Whether a trial circle of this case can take the compact path: Fellenius (0, 9), modified Fellenius
-// (2, 8), simplified Bishop (4) and Janbu (5, type 0), with or without the rounding of the slice forces,
+// (2, 8), R/a correction (3, Fellenius on a circle), simplified Bishop (4) and Janbu (5, type 0), with or
+// without the rounding of the slice forces,
 // without crack, loads, strata whose strength is back-calculated, or water counted standing above the
 // ground; base strength types 2-5.
 // Everything else takes BuildSlices and ComputeMethod (which give the same results where both apply).

@@ -180,6 +180,26 @@ inline void Strength(const CSliceCore& s, double cVar, double tanVar, double& c,
     }
 }
 
+// The hot loops built for the vector units of the machine where it has them, the loader choosing the
+// build at run time (the plain build elsewhere). Only element-wise loops take it: their results are the
+// same in every build (no fused multiply-add, -ffp-contract=off), so the slices never depend on the
+// instruction set.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__ELF__)
+#define DVK_VECTOR_CLONES __attribute__((target_clones("avx2", "sse4.1", "default")))
+#else
+#define DVK_VECTOR_CLONES
+#endif
+
+// RoundScaled over v[0, n) in place, in one loop that vectorises where the machine rounds vectors (SSE4.1);
+// a scale of 0 (no rounding) leaves the values as they are.
+DVK_VECTOR_CLONES void RoundScaledAll(double* v, int n, double scale, int type) {
+    if (!(scale > 0.0))
+        return;
+#pragma omp simd
+    for (int i = 0; i < n; ++i)
+        v[i] = RoundScaled(v[i], scale, type);
+}
+
 // Bishop's and Janbu's iteration S_i = num_i / m_i, m_i = A_i + B_i / F, F = ΣS / sumD from the start value f
 // until |dF| < 1e-6 (at most 100 steps), over contiguous arrays so that its sums vectorise. An m below 1e-9
 // stops it (no Fs); at the converged F every m must reach its least value mMin[i]. Returns true with f and
@@ -668,10 +688,12 @@ int ComputeCompact(const CCalcParams& p, const CCompactSlices& cs, const CSurfac
     out.dF0 = f0;
     const double pFs[2] = {p.dPlanFsN, p.dPlanFsQ};
     const bool bishop = fam == BISHOP;
-    // per-slice terms of the iteration: S = num / (A + B / Fs), the driving force D and the least m_a
+    // per-slice terms: of the iteration S = num / (A + B / Fs), the driving force D and the least m_a; the
+    // rounded T, Te and Fellenius S
     thread_local std::vector<double> buf;
-    buf.resize(5 * (size_t)n);
+    buf.resize(8 * (size_t)n);
     double *vNum = buf.data(), *vA = vNum + n, *vB = vA + n, *vD = vB + n, *vMin = vD + n;
+    double *vT = vMin + n, *vTe = vT + n, *vS = vTe + n;
     bool anyFailed = false;
     // The unit filter's rounding of each slice's S, T and Te (p.RoundS, p.RoundT) applies where the full
     // records take it: the linear kinds' sums, Bishop's driving force and the Fellenius start value of the
@@ -684,21 +706,31 @@ int ComputeCompact(const CCalcParams& p, const CCompactSlices& cs, const CSurfac
         const double neOn = st ? 1.0 : 0.0;
         double fs = DVK_NODATA;
         double s0 = 0.0, d0 = 0.0, sumT = 0.0, sumTe = 0.0, sumN = 0.0, sumU = 0.0;
+        // T, Te and the Fellenius S of each slice, rounded, in loops without branches that vectorise; the
+        // sums below add them in slice order
+        const bool modified = fam == MODIFIED, nu0 = p.nNU0 != 0;
+#pragma omp simd
+        for (int i = 0; i < n; ++i) {
+            const double N = W[i] * ca[i], Ne = kh * W[i] * sa[i];
+            const double U = modified ? u[i] * b[i] * ca[i] : u[i] * l[i];
+            const double np = N - Ne - U;
+            vT[i] = W[i] * sa[i];
+            vTe[i] = kh * W[i] * arm[i];
+            vS[i] = c[i] * l[i] + (nu0 && np < 0.0 ? 0.0 : np) * tp[i];
+        }
+        RoundScaledAll(vT, n, p.dRoundScale[1], p.nRoundType);
+        if (kh != 0.0) // without shaking Te is 0
+            RoundScaledAll(vTe, n, p.dRoundScale[1], p.nRoundType);
+        RoundScaledAll(vS, n, p.dRoundScale[0], p.nRoundType);
         if (fam == FELLENIUS || fam == MODIFIED) {
-            const bool modified = fam == MODIFIED;
             for (int i = 0; i < n; ++i) {
-                const double T = p.RoundT(W[i] * sa[i]), Te = kh != 0.0 ? p.RoundT(kh * W[i] * arm[i]) : 0.0,
-                             N = W[i] * ca[i], Ne = kh * W[i] * sa[i];
-                const double U = modified ? u[i] * b[i] * ca[i] : u[i] * l[i];
-                double np = N - Ne - U;
-                if (p.nNU0 && np < 0.0)
-                    np = 0.0;
-                s0 += p.RoundS(c[i] * l[i] + np * tp[i]);
+                const double T = vT[i], Te = vTe[i], N = W[i] * ca[i], Ne = kh * W[i] * sa[i];
+                s0 += vS[i];
                 d0 += T + Te;
                 sumT += T;
                 sumTe += Te;
                 sumN += N - neOn * Ne;
-                sumU += U;
+                sumU += modified ? u[i] * b[i] * ca[i] : u[i] * l[i];
             }
             r.dS = s0;
             r.dT = sumT;
@@ -708,23 +740,20 @@ int ComputeCompact(const CCalcParams& p, const CCompactSlices& cs, const CSurfac
             if (d0 > tiny)
                 fs = s0 / d0;
         } else {
-            // One pass over the slices gathers what does not depend on Fs, the Fellenius start value among
-            // it.
-            const bool nu0 = p.nNU0 != 0;
+            // the sums that do not depend on Fs, the Fellenius start value among them
             double roundedT = 0.0, roundedTe = 0.0;
             for (int i = 0; i < n; ++i) {
-                const double T = p.RoundT(W[i] * sa[i]), Te = kh != 0.0 ? p.RoundT(kh * W[i] * arm[i]) : 0.0,
-                             N = W[i] * ca[i], Ne = kh * W[i] * sa[i];
-                const double np = N - Ne - u[i] * l[i];
-                s0 += p.RoundS(c[i] * l[i] + (nu0 && np < 0.0 ? 0.0 : np) * tp[i]);
+                const double T = vT[i], Te = vTe[i], N = W[i] * ca[i], Ne = kh * W[i] * sa[i];
+                s0 += vS[i];
                 d0 += T + Te;
                 roundedT += T;
                 roundedTe += Te;
-                const double ub = u[i] * b[i];
-                vNum[i] = c[i] * b[i] + (W[i] - ub) * tp[i];
                 sumN += N - neOn * Ne;
-                sumU += ub;
+                sumU += u[i] * b[i];
             }
+#pragma omp simd
+            for (int i = 0; i < n; ++i)
+                vNum[i] = c[i] * b[i] + (W[i] - u[i] * b[i]) * tp[i];
             if (bishop) {
                 // ΣD of the iteration takes the rounded forces, the Pr at the planned Fs the unrounded
                 sumT = roundedT;

@@ -33,6 +33,7 @@ const Option kOptions[] = {
     {"Fellenius, water, N'<0 kept", 0, 0, 2, 0, 0, 1},
     {"modified Fellenius, water", 2, 0, 2, 1, 1, 1},
     {"road", 8, 0, 3, 1, 0, 1},
+    {"R/a correction (a circle has no straight part)", 3, 0, 2, 1, 0, 1},
     {"land improvement", 9, 0, 4, 1, 0, 1},
     {"Bishop", 4, 0, 2, 1, 0, 0},
     {"Bishop, water, Pr form 1", 4, 0, 2, 1, 1, 1},
@@ -140,6 +141,13 @@ TEST(CompactPath, GivesTheResultsOfTheFullSlicesForEveryKindItTakes) {
                 ExpectSame(r.dLength, info.dLength, what + " length");
                 ExpectSame(r.dMaxDepth, info.dMaxDepth, what + " depth");
                 ExpectSame(calc.Info().dChordDepth, info.dChordDepth, what + " chord depth");
+                // no back-calculated strength on the compact path: no intercepts, as on the full slices
+                double c0 = 0.0, t0 = 0.0, fullC0 = 0.0, fullT0 = 0.0;
+                EXPECT_EQ(calc.Reverse(1.2, c0, t0), dvkcalc::ReverseIntercepts(p, full.data(), (int)full.size(),
+                                                                                 info, 0, 1.2, fullC0, fullT0))
+                    << what;
+                EXPECT_EQ(c0, fullC0) << what;
+                EXPECT_EQ(t0, fullT0) << what;
                 // the full records of the circle are built when asked for
                 ASSERT_EQ(calc.Slices().size(), full.size()) << what;
                 ExpectSame(calc.Slices().back().W, full.back().W, what + " slice weight");
@@ -157,7 +165,7 @@ TEST(CompactPath, CasesItDoesNotTakeGoTheFullWay) {
     CCalcParams p;
     p.nCalcKind = 4;
     ASSERT_TRUE(dvkcalc::CompactApplies(sec, p, 2));
-    for (int kind : {1, 3, 6, 10})
+    for (int kind : {1, 6, 10})
         EXPECT_FALSE(dvkcalc::CompactApplies(
             sec,
             [&] {
