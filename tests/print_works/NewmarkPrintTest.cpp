@@ -89,6 +89,18 @@ protected:
         return -1;
     }
 
+    // A wave file: gal for 0.5 s, then 0 up to tEnd, every 0.01 s; empty when it cannot be written.
+    QString PulseFile(const QString& name, double gal, double tEnd) {
+        QString csv = QStringLiteral("time,acc\n");
+        for (int i = 0; i <= std::lround(tEnd * 100); ++i)
+            csv += QStringLiteral("%1,%2\n").arg(i * 0.01, 0, 'f', 2).arg(i < 50 ? gal : 0.0);
+        const QString path = out.filePath(name);
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(csv.toUtf8()) < 0)
+            return {};
+        return path;
+    }
+
     QTemporaryDir out;
     CDVKwinView* view = nullptr;
     CCase* theCase = nullptr;
@@ -209,15 +221,8 @@ TEST_F(NewmarkPrint, RepeatedArcCaseReportsItsArcAndListsTheSearch) {
 // word processor) of the chosen sections.
 TEST_F(NewmarkPrint, DialogRunPrintsAndWritesTheChosenSections) {
     // a pulse above the slip's yield coefficient for 0.5 s, sampled every 0.01 s over 1 s
-    QString csv = QStringLiteral("time,acc\n");
-    for (int i = 0; i <= 100; ++i)
-        csv += QStringLiteral("%1,%2\n").arg(i * 0.01, 0, 'f', 2).arg(i < 50 ? 600.0 : 0.0);
-    const QString wave = out.filePath(QStringLiteral("pulse.csv"));
-    {
-        QFile f(wave);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(csv.toUtf8());
-    }
+    const QString wave = PulseFile(QStringLiteral("pulse.csv"), 600.0, 1.0);
+    ASSERT_FALSE(wave.isEmpty());
     QStringList pages;
     QString word;
     double delta = -1.0;
@@ -331,15 +336,8 @@ TEST_F(NewmarkPrint, RepeatedArcRunReportsTheArcAfterTheMovement) {
     arcCase->SetResultMesh(std::move(mesh));
     theCase->m_bRepeatCase = 1;
 
-    QString csv = QStringLiteral("time,acc\n");
-    for (int i = 0; i <= 300; ++i)
-        csv += QStringLiteral("%1,%2\n").arg(i * 0.01, 0, 'f', 2).arg(i < 50 ? 800.0 : 0.0);
-    const QString wave = out.filePath(QStringLiteral("strong.csv"));
-    {
-        QFile f(wave);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(csv.toUtf8());
-    }
+    const QString wave = PulseFile(QStringLiteral("strong.csv"), 800.0, 3.0);
+    ASSERT_FALSE(wave.isEmpty());
     QStringList pages;
     QString word;
     QStringList wordBoxTexts;
