@@ -2,6 +2,7 @@
 // coefficient against the engine, the R/a variant against the circle, and the wave file reader.
 #include "BenchmarkSections.h"
 #include "HandSection.h"
+#include "ReservoirSite.h"
 
 #include "NewmarkCalc.h"
 
@@ -296,6 +297,47 @@ TEST_F(NewmarkMovedArc, TreatedSlicesSlowTheSlide) {
         EXPECT_GT(treated.GetLast()->GetNowKy(), treated.GetFirst()->GetNowKy() + 0.01);
         EXPECT_EQ(plain.GetLast()->GetNowKy(), plain.GetFirst()->GetNowKy());
     }
+}
+
+// A run on the reservoir slope's arc – straight – arc slip keeps the parts of the body: the arcs' J
+// reduced by their arms plus the straight part's mass is the body's equivalent mass, and the parts'
+// driving and resisting moments at kh = 0 reduce to the body's forces.
+TEST(NewmarkRaRun, PartsReduceToTheBody) {
+    ReservoirSite site;
+    auto* face = static_cast<CSpSlideFace*>(site.list->GetShape(SHAPE_SLIDEFACE, 0));
+    face->RemoveAll();
+    const std::pair<double, double> points[] = {{23, 25}, {27, 22.6}, {32, 21.5}, {46, 24}, {54, 28.5}, {60, 35}};
+    for (auto [x, y] : points)
+        face->Add(x, y);
+    face->SetStrengthSize(6);
+    for (int i = 0; i < 6; ++i)
+        face->SetStyle(i, i == 0 || i == 3 ? 1 : 0);
+    site.cs.m_nCalcKind = 3;
+    CNewmarkWave wave;
+    for (int i = 0; i <= 100; ++i) {
+        wave.aTime.push_back(0.01 * i);
+        wave.aGal.push_back(i == 0 ? 0.0 : 500.0);
+    }
+    SNewmarkRun run;
+    DatNewmarkCont cont;
+    QString error;
+    ASSERT_TRUE(NewmarkRunCase(site.cs, site.list.get(), wave, run, cont, &error)) << error.toStdString();
+    EXPECT_FALSE(cont.m_bCircle);
+    const CNewmarkRaRecord* ra = cont.m_ra;
+    ASSERT_TRUE(ra[0].m_bCalc && ra[1].m_bCalc && ra[2].m_bCalc);
+    const DatNewmark& first = *cont.m_steps.GetFirst();
+    double mass = ra[2].m_dJ, drive = ra[2].m_dMdk, resist = ra[2].m_dMrk;
+    for (int k : {0, 1}) {
+        EXPECT_GT(ra[k].m_dR, 0.0);
+        EXPECT_GT(ra[k].m_dA, 0.0);
+        EXPECT_LE(ra[k].m_dA, ra[k].m_dR + 1e-9);
+        mass += ra[k].m_dJ / (ra[k].m_dA * ra[k].m_dA);
+        drive += ra[k].m_dMdk / ra[k].m_dA;
+        resist += ra[k].m_dMrk / ra[k].m_dA;
+    }
+    EXPECT_NEAR(mass, first.GetNowJ(), 1e-9 * mass);
+    EXPECT_NEAR(drive, first.GetNowMdk(), 1e-9 * std::abs(drive));
+    EXPECT_NEAR(resist, first.GetNowMrk(), 1e-9 * std::abs(resist));
 }
 
 // The wave file: headings and comments skipped, a malformed file refused with its line and column and
