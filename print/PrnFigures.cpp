@@ -473,12 +473,24 @@ void CPrnReport::DrawSliceSection(QPainter* dc, ViewInf& T, const QString& name,
     CCase work(*m_pCase);
     const bool ponding = kind == 7 || kind == 11;
     const bool word = !T.m_bPaper;
-    const int made = ponding ? MakeTansuiSlices(slices, work, name, word, name.contains(QStringLiteral("TansuiDown")))
-                             : CDVKwinView::BuildSlices(slices, m_pCase);
-    if (made != 0)
-        return;
+    // kind 17, the figure of the moved arc's slice summary ("…_Newmark"): the arc after the movement of
+    // a Newmark run on a circle (the rotation of its last step at rest), over the section with the
+    // turned mass
+    CTaisakukou* works = kind == 17 && name.endsWith(QStringLiteral("_Newmark")) ? Works() : nullptr;
+    CNewmarkCommon* newmark = works ? works->GetNewmarkData() : nullptr;
+    const double rotation = newmark && newmark->HasResult() ? newmark->m_result.m_steps.AfterMoveRotation() : 0.0;
+    CCalcDriver movedDriver;
+    CNewmarkTempData temp;
+    const bool moved = newmark && newmark->MakeCalcDriverAfterMoveEnko(movedDriver, rotation, temp);
+    const CSliceList* shown = moved ? movedDriver.GetSliceList() : &slices;
+    if (!moved) {
+        const int made = ponding ? MakeTansuiSlices(slices, work, name, word, name.contains(QStringLiteral("TansuiDown")))
+                                 : CDVKwinView::BuildSlices(slices, m_pCase);
+        if (made != 0)
+            return;
+    }
     double left = 0, top = 0, right = 0, bottom = 0;
-    slices.GetRect(left, top, right, bottom);
+    shown->GetRect(left, top, right, bottom);
     if (!(right > left) || !(top > bottom))
         return;
     PainterState state(dc);
@@ -494,6 +506,16 @@ void CPrnReport::DrawSliceSection(QPainter* dc, ViewInf& T, const QString& name,
     T.SetExtents(left, right, bottom, top);
     FitTransform(dc, T, frame);
     m_pView->GetShowInfo() = m_sliceInfoShow;
+    if (moved) {
+        Restore<double> turned(newmark->m_dRotation);
+        newmark->m_dRotation = rotation;
+        m_pView->GetShowInfo().flags[0] = 0;
+        m_pView->DrawSection(dc, T, m_pCase);
+        if (!works->IsNewmark())   // else the section drew it
+            works->DrawNewmarkMass(dc, &T);
+        shown->Draw(*dc, T.WorldToDevice(), m_sliceInfoShow, 12 * T.GetFontMultiple(), nullptr);
+        return;
+    }
     if (!ponding) {
         m_pView->DrawSection(dc, T, m_pCase);
         return;

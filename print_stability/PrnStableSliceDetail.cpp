@@ -23,13 +23,20 @@ const QString kDashWide = QStringLiteral("   －");
 } // namespace
 
 std::unique_ptr<CCalcDriver> CPrnStable::MakeNewmarkDriver() {
-    // Only the settings of the Newmark check exist in the model; the slices after the movement need
-    // its result series, so without a result (or for the arc of a search, which moves) none is made.
-    if (!m_pNewmark || !m_pNewmark->HasResult() || !m_pNewmark->m_pCase || m_pNewmark->WhatNM() == 15)
+    // The slices after the movement need a Newmark result: a run on a circle gives the arc after the
+    // movement (the mass turned by the rotation of the last step at rest), a run on the R/a surface of
+    // a specified slip the case's own slices.
+    if (!m_pNewmark || !m_pNewmark->HasResult() || !m_pNewmark->m_pCase)
         return nullptr;
+    auto drv = std::make_unique<CCalcDriver>();
+    if (m_pNewmark->m_result.m_bCircle) {
+        CNewmarkTempData temp;
+        if (!m_pNewmark->MakeCalcDriverAfterMoveEnko(*drv, m_pNewmark->m_result.m_steps.AfterMoveRotation(), temp))
+            return nullptr;
+        return drv;
+    }
     CCase* pCase = m_pNewmark->m_pCase;
     CConditionList* list = m_pNewmark->m_pConditionList ? m_pNewmark->m_pConditionList : Site().pConditionList;
-    auto drv = std::make_unique<CCalcDriver>();
     drv->CreateCalc(pCase);
     drv->SetDataPtr(pCase, list);
     CSliceList* slices = drv->CreateSliceList();

@@ -11,9 +11,12 @@
 #include <QtCore/QString>
 
 #include <array>
+#include <memory>
 
 class CArchive;
 class CArcCase;
+class CCalcDriver;
+struct CCaseCalcModel;
 class CCase;
 class CCmdTarget;
 class CConditionList;
@@ -29,6 +32,12 @@ public:
     bool IsPrint() const;
     bool operator==(const PrintNewmarkSet&) const = default;
     std::array<int, kItems> m_nItem{1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 1};
+};
+
+// What a driver of the arc after the movement computes on (its slice list also keeps it).
+class CNewmarkTempData {
+public:
+    std::shared_ptr<CCaseCalcModel> m_pModel;
 };
 
 class CNewmarkCommon {
@@ -66,6 +75,15 @@ public:
     QString m_strWaveName;     // the input wave of the last run
     const DatNewmarkArray* GetCurrentResult() const { return HasResult() ? &m_result.m_steps : nullptr; }
     const DatNewmark* GetFinalResult() const { return HasResult() ? m_result.m_steps.GetLast() : nullptr; }
+
+    // The driver of the arc after the movement by rotation (rad) of a run on a circle: the run's case and
+    // conditions with the run's circle, the mass turned about its centre, then the floating slices
+    // removed (m_nFloatRemove) or the mass re-cut on the circle; its slices computed with the case's
+    // planned safety factors. false (drv untouched) without such a run or when the section cannot be made.
+    bool MakeCalcDriverAfterMoveEnko(CCalcDriver& drv, double rotation, CNewmarkTempData& temp) const;
+    // The parts of the ground's mass of that run turned by rotation, as outlines (for drawing); empty
+    // without a run on a circle.
+    std::vector<std::vector<dvkcalc::CDPoint2>> MovedMassOutlines(double rotation) const;
 
     // Bound by SetData (not saved).
     CCmdTarget* m_pView = nullptr;

@@ -62,6 +62,45 @@ std::vector<CSliceCore> CoresOf(const CSliceList& list, bool residual) {
     return residual ? CCalcDriver::ResidualCores(&list) : list.Cores();
 }
 
+// The parts of an R/a body at kh = 0 (Fellenius forces): the head arc (record 0) and the toe arc
+// (record 1) with radius, arm, J about their centre and the moments r·ΣD, r·ΣS of their slices; the
+// straight part (record 2) with its mass and forces ΣD, ΣS. The body's equivalent mass is then
+// M_0 + Σ J_i/a_i² and its driving force T_0 + Σ MD_i/a_i.
+void RaParts(const CSliceList& list, const CCalcParams& params, double g, CNewmarkRaRecord (&ra)[3]) {
+    const std::vector<CSliceCore>& cores = list.Cores();
+    const int n = (int)cores.size();
+    std::vector<int> zone(cores.size());
+    dvkcalc::CRaZones z;
+    if (n == 0 || !dvkcalc::RaZonesOf(cores.data(), n, list.Info(), zone.data(), z))
+        return;
+    CCalcParams p = SeismicParams(params);
+    p.nCalcKind = 0;
+    p.dKh = 0.0;
+    std::vector<double> perS(cores.size()), perD(cores.size());
+    double sumS = 0.0, sumD = 0.0;
+    dvkcalc::ResistAtEx(p, cores.data(), n, list.Info(), 1, 1.0, DVK_NODATA, DVK_NODATA, sumS, sumD, perS.data(),
+                        perD.data());
+    CNewmarkRaRecord parts[3];
+    for (int i = 0; i < n; ++i) {
+        const int k = zone[(size_t)i];
+        if (k < 0 || k > 2)
+            return;
+        const double r = k == 0 ? 1.0 : z.r[k];
+        parts[k].m_dJ += k == 0 ? cores[(size_t)i].W / g : SliceInertia(cores[(size_t)i], z.xc[k], z.yc[k], g);
+        parts[k].m_dMdk += r * perD[(size_t)i];
+        parts[k].m_dMrk += r * perS[(size_t)i];
+    }
+    for (int k : {1, 2}) {
+        parts[k].m_bCalc = parts[k].m_dJ > 0.0;
+        parts[k].m_dR = z.r[k];
+        parts[k].m_dA = z.a[k];
+    }
+    parts[0].m_bCalc = true;
+    ra[0] = parts[1];
+    ra[1] = parts[2];
+    ra[2] = parts[0];
+}
+
 } // namespace
 
 SNewmarkBody NewmarkCircleBody(const CSliceList& list, const CCalcParams& params, double g, bool residual) {
@@ -154,21 +193,36 @@ SNewmarkBody NewmarkRaBody(const CSliceList& list, const CCalcParams& params, do
 }
 
 bool NewmarkIntegrate(const SNewmarkBody& peak, const SNewmarkBody* residual, const std::vector<double>& t,
-                      const std::vector<double>& kh, DatNewmarkArray& out, const NewmarkProgress& progress) {
+                      const std::vector<double>& kh, DatNewmarkArray& out, const NewmarkProgress& progress,
+                      const NewmarkMoved& moved) {
     out.m_a.clear();
     if (!peak.IsValid() || t.size() != kh.size() || t.size() < 2)
         return false;
     for (size_t i = 1; i < t.size(); ++i)
         if (!(t[i] > t[i - 1]))
             return false;
-    const bool useResidual = residual && residual->IsValid();
-    const double kyPeak = peak.YieldKh();
-    const double kyRes = useResidual ? residual->YieldKh() : kyPeak;
+    SNewmarkBody peakBody = peak, residualBody;
+    bool useResidual = residual && residual->IsValid();
+    if (useResidual)
+        residualBody = *residual;
+    double kyPeak = peakBody.YieldKh();
+    double kyRes = useResidual ? residualBody.YieldKh() : kyPeak;
     out.m_a.reserve(t.size());
-    double q = 0.0, v = 0.0, a = 0.0;
+    double q = 0.0, v = 0.0, a = 0.0, qBodies = 0.0;
     for (size_t i = 0; i < t.size(); ++i) {
-        const bool moved = q > 0.0;
-        const SNewmarkBody& body = moved && useResidual ? *residual : peak;
+        if (moved && q - qBodies > 1e-5) {
+            SNewmarkBody p2, r2;
+            if (moved(q, p2, r2) && p2.IsValid()) {
+                peakBody = std::move(p2);
+                kyPeak = peakBody.YieldKh();
+                if (useResidual && r2.IsValid())
+                    residualBody = std::move(r2);
+                kyRes = useResidual ? residualBody.YieldKh() : kyPeak;
+            }
+            qBodies = q;
+        }
+        const bool isMoved = q > 0.0;
+        const SNewmarkBody& body = isMoved && useResidual ? residualBody : peakBody;
         double drive, resist;
         body.moments(kh[i], drive, resist);
         double a1 = (v > 0.0 || drive > resist) ? (drive - resist) / body.dInertia : 0.0;
@@ -192,7 +246,7 @@ bool NewmarkIntegrate(const SNewmarkBody& peak, const SNewmarkBody* residual, co
         d.m_dAcc = a;
         d.m_dVel = v;
         d.m_dRot = q;
-        d.m_dKy = moved ? kyRes : kyPeak;
+        d.m_dKy = isMoved ? kyRes : kyPeak;
         d.m_dJ = body.dInertia;
         d.m_dMdk = drive;
         d.m_dMrk = resist;
@@ -301,17 +355,42 @@ bool NewmarkRunCase(const CCase& c, CConditionList* list, const CNewmarkWave& wa
         return fail(QStringLiteral("ニューマーク法は円弧、または円弧-直線-円弧のすべり面で計算します。"));
     DatNewmarkCont cont;
     cont.m_dRadius = circle ? peak.dRadius : 1.0;
-    CNewmarkRaRecord& whole = cont.m_ra[2];
-    whole.m_bCalc = true;
-    whole.m_dJ = peak.dInertia;
-    peak.moments(0.0, whole.m_dMdk, whole.m_dMrk);
+    NewmarkMoved moved;
+    if (circle) {
+        const CSliceCore& c0 = slices.Cores().front();
+        cont.m_bCircle = true;
+        cont.m_circle[0] = c0.Xc;
+        cont.m_circle[1] = c0.Yc;
+        cont.m_circle[2] = c0.R;
+        cont.m_nDir = slices.Info().nDir;
+        if (run.nSliceTreat != 0)
+            moved = [&](double q, SNewmarkBody& p, SNewmarkBody& r) {
+                CCaseCalcModel m;
+                CSliceList list;
+                if (!NewmarkMovedModel(model, slices, q, run.nSliceTreat == 2, m) ||
+                    list.SetSliceArray(m.section, m.slip, m.params) != 0)
+                    return false;
+                p = NewmarkCircleBody(list, m.params, g, false);
+                if (run.bResidual)
+                    r = NewmarkCircleBody(list, m.params, g, true);
+                return p.IsValid();
+            };
+    }
+    if (circle) {
+        CNewmarkRaRecord& whole = cont.m_ra[2];
+        whole.m_bCalc = true;
+        whole.m_dJ = peak.dInertia;
+        peak.moments(0.0, whole.m_dMdk, whole.m_dMrk);
+    } else {
+        RaParts(slices, model.params, g, cont.m_ra);
+    }
     bool stopped = false;
     const NewmarkProgress told = [&](int done, int total) {
         stopped = progress && !progress(done, total);
         return !stopped;
     };
     if (!NewmarkIntegrate(peak, run.bResidual ? &residual : nullptr, wave.aTime,
-                          wave.SeismicCoefficients(run.dGalUnit, run.bReverse), cont.m_steps, told))
+                          wave.SeismicCoefficients(run.dGalUnit, run.bReverse), cont.m_steps, told, moved))
         return stopped ? fail(QString()) : fail(QStringLiteral("入力波形を計算できません。"));
     out = std::move(cont);
     return true;

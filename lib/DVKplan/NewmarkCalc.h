@@ -15,6 +15,7 @@
 // negative stops it (q' = q'' = 0); q never decreases.
 #pragma once
 
+#include "CalcSection.h"
 #include "Slice.h"
 #include "SliceEngine.h"
 
@@ -72,9 +73,14 @@ class DatNewmarkCont {
 public:
     double GetRadius() const { return m_dRadius; }
     double m_dRadius = 1.0;
+    // The circle of a run about a centre (xc, yc, r) and the side the mass moves to (+1 towards +x);
+    // not set for R/a data.
+    bool m_bCircle = false;
+    double m_circle[3] = {0, 0, 0};
+    int m_nDir = 1;
     DatNewmarkArray m_steps;
-    // The head arc, the toe arc and the whole body; the arc parts hold values only when the run
-    // took them apart.
+    // R/a data: the head arc, the toe arc (each only where the surface has it) and the straight part
+    // (its mass and forces); a circle: record 2 holds the whole body (J and moments at kh = 0).
     CNewmarkRaRecord m_ra[3];
 };
 
@@ -104,13 +110,47 @@ SNewmarkBody NewmarkRaBody(const std::vector<CSliceCore>& cores, const dvkcalc::
 // R/a body of an arc – straight – arc slice list; invalid when the surface has no such zones.
 SNewmarkBody NewmarkRaBody(const CSliceList& list, const CCalcParams& params, double g, bool residual);
 
+// Rebuilds the bodies (peak and residual) of the mass moved by the coordinate q; false keeps the bodies
+// it had.
+using NewmarkMoved = std::function<bool(double q, SNewmarkBody& peak, SNewmarkBody& residual)>;
+
 // Integrates the record (times t, seismic coefficients kh, same size, t increasing). residual (may be
 // null or invalid): the body once the mass has moved. progress (may be empty) is told (steps done,
-// total) every 1000 steps and at the end; it stops the run by answering false. Returns false when the
-// input cannot be run or the run was stopped.
+// total) every 1000 steps and at the end; it stops the run by answering false. moved (may be empty):
+// before a step at which the coordinate has grown by more than 1e-5 since the bodies were made, the
+// bodies are made again for the moved mass. Returns false when the input cannot be run or the run was
+// stopped.
 using NewmarkProgress = std::function<bool(int done, int total)>;
 bool NewmarkIntegrate(const SNewmarkBody& peak, const SNewmarkBody* residual, const std::vector<double>& t,
-                      const std::vector<double>& kh, DatNewmarkArray& out, const NewmarkProgress& progress = {});
+                      const std::vector<double>& kh, DatNewmarkArray& out, const NewmarkProgress& progress = {},
+                      const NewmarkMoved& moved = {});
+
+// The mass of a circle turned about its centre by dRot (rad) towards the side it moves to (nDir +1:
+// towards +x). dCutX (DVK_NODATA: none): the floating slices are removed, the mass beyond that x on the
+// moving side is dropped before the turn.
+struct SNewmarkMove {
+    double xc = 0.0, yc = 0.0, r = 0.0;
+    int nDir = 1;
+    double dRot = 0.0;
+    double dCutX = DVK_NODATA;
+};
+// Where the floating slices of a turn start: the first slice (from the toe side) whose base, turned by
+// mv.dRot, lies beyond the lower exit of the circle, no longer on the slip surface under soil; its side
+// towards the head. DVK_NODATA when no slice floats.
+double NewmarkFloatingCut(const CSliceList& slices, const SNewmarkMove& mv);
+// The section after the turn: the soil inside the circle (the strata's parts, with their constants)
+// turned, the soil outside and the water level and the loads where they were, the ground the top of
+// the soil. The strata's turned parts come first. false when the section has no ground line.
+bool NewmarkMovedSection(const CCalcSection& in, const SNewmarkMove& mv, CCalcSection& out);
+// The turned mass alone: the outlines of the soil below the ground line inside the circle, turned.
+std::vector<std::vector<dvkcalc::CDPoint2>> NewmarkMovedMass(const CCalcSection& in, const SNewmarkMove& mv);
+
+struct CCaseCalcModel;
+// The model of the arc after the movement: the circle's mass of base (slices: its slices) turned by
+// rot, floating slices removed or the mass re-cut on the same circle; out.section prepared. false when
+// the slices are not those of one circle or the moved section cannot be made.
+bool NewmarkMovedModel(const CCaseCalcModel& base, const CSliceList& slices, double rot, bool floatRemove,
+                       CCaseCalcModel& out);
 
 // An acceleration record (time in s, acceleration in gal).
 struct CNewmarkWave {
@@ -137,6 +177,9 @@ struct SNewmarkRun {
     bool bReverse = false;          // polarity reversed
     bool bResidual = false;         // residual strength once the mass moves
     double dGalUnit = 980.0;        // gal of kh = 1; g = dGalUnit / 100 m/s²
+    // Slices after the movement (a circle only): 0 untreated, 1 the moved mass re-cut on the circle,
+    // 2 the floating slices removed.
+    int nSliceTreat = 0;
 };
 // false with *error set when the case's slices or the arc cannot be computed.
 // A stopped run (progress answered false) leaves out unchanged and *error empty.

@@ -323,6 +323,25 @@ void CTaisakukou::Draw(QPainter* dc, ViewInf* pViewInf) {
         dc->drawPolyline(toView(m_previewGround));
         dc->restore();
     }
+    if (IsNewmark())
+        DrawNewmarkMass(dc, pViewInf);
+}
+
+void CTaisakukou::DrawNewmarkMass(QPainter* dc, ViewInf* pViewInf) {
+    // the sliding mass of the Newmark run turned by the chosen rotation
+    const CNewmarkCommon* d = GetNewmarkData();
+    if (!d || !(d->m_dRotation > 0.0))
+        return;
+    dc->save();
+    dc->setPen(QPen(QColor(220, 0, 0), 2, Qt::DashLine));
+    dc->setBrush(QColor(220, 0, 0, 40));
+    for (const auto& outline : d->MovedMassOutlines(d->m_dRotation)) {
+        QPolygonF poly;
+        for (const dvkcalc::CDPoint2& p : outline)
+            poly << pViewInf->LPtoDPF(CDPoint(p.x, p.y));
+        dc->drawPolygon(poly);
+    }
+    dc->restore();
 }
 
 CAncOptionDriver* CTaisakukou::GetAncOptionDriver(bool create) {

@@ -158,8 +158,11 @@ public:
     // Draws the section as the countermeasure works of the current method: the view draws no shapes
     // in this state, so the case's shapes come first (the current case, else the document's), then
     // the works of the method (residential land: the centres of the results while m_nTakuchiDraw is 1;
-    // the earthworks: the chosen trial's new ground and fill).
+    // the earthworks: the chosen trial's new ground and fill; Newmark: the sliding mass turned by the
+    // chosen rotation).
     void Draw(QPainter* dc, ViewInf* pViewInf);
+    // The sliding mass of the Newmark run turned by its rotation m_dRotation (nothing at rest).
+    void DrawNewmarkMass(QPainter* dc, ViewInf* pViewInf);
     // The trial the earthworks dialogs show: its new ground and its fill body (both empty: none). Not
     // saved; the dialog clears it when it closes.
     void SetPreview(std::vector<QPointF> ground, std::vector<QPointF> fill) {

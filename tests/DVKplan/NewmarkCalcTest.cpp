@@ -2,10 +2,12 @@
 // coefficient against the engine, the R/a variant against the circle, and the wave file reader.
 #include "BenchmarkSections.h"
 #include "HandSection.h"
+#include "ReservoirSite.h"
 
 #include "NewmarkCalc.h"
 
 #include "CalcDriver.h"
+#include "CaseSection.h"
 #include "SliceList.h"
 
 #include <QtCore/QTemporaryDir>
@@ -187,6 +189,155 @@ TEST_F(NewmarkArc, RaVariant) {
     EXPECT_NEAR(Displacement(asRa, A, 0.001), Displacement(arc, A, 0.001), 1e-9);
     // a surface without a straight part has no R/a body
     EXPECT_FALSE(NewmarkRaBody(list, p0, kG, false).IsValid());
+}
+
+// The arc after the movement: the mass inside the circle turned about its centre and sliced again on
+// the same circle, or with the slices removed that the turn lifts beyond the toe.
+class NewmarkMovedArc : public NewmarkArc {
+protected:
+    const CCalcSlipSurface circle = CCalcSlipSurface::Circle(120, 90, 80);
+    CCalcParams p;
+    std::unique_ptr<CCalcDriver> before;
+    struct Moved {
+        CCaseCalcModel model;
+        CSliceList list;
+    };
+    void SetUp() override {
+        NewmarkArc::SetUp();
+        p.nQuake = 1;
+        before = Driver(circle, p);
+        ASSERT_TRUE(before->GetSliceList()->IsBuilt());
+    }
+    std::unique_ptr<Moved> Turn(double rot, bool floatRemove) {
+        auto m = std::make_unique<Moved>();
+        const CCaseCalcModel base{sec, circle, p};
+        if (!NewmarkMovedModel(base, *before->GetSliceList(), rot, floatRemove, m->model) ||
+            m->list.SetSliceArray(m->model.section, m->model.slip, m->model.params) != 0)
+            return nullptr;
+        return m;
+    }
+    static double Weight(const CSliceList& l, double xTo = 1e30, int dir = 1) {
+        double w = 0.0;
+        for (const CSliceCore& c : l.Cores())
+            if (dir * (dir > 0 ? c.xR : c.xL) <= dir * xTo + 1e-9)
+                w += c.W;
+        return w;
+    }
+    double Fs(const Moved& m) {
+        auto d = MakeDriver(m.model.section, m.model.slip, p);
+        double fsN = DVK_NODATA, fsQ = DVK_NODATA;
+        d->KeisanFs(&fsN, &fsQ, const_cast<CSliceList*>(&m.list));
+        return fsN;
+    }
+};
+
+TEST_F(NewmarkMovedArc, TurnedMassKeepsItsWeightAndSettles) {
+    const CSliceList& b = *before->GetSliceList();
+    const int dir = b.Info().nDir;
+    double fsBefore = DVK_NODATA, fsQ = DVK_NODATA;
+    before->KeisanFs(&fsBefore, &fsQ, nullptr);
+    // no turn: the same mass and safety factor (the finer slices of the circle's polygon move both by
+    // less than 1e-4)
+    auto still = Turn(0.0, false);
+    ASSERT_TRUE(still);
+    EXPECT_NEAR(Weight(still->list), Weight(b), 1e-4 * Weight(b));
+    EXPECT_NEAR(Fs(*still), fsBefore, 1e-4);
+    EXPECT_FALSE(IsValidValue(NewmarkFloatingCut(b, {120, 90, 80, dir, 0.0})));
+
+    // a turn of 0.05 rad re-cut: the whole mass stays, its head end stays on the circle's entry, its toe
+    // runs out towards the movement, and it stands more safely
+    auto turned = Turn(0.05, false);
+    ASSERT_TRUE(turned);
+    const CSliceList& t = turned->list;
+    EXPECT_NEAR(Weight(t), Weight(b), 2e-3 * Weight(b));
+    const double headBefore = dir > 0 ? b.Info().xLeft : b.Info().xRight;
+    const double headAfter = dir > 0 ? t.Info().xLeft : t.Info().xRight;
+    EXPECT_NEAR(headAfter, headBefore, 0.01);
+    const double toeBefore = dir > 0 ? b.Info().xRight : b.Info().xLeft;
+    const double toeAfter = dir > 0 ? t.Info().xRight : t.Info().xLeft;
+    EXPECT_GT(dir * (toeAfter - toeBefore), 1.0);
+    EXPECT_GT(Fs(*turned), fsBefore + 0.01);
+    const SNewmarkBody b0 = NewmarkCircleBody(b, p, kG, false), b1 = NewmarkCircleBody(t, p, kG, false);
+    EXPECT_GT(b1.YieldKh(), b0.YieldKh());
+
+    // a larger turn lifts toe slices beyond the exit: removed, the mass is what lay before the cut
+    const double rot = 0.25;
+    const double cut = NewmarkFloatingCut(b, {120, 90, 80, dir, rot});
+    ASSERT_TRUE(IsValidValue(cut));
+    auto floating = Turn(rot, true), recut = Turn(rot, false);
+    ASSERT_TRUE(floating && recut);
+    EXPECT_NEAR(Weight(floating->list), Weight(b, cut, dir), 2e-3 * Weight(b));
+    EXPECT_LT(Weight(floating->list), Weight(recut->list) - 0.01 * Weight(b));
+    EXPECT_NEAR(Weight(recut->list), Weight(b), 2e-3 * Weight(b));
+}
+
+// With the slices treated after the movement the yield coefficient grows as the mass turns, and the
+// mass slides less than the untreated one.
+TEST_F(NewmarkMovedArc, TreatedSlicesSlowTheSlide) {
+    const SNewmarkBody peak = NewmarkCircleBody(*before->GetSliceList(), p, kG, false);
+    std::vector<double> t, kh;
+    Pulse(peak.YieldKh() + 0.3, 1.0, 0.005, 3.0, t, kh);
+    for (bool floatRemove : {false, true}) {
+        SCOPED_TRACE(floatRemove);
+        int rebuilt = 0;
+        const NewmarkMoved moved = [&](double q, SNewmarkBody& pk, SNewmarkBody&) {
+            ++rebuilt;
+            auto m = Turn(q, floatRemove);
+            if (!m)
+                return false;
+            pk = NewmarkCircleBody(m->list, p, kG, false);
+            return pk.IsValid();
+        };
+        DatNewmarkArray plain, treated;
+        ASSERT_TRUE(NewmarkIntegrate(peak, nullptr, t, kh, plain));
+        ASSERT_TRUE(NewmarkIntegrate(peak, nullptr, t, kh, treated, {}, moved));
+        EXPECT_GT(rebuilt, 10);
+        ASSERT_GT(treated.GetLast()->GetRot(), 0.0);
+        EXPECT_LT(treated.GetLast()->GetRot(), 0.95 * plain.GetLast()->GetRot());
+        EXPECT_GT(treated.GetLast()->GetNowKy(), treated.GetFirst()->GetNowKy() + 0.01);
+        EXPECT_EQ(plain.GetLast()->GetNowKy(), plain.GetFirst()->GetNowKy());
+    }
+}
+
+// A run on the reservoir slope's arc – straight – arc slip keeps the parts of the body: the arcs' J
+// reduced by their arms plus the straight part's mass is the body's equivalent mass, and the parts'
+// driving and resisting moments at kh = 0 reduce to the body's forces.
+TEST(NewmarkRaRun, PartsReduceToTheBody) {
+    ReservoirSite site;
+    auto* face = static_cast<CSpSlideFace*>(site.list->GetShape(SHAPE_SLIDEFACE, 0));
+    face->RemoveAll();
+    const std::pair<double, double> points[] = {{23, 25}, {27, 22.6}, {32, 21.5}, {46, 24}, {54, 28.5}, {60, 35}};
+    for (auto [x, y] : points)
+        face->Add(x, y);
+    face->SetStrengthSize(6);
+    for (int i = 0; i < 6; ++i)
+        face->SetStyle(i, i == 0 || i == 3 ? 1 : 0);
+    site.cs.m_nCalcKind = 3;
+    CNewmarkWave wave;
+    for (int i = 0; i <= 100; ++i) {
+        wave.aTime.push_back(0.01 * i);
+        wave.aGal.push_back(i == 0 ? 0.0 : 500.0);
+    }
+    SNewmarkRun run;
+    DatNewmarkCont cont;
+    QString error;
+    ASSERT_TRUE(NewmarkRunCase(site.cs, site.list.get(), wave, run, cont, &error)) << error.toStdString();
+    EXPECT_FALSE(cont.m_bCircle);
+    const CNewmarkRaRecord* ra = cont.m_ra;
+    ASSERT_TRUE(ra[0].m_bCalc && ra[1].m_bCalc && ra[2].m_bCalc);
+    const DatNewmark& first = *cont.m_steps.GetFirst();
+    double mass = ra[2].m_dJ, drive = ra[2].m_dMdk, resist = ra[2].m_dMrk;
+    for (int k : {0, 1}) {
+        EXPECT_GT(ra[k].m_dR, 0.0);
+        EXPECT_GT(ra[k].m_dA, 0.0);
+        EXPECT_LE(ra[k].m_dA, ra[k].m_dR + 1e-9);
+        mass += ra[k].m_dJ / (ra[k].m_dA * ra[k].m_dA);
+        drive += ra[k].m_dMdk / ra[k].m_dA;
+        resist += ra[k].m_dMrk / ra[k].m_dA;
+    }
+    EXPECT_NEAR(mass, first.GetNowJ(), 1e-9 * mass);
+    EXPECT_NEAR(drive, first.GetNowMdk(), 1e-9 * std::abs(drive));
+    EXPECT_NEAR(resist, first.GetNowMrk(), 1e-9 * std::abs(resist));
 }
 
 // The wave file: headings and comments skipped, a malformed file refused with its line and column and

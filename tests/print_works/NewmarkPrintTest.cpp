@@ -10,7 +10,10 @@
 #include "../print_stability/PdfText.h"
 
 #include "CalcCommands.h"
+#include "CalcDriver.h"
 #include "Case.h"
+#include "CaseSection.h"
+#include "SliceList.h"
 #include "DVKwinDoc.h"
 #include "DVKwinView.h"
 #include "MessageBox.h"
@@ -28,6 +31,7 @@
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QTableWidget>
 
 #include <gtest/gtest.h>
 
@@ -83,6 +87,18 @@ protected:
             if (row.match(pages[p]).hasMatch())
                 return p;
         return -1;
+    }
+
+    // A wave file: gal for 0.5 s, then 0 up to tEnd, every 0.01 s; empty when it cannot be written.
+    QString PulseFile(const QString& name, double gal, double tEnd) {
+        QString csv = QStringLiteral("time,acc\n");
+        for (int i = 0; i <= std::lround(tEnd * 100); ++i)
+            csv += QStringLiteral("%1,%2\n").arg(i * 0.01, 0, 'f', 2).arg(i < 50 ? gal : 0.0);
+        const QString path = out.filePath(name);
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(csv.toUtf8()) < 0)
+            return {};
+        return path;
     }
 
     QTemporaryDir out;
@@ -205,15 +221,8 @@ TEST_F(NewmarkPrint, RepeatedArcCaseReportsItsArcAndListsTheSearch) {
 // word processor) of the chosen sections.
 TEST_F(NewmarkPrint, DialogRunPrintsAndWritesTheChosenSections) {
     // a pulse above the slip's yield coefficient for 0.5 s, sampled every 0.01 s over 1 s
-    QString csv = QStringLiteral("time,acc\n");
-    for (int i = 0; i <= 100; ++i)
-        csv += QStringLiteral("%1,%2\n").arg(i * 0.01, 0, 'f', 2).arg(i < 50 ? 600.0 : 0.0);
-    const QString wave = out.filePath(QStringLiteral("pulse.csv"));
-    {
-        QFile f(wave);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(csv.toUtf8());
-    }
+    const QString wave = PulseFile(QStringLiteral("pulse.csv"), 600.0, 1.0);
+    ASSERT_FALSE(wave.isEmpty());
     QStringList pages;
     QString word;
     double delta = -1.0;
@@ -291,6 +300,148 @@ TEST_F(NewmarkPrint, DialogRunPrintsAndWritesTheChosenSections) {
     EXPECT_TRUE(doc.contains(QStringLiteral("φ(残留)")));
     EXPECT_TRUE(doc.contains(QStringLiteral("時刻歴")) && doc.contains(QStringLiteral("時刻t(s)")));
     EXPECT_TRUE(doc.contains(QStringLiteral("入力座標")));
+}
+
+// A run on the arc of a search with the slices re-cut after the movement: the view draws the turned
+// mass of the chosen step; the print and the Word report of the state after the movement show the
+// slices of the moved arc ("変化後円弧"), whose toe lies further out than the searched arc's.
+TEST_F(NewmarkPrint, RepeatedArcRunReportsTheArcAfterTheMovement) {
+    // a circle through the ends of the sample's slip surface, dipping below the ground
+    CCaseCalcModel model;
+    CConditionList* list = view->Site().pConditionList;
+    ASSERT_EQ(CCaseSection::Build(*theCase, list, model), 0);
+    ASSERT_TRUE(model.section.Prepare());
+    CSliceList specified;
+    ASSERT_EQ(specified.SetSliceArray(model.section, model.slip, model.params), 0);
+    const dvkcalc::CSurfaceInfo& ends = specified.Info();
+    const double mx = 0.5 * (ends.xLeft + ends.xRight), my = 0.5 * (ends.yLeft + ends.yRight);
+    const double hx = 0.5 * (ends.xRight - ends.xLeft), hy = 0.5 * (ends.yRight - ends.yLeft);
+    const double half = std::hypot(hx, hy), R = 1.4 * half, up = std::sqrt(R * R - half * half) / half;
+    const double xc = mx - hy * up, yc = my + hx * up;
+    GridOutcome g;
+    g.nx = g.ny = 1;
+    CentreResult c;
+    c.x = xc, c.y = yc;
+    SearchArcResult a;
+    a.circle = {xc, yc, R};
+    a.v.fs = 1.2;
+    c.arcs.push_back(a);
+    g.centres.push_back(c);
+    auto mesh = CRepMesh::FromGrid(g, 0, false);
+    std::vector<CRepMeshPoint*> points;
+    mesh->CollectPoints(points);
+    ASSERT_EQ(points.size(), 1u);
+    points[0]->m_dFs = 1.2;
+    CArcCase* arcCase = view->GetArcCase();
+    arcCase->SetResultMesh(std::move(mesh));
+    theCase->m_bRepeatCase = 1;
+
+    const QString wave = PulseFile(QStringLiteral("strong.csv"), 800.0, 3.0);
+    ASSERT_FALSE(wave.isEmpty());
+    QStringList pages;
+    QString word;
+    QStringList wordBoxTexts;
+    int redAtRest = -1, redTurned = -1;
+    auto reds = [&] {
+        const QImage img = view->grab().toImage();
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const QColor px = img.pixelColor(x, y);
+                n += px.red() > 200 && px.green() < 60 && px.blue() < 60;
+            }
+        return n;
+    };
+    const auto previous = CPlanMethodDlg::SetModalRunner([&](CPlanMethodDlg& base) {
+        auto& dlg = static_cast<CNewmarkDialog&>(base);
+        EXPECT_TRUE(dlg.LoadWave(wave));
+        EXPECT_TRUE(dlg.m_pSliceTreat->isEnabled());
+        dlg.m_pSliceTreat->setChecked(true);
+        dlg.m_pSliceHow->setCurrentIndex(0); // re-cut
+        for (QCheckBox* box : dlg.m_pPrintItem)
+            box->setChecked(false);
+        for (int i : {1, 4, 7, 9})
+            dlg.m_pPrintItem[static_cast<size_t>(i)]->setChecked(true);
+        dlg.m_pPrintState->setCurrentIndex(1); // after the movement
+        dlg.Button(CPlanMethodDlg::IDC_CALC)->click();
+        const CNewmarkCommon& d = *works->GetNewmarkData();
+        if (!d.GetFinalResult())
+            return 0;
+        // the view: nothing turned at the first step, the turned mass (red) at the last
+        QTableWidget* grid = dlg.Grid();
+        grid->setCurrentCell(0, 0);
+        redAtRest = reds();
+        grid->setCurrentCell(grid->rowCount() - 1, 0);
+        EXPECT_EQ(d.m_dRotation, d.GetFinalResult()->GetRot());
+        redTurned = reds();
+        const QString pdf = out.filePath(QStringLiteral("moved.pdf"));
+        int count = 0;
+        RoutePrintToPdf(pdf, &count);
+        dlg.Button(CPlanMethodDlg::IDC_PRINT)->click();
+        GetPrintPathHooks() = {};
+        pages = ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
+                    .split(QLatin1Char('\f'));
+        // Word: the moved arc's slice summary has no Word form and is named; its coordinates are written
+        const QString docx = out.filePath(QStringLiteral("moved.docx"));
+        RouteWordToDocx(docx);
+        CMessageBoxRecorder wordBoxes;
+        dlg.Button(CPlanMethodDlg::IDC_WORD)->click();
+        GetPrintPathHooks() = {};
+        wordBoxTexts = wordBoxes.Texts();
+        const QString converted = ConvertWithOffice(docx, out.path(), QStringLiteral("pdf"));
+        word = converted.isEmpty() ? QStringLiteral("<not converted>")
+                                   : ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), converted, QStringLiteral("-")});
+        return 0;
+    });
+    CMessageBoxRecorder boxes;
+    ASSERT_TRUE(frame->ExecuteCommand(ID_CALC_NEWMARK));
+    CPlanMethodDlg::SetModalRunner(previous);
+    theCase->m_bRepeatCase = 0;
+    EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+    CNewmarkCommon& d = *works->GetNewmarkData();
+    ASSERT_TRUE(d.GetFinalResult());
+    ASSERT_EQ(d.GetFinalResult()->GetVel(), 0.0);   // at rest before the record ends
+    const double rot = d.m_result.m_steps.AfterMoveRotation();
+    ASSERT_GT(rot, 1e-3);
+    EXPECT_TRUE(d.m_result.m_bCircle);
+    EXPECT_EQ(d.m_nSliceTreat, 1);
+    EXPECT_EQ(d.m_nFloatRemove, 0);
+    EXPECT_GT(redTurned, redAtRest + 50);
+
+    // the moved arc's slices: the toe runs out towards the movement
+    CCalcDriver moved;
+    CNewmarkTempData temp;
+    ASSERT_TRUE(d.MakeCalcDriverAfterMoveEnko(moved, rot, temp));
+    const CSliceList& after = *moved.GetSliceList();
+    ASSERT_TRUE(after.IsBuilt());
+    CCaseCalcModel arcModel = model;
+    arcModel.slip = CCalcSlipSurface::Circle(xc, yc, R);
+    CSliceList searched;
+    ASSERT_EQ(searched.SetSliceArray(arcModel.section, arcModel.slip, arcModel.params), 0);
+    const int dir = searched.Info().nDir;
+    const double toe = dir > 0 ? after.Info().xRight : after.Info().xLeft;
+    const double toeBefore = dir > 0 ? searched.Info().xRight : searched.Info().xLeft;
+    EXPECT_GT(dir * (toe - toeBefore), 0.05);
+
+    const QString all = NoSpace(pages.join(QString()));
+    EXPECT_TRUE(all.contains(QStringLiteral("スライス切り直し"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("変化後円弧"))) << all.toStdString();
+    QString toeText, toeBeforeText;
+    CPrnDVK::FormatRoundBlank(toe, 8, 33, CPrnDVK::kNoData, toeText, 1);
+    CPrnDVK::FormatRoundBlank(toeBefore, 8, 33, CPrnDVK::kNoData, toeBeforeText, 1);
+    ASSERT_NE(toeText, toeBeforeText);
+    EXPECT_TRUE(pages.join(QString()).contains(toeText.trimmed())) << pages.join(QString()).toStdString();
+    EXPECT_EQ(wordBoxTexts, QStringList{kWordOutputFailed + QLatin1Char('\n') + kWordOutputMissing +
+                                         QStringLiteral("スライス集計表")});
+    // the Word report of the repeated-arc case: its summary with the treatment, the time history and the
+    // moved arc's coordinates
+    const QString doc = NoSpace(word);
+    EXPECT_TRUE(doc.contains(QStringLiteral("ニューマーク法による滑動変位量の算定結果"))) << word.toStdString();
+    EXPECT_TRUE(doc.contains(QStringLiteral("スライス切り直し")));
+    EXPECT_TRUE(doc.contains(QStringLiteral("時刻歴")) && doc.contains(QStringLiteral("時刻t(s)")));
+    EXPECT_TRUE(doc.contains(QStringLiteral("変化後円弧"))) << word.toStdString();
+    EXPECT_TRUE(word.contains(toeText.trimmed())) << word.toStdString();
+    arcCase->SetResultMesh(nullptr);
 }
 
 } // namespace

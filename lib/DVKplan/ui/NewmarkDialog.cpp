@@ -3,6 +3,7 @@
 #include "Taisakukou.h"
 
 #include <ArcCase.h>
+#include <CmdTarget.h>
 #include <Case.h>
 #include <MessageBox.h>
 #include <RepMesh.h>
@@ -149,6 +150,18 @@ void CNewmarkDialog::BuildForm(QGridLayout* form) {
     m_pResidual->setChecked(Data().m_nResidual != 0);
     form->addWidget(m_pResidual, row, 2, 1, 2);
     ++row;
+    m_pSliceTreat = new QCheckBox(QStringLiteral("移動後のスライス処理"), this);
+    m_pSliceTreat->setChecked(m_bCircle && Data().m_nSliceTreat != 0);
+    form->addWidget(m_pSliceTreat, row, 0, 1, 2);
+    m_pSliceHow = new QComboBox(this);
+    m_pSliceHow->addItems({QStringLiteral("スライス切り直し"), QStringLiteral("浮き上がったスライスを除去")});
+    m_pSliceHow->setCurrentIndex(Data().m_nFloatRemove != 0 ? 1 : 0);
+    form->addWidget(m_pSliceHow, row, 2, 1, 2);
+    // the mass turns about a centre only on the arc of a search
+    m_pSliceTreat->setEnabled(m_bCircle);
+    m_pSliceHow->setEnabled(m_bCircle && m_pSliceTreat->isChecked());
+    connect(m_pSliceTreat, &QCheckBox::toggled, m_pSliceHow, &QWidget::setEnabled);
+    ++row;
     auto* printBox = new QGroupBox(QStringLiteral("印刷項目"), this);
     auto* printGrid = new QGridLayout(printBox);
     static const char* const kItems[] = {"説明",           "結果概要",       "計算条件",     "繰り返し円弧計算結果",
@@ -206,6 +219,10 @@ QString CNewmarkDialog::ReadForm() {
     if (!m_pWorks->m_pCurrentCase)
         return QStringLiteral("計算するケースがありません。");
     Data().m_nResidual = m_pResidual->isChecked() ? 1 : 0;
+    if (m_bCircle) {
+        Data().m_nSliceTreat = m_pSliceTreat->isChecked() ? 1 : 0;
+        Data().m_nFloatRemove = m_pSliceHow->currentIndex() == 1 ? 1 : 0;
+    }
     return {};
 }
 
@@ -215,6 +232,8 @@ bool CNewmarkDialog::Calculate(const CPlanTrialRunner::Progress& progress) {
     run.bReverse = m_pReverse->isChecked();
     run.bResidual = Data().m_nResidual != 0;
     run.dGalUnit = CCase::GetGalUnit();
+    if (m_bCircle && Data().m_nSliceTreat != 0)
+        run.nSliceTreat = Data().m_nFloatRemove != 0 ? 2 : 1;
     DatNewmarkCont cont;
     QString error;
     if (!NewmarkRunCase(*m_pWorks->m_pCurrentCase, m_pList, m_wave, run, cont, &error, progress)) {
@@ -232,7 +251,17 @@ bool CNewmarkDialog::Calculate(const CPlanTrialRunner::Progress& progress) {
     d.m_strWaveName = QFileInfo(m_pWaveFile->text()).fileName();
     d.m_dRotation = d.m_result.m_steps.AfterMoveRotation();
     m_pGraph->update();
+    if (auto* w = dynamic_cast<QWidget*>(m_pView))
+        w->update();
     return true;
+}
+
+void CNewmarkDialog::OnRowSelected(int row) {
+    CNewmarkCommon& d = Data();
+    const DatNewmark* s = d.GetCurrentResult() ? d.GetCurrentResult()->GetResult(row) : nullptr;
+    d.m_dRotation = s ? s->GetRot() : d.m_result.m_steps.AfterMoveRotation();
+    if (auto* w = dynamic_cast<QWidget*>(m_pView))
+        w->update();
 }
 
 QStringList CNewmarkDialog::Columns() const {

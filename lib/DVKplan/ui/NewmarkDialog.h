@@ -35,6 +35,10 @@ public:
     QLabel* m_pWaveInfo = nullptr;
     QCheckBox* m_pReverse = nullptr;
     QCheckBox* m_pResidual = nullptr;
+    // Slices after the movement (the arc of a search): treated at all, and how (0 re-cut, 1 floating
+    // slices removed).
+    QCheckBox* m_pSliceTreat = nullptr;
+    QComboBox* m_pSliceHow = nullptr;
     QWidget* m_pGraph = nullptr;
     // The print settings of the block: the sections 0-9 and the case name in the page heads (10),
     // and the state reported (entry 11: 0 before, 1 after the movement). Changes apply at once.
@@ -48,6 +52,8 @@ protected:
     QStringList Columns() const override;
     int RowCount() const override;
     QStringList Row(int i) const override;
+    // The view draws the mass turned by the chosen step's rotation.
+    void OnRowSelected(int row) override;
 
 private:
     CNewmarkCommon& Data() const;
