@@ -146,13 +146,14 @@ public:
 
     void Serialize(CArchive& ar);
 
+    // Every arc of a mesh and of its child sets.
+    static void ForEachPoint(CRepMesh* mesh, CRepeatArray* children,
+                             const std::function<void(CRepMeshPoint&)>& f);
+
 private:
     void XferBody(CArchive& ar);
     // The best arc of the working mesh and its child sets (the main mesh wins ties).
     CRepMeshPoint* Best(int target, bool seismic) const;
-    // Every arc of a mesh and of its child sets.
-    static void ForEachPoint(CRepMesh* mesh, CRepeatArray* children,
-                             const std::function<void(CRepMeshPoint&)>& f);
 
     CRepeatList* m_pRepeatList = nullptr;
     std::array<std::vector<BOOL>, 4> m_aActive;

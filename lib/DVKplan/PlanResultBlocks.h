@@ -9,6 +9,7 @@
 #include <vector>
 
 class CAnchorDriver;
+class CArchive;
 class CCase;
 class CConditionList;
 
@@ -19,6 +20,8 @@ struct CPlanArcResult {
     std::unique_ptr<CRepMesh> m_pMesh;
     std::unique_ptr<CRepeatArray> m_pChildren;
     int m_nMesh = 0;
+    // Saved with a seepage run (PlanSauseBlock.cpp): mesh, child sets, arcs by their place in them.
+    void SerialBody(CArchive& ar);
 };
 
 // A calculation block with repeated-arc results: its case, condition list and arc case, and the

@@ -229,9 +229,10 @@ QString CPlanSeepage::PrepareStability(const CCase& c, CConditionList* list, con
 }
 
 QString CPlanSeepage::StepStability(const CSauseDriver& d, const std::vector<std::vector<QPointF>>& lines,
-                                    std::vector<std::unique_ptr<CSauseResultSuii>>& results) {
+                                    std::vector<std::unique_ptr<CSauseResultSuii>>& results,
+                                    std::vector<std::unique_ptr<CPlanArcResult>>* full) {
     if (m_bRepeat)
-        return SearchSteps(d, lines, results);
+        return SearchSteps(d, lines, results, full);
     // Fs of the specified slip with each step's line as the water level.
     std::vector<double> index(lines.size());
     for (size_t k = 0; k < index.size(); ++k)
@@ -370,17 +371,20 @@ QString CPlanSeepage::RunTransient(CSauseDriver& d, const Progress& progress) {
             return CPlanTrialRunner::Cancelled();
     }
     std::vector<std::unique_ptr<CSauseResultSuii>> results;
-    if (QString err = StepStability(d, lines, results); !err.isEmpty())
+    std::vector<std::unique_ptr<CPlanArcResult>> arcResults;
+    if (QString err = StepStability(d, lines, results, &arcResults); !err.isEmpty())
         return err;
     d.m_aTimeStep = std::move(table);
     d.m_aResult = std::move(results);
     d.m_nCurrentStep = static_cast<int>(d.m_aTimeStep.size()) - 1;
     m_aLines = std::move(lines);
+    m_aArcResults = std::move(arcResults);
     return {};
 }
 
 QString CPlanSeepage::SearchSteps(const CSauseDriver& d, const std::vector<std::vector<QPointF>>& lines,
-                                  std::vector<std::unique_ptr<CSauseResultSuii>>& out) const {
+                                  std::vector<std::unique_ptr<CSauseResultSuii>>& out,
+                                  std::vector<std::unique_ptr<CPlanArcResult>>* full) const {
     CArcCase* arcCase = d.m_pArcCase;
     CRepeatList* repeatList = arcCase->GetRepeatList();
     CArcSetRadius* set = repeatList->GetActiveArcset(arcCase);
@@ -397,24 +401,39 @@ QString CPlanSeepage::SearchSteps(const CSauseDriver& d, const std::vector<std::
         set->SetSearchContext(MakeArcCaseContext(section, m_params, scratch));
         set->SetDataPtr(d.m_pCase, d.m_pConditionList, &scratch, repeatList);
         auto res = std::make_unique<CSauseResultSuii>();
+        std::unique_ptr<CPlanArcResult> whole;
         if (set->Keisan()) {
             std::vector<CRepMeshPoint*> arcs;
             scratch.SerialResult(&arcs);
             sMeshDataMinMaxInfo info;
             info.Find(arcs);
-            if (const CRepMeshPoint* best = seismic ? info.pMinFsQ : info.pMinFs)
+            const CRepMeshPoint* best = seismic ? info.pMinFsQ : info.pMinFs;
+            if (best)
                 res->SetAcceptData(std::make_unique<CRepMeshPoint>(*best));
+            if (full) {
+                whole = std::make_unique<CPlanArcResult>();
+                const auto at = std::find(arcs.begin(), arcs.end(), best);
+                whole->m_nMesh = best && at != arcs.end() ? static_cast<int>(at - arcs.begin()) : -1;
+                whole->m_aArcs = std::move(arcs);
+                whole->m_pChildren = scratch.DetachChildReps();
+                whole->m_pMesh = scratch.DetachResultMesh();
+            }
         } else if (set->GetLastStatus() != 4) { // no computable circle: the step has no accepted arc
             err = QStringLiteral("繰り返し円弧の計算ができません（状態%1）。").arg(set->GetLastStatus());
             break;
         }
         scratch.ClearOldResult();
         out.push_back(std::move(res));
+        if (full)
+            full->push_back(std::move(whole));
     }
     set->SetDataPtr(d.m_pCase, d.m_pConditionList, arcCase, repeatList);
     set->SetSearchContext(nullptr);
-    if (!err.isEmpty())
+    if (!err.isEmpty()) {
         out.clear();
+        if (full)
+            full->clear();
+    }
     return err;
 }
 

@@ -6,6 +6,7 @@
 // per-step results.
 #pragma once
 
+#include "PlanResultBlocks.h"
 #include "PlanTrialRunner.h"
 
 #include "SauseDriver.h"
@@ -57,8 +58,11 @@ public:
     // results as they were.
     QString RunTransient(CSauseDriver& d, const Progress& progress = {});
     // The accepted arcs of the search over each line (repeated-arc case); empty message when done.
+    // With full, also each step's whole result: its arcs, mesh and child sets, the accepted arc
+    // chosen (null where no circle could be computed).
     QString SearchSteps(const CSauseDriver& d, const std::vector<std::vector<QPointF>>& lines,
-                        std::vector<std::unique_ptr<CSauseResultSuii>>& out) const;
+                        std::vector<std::unique_ptr<CSauseResultSuii>>& out,
+                        std::vector<std::unique_ptr<CPlanArcResult>>* full = nullptr) const;
 
     // Rain wave rows as entered: time in hours from the start, rainfall in mm/h from that time on.
     // Adds one row to the wave (in s and m/s); empty when done, else the refusal with its column
@@ -96,6 +100,8 @@ public:
     // The phreatic line of each row of the last run's step table (x increasing).
     const std::vector<std::vector<QPointF>>& GetPhreaticLines() const { return m_aLines; }
     const Seep::Solver& GetSolver() const { return *m_pSolver; }
+    // Each step's whole repeated-arc result of the last unsteady run (empty for a specified slip).
+    std::vector<std::unique_ptr<CPlanArcResult>> TakeArcResults() { return std::move(m_aArcResults); }
     // The triangles of the mesh made by Prepare (empty before).
     std::vector<std::array<QPointF, 3>> MeshTriangles() const;
 
@@ -103,9 +109,11 @@ private:
     // The stability per step: the specified slip's calculation model, or the repeated-arc case's
     // section and parameters.
     QString PrepareStability(const CCase& c, CConditionList* list, const CSauseDriver& d);
-    // Fs of the specified slip, or the accepted arc, with each line as the water level.
+    // Fs of the specified slip, or the accepted arc, with each line as the water level (with full,
+    // also each step's whole search, as SearchSteps).
     QString StepStability(const CSauseDriver& d, const std::vector<std::vector<QPointF>>& lines,
-                          std::vector<std::unique_ptr<CSauseResultSuii>>& results);
+                          std::vector<std::unique_ptr<CSauseResultSuii>>& results,
+                          std::vector<std::unique_ptr<CPlanArcResult>>* full = nullptr);
     // The rain wave: times from 0 increasing, rainfall not negative; empty when it serves.
     static QString CheckRain(const CSauseDriver& d);
 
@@ -116,4 +124,5 @@ private:
     CCalcSection m_base;     // repeated arc: the case's section and parameters
     CCalcParams m_params;
     std::vector<std::vector<QPointF>> m_aLines;
+    std::vector<std::unique_ptr<CPlanArcResult>> m_aArcResults;
 };

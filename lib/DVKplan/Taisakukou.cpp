@@ -2,6 +2,7 @@
 
 #include "PlanArchive.h"
 #include "AnchorOption.h"
+#include "PlanSauseBlock.h"
 
 #include "ConditionList.h"
 #include "ViewInf.h"
@@ -17,15 +18,20 @@ using namespace PlanArchive;
 
 namespace {
 // 1: name, ponding, residential land, Newmark; 2: the countermeasure and construction-stage blocks;
-// 3: the seepage analysis and the anchor plans of methods 12 and 13.
-constexpr int kLayout = 3;
+// 3: the seepage analysis and the anchor plans of methods 12 and 13; 4: the seepage run's water
+// lines, mesh and step results.
+constexpr int kLayout = 4;
 
-QByteArray Stored(const CSauseDriver& d) {
+template <typename F> QByteArray Stored(F&& store) {
     QBuffer buf;
     buf.open(QIODevice::WriteOnly);
     CArchive ar(&buf, CArchive::store);
-    const_cast<CSauseDriver&>(d).Serialize(ar); // storing does not change the driver
+    store(ar);
     return buf.data();
+}
+
+QByteArray Stored(const CSauseDriver& d) {
+    return Stored([&](CArchive& ar) { const_cast<CSauseDriver&>(d).Serialize(ar); }); // storing does not change it
 }
 }
 
@@ -77,6 +83,29 @@ void CTaisakukou::SerialBody(CArchive& ar) {
     m_sause.Serialize(ar);
     m_blocks.m_anchorWorks.SerialBody(ar);
     m_blocks.m_cutAnc.m_anchor.SerialBody(ar);
+    if (layout < 4)
+        return; // an object written before the run was saved has no water lines and step results
+    SerialSauseRunBlock(ar);
+}
+
+void CTaisakukou::SerialSauseRunBlock(CArchive& ar) {
+    std::vector<std::unique_ptr<CPlanArcResult>> results;
+    if (ar.IsStoring() && m_pSauseBlock)
+        results.swap(m_pSauseBlock->m_aResult);
+    try {
+        SerialSauseRun(ar, m_aSauseLines, m_aSauseMesh, results);
+    } catch (...) {
+        if (ar.IsStoring() && m_pSauseBlock)
+            results.swap(m_pSauseBlock->m_aResult);
+        throw;
+    }
+    if (ar.IsStoring()) {
+        if (m_pSauseBlock)
+            results.swap(m_pSauseBlock->m_aResult);
+        return;
+    }
+    m_pSauseBlock = std::make_unique<CSauseResultBlock>();
+    m_pSauseBlock->m_aResult = std::move(results);
 }
 
 void CTaisakukou::WriteSiteLevel(CArchive& ar, int nDocVersion, const CTaisakukou* pActive) {
@@ -130,6 +159,12 @@ void CTaisakukou::CopyData(const CTaisakukou& from, bool bWithTansui) {
     m_sause.m_pCase = pSauseCase;
     m_sause.m_pConditionList = pSauseCond;
     m_sause.m_pArcCase = pSauseArc;
+    m_aSauseLines = from.m_aSauseLines;
+    m_aSauseMesh = from.m_aSauseMesh;
+    // the step results without the block's case and links: the seepage dialog makes them again
+    m_pSauseBlock = std::make_unique<CSauseResultBlock>();
+    if (from.m_pSauseBlock)
+        m_pSauseBlock->m_aResult = CopyArcResults(from.m_pSauseBlock->m_aResult);
 }
 
 void CTaisakukou::CopyAll(const CTaisakukou* from) {
@@ -146,7 +181,12 @@ bool CTaisakukou::IsSameData(const CTaisakukou& o) const {
     if (bool(m_pTansuiData) != bool(o.m_pTansuiData) || (m_pTansuiData && !(*m_pTansuiData == *o.m_pTansuiData)))
         return false;
     return m_strCaseName == o.m_strCaseName && m_takuchi == o.m_takuchi && m_newmark.IsSameData(o.m_newmark) &&
-           m_blocks == o.m_blocks && Stored(m_sause) == Stored(o.m_sause);
+           m_blocks == o.m_blocks && Stored(m_sause) == Stored(o.m_sause) && StoredSauseRun() == o.StoredSauseRun();
+}
+
+QByteArray CTaisakukou::StoredSauseRun() const {
+    // storing puts the object back as it was
+    return Stored([this](CArchive& ar) { const_cast<CTaisakukou*>(this)->SerialSauseRunBlock(ar); });
 }
 
 namespace {

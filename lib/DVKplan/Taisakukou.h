@@ -202,8 +202,8 @@ public:
         return m == 12 ? &m_blocks.m_anchorWorks : m == 13 ? &m_blocks.m_cutAnc.m_anchor : nullptr;
     }
 
-    // The result blocks the section view shows on the library's request (not saved): the seepage
-    // block, and the anchor blocks 0-2 (construction stages) and 3 (the anchor option). Null when
+    // The result blocks the section view shows on the library's request (of the seepage block only
+    // its step results are saved): the seepage block, and the anchor blocks 0-2 (construction stages) and 3 (the anchor option). Null when
     // the calculation has not made one.
     CPlanArcResultBlock* GetSauseBlock() { return m_pSauseBlock.get(); }
     void SetSauseBlock(std::unique_ptr<CPlanArcResultBlock> b) { m_pSauseBlock = std::move(b); }
@@ -232,10 +232,10 @@ public:
     CConditionList* m_pConditionList = nullptr;
     QString m_strSiteFile;     // the site file's path, set before the ponding method
     int m_nTakuchiDraw = 0;    // 1: Draw shows the residential-land results
-    // The water line of every step of the last seepage run (not saved); while method 16 is set, Draw
+    // The water line of every step of the last seepage run (saved); while method 16 is set, Draw
     // shows the one of the driver's current step.
     std::vector<std::vector<QPointF>> m_aSauseLines;
-    // The seepage mesh last made (not saved); Draw shows it while method 16 is set and the driver's
+    // The seepage mesh last made (saved); Draw shows it while method 16 is set and the driver's
     // mesh display is on.
     std::vector<std::array<QPointF, 3>> m_aSauseMesh;
     // The water line of every step of the last simplified seepage run and the step chosen (not
@@ -251,6 +251,9 @@ public:
 private:
     void SerialBody(CArchive& ar);
     void CopyData(const CTaisakukou& from, bool bWithTansui);
+    // The seepage run: water lines, mesh and the seepage block's step results.
+    void SerialSauseRunBlock(CArchive& ar);
+    QByteArray StoredSauseRun() const;
 
     static inline BOOL s_bMouseEnable = FALSE;
 

@@ -1,5 +1,7 @@
 #include "PlanFixtures.h"
 
+#include "PlanSauseBlock.h"
+
 #include <QtCore/QBuffer>
 
 QByteArray StoreBytes(const std::function<void(CArchive&)>& write) {
@@ -71,6 +73,20 @@ void FillTaisakukou(CTaisakukou& t, int seed) {
     d.m_aResult.push_back(std::make_unique<CSauseResultSuii>());
     d.m_aResult.back()->m_dFs = 1.2 + seed;
     d.m_aResult.push_back(nullptr);
+    // the run: two steps' water lines, a mesh triangle, a repeated-arc result and a step without one
+    t.m_aSauseLines = {{{0.0, 20.0}, {50.0, 22.5 + seed}}, {{0.0, 21.0}, {30.0, 23.0}, {50.0, 24.0}}};
+    t.m_aSauseMesh = {{QPointF(0.0, 0.0), QPointF(1.0, 0.5 + seed), QPointF(0.0, 1.0)}};
+    auto arcs = std::make_unique<CPlanArcResult>();
+    arcs->m_pMesh = std::make_unique<CRepMesh>();
+    auto refined = std::make_unique<CRepMeshPoint>();
+    refined->m_dX = 30.0 + seed;
+    refined->m_dFs = 1.05;
+    arcs->m_aArcs = {refined.get()};
+    arcs->m_pMesh->SetRefined(std::move(refined));
+    auto block = std::make_unique<CSauseResultBlock>();
+    block->m_aResult.push_back(std::move(arcs));
+    block->m_aResult.push_back(nullptr);
+    t.SetSauseBlock(std::move(block));
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #include "PlanFixtures.h"
 
+#include "PlanSauseBlock.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -184,6 +186,52 @@ TEST(SiteBlocks, NewerLayoutIsRefusedAndChangesNothing) {
         EXPECT_EQ(e.m_cause, CArchiveException::badSchema);
     }
     EXPECT_TRUE(target.IsSameData(before));
+}
+
+// An object written before the seepage run was saved with the site (layout 3) still opens with its
+// seepage settings and without water lines, mesh or step results.
+TEST(SiteBlocks, ObjectWithoutTheSeepageRunStillOpens) {
+    CTaisakukou settings;
+    FillTaisakukou(settings, 2);
+    settings.m_aSauseLines.clear();
+    settings.m_aSauseMesh.clear();
+    settings.SetSauseBlock(nullptr);
+    QByteArray bytes = StoreBytes([&](CArchive& ar) { settings.Serialize(ar); });
+    std::vector<std::vector<QPointF>> lines;
+    std::vector<std::array<QPointF, 3>> mesh;
+    std::vector<std::unique_ptr<CPlanArcResult>> results;
+    const QByteArray run = StoreBytes([&](CArchive& ar) { SerialSauseRun(ar, lines, mesh, results); });
+    ASSERT_TRUE(bytes.endsWith(run)); // the run is the object's last block
+    bytes.chop(run.size());
+    const int32_t layout3 = 3;
+    std::memcpy(bytes.data(), &layout3, 4);
+    CTaisakukou target;
+    FillTaisakukou(target, 5);
+    LoadBytes(bytes, [&](CArchive& ar) { target.Serialize(ar); });
+    EXPECT_TRUE(target.IsSameData(settings));
+    EXPECT_TRUE(target.m_aSauseLines.empty());
+    EXPECT_EQ(target.GetSauseDriver()->m_strRainName, QStringLiteral("降雨2"));
+}
+
+// The step results of a copy or a reading are deep: their arcs are points of their own meshes.
+TEST(Copies, SeepageStepResultsAreDeepWithTheirArcsInTheirOwnMesh) {
+    CTaisakukou from, copied, read;
+    FillTaisakukou(from, 3);
+    copied.CopyAll(&from);
+    const QByteArray bytes = StoreBytes([&](CArchive& ar) { from.Serialize(ar); });
+    LoadBytes(bytes, [&](CArchive& ar) { read.Serialize(ar); });
+    const CPlanArcResult* source = from.GetSauseBlock()->m_aResult[0].get();
+    for (CTaisakukou* t : {&copied, &read}) {
+        EXPECT_TRUE(t->IsSameData(from));
+        ASSERT_EQ(t->GetSauseBlock()->m_aResult.size(), 2u);
+        EXPECT_EQ(t->GetSauseBlock()->m_aResult[1], nullptr);
+        const CPlanArcResult* r = t->GetSauseBlock()->m_aResult[0].get();
+        ASSERT_TRUE(r && r->m_pMesh);
+        EXPECT_NE(r->m_pMesh.get(), source->m_pMesh.get());
+        ASSERT_EQ(r->m_aArcs.size(), 1u);
+        EXPECT_EQ(r->m_aArcs[0], r->m_pMesh->GetRefined());
+        EXPECT_EQ(r->m_aArcs[0]->m_dX, 33.0);
+    }
 }
 
 TEST(Copies, CopyAllCopiesTheDataButNotTheRunningState) {

@@ -1,10 +1,22 @@
 // The seepage analysis from the menu on the sample site: the command opens the dialog on the view's
-// case, the run fills the driver of the case's container, and the site saved and reopened has it.
+// case, the run fills the driver of the case's container, and the site saved and reopened has it
+// with the run's water lines, mesh and step results. The dialog's result buttons reach the view's
+// result dialogs with the chosen step's case and repeated-arc search.
 #include "../app/SiteFrameFixture.h"
+#include "../DVKplan/ReservoirSite.h"
+#include "../repeat/RepeatFrame.h"
 
 #include "AppGlobals.h"
+#include "CalcDialogs.h"
+#include "CalcSafetyRateDlg.h"
+#include "CaseSection.h"
 #include "ConditionList.h"
 #include "DVKwinView.h"
+#include "FormatResultValue.h"
+#include "PlanTrialRunner.h"
+#include "PrintCommands.h"
+#include "PrintItemDlg.h"
+#include "SpreadSheet7.h"
 #include "MainFrm.h"
 #include "MessageBox.h"
 #include "PlanMethodCommands.h"
@@ -19,6 +31,7 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QTableWidget>
 
 #include <gtest/gtest.h>
@@ -34,6 +47,7 @@ protected:
     void SetUp() override {
         SiteFrameFixture::SetUp();
         InstallPlanMethodCommands();
+        InstallPrintCommands(); // the view's answers to the result requests
     }
     void TearDown() override {
         CPlanMethodDlg::SetModalRunner(previous);
@@ -72,6 +86,61 @@ void SeepageStrata(CConditionList* list) {
     }
 }
 
+std::vector<QPointF> PointsOf(const CShape* s) {
+    std::vector<QPointF> pts;
+    if (s)
+        for (const CDPoint& p : s->ValidPoints())
+            pts.emplace_back(p.x, p.y);
+    return pts;
+}
+
+// The rain of two hours at 30 mm/h with both ends held, run in the open dialog.
+void RunTwoHours(CSauseDlg& d) {
+    d.m_pFix[0]->setChecked(true);
+    d.m_pFix[1]->setChecked(true);
+    for (int h = 0; h < 2; ++h) {
+        d.m_pRain->setItem(h, 0, new QTableWidgetItem(QString::number(h)));
+        d.m_pRain->setItem(h, 1, new QTableWidgetItem(QStringLiteral("30")));
+    }
+    CMessageBoxRecorder boxes;
+    d.OnCalc();
+    EXPECT_EQ(boxes.Texts(), QStringList());
+    EXPECT_EQ(d.Grid()->rowCount(), 2);
+}
+
+// What the view's result dialog shows for the chosen step's detail button: the Fs cell, and the
+// block case it was given (its water line and its Fs computed anew), and the site's water levels.
+struct StepDetail {
+    QString fsText;
+    double caseFs = DVK_NODATA;
+    std::vector<QPointF> water;
+    int siteWaters = -1;
+};
+
+StepDetail ClickDetail(CSauseDlg& d, CTaisakukou& works) {
+    StepDetail out;
+    CalcDialogs().runModal = [&](QDialog* q) {
+        auto* dlg = qobject_cast<CCalcSafetyRateDlg*>(q);
+        EXPECT_TRUE(dlg && dlg->m_bSeepage);
+        CPlanArcResultBlock* b = works.GetSauseBlock();
+        if (!dlg || !b || !b->m_pCase)
+            return 0;
+        dlg->InitDialog();
+        out.fsText = dlg->ValueGrid()->GetText(5, 1);
+        out.water = PointsOf(b->m_pCase->GetActiveShape(SHAPE_WATERLEVEL, b->m_pConditionList));
+        CCaseCalcModel model;
+        EXPECT_EQ(CCaseSection::Build(*b->m_pCase, b->m_pConditionList, model), 0);
+        CPlanTrialRunner::SFsPr fs;
+        EXPECT_TRUE(CPlanTrialRunner::Compute(model, fs));
+        out.caseFs = fs.dFsN;
+        out.siteWaters = g_pConditionList->GetShapeSize(SHAPE_WATERLEVEL);
+        return 0;
+    };
+    d.m_pDetail->click();
+    CalcDialogs().runModal = nullptr;
+    return out;
+}
+
 TEST_F(SauseMenuTest, MenuRunIsKeptWithTheSite) {
     QTemporaryDir dir;
     CDVKwinView* view = OpenCopy(dir, QStringLiteral("seep.dw7"));
@@ -84,19 +153,32 @@ TEST_F(SauseMenuTest, MenuRunIsKeptWithTheSite) {
     ASSERT_TRUE(frame->CommandState(ID_SEEPAGE_OPTION).m_bEnabled);
 
     int method = -2;
-    previous = CPlanMethodDlg::SetModalRunner([&](CPlanMethodDlg& dlg) {
-        auto& d = dynamic_cast<CSauseDlg&>(dlg);
-        method = view->GetTaisakukou()->GetMethod();
-        d.m_pFix[0]->setChecked(true);
-        d.m_pFix[1]->setChecked(true);
-        for (int h = 0; h < 2; ++h) {
-            d.m_pRain->setItem(h, 0, new QTableWidgetItem(QString::number(h)));
-            d.m_pRain->setItem(h, 1, new QTableWidgetItem(QStringLiteral("30")));
+    const int siteWaters = g_pConditionList->GetShapeSize(SHAPE_WATERLEVEL);
+    StepDetail shown[2];
+    auto inDialog = [&](CSauseDlg& d) {
+        CTaisakukou& works = *view->GetTaisakukou();
+        method = works.GetMethod();
+        EXPECT_FALSE(d.m_pDetail->isEnabled()) << "no run yet";
+        RunTwoHours(d);
+        // each step's detail: the case with that step's water line, the step's Fs
+        const CSauseDriver& driver = *works.GetSauseDriver();
+        for (int step : {0, 1}) {
+            d.Grid()->cellDoubleClicked(step, 0);
+            ASSERT_TRUE(d.m_pDetail->isEnabled());
+            EXPECT_FALSE(d.m_pArcResult->isEnabled()) << "a specified slip has no repeated-arc results";
+            StepDetail& r = shown[step];
+            r = ClickDetail(d, works);
+            ASSERT_TRUE(driver.m_aResult[static_cast<size_t>(step)]);
+            const double fs = driver.m_aResult[static_cast<size_t>(step)]->m_dFs;
+            EXPECT_NEAR(r.caseFs, fs, 1e-12) << step;
+            EXPECT_EQ(r.fsText, ResultValueText(fs, 13)) << step;
+            EXPECT_EQ(r.water, works.m_aSauseLines[static_cast<size_t>(step)]) << step;
+            EXPECT_EQ(r.siteWaters, siteWaters) << "the site's list gets no shape";
         }
-        CMessageBoxRecorder boxes;
-        d.OnCalc();
-        EXPECT_EQ(boxes.Texts(), QStringList());
-        EXPECT_EQ(d.Grid()->rowCount(), 2);
+        EXPECT_NE(shown[0].water, shown[1].water);
+    };
+    previous = CPlanMethodDlg::SetModalRunner([&](CPlanMethodDlg& dlg) {
+        inDialog(dynamic_cast<CSauseDlg&>(dlg));
         return 0;
     });
     EXPECT_TRUE(frame->ExecuteCommand(ID_SEEPAGE_OPTION));
@@ -104,6 +186,10 @@ TEST_F(SauseMenuTest, MenuRunIsKeptWithTheSite) {
     CTaisakukou* works = view->GetTaisakukou();
     EXPECT_EQ(works->GetMethod(), -1);
     const CSauseDriver ran = *works->GetSauseDriver();
+    const auto ranLines = works->m_aSauseLines;
+    const auto ranMesh = works->m_aSauseMesh;
+    ASSERT_EQ(ranLines.size(), 2u);
+    ASSERT_FALSE(ranMesh.empty());
     ASSERT_EQ(ran.m_aTimeStep.size(), 2u);
     ASSERT_EQ(ran.m_aResult.size(), 2u);
     EXPECT_TRUE(g_bModified);
@@ -121,6 +207,78 @@ TEST_F(SauseMenuTest, MenuRunIsKeptWithTheSite) {
             EXPECT_EQ(back.m_aResult[i]->m_dFs, ran.m_aResult[i]->m_dFs);
     }
     EXPECT_EQ(g_pConditionList->GetStratumProp(0)->m_dKx, 1e-5); // the strata's values went with the site
+    EXPECT_EQ(view->GetTaisakukou()->m_aSauseLines, ranLines);
+    EXPECT_EQ(view->GetTaisakukou()->m_aSauseMesh, ranMesh);
+
+    // the reopened run answers the detail of its last step as the run did
+    previous = CPlanMethodDlg::SetModalRunner([&](CPlanMethodDlg& dlg) {
+        auto& d = dynamic_cast<CSauseDlg&>(dlg);
+        EXPECT_TRUE(d.m_pDetail->isEnabled());
+        const StepDetail r = ClickDetail(d, *view->GetTaisakukou());
+        EXPECT_EQ(r.fsText, shown[1].fsText);
+        EXPECT_NEAR(r.caseFs, ran.m_aResult[1]->m_dFs, 1e-12);
+        EXPECT_EQ(r.water, ranLines[1]);
+        return 0;
+    });
+    EXPECT_TRUE(frame->ExecuteCommand(ID_SEEPAGE_OPTION));
+}
+
+// A repeated-arc case: every step keeps its whole search, and the chosen step's result button shows
+// that search in the repeated-arc print dialog, on the case with the step's water line; afterwards
+// the arc case has its own results again.
+TEST(SauseArcMenu, EachStepsSearchReachesTheArcPrintDialog) {
+    InstallPlanMethodCommands();
+    InstallPrintCommands();
+    ReservoirArcSite site;
+    auto* water = static_cast<CSpWaterLevel*>(site.list->GetShape(SHAPE_WATERLEVEL, 0));
+    for (auto [x, y] : {std::pair{20.0, 25.0}, {40.0, 27.0}, {70.0, 29.0}})
+        water->Add(x, y);
+    site.cs.SetActive(SHAPE_WATERLEVEL, 0, TRUE);
+    SeepageStrata(site.list.get());
+    CLentSite lent(site.list.get(), &site.repeatList);
+    RepeatFrame rf(site.list.get(), &site.repeatList, site.cs, site.arcCase, QStringLiteral("浸透"));
+    ASSERT_TRUE(rf.view);
+    CTaisakukou& works = *rf.view->GetTaisakukou();
+    int shownSteps = 0;
+    auto inDialog = [&](CSauseDlg& d) {
+        RunTwoHours(d);
+        const CSauseDriver& driver = *works.GetSauseDriver();
+        for (int step : {0, 1}) {
+            d.Grid()->cellDoubleClicked(step, 0);
+            EXPECT_FALSE(d.m_pDetail->isEnabled()) << "the detail computes a specified slip";
+            ASSERT_TRUE(d.m_pArcResult->isEnabled());
+            ASSERT_TRUE(driver.m_aResult[static_cast<size_t>(step)]);
+            const CRepMeshPoint* accepted = driver.m_aResult[static_cast<size_t>(step)]->GetAcceptData();
+            ASSERT_TRUE(accepted);
+            CalcDialogs().runModal = [&](QDialog* q) {
+                EXPECT_TRUE(qobject_cast<CCalcRepeatPrint*>(q));
+                const std::vector<CRepMeshPoint*>& arcs = rf.arcCase->GetSerialList();
+                EXPECT_GT(arcs.size(), 10u) << "the step's whole search";
+                sMeshDataMinMaxInfo info;
+                info.Find(arcs);
+                EXPECT_EQ(info.dMinFs, accepted->m_dFs) << step;
+                EXPECT_TRUE(rf.view->m_bResultPrintOpen);
+                CCase* c = rf.view->m_pShownResult;
+                EXPECT_TRUE(c && c->IsRepeatCaseSetting());
+                if (c)
+                    EXPECT_EQ(PointsOf(c->GetActiveShape(SHAPE_WATERLEVEL, nullptr)),
+                              works.m_aSauseLines[static_cast<size_t>(step)]);
+                ++shownSteps;
+                return 0;
+            };
+            d.m_pArcResult->click();
+            CalcDialogs().runModal = nullptr;
+            EXPECT_TRUE(rf.arcCase->GetSerialList().empty()) << "the arc case's own (no) results are back";
+            EXPECT_FALSE(rf.view->m_bResultPrintOpen);
+        }
+    };
+    auto previous = CPlanMethodDlg::SetModalRunner([&](CPlanMethodDlg& dlg) {
+        inDialog(dynamic_cast<CSauseDlg&>(dlg));
+        return 0;
+    });
+    rf.view->OnCmdMsg(ID_SEEPAGE_OPTION, nullptr);
+    CPlanMethodDlg::SetModalRunner(previous);
+    EXPECT_EQ(shownSteps, 2);
 }
 
 // Pixels of the colour the view draws a seepage step's water line in.

@@ -2,6 +2,7 @@
 #include "WaterKickUpDlgs.h"
 
 #include "ConditionList.h"
+#include "PlanSauseBlock.h"
 #include "PlanSeepage.h"
 #include "SauseGraph.h"
 #include "Case.h"
@@ -11,6 +12,7 @@
 
 #include <CmdTarget.h>
 #include <MessageBox.h>
+#include <Messages.h>
 #include <RepMesh.h>
 
 #include <QtGui/QPainter>
@@ -302,6 +304,14 @@ void CSauseDlg::BuildForm(QGridLayout* form) {
         prints->addWidget(m_pPrint[i]);
     }
     g->addLayout(prints, 7, 0, 1, 2);
+    m_pDetail = new QPushButton(QStringLiteral("安定計算詳細"), run);
+    m_pArcResult = new QPushButton(QStringLiteral("繰り返し円弧結果"), run);
+    for (auto [button, slot] : {std::pair{m_pDetail, &CSauseDlg::OnDetail}, {m_pArcResult, &CSauseDlg::OnArcResult}}) {
+        button->setAutoDefault(false);
+        connect(button, &QPushButton::clicked, this, slot);
+    }
+    g->addWidget(m_pDetail, 8, 0);
+    g->addWidget(m_pArcResult, 8, 1);
     tabs->addTab(run, QStringLiteral("解析条件"));
 
     // the rain wave
@@ -409,6 +419,7 @@ void CSauseDlg::BuildForm(QGridLayout* form) {
                                    m_work[static_cast<size_t>(m_nCurveRow)]);
     });
     tabs->addTab(m_pGraph, QStringLiteral("結果グラフ"));
+    SelectStepResult(); // a run read with the site
 }
 
 void CSauseDlg::ShowCurves(int row) {
@@ -643,8 +654,32 @@ bool CSauseDlg::Calculate(const CPlanTrialRunner::Progress& progress) {
     m_pWorks->m_aSauseLines = seepage.GetPhreaticLines();
     m_pWorks->m_aSauseMesh = seepage.MeshTriangles();
     d.m_nCurrentStep = std::max(0, static_cast<int>(d.m_aTimeStep.size()) - 1);
+    auto block = std::make_unique<CSauseResultBlock>();
+    block->m_aResult = seepage.TakeArcResults();
+    m_pWorks->SetSauseBlock(std::move(block));
+    SelectStepResult();
     m_pGraph->update();
     return true;
+}
+
+void CSauseDlg::SelectStepResult() {
+    auto* block = dynamic_cast<CSauseResultBlock*>(m_pWorks->GetSauseBlock());
+    if (block)
+        block->SelectStep(Driver(), m_pWorks->m_aSauseLines);
+    // the detail computes a specified slip: a step of an unsteady run without a repeated-arc search
+    const CSauseDriver& d = Driver();
+    const size_t step = static_cast<size_t>(std::max(0, d.m_nCurrentStep));
+    const bool slipFs = step < d.m_aResult.size() && d.m_aResult[step] && !d.m_aResult[step]->GetAcceptData();
+    m_pDetail->setEnabled(block && block->m_pCase && slipFs);
+    m_pArcResult->setEnabled(block && block->m_pCase && block->m_pArcCase && block->HasArcResult());
+}
+
+void CSauseDlg::OnDetail() {
+    SendMessage(m_pView, UWM_SHOW_SAFETY_RESULT, 0, 1);
+}
+
+void CSauseDlg::OnArcResult() {
+    SendMessage(m_pView, UWM_SHOW_REPEAT_RESULT, 0, 0);
 }
 
 QStringList CSauseDlg::Columns() const {
@@ -675,6 +710,7 @@ void CSauseDlg::OnRowActivated(int row) {
     if (row < 0 || row >= RowCount())
         return;
     Driver().m_nCurrentStep = row;
+    SelectStepResult();
     if (m_pGraph)
         m_pGraph->update();
     RedrawView(m_pView);

@@ -20,6 +20,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QTableWidget;
 
 // Registers the dialog of method 16 with CTaisakukou::SetMethodDialog.
@@ -51,6 +52,12 @@ public:
     QTableWidget* m_pCurves = nullptr; // the chosen stratum's psi, theta (theta-psi) and theta, Kr (Kr-theta)
     QLabel* m_pWater = nullptr;
     QWidget* m_pGraph = nullptr;       // rain and Fs of the steps, the chosen stratum's curves
+    // The chosen step's results in the view's result dialogs: the detail of the specified slip with
+    // the step's water line, and the step's repeated-arc result print.
+    QPushButton* m_pDetail = nullptr;
+    QPushButton* m_pArcResult = nullptr;
+    void OnDetail();
+    void OnArcResult();
     void OnImport();
     // Reads the form and meshes the case without running: the view draws the mesh.
     void OnMesh();
@@ -70,6 +77,8 @@ private:
     QString ReadCurves(int row);
     void SwitchCurves(int from, int to);
     CSauseDriver& Driver() const;
+    // The seepage block takes the driver's current step; the result buttons follow it.
+    void SelectStepResult();
 
     std::vector<CStratumProp> m_work; // the strata as edited; written back when the form is accepted
     int m_nCurveRow = -1;             // the stratum whose curves the curve table shows
