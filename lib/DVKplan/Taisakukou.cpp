@@ -17,15 +17,24 @@ using namespace PlanArchive;
 
 namespace {
 // 1: name, ponding, residential land, Newmark; 2: the countermeasure and construction-stage blocks;
-// 3: the seepage analysis and the anchor plans of methods 12 and 13.
-constexpr int kLayout = 3;
+// 3: the seepage analysis and the anchor plans of methods 12 and 13; 4: the anchor option's check.
+constexpr int kLayout = 4;
 
-QByteArray Stored(const CSauseDriver& d) {
+// The bytes write stores; storing changes none of the objects it writes.
+template <typename Write> QByteArray StoredBy(Write&& write) {
     QBuffer buf;
     buf.open(QIODevice::WriteOnly);
     CArchive ar(&buf, CArchive::store);
-    const_cast<CSauseDriver&>(d).Serialize(ar); // storing does not change the driver
+    write(ar);
     return buf.data();
+}
+
+QByteArray Stored(const CSauseDriver& d) {
+    return StoredBy([&](CArchive& ar) { const_cast<CSauseDriver&>(d).Serialize(ar); });
+}
+
+QByteArray Stored(const CAncOptionDriver* d) {
+    return d ? StoredBy([&](CArchive& ar) { const_cast<CAncOptionDriver*>(d)->SerialBody(ar); }) : QByteArray();
 }
 }
 
@@ -77,6 +86,14 @@ void CTaisakukou::SerialBody(CArchive& ar) {
     m_sause.Serialize(ar);
     m_blocks.m_anchorWorks.SerialBody(ar);
     m_blocks.m_cutAnc.m_anchor.SerialBody(ar);
+    if (layout < 4)
+        return; // an object written before the anchor option was kept has none
+    int hasAncOption = m_pAncOption ? 1 : 0;
+    IntIn(ar, hasAncOption, 0, 1);
+    if (ar.IsLoading())
+        m_pAncOption = hasAncOption ? std::make_unique<CAncOptionDriver>() : nullptr;
+    if (m_pAncOption)
+        m_pAncOption->SerialBody(ar);
 }
 
 void CTaisakukou::WriteSiteLevel(CArchive& ar, int nDocVersion, const CTaisakukou* pActive) {
@@ -130,6 +147,31 @@ void CTaisakukou::CopyData(const CTaisakukou& from, bool bWithTansui) {
     m_sause.m_pCase = pSauseCase;
     m_sause.m_pConditionList = pSauseCond;
     m_sause.m_pArcCase = pSauseArc;
+    CopyAncOption(from.m_pAncOption.get());
+}
+
+void CTaisakukou::CopyAncOption(const CAncOptionDriver* from) {
+    std::unique_ptr<CAncOptionDriver> copy;
+    if (from) {
+        // the driver's data go over as the site file carries them
+        QByteArray bytes = Stored(from);
+        QBuffer buf(&bytes);
+        buf.open(QIODevice::ReadOnly);
+        CArchive ar(&buf, CArchive::load);
+        copy = std::make_unique<CAncOptionDriver>();
+        copy->SerialBody(ar);
+        if (m_pAncOption) { // with this object's links
+            copy->m_pCase = m_pAncOption->m_pCase;
+            copy->m_pRefCase = m_pAncOption->m_pRefCase;
+            copy->m_pConditionList = m_pAncOption->m_pConditionList;
+            copy->m_pArcCase = m_pAncOption->m_pArcCase;
+        }
+    }
+    // the result blocks lent the driver being replaced
+    for (auto& block : m_pAncBlock)
+        if (block && block->m_pDriver == m_pAncOption.get())
+            block.reset();
+    m_pAncOption = std::move(copy);
 }
 
 void CTaisakukou::CopyAll(const CTaisakukou* from) {
@@ -146,7 +188,8 @@ bool CTaisakukou::IsSameData(const CTaisakukou& o) const {
     if (bool(m_pTansuiData) != bool(o.m_pTansuiData) || (m_pTansuiData && !(*m_pTansuiData == *o.m_pTansuiData)))
         return false;
     return m_strCaseName == o.m_strCaseName && m_takuchi == o.m_takuchi && m_newmark.IsSameData(o.m_newmark) &&
-           m_blocks == o.m_blocks && Stored(m_sause) == Stored(o.m_sause);
+           m_blocks == o.m_blocks && Stored(m_sause) == Stored(o.m_sause) &&
+           bool(m_pAncOption) == bool(o.m_pAncOption) && Stored(m_pAncOption.get()) == Stored(o.m_pAncOption.get());
 }
 
 namespace {
@@ -257,6 +300,8 @@ void CTaisakukou::BindDocument(CCase* pCase, CConditionList* pCond) {
         bind(*m_pTansuiData);
     m_blocks.ForEachLinks([&](CPlanBlockLinks& links, size_t) { bind(links); });
     bind(m_sause);
+    if (m_pAncOption)
+        bind(*m_pAncOption);
 }
 
 void CTaisakukou::Draw(QPainter* dc, ViewInf* pViewInf) {

@@ -1,5 +1,7 @@
 #include "PlanFixtures.h"
 
+#include "AnchorOption.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -184,6 +186,39 @@ TEST(SiteBlocks, NewerLayoutIsRefusedAndChangesNothing) {
         EXPECT_EQ(e.m_cause, CArchiveException::badSchema);
     }
     EXPECT_TRUE(target.IsSameData(before));
+}
+
+// The anchor option's check comes back with its plan, mode, steps and current step; an object written
+// before it was kept (layout 3: the same bytes without the check) opens without one.
+TEST(SiteBlocks, AnchorOptionCheckRoundTripsAndOlderObjectsOpenWithout) {
+    CTaisakukou works;
+    FillTaisakukou(works, 4);
+    const QByteArray bytes = StoreBytes([&](CArchive& ar) { works.Serialize(ar); });
+    CTaisakukou back;
+    LoadBytes(bytes, [&](CArchive& ar) { back.Serialize(ar); });
+    const CAncOptionDriver* written = works.GetAncOptionDriver();
+    const CAncOptionDriver* read = back.GetAncOptionDriver();
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->m_nMode, CAnchorOption::modeSteps);
+    EXPECT_EQ(read->m_nKeepLoads, 1);
+    EXPECT_TRUE(read->m_data == written->m_data);
+    ASSERT_EQ(read->GetStepCount(), 2);
+    EXPECT_EQ(read->GetCurrentStep(), 1);
+    EXPECT_EQ(read->GetCurrentResult(), &read->m_aStep[1].m_result);
+    EXPECT_EQ(read->m_aStep[1].m_result.m_dAncFs, written->m_aStep[1].m_result.m_dAncFs);
+    EXPECT_EQ(read->m_aStep[1].m_result.m_dPSinTan, written->m_aStep[1].m_result.m_dPSinTan);
+    EXPECT_EQ(read->m_aStep[1].m_strNote, QStringLiteral("切土末端"));
+    EXPECT_EQ(read->m_aStep[0].m_bNotJudged, 1);
+
+    const QByteArray check = StoreBytes([&](CArchive& ar) { const_cast<CAncOptionDriver*>(written)->SerialBody(ar); });
+    QByteArray older = bytes.left(bytes.size() - 4 - check.size());
+    const int32_t three = 3;
+    std::memcpy(older.data(), &three, 4);
+    CTaisakukou target;
+    FillTaisakukou(target, 9);
+    LoadBytes(older, [&](CArchive& ar) { target.Serialize(ar); });
+    EXPECT_EQ(target.GetAncOptionDriver(), nullptr);
+    EXPECT_TRUE(target.GetBlocks() == works.GetBlocks());
 }
 
 TEST(Copies, CopyAllCopiesTheDataButNotTheRunningState) {
