@@ -59,12 +59,7 @@ void CTaisakukou::Serialize(CArchive& ar) {
 void CTaisakukou::SerialBody(CArchive& ar) {
     const int layout = Layout(ar, kLayout);
     String(ar, m_strCaseName);
-    int hasTansui = m_pTansuiData ? 1 : 0;
-    IntIn(ar, hasTansui, 0, 1);
-    if (ar.IsLoading())
-        m_pTansuiData = hasTansui ? std::make_unique<CTansuiData>() : nullptr;
-    if (m_pTansuiData)
-        m_pTansuiData->SerialBody(ar);
+    Optional(ar, m_pTansuiData);
     m_takuchi.SerialBody(ar);
     m_newmark.SerialBody(ar);
     if (layout < 2)
@@ -88,12 +83,7 @@ void CTaisakukou::SerialBody(CArchive& ar) {
     m_blocks.m_cutAnc.m_anchor.SerialBody(ar);
     if (layout < 4)
         return; // an object written before the anchor option was kept has none
-    int hasAncOption = m_pAncOption ? 1 : 0;
-    IntIn(ar, hasAncOption, 0, 1);
-    if (ar.IsLoading())
-        m_pAncOption = hasAncOption ? std::make_unique<CAncOptionDriver>() : nullptr;
-    if (m_pAncOption)
-        m_pAncOption->SerialBody(ar);
+    Optional(ar, m_pAncOption);
 }
 
 void CTaisakukou::WriteSiteLevel(CArchive& ar, int nDocVersion, const CTaisakukou* pActive) {

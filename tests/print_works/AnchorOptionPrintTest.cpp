@@ -232,6 +232,40 @@ protected:
         set->SetSearchContext(nullptr);
     }
 
+    // The works at method 22 with the option's driver on the shown case and its search: the mode
+    // given, margin 1 m, two rows of anchors of 300 kN.
+    CAncOptionDriver* OptionDriver(int mode) {
+        CTaisakukou* works = shown->view->GetTaisakukou();
+        works->State().DialogOpened(22);
+        CAncOptionDriver* d = works->GetAncOptionDriver(true);
+        d->m_pCase = shown->doc->GetCase();
+        d->m_pConditionList = site.list.get();
+        d->m_pArcCase = shown->arcCase;
+        d->m_nMode = mode;
+        d->m_data.m_dMargin = 1.0;
+        d->m_data.m_aAnchor = {Anchor({44, 32}, 1, 300), Anchor({38, 29}, 2, 300)};
+        return d;
+    }
+    // The option's dialog opened by its flow, the same two rows typed into its grid (row, head X, Y,
+    // θ, Lf, Td), the check mode chosen and calculated; null when no dialog opened.
+    CAncOptionDlg* CalculatedOptionDialog(int modeIndex) {
+        StartAnchorOptionFlow(shown->view);
+        CAncOptionDlg* dlg = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = dynamic_cast<CAncOptionDlg*>(w); d && d->isVisible())
+                dlg = d;
+        if (!dlg)
+            return nullptr;
+        const double rows[2][6] = {{1, 44, 32, 20, 8, 300}, {2, 38, 29, 20, 8, 300}};
+        for (int r = 0; r < 2; ++r)
+            for (int c = 0; c < 6; ++c)
+                dlg->m_pAnchors->setItem(r, c, new QTableWidgetItem(QString::number(rows[r][c])));
+        dlg->m_pEdit[3]->setText(QStringLiteral("1"));
+        dlg->m_pMode->setCurrentIndex(modeIndex);
+        dlg->OnCalc();
+        return dlg;
+    }
+
     CMessageBoxRecorder messages;
     ReservoirArcSite site;
     std::unique_ptr<RepeatFrame> shown;
@@ -239,17 +273,9 @@ protected:
 
 TEST_F(AnchorOptionPrintPath, AnchorForceReportReachesThePdfWithItsFiveSections) {
     Search();
-    CTaisakukou* works = shown->view->GetTaisakukou();
-    ASSERT_NE(works, nullptr);
-    works->State().DialogOpened(22);
-    CAncOptionDriver* d = works->GetAncOptionDriver(true);
-    d->m_pCase = shown->doc->GetCase();
-    d->m_pConditionList = site.list.get();
-    d->m_pArcCase = shown->arcCase;
-    d->m_nMode = CAnchorOption::modeCheck;
+    ASSERT_NE(shown->view->GetTaisakukou(), nullptr);
+    CAncOptionDriver* d = OptionDriver(CAnchorOption::modeCheck);
     d->m_data.m_dA = 2.0;
-    d->m_data.m_dMargin = 1.0;
-    d->m_data.m_aAnchor = {Anchor({44, 32}, 1, 300), Anchor({38, 29}, 2, 300)};
     d->m_data.m_aAnchor[0].m_dTus = 261;
     d->m_data.m_aAnchor[0].m_dTys = 222;
     ASSERT_EQ(d->Calculate().toStdString(), "");
@@ -291,22 +317,11 @@ TEST_F(AnchorOptionPrintPath, AnchorForceReportReachesThePdfWithItsFiveSections)
 
 TEST_F(AnchorOptionPrintPath, SearchThenAnchorOptionFlowThenPrint) {
     Search();
-    // the flow opens the option's dialog; the anchors go into its grid (row, head X, Y, θ, Lf, Td)
-    StartAnchorOptionFlow(shown->view);
-    CAncOptionDlg* dlg = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* d = dynamic_cast<CAncOptionDlg*>(w); d && d->isVisible())
-            dlg = d;
+    // the flow opens the option's dialog; the anchors go into its grid
+    CAncOptionDlg* dlg = CalculatedOptionDialog(1); // installation order
     ASSERT_NE(dlg, nullptr);
     CTaisakukou* works = shown->view->GetTaisakukou();
     EXPECT_EQ(works->GetMethod(), 22);
-    const double rows[2][6] = {{1, 44, 32, 20, 8, 300}, {2, 38, 29, 20, 8, 300}};
-    for (int r = 0; r < 2; ++r)
-        for (int c = 0; c < 6; ++c)
-            dlg->m_pAnchors->setItem(r, c, new QTableWidgetItem(QString::number(rows[r][c])));
-    dlg->m_pEdit[3]->setText(QStringLiteral("1"));
-    dlg->m_pMode->setCurrentIndex(1); // installation order
-    dlg->OnCalc();
     EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(QLatin1Char('|')).toStdString();
     const CAncOptionDriver* d = works->GetAncOptionDriver();
     ASSERT_NE(d, nullptr);
@@ -367,15 +382,8 @@ TEST_F(AnchorOptionPrintPath, SearchThenAnchorOptionFlowThenPrint) {
 TEST_F(AnchorOptionPrintPath, ResultListListsEveryArcWithItsAnchorForce) {
     Search();
     CTaisakukou* works = shown->view->GetTaisakukou();
-    works->State().DialogOpened(22);
-    CAncOptionDriver* d = works->GetAncOptionDriver(true);
-    d->m_pCase = shown->doc->GetCase();
-    d->m_pConditionList = site.list.get();
-    d->m_pArcCase = shown->arcCase;
-    d->m_nMode = CAnchorOption::modeOrder;
-    d->m_data.m_dMargin = 1.0;
+    CAncOptionDriver* d = OptionDriver(CAnchorOption::modeOrder);
     d->m_data.m_nRestraint = 1;
-    d->m_data.m_aAnchor = {Anchor({44, 32}, 1, 300), Anchor({38, 29}, 2, 300)};
     ASSERT_EQ(d->Calculate().toStdString(), "");
     shown->arcCase->m_nAnchor = 1;
 
@@ -450,19 +458,8 @@ TEST_F(AnchorOptionPrintPath, ResultListListsEveryArcWithItsAnchorForce) {
 // closing the option takes the blocks away.
 TEST_F(AnchorOptionPrintPath, AStepDoubleClickedShowsItsResultInTheAnchorResultDialog) {
     Search();
-    StartAnchorOptionFlow(shown->view);
-    CAncOptionDlg* dlg = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* d = dynamic_cast<CAncOptionDlg*>(w); d && d->isVisible())
-            dlg = d;
+    CAncOptionDlg* dlg = CalculatedOptionDialog(1); // installation order
     ASSERT_NE(dlg, nullptr);
-    const double rows[2][6] = {{1, 44, 32, 20, 8, 300}, {2, 38, 29, 20, 8, 300}};
-    for (int r = 0; r < 2; ++r)
-        for (int c = 0; c < 6; ++c)
-            dlg->m_pAnchors->setItem(r, c, new QTableWidgetItem(QString::number(rows[r][c])));
-    dlg->m_pEdit[3]->setText(QStringLiteral("1"));
-    dlg->m_pMode->setCurrentIndex(1); // installation order
-    dlg->OnCalc();
     CTaisakukou* works = shown->view->GetTaisakukou();
     const CAncOptionDriver* d = works->GetAncOptionDriver();
     ASSERT_NE(d, nullptr);
