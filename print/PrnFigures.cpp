@@ -5,6 +5,7 @@
 #include "PrnReport.h"
 
 #include "AppGlobals.h"
+#include "AnchorOption.h"
 #include "ArcCase.h"
 #include "ArcSet.h"
 #include "CFaiChart.h"
@@ -232,6 +233,9 @@ void CPrnReport::DrawFigure(Figure figure, const QString& name, const FigureArea
         DrawSectionFigure(area, -1);
         break;
     }
+    case Figure::AnchorStep:
+        DrawAnchorStepFigure(area, name);
+        break;
     case Figure::RuGraph:
         DrawRuGraph(area, name);
         break;
@@ -392,11 +396,32 @@ void CPrnReport::DrawCaseSection(QPainter* dc, ViewInf& T, const CPrnPageInfo* r
     CCase work;
     if (!LoadRecordCase(record, work)) {
         m_pView->DrawSection(dc, T, m_pCase);
+        if (m_sectionOverlay)
+            m_sectionOverlay(dc, T);
         return;
     }
     CConditionList* conditions = m_pCase->GetConditionList() ? m_pCase->GetConditionList() : Site().pConditionList;
     m_pView->DrawSection(dc, T, &work);
     FigureTansuiData()->DrawCaseState(dc, &T, conditions, &work);
+}
+
+void CPrnReport::DrawAnchorStepFigure(const FigureArea& area, const QString& name) {
+    m_sliceInfoShow.flags[0] = 0;
+    CTaisakukou* works = Works();
+    CAncOptionDriver* driver = works && works->GetMethod() == 22 ? works->GetAncOptionDriver() : nullptr;
+    if (!driver || driver->GetStepCount() == 0) {
+        DrawSectionFigure(area, -1);
+        return;
+    }
+    // the step: the three digits after "_A" of the name's "_A%03d_P%03d" end
+    const int step = name.right(10).mid(2, 3).toInt();
+    const int current = driver->GetCurrentStep();
+    if (driver->m_nMode != CAnchorOption::modeCheck)
+        driver->SetCurrentStep(step);
+    Restore<std::function<void(QPainter*, const ViewInf&)>> overlay(m_sectionOverlay);
+    m_sectionOverlay = [driver](QPainter* dc, const ViewInf& T) { driver->DrawStep(dc, T); };
+    DrawSectionFigure(area, -1);
+    driver->SetCurrentStep(current);
 }
 
 void CPrnReport::DrawSection(QPainter* dc, const QRect& frame) {

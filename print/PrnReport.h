@@ -539,8 +539,12 @@ private:
     // Kind 7: the print case of the ponding data whose levels and direction a page record holds,
     // loaded into work; false without a record or such a print case.
     bool LoadRecordCase(const CPrnPageInfo* record, CCase& work) const;
-    // The section of the job's case, or of the record's print case with its water.
+    // The section of the job's case, or of the record's print case with its water; then the overlay
+    // of the figure being drawn, when it has one.
     void DrawCaseSection(QPainter* dc, ViewInf& T, const CPrnPageInfo* record);
+    // "アンカー配置図_A<step>_P<picture>": the section with the anchor option's step (its anchors,
+    // its arc) while the countermeasure's method is 22; the plain section otherwise.
+    void DrawAnchorStepFigure(const FigureArea& area, const QString& name);
     // The C–tanφ relation of the repeated arcs' back-calculation: the line of the arc of the least Fs
     // and the decided pair of the document's arc case.
     void DrawRepeatCFaiChart(const FigureArea& area);
@@ -560,6 +564,7 @@ private:
     bool m_bAltState = false;
     bool m_bViewBusy = false;
     CArcCase* m_pFigureArc = nullptr;   // the search of the figure being drawn
+    std::function<void(QPainter*, const ViewInf&)> m_sectionOverlay;   // drawn over the figure's section
     QRect m_pileSliceRect, m_pileRangeRect;   // the pile-range frames met on the page so far
     CPrnPageInfoArray m_pageInfo;
     int m_nCalcKind = -1, m_nTansuiType = -1, m_nBunbo = -1, m_nJanbuType = -1, m_nShinJanbuType = -1;

@@ -1,5 +1,6 @@
 #include "PrnRepeatArc.h"
 
+#include "AnchorOption.h"
 #include "AppGlobals.h"
 #include "ArcCase.h"
 #include "ArcSet.h"
@@ -11,6 +12,7 @@
 #include "RepeatList.h"
 #include "Shapes.h"
 #include "StratumProp.h"
+#include "Taisakukou.h"
 #include "Tansui.h"
 
 #include <cmath>
@@ -606,9 +608,71 @@ void CPrnRepeatArc::PrintKekkaTansui() {
                   level->m_dMaxPrQ);
 }
 
+CAncOptionDriver* CPrnRepeatArc::AnchorDriver() const {
+    return m_pTaisakukou && m_pTaisakukou->GetMethod() == 22 ? m_pTaisakukou->GetAncOptionDriver() : nullptr;
+}
+
+// The arcs of the search with the anchor force of the anchor option's last check: the anchor check
+// (blocks 3-5) marks the greatest Pr and least Fs with anchors of the state shown, the other modes
+// (6-8) the least ordinary Fs with anchors. The restraint kind leaves out the component it has not.
 void CPrnRepeatArc::PrintKekkaAnchor() {
-    // The search with anchor force reports through the anchor option's own print; without its anchor
-    // driver the table is left out.
+    const CAncOptionDriver* driver = AnchorDriver();
+    if (!driver)
+        return;
+    CArcCase* arcCase = ArcCase();
+    const bool check = driver->m_nMode == CAnchorOption::modeCheck;
+    const QString head = check ? QStringLiteral("3") : QStringLiteral("6");
+    const QString row = check ? QStringLiteral("4") : QStringLiteral("7");
+    const QString foot = check ? QStringLiteral("5") : QStringLiteral("8");
+    const int quake = m_pCase ? static_cast<int>(m_pCase->GetQuake()) : 0;
+    const bool seismic = GetQuake() != 0;
+    double minFsN = 0, minAncN = 0, minFsQ = 0, minAncQ = 0;
+    arcCase->GetMinFs2(minFsN, minAncN, FALSE);
+    arcCase->GetMinFs2(minFsQ, minAncQ, TRUE);
+    const double maxPrN = arcCase->GetMaxPr(FALSE), maxPrQ = arcCase->GetMaxPr(TRUE);
+    const int restraint = driver->m_data.m_nRestraint;
+    std::vector<CRepMeshPoint*> results;
+    RepeatListOf(arcCase)->GetActiveResult(arcCase, results);
+    Put(kKekkaAnchor, head);
+    int rows = 0, number = 0;
+    bool broken = false;
+    for (const CRepMeshPoint* p : results) {
+        if (!p)
+            continue;
+        BreakBeforeRow(kKekkaAnchor, head, foot, rows, broken);
+        QString no;
+        FormatRound(++number, 4, 0, no, 0);
+        SetItem(14, no);
+        SetItems(15, 16, R(p->m_dX, 8, 33), R(p->m_dY, 8, 34));
+        SetItems(17, 20, R(p->m_dR, 8, 33), R(p->m_dDepth, 7, 34));
+        if (quake == 2) {
+            SetItems(18, 19, FsText(p->m_dFsQ), PrQText(p->m_dPrQ, 8));
+            SetItem(26, AncFsText(p->m_dAncFsQ));
+        } else {
+            SetItems(18, 19, FsText(p->m_dFs), PrNText(p->m_dPr, 8));
+            SetItem(26, AncFsText(p->m_dAncFs));
+            SetItems(23, 22, FsText(p->m_dFsQ), PrQText(p->m_dPrQ, 8));
+            SetItem(27, AncFsText(p->m_dAncFsQ));
+        }
+        SetItem(29, restraint == 1 ? QStringLiteral("     -") : R(p->m_dPCos, 8, 39));
+        SetItem(30, restraint == 0 ? QStringLiteral("     -") : R(p->m_dPSinTan, 8, 39));
+        if (check) {
+            if (seismic ? Same(p->m_dPrQ, maxPrQ) : Same(p->m_dPr, maxPrN))
+                Put(kKekkaAnchor, QStringLiteral("11"), 0);
+            if (seismic ? Same(p->m_dAncFsQ, minAncQ) : Same(p->m_dAncFs, minAncN))
+                Put(kKekkaAnchor, QStringLiteral("2"), 0);
+        } else if (Same(p->m_dAncFs, minAncN)) {
+            Put(kKekkaAnchor, QStringLiteral("14"), 0);
+        }
+        Put(kKekkaAnchor, row);
+        ++rows;
+    }
+    Put(kKekkaAnchor, foot);
+    const int contour = arcCase->GetKey().m_nContourKind;
+    if (contour == 0)
+        Put(kKekka, QStringLiteral("9"));
+    else if (contour == 1)
+        Put(kKekka, QStringLiteral("14"));
 }
 
 void CPrnRepeatArc::PrintCrack() {
@@ -715,8 +779,9 @@ void CPrnRepeatArc::PrintCaption() {
         SetItem(15, key.GetPrintMoji_AncFs());
     SetItems(12, 14, key.GetPrintMoji_Pr(), key.GetPrintMoji_T());
     SetItem(13, key.GetPrintMoji_Depth());
-    if (arcCase->m_nAnchor)
-        Put(kKekka3, QStringLiteral("14"));
-    else
+    if (arcCase->m_nAnchor) {
+        const CAncOptionDriver* driver = AnchorDriver();
+        Put(kKekka3, driver && driver->m_nMode == CAnchorOption::modeCheck ? QStringLiteral("15") : QStringLiteral("14"));
+    } else
         Put(kKekka, QStringLiteral("15"));
 }

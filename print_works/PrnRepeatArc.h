@@ -6,7 +6,7 @@
 // of one impounded-water level.
 //
 // Forms: "EnkoJouken.zfm" (conditions), "EnkoKekka.zfm", "EnkoKekka2.zfm", "EnkoKekka3.zfm",
-// "EnkoKekka4.zfm" (results).
+// "EnkoKekka4.zfm", "EnkoKekkaAnchor.zfm" (results).
 #pragma once
 
 #include "PrnDVK.h"
@@ -14,6 +14,7 @@
 #include <functional>
 #include <vector>
 
+class CAncOptionDriver;
 class CArcCase;
 class CArcNotLine;
 class CArcSetRadius;
@@ -126,6 +127,8 @@ public:
 
 private:
     CArcCase* ArcCase() const;
+    // The anchor option's driver while the countermeasure's method is 22; null otherwise.
+    CAncOptionDriver* AnchorDriver() const;
     CArcCase* TableArcCase() const;
     // The lines the conditions' strata, pass-line and no-pass-line tables took.
     int TableLines() const;

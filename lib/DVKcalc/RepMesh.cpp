@@ -459,18 +459,22 @@ void CRepMesh::Serialize(CArchive& ar) {
     m_aContours.clear();
 }
 
-CSlideDrawObj* CRepMeshPoint::CreateDrawObj() const {
+std::unique_ptr<CSpSlideFace> CRepMeshPoint::CreateSlideFace() const {
     if (!isvalids(m_dX) || !isvalids(m_dY) || !(m_dR > 0.0) || !isvalids(m_dXl) || !isvalids(m_dYl) ||
         !isvalids(m_dXr) || !isvalids(m_dYr))
         return nullptr;
-    // the arc between its ground ends through its lowest point between them
     const double xm = 0.5 * (m_dXl + m_dXr);
     const double dx = xm - m_dX;
-    CSpSlideFace face;
-    face.Add(m_dXl, m_dYl);
-    face.Add(xm, m_dY - std::sqrt(std::max(0.0, m_dR * m_dR - dx * dx)));
-    face.Add(m_dXr, m_dYr);
-    face.SetStyle(0, 1);
-    face.SetOR(m_dX, m_dY, m_dR);
-    return face.CreateDrawObj();
+    auto face = std::make_unique<CSpSlideFace>();
+    face->Add(m_dXl, m_dYl);
+    face->Add(xm, m_dY - std::sqrt(std::max(0.0, m_dR * m_dR - dx * dx)));
+    face->Add(m_dXr, m_dYr);
+    face->SetStyle(0, 1);
+    face->SetOR(m_dX, m_dY, m_dR);
+    return face;
+}
+
+CSlideDrawObj* CRepMeshPoint::CreateDrawObj() const {
+    const std::unique_ptr<CSpSlideFace> face = CreateSlideFace();
+    return face ? face->CreateDrawObj() : nullptr;
 }

@@ -18,6 +18,7 @@
 class CArchive;
 class CRepeateKey;
 class CSlideDrawObj;
+class CSpSlideFace;
 struct GridOutcome;
 struct SearchArcResult;
 
@@ -86,6 +87,9 @@ public:
     TrialCircle GetCircle() const { return {m_dX, m_dY, m_dR}; }
     // A copy the caller owns.
     CRepMeshPoint* Copy() const { return new CRepMeshPoint(*this); }
+    // The arc as a slip face: through its ground ends and its lowest point between them; null
+    // without its circle or ground ends.
+    std::unique_ptr<CSpSlideFace> CreateSlideFace() const;
     // The slip arc between its ground ends as the drawing form of a one-arc surface (caller owns);
     // null without its circle or ground ends.
     CSlideDrawObj* CreateDrawObj() const;

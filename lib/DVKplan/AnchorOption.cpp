@@ -1,10 +1,17 @@
 #include "AnchorOption.h"
 
+#include "PlanArchive.h"
+
 #include <ArcCase.h>
 #include <Case.h>
 #include <RepeatEngine.h>
+#include <Shapes.h>
+#include <ViewInf.h>
+
+#include <QtGui/QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 std::vector<const CConstructionHeight*> CAnchorOption::SortedHeights(const CAnchorData& data) {
     std::vector<const CConstructionHeight*> heights;
@@ -43,21 +50,37 @@ bool StageModel(const CCaseCalcModel& base, const CConstructionHeight& h, bool s
     return out.section.Prepare() != 0;
 }
 
+// The anchor values of a searched arc: those of rec, or none (rec null); its search values stay.
+void SetArcAnchorValues(CRepMeshPoint& arc, const CRepMeshPoint* rec) {
+    arc.m_dAncFs = rec ? rec->m_dAncFs : DVK_NODATA;
+    arc.m_dAncFsQ = rec ? rec->m_dAncFsQ : DVK_NODATA;
+    arc.m_dFsNoAnc = rec ? rec->m_dFsNoAnc : DVK_NODATA;
+    arc.m_dPCos = rec ? rec->m_dPCos : DVK_NODATA;
+    arc.m_dPSinTan = rec ? rec->m_dPSinTan : DVK_NODATA;
+}
+
 // One step: the given anchors (rows null: every anchor in use) over the model's slip surface or over
 // every arc; the record of the least Fs with anchors of the state. false when nothing was computable.
+// writeArcs: every arc keeps its anchor values of this step (none where it cannot be computed).
 bool Step(const CCaseCalcModel& model, const std::vector<CRepMeshPoint*>& arcs, CAnchorData& data,
-          const std::vector<int>* rows, int state, CRepMeshPoint& out) {
+          const std::vector<int>* rows, int state, CRepMeshPoint& out, bool writeArcs = false) {
     if (arcs.empty())
         return CAnchorOption::Evaluate(model, data, rows, out);
     bool found = false;
     CCaseCalcModel trial = model;
-    for (const CRepMeshPoint* arc : arcs) {
-        if (!arc || !IsValidValue(arc->m_dR))
+    for (CRepMeshPoint* arc : arcs) {
+        if (!arc)
+            continue;
+        if (writeArcs)
+            SetArcAnchorValues(*arc, nullptr);
+        if (!IsValidValue(arc->m_dR))
             continue;
         trial.slip.SetCircle(arc->m_dX, arc->m_dY, arc->m_dR);
         CRepMeshPoint rec = *arc;
         if (!CAnchorOption::Evaluate(trial, data, rows, rec))
             continue;
+        if (writeArcs)
+            SetArcAnchorValues(*arc, &rec);
         const double fs = rec.GetAncFs(state);
         if (!IsValidValue(fs))
             continue;
@@ -100,9 +123,10 @@ bool CAnchorOption::Evaluate(const CCaseCalcModel& model, CAnchorData& data, con
 QString CAnchorOption::Run(const CCaseCalcModel& model, const std::vector<CRepMeshPoint*>& arcs, CAnchorData& data,
                            int mode, int state, std::vector<CRepMeshPoint>& steps) {
     std::vector<CRepMeshPoint> out;
-    auto add = [&](const CCaseCalcModel& m, CAnchorData& d, const std::vector<int>* rows) {
+    // the arcs keep the values of the last step: every anchor in use, on the last stage's ground
+    auto add = [&](const CCaseCalcModel& m, CAnchorData& d, const std::vector<int>* rows, bool last = true) {
         CRepMeshPoint rec;
-        if (!Step(m, arcs, d, rows, state, rec))
+        if (!Step(m, arcs, d, rows, state, rec, last))
             return false;
         rec.m_nStep = static_cast<int>(out.size());
         out.push_back(rec);
@@ -119,7 +143,7 @@ QString CAnchorOption::Run(const CCaseCalcModel& model, const std::vector<CRepMe
             return QStringLiteral("アンカーが配置されていません。");
         for (size_t j = 0; j <= order.size(); ++j) {
             const std::vector<int> rows(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(j));
-            if (!add(model, data, &rows))
+            if (!add(model, data, &rows, j == order.size()))
                 return NoSurface();
         }
         break;
@@ -129,13 +153,14 @@ QString CAnchorOption::Run(const CCaseCalcModel& model, const std::vector<CRepMe
         if (heights.empty())
             return QStringLiteral("掘削段階が設定されていません。");
         for (const CConstructionHeight* h : heights) {
+            const bool last = h == heights.back();
             CCaseCalcModel stage;
             if (!StageModel(model, *h, arcs.empty(), stage))
                 return NoSurface();
             // the anchors 1..m_nAnchor of the list are installed by this stage
             CAnchorData installed = data;
             installed.m_aAnchor.resize(std::min(installed.m_aAnchor.size(), static_cast<size_t>(h->GetAnchorRangeID(nullptr, nullptr))));
-            if (!add(stage, installed, nullptr))
+            if (!add(stage, installed, nullptr, last))
                 return NoSurface();
         }
         break;
@@ -146,6 +171,11 @@ QString CAnchorOption::Run(const CCaseCalcModel& model, const std::vector<CRepMe
     steps = std::move(out);
     return {};
 }
+
+CAncOptionDriver::CAncOptionDriver() = default;
+CAncOptionDriver::~CAncOptionDriver() = default;
+CAncOptionDriver::CAncOptionDriver(CAncOptionDriver&&) noexcept = default;
+CAncOptionDriver& CAncOptionDriver::operator=(CAncOptionDriver&&) noexcept = default;
 
 bool CAncOptionDriver::IsRepeat() const { return m_pCase && m_pCase->IsRepeatCaseSetting() && m_pArcCase; }
 
@@ -240,4 +270,124 @@ bool CAncOptionDriver::RefreshCurrentAnchors() {
         return true;
     }
     return CAnchorOption::Evaluate(model, m_data, nullptr, out);
+}
+
+CCase* CAncOptionDriver::DetailCase() {
+    const CRepMeshPoint* rec = GetCurrentResult();
+    if (!IsRepeat() || !rec)
+        return m_pCase;
+    std::unique_ptr<CSpSlideFace> face = rec->CreateSlideFace();
+    if (!face)
+        return m_pCase;
+    // the copy computes as the search did: its method, seismic state and Kh
+    // one copy for the driver's life: the result blocks keep pointing at it
+    if (m_pDetailCase)
+        *m_pDetailCase = *m_pCase;
+    else
+        m_pDetailCase = std::make_unique<CCase>(*m_pCase);
+    const CRepeateKey& key = m_pArcCase->GetKey();
+    m_pDetailCase->m_nCalcKind = key.m_nFormula;
+    m_pDetailCase->SetQuake(key.GetQuake());
+    if (IsValidValue(key.m_dKh))
+        m_pDetailCase->m_dKh = key.m_dKh;
+    m_pDetailCase->SetRepSlideFace(face.release());
+    if (!m_pStepMesh)
+        m_pStepMesh = std::make_unique<CRepMesh>();
+    m_pStepMesh->m_pMarked = const_cast<CRepMeshPoint*>(rec);
+    SetCurrentMesh(m_pStepMesh.get());
+    return m_pDetailCase.get();
+}
+
+void CAncOptionDriver::SerialBody(CArchive& ar) {
+    using namespace PlanArchive;
+    Layout(ar, 1);
+    IntIn(ar, m_nMode, CAnchorOption::modeCheck, CAnchorOption::modeSteps);
+    IntIn(ar, m_nState, 0, 1);
+    IntIn(ar, m_nKeepLoads, 0, 1);
+    m_data.SerialBody(ar);
+    const int n = Count(ar, static_cast<qsizetype>(m_aStep.size()), kMaxRows);
+    if (ar.IsLoading())
+        m_aStep.assign(static_cast<size_t>(n), SAnchorStepResult());
+    for (SAnchorStepResult& step : m_aStep) {
+        step.m_result.Serialize(ar);
+        String(ar, step.m_strNote);
+        IntIn(ar, step.m_bNotJudged, 0, 1);
+    }
+    int current = GetCurrentStep();
+    IntIn(ar, current, n > 0 ? 0 : -1, n - 1);
+    if (ar.IsLoading()) {
+        SetCurrentMesh(nullptr);
+        SetCurrentStep(current);
+    }
+}
+
+std::vector<bool> CAncOptionDriver::InstalledAt(int k) const {
+    const size_t n = m_data.m_aAnchor.size();
+    std::vector<bool> installed(n, false);
+    if (m_nMode == CAnchorOption::modeOrder) {
+        const std::vector<int> order = m_data.InstallOrder();
+        const auto rows = order.begin() + std::clamp<std::ptrdiff_t>(k, 0, static_cast<std::ptrdiff_t>(order.size()));
+        for (size_t i = 0; i < n; ++i)
+            installed[i] = std::find(order.begin(), rows, m_data.m_aAnchor[i].m_nStage) != rows;
+    } else if (m_nMode == CAnchorOption::modeSteps) {
+        const std::vector<const CConstructionHeight*> heights = CAnchorOption::SortedHeights(m_data);
+        const size_t count = k >= 0 && k < static_cast<int>(heights.size())
+                                 ? static_cast<size_t>(heights[static_cast<size_t>(k)]->GetAnchorRangeID(nullptr, nullptr))
+                                 : 0;
+        for (size_t i = 0; i < std::min(n, count); ++i)
+            installed[i] = true;
+    } else {
+        installed.assign(n, true);
+    }
+    for (size_t i = 0; i < n; ++i)
+        installed[i] = installed[i] && m_data.m_aAnchor[i].m_bUse;
+    return installed;
+}
+
+void CAncOptionDriver::DrawStep(QPainter* dc, const ViewInf& view) const {
+    if (!dc)
+        return;
+    const int k = GetCurrentStep();
+    auto point = [&](double x, double y) { return view.LPtoDPF(CDPoint(x, y)); };
+    auto polyline = [&](const std::vector<QPointF>& pts) {
+        QPolygonF line;
+        for (const QPointF& p : pts)
+            line << point(p.x(), p.y());
+        dc->drawPolyline(line);
+    };
+    dc->save();
+    dc->setBrush(Qt::NoBrush);
+    if (const CConstructionHeight* h = GetCurrentHeightLine(); h && h->m_topography.size() >= 2) {
+        dc->setPen(QPen(QColor(150, 75, 0), 2));
+        polyline(h->m_topography);
+    }
+    if (const CRepMeshPoint* r = GetCurrentResult();
+        r && IsValidValue(r->m_dR) && IsValidValue(r->m_dXl) && IsValidValue(r->m_dXr)) {
+        // the step's arc between its ground ends, below its centre
+        QPolygonF arc;
+        constexpr int kSegments = 64;
+        for (int i = 0; i <= kSegments; ++i) {
+            const double x = r->m_dXl + (r->m_dXr - r->m_dXl) * i / kSegments;
+            arc << point(x, r->m_dY - std::sqrt(std::max(0.0, r->m_dR * r->m_dR - (x - r->m_dX) * (x - r->m_dX))));
+        }
+        dc->setPen(QPen(QColor(230, 0, 0), 2));
+        dc->drawPolyline(arc);
+    }
+    // anchors point into the slope against the movement, as the check takes them
+    const int d = m_pCase && m_pCase->IsRightUpper(m_pConditionList) ? -1 : 1;
+    const double width = IsValidValue(m_data.m_dDA) && m_data.m_dDA > 0 ? m_data.m_dDA : 0.1;
+    const std::vector<bool> installed = InstalledAt(k);
+    for (size_t i = 0; i < m_data.m_aAnchor.size(); ++i) {
+        const CAnchor& a = m_data.m_aAnchor[i];
+        if (!a.m_bUse)
+            continue;
+        dc->setPen(QPen(QColor(200, 0, 200), 2, installed[i] ? Qt::SolidLine : Qt::DotLine));
+        polyline({a.m_head, a.AxisPoint(a.GetL(), d)});
+        std::vector<QPointF> body = a.GetAnchorTaicyoPolygon(d, width);
+        if (!body.empty()) {
+            body.push_back(body.front());
+            polyline(body);
+        }
+    }
+    dc->restore();
 }

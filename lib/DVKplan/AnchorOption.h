@@ -18,6 +18,8 @@
 
 #include <QtCore/QString>
 
+#include <memory>
+
 #include <vector>
 
 class CAnchorOption {
@@ -37,17 +39,27 @@ public:
     // error.
     // The excavation stages of a plan by stage number (mode 21's steps in order).
     static std::vector<const CConstructionHeight*> SortedHeights(const CAnchorData& data);
+    // The arcs keep the anchor values of the last step (Fs with anchors, plain Fs, the two sums; none
+    // where an arc cannot be computed); their search values stay.
     static QString Run(const CCaseCalcModel& model, const std::vector<CRepMeshPoint*>& arcs, CAnchorData& data,
                        int mode, int state, std::vector<CRepMeshPoint>& steps);
 };
 
 class CArcCase;
+class CArchive;
+class QPainter;
+class ViewInf;
 class CCase;
 class CConditionList;
 
 // The anchor option's driver: the plan, the case it checks and the steps of the last check.
 class CAncOptionDriver : public CAnchorDriver {
 public:
+    CAncOptionDriver();
+    ~CAncOptionDriver();
+    CAncOptionDriver(CAncOptionDriver&&) noexcept;
+    CAncOptionDriver& operator=(CAncOptionDriver&&) noexcept;
+
     CAnchorData m_data;
     CCase* m_pCase = nullptr;     // the checked case (a repeated-arc case takes its arc case's arcs)
     CCase* m_pRefCase = nullptr;  // the case before construction (mode 21), may be null
@@ -66,7 +78,23 @@ public:
     // The crossings and terms of the plan's anchors on the current step's surface with the anchors
     // of that step (the others carry none); false without a current step or surface.
     bool RefreshCurrentAnchors();
+    // The case the anchor result dialog computes for the current step: the checked case, or for a
+    // repeated-arc case a copy whose slip face is the step's arc; the driver's current mesh then
+    // marks the step's record. Null without a case.
+    CCase* DetailCase();
+    // The anchors installed in step k, by index into the plan's list: every anchor in use (mode 19),
+    // those of the first k rows of the installation order (20), the first anchors of the k-th
+    // excavation stage (21).
+    std::vector<bool> InstalledAt(int k) const;
+    // The current step on a section: mode 21's ground of the stage, the step's arc (a repeated-arc
+    // case), the installed anchors in use solid and the others dotted.
+    void DrawStep(QPainter* dc, const ViewInf& view) const;
+    // The check with the site: mode, state, load source, the plan and the steps of the last check
+    // with the current one (the links to the case and arc case are not part of it).
+    void SerialBody(CArchive& ar);
 
 private:
+    std::unique_ptr<CCase> m_pDetailCase;
+    std::unique_ptr<CRepMesh> m_pStepMesh;
     QString BuildModel(CCaseCalcModel& model, std::vector<CRepMeshPoint*>& arcs) const;
 };

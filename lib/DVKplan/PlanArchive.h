@@ -49,6 +49,17 @@ template <typename T> void Records(CArchive& ar, std::vector<T>& list, int maxCo
         r.SerialBody(ar);
 }
 
+// An owned record that may be absent: a presence flag (0/1), then the record's own SerialBody. On
+// reading the record is made anew or dropped.
+template <typename T> void Optional(CArchive& ar, std::unique_ptr<T>& record) {
+    int present = record ? 1 : 0;
+    IntIn(ar, present, 0, 1);
+    if (ar.IsLoading())
+        record = present ? std::make_unique<T>() : nullptr;
+    if (record)
+        record->SerialBody(ar);
+}
+
 // A list of owned records whose entries may be null: a presence byte per entry, then the record's
 // own SerialBody. On reading the list is rebuilt from scratch.
 template <typename T> void PtrList(CArchive& ar, std::vector<std::unique_ptr<T>>& list, int maxCount) {

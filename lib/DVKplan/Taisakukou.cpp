@@ -19,19 +19,24 @@ using namespace PlanArchive;
 namespace {
 // 1: name, ponding, residential land, Newmark; 2: the countermeasure and construction-stage blocks;
 // 3: the seepage analysis and the anchor plans of methods 12 and 13; 4: the seepage run's water
-// lines, mesh and step results.
-constexpr int kLayout = 4;
+// lines, mesh and step results; 5: the anchor option's check.
+constexpr int kLayout = 5;
 
-template <typename F> QByteArray Stored(F&& store) {
+// The bytes write stores; storing changes none of the objects it writes.
+template <typename Write> QByteArray StoredBy(Write&& write) {
     QBuffer buf;
     buf.open(QIODevice::WriteOnly);
     CArchive ar(&buf, CArchive::store);
-    store(ar);
+    write(ar);
     return buf.data();
 }
 
 QByteArray Stored(const CSauseDriver& d) {
-    return Stored([&](CArchive& ar) { const_cast<CSauseDriver&>(d).Serialize(ar); }); // storing does not change it
+    return StoredBy([&](CArchive& ar) { const_cast<CSauseDriver&>(d).Serialize(ar); });
+}
+
+QByteArray Stored(const CAncOptionDriver* d) {
+    return d ? StoredBy([&](CArchive& ar) { const_cast<CAncOptionDriver*>(d)->SerialBody(ar); }) : QByteArray();
 }
 }
 
@@ -56,12 +61,7 @@ void CTaisakukou::Serialize(CArchive& ar) {
 void CTaisakukou::SerialBody(CArchive& ar) {
     const int layout = Layout(ar, kLayout);
     String(ar, m_strCaseName);
-    int hasTansui = m_pTansuiData ? 1 : 0;
-    IntIn(ar, hasTansui, 0, 1);
-    if (ar.IsLoading())
-        m_pTansuiData = hasTansui ? std::make_unique<CTansuiData>() : nullptr;
-    if (m_pTansuiData)
-        m_pTansuiData->SerialBody(ar);
+    Optional(ar, m_pTansuiData);
     m_takuchi.SerialBody(ar);
     m_newmark.SerialBody(ar);
     if (layout < 2)
@@ -86,6 +86,9 @@ void CTaisakukou::SerialBody(CArchive& ar) {
     if (layout < 4)
         return; // an object written before the run was saved has no water lines and step results
     SerialSauseRunBlock(ar);
+    if (layout < 5)
+        return; // an object written before the anchor option was kept has none
+    Optional(ar, m_pAncOption);
 }
 
 void CTaisakukou::SerialSauseRunBlock(CArchive& ar) {
@@ -165,6 +168,31 @@ void CTaisakukou::CopyData(const CTaisakukou& from, bool bWithTansui) {
     m_pSauseBlock = std::make_unique<CSauseResultBlock>();
     if (from.m_pSauseBlock)
         m_pSauseBlock->m_aResult = CopyArcResults(from.m_pSauseBlock->m_aResult);
+    CopyAncOption(from.m_pAncOption.get());
+}
+
+void CTaisakukou::CopyAncOption(const CAncOptionDriver* from) {
+    std::unique_ptr<CAncOptionDriver> copy;
+    if (from) {
+        // the driver's data go over as the site file carries them
+        QByteArray bytes = Stored(from);
+        QBuffer buf(&bytes);
+        buf.open(QIODevice::ReadOnly);
+        CArchive ar(&buf, CArchive::load);
+        copy = std::make_unique<CAncOptionDriver>();
+        copy->SerialBody(ar);
+        if (m_pAncOption) { // with this object's links
+            copy->m_pCase = m_pAncOption->m_pCase;
+            copy->m_pRefCase = m_pAncOption->m_pRefCase;
+            copy->m_pConditionList = m_pAncOption->m_pConditionList;
+            copy->m_pArcCase = m_pAncOption->m_pArcCase;
+        }
+    }
+    // the result blocks lent the driver being replaced
+    for (auto& block : m_pAncBlock)
+        if (block && block->m_pDriver == m_pAncOption.get())
+            block.reset();
+    m_pAncOption = std::move(copy);
 }
 
 void CTaisakukou::CopyAll(const CTaisakukou* from) {
@@ -181,12 +209,13 @@ bool CTaisakukou::IsSameData(const CTaisakukou& o) const {
     if (bool(m_pTansuiData) != bool(o.m_pTansuiData) || (m_pTansuiData && !(*m_pTansuiData == *o.m_pTansuiData)))
         return false;
     return m_strCaseName == o.m_strCaseName && m_takuchi == o.m_takuchi && m_newmark.IsSameData(o.m_newmark) &&
-           m_blocks == o.m_blocks && Stored(m_sause) == Stored(o.m_sause) && StoredSauseRun() == o.StoredSauseRun();
+           m_blocks == o.m_blocks && Stored(m_sause) == Stored(o.m_sause) && StoredSauseRun() == o.StoredSauseRun() &&
+           bool(m_pAncOption) == bool(o.m_pAncOption) && Stored(m_pAncOption.get()) == Stored(o.m_pAncOption.get());
 }
 
 QByteArray CTaisakukou::StoredSauseRun() const {
     // storing puts the object back as it was
-    return Stored([this](CArchive& ar) { const_cast<CTaisakukou*>(this)->SerialSauseRunBlock(ar); });
+    return StoredBy([this](CArchive& ar) { const_cast<CTaisakukou*>(this)->SerialSauseRunBlock(ar); });
 }
 
 namespace {
@@ -297,6 +326,8 @@ void CTaisakukou::BindDocument(CCase* pCase, CConditionList* pCond) {
         bind(*m_pTansuiData);
     m_blocks.ForEachLinks([&](CPlanBlockLinks& links, size_t) { bind(links); });
     bind(m_sause);
+    if (m_pAncOption)
+        bind(*m_pAncOption);
 }
 
 void CTaisakukou::Draw(QPainter* dc, ViewInf* pViewInf) {

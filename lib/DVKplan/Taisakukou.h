@@ -212,7 +212,7 @@ public:
         if (i >= 0 && i < 4)
             m_pAncBlock[static_cast<size_t>(i)] = std::move(b);
     }
-    // The anchor option's driver (method 22; not saved): null until made with create.
+    // The anchor option's driver (method 22; saved with the site): null until made with create.
     CAncOptionDriver* GetAncOptionDriver(bool create = false);
     // The document's case and the site's condition list. Blocks without a case (fresh or just read)
     // take them, so that the result displays of those blocks always have both.
@@ -254,6 +254,8 @@ private:
     // The seepage run: water lines, mesh and the seepage block's step results.
     void SerialSauseRunBlock(CArchive& ar);
     QByteArray StoredSauseRun() const;
+    // The anchor option's check becomes a copy of from's (none without), keeping this object's links.
+    void CopyAncOption(const CAncOptionDriver* from);
 
     static inline BOOL s_bMouseEnable = FALSE;
 

@@ -1,6 +1,7 @@
 #include "PlanFixtures.h"
 
 #include "PlanSauseBlock.h"
+#include "AnchorOption.h"
 
 #include <QtCore/QBuffer>
 
@@ -87,6 +88,29 @@ void FillTaisakukou(CTaisakukou& t, int seed) {
     block->m_aResult.push_back(std::move(arcs));
     block->m_aResult.push_back(nullptr);
     t.SetSauseBlock(std::move(block));
+    FillAncOption(*t.GetAncOptionDriver(true), seed);
+}
+
+void FillAncOption(CAncOptionDriver& d, int seed) {
+    d.m_nMode = CAnchorOption::modeSteps;
+    d.m_nState = 1;
+    d.m_nKeepLoads = 1;
+    SPlanBlocks blocks;
+    FillPlanBlocks(blocks, seed);
+    d.m_data = blocks.m_anchorWorks;
+    d.m_aStep.resize(2);
+    for (int i = 0; i < 2; ++i) {
+        CRepMeshPoint& r = d.m_aStep[static_cast<size_t>(i)].m_result;
+        r.m_nStep = i;
+        r.m_dX = 30.0 + seed, r.m_dY = 50.0, r.m_dR = 25.0 + i;
+        r.m_dFs = r.m_dFsNoAnc = 1.05 + 0.01 * seed;
+        r.m_dAncFs = 1.2 + 0.1 * i;
+        r.m_dAncFsQ = 1.0 + 0.1 * i;
+        r.m_dPCos = 120.0 + i, r.m_dPSinTan = 35.0 + i;
+    }
+    d.m_aStep[1].m_strNote = QStringLiteral("切土末端");
+    d.m_aStep[0].m_bNotJudged = 1;
+    d.SetCurrentStep(1);
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include "PlanFixtures.h"
 
 #include "PlanSauseBlock.h"
+#include "AnchorOption.h"
 
 #include <gtest/gtest.h>
 
@@ -201,14 +202,19 @@ TEST(SiteBlocks, ObjectWithoutTheSeepageRunStillOpens) {
     std::vector<std::array<QPointF, 3>> mesh;
     std::vector<std::unique_ptr<CPlanArcResult>> results;
     const QByteArray run = StoreBytes([&](CArchive& ar) { SerialSauseRun(ar, lines, mesh, results); });
-    ASSERT_TRUE(bytes.endsWith(run)); // the run is the object's last block
+    // the run, then the anchor option's check (its presence flag and body) close the object
+    const QByteArray check =
+        StoreBytes([&](CArchive& ar) { settings.GetAncOptionDriver()->SerialBody(ar); });
+    bytes.chop(4 + check.size());
+    ASSERT_TRUE(bytes.endsWith(run));
     bytes.chop(run.size());
     const int32_t layout3 = 3;
     std::memcpy(bytes.data(), &layout3, 4);
     CTaisakukou target;
     FillTaisakukou(target, 5);
     LoadBytes(bytes, [&](CArchive& ar) { target.Serialize(ar); });
-    EXPECT_TRUE(target.IsSameData(settings));
+    EXPECT_TRUE(target.GetBlocks() == settings.GetBlocks());
+    EXPECT_EQ(target.GetAncOptionDriver(), nullptr);
     EXPECT_TRUE(target.m_aSauseLines.empty());
     EXPECT_EQ(target.GetSauseDriver()->m_strRainName, QStringLiteral("降雨2"));
 }
@@ -232,6 +238,37 @@ TEST(Copies, SeepageStepResultsAreDeepWithTheirArcsInTheirOwnMesh) {
         EXPECT_EQ(r->m_aArcs[0], r->m_pMesh->GetRefined());
         EXPECT_EQ(r->m_aArcs[0]->m_dX, 33.0);
     }
+// The anchor option's check comes back with its plan, mode, steps and current step; an object written
+// before it was kept (layout 4: the same bytes without the check) opens without one.
+TEST(SiteBlocks, AnchorOptionCheckRoundTripsAndOlderObjectsOpenWithout) {
+    CTaisakukou works;
+    FillTaisakukou(works, 4);
+    const QByteArray bytes = StoreBytes([&](CArchive& ar) { works.Serialize(ar); });
+    CTaisakukou back;
+    LoadBytes(bytes, [&](CArchive& ar) { back.Serialize(ar); });
+    const CAncOptionDriver* written = works.GetAncOptionDriver();
+    const CAncOptionDriver* read = back.GetAncOptionDriver();
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->m_nMode, CAnchorOption::modeSteps);
+    EXPECT_EQ(read->m_nKeepLoads, 1);
+    EXPECT_TRUE(read->m_data == written->m_data);
+    ASSERT_EQ(read->GetStepCount(), 2);
+    EXPECT_EQ(read->GetCurrentStep(), 1);
+    EXPECT_EQ(read->GetCurrentResult(), &read->m_aStep[1].m_result);
+    EXPECT_EQ(read->m_aStep[1].m_result.m_dAncFs, written->m_aStep[1].m_result.m_dAncFs);
+    EXPECT_EQ(read->m_aStep[1].m_result.m_dPSinTan, written->m_aStep[1].m_result.m_dPSinTan);
+    EXPECT_EQ(read->m_aStep[1].m_strNote, QStringLiteral("切土末端"));
+    EXPECT_EQ(read->m_aStep[0].m_bNotJudged, 1);
+
+    const QByteArray check = StoreBytes([&](CArchive& ar) { const_cast<CAncOptionDriver*>(written)->SerialBody(ar); });
+    QByteArray older = bytes.left(bytes.size() - 4 - check.size());
+    const int32_t four = 4;
+    std::memcpy(older.data(), &four, 4);
+    CTaisakukou target;
+    FillTaisakukou(target, 9);
+    LoadBytes(older, [&](CArchive& ar) { target.Serialize(ar); });
+    EXPECT_EQ(target.GetAncOptionDriver(), nullptr);
+    EXPECT_TRUE(target.GetBlocks() == works.GetBlocks());
 }
 
 TEST(Copies, CopyAllCopiesTheDataButNotTheRunningState) {

@@ -4,6 +4,7 @@
 #include "SiteFile.h"
 #include "SiteFrameFixture.h"
 
+#include "AnchorOption.h"
 #include "AppGlobals.h"
 #include "Archive.h"
 #include "CalcResList.h"
@@ -22,6 +23,7 @@
 #include "RepeatList.h"
 #include "Shapes.h"
 #include "StratumProp.h"
+#include "Taisakukou.h"
 #include "UnitFilter.h"
 #include "SpreadSheet7.h"
 #include "resource.h"
@@ -292,6 +294,38 @@ TEST_F(SiteCommandsTest, SavesOfEveryKind) {
     ASSERT_EQ(site->OpenSiteFile(0), 1);
     EXPECT_EQ(Names().size(), 3);
     EXPECT_EQ(g_nDocVersion, 104);
+}
+
+// The anchor option's check is saved with its case and comes back, bound to that case, when the site
+// is opened again; the other cases have none.
+TEST_F(SiteCommandsTest, AnchorOptionCheckIsSavedWithItsCase) {
+    OpenSample();
+    ASSERT_EQ(Names()[1], QStringLiteral("ケース1"));
+    CAncOptionDriver* d = Docs()[1]->GetTaisakukou()->GetAncOptionDriver(true);
+    d->m_nMode = CAnchorOption::modeOrder;
+    d->m_data.m_aAnchor.resize(2);
+    d->m_data.m_aAnchor[1].m_dTd = 250.0;
+    d->m_aStep.resize(3);
+    d->m_aStep[0].m_strNote = QStringLiteral("当初状態");
+    d->m_aStep[2].m_result.m_dAncFs = 1.234;
+    d->SetCurrentStep(2);
+    const QString path = dir.filePath(QStringLiteral("anchor.dw7"));
+    dialogAnswer = path;
+    ASSERT_TRUE(site->OnFileSaveAs());
+    dialogAnswer = path;
+    ASSERT_EQ(site->OpenSiteFile(0), 1);
+    ASSERT_EQ(Names()[1], QStringLiteral("ケース1"));
+    const CAncOptionDriver* back = Docs()[1]->GetTaisakukou()->GetAncOptionDriver();
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->m_nMode, CAnchorOption::modeOrder);
+    ASSERT_EQ(back->m_data.m_aAnchor.size(), 2u);
+    EXPECT_EQ(back->m_data.m_aAnchor[1].m_dTd, 250.0);
+    ASSERT_EQ(back->GetStepCount(), 3);
+    EXPECT_EQ(back->m_aStep[0].m_strNote, QStringLiteral("当初状態"));
+    ASSERT_NE(back->GetCurrentResult(), nullptr);
+    EXPECT_EQ(back->GetCurrentResult()->m_dAncFs, 1.234);
+    EXPECT_EQ(back->m_pCase, Docs()[1]->GetCase());
+    EXPECT_EQ(Docs()[2]->GetTaisakukou()->GetAncOptionDriver(), nullptr);
 }
 
 TEST_F(SiteCommandsTest, GravitationalSiteIsConvertedToSIWhenOpened) {

@@ -5,6 +5,7 @@
 // chapters borrow come back.
 #include "PdfPrintHooks.h"
 #include "PlanMethodCommands.h"
+#include "PlanResultBlocks.h"
 #include "RecordingEngine.h"
 #include "RepeatFrame.h"
 #include "ReservoirSite.h"
@@ -13,12 +14,14 @@
 #include "AnchorOption.h"
 #include "AppGlobals.h"
 #include "CalcDialogs.h"
+#include "CalcSafetyRateAnchorDlg.h"
 #include "CaseSection.h"
 #include "InsAll3.h"
 #include "MessageBox.h"
 #include "PrintFlags.h"
 #include "PrintItemDlg.h"
 #include "PrnArcAnchor.h"
+#include "PrnRepeatArc.h"
 #include "RecordingServer.h"
 #include "RunTool.h"
 #include "WordArcAnchor.h"
@@ -32,9 +35,12 @@
 #include "WorksPrintCommands.h"
 #include "resource.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QImage>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -394,6 +400,36 @@ protected:
         return dlg;
     }
 
+    // The works at method 22 with the option's driver on the shown case and its search: the mode
+    // given, margin 1 m, two rows of anchors of 300 kN.
+    CAncOptionDriver* OptionDriver(int mode) {
+        CTaisakukou* works = shown->view->GetTaisakukou();
+        works->State().DialogOpened(22);
+        CAncOptionDriver* d = works->GetAncOptionDriver(true);
+        d->m_pCase = shown->doc->GetCase();
+        d->m_pConditionList = site.list.get();
+        d->m_pArcCase = shown->arcCase;
+        d->m_nMode = mode;
+        d->m_data.m_dMargin = 1.0;
+        d->m_data.m_aAnchor = {Anchor({44, 32}, 1, 300), Anchor({38, 29}, 2, 300)};
+        return d;
+    }
+    // The option's dialog opened by its flow, the same two rows typed into its grid (row, head X, Y,
+    // θ, Lf, Td), the check mode chosen and calculated; null when no dialog opened.
+    CAncOptionDlg* CalculatedOptionDialog(int modeIndex) {
+        CAncOptionDlg* dlg = OpenOptionDialog();
+        if (!dlg)
+            return nullptr;
+        const double rows[2][6] = {{1, 44, 32, 20, 8, 300}, {2, 38, 29, 20, 8, 300}};
+        for (int r = 0; r < 2; ++r)
+            for (int c = 0; c < 6; ++c)
+                dlg->m_pAnchors->setItem(r, c, new QTableWidgetItem(QString::number(rows[r][c])));
+        dlg->m_pEdit[3]->setText(QStringLiteral("1"));
+        dlg->m_pMode->setCurrentIndex(modeIndex);
+        dlg->OnCalc();
+        return dlg;
+    }
+
     CMessageBoxRecorder messages;
     ReservoirArcSite site;
     std::unique_ptr<RepeatFrame> shown;
@@ -428,6 +464,7 @@ TEST_F(AnchorOptionPrintPath, AnchorForceReportReachesThePdfWithItsFiveSections)
     dlg.InitDialog();
     dlg.OnAllOff();
     dlg.Box(CArcAnchorPrintDlg::IDC_STABLE)->setChecked(true);
+    dlg.Box(CArcAnchorPrintDlg::IDC_LIST)->setChecked(true);
     dlg.OnPrint();
     EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(QLatin1Char('|')).toStdString();
     ASSERT_GE(pages, 4);
@@ -435,6 +472,8 @@ TEST_F(AnchorOptionPrintPath, AnchorForceReportReachesThePdfWithItsFiveSections)
     const QString text = ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     const QString packed = QString(text).remove(QRegularExpression(QStringLiteral("\\s")));
     ExpectTheFiveSections(packed);
+    // the result list's table of the search with anchor force
+    EXPECT_TRUE(packed.contains(QStringLiteral("ΣPcosβ")));
     // the judgement carries the Fs with anchors of the check, to the printed digits
     const CRepMeshPoint* r = d->GetCurrentResult();
     ASSERT_NE(r, nullptr);
@@ -486,6 +525,27 @@ TEST_F(AnchorOptionPrintPath, SearchThenAnchorOptionFlowThenPrint) {
     const QString packed = QString(text).remove(QRegularExpression(QStringLiteral("\\s")));
     EXPECT_TRUE(packed.contains(QStringLiteral("アンカー打設順序による安定度照査")));
     EXPECT_TRUE(packed.contains(QStringLiteral("当初状態")));
+    // the figure pages draw their step's anchors (magenta): none installed at step 0 (dotted), both
+    // at the last step (solid, more ink); the table page has none
+    const QString stem = out.filePath(QStringLiteral("page"));
+    ToolOutput(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-png"), pdf, stem});
+    std::vector<int> magenta;
+    for (const QFileInfo& f : QDir(out.path()).entryInfoList({QStringLiteral("page*.png")}, QDir::Files, QDir::Name)) {
+        const QImage page(f.filePath());
+        int n = 0;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x) {
+                const QColor c = page.pixelColor(x, y);
+                n += c.red() > 140 && c.blue() > 140 && c.green() < 100;
+            }
+        magenta.push_back(n);
+    }
+    ASSERT_EQ(static_cast<int>(magenta.size()), pages);
+    ASSERT_GE(magenta.size(), 4u) << "the table page and the figure pages of steps 0-2";
+    EXPECT_EQ(magenta[0], 0);
+    const size_t last = magenta.size() - 1;
+    EXPECT_GT(magenta[last - 2], 0) << "step 0: the anchors not installed yet";
+    EXPECT_GT(magenta[last], magenta[last - 2]) << "the last step: both anchors installed";
 
     // closing gives the index back
     dlg->OnClose();
@@ -537,4 +597,126 @@ TEST_F(AnchorOptionPrintPath, SearchThenAnchorOptionThenWordHoldsTheFiveSections
     EXPECT_TRUE(packed.contains(QStringLiteral("…OUT")));
     dlg->OnClose();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The result list of a search with anchor force lists every searched arc with the anchor values the
+// check left on it: the least Fs with anchors is the last step's, marked once; the restraint kind
+// without P·cosβ prints a dash there; the anchor check takes its own table and captions.
+TEST_F(AnchorOptionPrintPath, ResultListListsEveryArcWithItsAnchorForce) {
+    Search();
+    CTaisakukou* works = shown->view->GetTaisakukou();
+    CAncOptionDriver* d = OptionDriver(CAnchorOption::modeOrder);
+    d->m_data.m_nRestraint = 1;
+    ASSERT_EQ(d->Calculate().toStdString(), "");
+    shown->arcCase->m_nAnchor = 1;
+
+    auto print = [&](RecordingEngine& engine, QStringList& fields) {
+        CPrnRepeatArc w;
+        engine.SetStart(&fields, QStringLiteral(DVK_WORKS_FORMS));
+        engine.m_pFieldsSeen = &fields;
+        engine.watched = {14, 26, 29, 30};
+        w.Attach(nullptr, &engine, &fields);
+        w.SetArcCase(shown->arcCase);
+        w.SetCase(shown->doc->GetCase());
+        w.m_pTaisakukou = works;
+        w.PrintKekka();
+        EXPECT_TRUE(engine.GetErrors().isEmpty()) << engine.GetErrors().join(QLatin1Char('|')).toStdString();
+    };
+    RecordingEngine engine;
+    QStringList fields;
+    print(engine, fields);
+    std::vector<CRepMeshPoint*> arcs;
+    site.repeatList.GetActiveResult(shown->arcCase, arcs);
+    const QString form = QStringLiteral("EnkoKekkaAnchor.zfm:");
+    const QStringList rows = engine.log.filter(form + QStringLiteral("7:1"));
+    ASSERT_EQ(rows.size(), static_cast<int>(arcs.size()));
+    ASSERT_GT(arcs.size(), 10u);
+    double least = DVK_NODATA;
+    int leastRow = -1, computed = 0;
+    for (size_t i = 0; i < arcs.size(); ++i) {
+        const CRepMeshPoint& a = *arcs[i];
+        EXPECT_TRUE(rows[static_cast<int>(i)].contains(QStringLiteral("26='%1'").arg(CPrnRepeatArc::AncFsText(a.m_dAncFs))))
+            << rows[static_cast<int>(i)].toStdString();
+        EXPECT_TRUE(rows[static_cast<int>(i)].contains(QStringLiteral("29='     -'")));
+        if (IsValidValue(a.m_dAncFs)) {
+            ++computed;
+            if (!IsValidValue(least) || a.m_dAncFs < least)
+                least = a.m_dAncFs, leastRow = static_cast<int>(i);
+        }
+    }
+    EXPECT_EQ(computed, static_cast<int>(arcs.size())) << "every arc of the reservoir slope computes";
+    // the arcs carry the last step (every anchor): its least arc is the step's record
+    EXPECT_NEAR(least, d->m_aStep.back().m_result.m_dAncFs, 1e-12);
+    EXPECT_NE(least, d->m_aStep.front().m_result.m_dAncFs) << "the anchors change the least Fs";
+    // one marker, laid over the least arc's row
+    int markerBeforeRow = -1, row = 0;
+    for (const QString& e : engine.log) {
+        if (e.startsWith(form + QStringLiteral("14:0")))
+            markerBeforeRow = row;
+        else if (e.startsWith(form + QStringLiteral("7:1")))
+            ++row;
+    }
+    EXPECT_EQ(engine.log.filter(form + QStringLiteral("14:0")).size(), 1);
+    EXPECT_EQ(markerBeforeRow, leastRow);
+    EXPECT_EQ(engine.log.filter(QStringLiteral("EnkoKekka3.zfm:14:1")).size(), 1);
+
+    // the anchor check: its own head, row and captions; both components printed
+    d->m_nMode = CAnchorOption::modeCheck;
+    d->m_data.m_nRestraint = 2;
+    ASSERT_EQ(d->Calculate().toStdString(), "");
+    RecordingEngine checkEngine;
+    QStringList checkFields;
+    print(checkEngine, checkFields);
+    EXPECT_GE(checkEngine.log.filter(form + QStringLiteral("3:1")).size(), 1);
+    EXPECT_TRUE(checkEngine.log.filter(form + QStringLiteral("6:1")).isEmpty());
+    EXPECT_EQ(checkEngine.log.filter(form + QStringLiteral("4:1")).size(), static_cast<int>(arcs.size()));
+    EXPECT_EQ(checkEngine.log.filter(QStringLiteral("EnkoKekka3.zfm:15:1")).size(), 1);
+    EXPECT_EQ(checkEngine.log.filter(form + QStringLiteral("2:0")).size(), 1);
+    EXPECT_TRUE(checkEngine.log.filter(form + QStringLiteral("4:1")).filter(QStringLiteral("29='     -'")).isEmpty());
+}
+
+// From the option's result to the anchor result dialog: a double click on the last step of the
+// installation order opens the view's anchor result dialog, which computes the step's least arc (its Fs is the
+// step's plain Fs) and shows the step's Fs with anchors; the option's block serves the print, and
+// closing the option takes the blocks away.
+TEST_F(AnchorOptionPrintPath, AStepDoubleClickedShowsItsResultInTheAnchorResultDialog) {
+    Search();
+    CAncOptionDlg* dlg = CalculatedOptionDialog(1); // installation order
+    ASSERT_NE(dlg, nullptr);
+    CTaisakukou* works = shown->view->GetTaisakukou();
+    const CAncOptionDriver* d = works->GetAncOptionDriver();
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(d->GetStepCount(), 3);
+    ASSERT_NE(works->GetAncBlock(3), nullptr);
+    EXPECT_EQ(works->GetAncBlock(3)->m_pDriver, d);
+    EXPECT_EQ(works->GetAncBlock(3)->m_nPrintMode, CAnchorOption::modeOrder);
+
+    QStringList shownDialogs;
+    QString values;
+    const CCalcDialogs saved = CalcDialogs();
+    CalcDialogs().runModal = [&](QDialog* modal) {
+        shownDialogs << QString::fromLatin1(modal->metaObject()->className());
+        if (auto* a = dynamic_cast<CCalcSafetyRateAnchorDlg*>(modal))
+            values = a->ValuesText();
+        return 0;
+    };
+    emit dlg->Grid()->cellDoubleClicked(2, 0);
+    CalcDialogs() = saved;
+    ASSERT_EQ(shownDialogs, QStringList{QStringLiteral("CCalcSafetyRateAnchorDlg")});
+    EXPECT_EQ(d->GetCurrentStep(), 2);
+    const CRepMeshPoint& step = d->m_aStep[2].m_result;
+    // the value of a row's ordinary column
+    auto ordinary = [&](const QString& lead) {
+        for (const QString& line : values.split(QLatin1Char('\n')))
+            if (line.startsWith(lead))
+                return line.mid(lead.size()).section(QLatin1Char('\t'), 0, 0).trimmed().toDouble();
+        return -1.0;
+    };
+    EXPECT_NEAR(ordinary(QStringLiteral("アンカー安全率\t安全率\tancFs\t \t")), step.m_dAncFs, 0.0005) << values.toStdString();
+    EXPECT_NEAR(ordinary(QStringLiteral("安全率\t安全率\tFs\t \t")), step.m_dFsNoAnc, 0.0005) << values.toStdString();
+
+    dlg->OnClose();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (int b = 0; b <= 3; ++b)
+        EXPECT_EQ(works->GetAncBlock(b), nullptr) << b;
 }

@@ -1,6 +1,7 @@
 #include "AncOptionDlg.h"
 
 #include "AnchorOption.h"
+#include "PlanResultBlocks.h"
 #include "Taisakukou.h"
 
 #include <ArcCase.h>
@@ -19,6 +20,13 @@ CAncOptionDlg::CAncOptionDlg(CTaisakukou* works, CCmdTarget* view, CConditionLis
       m_pArcCase(arcCase) {}
 
 CAncOptionDlg::~CAncOptionDlg() {
+    // the results are shown while the option is open; the blocks borrow its cases
+    for (int block = 0; m_pWorks && block <= kOptionBlock; ++block)
+        m_pWorks->SetAncBlock(block, nullptr);
+    // without the option the search's result list is the plain one again (the view's arc case lives
+    // as long as the view)
+    if (m_pViewWidget && m_pArcCase)
+        m_pArcCase->m_nAnchor = 0;
     // the view hears of the closed flow while it is still there
     if (m_pViewWidget)
         SendMessage(m_pView, UWM_CLOSE_ANC_OPTION, 0, 0);
@@ -59,8 +67,35 @@ bool CAncOptionDlg::Calculate(const CPlanTrialRunner::Progress&) {
     // the arc case carries anchor results now: the print of the view is the anchor report
     if (m_pArcCase)
         m_pArcCase->m_nAnchor = 1;
+    PublishResult(kOptionBlock);
     MarkModified();
     return true;
+}
+
+void CAncOptionDlg::PublishResult(int block) {
+    CAncOptionDriver* d = m_pWorks->GetAncOptionDriver();
+    if (!d)
+        return;
+    auto b = std::make_unique<CPlanAncBlock>();
+    b->m_pCase = d->DetailCase();
+    b->m_pConditionList = m_pList;
+    b->m_pArcCase = d->IsRepeat() ? m_pArcCase : nullptr; // the record of the planned Fs of a search
+    b->m_pDriver = d;
+    b->m_nPrintMode = d->m_nMode;
+    b->m_nSteps = d->GetStepCount();
+    m_pWorks->SetAncBlock(block, std::move(b));
+}
+
+void CAncOptionDlg::OnRowActivated(int row) {
+    CAncOptionDriver* d = m_pWorks->GetAncOptionDriver();
+    if (!d || row < 0 || row >= d->GetStepCount())
+        return;
+    // the view shows the step's result from the block of the driver's check mode
+    d->SetCurrentStep(row);
+    const int block = d->m_nMode - CAnchorOption::modeCheck;
+    PublishResult(block);
+    PublishResult(kOptionBlock);
+    SendMessage(m_pView, UWM_SHOW_ANC_RESULT, 0, block);
 }
 
 QStringList CAncOptionDlg::Columns() const {

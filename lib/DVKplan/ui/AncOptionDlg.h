@@ -3,7 +3,8 @@
 // installation order, construction steps of a cut) and runs the check on the current case: a
 // specified slip, or every arc of the arc case's last search. The grid lists the steps with the Fs
 // without and with the anchors and the judgement; "印刷" and "Word出力" send the print request of the
-// anchor report. Closing tells the view with UWM_CLOSE_ANC_OPTION.
+// anchor report; a double click on a step shows its result (UWM_SHOW_ANC_RESULT). Closing tells the
+// view with UWM_CLOSE_ANC_OPTION.
 #pragma once
 
 #include "WaterKickUpDlgs.h"
@@ -25,8 +26,14 @@ protected:
     QStringList Columns() const override;
     int RowCount() const override;
     QStringList Row(int i) const override;
+    // A double click on a step shows its result in the anchor result dialog of the view.
+    void OnRowActivated(int row) override;
 
 private:
+    static constexpr int kOptionBlock = 3;
+    // The result blocks the view reads: block (0-2 by the check mode, 3 the option's) takes the
+    // driver, the case of its current step, the condition list and the arc case.
+    void PublishResult(int block);
     QPointer<QWidget> m_pViewWidget;
     CConditionList* m_pList;
     CArcCase* m_pArcCase;
