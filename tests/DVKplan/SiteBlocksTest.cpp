@@ -238,6 +238,8 @@ TEST(Copies, SeepageStepResultsAreDeepWithTheirArcsInTheirOwnMesh) {
         EXPECT_EQ(r->m_aArcs[0], r->m_pMesh->GetRefined());
         EXPECT_EQ(r->m_aArcs[0]->m_dX, 33.0);
     }
+}
+
 // The anchor option's check comes back with its plan, mode, steps and current step; an object written
 // before it was kept (layout 4: the same bytes without the check) opens without one.
 TEST(SiteBlocks, AnchorOptionCheckRoundTripsAndOlderObjectsOpenWithout) {
