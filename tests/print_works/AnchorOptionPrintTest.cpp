@@ -110,6 +110,22 @@ struct RecordedWriter {
     }
 };
 
+// The magenta pixels (the anchors' pen) of each picture matching pattern in dir, by name.
+std::vector<int> MagentaPixels(const QString& dir, const QString& pattern) {
+    std::vector<int> out;
+    for (const QFileInfo& f : QDir(dir).entryInfoList({pattern}, QDir::Files, QDir::Name)) {
+        const QImage image(f.filePath());
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                n += c.red() > 140 && c.blue() > 140 && c.green() < 100;
+            }
+        out.push_back(n);
+    }
+    return out;
+}
+
 } // namespace
 
 TEST(AnchorOptionPrint, OrderTableBreaksAfter35And37RowsAndFiguresCarryTheirStep) {
@@ -529,17 +545,7 @@ TEST_F(AnchorOptionPrintPath, SearchThenAnchorOptionFlowThenPrint) {
     // at the last step (solid, more ink); the table page has none
     const QString stem = out.filePath(QStringLiteral("page"));
     ToolOutput(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-png"), pdf, stem});
-    std::vector<int> magenta;
-    for (const QFileInfo& f : QDir(out.path()).entryInfoList({QStringLiteral("page*.png")}, QDir::Files, QDir::Name)) {
-        const QImage page(f.filePath());
-        int n = 0;
-        for (int y = 0; y < page.height(); ++y)
-            for (int x = 0; x < page.width(); ++x) {
-                const QColor c = page.pixelColor(x, y);
-                n += c.red() > 140 && c.blue() > 140 && c.green() < 100;
-            }
-        magenta.push_back(n);
-    }
+    const std::vector<int> magenta = MagentaPixels(out.path(), QStringLiteral("page*.png"));
     ASSERT_EQ(static_cast<int>(magenta.size()), pages);
     ASSERT_GE(magenta.size(), 4u) << "the table page and the figure pages of steps 0-2";
     EXPECT_EQ(magenta[0], 0);
@@ -551,6 +557,38 @@ TEST_F(AnchorOptionPrintPath, SearchThenAnchorOptionFlowThenPrint) {
     dlg->OnClose();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(works->GetMethod(), -1);
+}
+
+// The Word construction-order check draws its step pictures as the print does: the anchors of the
+// step over the section (none on the section before the anchors), more ink at the last step (both
+// installed) than at step 0.
+TEST_F(AnchorOptionPrintPath, WordStepPicturesDrawTheirAnchors) {
+    RegisterWordRepeatArcReports();
+    Search();
+    CAncOptionDlg* dlg = CalculatedOptionDialog(1); // installation order
+    ASSERT_NE(dlg, nullptr);
+    ASSERT_EQ(shown->view->GetTaisakukou()->GetAncOptionDriver()->GetStepCount(), 3);
+    g_anchorPrintFlag.m_bStepRange = 1;
+    g_anchorPrintFlag.m_bCheckReport = 1;
+    g_anchorPrintFlag.m_bStableReport = 0;
+    QTemporaryDir out;
+    const QString docx = out.filePath(QStringLiteral("order.docx"));
+    RouteWordToDocx(docx);
+    CMessageBoxRecorder wordBoxes;
+    dlg->OnWordOutput();
+    GetPrintPathHooks() = {};
+    EXPECT_EQ(wordBoxes.Texts(), QStringList{kWordOutputDone});
+    ASSERT_TRUE(QFile::exists(docx));
+    ToolOutput(QStringLiteral("unzip"), {QStringLiteral("-o"), QStringLiteral("-q"), docx, QStringLiteral("word/media/*"),
+                                         QStringLiteral("-d"), out.path()});
+    const std::vector<int> magenta = MagentaPixels(out.filePath(QStringLiteral("word/media")), QStringLiteral("*.png"));
+    // the section before the anchors, then one picture for each of steps 0-2
+    ASSERT_EQ(magenta.size(), 4u);
+    EXPECT_EQ(magenta[0], 0);
+    EXPECT_GT(magenta[1], 0) << "step 0: the anchors not installed yet";
+    EXPECT_GT(magenta[3], magenta[1]) << "the last step: both anchors installed";
+    dlg->OnClose();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(AnchorOptionPrintPath, SearchThenAnchorOptionThenWordHoldsTheFiveSections) {
