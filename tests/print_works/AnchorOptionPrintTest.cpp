@@ -446,6 +446,15 @@ protected:
         return dlg;
     }
 
+    // The dialog's Word button into docx through the preview's Word button; it reports success.
+    static void WriteWord(CAncOptionDlg& dlg, const QString& docx) {
+        RouteWordToDocx(docx);
+        CMessageBoxRecorder wordBoxes;
+        dlg.OnWordOutput();
+        GetPrintPathHooks() = {};
+        EXPECT_EQ(wordBoxes.Texts(), QStringList{kWordOutputDone});
+    }
+
     CMessageBoxRecorder messages;
     ReservoirArcSite site;
     std::unique_ptr<RepeatFrame> shown;
@@ -573,11 +582,7 @@ TEST_F(AnchorOptionPrintPath, WordStepPicturesDrawTheirAnchors) {
     g_anchorPrintFlag.m_bStableReport = 0;
     QTemporaryDir out;
     const QString docx = out.filePath(QStringLiteral("order.docx"));
-    RouteWordToDocx(docx);
-    CMessageBoxRecorder wordBoxes;
-    dlg->OnWordOutput();
-    GetPrintPathHooks() = {};
-    EXPECT_EQ(wordBoxes.Texts(), QStringList{kWordOutputDone});
+    WriteWord(*dlg, docx);
     ASSERT_TRUE(QFile::exists(docx));
     ToolOutput(QStringLiteral("unzip"), {QStringLiteral("-o"), QStringLiteral("-q"), docx, QStringLiteral("word/media/*"),
                                          QStringLiteral("-d"), out.path()});
@@ -617,11 +622,7 @@ TEST_F(AnchorOptionPrintPath, SearchThenAnchorOptionThenWordHoldsTheFiveSections
     g_anchorPrintFlag.m_bStableReport = 1;
     QTemporaryDir out;
     const QString docx = out.filePath(QStringLiteral("anchor.docx"));
-    RouteWordToDocx(docx);
-    CMessageBoxRecorder wordBoxes;
-    dlg->OnWordOutput();
-    GetPrintPathHooks() = {};
-    EXPECT_EQ(wordBoxes.Texts(), QStringList{kWordOutputDone});
+    WriteWord(*dlg, docx);
     ASSERT_TRUE(QFile::exists(docx));
     const QString pdf = ConvertWithOffice(docx, out.path(), QStringLiteral("pdf"));
     ASSERT_FALSE(pdf.isEmpty()) << "LibreOffice did not convert the document";
