@@ -59,6 +59,16 @@ CArcCase* CPrnNewmark::ArcCase() const {
     return m_pDoc ? m_pDoc->GetArcCase() : nullptr;
 }
 
+bool CPrnNewmark::SearchUsesPore() const {
+    const CArcCase* arc = ArcCase();
+    return arc && arc->GetKey().m_nPoreWater && HasWater(m_pCase);
+}
+
+int CPrnNewmark::SearchFormula() const {
+    const CArcCase* arc = ArcCase();
+    return arc ? arc->GetKey().m_nFormula : -1;
+}
+
 bool CPrnNewmark::IsRepeatCase() const {
     return m_pNewmark && m_pCase && m_pCase->IsRepeatCaseSetting();
 }
@@ -230,8 +240,7 @@ void CPrnNewmark::UseSearchPore() {
     if (!m_bPoreSet)
         m_savedU = m_pCase->IsEnableU();
     m_bPoreSet = true;
-    const CArcCase* arc = ArcCase();
-    m_pCase->SetEnableU(arc && arc->GetKey().m_nPoreWater && HasWater(m_pCase));
+    m_pCase->SetEnableU(SearchUsesPore());
 }
 
 void CPrnNewmark::RestoreCase() {
@@ -433,10 +442,9 @@ void CPrnNewmark::PrintJoukenEnko() {
     if (!PrintJoukenCommon())
         return;
     NewPage(0, 0);
-    const CArcCase* arcCase = ArcCase();
     const int quake = m_stable.GetQuake();
     const BOOL savedU = m_pCase->IsEnableU();
-    const bool pore = arcCase && arcCase->GetKey().m_nPoreWater && HasWater(m_pCase);
+    const bool pore = SearchUsesPore();
     m_stable.SetQuake(1);
     m_pCase->SetEnableU(pore);
     m_stable.PrintCFaiReport();
@@ -451,8 +459,7 @@ void CPrnNewmark::PrintJoukenEnko() {
                                             : QString(5, QLatin1Char(' ')) + QStringLiteral("-"));
         SetItems(36, 37, GetKeisanSikiName(), GetPorePressureText());
     }
-    const int method = arcCase ? arcCase->GetKey().m_nFormula : -1;
-    Put(kResult1, pore ? (method == 8 ? QStringLiteral("4") : QStringLiteral("5")) : QStringLiteral("3"));
+    Put(kResult1, pore ? (SearchFormula() == 8 ? QStringLiteral("4") : QStringLiteral("5")) : QStringLiteral("3"));
     Put(kResult1, QStringLiteral("6"));
 }
 

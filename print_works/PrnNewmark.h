@@ -74,6 +74,10 @@ public:
     // Peak (residual = false) or residual yield coefficient of the writer's case's slip by the engine.
     double CaseYieldKh(bool residual) const;
     bool IsRepeatCase() const;
+    // The search's pore-pressure switch where the case has a water level, and the search's formula
+    // (-1 without a repeated-arc case): the formula chapter and the analysis conditions follow them.
+    bool SearchUsesPore() const;
+    int SearchFormula() const;
     // Whether the slices of the moved arc are re-cut or their floating slices removed.
     bool TreatsSlices() const { return m_pNewmark && m_pNewmark->m_nSliceTreat != 0; }
 

@@ -8,8 +8,10 @@
 #include "DVKwinView.h"
 #include "PrnNewmark.h"
 #include "PrnReport.h"
+#include "RepMesh.h"
 #include "Shapes.h"
 #include "Taisakukou.h"
+#include "UnitFilter.h"
 #include "WordOutputServer.h"
 #include "AppGlobals.h"
 #include "WorksNumbers.h"
@@ -82,13 +84,16 @@ private:
         for (const auto& [name, text] : fields)
             Field(name, text);
     }
-    void Block(const char* name, int lines) { m_job.WordBlock(Z(name), lines); }
+    void Block(const char* name, int lines = 0) { m_job.WordBlock(Z(name), lines); }
     int& Line() { return m_job.m_nWordLine; }
+    void PageBreak() {
+        m_job.WordPageBreak();
+        Line() = 0;
+    }
     // Before a row: past the page, a page break and the header again.
     void Row(const char* head, const char* row) {
         if (Line() + 1 > kPageLines) {
-            m_job.WordPageBreak();
-            Line() = 0;
+            PageBreak();
             Block(head, 2);
         }
         Block(row, 1);
@@ -115,25 +120,103 @@ private:
         Block("ZP_NewmarkResult_0", 14);
     }
 
+    // The calculation conditions: unit weights, strengths, the formula chapter and, for the arc of a
+    // search, the analysis conditions of that arc. The repeated-arc form counts a line more or less
+    // than the R/a form at a few places, as the print does.
     void Jouken() {
-        Field("strSiki", m_writer.GetKeisanSikiName() + QStringLiteral("を用いる。"));
-        Block("ZP_NewmarkJouken_0", 4);
+        const bool repeat = m_writer.IsRepeatCase();
         const CCase* c = m_writer.m_pCase;
         const auto* topo = c ? dynamic_cast<const CSpTopograph*>(c->GetActiveShape(SHAPE_TOPOGRAPH, g_pConditionList))
                              : nullptr;
         const CShapeArray* polys = topo ? topo->GetPolyArray() : nullptr;
-        if (!polys)
+        const int n = polys ? polys->GetSize() : 0;
+        if (n < 1)
             return;
-        Block("ZP_NewmarkJouken_HEAD_1", 2);
-        for (int i = 0; i < polys->GetSize(); ++i) {
-            const auto* s = dynamic_cast<const CSpStratum*>(polys->GetAt(i));
+        Block("ZP_NewmarkResult3_0", 0);
+        m_job.WordHeading(QStringLiteral("地質定数"), 0, false);
+        Block("ZP_NewmarkResult3_0_1", repeat ? 2 : 0);
+        Field("strAntei", m_writer.GetKeisanSikiName() + QStringLiteral("を用いる。"));
+        const int headLines = repeat ? 2 : 3;
+        auto stratum = [&](int i) { return dynamic_cast<const CSpStratum*>(polys->GetAt(i)); };
+        const QString gammaW = worksprint::Num(CCase::GetGanmaW(), 6, 38, 1);
+        if (n == 1) {
+            if (const CSpStratum* s = stratum(0)) {
+                const bool si = CUnitFilter::IsEnableSIUnit() != 0;
+                const double ref = si ? 18.0 : 1.8;
+                const double g = s->GetPropValue(3);
+                Fields({{"γ", worksprint::Num(g, 7, 16, 1)}, {"γ_3", si ? QStringLiteral("18.0") : QStringLiteral("1.80")}});
+                Block(g == ref ? "ZP_NewmarkResult3_1" : (g > ref ? "ZP_NewmarkResult3_2" : "ZP_NewmarkResult3_3"),
+                      headLines);
+            }
+            Field("γw", gammaW);
+            Block("ZP_InpTisou_8", 1);
+        } else {
+            Block("ZP_NewmarkResult3_4", headLines);
+            if (Line() > 0 && Line() + n + 2 > kPageLines)
+                PageBreak();
+            Block("ZP_InpTisou_HEAD_3", 2);
+            for (int i = 0; i < n; ++i) {
+                const CSpStratum* s = stratum(i);
+                if (!s)
+                    continue;
+                Fields({{"Name", s->GetPropString(0)}, {"γt", worksprint::Num(s->GetPropValue(3), 7, 16, 1)}});
+                if (Line() + 1 >= kPageLines) {
+                    PageBreak();
+                    Block("ZP_InpTisou_HEAD_3", 2);
+                }
+                Block("ZP_InpTisou_DATA_4", 1);
+            }
+            Field("γw", gammaW);
+            Block("ZP_InpTisou_6", 1);
+        }
+        m_job.WordLineGap(1);
+        // strengths: peak and residual of every stratum (the slices of a specified slip take the
+        // strata's strengths, so the R/a form lists them the same way)
+        if (Line() > 36)
+            PageBreak();
+        Block("ZP_NewmarkResult3_5", headLines);
+        Block("ZP_NewmarkResult3_HEAD_6", 2);
+        for (int i = 0; i < n; ++i) {
+            const CSpStratum* s = stratum(i);
             if (!s)
                 continue;
             const std::array<QString, 4> strength = CPrnNewmark::GetStrengthTexts(*s);
-            Fields({{"Name", s->GetPropString(0)}, {"Gamma", worksprint::Num(s->GetPropValue(3), 7, 16, 1)},
-                    {"Cp", strength[0]}, {"Fp", strength[1]}, {"Cr", strength[2]}, {"Fr", strength[3]}});
-            Row("ZP_NewmarkJouken_HEAD_1", "ZP_NewmarkJouken_DATA_2");
+            Fields({{"Name", s->GetPropString(0)}, {"GeoName", s->GetPropString(1)}, {"C_Peak", strength[0]},
+                    {"φ_Peak", strength[1]}, {"C_Res", strength[2]}, {"φ_Res", strength[3]}});
+            if (repeat ? Line() + 1 > kPageLines : Line() > kPageLines) {
+                PageBreak();
+                Block("ZP_NewmarkResult3_HEAD_6", 2);
+            }
+            Block("ZP_NewmarkResult3_DATA_7", 1);
         }
+        // the formula chapter of the stability report: seismic, with the search's pore-pressure switch
+        PageBreak();
+        if (!repeat) {
+            m_job.WordAnteiSiki(m_writer.m_stable.GetQuake() != 0);
+            return;
+        }
+        CCase* pc = m_writer.m_pCase;
+        const int quake = m_writer.m_stable.GetQuake();
+        const BOOL savedU = pc->IsEnableU();
+        const bool pore = m_writer.SearchUsesPore();
+        m_writer.m_stable.SetQuake(1);
+        pc->SetEnableU(pore);
+        m_job.WordAnteiSiki(true);
+        m_writer.m_stable.SetQuake(quake);
+        pc->SetEnableU(savedU);
+        // the analysis conditions of the arc the calculation ran on
+        int index = -1;
+        if (const CRepMeshPoint* arc = m_writer.SelectedArc(&index)) {
+            Fields({{"No", QString::number(index + 1)}, {"Xc", worksprint::Num(arc->m_dX, 8, 33, 1)},
+                    {"Yc", worksprint::Num(arc->m_dY, 8, 33, 1)}, {"R", worksprint::Num(arc->m_dR, 7, 33, 1)},
+                    {"KhRev", worksprint::Num(arc->m_dKyPeak, 8, 43, 1)},
+                    {"KhRevRes", m_d.m_nResidual ? worksprint::Num(arc->m_dKyResidual, 8, 43, 1)
+                                                 : QString(5, QLatin1Char(' ')) + QStringLiteral("-")},
+                    {"strSiki", m_writer.GetKeisanSikiName()}, {"Type", m_writer.GetPorePressureText()}});
+        }
+        m_job.WordLineGap(2);
+        Block(!pore ? "ZP_NewmarkResult1_3" : (m_writer.SearchFormula() == 8 ? "ZP_NewmarkResult1_4" : "ZP_NewmarkResult1_5"));
+        Block("ZP_NewmarkResult1_6");
     }
 
     void TimeHistory() {

@@ -20,7 +20,11 @@
 #include "Messages.h"
 #include "NewmarkDialog.h"
 #include "PrnDVK.h"
+#include "PrnReport.h"
+#include "RecordingServer.h"
+#include "StratumProp.h"
 #include "Taisakukou.h"
+#include "UnitFilter.h"
 #include "WordNewmark.h"
 #include "WordOutput.h"
 #include "WorksPrintCommands.h"
@@ -217,6 +221,128 @@ TEST_F(NewmarkPrint, RepeatedArcCaseReportsItsArcAndListsTheSearch) {
     arcCase->SetResultMesh(nullptr);
 }
 
+// The Word conditions on a recording server: the unit-weight form by the one stratum's weight against
+// the reference weight, the unit-weight and strength tables of many strata breaking their pages by the
+// line count, the formula chapter after a page break and, for the arc of a search, its analysis
+// conditions.
+TEST_F(NewmarkPrint, WordConditionsFollowTheStrataAndTheLineCount) {
+    CArcCase* arcCase = view->GetDocument()->GetArcCase();
+    ASSERT_TRUE(arcCase);
+    auto mesh = ArcsMesh(5);
+    std::vector<CRepMeshPoint*> points;
+    mesh->CollectPoints(points);
+    for (CRepMeshPoint* p : points)
+        p->m_dKyPeak = 0.2, p->m_dKyResidual = 0.1;
+    points[3]->m_dFs = 1.25;   // the arc of least Fs: No. 4
+    arcCase->SetResultMesh(std::move(mesh));
+    auto* topo = dynamic_cast<CSpTopograph*>(theCase->GetActiveShape(SHAPE_TOPOGRAPH, view->Site().pConditionList));
+    ASSERT_TRUE(topo && topo->GetPolyArray() && topo->GetPolyArray()->GetSize() > 0);
+    CShapeArray& polys = *topo->GetPolyArray();
+    const CShapeArray kept = polys;
+    auto* first = dynamic_cast<CSpStratum*>(kept.GetAt(0));
+    ASSERT_TRUE(first && first->GetPropPtr());
+    CStratumProp& prop = *first->GetPropPtr();
+    const double keptGamma = prop.m_dGammaT;
+    const double ref = CUnitFilter::IsEnableSIUnit() ? 18.0 : 1.8;
+    CNewmarkCommon& d = *works->GetNewmarkData();
+    d.ClearCurrentResult();
+    d.m_pCase = theCase;
+    d.m_nResidual = 0;
+    d.m_print.m_nItem = {0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1};
+    const QString pageBreak = CWordOutputServer::kPageBreak;
+    auto z = [](const char16_t* s) { return QString::fromUtf16(s); };
+    struct Case {
+        const char* name;
+        bool repeat;
+        int strata;
+        double gamma;            // of the one stratum (its multiple of the reference)
+        const char16_t* form;    // the one stratum's unit-weight block
+        int unitRows1, strengthRows1;   // rows of the tables' first pages (many strata)
+    } cases[] = {
+        {"weight equal to the reference", true, 1, 1.0, u"ＺＰ＿ＮｅｗｍａｒｋＲｅｓｕｌｔ３＿１", 0, 0},
+        {"heavier", false, 1, 1.1, u"ＺＰ＿ＮｅｗｍａｒｋＲｅｓｕｌｔ３＿２", 0, 0},
+        {"lighter", true, 1, 0.9, u"ＺＰ＿ＮｅｗｍａｒｋＲｅｓｕｌｔ３＿３", 0, 0},
+        // 45 strata: the unit-weight table starts a page (38 rows), the strength table fills its first page
+        {"many strata, arc of a search", true, 45, 0, nullptr, 38, 25},
+        {"many strata, specified slip", false, 45, 0, nullptr, 38, 25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        polys.RemoveAll();
+        for (int i = 0; i < c.strata; ++i)
+            polys.Add(first);
+        if (c.strata == 1)
+            prop.m_dGammaT = ref * c.gamma;
+        theCase->m_bRepeatCase = c.repeat ? 1 : 0;
+        ASSERT_TRUE(works->State().SetMethod(c.repeat ? 15 : 18));
+        RecordingServer server;
+        {
+            CPrnReport job;
+            job.SetTarget(view->GetDocument(), view, 17);
+            job.SetFormFolder(QStringLiteral(DVK_WORKS_FORMS));
+            job.m_pWordServer = &server;
+            WordNewmark(job);
+            job.m_pWordServer = nullptr;
+        }
+        works->State().SetMethod(-1);
+        const QStringList names = server.BlockNames();
+        const QString all = names.join(QLatin1Char(' '));
+        EXPECT_EQ(names.value(0), z(u"ＺＰ＿ＮｅｗｍａｒｋＲｅｓｕｌｔ３＿０")) << all.toStdString();
+        if (c.strata == 1) {
+            const int form = server.Find(z(c.form));
+            ASSERT_GE(form, 0) << all.toStdString();
+            EXPECT_EQ(server.blocks[static_cast<size_t>(form)].Field(u"γ＿３"), ref == 18.0 ? QStringLiteral("18.0") : QStringLiteral("1.80"));
+            EXPECT_EQ(names.value(form + 1), z(u"ＺＰ＿ＩｎｐＴｉｓｏｕ＿８"));
+            EXPECT_EQ(server.Count(z(u"ＺＰ＿ＩｎｐＴｉｓｏｕ＿ＨＥＡＤ＿３")), 0);
+        } else {
+            // the table does not fit after its caption: a page break, then rows up to the 41st line
+            const int head = server.Find(z(u"ＺＰ＿ＩｎｐＴｉｓｏｕ＿ＨＥＡＤ＿３"));
+            ASSERT_GT(head, 0) << all.toStdString();
+            EXPECT_EQ(names[head - 1], pageBreak);
+            EXPECT_EQ(names.value(head + c.unitRows1 + 1), pageBreak) << all.toStdString();
+            EXPECT_EQ(server.Count(z(u"ＺＰ＿ＩｎｐＴｉｓｏｕ＿ＨＥＡＤ＿３")), 2);
+            EXPECT_EQ(server.Count(z(u"ＺＰ＿ＩｎｐＴｉｓｏｕ＿ＤＡＴＡ＿４")), c.strata);
+            const int sHead = server.Find(z(u"ＺＰ＿ＮｅｗｍａｒｋＲｅｓｕｌｔ３＿ＨＥＡＤ＿６"));
+            ASSERT_GT(sHead, head);
+            EXPECT_EQ(names.value(sHead + c.strengthRows1 + 1), pageBreak) << all.toStdString();
+            EXPECT_EQ(names.value(sHead + c.strengthRows1 + 2), z(u"ＺＰ＿ＮｅｗｍａｒｋＲｅｓｕｌｔ３＿ＨＥＡＤ＿６"));
+            EXPECT_EQ(server.Count(z(u"ＺＰ＿ＮｅｗｍａｒｋＲｅｓｕｌｔ３＿ＤＡＴＡ＿７")), c.strata);
+        }
+        // the formula chapter of the stability report follows on a new page
+        const int formula = server.Find(z(u"ＺＰ＿ＣＦａｉＲｅｐｏｒｔ＿１５"));
+        ASSERT_GT(formula, 0) << all.toStdString();
+        EXPECT_GT(names.lastIndexOf(pageBreak, formula),
+                  names.lastIndexOf(z(u"ＺＰ＿ＮｅｗｍａｒｋＲｅｓｕｌｔ３＿ＤＡＴＡ＿７"), formula));
+        // the analysis conditions of the arc (one form by the search's pore pressure and formula), only
+        // for the arc of a search
+        int arc = -1;
+        for (const char16_t* form : {u"ＺＰ＿ＮｅｗｍａｒｋＲｅｓｕｌｔ１＿３", u"ＺＰ＿ＮｅｗｍａｒｋＲｅｓｕｌｔ１＿４",
+                                     u"ＺＰ＿ＮｅｗｍａｒｋＲｅｓｕｌｔ１＿５"})
+            arc = std::max(arc, server.Find(z(form)));
+        if (c.repeat) {
+            ASSERT_GT(arc, formula) << all.toStdString();
+            EXPECT_EQ(server.blocks[static_cast<size_t>(arc)].Field(u"Ｎｏ"), QStringLiteral("4"));
+            EXPECT_EQ(server.blocks[static_cast<size_t>(arc)].Field(u"ＫｈＲｅｖＲｅｓ"), QStringLiteral("-"));
+            EXPECT_EQ(names.value(arc + 1), z(u"ＺＰ＿ＮｅｗｍａｒｋＲｅｓｕｌｔ１＿６"));
+        } else {
+            EXPECT_EQ(arc, -1);
+            EXPECT_EQ(server.Count(z(u"ＺＰ＿ＮｅｗｍａｒｋＲｅｓｕｌｔ１＿６")), 0);
+        }
+        // every block and field is the template's (but the two the formula setter fills for every
+        // formula block, which no block shows yet)
+        TemplateNames form;
+        ASSERT_TRUE(form.Read(QStringLiteral(DVK_WORKS_FORMS "/DVK_MORIDO.docx")));
+        QStringList missing = form.Missing(server);
+        missing.removeAll(QStringLiteral("field 添え字"));
+        missing.removeAll(QStringLiteral("field Ｕ式２"));
+        EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char(' ')).toStdString();
+    }
+    polys = kept;
+    prop.m_dGammaT = keptGamma;
+    theCase->m_bRepeatCase = 0;
+    arcCase->SetResultMesh(nullptr);
+}
+
 // A run on the sample site from the dialog: the print (PDF) and the Word report (.docx through the
 // word processor) of the chosen sections.
 TEST_F(NewmarkPrint, DialogRunPrintsAndWritesTheChosenSections) {
@@ -298,6 +424,9 @@ TEST_F(NewmarkPrint, DialogRunPrintsAndWritesTheChosenSections) {
     EXPECT_TRUE(doc.contains(QStringLiteral("滑動変位量δ(m)") + deltaText.trimmed())) << word.toStdString();
     EXPECT_TRUE(doc.contains(QStringLiteral("計算条件")) && doc.contains(QStringLiteral("強度定数")));
     EXPECT_TRUE(doc.contains(QStringLiteral("φ(残留)")));
+    // the conditions' unit weights and the stability report's formula chapter
+    EXPECT_TRUE(doc.contains(QStringLiteral("地質定数")) && doc.contains(QStringLiteral("土の単位体積重量")));
+    EXPECT_TRUE(doc.contains(QStringLiteral("安定計算には"))) << word.toStdString();
     EXPECT_TRUE(doc.contains(QStringLiteral("時刻歴")) && doc.contains(QStringLiteral("時刻t(s)")));
     EXPECT_TRUE(doc.contains(QStringLiteral("入力座標")));
 }
@@ -360,7 +489,7 @@ TEST_F(NewmarkPrint, RepeatedArcRunReportsTheArcAfterTheMovement) {
         dlg.m_pSliceHow->setCurrentIndex(0); // re-cut
         for (QCheckBox* box : dlg.m_pPrintItem)
             box->setChecked(false);
-        for (int i : {1, 4, 7, 9})
+        for (int i : {1, 2, 4, 7, 9})
             dlg.m_pPrintItem[static_cast<size_t>(i)]->setChecked(true);
         dlg.m_pPrintState->setCurrentIndex(1); // after the movement
         dlg.Button(CPlanMethodDlg::IDC_CALC)->click();
@@ -440,6 +569,9 @@ TEST_F(NewmarkPrint, RepeatedArcRunReportsTheArcAfterTheMovement) {
     EXPECT_TRUE(doc.contains(QStringLiteral("スライス切り直し")));
     EXPECT_TRUE(doc.contains(QStringLiteral("時刻歴")) && doc.contains(QStringLiteral("時刻t(s)")));
     EXPECT_TRUE(doc.contains(QStringLiteral("変化後円弧"))) << word.toStdString();
+    // the conditions end with the analysis conditions of the arc the run took (the search's only arc)
+    EXPECT_TRUE(doc.contains(QStringLiteral("解析条件")) && doc.contains(QStringLiteral("計算に用いた円弧No.1")))
+        << word.toStdString();
     EXPECT_TRUE(word.contains(toeText.trimmed())) << word.toStdString();
     arcCase->SetResultMesh(nullptr);
 }
