@@ -303,7 +303,9 @@ CPrnNewmark::SummaryTexts CPrnNewmark::GetSummaryTexts() const {
 
 CPrnNewmark::StepTexts CPrnNewmark::GetStepTexts(const DatNewmark& s, double radius) {
     return {RNum(s.GetTime(), 8, 38, 1), RNum(s.GetHorizontal(), 8, 43, 1), RNum(s.GetAcc(), 9, 46, 1),
-            RNum(s.GetVel(), 9, 46, 1),  RNum(s.GetRot(), 9, 46, 1),        RNum(s.GetDisplacement(radius), 7, 38, 1)};
+            RNum(s.GetVel(), 9, 46, 1),  RNum(s.GetRot(), 9, 46, 1),        RNum(s.GetDisplacement(radius), 7, 38, 1),
+            s.GetNowKy() == 100.0 ? QStringLiteral("     - ") : RNum(s.GetNowKy(), 8, 43, 1),
+            RNum(s.GetNowMdk(), 13, 38, 1), RNum(s.GetNowMrk(), 13, 38, 1), RNum(s.GetNowJ(false), 11, 38, 1)};
 }
 
 std::array<QString, 4> CPrnNewmark::GetStrengthTexts(const CSpStratum& s) {
@@ -568,9 +570,9 @@ void CPrnNewmark::PrintTimeHistory() {
         SetItems(83, 84, t.acc, t.vel);
         SetItems(85, 86, t.rot, t.delta);
         if (treats) {
-            SetItem(87, s.GetNowKy() == 100.0 ? QStringLiteral("     - ") : RNum(s.GetNowKy(), 8, 43, 1));
-            SetItems(88, 89, RNum(s.GetNowMdk(), 13, 38, 1), RNum(s.GetNowMrk(), 13, 38, 1));
-            SetItem(90, RNum(s.GetNowJ(false), 11, 38, 1));
+            SetItem(87, t.ky);
+            SetItems(88, 89, t.mdk, t.mrk);
+            SetItem(90, t.j);
         }
         if (!repeat) {
             if (ra[0].m_bCalc)

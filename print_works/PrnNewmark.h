@@ -43,9 +43,11 @@ public:
         QString residual, method, wave, delta, rot, ky1, ky2, radius, g, j, mdk, mrk, slices;
     };
     SummaryTexts GetSummaryTexts() const;
-    // The texts of one step of the time history: time, kh, acceleration, velocity, rotation, δ.
+    // The texts of one step of the time history: time, kh, acceleration, velocity, rotation, δ, and the
+    // step's own Ky ("-" while no balance was found), MDK, MRK and J, which change when the slices are
+    // treated after the movement.
     struct StepTexts {
-        QString time, kh, acc, vel, rot, delta;
+        QString time, kh, acc, vel, rot, delta, ky, mdk, mrk, j;
     };
     static StepTexts GetStepTexts(const DatNewmark& s, double radius);
     // The strength of a stratum: peak C and φ, residual C and φ. The peak strength is the stratum's

@@ -223,12 +223,18 @@ private:
         const DatNewmarkArray* steps = m_d.GetCurrentResult();
         Field("WaveName", m_d.m_strWaveName);
         Block("ZP_NewmarkTime_0", 3);
-        Block("ZP_NewmarkTime_HEAD_1", 2);
+        // with the slices treated after the movement every step has its own Ky, moments and J
+        const bool treated = m_writer.TreatsSlices();
+        const char* head = treated ? "ZP_NewmarkTime_HEAD_13" : "ZP_NewmarkTime_HEAD_1";
+        const char* row = treated ? "ZP_NewmarkTime_DATA_14" : "ZP_NewmarkTime_DATA_2";
+        Block(head, 2);
         const double radius = m_d.m_result.GetRadius();
         for (long i = 0; i < steps->GetSize(); ++i) {
             const CPrnNewmark::StepTexts t = CPrnNewmark::GetStepTexts(*steps->GetResult(i), radius);
             Fields({{"Time", t.time}, {"Kh", t.kh}, {"Acc", t.acc}, {"Vel", t.vel}, {"Rot", t.rot}, {"Delta", t.delta}});
-            Row("ZP_NewmarkTime_HEAD_1", "ZP_NewmarkTime_DATA_2");
+            if (treated)
+                Fields({{"Ky", t.ky}, {"MDK", t.mdk}, {"MRK", t.mrk}, {"J", t.j}});
+            Row(head, row);
         }
     }
 

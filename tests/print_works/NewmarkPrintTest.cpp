@@ -93,6 +93,16 @@ protected:
         return -1;
     }
 
+    // The Word report of the view's Newmark data on a recording server.
+    void RecordWord(RecordingServer& server) {
+        CPrnReport job;
+        job.SetTarget(view->GetDocument(), view, 17);
+        job.SetFormFolder(QStringLiteral(DVK_WORKS_FORMS));
+        job.m_pWordServer = &server;
+        WordNewmark(job);
+        job.m_pWordServer = nullptr;
+    }
+
     // A wave file: gal for 0.5 s, then 0 up to tEnd, every 0.01 s; empty when it cannot be written.
     QString PulseFile(const QString& name, double gal, double tEnd) {
         QString csv = QStringLiteral("time,acc\n");
@@ -276,14 +286,7 @@ TEST_F(NewmarkPrint, WordConditionsFollowTheStrataAndTheLineCount) {
         theCase->m_bRepeatCase = c.repeat ? 1 : 0;
         ASSERT_TRUE(works->State().SetMethod(c.repeat ? 15 : 18));
         RecordingServer server;
-        {
-            CPrnReport job;
-            job.SetTarget(view->GetDocument(), view, 17);
-            job.SetFormFolder(QStringLiteral(DVK_WORKS_FORMS));
-            job.m_pWordServer = &server;
-            WordNewmark(job);
-            job.m_pWordServer = nullptr;
-        }
+        RecordWord(server);
         works->State().SetMethod(-1);
         const QStringList names = server.BlockNames();
         const QString all = names.join(QLatin1Char(' '));
@@ -341,6 +344,53 @@ TEST_F(NewmarkPrint, WordConditionsFollowTheStrataAndTheLineCount) {
     prop.m_dGammaT = keptGamma;
     theCase->m_bRepeatCase = 0;
     arcCase->SetResultMesh(nullptr);
+}
+
+// The Word time history: with the slices treated after the movement every row shows its step's Ky ("-"
+// while the step found no balance), moments and J, in the wider table, whose head repeats on every page.
+TEST_F(NewmarkPrint, WordTimeHistoryShowsEachStepsKyWhenTheSlicesAreTreated) {
+    CNewmarkCommon& d = *works->GetNewmarkData();
+    d.ClearCurrentResult();
+    d.m_pCase = theCase;
+    d.m_result.m_dRadius = 10.0;
+    for (int i = 0; i < 50; ++i) {
+        DatNewmark s;
+        s.m_dTime = 0.01 * i;
+        s.m_dKy = i == 0 ? 100.0 : 0.125;
+        s.m_dMdk = 1234.5;
+        d.m_result.m_steps.m_a.push_back(s);
+    }
+    d.m_nResultState = 1;
+    d.m_print.m_nItem = {0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1};
+    const QString head13 = QStringLiteral("ＺＰ＿ＮｅｗｍａｒｋＴｉｍｅ＿ＨＥＡＤ＿１３"), row14 = QStringLiteral("ＺＰ＿ＮｅｗｍａｒｋＴｉｍｅ＿ＤＡＴＡ＿１４");
+    for (int treat : {0, 1}) {
+        SCOPED_TRACE(treat);
+        d.m_nSliceTreat = treat;
+        ASSERT_TRUE(works->State().SetMethod(18));
+        RecordingServer server;
+        RecordWord(server);
+        works->State().SetMethod(-1);
+        const QString all = server.BlockNames().join(QLatin1Char(' '));
+        if (!treat) {
+            EXPECT_EQ(server.Count(row14), 0) << all.toStdString();
+            EXPECT_EQ(server.Count(QStringLiteral("ＺＰ＿ＮｅｗｍａｒｋＴｉｍｅ＿ＤＡＴＡ＿２")), 50);
+            continue;
+        }
+        // 3 lines of title, 2 of head: 36 rows on the first page, the rest under the head again
+        EXPECT_EQ(server.Count(QStringLiteral("ＺＰ＿ＮｅｗｍａｒｋＴｉｍｅ＿ＤＡＴＡ＿２")), 0);
+        const QStringList ky = server.Texts(row14, u"Ｋｙ");
+        ASSERT_EQ(ky.size(), 50) << all.toStdString();
+        EXPECT_EQ(ky[0], QStringLiteral("-"));
+        EXPECT_EQ(ky[1], QStringLiteral("0.125"));
+        EXPECT_TRUE(server.Texts(row14, u"ＭＤＫ")[1].startsWith(QStringLiteral("1234.5")));
+        EXPECT_EQ(server.Count(head13), 2);
+        const QStringList names = server.BlockNames();
+        EXPECT_EQ(names.indexOf(head13, names.indexOf(head13) + 1) - names.indexOf(head13), 36 + 2);
+        TemplateNames form;
+        ASSERT_TRUE(form.Read(QStringLiteral(DVK_WORKS_FORMS "/DVK_MORIDO.docx")));
+        EXPECT_TRUE(form.Missing(server).isEmpty()) << form.Missing(server).join(QLatin1Char(' ')).toStdString();
+    }
+    d.m_nSliceTreat = 0;
 }
 
 // A run on the sample site from the dialog: the print (PDF) and the Word report (.docx through the
