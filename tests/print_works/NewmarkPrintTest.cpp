@@ -115,6 +115,24 @@ protected:
         return path;
     }
 
+    // The dialog's print button through the view's print request into pdf: the text of its pages.
+    static QStringList PrintedPages(CPlanMethodDlg& dlg, const QString& pdf) {
+        int count = 0;
+        RoutePrintToPdf(pdf, &count);
+        dlg.Button(CPlanMethodDlg::IDC_PRINT)->click();
+        GetPrintPathHooks() = {};
+        return ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
+            .split(QLatin1Char('\f'));
+    }
+    // The dialog's Word button through the preview's Word button into docx: the messages it shows.
+    static QStringList WordMessages(CPlanMethodDlg& dlg, const QString& docx) {
+        RouteWordToDocx(docx);
+        CMessageBoxRecorder boxes;
+        dlg.Button(CPlanMethodDlg::IDC_WORD)->click();
+        GetPrintPathHooks() = {};
+        return boxes.Texts();
+    }
+
     QTemporaryDir out;
     CDVKwinView* view = nullptr;
     CCase* theCase = nullptr;
@@ -418,31 +436,17 @@ TEST_F(NewmarkPrint, DialogRunPrintsAndWritesTheChosenSections) {
         delta = d.GetFinalResult()->GetDisplacement(d.m_result.GetRadius());
         EXPECT_TRUE(dlg.Button(CPlanMethodDlg::IDC_PRINT)->isEnabled());
         // the dialog's print button sends the request the test routes to the PDF
-        const QString pdf = out.filePath(QStringLiteral("run.pdf"));
-        int count = 0;
-        RoutePrintToPdf(pdf, &count);
-        dlg.Button(CPlanMethodDlg::IDC_PRINT)->click();
-        GetPrintPathHooks() = {};
-        pages = ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
-                    .split(QLatin1Char('\f'));
+        pages = PrintedPages(dlg, out.filePath(QStringLiteral("run.pdf")));
         // the dialog's Word button through the preview's Word button into a .docx
         const QString docx = out.filePath(QStringLiteral("run.docx"));
-        RouteWordToDocx(docx);
-        CMessageBoxRecorder wordBoxes;
         EXPECT_FALSE(dlg.Button(CPlanMethodDlg::IDC_WORD)->isHidden());
-        dlg.Button(CPlanMethodDlg::IDC_WORD)->click();
-        GetPrintPathHooks() = {};
-        EXPECT_EQ(wordBoxes.Texts(), QStringList{kWordOutputDone});
+        EXPECT_EQ(WordMessages(dlg, docx), QStringList{kWordOutputDone});
         const QString converted = ConvertWithOffice(docx, out.path(), QStringLiteral("pdf"));
         word = converted.isEmpty() ? QStringLiteral("<not converted>")
                                    : ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), converted, QStringLiteral("-")});
         // the explanation has no Word section: ticked, the output names it and is not a success
         dlg.m_pPrintItem[0]->setChecked(true);
-        RouteWordToDocx(out.filePath(QStringLiteral("explained.docx")));
-        CMessageBoxRecorder missingBoxes;
-        dlg.Button(CPlanMethodDlg::IDC_WORD)->click();
-        GetPrintPathHooks() = {};
-        EXPECT_EQ(missingBoxes.Texts(), QStringList{kWordOutputFailed + QLatin1Char('\n') + kWordOutputMissing + QStringLiteral("説明")});
+        EXPECT_EQ(WordMessages(dlg, out.filePath(QStringLiteral("explained.docx"))), QStringList{kWordOutputFailed + QLatin1Char('\n') + kWordOutputMissing + QStringLiteral("説明")});
         dlg.m_pPrintItem[0]->setChecked(false);
         return 0;
     });
@@ -553,20 +557,10 @@ TEST_F(NewmarkPrint, RepeatedArcRunReportsTheArcAfterTheMovement) {
         grid->setCurrentCell(grid->rowCount() - 1, 0);
         EXPECT_EQ(d.m_dRotation, d.GetFinalResult()->GetRot());
         redTurned = reds();
-        const QString pdf = out.filePath(QStringLiteral("moved.pdf"));
-        int count = 0;
-        RoutePrintToPdf(pdf, &count);
-        dlg.Button(CPlanMethodDlg::IDC_PRINT)->click();
-        GetPrintPathHooks() = {};
-        pages = ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
-                    .split(QLatin1Char('\f'));
+        pages = PrintedPages(dlg, out.filePath(QStringLiteral("moved.pdf")));
         // Word: the moved arc's slice summary has no Word form and is named; its coordinates are written
         const QString docx = out.filePath(QStringLiteral("moved.docx"));
-        RouteWordToDocx(docx);
-        CMessageBoxRecorder wordBoxes;
-        dlg.Button(CPlanMethodDlg::IDC_WORD)->click();
-        GetPrintPathHooks() = {};
-        wordBoxTexts = wordBoxes.Texts();
+        wordBoxTexts = WordMessages(dlg, docx);
         const QString converted = ConvertWithOffice(docx, out.path(), QStringLiteral("pdf"));
         word = converted.isEmpty() ? QStringLiteral("<not converted>")
                                    : ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), converted, QStringLiteral("-")});
