@@ -59,14 +59,19 @@ CArcCase* CPrnNewmark::ArcCase() const {
     return m_pDoc ? m_pDoc->GetArcCase() : nullptr;
 }
 
+// The run on the arc of a search and these reports take their settings from the same function.
 bool CPrnNewmark::SearchUsesPore() const {
     const CArcCase* arc = ArcCase();
-    return arc && arc->GetKey().m_nPoreWater && HasWater(m_pCase);
+    return arc && m_pCase && HasWater(m_pCase) && NewmarkArcParams(*m_pCase, Conditions(), *arc).bEnableU;
 }
 
 int CPrnNewmark::SearchFormula() const {
     const CArcCase* arc = ArcCase();
-    return arc ? arc->GetKey().m_nFormula : -1;
+    return arc && m_pCase ? NewmarkArcParams(*m_pCase, Conditions(), *arc).nCalcKind : -1;
+}
+
+CConditionList* CPrnNewmark::Conditions() const {
+    return m_pNewmark ? m_pNewmark->m_pConditionList : nullptr;
 }
 
 bool CPrnNewmark::IsRepeatCase() const {
@@ -108,8 +113,7 @@ double CPrnNewmark::CaseYieldKh(bool residual) const {
 QString CPrnNewmark::GetKeisanSikiName() const {
     if (!IsRepeatCase())
         return QStringLiteral("Fellenius法(R/a補正)");
-    const CArcCase* arc = ArcCase();
-    const int method = arc ? arc->GetKey().m_nFormula : -1;
+    const int method = SearchFormula();
     if (method == 2)
         return QStringLiteral("修正Fellenius法");
     if (method == 8)
@@ -119,7 +123,8 @@ QString CPrnNewmark::GetKeisanSikiName() const {
 
 QString CPrnNewmark::GetPorePressureText() const {
     const CArcCase* arc = ArcCase();
-    return arc && arc->GetKey().m_nPoreWater ? QStringLiteral("間隙水圧考慮") : QStringLiteral("間隙水圧無視");
+    return arc && m_pCase && NewmarkArcParams(*m_pCase, Conditions(), *arc).bEnableU ? QStringLiteral("間隙水圧考慮")
+                                                                                    : QStringLiteral("間隙水圧無視");
 }
 
 void CPrnNewmark::OpenSection(bool landscape) {
@@ -138,8 +143,8 @@ void CPrnNewmark::Print() {
     const bool repeat = IsRepeatCase();
     ShowReportedArc();
     if (repeat) {
-        if (const CArcCase* arc = ArcCase())
-            m_stable.m_nCalcKind = arc->GetKey().m_nFormula;
+        if (ArcCase())
+            m_stable.m_nCalcKind = SearchFormula();
     } else if (m_pCase) {
         m_stable.m_nCalcKind = m_pCase->m_nCalcKind;
     }

@@ -18,6 +18,7 @@
 #include <memory>
 
 class CArcCase;
+class CConditionList;
 class CShapeArray;
 class CSpSlideFace;
 class CSpStratum;
@@ -89,6 +90,8 @@ public:
 
 private:
     CArcCase* ArcCase() const;
+    // The conditions of the run's case (null before a run has bound them).
+    CConditionList* Conditions() const;
     // The run's radius: the arc's for a circle (θ in rad), 1 for the R/a body (θ is the displacement).
     double Radius() const;
     // The common part of the conditions: strata, unit weights and the strength table; false when

@@ -1,7 +1,9 @@
 #include "NewmarkCalc.h"
 
 #include "CalcDriver.h"
+#include "ArcCase.h"
 #include "CaseSection.h"
+#include "RepeatEngine.h"
 #include "SliceList.h"
 
 #include <QtCore/QFile>
@@ -315,6 +317,13 @@ bool ReadNewmarkWaveCsv(const QString& path, CNewmarkWave& out, QString* error) 
     return true;
 }
 
+CCalcParams NewmarkArcParams(const CCase& c, CConditionList* list, const CArcCase& arc) {
+    CCalcParams p = CCaseSection::BuildParams(c, list);
+    ApplyKeyToParams(arc.GetKey(), p);
+    ApplyArcCaseCrack(arc, list, p);
+    return p;
+}
+
 bool NewmarkRunCase(const CCase& c, CConditionList* list, const CNewmarkWave& wave, const SNewmarkRun& run,
                     DatNewmarkCont& out, QString* error, const NewmarkProgress& progress) {
     auto fail = [&](const QString& msg) {
@@ -328,7 +337,7 @@ bool NewmarkRunCase(const CCase& c, CConditionList* list, const CNewmarkWave& wa
     int code = 0;
     if (run.circle) {
         code = CCaseSection::BuildSection(c, list, model.section);
-        model.params = CCaseSection::BuildParams(c, list);
+        model.params = run.pArcCase ? NewmarkArcParams(c, list, *run.pArcCase) : CCaseSection::BuildParams(c, list);
         model.slip = CCalcSlipSurface::Circle(run.circle[0], run.circle[1], run.circle[2]);
     } else {
         code = CCaseSection::Build(c, list, model);

@@ -167,6 +167,7 @@ struct CNewmarkWave {
 // out is changed only on success.
 bool ReadNewmarkWaveCsv(const QString& path, CNewmarkWave& out, QString* error);
 
+class CArcCase;
 class CCase;
 class CConditionList;
 
@@ -180,7 +181,14 @@ struct SNewmarkRun {
     // Slices after the movement (a circle only): 0 untreated, 1 the moved mass re-cut on the circle,
     // 2 the floating slices removed.
     int nSliceTreat = 0;
+    // The repeated-arc search whose arc the circle is (may be null): the run computes as the search did
+    // (NewmarkArcParams).
+    const CArcCase* pArcCase = nullptr;
 };
+// The calculation settings of a run on the arc of a repeated-arc search, which the reports of the run
+// print: the case's, with the search's formula, pore-pressure switch and crack, so that Ky is that of
+// the arc the search found.
+CCalcParams NewmarkArcParams(const CCase& c, CConditionList* list, const CArcCase& arc);
 // false with *error set when the case's slices or the arc cannot be computed.
 // A stopped run (progress answered false) leaves out unchanged and *error empty.
 bool NewmarkRunCase(const CCase& c, CConditionList* list, const CNewmarkWave& wave, const SNewmarkRun& run,

@@ -84,8 +84,8 @@ QString Num(double v, int decimals) {
 } // namespace
 
 CNewmarkDialog::CNewmarkDialog(CTaisakukou* works, int method, CCmdTarget* view, CConditionList* list,
-                               const double* circle)
-    : CPlanMethodDlg(works, method, view), m_pList(list), m_bCircle(circle != nullptr) {
+                               const double* circle, const CArcCase* arcCase)
+    : CPlanMethodDlg(works, method, view), m_pList(list), m_bCircle(circle != nullptr), m_pArcCase(arcCase) {
     if (circle)
         std::copy(circle, circle + 3, m_circle);
 }
@@ -108,7 +108,8 @@ void CNewmarkDialog::Install() {
                 hasCircle = true;
             }
             works.SetNewmarkRunning(works.GetNewmarkBlock());
-            auto* dlg = new CNewmarkDialog(&works, method, args.pView, args.pCond, hasCircle ? circle : nullptr);
+            auto* dlg = new CNewmarkDialog(&works, method, args.pView, args.pCond, hasCircle ? circle : nullptr,
+                                           hasCircle ? args.pArcCase : nullptr);
             dlg->setAttribute(Qt::WA_DeleteOnClose, false);
             const int result = dlg->Open();
             delete dlg;
@@ -229,6 +230,7 @@ QString CNewmarkDialog::ReadForm() {
 bool CNewmarkDialog::Calculate(const CPlanTrialRunner::Progress& progress) {
     SNewmarkRun run;
     run.circle = m_bCircle ? m_circle : nullptr;
+    run.pArcCase = m_bCircle ? m_pArcCase : nullptr;
     run.bReverse = m_pReverse->isChecked();
     run.bResidual = Data().m_nResidual != 0;
     run.dGalUnit = CCase::GetGalUnit();

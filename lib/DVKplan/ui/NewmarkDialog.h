@@ -10,6 +10,7 @@
 
 #include <array>
 
+class CArcCase;
 class CNewmarkCommon;
 class CConditionList;
 class QCheckBox;
@@ -21,8 +22,10 @@ class QWidget;
 class CNewmarkDialog : public CPlanMethodDlg {
     Q_OBJECT
 public:
-    // circle: the arc of method 15 (xc, yc, r), null for a specified slip.
-    CNewmarkDialog(CTaisakukou* works, int method, CCmdTarget* view, CConditionList* list, const double* circle);
+    // circle: the arc of method 15 (xc, yc, r), null for a specified slip; arcCase: the search it comes
+    // from, whose calculation settings the run takes.
+    CNewmarkDialog(CTaisakukou* works, int method, CCmdTarget* view, CConditionList* list, const double* circle,
+                   const CArcCase* arcCase = nullptr);
 
     // Registers the dialog as the one of methods 15 and 18.
     static void Install();
@@ -62,5 +65,6 @@ private:
     CConditionList* m_pList;
     bool m_bCircle = false;
     double m_circle[3] = {0, 0, 0};
+    const CArcCase* m_pArcCase = nullptr; // the search whose arc the circle is
     CNewmarkWave m_wave;
 };
