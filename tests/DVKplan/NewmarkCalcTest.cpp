@@ -304,14 +304,7 @@ TEST_F(NewmarkMovedArc, TreatedSlicesSlowTheSlide) {
 // driving and resisting moments at kh = 0 reduce to the body's forces.
 TEST(NewmarkRaRun, PartsReduceToTheBody) {
     ReservoirSite site;
-    auto* face = static_cast<CSpSlideFace*>(site.list->GetShape(SHAPE_SLIDEFACE, 0));
-    face->RemoveAll();
-    const std::pair<double, double> points[] = {{23, 25}, {27, 22.6}, {32, 21.5}, {46, 24}, {54, 28.5}, {60, 35}};
-    for (auto [x, y] : points)
-        face->Add(x, y);
-    face->SetStrengthSize(6);
-    for (int i = 0; i < 6; ++i)
-        face->SetStyle(i, i == 0 || i == 3 ? 1 : 0);
+    SetArcStraightArcSlip(*static_cast<CSpSlideFace*>(site.list->GetShape(SHAPE_SLIDEFACE, 0)));
     site.cs.m_nCalcKind = 3;
     CNewmarkWave wave;
     for (int i = 0; i <= 100; ++i) {

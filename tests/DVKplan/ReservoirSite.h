@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 
 // The slope of problem 1(a) as a site case with a reservoir in front of its toe (toe at 25 m, crest at
 // 35 m) and a circle through the toe flat and the crest drawn as a three-point arc.
@@ -53,6 +54,18 @@ struct ReservoirSite {
         cs.SetQuake(0);
     }
 };
+
+// An arc – straight – arc slip on the slope from the toe flat (23 m) to the crest (60 m): a toe arc and a
+// head arc of three points each, joined by a straight part.
+inline void SetArcStraightArcSlip(CSpSlideFace& face) {
+    face.RemoveAll();
+    const std::pair<double, double> points[] = {{23, 25}, {27, 22.6}, {32, 21.5}, {46, 24}, {54, 28.5}, {60, 35}};
+    for (auto [x, y] : points)
+        face.Add(x, y);
+    face.SetStrengthSize(6);
+    for (int i = 0; i < 6; ++i)
+        face.SetStyle(i, i == 0 || i == 3 ? 1 : 0);
+}
 
 // The reservoir slope with a repeat list whose active centre range searches 4 x 4 centres over the
 // slope with 4 depths below the ground, and the case's impounded-water object with the levels 26, 28,

@@ -6,6 +6,7 @@
 #include "../print_stability/PdfText.h"
 #include "HandSection.h"
 #include "NewmarkTestUtil.h"
+#include "ReservoirSite.h"
 
 #include "CalcCommands.h"
 #include "CalcDriver.h"
@@ -163,13 +164,7 @@ TEST_F(NewmarkFigure, SliceFigureAfterTheMovementDrawsTheMovedArc) {
 TEST_F(NewmarkFigure, SpecifiedSlipRunPrintsItsArcAndStraightParts) {
     auto* face = static_cast<CSpSlideFace*>(view->Site().pConditionList->GetShape(SHAPE_SLIDEFACE, 0));
     ASSERT_TRUE(face);
-    face->RemoveAll();
-    const std::pair<double, double> points[] = {{23, 25}, {27, 22.6}, {32, 21.5}, {46, 24}, {54, 28.5}, {60, 35}};
-    for (auto [x, y] : points)
-        face->Add(x, y);
-    face->SetStrengthSize(6);
-    for (int i = 0; i < 6; ++i)
-        face->SetStyle(i, i == 0 || i == 3 ? 1 : 0);
+    SetArcStraightArcSlip(*face);   // the sample has the same slope
     theCase->m_nCalcKind = CALC_FELLENIUS_RA;
     const QString wave = out.filePath(QStringLiteral("pulse.csv"));
     ASSERT_TRUE(WritePulseRecord(wave, 600.0, 1.0));
