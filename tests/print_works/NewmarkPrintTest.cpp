@@ -124,17 +124,6 @@ protected:
         }
         return list && list->GetActiveArcset(&arcCase) ? list : nullptr;
     }
-    // The rows written under each head of a table.
-    static std::vector<int> RowsPerPage(const RecordingServer& server, const QString& head, const QString& row) {
-        std::vector<int> pages;
-        for (const QString& name : server.BlockNames()) {
-            if (name == head)
-                pages.push_back(0);
-            else if (name == row && !pages.empty())
-                ++pages.back();
-        }
-        return pages;
-    }
 
     // A wave file: gal for 0.5 s, then 0 up to tEnd, every 0.01 s; empty when it cannot be written.
     QString PulseFile(const QString& name, double gal, double tEnd) {
@@ -477,10 +466,10 @@ TEST_F(NewmarkPrint, WordArcListFollowsTheSearchAndTheLineCount) {
         ASSERT_GT(at, 0);
         if (names[at - 1] == CWordOutputServer::kPageBreak) {
             ASSERT_GE(lines, 2) << "the conditions already pass 31 lines";
-            breakRows = RowsPerPage(server, head, row);
+            breakRows = server.RowsPerPage(head, row);
         } else {
             EXPECT_EQ(names[at - 1], QStringLiteral("ＺＰ＿Ｇｙｏｋａｎ＿１"));
-            gapRows = RowsPerPage(server, head, row);
+            gapRows = server.RowsPerPage(head, row);
         }
     }
     EXPECT_EQ(gapRows, (std::vector<int>{1, 38, 38, 23}));
@@ -555,7 +544,7 @@ TEST_F(NewmarkPrint, WordTimeHistoryClosesEachPageBeforeItsEnd) {
         std::vector<int> expected{c.rows1};
         for (int left = steps - c.rows1; left > 0; left -= c.rowsN)
             expected.push_back(std::min(left, c.rowsN));
-        EXPECT_EQ(RowsPerPage(server, head, row), expected) << all.toStdString();
+        EXPECT_EQ(server.RowsPerPage(head, row), expected) << all.toStdString();
         EXPECT_EQ(server.Count(row), steps);
         // every page ends with a line gap and the closing block; the next starts with the head
         for (int i = names.indexOf(pageBreak); i >= 0; i = names.indexOf(pageBreak, i + 1)) {
