@@ -59,6 +59,31 @@ CArcCase* CPrnNewmark::ArcCase() const {
     return m_pDoc ? m_pDoc->GetArcCase() : nullptr;
 }
 
+CArcSetRadius* CPrnNewmark::ActiveArcSet() const {
+    CArcCase* arc = ArcCase();
+    CRepeatList* list = CPrnRepeatArc::RepeatListOf(arc);
+    return arc && list ? list->GetActiveArcset(arc) : nullptr;
+}
+
+std::vector<CRepMeshPoint*> CPrnNewmark::SearchedArcs() const {
+    std::vector<CRepMeshPoint*> arcs;
+    if (CArcCase* arc = ArcCase())
+        arc->SerialResult(&arcs);
+    return arcs;
+}
+
+CPrnNewmark::ArcRowTexts CPrnNewmark::GetArcRowTexts(const CRepMeshPoint& p, int index) const {
+    const bool residual = m_pNewmark && m_pNewmark->m_nResidual;
+    return {QString::number(index + 1),
+            RNum(p.m_dX, 8, 33, 1),
+            RNum(p.m_dY, 8, 33, 1),
+            RNum(p.m_dR, 8, 33, 1),
+            p.m_dFs > 99999.999 || p.m_dFs <= 0 ? QStringLiteral("#########") : RNum(p.m_dFs, 9, 13, 1),
+            RNum(p.m_dKyPeak, 8, 43, 1),
+            residual ? RNum(p.m_dKyResidual, 8, 43, 1) : QString(),
+            RNum(p.m_dDepth, 8, 33, 1)};
+}
+
 // The run on the arc of a search and these reports take their settings from the same function.
 bool CPrnNewmark::SearchUsesPore() const {
     const CArcCase* arc = ArcCase();
@@ -306,11 +331,53 @@ CPrnNewmark::SummaryTexts CPrnNewmark::GetSummaryTexts() const {
     return t;
 }
 
-CPrnNewmark::StepTexts CPrnNewmark::GetStepTexts(const DatNewmark& s, double radius) {
+CPrnNewmark::StepTexts CPrnNewmark::GetStepTexts(const DatNewmark& s, double radius, const CNewmarkRaRecord* ra) {
+    const double delta = s.GetDisplacement(radius);
+    auto part = [&](const CNewmarkRaRecord& r) { return r.m_bCalc ? RNum(delta / r.m_dA * r.m_dR, 7, 38, 1) : QString(); };
     return {RNum(s.GetTime(), 8, 38, 1), RNum(s.GetHorizontal(), 8, 43, 1), RNum(s.GetAcc(), 9, 46, 1),
-            RNum(s.GetVel(), 9, 46, 1),  RNum(s.GetRot(), 9, 46, 1),        RNum(s.GetDisplacement(radius), 7, 38, 1),
+            RNum(s.GetVel(), 9, 46, 1),  RNum(s.GetRot(), 9, 46, 1),        RNum(delta, 7, 38, 1),
             s.GetNowKy() == 100.0 ? QStringLiteral("     - ") : RNum(s.GetNowKy(), 8, 43, 1),
-            RNum(s.GetNowMdk(), 13, 38, 1), RNum(s.GetNowMrk(), 13, 38, 1), RNum(s.GetNowJ(false), 11, 38, 1)};
+            RNum(s.GetNowMdk(), 13, 38, 1), RNum(s.GetNowMrk(), 13, 38, 1), RNum(s.GetNowJ(false), 11, 38, 1),
+            ra ? part(ra[0]) : QString(), ra ? part(ra[1]) : QString()};
+}
+
+CPrnNewmark::TimeHeadTexts CPrnNewmark::GetTimeHeadTexts() const {
+    TimeHeadTexts t;
+    const DatNewmarkArray* steps = m_pNewmark ? m_pNewmark->GetCurrentResult() : nullptr;
+    const DatNewmark* first = steps ? steps->GetFirst() : nullptr;
+    if (!first)
+        return t;
+    const bool repeat = IsRepeatCase();
+    double ky = kNoData;
+    if (m_pNewmark->m_nResidual)
+        ky = first->GetNowKy();
+    else if (repeat)
+        ky = SelectedArc() ? SelectedArc()->m_dKyPeak : kNoData;
+    else
+        ky = CaseYieldKh(false);
+    t.ky = RNum(ky, 8, 43, 1);
+    t.j = RNum(first->GetNowJ(false), 13, 38, 1);
+    t.mdk = RNum(first->GetNowMdk(), 13, 38, 1);
+    t.mrk = RNum(first->GetNowMrk(), 13, 38, 1);
+    if (repeat)
+        return t;
+    const QString zero = QString(8, QLatin1Char(' ')) + QStringLiteral("0.000");
+    for (auto& row : t.ra)
+        row.fill(zero);
+    const CNewmarkRaRecord* ra = m_pNewmark->m_result.m_ra;
+    auto row = [&](const CNewmarkRaRecord& r, std::array<QString, 5>& texts) {
+        texts = {RNum(r.m_dR, 13, 38, 1), RNum(r.m_dJ, 13, 38, 1), RNum(r.m_dMdk, 13, 38, 1),
+                 RNum(r.m_dMrk, 13, 38, 1), RNum(r.m_dA, 13, 38, 1)};
+    };
+    // head arc, straight part (its mass, driving and resisting forces), toe arc
+    if (ra[0].m_bCalc)
+        row(ra[0], t.ra[0]);
+    t.ra[1][1] = RNum(ra[2].m_dJ, 13, 38, 1);
+    t.ra[1][2] = RNum(ra[2].m_dMdk, 13, 38, 1);
+    t.ra[1][3] = RNum(ra[2].m_dMrk, 13, 38, 1);
+    if (ra[1].m_bCalc)
+        row(ra[1], t.ra[2]);
+    return t;
 }
 
 std::array<QString, 4> CPrnNewmark::GetStrengthTexts(const CSpStratum& s) {
@@ -479,13 +546,13 @@ void CPrnNewmark::PrintJoukenRa() {
 
 void CPrnNewmark::PrintEnkoItiran() {
     CArcCase* arcCase = ArcCase();
-    if (!arcCase || !g_pRepeatList)
+    if (!arcCase || !CPrnRepeatArc::RepeatListOf(arcCase))
         return;
     CPrnRepeatArc lister;
     lister.Attach(m_pView, m_pEngine, m_pFields);
     lister.m_strFormFolder = m_strFormFolder;
     lister.SetCase(m_pCase);
-    const int lines = lister.PrintForNewmark(g_pRepeatList->GetActiveArcset(arcCase), arcCase);
+    const int lines = lister.PrintForNewmark(ActiveArcSet(), arcCase);
     int budget = 39;
     if (lines > 33) {
         NewPage(0, 0);
@@ -498,17 +565,15 @@ void CPrnNewmark::PrintEnkoItiran() {
     SetItem(43, key.GetPrintMoji_Depth());
     Put(kResult1, QStringLiteral("8"));
     Put(kResult1, QStringLiteral("9"));
-    std::vector<CRepMeshPoint*> arcs;
-    arcCase->SerialResult(&arcs);
+    const std::vector<CRepMeshPoint*> arcs = SearchedArcs();
     for (int i = 0; i < static_cast<int>(arcs.size()); ++i) {
-        const CRepMeshPoint& p = *arcs[static_cast<size_t>(i)];
-        SetItem(41, QString::number(i + 1));
-        SetItems(42, 43, RNum(p.m_dX, 8, 33, 1), RNum(p.m_dY, 8, 33, 1));
-        SetItem(44, RNum(p.m_dR, 8, 33, 1));
-        SetItem(48, p.m_dFs > 99999.999 || p.m_dFs <= 0 ? QStringLiteral("#########") : RNum(p.m_dFs, 9, 13, 1));
-        SetItem(45, RNum(p.m_dKyPeak, 8, 43, 1));
-        SetItem(46, m_pNewmark->m_nResidual ? RNum(p.m_dKyResidual, 8, 43, 1) : QString());
-        SetItem(47, RNum(p.m_dDepth, 8, 33, 1));
+        const ArcRowTexts t = GetArcRowTexts(*arcs[static_cast<size_t>(i)], i);
+        SetItem(41, t.no);
+        SetItems(42, 43, t.xc, t.yc);
+        SetItem(44, t.r);
+        SetItem(48, t.fs);
+        SetItems(45, 46, t.ky, t.kyRes);
+        SetItem(47, t.depth);
         if (i % 43 == budget) {
             Put(kResult1, QStringLiteral("11"));
             NewPage(0, 0);
@@ -533,33 +598,15 @@ void CPrnNewmark::PrintTimeHistory() {
     SetItem(70, m_pNewmark->m_strWaveName);
     const CNewmarkRaRecord* ra = m_pNewmark->m_result.m_ra;
     if (!treats) {
-        const DatNewmark* first = steps->GetFirst();
-        double ky = kNoData;
-        if (m_pNewmark->m_nResidual)
-            ky = first->GetNowKy();
-        else if (repeat)
-            ky = SelectedArc() ? SelectedArc()->m_dKyPeak : kNoData;
-        else
-            ky = CaseYieldKh(false);
-        SetItem(71, RNum(ky, 8, 43, 1));
+        const TimeHeadTexts h = GetTimeHeadTexts();
+        SetItem(71, h.ky);
         if (repeat) {
-            SetItems(72, 73, RNum(first->GetNowJ(false), 13, 38, 1), RNum(first->GetNowMdk(), 13, 38, 1));
-            SetItem(74, RNum(first->GetNowMrk(), 13, 38, 1));
+            SetItems(72, 73, h.j, h.mdk);
+            SetItem(74, h.mrk);
         } else {
-            const QString zero = QString(8, QLatin1Char(' ')) + QStringLiteral("0.000");
-            for (int i = 75; i <= 89; ++i)
-                SetItem(i, zero);
-            auto row = [&](const CNewmarkRaRecord& r, int f) {
-                SetItems(f, f + 1, RNum(r.m_dR, 13, 38, 1), RNum(r.m_dJ, 13, 38, 1));
-                SetItems(f + 2, f + 3, RNum(r.m_dMdk, 13, 38, 1), RNum(r.m_dMrk, 13, 38, 1));
-                SetItem(f + 4, RNum(r.m_dA, 13, 38, 1));
-            };
-            if (ra[0].m_bCalc)
-                row(ra[0], 75);
-            SetItems(81, 82, RNum(ra[2].m_dJ, 13, 38, 1), RNum(ra[2].m_dMdk, 13, 38, 1));
-            SetItem(83, RNum(ra[2].m_dMrk, 13, 38, 1));
-            if (ra[1].m_bCalc)
-                row(ra[1], 85);
+            for (int r = 0; r < 3; ++r)
+                for (int c = 0; c < 5; ++c)
+                    SetItem(75 + 5 * r + c, h.ra[static_cast<size_t>(r)][static_cast<size_t>(c)]);
         }
     }
     Put(form, B(set[0]));
@@ -569,8 +616,7 @@ void CPrnNewmark::PrintTimeHistory() {
         const DatNewmark& s = *steps->GetResult(i);
         SetItems(91, 92, QString(), QString());
         SetItem(93, QString());
-        const double delta = s.GetDisplacement(radius);
-        const StepTexts t = GetStepTexts(s, radius);
+        const StepTexts t = GetStepTexts(s, radius, repeat ? nullptr : ra);
         SetItems(81, 82, t.time, t.kh);
         SetItems(83, 84, t.acc, t.vel);
         SetItems(85, 86, t.rot, t.delta);
@@ -579,12 +625,7 @@ void CPrnNewmark::PrintTimeHistory() {
             SetItems(88, 89, t.mdk, t.mrk);
             SetItem(90, t.j);
         }
-        if (!repeat) {
-            if (ra[0].m_bCalc)
-                SetItem(92, RNum(delta / ra[0].m_dA * ra[0].m_dR, 7, 38, 1));
-            if (ra[1].m_bCalc)
-                SetItem(93, RNum(delta / ra[1].m_dA * ra[1].m_dR, 7, 38, 1));
-        }
+        SetItems(92, 93, t.delta1, t.delta2);
         if (i % 40 == firstRows) {
             Put(form, B(set[4]));
             PutGyokan(1);

@@ -16,9 +16,11 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class CArcCase;
 class CConditionList;
+class CArcSetRadius;
 class CShapeArray;
 class CSpSlideFace;
 class CSpStratum;
@@ -47,10 +49,29 @@ public:
     // The texts of one step of the time history: time, kh, acceleration, velocity, rotation, δ, and the
     // step's own Ky ("-" while no balance was found), MDK, MRK and J, which change when the slices are
     // treated after the movement.
+    // With the three records of an R/a body also δ of its head arc (delta1) and toe arc (delta2),
+    // δ / a × r, each where its record was computed.
     struct StepTexts {
-        QString time, kh, acc, vel, rot, delta, ky, mdk, mrk, j;
+        QString time, kh, acc, vel, rot, delta, ky, mdk, mrk, j, delta1, delta2;
     };
-    static StepTexts GetStepTexts(const DatNewmark& s, double radius);
+    static StepTexts GetStepTexts(const DatNewmark& s, double radius, const CNewmarkRaRecord* ra = nullptr);
+    // The values above the time history while every step shares them (slices not treated): Ky (the
+    // first step's with the residual option, else the arc's or the case's peak Ky) and the first
+    // step's J, MDK and MRK; for an R/a body the rows head arc, straight part, toe arc with r, J (the
+    // straight part: its mass), MDK, MRK and a ("0.000" where a record was not computed).
+    struct TimeHeadTexts {
+        QString ky, j, mdk, mrk;
+        std::array<std::array<QString, 5>, 3> ra;
+    };
+    TimeHeadTexts GetTimeHeadTexts() const;
+    // The arcs of the search in the list's order and the texts of the row of arc index (0-based): No.,
+    // centre, radius, Fs ("#########" past 99999.999 or not above 0), peak Ky, residual Ky (empty
+    // without the residual option) and depth.
+    std::vector<CRepMeshPoint*> SearchedArcs() const;
+    struct ArcRowTexts {
+        QString no, xc, yc, r, fs, ky, kyRes, depth;
+    };
+    ArcRowTexts GetArcRowTexts(const CRepMeshPoint& p, int index) const;
     // The strength of a stratum: peak C and φ, residual C and φ. The peak strength is the stratum's
     // own C and φ where no separate peak values are given, as the calculation takes it.
     static std::array<QString, 4> GetStrengthTexts(const CSpStratum& s);
@@ -72,6 +93,9 @@ public:
     void PrintEnkoItiran();
     void PrintTimeHistory();
 
+    // The repeated-arc case of the data (the document's without one) and its active centre range.
+    CArcCase* ArcCase() const;
+    CArcSetRadius* ActiveArcSet() const;
     // The arc the calculation ran on and its 0-based index in the arc list (repeated-arc case).
     const CRepMeshPoint* SelectedArc(int* index = nullptr) const;
     // Peak (residual = false) or residual yield coefficient of the writer's case's slip by the engine.
@@ -89,7 +113,6 @@ public:
     CPrnStable m_stable;
 
 private:
-    CArcCase* ArcCase() const;
     // The conditions of the run's case (null before a run has bound them).
     CConditionList* Conditions() const;
     // The run's radius: the arc's for a circle (θ in rad), 1 for the R/a body (θ is the displacement).

@@ -4,11 +4,14 @@
 #include "WordNewmark.h"
 
 #include "Case.h"
+#include "ArcCase.h"
+#include "ArcSet.h"
 #include "ConditionList.h"
 #include "DVKwinView.h"
 #include "PrnNewmark.h"
 #include "PrnReport.h"
 #include "RepMesh.h"
+#include "RepeateKey.h"
 #include "Shapes.h"
 #include "Taisakukou.h"
 #include "UnitFilter.h"
@@ -19,6 +22,7 @@
 
 #include <initializer_list>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -52,16 +56,14 @@ public:
             written = true;
         };
         const auto& item = m_d.m_print.m_nItem;
-        // the explanation and the arc list of a search have no Word section: the result names them
-        if (item[0])
-            m_job.m_aWordMissing << QStringLiteral("説明");
-        if (item[3] && m_writer.IsRepeatCase())
-            m_job.m_aWordMissing << QStringLiteral("繰り返し円弧計算結果");
         m_writer.ShowReportedArc();
+        section(item[0] != 0, &CWordNewmark::Setumei);
         section(item[1] != 0, &CWordNewmark::Result);
         section(item[2] != 0, &CWordNewmark::Jouken);
+        // the arcs of the search exist only for the arc of a search
+        section(item[3] != 0 && m_writer.IsRepeatCase(), &CWordNewmark::WordNewmarkEnkoKekka);
         const DatNewmarkArray* steps = m_d.GetCurrentResult();
-        section(item[4] != 0 && steps && steps->GetSize() > 0, &CWordNewmark::TimeHistory);
+        section(item[4] != 0 && steps && steps->GetSize() > 0, &CWordNewmark::WordNewmarkSuii);
         // the input and slice sections of the stability report, on the reported state of the case
         m_writer.UseSearchPore();
         const bool input = m_writer.InputAllowed(), slices = m_writer.SlicesAllowed();
@@ -90,14 +92,6 @@ private:
         m_job.WordPageBreak();
         Line() = 0;
     }
-    // Before a row: past the page, a page break and the header again.
-    void Row(const char* head, const char* row) {
-        if (Line() + 1 > kPageLines) {
-            PageBreak();
-            Block(head, 2);
-        }
-        Block(row, 1);
-    }
 
     void InpZahyo() { m_job.WordInpZahyo(); }
     void InpKajyu() { m_job.WordInpKajyu(); }
@@ -110,6 +104,21 @@ private:
         c->SetQuake(0);
         m_job.WordSliceSum(0);
         c->SetQuake(quake);
+    }
+
+    // The explanation of the method: two blocks for the arc of a search; seven for the R/a body, the
+    // third to the seventh each on a page of its own.
+    void Setumei() {
+        if (m_writer.IsRepeatCase()) {
+            Block("ZP_NewmarkSetumei_0");
+            Block("ZP_NewmarkSetumei_1");
+            return;
+        }
+        for (int i = 0; i <= 6; ++i) {
+            if (i >= 2)
+                m_job.WordPageBreak();
+            m_job.WordBlock(Z("ZP_NewmarkSetumeiRa_") + CWordReportBase::ToZenkakuNo(i));
+        }
     }
 
     void Result() {
@@ -219,23 +228,98 @@ private:
         Block("ZP_NewmarkResult1_6");
     }
 
-    void TimeHistory() {
+    // The arcs of the search: the search conditions under the case title, then one row an arc, the
+    // head again on every page.
+    void WordNewmarkEnkoKekka() {
+        WordNewmarkEnkoTitle(m_writer.ActiveArcSet());
+        if (Line() > 31)
+            PageBreak();
+        else
+            m_job.WordLineGap(1);
+        if (const CArcCase* arcCase = m_writer.ArcCase()) {
+            const CRepeateKey& key = arcCase->GetKey();
+            Fields({{"strKy", key.GetPrintMoji_Ky()}, {"strFs", key.GetPrintMoji_Fs()}, {"strDepth", key.GetPrintMoji_Depth()}});
+        }
+        Block("ZP_NewmarkResult1_8", 4);
+        Block("ZP_NewmarkResult1_HEAD_9", 2);
+        const std::vector<CRepMeshPoint*> arcs = m_writer.SearchedArcs();
+        for (int i = 0; i < static_cast<int>(arcs.size()); ++i) {
+            const CPrnNewmark::ArcRowTexts t = m_writer.GetArcRowTexts(*arcs[static_cast<size_t>(i)], i);
+            Fields({{"No", t.no}, {"Xc", t.xc}, {"Yc", t.yc}, {"R", t.r}, {"Fs", t.fs}, {"KhRev", t.ky},
+                    {"KhRevRes", t.kyRes}, {"Depth", t.depth}});
+            if (Line() + 2 > kPageLines) {
+                PageBreak();
+                Block("ZP_NewmarkResult1_HEAD_9");
+                Line() = 2;
+            }
+            Block("ZP_NewmarkResult1_DATA_10", 1);
+        }
+    }
+    // The case title and the search conditions of the active centre range; nothing without one.
+    // The report keeps its case (the Newmark case, the search's): the range's own case may be a
+    // search dialog's copy that is gone by now.
+    int WordNewmarkEnkoTitle(const CArcSetRadius* set) {
+        if (!set)
+            return 0;
+        m_job.WordCaseTitle(QStringLiteral("繰り返し円弧計算結果一覧"), false);
+        m_job.WordEnkoJouken(set->GetKind());
+        return Line();
+    }
+
+    // The time history, one row a step, in the table of the arc of a search or of the R/a body; with
+    // the slices treated after the movement the wider table, whose rows carry each step's Ky, moments
+    // and J. A page closes with the table's closing lines where they and one more row would reach the
+    // page's end; the next page starts with the head.
+    void WordNewmarkSuii() {
         const DatNewmarkArray* steps = m_d.GetCurrentResult();
-        Field("WaveName", m_d.m_strWaveName);
-        Block("ZP_NewmarkTime_0", 3);
-        // with the slices treated after the movement every step has its own Ky, moments and J
+        const bool repeat = m_writer.IsRepeatCase();
         const bool treated = m_writer.TreatsSlices();
-        const char* head = treated ? "ZP_NewmarkTime_HEAD_13" : "ZP_NewmarkTime_HEAD_1";
-        const char* row = treated ? "ZP_NewmarkTime_DATA_14" : "ZP_NewmarkTime_DATA_2";
-        Block(head, 2);
+        const QString p = Z(repeat ? "ZP_NewmarkResult2_" : "ZP_NewmarkResult2Ra_");
+        const QString title = p + Z(treated ? "12" : "7"), head = p + Z(treated ? "HEAD_13" : "HEAD_8");
+        const QString row = p + Z(treated ? "DATA_14" : "DATA_9"), closing = p + Z(treated ? "15" : "11");
+        const int closingLines = treated ? 4 : 2;
+        Field("WaveName", m_d.m_strWaveName);
+        if (treated) {
+            Line() += 3;
+        } else {
+            const CPrnNewmark::TimeHeadTexts h = m_writer.GetTimeHeadTexts();
+            Field("Ky", h.ky);
+            if (repeat) {
+                Fields({{"J", h.j}, {"MDK", h.mdk}, {"MRK", h.mrk}});
+                Line() += 6;
+            } else {
+                // rows head arc, straight part (the mass in place of J), toe arc
+                static const char* const names[3][5] = {{"r1", "J1", "MDK1", "MRK1", "a1"},
+                                                        {"r2", "mass", "MDK2", "MRK2", "a2"},
+                                                        {"r3", "J3", "MDK3", "MRK3", "a3"}};
+                for (size_t r = 0; r < 3; ++r)
+                    for (size_t c = 0; c < 5; ++c)
+                        Field(names[r][c], h.ra[r][c]);
+                Line() += 10;
+            }
+        }
+        m_job.WordBlock(title);
+        m_job.WordLineGap(2);
+        m_job.WordBlock(head, 2);
         const double radius = m_d.m_result.GetRadius();
+        const CNewmarkRaRecord* ra = repeat ? nullptr : m_d.m_result.m_ra;
         for (long i = 0; i < steps->GetSize(); ++i) {
-            const CPrnNewmark::StepTexts t = CPrnNewmark::GetStepTexts(*steps->GetResult(i), radius);
-            Fields({{"Time", t.time}, {"Kh", t.kh}, {"Acc", t.acc}, {"Vel", t.vel}, {"Rot", t.rot}, {"Delta", t.delta}});
+            const CPrnNewmark::StepTexts t = CPrnNewmark::GetStepTexts(*steps->GetResult(i), radius, ra);
+            Fields({{"t", t.time}, {"Kh", t.kh}, {"Acc", t.acc}, {"Vel", t.vel}, {"θ", t.rot}, {"δ", t.delta}});
             if (treated)
                 Fields({{"Ky", t.ky}, {"MDK", t.mdk}, {"MRK", t.mrk}, {"J", t.j}});
-            Row(head, row);
+            if (!repeat)
+                Fields({{"δ1", t.delta1}, {"δ2", t.delta2}});
+            if (Line() + closingLines + 1 >= kPageLines) {
+                m_job.WordLineGap(2);
+                m_job.WordBlock(closing);
+                PageBreak();
+                m_job.WordBlock(head, 2);
+            }
+            m_job.WordBlock(row, 1);
         }
+        m_job.WordLineGap(2);
+        m_job.WordBlock(closing, closingLines);
     }
 
     CPrnReport& m_job;

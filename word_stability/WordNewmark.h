@@ -1,6 +1,6 @@
-// The Word report of the Newmark sliding displacement ("DVK_MORIDO.docx", print kind 17): the result
-// summary, the calculation conditions, the time history and the input and slice sections of the case,
-// each when its print setting is on.
+// The Word report of the Newmark sliding displacement ("DVK_MORIDO.docx", print kind 17): the
+// explanation, the result summary, the calculation conditions, the arcs of the search, the time
+// history and the input and slice sections of the case, each when its print setting is on.
 #pragma once
 
 class CPrnReport;
@@ -8,7 +8,7 @@ class CPrnReport;
 // Registers the writer of print kind 17. Call once at start-up.
 void RegisterWordNewmarkReport();
 
-// The whole report on the job's Word connection (template opened, sections, "Ｅｎｄ"). The explanation,
-// the arc list of a search and the moved arc's slice summary have no Word section: when chosen they
-// are named in the job's missing chapters, so the output reports them and is not a success.
+// The whole report on the job's Word connection (template opened, sections, "Ｅｎｄ"). The moved arc's
+// slice summary has no Word section: when chosen it is named in the job's missing chapters, so the
+// output reports it and is not a success.
 void WordNewmark(CPrnReport& job);

@@ -239,16 +239,7 @@ protected:
         ResetPrintItems();
     }
     // The rows written after each head of the table.
-    std::vector<int> RowsPerPage(const QString& head, const QString& row) const {
-        std::vector<int> pages;
-        for (const QString& b : server.BlockNames()) {
-            if (b == head)
-                pages.push_back(0);
-            else if (b == row && !pages.empty())
-                ++pages.back();
-        }
-        return pages;
-    }
+    std::vector<int> RowsPerPage(const QString& head, const QString& row) const { return server.RowsPerPage(head, row); }
     QStringList Pictures() const {
         QStringList names;
         for (const Recording::Call& c : server.calls)

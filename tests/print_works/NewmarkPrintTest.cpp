@@ -20,7 +20,10 @@
 #include "Messages.h"
 #include "NewmarkDialog.h"
 #include "PrnDVK.h"
+#include "PrnRepeatArc.h"
 #include "PrnReport.h"
+#include "RepeatList.h"
+#include "ArcSet.h"
 #include "RecordingServer.h"
 #include "StratumProp.h"
 #include "Taisakukou.h"
@@ -93,14 +96,33 @@ protected:
         return -1;
     }
 
-    // The Word report of the view's Newmark data on a recording server.
-    void RecordWord(RecordingServer& server) {
+    // The Word report of the view's Newmark data on a recording server; the chapters it names as not
+    // written.
+    QStringList RecordWord(RecordingServer& server) {
         CPrnReport job;
         job.SetTarget(view->GetDocument(), view, 17);
         job.SetFormFolder(QStringLiteral(DVK_WORKS_FORMS));
         job.m_pWordServer = &server;
         WordNewmark(job);
         job.m_pWordServer = nullptr;
+        return job.m_aWordMissing;
+    }
+    // The blocks and fields of a recording that the built Newmark template lacks.
+    static QStringList NotInTemplate(const RecordingServer& server) {
+        TemplateNames form;
+        if (!form.Read(QStringLiteral(DVK_WORKS_FORMS "/DVK_MORIDO.docx")))
+            return {QStringLiteral("no template")};
+        return form.Missing(server);
+    }
+    // The repeat list of the arc case with a centre range active, as after a search; null without a list.
+    static CRepeatList* ActivateCentreRange(CArcCase& arcCase) {
+        CRepeatList* list = CPrnRepeatArc::RepeatListOf(&arcCase);
+        if (list && !list->GetActiveArcset(&arcCase)) {
+            if (list->GetArcSetCount() == 0)
+                list->AddArc(0);
+            arcCase.SetActive(CArcSet::kindArc, 0, TRUE);
+        }
+        return list && list->GetActiveArcset(&arcCase) ? list : nullptr;
     }
 
     // A wave file: gal for 0.5 s, then 0 up to tEnd, every 0.01 s; empty when it cannot be written.
@@ -364,51 +386,232 @@ TEST_F(NewmarkPrint, WordConditionsFollowTheStrataAndTheLineCount) {
     arcCase->SetResultMesh(nullptr);
 }
 
-// The Word time history: with the slices treated after the movement every row shows its step's Ky ("-"
-// while the step found no balance), moments and J, in the wider table, whose head repeats on every page.
-TEST_F(NewmarkPrint, WordTimeHistoryShowsEachStepsKyWhenTheSlicesAreTreated) {
+// The Word arcs of a search: the case title and the search conditions of the active centre range, then
+// a line gap before the caption up to 31 lines used and a page break from 32 on; one row an arc with
+// "#########" for an Fs not above 0 or beyond 99999.999, the residual Ky only with the residual option,
+// and the head again on every page. Never for the R/a body.
+TEST_F(NewmarkPrint, WordArcListFollowsTheSearchAndTheLineCount) {
+    CArcCase* arcCase = view->GetDocument()->GetArcCase();
+    ASSERT_TRUE(arcCase);
+    CRepeatList* list = ActivateCentreRange(*arcCase);
+    ASSERT_TRUE(list);
+    const int arcs = 100;
+    auto mesh = ArcsMesh(arcs);
+    std::vector<CRepMeshPoint*> points;
+    mesh->CollectPoints(points);
+    for (CRepMeshPoint* p : points)
+        p->m_dKyPeak = 0.2, p->m_dKyResidual = 0.1;
+    points[0]->m_dFs = 0.0;
+    points[1]->m_dFs = -1.0;
+    points[2]->m_dFs = 99999.999;
+    points[3]->m_dFs = 100000.0;
+    arcCase->SetResultMesh(std::move(mesh));
     CNewmarkCommon& d = *works->GetNewmarkData();
     d.ClearCurrentResult();
     d.m_pCase = theCase;
-    d.m_result.m_dRadius = 10.0;
-    for (int i = 0; i < 50; ++i) {
-        DatNewmark s;
-        s.m_dTime = 0.01 * i;
-        s.m_dKy = i == 0 ? 100.0 : 0.125;
-        s.m_dMdk = 1234.5;
-        d.m_result.m_steps.m_a.push_back(s);
+    d.m_print.m_nItem = {0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1};
+    const QString caption = QStringLiteral("ＺＰ＿ＮｅｗｍａｒｋＲｅｓｕｌｔ１＿８");
+    const QString head = QStringLiteral("ＺＰ＿ＮｅｗｍａｒｋＲｅｓｕｌｔ１＿ＨＥＡＤ＿９");
+    const QString row = QStringLiteral("ＺＰ＿ＮｅｗｍａｒｋＲｅｓｕｌｔ１＿ＤＡＴＡ＿１０");
+    auto record = [&](bool repeat, int residual, RecordingServer& server) {
+        theCase->m_bRepeatCase = repeat ? 1 : 0;
+        d.m_nResidual = residual;
+        EXPECT_TRUE(works->State().SetMethod(repeat ? 15 : 18));
+        const QStringList missing = RecordWord(server);
+        works->State().SetMethod(-1);
+        theCase->m_bRepeatCase = 0;
+        return missing;
+    };
+    {
+        SCOPED_TRACE("values");
+        for (int residual : {0, 1}) {
+            RecordingServer server;
+            EXPECT_TRUE(record(true, residual, server).isEmpty());
+            const QString all = server.BlockNames().join(QLatin1Char(' '));
+            ASSERT_EQ(server.Count(caption), 1) << all.toStdString();
+            EXPECT_EQ(server.blocks.front().name, QStringLiteral("ＺＰ＿ＣａｓｅＭｅｍｏＴ＿１"));
+            EXPECT_EQ(server.blocks.front().Field(u"Ｔｉｔｌｅ"), QStringLiteral("繰り返し円弧計算結果一覧"));
+            EXPECT_LT(server.Find(QStringLiteral("ＺＰ＿ＥｎｋｏＪｏｕｋｅｎ＿０")), server.Find(caption)) << all.toStdString();
+            EXPECT_EQ(server.blocks[static_cast<size_t>(server.Find(caption))].Field(u"ｓｔｒＫｙ"), QStringLiteral("降伏震度"));
+            const QStringList fs = server.Texts(row, u"Ｆｓ");
+            ASSERT_EQ(fs.size(), arcs);
+            EXPECT_EQ(fs.mid(0, 5), (QStringList{QStringLiteral("#########"), QStringLiteral("#########"), QStringLiteral("99999.999"),
+                                                 QStringLiteral("#########"), QStringLiteral("2.040")}));
+            EXPECT_EQ(server.Texts(row, u"Ｎｏ").value(arcs - 1), QString::number(arcs));
+            EXPECT_EQ(server.Texts(row, u"ＫｈＲｅｖ").value(0), QStringLiteral("0.200"));
+            EXPECT_EQ(server.Texts(row, u"ＫｈＲｅｖＲｅｓ").value(0), residual ? QStringLiteral("0.100") : QString());
+            EXPECT_TRUE(NotInTemplate(server).isEmpty()) << NotInTemplate(server).join(QLatin1Char(' ')).toStdString();
+        }
+        // the R/a body has no search: nothing, whatever the setting
+        RecordingServer server;
+        record(false, 0, server);
+        EXPECT_EQ(server.BlockNames(), QStringList{CWordOutputServer::kEnd});
     }
-    d.m_nResultState = 1;
+    // Each line of a passing line adds a line to the conditions: the first count with a page break before
+    // the caption follows one with a single row on its first page (31 lines used: gap 2, caption 4,
+    // head 2, the row on the 40th); from 32 lines a page break, then 34 rows (lines 6 to 39), and 38
+    // rows under the head of every later page.
+    std::vector<int> gapRows, breakRows;
+    for (int lines = 0; lines <= 40 && breakRows.empty(); ++lines) {
+        SCOPED_TRACE(lines);
+        if (lines > 0) {
+            const int i = list->AddPassLine();
+            arcCase->Add(CArcSet::kindPassLine);
+            arcCase->SetActive(CArcSet::kindPassLine, i, TRUE);
+        }
+        RecordingServer server;
+        record(true, 0, server);
+        const QStringList names = server.BlockNames();
+        const int at = names.indexOf(caption);
+        ASSERT_GT(at, 0);
+        if (names[at - 1] == CWordOutputServer::kPageBreak) {
+            ASSERT_GE(lines, 2) << "the conditions already pass 31 lines";
+            breakRows = server.RowsPerPage(head, row);
+        } else {
+            EXPECT_EQ(names[at - 1], QStringLiteral("ＺＰ＿Ｇｙｏｋａｎ＿１"));
+            gapRows = server.RowsPerPage(head, row);
+        }
+    }
+    EXPECT_EQ(gapRows, (std::vector<int>{1, 38, 38, 23}));
+    EXPECT_EQ(breakRows, (std::vector<int>{34, 38, 28}));
+    arcCase->SetResultMesh(nullptr);
+}
+
+// The Word time history in its four forms (arc of a search or R/a body, slices treated after the
+// movement or not): the values above the table, the rows (with the slices treated each step's Ky, "-"
+// while the step found no balance, moments and J; for the R/a body the arc parts' δ), and a page that
+// closes with a line gap and the closing block where the closing lines and one more row would reach the
+// 41st line, the next page starting with the head.
+TEST_F(NewmarkPrint, WordTimeHistoryClosesEachPageBeforeItsEnd) {
+    CNewmarkCommon& d = *works->GetNewmarkData();
+    d.m_pCase = theCase;
+    d.m_nResidual = 0;
     d.m_print.m_nItem = {0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1};
-    const QString head13 = QStringLiteral("ＺＰ＿ＮｅｗｍａｒｋＴｉｍｅ＿ＨＥＡＤ＿１３"), row14 = QStringLiteral("ＺＰ＿ＮｅｗｍａｒｋＴｉｍｅ＿ＤＡＴＡ＿１４");
-    for (int treat : {0, 1}) {
-        SCOPED_TRACE(treat);
-        d.m_nSliceTreat = treat;
-        ASSERT_TRUE(works->State().SetMethod(18));
+    const QString pageBreak = CWordOutputServer::kPageBreak;
+    auto z = [](const char16_t* s) { return QString::fromUtf16(s); };
+    struct Case {
+        const char* name;
+        bool repeat;
+        int treat;
+        const char16_t *title, *head, *row, *closing;
+        int rows1, rowsN;   // rows on the first page and on a full later page
+    } cases[] = {
+        // the title with Ky, J, MDK and MRK takes 6 lines, the line gap 1, the head 2; a row moves on at
+        // 38 lines used (2 closing lines + 1 reach the 41st)
+        {"arc of a search", true, 0, u"ＺＰ＿ＮｅｗｍａｒｋＲｅｓｕｌｔ２＿７", u"ＺＰ＿ＮｅｗｍａｒｋＲｅｓｕｌｔ２＿ＨＥＡＤ＿８",
+         u"ＺＰ＿ＮｅｗｍａｒｋＲｅｓｕｌｔ２＿ＤＡＴＡ＿９", u"ＺＰ＿ＮｅｗｍａｒｋＲｅｓｕｌｔ２＿１１", 29, 36},
+        // the title 3 lines; 4 closing lines: a row moves on at 36 lines used
+        {"arc of a search, slices treated", true, 1, u"ＺＰ＿ＮｅｗｍａｒｋＲｅｓｕｌｔ２＿１２",
+         u"ＺＰ＿ＮｅｗｍａｒｋＲｅｓｕｌｔ２＿ＨＥＡＤ＿１３", u"ＺＰ＿ＮｅｗｍａｒｋＲｅｓｕｌｔ２＿ＤＡＴＡ＿１４",
+         u"ＺＰ＿ＮｅｗｍａｒｋＲｅｓｕｌｔ２＿１５", 30, 34},
+        // the title with the three parts takes 10 lines
+        {"R/a body", false, 0, u"ＺＰ＿ＮｅｗｍａｒｋＲｅｓｕｌｔ２Ｒａ＿７", u"ＺＰ＿ＮｅｗｍａｒｋＲｅｓｕｌｔ２Ｒａ＿ＨＥＡＤ＿８",
+         u"ＺＰ＿ＮｅｗｍａｒｋＲｅｓｕｌｔ２Ｒａ＿ＤＡＴＡ＿９", u"ＺＰ＿ＮｅｗｍａｒｋＲｅｓｕｌｔ２Ｒａ＿１１", 25, 36},
+        {"R/a body, slices treated", false, 1, u"ＺＰ＿ＮｅｗｍａｒｋＲｅｓｕｌｔ２Ｒａ＿１２",
+         u"ＺＰ＿ＮｅｗｍａｒｋＲｅｓｕｌｔ２Ｒａ＿ＨＥＡＤ＿１３", u"ＺＰ＿ＮｅｗｍａｒｋＲｅｓｕｌｔ２Ｒａ＿ＤＡＴＡ＿１４",
+         u"ＺＰ＿ＮｅｗｍａｒｋＲｅｓｕｌｔ２Ｒａ＿１５", 30, 34},
+    };
+    const int steps = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        d.ClearCurrentResult();
+        d.m_result.m_dRadius = c.repeat ? 10.0 : 1.0;
+        for (int i = 0; i < steps; ++i) {
+            DatNewmark s;
+            s.m_dTime = 0.01 * i;
+            s.m_dRot = 0.001 * i;
+            s.m_dKy = i == 0 ? 100.0 : 0.125;
+            s.m_dMdk = 1234.5;
+            s.m_dJ = 77.0;
+            d.m_result.m_steps.m_a.push_back(s);
+        }
+        // the R/a parts: the head arc computed (r / a = 2), the toe arc not, the straight part's mass
+        d.m_result.m_ra[0] = {true, 20.0, 10.0, 5.0, 6.0, 7.0};
+        d.m_result.m_ra[1] = {};
+        d.m_result.m_ra[2] = {true, 0.0, 0.0, 55.0, 8.0, 9.0};
+        d.m_nResultState = 1;
+        d.m_nSliceTreat = c.treat;
+        theCase->m_bRepeatCase = c.repeat ? 1 : 0;
+        ASSERT_TRUE(works->State().SetMethod(c.repeat ? 15 : 18));
         RecordingServer server;
         RecordWord(server);
         works->State().SetMethod(-1);
-        const QString all = server.BlockNames().join(QLatin1Char(' '));
-        if (!treat) {
-            EXPECT_EQ(server.Count(row14), 0) << all.toStdString();
-            EXPECT_EQ(server.Count(QStringLiteral("ＺＰ＿ＮｅｗｍａｒｋＴｉｍｅ＿ＤＡＴＡ＿２")), 50);
-            continue;
-        }
-        // 3 lines of title, 2 of head: 36 rows on the first page, the rest under the head again
-        EXPECT_EQ(server.Count(QStringLiteral("ＺＰ＿ＮｅｗｍａｒｋＴｉｍｅ＿ＤＡＴＡ＿２")), 0);
-        const QStringList ky = server.Texts(row14, u"Ｋｙ");
-        ASSERT_EQ(ky.size(), 50) << all.toStdString();
-        EXPECT_EQ(ky[0], QStringLiteral("-"));
-        EXPECT_EQ(ky[1], QStringLiteral("0.125"));
-        EXPECT_TRUE(server.Texts(row14, u"ＭＤＫ")[1].startsWith(QStringLiteral("1234.5")));
-        EXPECT_EQ(server.Count(head13), 2);
         const QStringList names = server.BlockNames();
-        EXPECT_EQ(names.indexOf(head13, names.indexOf(head13) + 1) - names.indexOf(head13), 36 + 2);
-        TemplateNames form;
-        ASSERT_TRUE(form.Read(QStringLiteral(DVK_WORKS_FORMS "/DVK_MORIDO.docx")));
-        EXPECT_TRUE(form.Missing(server).isEmpty()) << form.Missing(server).join(QLatin1Char(' ')).toStdString();
+        const QString all = names.join(QLatin1Char(' '));
+        const QString title = z(c.title), head = z(c.head), row = z(c.row), closing = z(c.closing);
+        ASSERT_EQ(names.value(0), title) << all.toStdString();
+        // the rows of each page under its head
+        std::vector<int> expected{c.rows1};
+        for (int left = steps - c.rows1; left > 0; left -= c.rowsN)
+            expected.push_back(std::min(left, c.rowsN));
+        EXPECT_EQ(server.RowsPerPage(head, row), expected) << all.toStdString();
+        EXPECT_EQ(server.Count(row), steps);
+        // every page ends with a line gap and the closing block; the next starts with the head
+        for (int i = names.indexOf(pageBreak); i >= 0; i = names.indexOf(pageBreak, i + 1)) {
+            EXPECT_EQ(names.mid(i - 2, 4), (QStringList{QStringLiteral("ＺＰ＿Ｇｙｏｋａｎ＿２"), closing, pageBreak, head}))
+                << all.toStdString();
+        }
+        EXPECT_EQ(names.mid(names.size() - 3), (QStringList{QStringLiteral("ＺＰ＿Ｇｙｏｋａｎ＿２"), closing, CWordOutputServer::kEnd}));
+        const Recording::Block& top = server.blocks.front();
+        if (c.treat) {
+            const QStringList ky = server.Texts(row, u"Ｋｙ");
+            EXPECT_EQ(ky.value(0), QStringLiteral("-"));
+            EXPECT_EQ(ky.value(1), QStringLiteral("0.125"));
+            EXPECT_TRUE(server.Texts(row, u"ＭＤＫ").value(1).startsWith(QStringLiteral("1234.5")));
+            EXPECT_TRUE(top.Field(u"Ｋｙ").isEmpty());
+        } else if (c.repeat) {
+            // Ky of the arc of least Fs is not there (no search): the first step's values
+            EXPECT_TRUE(top.Field(u"Ｊ").startsWith(QStringLiteral("77.0")));
+            EXPECT_TRUE(top.Field(u"ＭＤＫ").startsWith(QStringLiteral("1234.5")));
+        } else {
+            EXPECT_TRUE(top.Field(u"ｒ１").startsWith(QStringLiteral("20.0")));
+            EXPECT_TRUE(top.Field(u"ｍａｓｓ").startsWith(QStringLiteral("55.0")));
+            EXPECT_EQ(top.Field(u"ｒ２"), QStringLiteral("0.000"));
+            EXPECT_EQ(top.Field(u"ａ３"), QStringLiteral("0.000"));
+        }
+        if (!c.repeat) {
+            // δ of the head arc: δ × r / a; none for the toe arc, whose record was not computed
+            const QStringList d1 = server.Texts(row, u"δ１");
+            EXPECT_EQ(d1.value(10), QStringLiteral("0.020"));
+            EXPECT_EQ(server.Texts(row, u"δ２").value(10), QString());
+        }
+        EXPECT_EQ(server.Texts(row, u"δ").value(10), c.repeat ? QStringLiteral("0.100") : QStringLiteral("0.010"));
+        EXPECT_TRUE(NotInTemplate(server).isEmpty()) << NotInTemplate(server).join(QLatin1Char(' ')).toStdString();
     }
     d.m_nSliceTreat = 0;
+    d.m_result.m_ra[0] = d.m_result.m_ra[2] = {};
+    theCase->m_bRepeatCase = 0;
+}
+
+// The Word explanation: two blocks for the arc of a search, seven for the R/a body with the third to
+// the seventh each on a new page; it is written, not named as missing.
+TEST_F(NewmarkPrint, WordExplanationByTheKindOfSlip) {
+    CNewmarkCommon& d = *works->GetNewmarkData();
+    d.m_pCase = theCase;
+    d.m_print.m_nItem = {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    const QString pageBreak = CWordOutputServer::kPageBreak;
+    for (bool repeat : {true, false}) {
+        SCOPED_TRACE(repeat);
+        theCase->m_bRepeatCase = repeat ? 1 : 0;
+        ASSERT_TRUE(works->State().SetMethod(repeat ? 15 : 18));
+        RecordingServer server;
+        EXPECT_TRUE(RecordWord(server).isEmpty());
+        works->State().SetMethod(-1);
+        QStringList expected;
+        if (repeat) {
+            expected << QStringLiteral("ＺＰ＿ＮｅｗｍａｒｋＳｅｔｕｍｅｉ＿０") << QStringLiteral("ＺＰ＿ＮｅｗｍａｒｋＳｅｔｕｍｅｉ＿１");
+        } else {
+            for (int i = 0; i <= 6; ++i) {
+                if (i >= 2)
+                    expected << pageBreak;
+                expected << QStringLiteral("ＺＰ＿ＮｅｗｍａｒｋＳｅｔｕｍｅｉＲａ＿") + CWordReportBase::ToZenkakuNo(i);
+            }
+        }
+        expected << CWordOutputServer::kEnd;
+        EXPECT_EQ(server.BlockNames(), expected);
+        EXPECT_TRUE(NotInTemplate(server).isEmpty()) << NotInTemplate(server).join(QLatin1Char(' ')).toStdString();
+    }
+    theCase->m_bRepeatCase = 0;
 }
 
 // A run on the sample site from the dialog: the print (PDF) and the Word report (.docx through the
@@ -418,7 +621,7 @@ TEST_F(NewmarkPrint, DialogRunPrintsAndWritesTheChosenSections) {
     const QString wave = PulseFile(QStringLiteral("pulse.csv"), 600.0, 1.0);
     ASSERT_FALSE(wave.isEmpty());
     QStringList pages;
-    QString word;
+    QString word, explained;
     double delta = -1.0;
     const auto previous = CPlanMethodDlg::SetModalRunner([&](CPlanMethodDlg& base) {
         auto& dlg = static_cast<CNewmarkDialog&>(base);
@@ -444,9 +647,13 @@ TEST_F(NewmarkPrint, DialogRunPrintsAndWritesTheChosenSections) {
         const QString converted = ConvertWithOffice(docx, out.path(), QStringLiteral("pdf"));
         word = converted.isEmpty() ? QStringLiteral("<not converted>")
                                    : ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), converted, QStringLiteral("-")});
-        // the explanation has no Word section: ticked, the output names it and is not a success
+        // ticked, the explanation of the R/a body is written too
         dlg.m_pPrintItem[0]->setChecked(true);
-        EXPECT_EQ(WordMessages(dlg, out.filePath(QStringLiteral("explained.docx"))), QStringList{kWordOutputFailed + QLatin1Char('\n') + kWordOutputMissing + QStringLiteral("説明")});
+        const QString explainedDocx = out.filePath(QStringLiteral("explained.docx"));
+        EXPECT_EQ(WordMessages(dlg, explainedDocx), QStringList{kWordOutputDone});
+        const QString explainedPdf = ConvertWithOffice(explainedDocx, out.path(), QStringLiteral("pdf"));
+        explained = explainedPdf.isEmpty() ? QStringLiteral("<not converted>")
+                                           : ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), explainedPdf, QStringLiteral("-")});
         dlg.m_pPrintItem[0]->setChecked(false);
         return 0;
     });
@@ -483,6 +690,11 @@ TEST_F(NewmarkPrint, DialogRunPrintsAndWritesTheChosenSections) {
     EXPECT_TRUE(doc.contains(QStringLiteral("安定計算には"))) << word.toStdString();
     EXPECT_TRUE(doc.contains(QStringLiteral("時刻歴")) && doc.contains(QStringLiteral("時刻t(s)")));
     EXPECT_TRUE(doc.contains(QStringLiteral("入力座標")));
+    // the explanation of the R/a body, its parts' displacement on a page of its own
+    const QStringList explainedPages = explained.split(QLatin1Char('\f'));
+    EXPECT_TRUE(NoSpace(explainedPages.value(0)).contains(QStringLiteral("ニューマーク法による滑動変位量の算定（R/a補正）")))
+        << explained.toStdString();
+    EXPECT_TRUE(NoSpace(explainedPages.value(1)).startsWith(QStringLiteral("円弧部の滑動変位量"))) << explained.toStdString();
 }
 
 // A run on the arc of a search with the slices re-cut after the movement: the view draws the turned
@@ -517,6 +729,7 @@ TEST_F(NewmarkPrint, RepeatedArcRunReportsTheArcAfterTheMovement) {
     points[0]->m_dFs = 1.2;
     CArcCase* arcCase = view->GetArcCase();
     arcCase->SetResultMesh(std::move(mesh));
+    ASSERT_TRUE(ActivateCentreRange(*arcCase));
     theCase->m_bRepeatCase = 1;
 
     const QString wave = PulseFile(QStringLiteral("strong.csv"), 800.0, 3.0);
@@ -543,7 +756,7 @@ TEST_F(NewmarkPrint, RepeatedArcRunReportsTheArcAfterTheMovement) {
         dlg.m_pSliceHow->setCurrentIndex(0); // re-cut
         for (QCheckBox* box : dlg.m_pPrintItem)
             box->setChecked(false);
-        for (int i : {1, 2, 4, 7, 9})
+        for (int i : {0, 1, 2, 3, 4, 7, 9})
             dlg.m_pPrintItem[static_cast<size_t>(i)]->setChecked(true);
         dlg.m_pPrintState->setCurrentIndex(1); // after the movement
         dlg.Button(CPlanMethodDlg::IDC_CALC)->click();
@@ -617,6 +830,15 @@ TEST_F(NewmarkPrint, RepeatedArcRunReportsTheArcAfterTheMovement) {
     EXPECT_TRUE(doc.contains(QStringLiteral("解析条件")) && doc.contains(QStringLiteral("計算に用いた円弧No.1")))
         << word.toStdString();
     EXPECT_TRUE(word.contains(toeText.trimmed())) << word.toStdString();
+    // the explanation and the search's arcs: the search's only arc with its Fs
+    EXPECT_TRUE(doc.contains(QStringLiteral("円弧中心まわりの回転運動"))) << word.toStdString();
+    EXPECT_TRUE(doc.contains(QStringLiteral("繰り返し円弧計算結果一覧"))) << word.toStdString();
+    QString xcText, ycText, rText;
+    CPrnDVK::FormatRoundBlank(xc, 8, 33, CPrnDVK::kNoData, xcText, 1);
+    CPrnDVK::FormatRoundBlank(yc, 8, 33, CPrnDVK::kNoData, ycText, 1);
+    CPrnDVK::FormatRoundBlank(R, 8, 33, CPrnDVK::kNoData, rText, 1);
+    EXPECT_TRUE(doc.contains(QStringLiteral("1") + xcText.trimmed() + ycText.trimmed() + rText.trimmed() + QStringLiteral("1.200")))
+        << word.toStdString();
     arcCase->SetResultMesh(nullptr);
 }
 

@@ -50,6 +50,17 @@ struct Recording {
                 texts << b.Field(field);
         return texts;
     }
+    // The rows written under each head of a table (one entry a head).
+    std::vector<int> RowsPerPage(const QString& head, const QString& row) const {
+        std::vector<int> pages;
+        for (const Block& b : blocks) {
+            if (b.name == head)
+                pages.push_back(0);
+            else if (b.name == row && !pages.empty())
+                ++pages.back();
+        }
+        return pages;
+    }
     void Clear() {
         calls.clear();
         blocks.clear();
