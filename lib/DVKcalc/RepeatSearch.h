@@ -55,7 +55,11 @@ enum CircleCheck {
     circleEntersStratum,
     circleOutOfRange
 };
+// arc is the circle's slip arc when it passes (circleOk).
 CircleCheck CheckCircle(const TrialCircle& c, const SearchConstraints& k, SlipArc& arc);
+// The same with the finder of the calling thread, which keeps the work shared by circles of one centre.
+CircleCheck CheckCircle(const TrialCircle& c, const SearchConstraints& k, SlipArc& arc,
+                        RepGeom::CSlipArcFinder& finder);
 
 // The values the calculation engine gives for one circle (missing: -9.0e32).
 struct CircleValues {
