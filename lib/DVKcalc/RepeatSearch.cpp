@@ -60,9 +60,11 @@ void EvalCentre(const CSearchPlan& plan, const SearchConstraints& k, RepGeom::CS
                 ICircleEvaluator& ev, const SearchOptions& opt, int i, CentreResult& out) {
     plan.Centre(i, out.x, out.y);
     out.arcs.reserve(plan.Params(i).size());
+    double g;
+    const double* groundY = plan.GroundAt(out.x, g) ? &g : nullptr;
     for (double s : plan.Params(i)) {
         TrialCircle c;
-        if (!plan.MakeCircle(out.x, out.y, s, c)) {
+        if (!plan.MakeCircle(out.x, out.y, s, c, groundY)) {
             ++out.nFiltered;
             continue;
         }
@@ -562,7 +564,11 @@ const std::vector<double>& CSearchPlan::Params(int i) const {
     return m_spec.nKind == 3 ? m_perCentre[static_cast<size_t>(i)] : m_params;
 }
 
-bool CSearchPlan::MakeCircle(double x, double y, double s, TrialCircle& out) const {
+bool CSearchPlan::GroundAt(double x, double& y) const {
+    return m_spec.nKind == 1 && m_pGround && RepGeom::GroundY(*m_pGround, x, y);
+}
+
+bool CSearchPlan::MakeCircle(double x, double y, double s, TrialCircle& out, const double* groundY) const {
     const ArcSetSpec& sp = m_spec;
     switch (sp.nKind) {
     case 0:
@@ -570,7 +576,9 @@ bool CSearchPlan::MakeCircle(double x, double y, double s, TrialCircle& out) con
         break;
     case 1: {
         double g;
-        if (!m_pGround || !RepGeom::GroundY(*m_pGround, x, g))
+        if (groundY)
+            g = *groundY;
+        else if (!GroundAt(x, g))
             return false;
         out = {x, y, y - (g - s)};
         break;
