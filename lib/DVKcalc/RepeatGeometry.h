@@ -40,6 +40,36 @@ bool GroundY(const RepPolyline& ground, double x, double& y);
 // the ground.
 bool FindSlipArc(const TrialCircle& c, const RepPolyline& ground, SlipArc& arc);
 
+// The greatest depth of the slip arc below the ground (arc.depth), from its ends.
+void ArcDepth(const TrialCircle& c, const RepPolyline& ground, SlipArc& arc);
+
+// Finds the slip arcs of many circles on one ground. The terms of each ground segment's crossing that
+// depend only on the centre are computed once per centre and shared by the circles of that centre (the
+// radii of a grid centre), and the scratch space is kept, so a circle costs no heap allocation. The
+// results are those of FindSlipArc, bit for bit. One object serves one thread; the ground must outlive
+// it and stay unchanged while it is used.
+class CSlipArcFinder {
+public:
+    // The ends of the slip arc, without its depth (ArcDepth); false as FindSlipArc.
+    bool FindEnds(const TrialCircle& c, const RepPolyline& ground, SlipArc& arc);
+
+private:
+    struct Segment {
+        double ax, ay, dx, dy; // start and direction
+        double xlo, xhi;       // x span
+        double A, B, F;        // |d|², 2 f·d, |f|² with f = start - centre
+        double BB, A4;         // B², 4A
+    };
+    void SetCentre(const RepPolyline& ground, double xc, double yc);
+
+    const RepPolyline* m_pGround = nullptr;
+    double m_xc = 0.0, m_yc = 0.0;
+    double m_rMiss = 0.0; // radii below this (with a margin for rounding) cannot meet the ground
+    std::vector<Segment> m_segs;
+    std::vector<RepPoint> m_meets;
+    std::vector<double> m_xs;
+};
+
 // Does the slip arc cross or touch the segment a-b?
 bool ArcCrossesSegment(const TrialCircle& c, const SlipArc& arc, RepPoint a, RepPoint b);
 

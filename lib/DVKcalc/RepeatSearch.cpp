@@ -36,10 +36,10 @@ private:
 };
 
 // Filters and computes one circle; false when it was dropped or failed (counted in the centre).
-bool TryCircle(const TrialCircle& c, const SearchConstraints& k, ICircleEvaluator& ev, SearchArcResult& out,
-               CentreResult* counts) {
+bool TryCircle(const TrialCircle& c, const SearchConstraints& k, RepGeom::CSlipArcFinder& finder,
+               ICircleEvaluator& ev, SearchArcResult& out, CentreResult* counts) {
     SlipArc arc;
-    if (CheckCircle(c, k, arc) != circleOk) {
+    if (CheckCircle(c, k, arc, finder) != circleOk) {
         if (counts)
             ++counts->nFiltered;
         return false;
@@ -56,18 +56,20 @@ bool TryCircle(const TrialCircle& c, const SearchConstraints& k, ICircleEvaluato
     return true;
 }
 
-void EvalCentre(const CSearchPlan& plan, const SearchConstraints& k, ICircleEvaluator& ev,
-                const SearchOptions& opt, int i, CentreResult& out) {
+void EvalCentre(const CSearchPlan& plan, const SearchConstraints& k, RepGeom::CSlipArcFinder& finder,
+                ICircleEvaluator& ev, const SearchOptions& opt, int i, CentreResult& out) {
     plan.Centre(i, out.x, out.y);
     out.arcs.reserve(plan.Params(i).size());
+    double g;
+    const double* groundY = plan.GroundAt(out.x, g) ? &g : nullptr;
     for (double s : plan.Params(i)) {
         TrialCircle c;
-        if (!plan.MakeCircle(out.x, out.y, s, c)) {
+        if (!plan.MakeCircle(out.x, out.y, s, c, groundY)) {
             ++out.nFiltered;
             continue;
         }
         SearchArcResult r;
-        if (!TryCircle(c, k, ev, r, &out))
+        if (!TryCircle(c, k, finder, ev, r, &out))
             continue;
         r.s = s;
         out.arcs.push_back(r);
@@ -143,11 +145,13 @@ bool RunGrid(const CSearchPlan& plan, const SearchConstraints& k,
         return stop.load(std::memory_order_relaxed) || (feedback && feedback->IsCancelled());
     };
     auto work = [&](int t) {
+        RepGeom::CSlipArcFinder finder;
         while (!cancelled()) {
             const int i = next.fetch_add(1, std::memory_order_relaxed);
             if (i >= n)
                 return;
-            EvalCentre(plan, k, *evs[static_cast<size_t>(t)], opt, i, out.centres[static_cast<size_t>(i)]);
+            EvalCentre(plan, k, finder, *evs[static_cast<size_t>(t)], opt, i,
+                       out.centres[static_cast<size_t>(i)]);
             finished[static_cast<size_t>(i)].store(true, std::memory_order_release);
             done.fetch_add(1, std::memory_order_relaxed);
         }
@@ -157,11 +161,12 @@ bool RunGrid(const CSearchPlan& plan, const SearchConstraints& k,
         std::vector<std::jthread> workers;
         for (int t = 1; t < nThreads; ++t)
             workers.emplace_back(work, t);
+        RepGeom::CSlipArcFinder finder;
         while (!cancelled()) {
             const int i = next.fetch_add(1, std::memory_order_relaxed);
             if (i >= n)
                 break;
-            EvalCentre(plan, k, *evs[0], opt, i, out.centres[static_cast<size_t>(i)]);
+            EvalCentre(plan, k, finder, *evs[0], opt, i, out.centres[static_cast<size_t>(i)]);
             finished[static_cast<size_t>(i)].store(true, std::memory_order_release);
             const int d = done.fetch_add(1, std::memory_order_relaxed) + 1;
             if (feedback && feedback->onProgress && !feedback->onProgress(d, n))
@@ -299,6 +304,7 @@ void Refine(const CSearchPlan& plan, const SearchConstraints& k, ICircleEvaluato
     // The pattern searches come back to circles they tried before (more than a quarter of their tries): each
     // circle's outcome is kept, so that it is computed once and the searches take the same path.
     std::map<std::array<double, 3>, std::pair<bool, SearchArcResult>> tried;
+    RepGeom::CSlipArcFinder finder;
 
     auto inRange = [&](double x, double y, double s) {
         return !(freeDim[0] && (x < lower[0] - 1e-9 || x > upper[0] + 1e-9)) &&
@@ -324,7 +330,7 @@ void Refine(const CSearchPlan& plan, const SearchConstraints& k, ICircleEvaluato
                 return it->second.first;
             }
         ++computed;
-        const bool ok = TryCircle(c, k, ev, r, nullptr) && HasTargetValue(r.v, opt);
+        const bool ok = TryCircle(c, k, finder, ev, r, nullptr) && HasTargetValue(r.v, opt);
         if (keep)
             tried.emplace(key, std::make_pair(ok, r));
         if (!ok)
@@ -416,7 +422,14 @@ void Refine(const CSearchPlan& plan, const SearchConstraints& k, ICircleEvaluato
 } // namespace
 
 CircleCheck CheckCircle(const TrialCircle& c, const SearchConstraints& k, SlipArc& arc) {
-    if (!RepGeom::FindSlipArc(c, k.ground, arc))
+    RepGeom::CSlipArcFinder finder;
+    return CheckCircle(c, k, arc, finder);
+}
+
+CircleCheck CheckCircle(const TrialCircle& c, const SearchConstraints& k, SlipArc& arc,
+                        RepGeom::CSlipArcFinder& finder) {
+    // The depth is taken only for a circle that passes: most circles of a search are dropped.
+    if (!finder.FindEnds(c, k.ground, arc))
         return circleNoArc;
     if (k.bRangeX && (arc.xl < k.xMin - 1e-9 || arc.xr > k.xMax + 1e-9))
         return circleOutOfRange;
@@ -434,6 +447,7 @@ CircleCheck CheckCircle(const TrialCircle& c, const SearchConstraints& k, SlipAr
     for (const RepPolyline& poly : k.notPassPolygons)
         if (RepGeom::ArcEntersPolygon(c, arc, poly))
             return circleEntersStratum;
+    RepGeom::ArcDepth(c, k.ground, arc);
     return circleOk;
 }
 
@@ -550,7 +564,11 @@ const std::vector<double>& CSearchPlan::Params(int i) const {
     return m_spec.nKind == 3 ? m_perCentre[static_cast<size_t>(i)] : m_params;
 }
 
-bool CSearchPlan::MakeCircle(double x, double y, double s, TrialCircle& out) const {
+bool CSearchPlan::GroundAt(double x, double& y) const {
+    return m_spec.nKind == 1 && m_pGround && RepGeom::GroundY(*m_pGround, x, y);
+}
+
+bool CSearchPlan::MakeCircle(double x, double y, double s, TrialCircle& out, const double* groundY) const {
     const ArcSetSpec& sp = m_spec;
     switch (sp.nKind) {
     case 0:
@@ -558,7 +576,9 @@ bool CSearchPlan::MakeCircle(double x, double y, double s, TrialCircle& out) con
         break;
     case 1: {
         double g;
-        if (!m_pGround || !RepGeom::GroundY(*m_pGround, x, g))
+        if (groundY)
+            g = *groundY;
+        else if (!GroundAt(x, g))
             return false;
         out = {x, y, y - (g - s)};
         break;

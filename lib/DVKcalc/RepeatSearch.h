@@ -55,7 +55,11 @@ enum CircleCheck {
     circleEntersStratum,
     circleOutOfRange
 };
+// arc is the circle's slip arc when it passes (circleOk).
 CircleCheck CheckCircle(const TrialCircle& c, const SearchConstraints& k, SlipArc& arc);
+// The same with the finder of the calling thread, which keeps the work shared by circles of one centre.
+CircleCheck CheckCircle(const TrialCircle& c, const SearchConstraints& k, SlipArc& arc,
+                        RepGeom::CSlipArcFinder& finder);
 
 // The values the calculation engine gives for one circle (missing: -9.0e32).
 struct CircleValues {
@@ -157,7 +161,12 @@ public:
     int CentreCount() const { return m_nx * m_ny; }
     void Centre(int i, double& x, double& y) const;
     const std::vector<double>& Params(int i) const;
-    bool MakeCircle(double x, double y, double s, TrialCircle& out) const;
+    // The circle of parameter s around (x, y). groundY: the ground elevation at x when the caller has it
+    // (GroundAt), so that the circles of one centre share it.
+    bool MakeCircle(double x, double y, double s, TrialCircle& out, const double* groundY = nullptr) const;
+    // The ground elevation at x that the depth rule (kind 1) measures from; false for the other kinds
+    // and where there is no ground.
+    bool GroundAt(double x, double& y) const;
     // Which of x, y, s a refinement may move.
     bool FreeX() const { return m_spec.nKind != 3; }
     bool FreeS() const { return m_spec.nKind != 2; }

@@ -92,6 +92,41 @@ TEST(RepeatGeometry, DepthOnASlopeIsTheGreatestVerticalDistance) {
     EXPECT_NEAR(arc.depth, brute, 1e-4) << "sampling error only";
 }
 
+TEST(RepeatGeometry, ReusedFinderGivesTheArcsOfAFreshOne) {
+    // A ridge whose nearest point to the centre (0, 10) is its vertex: a circle just wider than that
+    // distance has a small arc around the vertex, one just narrower has none.
+    const RepPolyline ridge{{-50, -50}, {0, 0}, {50, -50}};
+    const RepPolyline flat{{-50, 10}, {50, 10}};
+    struct Case {
+        const RepPolyline* ground;
+        TrialCircle c;
+        bool arc;
+    };
+    const Case cases[] = {
+        {&ridge, {0, 10, 10.5}, true},    {&ridge, {0, 10, 10.0001}, true}, {&ridge, {0, 10, 9.9999}, false},
+        {&flat, {0, 20, 15}, true},       {&ridge, {0, 10, 10.5}, true},    {&flat, {0, 20, 9}, false},
+        {&flat, {0, 20, 10.001}, true},   {&flat, {60, 20, 15}, false},     {&kSlope, {12, 30, 20}, true},
+        {&kSlope, {12, 30, 19.5}, true},  {&kSlope, {12, 30, 5}, false},    {&flat, {0, 20, 15}, true},
+    };
+    RepGeom::CSlipArcFinder finder; // one object for every circle, as a search thread uses it
+    for (const Case& t : cases) {
+        SCOPED_TRACE(testing::Message() << t.c.xc << ", " << t.c.yc << ", " << t.c.r);
+        SlipArc fresh, reused;
+        ASSERT_EQ(RepGeom::FindSlipArc(t.c, *t.ground, fresh), t.arc);
+        ASSERT_EQ(finder.FindEnds(t.c, *t.ground, reused), t.arc);
+        if (!t.arc)
+            continue;
+        RepGeom::ArcDepth(t.c, *t.ground, reused);
+        EXPECT_EQ(std::memcmp(&fresh, &reused, sizeof fresh), 0);
+        EXPECT_GT(reused.xr - reused.xl, 0.0);
+    }
+    SlipArc arc;
+    ASSERT_TRUE(finder.FindEnds({0, 10, 10.5}, ridge, arc));
+    const double x = (10 - std::sqrt(120.5)) / 2; // where the circle meets y = x
+    EXPECT_NEAR(arc.xl, x, 1e-12);
+    EXPECT_NEAR(arc.xr, -x, 1e-12);
+}
+
 TEST(RepeatGeometry, SegmentAndPolygonTests) {
     const RepPolyline flat{{-50, 10}, {50, 10}};
     const TrialCircle c{0, 20, 15}; // bottom at y = 5, ends at x = +-11.18
