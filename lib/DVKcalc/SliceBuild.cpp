@@ -950,6 +950,40 @@ static void ChordsAndMiddles(const double* __restrict xs, const double* __restri
     }
 }
 
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__ELF__)
+#define DVK_SLICER_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define DVK_SLICER_CLONES
+#endif
+
+// One band (lines lo, hi, unit weight g) of a strip over the slices [i, e) that lie inside it: adds its
+// weight and its moment about y = 0 to W and My as Trap gives them where no clip applies (the band at least
+// 0 thick at both sides of a slice, or at most 0 at both: nothing), without Trap's divisions. Returns how
+// many slices the band crosses inside (thicker than 0 at one side, thinner at the other, or not a number):
+// those it leaves for the caller to take with Trap. Element by element without branches, built for AVX2
+// where the machine has it; every build gives the same values.
+DVK_SLICER_CLONES static int BandOverRun(const double* __restrict x, const double* __restrict yBot, int i,
+                                         int e, CStripLine lo, CStripLine hi, double g, double* __restrict W,
+                                         double* __restrict My) {
+    int left = 0;
+#pragma omp simd reduction(+ : left)
+    for (int s = i; s < e; ++s) {
+        // the band's bottom, as BandsAbove takes it: the higher of its lower line and the arc
+        const double a = x[s], b = x[s + 1];
+        const double la = lo.At(a), lb = lo.At(b), sa = yBot[s], sb = yBot[s + 1];
+        const double Ba = la < sa ? sa : la, Bb = lb < sb ? sb : lb, Ta = hi.At(a), Tb = hi.At(b);
+        const double ta = Ta - Ba, tb = Tb - Bb, w = b - a;
+        const bool whole = ta >= 0.0 && tb >= 0.0, none = ta <= 0.0 && tb <= 0.0;
+        const double area = w * 0.5 * (ta + tb);
+        const double my = w * ((Ta * Ta + Ta * Tb + Tb * Tb) - (Ba * Ba + Ba * Bb + Bb * Bb)) / 6.0;
+        const bool has = whole && area > 0.0; // (adding 0 where not leaves the sums as they are)
+        W[s] += g * (has ? area : 0.0);
+        My[s] += g * (has ? my : 0.0);
+        left += (whole || none) ? 0 : 1;
+    }
+    return left;
+}
+
 int BuildCircleSlices(const CCalcSection& sec, const CCalcSlipSurface& circle, const CCalcParams& p,
                       CCompactSlices& cs, CSliceScratch& scratch, CSurfaceInfo& info) {
     info = CSurfaceInfo();
@@ -1083,13 +1117,17 @@ int BuildCircleSlices(const CCalcSection& sec, const CCalcSlipSurface& circle, c
                     continue;
                 const CStripLine lo = sec.GetLine(st.nFirstLine + k), hi = sec.GetLine(st.nFirstLine + k + 1);
                 const double g = band.dGamma;
-#pragma omp simd
-                for (int s = i; s < e; ++s) {
-                    // the band's bottom, as BandsAbove takes it: the higher of its lower line and the arc
+                if (BandOverRun(x, yBot, i, e, lo, hi, g, Wt, My) == 0)
+                    continue;
+                for (int s = i; s < e; ++s) { // the slices the band crosses inside: clipped by Trap
                     const double la = lo.At(x[s]), lb = lo.At(x[s + 1]), sa = yBot[s], sb = yBot[s + 1];
+                    const double Ba = la < sa ? sa : la, Bb = lb < sb ? sb : lb;
+                    const double ta = hi.At(x[s]) - Ba, tb = hi.At(x[s + 1]) - Bb;
+                    if ((ta >= 0.0 && tb >= 0.0) || (ta <= 0.0 && tb <= 0.0))
+                        continue;
                     Moments m;
-                    Trap(x[s], x[s + 1], la < sa ? sa : la, lb < sb ? sb : lb, hi.At(x[s]), hi.At(x[s + 1]), m);
-                    const bool has = m.area > 0.0; // (adding 0 where not leaves the sums as they are)
+                    Trap(x[s], x[s + 1], Ba, Bb, hi.At(x[s]), hi.At(x[s + 1]), m);
+                    const bool has = m.area > 0.0;
                     Wt[s] += g * (has ? m.area : 0.0);
                     My[s] += g * (has ? m.my : 0.0);
                 }
