@@ -1093,6 +1093,48 @@ int BuildCircleSlices(const CCalcSection& sec, const CCalcSlipSurface& circle, c
         }
         return (int)SLICE_OK;
     };
+    auto basesOfRun = [&](int i, int e, int j) { // the bases of the run [i, e) in strip j
+        const CCalcSection::Strip& sm = sec.GetStrip(j);
+        const double xFirst = 0.5 * (x[i] + x[i + 1]), xLast = 0.5 * (x[e - 1] + x[e]);
+        if (StripAt(sec, j, xFirst) != j || StripAt(sec, j, xLast) != j) { // a middle in another strip
+            for (int s = i; s < e; ++s)
+                if (const int code = baseOf(s, j); code != SLICE_OK)
+                    return code;
+            return (int)SLICE_OK;
+        }
+        // the middles' ground, the void slices and the pore pressure over the run without branches, as
+        // baseOf takes them; then the strength of each base with mass
+        unsigned char* const isVoid = cs.bVoid.data();
+        double* const c = cs.c.data();
+        double* const tanPhi = cs.tanPhi.data();
+        double* const u = cs.u.data();
+        const CStripLine ground = sm.ground, water = sm.water;
+        const bool wet = sm.bHasWater && p.bEnableU, dryAbove = p.nNoCalcUoverGeo != 0;
+#pragma omp simd
+        for (int s = i; s < e; ++s) {
+            const double xm = 0.5 * (x[s] + x[s + 1]), ym = ymid[s], gm = ground.At(xm);
+            const bool v = ym >= gm - 1e-12;
+            isVoid[s] = v;
+            c[s] = tanPhi[s] = 0.0;
+            const double wl = water.At(xm), w = wl > gm && dryAbove ? ym : wl;
+            u[s] = wet && !v && w - ym > 0.0 ? gw * (w - ym) : 0.0;
+        }
+        for (int s = i; s < e; ++s) {
+            if (isVoid[s])
+                continue;
+            const double xm = 0.5 * (x[s] + x[s + 1]), ym = ymid[s];
+            const int stratum = StratumAt(sec, sm, xm, ym);
+            if (stratum < 0 || stratum != lastStratum || StrengthVaries(sec, stratum, pc.nStrengthType)) {
+                if (const int code = StratumStrength(sec, p, stratum, ym, pc.nStrengthType, lastStrength);
+                    code != SLICE_OK)
+                    return code;
+                lastStratum = stratum;
+            }
+            c[s] = lastStrength.c;
+            tanPhi[s] = lastStrength.tanPhi;
+        }
+        return (int)SLICE_OK;
+    };
     for (int i = 0, j = sec.FindStrip(x[0]); i < n;) {
         while (j + 1 < nStrips && sec.GetStrip(j).x1 <= x[i] + 1e-12)
             ++j;
@@ -1132,9 +1174,8 @@ int BuildCircleSlices(const CCalcSection& sec, const CCalcSlipSurface& circle, c
                     My[s] += g * (has ? m.my : 0.0);
                 }
             }
-            for (int s = i; s < e; ++s)
-                if (const int code = baseOf(s, j); code != SLICE_OK)
-                    return code;
+            if (const int code = basesOfRun(i, e, j); code != SLICE_OK)
+                return code;
             i = e;
         } else {
             for (const int last = std::max(e, i + 1); i < last; ++i) {
