@@ -545,24 +545,29 @@ static int SliceBoundaries(const CCalcSection& sec, const CCalcSlipSurface& slip
         // Merged from the head of the mass towards its toe, so that a mirrored section gives mirrored
         // slices.
         const double mn = std::max(p.dMinDist, 1e-9);
-        if (dir < 0) {
-            std::reverse(bx.begin(), bx.end());
-            for (double& x : bx)
-                x = -x;
-        }
+        const size_t count = bx.size();
         size_t w = 1;
-        for (size_t i = 1; i < bx.size(); ++i) {
-            if (bx[i] - bx[w - 1] >= mn || i + 1 == bx.size()) {
-                if (i + 1 == bx.size() && w > 1 && bx[i] - bx[w - 1] < mn)
-                    --w;
-                bx[w++] = bx[i];
+        if (dir > 0) {
+            for (size_t i = 1; i < count; ++i) {
+                if (bx[i] - bx[w - 1] >= mn || i + 1 == count) {
+                    if (i + 1 == count && w > 1 && bx[i] - bx[w - 1] < mn)
+                        --w;
+                    bx[w++] = bx[i];
+                }
             }
-        }
-        bx.resize(w);
-        if (dir < 0) {
-            std::reverse(bx.begin(), bx.end());
-            for (double& x : bx)
-                x = -x;
+            bx.resize(w);
+        } else {
+            // the same walk from the right end: the w-th kept boundary from the right is bx[count - w]; the
+            // widths are the same differences as those of the mirrored boundaries, bit for bit
+            for (size_t i = 1; i < count; ++i) {
+                const double x = bx[count - 1 - i];
+                if (bx[count - w] - x >= mn || i + 1 == count) {
+                    if (i + 1 == count && w > 1 && bx[count - w] - x < mn)
+                        --w;
+                    bx[count - 1 - w++] = x;
+                }
+            }
+            bx.erase(bx.begin(), bx.end() - (std::ptrdiff_t)w);
         }
     }
     if (bx.size() < 2)
