@@ -1193,6 +1193,10 @@ int BuildCircleSlices(const CCalcSection& sec, const CCalcSlipSurface& circle, c
     }
     double* __restrict const arm = cs.arm.data();
     const double* __restrict const W = cs.W.data();
+    double wSum = 0.0;
+    for (int i = 0; i < n; ++i)
+        wSum += W[i];
+    cs.wSum = wSum;
     const double R = pc.dR;
     for (int i = 0; i < n; ++i) // a slice without mass has no seismic force, whatever its arm
         arm[i] = (yc - arm[i] / std::max(W[i], 1e-300)) / R;

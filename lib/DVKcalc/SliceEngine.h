@@ -96,6 +96,7 @@ struct CCompactSlices {
     std::vector<double> b, l, cosA, sinA, W, arm, c, tanPhi, u;
     std::vector<double> ym; // the surface under the slice middles (the slicer's own)
     std::vector<unsigned char> bVoid;
+    double wSum = 0.0; // Σ W, added in slice order
     void Resize(int count);
 };
 
