@@ -522,10 +522,14 @@ static int SliceBoundaries(const CCalcSection& sec, const CCalcSlipSurface& slip
         width = (xR - xL) / p.nSliceCount;
     else if (p.bEnRegDist && p.dRegDist > 0.0)
         width = p.dRegDist;
+    // (written through a pointer: room for every structural boundary, grown where a stretch is divided)
     std::vector<double>& bx = scratch.aX;
-    bx.clear();
+    if (bx.size() < xs.size())
+        bx.resize(xs.size());
+    double* out = bx.data();
+    size_t nOut = 0;
     double prev = xs[0];
-    bx.push_back(prev);
+    out[nOut++] = prev;
     for (size_t i = 1; i < xs.size(); ++i) {
         double x = xs[i];
         if (x - prev <= 1e-9)
@@ -534,37 +538,46 @@ static int SliceBoundaries(const CCalcSection& sec, const CCalcSlipSurface& slip
             int q = slip.FindPiece(0.5 * (prev + x));
             if (q >= 0 && slip.GetPiece(q).bArc) {
                 int k = (int)std::ceil((x - prev) / width - 1e-9);
+                if (k > 1 && nOut + (size_t)k + (xs.size() - i) > bx.size()) {
+                    bx.resize(nOut + (size_t)k + (xs.size() - i));
+                    out = bx.data();
+                }
                 for (int m = 1; m < k; ++m)
-                    bx.push_back(prev + (x - prev) * m / k);
+                    out[nOut++] = prev + (x - prev) * m / k;
             }
         }
-        bx.push_back(x);
+        out[nOut++] = x;
         prev = x;
     }
+    bx.resize(nOut);
     {
         // Merged from the head of the mass towards its toe, so that a mirrored section gives mirrored
         // slices.
         const double mn = std::max(p.dMinDist, 1e-9);
         const size_t count = bx.size();
+        // (the last boundary kept, `kept`, is held apart from the array it is written to)
         size_t w = 1;
         if (dir > 0) {
+            double kept = bx[0];
             for (size_t i = 1; i < count; ++i) {
-                if (bx[i] - bx[w - 1] >= mn || i + 1 == count) {
-                    if (i + 1 == count && w > 1 && bx[i] - bx[w - 1] < mn)
+                const double x = bx[i];
+                if (x - kept >= mn || i + 1 == count) {
+                    if (i + 1 == count && w > 1 && x - kept < mn)
                         --w;
-                    bx[w++] = bx[i];
+                    bx[w++] = kept = x;
                 }
             }
             bx.resize(w);
         } else {
             // the same walk from the right end: the w-th kept boundary from the right is bx[count - w]; the
             // widths are the same differences as those of the mirrored boundaries, bit for bit
+            double kept = bx[count - 1];
             for (size_t i = 1; i < count; ++i) {
                 const double x = bx[count - 1 - i];
-                if (bx[count - w] - x >= mn || i + 1 == count) {
-                    if (i + 1 == count && w > 1 && bx[count - w] - x < mn)
+                if (kept - x >= mn || i + 1 == count) {
+                    if (i + 1 == count && w > 1 && kept - x < mn)
                         --w;
-                    bx[count - 1 - w++] = x;
+                    bx[count - 1 - w++] = kept = x;
                 }
             }
             bx.erase(bx.begin(), bx.end() - (std::ptrdiff_t)w);
