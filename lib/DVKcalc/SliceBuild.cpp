@@ -1014,6 +1014,8 @@ int BuildCircleSlices(const CCalcSection& sec, const CCalcSlipSurface& circle, c
     const std::vector<double>& bx = scratch.aX;
     const int n = (int)bx.size() - 1;
     cs.Resize(n);
+    if (scratch.aBand.size() < (size_t)n)
+        scratch.aBand.resize((size_t)n);
     const CCalcSlipPiece& pc = circle.GetPiece(0);
     const int nStrips = sec.GetStripCount();
     const int dir = info.nDir;
@@ -1053,7 +1055,18 @@ int BuildCircleSlices(const CCalcSection& sec, const CCalcSlipSurface& circle, c
     // unless it grows with depth.
     const double gw = p.dGammaW;
     int lastStratum = -1;
+    bool lastVaries = false; // whether the strength of lastStratum depends on the elevation
     CBaseStrength lastStrength;
+    auto strengthAt = [&](int stratum, double ym) { // lastStrength for a base in `stratum` at ym
+        if (stratum < 0 || stratum != lastStratum || lastVaries) {
+            if (const int code = StratumStrength(sec, p, stratum, ym, pc.nStrengthType, lastStrength);
+                code != SLICE_OK)
+                return code;
+            lastStratum = stratum;
+            lastVaries = StrengthVaries(sec, stratum, pc.nStrengthType);
+        }
+        return (int)SLICE_OK;
+    };
     double* const Wt = cs.W.data();
     double* const My = cs.arm.data(); // the moment, turned into the arm below
     auto weightOf = [&](int i, int& j) { // slice i strip by strip from strip j
@@ -1092,13 +1105,8 @@ int BuildCircleSlices(const CCalcSection& sec, const CCalcSlipSurface& circle, c
         cs.c[i] = cs.tanPhi[i] = cs.u[i] = 0.0;
         if (isVoid)
             return (int)SLICE_OK;
-        const int stratum = StratumAt(sec, sm, xm, ym);
-        if (stratum < 0 || stratum != lastStratum || StrengthVaries(sec, stratum, pc.nStrengthType)) {
-            if (const int code = StratumStrength(sec, p, stratum, ym, pc.nStrengthType, lastStrength);
-                code != SLICE_OK)
-                return code;
-            lastStratum = stratum;
-        }
+        if (const int code = strengthAt(StratumAt(sec, sm, xm, ym), ym); code != SLICE_OK)
+            return code;
         const CBaseStrength& bs = lastStrength;
         cs.c[i] = bs.c;
         cs.tanPhi[i] = bs.tanPhi;
@@ -1137,17 +1145,24 @@ int BuildCircleSlices(const CCalcSection& sec, const CCalcSlipSurface& circle, c
             const double wl = water.At(xm), w = wl > gm && dryAbove ? ym : wl;
             u[s] = wet && !v && w - ym > 0.0 ? gw * (w - ym) : 0.0;
         }
+        // the band of each base (as StratumAt: the first band that holds it, -1 none), band by band
+        int* const bandOf = scratch.aBand.data();
+        std::fill(bandOf + i, bandOf + e, -1);
+        for (int k = 0; k + 1 < sm.nLineCount; ++k) {
+            const CStripLine lo = sec.GetLine(sm.nFirstLine + k), hi = sec.GetLine(sm.nFirstLine + k + 1);
+#pragma omp simd
+            for (int s = i; s < e; ++s) {
+                const double xm = 0.5 * (x[s] + x[s + 1]), y = ymid[s] + 1e-9;
+                bandOf[s] = bandOf[s] < 0 && y >= lo.At(xm) && y < hi.At(xm) ? k : bandOf[s];
+            }
+        }
         for (int s = i; s < e; ++s) {
             if (isVoid[s])
                 continue;
-            const double xm = 0.5 * (x[s] + x[s + 1]), ym = ymid[s];
-            const int stratum = StratumAt(sec, sm, xm, ym);
-            if (stratum < 0 || stratum != lastStratum || StrengthVaries(sec, stratum, pc.nStrengthType)) {
-                if (const int code = StratumStrength(sec, p, stratum, ym, pc.nStrengthType, lastStrength);
-                    code != SLICE_OK)
-                    return code;
-                lastStratum = stratum;
-            }
+            const double ym = ymid[s];
+            const int stratum = bandOf[s] < 0 ? -1 : sec.GetBand(sm.nFirstBand + bandOf[s]).nStratum;
+            if (const int code = strengthAt(stratum, ym); code != SLICE_OK)
+                return code;
             c[s] = lastStrength.c;
             tanPhi[s] = lastStrength.tanPhi;
         }

@@ -77,6 +77,7 @@ struct CSliceScratch {
     std::vector<double> aX;
     std::vector<double> aStruct;
     std::vector<double> aCross;
+    std::vector<int> aBand; // the circle slicer's band of each base in its strip
 };
 
 // Builds the slices of `slip` in `sec` (prepared). `layers` (may be null) receives the stratum layers of
