@@ -31,8 +31,11 @@ int CCircleCalc::Evaluate(double xc, double yc, double r, CCircleResult& out, in
     }
     m_nSlices = compact ? 0 : (int)m_aSlices.size();
     out.nSlices = compact ? m_compact.n : m_nSlices;
-    for (int i = 0; i < out.nSlices; ++i)
-        out.dWeight += compact ? m_compact.W[i] : m_aSlices[i].W;
+    if (compact)
+        out.dWeight = m_compact.wSum;
+    else
+        for (int i = 0; i < out.nSlices; ++i)
+            out.dWeight += m_aSlices[i].W;
     if (m_info.bMissingRev) {
         // back-calculated strength without a bound record: no Fs, but Reverse() works on the slices
         out.nCode = dvkcalc::SLICE_NO_SPECIFIED;

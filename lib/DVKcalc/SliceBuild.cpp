@@ -522,10 +522,14 @@ static int SliceBoundaries(const CCalcSection& sec, const CCalcSlipSurface& slip
         width = (xR - xL) / p.nSliceCount;
     else if (p.bEnRegDist && p.dRegDist > 0.0)
         width = p.dRegDist;
+    // (written through a pointer: room for every structural boundary, grown where a stretch is divided)
     std::vector<double>& bx = scratch.aX;
-    bx.clear();
+    if (bx.size() < xs.size())
+        bx.resize(xs.size());
+    double* out = bx.data();
+    size_t nOut = 0;
     double prev = xs[0];
-    bx.push_back(prev);
+    out[nOut++] = prev;
     for (size_t i = 1; i < xs.size(); ++i) {
         double x = xs[i];
         if (x - prev <= 1e-9)
@@ -534,35 +538,49 @@ static int SliceBoundaries(const CCalcSection& sec, const CCalcSlipSurface& slip
             int q = slip.FindPiece(0.5 * (prev + x));
             if (q >= 0 && slip.GetPiece(q).bArc) {
                 int k = (int)std::ceil((x - prev) / width - 1e-9);
+                if (k > 1 && nOut + (size_t)k + (xs.size() - i) > bx.size()) {
+                    bx.resize(nOut + (size_t)k + (xs.size() - i));
+                    out = bx.data();
+                }
                 for (int m = 1; m < k; ++m)
-                    bx.push_back(prev + (x - prev) * m / k);
+                    out[nOut++] = prev + (x - prev) * m / k;
             }
         }
-        bx.push_back(x);
+        out[nOut++] = x;
         prev = x;
     }
+    bx.resize(nOut);
     {
         // Merged from the head of the mass towards its toe, so that a mirrored section gives mirrored
         // slices.
         const double mn = std::max(p.dMinDist, 1e-9);
-        if (dir < 0) {
-            std::reverse(bx.begin(), bx.end());
-            for (double& x : bx)
-                x = -x;
-        }
+        const size_t count = bx.size();
+        // (the last boundary kept, `kept`, is held apart from the array it is written to)
         size_t w = 1;
-        for (size_t i = 1; i < bx.size(); ++i) {
-            if (bx[i] - bx[w - 1] >= mn || i + 1 == bx.size()) {
-                if (i + 1 == bx.size() && w > 1 && bx[i] - bx[w - 1] < mn)
-                    --w;
-                bx[w++] = bx[i];
+        if (dir > 0) {
+            double kept = bx[0];
+            for (size_t i = 1; i < count; ++i) {
+                const double x = bx[i];
+                if (x - kept >= mn || i + 1 == count) {
+                    if (i + 1 == count && w > 1 && x - kept < mn)
+                        --w;
+                    bx[w++] = kept = x;
+                }
             }
-        }
-        bx.resize(w);
-        if (dir < 0) {
-            std::reverse(bx.begin(), bx.end());
-            for (double& x : bx)
-                x = -x;
+            bx.resize(w);
+        } else {
+            // the same walk from the right end: the w-th kept boundary from the right is bx[count - w]; the
+            // widths are the same differences as those of the mirrored boundaries, bit for bit
+            double kept = bx[count - 1];
+            for (size_t i = 1; i < count; ++i) {
+                const double x = bx[count - 1 - i];
+                if (kept - x >= mn || i + 1 == count) {
+                    if (i + 1 == count && w > 1 && kept - x < mn)
+                        --w;
+                    bx[count - 1 - w++] = kept = x;
+                }
+            }
+            bx.erase(bx.begin(), bx.end() - (std::ptrdiff_t)w);
         }
     }
     if (bx.size() < 2)
@@ -950,6 +968,40 @@ static void ChordsAndMiddles(const double* __restrict xs, const double* __restri
     }
 }
 
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__ELF__)
+#define DVK_SLICER_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define DVK_SLICER_CLONES
+#endif
+
+// One band (lines lo, hi, unit weight g) of a strip over the slices [i, e) that lie inside it: adds its
+// weight and its moment about y = 0 to W and My as Trap gives them where no clip applies (the band at least
+// 0 thick at both sides of a slice, or at most 0 at both: nothing), without Trap's divisions. Returns how
+// many slices the band crosses inside (thicker than 0 at one side, thinner at the other, or not a number):
+// those it leaves for the caller to take with Trap. Element by element without branches, built for AVX2
+// where the machine has it; every build gives the same values.
+DVK_SLICER_CLONES static int BandOverRun(const double* __restrict x, const double* __restrict yBot, int i,
+                                         int e, CStripLine lo, CStripLine hi, double g, double* __restrict W,
+                                         double* __restrict My) {
+    int left = 0;
+#pragma omp simd reduction(+ : left)
+    for (int s = i; s < e; ++s) {
+        // the band's bottom, as BandsAbove takes it: the higher of its lower line and the arc
+        const double a = x[s], b = x[s + 1];
+        const double la = lo.At(a), lb = lo.At(b), sa = yBot[s], sb = yBot[s + 1];
+        const double Ba = la < sa ? sa : la, Bb = lb < sb ? sb : lb, Ta = hi.At(a), Tb = hi.At(b);
+        const double ta = Ta - Ba, tb = Tb - Bb, w = b - a;
+        const bool whole = ta >= 0.0 && tb >= 0.0, none = ta <= 0.0 && tb <= 0.0;
+        const double area = w * 0.5 * (ta + tb);
+        const double my = w * ((Ta * Ta + Ta * Tb + Tb * Tb) - (Ba * Ba + Ba * Bb + Bb * Bb)) / 6.0;
+        const bool has = whole && area > 0.0; // (adding 0 where not leaves the sums as they are)
+        W[s] += g * (has ? area : 0.0);
+        My[s] += g * (has ? my : 0.0);
+        left += (whole || none) ? 0 : 1;
+    }
+    return left;
+}
+
 int BuildCircleSlices(const CCalcSection& sec, const CCalcSlipSurface& circle, const CCalcParams& p,
                       CCompactSlices& cs, CSliceScratch& scratch, CSurfaceInfo& info) {
     info = CSurfaceInfo();
@@ -962,6 +1014,8 @@ int BuildCircleSlices(const CCalcSection& sec, const CCalcSlipSurface& circle, c
     const std::vector<double>& bx = scratch.aX;
     const int n = (int)bx.size() - 1;
     cs.Resize(n);
+    if (scratch.aBand.size() < (size_t)n)
+        scratch.aBand.resize((size_t)n);
     const CCalcSlipPiece& pc = circle.GetPiece(0);
     const int nStrips = sec.GetStripCount();
     const int dir = info.nDir;
@@ -1001,7 +1055,18 @@ int BuildCircleSlices(const CCalcSection& sec, const CCalcSlipSurface& circle, c
     // unless it grows with depth.
     const double gw = p.dGammaW;
     int lastStratum = -1;
+    bool lastVaries = false; // whether the strength of lastStratum depends on the elevation
     CBaseStrength lastStrength;
+    auto strengthAt = [&](int stratum, double ym) { // lastStrength for a base in `stratum` at ym
+        if (stratum < 0 || stratum != lastStratum || lastVaries) {
+            if (const int code = StratumStrength(sec, p, stratum, ym, pc.nStrengthType, lastStrength);
+                code != SLICE_OK)
+                return code;
+            lastStratum = stratum;
+            lastVaries = StrengthVaries(sec, stratum, pc.nStrengthType);
+        }
+        return (int)SLICE_OK;
+    };
     double* const Wt = cs.W.data();
     double* const My = cs.arm.data(); // the moment, turned into the arm below
     auto weightOf = [&](int i, int& j) { // slice i strip by strip from strip j
@@ -1040,13 +1105,8 @@ int BuildCircleSlices(const CCalcSection& sec, const CCalcSlipSurface& circle, c
         cs.c[i] = cs.tanPhi[i] = cs.u[i] = 0.0;
         if (isVoid)
             return (int)SLICE_OK;
-        const int stratum = StratumAt(sec, sm, xm, ym);
-        if (stratum < 0 || stratum != lastStratum || StrengthVaries(sec, stratum, pc.nStrengthType)) {
-            if (const int code = StratumStrength(sec, p, stratum, ym, pc.nStrengthType, lastStrength);
-                code != SLICE_OK)
-                return code;
-            lastStratum = stratum;
-        }
+        if (const int code = strengthAt(StratumAt(sec, sm, xm, ym), ym); code != SLICE_OK)
+            return code;
         const CBaseStrength& bs = lastStrength;
         cs.c[i] = bs.c;
         cs.tanPhi[i] = bs.tanPhi;
@@ -1056,6 +1116,55 @@ int BuildCircleSlices(const CCalcSection& sec, const CCalcSlipSurface& circle, c
                 w = ym; // water above the ground excluded: no pore pressure here
             if (w - ym > 0.0)
                 cs.u[i] = gw * (w - ym);
+        }
+        return (int)SLICE_OK;
+    };
+    auto basesOfRun = [&](int i, int e, int j) { // the bases of the run [i, e) in strip j
+        const CCalcSection::Strip& sm = sec.GetStrip(j);
+        const double xFirst = 0.5 * (x[i] + x[i + 1]), xLast = 0.5 * (x[e - 1] + x[e]);
+        if (StripAt(sec, j, xFirst) != j || StripAt(sec, j, xLast) != j) { // a middle in another strip
+            for (int s = i; s < e; ++s)
+                if (const int code = baseOf(s, j); code != SLICE_OK)
+                    return code;
+            return (int)SLICE_OK;
+        }
+        // the middles' ground, the void slices and the pore pressure over the run without branches, as
+        // baseOf takes them; then the strength of each base with mass
+        unsigned char* const isVoid = cs.bVoid.data();
+        double* const c = cs.c.data();
+        double* const tanPhi = cs.tanPhi.data();
+        double* const u = cs.u.data();
+        const CStripLine ground = sm.ground, water = sm.water;
+        const bool wet = sm.bHasWater && p.bEnableU, dryAbove = p.nNoCalcUoverGeo != 0;
+#pragma omp simd
+        for (int s = i; s < e; ++s) {
+            const double xm = 0.5 * (x[s] + x[s + 1]), ym = ymid[s], gm = ground.At(xm);
+            const bool v = ym >= gm - 1e-12;
+            isVoid[s] = v;
+            c[s] = tanPhi[s] = 0.0;
+            const double wl = water.At(xm), w = wl > gm && dryAbove ? ym : wl;
+            u[s] = wet && !v && w - ym > 0.0 ? gw * (w - ym) : 0.0;
+        }
+        // the band of each base (as StratumAt: the first band that holds it, -1 none), band by band
+        int* const bandOf = scratch.aBand.data();
+        std::fill(bandOf + i, bandOf + e, -1);
+        for (int k = 0; k + 1 < sm.nLineCount; ++k) {
+            const CStripLine lo = sec.GetLine(sm.nFirstLine + k), hi = sec.GetLine(sm.nFirstLine + k + 1);
+#pragma omp simd
+            for (int s = i; s < e; ++s) {
+                const double xm = 0.5 * (x[s] + x[s + 1]), y = ymid[s] + 1e-9;
+                bandOf[s] = bandOf[s] < 0 && y >= lo.At(xm) && y < hi.At(xm) ? k : bandOf[s];
+            }
+        }
+        for (int s = i; s < e; ++s) {
+            if (isVoid[s])
+                continue;
+            const double ym = ymid[s];
+            const int stratum = bandOf[s] < 0 ? -1 : sec.GetBand(sm.nFirstBand + bandOf[s]).nStratum;
+            if (const int code = strengthAt(stratum, ym); code != SLICE_OK)
+                return code;
+            c[s] = lastStrength.c;
+            tanPhi[s] = lastStrength.tanPhi;
         }
         return (int)SLICE_OK;
     };
@@ -1083,20 +1192,23 @@ int BuildCircleSlices(const CCalcSection& sec, const CCalcSlipSurface& circle, c
                     continue;
                 const CStripLine lo = sec.GetLine(st.nFirstLine + k), hi = sec.GetLine(st.nFirstLine + k + 1);
                 const double g = band.dGamma;
-#pragma omp simd
-                for (int s = i; s < e; ++s) {
-                    // the band's bottom, as BandsAbove takes it: the higher of its lower line and the arc
+                if (BandOverRun(x, yBot, i, e, lo, hi, g, Wt, My) == 0)
+                    continue;
+                for (int s = i; s < e; ++s) { // the slices the band crosses inside: clipped by Trap
                     const double la = lo.At(x[s]), lb = lo.At(x[s + 1]), sa = yBot[s], sb = yBot[s + 1];
+                    const double Ba = la < sa ? sa : la, Bb = lb < sb ? sb : lb;
+                    const double ta = hi.At(x[s]) - Ba, tb = hi.At(x[s + 1]) - Bb;
+                    if ((ta >= 0.0 && tb >= 0.0) || (ta <= 0.0 && tb <= 0.0))
+                        continue;
                     Moments m;
-                    Trap(x[s], x[s + 1], la < sa ? sa : la, lb < sb ? sb : lb, hi.At(x[s]), hi.At(x[s + 1]), m);
-                    const bool has = m.area > 0.0; // (adding 0 where not leaves the sums as they are)
+                    Trap(x[s], x[s + 1], Ba, Bb, hi.At(x[s]), hi.At(x[s + 1]), m);
+                    const bool has = m.area > 0.0;
                     Wt[s] += g * (has ? m.area : 0.0);
                     My[s] += g * (has ? m.my : 0.0);
                 }
             }
-            for (int s = i; s < e; ++s)
-                if (const int code = baseOf(s, j); code != SLICE_OK)
-                    return code;
+            if (const int code = basesOfRun(i, e, j); code != SLICE_OK)
+                return code;
             i = e;
         } else {
             for (const int last = std::max(e, i + 1); i < last; ++i) {
@@ -1109,6 +1221,10 @@ int BuildCircleSlices(const CCalcSection& sec, const CCalcSlipSurface& circle, c
     }
     double* __restrict const arm = cs.arm.data();
     const double* __restrict const W = cs.W.data();
+    double wSum = 0.0;
+    for (int i = 0; i < n; ++i)
+        wSum += W[i];
+    cs.wSum = wSum;
     const double R = pc.dR;
     for (int i = 0; i < n; ++i) // a slice without mass has no seismic force, whatever its arm
         arm[i] = (yc - arm[i] / std::max(W[i], 1e-300)) / R;

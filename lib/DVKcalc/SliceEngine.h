@@ -77,6 +77,7 @@ struct CSliceScratch {
     std::vector<double> aX;
     std::vector<double> aStruct;
     std::vector<double> aCross;
+    std::vector<int> aBand; // the circle slicer's band of each base in its strip
 };
 
 // Builds the slices of `slip` in `sec` (prepared). `layers` (may be null) receives the stratum layers of
@@ -96,6 +97,7 @@ struct CCompactSlices {
     std::vector<double> b, l, cosA, sinA, W, arm, c, tanPhi, u;
     std::vector<double> ym; // the surface under the slice middles (the slicer's own)
     std::vector<unsigned char> bVoid;
+    double wSum = 0.0; // Σ W, added in slice order
     void Resize(int count);
 };
 

@@ -670,10 +670,7 @@ int ComputeCompact(const CCalcParams& p, const CCompactSlices& cs, const CSurfac
     const double *b = cs.b.data(), *l = cs.l.data(), *ca = cs.cosA.data(), *sa = cs.sinA.data();
     const double *W = cs.W.data(), *arm = cs.arm.data(), *c = cs.c.data(), *tp = cs.tanPhi.data();
     const double* u = cs.u.data();
-    double wSum = 0.0;
-    for (int i = 0; i < n; ++i)
-        wSum += W[i];
-    const double tiny = 1e-12 * std::max(1.0, wSum);
+    const double tiny = 1e-12 * std::max(1.0, cs.wSum);
     double f0 = 1.0;
     if (fam == JANBU && info.dChordL > 0.0) { // f0 by the strength of the bases with mass
         bool allPhi0 = true, allC0 = true;
@@ -692,7 +689,8 @@ int ComputeCompact(const CCalcParams& p, const CCompactSlices& cs, const CSurfac
     // rounded T, Te and Fellenius S
     thread_local std::vector<double> buf;
     buf.resize(8 * (size_t)n);
-    double *vNum = buf.data(), *vA = vNum + n, *vB = vA + n, *vD = vB + n, *vMin = vD + n;
+    double *vNum = buf.data(), *aBuf = vNum + n, *vB = aBuf + n, *vD = vB + n, *vMin = vD + n;
+    const double* vA = aBuf;
     double *vT = vMin + n, *vTe = vT + n, *vS = vTe + n;
     bool anyFailed = false;
     // The unit filter's rounding of each slice's S, T and Te (p.RoundS, p.RoundT) applies where the full
@@ -751,29 +749,34 @@ int ComputeCompact(const CCalcParams& p, const CCompactSlices& cs, const CSurfac
                 sumN += N - neOn * Ne;
                 sumU += u[i] * b[i];
             }
-#pragma omp simd
-            for (int i = 0; i < n; ++i)
-                vNum[i] = c[i] * b[i] + (W[i] - u[i] * b[i]) * tp[i];
             if (bishop) {
-                // ΣD of the iteration takes the rounded forces, the Pr at the planned Fs the unrounded
+                // ΣD of the iteration takes the rounded forces, the Pr at the planned Fs the unrounded;
+                // m_a = cos a + sin a·tan phi / Fs, so A is cos a itself
                 sumT = roundedT;
                 sumTe = roundedTe;
+                const unsigned char* isVoid = cs.bVoid.data();
+#pragma omp simd
                 for (int i = 0; i < n; ++i) {
-                    vA[i] = ca[i];
+                    vNum[i] = c[i] * b[i] + (W[i] - u[i] * b[i]) * tp[i];
                     vB[i] = sa[i] * tp[i];
                     vD[i] = W[i] * sa[i] + kh * W[i] * arm[i];
+                    vMin[i] = isVoid[i] ? 1e-9 : 0.2;
                 }
+                vA = ca;
             } else {
+#pragma omp simd
+                for (int i = 0; i < n; ++i)
+                    vNum[i] = c[i] * b[i] + (W[i] - u[i] * b[i]) * tp[i];
                 for (int i = 0; i < n; ++i) {
-                    vA[i] = ca[i] * ca[i];
+                    aBuf[i] = ca[i] * ca[i];
                     vB[i] = sa[i] * ca[i] * tp[i];
                     vD[i] = W[i] * sa[i] / ca[i] + kh * W[i];
                     sumT += W[i] * sa[i] / ca[i];
                     sumTe += kh * W[i];
                 }
+                for (int i = 0; i < n; ++i)
+                    vMin[i] = 1e-9;
             }
-            for (int i = 0; i < n; ++i)
-                vMin[i] = bishop && !cs.bVoid[i] ? 0.2 : 1e-9;
             const double sumD = sumT + sumTe;
             double f = (d0 > tiny && s0 > 0.0) ? s0 / d0 : 1.0, sum = 0.0;
             if (IterateFs(vNum, vA, vB, vMin, n, sumD, tiny, f, sum, r.nIter)) {

@@ -159,6 +159,45 @@ TEST(CompactPath, GivesTheResultsOfTheFullSlicesForEveryKindItTakes) {
     EXPECT_GT(roundingMoved, 0); // the rounding reaches the linear kinds' sums
 }
 
+// Cohesion growing with depth below a level differs from base to base of one stratum: the compact slicer,
+// which looks a stratum's strength up once for its bases, must take it per base as the full slices do.
+TEST(CompactPath, CohesionGrowingWithDepthIsTakenPerBase) {
+    CCalcSection plain = bench::MakeSection("acads-1c");
+    CCalcSection grows = plain;
+    for (int i = 0; i < grows.GetStratumCount(); ++i) {
+        CCalcStratum& st = grows.GetStratumRef(i);
+        st.bUseIncrease = true;
+        st.dIncK = 1.5 + i;
+        st.dIncH = 27.0 - i;
+    }
+    ASSERT_EQ(plain.Prepare(), 1);
+    ASSERT_EQ(grows.Prepare(), 1);
+    const Problem& pr = kProblems[2];
+    for (int kind : {0, 4})
+        for (int slices : {25, 100}) {
+            const std::string what = "kind " + std::to_string(kind) + ", " + std::to_string(slices) + " slices";
+            CCalcParams p;
+            p.nCalcKind = kind;
+            p.nSliceCount = slices;
+            CCircleResult r, without;
+            ASSERT_EQ(CCircleCalc(grows, p).Evaluate(pr.xc, pr.yc, pr.r, r), 0) << what;
+            ASSERT_EQ(CCircleCalc(plain, p).Evaluate(pr.xc, pr.yc, pr.r, without), 0) << what;
+            EXPECT_GT(r.dFsN, without.dFsN + 1e-3) << what; // the deeper bases are stronger
+
+            std::vector<CSliceCore> full;
+            dvkcalc::CSliceScratch scratch;
+            dvkcalc::CSurfaceInfo info;
+            ASSERT_EQ(dvkcalc::BuildSlices(grows, CCalcSlipSurface::Circle(pr.xc, pr.yc, pr.r), p, full, scratch,
+                                           info),
+                      dvkcalc::SLICE_OK)
+                << what;
+            dvkcalc::CMethodResult mr;
+            ASSERT_EQ(dvkcalc::ComputeMethod(p, full.data(), (int)full.size(), info, mr), 0) << what;
+            ExpectSame(r.dFsN, mr.st[0].dFs, what + " Fs");
+            ExpectSame(r.dSN, mr.st[0].dS, what + " S");
+        }
+}
+
 TEST(CompactPath, CasesItDoesNotTakeGoTheFullWay) {
     CCalcSection sec = bench::MakeSection("acads-1a");
     ASSERT_EQ(sec.Prepare(), 1);
