@@ -33,6 +33,7 @@
 #include "WorksPrintCommands.h"
 #include "resource.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QAbstractButton>
@@ -45,6 +46,21 @@
 namespace {
 
 const QString kSample = QStringLiteral(DVK_BINARY_DIR "/examples/sample.dw7");
+
+// A report job that draws its Word pictures for a test.
+struct FigureJob : CPrnReport {
+    using CPrnReport::DrawWordFigure;
+};
+
+// The pixels in which two pictures of one size differ.
+int DifferentPixels(const QImage& a, const QImage& b) {
+    const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
+    int n = 0;
+    for (int row = 0; row < std::min(x.height(), y.height()); ++row)
+        for (int col = 0; col < std::min(x.width(), y.width()); ++col)
+            n += x.pixel(col, row) != y.pixel(col, row);
+    return n;
+}
 
 class NewmarkPrint : public SiteFrameFixture {
 protected:
@@ -706,9 +722,7 @@ TEST_F(NewmarkPrint, WordSliceSummaryOfTheArcAfterTheMovement) {
     }
 
     // the figure of the report's state after the movement draws the moved arc, not the case's own slip
-    struct FigureJob : CPrnReport {
-        using CPrnReport::DrawWordFigure;
-    } job;
+    FigureJob job;
     job.SetTarget(view->GetDocument(), view, 17);
     job.SetCase(theCase);
     const QImage before = job.DrawWordFigure(QStringLiteral("DANMEN_SLICE_0"), {1240, 760});
@@ -845,7 +859,7 @@ TEST_F(NewmarkPrint, RepeatedArcRunReportsTheArcAfterTheMovement) {
     const QString wave = PulseFile(QStringLiteral("strong.csv"), 800.0, 3.0);
     ASSERT_FALSE(wave.isEmpty());
     QStringList pages;
-    QString word;
+    QString word, docx;
     QStringList wordBoxTexts;
     int redAtRest = -1, redTurned = -1;
     auto reds = [&] {
@@ -882,7 +896,7 @@ TEST_F(NewmarkPrint, RepeatedArcRunReportsTheArcAfterTheMovement) {
         redTurned = reds();
         pages = PrintedPages(dlg, out.filePath(QStringLiteral("moved.pdf")));
         // Word: the moved arc's slice summary and its coordinates
-        const QString docx = out.filePath(QStringLiteral("moved.docx"));
+        docx = out.filePath(QStringLiteral("moved.docx"));
         wordBoxTexts = WordMessages(dlg, docx);
         const QString converted = ConvertWithOffice(docx, out.path(), QStringLiteral("pdf"));
         word = converted.isEmpty() ? QStringLiteral("<not converted>")
@@ -952,6 +966,24 @@ TEST_F(NewmarkPrint, RepeatedArcRunReportsTheArcAfterTheMovement) {
     EXPECT_FALSE(cell(toeBeforeText).match(summary).hasMatch()) << summary.toStdString();
     const QRegularExpression lastRow(QStringLiteral("^\\s*%1\\s+\\S").arg(after.GetSize()), QRegularExpression::MultilineOption);
     EXPECT_TRUE(lastRow.match(summary).hasMatch()) << summary.toStdString();
+    // its figure in the .docx is the moved arc's: nearer the figure of the state after the movement than
+    // the case's own slices
+    ToolOutput(QStringLiteral("unzip"), {QStringLiteral("-o"), QStringLiteral("-q"), docx, QStringLiteral("word/media/*"),
+                                         QStringLiteral("-d"), out.path()});
+    QImage figure;
+    for (const QFileInfo& f : QDir(out.filePath(QStringLiteral("word/media"))).entryInfoList(QDir::Files))
+        if (const QImage image(f.filePath()); image.size() == QSize(1240, 760))
+            figure = image;
+    ASSERT_FALSE(figure.isNull()) << "no slice figure in the .docx";
+    FigureJob job;
+    job.SetTarget(view->GetDocument(), view, 17);
+    job.SetCase(theCase);
+    const QImage own = job.DrawWordFigure(QStringLiteral("DANMEN_SLICE_0"), {1240, 760});
+    job.m_pNewmark = &d;
+    const QImage turned = job.DrawWordFigure(QStringLiteral("DANMEN_SLICE_0"), {1240, 760});
+    job.m_pNewmark = nullptr;
+    const int fromTurned = DifferentPixels(figure, turned), fromOwn = DifferentPixels(figure, own);
+    EXPECT_LT(fromTurned * 4, fromOwn) << fromTurned << " " << fromOwn;
     // the explanation and the search's arcs: the search's only arc with its Fs
     EXPECT_TRUE(doc.contains(QStringLiteral("円弧中心まわりの回転運動"))) << word.toStdString();
     EXPECT_TRUE(doc.contains(QStringLiteral("繰り返し円弧計算結果一覧"))) << word.toStdString();
