@@ -188,6 +188,17 @@ protected:
         yc = my + hx * up;
     }
 
+    // The Word slice figure of the report on the view's case: of the case's own slices, and of the
+    // report on the state after the movement of the Newmark data d.
+    std::pair<QImage, QImage> SliceFigures(CNewmarkCommon& d) {
+        FigureJob job;
+        job.SetTarget(view->GetDocument(), view, 17);
+        job.SetCase(theCase);
+        const QImage own = job.DrawWordFigure(QStringLiteral("DANMEN_SLICE_0"), {1240, 760});
+        job.m_pNewmark = &d;
+        return {own, job.DrawWordFigure(QStringLiteral("DANMEN_SLICE_0"), {1240, 760})};
+    }
+
     QTemporaryDir out;
     CDVKwinView* view = nullptr;
     CCase* theCase = nullptr;
@@ -722,13 +733,7 @@ TEST_F(NewmarkPrint, WordSliceSummaryOfTheArcAfterTheMovement) {
     }
 
     // the figure of the report's state after the movement draws the moved arc, not the case's own slip
-    FigureJob job;
-    job.SetTarget(view->GetDocument(), view, 17);
-    job.SetCase(theCase);
-    const QImage before = job.DrawWordFigure(QStringLiteral("DANMEN_SLICE_0"), {1240, 760});
-    job.m_pNewmark = &d;
-    const QImage after = job.DrawWordFigure(QStringLiteral("DANMEN_SLICE_0"), {1240, 760});
-    job.m_pNewmark = nullptr;
+    const auto [before, after] = SliceFigures(d);
     EXPECT_NE(after, before);
 
     // an arc after the movement that gives no slices: the title and the line, after a page break
@@ -975,13 +980,7 @@ TEST_F(NewmarkPrint, RepeatedArcRunReportsTheArcAfterTheMovement) {
         if (const QImage image(f.filePath()); image.size() == QSize(1240, 760))
             figure = image;
     ASSERT_FALSE(figure.isNull()) << "no slice figure in the .docx";
-    FigureJob job;
-    job.SetTarget(view->GetDocument(), view, 17);
-    job.SetCase(theCase);
-    const QImage own = job.DrawWordFigure(QStringLiteral("DANMEN_SLICE_0"), {1240, 760});
-    job.m_pNewmark = &d;
-    const QImage turned = job.DrawWordFigure(QStringLiteral("DANMEN_SLICE_0"), {1240, 760});
-    job.m_pNewmark = nullptr;
+    const auto [own, turned] = SliceFigures(d);
     const int fromTurned = DifferentPixels(figure, turned), fromOwn = DifferentPixels(figure, own);
     EXPECT_LT(fromTurned * 4, fromOwn) << fromTurned << " " << fromOwn;
     // the explanation and the search's arcs: the search's only arc with its Fs
