@@ -498,10 +498,11 @@ void CPrnReport::DrawSliceSection(QPainter* dc, ViewInf& T, const QString& name,
     CCase work(*m_pCase);
     const bool ponding = kind == 7 || kind == 11;
     const bool word = !T.m_bPaper;
-    // kind 17, the figure of the moved arc's slice summary ("…_Newmark"): the arc after the movement of
-    // a Newmark run on a circle (the rotation of its last step at rest), over the section with the
-    // turned mass
-    CTaisakukou* works = kind == 17 && name.endsWith(QStringLiteral("_Newmark")) ? Works() : nullptr;
+    // kind 17, the figure of the moved arc's slice summary ("…_Newmark", or the Word picture of a report
+    // on the state after the movement): the arc after the movement of a Newmark run on a circle (the
+    // rotation of its last step at rest), over the section with the turned mass
+    const bool movedFigure = name.endsWith(QStringLiteral("_Newmark")) || (word && m_pNewmark);
+    CTaisakukou* works = kind == 17 && movedFigure ? Works() : nullptr;
     CNewmarkCommon* newmark = works ? works->GetNewmarkData() : nullptr;
     const double rotation = newmark && newmark->HasResult() ? newmark->m_result.m_steps.AfterMoveRotation() : 0.0;
     CCalcDriver movedDriver;

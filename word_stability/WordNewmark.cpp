@@ -5,22 +5,28 @@
 
 #include "Case.h"
 #include "ArcCase.h"
+#include "CalcDriver.h"
 #include "ArcSet.h"
 #include "ConditionList.h"
 #include "DVKwinView.h"
 #include "PrnNewmark.h"
 #include "PrnReport.h"
+#include "PrnStable.h"
+#include "PrnStableSlice.h"
 #include "RepMesh.h"
 #include "RepeateKey.h"
 #include "Shapes.h"
+#include "SliceList.h"
 #include "Taisakukou.h"
 #include "UnitFilter.h"
 #include "WordOutputServer.h"
+#include "WordStableCalc.h"
 #include "AppGlobals.h"
 #include "WorksNumbers.h"
 #include "formulas/FormulaWordNames.h"
 
 #include <initializer_list>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -71,10 +77,11 @@ public:
             m_job.m_pNewmark = &m_d;
         section(input && item[5] != 0, &CWordNewmark::InpZahyo);
         section(input && item[6] != 0, &CWordNewmark::InpKajyu);
-        // the slice summary of the moved arc has no Word section either
-        if (slices && item[7] && m_job.m_pNewmark)
-            m_job.m_aWordMissing << QStringLiteral("スライス集計表");
-        section(slices && item[7] != 0 && !m_job.m_pNewmark, &CWordNewmark::SliceSum);
+        // the slice summary opens a landscape section of its own rather than a new page
+        if (slices && item[7] != 0) {
+            SliceSum(!written);
+            written = true;
+        }
         section(slices && item[8] != 0, &CWordNewmark::SliceDetail);
         section(slices && item[9] != 0, &CWordNewmark::SliceZahyo);
         m_writer.RestoreCase();
@@ -97,13 +104,62 @@ private:
     void InpKajyu() { m_job.WordInpKajyu(); }
     void SliceDetail() { m_job.WordSliceDetail(); }
     void SliceZahyo() { m_job.WordSliceZahyo(); }
-    // The slice summary shows the ordinary state.
-    void SliceSum() {
+    // The slice summary in the ordinary state: of the arc after the movement when the report shows
+    // that state, else of the case's own slip; after an earlier section on landscape pages.
+    void SliceSum(bool first) {
         CCase* c = m_writer.m_pCase;
         const long quake = c->GetQuake();
+        const int writerQuake = m_writer.m_stable.GetQuake();
         c->SetQuake(0);
-        m_job.WordSliceSum(0);
+        m_writer.m_stable.SetQuake(0);
+        if (m_job.m_pNewmark) {
+            WordNewmarkSliceSum(first);
+        } else {
+            if (!first)
+                m_job.WordBlock(CWordOutputServer::kLandscape);
+            m_job.WordSliceSum(0);
+        }
         c->SetQuake(quake);
+        m_writer.m_stable.SetQuake(writerQuake);
+    }
+    // The slices of the arc after the movement, from the driver the print builds for them (the mass
+    // turned by the rotation of the last step at rest, or the R/a body's own slices): each section's
+    // head, strength table and slice table of both states, then the moved arc's slice figure. An arc
+    // without slices gets the title and a line saying so.
+    void WordNewmarkSliceSum(bool first) {
+        CCase* c = m_job.GetCase();
+        if (c && m_job.GetCalcKind() >= 0)
+            c->m_nCalcKind = m_job.GetCalcKind();
+        const std::unique_ptr<CCalcDriver> drv = MakeWordStable(m_job)->MakeNewmarkDriver();
+        CSliceList* list = drv ? drv->GetSliceList() : nullptr;
+        const QString title = QStringLiteral("スライス集計表");
+        if (!list || list->GetSize() == 0) {
+            if (!first)
+                m_job.WordPageBreak();
+            m_job.WordCaseTitle(title, false);
+            Block("ZP_NewmarkResult1_13", 1);
+            return;
+        }
+        if (!first)
+            m_job.WordBlock(CWordOutputServer::kLandscape);
+        m_job.WordCaseTitle(title, false);
+        bool written = false;
+        for (int k = 0; k < list->GetKukanSize(); ++k) {
+            CSliceSection s;
+            if (!GetSliceSection(*list, k, s))
+                continue;
+            if (written)
+                m_job.WordPageBreak();
+            written = true;
+            m_job.WordSliceTop(k, list);
+            m_job.WordLineGap(1);
+            m_job.WordSliceTopTable(k, list);
+            m_job.WordLineGap(1);
+            m_job.WordSliceInfoNQ(k, list);
+        }
+        m_job.WordPageBreak();
+        m_job.WordSlicePicture(QStringLiteral("DANMEN_SLICE_0"), QStringLiteral("ＺＰ＿ＳＬＩＣＥ＿ＤＡＮＭＥＮ＿０"));
+        m_job.WordSlicePicExp(true);
     }
 
     // The explanation of the method: two blocks for the arc of a search; seven for the R/a body, the

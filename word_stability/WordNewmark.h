@@ -8,7 +8,6 @@ class CPrnReport;
 // Registers the writer of print kind 17. Call once at start-up.
 void RegisterWordNewmarkReport();
 
-// The whole report on the job's Word connection (template opened, sections, "Ｅｎｄ"). The moved arc's
-// slice summary has no Word section: when chosen it is named in the job's missing chapters, so the
-// output reports it and is not a success.
+// The whole report on the job's Word connection (template opened, sections, "Ｅｎｄ"). In the state
+// after the movement the slice sections show the arc after the movement.
 void WordNewmark(CPrnReport& job);

@@ -33,6 +33,7 @@
 #include "WorksPrintCommands.h"
 #include "resource.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QAbstractButton>
@@ -45,6 +46,21 @@
 namespace {
 
 const QString kSample = QStringLiteral(DVK_BINARY_DIR "/examples/sample.dw7");
+
+// A report job that draws its Word pictures for a test.
+struct FigureJob : CPrnReport {
+    using CPrnReport::DrawWordFigure;
+};
+
+// The pixels in which two pictures of one size differ.
+int DifferentPixels(const QImage& a, const QImage& b) {
+    const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
+    int n = 0;
+    for (int row = 0; row < std::min(x.height(), y.height()); ++row)
+        for (int col = 0; col < std::min(x.width(), y.width()); ++col)
+            n += x.pixel(col, row) != y.pixel(col, row);
+    return n;
+}
 
 class NewmarkPrint : public SiteFrameFixture {
 protected:
@@ -153,6 +169,34 @@ protected:
         dlg.Button(CPlanMethodDlg::IDC_WORD)->click();
         GetPrintPathHooks() = {};
         return boxes.Texts();
+    }
+
+    // A circle through the ends of the sample's slip surface, dipping below the ground; the case's
+    // calculation model in model.
+    void CircleThroughSlipEnds(CCaseCalcModel& model, double& xc, double& yc, double& R) {
+        CConditionList* list = view->Site().pConditionList;
+        ASSERT_EQ(CCaseSection::Build(*theCase, list, model), 0);
+        ASSERT_TRUE(model.section.Prepare());
+        CSliceList specified;
+        ASSERT_EQ(specified.SetSliceArray(model.section, model.slip, model.params), 0);
+        const dvkcalc::CSurfaceInfo& ends = specified.Info();
+        const double mx = 0.5 * (ends.xLeft + ends.xRight), my = 0.5 * (ends.yLeft + ends.yRight);
+        const double hx = 0.5 * (ends.xRight - ends.xLeft), hy = 0.5 * (ends.yRight - ends.yLeft);
+        const double half = std::hypot(hx, hy), up = std::sqrt(1.4 * 1.4 - 1.0);
+        R = 1.4 * half;
+        xc = mx - hy * up;
+        yc = my + hx * up;
+    }
+
+    // The Word slice figure of the report on the view's case: of the case's own slices, and of the
+    // report on the state after the movement of the Newmark data d.
+    std::pair<QImage, QImage> SliceFigures(CNewmarkCommon& d) {
+        FigureJob job;
+        job.SetTarget(view->GetDocument(), view, 17);
+        job.SetCase(theCase);
+        const QImage own = job.DrawWordFigure(QStringLiteral("DANMEN_SLICE_0"), {1240, 760});
+        job.m_pNewmark = &d;
+        return {own, job.DrawWordFigure(QStringLiteral("DANMEN_SLICE_0"), {1240, 760})};
     }
 
     QTemporaryDir out;
@@ -614,6 +658,100 @@ TEST_F(NewmarkPrint, WordExplanationByTheKindOfSlip) {
     theCase->m_bRepeatCase = 0;
 }
 
+// The slice summary of the arc after the movement: the tables list the moved arc's slices (as many
+// as the driver of the arc after the movement makes, not the unmoved arc's count), the figure draws
+// them, and nothing is named as not written. Alone, the section opens the report without a page break
+// or landscape section; after another it opens a landscape section. An arc without slices gets the
+// title and a line saying so.
+TEST_F(NewmarkPrint, WordSliceSummaryOfTheArcAfterTheMovement) {
+    CCaseCalcModel model;
+    double xc = 0, yc = 0, R = 0;
+    ASSERT_NO_FATAL_FAILURE(CircleThroughSlipEnds(model, xc, yc, R));
+    CSliceList unmoved;
+    model.slip = CCalcSlipSurface::Circle(xc, yc, R);
+    ASSERT_EQ(unmoved.SetSliceArray(model.section, model.slip, model.params), 0);
+
+    CNewmarkCommon& d = *works->GetNewmarkData();
+    d.m_pCase = theCase;
+    d.m_pConditionList = view->Site().pConditionList;
+    d.m_nSliceTreat = 1;
+    d.m_nFloatRemove = 0;
+    d.ClearCurrentResult();
+    d.m_result.m_bCircle = true;
+    d.m_result.m_dRadius = R;
+    d.m_result.m_nDir = unmoved.Info().nDir;
+    d.m_result.m_circle[0] = xc, d.m_result.m_circle[1] = yc, d.m_result.m_circle[2] = R;
+    // turning, then at rest at 0.08 rad; the last step moves again and is not the arc's rest
+    for (const auto& [rot, vel] : std::vector<std::pair<double, double>>{{0.0, 0.0}, {0.04, 0.5}, {0.08, 0.0}, {0.09, 0.1}}) {
+        DatNewmark s;
+        s.m_dRot = rot;
+        s.m_dVel = vel;
+        d.m_result.m_steps.m_a.push_back(s);
+    }
+    d.m_nResultState = 1;
+    ASSERT_EQ(d.m_result.m_steps.AfterMoveRotation(), 0.08);
+    CCalcDriver moved;
+    CNewmarkTempData temp;
+    ASSERT_TRUE(d.MakeCalcDriverAfterMoveEnko(moved, 0.08, temp));
+    const int slices = moved.GetSliceList()->GetSize();
+    ASSERT_NE(slices, unmoved.GetSize());
+
+    const QString landscape = CWordOutputServer::kLandscape, pageBreak = CWordOutputServer::kPageBreak;
+    const QString title = QStringLiteral("ＺＰ＿ＣａｓｅＭｅｍｏＴ＿１"), picture = QStringLiteral("ＺＰ＿ＳＬＩＣＥ＿ＤＡＮＭＥＮ＿０");
+    for (bool alone : {true, false}) {
+        SCOPED_TRACE(alone);
+        d.m_print.m_nItem = {0, alone ? 0 : 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1};
+        RecordingServer server;
+        EXPECT_TRUE(RecordWord(server).isEmpty());
+        const QStringList blocks = server.BlockNames();
+        const int at = static_cast<int>(blocks.indexOf(title));
+        ASSERT_GE(at, 0) << blocks.join(QLatin1Char(' ')).toStdString();
+        if (alone)
+            EXPECT_EQ(at, 0) << blocks.join(QLatin1Char(' ')).toStdString();
+        else
+            EXPECT_EQ(blocks.mid(at - 2, 2), (QStringList{QStringLiteral("ＺＰ＿ＮｅｗｍａｒｋＲｅｓｕｌｔ＿０"), landscape}))
+                << blocks.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(server.Texts(title, u"Ｔｉｔｌｅ"), QStringList{QStringLiteral("スライス集計表")});
+        // the slice numbers of the tables run up to the moved arc's count
+        int last = 0;
+        for (const Recording::Block& b : server.blocks)
+            if (b.name.startsWith(QStringLiteral("ＺＰ＿ＳｌｉｃｅＩｎｆｏ")) && b.name.contains(QStringLiteral("ＤＡＴＡ")) &&
+                !b.name.endsWith(QStringLiteral("Ｓｕｍ")))
+                last = std::max(last, b.Field(u"Ｎｏ").trimmed().toInt());
+        EXPECT_EQ(last, slices);
+        EXPECT_GE(server.Find(QStringLiteral("ＺＰ＿ＳｌｉｃｅＴｏｐ＿ＤＡＴＡ"), at), 0);
+        // the figure on a page of its own, back on portrait pages after it
+        const int figure = static_cast<int>(blocks.indexOf(picture));
+        ASSERT_GE(figure, 2);
+        EXPECT_EQ(blocks.mid(figure - 2, 2), (QStringList{pageBreak, QStringLiteral("ＺＰ＿ＳＬＩＣＥ＿ＤＡＮＭＥＮ＿ＴＩＴＬＥ")}));
+        EXPECT_EQ(blocks.value(blocks.indexOf(picture) + 1), CWordOutputServer::kPortrait);
+        int pictures = 0;
+        for (const Recording::Call& call : server.calls)
+            pictures += call.op == QStringLiteral("picture") && call.name == QStringLiteral("DANMEN_SLICE_0");
+        EXPECT_EQ(pictures, 1);
+        EXPECT_TRUE(NotInTemplate(server).isEmpty()) << NotInTemplate(server).join(QLatin1Char(' ')).toStdString();
+    }
+
+    // the figure of the report's state after the movement draws the moved arc, not the case's own slip
+    const auto [before, after] = SliceFigures(d);
+    EXPECT_NE(after, before);
+
+    // an arc after the movement that gives no slices: the title and the line, after a page break
+    d.m_print.m_nItem = {0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1};
+    d.m_result.m_circle[2] = 0.01;   // a circle that cuts no ground
+    RecordingServer empty;
+    EXPECT_TRUE(RecordWord(empty).isEmpty());
+    const QStringList blocks = empty.BlockNames();
+    const int at = static_cast<int>(blocks.indexOf(title));
+    ASSERT_GE(at, 1) << blocks.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(blocks.value(at - 1), pageBreak);
+    EXPECT_EQ(blocks.mid(at + 1), (QStringList{QStringLiteral("ＺＰ＿ＮｅｗｍａｒｋＲｅｓｕｌｔ１＿１３"), CWordOutputServer::kEnd}));
+    EXPECT_EQ(empty.Texts(title, u"Ｔｉｔｌｅ"), QStringList{QStringLiteral("スライス集計表")});
+    EXPECT_TRUE(NotInTemplate(empty).isEmpty()) << NotInTemplate(empty).join(QLatin1Char(' ')).toStdString();
+    d.ClearCurrentResult();
+    d.m_nSliceTreat = 0;
+}
+
 // A run on the sample site from the dialog: the print (PDF) and the Word report (.docx through the
 // word processor) of the chosen sections.
 TEST_F(NewmarkPrint, DialogRunPrintsAndWritesTheChosenSections) {
@@ -701,18 +839,9 @@ TEST_F(NewmarkPrint, DialogRunPrintsAndWritesTheChosenSections) {
 // mass of the chosen step; the print and the Word report of the state after the movement show the
 // slices of the moved arc ("変化後円弧"), whose toe lies further out than the searched arc's.
 TEST_F(NewmarkPrint, RepeatedArcRunReportsTheArcAfterTheMovement) {
-    // a circle through the ends of the sample's slip surface, dipping below the ground
     CCaseCalcModel model;
-    CConditionList* list = view->Site().pConditionList;
-    ASSERT_EQ(CCaseSection::Build(*theCase, list, model), 0);
-    ASSERT_TRUE(model.section.Prepare());
-    CSliceList specified;
-    ASSERT_EQ(specified.SetSliceArray(model.section, model.slip, model.params), 0);
-    const dvkcalc::CSurfaceInfo& ends = specified.Info();
-    const double mx = 0.5 * (ends.xLeft + ends.xRight), my = 0.5 * (ends.yLeft + ends.yRight);
-    const double hx = 0.5 * (ends.xRight - ends.xLeft), hy = 0.5 * (ends.yRight - ends.yLeft);
-    const double half = std::hypot(hx, hy), R = 1.4 * half, up = std::sqrt(R * R - half * half) / half;
-    const double xc = mx - hy * up, yc = my + hx * up;
+    double xc = 0, yc = 0, R = 0;
+    ASSERT_NO_FATAL_FAILURE(CircleThroughSlipEnds(model, xc, yc, R));
     GridOutcome g;
     g.nx = g.ny = 1;
     CentreResult c;
@@ -735,7 +864,7 @@ TEST_F(NewmarkPrint, RepeatedArcRunReportsTheArcAfterTheMovement) {
     const QString wave = PulseFile(QStringLiteral("strong.csv"), 800.0, 3.0);
     ASSERT_FALSE(wave.isEmpty());
     QStringList pages;
-    QString word;
+    QString word, docx;
     QStringList wordBoxTexts;
     int redAtRest = -1, redTurned = -1;
     auto reds = [&] {
@@ -771,8 +900,8 @@ TEST_F(NewmarkPrint, RepeatedArcRunReportsTheArcAfterTheMovement) {
         EXPECT_EQ(d.m_dRotation, d.GetFinalResult()->GetRot());
         redTurned = reds();
         pages = PrintedPages(dlg, out.filePath(QStringLiteral("moved.pdf")));
-        // Word: the moved arc's slice summary has no Word form and is named; its coordinates are written
-        const QString docx = out.filePath(QStringLiteral("moved.docx"));
+        // Word: the moved arc's slice summary and its coordinates
+        docx = out.filePath(QStringLiteral("moved.docx"));
         wordBoxTexts = WordMessages(dlg, docx);
         const QString converted = ConvertWithOffice(docx, out.path(), QStringLiteral("pdf"));
         word = converted.isEmpty() ? QStringLiteral("<not converted>")
@@ -817,8 +946,7 @@ TEST_F(NewmarkPrint, RepeatedArcRunReportsTheArcAfterTheMovement) {
     CPrnDVK::FormatRoundBlank(toeBefore, 8, 33, CPrnDVK::kNoData, toeBeforeText, 1);
     ASSERT_NE(toeText, toeBeforeText);
     EXPECT_TRUE(pages.join(QString()).contains(toeText.trimmed())) << pages.join(QString()).toStdString();
-    EXPECT_EQ(wordBoxTexts, QStringList{kWordOutputFailed + QLatin1Char('\n') + kWordOutputMissing +
-                                         QStringLiteral("スライス集計表")});
+    EXPECT_EQ(wordBoxTexts, QStringList{kWordOutputDone});
     // the Word report of the repeated-arc case: its summary with the treatment, the time history and the
     // moved arc's coordinates
     const QString doc = NoSpace(word);
@@ -830,6 +958,31 @@ TEST_F(NewmarkPrint, RepeatedArcRunReportsTheArcAfterTheMovement) {
     EXPECT_TRUE(doc.contains(QStringLiteral("解析条件")) && doc.contains(QStringLiteral("計算に用いた円弧No.1")))
         << word.toStdString();
     EXPECT_TRUE(word.contains(toeText.trimmed())) << word.toStdString();
+    // the slice summary, before the coordinates, of the moved arc: its toe, and a row for its last slice
+    const qsizetype sum = word.indexOf(QStringLiteral("スライス集計表")), zahyo = word.indexOf(QStringLiteral("スライス座標一覧"));
+    ASSERT_GE(sum, 0) << word.toStdString();
+    ASSERT_GT(zahyo, sum);
+    const QString summary = word.mid(sum, zahyo - sum);
+    const auto cell = [](const QString& text) {
+        return QRegularExpression(QStringLiteral("(^|\\s)") + QRegularExpression::escape(text.trimmed()) + QStringLiteral("(\\s|$)"),
+                                  QRegularExpression::MultilineOption);
+    };
+    EXPECT_TRUE(cell(toeText).match(summary).hasMatch()) << summary.toStdString();
+    EXPECT_FALSE(cell(toeBeforeText).match(summary).hasMatch()) << summary.toStdString();
+    const QRegularExpression lastRow(QStringLiteral("^\\s*%1\\s+\\S").arg(after.GetSize()), QRegularExpression::MultilineOption);
+    EXPECT_TRUE(lastRow.match(summary).hasMatch()) << summary.toStdString();
+    // its figure in the .docx is the moved arc's: nearer the figure of the state after the movement than
+    // the case's own slices
+    ToolOutput(QStringLiteral("unzip"), {QStringLiteral("-o"), QStringLiteral("-q"), docx, QStringLiteral("word/media/*"),
+                                         QStringLiteral("-d"), out.path()});
+    QImage figure;
+    for (const QFileInfo& f : QDir(out.filePath(QStringLiteral("word/media"))).entryInfoList(QDir::Files))
+        if (const QImage image(f.filePath()); image.size() == QSize(1240, 760))
+            figure = image;
+    ASSERT_FALSE(figure.isNull()) << "no slice figure in the .docx";
+    const auto [own, turned] = SliceFigures(d);
+    const int fromTurned = DifferentPixels(figure, turned), fromOwn = DifferentPixels(figure, own);
+    EXPECT_LT(fromTurned * 4, fromOwn) << fromTurned << " " << fromOwn;
     // the explanation and the search's arcs: the search's only arc with its Fs
     EXPECT_TRUE(doc.contains(QStringLiteral("円弧中心まわりの回転運動"))) << word.toStdString();
     EXPECT_TRUE(doc.contains(QStringLiteral("繰り返し円弧計算結果一覧"))) << word.toStdString();
