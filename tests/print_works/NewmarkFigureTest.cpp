@@ -31,29 +31,11 @@
 
 namespace {
 
-const QString kSample = QStringLiteral(DVK_BINARY_DIR "/examples/sample.dw7");
 // the sample's published critical circle
 constexpr double kXc = 34.345, kYc = 43.177, kR = 18.708;
 
-class NewmarkFigure : public SiteFrameFixture {
+class NewmarkFigure : public NewmarkSiteFixture {
 protected:
-    void SetUp() override {
-        SiteFrameFixture::SetUp();
-        InstallPrintCommands();
-        InstallWorksPrinters();
-        InstallCalcCommands();
-        CCase::SetPrintPageNum(0);
-        ASSERT_TRUE(OpenSitePath(kSample));
-        view = frame->GetActiveCaseView();
-        ASSERT_TRUE(view);
-        theCase = view->GetCase();
-        works = view->GetTaisakukou();
-        ASSERT_TRUE(works);
-    }
-    void TearDown() override {
-        GetPrintPathHooks() = {};
-        SiteFrameFixture::TearDown();
-    }
     // The dialog prints only the given sections (1 summary, 2 conditions, 4 time history, 7 slice
     // summary ...) of the state after the movement.
     static void PrintOnly(CNewmarkDialog& dlg, std::initializer_list<int> items) {
@@ -68,10 +50,6 @@ protected:
         return ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     }
 
-    QTemporaryDir out;
-    CDVKwinView* view = nullptr;
-    CCase* theCase = nullptr;
-    CTaisakukou* works = nullptr;
 };
 
 // The pixels of the slices' dark-green outlines, as cells of a 64 × 32 grid over their bounding box: the

@@ -32,6 +32,7 @@
 #include "WordOutput.h"
 #include "WorksPrintCommands.h"
 #include "resource.h"
+#include "NewmarkTestUtil.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -45,7 +46,6 @@
 
 namespace {
 
-const QString kSample = QStringLiteral(DVK_BINARY_DIR "/examples/sample.dw7");
 
 // A report job that draws its Word pictures for a test.
 struct FigureJob : CPrnReport {
@@ -62,25 +62,13 @@ int DifferentPixels(const QImage& a, const QImage& b) {
     return n;
 }
 
-class NewmarkPrint : public SiteFrameFixture {
+class NewmarkPrint : public NewmarkSiteFixture {
 protected:
     void SetUp() override {
-        SiteFrameFixture::SetUp();
-        InstallPrintCommands();
-        InstallWorksPrinters();
-        InstallCalcCommands();
+        NewmarkSiteFixture::SetUp();
+        if (HasFailure())
+            return;
         RegisterWordNewmarkReport();
-        CCase::SetPrintPageNum(0);
-        ASSERT_TRUE(OpenSitePath(kSample));
-        view = frame->GetActiveCaseView();
-        ASSERT_TRUE(view);
-        theCase = view->GetCase();
-        works = view->GetTaisakukou();
-        ASSERT_TRUE(works);
-    }
-    void TearDown() override {
-        GetPrintPathHooks() = {};
-        SiteFrameFixture::TearDown();
     }
     // The pages of the report printed to PDF (pdftotext, one entry a page).
     QStringList PrintedPages() {
@@ -199,10 +187,6 @@ protected:
         return {own, job.DrawWordFigure(QStringLiteral("DANMEN_SLICE_0"), {1240, 760})};
     }
 
-    QTemporaryDir out;
-    CDVKwinView* view = nullptr;
-    CCase* theCase = nullptr;
-    CTaisakukou* works = nullptr;
 };
 
 TEST_F(NewmarkPrint, TimeHistoryBreaksItsPagesByTheKindOfSlip) {
@@ -842,22 +826,8 @@ TEST_F(NewmarkPrint, RepeatedArcRunReportsTheArcAfterTheMovement) {
     CCaseCalcModel model;
     double xc = 0, yc = 0, R = 0;
     ASSERT_NO_FATAL_FAILURE(CircleThroughSlipEnds(model, xc, yc, R));
-    GridOutcome g;
-    g.nx = g.ny = 1;
-    CentreResult c;
-    c.x = xc, c.y = yc;
-    SearchArcResult a;
-    a.circle = {xc, yc, R};
-    a.v.fs = 1.2;
-    c.arcs.push_back(a);
-    g.centres.push_back(c);
-    auto mesh = CRepMesh::FromGrid(g, 0, false);
-    std::vector<CRepMeshPoint*> points;
-    mesh->CollectPoints(points);
-    ASSERT_EQ(points.size(), 1u);
-    points[0]->m_dFs = 1.2;
     CArcCase* arcCase = view->GetArcCase();
-    arcCase->SetResultMesh(std::move(mesh));
+    SetOneArcSearch(*arcCase, xc, yc, R);
     ASSERT_TRUE(ActivateCentreRange(*arcCase));
     theCase->m_bRepeatCase = 1;
 

@@ -3,17 +3,25 @@
 // an image.
 #pragma once
 
+#include "../app/SiteFrameFixture.h"
 #include "PdfPrintHooks.h"
 
 #include "ArcCase.h"
+#include "CalcCommands.h"
+#include "PrintCommands.h"
+#include "Case.h"
+#include "DVKwinView.h"
 #include "MainFrm.h"
 #include "MessageBox.h"
 #include "NewmarkDialog.h"
 #include "RepMesh.h"
 #include "RepeatSearch.h"
+#include "Taisakukou.h"
+#include "WorksPrintCommands.h"
 #include "resource.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QTableWidget>
@@ -89,3 +97,31 @@ inline QImage PdfPageImage(const QString& pdf, int page, int dpi, const QString&
                                             QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, stem});
     return QImage(stem + QStringLiteral(".png"));
 }
+
+// The sample site open in the frame with the print, works-print and calculation commands installed:
+// its view, case and works, and a folder for the test's files.
+class NewmarkSiteFixture : public SiteFrameFixture {
+protected:
+    void SetUp() override {
+        SiteFrameFixture::SetUp();
+        InstallPrintCommands();
+        InstallWorksPrinters();
+        InstallCalcCommands();
+        CCase::SetPrintPageNum(0);
+        ASSERT_TRUE(OpenSitePath(QStringLiteral(DVK_BINARY_DIR "/examples/sample.dw7")));
+        view = frame->GetActiveCaseView();
+        ASSERT_TRUE(view);
+        theCase = view->GetCase();
+        works = view->GetTaisakukou();
+        ASSERT_TRUE(works);
+    }
+    void TearDown() override {
+        GetPrintPathHooks() = {};
+        SiteFrameFixture::TearDown();
+    }
+
+    QTemporaryDir out;
+    CDVKwinView* view = nullptr;
+    CCase* theCase = nullptr;
+    CTaisakukou* works = nullptr;
+};
