@@ -4,7 +4,8 @@ DVK_PACKAGES=(cmake ninja-build ccache g++ pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev libboost-dev
     fonts-noto-cjk fonts-dejavu poppler-utils locales libdxflib-dev python3-ezdxf qt6-translations-l10n
     libzip-dev libpugixml-dev libreoffice-writer-nogui libreoffice-calc-nogui python3-openpyxl
-    libeigen3-dev libcgal-dev libmetis-dev libdeflate-dev)
+    libeigen3-dev libcgal-dev libmetis-dev libdeflate-dev
+    universal-ctags wamerican)
 DVK_BUILD="${DVK_BUILD:-$PWD/build}"
 
 dvk_setup() {
