@@ -4,7 +4,7 @@
 
 #include "CalcResList.h"
 
-#include "AppGlobals.h"
+#include "Site.h"
 #include "ArcCase.h"
 #include "Case.h"
 #include "CommonTerrain.h"
@@ -102,6 +102,7 @@ int CDVKwinApp::ImportCommonXml(const QString& path) {
 }
 
 QString CDVKwinApp::CalcFsToXml(const QString& path) {
+    CSite& site = AppSite();
     CCase* c = m_pMainFrame ? m_pMainFrame->GetActiveCase() : nullptr;
     // On the input screen the first calculation case is computed.
     if ((!c || c->GetInputScreen()) && m_pMainFrame) {
@@ -110,16 +111,16 @@ QString CDVKwinApp::CalcFsToXml(const QString& path) {
             c = cases.front();
     }
     double fs = DVK_NODATA;
-    if (c && g_pConditionList) {
+    if (c && site.pConditionList) {
         // a case without a calculation kind is computed by the modified Fellenius method (road)
         if (c->m_nCalcKind == CALC_NONE)
             c->SetSikiSelect(CALC_MOD_FELLENIUS_ROAD);
-        fs = CommonXml::ComputeCaseFs(*c, *g_pConditionList);
+        fs = CommonXml::ComputeCaseFs(*c, *site.pConditionList);
     }
     BOOL written = FALSE;
     const CConditionList empty(TRUE);
     const QString text =
-        CommonXml::WriteFsResult(path, g_pConditionList ? *g_pConditionList : empty, fs, &written);
+        CommonXml::WriteFsResult(path, site.pConditionList ? *site.pConditionList : empty, fs, &written);
     if (!written)
         m_strBatchError = QStringLiteral("cannot write %1").arg(path);
     return text;
@@ -141,19 +142,20 @@ int CDVKwinApp::RunFsBatch(const QString& path) {
 }
 
 int CDVKwinApp::RunTsaBatch(const QString& path, BOOL bHide) {
+    CSite& site = AppSite();
     m_strBatchError.clear();
     CTansuiBatchParams params;
     if (!params.ReadCsv(path)) {
         m_strBatchError = params.GetError();
         return 0;
     }
-    if (!g_pConditionList || !g_pRepeatList) {
+    if (!site.pConditionList || !site.pRepeatList) {
         m_strBatchError = QStringLiteral("no site to run the batch in");
         return 0;
     }
-    PrepareTansuiSite(params, *g_pConditionList);
+    PrepareTansuiSite(params, *site.pConditionList);
     // The batch case is a complete case document, so that a visible run can be saved.
-    std::unique_ptr<CDVKwinDoc> doc = CDVKwinDoc::Create(g_pConditionList, g_pRepeatList);
+    std::unique_ptr<CDVKwinDoc> doc = CDVKwinDoc::Create(site.pConditionList, site.pRepeatList);
     CCase* c = doc->GetCase();
     doc->SetCaseName(QStringLiteral("仮想湛水地すべり"));
     doc->SetCaseTitle(doc->GetCaseName());
@@ -163,7 +165,7 @@ int CDVKwinApp::RunTsaBatch(const QString& path, BOOL bHide) {
         CTansuiBatchRow& row = params.aRows[j];
         if ((!bHide && j != params.nCurrent) || !row.bValid || row.HasBothResults())
             continue;
-        computed += ComputeTansuiRow(params, row, *g_pConditionList, *c);
+        computed += ComputeTansuiRow(params, row, *site.pConditionList, *c);
     }
     if (!params.WriteResults(CTansuiBatchParams::MakeResultPath(path))) {
         m_strBatchError = QStringLiteral("cannot write %1").arg(CTansuiBatchParams::MakeResultPath(path));
@@ -172,8 +174,8 @@ int CDVKwinApp::RunTsaBatch(const QString& path, BOOL bHide) {
     // A visible run keeps the case of the current row open, its result registered.
     if (!bHide && m_pMainFrame) {
         if (computed) {
-            AddCalcResTemp(c, g_pConditionList);
-            MergeCalcResTemp(g_pConditionList, TRUE);
+            AddCalcResTemp(site, c, site.pConditionList);
+            MergeCalcResTemp(site, site.pConditionList, TRUE);
         }
         m_pMainFrame->OnCmdMsg(ID_OPEN_INPUT_SCREEN, nullptr);
         m_pMainFrame->AddCaseDocument(std::move(doc));
@@ -190,6 +192,7 @@ void CDVKwinApp::OnReadCommonTerrain() {
 }
 
 int CDVKwinApp::ImportCommonTerrain() {
+    CSite& site = AppSite();
     // the import replaces the open site: unsaved changes are offered for saving first, as by Open
     if (m_pSiteCommands && m_pSiteCommands->SaveModifiedPrompt() == IDCANCEL)
         return 0;
@@ -200,14 +203,14 @@ int CDVKwinApp::ImportCommonTerrain() {
         return 0;
     // A new, untitled site with its input case; the file's shapes go into it.
     ResetSite();
-    CommonTerrain::ImportStructure(in, *g_pConditionList);
+    CommonTerrain::ImportStructure(in, *site.pConditionList);
     if (m_pMainFrame) {
         m_pMainFrame->OnCmdMsg(ID_OPEN_INPUT_SCREEN, nullptr);
         std::vector<CDVKwinDoc*> docs;
         m_pMainFrame->GetDocList(&docs, 1);
         for (CDVKwinDoc* doc : docs)
             if (doc->IsInputScreen() && doc->GetCase())
-                g_pConditionList->SetVisibleFlag(doc->GetCase());
+                site.pConditionList->SetVisibleFlag(doc->GetCase());
         m_pMainFrame->RefreshWorkspaceTrees();
         m_pMainFrame->RedrawAllViews();
     }
@@ -219,15 +222,16 @@ int CDVKwinApp::ImportCommonTerrain() {
 }
 
 int CDVKwinApp::ExportCommonTerrain(const QString& path) {
+    CSite& site = AppSite();
     CDVKwinDoc* doc = m_pMainFrame ? m_pMainFrame->GetActiveCaseDoc() : nullptr;
-    if (!doc || doc->IsInputScreen() || !doc->GetCase() || !g_pConditionList) {
+    if (!doc || doc->IsInputScreen() || !doc->GetCase() || !site.pConditionList) {
         AfxMessageBox(
             QStringLiteral("[入力画面]タブでは、保存できません。\nケースを選択してから実行してください。"));
         return 0;
     }
     CZCmnStructure out;
     out.SetApp(GetProductName(), GetVersionText(2), GetOptionNames());
-    CommonTerrain::ExportCase(*doc->GetCase(), *g_pConditionList, out);
+    CommonTerrain::ExportCase(*doc->GetCase(), *site.pConditionList, out);
     const QString folder =
         m_systemData.m_strLastExport.isEmpty() ? QDir::currentPath() : m_systemData.m_strLastExport;
     const BOOL written = path.isEmpty() ? out.WriteXML(folder, GetMainWnd()) : out.WriteXMLDirect(path);
@@ -240,5 +244,5 @@ int CDVKwinApp::ExportCommonTerrain(const QString& path) {
 
 int CDVKwinApp::ExportCommonData(const QString& path) {
     CCase* c = m_pMainFrame ? m_pMainFrame->GetActiveCase() : nullptr;
-    return c && c->DataExportFor7velCommon(path, g_pConditionList) ? 1 : 0;
+    return c && c->DataExportFor7velCommon(path, AppSite().pConditionList) ? 1 : 0;
 }

@@ -1,6 +1,6 @@
 #include "CaseReplacementDlg.h"
 
-#include "AppGlobals.h"
+#include "Site.h"
 #include "Case.h"
 #include "ConditionList.h"
 #include "Shape.h"
@@ -195,7 +195,7 @@ bool CCaseReplacementDlg::OnOK() {
     for (size_t r = 0; r < m_aIndex.size(); ++r)
         m_aNewPos[static_cast<size_t>(m_aIndex[r])] = static_cast<int>(r);
     m_nSelectedRow = m_nSel + 1;
-    SetSiteModified(true);
+    AppSite().bModified = true;
     accept();
     return true;
 }

@@ -109,7 +109,7 @@ BOOL CDVKwinApp::InitInstance(const QStringList& arguments) {
     CSite::SetDocVersion(kDocVersion);
 
     // 3. The model objects of the site.
-    CreateSiteGlobals();
+    CreateSiteGlobals(AppSite());
     CZCmnStructure::SetFileDialog(&TerrainFileDialog);
 
     // 5, 6. Application name and profile key.
@@ -130,7 +130,7 @@ BOOL CDVKwinApp::InitInstance(const QStringList& arguments) {
     CMainFrame::AppLink link;
     link.target = this;
     link.isSimpleMode = [this] { return IsSimpleMode() != 0; };
-    link.setSiteModified = [](bool on) { SetSiteModified(on); };
+    link.setSiteModified = [](bool on) { AppSite().bModified = on; };
     frame->SetAppLink(std::move(link));
     frame->resize(1024, 768);
     if (frame->OnCreate() != 0)
@@ -251,12 +251,12 @@ void CDVKwinApp::StopDdeServer() {
 
 bool CDVKwinApp::EndProcessFromClient() {
     QWidget* wnd = GetMainWnd();
-    if (g_bModified) {
+    if (AppSite().bModified) {
         const bool interactive = wnd && wnd->isVisible() && !m_cmdInfo.m_bHide;
         if (!interactive || !m_pSiteCommands || m_pSiteCommands->SaveModifiedPrompt() == IDCANCEL)
             return false;
     }
-    SetSiteModified(false);
+    AppSite().bModified = false;
     // Queued, so that the client's answer is written before the window closes.
     QTimer::singleShot(0, this, [this] {
         if (QWidget* frame = GetMainWnd())
@@ -297,7 +297,7 @@ void CDVKwinApp::CreateSiteCommands() {
     CMainFrame::AppLink link;
     link.target = this;
     link.isSimpleMode = [this] { return IsSimpleMode() != 0; };
-    link.setSiteModified = [](bool on) { SetSiteModified(on); };
+    link.setSiteModified = [](bool on) { AppSite().bModified = on; };
     link.saveModifiedPrompt = [site] { return site->SaveModifiedPrompt(); };
     link.mainTitle = [site] { return site->GetMainTitle(); };
     link.openDroppedFile = [site](const QString& path, bool dos, const QPoint&) { site->OpenDroppedFile(path, dos); };
@@ -344,11 +344,11 @@ int CDVKwinApp::ExitInstance() {
     // 1. Slope-frame reference data.
     WriteHanSettei();
     // 2-4. The model objects of the site.
-    DeleteSiteGlobals();
+    DeleteSiteGlobals(AppSite());
     // 5. The data-exchange server.
     StopDdeServer();
     // 6. The calculation result lists and the safety sections.
-    ClearCalcResAll();
+    AppSite().ClearResults();
     qApp->removeEventFilter(this);
     CSplashWnd::HideSplash();
     return m_nExitCode;
@@ -391,9 +391,9 @@ void CDVKwinApp::ConvertUnitSystem(int si) {
         }
     }
     CCase::ConvertSiUnitStatic();
-    if (g_pConditionList)
-        g_pConditionList->ConvertSiUnit();
-    ConvertCalcResSiUnit();
+    if (AppSite().pConditionList)
+        AppSite().pConditionList->ConvertSiUnit();
+    ConvertCalcResSiUnit(AppSite());
     if (m_pMainFrame)
         if (auto* inputWnd = m_pMainFrame->findChild<CInputWnd*>())
             inputWnd->SetUnit(si != 0);
@@ -403,7 +403,7 @@ void CDVKwinApp::ConvertUnitSystem(int si) {
 void CDVKwinApp::ApplyUnitChange(int bSIBefore) {
     const int bSI = CUnitFilter::IsEnableSIUnit();
     if (bSI == bSIBefore) {
-        SetSiteModified(true);
+        AppSite().bModified = true;
         return;
     }
     const QString coef = CUnitFilter::DblToStr(CUnitFilter::GetCoefValue());
@@ -416,7 +416,7 @@ void CDVKwinApp::ApplyUnitChange(int bSIBefore) {
                   "　元の値を完全には復元できない可能性があります。\n\nよろしいですか？");
     if (AfxMessageBox(question.arg(coef), MB_OKCANCEL) == IDOK) {
         ConvertUnitSystem(bSI);
-        SetSiteModified(true);
+        AppSite().bModified = true;
     } else {
         CUnitFilter::EnableSIUnit(bSIBefore);
     }
@@ -431,7 +431,7 @@ void CDVKwinApp::OnUnitSettings() {
 void CDVKwinApp::OnSlideStretch() {
     // The extension settings are written with the site, so a change must not be lost on closing.
     if (RunSlideStretchDialog())
-        SetSiteModified(true);
+        AppSite().bModified = true;
     if (m_pMainFrame)
         m_pMainFrame->RedrawAllViews();
 }

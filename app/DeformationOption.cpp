@@ -1,5 +1,5 @@
 // The deformation-analysis option: its case-file folder and the start of the option program.
-#include "AppGlobals.h"
+#include "Site.h"
 #include "Case.h"
 #include "DVKwinApp.h"
 #include "KqpPortDlg.h"
@@ -16,10 +16,11 @@
 #include <QtWidgets/QWidget>
 
 QString CDVKwinApp::GetFecFolder() {
+    const CSite& site = AppSite();
     // An untitled site keeps its case files in the user's data folder: the program folder is
     // usually not writable.
     const QString base =
-        g_strFilePath.isEmpty() ? GetUserDataFolder() : QFileInfo(g_strFilePath).absolutePath();
+        site.strFilePath.isEmpty() ? GetUserDataFolder() : QFileInfo(site.strFilePath).absolutePath();
     const QString folder = QDir(base).filePath(QStringLiteral("fec"));
     if (!QDir().mkpath(folder))
         return QString();
@@ -70,6 +71,7 @@ int CDVKwinApp::RunDeformationOption(const QString& name, const QString& path) {
 }
 
 void CDVKwinApp::OnDeformationOption() {
+    CConditionList* list = AppSite().pConditionList;
     CMainFrame* frame = m_pMainFrame.get();
     if (!frame)
         return;
@@ -78,7 +80,7 @@ void CDVKwinApp::OnDeformationOption() {
     frame->GetCaseList(&cases, 0);
     for (;;) {
         CKqpPort2Dlg files(GetMainWnd());
-        files.SetData(cases, g_pConditionList);
+        files.SetData(cases, list);
         files.SetFolder(GetFecFolder());
         files.InitDialog();
         if (run(files) != QDialog::Accepted)
@@ -88,7 +90,7 @@ void CDVKwinApp::OnDeformationOption() {
             return;
         }
         CKqpPortDlg create(GetMainWnd());
-        create.SetData(cases, g_pConditionList, frame->GetActiveCase());
+        create.SetData(cases, list, frame->GetActiveCase());
         create.InitDialog();
         const int answer = run(create);
         // The fill-layer flags are saved with the site.
@@ -111,7 +113,7 @@ void CDVKwinApp::OnDeformationOption() {
         // The option reads the water level from left to right.
         const QString path = QDir(folder).filePath(QStringLiteral("7vel_common.xml"));
         CCase* active = frame->GetActiveCase();
-        CShape* water = active ? active->GetActiveShape(SHAPE_WATERLEVEL, g_pConditionList) : nullptr;
+        CShape* water = active ? active->GetActiveShape(SHAPE_WATERLEVEL, list) : nullptr;
         const bool reverse = water && water->GetSize() > 1 && water->GetStartPoint().x > water->GetEndPoint().x;
         if (reverse)
             water->Reverse();

@@ -1,6 +1,6 @@
 #include "DosCommands.h"
 
-#include "AppGlobals.h"
+#include "Site.h"
 #include "CalcResList.h"
 #include "ConditionList.h"
 #include "DosFile.h"
@@ -82,8 +82,8 @@ int ImportDosFile(CSiteCommands& cmds, const QString& path, bool bAskSave) {
     cmds.Site().strFilePath = DvkDosFile::GetDosPath();
     cmds.InstallSite(site);
     // The file holds no results: none of the old site may pass to its cases.
-    ClearCalcResAll();
-    SetSiteModified(false);
+    cmds.Site().ClearResults();
+    cmds.Site().bModified = false;
     return 1;
 }
 

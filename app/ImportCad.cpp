@@ -2,7 +2,7 @@
 // topography, stratum lines, water levels and slip surfaces added to the site's shapes.
 #include "DVKwinApp.h"
 
-#include "AppGlobals.h"
+#include "Site.h"
 #include "ConditionList.h"
 #include "Cp932.h"
 #include "Henkan.h"
@@ -28,11 +28,11 @@ void CDVKwinApp::ImportCad() {
     const QByteArray initial = QFile::encodeName(m_systemData.m_strLastImport);
     if (!m_systemData.m_strDefaultCad.isEmpty())
         Z_QuorIn_SetDefaultExt(Cp932::FromUnicode(m_systemData.m_strDefaultCad).constData());
-    if (!g_pConditionList || !Z_QuorIn_OpenCadFile(initial.constData(), 1, 1, 1, 1, 1, 1, 1, 1)) {
+    if (!AppSite().pConditionList || !Z_QuorIn_OpenCadFile(initial.constData(), 1, 1, 1, 1, 1, 1, 1, 1)) {
         Z_QuorIn_Exit();
         return;
     }
-    CConditionList& list = *g_pConditionList;
+    CConditionList& list = *AppSite().pConditionList;
     list.m_dYmin = Z_QuorIn_GetModelBottom();
 
     std::vector<double> xs(kBufferPoints), ys(kBufferPoints);
@@ -87,7 +87,7 @@ void CDVKwinApp::ImportCad() {
     }
     // The site gained shapes: closing it asks to save them.
     if (shapeCount > 0)
-        SetSiteModified(true);
+        AppSite().bModified = true;
     Z_QuorIn_Exit();
     if (truncated)
         AfxMessageBox(QStringLiteral("Merolith で登録可能な座標データは") + CUnitFilter::IntToStr(kMaxShapePoints) +

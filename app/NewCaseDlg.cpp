@@ -1,6 +1,6 @@
 #include "NewCaseDlg.h"
 
-#include "AppGlobals.h"
+#include "Site.h"
 #include "Case.h"
 #include "ConditionList.h"
 #include "DialogKeys.h"
@@ -210,7 +210,7 @@ bool CNewCaseDlg::OnOK() {
     m_nTopograph = m_aTopoIndex[static_cast<size_t>(topoRow)];
     m_nSlide = m_pSlide->currentRow() - 1;
     m_nWater = std::max(-1, m_pWater->currentRow() - 1);
-    SetSiteModified(true);
+    AppSite().bModified = true;
     accept();
     return true;
 }

@@ -1,6 +1,6 @@
 #include "SiteCommands.h"
 
-#include "AppGlobals.h"
+#include "Site.h"
 #include "ArcCase.h"
 #include "Archive.h"
 #include "CalcResList.h"
@@ -71,7 +71,7 @@ QString FolderOf(const QString& path) {
 
 // The new-case dialog's choices written into a case: its active topography, slip surface and water
 // level, whether it is a repeated-arc case, and which loads it considers.
-void ApplyCaseChoices(CCase* pCase, const CNewCaseDlg& dlg) {
+void ApplyCaseChoices(CCase* pCase, const CNewCaseDlg& dlg, const CConditionList& list) {
     pCase->ResetStatusFlags();
     const int choice[3][2] = {{SHAPE_TOPOGRAPH, dlg.GetTopographIndex()},
                               {SHAPE_SLIDEFACE, dlg.GetSlideIndex()},
@@ -83,7 +83,7 @@ void ApplyCaseChoices(CCase* pCase, const CNewCaseDlg& dlg) {
         pCase->SetVisible(TRUE, kind, index);
     }
     pCase->m_bRepeatCase = dlg.GetSlideIndex() < 0 ? 1 : 0;
-    for (int i = 0; i < g_pConditionList->GetShapeSize(SHAPE_OVERLOAD); ++i) {
+    for (int i = 0; i < list.GetShapeSize(SHAPE_OVERLOAD); ++i) {
         if (dlg.IsLoadConsidered(i)) {
             pCase->SetActive(SHAPE_OVERLOAD, i, FALSE);
             pCase->SetVisible(TRUE, SHAPE_OVERLOAD, i);
@@ -181,7 +181,7 @@ void CSiteCommands::SetTitle() {
 }
 
 int CSiteCommands::SaveModifiedPrompt() {
-    if (!g_bModified)
+    if (!m_site.bModified)
         return IDNO;
     const QString name = m_site.strFilePath.isEmpty() ? kUntitled : m_site.strFilePath;
     const int answer =
@@ -226,9 +226,9 @@ QString CSiteCommands::RunFileDialog(const FileDialogRequest& r) const {
 
 CSiteSource CSiteCommands::CollectSource() const {
     CSiteSource src;
-    src.pConditionList = g_pConditionList;
-    src.pRepeatList = g_pRepeatList;
-    src.pCheckSet = g_pMoridokouCheckDataSet;
+    src.pConditionList = m_site.pConditionList;
+    src.pRepeatList = m_site.pRepeatList;
+    src.pCheckSet = m_site.pCheckSet;
     if (!m_pFrame)
         return src;
     std::vector<CDVKwinDoc*> docs;
@@ -300,7 +300,7 @@ CSiteCommands::OpenResult CSiteCommands::ReadAndInstall(const QString& path, boo
     CSiteData site;
     try {
         CArchive ar(&file, CArchive::load);
-        ReadSiteFile(ar, site);
+        ReadSiteFile(ar, site, m_site);
     } catch (const std::exception&) {
         AfxMessageBox(ReadErrorText(path), MB_OK | MB_ICONEXCLAMATION);
         return OpenResult::refused;
@@ -331,7 +331,7 @@ int CSiteCommands::OpenPath(const QString& path, bool bAddRecent) {
     case OpenResult::empty:
         // An empty file starts a new site; its path is not kept and the site counts as changed.
         ResetSiteAndAsk();
-        SetSiteModified(true);
+        m_site.bModified = true;
         return 1;
     case OpenResult::done:
         break;
@@ -339,12 +339,12 @@ int CSiteCommands::OpenPath(const QString& path, bool bAddRecent) {
     m_site.strFilePath = path;
     m_strSitePath = path;
     SetTitle();
-    SetSiteModified(false);
+    m_site.bModified = false;
     // The program works in SI units: a site saved in gravitational units is converted once it is
     // open, and then differs from its file.
     if (!CUnitFilter::IsEnableSIUnit() && m_hooks.convertUnitSystem) {
         m_hooks.convertUnitSystem(1);
-        SetSiteModified(true);
+        m_site.bModified = true;
     }
     return 1;
 }
@@ -357,7 +357,7 @@ int CSiteCommands::OpenSiteFile(int nMode) {
     if (SaveModifiedPrompt() == IDCANCEL)
         return 0;
     QString path;
-    if (nMode == 1 || g_bOpenFromPath) {
+    if (nMode == 1 || m_site.bOpenFromPath) {
         path = m_site.strFilePath;
     } else {
         FileDialogRequest r;
@@ -386,10 +386,10 @@ int CSiteCommands::OpenSiteFile(int nMode) {
 int CSiteCommands::ReloadSiteFile(const QString& path) {
     // The site stays the open site under its own path; only its order changed.
     const QString keep = m_site.strFilePath;
-    const bool modified = g_bModified;
+    const bool modified = m_site.bModified;
     const int result = ReadAndInstall(path, false) == OpenResult::done ? 1 : 0;
     m_site.strFilePath = keep;
-    SetSiteModified(modified);
+    m_site.bModified = modified;
     SetTitle();
     return result;
 }
@@ -436,7 +436,7 @@ bool CSiteCommands::OnFileSave() {
         return OnFileSaveAs();
     if (!SaveTo(m_site.strFilePath, SiteFile::kCurrentVersion))
         return false;
-    SetSiteModified(false);
+    m_site.bModified = false;
     return true;
 }
 
@@ -460,7 +460,7 @@ bool CSiteCommands::OnFileSaveAs() {
     m_strSitePath = path;
     if (m_hooks.setLastData)
         m_hooks.setLastData(FolderOf(path));
-    SetSiteModified(false);
+    m_site.bModified = false;
     SetTitle();
     return true;
 }
@@ -493,7 +493,7 @@ void CSiteCommands::ResetSite() {
     g_bConfirmCaseDelete = false;
     m_site.CreateObjects();
     // No result of the old site may be attributed to a case of the new one.
-    ClearCalcResAll();
+    m_site.ClearResults();
     if (m_pFrame)
         m_pFrame->RefreshWorkspaceTrees();
     NewCase();
@@ -507,7 +507,7 @@ void CSiteCommands::ResetSite() {
     }
     if (m_hooks.applySystemDefaults)
         m_hooks.applySystemDefaults();
-    SetSiteModified(false);
+    m_site.bModified = false;
     // A new site is always in SI units.
     if (!CUnitFilter::IsEnableSIUnit() && m_hooks.convertUnitSystem)
         m_hooks.convertUnitSystem(1);
@@ -531,12 +531,12 @@ void CSiteCommands::InstallNewSite(CSiteData& site) {
     ResetSite();
     InstallSite(site);
     SetTitle();
-    SetSiteModified(false);
+    m_site.bModified = false;
 }
 
 void CSiteCommands::ResetSiteAndAsk() {
     ResetSite();
-    const int answer = m_hooks.siteSettingsDialog ? m_hooks.siteSettingsDialog(g_pConditionList) : IDOK;
+    const int answer = m_hooks.siteSettingsDialog ? m_hooks.siteSettingsDialog(m_site.pConditionList) : IDOK;
     if (answer != IDOK)
         return;
     // The settings give the new site its range: the view, fitted before, fits it now.
@@ -545,7 +545,7 @@ void CSiteCommands::ResetSiteAndAsk() {
             view->OnZoomOut();
             view->Redraw();
         }
-    SetSiteModified(true);
+    m_site.bModified = true;
     if (m_hooks.boringAtStartup && m_hooks.boringAtStartup() && m_hooks.boringDialog &&
         m_hooks.boringDialog() == IDOK && m_pFrame)
         SendMessage(m_pFrame, UWM_SHOW_ALL_BORINGS, 0, 0);
@@ -569,7 +569,7 @@ CCase* CSiteCommands::NewCase() {
         CCaseArray list;
         for (CCase* c : cases)
             list.Add(c);
-        dlg.SetData(g_pConditionList, &list, nullptr);
+        dlg.SetData(m_site.pConditionList, &list, nullptr);
         const int answer = m_hooks.newCaseDialog ? m_hooks.newCaseDialog(dlg) : dlg.exec();
         if (answer != IDOK && answer != QDialog::Accepted) {
             g_bConfirmCaseDelete = true;
@@ -577,15 +577,15 @@ CCase* CSiteCommands::NewCase() {
         }
     }
 
-    std::unique_ptr<CDVKwinDoc> doc = CDVKwinDoc::Create(g_pConditionList, g_pRepeatList);
+    std::unique_ptr<CDVKwinDoc> doc = CDVKwinDoc::Create(m_site.pConditionList, m_site.pRepeatList);
     CCase* pCase = doc->GetCase();
     QString name;
     if (!first) {
-        ApplyCaseChoices(pCase, dlg);
+        ApplyCaseChoices(pCase, dlg, *m_site.pConditionList);
         if (pCase->GetActiveShape(SHAPE_SLIDEFACE))
-            g_pConditionList->EntryCutSlide(pCase);
+            m_site.pConditionList->EntryCutSlide(pCase);
         if (pCase->GetActiveShape(SHAPE_WATERLEVEL))
-            g_pConditionList->EntryFitWater(pCase);
+            m_site.pConditionList->EntryFitWater(pCase);
         name = dlg.GetCaseName();
     } else {
         name = QStringLiteral("入力画面");
@@ -619,7 +619,7 @@ void CSiteCommands::NewCaseAsCopy() {
     for (CCase* c : cases)
         list.Add(c);
     CNewCaseDlg dlg(m_pFrame);
-    dlg.SetData(g_pConditionList, &list, active->GetCase());
+    dlg.SetData(m_site.pConditionList, &list, active->GetCase());
     dlg.SetCopyFlag(true);
     dlg.SetProposedName(list.GetCorrectCaseName(active->GetCaseName()));
     const int answer = m_hooks.newCaseDialog ? m_hooks.newCaseDialog(dlg) : dlg.exec();
@@ -627,7 +627,7 @@ void CSiteCommands::NewCaseAsCopy() {
         return;
 
     // The copy takes every setting and result of the case under the new name.
-    std::unique_ptr<CDVKwinDoc> doc = CDVKwinDoc::Create(g_pConditionList, g_pRepeatList);
+    std::unique_ptr<CDVKwinDoc> doc = CDVKwinDoc::Create(m_site.pConditionList, m_site.pRepeatList);
     // A case of an import may come without the per-case objects: the copy keeps fresh ones then.
     doc->GetCase()->Copy(active->GetCase());
     doc->GetCase()->SetInputScreen(0);
@@ -718,7 +718,7 @@ void CSiteCommands::OpenDroppedFile(const QString& path, int bDos) {
 int CSiteCommands::ChangeCaseEntry() {
     CDVKwinDoc* doc = m_pFrame ? m_pFrame->GetActiveCaseDoc() : nullptr;
     CCase* pCase = doc ? doc->GetCase() : nullptr;
-    if (!pCase || doc->IsInputScreen() || !g_pConditionList)
+    if (!pCase || doc->IsInputScreen() || !m_site.pConditionList)
         return IDCANCEL;
     std::vector<CCase*> cases;
     m_pFrame->GetCaseList(&cases, 0);
@@ -726,7 +726,7 @@ int CSiteCommands::ChangeCaseEntry() {
     for (CCase* c : cases)
         list.Add(c);
     CNewCaseDlg dlg(m_pFrame);
-    dlg.SetData(g_pConditionList, &list, pCase);
+    dlg.SetData(m_site.pConditionList, &list, pCase);
     const int answer = m_hooks.newCaseDialog ? m_hooks.newCaseDialog(dlg) : dlg.exec();
     if (answer != IDOK && answer != QDialog::Accepted)
         return IDCANCEL;
@@ -742,29 +742,29 @@ int CSiteCommands::ChangeCaseEntry() {
     if (!m_pFrame->RenameCase(doc, newName))
         return IDCANCEL;
 
-    ApplyCaseChoices(pCase, dlg);
+    ApplyCaseChoices(pCase, dlg, *m_site.pConditionList);
     const bool repeat = pCase->IsRepeatCaseSetting() != 0;
     m_pFrame->SetPaneText(repeat ? newName + QStringLiteral(" (繰返し円弧計算)") : newName);
     if (cutSlide)
-        g_pConditionList->EntryCutSlide(pCase);
+        m_site.pConditionList->EntryCutSlide(pCase);
     if (fitWater)
-        g_pConditionList->EntryFitWater(pCase);
+        m_site.pConditionList->EntryFitWater(pCase);
 
     // The editable shapes follow the case's active ones; the editable kind stays.
-    const int editKind = g_pConditionList->GetEditableType();
+    const int editKind = m_site.pConditionList->GetEditableType();
     for (int kind : {SHAPE_TOPOGRAPH, SHAPE_WATERLEVEL, SHAPE_SLIDEFACE, SHAPE_OVERLOAD})
         if (pCase->GetActive(kind) >= 0)
-            g_pConditionList->SetEditable(kind, pCase->GetActive(kind));
+            m_site.pConditionList->SetEditable(kind, pCase->GetActive(kind));
     if (editKind >= 0) {
-        g_pConditionList->SetEditable(editKind);
-        const int editIndex = g_pConditionList->GetEditableIndex(editKind);
+        m_site.pConditionList->SetEditable(editKind);
+        const int editIndex = m_site.pConditionList->GetEditableIndex(editKind);
         if (m_pFrame->GetInputBarHooks().showEditable)
             m_pFrame->GetInputBarHooks().showEditable(editKind, editIndex);
         m_pFrame->OnEditableChanged(static_cast<WPARAM>(editKind), editIndex);
     }
     m_pFrame->RefreshWorkspaceTrees();
 
-    SetSiteModified(true);
+    m_site.bModified = true;
     m_pFrame->OnSelectWorkspaceTab(repeat ? 1 : 0, 0);
     if (!repeat && doc->GetArcCase())
         doc->GetArcCase()->ResetStatusFlags();
@@ -786,7 +786,7 @@ int CSiteCommands::OnReorderCases() {
     std::vector<CCase*> cases;
     m_pFrame->GetCaseList(&cases, 0);
     CCaseReplacementDlg dlg(m_pFrame);
-    dlg.SetData(cases, g_pConditionList);
+    dlg.SetData(cases, m_site.pConditionList);
     if (CDVKwinView* view = m_pFrame->GetActiveCaseView())
         dlg.m_viewInf = view->GetViewInf();
     const int answer = m_hooks.caseOrderDialog ? m_hooks.caseOrderDialog(dlg) : dlg.exec();
@@ -806,6 +806,6 @@ int CSiteCommands::OnReorderCases() {
     if (!ReorderCases(order))
         return 0;
     m_pFrame->ActivateCaseByIndex(dlg.GetSelectedRow());
-    SetSiteModified(true);
+    m_site.bModified = true;
     return 1;
 }

@@ -1,6 +1,5 @@
 #include "CadExportCommands.h"
 
-#include "AppGlobals.h"
 #include "AppSystemData.h"
 #include "CadExportDlg.h"
 #include "CalcDialogs.h"
@@ -30,6 +29,7 @@ void RunCadExport(const CSite& site, CDVKwinView* view, CAppSystemData* settings
     dlg.SetTaisakukou(doc->GetTaisakukou());
     dlg.SetSliceInfoFlags(&view->GetShowInfo());
     dlg.m_pSaveOwner = view->MainFrame();
+    dlg.m_strSitePath = site.strFilePath;
     if (settings) {
         dlg.m_strFolder = settings->m_strLastExport;
         dlg.m_strDefaultCad = settings->m_strDefaultCad;

@@ -1,6 +1,6 @@
 #include "CadExportDlg.h"
 
-#include "AppGlobals.h"
+#include "Site.h"
 #include "Case.h"
 #include "CadView.h"
 #include "ConditionList.h"
@@ -388,9 +388,10 @@ void CCadExportDlg::OnGridClicked(long col, long, short) {
     Preview();
 }
 
-QString CCadExportDlg::SaveDrawingAs(CZ_Orv5Gen6& control, QWidget* dialog, QWidget* owner, const QString& folder,
+QString CCadExportDlg::SaveDrawingAs(CZ_Orv5Gen6& control, QWidget* dialog, QWidget* owner,
+                                     const QString& sitePath, const QString& folder,
                                      const QString& defaultCad) {
-    const QString name = g_strFilePath.isEmpty() ? QStringLiteral("無題") : GetSingleFileNameNoExt(g_strFilePath);
+    const QString name = sitePath.isEmpty() ? QStringLiteral("無題") : GetSingleFileNameNoExt(sitePath);
     const QString ext = defaultCad.isEmpty() ? QStringLiteral("orv") : defaultCad;
     SaveRequest request;
     request.fileName = name;
@@ -414,7 +415,8 @@ QString CCadExportDlg::SaveDrawingAs(CZ_Orv5Gen6& control, QWidget* dialog, QWid
 }
 
 void CCadExportDlg::OnOK() {
-    const QString path = SaveDrawingAs(m_ctrl, this, m_pSaveOwner, m_strFolder, m_strDefaultCad);
+    const QString path =
+        SaveDrawingAs(m_ctrl, this, m_pSaveOwner, m_strSitePath, m_strFolder, m_strDefaultCad);
     if (!path.isEmpty()) {
         m_strFolder = QFileInfo(path).absolutePath();
         m_strLastPath = path;

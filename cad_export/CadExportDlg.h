@@ -45,6 +45,7 @@ public:
     QString m_strDefaultCad;
     // The window that owns the save dialog (the main window).
     QWidget* m_pSaveOwner = nullptr;
+    QString m_strSitePath; // the site file the drawing is named after (empty: untitled)
 
     // The lowest elevation of all topography points rounded down to a multiple of 10; 0.0 without
     // any point.
@@ -62,12 +63,12 @@ public:
     using SaveDialogFn = std::function<QString(QWidget* owner, const SaveRequest& request)>;
     // Replaces the save dialog (tests answer it without showing a window); returns the previous.
     static SaveDialogFn SetSaveDialog(SaveDialogFn fn);
-    // Asks for a CAD file (named after the site file, "無題" when untitled; the entry of the default
-    // extension preselected, "orv" when empty; the folder when given) and saves the control's drawing
-    // to it, then tells the user the outcome. dialog is disabled meanwhile. Returns the chosen path,
-    // empty when the save dialog was cancelled. Shared by the CAD outputs of the program.
-    static QString SaveDrawingAs(CZ_Orv5Gen6& control, QWidget* dialog, QWidget* owner, const QString& folder,
-                                 const QString& defaultCad);
+    // Asks for a CAD file (named after the site file sitePath, "無題" when untitled; the entry of the
+    // default extension preselected, "orv" when empty; the folder when given) and saves the control's
+    // drawing to it, then tells the user the outcome. dialog is disabled meanwhile. Returns the chosen
+    // path, empty when the save dialog was cancelled. Shared by the CAD outputs of the program.
+    static QString SaveDrawingAs(CZ_Orv5Gen6& control, QWidget* dialog, QWidget* owner,
+                                 const QString& sitePath, const QString& folder, const QString& defaultCad);
     // Runs in place of exec (tests drive the dialog and close it); returns the previous.
     using ModalRunner = std::function<int(CCadExportDlg&)>;
     static ModalRunner SetModalRunner(ModalRunner fn);

@@ -323,9 +323,10 @@ void CSaftyDanmenCadDlg::OnMoveCheck() {
 
 void CSaftyDanmenCadDlg::OnOK() {
     CAppSystemData* settings = SettingsSlot();
-    const QString path = CCadExportDlg::SaveDrawingAs(m_ctrl, this, CMainFrame::FindMainFrame(),
-                                                      settings ? settings->m_strLastExport : QString(),
-                                                      settings ? settings->m_strDefaultCad : QString());
+    CMainFrame* frame = CMainFrame::FindMainFrame();
+    const QString path = CCadExportDlg::SaveDrawingAs(
+        m_ctrl, this, frame, frame ? frame->Site().strFilePath : QString(),
+        settings ? settings->m_strLastExport : QString(), settings ? settings->m_strDefaultCad : QString());
     if (!path.isEmpty() && settings) {
         settings->m_strLastExport = QFileInfo(path).absolutePath();
         settings->Save();

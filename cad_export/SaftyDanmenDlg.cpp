@@ -1,6 +1,6 @@
 #include "SaftyDanmenDlg.h"
 
-#include "AppGlobals.h"
+#include "Site.h"
 #include "CalcDialogs.h"
 #include "CalcResArray.h"
 #include "Case.h"
@@ -294,6 +294,4 @@ void CSaftyDanmenDlg::MarkModified() {
 void CSaftyDanmenDlg::MarkSiteModified() {
     if (CMainFrame* frame = CMainFrame::FindMainFrame())
         SendMessage(frame, UWM_SET_MODIFIED, 1, 0);
-    else
-        SetSiteModified(true);
 }

@@ -52,7 +52,7 @@ public:
     QCheckBox* RemarkCheck() const { return m_pRemark; }
     QLabel* PlainPicture() const { return m_pPlain; }
     QLabel* RemarkPicture() const { return m_pWithRemark; }
-    // The safety-section set is saved with the site: its changes mark the site modified.
+    // The safety-section set is saved with the site: its changes mark the main frame's site modified.
     static void MarkSiteModified();
 
 protected:

@@ -234,7 +234,7 @@ int Z_QuorIn_Load(const char* path) {
     CSiteData site;
     // The results of the file are not used; they go into a site of this library's own.
     CSite results;
-    if (!LoadSiteFile(file, site, nullptr, nullptr, rules, results))
+    if (!LoadSiteFile(file, site, results, nullptr, nullptr, rules))
         return 0;
     CQuorInModel& m = M();
     m.cases.clear();

@@ -48,7 +48,8 @@ void TakeBoundRecord(CCase* pCase, CConditionList* conditions) {
     }
 }
 
-bool ComputeCaseFsPr(CCase* pCase, CSliceList* slices, CConditionList* conditions, int registerQuake) {
+bool ComputeCaseFsPr(CSite& site, CCase* pCase, CSliceList* slices, CConditionList* conditions,
+                     int registerQuake) {
     CWaitCursor wait;
     if (pCase->GetCFID() < 0 && pCase->IsIncludeRev(conditions)) {
         pCase->m_dFs = pCase->m_dFsQuake = pCase->m_dPr = pCase->m_dPrQuake = DVK_NODATA;
@@ -67,7 +68,7 @@ bool ComputeCaseFsPr(CCase* pCase, CSliceList* slices, CConditionList* condition
     const long quake = pCase->GetQuake();
     if (registerQuake >= 0)
         pCase->SetQuake(registerQuake);
-    AddCalcResTemp(pCase, conditions);
+    AddCalcResTemp(site, pCase, conditions);
     pCase->SetQuake(quake);
     return true;
 }

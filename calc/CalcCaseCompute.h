@@ -10,6 +10,7 @@ class CCase;
 class CCaseArray;
 class CConditionList;
 class CSliceList;
+class CSite;
 
 using CSliceListArray = std::vector<std::unique_ptr<CSliceList>>;
 
@@ -33,6 +34,7 @@ void TakeBoundRecord(CCase* pCase, CConditionList* conditions);
 // may have changed since they were made). A case whose slip-surface strength is back-calculated and
 // that is bound to no record gets no results and is not registered (returns false). Otherwise a
 // planned Fs not above 0 becomes missing, Fs and Pr of both states are written into the case and a
-// copy joins the temporary results; registerQuake >= 0 is the seismic mode the copy is made with
-// (the case keeps its own).
-bool ComputeCaseFsPr(CCase* pCase, CSliceList* slices, CConditionList* conditions, int registerQuake = -1);
+// copy joins the temporary results of `site`; registerQuake >= 0 is the seismic mode the copy is made
+// with (the case keeps its own).
+bool ComputeCaseFsPr(CSite& site, CCase* pCase, CSliceList* slices, CConditionList* conditions,
+                     int registerQuake = -1);

@@ -8,19 +8,19 @@
 #include "CalcViewCommands.h"
 #include "DVKwinView.h"
 #include "SelectCalcCaseDlg.h"
-#include "AppGlobals.h"
 #include "MainFrm.h"
 #include "SaftyItiranDlg.h"
+#include "Site.h"
 #include "resource.h"
 
 #include <QtWidgets/QApplication>
 
 namespace {
 
-void RunResultList(CConditionList* list, int fromMenu) {
+void RunResultList(CSite& site, int fromMenu) {
     CMainFrame* frame = CMainFrame::FindMainFrame();
-    CSaftyItiranDlg dlg(frame);
-    dlg.SetConditionList(list);
+    CSaftyItiranDlg dlg(site, frame);
+    dlg.SetConditionList(site.pConditionList);
     dlg.SetMainFrame(frame);
     dlg.m_bFromMenu = fromMenu;
     dlg.InitDialog();
@@ -49,9 +49,9 @@ void InstallCalcCommands() {
         dlg.InitDialog();
         RunCalcModal(&dlg);
     };
-    CalcDialogs().reverseStep = [](CCaseArray* cases, CConditionList* list) {
-        CCalcReverseDlg dlg;
-        dlg.SetData(cases, list);
+    CalcDialogs().reverseStep = [](CCaseArray* cases, CSite& site) {
+        CCalcReverseDlg dlg(site);
+        dlg.SetData(cases, site.pConditionList);
         return dlg.DoModalStep();
     };
     CalcDialogs().selectCalcCase = [](CCaseArray* cases, SCF* cf, CConditionList* list) {
@@ -68,16 +68,16 @@ void InstallCalcCommands() {
         return result;
     };
     CDVKwinView::AddCommandInstaller(InstallSectionCalcCommands);
-    CalcDialogs().simpleStep = [](CCaseArray* cases, CConditionList* list) {
-        CCalcSafetyRateSimpleDlg dlg;
-        dlg.SetData(cases, list);
+    CalcDialogs().simpleStep = [](CCaseArray* cases, CSite& site) {
+        CCalcSafetyRateSimpleDlg dlg(site);
+        dlg.SetData(cases, site.pConditionList);
         return dlg.DoModalStep();
     };
     CalcDialogs().resultList = RunResultList;
     CDVKwinView::AddCommandInstaller([](CDVKwinView* view) {
-        view->SetCommandHandler(ID_PRINT_SPECIFIED_SLIP, [] {
+        view->SetCommandHandler(ID_PRINT_SPECIFIED_SLIP, [view] {
             if (CalcDialogs().resultList)
-                CalcDialogs().resultList(g_pConditionList, 1);
+                CalcDialogs().resultList(view->Site(), 1);
         });
     });
 }

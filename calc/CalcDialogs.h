@@ -11,18 +11,20 @@
 class CCalcResArray;
 class CConditionList;
 class CSaftyDanmen;
+class CSite;
 class QDialog;
 class QWidget;
 class SCF;
 class CTansuiData;
 
 struct CCalcDialogs {
-    // Step 1 of the specified-slip loop: the calculation dialog with back-calculation and, in the
-    // simple mode, the simplified result dialog. Each returns the next step (-1 ends the loop).
-    std::function<int(CCaseArray* cases, CConditionList* list)> reverseStep;
-    std::function<int(CCaseArray* cases, CConditionList* list)> simpleStep;
-    // The result-list dialog; fromMenu 1 from the view's menu, 0 from a calculation dialog.
-    std::function<void(CConditionList* list, int fromMenu)> resultList;
+    // Step 1 of the specified-slip loop on the cases of a site: the calculation dialog with
+    // back-calculation and, in the simple mode, the simplified result dialog. Each registers its
+    // results in the site and returns the next step (-1 ends the loop).
+    std::function<int(CCaseArray* cases, CSite& site)> reverseStep;
+    std::function<int(CCaseArray* cases, CSite& site)> simpleStep;
+    // The result-list dialog of a site; fromMenu 1 from the view's menu, 0 from a calculation dialog.
+    std::function<void(CSite& site, int fromMenu)> resultList;
     // The detail dialog of one calculated case (ordinary mode).
     std::function<void(CCase* result, CConditionList* list)> resultDetail;
     // The detail dialog of an impounded-water level (ponding mode): the case set to the level, its

@@ -16,7 +16,6 @@
 #include "Z_Edit.h"
 #include "Z_Label.h"
 
-#include "AppGlobals.h"
 #include "MainFrm.h"
 #include "DialogKeys.h"
 #include "Messages.h"
@@ -94,7 +93,8 @@ CZ_Edit* NewEdit(QWidget* parent) {
 
 int CCalcReverseDlg::s_nLastMode = 0;
 
-CCalcReverseDlg::CCalcReverseDlg(QWidget* parent) : QDialog(parent), m_nMode(s_nLastMode) {
+CCalcReverseDlg::CCalcReverseDlg(CSite& site, QWidget* parent)
+    : QDialog(parent), m_nMode(s_nLastMode), m_site(site) {
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     m_pOneCase = new QRadioButton(QStringLiteral("１つのケースから算出"), this);
@@ -386,7 +386,8 @@ CSliceList* CCalcReverseDlg::GetSliceList(int i) const {
 void CCalcReverseDlg::ComputeCase(CCase* c, CSliceList* slices) {
     // a seismic-only case is registered with both states unless the back-calculation is seismic
     if (c && slices)
-        ComputeCaseFsPr(c, slices, m_pConditionList, c->GetQuake() == 2 && !m_bSeismicBackCalc ? 1 : -1);
+        ComputeCaseFsPr(m_site, c, slices, m_pConditionList,
+                        c->GetQuake() == 2 && !m_bSeismicBackCalc ? 1 : -1);
 }
 
 QString CCalcReverseDlg::FormatResult(const CCase* c, double value, int valueClass) const {
@@ -916,7 +917,7 @@ void CCalcReverseDlg::MarkModified() {
     if (CMainFrame* frame = CMainFrame::FindMainFrame())
         SendMessage(frame, UWM_SET_MODIFIED, 1, 0);
     else
-        SetSiteModified(true);
+        m_site.bModified = true;
 }
 
 namespace {
@@ -1186,14 +1187,14 @@ void CCalcReverseDlg::OnCalcSelected() {
 void CCalcReverseDlg::OnResultList() {
     if (!CalcDialogs().resultList)
         return;
-    CalcDialogs().resultList(m_pConditionList, 0);
+    CalcDialogs().resultList(m_site, 0);
     if (m_pConditionList)
         m_pConditionList->DisposeCFlist();
     FillRecordGrid();
 }
 
 void CCalcReverseDlg::OnBack() {
-    MergeCalcResTemp(m_pConditionList, TRUE);
+    MergeCalcResTemp(m_site, m_pConditionList, TRUE);
     m_nNextStep = 0;
     accept();
 }

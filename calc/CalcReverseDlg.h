@@ -19,6 +19,7 @@
 
 class CConditionList;
 class CSliceList;
+class CSite;
 class CSpreadSheet7;
 class CZ_Edit;
 class CZ_Label;
@@ -47,7 +48,8 @@ public:
     // The use table has one entry per grid row: the dialog takes at most this many cases.
     static constexpr int kMaxCases = 100;
 
-    explicit CCalcReverseDlg(QWidget* parent = nullptr);
+    // The dialog registers its results in `site`.
+    explicit CCalcReverseDlg(CSite& site, QWidget* parent = nullptr);
     ~CCalcReverseDlg() override;
 
     // The cases of the list (borrowed) and the site's condition list. Cases beyond kMaxCases are
@@ -159,6 +161,7 @@ private:
     int m_nMode = 0;
     int m_bTwoCases = 0;
     int m_nNextStep = 0;
+    CSite& m_site;
     CCaseArray m_cases; // borrowed
     std::vector<std::unique_ptr<CSliceList>> m_sliceLists;
     CConditionList* m_pConditionList = nullptr;

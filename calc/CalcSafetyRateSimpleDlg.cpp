@@ -38,7 +38,8 @@ const QString kPFsCaption = QStringLiteral("計画安全率 (p.Fs)");
 const QString kPrCaption = QStringLiteral("抑止力 (Pr) の計算結果");
 } // namespace
 
-CCalcSafetyRateSimpleDlg::CCalcSafetyRateSimpleDlg(QWidget* parent) : QDialog(parent) {
+CCalcSafetyRateSimpleDlg::CCalcSafetyRateSimpleDlg(CSite& resultSite, QWidget* parent)
+    : QDialog(parent), m_site(resultSite) {
     setWindowTitle(QStringLiteral("安全率の計算結果"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(AddLabel(IDC_METHOD, this));
@@ -177,7 +178,7 @@ void CCalcSafetyRateSimpleDlg::OnInitDialog() {
 }
 
 void CCalcSafetyRateSimpleDlg::ComputeCase(CCase* pCase, CSliceList* slices) {
-    ComputeCaseFsPr(pCase, slices, m_pConditionList);
+    ComputeCaseFsPr(m_site, pCase, slices, m_pConditionList);
 }
 
 void CCalcSafetyRateSimpleDlg::ShowResults() {
@@ -259,14 +260,14 @@ void CCalcSafetyRateSimpleDlg::OnPlanFsChanged(int state) {
 }
 
 void CCalcSafetyRateSimpleDlg::OnClose() {
-    MergeCalcResTemp(m_pConditionList, TRUE);
+    MergeCalcResTemp(m_site, m_pConditionList, TRUE);
     m_nNextStep = -1;
     done(IDOK);
 }
 
 void CCalcSafetyRateSimpleDlg::OnPrint() {
     if (CalcDialogs().resultList)
-        CalcDialogs().resultList(m_pConditionList, 0);
+        CalcDialogs().resultList(m_site, 0);
 }
 
 void CCalcSafetyRateSimpleDlg::done(int r) {

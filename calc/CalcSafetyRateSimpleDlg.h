@@ -45,7 +45,8 @@ public:
         IDC_CLOSE = 1025,
     };
 
-    explicit CCalcSafetyRateSimpleDlg(QWidget* parent = nullptr);
+    // The dialog registers its results in `site`.
+    explicit CCalcSafetyRateSimpleDlg(CSite& site, QWidget* parent = nullptr);
     ~CCalcSafetyRateSimpleDlg() override;
 
     // Takes the cases; the method and the seismic mode shown come from the main window's active case.
@@ -67,6 +68,7 @@ public:
     CZ_Edit* Edit(int id) const;
     const CCaseArray& Cases() const { return m_cases; }
 
+    CSite& m_site;
     CCaseArray m_cases;
     CSliceListArray m_sliceLists;
     CConditionList* m_pConditionList = nullptr;

@@ -95,14 +95,15 @@ void OnCalcTakuchi(CDVKwinView* view) {
         AfxMessageBox(QStringLiteral("繰り返し円弧計算には対応しておりません。"), MB_OK | MB_ICONEXCLAMATION);
         return;
     }
-    if (c->IsIncludeRev(g_pConditionList)) {
+    CSite& site = view->Site();
+    if (c->IsIncludeRev(site.pConditionList)) {
         CErrMsgTakuchiDlg dlg(view);
         dlg.exec();
         return;
     }
     if (!works->State().Start(23))
         return;
-    works->ShowDlg(view, g_pConditionList, &g_aCalcRes, nullptr, nullptr, nullptr, &view->GetViewInf());
+    works->ShowDlg(view, site.pConditionList, &site.aCalcRes, nullptr, nullptr, nullptr, &view->GetViewInf());
     view->Redraw();
 }
 
@@ -115,9 +116,10 @@ void OnCalcSpecifiedSlip(CDVKwinView* view) {
     std::vector<CCase*> all;
     if (!CollectCases(frame, all))
         return;
+    CSite& site = view->Site();
     CCaseArray cases;
     for (CCase* c : all) {
-        const int code = CSliceList::CheckFsCalculatable(g_pConditionList, c);
+        const int code = CSliceList::CheckFsCalculatable(site.pConditionList, c);
         if (code == 1)
             continue;
         if (code != 0) {
@@ -137,15 +139,15 @@ void OnCalcSpecifiedSlip(CDVKwinView* view) {
         changed = changed || step == 1;
         if (step == 0) {
             CCalcSelectExpansionDlg dlg(view);
-            dlg.SetData(&cases, g_pConditionList);
+            dlg.SetData(&cases, site.pConditionList);
             dlg.SetSimpleMode(simple);
             step = dlg.DoModalStep();
             changed = changed || dlg.HasChangedCases();
         } else if (step == 1 && simple) {
-            step = CalcDialogs().simpleStep ? CalcDialogs().simpleStep(&cases, g_pConditionList) : -1;
+            step = CalcDialogs().simpleStep ? CalcDialogs().simpleStep(&cases, site) : -1;
         } else if (step == 1) {
-            g_pConditionList->DisposeCFlist();
-            step = CalcDialogs().reverseStep ? CalcDialogs().reverseStep(&cases, g_pConditionList) : -1;
+            site.pConditionList->DisposeCFlist();
+            step = CalcDialogs().reverseStep ? CalcDialogs().reverseStep(&cases, site) : -1;
         } else {
             step = -1;
         }

@@ -65,7 +65,8 @@ void StartMethod(CDVKwinView* view, int method, CGeologyArray* geology, CArcCase
     works->m_pCurrentCase = view->GetCase();
     if (!works->State().Start(method))
         return;
-    works->ShowDlg(view, g_pConditionList, &g_aCalcRes, geology, arcCase, nullptr, nullptr);
+    works->ShowDlg(view, view->Site().pConditionList, &view->Site().aCalcRes, geology, arcCase, nullptr,
+                   nullptr);
     view->Redraw();
 }
 
@@ -87,8 +88,9 @@ void StartAnchorOption(CDVKwinView* view) {
     }
     CTaisakukou* works = view->GetTaisakukou();
     works->m_pCurrentCase = view->GetCase();
-    works->CreateAncOpitonDialogFlow(view, g_pConditionList, nullptr, &g_aCalcRes, view->GetArcCase(), g_pRepeatList,
-                                     nullptr);
+    CSite& site = view->Site();
+    works->CreateAncOpitonDialogFlow(view, site.pConditionList, nullptr, &site.aCalcRes, view->GetArcCase(),
+                                     site.pRepeatList, nullptr);
     view->Redraw();
 }
 

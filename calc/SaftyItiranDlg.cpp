@@ -1,6 +1,6 @@
 #include "SaftyItiranDlg.h"
 
-#include "AppGlobals.h"
+#include "Site.h"
 #include "AppIdentity.h"
 #include "CalcDialogs.h"
 #include "CalcDriver.h"
@@ -93,7 +93,7 @@ bool IsFreeWaterJanbu(const CCase* c) {
 
 } // namespace
 
-CSaftyItiranDlg::CSaftyItiranDlg(QWidget* parent) : QDialog(parent) {
+CSaftyItiranDlg::CSaftyItiranDlg(CSite& site, QWidget* parent) : QDialog(parent), m_site(site) {
     setWindowTitle(QStringLiteral("計算結果一覧と印刷"));
     auto* layout = new QVBoxLayout(this);
 
@@ -241,7 +241,7 @@ void CSaftyItiranDlg::done(int r) {
 }
 
 int CSaftyItiranDlg::ResultCount() const {
-    return GetCalcResSize();
+    return GetCalcResSize(m_site);
 }
 
 long CSaftyItiranDlg::ActiveRow() const {
@@ -257,7 +257,7 @@ void CSaftyItiranDlg::MarkModified() {
     if (m_pFrame)
         SendMessage(m_pFrame, UWM_SET_MODIFIED, 1, 0);
     else
-        SetSiteModified(true);
+        m_site.bModified = true;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -280,12 +280,12 @@ void CSaftyItiranDlg::InitDialog() {
     m_pGrid->SetText(colPrQ, 0, QStringLiteral("地震時\nPr") + unit);
 
     UpdateResults();
-    MergeCalcResTemp(m_pConditionList, FALSE);
+    MergeCalcResTemp(m_site, m_pConditionList, FALSE);
     FillGrid();
     m_site.aCalcResTemp.DeleteAll();
     if (ResultCount() > 0) {
         m_pGrid->SetActiveCell(colCF, 1);
-        EnablePrintControls(!IsFreeWaterJanbu(GetCalcResAt(0)));
+        EnablePrintControls(!IsFreeWaterJanbu(GetCalcResAt(m_site, 0)));
     }
     if (!m_bFromMenu)
         Button(IDC_SORT)->setEnabled(false);
@@ -361,7 +361,7 @@ void CSaftyItiranDlg::FillGrid() {
     m_pGrid->SetMaxRows(n);
     bool anyFailed = false;
     for (int i = 0; i < n; ++i) {
-        const CCase* c = GetCalcResAt(i);
+        const CCase* c = GetCalcResAt(m_site, i);
         const long row = i + 1;
         const int cf = c->GetCFID(m_pConditionList);
         m_pGrid->SetText(colCF, row, cf < 1 ? kNone : QString::asprintf("%d", cf));
@@ -455,7 +455,7 @@ void CSaftyItiranDlg::EnablePrintControls(bool enable) {
 void CSaftyItiranDlg::OnSelectRow(long row) {
     if (row < 1 || row > ResultCount())
         return;
-    EnablePrintControls(!IsFreeWaterJanbu(GetCalcResAt(static_cast<int>(row - 1))));
+    EnablePrintControls(!IsFreeWaterJanbu(GetCalcResAt(m_site, static_cast<int>(row - 1))));
     WriteStabResultXml(row);
 }
 
@@ -487,7 +487,7 @@ void CSaftyItiranDlg::OnDeleteRow() {
     const long row = ActiveRow();
     if (row == 0 || Ask(QStringLiteral("この計算結果を消去します。\nよろしいですか？")) != IDOK)
         return;
-    m_failed.erase(GetCalcResAt(static_cast<int>(row - 1)));
+    m_failed.erase(GetCalcResAt(m_site, static_cast<int>(row - 1)));
     m_site.aCalcRes.DeleteAt(static_cast<int>(row - 1));
     MarkModified();
     FillGrid();
@@ -519,12 +519,12 @@ void CSaftyItiranDlg::OnSortResults() {
         m_pFrame->GetCaseList(&cases, TRUE);
     std::vector<const CCase*> before;
     for (int i = 0; i < ResultCount(); ++i)
-        before.push_back(GetCalcResAt(i));
+        before.push_back(GetCalcResAt(m_site, i));
     m_site.aCalcRes.DeleteSameResCase(m_pConditionList);
     m_site.aCalcRes.SortCalcRes(0, m_pConditionList, &cases);
     std::vector<const CCase*> after;
     for (int i = 0; i < ResultCount(); ++i)
-        after.push_back(GetCalcResAt(i));
+        after.push_back(GetCalcResAt(m_site, i));
     // Duplicates removed or a new order: the site's result list changed.
     if (after != before) {
         std::set<const CCase*> kept(after.begin(), after.end());
@@ -541,7 +541,7 @@ void CSaftyItiranDlg::OnDetail() {
     const long row = ActiveRow();
     if (row == 0 || !CalcDialogs().resultDetail)
         return;
-    CalcDialogs().resultDetail(GetCalcResAt(static_cast<int>(row - 1)), m_pConditionList);
+    CalcDialogs().resultDetail(GetCalcResAt(m_site, static_cast<int>(row - 1)), m_pConditionList);
 }
 
 void CSaftyItiranDlg::SendPrintRequest(LPARAM mode) {
@@ -556,7 +556,7 @@ void CSaftyItiranDlg::SendPrintRequest(LPARAM mode) {
         return;
     }
     if (CDVKwinView* view = m_pFrame ? m_pFrame->GetActiveCaseView() : nullptr)
-        SendMessage(view, UWM_PRINT_REQUEST, reinterpret_cast<WPARAM>(GetCurrentCalcRes()), mode);
+        SendMessage(view, UWM_PRINT_REQUEST, reinterpret_cast<WPARAM>(GetCurrentCalcRes(m_site)), mode);
     m_site.nCurCalcRes = -1;
 }
 
@@ -569,7 +569,7 @@ void CSaftyItiranDlg::OnSingleSection() {
     if (!CalcDialogs().safetySheet)
         return;
     m_site.nCurCalcRes = static_cast<int>(m_pGrid->GetActiveRow()) - 1;
-    CalcDialogs().safetySheet(m_pConditionList, GetCurrentCalcRes(), &m_site.saftyDanmen);
+    CalcDialogs().safetySheet(m_pConditionList, GetCurrentCalcRes(m_site), &m_site.saftyDanmen);
     m_site.nCurCalcRes = -1;
 }
 
@@ -599,7 +599,7 @@ QString CSaftyItiranDlg::GetListText() const {
                    QStringLiteral(" 常時Pr") + unit + QStringLiteral("\t") + QStringLiteral(" 地震時Fs \t 地震時p.Fs ") +
                    QStringLiteral("\t 地震時Pr") + unit + QStringLiteral("\n");
     for (int i = 0; i < ResultCount(); ++i) {
-        const CCase* c = GetCalcResAt(i);
+        const CCase* c = GetCalcResAt(m_site, i);
         const int cf = c->GetCFID(m_pConditionList);
         text += QString::asprintf("%d\t", i + 1) + (cf < 1 ? kNone : QString::asprintf("%d", cf)) +
                 QStringLiteral("\t") + c->GetCaseName() + QStringLiteral("\t") + CCalcDriver::CalcNameFromCase(c);
@@ -643,7 +643,7 @@ void CSaftyItiranDlg::DeleteStabResultXml() {
 void CSaftyItiranDlg::WriteStabResultXml(long row) {
     if (row < 1 || row > ResultCount())
         return;
-    CCase* c = GetCalcResAt(static_cast<int>(row - 1));
+    CCase* c = GetCalcResAt(m_site, static_cast<int>(row - 1));
     const int genre = c->m_nCalcKind == CALC_BISHOP                                    ? 1
                       : c->m_nCalcKind == CALC_JANBU || c->m_nCalcKind == CALC_SHIN_JANBU ? 2
                                                                                          : 0;

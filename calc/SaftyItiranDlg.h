@@ -62,7 +62,8 @@ public:
     // Grid columns.
     enum { colCF = 1, colCase, colMethod, colFsN, colPFsN, colPrN, colFsQ, colPFsQ, colPrQ, colCount = colPrQ };
 
-    explicit CSaftyItiranDlg(QWidget* parent = nullptr);
+    // The list of the results registered in `site`.
+    explicit CSaftyItiranDlg(CSite& site, QWidget* parent = nullptr);
     ~CSaftyItiranDlg() override;
 
     void SetConditionList(CConditionList* list) { m_pConditionList = list; }
@@ -133,7 +134,7 @@ private:
     int Ask(const QString& text) const;
 
     CConditionList* m_pConditionList = nullptr;
-    CSite& m_site = AppSite();
+    CSite& m_site;
     CMainFrame* m_pFrame = nullptr;
     bool m_bInit = false;
     bool m_bDestroyed = false;

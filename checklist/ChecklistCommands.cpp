@@ -7,10 +7,6 @@
 #include "Site.h"
 #include "resource.h"
 
-void OnMoridokouCheckList(CMainFrame* frame) {
-    OnMoridokouCheckList(frame ? frame->Site() : AppSite(), frame);
-}
-
 void OnMoridokouCheckList(CSite& site, CMainFrame* frame) {
     if (!site.pCheckSet)
         return;
@@ -18,6 +14,7 @@ void OnMoridokouCheckList(CSite& site, CMainFrame* frame) {
     CMoridokouCheckDataSet snapshot;
     snapshot.CopyData(site.pCheckSet);
     dlg.SetDataSet(site.pCheckSet);
+    dlg.SetConditionList(site.pConditionList);
     dlg.DoModal();
     if (snapshot.Compare(site.pCheckSet) != 0)
         SendMessage(frame, UWM_SET_MODIFIED, 1, 0);

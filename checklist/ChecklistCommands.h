@@ -8,5 +8,3 @@ class CSite;
 void InstallChecklistCommands(CMainFrame* frame);
 // What the command runs: the check list of the frame's site.
 void OnMoridokouCheckList(CSite& site, CMainFrame* frame);
-// The old entry: the frame's site (the program's without a frame).
-void OnMoridokouCheckList(CMainFrame* frame);

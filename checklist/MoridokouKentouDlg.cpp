@@ -174,6 +174,7 @@ void CMoridokouKentouDlg::OnOutput() {
         m_aPages[m_nPage]->StoreData(m_aPages[m_nPage]->m_pItemGrid);
     CMoridokouPrintDlg dlg(this);
     dlg.SetDataSet(m_pDataSet);
+    dlg.SetConditionList(m_pConditionList);
     dlg.DoModal();
 }
 

@@ -8,6 +8,7 @@
 
 #include <array>
 
+class CConditionList;
 class CMoridokouCheckDataSet;
 class CKentouSheetBase;
 class QFrame;
@@ -36,6 +37,8 @@ public:
     ~CMoridokouKentouDlg() override;
 
     void SetDataSet(CMoridokouCheckDataSet* set) { m_pDataSet = set; }
+    // The site's condition list, whose names the output fills in where the check list has none.
+    void SetConditionList(const CConditionList* list) { m_pConditionList = list; }
     // Builds the pages and opens on the site page; DoModal calls it.
     void OnInitDialog();
     int DoModal();
@@ -63,6 +66,7 @@ private:
     void CreatePage(int index, int dialogId);
 
     CMoridokouCheckDataSet* m_pDataSet = nullptr;
+    const CConditionList* m_pConditionList = nullptr;
     std::array<CFowButton*, kButtons> m_aButtons{};
     std::array<CKentouSheetBase*, kPages> m_aPages{};
     int m_nPage = -1;

@@ -174,7 +174,7 @@ void CMoridokouPrintDlg::WriteSheet(const QString& sheet, const KeyCells& cells)
 
 void CMoridokouPrintDlg::WriteSoukatsu() {
     if (m_pDataSet)
-        WriteSheet(QStringLiteral("盛土工指針検討総括表"), SoukatsuCells(*m_pDataSet));
+        WriteSheet(QStringLiteral("盛土工指針検討総括表"), SoukatsuCells(*m_pDataSet, m_pConditionList));
 }
 
 void CMoridokouPrintDlg::WriteSyousaJouken() {
@@ -192,11 +192,11 @@ void CMoridokouPrintDlg::WriteKentouCheck() {
         WriteSheet(QStringLiteral("検討チェックリスト"), KentouCheckCells(*m_pDataSet));
 }
 
-KeyCells CMoridokouPrintDlg::SoukatsuCells(CMoridokouCheckDataSet& set) {
+KeyCells CMoridokouPrintDlg::SoukatsuCells(CMoridokouCheckDataSet& set, const CConditionList* list) {
     const Fields& f = set.m_f;
-    // names the check list leaves empty are the open site's
-    const auto siteText = [](const QString& own, QString CConditionList::*name) {
-        return own.isEmpty() && g_pConditionList ? g_pConditionList->*name : own;
+    // names the check list leaves empty are the site's
+    const auto siteText = [list](const QString& own, QString CConditionList::*name) {
+        return own.isEmpty() && list ? list->*name : own;
     };
     KeyCells c{{QStringLiteral("**genbamei"), siteText(f.strSiteName, &CConditionList::m_strSiteName)},
                {QStringLiteral("**rosenmei"), siteText(f.strRouteName, &CConditionList::m_strLineName)},

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+class CConditionList;
 class CMoridokouCheckDataSet;
 class QCheckBox;
 class QPushButton;
@@ -21,6 +22,8 @@ public:
     explicit CMoridokouPrintDlg(QWidget* parent = nullptr);
 
     void SetDataSet(CMoridokouCheckDataSet* set) { m_pDataSet = set; }
+    // The site whose names fill the site and route names the check list leaves empty.
+    void SetConditionList(const CConditionList* list) { m_pConditionList = list; }
     void OnInitDialog();
     int DoModal();
 
@@ -44,7 +47,7 @@ private:
     // A keyword cell of a sheet and the text written into it, in writing order.
     using KeyCells = std::vector<std::pair<QString, QString>>;
     // What each sheet's writer puts into its keyword cells.
-    static KeyCells SoukatsuCells(CMoridokouCheckDataSet& set);
+    static KeyCells SoukatsuCells(CMoridokouCheckDataSet& set, const CConditionList* list);
     static KeyCells SyousaJoukenCells(CMoridokouCheckDataSet& set);
     static KeyCells JuuyoudoCells(CMoridokouCheckDataSet& set);
     static KeyCells KentouCheckCells(CMoridokouCheckDataSet& set);
@@ -62,5 +65,6 @@ private:
     int m_bSoukatsu = 0;
     int m_bCheckList = 0;
     CMoridokouCheckDataSet* m_pDataSet = nullptr;
+    const CConditionList* m_pConditionList = nullptr;
     bool m_bInit = false;
 };

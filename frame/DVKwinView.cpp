@@ -36,8 +36,8 @@
 
 namespace {
 // Slices of a case for the drawing: by default the calculation library's own, from the case geometry.
-int CaseSlices(CSliceList& slices, CCase* pCase) {
-    return slices.SetSliceArray(g_pConditionList, pCase);
+int CaseSlices(CSliceList& slices, CCase* pCase, CConditionList* list) {
+    return slices.SetSliceArray(list, pCase);
 }
 CDVKwinView::SliceBuilder s_sliceBuilder = CaseSlices;
 
@@ -72,8 +72,6 @@ std::vector<CDVKwinView::CommandInstaller>& CommandInstallers() {
     return installers;
 }
 } // namespace
-
-CDVKwinView::CDVKwinView(CDVKwinDoc* pDoc, QWidget* parent) : CDVKwinView(AppSite(), pDoc, parent) {}
 
 CDVKwinView::CDVKwinView(CSite& site, CDVKwinDoc* pDoc, QWidget* parent)
     : QAbstractScrollArea(parent), m_site(site), m_pDoc(pDoc), m_hCurInput(Qt::CrossCursor),
@@ -199,8 +197,8 @@ void CDVKwinView::SetSliceBuilder(SliceBuilder fn) {
     s_sliceBuilder = fn ? std::move(fn) : SliceBuilder(CaseSlices);
 }
 
-int CDVKwinView::BuildSlices(CSliceList& slices, CCase* pCase) {
-    return s_sliceBuilder && pCase ? s_sliceBuilder(slices, pCase) : -1;
+int CDVKwinView::BuildSlices(CSliceList& slices, CCase* pCase, CConditionList* list) {
+    return s_sliceBuilder && pCase ? s_sliceBuilder(slices, pCase, list) : -1;
 }
 
 void CDVKwinView::DrawSlices(QPainter* dc, const ViewInf& T, CCase* pCase) {
@@ -210,7 +208,7 @@ void CDVKwinView::DrawSlices(QPainter* dc, const ViewInf& T, CCase* pCase) {
     const bool screen = dc->device() == viewport();
     // the slices go through the same transform as every other layer, under the painter's own
     // mapping (the scroll position on screen, the page on paper)
-    if (s_sliceBuilder(slices, pCase) == 0)
+    if (s_sliceBuilder(slices, pCase, m_site.pConditionList) == 0)
         slices.Draw(*dc, T.WorldToDevice(), m_showInfo, 12 * T.GetFontMultiple(),
                     screen ? &m_aSliceNumberBoxes : nullptr);
 }

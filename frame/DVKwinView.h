@@ -25,6 +25,7 @@
 #include <vector>
 
 class CDVKwinDoc;
+class CConditionList;
 class CCase;
 class CArcCase;
 class CTaisakukou;
@@ -42,8 +43,6 @@ class CDVKwinView : public QAbstractScrollArea, public CCmdTarget {
 public:
     // The view of a case document of the given site; it draws and edits that site's shapes.
     CDVKwinView(CSite& site, CDVKwinDoc* pDoc, QWidget* parent = nullptr);
-    // The old form: a view of the program's site.
-    explicit CDVKwinView(CDVKwinDoc* pDoc, QWidget* parent = nullptr);
     ~CDVKwinView() override;
 
     CSite& Site() const { return m_site; }
@@ -74,13 +73,13 @@ public:
     void DrawGrid(QPainter* dc, const ViewInf& T);
     ViewInf& GetViewInf() { return m_viewInf; }
 
-    // Slices: the calculation side builds the slices of a case's slip surface into a list (0 when
-    // made); a null builder restores the calculation library's own, from the case geometry. The
-    // view's flags choose what a slice shows.
-    using SliceBuilder = std::function<int(CSliceList&, CCase*)>;
+    // Slices: the calculation side builds the slices of a case's slip surface on a site's condition
+    // list into a list (0 when made); a null builder restores the calculation library's own, from
+    // the case geometry. The view's flags choose what a slice shows.
+    using SliceBuilder = std::function<int(CSliceList&, CCase*, CConditionList*)>;
     static void SetSliceBuilder(SliceBuilder fn);
     // Builds the slices of a case with the builder in force (the print job's slice figures).
-    static int BuildSlices(CSliceList& slices, CCase* pCase);
+    static int BuildSlices(CSliceList& slices, CCase* pCase, CConditionList* list);
 
     // Subsystems that add commands to every section view (calculations, strata, settings dialogs)
     // register an installer once at start-up; each new view runs them after its own handlers, so

@@ -3,7 +3,7 @@
 #include "CalcResList.h"
 #include "SplashWnd.h"
 
-#include "AppGlobals.h"
+#include "Site.h"
 #include "ArcCase.h"
 #include "BarStyleDlg.h"
 #include "ConditionList.h"
@@ -146,8 +146,6 @@ QString MenuText(const QString& caption) {
 }
 
 } // namespace
-
-CMainFrame::CMainFrame(QWidget* parent) : CMainFrame(AppSite(), parent) {}
 
 CMainFrame::CMainFrame(CSite& site, QWidget* parent) : QMainWindow(parent), m_site(site) {
     setWindowTitle(QStringLiteral("Merolith Version7"));
@@ -862,7 +860,7 @@ void CMainFrame::RegisterHandlers() {
         RefreshWorkspaceTrees();
         if (m_site.pConditionList) {
             m_site.pConditionList->AdjustScfCaseParam();
-            AdjustCalcResDatasize(m_site.pConditionList);
+            AdjustCalcResDatasize(m_site, m_site.pConditionList);
         }
         return 0;
     });
@@ -1049,7 +1047,7 @@ bool CMainFrame::CloseCaseFrame(CChildFrame* pFrame) {
     RemoveCaseFrame(pFrame);
     // A deleted case takes its registered results with it (closing all cases to replace the site
     // does not come here: the new site brings its own results).
-    DeleteCalcResCase(name);
+    DeleteCalcResCase(m_site, name);
     if (byUser) {
         SendMessage(this, UWM_CASE_ACTIVATED, 0, 0);
         SetSiteModified(true);
@@ -1115,7 +1113,7 @@ bool CMainFrame::RenameCase(CDVKwinDoc* pDoc, const QString& newName) {
         m_site.pConditionList->ChangeCasename(oldName, newName);
         m_site.pConditionList->RevInfoCasename(oldName, newName);
     }
-    ChangeCalcResCasename(oldName, newName);
+    ChangeCalcResCasename(m_site, oldName, newName);
     if (CTaisakukou* t = pDoc->GetTaisakukou())
         t->OnCaseRenamed(oldName, newName);
     pDoc->SetCaseTitle(newName);

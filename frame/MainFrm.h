@@ -70,8 +70,7 @@ public:
         int nFills = 0;                   // how many times it was filled
     };
 
-    // The frame of the program's site, or of the site given.
-    explicit CMainFrame(QWidget* parent = nullptr);
+    // The frame of the site given.
     explicit CMainFrame(CSite& site, QWidget* parent = nullptr);
     ~CMainFrame() override;
 

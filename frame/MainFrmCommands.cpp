@@ -3,7 +3,7 @@
 // countermeasure messages and the activation step of a case window.
 #include "MainFrm.h"
 
-#include "AppGlobals.h"
+#include "Site.h"
 #include "ArcCase.h"
 #include "CalcResList.h"
 #include "Case.h"
@@ -116,7 +116,7 @@ CShape* CMainFrame::CreateNewShape(int kind) {
         ShowInputEditable(kind, index);
     }
     RedrawAllViews();
-    AdjustCalcResDatasize(m_site.pConditionList);
+    AdjustCalcResDatasize(m_site, m_site.pConditionList);
     return shape;
 }
 

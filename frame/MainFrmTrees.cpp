@@ -193,7 +193,7 @@ LRESULT CMainFrame::OnDeleteShape(int kind, int index) {
             CloseCaseFrame(frame);
     m_site.pConditionList->DeleteShape(kind, index);
     // The registered results keep their shape states aligned with the shortened list.
-    RemoveCalcResShapeIndex(kind, index);
+    RemoveCalcResShapeIndex(m_site, kind, index);
     m_site.pConditionList->SetEditable(kind, 0);
     std::vector<CCase*> cases;
     GetCaseList(&cases, 1);

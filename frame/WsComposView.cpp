@@ -2,6 +2,7 @@
 
 #include "Case.h"
 #include "ConditionList.h"
+#include "MainFrm.h"
 #include "Messages.h"
 #include "Shape.h"
 #include "resource.h"
@@ -338,18 +339,19 @@ void CWsComposView::OnActivateShape() {
 
 void CWsComposView::OnRenameShape() {
     QTreeWidgetItem* item = m_tree->currentItem();
-    if (!IsEntry(item) || !g_pConditionList || !s_nameDialog)
+    CConditionList* list = GetFrame() ? GetFrame()->Site().pConditionList : nullptr;
+    if (!IsEntry(item) || !list || !s_nameDialog)
         return;
     const int kind = KindOf(item);
     const int index = GetSiblingIndex(item);
-    CShape* shape = g_pConditionList->GetShape(kind, index);
+    CShape* shape = list->GetShape(kind, index);
     if (!shape)
         return;
     QString name = shape->GetName();
     if (!s_nameDialog(name))
         return;
     shape->SetName(name);
-    g_pConditionList->CorrectShapeName(shape);
+    list->CorrectShapeName(shape);
     item->setText(0, shape->GetName());
     m_tree->viewport()->update();
     MarkModified();

@@ -97,7 +97,8 @@ QColor CInputBaseDlg::StrengthColor(int type) {
 }
 
 CShape* CInputBaseDlg::Shape() const {
-    return g_pConditionList ? g_pConditionList->GetEditableShape(-1) : nullptr;
+    CConditionList* list = InputConditionList();
+    return list ? list->GetEditableShape(-1) : nullptr;
 }
 
 CSpSlideFace* CInputBaseDlg::Slide() const {
@@ -155,8 +156,8 @@ void CInputBaseDlg::EndBatch() {
 }
 
 void CInputBaseDlg::ClearRange() {
-    if (g_pConditionList)
-        g_pConditionList->SetEditablePointId2(-1);
+    if (CConditionList* list = InputConditionList())
+        list->SetEditablePointId2(-1);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -288,8 +289,8 @@ void CInputBaseDlg::OnCellChange(int col, int row) {
     }
     if (col < 1 || col > 2 || m_pGrid->IsCellEmpty(col, row))
         return;
-    if (g_pConditionList)
-        g_pConditionList->SetEditablePointId(row - 1);
+    if (CConditionList* list = InputConditionList())
+        list->SetEditablePointId(row - 1);
     CShape* shape = Shape();
     if (!shape)
         return;
@@ -309,10 +310,11 @@ void CInputBaseDlg::OnCellChange(int col, int row) {
 
 int CInputBaseDlg::SetPoint(const CDPoint* pt) {
     CShape* shape = Shape();
-    if (!shape || !pt || !g_pConditionList)
+    CConditionList* list = InputConditionList();
+    if (!shape || !pt || !list)
         return 0;
     // A current point beyond the end appends at the end.
-    const int n = std::min(g_pConditionList->GetEditablePointId() + 1, shape->GetSize() + 1);
+    const int n = std::min(list->GetEditablePointId() + 1, shape->GetSize() + 1);
     if (n - 1 < shape->GetSize())
         shape->SetAt(n - 1, new CDPoint(pt->x, pt->y));
     else
@@ -322,7 +324,7 @@ int CInputBaseDlg::SetPoint(const CDPoint* pt) {
         if (n + 1 <= kMaxRows)
             m_pGrid->SetActiveCell(1, n + 1);
     }
-    g_pConditionList->SetEditablePointId(n);
+    list->SetEditablePointId(n);
     m_nCurRow = n + 1;
     return n;
 }
@@ -522,7 +524,7 @@ void CInputBaseDlg::OnLeaveCell(int, int row, int, int newRow, bool* pCancel) {
         return;
     }
     if (newRow != row && newRow > 0) {
-        g_pConditionList->SetEditablePointId(newRow - 1);
+        InputConditionList()->SetEditablePointId(newRow - 1);
         CShape::bMovCap = FALSE;
         InvalidateActiveView();
         UpdateSlopeStartPoint();
@@ -542,8 +544,9 @@ void CInputBaseDlg::OnBlockSelected(int c1, int r1, int c2, int r2) {
         m_pGrid->SetSelection(c1, r1, c2, r2);
     }
     if (r2 > 0) {
-        g_pConditionList->SetEditablePointId(r1 - 1);
-        g_pConditionList->SetEditablePointId2(r2 - 1);
+        CConditionList* list = InputConditionList();
+        list->SetEditablePointId(r1 - 1);
+        list->SetEditablePointId2(r2 - 1);
         CShape::bMovCap = FALSE;
         InvalidateActiveView();
         UpdateSlopeStartPoint();
@@ -551,7 +554,8 @@ void CInputBaseDlg::OnBlockSelected(int c1, int r1, int c2, int r2) {
 }
 
 void CInputBaseDlg::OnGridMousePressed() {
-    if (g_pConditionList && g_pConditionList->GetEditablePointId2() != -1) {
+    const CConditionList* list = InputConditionList();
+    if (list && list->GetEditablePointId2() != -1) {
         ClearRange();
         InvalidateActiveView();
         UpdateSlopeStartPoint();
@@ -572,15 +576,16 @@ bool CInputBaseDlg::OnGridKey(int key, Qt::KeyboardModifiers modifiers) {
             if (!shape || next > shape->GetSize() + 1 || next > kMaxRows)
                 return true;
             m_pGrid->SetActiveCell(1, next);
-            g_pConditionList->SetEditablePointId(next - 1);
+            InputConditionList()->SetEditablePointId(next - 1);
             m_nCurRow = next;
             InvalidateActiveView();
             return true;
         }
         return false;
     }
-    if (key == Qt::Key_Up && row == 1 && g_pConditionList && g_pConditionList->GetEditablePointId2() != -1) {
-        g_pConditionList->SetEditablePointId(0);
+    CConditionList* list = InputConditionList();
+    if (key == Qt::Key_Up && row == 1 && list && list->GetEditablePointId2() != -1) {
+        list->SetEditablePointId(0);
         ClearRange();
         InvalidateActiveView();
         return false;
@@ -611,13 +616,13 @@ void CInputBaseDlg::OnButtonClicked(int col, int row) {
 }
 
 void CInputBaseDlg::OnSegmentButton(int a) {
-    auto* slide =
-        g_pConditionList ? dynamic_cast<CSpSlideFace*>(g_pConditionList->GetEditableShape(3)) : nullptr;
+    CConditionList* list = InputConditionList();
+    auto* slide = list ? dynamic_cast<CSpSlideFace*>(list->GetEditableShape(3)) : nullptr;
     if (!slide || a < 1 || a > slide->GetSize())
         return;
     const int c = static_cast<int>(slide->GetStyle(a - 1));
     CInputArcTypeDlg dlg(this);
-    dlg.SetShapes(slide, g_pConditionList->GetEditableShape(0));
+    dlg.SetShapes(slide, list->GetEditableShape(0));
     dlg.SetSegment(c, a - 1);
     const int code = dlg.DoModal();
     if (code == IDCANCEL || code == QDialog::Rejected)
@@ -634,8 +639,8 @@ void CInputBaseDlg::OnSegmentButton(int a) {
                 QStringLiteral("\"%1\"を単円弧に置き換えます。\nよろしいですか？").arg(slide->GetName()),
                 MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
             return;
-        const int index = g_pConditionList->GetEditableIndex(3);
-        CShapeArray* slides = g_pConditionList->GetShapeArrayPtr(SHAPE_SLIDEFACE);
+        const int index = list->GetEditableIndex(3);
+        CShapeArray* slides = list->GetShapeArrayPtr(SHAPE_SLIDEFACE);
         arc->SetName(slide->GetName());
         slides->SetAt(index, arc.get());
         delete slide;
@@ -659,12 +664,12 @@ void CInputBaseDlg::OnSegmentButton(int a) {
 }
 
 void CInputBaseDlg::OnStrengthButton(int a) {
-    auto* slide =
-        g_pConditionList ? dynamic_cast<CSpSlideFace*>(g_pConditionList->GetEditableShape(3)) : nullptr;
+    CConditionList* list = InputConditionList();
+    auto* slide = list ? dynamic_cast<CSpSlideFace*>(list->GetEditableShape(3)) : nullptr;
     if (!slide || a < 1 || a > slide->GetSize())
         return;
     CInputSlideFaceStrengthDlg dlg(this);
-    dlg.SetSpecified(g_pConditionList);
+    dlg.SetSpecified(list);
     if (dlg.DoModal() != IDOK)
         return;
     const int t = dlg.GetType();

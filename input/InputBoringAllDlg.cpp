@@ -25,9 +25,10 @@ constexpr double kMaxValue = 99999.999;
 } // namespace
 
 CInputBoringAllDlg::CInputBoringAllDlg(QWidget* parent) : QDialog(parent) {
+    CConditionList* list = InputConditionList();
     setWindowTitle(QStringLiteral("ボーリング入力"));
-    if (g_pConditionList)
-        m_pBorings = g_pConditionList->GetShapeArrayPtr(SHAPE_BORING);
+    if (list)
+        m_pBorings = list->GetShapeArrayPtr(SHAPE_BORING);
     auto* layout = new QVBoxLayout(this);
     m_pGrid = new CSpreadSheet7(this);
     m_pGrid->setObjectName(QStringLiteral("IDC_%1").arg(IDC_GRID));

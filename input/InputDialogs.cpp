@@ -36,11 +36,12 @@ CInputSlopeDlg* InstallInputDialogs(CMainFrame* frame) {
         slope->activateWindow();
     });
     // Beside the input screen, the frame's rule: only a topography is built with gradients.
-    frame->SetUpdateHandler(ID_INPUT_SLOPE, [](CCmdUI* ui) {
-        ui->Enable(g_pConditionList && g_pConditionList->GetEditableType() == SHAPE_TOPOGRAPH);
+    frame->SetUpdateHandler(ID_INPUT_SLOPE, [frame](CCmdUI* ui) {
+        const CConditionList* list = frame->Site().pConditionList;
+        ui->Enable(list && list->GetEditableType() == SHAPE_TOPOGRAPH);
     });
     frame->SetCommandHandler(ID_SITE_SETTINGS, [frame] {
-        if (RunSiteSettingsDialog(g_pConditionList, frame) == IDOK)
+        if (RunSiteSettingsDialog(frame->Site().pConditionList, frame) == IDOK)
             frame->RedrawAllViews();
     });
     frame->SetCommandHandler(ID_INPUT_BORING, [frame] {

@@ -3,12 +3,17 @@
 #include "ConditionList.h"
 #include "Messages.h"
 #include "Shape.h"
+#include "Site.h"
 
 #include <QtWidgets/QDialog>
 
 CInputHost& InputHost() {
     static CInputHost host;
     return host;
+}
+
+CConditionList* InputConditionList() {
+    return InputHost().pSite ? InputHost().pSite->pConditionList : nullptr;
 }
 
 void MarkSiteModified() {
@@ -39,8 +44,8 @@ int RunModalDialog(QDialog* dlg) {
 
 QString RenameShape(CShape* shape, const QString& name, int kind, int index) {
     shape->SetName(name);
-    if (g_pConditionList)
-        g_pConditionList->CorrectShapeName(shape);
+    if (CConditionList* list = InputConditionList())
+        list->CorrectShapeName(shape);
     if (CCmdTarget* main = InputHost().pMain)
         SendMessage(main, UWM_SHAPE_RENAMED, static_cast<WPARAM>(kind), static_cast<LPARAM>(index));
     MarkSiteModified();

@@ -1,7 +1,7 @@
 // What the input panes and their dialogs need of the rest of the program: the main frame as the
-// target of their messages and commands, the active section view, the gradient dialog and the state
-// of the active case. The input-data bar fills it when it is installed in the main frame; tests fill
-// it with recorders. One instance for the program (there is one main frame).
+// target of their messages and commands, the site they edit (the frame's), the active section view, the
+// gradient dialog and the state of the active case. The input-data bar fills it when it is installed in the
+// main frame; tests fill it with recorders. One instance for the program (there is one main frame).
 #pragma once
 
 #include "CmdTarget.h"
@@ -11,12 +11,15 @@
 #include <functional>
 
 class CCase;
+class CConditionList;
 class CShape;
+class CSite;
 class CHanSettei;
 class QDialog;
 
 struct CInputHost {
     CCmdTarget* pMain = nullptr;                // the main frame
+    CSite* pSite = nullptr;                     // the main frame's site, whose shapes the panes edit
     std::function<void()> invalidateActiveView; // repaint of the active case's section view
     std::function<void()> hideSlopeDlg;         // the gradient dialog is hidden
     std::function<void()> updateSlopeStart;     // the gradient dialog refreshes its start point
@@ -29,6 +32,8 @@ struct CInputHost {
 };
 
 CInputHost& InputHost();
+// The condition list of the site the panes edit; null without a site or list.
+CConditionList* InputConditionList();
 
 // The edits of the panes end here: the site becomes modified and the main frame repaints its views.
 void MarkSiteModified();

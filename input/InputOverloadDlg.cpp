@@ -160,18 +160,19 @@ CInputOverloadDlg::CInputOverloadDlg(QWidget* parent) : QWidget(parent) {
 CInputOverloadDlg::~CInputOverloadDlg() = default;
 
 CSpOverLoad* CInputOverloadDlg::Load() const {
-    return g_pConditionList ? dynamic_cast<CSpOverLoad*>(g_pConditionList->GetEditableShape(SHAPE_OVERLOAD))
-                            : nullptr;
+    CConditionList* list = InputConditionList();
+    return list ? dynamic_cast<CSpOverLoad*>(list->GetEditableShape(SHAPE_OVERLOAD)) : nullptr;
 }
 
 CShape* CInputOverloadDlg::DrawTopography() const {
-    if (!g_pConditionList)
+    CConditionList* list = InputConditionList();
+    if (!list)
         return nullptr;
     CCase* active = InputHost().activeCase ? InputHost().activeCase() : nullptr;
     const bool inputScreen = InputHost().inputScreenActive && InputHost().inputScreenActive();
     if (!active || inputScreen)
-        return g_pConditionList->GetEditableShape(SHAPE_TOPOGRAPH);
-    return active->GetActiveShape(SHAPE_TOPOGRAPH, g_pConditionList);
+        return list->GetEditableShape(SHAPE_TOPOGRAPH);
+    return active->GetActiveShape(SHAPE_TOPOGRAPH, list);
 }
 
 void CInputOverloadDlg::LayAlongTopography(CSpOverLoad* load) const {
@@ -480,7 +481,7 @@ void CInputOverloadDlg::OnWakuAid() {
         AfxMessageBox(QStringLiteral("のり枠荷重のかかる作用範囲 X の始点と終点が同じです。"));
         return;
     }
-    CShape* topography = g_pConditionList->GetEditableShape(SHAPE_TOPOGRAPH);
+    CShape* topography = InputConditionList()->GetEditableShape(SHAPE_TOPOGRAPH);
     CInputOverloadWakuDlg dlg(this);
     dlg.SetView(InputHost().activeCaseView ? InputHost().activeCaseView() : nullptr);
     dlg.SetLoad(load, topography ? topography->GetName() : QString());

@@ -129,13 +129,14 @@ QString CInputSlopeDlg::CrossingQuestion(const QString& name) {
 }
 
 int CInputSlopeDlg::UpdateStartPoint() {
-    if (!g_pConditionList)
+    CConditionList* list = InputConditionList();
+    if (!list)
         return -1;
-    const int kind = g_pConditionList->GetEditableType();
+    const int kind = list->GetEditableType();
     if (kind != SHAPE_TOPOGRAPH)
         return kind;
-    const CShape* shape = g_pConditionList->GetEditableShape(SHAPE_TOPOGRAPH);
-    const int k = g_pConditionList->GetEditablePointId();
+    const CShape* shape = list->GetEditableShape(SHAPE_TOPOGRAPH);
+    const int k = list->GetEditablePointId();
     const CDPoint* start = shape && k > 0 && shape->GetSize() >= k ? shape->GetAt(k - 1) : nullptr;
     if (start && start->IsValidPoint()) {
         m_pStartX->SetValue(start->x);
@@ -154,9 +155,9 @@ int CInputSlopeDlg::UpdateStartPoint() {
 }
 
 bool CInputSlopeDlg::StartPoint(CDPoint& s) const {
+    CConditionList* list = InputConditionList();
     // Only a topography is built here.
-    if (!g_pConditionList || g_pConditionList->GetEditableType() != SHAPE_TOPOGRAPH ||
-        !g_pConditionList->GetEditableShape(SHAPE_TOPOGRAPH))
+    if (!list || list->GetEditableType() != SHAPE_TOPOGRAPH || !list->GetEditableShape(SHAPE_TOPOGRAPH))
         return false;
     return GetEditValue(m_pStartX, s.x) && GetEditValue(m_pStartY, s.y);
 }
@@ -185,11 +186,11 @@ void CInputSlopeDlg::SendPoint(CDPoint p) {
 }
 
 void CInputSlopeDlg::AddPoint(const CDPoint& s, CDPoint p) {
+    CConditionList* list = InputConditionList();
     if (m_bStartTyped)
         SendPoint(s);
     SendPoint(p);
-    CShapeArray* topographies =
-        g_pConditionList ? g_pConditionList->GetShapeArrayPtr(SHAPE_TOPOGRAPH) : nullptr;
+    CShapeArray* topographies = list ? list->GetShapeArrayPtr(SHAPE_TOPOGRAPH) : nullptr;
     if (!topographies || !m_pCase)
         return;
     for (int i = 0; i < topographies->GetSize(); ++i) {
@@ -215,14 +216,16 @@ void CInputSlopeDlg::AddPoint(const CDPoint& s, CDPoint p) {
 }
 
 void CInputSlopeDlg::DeleteLastPoint() {
+    CConditionList* list = InputConditionList();
     if (CCmdTarget* main = InputHost().pMain)
         SendMessage(main, UWM_DELETE_POINT, 0, 0);
-    if (g_pConditionList && g_pConditionList->GetEditablePointId() > 0)
-        g_pConditionList->SetEditablePointId(g_pConditionList->GetEditablePointId() - 1);
+    if (list && list->GetEditablePointId() > 0)
+        list->SetEditablePointId(list->GetEditablePointId() - 1);
     UpdateStartPoint();
 }
 
 void CInputSlopeDlg::OnDelete() {
-    if (g_pConditionList && g_pConditionList->GetEditableType() == SHAPE_TOPOGRAPH)
+    CConditionList* list = InputConditionList();
+    if (list && list->GetEditableType() == SHAPE_TOPOGRAPH)
         DeleteLastPoint();
 }

@@ -1,9 +1,9 @@
 #include "InputTreeDataDlg.h"
 
-#include "AppGlobals.h"
 #include "DialogKeys.h"
 #include "InputHost.h"
 #include "RepeatList.h"
+#include "Site.h"
 #include "WsComposView.h"
 #include "WsRepeatedArcView.h"
 
@@ -100,7 +100,8 @@ CInputTreeDataDlg2::CInputTreeDataDlg2(QWidget* parent) : QDialog(parent) {
 void CInputTreeDataDlg2::OnInitDialog() {
     m_nMethod = 0;
     m_pMethods[0]->setChecked(true);
-    const int ranges = g_pRepeatList ? g_pRepeatList->GetArcSetCount() : 0;
+    const CRepeatList* repeat = InputHost().pSite ? InputHost().pSite->pRepeatList : nullptr;
+    const int ranges = repeat ? repeat->GetArcSetCount() : 0;
     m_strName = QStringLiteral("中心範囲 %1").arg(ranges + 1);
     m_pEdit->setText(m_strName);
 }

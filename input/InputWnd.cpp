@@ -73,6 +73,7 @@ CIwBaseWnd* CInputWnd::ActivePointPane() const {
 }
 
 void CInputWnd::OnTabSelected() {
+    CConditionList* list = InputConditionList();
     // A cell being typed in the pane left behind is stored first. The grid reports the commit of its
     // editor at once (and not again later), so the cell is stored exactly once.
     if (m_nCurKind >= 0 && m_nCurKind < 4)
@@ -87,21 +88,21 @@ void CInputWnd::OnTabSelected() {
         InputHost().hideSlopeDlg();
     m_pPanes[k]->update();
     int i = 0;
-    if (!g_pConditionList)
+    if (!list)
         return;
     if (k < 4) {
         CInputBaseDlg* dlg = m_pPanes[k]->GetDlg();
         i = dlg->m_nIndex;
-        g_pConditionList->SetEditable(k, i);
+        list->SetEditable(k, i);
         m_nCurKind = k;
         m_nCurIndex = i;
-        g_pConditionList->SetEditablePointId(dlg->m_nCurRow - 1);
+        list->SetEditablePointId(dlg->m_nCurRow - 1);
         m_pPanes[k]->UpdateGrid(i);
-        if (CShape* shape = g_pConditionList->GetEditableShape(-1))
+        if (CShape* shape = list->GetEditableShape(-1))
             m_pPanes[k]->SetShapeName(shape->GetName(), k, i);
     } else {
         i = m_pOverload->GetIndex();
-        g_pConditionList->SetEditable(4, i);
+        list->SetEditable(4, i);
         m_pPanes[4]->UpdateGrid(i);
         m_nCurKind = m_nCurIndex = -1;
     }
@@ -110,15 +111,16 @@ void CInputWnd::OnTabSelected() {
 }
 
 void CInputWnd::ShowEditable(int kind, int index) {
-    if (kind < 0 || kind > 4 || !g_pConditionList)
+    CConditionList* list = InputConditionList();
+    if (kind < 0 || kind > 4 || !list)
         return;
     if (InputHost().hideSlopeDlg)
         InputHost().hideSlopeDlg();
     CIwBaseWnd* pane = m_pPanes[kind];
     CInputBaseDlg* dlg = kind < 4 ? pane->GetDlg() : nullptr;
     if (index != -1 && kind < 4) {
-        if (kind == g_pConditionList->GetEditableType()) {
-            CShape* shape = g_pConditionList->GetEditableShape(-1);
+        if (kind == list->GetEditableType()) {
+            CShape* shape = list->GetEditableShape(-1);
             const bool inputScreen = InputHost().inputScreenActive && InputHost().inputScreenActive();
             pane->EnableInput(shape && inputScreen);
             if (!shape) {
@@ -128,21 +130,21 @@ void CInputWnd::ShowEditable(int kind, int index) {
             if (dlg->m_nCurRow > shape->GetSize() + 1)
                 dlg->m_nCurRow = shape->GetSize() + 1;
         }
-        g_pConditionList->SetEditablePointId(dlg->m_nCurRow - 1);
+        list->SetEditablePointId(dlg->m_nCurRow - 1);
     }
     if (index == -1) {
         if (dlg)
             dlg->m_nCurRow = 1;
-        g_pConditionList->SetEditablePointId(0);
+        list->SetEditablePointId(0);
     }
-    CShape* shape = g_pConditionList->GetEditableShape(-1);
+    CShape* shape = list->GetEditableShape(-1);
     if (!shape) {
         pane->UpdateGrid(-1);
         return;
     }
     // Without an index the pane takes the kind's editable shape, so that bringing its tab to the
     // front keeps that shape editable rather than the one the pane showed before.
-    const int shown = index == -1 ? g_pConditionList->GetEditableIndex(kind) : index;
+    const int shown = index == -1 ? list->GetEditableIndex(kind) : index;
     pane->SetShapeName(shape->GetName(), kind, shown);
     pane->UpdateGrid(shown);
     m_pTabs->setCurrentIndex(TabOfKind(kind));
@@ -233,6 +235,7 @@ void CInputWnd::contextMenuEvent(QContextMenuEvent* e) {
 void InstallInputHost(CMainFrame* frame) {
     CInputHost& host = InputHost();
     host.pMain = frame;
+    host.pSite = &frame->Site();
     host.invalidateActiveView = [frame] {
         if (CDVKwinView* view = frame->GetActiveCaseView())
             view->viewport()->update();
@@ -277,8 +280,9 @@ CInputWnd* InstallInputWnd(CMainFrame* frame) {
     // The gradient dialog's delete: the point before the current one (the one placed last).
     frame->SetMessageHandler(UWM_DELETE_POINT, [wnd](WPARAM, LPARAM) -> LRESULT {
         const int k = wnd->GetActiveKind();
-        if (k >= 0 && g_pConditionList && g_pConditionList->GetEditablePointId() > 0)
-            wnd->m_pPanes[k]->DeletePointAt(0, g_pConditionList->GetEditablePointId());
+        const CConditionList* list = InputConditionList();
+        if (k >= 0 && list && list->GetEditablePointId() > 0)
+            wnd->m_pPanes[k]->DeletePointAt(0, list->GetEditablePointId());
         return -1;
     });
     // The frame's editable-shape messages and case activation show the shape through the bar.

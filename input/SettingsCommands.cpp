@@ -27,7 +27,8 @@ CShapeArray* ActivePolygons(const CDVKwinView* view) {
     CCase* pCase = view->GetCase();
     if (!pCase)
         return nullptr;
-    auto* topo = dynamic_cast<CSpTopograph*>(pCase->GetActiveShape(SHAPE_TOPOGRAPH, g_pConditionList));
+    auto* topo =
+        dynamic_cast<CSpTopograph*>(pCase->GetActiveShape(SHAPE_TOPOGRAPH, view->Site().pConditionList));
     CShapeArray* polys = topo ? topo->GetPolyArray() : nullptr;
     return polys && polys->GetSize() > 0 ? polys : nullptr;
 }
@@ -48,14 +49,15 @@ void OnSliceWidth(CDVKwinView* view) {
 }
 
 void OnSpecifiedStrength(CDVKwinView* view) {
-    if (!g_pConditionList)
+    CConditionList* list = view->Site().pConditionList;
+    if (!list)
         return;
     CReserevedCFaiDlg dlg(view);
-    dlg.SetCF(g_pConditionList->m_dSpecC, g_pConditionList->m_dSpecFai);
+    dlg.SetCF(list->m_dSpecC, list->m_dSpecFai);
     if (dlg.DoModal() != IDOK)
         return;
     MarkSiteModified();
-    dlg.GetCF(g_pConditionList->m_dSpecC, g_pConditionList->m_dSpecFai);
+    dlg.GetCF(list->m_dSpecC, list->m_dSpecFai);
 }
 
 void OnCalcConditions(CDVKwinView* view) {
@@ -132,7 +134,7 @@ void InstallSettingsCommands(CMainFrame* frame) {
         return;
     // The grid belongs to the site: every view draws it anew, whatever the answer.
     frame->SetCommandHandler(ID_GRID_SETTINGS, [frame] {
-        CShowGridDlg dlg(frame);
+        CShowGridDlg dlg(frame->Site().pConditionList, frame);
         dlg.DoModal();
         frame->RedrawAllViews();
     });

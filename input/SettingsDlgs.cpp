@@ -417,7 +417,7 @@ bool CSetSliceWidthDlg::OnOK() {
 // ---------------------------------------------------------------------------------------------
 // CShowGridDlg
 
-CShowGridDlg::CShowGridDlg(QWidget* parent) : CSettingsDlgBase(parent) {
+CShowGridDlg::CShowGridDlg(CConditionList* list, QWidget* parent) : CSettingsDlgBase(parent), m_pList(list) {
     setWindowTitle(QStringLiteral("グリッドの設定"));
     auto* content = new QWidget(this);
     auto* layout = new QGridLayout(content);
@@ -459,7 +459,7 @@ CShowGridDlg::CShowGridDlg(QWidget* parent) : CSettingsDlgBase(parent) {
     intervals(6, QStringLiteral("数値の間隔"), &m_pLabelX, &m_pLabelY);
     FinishLayout(content);
 
-    const CConditionList* cl = g_pConditionList;
+    const CConditionList* cl = m_pList;
     if (!cl)
         return;
     CheckIndex(m_pMode, 3, cl->m_nGridMode);
@@ -485,7 +485,7 @@ void CShowGridDlg::OnRangeChanged() {
 }
 
 bool CShowGridDlg::OnOK() {
-    CConditionList* cl = g_pConditionList;
+    CConditionList* cl = m_pList;
     if (!cl)
         return true;
     CZ_Edit* const edits[8] = {m_pX1, m_pX2, m_pY1, m_pY2, m_pGridX, m_pGridY, m_pLabelX, m_pLabelY};
@@ -644,7 +644,7 @@ void CSlideStretchDlg::UpdateEnabling() {
 void CSlideStretchDlg::OnStrengthButton(int head) {
     CInputSlideFaceStrengthDlg dlg(this);
     dlg.SetType(m_nStrength[head]);
-    dlg.SetSpecified(g_pConditionList);
+    dlg.SetSpecified(InputConditionList());
     if (dlg.DoModal() != IDOK)
         return;
     const int type = dlg.GetType();

@@ -6,7 +6,7 @@
 // CSetUnitDlg            unit system, display digits of Fs, Pr, C and φ, the tf <-> kN coefficient and
 //                        the rounding during the calculation (statics of CUnitFilter).
 // CSetSliceWidthDlg      greatest slice width on the arc pieces of a slip surface (CSliceList).
-// CShowGridDlg           drawing range, grid and label intervals and axes display of g_pConditionList.
+// CShowGridDlg           drawing range, grid and label intervals and axes display of a condition list.
 // CShowSliceInfoDlg      which slice items the section view shows (SHOWINFO).
 // CSlideStretchDlg       how a slip surface is extended at its tail and head (CSpSlideFace statics).
 //
@@ -18,6 +18,7 @@
 
 #include <QtWidgets/QDialog>
 
+class CConditionList;
 class CZ_Edit;
 class CZ_Label;
 class QCheckBox;
@@ -129,7 +130,8 @@ class CShowGridDlg : public CSettingsDlgBase {
     Q_OBJECT
 public:
     enum { IDD = 250 };
-    explicit CShowGridDlg(QWidget* parent = nullptr);
+    // The dialog shows and edits the settings of `list` (none: nothing is shown or stored).
+    explicit CShowGridDlg(CConditionList* list, QWidget* parent = nullptr);
     bool OnOK() override;
     // One of the four range edits changed: the widths are shown anew.
     void OnRangeChanged();
@@ -145,6 +147,9 @@ public:
     CZ_Edit* m_pGridY;        // 1296
     CZ_Edit* m_pLabelX;       // 1297
     CZ_Edit* m_pLabelY;       // 1298
+
+private:
+    CConditionList* m_pList;
 };
 
 class CShowSliceInfoDlg : public CSettingsDlgBase {

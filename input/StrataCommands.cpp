@@ -53,11 +53,12 @@ bool IsInputCase(CDVKwinView* view) {
 // active one.
 CSpTopograph* WorkTopography(CDVKwinView* view) {
     CCase* pCase = view->GetCase();
-    if (!g_pConditionList || !pCase)
+    CConditionList* list = view->Site().pConditionList;
+    if (!list || !pCase)
         return nullptr;
-    const int t = IsInputCase(view) ? g_pConditionList->GetEditableIndex(SHAPE_TOPOGRAPH)
-                                    : pCase->GetActive(SHAPE_TOPOGRAPH);
-    return dynamic_cast<CSpTopograph*>(g_pConditionList->GetShape(SHAPE_TOPOGRAPH, t));
+    const int t =
+        IsInputCase(view) ? list->GetEditableIndex(SHAPE_TOPOGRAPH) : pCase->GetActive(SHAPE_TOPOGRAPH);
+    return dynamic_cast<CSpTopograph*>(list->GetShape(SHAPE_TOPOGRAPH, t));
 }
 
 void Invalidate(CDVKwinView* view) {
@@ -86,7 +87,7 @@ QString NewStratumPropName(const CConditionList* list) {
 
 int RecognizeStrata(CDVKwinView* view) {
     CCase* pCase = view ? view->GetCase() : nullptr;
-    CConditionList* list = g_pConditionList;
+    CConditionList* list = view ? view->Site().pConditionList : nullptr;
     if (!pCase || !list)
         return -1;
     const bool input = IsInputCase(view);
@@ -141,9 +142,10 @@ int RecognizeStrata(CDVKwinView* view) {
 }
 
 int UndoStrataRecognition(CDVKwinView* view) {
-    if (!g_pConditionList || !view)
+    CConditionList* list = view ? view->Site().pConditionList : nullptr;
+    if (!list)
         return -1;
-    const int t = g_pConditionList->UndoTisoPoly(view->GetCase());
+    const int t = list->UndoTisoPoly(view->GetCase());
     if (t == -1)
         return -1;
     MarkSiteModified();
@@ -154,14 +156,15 @@ int UndoStrataRecognition(CDVKwinView* view) {
 
 void EditStrataPolygons(CDVKwinView* view) {
     CCase* pCase = view ? view->GetCase() : nullptr;
-    if (!g_pConditionList || !pCase)
+    CConditionList* list = view ? view->Site().pConditionList : nullptr;
+    if (!list || !pCase)
         return;
     if (view->IsLoupe())
         view->OnZoomOut();
     const CSpTopograph* topo =
-        dynamic_cast<const CSpTopograph*>(pCase->GetActiveShape(SHAPE_TOPOGRAPH, g_pConditionList));
+        dynamic_cast<const CSpTopograph*>(pCase->GetActiveShape(SHAPE_TOPOGRAPH, list));
     if (!topo)
-        topo = dynamic_cast<const CSpTopograph*>(g_pConditionList->GetEditableShape(SHAPE_TOPOGRAPH));
+        topo = dynamic_cast<const CSpTopograph*>(list->GetEditableShape(SHAPE_TOPOGRAPH));
     if (!topo)
         return;
     if (!topo->GetPolyArray()) {
@@ -169,13 +172,13 @@ void EditStrataPolygons(CDVKwinView* view) {
         return;
     }
     CEditPolygonDlg dlg(view);
-    dlg.SetData(g_pConditionList, pCase, view, &view->GetViewInf());
+    dlg.SetData(list, pCase, view, &view->GetViewInf());
     dlg.DoModal();
 }
 
 int ShowStratumSettings(CDVKwinView* view) {
     CDVKwinDoc* doc = view ? view->GetDocument() : nullptr;
-    CConditionList* list = g_pConditionList;
+    CConditionList* list = view ? view->Site().pConditionList : nullptr;
     if (!list || !view || !view->GetCase() || (doc && doc->IsUseTaisaku()))
         return 0;
     CSpTopograph* topo = WorkTopography(view);
@@ -228,10 +231,10 @@ int ShowStratumSettings(CDVKwinView* view) {
 
 int AskStrataRecognition(CDVKwinView* view) {
     CCase* pCase = view ? view->GetCase() : nullptr;
-    if (!pCase || !g_pConditionList)
+    CConditionList* list = view ? view->Site().pConditionList : nullptr;
+    if (!pCase || !list)
         return 0;
-    const auto* topo =
-        dynamic_cast<const CSpTopograph*>(pCase->GetActiveShape(SHAPE_TOPOGRAPH, g_pConditionList));
+    const auto* topo = dynamic_cast<const CSpTopograph*>(pCase->GetActiveShape(SHAPE_TOPOGRAPH, list));
     if (!topo || topo->GetPolyArray())
         return 0;
     if (AfxMessageBox(QStringLiteral("\"%1\"はまだ [地層の認識] がされていません。\n今すぐ [地層の認識] "
@@ -260,14 +263,15 @@ void InstallStrataViewCommands(CDVKwinView* view) {
     view->SetCommandHandler(ID_STRATUM_RECOGNIZE, [view] { RecognizeStrata(view); });
     view->SetUpdateHandler(ID_STRATUM_RECOGNIZE, [](CCmdUI* ui) { ui->Enable(!IsSimpleMode()); });
     view->SetCommandHandler(ID_UNDO_RECOGNIZE, [view] { UndoStrataRecognition(view); });
-    view->SetUpdateHandler(ID_UNDO_RECOGNIZE,
-                           [](CCmdUI* ui) { ui->Enable(g_pConditionList && g_pConditionList->CanUndoTisoPoly()); });
+    view->SetUpdateHandler(ID_UNDO_RECOGNIZE, [view](CCmdUI* ui) {
+        const CConditionList* list = view->Site().pConditionList;
+        ui->Enable(list && list->CanUndoTisoPoly());
+    });
     view->SetCommandHandler(ID_EDIT_POLYGON, [view] { EditStrataPolygons(view); });
-    view->SetUpdateHandler(ID_EDIT_POLYGON, [](CCmdUI* ui) {
+    view->SetUpdateHandler(ID_EDIT_POLYGON, [view](CCmdUI* ui) {
+        const CConditionList* list = view->Site().pConditionList;
         const auto* topo =
-            g_pConditionList
-                ? dynamic_cast<const CSpTopograph*>(g_pConditionList->GetEditableShape(SHAPE_TOPOGRAPH))
-                : nullptr;
+            list ? dynamic_cast<const CSpTopograph*>(list->GetEditableShape(SHAPE_TOPOGRAPH)) : nullptr;
         ui->Enable(topo && topo->GetPolyArray());
     });
     view->SetCommandHandler(ID_STRATUM_SETTINGS, [view] { ShowStratumSettings(view); });

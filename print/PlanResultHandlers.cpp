@@ -13,7 +13,7 @@
 #include "Taisakukou.h"
 #include "Tansui.h"
 #include "TansuiPlanDlg.h"
-#include "AppGlobals.h"
+#include "Site.h"
 #include "resource.h"
 
 #include <optional>
@@ -56,10 +56,11 @@ LRESULT OnDeleteProject(CDVKwinView* view, bool fill) {
     CTaisakukou* works = view->GetTaisakukou();
     if (!works)
         return 0;
+    CSite& site = view->Site();
     if (fill)
-        works->DeleteProjectMorido(view, g_pConditionList, &g_aCalcRes);
+        works->DeleteProjectMorido(view, site.pConditionList, &site.aCalcRes);
     else
-        works->DeleteProjectKirido(view, g_pConditionList, &g_aCalcRes);
+        works->DeleteProjectKirido(view, site.pConditionList, &site.aCalcRes);
     works->State().SetMethod(-1);
     view->Redraw();
     return 0;
@@ -189,9 +190,10 @@ void OnAutoCalc(CDVKwinView* view, int method) {
     if (!works || !works->State().Start(method))
         return;
     works->m_pCurrentCase = view->GetCase();
+    CSite& site = view->Site();
     if (method == 5)
-        works->m_strSiteFile = g_strFilePath; // the ponding reports name the site file
-    works->ShowDlg(view, g_pConditionList, &g_aCalcRes, nullptr, nullptr, nullptr, nullptr);
+        works->m_strSiteFile = site.strFilePath; // the ponding reports name the site file
+    works->ShowDlg(view, site.pConditionList, &site.aCalcRes, nullptr, nullptr, nullptr, nullptr);
     works->State().SetMethod(-1);
     view->Redraw();
 }

@@ -2,7 +2,6 @@
 
 #include "PlanResultHandlers.h"
 
-#include "AppGlobals.h"
 #include "CalcDialogs.h"
 #include "CalcSafetyRateDlg.h"
 #include "Case.h"
@@ -115,10 +114,6 @@ bool HasWordReport(const CSite& site, CDVKwinView* view) {
 }
 
 } // namespace
-
-bool PrintCaseReport(CDVKwinView* view, CCase* pCase, int printKind, const QString& formFolder, QPrinter& printer) {
-    return PrintCaseReport(view ? view->Site() : AppSite(), view, pCase, printKind, formFolder, printer);
-}
 
 bool PrintCaseReport(const CSite& site, CDVKwinView* view, CCase* pCase, int printKind, const QString& formFolder,
                      QPrinter& printer) {

@@ -21,10 +21,8 @@ void InstallPrintCommands();
 // Lays out and prints the report of a case (print kind -1: the view's) with the forms of a folder
 // on the printer. False when the job has no page or the printer cannot be painted on. A PDF file
 // gets searchable text. The report is of the site given.
-bool PrintCaseReport(const CSite& site, CDVKwinView* view, CCase* pCase, int printKind, const QString& formFolder,
-                     QPrinter& printer);
-// The old entry: the view's site (the program's without a view).
-bool PrintCaseReport(CDVKwinView* view, CCase* pCase, int printKind, const QString& formFolder, QPrinter& printer);
+bool PrintCaseReport(const CSite& site, CDVKwinView* view, CCase* pCase, int printKind,
+                     const QString& formFolder, QPrinter& printer);
 
 // The request of the view on the site given: preview, then print or Word output, the Word and PDF
 // files named after the site file. Returns 0.

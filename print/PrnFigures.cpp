@@ -4,7 +4,6 @@
 // the frame or picture, so paper, screen and Word share one drawing path.
 #include "PrnReport.h"
 
-#include "AppGlobals.h"
 #include "AnchorOption.h"
 #include "ArcCase.h"
 #include "ArcSet.h"
@@ -510,8 +509,9 @@ void CPrnReport::DrawSliceSection(QPainter* dc, ViewInf& T, const QString& name,
     const bool moved = newmark && newmark->MakeCalcDriverAfterMoveEnko(movedDriver, rotation, temp);
     const CSliceList* shown = moved ? movedDriver.GetSliceList() : &slices;
     if (!moved) {
-        const int made = ponding ? MakeTansuiSlices(slices, work, name, word, name.contains(QStringLiteral("TansuiDown")))
-                                 : CDVKwinView::BuildSlices(slices, m_pCase);
+        const int made =
+            ponding ? MakeTansuiSlices(slices, work, name, word, name.contains(QStringLiteral("TansuiDown")))
+                    : CDVKwinView::BuildSlices(slices, m_pCase, Site().pConditionList);
         if (made != 0)
             return;
     }

@@ -8,6 +8,7 @@
 #include "SauseDriver.h"
 #include "SauseGraph.h"
 #include "Shapes.h"
+#include "Site.h"
 #include "StratumProp.h"
 #include "Taisakukou.h"
 
@@ -77,7 +78,7 @@ void CPrnReport::DrawSauseFigure(Figure figure, const QString& name, const Figur
             if (i >= 0 && static_cast<size_t>(i) < d->m_aDrain.size())
                 prop = d->m_aDrain[static_cast<size_t>(i)].get();
         } else if (seepCase) {
-            CConditionList* list = d->m_pConditionList ? d->m_pConditionList : g_pConditionList;
+            CConditionList* list = d->m_pConditionList ? d->m_pConditionList : Site().pConditionList;
             auto* topo = dynamic_cast<CSpTopograph*>(seepCase->GetActiveShape(SHAPE_TOPOGRAPH, list));
             CShapeArray* polys = topo ? topo->GetPolyArray() : nullptr;
             if (polys && i >= 0 && i < polys->GetSize())

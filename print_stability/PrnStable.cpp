@@ -303,14 +303,15 @@ QString CPrnStable::GetSikiFormName(int calcKind, int tansuiType, int sheet) {
         SetItems(101, 102, QStringLiteral("l"), QString());
     if (sheet < 0 || sheet > 5)
         return QString();
-    return SikiFormName(calcKind, tansuiType, sheet, sheet == 4 && IsSeismicBackCalc(m_pCase),
+    return SikiFormName(calcKind, tansuiType, sheet,
+                        sheet == 4 && IsSeismicBackCalc(m_pCase, Site().pConditionList),
                         sheet == 4 && calcKind == 6 ? GetStrengthKind() : 0);
 }
 
-bool CPrnStable::IsSeismicBackCalc(CCase* pCase) {
+bool CPrnStable::IsSeismicBackCalc(CCase* pCase, CConditionList* siteList) {
     if (!pCase)
         return false;
-    CConditionList* list = pCase->GetConditionList() ? pCase->GetConditionList() : g_pConditionList;
+    CConditionList* list = pCase->GetConditionList() ? pCase->GetConditionList() : siteList;
     const SCF* rec = list ? list->GetCF(pCase->GetCFID(list)) : nullptr;
     return rec && rec->m_nQuakeMode == 2;
 }

@@ -90,8 +90,9 @@ public:
     // The rule behind it: the form of a sheet by calc kind and water-pressure variant; sheet 4 takes
     // the seismic back-calculation form when seismicBack, and for kind 6 the strength kind decides.
     static QString SikiFormName(int calcKind, int tansuiType, int sheet, bool seismicBack, int strengthKind);
-    // The case's C–φ record is a seismic back-calculation.
-    static bool IsSeismicBackCalc(CCase* pCase);
+    // The case's C–φ record (in its own condition list, else in siteList) is a seismic
+    // back-calculation.
+    static bool IsSeismicBackCalc(CCase* pCase, CConditionList* siteList);
     // Field 100: "ΣT" while the seismic state is printed, else "ΣW・sinα".
     void SetBunboItem();
     bool IsTansuiFilldam() const { return m_nTansuiType == 1 || m_nTansuiType == 3 || m_nTansuiType == 5; }

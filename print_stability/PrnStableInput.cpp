@@ -8,6 +8,7 @@
 
 #include "ConditionList.h"
 #include "Shapes.h"
+#include "Site.h"
 
 #include <algorithm>
 
@@ -21,20 +22,20 @@ const QString kInpBoring = QStringLiteral("InpBoring.zfm");
 const QString kInpKajyu = QStringLiteral("InpKajyu.zfm");
 const QString kInpTisou = QStringLiteral("InpTisou.zfm");
 
-CConditionList* SiteList(const CCase* c) {
-    return c && c->GetConditionList() ? c->GetConditionList() : g_pConditionList;
+// The case's own condition list, else that of the report's site.
+CConditionList* SiteList(const CCase* c, const CSite& site) {
+    return c && c->GetConditionList() ? c->GetConditionList() : site.pConditionList;
 }
 
-CShape* Active(const CCase* c, int kind) {
-    return c ? c->GetActiveShape(kind, SiteList(c)) : nullptr;
+CShape* Active(const CCase* c, int kind, const CSite& site) {
+    return c ? c->GetActiveShape(kind, SiteList(c, site)) : nullptr;
 }
 
-template <class T>
-std::vector<const T*> ActiveList(const CCase* c, int kind) {
+template <class T> std::vector<const T*> ActiveList(const CCase* c, int kind, const CSite& site) {
     std::vector<const T*> out;
     CShapeArray shapes;
     if (c)
-        c->GetShapeActiveList(kind, SiteList(c), &shapes);
+        c->GetShapeActiveList(kind, SiteList(c, site), &shapes);
     for (const CShape* s : shapes)
         if (const T* t = dynamic_cast<const T*>(s))
             out.push_back(t);
@@ -55,13 +56,14 @@ std::vector<const CShape*> StratumLines(CConditionList* list) {
 
 void CPrnStable::PrintInpZahyo() {
     PutInpZahyo();
-    CShapeArray* lines = SiteList(m_pCase) ? SiteList(m_pCase)->GetShapeArrayPtr(SHAPE_STRATUMLINE) : nullptr;
+    CConditionList* list = SiteList(m_pCase, Site());
+    CShapeArray* lines = list ? list->GetShapeArrayPtr(SHAPE_STRATUMLINE) : nullptr;
     if (lines && (lines->GetSize() >= 2 || (lines->GetSize() == 1 && lines->GetAt(0) && lines->GetAt(0)->GetSize() >= 2))) {
         NewPage(0, 0);
         PutGyokan(1);
         PutInpTisLine();
     }
-    if (!ActiveList<CSpBoring>(m_pCase, SHAPE_BORING).empty()) {
+    if (!ActiveList<CSpBoring>(m_pCase, SHAPE_BORING, Site()).empty()) {
         NewPage(0, 0);
         PutGyokan(1);
         PutInpBoring();
@@ -70,7 +72,7 @@ void CPrnStable::PrintInpZahyo() {
 
 void CPrnStable::MakeInpZahyo() {
     std::vector<std::unique_ptr<CPrnInpZahyoPoint>> rows;
-    if (const CShape* topo = Active(m_pCase, SHAPE_TOPOGRAPH))
+    if (const CShape* topo = Active(m_pCase, SHAPE_TOPOGRAPH, Site()))
         for (int i = 0; i < topo->GetSize(); ++i)
             if (const CDPoint* p = topo->GetAt(i))
                 rows.push_back(std::make_unique<CPrnInpZahyoPoint>(p->x, p->y, kNoData, kNoData, -1));
@@ -98,8 +100,8 @@ void CPrnStable::MakeInpZahyo() {
             }
         }
     };
-    merge(Active(m_pCase, SHAPE_WATERLEVEL), false);
-    merge(Active(m_pCase, SHAPE_SLIDEFACE), true);
+    merge(Active(m_pCase, SHAPE_WATERLEVEL, Site()), false);
+    merge(Active(m_pCase, SHAPE_SLIDEFACE, Site()), true);
     // by x; rows of equal x keep the order they were made in
     std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a->m_dX < b->m_dX; });
     m_inpZahyo.RemoveAll();
@@ -108,9 +110,9 @@ void CPrnStable::MakeInpZahyo() {
 }
 
 void CPrnStable::PutInpZahyo() {
-    CShape* topo = Active(m_pCase, SHAPE_TOPOGRAPH);
-    CShape* water = Active(m_pCase, SHAPE_WATERLEVEL);
-    auto* slide = dynamic_cast<CSpSlideFace*>(Active(m_pCase, SHAPE_SLIDEFACE));
+    CShape* topo = Active(m_pCase, SHAPE_TOPOGRAPH, Site());
+    CShape* water = Active(m_pCase, SHAPE_WATERLEVEL, Site());
+    auto* slide = dynamic_cast<CSpSlideFace*>(Active(m_pCase, SHAPE_SLIDEFACE, Site()));
     MakeInpZahyo();
     if (topo && topo->IsVerticalOverhung()) {
         // one table per shape: the merge by x cannot show an overhanging ground
@@ -159,7 +161,7 @@ void CPrnStable::PutIdvZahyo(CShape* pShape) {
 void CPrnStable::PutInpTisLine() {
     // copies: the table works on its own lines whatever the site does meanwhile
     std::vector<CShape> lines;
-    for (const CShape* s : StratumLines(SiteList(m_pCase)))
+    for (const CShape* s : StratumLines(SiteList(m_pCase, Site())))
         lines.emplace_back(*s);
     const int count = static_cast<int>(lines.size());
     for (int first = 0, s = 0; first < count; first += 3, ++s) {
@@ -199,7 +201,7 @@ void CPrnStable::PutInpTisLine() {
 }
 
 void CPrnStable::PutInpBoring() {
-    const auto borings = ActiveList<CSpBoring>(m_pCase, SHAPE_BORING);
+    const auto borings = ActiveList<CSpBoring>(m_pCase, SHAPE_BORING, Site());
     if (borings.empty())
         return;
     // 36 rows to a page, counted from the head
@@ -217,16 +219,16 @@ void CPrnStable::PutInpBoring() {
 }
 
 void CPrnStable::PrintInpKajyuTisou() {
-    if (!ActiveList<CSpOverLoad>(m_pCase, SHAPE_OVERLOAD).empty()) {
+    if (!ActiveList<CSpOverLoad>(m_pCase, SHAPE_OVERLOAD, Site()).empty()) {
         PutGyokan(1);
         PutInpKajyu();
     }
-    const auto* topo = dynamic_cast<const CSpTopograph*>(Active(m_pCase, SHAPE_TOPOGRAPH));
+    const auto* topo = dynamic_cast<const CSpTopograph*>(Active(m_pCase, SHAPE_TOPOGRAPH, Site()));
     if (topo && topo->GetPolyArray() && topo->GetPolyArray()->GetSize() > 0) {
         PutGyokan(1);
         PutInpTisou();
     }
-    const CConditionList* list = SiteList(m_pCase);
+    const CConditionList* list = SiteList(m_pCase, Site());
     if (list && (list->m_dSpecC[0] != kNoData || list->m_dSpecFai[0] != kNoData || list->m_dSpecC[1] != kNoData ||
                  list->m_dSpecFai[1] != kNoData)) {
         PutGyokan(1);
@@ -247,7 +249,7 @@ void CPrnStable::PutInpKajyu() {
 }
 
 void CPrnStable::PutInpKajyuTable(int kind, int seismic, int* rows) {
-    const auto listed = ListLoads(ActiveList<CSpOverLoad>(m_pCase, SHAPE_OVERLOAD), kind, seismic);
+    const auto listed = ListLoads(ActiveList<CSpOverLoad>(m_pCase, SHAPE_OVERLOAD, Site()), kind, seismic);
     const int n = static_cast<int>(listed.size());
     if (n == 0)
         return;
@@ -282,7 +284,7 @@ void CPrnStable::PutInpKajyuTable(int kind, int seismic, int* rows) {
 }
 
 void CPrnStable::PutInpTisou() {
-    const auto* topo = dynamic_cast<const CSpTopograph*>(Active(m_pCase, SHAPE_TOPOGRAPH));
+    const auto* topo = dynamic_cast<const CSpTopograph*>(Active(m_pCase, SHAPE_TOPOGRAPH, Site()));
     const CShapeArray* polys = topo ? topo->GetPolyArray() : nullptr;
     if (!polys)
         return;
@@ -311,7 +313,7 @@ void CPrnStable::PutInpTisou() {
 }
 
 void CPrnStable::PutInpStrength() {
-    const CConditionList* list = SiteList(m_pCase);
+    const CConditionList* list = SiteList(m_pCase, Site());
     SetItem(0, m_strForceUnit);
     SetItem(1, RB(list ? list->m_dSpecC[0] : kNoData, 8, 3));
     SetItem(2, RB(list ? list->m_dSpecFai[0] : kNoData, 8, 10));

@@ -1,6 +1,5 @@
 #include "PrnAutoTansui.h"
 
-#include "AppGlobals.h"
 #include "Case.h"
 #include "ConditionList.h"
 #include "Site.h"

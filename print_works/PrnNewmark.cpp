@@ -16,7 +16,7 @@
 #include "Shapes.h"
 #include "Taisakukou.h"
 #include "WorksNumbers.h"
-#include "AppGlobals.h"
+#include "Site.h"
 
 #include <cmath>
 #include <memory>
@@ -33,14 +33,14 @@ using worksprint::RNum;
 
 QString B(int id) { return QString::number(id); }
 
-const CShapeArray* Strata(const CCase* c) {
-    const auto* topo = c ? dynamic_cast<const CSpTopograph*>(c->GetActiveShape(SHAPE_TOPOGRAPH, g_pConditionList))
-                         : nullptr;
+const CShapeArray* Strata(const CCase* c, CConditionList* list) {
+    const auto* topo =
+        c ? dynamic_cast<const CSpTopograph*>(c->GetActiveShape(SHAPE_TOPOGRAPH, list)) : nullptr;
     return topo ? topo->GetPolyArray() : nullptr;
 }
 
-bool HasWater(const CCase* c) {
-    return c && c->GetActiveShape(SHAPE_WATERLEVEL, g_pConditionList) != nullptr;
+bool HasWater(const CCase* c, CConditionList* list) {
+    return c && c->GetActiveShape(SHAPE_WATERLEVEL, list) != nullptr;
 }
 
 } // namespace
@@ -61,7 +61,7 @@ CArcCase* CPrnNewmark::ArcCase() const {
 
 CArcSetRadius* CPrnNewmark::ActiveArcSet() const {
     CArcCase* arc = ArcCase();
-    CRepeatList* list = CPrnRepeatArc::RepeatListOf(arc);
+    CRepeatList* list = CPrnRepeatArc::RepeatListOf(arc, Site());
     return arc && list ? list->GetActiveArcset(arc) : nullptr;
 }
 
@@ -87,7 +87,8 @@ CPrnNewmark::ArcRowTexts CPrnNewmark::GetArcRowTexts(const CRepMeshPoint& p, int
 // The run on the arc of a search and these reports take their settings from the same function.
 bool CPrnNewmark::SearchUsesPore() const {
     const CArcCase* arc = ArcCase();
-    return arc && m_pCase && HasWater(m_pCase) && NewmarkArcParams(*m_pCase, Conditions(), *arc).bEnableU;
+    return arc && m_pCase && HasWater(m_pCase, Site().pConditionList) &&
+           NewmarkArcParams(*m_pCase, Conditions(), *arc).bEnableU;
 }
 
 int CPrnNewmark::SearchFormula() const {
@@ -128,7 +129,7 @@ double CPrnNewmark::CaseYieldKh(bool residual) const {
     if (!c)
         return kNoData;
     CCalcDriver drv;
-    drv.SetDataPtr(c, g_pConditionList);
+    drv.SetDataPtr(c, Site().pConditionList);
     drv.CreateCalc(c);
     if (!drv.CreateSliceList())
         return kNoData;
@@ -389,10 +390,10 @@ std::array<QString, 4> CPrnNewmark::GetStrengthTexts(const CSpStratum& s) {
 void CPrnNewmark::PrintResult() {
     const bool repeat = IsRepeatCase();
     const CNewmarkCommon& d = *m_pNewmark;
-    if (g_pConditionList) {
-        SetItem(0, g_pConditionList->m_strSiteName);
-        SetItem(1, g_pConditionList->m_strLineName);
-        SetItem(2, g_pConditionList->m_strNote);
+    if (const CConditionList* list = Site().pConditionList) {
+        SetItem(0, list->m_strSiteName);
+        SetItem(1, list->m_strLineName);
+        SetItem(2, list->m_strNote);
     }
     Put(kResult1, QStringLiteral("0"));
     for (int i = 0; i <= 32; ++i)
@@ -452,7 +453,7 @@ void CPrnNewmark::StrataRows(const CShapeArray& polys, const QString& form, cons
 }
 
 bool CPrnNewmark::PrintJoukenCommon() {
-    const CShapeArray* polys = Strata(m_pCase);
+    const CShapeArray* polys = Strata(m_pCase, Site().pConditionList);
     const int n = polys ? polys->GetSize() : 0;
     if (n == 0)
         return false;
@@ -546,7 +547,7 @@ void CPrnNewmark::PrintJoukenRa() {
 
 void CPrnNewmark::PrintEnkoItiran() {
     CArcCase* arcCase = ArcCase();
-    if (!arcCase || !CPrnRepeatArc::RepeatListOf(arcCase))
+    if (!arcCase || !CPrnRepeatArc::RepeatListOf(arcCase, Site()))
         return;
     CPrnRepeatArc lister;
     lister.Attach(m_pView, m_pEngine, m_pFields);

@@ -1,7 +1,7 @@
 #include "PrnRepeatArc.h"
 
 #include "AnchorOption.h"
-#include "AppGlobals.h"
+#include "Site.h"
 #include "ArcCase.h"
 #include "ArcSet.h"
 #include "CalcDriver.h"
@@ -35,9 +35,10 @@ QString SoilName(const CShape* polygon) {
     return stratum ? stratum->GetPropString(0) : QString();
 }
 
-const CShapeArray* PolygonsOf(const CCase* pCase) {
-    const auto* topo = pCase ? dynamic_cast<const CSpTopograph*>(pCase->GetActiveShape(SHAPE_TOPOGRAPH, g_pConditionList))
-                             : nullptr;
+const CShapeArray* PolygonsOf(const CCase* pCase, const CSite& site) {
+    const auto* topo =
+        pCase ? dynamic_cast<const CSpTopograph*>(pCase->GetActiveShape(SHAPE_TOPOGRAPH, site.pConditionList))
+              : nullptr;
     return topo ? topo->GetPolyArray() : nullptr;
 }
 
@@ -87,10 +88,10 @@ CTansui* CPrnRepeatArc::ActiveTansui(CTansuiArc* arc) {
     return data->m_nFalling ? data->GetTansuiDown(data->m_nResultIndex) : data->GetTansuiUp(data->m_nResultIndex);
 }
 
-CRepeatList* CPrnRepeatArc::RepeatListOf(const CArcCase* arcCase) {
+CRepeatList* CPrnRepeatArc::RepeatListOf(const CArcCase* arcCase, const CSite& site) {
     if (arcCase && arcCase->GetRepeatList())
         return arcCase->GetRepeatList();
-    return g_pRepeatList;
+    return site.pRepeatList;
 }
 
 QString CPrnRepeatArc::ResultTitle(const CArcCase& arcCase) {
@@ -101,9 +102,9 @@ QString CPrnRepeatArc::ResultTitle(const CArcCase& arcCase) {
     return QStringLiteral("繰り返し円弧計算結果一覧");
 }
 
-QStringList CPrnRepeatArc::GyakuStratumNames(const CArcCase* arcCase, const CCase* pCase) {
+QStringList CPrnRepeatArc::GyakuStratumNames(const CArcCase* arcCase, const CCase* pCase, const CSite& site) {
     QStringList names;
-    const CShapeArray* polygons = PolygonsOf(pCase);
+    const CShapeArray* polygons = PolygonsOf(pCase, site);
     if (polygons && arcCase)
         for (int i = 0; i < polygons->GetSize(); ++i)
             if (arcCase->GetGyaku(i))
@@ -111,11 +112,12 @@ QStringList CPrnRepeatArc::GyakuStratumNames(const CArcCase* arcCase, const CCas
     return names;
 }
 
-int CPrnRepeatArc::NotStratumNames(const CArcCase* arcCase, const CCase* pCase, QStringList& names) {
+int CPrnRepeatArc::NotStratumNames(const CArcCase* arcCase, const CCase* pCase, const CSite& site,
+                                   QStringList& names) {
     names.clear();
-    const CRepeatList* list = RepeatListOf(arcCase);
+    const CRepeatList* list = RepeatListOf(arcCase, site);
     const int n = list && arcCase ? list->GetActiveNotStratumSize(arcCase) : 0;
-    const CShapeArray* polygons = PolygonsOf(pCase);
+    const CShapeArray* polygons = PolygonsOf(pCase, site);
     for (int i = 0; i < n; ++i) {
         const int index = list->GetActiveNotStratum(i, arcCase);
         if (polygons && index >= 0 && index < polygons->GetSize())
@@ -198,7 +200,7 @@ int CPrnRepeatArc::CFaiMarkOfRow(const CRepMeshPoint& p, const CRepeateKey& key)
     return 0;
 }
 
-CPrnRepeatArc::CrackGeometry CPrnRepeatArc::CrackGeometryOf(const CArcCase& arcCase) {
+CPrnRepeatArc::CrackGeometry CPrnRepeatArc::CrackGeometryOf(const CArcCase& arcCase, const CSite& site) {
     CrackGeometry g;
     // The crack of the search is given by its depth below the ground or its line; its top and bottom
     // are the line's ends.
@@ -222,11 +224,11 @@ CPrnRepeatArc::CrackGeometry CPrnRepeatArc::CrackGeometryOf(const CArcCase& arcC
         break;
     case 4:
     case 5:
-        if (g_pConditionList) {
+        if (const CConditionList* list = site.pConditionList) {
             const int pair = arcCase.m_nCrackStrength - 4;
             g.strength = true;
-            g.c = g_pConditionList->m_dCrackC[pair];
-            g.fai = g_pConditionList->m_dCrackFai[pair];
+            g.c = list->m_dCrackC[pair];
+            g.fai = list->m_dCrackFai[pair];
         }
         break;
     default:
@@ -252,7 +254,7 @@ CArcCase* CPrnRepeatArc::TableArcCase() const {
 
 void CPrnRepeatArc::Print() {
     CArcCase* arcCase = ArcCase();
-    CRepeatList* list = RepeatListOf(arcCase);
+    CRepeatList* list = RepeatListOf(arcCase, Site());
     CArcSetRadius* set = list && arcCase ? list->GetActiveArcset(arcCase) : nullptr;
     if (!set)
         return;
@@ -310,8 +312,8 @@ void CPrnRepeatArc::PrintJouken() {
 void CPrnRepeatArc::PrintGyakuStratum() {
     const CArcCase* arcCase = ArcCase();
     QStringList notPassing;
-    NotStratumNames(arcCase, m_pCase, notPassing);
-    SetItem(1, GyakuStratumNames(arcCase, m_pCase).join(QStringLiteral(", ")));
+    NotStratumNames(arcCase, m_pCase, Site(), notPassing);
+    SetItem(1, GyakuStratumNames(arcCase, m_pCase, Site()).join(QStringLiteral(", ")));
     SetItem(2, notPassing.join(QStringLiteral(", ")));
     Put(kJouken, QStringLiteral("13"));
     PutGyokan(2);
@@ -320,7 +322,7 @@ void CPrnRepeatArc::PrintGyakuStratum() {
 
 void CPrnRepeatArc::PrintNotStratum() {
     QStringList names;
-    const int n = NotStratumNames(ArcCase(), m_pCase, names);
+    const int n = NotStratumNames(ArcCase(), m_pCase, Site(), names);
     m_nStratumLines = n;
     if (n <= 0)
         return;
@@ -335,14 +337,14 @@ void CPrnRepeatArc::PrintNotStratum() {
 
 void CPrnRepeatArc::PrintPassLine() {
     const CArcCase* arcCase = ArcCase();
-    const CRepeatList* list = RepeatListOf(arcCase);
+    const CRepeatList* list = RepeatListOf(arcCase, Site());
     m_nPassLines = PrintArcLines(list && arcCase ? list->GetActivePassLineSize(arcCase) : 0, QStringLiteral("11"),
                                  [&](int i) { return list->GetActivePassLine(i, arcCase); });
 }
 
 void CPrnRepeatArc::PrintNotLine() {
     const CArcCase* arcCase = ArcCase();
-    const CRepeatList* list = RepeatListOf(arcCase);
+    const CRepeatList* list = RepeatListOf(arcCase, Site());
     m_nNotLines = PrintArcLines(list && arcCase ? list->GetActiveNotLineSize(arcCase) : 0, QStringLiteral("6"),
                                 [&](int i) { return list->GetActiveNotLine(i, arcCase); });
 }
@@ -382,7 +384,7 @@ void CPrnRepeatArc::PrintRange() {
 
 void CPrnRepeatArc::PrintMesh() {
     CArcCase* arcCase = ArcCase();
-    CRepeatList* list = RepeatListOf(arcCase);
+    CRepeatList* list = RepeatListOf(arcCase, Site());
     const CArcSetRadius* set = list && arcCase ? list->GetActiveArcset(arcCase) : nullptr;
     auto mesh = [&](const CArcSetRadius& s) {
         SetItem(0, s.GetName());
@@ -448,7 +450,7 @@ void CPrnRepeatArc::PrintMesh() {
 void CPrnRepeatArc::PrintKekka() {
     PutKekkaMidasi();
     CArcCase* arcCase = ArcCase();
-    CRepeatList* list = RepeatListOf(arcCase);
+    CRepeatList* list = RepeatListOf(arcCase, Site());
     if (!list || !arcCase || !list->GetActiveArcset(arcCase))
         return;
     const CRepeateKey& key = arcCase->GetKey();
@@ -530,7 +532,7 @@ void CPrnRepeatArc::PrintArcTable(CArcCase* arcCase, bool bothColumns, bool seis
     const int first = bothColumns ? 6 : 3;
     const QString head = QString::number(first), row = QString::number(first + 1), foot = QString::number(first + 2);
     std::vector<CRepMeshPoint*> results;
-    if (CRepeatList* list = RepeatListOf(arcCase))
+    if (CRepeatList* list = RepeatListOf(arcCase, Site()))
         list->GetActiveResult(arcCase, results);
     Put(kKekka, head);
     int rows = 0, number = 0;
@@ -566,7 +568,7 @@ void CPrnRepeatArc::PrintKekkaCFai() {
     CArcCase* arcCase = ArcCase();
     const CRepeateKey& key = arcCase->GetKey();
     std::vector<CRepMeshPoint*> results;
-    RepeatListOf(arcCase)->GetActiveResult(arcCase, results);
+    RepeatListOf(arcCase, Site())->GetActiveResult(arcCase, results);
     SetItem(21, m_strForceUnit);
     Put(kKekka2, QStringLiteral("5"));
     int rows = 0, number = 0;
@@ -632,7 +634,7 @@ void CPrnRepeatArc::PrintKekkaAnchor() {
     const double maxPrN = arcCase->GetMaxPr(FALSE), maxPrQ = arcCase->GetMaxPr(TRUE);
     const int restraint = driver->m_data.m_nRestraint;
     std::vector<CRepMeshPoint*> results;
-    RepeatListOf(arcCase)->GetActiveResult(arcCase, results);
+    RepeatListOf(arcCase, Site())->GetActiveResult(arcCase, results);
     Put(kKekkaAnchor, head);
     int rows = 0, number = 0;
     bool broken = false;
@@ -712,7 +714,7 @@ void CPrnRepeatArc::PrintCrack() {
 void CPrnRepeatArc::PrintCrackGeometry() {
     if (m_nCrackGeometry != 1)
         return;
-    const CrackGeometry g = CrackGeometryOf(*ArcCase());
+    const CrackGeometry g = CrackGeometryOf(*ArcCase(), Site());
     if (g.line) {
         SetItems(0, 1, R(g.xs, 8, 33), R(g.ys, 8, 34));
         SetItems(4, 5, R(g.xe, 8, 33), R(g.ye, 8, 34));

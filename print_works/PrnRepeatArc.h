@@ -22,6 +22,7 @@ class CCase;
 class CRepMeshPoint;
 class CRepeatList;
 class CRepeateKey;
+class CSite;
 class CTansui;
 class CTansuiArc;
 
@@ -74,15 +75,17 @@ public:
     static bool IsPrNOverflow(double pr) { return pr > 99999.999 || !(pr > -99999.999); }
     static bool IsPrQOverflow(double pr) { return pr > 99999.999 || pr < -99999.999; }
     static bool IsAncFsOverflow(double fs) { return fs >= 100000 || !(fs > 0); }
-    // The repeat list that holds the search settings and results of an arc case.
-    static CRepeatList* RepeatListOf(const CArcCase* arcCase);
+    // The repeat list that holds the search settings and results of an arc case (its own, else the
+    // site's).
+    static CRepeatList* RepeatListOf(const CArcCase* arcCase, const CSite& site);
     // The title of the result list: crack search, search with anchor force or plain.
     static QString ResultTitle(const CArcCase& arcCase);
-    // The soil names of the back-calculated strata of the case's active topography.
-    static QStringList GyakuStratumNames(const CArcCase* arcCase, const CCase* pCase);
+    // The soil names of the back-calculated strata of the case's active topography (of the site).
+    static QStringList GyakuStratumNames(const CArcCase* arcCase, const CCase* pCase, const CSite& site);
     // The soil names of the not-passing strata (entries that name no stratum are skipped); returns
     // the number of entries of the list.
-    static int NotStratumNames(const CArcCase* arcCase, const CCase* pCase, QStringList& names);
+    static int NotStratumNames(const CArcCase* arcCase, const CCase* pCase, const CSite& site,
+                               QStringList& names);
     // The mesh options of a centre range ("ピッチ1/2のメッシュ作成", "外周追跡する(…)"), empty for none.
     static QString MeshOptionsText(const CArcSetRadius* set);
     // The captions of the radius or depth range of kinds 0 and 1: range, start, end.
@@ -114,7 +117,8 @@ public:
         double c = 0, fai = 0;
         bool faiIsStrata = false;   // phi is "地層値"
     };
-    static CrackGeometry CrackGeometryOf(const CArcCase& arcCase);
+    // The crack of a search; a given C and phi pair is the site's.
+    static CrackGeometry CrackGeometryOf(const CArcCase& arcCase, const CSite& site);
 
     int m_nArcSetKind = 0;
     int m_nCrackGeometry = 0;

@@ -47,7 +47,7 @@ CSauseDriver* CPrnSauseOp::Driver() const {
 
 CConditionList* CPrnSauseOp::List() const {
     const CSauseDriver* d = Driver();
-    return d && d->m_pConditionList ? d->m_pConditionList : g_pConditionList;
+    return d && d->m_pConditionList ? d->m_pConditionList : Site().pConditionList;
 }
 
 bool CPrnSauseOp::IsRepeatCase() const {

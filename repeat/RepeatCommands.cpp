@@ -1,6 +1,6 @@
 #include "RepeatCommands.h"
 
-#include "AppGlobals.h"
+#include "Site.h"
 #include "CalcArcTansuiDlg.h"
 #include "CalcRepeatedArcDlg.h"
 #include "TansuiDlgs.h"
@@ -53,15 +53,16 @@ bool Ask(const QString& text) {
 
 } // namespace
 
-bool PrepareArcSearch(CCase* pCase, CArcCase* arcCase, CTansuiArc* pond, const ArcSearchKind& k) {
-    if (!g_pRepeatList->GetActiveArcset(arcCase)) {
+bool PrepareArcSearch(CSite& site, CCase* pCase, CArcCase* arcCase, CTansuiArc* pond,
+                      const ArcSearchKind& k) {
+    if (!site.pRepeatList->GetActiveArcset(arcCase)) {
         AfxMessageBox(QStringLiteral("繰り返し円弧の中心範囲が設定されていません。\n") +
                           QStringLiteral("または、【設定】になっている中心範囲がありません。\n\n") +
                           QStringLiteral("中心範囲を新たに設定するには [作成]-[円弧中心範囲の設定] メニューを使います。"),
                       MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
-    switch (pCase->CheckValidDataSetting2(g_pConditionList)) {
+    switch (pCase->CheckValidDataSetting2(site.pConditionList)) {
     case 0:
         break;
     case 3:
@@ -114,14 +115,15 @@ void OnCalcRepeatedArc(CDVKwinView* view) {
     CDVKwinDoc* doc = view->GetDocument();
     CCase* pCase = view->GetCase();
     CArcCase* arcCase = view->GetArcCase();
-    if (!doc || !pCase || !arcCase || !g_pRepeatList)
+    CSite& site = view->Site();
+    if (!doc || !pCase || !arcCase || !site.pRepeatList)
         return;
-    arcCase->Init(g_pRepeatList);
-    if (!PrepareArcSearch(pCase, arcCase, doc->GetTansuiArc(), kPlainSearch))
+    arcCase->Init(site.pRepeatList);
+    if (!PrepareArcSearch(site, pCase, arcCase, doc->GetTansuiArc(), kPlainSearch))
         return;
     view->Redraw();
     CCalcRepeatedArcDlg dlg(view);
-    dlg.SetData(pCase, g_pConditionList, arcCase, g_pRepeatList, view->viewport(), view);
+    dlg.SetData(pCase, site.pConditionList, arcCase, site.pRepeatList, view->viewport(), view);
     dlg.SetSIUnit(CUnitFilter::IsEnableSIUnit());
     if (dlg.CheckCalcData())
         dlg.DoModal();
@@ -134,13 +136,14 @@ void OnCalcRepeatTansui(CDVKwinView* view) {
     CCase* pCase = view->GetCase();
     CArcCase* arcCase = view->GetArcCase();
     CTansuiArc* tansui = doc ? doc->GetTansuiArc() : nullptr;
-    if (!pCase || !arcCase || !tansui || !g_pRepeatList)
+    CSite& site = view->Site();
+    if (!pCase || !arcCase || !tansui || !site.pRepeatList)
         return;
-    arcCase->Init(g_pRepeatList);
+    arcCase->Init(site.pRepeatList);
     arcCase->m_nBackCalc = 0;
     tansui->m_pArcCase = arcCase;
     CCalcArcTansuiDlg dlg;
-    dlg.SetData(pCase, g_pConditionList, tansui, g_pRepeatList, view->viewport(), view);
+    dlg.SetData(pCase, site.pConditionList, tansui, site.pRepeatList, view->viewport(), view);
     dlg.SetSIUnit(CUnitFilter::IsEnableSIUnit());
     dlg.DoModal();
     view->Redraw();
@@ -148,10 +151,11 @@ void OnCalcRepeatTansui(CDVKwinView* view) {
 
 // The colours of the pass and no-pass lines; every view draws anew, whatever the answer.
 void OnPassLineColors(CDVKwinView* view) {
-    if (!g_pRepeatList)
+    CRepeatList* repeat = view->Site().pRepeatList;
+    if (!repeat)
         return;
     CColorPassLineNotLineDlg dlg(view);
-    dlg.SetData(g_pRepeatList);
+    dlg.SetData(repeat);
     const bool changed = dlg.DoModal() == IDOK && dlg.IsChanged();
     CMainFrame* frame = CMainFrame::FindMainFrame();
     if (changed && frame)

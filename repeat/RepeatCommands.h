@@ -8,6 +8,7 @@
 class CArcCase;
 class CCase;
 class CDVKwinView;
+class CSite;
 class CTansuiArc;
 
 // The searches differ in the result flags they set, the stored result they work on and their texts.
@@ -24,8 +25,8 @@ extern const ArcSearchKind kPlainSearch, kBackCalcSearch, kCrackSearch;
 // The checks and clearing questions before a search dialog opens: the centre range, the strata,
 // and a Yes before results of another search (or impounded-water results) are cleared. Then the arc
 // case takes the search's flags and its stored results. False when the command ends (after a
-// message, or a No that leaves everything as it was).
-bool PrepareArcSearch(CCase* pCase, CArcCase* arcCase, CTansuiArc* pond, const ArcSearchKind& k);
+// message, or a No that leaves everything as it was). The centre ranges and strata are those of `site`.
+bool PrepareArcSearch(CSite& site, CCase* pCase, CArcCase* arcCase, CTansuiArc* pond, const ArcSearchKind& k);
 
 void InstallRepeatCommands();
 // The command of one view (what the installer binds to ID_CALC_REPEAT_ARC).

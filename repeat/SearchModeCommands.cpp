@@ -1,6 +1,6 @@
 #include "SearchModeCommands.h"
 
-#include "AppGlobals.h"
+#include "Site.h"
 #include "CalcArcReverseDlg.h"
 #include "CalcWeakSoilDlg.h"
 #include "CmdTarget.h"
@@ -42,13 +42,14 @@ CCalcWeakSoilDlg* GetWeakSoilDlg(const CDVKwinView* view) {
 void OnCalcWeakSoil(CDVKwinView* view) {
     CCase* pCase = view->GetCase();
     CArcCase* arcCase = view->GetArcCase();
-    if (GetWeakSoilDlg(view) || !view->GetDocument() || !pCase || !arcCase || !g_pRepeatList)
+    CSite& site = view->Site();
+    if (GetWeakSoilDlg(view) || !view->GetDocument() || !pCase || !arcCase || !site.pRepeatList)
         return;
-    arcCase->Init(g_pRepeatList);
-    if (!PrepareArcSearch(pCase, arcCase, view->GetDocument()->GetTansuiArc(), kCrackSearch))
+    arcCase->Init(site.pRepeatList);
+    if (!PrepareArcSearch(site, pCase, arcCase, view->GetDocument()->GetTansuiArc(), kCrackSearch))
         return;
     auto* dlg = new CCalcWeakSoilDlg(view);
-    dlg->SetData(pCase, g_pConditionList, arcCase, g_pRepeatList, view->viewport(), view);
+    dlg->SetData(pCase, site.pConditionList, arcCase, site.pRepeatList, view->viewport(), view);
     dlg->SetSIUnit(CUnitFilter::IsEnableSIUnit());
     if (!dlg->CheckCalcData()) {
         delete dlg;
@@ -78,17 +79,18 @@ LRESULT OnWeakSoilClosed(CDVKwinView* view) {
 void OnCalcRepeatCFai(CDVKwinView* view) {
     CCase* pCase = view->GetCase();
     CArcCase* arcCase = view->GetArcCase();
-    if (!view->GetDocument() || !pCase || !arcCase || !g_pRepeatList)
+    CSite& site = view->Site();
+    if (!view->GetDocument() || !pCase || !arcCase || !site.pRepeatList)
         return;
-    arcCase->Init(g_pRepeatList);
-    if (!PrepareArcSearch(pCase, arcCase, view->GetDocument()->GetTansuiArc(), kBackCalcSearch))
+    arcCase->Init(site.pRepeatList);
+    if (!PrepareArcSearch(site, pCase, arcCase, view->GetDocument()->GetTansuiArc(), kBackCalcSearch))
         return;
     // the back-calculation works on the strata's own values for the time of the dialog
     const int strength = arcCase->m_nStrengthType;
     arcCase->m_nStrengthType = 2;
     {
         CCalcArcReverseDlg dlg(view);
-        dlg.SetData(pCase, g_pConditionList, arcCase, g_pRepeatList, view->viewport(), view);
+        dlg.SetData(pCase, site.pConditionList, arcCase, site.pRepeatList, view->viewport(), view);
         dlg.SetSIUnit(CUnitFilter::IsEnableSIUnit());
         if (dlg.CheckCalcData(0))
             dlg.DoModal();

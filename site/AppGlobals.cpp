@@ -5,12 +5,6 @@
 #include "RepeatList.h"
 #include "StratumProp.h"
 
-CRepeatList*& g_pRepeatList = AppSite().pRepeatList;
-CMoridokouCheckDataSet*& g_pMoridokouCheckDataSet = AppSite().pCheckSet;
-bool& g_bModified = AppSite().bModified;
-QString& g_strFilePath = AppSite().strFilePath;
-int& g_bOpenFromPath = AppSite().bOpenFromPath;
-
 const char* const g_szSiteMagic = "MEROLITH_DOC";
 
 QStringList RecentFileKeyNames() {
@@ -20,19 +14,15 @@ QStringList RecentFileKeyNames() {
     return names;
 }
 
-void SetSiteModified(bool bModified) {
-    AppSite().bModified = bModified;
-}
-
-void CreateSiteGlobals() {
-    DeleteSiteGlobals();
-    AppSite().CreateObjects();
+void CreateSiteGlobals(CSite& site) {
+    DeleteSiteGlobals(site);
+    site.CreateObjects();
     g_pGeologyArray = new CGeologyArray;
     g_pGeologyArray->ReadData();
 }
 
-void DeleteSiteGlobals() {
-    AppSite().DeleteObjects();
+void DeleteSiteGlobals(CSite& site) {
+    site.DeleteObjects();
     if (g_pGeologyArray) {
         g_pGeologyArray->WriteData();
         delete g_pGeologyArray;

@@ -6,40 +6,24 @@
 
 #include <utility>
 
-CCalcResArray& g_aCalcRes = AppSite().aCalcRes;
-CCalcResArray& g_aCalcResTemp = AppSite().aCalcResTemp;
-CSaftyDanmen& g_saftyDanmen = AppSite().saftyDanmen;
-int& g_nCurCalcRes = AppSite().nCurCalcRes;
 int g_nStabPrintItem[kStabPrintItemCount] = {1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0};
 
-int AddCalcResTemp(CCase* pCase, CConditionList* list) {
-    return g_aCalcResTemp.Add(pCase, list);
+int AddCalcResTemp(CSite& site, CCase* pCase, CConditionList* list) {
+    return site.aCalcResTemp.Add(pCase, list);
 }
 
-void MergeCalcResTemp(CConditionList* list, BOOL clearTemp) {
-    g_aCalcRes.Add(&g_aCalcResTemp, list);
+void MergeCalcResTemp(CSite& site, CConditionList* list, BOOL clearTemp) {
+    site.aCalcRes.Add(&site.aCalcResTemp, list);
     if (clearTemp)
-        g_aCalcResTemp.DeleteAll();
+        site.aCalcResTemp.DeleteAll();
 }
 
-CCalcResArray* GetCalcResArray() {
-    return &g_aCalcRes;
+int GetCalcResSize(const CSite& site) {
+    return site.aCalcRes.GetSize();
 }
 
-int GetCalcResSize() {
-    return g_aCalcRes.GetSize();
-}
-
-CCase* GetCalcResAt(int index) {
-    return g_aCalcRes.GetAt(index);
-}
-
-void ClearCalcResAll() {
-    AppSite().ClearResults();
-}
-
-void SerializeCalcRes(CArchive& ar, CConditionList* list) {
-    SerializeCalcRes(ar, AppSite(), list);
+CCase* GetCalcResAt(const CSite& site, int index) {
+    return site.aCalcRes.GetAt(index);
 }
 
 void SerializeCalcRes(CArchive& ar, CSite& site, CConditionList* list) {
@@ -60,35 +44,35 @@ void SerializeCalcRes(CArchive& ar, CSite& site, CConditionList* list) {
     site.saftyDanmen = std::move(sections);
 }
 
-void ConvertCalcResSiUnit() {
-    g_aCalcRes.ConvertSiUnit();
+void ConvertCalcResSiUnit(CSite& site) {
+    site.aCalcRes.ConvertSiUnit();
 }
 
-void ChangeCalcResCasename(const QString& oldName, const QString& newName) {
-    g_aCalcRes.ChangeCasename(oldName, newName);
+void ChangeCalcResCasename(CSite& site, const QString& oldName, const QString& newName) {
+    site.aCalcRes.ChangeCasename(oldName, newName);
 }
 
-void DeleteCalcResCase(const QString& name) {
-    g_aCalcRes.DeleteCase(name);
+void DeleteCalcResCase(CSite& site, const QString& name) {
+    site.aCalcRes.DeleteCase(name);
 }
 
-void RemoveCalcResShapeIndex(int kind, int index) {
-    for (int i = 0; i < g_aCalcRes.GetSize(); ++i)
-        g_aCalcRes.GetAt(i)->RemoveStatusAt(kind, index);
+void RemoveCalcResShapeIndex(CSite& site, int kind, int index) {
+    for (int i = 0; i < site.aCalcRes.GetSize(); ++i)
+        site.aCalcRes.GetAt(i)->RemoveStatusAt(kind, index);
 }
 
-void AdjustCalcResDatasize(CConditionList* list) {
-    for (int i = 0; i < g_aCalcRes.GetSize(); ++i)
-        g_aCalcRes.GetAt(i)->AdjustDatasize(list);
+void AdjustCalcResDatasize(CSite& site, CConditionList* list) {
+    for (int i = 0; i < site.aCalcRes.GetSize(); ++i)
+        site.aCalcRes.GetAt(i)->AdjustDatasize(list);
 }
 
 int GetStabPrintItem(int item) {
     return item >= 0 && item < kStabPrintItemCount ? g_nStabPrintItem[item] : 0;
 }
 
-CCase* GetCurrentCalcRes() {
-    const int i = g_nCurCalcRes;
-    if (i < 0 || i >= GetCalcResSize())
+CCase* GetCurrentCalcRes(const CSite& site) {
+    const int i = site.nCurCalcRes;
+    if (i < 0 || i >= GetCalcResSize(site))
         return nullptr;
-    return GetCalcResAt(i);
+    return GetCalcResAt(site, i);
 }

@@ -8,9 +8,7 @@
 
 #include <utility>
 
-CSite::CSite() : pConditionList(m_pOwnList) {}
-
-CSite::CSite(CConditionList*& listSlot) : pConditionList(listSlot) {}
+CSite::CSite() = default;
 
 CSite::~CSite() {
     DeleteObjects();
@@ -69,6 +67,6 @@ void CSite::SetDocVersion(int nVersion) {
 }
 
 CSite& AppSite() {
-    static CSite* const site = new CSite(g_pConditionList);
+    static CSite* const site = new CSite;
     return *site;
 }

@@ -3,9 +3,10 @@
 // result a pending print request refers to, the modified flag and the file the site came from.
 // The cases belong to the case documents (DVKwinDoc.h), one per case window.
 //
-// The program's open site is AppSite(); the CAD input library and the tests build their own. A site
-// owns the objects its pointers hold and frees them when it goes. The document version is the
-// data-model library's (QuorGetDocVer): a site file is read and written in one version at a time, so
+// The program's open site is AppSite(), held for the application object; everything else is given the
+// site it works on (the frame's, the view's, a dialog's). The CAD input library and the tests build
+// their own. A site owns the objects its pointers hold and frees them when it goes. The document version is
+// the data-model library's (QuorGetDocVer): a site file is read and written in one version at a time, so
 // every site shares it.
 #pragma once
 
@@ -42,7 +43,7 @@ public:
     static int DocVersion();
     static void SetDocVersion(int nVersion);
 
-    CConditionList*& pConditionList;             // shapes and conditions of the site
+    CConditionList* pConditionList = nullptr;    // shapes and conditions of the site
     CRepeatList* pRepeatList = nullptr;          // repeated-arc settings and results
     CMoridokouCheckDataSet* pCheckSet = nullptr; // answers of the embankment check list
     CCalcResArray aCalcRes;                      // registered results
@@ -52,14 +53,9 @@ public:
     bool bModified = false;      // the one modified flag of the whole site
     QString strFilePath;         // full path of the site file; empty while untitled
     int bOpenFromPath = 0;       // 1: the open command takes strFilePath without asking
-
-private:
-    friend CSite& AppSite();
-    // The program's site keeps its condition list where the data-model library's users read it.
-    explicit CSite(CConditionList*& listSlot);
-    CConditionList* m_pOwnList = nullptr;
 };
 
-// The program's open site. It lives as long as the process (it is never destroyed, so that no
-// object of it outlives the libraries it comes from at exit).
+// The program's open site, the one the application object works on and hands to the main frame. It
+// lives as long as the process (it is never destroyed, so that no object of it outlives the
+// libraries it comes from at exit). Code below the application object is given the site instead.
 CSite& AppSite();

@@ -219,7 +219,8 @@ void WriteSiteFile(CArchive& ar, int v, const CSiteSource& src) {
     ar << static_cast<int32_t>(CConditionList::GetHMax());
     ar << static_cast<int32_t>(CUnitFilter::IsEnableSIUnit() ? 1 : 0);
     CSpSlideFace::SerializeStrechStatus(ar);
-    SerializeCalcRes(ar, src.pSite ? *src.pSite : AppSite());
+    CSite none;
+    SerializeCalcRes(ar, src.pSite ? *src.pSite : none);
     CCase::SerializeStatic(ar);
     if (v >= SiteFile::kPictureVersion)
         PictureBlock().serialize(ar);
@@ -245,7 +246,7 @@ bool ReadSiteHeader(CArchive& ar, int* pVersion, bool bAcceptNewerVersion) {
     return magic == SiteFile::Magic().toLatin1() && v >= 1 && (bAcceptNewerVersion || v <= SiteFile::kCurrentVersion);
 }
 
-void ReadSiteFile(CArchive& ar, CSiteData& out, const CSiteReadRules& rules, CSite& target) {
+void ReadSiteFile(CArchive& ar, CSiteData& out, CSite& target, const CSiteReadRules& rules) {
     CStaticsSnapshot snapshot(target);
     try {
         int v = 0;
@@ -382,8 +383,8 @@ bool SaveSiteFile(const QString& path, int nVersion, const CSiteSource& src, QSt
     return true;
 }
 
-bool LoadSiteFile(const QString& path, CSiteData& out, QString* pError, bool* pbEmpty,
-                  const CSiteReadRules& rules, CSite& site) {
+bool LoadSiteFile(const QString& path, CSiteData& out, CSite& results, QString* pError, bool* pbEmpty,
+                  const CSiteReadRules& rules) {
     if (pbEmpty)
         *pbEmpty = false;
     QFile file(path);
@@ -399,7 +400,7 @@ bool LoadSiteFile(const QString& path, CSiteData& out, QString* pError, bool* pb
     }
     try {
         CArchive ar(&file, CArchive::load);
-        ReadSiteFile(ar, out, rules, site);
+        ReadSiteFile(ar, out, results, rules);
     } catch (const std::exception& e) {
         if (pError)
             *pError = QString::fromUtf8(e.what());

@@ -99,7 +99,7 @@ struct CSiteSource {
     std::vector<Case> cases;
     // 1-based position of the active case among the calculation cases; -1 none or the input case.
     int nActiveCase = -1;
-    // The site whose registered results and safety sections are written (null: the program's site).
+    // The site whose registered results and safety sections are written (null: none are).
     CSite* pSite = nullptr;
 };
 
@@ -137,12 +137,13 @@ struct CSiteReadRules {
 // CDocVersionScope). Damage or a refused write raises CArchiveException.
 void WriteSiteFile(CArchive& ar, int nVersion, const CSiteSource& src);
 
-// Reads a whole site; its registered results and safety sections replace those of `site`. Refuses with CArchiveException: a version above 452 or below 1, another
-// magic, an early end, impossible counts and lengths. On success
+// Reads a whole site; its registered results and safety sections replace those of `results`. Refuses
+// with CArchiveException: a version above 452 or below 1, another magic, an early end, impossible
+// counts and lengths. On success
 // the process-wide settings of the file (case, slice, unit and stretch statics, safety sections,
 // picture settings) are in force and the document version is the one read; on failure they are all
 // as before, the document version included, and out is left empty.
-void ReadSiteFile(CArchive& ar, CSiteData& out, const CSiteReadRules& rules = {}, CSite& site = AppSite());
+void ReadSiteFile(CArchive& ar, CSiteData& out, CSite& results, const CSiteReadRules& rules = {});
 
 // Only the head: version and magic; false when it is not a site file this program reads.
 bool ReadSiteHeader(CArchive& ar, int* pVersion, bool bAcceptNewerVersion = false);
@@ -168,7 +169,7 @@ bool SaveSiteFile(const QString& path, int nVersion, const CSiteSource& src, QSt
 using SaveDeviceWrapper = std::function<std::unique_ptr<QIODevice>(QIODevice* target)>;
 void SetSaveDeviceWrapper(SaveDeviceWrapper wrapper);
 
-// Reads a whole site file from a path into out (the results into `site`); false with the reason in *pError.
-// *pbEmpty becomes true for a zero-length file (nothing read).
-bool LoadSiteFile(const QString& path, CSiteData& out, QString* pError = nullptr, bool* pbEmpty = nullptr,
-                  const CSiteReadRules& rules = {}, CSite& site = AppSite());
+// Reads a whole site file from a path into out (the results into `results`); false with the reason
+// in *pError. *pbEmpty becomes true for a zero-length file (nothing read).
+bool LoadSiteFile(const QString& path, CSiteData& out, CSite& results, QString* pError = nullptr,
+                  bool* pbEmpty = nullptr, const CSiteReadRules& rules = {});

@@ -191,7 +191,8 @@ private:
     void Jouken() {
         const bool repeat = m_writer.IsRepeatCase();
         const CCase* c = m_writer.m_pCase;
-        const auto* topo = c ? dynamic_cast<const CSpTopograph*>(c->GetActiveShape(SHAPE_TOPOGRAPH, g_pConditionList))
+        const auto* topo = c ? dynamic_cast<const CSpTopograph*>(
+                                   c->GetActiveShape(SHAPE_TOPOGRAPH, m_writer.Site().pConditionList))
                              : nullptr;
         const CShapeArray* polys = topo ? topo->GetPolyArray() : nullptr;
         const int n = polys ? polys->GetSize() : 0;

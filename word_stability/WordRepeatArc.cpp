@@ -87,9 +87,9 @@ void BreakBeforeRow(CPrnReport& job, const QString& head, const QString& foot, i
 }
 
 // The arcs of the arc case's active centre range, in the list's order (null entries kept).
-std::vector<CRepMeshPoint*> ActiveResults(CArcCase* arcCase) {
+std::vector<CRepMeshPoint*> ActiveResults(CArcCase* arcCase, const CSite& site) {
     std::vector<CRepMeshPoint*> results;
-    if (CRepeatList* list = CPrnRepeatArc::RepeatListOf(arcCase))
+    if (CRepeatList* list = CPrnRepeatArc::RepeatListOf(arcCase, site))
         list->GetActiveResult(arcCase, results);
     return results;
 }
@@ -107,7 +107,7 @@ void WriteArcTable(CPrnReport& job, CArcCase* arcCase, bool bothColumns, bool se
     const QString head = kKekka + QStringLiteral("ＨＥＡＤ＿") + Z(n);
     const QString row = kKekka + QStringLiteral("ＤＡＴＡ＿") + Z(n + 1);
     const QString foot = kKekka + QStringLiteral("ＦＯＯＴ＿") + Z(n + 2);
-    const std::vector<CRepMeshPoint*> results = ActiveResults(arcCase);
+    const std::vector<CRepMeshPoint*> results = ActiveResults(arcCase, job.Site());
     job.WordBlock(head, 2);
     int number = 0;
     for (const CRepMeshPoint* p : results) {
@@ -141,7 +141,7 @@ bool WriteAnchorTable(CPrnReport& job, CArcCase* arcCase) {
     arcCase->GetMinFs2(minFs, minAncFs, seismic);
     arcCase->GetMinFs2(minFs, minAncFsN, FALSE);
     const double maxPr = arcCase->GetMaxPr(seismic);
-    const std::vector<CRepMeshPoint*> results = ActiveResults(arcCase);
+    const std::vector<CRepMeshPoint*> results = ActiveResults(arcCase, job.Site());
     job.WordBlock(head, 3);
     int number = 0;
     for (const CRepMeshPoint* p : results) {
@@ -181,7 +181,7 @@ CArcCase* CPrnReport::WordArcCase() const {
 
 CArcSetRadius* CPrnReport::WordArcSet() const {
     CArcCase* arcCase = WordArcCase();
-    CRepeatList* list = CPrnRepeatArc::RepeatListOf(arcCase);
+    CRepeatList* list = CPrnRepeatArc::RepeatListOf(arcCase, Site());
     return list && arcCase ? list->GetActiveArcset(arcCase) : nullptr;
 }
 
@@ -402,8 +402,9 @@ void CPrnReport::WordEnkoJouken(int arcSetKind) {
 void CPrnReport::WordEnkoGyakuStratum() {
     const CArcCase* arcCase = WordArcCase();
     QStringList notPassing;
-    CPrnRepeatArc::NotStratumNames(arcCase, m_pCase, notPassing);
-    const QString gyaku = CPrnRepeatArc::GyakuStratumNames(arcCase, m_pCase).join(QStringLiteral(", "));
+    CPrnRepeatArc::NotStratumNames(arcCase, m_pCase, Site(), notPassing);
+    const QString gyaku =
+        CPrnRepeatArc::GyakuStratumNames(arcCase, m_pCase, Site()).join(QStringLiteral(", "));
     SetWordField(QStringLiteral("ｓｔｒＧｙａｋｕＰｒｏｐ"), CWordReportBase::EscapeXml(gyaku));
     SetWordField(QStringLiteral("ｓｔｒＰｒｏｐ"), CWordReportBase::EscapeXml(notPassing.join(QStringLiteral(", "))));
     WordBlock(kJouken + Z(13), 2);
@@ -412,7 +413,7 @@ void CPrnReport::WordEnkoGyakuStratum() {
 
 void CPrnReport::WordEnkoNotStratum() {
     QStringList names;
-    if (CPrnRepeatArc::NotStratumNames(WordArcCase(), m_pCase, names) <= 0)
+    if (CPrnRepeatArc::NotStratumNames(WordArcCase(), m_pCase, Site(), names) <= 0)
         return;
     WordBlock(kJouken + QStringLiteral("ＨＥＡＤ＿") + Z(3), 1);
     for (const QString& name : names) {
@@ -428,7 +429,7 @@ void CPrnReport::WordEnkoNotLine() { WordEnkoLineRows(false); }
 
 void CPrnReport::WordEnkoLineRows(bool pass) {
     CArcCase* arcCase = WordArcCase();
-    CRepeatList* list = CPrnRepeatArc::RepeatListOf(arcCase);
+    CRepeatList* list = CPrnRepeatArc::RepeatListOf(arcCase, Site());
     if (!list || !arcCase)
         return;
     const int n = pass ? list->GetActivePassLineSize(arcCase) : list->GetActiveNotLineSize(arcCase);
@@ -589,7 +590,7 @@ void CPrnReport::WordEnkoCrackGeometry() {
     const CArcCase* arcCase = WordArcCase();
     if (arcCase->m_nCrackOn != 1)
         return;
-    const CPrnRepeatArc::CrackGeometry g = CPrnRepeatArc::CrackGeometryOf(*arcCase);
+    const CPrnRepeatArc::CrackGeometry g = CPrnRepeatArc::CrackGeometryOf(*arcCase, Site());
     SetWordField(QStringLiteral("Ｘｓ"), g.line ? D(g.xs, 33) : QString());
     SetWordField(QStringLiteral("Ｙｓ"), g.line ? D(g.ys, 34) : QString());
     SetWordField(QStringLiteral("Ａｎｇｌｅ"), g.line ? D(g.angle, 10) : QString());
@@ -700,7 +701,7 @@ void CPrnReport::WordEnkoKekkaCFai() {
     const CRepeateKey& key = arcCase->GetKey();
     const QString head = kKekka2 + QStringLiteral("ＨＥＡＤ＿") + Z(5);
     const QString foot = kKekka2 + QStringLiteral("ＦＯＯＴ＿") + Z(7);
-    const std::vector<CRepMeshPoint*> results = ActiveResults(arcCase);
+    const std::vector<CRepMeshPoint*> results = ActiveResults(arcCase, Site());
     WordBlock(head, 3);
     int number = 0;
     for (const CRepMeshPoint* p : results) {

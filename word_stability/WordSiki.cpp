@@ -70,7 +70,8 @@ QString CPrnReport::GetSikiBlockName(int method, int waterVariant, int formulaKi
     if (method == CALC_PONDING && v > 5 && formulaKind != 3 && formulaKind != 4)
         return QString();
     // the block of a formula is the printed sheet of the same name
-    const bool seismicBack = formulaKind == 4 && CPrnStable::IsSeismicBackCalc(m_pCase);
+    const bool seismicBack =
+        formulaKind == 4 && CPrnStable::IsSeismicBackCalc(m_pCase, Site().pConditionList);
     const QString sheet = CPrnStable::SikiFormName(method, waterVariant, formulaKind, seismicBack, strengthKind);
     if (sheet.isEmpty())
         return QString();

@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cmath>
 
-CConditionList* g_pConditionList = nullptr;
 int CConditionList::s_nFitWtoG = 1;
 int CConditionList::s_nHMax = 0;
 CConditionList::PolygonDialogFn CConditionList::s_pfnPolygonDialog = nullptr;

@@ -227,5 +227,3 @@ private:
     static PolygonDialogFn s_pfnPolygonDialog;
     static int s_nFixedTopograph;
 };
-
-extern CConditionList* g_pConditionList;

@@ -792,7 +792,8 @@ TEST(RepeatSettingsScenario, SearchSetUpThroughTheDialogsKeepsOutOfItsNoPassLine
     const QString sample = QStringLiteral(DVK_BINARY_DIR "/examples/sample.dw7");
     ASSERT_TRUE(QFile::exists(sample)) << "the build writes the sample site";
     CSiteData site;
-    ASSERT_TRUE(LoadSiteFile(sample, site));
+    CSite results;
+    ASSERT_TRUE(LoadSiteFile(sample, site, results));
     CRepeatList* list = site.pRepeatList.get();
     CConditionList* conditions = site.pConditionList.get();
     ASSERT_GE(site.cases.size(), 2u);

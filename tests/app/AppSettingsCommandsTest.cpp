@@ -1,6 +1,6 @@
 // The application's unit and slip-extension commands run their dialogs (answered here through the
 // input host) and then convert the site or redraw every view.
-#include "AppGlobals.h"
+#include "Site.h"
 #include "Case.h"
 #include "ConditionList.h"
 #include "DVKwinApp.h"

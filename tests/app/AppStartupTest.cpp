@@ -76,7 +76,7 @@ TEST_F(AppStartup, FirstRunUsesFactoryValuesAndWritesBothFiles) {
         QuorSetDocVer(104);
         ASSERT_TRUE(Run({QStringLiteral("-hide")}, app));
         EXPECT_FALSE(testSite->bModified);
-        EXPECT_EQ(g_nDocVersion, 452);
+        EXPECT_EQ(CSite::DocVersion(), 452);
         EXPECT_EQ(QuorGetDocVer(), 452);
         ASSERT_NE(testSite->pConditionList, nullptr);
         ASSERT_NE(testSite->pRepeatList, nullptr);
@@ -94,11 +94,11 @@ TEST_F(AppStartup, FirstRunUsesFactoryValuesAndWritesBothFiles) {
         EXPECT_FALSE(QFile::exists(UserFile(QStringLiteral("dvkHan.sti"))));
         app.m_hanSettei.m_aSunpou[9].Set(1, 2, 3, QStringLiteral("登録"));
         CCase result;
-        AddCalcResTemp(&result, nullptr);
-        MergeCalcResTemp(nullptr, FALSE);
+        AddCalcResTemp(*testSite, &result, nullptr);
+        MergeCalcResTemp(*testSite, nullptr, FALSE);
         testSite->saftyDanmen.SetSize(1);
         EXPECT_EQ(app.ExitInstance(), 0);
-        EXPECT_EQ(GetCalcResSize(), 0);
+        EXPECT_EQ(GetCalcResSize(*testSite), 0);
         EXPECT_EQ(testSite->aCalcResTemp.GetSize(), 0);
         EXPECT_EQ(testSite->saftyDanmen.GetSize(), 0);
         EXPECT_TRUE(QFile::exists(UserFile(QStringLiteral("dvkHan.sti"))));
@@ -318,11 +318,7 @@ TEST_F(AppStartup, RefusedFilesAndFailedBatchesLeaveTheInputCase) {
     }
 }
 
-TEST(AppGlobals, SetSiteModifiedOnlyStoresTheFlag) {
-    SetSiteModified(true);
-    EXPECT_TRUE(g_bModified);
-    SetSiteModified(false);
-    EXPECT_FALSE(g_bModified);
+TEST(AppGlobals, RecentFileNamesAndSiteMagic) {
     EXPECT_EQ(RecentFileKeyNames().size(), 10);
     EXPECT_EQ(RecentFileKeyNames().last(), QStringLiteral("File10"));
     EXPECT_STREQ(g_szSiteMagic, "MEROLITH_DOC");

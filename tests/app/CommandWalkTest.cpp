@@ -2,7 +2,7 @@
 // case: a command that shows enabled must do something a user can see (open a dialog or window,
 // say something, or change the site, the case, the bars or the view). None may be enabled and
 // silent. The real program is started and every command goes through the frame's routing.
-#include "AppGlobals.h"
+#include "Site.h"
 #include "ConditionList.h"
 #include "Case.h"
 #include "DVKwinApp.h"

@@ -1,6 +1,6 @@
 // The deformation option's dialogs and the frame's flow on a copy of the sample site, with a
 // stand-in option program that records its arguments.
-#include "AppGlobals.h"
+#include "Site.h"
 #include "Case.h"
 #include "ConditionList.h"
 #include "DVKwinApp.h"

@@ -1,6 +1,6 @@
 // The deformation-analysis option: its case-file folder and the start of the option program with
 // a stand-in script.
-#include "AppGlobals.h"
+#include "Site.h"
 #include "DVKwinApp.h"
 #include "MessageBox.h"
 #include "PathUtil.h"

@@ -1,7 +1,7 @@
 // The MS-DOS import and export commands on a real main frame.
 #include "DosCommands.h"
 
-#include "AppGlobals.h"
+#include "Site.h"
 #include "CalcResList.h"
 #include "Case.h"
 #include "ConditionList.h"
@@ -61,14 +61,14 @@ TEST_F(DosCommandsTest, ImportPutsTheUsedSlotsInSlotOrder) {
     const QString path =
         WriteFixture(QStringLiteral("three.dvk"),
                      MakeFixture({{"P", kLine}, {"", {}}, {"Q", kLine}, {}, {}, {"P", kLine}}));
-    CConditionList* old = g_pConditionList;
+    CConditionList* old = OpenSite().pConditionList;
     // a result of the open site under a name that the imported site uses too
     CCase previous;
-    previous.Init(g_pConditionList);
+    previous.Init(OpenSite().pConditionList);
     previous.SetCaseName(QStringLiteral("P"));
-    AddCalcResTemp(&previous, g_pConditionList);
-    MergeCalcResTemp(g_pConditionList, TRUE);
-    SetSiteModified(true);
+    AddCalcResTemp(OpenSite(), &previous, OpenSite().pConditionList);
+    MergeCalcResTemp(OpenSite(), OpenSite().pConditionList, TRUE);
+    OpenSite().bModified = true;
     CMessageBoxRecorder boxes;
     boxes.QueueAnswer(IDNO); // discard the modified site
     dialogAnswer = path;
@@ -77,10 +77,10 @@ TEST_F(DosCommandsTest, ImportPutsTheUsedSlotsInSlotOrder) {
     ASSERT_EQ(boxes.Texts().size(), 1); // the save prompt
     EXPECT_EQ(Names(), (QStringList{QStringLiteral("入力画面"), QStringLiteral("P"), QStringLiteral("Q"),
                                     QStringLiteral("P(2)")}));
-    EXPECT_NE(g_pConditionList, old);
-    EXPECT_EQ(GetCalcResSize(), 0) << "no result of the old site passes to the imported cases";
-    EXPECT_EQ(g_strFilePath, path);
-    EXPECT_FALSE(g_bModified);
+    EXPECT_NE(OpenSite().pConditionList, old);
+    EXPECT_EQ(GetCalcResSize(OpenSite()), 0) << "no result of the old site passes to the imported cases";
+    EXPECT_EQ(OpenSite().strFilePath, path);
+    EXPECT_FALSE(OpenSite().bModified);
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].defaultExt, QStringLiteral("dvk"));
     std::vector<CDVKwinDoc*> docs;
@@ -90,11 +90,11 @@ TEST_F(DosCommandsTest, ImportPutsTheUsedSlotsInSlotOrder) {
 }
 
 TEST_F(DosCommandsTest, ARefusedFileOrCancelLeavesTheOpenSite) {
-    CConditionList* old = g_pConditionList;
+    CConditionList* old = OpenSite().pConditionList;
     const QStringList before = Names();
     CMessageBoxRecorder boxes;
     // cancel of the save prompt
-    SetSiteModified(true);
+    OpenSite().bModified = true;
     boxes.QueueAnswer(IDCANCEL);
     EXPECT_EQ(ImportDosFile(*site, QString(), true), 0);
     EXPECT_TRUE(requests.empty());
@@ -104,10 +104,10 @@ TEST_F(DosCommandsTest, ARefusedFileOrCancelLeavesTheOpenSite) {
     const QString bad = WriteFixture(QStringLiteral("bad.dvk"), bytes);
     EXPECT_EQ(ImportDosFile(*site, bad, false), 0);
     EXPECT_EQ(boxes.Texts().back(), QStringLiteral("ＤＶＫ（ＭＳ－ＤＯＳ版） ﾌｧｲﾙの読み込みに失敗しました"));
-    EXPECT_EQ(g_pConditionList, old);
+    EXPECT_EQ(OpenSite().pConditionList, old);
     EXPECT_EQ(Names(), before);
-    EXPECT_TRUE(g_strFilePath.isEmpty());
-    EXPECT_TRUE(g_bModified);
+    EXPECT_TRUE(OpenSite().strFilePath.isEmpty());
+    EXPECT_TRUE(OpenSite().bModified);
 }
 
 TEST_F(DosCommandsTest, ExportWritesTenCasesAndNamesTheEleventh) {
@@ -116,8 +116,8 @@ TEST_F(DosCommandsTest, ExportWritesTenCasesAndNamesTheEleventh) {
         ten.push_back({QByteArray("C") + QByteArray::number(i), kLine});
     ASSERT_EQ(ImportDosFile(*site, WriteFixture(QStringLiteral("ten.dvk"), MakeFixture(ten)), false), 1);
     for (const char* name : {"X11", "X12"}) {
-        CSiteCase c = CSiteCase::Create(g_pConditionList, g_pRepeatList);
-        c.pCase->Init(g_pConditionList);
+        CSiteCase c = CSiteCase::Create(OpenSite().pConditionList, OpenSite().pRepeatList);
+        c.pCase->Init(OpenSite().pConditionList);
         c.pCase->SetCaseName(QString::fromLatin1(name));
         frame->AddCaseDocument(std::make_unique<CDVKwinDoc>(std::move(c)));
     }
@@ -159,7 +159,7 @@ TEST_F(DosCommandsTest, ImportRefusesValuesASavedSiteCannotHold) {
         {"infinite kh of the second case", [&](QByteArray& b) { f64(b, kRecords + kRecord + 114, INFINITY); }},
         {"NaN water weight of an empty slot", [&](QByteArray& b) { f64(b, kRecords + 9 * kRecord + 16, -NAN); }},
     };
-    CConditionList* old = g_pConditionList;
+    CConditionList* old = OpenSite().pConditionList;
     const QStringList before = Names();
     CMessageBoxRecorder boxes;
     for (const auto& c : cases) {
@@ -168,7 +168,7 @@ TEST_F(DosCommandsTest, ImportRefusesValuesASavedSiteCannotHold) {
         EXPECT_EQ(ImportDosFile(*site, WriteFixture(QStringLiteral("bad.dvk"), bytes), false), 0) << c.name;
         ASSERT_FALSE(boxes.Texts().isEmpty()) << c.name;
         EXPECT_EQ(boxes.Texts().back(), QStringLiteral("ＤＶＫ（ＭＳ－ＤＯＳ版） ﾌｧｲﾙの読み込みに失敗しました"));
-        EXPECT_EQ(g_pConditionList, old) << c.name;
+        EXPECT_EQ(OpenSite().pConditionList, old) << c.name;
         EXPECT_EQ(Names(), before) << c.name;
     }
 }

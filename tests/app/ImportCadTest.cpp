@@ -1,7 +1,7 @@
 // The CAD import command through the frame's command routing: a DXF section read by the CAD input
 // library becomes shapes of the site, the drawing range and bottom follow it, and the imported
 // shapes give stratum polygons and a specified-slip safety factor.
-#include "AppGlobals.h"
+#include "Site.h"
 #include "CalcDriver.h"
 #include "Case.h"
 #include "ConditionList.h"
@@ -34,7 +34,7 @@ protected:
                                      m_dir.filePath(QStringLiteral("config/SystemData")));
         ASSERT_TRUE(m_app.InitInstance({QStringLiteral("Kalvex7"), QStringLiteral("-hide")}));
         ASSERT_NE(m_app.GetMainFrame(), nullptr);
-        ASSERT_NE(g_pConditionList, nullptr);
+        ASSERT_NE(List(), nullptr);
         m_messages.Clear();
     }
     void TearDown() override {
@@ -86,10 +86,12 @@ protected:
     QTemporaryDir m_dir;
     CMessageBoxRecorder m_messages;
     CDVKwinApp m_app;
+    // The condition list of the site the program opened.
+    CConditionList* List() const { return m_app.GetMainFrame()->Site().pConditionList; }
 };
 
 TEST_F(ImportCad, SectionBecomesSiteShapesThatCalculate) {
-    CConditionList& list = *g_pConditionList;
+    CConditionList& list = *List();
     int before[4];
     for (int k = 0; k < 4; ++k)
         before[k] = list.GetShapeSize(k);
@@ -147,16 +149,16 @@ TEST_F(ImportCad, SectionBecomesSiteShapesThatCalculate) {
 
 TEST_F(ImportCad, LongShapeIsCutWithOneMessage) {
     ConfirmWith(WriteSection(1496));
-    const int before = g_pConditionList->GetShapeSize(SHAPE_TOPOGRAPH);
+    const int before = List()->GetShapeSize(SHAPE_TOPOGRAPH);
     ASSERT_TRUE(m_app.GetMainFrame()->ExecuteCommand(ID_CAD_IMPORT));
-    EXPECT_EQ(g_pConditionList->GetShape(SHAPE_TOPOGRAPH, before)->GetSize(), 1000);
-    EXPECT_EQ(g_pConditionList->GetShape(SHAPE_STRATUMLINE, g_pConditionList->GetShapeSize(1) - 1)->GetSize(), 2);
+    EXPECT_EQ(List()->GetShape(SHAPE_TOPOGRAPH, before)->GetSize(), 1000);
+    EXPECT_EQ(List()->GetShape(SHAPE_STRATUMLINE, List()->GetShapeSize(1) - 1)->GetSize(), 2);
     EXPECT_EQ(m_messages.Texts(),
               QStringList{QStringLiteral("Merolith で登録可能な座標データは1000点です。\n(超過分は読み込みません)")});
 }
 
 TEST_F(ImportCad, CancelChangesNothing) {
-    CConditionList& list = *g_pConditionList;
+    CConditionList& list = *List();
     const double range[4] = {list.m_dXmin, list.m_dXmax, list.m_dYmax, list.m_dYmin};
     const int shapes = list.GetShapeSize(SHAPE_TOPOGRAPH);
     QuorInSetModalHandler([](QDialog&) { return IDCANCEL; });

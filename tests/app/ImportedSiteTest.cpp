@@ -2,7 +2,7 @@
 // whose cases are complete, so that Save asks for a name and the file reads back; a failed import
 // leaves the open site alone; the registered results follow the deletion of slip surfaces and cases
 // and the renaming of cases, into the saved file.
-#include "AppGlobals.h"
+#include "Site.h"
 #include "CalcResList.h"
 #include "Case.h"
 #include "ChildFrm.h"
@@ -66,7 +66,7 @@ public: // the import steps of the table reach the fixture too
         SystemDataFolder::SetFolders(dir.filePath(QStringLiteral("program")),
                                      dir.filePath(QStringLiteral("config")));
         testSite->strFilePath.clear();
-        ClearCalcResAll();
+        testSite->ClearResults();
     }
     void TearDown() override {
         if (app) {
@@ -122,14 +122,14 @@ public: // the import steps of the table reach the fixture too
     }
     static QStringList ResultNames() {
         QStringList names;
-        for (int i = 0; i < GetCalcResSize(); ++i)
-            names << GetCalcResAt(i)->GetCaseName();
+        for (int i = 0; i < GetCalcResSize(*testSite); ++i)
+            names << GetCalcResAt(*testSite, i)->GetCaseName();
         return names;
     }
     static void Register(CDVKwinDoc* doc) {
         ASSERT_TRUE(doc);
-        AddCalcResTemp(doc->GetCase(), g_pConditionList);
-        MergeCalcResTemp(g_pConditionList, TRUE);
+        AddCalcResTemp(*testSite, doc->GetCase(), testSite->pConditionList);
+        MergeCalcResTemp(*testSite, testSite->pConditionList, TRUE);
     }
     // Save through the command; the dialog (when asked) answers a fresh file. Returns that file.
     QString SaveByCommand(const QString& name) {
@@ -188,7 +188,7 @@ TEST_F(ImportedSite, EveryImportMakesAnUntitledSiteThatSavesAndReadsBack) {
 
         EXPECT_TRUE(testSite->strFilePath.isEmpty()) << "an import is no longer the user's file";
         EXPECT_FALSE(testSite->bModified);
-        EXPECT_EQ(GetCalcResSize(), imp.results) << "no result of the old site stays";
+        EXPECT_EQ(GetCalcResSize(*testSite), imp.results) << "no result of the old site stays";
         EXPECT_EQ(CaseNames(), imp.cases);
         for (CDVKwinDoc* d : Docs())
             EXPECT_TRUE(d->OwnsObjects() && d->GetTansuiArc() && d->GetTaisakukou()) << d->GetCaseName().toStdString();
@@ -200,7 +200,7 @@ TEST_F(ImportedSite, EveryImportMakesAnUntitledSiteThatSavesAndReadsBack) {
         EXPECT_EQ(testSite->strFilePath, saved);
         CSiteData back;
         QString error;
-        ASSERT_TRUE(LoadSiteFile(saved, back, &error)) << error.toStdString();
+        ASSERT_TRUE(LoadSiteFile(saved, back, *testSite, &error)) << error.toStdString();
         QStringList names;
         for (const CSiteCase& c : back.cases)
             names << c.pCase->GetCaseName();
@@ -209,7 +209,7 @@ TEST_F(ImportedSite, EveryImportMakesAnUntitledSiteThatSavesAndReadsBack) {
         Frame()->close();
         app->ExitInstance();
         app.reset();
-        ClearCalcResAll();
+        testSite->ClearResults();
     }
 }
 
@@ -261,7 +261,7 @@ TEST_F(ImportedSite, VisibleReservoirBatchSiteSavesAndReadsBack) {
     const QString saved = SaveByCommand(QStringLiteral("batch.dw7"));
     ASSERT_TRUE(QFile::exists(saved));
     CSiteData back;
-    ASSERT_TRUE(LoadSiteFile(saved, back));
+    ASSERT_TRUE(LoadSiteFile(saved, back, *testSite));
     ASSERT_EQ(back.cases.size(), 2u);
     EXPECT_EQ(back.cases[1].pCase->GetCaseName(), QStringLiteral("仮想湛水地すべり"));
     EXPECT_EQ(ResultNames(), QStringList{QStringLiteral("仮想湛水地すべり")});
@@ -290,7 +290,7 @@ TEST_F(ImportedSite, FailedImportLeavesTheOpenSiteItsPathAndItsFlag) {
     SaveByCommand(QStringLiteral("unused.dw7"));
     EXPECT_TRUE(requests.empty()) << "the open site keeps its own file";
     CSiteData back;
-    ASSERT_TRUE(LoadSiteFile(user, back));
+    ASSERT_TRUE(LoadSiteFile(user, back, *testSite));
     EXPECT_EQ(back.cases.size(), before.size());
 }
 
@@ -310,7 +310,7 @@ TEST_F(ImportedSite, RegisteredResultsFollowDeletionsAndRenames) {
     QCoreApplication::processEvents();
     EXPECT_EQ(CaseNames(), (QStringList{QStringLiteral("入力画面"), QStringLiteral("Polyline 1")}));
     ASSERT_EQ(ResultNames(), QStringList{QStringLiteral("Polyline 1")});
-    CCase* result = GetCalcResAt(0);
+    CCase* result = GetCalcResAt(*testSite, 0);
     EXPECT_EQ(result->GetActive(SHAPE_SLIDEFACE), 0) << "the surface moved up one place";
     const CShape* slip = result->GetActiveShape(SHAPE_SLIDEFACE, testSite->pConditionList);
     ASSERT_TRUE(slip);
@@ -327,7 +327,7 @@ TEST_F(ImportedSite, RegisteredResultsFollowDeletionsAndRenames) {
     const QString renamed = SaveByCommand(QStringLiteral("renamed.dw7"));
     {
         CSiteData back;
-        ASSERT_TRUE(LoadSiteFile(renamed, back));
+        ASSERT_TRUE(LoadSiteFile(renamed, back, *testSite));
         ASSERT_EQ(back.cases.size(), 2u);
         EXPECT_EQ(back.cases[1].pCase->GetCaseName(), QStringLiteral("Renamed"));
         EXPECT_EQ(ResultNames(), QStringList{QStringLiteral("Renamed")}) << "as read back";
@@ -345,7 +345,7 @@ TEST_F(ImportedSite, RegisteredResultsFollowDeletionsAndRenames) {
     SaveByCommand(QStringLiteral("unused.dw7"));
     EXPECT_TRUE(requests.empty());
     CSiteData back;
-    ASSERT_TRUE(LoadSiteFile(renamed, back));
+    ASSERT_TRUE(LoadSiteFile(renamed, back, *testSite));
     EXPECT_EQ(back.cases.size(), 1u);
     EXPECT_TRUE(ResultNames().isEmpty()) << "the deleted case's result is not in the file";
 }

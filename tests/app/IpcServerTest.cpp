@@ -1,6 +1,7 @@
 #include "IpcServer.h"
 
-#include "AppGlobals.h"
+#include "Site.h"
+#include "MainFrm.h"
 #include "DVKwinApp.h"
 #include "MessageBox.h"
 #include "SystemDataFolder.h"
@@ -411,10 +412,11 @@ TEST_F(IpcApp, EndProcessAsksInteractivelyAndRefusesWhenHidden) {
         ASSERT_TRUE(app.InitInstance({QStringLiteral("Kalvex7"), QStringLiteral("-hide")}));
         // Plain start-up: the server runs unless another instance of this user owns the name.
         EXPECT_EQ(app.m_hDdeInst != 0, app.GetIpcServer() != nullptr);
-        SetSiteModified(true);
+        CSite& site = app.GetMainFrame()->Site();
+        site.bModified = true;
         rec.Clear();
         EXPECT_FALSE(app.EndProcessFromClient());
-        EXPECT_TRUE(g_bModified);
+        EXPECT_TRUE(site.bModified);
         EXPECT_TRUE(rec.Texts().isEmpty());
         app.ExitInstance();
         EXPECT_EQ(app.m_hDdeInst, 0u);
@@ -424,15 +426,16 @@ TEST_F(IpcApp, EndProcessAsksInteractivelyAndRefusesWhenHidden) {
         CDVKwinApp app;
         ASSERT_TRUE(app.InitInstance({QStringLiteral("Kalvex7")}));
         ASSERT_TRUE(app.GetMainWnd()->isVisible());
-        SetSiteModified(true);
+        CSite& site = app.GetMainFrame()->Site();
+        site.bModified = true;
         rec.Clear();
         rec.QueueAnswer(IDCANCEL);
         EXPECT_FALSE(app.EndProcessFromClient());
-        EXPECT_TRUE(g_bModified);
+        EXPECT_TRUE(site.bModified);
         EXPECT_EQ(rec.Texts().size(), 1);
         rec.QueueAnswer(IDNO);
         EXPECT_TRUE(app.EndProcessFromClient());
-        EXPECT_FALSE(g_bModified);
+        EXPECT_FALSE(site.bModified);
         // The window closes only after the answer could go out.
         EXPECT_TRUE(app.GetMainWnd()->isVisible());
         QCoreApplication::processEvents();

@@ -1,6 +1,6 @@
 // The section view of the sample site as the user sees it: slices on the slip surface and axis
 // labels at every zoom level, scroll position and window size, checked on the painted pixels.
-#include "AppGlobals.h"
+#include "Site.h"
 #include "Case.h"
 #include "DVKwinApp.h"
 #include "DVKwinView.h"

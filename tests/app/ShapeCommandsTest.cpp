@@ -2,7 +2,7 @@
 // in the drawing (UWM_INPUT_POINT, as the view sends them), the stratum recognition, the
 // composition tree choosing which shape the input bar edits, the case commands and the messages
 // with which the outside libraries copy cases and switch the countermeasure display.
-#include "AppGlobals.h"
+#include "Site.h"
 #include "CaseReplacementDlg.h"
 #include "ChildFrm.h"
 #include "NewCaseDlg.h"

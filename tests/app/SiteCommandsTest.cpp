@@ -5,7 +5,7 @@
 #include "SiteFrameFixture.h"
 
 #include "AnchorOption.h"
-#include "AppGlobals.h"
+#include "Site.h"
 #include "Archive.h"
 #include "CalcResList.h"
 #include "Case.h"
@@ -139,15 +139,15 @@ TEST_F(SiteCommandsTest, ClosingACaseWindowDeletesTheCaseButNeverTheInputCase) {
     EXPECT_FALSE(frame->CloseCaseFrame(frame->GetCaseFrame(Docs()[2])));
     EXPECT_EQ(Names().size(), 3);
     OpenSite().bModified = false;
-    ClearCalcResAll();
+    OpenSite().ClearResults();
     for (int i : {1, 2}) {
-        AddCalcResTemp(Docs()[i]->GetCase(), OpenSite().pConditionList);
-        MergeCalcResTemp(OpenSite().pConditionList, TRUE);
+        AddCalcResTemp(OpenSite(), Docs()[i]->GetCase(), OpenSite().pConditionList);
+        MergeCalcResTemp(OpenSite(), OpenSite().pConditionList, TRUE);
     }
     recorder.QueueAnswer(IDOK);
     EXPECT_TRUE(frame->CloseCaseFrame(frame->GetCaseFrame(Docs()[2])));
-    ASSERT_EQ(GetCalcResSize(), 1) << "the deleted case's result goes with it";
-    EXPECT_EQ(GetCalcResAt(0)->GetCaseName(), QStringLiteral("ケース1"));
+    ASSERT_EQ(GetCalcResSize(OpenSite()), 1) << "the deleted case's result goes with it";
+    EXPECT_EQ(GetCalcResAt(OpenSite(), 0)->GetCaseName(), QStringLiteral("ケース1"));
     EXPECT_EQ(recorder.Texts(), (QStringList{QStringLiteral("入力画面は削除できません。"),
                                              QStringLiteral("[ ケース2 ]を削除してもよいですか？"),
                                              QStringLiteral("[ ケース2 ]を削除してもよいですか？")}));
@@ -169,7 +169,7 @@ TEST_F(SiteCommandsTest, RefusedOpensKeepTheOpenSiteItsPathAndItsFlag) {
     QByteArray head;
     {
         CSiteData sample;
-        ASSERT_TRUE(LoadSiteFile(kSample, sample));
+        ASSERT_TRUE(LoadSiteFile(kSample, sample, OpenSite()));
         CDocVersionScope scope(452);
         QBuffer buf(&head);
         buf.open(QIODevice::WriteOnly);
@@ -206,7 +206,7 @@ TEST_F(SiteCommandsTest, RefusedOpensKeepTheOpenSiteItsPathAndItsFlag) {
         EXPECT_EQ(OpenSite().pConditionList, list);
         EXPECT_EQ(OpenSite().strFilePath, kSample) << "a refused file is never the site's path";
         EXPECT_TRUE(OpenSite().bModified) << "the open site still holds its changes";
-        EXPECT_EQ(g_nDocVersion, 452);
+        EXPECT_EQ(CSite::DocVersion(), 452);
         EXPECT_EQ(site->GetRecentFileList().value(0), kSample);
         // The same file handed in by path (command line, drop) leaves the path alone too.
         recorder.QueueAnswer(IDNO);
@@ -283,7 +283,7 @@ TEST_F(SiteCommandsTest, SavesOfEveryKind) {
     EXPECT_EQ(VersionOf(v1), 104);
     EXPECT_EQ(OpenSite().strFilePath, saved);
     EXPECT_TRUE(OpenSite().bModified);
-    EXPECT_EQ(g_nDocVersion, 452);
+    EXPECT_EQ(CSite::DocVersion(), 452);
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("Merolith Version7 - [site]"));
     // A following save writes 452 to the site's own path.
     ASSERT_TRUE(site->OnFileSave());
@@ -293,7 +293,7 @@ TEST_F(SiteCommandsTest, SavesOfEveryKind) {
     dialogAnswer = v1;
     ASSERT_EQ(site->OpenSiteFile(0), 1);
     EXPECT_EQ(Names().size(), 3);
-    EXPECT_EQ(g_nDocVersion, 104);
+    EXPECT_EQ(CSite::DocVersion(), 104);
 }
 
 // The anchor option's check is saved with its case and comes back, bound to that case, when the site

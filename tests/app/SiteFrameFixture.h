@@ -2,7 +2,6 @@
 // the set-up that the site-command and MS-DOS command tests share.
 #pragma once
 
-#include "AppGlobals.h"
 #include "CalcResList.h"
 #include "ConditionList.h"
 #include "DVKwinDoc.h"
@@ -28,7 +27,7 @@ protected:
         g_bConfirmCaseDelete = true;
         testSite = std::make_unique<CTestSite>();
         (*testSite)->CreateObjects();
-        frame = std::make_unique<CMainFrame>();
+        frame = std::make_unique<CMainFrame>(**testSite);
         ASSERT_EQ(frame->OnCreate(), 0);
         frame->show();
         site = std::make_unique<CSiteCommands>(frame.get());
@@ -40,7 +39,7 @@ protected:
         CMainFrame::AppLink link;
         link.mainTitle = [this] { return site->GetMainTitle(); };
         link.saveModifiedPrompt = [this] { return site->SaveModifiedPrompt(); };
-        link.setSiteModified = [](bool on) { SetSiteModified(on); };
+        link.setSiteModified = [this](bool on) { OpenSite().bModified = on; };
         frame->SetAppLink(link);
     }
     void TearDown() override {

@@ -376,13 +376,13 @@ TEST(TansuiBatch, VisibleRunOpensTheCurrentRowsCase) {
         ASSERT_TRUE(c);
         EXPECT_EQ(c->GetCaseName(), QStringLiteral("仮想湛水地すべり"));
         EXPECT_NEAR(c->m_dFs, 1.05, 1e-4);
-        EXPECT_EQ(GetCalcResSize(), 1);
+        EXPECT_EQ(GetCalcResSize(app.GetMainFrame()->Site()), 1);
         CTansuiBatchParams back;
         ASSERT_EQ(back.ReadCsv(CTansuiBatchParams::MakeResultPath(input)), 1);
         ASSERT_EQ(back.aRows.size(), 2u);
         const QDir detail(CTansuiBatchParams::MakeDetailFolder(CTansuiBatchParams::MakeResultPath(input)));
         EXPECT_FALSE(QFile::exists(detail.filePath(back.aRows[0].GetDetailFileName())));
         EXPECT_TRUE(QFile::exists(detail.filePath(back.aRows[1].GetDetailFileName())));
+        app.GetMainFrame()->Site().ClearResults();
     }
-    ClearCalcResAll();
 }

@@ -1,7 +1,7 @@
 // Conversion of a whole site between SI and gravitational units: every value with a unit is
 // converted with the unit filter's coefficient, and the way back returns each value within the
 // precision it is shown with.
-#include "AppGlobals.h"
+#include "Site.h"
 #include "ArcCase.h"
 #include "Case.h"
 #include "ConditionList.h"

@@ -72,7 +72,7 @@ protected:
         settings.m_strDefaultCad = QStringLiteral("dxf");
         InstallCalcCommands();
         InstallCadExportCommands(&settings);
-        ClearCalcResAll();
+        OpenSite().ClearResults();
         ASSERT_TRUE(OpenSitePath(kSample)) << "the build writes the sample site";
         QCoreApplication::processEvents();
         // two registered results: the cases 1 and 2 of the sample
@@ -86,10 +86,10 @@ protected:
             drv.CreateSliceList();
             drv.KeisanFsPr(&c->m_dFs, &c->m_dFsQuake, &c->m_dPr, &c->m_dPrQuake, c->m_dPlanFs, c->m_dPlanFsQuake,
                            nullptr);
-            AddCalcResTemp(c, OpenSite().pConditionList);
+            AddCalcResTemp(OpenSite(), c, OpenSite().pConditionList);
         }
-        MergeCalcResTemp(OpenSite().pConditionList, TRUE);
-        ASSERT_EQ(GetCalcResSize(), 2);
+        MergeCalcResTemp(OpenSite(), OpenSite().pConditionList, TRUE);
+        ASSERT_EQ(GetCalcResSize(OpenSite()), 2);
         OpenSite().bModified = false;
         previousBox = SetMessageBoxHandler([this](const QString& text, const QString&, UINT) {
             messages << text;
@@ -167,8 +167,9 @@ TEST_F(SafetySectionPathTest, FlowOfTwoResultsShowsTheMultiSectionSheetAndSavesI
             emit dlg.FlowGrid()->buttonClicked(1, row, 0);
         }
         EXPECT_EQ(dlg.FlowGrid()->GetText(3, 2), QStringLiteral("ケース2"));
-        EXPECT_EQ(dlg.FlowGrid()->GetText(5, 2), CUnitFilter::ValidValStr(
-                                                     CUnitFilter::RoundUnit(GetCalcResAt(1)->m_dFs, 13), 13));
+        EXPECT_EQ(
+            dlg.FlowGrid()->GetText(5, 2),
+            CUnitFilter::ValidValStr(CUnitFilter::RoundUnit(GetCalcResAt(OpenSite(), 1)->m_dFs, 13), 13));
         EXPECT_EQ(dlg.FlowGrid()->GetText(6, 2), QStringLiteral("---   ")) << "ordinary only";
         EXPECT_EQ(dlg.FlowGrid()->GetBackColor(6, 2), QColor(208, 208, 208));
         dlg.FlowGrid()->SetText(4, 2, QStringLiteral("押え盛土"));

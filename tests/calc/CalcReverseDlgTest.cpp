@@ -5,7 +5,7 @@
 #include "BackCalcFixture.h"
 #include "CalcReverseDlg.h"
 
-#include "AppGlobals.h"
+#include "Site.h"
 #include "CFaiCrossPointsDlg.h"
 #include "CalcCommands.h"
 #include "CalcDialogs.h"
@@ -46,7 +46,7 @@ protected:
     CCalcDialogs savedSlots = CalcDialogs();
 
     void SetUp() override {
-        ClearCalcResAll();
+        testSite->ClearResults();
         CalcDialogs() = CCalcDialogs();
         CCalcReverseDlg::s_nLastMode = 0;
         for (CCase* c : {&site.a, &site.b, &site.c}) {
@@ -58,10 +58,10 @@ protected:
     void TearDown() override {
         dlg.reset();
         CalcDialogs() = savedSlots;
-        ClearCalcResAll();
+        testSite->ClearResults();
     }
     void Open() {
-        dlg = std::make_unique<CCalcReverseDlg>();
+        dlg = std::make_unique<CCalcReverseDlg>(*testSite);
         dlg->SetData(&cases, site.list.get());
         dlg->OnInitDialog();
         dlg->OnFirstPaint();
@@ -365,7 +365,7 @@ TEST_F(CalcReverseDlgTest, MoreThanAHundredCasesAreRefused) {
         many.back()->SetCaseName(QStringLiteral("K%1").arg(i));
         big.Add(many.back().get());
     }
-    CCalcReverseDlg big100;
+    CCalcReverseDlg big100(*testSite);
     big100.SetData(&big, site.list.get());
     ASSERT_EQ(messages.Texts().size(), 1);
     EXPECT_EQ(big100.GetCaseCount(), CCalcReverseDlg::kMaxCases);
@@ -379,15 +379,15 @@ TEST_F(CalcReverseDlgTest, BackRegistersTheResultsAndTheResultListSlotIsUsed) {
     Use(1);
     dlg->OnRegister();
     int opened = 0;
-    CalcDialogs().resultList = [&](CConditionList* list, int fromMenu) {
-        EXPECT_EQ(list, site.list.get());
+    CalcDialogs().resultList = [&](CSite& results, int fromMenu) {
+        EXPECT_EQ(&results, &*testSite);
         EXPECT_EQ(fromMenu, 0);
         ++opened;
     };
     dlg->OnResultList();
     EXPECT_EQ(opened, 1);
     dlg->OnBack();
-    EXPECT_EQ(GetCalcResSize(), 1);
+    EXPECT_EQ(GetCalcResSize(*testSite), 1);
     EXPECT_EQ(testSite->aCalcResTemp.GetSize(), 0);
     EXPECT_EQ(dlg->result(), QDialog::Accepted);
 }
@@ -400,6 +400,8 @@ TEST(CalcCommands, TheBackCalculationSlotsRunTheirDialogs) {
     ASSERT_TRUE(CalcDialogs().selectCalcCase);
     const auto savedModal = CalcDialogs().runModal;
     BackCalcSite site;
+    CSite results; // the site the dialog registers in, on the test's condition list
+    CLentList lent(results, site.list.get());
     CCaseArray cases;
     cases.Add(&site.a);
     cases.Add(&site.b);
@@ -413,7 +415,7 @@ TEST(CalcCommands, TheBackCalculationSlotsRunTheirDialogs) {
         }
         return static_cast<int>(QDialog::Rejected);
     };
-    EXPECT_EQ(CalcDialogs().reverseStep(&cases, site.list.get()), 0);
+    EXPECT_EQ(CalcDialogs().reverseStep(&cases, results), 0);
     EXPECT_EQ(shown, QStringLiteral("安定計算 (Fellenius法)"));
 
     SCF cf;
@@ -423,7 +425,6 @@ TEST(CalcCommands, TheBackCalculationSlotsRunTheirDialogs) {
     ASSERT_EQ(cases.GetSize(), 2) << "A starts chosen, B was chosen";
     EXPECT_EQ(site.b.GetCFID(), 5);
     CalcDialogs().runModal = savedModal;
-    ClearCalcResAll();
 }
 
 TEST(CFaiCrossPointsDlg, PicksTheRoundedPairOfTheCurrentRow) {

@@ -41,10 +41,10 @@ QString FsText(double fs) {
 }
 
 // What the engine gives for the case with the current input.
-CCase Computed(const CCase& source) {
+CCase Computed(const CCase& source, CConditionList* list) {
     CCase c = source;
     CCalcDriver drv;
-    drv.SetDataPtr(&c, g_pConditionList);
+    drv.SetDataPtr(&c, list);
     drv.CreateCalc(&c);
     drv.CreateSliceList();
     drv.KeisanFsPr(&c.m_dFs, &c.m_dFsQuake, &c.m_dPr, &c.m_dPrQuake, c.m_dPlanFs, c.m_dPlanFsQuake, nullptr);
@@ -64,7 +64,7 @@ protected:
     void SetUp() override {
         SiteFrameFixture::SetUp();
         InstallCalcCommands();
-        ClearCalcResAll();
+        OpenSite().ClearResults();
         std::fill(std::begin(g_nStabPrintItem), std::end(g_nStabPrintItem), 0);
         for (int i = 0; i <= 4; ++i)
             g_nStabPrintItem[i] = 1;
@@ -80,7 +80,7 @@ protected:
     void TearDown() override {
         CalcDialogs().runModal = nullptr;
         CalcDialogs().resultDetail = nullptr;
-        ClearCalcResAll();
+        OpenSite().ClearResults();
         SiteFrameFixture::TearDown();
     }
     CCase* DocCase(int i) const {
@@ -90,11 +90,11 @@ protected:
     }
     // The calculation dialog's part: the case computed and put in the temporary list.
     void ComputeAndAdd(CCase* c) {
-        *c = Computed(*c);
-        AddCalcResTemp(c, OpenSite().pConditionList);
+        *c = Computed(*c, OpenSite().pConditionList);
+        AddCalcResTemp(OpenSite(), c, OpenSite().pConditionList);
     }
     std::unique_ptr<CSaftyItiranDlg> Open(int fromMenu) {
-        auto dlg = std::make_unique<CSaftyItiranDlg>(frame.get());
+        auto dlg = std::make_unique<CSaftyItiranDlg>(OpenSite(), frame.get());
         dlg->SetConditionList(OpenSite().pConditionList);
         dlg->SetMainFrame(frame.get());
         dlg->m_bFromMenu = fromMenu;
@@ -111,7 +111,7 @@ TEST_F(ResultListDlgTest, RegistersNewResultsInBlueAndRecomputesThemWhenReopened
     ASSERT_TRUE(fs1 > 1.0 && fs1 < 2.5) << fs1;
 
     auto dlg = Open(0);
-    EXPECT_EQ(GetCalcResSize(), 2);
+    EXPECT_EQ(GetCalcResSize(OpenSite()), 2);
     EXPECT_EQ(OpenSite().aCalcResTemp.GetSize(), 0);
     EXPECT_TRUE(dlg->Control(CSaftyItiranDlg::IDC_NEWEST_LABEL)->isVisibleTo(dlg.get()));
     EXPECT_FALSE(dlg->Button(CSaftyItiranDlg::IDC_SORT)->isEnabled()) << "sorting waits in calculation mode";
@@ -156,7 +156,7 @@ TEST_F(ResultListDlgTest, RegistersNewResultsInBlueAndRecomputesThemWhenReopened
     // The input changes; the menu command reopens the list, which computes every result anew.
     CStratumProp* soil2 = OpenSite().pConditionList->GetStratumProp(1);
     soil2->m_dC = 12.0;
-    const double fsNew = Computed(*DocCase(1)).m_dFs;
+    const double fsNew = Computed(*DocCase(1), OpenSite().pConditionList).m_dFs;
     ASSERT_GT(fsNew, fs1 + 0.01);
     bool shown = false;
     CalcDialogs().runModal = [&](QDialog* d) {
@@ -175,7 +175,7 @@ TEST_F(ResultListDlgTest, RegistersNewResultsInBlueAndRecomputesThemWhenReopened
     };
     ASSERT_TRUE(frame->ExecuteCommand(ID_PRINT_SPECIFIED_SLIP));
     EXPECT_TRUE(shown);
-    EXPECT_DOUBLE_EQ(GetCalcResAt(0)->m_dFs, fsNew);
+    EXPECT_DOUBLE_EQ(GetCalcResAt(OpenSite(), 0)->m_dFs, fsNew);
     EXPECT_FALSE(QFile::exists(CSaftyItiranDlg::StabResultXmlPath()));
 }
 
@@ -184,8 +184,8 @@ TEST_F(ResultListDlgTest, ResultThatNoLongerComputesIsKeptAndMarkedAndBackCalcul
     CCase lost = *DocCase(1);
     lost.SetCaseName(QStringLiteral("消えたすべり"));
     lost.SetInActiveAll(SHAPE_SLIDEFACE); // as after its slip surface was deleted
-    AddCalcResTemp(&lost, OpenSite().pConditionList);
-    MergeCalcResTemp(OpenSite().pConditionList, TRUE);
+    AddCalcResTemp(OpenSite(), &lost, OpenSite().pConditionList);
+    MergeCalcResTemp(OpenSite(), OpenSite().pConditionList, TRUE);
     // Two new results whose slip surface is back-calculated, without a C-phi record.
     for (const char* name : {"逆算A", "逆算B"}) {
         CCase rev = *DocCase(1);
@@ -195,15 +195,15 @@ TEST_F(ResultListDlgTest, ResultThatNoLongerComputesIsKeptAndMarkedAndBackCalcul
             face->SetStrengthType(i, 0);
         rev.SetRepSlideFace(face);
         ASSERT_TRUE(rev.IsIncludeRev(OpenSite().pConditionList));
-        AddCalcResTemp(&rev, OpenSite().pConditionList);
+        AddCalcResTemp(OpenSite(), &rev, OpenSite().pConditionList);
     }
 
     auto dlg = Open(0);
-    ASSERT_EQ(GetCalcResSize(), 2) << "the back-calculations without a record are not registered";
-    const CCase* kept = GetCalcResAt(1);
+    ASSERT_EQ(GetCalcResSize(OpenSite()), 2) << "the back-calculations without a record are not registered";
+    const CCase* kept = GetCalcResAt(OpenSite(), 1);
     EXPECT_EQ(kept->GetCaseName(), QStringLiteral("消えたすべり"));
     EXPECT_TRUE(dlg->IsNotComputable(kept));
-    EXPECT_FALSE(dlg->IsNotComputable(GetCalcResAt(0)));
+    EXPECT_FALSE(dlg->IsNotComputable(GetCalcResAt(OpenSite(), 0)));
     EXPECT_EQ(kept->m_dFs, DVK_NODATA) << "no stale values";
     EXPECT_EQ(Cell(*dlg, 4, 2), QStringLiteral("Error!"));
     EXPECT_EQ(dlg->Grid()->GetForeColor(2, 2), kRed);
@@ -223,13 +223,13 @@ TEST_F(ResultListDlgTest, DeletingAskSortsAndMarksTheSiteModified) {
     fellenius.m_nCalcKind = CALC_FELLENIUS;
     ComputeAndAdd(&fellenius);
     auto dlg = Open(1);
-    ASSERT_EQ(GetCalcResSize(), 3);
+    ASSERT_EQ(GetCalcResSize(OpenSite()), 3);
 
     // Cancel changes nothing.
     dlg->Grid()->SetActiveCell(1, 2);
     rec.QueueAnswer(IDCANCEL);
     dlg->OnDeleteRow();
-    EXPECT_EQ(GetCalcResSize(), 3);
+    EXPECT_EQ(GetCalcResSize(OpenSite()), 3);
     EXPECT_FALSE(OpenSite().bModified);
     ASSERT_EQ(rec.Texts().size(), 1);
     EXPECT_EQ(rec.Texts()[0], QStringLiteral("この計算結果を消去します。\nよろしいですか？"));
@@ -247,10 +247,11 @@ TEST_F(ResultListDlgTest, DeletingAskSortsAndMarksTheSiteModified) {
     dlg->Grid()->SetActiveCell(1, 3);
     rec.QueueAnswer(IDOK);
     dlg->OnDeleteRow();
-    ASSERT_EQ(GetCalcResSize(), 2);
+    ASSERT_EQ(GetCalcResSize(OpenSite()), 2);
     EXPECT_EQ(dlg->Grid()->GetMaxRows(), 2);
     EXPECT_TRUE(OpenSite().bModified);
-    EXPECT_EQ(XmlText(QStringLiteral("CALC_KIND")), QString::number(GetCalcResAt(1)->m_nCalcKind));
+    EXPECT_EQ(XmlText(QStringLiteral("CALC_KIND")),
+              QString::number(GetCalcResAt(OpenSite(), 1)->m_nCalcKind));
 
     // Delete all: the C-phi records stay when the second question is cancelled.
     OpenSite().bModified = false;
@@ -261,7 +262,7 @@ TEST_F(ResultListDlgTest, DeletingAskSortsAndMarksTheSiteModified) {
     dlg->OnDeleteAll();
     EXPECT_EQ(rec.Texts(), (QStringList{QStringLiteral("全ての計算結果を消去します。\nよろしいですか？"),
                                         QStringLiteral("C,φ逆算値リストの内容も消去しますか？")}));
-    EXPECT_EQ(GetCalcResSize(), 0);
+    EXPECT_EQ(GetCalcResSize(OpenSite()), 0);
     EXPECT_EQ(OpenSite().pConditionList->GetCFSize(), 1);
     EXPECT_TRUE(OpenSite().bModified);
     EXPECT_FALSE(QFile::exists(CSaftyItiranDlg::StabResultXmlPath()));
@@ -281,23 +282,23 @@ TEST_F(ResultListDlgTest, ResultListGoesThroughTheSiteFile) {
     seismic.m_dKh = 0.15;
     seismic.m_dPlanFsQuake = 1.1;
     ComputeAndAdd(&seismic);
-    MergeCalcResTemp(OpenSite().pConditionList, TRUE);
-    const double fs = GetCalcResAt(0)->m_dFs, fsQ = GetCalcResAt(1)->m_dFsQuake;
+    MergeCalcResTemp(OpenSite(), OpenSite().pConditionList, TRUE);
+    const double fs = GetCalcResAt(OpenSite(), 0)->m_dFs, fsQ = GetCalcResAt(OpenSite(), 1)->m_dFsQuake;
     ASSERT_TRUE(IsValidValue(fsQ));
 
     QTemporaryDir dir;
     dialogAnswer = dir.filePath(QStringLiteral("saved.dw7"));
     ASSERT_TRUE(site->OnFileSaveAs());
-    ClearCalcResAll();
+    OpenSite().ClearResults();
     OpenSite().strFilePath = dialogAnswer;
     OpenSite().bOpenFromPath = 1;
     ASSERT_EQ(site->OpenSiteFile(0), 1);
     OpenSite().bOpenFromPath = 0;
 
     auto dlg = Open(1);
-    ASSERT_EQ(GetCalcResSize(), 2);
-    EXPECT_DOUBLE_EQ(GetCalcResAt(0)->m_dFs, fs);
-    EXPECT_DOUBLE_EQ(GetCalcResAt(1)->m_dFsQuake, fsQ);
+    ASSERT_EQ(GetCalcResSize(OpenSite()), 2);
+    EXPECT_DOUBLE_EQ(GetCalcResAt(OpenSite(), 0)->m_dFs, fs);
+    EXPECT_DOUBLE_EQ(GetCalcResAt(OpenSite(), 1)->m_dFsQuake, fsQ);
     // Seismic only: the ordinary columns grey with "---", the file's ordinary values empty.
     EXPECT_EQ(Cell(*dlg, 4, 2), QStringLiteral("---"));
     EXPECT_EQ(dlg->Grid()->GetBackColor(5, 2), kGrey);
@@ -311,8 +312,8 @@ TEST_F(ResultListDlgTest, ResultListGoesThroughTheSiteFile) {
 
     const QString head = QStringLiteral(
         "No. \t C,φ番号 \t ケース \t 計算式 \t 常時Fs \t 常時p.Fs \t 常時Pr(kN/m)\t 地震時Fs \t 地震時p.Fs \t 地震時Pr(kN/m)\n");
-    const QString name = CCalcDriver::CalcNameFromCase(GetCalcResAt(1));
-    const CCase* r1 = GetCalcResAt(1);
+    const QString name = CCalcDriver::CalcNameFromCase(GetCalcResAt(OpenSite(), 1));
+    const CCase* r1 = GetCalcResAt(OpenSite(), 1);
     const QString row2 = QStringLiteral("2\t---\tケース2\t") + name + QStringLiteral("\t-\t-\t-\t") + FsText(fsQ) +
                          QStringLiteral("\t") + FsText(1.1) + QStringLiteral("\t") +
                          CUnitFilter::ValidValStr(CUnitFilter::RoundUnit(r1->m_dPrQuake, 25), 25) +
@@ -344,7 +345,7 @@ TEST_F(ResultListDlgTest, PrintItemsRequestsAndDetail) {
     CalcDialogs().resultDetail = [&](CCase* c, CConditionList*) { details.push_back(c); };
 
     auto dlg = Open(1);
-    ASSERT_EQ(GetCalcResSize(), 2);
+    ASSERT_EQ(GetCalcResSize(OpenSite()), 2);
     EXPECT_TRUE(dlg->Button(CSaftyItiranDlg::IDC_PRINT)->isEnabled());
     EXPECT_TRUE(dlg->Button(CSaftyItiranDlg::IDC_DETAIL)->isEnabled());
     EXPECT_FALSE(dlg->Button(CSaftyItiranDlg::IDC_SELECT_BUNKEN)->isEnabled()) << "the print path is not installed";
@@ -360,7 +361,7 @@ TEST_F(ResultListDlgTest, PrintItemsRequestsAndDetail) {
     EXPECT_NE(XmlText(QStringLiteral("F0")), QStringLiteral("<none>"));
     dlg->OnDetail();
     ASSERT_EQ(details.size(), 1u);
-    EXPECT_EQ(details[0], GetCalcResAt(1));
+    EXPECT_EQ(details[0], GetCalcResAt(OpenSite(), 1));
     dlg->Grid()->SetActiveCell(1, 1);
     dlg->OnSelectRow(1);
     EXPECT_TRUE(dlg->Button(CSaftyItiranDlg::IDC_PRINT)->isEnabled());
@@ -381,7 +382,7 @@ TEST_F(ResultListDlgTest, PrintItemsRequestsAndDetail) {
     dlg->OnAllOn();
     dlg->OnWordOutput();
     ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0].first, reinterpret_cast<WPARAM>(GetCalcResAt(0)));
+    EXPECT_EQ(requests[0].first, reinterpret_cast<WPARAM>(GetCalcResAt(OpenSite(), 0)));
     EXPECT_EQ(requests[0].second, 2);
     EXPECT_EQ(OpenSite().nCurCalcRes, -1);
     dlg->reject();

@@ -1,7 +1,7 @@
 // The specified-slip calculation on the sample site: the view command with its case check, the loop
 // of the method dialog and step 1, the method dialog's settings and refusals, the simplified result
 // dialog with the engine's results, and the enabling rules of the section view's calculation commands.
-#include "AppGlobals.h"
+#include "Site.h"
 #include "CalcCommands.h"
 #include "CalcDialogs.h"
 #include "CalcDriver.h"
@@ -52,11 +52,11 @@ struct Results {
 };
 
 // The engine's results for the case as it stands, computed on a copy.
-Results EngineResults(const CCase* c) {
+Results EngineResults(const CCase* c, CConditionList* list) {
     CCase copy(*c);
     CCalcDriver driver;
     driver.CreateCalc(&copy);
-    driver.SetDataPtr(&copy, g_pConditionList);
+    driver.SetDataPtr(&copy, list);
     Results r;
     driver.KeisanFsPr(&r.fs, &r.fsQ, &r.pr, &r.prQ, copy.m_dPlanFs > 0 ? copy.m_dPlanFs : DVK_NODATA,
                       copy.m_dPlanFsQuake > 0 ? copy.m_dPlanFsQuake : DVK_NODATA, nullptr);
@@ -76,19 +76,18 @@ protected:
     void SetUp() override {
         InstallCalcCommands();
         savedDialogs = CalcDialogs();
-        ClearCalcResAll();
         CCase::SetGanmaW(9.81);
         ASSERT_TRUE(QFile::exists(kSample)) << "the build writes the sample site";
         testSite.emplace();
         CSiteData data;
-        ASSERT_TRUE(LoadSiteFile(kSample, data));
+        ASSERT_TRUE(LoadSiteFile(kSample, data, Site()));
         (*testSite)->TakeObjects(data);
-        frame = std::make_unique<CMainFrame>();
+        frame = std::make_unique<CMainFrame>(Site());
         ASSERT_EQ(frame->OnCreate(), 0);
         app.SetCommandHandler(ID_FILE_NEW, [this] {
             ++newCaseRuns;
             if (newCaseMakes)
-                AddDoc(CSiteCase::Create(g_pConditionList, g_pRepeatList), QStringLiteral("新ケース"));
+                AddDoc(CSiteCase::Create(List(), Site().pRepeatList), QStringLiteral("新ケース"));
         });
         CMainFrame::AppLink link;
         link.target = &app;
@@ -116,7 +115,7 @@ protected:
         frame->CloseAllCases();
         frame.reset();
         CalcDialogs() = savedDialogs;
-        ClearCalcResAll();
+        Site().ClearResults();
         testSite.reset();
         g_bConfirmCaseDelete = true;
         CUnitFilter::EnableSIUnit(1);
@@ -151,13 +150,15 @@ protected:
         for (CCase* c : CalcCases())
             cases.Add(c);
         auto dlg = std::make_unique<CCalcSelectExpansionDlg>();
-        dlg->SetData(&cases, g_pConditionList);
+        dlg->SetData(&cases, List());
         dlg->SetSimpleMode(simpleMode);
         dlg->OnInitDialog();
         return dlg;
     }
 
     std::optional<CTestSite> testSite; // the sample site as the program's
+    CSite& Site() const { return **testSite; }
+    CConditionList* List() const { return Site().pConditionList; }
     CCalcDialogs savedDialogs;
     std::unique_ptr<CMainFrame> frame;
     CCmdTarget app;
@@ -195,15 +196,15 @@ TEST_F(SpecifiedSlip, LoopRunsTheChosenMethodThroughStepOneUntilTheMethodDialogC
         }
     };
     std::vector<std::vector<CCase*>> stepCases;
-    CalcDialogs().reverseStep = [&](CCaseArray* cases, CConditionList* list) {
-        EXPECT_EQ(list, g_pConditionList);
+    CalcDialogs().reverseStep = [&](CCaseArray* cases, CSite& site) {
+        EXPECT_EQ(&site, &Site());
         stepCases.emplace_back();
         for (int i = 0; i < cases->GetSize(); ++i) {
             CCase* c = cases->GetCase(i);
             stepCases.back().push_back(c);
             CCalcDriver driver;
             driver.CreateCalc(c);
-            driver.SetDataPtr(c, list);
+            driver.SetDataPtr(c, site.pConditionList);
             driver.KeisanFsPr(&c->m_dFs, &c->m_dFsQuake, &c->m_dPr, &c->m_dPrQuake, c->m_dPlanFs,
                               c->m_dPlanFsQuake, nullptr);
         }
@@ -289,7 +290,7 @@ TEST_F(SpecifiedSlip, SimpleModeShowsEveryCasesResultsAndRegistersThemOnClose) {
         EXPECT_EQ(d.ControlText(D::IDC_SITE_NAME), QStringLiteral("サンプル現場"));
         EXPECT_EQ(d.ControlText(D::IDC_LINE_NAME), QStringLiteral("ACADS 1(c)"));
         EXPECT_EQ(d.ControlText(D::IDC_CASE_NAME), c->GetCaseName());
-        const Results r = EngineResults(c);
+        const Results r = EngineResults(c, List());
         ASSERT_GT(r.fs, 0.5);
         ASSERT_GT(r.pr, DVK_NODATA);
         EXPECT_EQ(d.ControlText(D::IDC_FS), FsText(r.fs));
@@ -307,14 +308,14 @@ TEST_F(SpecifiedSlip, SimpleModeShowsEveryCasesResultsAndRegistersThemOnClose) {
             d.reject(); // Escape: back to the method dialog, nothing registered
         else
             d.OnClose();
-        EXPECT_EQ(GetCalcResSize(), shown < cases.size() ? 0 : 2);
+        EXPECT_EQ(GetCalcResSize(Site()), shown < cases.size() ? 0 : 2);
     };
     RunCommand(ID_CALC_SPECIFIED_SLIP);
     EXPECT_EQ(shown, cases.size());
-    ASSERT_EQ(GetCalcResSize(), 2) << "registered once, after 閉じる";
+    ASSERT_EQ(GetCalcResSize(Site()), 2) << "registered once, after 閉じる";
     for (int i = 0; i < 2; ++i) {
-        EXPECT_EQ(GetCalcResAt(i)->GetCaseName(), cases[static_cast<size_t>(i)]->GetCaseName());
-        EXPECT_DOUBLE_EQ(GetCalcResAt(i)->m_dFs, cases[static_cast<size_t>(i)]->m_dFs);
+        EXPECT_EQ(GetCalcResAt(Site(), i)->GetCaseName(), cases[static_cast<size_t>(i)]->GetCaseName());
+        EXPECT_DOUBLE_EQ(GetCalcResAt(Site(), i)->m_dFs, cases[static_cast<size_t>(i)]->m_dFs);
     }
     EXPECT_EQ(cases[0]->m_nCalcKind, CALC_JANBU);
 }
@@ -327,19 +328,19 @@ TEST_F(SpecifiedSlip, SimpleDialogRecomputesOnPlannedSafetyFactorAndHidesTheSeis
     CCaseArray cases;
     FelleniusOrdinaryCases(cases);
     CCase* active = frame->GetActiveCase();
-    D dlg;
-    dlg.SetData(&cases, g_pConditionList);
+    D dlg(Site());
+    dlg.SetData(&cases, List());
     dlg.OnInitDialog();
     EXPECT_EQ(dlg.ControlText(D::IDC_FS_QUAKE_CAPTION), QStringLiteral("(本ケースでは考慮しません)"));
     EXPECT_EQ(dlg.ControlText(D::IDC_PR_QUAKE_CAPTION), QString());
     EXPECT_EQ(dlg.ControlText(D::IDC_PR_QUAKE_UNIT), QString());
     EXPECT_TRUE(dlg.Control(D::IDC_FS_QUAKE)->isHidden());
-    EXPECT_EQ(GetCalcResSize(), 0) << "only in the temporary list";
+    EXPECT_EQ(GetCalcResSize(Site()), 0) << "only in the temporary list";
 
     dlg.Edit(D::IDC_PFS)->SetValue(1.5);
     dlg.OnPlanFsChanged(0);
     EXPECT_DOUBLE_EQ(active->m_dPlanFs, 1.5);
-    EXPECT_EQ(dlg.ControlText(D::IDC_PR), PrText(EngineResults(active).pr));
+    EXPECT_EQ(dlg.ControlText(D::IDC_PR), PrText(EngineResults(active, List()).pr));
 
     dlg.Edit(D::IDC_PFS)->SetValue(0.0);
     dlg.OnPlanFsChanged(0);
@@ -356,8 +357,8 @@ TEST_F(SpecifiedSlip, SimpleDialogPlannedSafetyFactorCanBeTyped) {
     CCaseArray cases;
     FelleniusOrdinaryCases(cases);
     CCase* active = frame->GetActiveCase();
-    D dlg;
-    dlg.SetData(&cases, g_pConditionList);
+    D dlg(Site());
+    dlg.SetData(&cases, List());
     dlg.OnInitDialog();
     CZ_Edit* edit = dlg.Edit(D::IDC_PFS);
     ASSERT_TRUE(edit->isEnabled());
@@ -365,7 +366,7 @@ TEST_F(SpecifiedSlip, SimpleDialogPlannedSafetyFactorCanBeTyped) {
     QTest::keyClicks(edit, QStringLiteral("1.35"));
     EXPECT_EQ(edit->text(), QStringLiteral("1.35"));
     EXPECT_DOUBLE_EQ(active->m_dPlanFs, 1.35);
-    EXPECT_EQ(dlg.ControlText(D::IDC_PR), PrText(EngineResults(active).pr));
+    EXPECT_EQ(dlg.ControlText(D::IDC_PR), PrText(EngineResults(active, List()).pr));
 }
 
 TEST_F(SpecifiedSlip, SimpleDialogDropsCasesItCannotComputeAndRefusesAnActiveCaseNotListed) {
@@ -378,8 +379,8 @@ TEST_F(SpecifiedSlip, SimpleDialogDropsCasesItCannotComputeAndRefusesAnActiveCas
     cases.Add(all[0]);
     frame->ActivateCaseByIndex(1); // all[0], which the dialog drops
     QCoreApplication::processEvents();
-    D dlg;
-    dlg.SetData(&cases, g_pConditionList);
+    D dlg(Site());
+    dlg.SetData(&cases, List());
     dlg.OnInitDialog();
     ASSERT_EQ(dlg.Cases().GetSize(), 1);
     EXPECT_EQ(dlg.Cases().GetCase(0), all[1]);
@@ -389,17 +390,15 @@ TEST_F(SpecifiedSlip, SimpleDialogDropsCasesItCannotComputeAndRefusesAnActiveCas
     dlg.OnPlanFsChanged(0);
     EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("情報が取得できませんので計算できません。")});
 
-    std::vector<std::pair<CConditionList*, int>> printed;
-    CalcDialogs().resultList = [&](CConditionList* list, int fromMenu) {
-        printed.emplace_back(list, fromMenu);
-    };
+    std::vector<std::pair<CSite*, int>> printed;
+    CalcDialogs().resultList = [&](CSite& site, int fromMenu) { printed.emplace_back(&site, fromMenu); };
     dlg.OnPrint();
-    EXPECT_EQ(printed, (std::vector<std::pair<CConditionList*, int>>{{g_pConditionList, 0}}));
+    EXPECT_EQ(printed, (std::vector<std::pair<CSite*, int>>{{&Site(), 0}}));
 
     dlg.OnClose();
     EXPECT_EQ(dlg.m_nNextStep, -1);
-    ASSERT_EQ(GetCalcResSize(), 1);
-    EXPECT_EQ(GetCalcResAt(0)->GetCaseName(), all[1]->GetCaseName());
+    ASSERT_EQ(GetCalcResSize(Site()), 1);
+    EXPECT_EQ(GetCalcResAt(Site(), 0)->GetCaseName(), all[1]->GetCaseName());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -694,7 +693,7 @@ TEST_F(SpecifiedSlip, ResidentialLandCommandOpensItsDialog) {
     boxes.Clear();
 
     // two centres above the slip surface's middle
-    const CSpSlideFace* face = c->GetSlideFaceForCalc(g_pConditionList);
+    const CSpSlideFace* face = c->GetSlideFaceForCalc(List());
     ASSERT_TRUE(face);
     const double xm = 0.5 * (face->Left().x + face->Right().x), top = face->Top().y;
     int opened = 0, methodInDialog = -1, rows = 0;
@@ -735,9 +734,9 @@ TEST_F(SpecifiedSlip, ResidentialLandCommandOpensItsDialog) {
     EXPECT_EQ(works->GetMethod(), -1) << "the index ends with the dialog";
 
     // back-calculated strength on the slip surface: the notice, no dialog
-    auto* slip = c->GetSlideFaceForCalc(g_pConditionList);
+    auto* slip = c->GetSlideFaceForCalc(List());
     slip->SetStrengthType(0, 0);
-    ASSERT_TRUE(c->IsIncludeRev(g_pConditionList));
+    ASSERT_TRUE(c->IsIncludeRev(List()));
     QString notice;
     QTimer::singleShot(0, [&] {
         if (QWidget* w = QApplication::activeModalWidget()) {

@@ -1,7 +1,7 @@
 // The embankment check list through its dialog: the frame's command with the snapshot compare, the
 // answer clicks, the condition and earthquake pages' locks, the site page, the registered-text
 // editor and the opening size of every page.
-#include "AppGlobals.h"
+#include "Site.h"
 #include "ChecklistCommands.h"
 #include "KentouSheets.h"
 #include "MainFrm.h"
@@ -70,7 +70,7 @@ TEST(ChecklistCommand, EditsTheSiteSetInPlaceAndMarksTheSiteModifiedOnlyWhenItDi
     CMessageBoxRecorder messages;
     auto set = std::make_unique<CMoridokouCheckDataSet>();
     CLentSite lent(nullptr, nullptr, set.get());
-    CMainFrame frame;
+    CMainFrame frame(*lent);
     ASSERT_EQ(frame.OnCreate(), 0);
     int modified = 0;
     CMainFrame::AppLink link;

@@ -1,7 +1,7 @@
 // The Excel output of the check list: reached through the check-list dialog's "出力" button, the
 // keyword cells of the four sheets read back from the saved workbook, the workbook checked with
 // openpyxl (values and styles) and converted to PDF by the headless spreadsheet program.
-#include "AppGlobals.h"
+#include "Site.h"
 #include "ChecklistCommands.h"
 #include "ConditionList.h"
 #include "MainFrm.h"
@@ -112,10 +112,13 @@ void FillTexts(CMoridokouCheckDataSet& set) {
         set.GetAt(i)->m_nAnswer = i % 3;
 }
 
-// Runs the output dialog on the set with the given boxes ticked and presses the button.
-void RunOutput(CMoridokouCheckDataSet& set, bool soukatsu, bool checklist, bool preview) {
+// Runs the output dialog on the set (of the site with the condition list, when given) with the given
+// boxes ticked and presses the button.
+void RunOutput(CMoridokouCheckDataSet& set, bool soukatsu, bool checklist, bool preview,
+               const CConditionList* list = nullptr) {
     CMoridokouPrintDlg dlg;
     dlg.SetDataSet(&set);
+    dlg.SetConditionList(list);
     dlg.OnInitDialog();
     dlg.m_pSoukatsu->setChecked(soukatsu);
     dlg.m_pCheckList->setChecked(checklist);
@@ -143,7 +146,7 @@ TEST(ChecklistOutput, TheOutputButtonRunsTheDialogWhichWritesOnlyTheTickedSheets
     auto set = std::make_unique<CMoridokouCheckDataSet>();
     FillTexts(*set);
     CLentSite lent(nullptr, nullptr, set.get());
-    CMainFrame frame;
+    CMainFrame frame(*lent);
     ASSERT_EQ(frame.OnCreate(), 0);
     InstallChecklistCommands(&frame);
 
@@ -310,7 +313,7 @@ TEST(ChecklistOutput, JudgementsAreThoseOfTheAnswersWhenWritten) {
         for (int i = 0; i < set.GetSize(); ++i)
             set.GetAt(i)->m_nAnswer = c.answer;
         set.m_f.nQuakeHantei = {c.stored, c.stored};
-        RunOutput(set, true, true, true);
+        RunOutput(set, true, true, true, &site);
         auto got = Filled(desktop.answer);
         EXPECT_EQ(got[kKentou][QStringLiteral("**lev1")], QString::fromUtf8(c.lev1)) << c.answer;
         EXPECT_EQ(got[kKentou][QStringLiteral("**lev2")], QString::fromUtf8(c.lev2)) << c.answer;

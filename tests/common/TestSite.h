@@ -1,6 +1,7 @@
-// A test's own site as the program's: while a CTestSite lives, AppSite() (and the code that reads
-// the program's site through it or through the old g_ names) holds the test's site, empty at the
-// start; when it goes, the test's objects are freed and the program's site is back as it was.
+// A test's own site as the program's: while a CTestSite lives, AppSite() (the site the application
+// object and its commands work on) holds the test's site, empty at the start; when it goes, the
+// test's objects are freed and the program's site is back as it was. Code below the application
+// object is handed the site (*testSite).
 #pragma once
 
 #include "Site.h"
@@ -40,18 +41,19 @@ public:
     }
 };
 
-// A condition list the test owns lent to a test site that is already the program's (one the test
-// holds, with results it registered there) and taken back when the guard goes.
+// A condition list the test owns lent to a site the test already holds (one it registered results
+// in, or a frame's) and taken back when the guard goes.
 class CLentList {
 public:
-    CLentList(CTestSite& site, CConditionList* pList) : m_site(site), m_pPrev(site->pConditionList) {
-        m_site->pConditionList = pList;
+    CLentList(CSite& site, CConditionList* pList) : m_site(site), m_pPrev(site.pConditionList) {
+        m_site.pConditionList = pList;
     }
-    ~CLentList() { m_site->pConditionList = m_pPrev; }
+    CLentList(CTestSite& site, CConditionList* pList) : CLentList(*site, pList) {}
+    ~CLentList() { m_site.pConditionList = m_pPrev; }
     CLentList(const CLentList&) = delete;
     CLentList& operator=(const CLentList&) = delete;
 
 private:
-    CTestSite& m_site;
+    CSite& m_site;
     CConditionList* m_pPrev;
 };

@@ -5,6 +5,7 @@
 #include "ChildFrm.h"
 #include "DVKwinDoc.h"
 #include "DVKwinView.h"
+#include "TestSite.h"
 #include "FrameGlobals.h"
 #include "MainFrm.h"
 #include "MessageBox.h"
@@ -33,7 +34,7 @@ protected:
         QSettings().clear();
         g_bConfirmCaseDelete = true;
         g_bMouseInput = 0;
-        frame = std::make_unique<CMainFrame>();
+        frame = std::make_unique<CMainFrame>(*testSite);
         CMainFrame::AppLink link;
         link.isSimpleMode = [this] { return simple; };
         link.setSiteModified = [this](bool on) { modified = on; };
@@ -71,6 +72,7 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    CTestSite testSite; // the site the frame shows (a test's site made the program's shows in it)
     std::unique_ptr<CMainFrame> frame;
     bool simple = false;
     bool modified = false;

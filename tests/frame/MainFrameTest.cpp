@@ -349,7 +349,7 @@ TEST_F(FrameTest, SecondRunRestoresTheSavedLayout) {
     frame->GetToolBar(IDW_TOOLBAR_CALC)->show();
     ASSERT_TRUE(frame->OnClose());
     frame.reset();
-    CMainFrame second;
+    CMainFrame second(*testSite);
     ASSERT_EQ(second.OnCreate(), 0);
     EXPECT_EQ(second.toolBarArea(second.GetToolBar(IDW_TOOLBAR_CALC)), Qt::BottomToolBarArea);
     EXPECT_EQ(second.toolBarArea(second.GetToolBar(AFX_IDW_TOOLBAR)), Qt::TopToolBarArea);
@@ -423,13 +423,13 @@ TEST_F(FrameTest, AdjustCasesGivesEveryCaseAndResultTheNewShapeCount) {
     doc->SetObjects(s.cs.get(), nullptr, nullptr, nullptr);
     doc->SetCaseName(QStringLiteral("ケース1"));
     frame->AddCaseDocument(std::move(doc));
-    ASSERT_EQ(AppSite().aCalcRes.Add(s.cs.get(), s.site.get()), 0);
+    ASSERT_EQ(testSite->aCalcRes.Add(s.cs.get(), s.site.get()), 0);
 
     const int borings = s.site->GetShapeSize(SHAPE_BORING);
     s.site->CreateShape(SHAPE_BORING);
     SendMessage(frame.get(), UWM_ADJUST_CASES, 0, 0);
     EXPECT_EQ(s.cs->GetStatusSize(SHAPE_BORING), borings + 1);
-    EXPECT_EQ(GetCalcResAt(0)->GetStatusSize(SHAPE_BORING), borings + 1);
+    EXPECT_EQ(GetCalcResAt(*testSite, 0)->GetStatusSize(SHAPE_BORING), borings + 1);
     frame.reset();
-    ClearCalcResAll();
+    testSite->ClearResults();
 }

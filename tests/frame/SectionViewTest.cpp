@@ -61,7 +61,7 @@ struct StandaloneView {
     explicit StandaloneView(QSize size = QSize(600, 400)) {
         doc.SetObjects(s.cs.get(), nullptr, nullptr, nullptr);
         doc.SetCaseName(QStringLiteral("ケース1"));
-        view = std::make_unique<CDVKwinView>(&doc);
+        view = std::make_unique<CDVKwinView>(*s.testSite, &doc);
         view->resize(size);
         view->show();
         QCoreApplication::processEvents();
@@ -129,7 +129,7 @@ TEST(SectionViewDrawing, SlicesAreBuiltOnlyWhenShownAndDrawnThroughTheViewsTrans
     section.Prepare();
     const CCalcSlipSurface slip = CCalcSlipSurface::Circle(45, 45, 26);
     int builds = 0;
-    CDVKwinView::SetSliceBuilder([&](CSliceList& list, CCase* pCase) {
+    CDVKwinView::SetSliceBuilder([&](CSliceList& list, CCase* pCase, CConditionList*) {
         ++builds;
         EXPECT_EQ(pCase, v.s.cs.get());
         return list.SetSliceArray(section, slip, CCalcParams());
@@ -494,17 +494,17 @@ TEST_F(SectionViewFrameTest, PointInputRoundsOrSnapsAndMarksTheSiteModified) {
     frame->SetMessageHandler(UWM_INPUT_POINT, [&](WPARAM w, LPARAM) -> LRESULT {
         const CDPoint pt = *reinterpret_cast<CDPoint*>(w);
         picked.push_back(pt);
-        CShape* shape = g_pConditionList->GetEditableShape(-1);
-        const int n = g_pConditionList->GetEditablePointId();
+        CShape* shape = s.site->GetEditableShape(-1);
+        const int n = s.site->GetEditablePointId();
         if (shape->GetAt(n))
             shape->SetAt(n, new CDPoint(pt));
         else
             shape->Add(new CDPoint(pt));
-        g_pConditionList->SetEditablePointId(n + 1);
+        s.site->SetEditablePointId(n + 1);
         return 0;
     });
-    g_pConditionList->SetEditable(SHAPE_WATERLEVEL, 0);
-    g_pConditionList->SetEditablePointId(2);
+    s.site->SetEditable(SHAPE_WATERLEVEL, 0);
+    s.site->SetEditablePointId(2);
     Click(vp, p);
     ASSERT_EQ(picked.size(), 1u);
     EXPECT_DOUBLE_EQ(picked[0].x, expected.x);
@@ -521,7 +521,7 @@ TEST_F(SectionViewFrameTest, PointInputRoundsOrSnapsAndMarksTheSiteModified) {
     EXPECT_EQ(frame->GetPaneText(2), CDVKwinView::CoordText(World(Dev(60, 38))));
 
     // Shift snaps to the nearest existing point (here the topography's (50, 35)); moving point 0.
-    g_pConditionList->SetEditablePointId(0);
+    s.site->SetEditablePointId(0);
     Click(vp, Dev(50.4, 35.3), Qt::ShiftModifier);
     ASSERT_EQ(picked.size(), 2u);
     EXPECT_DOUBLE_EQ(picked[1].x, 50.0);

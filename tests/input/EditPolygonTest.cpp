@@ -36,10 +36,10 @@ protected:
     void SetUp() override {
         InputFixture::SetUp();
         topo = static_cast<CSpTopograph*>(SetPoints(SHAPE_TOPOGRAPH, {{0, 20}, {50, 20}, {100, 20}}));
-        line = g_pConditionList->CreateShape(SHAPE_STRATUMLINE);
+        line = List()->CreateShape(SHAPE_STRATUMLINE);
         for (const CDPoint& p : Pts{{0, 10}, {50, 10}, {100, 10}})
             line->Add(p.x, p.y);
-        other = g_pConditionList->CreateShape(SHAPE_TOPOGRAPH);
+        other = List()->CreateShape(SHAPE_TOPOGRAPH);
         for (const CDPoint& p : Pts{{0, 10}, {50, 10}, {100, 10}})
             other->Add(p.x, p.y);
         auto* polys = new CShapeArray;
@@ -49,15 +49,15 @@ protected:
         polys->Add(lower);
         topo->SetPolyArray(polys);
         for (const char16_t* name : {u"上層", u"下層"}) {
-            CStratumProp* p = g_pConditionList->AddNewStratumProp();
+            CStratumProp* p = List()->AddNewStratumProp();
             p->m_strName = QString::fromUtf16(name);
             p->m_color = RGB(0, 128, 255);
         }
-        g_pConditionList->BindStratumProps();
-        cs.Init(g_pConditionList);
+        List()->BindStratumProps();
+        cs.Init(List());
         cs.SetActive(SHAPE_TOPOGRAPH, 0, TRUE);
         dlg = std::make_unique<CEditPolygonDlg>();
-        dlg->SetData(g_pConditionList, &cs, nullptr, nullptr);
+        dlg->SetData(List(), &cs, nullptr, nullptr);
         dlg->OnInitDialog();
         grid = dlg->GetGrid();
     }

@@ -42,10 +42,10 @@ protected:
         int k = 0;
         for (double v : values)
             b->m_aValues[k++] = v;
-        g_pConditionList->Add(b);
+        List()->Add(b);
         return b;
     }
-    CShapeArray* Borings() const { return g_pConditionList->GetShapeArrayPtr(SHAPE_BORING); }
+    CShapeArray* Borings() const { return List()->GetShapeArrayPtr(SHAPE_BORING); }
     const CSpBoring* Boring(int i) const { return dynamic_cast<const CSpBoring*>(Borings()->GetAt(i)); }
 
     CAdjustRecorder main;

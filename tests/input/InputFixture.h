@@ -46,6 +46,7 @@ protected:
         (*testSite)->pConditionList = new CConditionList(TRUE);
         InputHost() = CInputHost();
         InputHost().pMain = &frame;
+        InputHost().pSite = &**testSite;
         InputHost().runModal = [](QDialog*) { return static_cast<int>(QDialog::Rejected); };
     }
     void TearDown() override {
@@ -53,10 +54,12 @@ protected:
         testSite.reset();
     }
     std::optional<CTestSite> testSite;
+    // The condition list of the test's site.
+    CConditionList* List() const { return (*testSite)->pConditionList; }
     // Gives the editable shape of a kind these points.
     CShape* SetPoints(int kind, const std::vector<CDPoint>& pts) {
-        g_pConditionList->SetEditable(kind, 0);
-        CShape* s = g_pConditionList->GetEditableShape(kind);
+        List()->SetEditable(kind, 0);
+        CShape* s = List()->GetEditableShape(kind);
         s->RemoveAll();
         for (const CDPoint& p : pts)
             s->Add(new CDPoint(p.x, p.y));

@@ -20,7 +20,7 @@ class NewDataDlgTest : public InputFixture {
 protected:
     void SetUp() override {
         InputFixture::SetUp();
-        CConditionList& l = *g_pConditionList;
+        CConditionList& l = *List();
         l.m_strSiteName = QStringLiteral("現場A");
         l.m_strLineName = QStringLiteral("No.5");
         l.m_strNote = QStringLiteral("備考1");
@@ -29,7 +29,7 @@ protected:
         l.m_dYmin = 5.0;
         l.m_dYmax = 45.5;
         l.SetNorimenProperty(1);
-        dlg.SetConditionList(g_pConditionList);
+        dlg.SetConditionList(List());
         dlg.InitDialog();
     }
     // Types into a numeric edit as the user does.
@@ -40,7 +40,7 @@ protected:
     }
     // Everything the dialog stores, to tell that nothing changed.
     QStringList Stored() const {
-        const CConditionList& l = *g_pConditionList;
+        const CConditionList& l = *List();
         return {l.m_strSiteName, l.m_strLineName, l.m_strNote,
                 QString::asprintf("%g %g %g %g %d", l.m_dXmin, l.m_dXmax, l.m_dYmin, l.m_dYmax,
                                   l.GetNorimenProperty())};
@@ -64,9 +64,9 @@ TEST_F(NewDataDlgTest, DirectionRadiosFollowTheStoredDirection) {
         bool manual, left;
     };
     for (const Row& r : {Row{0, false, false}, Row{1, true, false}, Row{2, true, true}}) {
-        g_pConditionList->SetNorimenProperty(r.direction);
+        List()->SetNorimenProperty(r.direction);
         D d;
-        d.SetConditionList(g_pConditionList);
+        d.SetConditionList(List());
         d.InitDialog();
         EXPECT_EQ(!r.manual, d.GetRadio(D::IDC_AUTO)->isChecked()) << r.direction;
         EXPECT_EQ(r.manual, d.GetRadio(D::IDC_MANUAL)->isChecked()) << r.direction;
@@ -89,27 +89,27 @@ TEST_F(NewDataDlgTest, RangeIsStoredInOrderAndWidthFollowsTyping) {
     EXPECT_EQ(QStringLiteral("10.0"), dlg.GetWidthLabel(D::IDC_Y_WIDTH)->text());
     ASSERT_TRUE(dlg.OnOK());
     EXPECT_EQ(IDOK, dlg.result());
-    EXPECT_EQ(0.0, g_pConditionList->m_dXmin);
-    EXPECT_EQ(100.0, g_pConditionList->m_dXmax);
-    EXPECT_EQ(-5.0, g_pConditionList->m_dYmin);
-    EXPECT_EQ(5.0, g_pConditionList->m_dYmax);
+    EXPECT_EQ(0.0, List()->m_dXmin);
+    EXPECT_EQ(100.0, List()->m_dXmax);
+    EXPECT_EQ(-5.0, List()->m_dYmin);
+    EXPECT_EQ(5.0, List()->m_dYmax);
     EXPECT_TRUE(frame.bModified);
 }
 
 TEST_F(NewDataDlgTest, DirectionAloneDoesNotModifyTheSiteButRemarksDo) {
     dlg.GetRadio(D::IDC_RISING_LEFT)->click();
     ASSERT_TRUE(dlg.OnOK());
-    EXPECT_EQ(2, g_pConditionList->GetNorimenProperty());
+    EXPECT_EQ(2, List()->GetNorimenProperty());
     EXPECT_FALSE(frame.bModified);
 
     D again;
-    again.SetConditionList(g_pConditionList);
+    again.SetConditionList(List());
     again.InitDialog();
     again.GetRadio(D::IDC_AUTO)->click();
     again.GetTextEdit(D::IDC_NOTE)->setText(QStringLiteral("備考2"));
     ASSERT_TRUE(again.OnOK());
-    EXPECT_EQ(0, g_pConditionList->GetNorimenProperty());
-    EXPECT_EQ(QStringLiteral("備考2"), g_pConditionList->m_strNote);
+    EXPECT_EQ(0, List()->GetNorimenProperty());
+    EXPECT_EQ(QStringLiteral("備考2"), List()->m_strNote);
     EXPECT_TRUE(frame.bModified);
 }
 
@@ -128,7 +128,7 @@ TEST_F(NewDataDlgTest, MissingCoordinateIsRefusedAndCancelStoresNothing) {
     }
     EXPECT_FALSE(frame.bModified);
     dlg.reject();
-    EXPECT_EQ(IDCANCEL, RunSiteSettingsDialog(g_pConditionList, nullptr));
+    EXPECT_EQ(IDCANCEL, RunSiteSettingsDialog(List(), nullptr));
     EXPECT_EQ(before, Stored());
 }
 
@@ -139,8 +139,8 @@ TEST_F(NewDataDlgTest, RunThroughTheHookStoresOnOk) {
         dlg->OnOK();
         return dlg->result();
     };
-    EXPECT_EQ(IDOK, RunSiteSettingsDialog(g_pConditionList, nullptr));
-    EXPECT_EQ(QStringLiteral("No.9"), g_pConditionList->m_strLineName);
+    EXPECT_EQ(IDOK, RunSiteSettingsDialog(List(), nullptr));
+    EXPECT_EQ(QStringLiteral("No.9"), List()->m_strLineName);
     EXPECT_TRUE(frame.bModified);
 }
 

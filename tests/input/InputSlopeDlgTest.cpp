@@ -77,7 +77,7 @@ TEST(SlopeDlgGeometry, SlopeAndBermEnds) {
 
 TEST_F(SlopeDlgTest, StartIsThePointBeforeTheCurrentPoint) {
     SetPoints(SHAPE_TOPOGRAPH, {{0, 10}, {5, 10}, {8, 12}, {12, 14}, {20, 14}});
-    g_pConditionList->SetEditablePointId(3);
+    List()->SetEditablePointId(3);
     EXPECT_EQ(SHAPE_TOPOGRAPH, dlg.UpdateStartPoint());
     EXPECT_EQ(8.0, dlg.GetEdit(CInputSlopeDlg::IDC_START_X)->GetValue());
     EXPECT_EQ(12.0, dlg.GetEdit(CInputSlopeDlg::IDC_START_Y)->GetValue());
@@ -86,22 +86,22 @@ TEST_F(SlopeDlgTest, StartIsThePointBeforeTheCurrentPoint) {
     EXPECT_FALSE(dlg.IsStartTyped());
 
     // At the first point there is nothing before it: the start is typed.
-    g_pConditionList->SetEditablePointId(0);
+    List()->SetEditablePointId(0);
     dlg.UpdateStartPoint();
     EXPECT_TRUE(dlg.IsStartTyped());
     EXPECT_TRUE(dlg.GetEdit(CInputSlopeDlg::IDC_START_X)->IsEmpty());
     EXPECT_TRUE(dlg.GetEdit(CInputSlopeDlg::IDC_START_X)->isEnabled());
 
     // Another shape being edited leaves the start alone.
-    g_pConditionList->SetEditablePointId(3);
-    g_pConditionList->SetEditable(SHAPE_WATERLEVEL, 0);
+    List()->SetEditablePointId(3);
+    List()->SetEditable(SHAPE_WATERLEVEL, 0);
     EXPECT_EQ(SHAPE_WATERLEVEL, dlg.UpdateStartPoint());
     EXPECT_TRUE(dlg.IsStartTyped());
 }
 
 TEST_F(SlopeDlgTest, ButtonsHandThePointsToTheMainFrame) {
     SetPoints(SHAPE_TOPOGRAPH, {{0, 20}, {10, 20}});
-    g_pConditionList->SetEditablePointId(2);
+    List()->SetEditablePointId(2);
     dlg.UpdateStartPoint();
     Type(dlg, CInputSlopeDlg::IDC_GRADIENT, 1.5);
     Type(dlg, CInputSlopeDlg::IDC_HEIGHT, 5.0);
@@ -121,7 +121,7 @@ TEST_F(SlopeDlgTest, ButtonsHandThePointsToTheMainFrame) {
 
 TEST_F(SlopeDlgTest, TypedStartIsSentFirst) {
     SetPoints(SHAPE_TOPOGRAPH, {});
-    g_pConditionList->SetEditablePointId(0);
+    List()->SetEditablePointId(0);
     dlg.UpdateStartPoint();
     Type(dlg, CInputSlopeDlg::IDC_GRADIENT, 1.5);
     Type(dlg, CInputSlopeDlg::IDC_HEIGHT, 5.0);
@@ -140,27 +140,27 @@ TEST_F(SlopeDlgTest, TypedStartIsSentFirst) {
 
 TEST_F(SlopeDlgTest, NothingWithoutValuesOrWithoutATopographyBeingEdited) {
     SetPoints(SHAPE_TOPOGRAPH, {{0, 20}, {10, 20}});
-    g_pConditionList->SetEditablePointId(2);
+    List()->SetEditablePointId(2);
     dlg.UpdateStartPoint();
     dlg.OnSlope(); // gradient and height empty
     dlg.OnBerm();
     Type(dlg, CInputSlopeDlg::IDC_GRADIENT, 1.5);
     Type(dlg, CInputSlopeDlg::IDC_HEIGHT, 5.0);
-    g_pConditionList->SetEditable(SHAPE_STRATUMLINE, 0);
+    List()->SetEditable(SHAPE_STRATUMLINE, 0);
     dlg.OnSlope();
     dlg.OnDelete();
     EXPECT_TRUE(main.points.empty());
     EXPECT_EQ(0, main.nDeleted);
     EXPECT_EQ(0, main.nChanged);
-    EXPECT_EQ(2, g_pConditionList->GetEditablePointId());
+    EXPECT_EQ(2, List()->GetEditablePointId());
 }
 
 TEST_F(SlopeDlgTest, DeleteTakesThePointBackAndMovesTheCurrentPoint) {
     SetPoints(SHAPE_TOPOGRAPH, {{0, 20}, {10, 20}, {17.5, 25}});
-    g_pConditionList->SetEditablePointId(3);
+    List()->SetEditablePointId(3);
     dlg.OnDelete();
     EXPECT_EQ(1, main.nDeleted);
-    EXPECT_EQ(2, g_pConditionList->GetEditablePointId());
+    EXPECT_EQ(2, List()->GetEditablePointId());
     // The recorder deleted nothing: the start is now the point before index 2.
     EXPECT_EQ(10.0, dlg.GetEdit(CInputSlopeDlg::IDC_START_X)->GetValue());
 }
@@ -173,17 +173,17 @@ protected:
     void SetUp() override {
         InputFixture::SetUp();
         QSettings().clear();
-        frame = std::make_unique<CMainFrame>();
+        frame = std::make_unique<CMainFrame>(**testSite);
         frame->SetAppLink(CMainFrame::AppLink());
         ASSERT_EQ(0, frame->OnCreate());
         wnd = InstallInputWnd(frame.get());
         dlg = InstallInputDialogs(frame.get());
         topo = SetPoints(SHAPE_TOPOGRAPH, {{0, 20}, {10, 20}});
         // A second topography: a wall at x = 15.
-        wall = g_pConditionList->CreateShape(SHAPE_TOPOGRAPH);
+        wall = List()->CreateShape(SHAPE_TOPOGRAPH);
         wall->Add(15, 0);
         wall->Add(15, 100);
-        inputCase.Init(g_pConditionList);
+        inputCase.Init(List());
         auto doc = std::make_unique<CDVKwinDoc>();
         doc->SetObjects(&inputCase, nullptr, nullptr, nullptr);
         doc->SetInputScreen(1);
@@ -191,7 +191,7 @@ protected:
         frame->AddCaseDocument(std::move(doc));
         QCoreApplication::processEvents();
         SendMessage(frame.get(), UWM_SET_EDITABLE, SHAPE_TOPOGRAPH, 0);
-        g_pConditionList->SetEditablePointId(2);
+        List()->SetEditablePointId(2);
     }
     void TearDown() override {
         frame.reset();
@@ -214,9 +214,9 @@ protected:
 
 TEST_F(SlopeInFrameTest, CommandIsForATopographyOnTheInputScreen) {
     EXPECT_TRUE(frame->CommandState(ID_INPUT_SLOPE).m_bEnabled);
-    g_pConditionList->SetEditable(SHAPE_SLIDEFACE, 0);
+    List()->SetEditable(SHAPE_SLIDEFACE, 0);
     EXPECT_FALSE(frame->CommandState(ID_INPUT_SLOPE).m_bEnabled);
-    g_pConditionList->SetEditable(SHAPE_TOPOGRAPH, 0);
+    List()->SetEditable(SHAPE_TOPOGRAPH, 0);
     ASSERT_TRUE(frame->ExecuteCommand(ID_INPUT_SLOPE));
     EXPECT_TRUE(dlg->isVisible());
     EXPECT_EQ(&inputCase, dlg->GetCase());
@@ -236,7 +236,7 @@ TEST_F(SlopeInFrameTest, CrossingPointReplacesTheNewPointOnYes) {
     ASSERT_EQ(3, topo->GetSize());
     EXPECT_NEAR(15.0, topo->GetAt(2)->x, 1e-9);
     EXPECT_NEAR(20.0 + 5.0 / 1.5, topo->GetAt(2)->y, 1e-9);
-    EXPECT_EQ(3, g_pConditionList->GetEditablePointId());
+    EXPECT_EQ(3, List()->GetEditablePointId());
     // The next segment starts at the crossing.
     EXPECT_NEAR(15.0, dlg->GetEdit(CInputSlopeDlg::IDC_START_X)->GetValue(), 1e-9);
 }
@@ -251,7 +251,7 @@ TEST_F(SlopeInFrameTest, NoKeepsTheComputedPointAndHiddenTopographiesAreNotAsked
     // Delete takes the point away again; the start goes back with it.
     dlg->OnDelete();
     ASSERT_EQ(2, topo->GetSize());
-    EXPECT_EQ(2, g_pConditionList->GetEditablePointId());
+    EXPECT_EQ(2, List()->GetEditablePointId());
     EXPECT_EQ(10.0, dlg->GetEdit(CInputSlopeDlg::IDC_START_X)->GetValue());
 
     inputCase.SetVisible(FALSE, SHAPE_TOPOGRAPH, 1);
@@ -294,11 +294,11 @@ TEST_F(SlopeInFrameTest, SiteSettingsAndBoringCommandsRepaintOnOk) {
     };
     int before = view->GetRedrawCount();
     ASSERT_TRUE(frame->ExecuteCommand(ID_SITE_SETTINGS));
-    EXPECT_EQ(QStringLiteral("現場B"), g_pConditionList->m_strSiteName);
+    EXPECT_EQ(QStringLiteral("現場B"), List()->m_strSiteName);
     EXPECT_GT(view->GetRedrawCount(), before);
     before = view->GetRedrawCount();
     ASSERT_TRUE(frame->ExecuteCommand(ID_INPUT_BORING));
-    EXPECT_EQ(1, g_pConditionList->GetShapeSize(SHAPE_BORING));
+    EXPECT_EQ(1, List()->GetShapeSize(SHAPE_BORING));
     EXPECT_GT(view->GetRedrawCount(), before);
 
     answer = IDCANCEL;

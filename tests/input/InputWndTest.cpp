@@ -31,7 +31,7 @@ protected:
 
 TEST_F(InputWndTest, ShowEditableBringsThePaneToTheFrontAndTheFrameHearsOnce) {
     EXPECT_EQ(0, wnd->GetActiveKind());
-    g_pConditionList->SetEditable(3, 0);
+    List()->SetEditable(3, 0);
     wnd->ShowEditable(3, 0);
     EXPECT_EQ(2, wnd->GetTabs()->currentIndex());
     EXPECT_EQ(3, wnd->GetActiveKind());
@@ -48,11 +48,11 @@ TEST_F(InputWndTest, ShowEditableBringsThePaneToTheFrontAndTheFrameHearsOnce) {
 
 TEST_F(InputWndTest, PickingATabMakesItsShapeEditable) {
     wnd->GetTabs()->setCurrentIndex(3);
-    EXPECT_EQ(2, g_pConditionList->GetEditableType());
+    EXPECT_EQ(2, List()->GetEditableType());
     EXPECT_EQ((std::vector<std::pair<int, int>>{{2, 0}}), frame.editable);
     EXPECT_EQ(2, wnd->GetCurKind());
     wnd->GetTabs()->setCurrentIndex(2);
-    EXPECT_EQ(3, g_pConditionList->GetEditableType());
+    EXPECT_EQ(3, List()->GetEditableType());
     EXPECT_EQ(3, frame.editable.back().first);
     wnd->GetTabs()->setCurrentIndex(4);
     EXPECT_EQ(-1, wnd->GetCurKind());
@@ -60,14 +60,14 @@ TEST_F(InputWndTest, PickingATabMakesItsShapeEditable) {
 }
 
 TEST_F(InputWndTest, ShowEditableKeepsTheCurrentRowWithinTheShape) {
-    g_pConditionList->SetEditable(0, 0);
+    List()->SetEditable(0, 0);
     wnd->m_pPanes[0]->GetDlg()->m_nCurRow = 9;
     wnd->ShowEditable(0, 0);
     EXPECT_EQ(5, wnd->m_pPanes[0]->GetDlg()->m_nCurRow);
-    EXPECT_EQ(4, g_pConditionList->GetEditablePointId());
+    EXPECT_EQ(4, List()->GetEditablePointId());
     wnd->ShowEditable(0, -1);
     EXPECT_EQ(1, wnd->m_pPanes[0]->GetDlg()->m_nCurRow);
-    EXPECT_EQ(0, g_pConditionList->GetEditablePointId());
+    EXPECT_EQ(0, List()->GetEditablePointId());
 }
 
 TEST_F(InputWndTest, EditingFollowsTheCaseAndThePaneColours) {
@@ -87,7 +87,7 @@ TEST_F(InputWndTest, EditingFollowsTheCaseAndThePaneColours) {
 TEST_F(InputWndTest, ATypedCellIsStoredOnceWhenTheTabChanges) {
     wnd->EnableInput(true);
     wnd->show();
-    g_pConditionList->SetEditable(0, 0);
+    List()->SetEditable(0, 0);
     wnd->ShowEditable(0, 0); // the topography pane is in front from the start
     CSpreadSheet7* grid = wnd->m_pPanes[0]->GetDlg()->GetGrid();
     auto* view = grid->View();
@@ -100,19 +100,19 @@ TEST_F(InputWndTest, ATypedCellIsStoredOnceWhenTheTabChanges) {
     frame.Reset();
     wnd->GetTabs()->setCurrentIndex(3);
     QCoreApplication::processEvents();
-    CShape* topo = g_pConditionList->GetShape(0, 0);
+    CShape* topo = List()->GetShape(0, 0);
     ASSERT_EQ(5, topo->GetSize());
     EXPECT_EQ(60.0, topo->GetAt(4)->x);
     EXPECT_FALSE(isvalids(topo->GetAt(4)->y));
     EXPECT_EQ(1, frame.nChanged);
-    EXPECT_EQ(2, g_pConditionList->GetEditableType());
+    EXPECT_EQ(2, List()->GetEditableType());
     EXPECT_EQ((std::vector<std::pair<int, int>>{{2, 0}}), frame.editable);
 }
 
 TEST_F(InputWndTest, Screenshot) {
     wnd->EnableInput(true);
-    g_pConditionList->SetEditable(3, 0);
-    static_cast<CSpSlideFace*>(g_pConditionList->GetEditableShape(3))->SetStyle(0, 1);
+    List()->SetEditable(3, 0);
+    static_cast<CSpSlideFace*>(List()->GetEditableShape(3))->SetStyle(0, 1);
     wnd->ShowEditable(3, 0);
     wnd->show();
     const QImage image = wnd->grab().toImage();

@@ -25,7 +25,7 @@ protected:
     void SetUp() override {
         InputFixture::SetUp();
         QSettings().clear();
-        frame = std::make_unique<CMainFrame>();
+        frame = std::make_unique<CMainFrame>(**testSite);
         CMainFrame::AppLink link;
         link.setSiteModified = [this](bool on) { modified = on; };
         frame->SetAppLink(link);
@@ -72,14 +72,14 @@ TEST_F(InstallTest, EditingFollowsTheActiveCase) {
 
 TEST_F(InstallTest, PickedPointsAndPaneCommandsReachThePaneInFront) {
     AddCase(true);
-    g_pConditionList->SetEditable(0, 0);
+    List()->SetEditable(0, 0);
     SendMessage(frame.get(), UWM_SET_EDITABLE, 0, 0);
     EXPECT_EQ(0, wnd->GetActiveKind());
-    g_pConditionList->SetEditablePointId(3);
+    List()->SetEditablePointId(3);
     CDPoint p(40, 6);
     modified = false;
     SendMessage(frame.get(), UWM_INPUT_POINT, reinterpret_cast<WPARAM>(&p), 0);
-    CShape* topo = g_pConditionList->GetEditableShape(0);
+    CShape* topo = List()->GetEditableShape(0);
     ASSERT_EQ(4, topo->GetSize());
     EXPECT_EQ(40.0, topo->GetAt(3)->x);
     EXPECT_TRUE(modified);
@@ -91,7 +91,7 @@ TEST_F(InstallTest, PickedPointsAndPaneCommandsReachThePaneInFront) {
     EXPECT_EQ(30.0, topo->GetAt(1)->x);
 
     // The gradient dialog's delete takes the point placed last.
-    g_pConditionList->SetEditablePointId(3);
+    List()->SetEditablePointId(3);
     SendMessage(frame.get(), UWM_DELETE_POINT, 0, 0);
     ASSERT_EQ(2, topo->GetSize());
     EXPECT_EQ(30.0, topo->GetAt(1)->x);

@@ -31,8 +31,8 @@ protected:
         CUnitFilter::m_bSIUnit = 1;
         // topography: flat, a slope 6 m wide rising 8 m (10 m long), flat again
         topo = SetPoints(SHAPE_TOPOGRAPH, {{-10, 0}, {0, 0}, {6, 8}, {20, 8}});
-        load = static_cast<CSpOverLoad*>(g_pConditionList->CreateShape(SHAPE_OVERLOAD));
-        g_pConditionList->SetEditable(SHAPE_OVERLOAD, 0);
+        load = static_cast<CSpOverLoad*>(List()->CreateShape(SHAPE_OVERLOAD));
+        List()->SetEditable(SHAPE_OVERLOAD, 0);
         InputHost().inputScreenActive = [this] { return inputScreen; };
         InputHost().activeCase = [this] { return activeCase; };
         InputHost().pHanSettei = &han;
@@ -99,7 +99,7 @@ TEST_F(OverloadFixture, PicksFillTheRangeInTurnAndEveryChangeReachesTheLoad) {
     EXPECT_EQ(load->m_dX2, 3.0);
 
     // Without an editable load nothing is taken.
-    g_pConditionList->SetEditable(SHAPE_OVERLOAD, 5);
+    List()->SetEditable(SHAPE_OVERLOAD, 5);
     frame.Reset();
     EXPECT_EQ(dlg->SetPoint(&p), 0);
     dlg->OnWakuAid();
@@ -215,8 +215,8 @@ TEST_F(OverloadFixture, RenameRefusesAnEmptyNameAndCorrectsDuplicates) {
     EXPECT_FALSE(dlg->m_bNameChanged);
 
     // A second load of the same name is renamed by the condition list.
-    CShape* second = g_pConditionList->CreateShape(SHAPE_OVERLOAD);
-    g_pConditionList->SetEditable(SHAPE_OVERLOAD, 1);
+    CShape* second = List()->CreateShape(SHAPE_OVERLOAD);
+    List()->SetEditable(SHAPE_OVERLOAD, 1);
     dlg->UpdateGrid();
     dlg->GetNameEdit()->setText(QStringLiteral("のり枠"));
     dlg->m_bNameChanged = true;
@@ -243,7 +243,7 @@ TEST_F(OverloadFixture, EditingFollowsTheActiveCaseAndTheUnits) {
     load->m_dX1 = 4.0;
     dlg->UpdateGrid();
     EXPECT_EQ(dlg->GetEditX1()->GetValue(), 4.0);
-    g_pConditionList->SetEditable(SHAPE_OVERLOAD, 3);
+    List()->SetEditable(SHAPE_OVERLOAD, 3);
     dlg->UpdateGrid();
     EXPECT_TRUE(dlg->GetEditX1()->IsEmpty());
     EXPECT_FALSE(dlg->GetOrdinaryCheck()->isChecked());

@@ -145,7 +145,7 @@ TEST_F(PointGridTest, EditsThatChangeNothingTellNobody) {
     EXPECT_EQ(0, frame.nChanged);
 
     // Without an editable shape the grid refuses moves and refills empty.
-    g_pConditionList->SetEditable(SHAPE_TOPOGRAPH, 5);
+    List()->SetEditable(SHAPE_TOPOGRAPH, 5);
     bool cancel = false;
     dlg->OnLeaveCell(1, 1, 1, 2, &cancel);
     EXPECT_TRUE(cancel);
@@ -162,7 +162,7 @@ TEST_F(PointGridTest, EnterWalksXThenYThenTheNextRow) {
     EXPECT_TRUE(dlg->OnGridKey(Qt::Key_Enter, Qt::KeypadModifier));
     EXPECT_EQ(1, grid->GetActiveCol());
     EXPECT_EQ(3, grid->GetActiveRow());
-    EXPECT_EQ(2, g_pConditionList->GetEditablePointId());
+    EXPECT_EQ(2, List()->GetEditablePointId());
     // The first empty row is the last one Enter reaches.
     grid->SetActiveCell(2, 3);
     dlg->OnGridKey(Qt::Key_Return, Qt::NoModifier);
@@ -171,19 +171,19 @@ TEST_F(PointGridTest, EnterWalksXThenYThenTheNextRow) {
 
 TEST_F(PointGridTest, ARenameIsCorrectedAndReported) {
     SetPoints(SHAPE_TOPOGRAPH, {{0, 10}, {10, 12}});
-    CShape* second = g_pConditionList->CreateShape(SHAPE_TOPOGRAPH);
+    CShape* second = List()->CreateShape(SHAPE_TOPOGRAPH);
     second->SetName(QStringLiteral("地形2"));
     int renamed = 0;
     frame.SetMessageHandler(UWM_SHAPE_RENAMED, [&renamed](WPARAM w, LPARAM l) -> LRESULT {
         renamed = static_cast<int>(w * 10 + l + 1);
         return 0;
     });
-    dlg->SetShapeName(g_pConditionList->GetShape(0, 0)->GetName(), 0, 0);
+    dlg->SetShapeName(List()->GetShape(0, 0)->GetName(), 0, 0);
     dlg->GetNameEdit()->setText(QStringLiteral("地形2")); // taken by the second topography
     dlg->m_bNameChanged = true;
     dlg->OnNameKillFocus();
-    EXPECT_NE(QStringLiteral("地形2"), g_pConditionList->GetShape(0, 0)->GetName());
-    EXPECT_EQ(g_pConditionList->GetShape(0, 0)->GetName(), dlg->GetNameEdit()->text());
+    EXPECT_NE(QStringLiteral("地形2"), List()->GetShape(0, 0)->GetName());
+    EXPECT_EQ(List()->GetShape(0, 0)->GetName(), dlg->GetNameEdit()->text());
     EXPECT_EQ(1, renamed);
     EXPECT_TRUE(frame.bModified);
     EXPECT_FALSE(dlg->m_bNameChanged);
@@ -204,12 +204,12 @@ TEST_F(PointGridTest, AnEmptyIncrementIsRefused) {
 TEST_F(PointGridTest, PickedPointsOverwriteTheCurrentPointThenAppend) {
     CShape* s = SetPoints(SHAPE_TOPOGRAPH, {{0, 10}, {10, 12}});
     dlg->UpdateGrid(-1);
-    g_pConditionList->SetEditablePointId(1);
+    List()->SetEditablePointId(1);
     const CDPoint a(11, 13), b(30, 5);
     EXPECT_EQ(2, dlg->SetPoint(&a));
     EXPECT_EQ(3, dlg->SetPoint(&b));
     ExpectPoints({{0, 10}, {11, 13}, {30, 5}}, s, "picks");
-    EXPECT_EQ(3, g_pConditionList->GetEditablePointId());
+    EXPECT_EQ(3, List()->GetEditablePointId());
     EXPECT_EQ(4, dlg->m_nCurRow);
     EXPECT_NEAR(30.0, grid->GetValue(1, 3, N), 1e-9);
 }
@@ -223,12 +223,12 @@ TEST_F(PointGridTest, TheCurrentCellStopsAtTheFirstEmptyRow) {
     cancel = false;
     dlg->OnLeaveCell(1, 1, 1, 3, &cancel);
     EXPECT_FALSE(cancel);
-    EXPECT_EQ(2, g_pConditionList->GetEditablePointId());
+    EXPECT_EQ(2, List()->GetEditablePointId());
     EXPECT_EQ(3, dlg->m_nCurRow);
     // A block reaching past the points ends at the last point.
     dlg->OnBlockSelected(1, 1, 2, 7);
-    EXPECT_EQ(0, g_pConditionList->GetEditablePointId());
-    EXPECT_EQ(1, g_pConditionList->GetEditablePointId2());
+    EXPECT_EQ(0, List()->GetEditablePointId());
+    EXPECT_EQ(1, List()->GetEditablePointId2());
 }
 
 TEST_F(PointGridTest, InterpolationUsesTheNeighbourRowsAndStopsOnFlatReferences) {
@@ -430,7 +430,7 @@ TEST_F(SlipGridTest, ASingleArcTakesTheSurfacesPlaceAfterTheQuestion) {
     ASSERT_EQ(1, boxes.Texts().size());
     EXPECT_EQ(QStringLiteral("\"%1\"を単円弧に置き換えます。\nよろしいですか？").arg(name),
               boxes.Texts().front());
-    auto* now = static_cast<CSpSlideFace*>(g_pConditionList->GetEditableShape(3));
+    auto* now = static_cast<CSpSlideFace*>(List()->GetEditableShape(3));
     ASSERT_EQ(3, now->GetSize());
     EXPECT_EQ(name, now->GetName());
     EXPECT_EQ(1u, now->GetStyle(0));
@@ -442,14 +442,14 @@ TEST_F(SlipGridTest, ASingleArcTakesTheSurfacesPlaceAfterTheQuestion) {
     boxes.QueueAnswer(IDCANCEL);
     frame.Reset();
     dlg->OnButtonClicked(3, 1);
-    EXPECT_EQ(now, g_pConditionList->GetEditableShape(3));
+    EXPECT_EQ(now, List()->GetEditableShape(3));
     EXPECT_EQ(0, frame.nChanged);
 }
 
 TEST_F(SlipGridTest, StrengthChoiceForOneSectionOrAll) {
     CSpSlideFace* slide = Slip({0, 0, 0});
-    g_pConditionList->m_dSpecC[0] = 10.0;
-    g_pConditionList->m_dSpecFai[0] = 30.0;
+    List()->m_dSpecC[0] = 10.0;
+    List()->m_dSpecFai[0] = 30.0;
     dlg->UpdateGrid(-1);
     for (const bool all : {false, true}) {
         InputHost().runModal = [all](QDialog* d) {
@@ -473,7 +473,7 @@ TEST_F(SlipGridTest, StrengthChoiceForOneSectionOrAll) {
 
 TEST_F(PointGridTest, EmptyNameIsRefusedWithTheLabelCaption) {
     SetPoints(SHAPE_SLIDEFACE, {{0, 0}, {10, -5}});
-    CShape* s = g_pConditionList->GetEditableShape(3);
+    CShape* s = List()->GetEditableShape(3);
     const QString old = s->GetName();
     dlg->GetNameLabel()->SetCaption(QStringLiteral("すべり面名"));
     dlg->GetNameEdit()->clear();

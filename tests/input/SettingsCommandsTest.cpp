@@ -33,7 +33,7 @@ protected:
     void SetUp() override {
         InputFixture::SetUp();
         QSettings().clear();
-        mainFrame = std::make_unique<CMainFrame>();
+        mainFrame = std::make_unique<CMainFrame>(**testSite);
         CMainFrame::AppLink link;
         link.setSiteModified = [this](bool on) { modified = on; };
         mainFrame->SetAppLink(link);
@@ -140,8 +140,8 @@ TEST_F(SettingsCommands, SliceWidthPostsTheInputChangeAfterOK) {
 
 TEST_F(SettingsCommands, SpecifiedStrengthsAreEditedOnTheSite) {
     CDVKwinView* view = AddCase(false);
-    g_pConditionList->m_dSpecC[0] = 12.0;
-    g_pConditionList->m_dSpecFai[1] = 30.0;
+    List()->m_dSpecC[0] = 12.0;
+    List()->m_dSpecFai[1] = 30.0;
     Answer<CReserevedCFaiDlg>([](CReserevedCFaiDlg* dlg) {
         EXPECT_DOUBLE_EQ(dlg->m_pC[0]->GetValue(), 12.0);
         EXPECT_TRUE(dlg->m_pC[1]->IsEmpty());
@@ -150,7 +150,7 @@ TEST_F(SettingsCommands, SpecifiedStrengthsAreEditedOnTheSite) {
         return false;
     });
     view->OnCmdMsg(ID_SPECIFIED_STRENGTH, nullptr);
-    EXPECT_DOUBLE_EQ(g_pConditionList->m_dSpecFai[1], 30.0);
+    EXPECT_DOUBLE_EQ(List()->m_dSpecFai[1], 30.0);
     EXPECT_FALSE(modified);
 
     Answer<CReserevedCFaiDlg>([](CReserevedCFaiDlg* dlg) {
@@ -159,9 +159,9 @@ TEST_F(SettingsCommands, SpecifiedStrengthsAreEditedOnTheSite) {
         return true;
     });
     view->OnCmdMsg(ID_SPECIFIED_STRENGTH, nullptr);
-    EXPECT_DOUBLE_EQ(g_pConditionList->m_dSpecC[0], 12.0);
-    EXPECT_DOUBLE_EQ(g_pConditionList->m_dSpecC[1], 8.0);
-    EXPECT_EQ(g_pConditionList->m_dSpecFai[1], DVK_NODATA);
+    EXPECT_DOUBLE_EQ(List()->m_dSpecC[0], 12.0);
+    EXPECT_DOUBLE_EQ(List()->m_dSpecC[1], 8.0);
+    EXPECT_EQ(List()->m_dSpecFai[1], DVK_NODATA);
     EXPECT_TRUE(modified);
 }
 
@@ -178,14 +178,14 @@ TEST_F(SettingsCommands, NonPassingStrataNeedACalculationCaseAndRecognisedStrata
 
     // two strata below a stratum line
     CShape* topo = SetPoints(SHAPE_TOPOGRAPH, {{0, 20}, {40, 20}});
-    CShape* line = g_pConditionList->CreateShape(SHAPE_STRATUMLINE);
+    CShape* line = List()->CreateShape(SHAPE_STRATUMLINE);
     line->Add(0.0, 10.0);
     line->Add(40.0, 10.0);
     CShapeArray lines;
     lines.Add(topo);
     lines.Add(line);
     static_cast<CSpTopograph*>(topo)->SetPolyArray(lines.CreatePolygon(0.0));
-    view->GetCase()->Init(g_pConditionList);
+    view->GetCase()->Init(List());
     view->GetCase()->SetActive(SHAPE_TOPOGRAPH, 0, TRUE);
     CArcCase* arc = view->GetArcCase();
     arc->SetActive(CArcSet::kindStratum, 0, TRUE);
@@ -260,14 +260,14 @@ TEST_F(SettingsCommands, TheGridCommandRedrawsEveryViewWhateverTheAnswer) {
     ASSERT_TRUE(mainFrame->ExecuteCommand(ID_GRID_SETTINGS));
     EXPECT_GT(a->GetRedrawCount(), ra);
     EXPECT_GT(b->GetRedrawCount(), rb);
-    EXPECT_DOUBLE_EQ(g_pConditionList->m_dXmax, 100.0);
+    EXPECT_DOUBLE_EQ(List()->m_dXmax, 100.0);
 
     Answer<CShowGridDlg>([](CShowGridDlg* dlg) {
         dlg->m_pX2->SetValue(250.0);
         return true;
     });
     mainFrame->ExecuteCommand(ID_GRID_SETTINGS);
-    EXPECT_DOUBLE_EQ(g_pConditionList->m_dXmax, 250.0);
+    EXPECT_DOUBLE_EQ(List()->m_dXmax, 250.0);
     EXPECT_TRUE(modified);
 }
 

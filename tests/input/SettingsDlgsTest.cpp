@@ -306,12 +306,12 @@ TEST_F(SliceWidthDlg, CancelChangesNothing) {
 using GridDlg = SettingsFixture;
 
 TEST_F(GridDlg, ShowsTheRangeWithItsWidthsAndStoresTheEndsInOrder) {
-    g_pConditionList->m_dXmin = -10.0;
-    g_pConditionList->m_dXmax = 90.34;
-    g_pConditionList->m_dYmin = 5.0;
-    g_pConditionList->m_dYmax = 45.0;
-    g_pConditionList->m_nGridMode = 2;
-    CShowGridDlg dlg;
+    List()->m_dXmin = -10.0;
+    List()->m_dXmax = 90.34;
+    List()->m_dYmin = 5.0;
+    List()->m_dYmax = 45.0;
+    List()->m_nGridMode = 2;
+    CShowGridDlg dlg(List());
     EXPECT_TRUE(dlg.m_pMode[2]->isChecked());
     EXPECT_DOUBLE_EQ(dlg.m_pX1->GetValue(), -10.0);
     EXPECT_DOUBLE_EQ(dlg.m_pY2->GetValue(), 45.0);
@@ -331,7 +331,7 @@ TEST_F(GridDlg, ShowsTheRangeWithItsWidthsAndStoresTheEndsInOrder) {
     dlg.m_pLabelY->SetValue(20.0);
     dlg.m_pMode[0]->setChecked(true);
     ASSERT_TRUE(dlg.OnOK());
-    const CConditionList* cl = g_pConditionList;
+    const CConditionList* cl = List();
     const std::array<double, 4> range = {cl->m_dXmin, cl->m_dXmax, cl->m_dYmax, cl->m_dYmin};
     EXPECT_EQ(range, (std::array<double, 4>{-20.0, 50.0, 60.0, 0.0}));
     EXPECT_DOUBLE_EQ(cl->m_dGridX, 5.0);
@@ -341,23 +341,23 @@ TEST_F(GridDlg, ShowsTheRangeWithItsWidthsAndStoresTheEndsInOrder) {
 }
 
 TEST_F(GridDlg, TheDisplayModeAloneDoesNotMarkTheSite) {
-    CShowGridDlg dlg;
+    CShowGridDlg dlg(List());
     dlg.m_pMode[2]->setChecked(true);
     ASSERT_TRUE(dlg.OnOK());
-    EXPECT_EQ(g_pConditionList->m_nGridMode, 2);
+    EXPECT_EQ(List()->m_nGridMode, 2);
     EXPECT_FALSE(frame.bModified);
 }
 
 TEST_F(GridDlg, AnEmptyNumberIsRefusedAndCancelChangesNothing) {
-    CShowGridDlg dlg;
+    CShowGridDlg dlg(List());
     dlg.m_pX1->SetValue(-5.0);
     dlg.m_pGridY->clear();
     EXPECT_FALSE(dlg.OnOK());
     EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("未入力の欄があります")});
-    EXPECT_DOUBLE_EQ(g_pConditionList->m_dXmin, 0.0);
-    EXPECT_DOUBLE_EQ(g_pConditionList->m_dGridY, 10.0);
+    EXPECT_DOUBLE_EQ(List()->m_dXmin, 0.0);
+    EXPECT_DOUBLE_EQ(List()->m_dGridY, 10.0);
     dlg.reject();
-    EXPECT_DOUBLE_EQ(g_pConditionList->m_dXmin, 0.0);
+    EXPECT_DOUBLE_EQ(List()->m_dXmin, 0.0);
     EXPECT_FALSE(frame.bModified);
 }
 
@@ -459,11 +459,11 @@ TEST_F(SlideStretchDlg, AnUnchangedBoxStoresMinusOneAndCancelStoresNothing) {
 
 // A slope of one soil (topography recognised down to y = 0) with a three-point arc slip surface.
 struct SlopeSite {
+    CConditionList* list;
     CCase cs;
     CStratumProp* soil;
 
-    SlopeSite() {
-        CConditionList* list = g_pConditionList;
+    explicit SlopeSite(CConditionList* siteList) : list(siteList) {
         auto* topo = static_cast<CSpTopograph*>(list->GetShape(SHAPE_TOPOGRAPH, 0));
         topo->RemoveAll();
         for (auto [x, y] : {std::pair{0.0, 20.0}, {20.0, 20.0}, {40.0, 10.0}, {60.0, 10.0}})
@@ -499,9 +499,9 @@ struct SlopeSite {
     // The ordinary Fs and the number of slices.
     std::pair<double, int> Compute() {
         CSliceList slices;
-        EXPECT_EQ(slices.SetSliceArray(g_pConditionList, &cs), 0);
+        EXPECT_EQ(slices.SetSliceArray(list, &cs), 0);
         CCalcDriver drv;
-        drv.SetDataPtr(&cs, g_pConditionList);
+        drv.SetDataPtr(&cs, list);
         drv.CreateCalc(&cs);
         double r[4];
         drv.KeisanFsPr(&r[0], &r[1], &r[2], &r[3], 1.2, 1.0, &slices);
@@ -512,7 +512,7 @@ struct SlopeSite {
 using SettingsInEngine = SettingsFixture;
 
 TEST_F(SettingsInEngine, TheSliceWidthOfTheDialogChangesTheSlicesAndFs) {
-    SlopeSite site;
+    SlopeSite site(List());
     auto setWidth = [](bool on, double width) {
         CSetSliceWidthDlg dlg;
         dlg.m_pEnable->setChecked(on);
@@ -532,7 +532,7 @@ TEST_F(SettingsInEngine, TheSliceWidthOfTheDialogChangesTheSlicesAndFs) {
 }
 
 TEST_F(SettingsInEngine, ThePrecisionOfTheDialogChangesTheShownAndComputedFs) {
-    SlopeSite site;
+    SlopeSite site(List());
     auto choose = [](int fsPosition, bool round, bool twoDigitForces) {
         CSetUnitDlg dlg;
         dlg.m_pDigitFs[fsPosition]->setChecked(true);

@@ -15,7 +15,7 @@ protected:
     std::unique_ptr<CSpSlideFace> Build(const Pts& ground, double x, double y, double r) {
         CShape* topo = SetPoints(SHAPE_TOPOGRAPH, ground);
         CInputArcTypeDlg dlg;
-        dlg.SetShapes(static_cast<CSpSlideFace*>(g_pConditionList->GetShape(SHAPE_SLIDEFACE, 0)), topo);
+        dlg.SetShapes(static_cast<CSpSlideFace*>(List()->GetShape(SHAPE_SLIDEFACE, 0)), topo);
         dlg.SetCircle(x, y, r);
         return std::unique_ptr<CSpSlideFace>(dlg.BuildSingleArc());
     }
@@ -94,7 +94,7 @@ TEST_F(SingleArcTest, ACircleThatMissesTheGroundIsRefused) {
     // The dialog says so and stays open.
     CShape* topo = SetPoints(SHAPE_TOPOGRAPH, {{-50, 0}, {50, 0}});
     CInputArcTypeDlg dlg;
-    dlg.SetShapes(static_cast<CSpSlideFace*>(g_pConditionList->GetShape(SHAPE_SLIDEFACE, 0)), topo);
+    dlg.SetShapes(static_cast<CSpSlideFace*>(List()->GetShape(SHAPE_SLIDEFACE, 0)), topo);
     dlg.SetCircle(0, 50, 10);
     dlg.OnSingleArc();
     EXPECT_EQ(QStringList{QStringLiteral("すべり面が作成できません。\n入力値を確認してください。")},

@@ -25,10 +25,10 @@ protected:
     void SetUp() override {
         InputFixture::SetUp();
         SetPoints(SHAPE_TOPOGRAPH, {{0, 20}, {100, 20}});
-        line = g_pConditionList->CreateShape(SHAPE_STRATUMLINE);
+        line = List()->CreateShape(SHAPE_STRATUMLINE);
         line->Add(0, 10);
         line->Add(100, 10);
-        cs.Init(g_pConditionList);
+        cs.Init(List());
         cs.SetInputScreen(1);
         for (UINT m : {UWM_REFRESH_TREES, UWM_SET_EDITABLE, UWM_SELECT_PANE_ROW})
             frame.SetMessageHandler(m, [this, m](WPARAM w, LPARAM l) -> LRESULT {
@@ -47,7 +47,7 @@ protected:
         };
         doc.SetObjects(&cs, nullptr, nullptr, nullptr);
         doc.SetInputScreen(1);
-        view = std::make_unique<CDVKwinView>(&doc);
+        view = std::make_unique<CDVKwinView>(**testSite, &doc);
         InstallStrataViewCommands(view.get()); // whatever other tests did to the installers
     }
     void TearDown() override {
@@ -56,7 +56,7 @@ protected:
         InputFixture::TearDown();
     }
     CShapeArray* Polys() {
-        return static_cast<CSpTopograph*>(g_pConditionList->GetShape(SHAPE_TOPOGRAPH, 0))->GetPolyArray();
+        return static_cast<CSpTopograph*>(List()->GetShape(SHAPE_TOPOGRAPH, 0))->GetPolyArray();
     }
     CSpStratum* Poly(int i) { return static_cast<CSpStratum*>(Polys()->GetAt(i)); }
     bool Enabled(UINT id) {
@@ -86,11 +86,11 @@ TEST_F(StrataCommandsTest, RecognitionNamesNewPropertiesAndUndoRestores) {
     EXPECT_EQ(nCreateDialogs, 1);
     ASSERT_NE(Polys(), nullptr);
     ASSERT_EQ(Polys()->GetSize(), 2);
-    ASSERT_EQ(g_pConditionList->GetStratumPropSize(), 2);
-    EXPECT_EQ(g_pConditionList->GetStratumProp(0)->m_strName, QStringLiteral("地層1"));
-    EXPECT_EQ(g_pConditionList->GetStratumProp(1)->m_strName, QStringLiteral("地層2"));
+    ASSERT_EQ(List()->GetStratumPropSize(), 2);
+    EXPECT_EQ(List()->GetStratumProp(0)->m_strName, QStringLiteral("地層1"));
+    EXPECT_EQ(List()->GetStratumProp(1)->m_strName, QStringLiteral("地層2"));
     for (int i = 0; i < 2; ++i)
-        EXPECT_EQ(Poly(i)->GetPropPtr(), g_pConditionList->GetStratumProp(Poly(i)->GetPropID()));
+        EXPECT_EQ(Poly(i)->GetPropPtr(), List()->GetStratumProp(Poly(i)->GetPropID()));
     ASSERT_EQ(boxes.Texts().size(), 2);
     EXPECT_EQ(boxes.Texts()[0], QStringLiteral("2個の地層を認識しました。\nまだ属性が設定されていない地層が "
                                                "2個あります。\n\n今すぐ地層の設定を行いますか？"));
@@ -115,7 +115,7 @@ TEST_F(StrataCommandsTest, RecognitionNamesNewPropertiesAndUndoRestores) {
     sent.clear();
     view->OnCmdMsg(ID_STRATUM_RECOGNIZE, nullptr);
     EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("2個の地層を認識しました。")});
-    EXPECT_EQ(g_pConditionList->GetStratumPropSize(), 2);
+    EXPECT_EQ(List()->GetStratumPropSize(), 2);
     frame.Reset();
     view->OnCmdMsg(ID_UNDO_RECOGNIZE, nullptr);
     ASSERT_EQ(Polys()->GetSize(), 2);
@@ -130,7 +130,7 @@ TEST_F(StrataCommandsTest, CancelledPolygonDialogChangesNothing) {
     InputHost().runModal = [](QDialog*) { return static_cast<int>(QDialog::Rejected); };
     EXPECT_EQ(RecognizeStrata(view.get()), -1);
     EXPECT_EQ(Polys(), nullptr);
-    EXPECT_EQ(g_pConditionList->GetStratumPropSize(), 0);
+    EXPECT_EQ(List()->GetStratumPropSize(), 0);
     EXPECT_TRUE(boxes.Texts().isEmpty());
     EXPECT_FALSE(frame.bModified);
 }
@@ -147,21 +147,21 @@ TEST_F(StrataCommandsTest, NewPropertyNamesAreUnique) {
         {{u"地層2", u"地層1"}, u"地層3"},
     };
     for (const Case& c : cases) {
-        g_pConditionList->RemoveAllStratumProp();
+        List()->RemoveAllStratumProp();
         for (const char16_t* name : c.existing)
-            g_pConditionList->AddNewStratumProp()->m_strName = QString::fromUtf16(name);
-        EXPECT_EQ(NewStratumPropName(g_pConditionList), QString::fromUtf16(c.expected))
+            List()->AddNewStratumProp()->m_strName = QString::fromUtf16(name);
+        EXPECT_EQ(NewStratumPropName(List()), QString::fromUtf16(c.expected))
             << QString::fromUtf16(c.existing[0]).toStdString();
     }
 }
 
 TEST_F(StrataCommandsTest, StratumSettingsRefusals) {
     EXPECT_EQ(ShowStratumSettings(view.get()), 0);
-    g_pConditionList->RecognizeStrata(0, DVK_NODATA);
+    List()->RecognizeStrata(0, DVK_NODATA);
     EXPECT_EQ(ShowStratumSettings(view.get()), 0);
-    g_pConditionList->SetEditable(SHAPE_TOPOGRAPH, 5);
+    List()->SetEditable(SHAPE_TOPOGRAPH, 5);
     EXPECT_EQ(ShowStratumSettings(view.get()), 0);
-    const QString name = g_pConditionList->GetShape(SHAPE_TOPOGRAPH, 0)->GetName();
+    const QString name = List()->GetShape(SHAPE_TOPOGRAPH, 0)->GetName();
     EXPECT_EQ(
         boxes.Texts(),
         (QStringList{QStringLiteral("地形の”%1”において、まだ地層の認識がされていません。\n作成-地層の認識 "
@@ -181,7 +181,7 @@ TEST_F(StrataCommandsTest, ReorderMovesThePolygonsPropertyIndices) {
     boxes.QueueAnswer(IDCANCEL);
     RecognizeStrata(view.get());
     // An unused property is dropped before the dialog opens.
-    g_pConditionList->AddNewStratumProp()->m_strName = QStringLiteral("未使用");
+    List()->AddNewStratumProp()->m_strName = QStringLiteral("未使用");
     const int lowerProp = Poly(1)->GetPropID();
     frame.Reset();
     sent.clear();
@@ -196,12 +196,12 @@ TEST_F(StrataCommandsTest, ReorderMovesThePolygonsPropertyIndices) {
     };
     EXPECT_EQ(view->OnCmdMsg(ID_STRATUM_SETTINGS, nullptr), true);
     EXPECT_EQ(rows, 2);
-    ASSERT_EQ(g_pConditionList->GetStratumPropSize(), 2);
-    EXPECT_EQ(g_pConditionList->GetStratumProp(0)->m_strName, QStringLiteral("地層2"));
+    ASSERT_EQ(List()->GetStratumPropSize(), 2);
+    EXPECT_EQ(List()->GetStratumProp(0)->m_strName, QStringLiteral("地層2"));
     EXPECT_EQ(Poly(1)->GetPropID(), 1 - lowerProp);
     EXPECT_EQ(Poly(0)->GetPropID(), lowerProp);
     for (int i = 0; i < 2; ++i)
-        EXPECT_EQ(Poly(i)->GetPropPtr(), g_pConditionList->GetStratumProp(Poly(i)->GetPropID()));
+        EXPECT_EQ(Poly(i)->GetPropPtr(), List()->GetStratumProp(Poly(i)->GetPropID()));
     EXPECT_EQ(Poly(1)->GetPropString(0), QStringLiteral("地層2"));
     EXPECT_TRUE(frame.bModified);
     EXPECT_EQ(sent, (std::vector<Sent>{{UWM_REFRESH_TREES, 0, 0}}));
@@ -209,12 +209,12 @@ TEST_F(StrataCommandsTest, ReorderMovesThePolygonsPropertyIndices) {
     // The message of the outside libraries runs the same flow; Cancel keeps the order.
     modal = [](QDialog*) { return static_cast<int>(QDialog::Rejected); };
     SendMessage(view.get(), UWM_STRATUM_SETTINGS, 0, 0);
-    EXPECT_EQ(g_pConditionList->GetStratumProp(0)->m_strName, QStringLiteral("地層2"));
+    EXPECT_EQ(List()->GetStratumProp(0)->m_strName, QStringLiteral("地層2"));
 }
 
 TEST_F(StrataCommandsTest, RecognitionDialogFixesTheTopographyOfACaseAndRefusesAnEmptyBottom) {
     CCreatePolygonDlg dlg;
-    dlg.SetData(*g_pConditionList, 0, 0.0, true);
+    dlg.SetData(*List(), 0, 0.0, true);
     EXPECT_FALSE(dlg.GetCombo()->isEnabled());
     dlg.GetBottomEdit()->SetText(QString());
     dlg.accept();
@@ -225,10 +225,10 @@ TEST_F(StrataCommandsTest, RecognitionDialogFixesTheTopographyOfACaseAndRefusesA
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_DOUBLE_EQ(dlg.GetBottom(), -5.0);
     // A calculation case recognises its active topography, fixed in the dialog.
-    CShape* second = g_pConditionList->CreateShape(SHAPE_TOPOGRAPH);
+    CShape* second = List()->CreateShape(SHAPE_TOPOGRAPH);
     second->Add(0, 30);
     second->Add(100, 30);
-    cs.Init(g_pConditionList);
+    cs.Init(List());
     cs.SetInputScreen(0);
     doc.SetInputScreen(0);
     cs.SetActive(SHAPE_TOPOGRAPH, 1, TRUE);
@@ -258,7 +258,7 @@ TEST_F(StrataCommandsTest, AskStrataRecognitionOfANewCase) {
     EXPECT_EQ(AskStrataRecognition(view.get()), 0); // no active topography: nothing asked
     EXPECT_TRUE(boxes.Texts().isEmpty());
     cs.SetActive(SHAPE_TOPOGRAPH, 0, TRUE);
-    const QString name = g_pConditionList->GetShape(SHAPE_TOPOGRAPH, 0)->GetName();
+    const QString name = List()->GetShape(SHAPE_TOPOGRAPH, 0)->GetName();
     boxes.QueueAnswer(IDNO);
     EXPECT_EQ(AskStrataRecognition(view.get()), 0);
     EXPECT_EQ(boxes.Texts(),
@@ -301,7 +301,7 @@ TEST_F(StrataCommandsTest, CommandStates) {
     EXPECT_FALSE(Enabled(ID_UNDO_RECOGNIZE)) << "nothing recognised yet to take back";
     EXPECT_FALSE(Enabled(ID_EDIT_POLYGON));
     EXPECT_TRUE(Enabled(ID_STRATUM_SETTINGS));
-    g_pConditionList->RecognizeStrata(0, DVK_NODATA);
+    List()->RecognizeStrata(0, DVK_NODATA);
     EXPECT_TRUE(Enabled(ID_EDIT_POLYGON));
     simple = true;
     EXPECT_FALSE(Enabled(ID_STRATUM_RECOGNIZE));
@@ -317,7 +317,7 @@ TEST_F(StrataCommandsTest, PolygonDialogOpensOnlyWithPolygons) {
     };
     view->OnCmdMsg(ID_EDIT_POLYGON, nullptr);
     EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Can't Open Edit Dialog.")});
-    g_pConditionList->RecognizeStrata(0, DVK_NODATA);
+    List()->RecognizeStrata(0, DVK_NODATA);
     view->OnCmdMsg(ID_EDIT_POLYGON, nullptr);
     EXPECT_EQ(opened, 1);
 }
@@ -342,10 +342,10 @@ protected:
         InputFixture::SetUp();
         QSettings().clear();
         SetPoints(SHAPE_TOPOGRAPH, {{0, 20}, {100, 20}});
-        CShape* line = g_pConditionList->CreateShape(SHAPE_STRATUMLINE);
+        CShape* line = List()->CreateShape(SHAPE_STRATUMLINE);
         line->Add(0, 10);
         line->Add(100, 10);
-        frame = std::make_unique<CMainFrame>();
+        frame = std::make_unique<CMainFrame>(**testSite);
         frame->SetAppLink(CMainFrame::AppLink());
         frame->resize(1000, 700);
         ASSERT_EQ(0, frame->OnCreate());
@@ -353,7 +353,7 @@ protected:
         InstallStrataCommands(frame.get(), [] { return false; });
         frame->show();
         QCoreApplication::processEvents();
-        cs.Init(g_pConditionList);
+        cs.Init(List());
         cs.SetInputScreen(1);
         auto doc = std::make_unique<CDVKwinDoc>();
         doc->SetObjects(&cs, nullptr, nullptr, nullptr);
@@ -380,7 +380,7 @@ protected:
         InputFixture::TearDown();
     }
     CShapeArray* Polys() {
-        return static_cast<CSpTopograph*>(g_pConditionList->GetShape(SHAPE_TOPOGRAPH, 0))->GetPolyArray();
+        return static_cast<CSpTopograph*>(List()->GetShape(SHAPE_TOPOGRAPH, 0))->GetPolyArray();
     }
 
     CCase cs;
@@ -393,7 +393,7 @@ TEST_F(StrataInFrameTest, DoubleClickOnAPolygonBeyondThePropertiesEditsTheLast) 
     boxes.QueueAnswer(IDCANCEL);
     frame->ExecuteCommand(ID_STRATUM_RECOGNIZE);
     ASSERT_NE(Polys(), nullptr);
-    ASSERT_EQ(g_pConditionList->GetStratumPropSize(), 2);
+    ASSERT_EQ(List()->GetStratumPropSize(), 2);
     auto* lower = static_cast<CSpStratum*>(Polys()->GetAt(1));
     lower->SetPropID(7);
     Polys()->SetActive(1);
@@ -403,7 +403,7 @@ TEST_F(StrataInFrameTest, DoubleClickOnAPolygonBeyondThePropertiesEditsTheLast) 
     QCoreApplication::sendEvent(view->viewport(), &click);
     EXPECT_EQ(rows, 2);
     EXPECT_EQ(lower->GetPropID(), 1);
-    EXPECT_EQ(lower->GetPropPtr(), g_pConditionList->GetStratumProp(1));
+    EXPECT_EQ(lower->GetPropPtr(), List()->GetStratumProp(1));
 }
 
 } // namespace

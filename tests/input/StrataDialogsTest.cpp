@@ -41,10 +41,10 @@ protected:
             p->m_bUseCoef = i == 0 ? 1 : 0;
             p->m_dK = 1.5;
             p->m_dH = 10.0;
-            g_pConditionList->AddStratumProp(p);
+            List()->AddStratumProp(p);
         }
         dlg = std::make_unique<CInputTisoPropListDlg>();
-        ASSERT_EQ(4, dlg->SetData(g_pConditionList));
+        ASSERT_EQ(4, dlg->SetData(List()));
         dlg->OnInitDialog();
         grid = dlg->GetGrid();
     }
@@ -54,7 +54,7 @@ protected:
         dlg.reset();
         InputFixture::TearDown();
     }
-    CStratumProp* Prop(int i) { return g_pConditionList->GetStratumProp(i); }
+    CStratumProp* Prop(int i) { return List()->GetStratumProp(i); }
     bool Locked(int row) {
         return grid->GetLock(CInputTisoPropListDlg::COL_K, row) &&
                grid->GetLock(CInputTisoPropListDlg::COL_H, row) &&

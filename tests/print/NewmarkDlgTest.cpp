@@ -12,7 +12,7 @@
 #include "PrintCommands.h"
 #include "Taisakukou.h"
 #include "resource.h"
-#include "AppGlobals.h"
+#include "Site.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
@@ -70,7 +70,7 @@ TEST_F(NewmarkDlgTest, MenuRunIntegratesTheWaveOnTheCasesSlip) {
     CCase* theCase = view->GetCase();
     // the yield coefficient of the case's slip by the engine
     CCalcDriver drv;
-    drv.SetDataPtr(theCase, g_pConditionList);
+    drv.SetDataPtr(theCase, OpenSite().pConditionList);
     drv.CreateCalc(theCase);
     drv.CreateSliceList();
     const double ky = drv.KeisanKhReverse(nullptr, 1.0, 0);

@@ -73,7 +73,7 @@ protected:
         auto sause = std::make_unique<CPlanArcResultBlock>();
         for (CPlanArcResultBlock* b : {static_cast<CPlanArcResultBlock*>(sause.get())}) {
             b->m_pCase = &blockCase;
-            b->m_pConditionList = g_pConditionList;
+            b->m_pConditionList = OpenSite().pConditionList;
             b->m_pArcCase = &arcCase;
             b->m_aResult.push_back(makeResult());
             b->m_nCurrent = 0;
@@ -82,7 +82,7 @@ protected:
         for (int i = 0; i < 4; ++i) {
             auto b = std::make_unique<CPlanAncBlock>();
             b->m_pCase = &blockCase;
-            b->m_pConditionList = g_pConditionList;
+            b->m_pConditionList = OpenSite().pConditionList;
             b->m_pArcCase = &arcCase;
             b->m_aResult.push_back(makeResult());
             b->m_nCurrent = 0;
@@ -256,7 +256,7 @@ TEST_F(PlanResultHandlers, SeepageResultShowsTheRainfallState) {
     blockCase.m_dPlanFs = arcCase.GetKey().m_dPlanFsN;
     blockCase.m_dPlanFsQuake = arcCase.GetKey().m_dPlanFsQ;
     CCalcSafetyRateDlg ordinary;
-    ordinary.SetData(&blockCase, g_pConditionList);
+    ordinary.SetData(&blockCase, OpenSite().pConditionList);
     ordinary.InitDialog();
     const QStringList plain = ordinary.ValuesText().split(QLatin1Char('\n'));
     EXPECT_EQ(ordinary.ValueGrid()->GetText(5, 0), QStringLiteral("常時"));
@@ -269,7 +269,7 @@ TEST_F(PlanResultHandlers, PondingAndResidentialLandShowTheirOwnCase) {
     CTansuiData* data = works->CreateTansuiData();
     FillTansuiData(*data, 0);
     data->m_pCase = view->GetCase();
-    data->m_pConditionList = g_pConditionList;
+    data->m_pConditionList = OpenSite().pConditionList;
     data->m_nResultIndex = 0;
     data->m_nFalling = 0;
     CalcDialogs().runModal = [&](QDialog* dlg) {

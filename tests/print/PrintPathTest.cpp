@@ -424,8 +424,8 @@ TEST_F(PrintPathTest, RepeatedArcReportFollowsTheBackCalculationFlagUnlessTheWor
 }
 
 TEST_F(PrintPathTest, ResultListButtonsReachThePrintPathAndTheStandardChoice) {
-    AddCalcResTemp(theCase, OpenSite().pConditionList);
-    CSaftyItiranDlg dlg(frame.get());
+    AddCalcResTemp(OpenSite(), theCase, OpenSite().pConditionList);
+    CSaftyItiranDlg dlg(OpenSite(), frame.get());
     dlg.SetConditionList(OpenSite().pConditionList);
     dlg.SetMainFrame(frame.get());
     dlg.m_bFromMenu = 0;

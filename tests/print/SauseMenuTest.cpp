@@ -6,7 +6,7 @@
 #include "../DVKplan/ReservoirSite.h"
 #include "../repeat/RepeatFrame.h"
 
-#include "AppGlobals.h"
+#include "Site.h"
 #include "CalcDialogs.h"
 #include "CalcSafetyRateDlg.h"
 #include "CaseSection.h"
@@ -133,7 +133,7 @@ StepDetail ClickDetail(CSauseDlg& d, CTaisakukou& works) {
         CPlanTrialRunner::SFsPr fs;
         EXPECT_TRUE(CPlanTrialRunner::Compute(model, fs));
         out.caseFs = fs.dFsN;
-        out.siteWaters = g_pConditionList->GetShapeSize(SHAPE_WATERLEVEL);
+        out.siteWaters = OpenSite().pConditionList->GetShapeSize(SHAPE_WATERLEVEL);
         return 0;
     };
     d.m_pDetail->click();
@@ -146,14 +146,14 @@ TEST_F(SauseMenuTest, MenuRunIsKeptWithTheSite) {
     CDVKwinView* view = OpenCopy(dir, QStringLiteral("seep.dw7"));
     ASSERT_TRUE(view);
     // the sample's first water level as the case's initial level
-    ASSERT_GT(g_pConditionList->GetShapeSize(SHAPE_WATERLEVEL), 0);
+    ASSERT_GT(OpenSite().pConditionList->GetShapeSize(SHAPE_WATERLEVEL), 0);
     view->GetCase()->SetActive(SHAPE_WATERLEVEL, 0, TRUE);
-    ASSERT_TRUE(view->GetCase()->GetActiveShape(SHAPE_WATERLEVEL, g_pConditionList));
-    SeepageStrata(g_pConditionList);
+    ASSERT_TRUE(view->GetCase()->GetActiveShape(SHAPE_WATERLEVEL, OpenSite().pConditionList));
+    SeepageStrata(OpenSite().pConditionList);
     ASSERT_TRUE(frame->CommandState(ID_SEEPAGE_OPTION).m_bEnabled);
 
     int method = -2;
-    const int siteWaters = g_pConditionList->GetShapeSize(SHAPE_WATERLEVEL);
+    const int siteWaters = OpenSite().pConditionList->GetShapeSize(SHAPE_WATERLEVEL);
     StepDetail shown[2];
     auto inDialog = [&](CSauseDlg& d) {
         CTaisakukou& works = *view->GetTaisakukou();
@@ -192,7 +192,7 @@ TEST_F(SauseMenuTest, MenuRunIsKeptWithTheSite) {
     ASSERT_FALSE(ranMesh.empty());
     ASSERT_EQ(ran.m_aTimeStep.size(), 2u);
     ASSERT_EQ(ran.m_aResult.size(), 2u);
-    EXPECT_TRUE(g_bModified);
+    EXPECT_TRUE(OpenSite().bModified);
 
     view = SaveAndReopen();
     ASSERT_TRUE(view);
@@ -206,7 +206,8 @@ TEST_F(SauseMenuTest, MenuRunIsKeptWithTheSite) {
         if (ran.m_aResult[i])
             EXPECT_EQ(back.m_aResult[i]->m_dFs, ran.m_aResult[i]->m_dFs);
     }
-    EXPECT_EQ(g_pConditionList->GetStratumProp(0)->m_dKx, 1e-5); // the strata's values went with the site
+    EXPECT_EQ(OpenSite().pConditionList->GetStratumProp(0)->m_dKx,
+              1e-5); // the strata's values went with the site
     EXPECT_EQ(view->GetTaisakukou()->m_aSauseLines, ranLines);
     EXPECT_EQ(view->GetTaisakukou()->m_aSauseMesh, ranMesh);
 
@@ -236,7 +237,7 @@ TEST(SauseArcMenu, EachStepsSearchReachesTheArcPrintDialog) {
     site.cs.SetActive(SHAPE_WATERLEVEL, 0, TRUE);
     SeepageStrata(site.list.get());
     CLentSite lent(site.list.get(), &site.repeatList);
-    RepeatFrame rf(site.list.get(), &site.repeatList, site.cs, site.arcCase, QStringLiteral("浸透"));
+    RepeatFrame rf(*lent, site.cs, site.arcCase, QStringLiteral("浸透"));
     ASSERT_TRUE(rf.view);
     CTaisakukou& works = *rf.view->GetTaisakukou();
     int shownSteps = 0;
@@ -301,7 +302,7 @@ TEST_F(SauseMenuTest, SimplifiedMethodFromTheMenu) {
     CTaisakukou* works = view->GetTaisakukou();
     int opened = 0;
     previous = CPlanMethodDlg::SetModalRunner([&](CPlanMethodDlg&) { return ++opened, 0; });
-    for (int i = 0; i < g_pConditionList->GetShapeSize(SHAPE_WATERLEVEL); ++i)
+    for (int i = 0; i < OpenSite().pConditionList->GetShapeSize(SHAPE_WATERLEVEL); ++i)
         view->GetCase()->SetInActive(SHAPE_WATERLEVEL, i);
     ASSERT_TRUE(frame->CommandState(ID_SIMPLE_SEEPAGE_OPTION).m_bEnabled);
     {
@@ -353,7 +354,7 @@ TEST_F(SauseMenuTest, SimplifiedMethodFromTheMenu) {
     EXPECT_LE(fs[1], fs[0]);
     EXPECT_EQ(works->GetMethod(), -1) << "closing gives the method back";
     EXPECT_EQ(StepLinePixels(view), 0);
-    EXPECT_TRUE(g_bModified);
+    EXPECT_TRUE(OpenSite().bModified);
 
     view = SaveAndReopen();
     ASSERT_TRUE(view);

@@ -3,7 +3,7 @@
 // the stages run into the case's container and the site saved and reopened has them.
 #include "../app/SiteFrameFixture.h"
 
-#include "AppGlobals.h"
+#include "Site.h"
 #include "DVKwinView.h"
 #include "MainFrm.h"
 #include "MessageBox.h"
@@ -69,7 +69,7 @@ TEST_F(StagesMenuTest, MenuRunOnTheOtherCaseIsKeptWithTheSite) {
     EXPECT_EQ(dlg->Grid()->rowCount(), 5);
     const CProjectLineData ran = *works->GetProjectLineData(0);
     EXPECT_EQ(ran.GetBase()->m_pCaseBefore, other);
-    EXPECT_TRUE(g_bModified);
+    EXPECT_TRUE(OpenSite().bModified);
     dlg->OnClose();
     EXPECT_EQ(works->GetMethod(), -1);
 

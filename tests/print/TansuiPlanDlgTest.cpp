@@ -14,7 +14,7 @@
 #include "Taisakukou.h"
 #include "TansuiPlanDlg.h"
 #include "resource.h"
-#include "AppGlobals.h"
+#include "Site.h"
 
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QCheckBox>

@@ -103,8 +103,8 @@ protected:
             if (c && !c->GetInputScreen())
                 cases.Add(c);
         ASSERT_EQ(cases.GetSize(), 2);
-        CCalcReverseDlg dlg;
-        dlg.SetData(&cases, g_pConditionList);
+        CCalcReverseDlg dlg(OpenSite());
+        dlg.SetData(&cases, OpenSite().pConditionList);
         dlg.OnInitDialog();
         dlg.OnFirstPaint();
         dlg.OneCaseRadio()->setChecked(!twoCases);
@@ -121,7 +121,7 @@ protected:
         dlg.OnDestroy();
         view = frame->GetActiveCaseView();
         ASSERT_TRUE(view);
-        ASSERT_NE(view->GetCase()->GetCFID(g_pConditionList), -1);
+        ASSERT_NE(view->GetCase()->GetCFID(OpenSite().pConditionList), -1);
     }
     // The view's case printed to the PDF file with the chosen items; the site saved before and after
     // printing is the same file.
@@ -148,7 +148,7 @@ TEST_F(CFaiPdfTest, TwoCaseBackCalculationPrintsItsChartInTheFrameAndTheDialogsV
 
     // the soil is heavier since the record was registered: the record's copies keep the intercepts
     // of their registration, which a chart built on the record itself would recompute and store
-    CStratumProp* soil = g_pConditionList->GetStratumProp(0);
+    CStratumProp* soil = OpenSite().pConditionList->GetStratumProp(0);
     soil->m_dGammaT = soil->m_dGammaSat = 19.0;
 
     g_nStabPrintItem[2] = 1;   // the back-calculation chapter alone

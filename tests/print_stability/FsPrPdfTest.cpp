@@ -23,16 +23,16 @@ TEST_F(FsPrPdfTest, SummaryAndSafetyFactorChapterShowTheDialogsFsAndPrAndTheMeth
     const double fsBefore = theCase->m_dFs;
     PrintToPdf(pdf);
     ASSERT_TRUE(QFile::exists(pdf));
-    EXPECT_FALSE(g_bModified) << "printing leaves the site as it was";
+    EXPECT_FALSE(OpenSite().bModified) << "printing leaves the site as it was";
     EXPECT_EQ(theCase->m_dFs, fsBefore);
 
     // Fs and Pr as the result dialog computes and shows them
     ASSERT_EQ(theCase->m_nCalcKind, CALC_BISHOP);
     CSliceList list;
     CCalcDriver drv;
-    drv.SetDataPtr(theCase, g_pConditionList);
+    drv.SetDataPtr(theCase, OpenSite().pConditionList);
     drv.CreateCalc(theCase);
-    list.SetSliceArray(g_pConditionList, theCase, nullptr, nullptr, nullptr);
+    list.SetSliceArray(OpenSite().pConditionList, theCase, nullptr, nullptr, nullptr);
     double fsN = -9.0e32, fsQ = -9.0e32, prN = -9.0e32, prQ = -9.0e32;
     drv.KeisanFsPr(&fsN, &fsQ, &prN, &prQ, theCase->m_dPlanFs, theCase->m_dPlanFsQuake, &list);
     const QString fs = ResultValueText(fsN, 13), pr = ResultValueText(prN, 25);

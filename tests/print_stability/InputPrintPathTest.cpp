@@ -78,8 +78,8 @@ protected:
 };
 
 TEST_F(InputPrintPathTest, ResultListPrintsEveryCoordinateOfEveryShape) {
-    CSaftyItiranDlg dlg(frame.get());
-    dlg.SetConditionList(g_pConditionList);
+    CSaftyItiranDlg dlg(OpenSite(), frame.get());
+    dlg.SetConditionList(OpenSite().pConditionList);
     dlg.SetMainFrame(frame.get());
     dlg.m_bFromMenu = 0;
     dlg.InitDialog();
@@ -99,8 +99,8 @@ TEST_F(InputPrintPathTest, ResultListPrintsEveryCoordinateOfEveryShape) {
     EXPECT_TRUE(text.contains(QStringLiteral("入力全データ")));
     int shapes = 0, points = 0;
     for (int kind : {SHAPE_TOPOGRAPH, SHAPE_STRATUMLINE, SHAPE_WATERLEVEL, SHAPE_SLIDEFACE}) {
-        for (int i = 0; i < g_pConditionList->GetShapeSize(kind); ++i) {
-            const CShape* shape = g_pConditionList->GetShape(kind, i);
+        for (int i = 0; i < OpenSite().pConditionList->GetShapeSize(kind); ++i) {
+            const CShape* shape = OpenSite().pConditionList->GetShape(kind, i);
             ++shapes;
             for (int p = 0; p < shape->GetSize(); ++p, ++points) {
                 // the point's number, x and y side by side in the row
@@ -121,9 +121,9 @@ TEST_F(InputPrintPathTest, ResultListPrintsEveryCoordinateOfEveryShape) {
 }
 
 TEST_F(InputPrintPathTest, SlopeFrameSheetShowsTheAidsLoadsOrRefuses) {
-    auto* load = static_cast<CSpOverLoad*>(g_pConditionList->GetShape(SHAPE_OVERLOAD, 0));
+    auto* load = static_cast<CSpOverLoad*>(OpenSite().pConditionList->GetShape(SHAPE_OVERLOAD, 0));
     ASSERT_TRUE(load);
-    CShape* topo = g_pConditionList->GetShape(SHAPE_TOPOGRAPH, 0);
+    CShape* topo = OpenSite().pConditionList->GetShape(SHAPE_TOPOGRAPH, 0);
     load->m_pBaseShape = topo;
     load->m_dWakuB = load->m_dWakuH = 200;
     load->m_dWakuLx = 2.0;
@@ -133,7 +133,7 @@ TEST_F(InputPrintPathTest, SlopeFrameSheetShowsTheAidsLoadsOrRefuses) {
     load->m_dWakuHe = 100;
     load->m_dGammaE = 18.0;
     load->SetDrawingData(topo, 0);
-    g_pConditionList->SetEditable(SHAPE_OVERLOAD, 0);
+    OpenSite().pConditionList->SetEditable(SHAPE_OVERLOAD, 0);
 
     CInputOverloadWakuDlg aid;
     aid.SetView(view);

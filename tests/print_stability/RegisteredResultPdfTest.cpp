@@ -14,10 +14,10 @@ using RegisteredResultPdfTest = SamplePdfFixture;
 TEST_F(RegisteredResultPdfTest, ReopenedResultPrintsTheSameReport) {
     for (int item : {0, 1, 3, 4, 8, 9, 10})
         g_nStabPrintItem[item] = 1;
-    ClearCalcResAll();
-    AddCalcResTemp(theCase, OpenSite().pConditionList);
-    MergeCalcResTemp(OpenSite().pConditionList, TRUE);
-    ASSERT_EQ(GetCalcResSize(), 1);
+    OpenSite().ClearResults();
+    AddCalcResTemp(OpenSite(), theCase, OpenSite().pConditionList);
+    MergeCalcResTemp(OpenSite(), OpenSite().pConditionList, TRUE);
+    ASSERT_EQ(GetCalcResSize(OpenSite()), 1);
 
     QTemporaryDir out;
     // the pages of the registered result's report, as pdftotext reads them
@@ -25,7 +25,7 @@ TEST_F(RegisteredResultPdfTest, ReopenedResultPrintsTheSameReport) {
         const QString pdf = out.filePath(name);
         OpenSite().nCurCalcRes = 0;
         CMessageBoxRecorder boxes;
-        StablePrintFixture::PrintToPdf(view, pdf, GetCurrentCalcRes());
+        StablePrintFixture::PrintToPdf(view, pdf, GetCurrentCalcRes(OpenSite()));
         OpenSite().nCurCalcRes = -1;
         EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(QLatin1Char('|')).toStdString();
         return RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
@@ -42,7 +42,7 @@ TEST_F(RegisteredResultPdfTest, ReopenedResultPrintsTheSameReport) {
     ASSERT_TRUE(OpenSitePath(saved));
     view = frame->GetActiveCaseView();
     ASSERT_TRUE(view);
-    ASSERT_EQ(GetCalcResSize(), 1);
+    ASSERT_EQ(GetCalcResSize(OpenSite()), 1);
     const QStringList after = printPages(QStringLiteral("after.pdf"));
     ASSERT_EQ(after.size(), before.size());
     for (int p = 0; p < before.size(); ++p)

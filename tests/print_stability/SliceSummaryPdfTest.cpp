@@ -34,8 +34,9 @@ TEST_F(SliceSummaryPdfTest, SampleCasePrintsOneLandscapeRowPerSliceWithTheDialog
 
     // the slices as the result dialog's slice table computes them
     CSliceCopyData d;
-    PrepareSliceCopy(d, theCase, g_pConditionList,
-                     [this](CSliceList& l) { l.SetSliceArray(g_pConditionList, theCase, nullptr, nullptr, nullptr); });
+    PrepareSliceCopy(d, theCase, OpenSite().pConditionList, [this](CSliceList& l) {
+        l.SetSliceArray(OpenSite().pConditionList, theCase, nullptr, nullptr, nullptr);
+    });
     const CSliceList& list = d.list;
     ASSERT_GT(list.GetSize(), 10);
 

@@ -114,7 +114,7 @@ TEST_F(StableCalcTest, CalculatorsLeaveTheSiteAsItWas) {
     writer.RecalcFsPr();
     EXPECT_EQ(theCase->m_nCalcKind, kind);
     EXPECT_EQ(theCase->m_dFs, fs);
-    EXPECT_FALSE(g_bModified);
+    EXPECT_FALSE(OpenSite().bModified);
 }
 
 TEST_F(StableCalcTest, GroupsAndSectionSumsAddUpToTheTotals) {

@@ -12,7 +12,7 @@
 
 #include "AncOptionDlg.h"
 #include "AnchorOption.h"
-#include "AppGlobals.h"
+#include "Site.h"
 #include "CalcDialogs.h"
 #include "CalcSafetyRateAnchorDlg.h"
 #include "CaseSection.h"
@@ -365,8 +365,7 @@ protected:
         CCase::SetPrintPageNum(0);
         CCase::SetPrintCaseName(0);
         lent = std::make_unique<CLentSite>(site.list.get(), &site.repeatList);
-        shown = std::make_unique<RepeatFrame>(site.list.get(), &site.repeatList, site.cs, site.arcCase,
-                                              QStringLiteral("reservoir"));
+        shown = std::make_unique<RepeatFrame>(**lent, site.cs, site.arcCase, QStringLiteral("reservoir"));
         ASSERT_NE(shown->view, nullptr);
     }
     void TearDown() override {

@@ -119,8 +119,8 @@ protected:
         return form.Missing(server);
     }
     // The repeat list of the arc case with a centre range active, as after a search; null without a list.
-    static CRepeatList* ActivateCentreRange(CArcCase& arcCase) {
-        CRepeatList* list = CPrnRepeatArc::RepeatListOf(&arcCase);
+    CRepeatList* ActivateCentreRange(CArcCase& arcCase) {
+        CRepeatList* list = CPrnRepeatArc::RepeatListOf(&arcCase, OpenSite());
         if (list && !list->GetActiveArcset(&arcCase)) {
             if (list->GetArcSetCount() == 0)
                 list->AddArc(0);

@@ -166,9 +166,9 @@ TEST_F(PileRangePrint, EffectiveResistanceRangePrintsItsValuesAndFigures) {
     ASSERT_TRUE(works->State().SetMethod(7));
     CTeikouData& d = *works->GetTeikouData();
     d.m_pCase = theCase;
-    d.m_pConditionList = g_pConditionList;
+    d.m_pConditionList = OpenSite().pConditionList;
     CPlanTrialRunner runner;
-    ASSERT_EQ(runner.SetCase(*theCase, g_pConditionList), 0);
+    ASSERT_EQ(runner.SetCase(*theCase, OpenSite().pConditionList), 0);
     CPlanTrialRunner::SFsPr v;
     ASSERT_TRUE(CPlanTrialRunner::Compute(runner.GetModel(), v));
     d.m_dPlanFs = 1.2 * (theCase->GetQuake() == 2 ? v.dFsQ : v.dFsN);

@@ -4,7 +4,7 @@
 #include "RecordingEngine.h"
 #include "RepeatArcMesh.h"
 
-#include "AppGlobals.h"
+#include "Site.h"
 #include "ArcCase.h"
 #include "ArcSet.h"
 #include "Case.h"

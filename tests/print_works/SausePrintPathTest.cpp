@@ -52,8 +52,8 @@ protected:
         view = frame->GetActiveCaseView();
         ASSERT_TRUE(view);
         view->GetCase()->SetActive(SHAPE_WATERLEVEL, 0, TRUE);
-        for (int i = 0; i < g_pConditionList->GetStratumPropSize(); ++i)
-            Silt(*g_pConditionList->GetStratumProp(i));
+        for (int i = 0; i < OpenSite().pConditionList->GetStratumPropSize(); ++i)
+            Silt(*OpenSite().pConditionList->GetStratumProp(i));
     }
     // The sample site; the levee fixture opens its own.
     virtual void OpenSiteUnderTest() {
@@ -279,7 +279,7 @@ protected:
     }
     void SetUp() override {
         SausePrintPath::SetUp();
-        CStratumProp* foundation = g_pConditionList->GetStratumProp(1);
+        CStratumProp* foundation = OpenSite().pConditionList->GetStratumProp(1);
         ASSERT_TRUE(foundation);
         foundation->m_dKx = foundation->m_dKy = 2.5e-6;
         foundation->m_strSauName = QStringLiteral("粘土");

@@ -9,7 +9,7 @@
 #include "RepeatSite.h"
 #include "RunTool.h"
 
-#include "AppGlobals.h"
+#include "Site.h"
 #include "CalcResList.h"
 #include "CalcCommands.h"
 #include "CalcDialogs.h"
@@ -110,8 +110,7 @@ protected:
         set->m_dXp = (43.7 - 22.8) / 5.0;
         set->m_dYp = (62.6 - 42.3) / 5.0;
         lent = std::make_unique<CLentSite>(site.list.get(), &site.repeatList);
-        shown = std::make_unique<RepeatFrame>(site.list.get(), &site.repeatList, site.cs, site.arcCase,
-                                              QStringLiteral("1(a)"));
+        shown = std::make_unique<RepeatFrame>(**lent, site.cs, site.arcCase, QStringLiteral("1(a)"));
         arcCase = shown->arcCase;
         view = shown->view;
         ASSERT_NE(view, nullptr);

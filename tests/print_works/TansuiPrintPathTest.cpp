@@ -69,8 +69,8 @@ protected:
         EXPECT_TRUE(works->State().SetMethod(5));
         CTansuiData* data = works->CreateTansuiData();
         data->m_pCase = view->GetCase();
-        data->m_pConditionList = g_pConditionList;
-        const double y0 = g_pConditionList->m_dYmin, dy = g_pConditionList->m_dYmax - y0;
+        data->m_pConditionList = OpenSite().pConditionList;
+        const double y0 = OpenSite().pConditionList->m_dYmin, dy = OpenSite().pConditionList->m_dYmax - y0;
         for (int i = 0; i < CTansuiData::kLevels; ++i) {
             CTansuiLevel& l = data->GetLevel(i);
             l.dElevation = std::round((y0 + (0.7 - 0.1 * i) * dy) * 10.0) / 10.0;
@@ -104,9 +104,12 @@ TEST_F(TansuiPrintPath, PondingOfTheSlipSurfacePrintsItsTrialsToPdf) {
     ASSERT_TRUE(works->State().SetMethod(5));   // automatic ponding: print kind 7
     CTansuiData* data = works->CreateTansuiData();
     data->m_pCase = theCase;
-    const double low = g_pConditionList->m_dYmin + 0.2 * (g_pConditionList->m_dYmax - g_pConditionList->m_dYmin);
-    const double high = g_pConditionList->m_dYmin + 0.7 * (g_pConditionList->m_dYmax - g_pConditionList->m_dYmin);
-    ASSERT_GT(data->TryalUpDown(g_pConditionList, theCase, high, low, (high - low) / 4, 50.0, 1.2), 0);
+    const double low = OpenSite().pConditionList->m_dYmin +
+                       0.2 * (OpenSite().pConditionList->m_dYmax - OpenSite().pConditionList->m_dYmin);
+    const double high = OpenSite().pConditionList->m_dYmin +
+                        0.7 * (OpenSite().pConditionList->m_dYmax - OpenSite().pConditionList->m_dYmin);
+    ASSERT_GT(data->TryalUpDown(OpenSite().pConditionList, theCase, high, low, (high - low) / 4, 50.0, 1.2),
+              0);
     const CTansuiResult* first = data->GetTansuiBase()->m_aUp.at(0).get();
     ASSERT_TRUE(first && IsValidValue(first->dFsN));
     ASSERT_NE(data->IsPrint(5), 0);
@@ -354,7 +357,7 @@ FirstLevel RunTableButton(bool word) {
     CLentSite lent(site.list.get(), &site.repeatList);
     FirstLevel first;
     {
-        RepeatFrame shown(site.list.get(), &site.repeatList, site.cs, site.arcCase, QString());
+        RepeatFrame shown(*lent, site.cs, site.arcCase, QString());
         CDVKwinView* view = shown.view;
         EXPECT_NE(view, nullptr);
         CDVKwinDoc* docPtr = view->GetDocument();

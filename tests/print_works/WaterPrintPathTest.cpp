@@ -50,7 +50,7 @@ protected:
         works = view->GetTaisakukou();
         ASSERT_TRUE(works);
         theCase->SetActive(SHAPE_WATERLEVEL, 0, TRUE);
-        ASSERT_EQ(runner.SetCase(*theCase, g_pConditionList), 0);
+        ASSERT_EQ(runner.SetCase(*theCase, OpenSite().pConditionList), 0);
     }
     void TearDown() override {
         GetPrintPathHooks() = {};
@@ -195,7 +195,7 @@ TEST_F(WaterPrintPath, PlannedCutPrintsAndWritesItsStages) {
     ASSERT_TRUE(works->State().SetMethod(10));
     CProjectLineData& d = *works->GetProjectLineData(0);
     d.m_pCase = theCase;
-    d.m_pConditionList = g_pConditionList;
+    d.m_pConditionList = OpenSite().pConditionList;
     d.m_dPlanFs = 1.2, d.m_dElevA = 30.0, d.m_dElevB = 28.0;
     d.GetBase()->m_pCaseAfter = theCase;
     d.GetBase()->m_pCaseBefore = cases[0] == theCase ? cases[1] : cases[0];

@@ -5,7 +5,7 @@
 #include "RepeatSite.h"
 
 #include "AnchorOption.h"
-#include "AppGlobals.h"
+#include "Site.h"
 #include "ArcCase.h"
 #include "ArcSet.h"
 #include "Case.h"

@@ -4,7 +4,7 @@
 // clearing questions before the dialog.
 #include "RepeatSite.h"
 
-#include "AppGlobals.h"
+#include "Site.h"
 #include "Archive.h"
 #include "CalcCommands.h"
 #include "CalcDialogs.h"
@@ -40,7 +40,7 @@ protected:
         InstallRepeatCommands();
         savedDialogs = CalcDialogs();
         lent = std::make_unique<CLentSite>(site.list.get(), &site.repeatList);
-        frame = std::make_unique<CMainFrame>();
+        frame = std::make_unique<CMainFrame>(**lent);
         ASSERT_EQ(frame->OnCreate(), 0);
         CMainFrame::AppLink link;
         link.setSiteModified = [](bool) {};

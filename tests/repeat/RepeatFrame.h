@@ -1,5 +1,5 @@
-// A main frame with the site's input screen and one repeated-arc case of the site shown in its section
-// view, for the commands of the view.
+// A main frame on a site with the site's input screen and one repeated-arc case of the site shown in
+// its section view, for the commands of the view.
 #pragma once
 
 #include "Case.h"
@@ -15,14 +15,16 @@
 #include <memory>
 
 struct RepeatFrame {
-    std::unique_ptr<CMainFrame> frame = std::make_unique<CMainFrame>();
+    std::unique_ptr<CMainFrame> frame;
     CArcCase* arcCase = nullptr; // the shown case's
     CDVKwinDoc* input = nullptr;  // the input case's document
     CDVKwinDoc* doc = nullptr;    // the shown case's document
     CDVKwinView* view = nullptr;
 
-    RepeatFrame(CConditionList* list, CRepeatList* repeatList, const CCase& cs, const CArcCase& arc,
-                const QString& title) {
+    RepeatFrame(CSite& site, const CCase& cs, const CArcCase& arc, const QString& title)
+        : frame(std::make_unique<CMainFrame>(site)) {
+        CConditionList* list = site.pConditionList;
+        CRepeatList* repeatList = site.pRepeatList;
         if (frame->OnCreate() != 0)
             return;
         CMainFrame::AppLink link;

@@ -4,7 +4,7 @@
 // question before results of another centre range are dropped.
 #include "ReservoirSite.h"
 
-#include "AppGlobals.h"
+#include "Site.h"
 #include "CalcArcTansuiDlg.h"
 #include "CalcArcTansuiInfoDlg.h"
 #include "CalcCommands.h"
@@ -284,7 +284,7 @@ TEST(TansuiCommand, OpensTheDialogAndKeepsItsResults) {
     ReservoirArcSite site;
     CLentSite lent(site.list.get(), &site.repeatList);
     {
-        auto frame = std::make_unique<CMainFrame>();
+        auto frame = std::make_unique<CMainFrame>(*lent);
         ASSERT_EQ(frame->OnCreate(), 0);
         CMainFrame::AppLink link;
         link.setSiteModified = [](bool) {};

@@ -5,7 +5,7 @@
 #include "RepeatFrame.h"
 #include "ReservoirSite.h"
 
-#include "AppGlobals.h"
+#include "Site.h"
 #include "CalcArcTansuiDlg.h"
 #include "CalcArcTansuiInfoDlg.h"
 #include "CalcCommands.h"
@@ -78,8 +78,7 @@ protected:
             return dlg.result();
         });
         lent = std::make_unique<CLentSite>(site.list.get(), &site.repeatList);
-        shown = std::make_unique<RepeatFrame>(site.list.get(), &site.repeatList, site.cs, site.arcCase,
-                                              QStringLiteral("湛水"));
+        shown = std::make_unique<RepeatFrame>(**lent, site.cs, site.arcCase, QStringLiteral("湛水"));
         doc = shown->doc;
         ASSERT_NE(doc, nullptr);
         *doc->GetTansuiArc()->GetTansuiData() = *site.tansui.GetTansuiData();
@@ -260,7 +259,7 @@ TEST_F(TansuiView, SavedSiteKeepsTheArcsOfEveryLevel) {
     QString error;
     ASSERT_TRUE(SaveSiteFile(path, SiteFile::kCurrentVersion, src, &error)) << error.toStdString();
     CSiteData back;
-    ASSERT_TRUE(LoadSiteFile(path, back, &error)) << error.toStdString();
+    ASSERT_TRUE(LoadSiteFile(path, back, **lent, &error)) << error.toStdString();
     ASSERT_EQ(back.cases.size(), 2u);
     CTansuiArc* saved = doc->GetTansuiArc();
     CTansuiArc* read = back.cases[1].pTansuiArc.get();

@@ -4,7 +4,7 @@
 // the close stores the results of the mode and a reopened dialog shows them again.
 #include "TwoLayerSite.h"
 
-#include "AppGlobals.h"
+#include "Site.h"
 #include "CalcCommands.h"
 #include "CalcDialogs.h"
 #include "CalcLibDlg.h"
@@ -177,7 +177,7 @@ TEST(WeakSoilCommand, OpensOnceClosesThroughTheViewAndReopensWithItsResults) {
     TwoLayerSite& site = *owned;
     CLentSite lent(site.list.get(), &site.repeatList);
     {
-        RepeatFrame rf(site.list.get(), &site.repeatList, site.cs, site.arcCase, QStringLiteral("盛土"));
+        RepeatFrame rf(*lent, site.cs, site.arcCase, QStringLiteral("盛土"));
         CMainFrame* frame = rf.frame.get();
         CArcCase* arcCase = rf.arcCase;
         CDVKwinView* view = rf.view;

@@ -14,31 +14,31 @@
 
 namespace {
 
-QByteArray StoreBlock() {
+QByteArray StoreBlock(CSite& site) {
     QBuffer buf;
     buf.open(QIODevice::WriteOnly);
     CArchive ar(&buf, CArchive::store);
-    SerializeCalcRes(ar);
+    SerializeCalcRes(ar, site);
     return buf.data();
 }
 
-void LoadBlock(const QByteArray& bytes) {
+void LoadBlock(const QByteArray& bytes, CSite& site) {
     QByteArray copy = bytes;
     QBuffer buf(&copy);
     buf.open(QIODevice::ReadOnly);
     CArchive ar(&buf, CArchive::load);
-    SerializeCalcRes(ar);
+    SerializeCalcRes(ar, site);
 }
 
 class CalcResList : public ::testing::Test {
 protected:
     CTestSite testSite; // the site the test's program works on
     void SetUp() override {
-        ClearCalcResAll();
+        testSite->ClearResults();
         testSite->nCurCalcRes = -1;
     }
     void TearDown() override {
-        ClearCalcResAll();
+        testSite->ClearResults();
         testSite->nCurCalcRes = -1;
         QuorSetDocVer(DocVer::current);
     }
@@ -46,11 +46,11 @@ protected:
     void Fill() {
         CCase a = MakeResult(QStringLiteral("ケースA"), CALC_BISHOP, 1, 1.25);
         CCase b = MakeResult(QStringLiteral("ケースB"), CALC_FELLENIUS, -1, 0.95);
-        AddCalcResTemp(&a, nullptr);
-        AddCalcResTemp(&b, nullptr);
-        MergeCalcResTemp(nullptr, TRUE);
+        AddCalcResTemp(*testSite, &a, nullptr);
+        AddCalcResTemp(*testSite, &b, nullptr);
+        MergeCalcResTemp(*testSite, nullptr, TRUE);
         testSite->saftyDanmen.SetSize(1);
-        testSite->saftyDanmen.SetCaseParam(0, GetCalcResAt(0), nullptr);
+        testSite->saftyDanmen.SetCaseParam(0, GetCalcResAt(*testSite, 0), nullptr);
         testSite->saftyDanmen.m_strRemarkName = QStringLiteral("対策後");
         testSite->saftyDanmen.m_nScale = 200;
     }
@@ -62,51 +62,50 @@ TEST_F(CalcResList, StartValuesAndPrintItems) {
         EXPECT_EQ(GetStabPrintItem(i) != 0, i <= 4) << i;
     EXPECT_EQ(GetStabPrintItem(12), 0);
     EXPECT_EQ(GetStabPrintItem(-1), 0);
-    EXPECT_EQ(GetCalcResArray(), &testSite->aCalcRes);
 
-    EXPECT_EQ(GetCurrentCalcRes(), nullptr);
+    EXPECT_EQ(GetCurrentCalcRes(*testSite), nullptr);
     Fill();
-    EXPECT_EQ(GetCurrentCalcRes(), nullptr) << "-1 is none";
+    EXPECT_EQ(GetCurrentCalcRes(*testSite), nullptr) << "-1 is none";
     testSite->nCurCalcRes = 1;
-    EXPECT_EQ(GetCurrentCalcRes(), GetCalcResAt(1));
-    testSite->nCurCalcRes = GetCalcResSize();
-    EXPECT_EQ(GetCurrentCalcRes(), nullptr);
+    EXPECT_EQ(GetCurrentCalcRes(*testSite), GetCalcResAt(*testSite, 1));
+    testSite->nCurCalcRes = GetCalcResSize(*testSite);
+    EXPECT_EQ(GetCurrentCalcRes(*testSite), nullptr);
 }
 
 TEST_F(CalcResList, MergeRegistersCopiesAndKeepsOrEmptiesTheTemporaryList) {
     Fill();
-    ASSERT_EQ(GetCalcResSize(), 2);
+    ASSERT_EQ(GetCalcResSize(*testSite), 2);
     EXPECT_EQ(testSite->aCalcResTemp.GetSize(), 0);
 
     // A new value of a registered result replaces it in place; another method is another result.
     CCase again = MakeResult(QStringLiteral("ケースA"), CALC_BISHOP, 1, 1.40);
     CCase other = MakeResult(QStringLiteral("ケースA"), CALC_FELLENIUS, 1, 1.10);
-    AddCalcResTemp(&again, nullptr);
-    AddCalcResTemp(&other, nullptr);
+    AddCalcResTemp(*testSite, &again, nullptr);
+    AddCalcResTemp(*testSite, &other, nullptr);
     again.m_dFs = 9.0; // the lists hold copies
-    MergeCalcResTemp(nullptr, FALSE);
+    MergeCalcResTemp(*testSite, nullptr, FALSE);
     EXPECT_EQ(testSite->aCalcResTemp.GetSize(), 2) << "FALSE keeps the temporary results";
-    ASSERT_EQ(GetCalcResSize(), 3);
-    EXPECT_DOUBLE_EQ(GetCalcResAt(0)->m_dFs, 1.40);
-    EXPECT_EQ(GetCalcResAt(1)->GetCaseName(), QStringLiteral("ケースB"));
-    EXPECT_EQ(GetCalcResAt(2)->m_nCalcKind, CALC_FELLENIUS);
+    ASSERT_EQ(GetCalcResSize(*testSite), 3);
+    EXPECT_DOUBLE_EQ(GetCalcResAt(*testSite, 0)->m_dFs, 1.40);
+    EXPECT_EQ(GetCalcResAt(*testSite, 1)->GetCaseName(), QStringLiteral("ケースB"));
+    EXPECT_EQ(GetCalcResAt(*testSite, 2)->m_nCalcKind, CALC_FELLENIUS);
     for (int i = 0; i < testSite->aCalcResTemp.GetSize(); ++i)
         EXPECT_GE(testSite->aCalcRes.GetIndexSameParam(testSite->aCalcResTemp.GetAt(i), nullptr), 0);
 
     // Merging the same list once more changes nothing; TRUE empties it.
-    MergeCalcResTemp(nullptr, TRUE);
-    EXPECT_EQ(GetCalcResSize(), 3);
+    MergeCalcResTemp(*testSite, nullptr, TRUE);
+    EXPECT_EQ(GetCalcResSize(*testSite), 3);
     EXPECT_EQ(testSite->aCalcResTemp.GetSize(), 0);
 
-    ChangeCalcResCasename(QStringLiteral("ケースA"), QStringLiteral("ケースC"));
-    DeleteCalcResCase(QStringLiteral("ケースB"));
-    ASSERT_EQ(GetCalcResSize(), 2);
-    EXPECT_EQ(GetCalcResAt(0)->GetCaseName(), QStringLiteral("ケースC"));
-    EXPECT_EQ(GetCalcResAt(1)->GetCaseName(), QStringLiteral("ケースC"));
+    ChangeCalcResCasename(*testSite, QStringLiteral("ケースA"), QStringLiteral("ケースC"));
+    DeleteCalcResCase(*testSite, QStringLiteral("ケースB"));
+    ASSERT_EQ(GetCalcResSize(*testSite), 2);
+    EXPECT_EQ(GetCalcResAt(*testSite, 0)->GetCaseName(), QStringLiteral("ケースC"));
+    EXPECT_EQ(GetCalcResAt(*testSite, 1)->GetCaseName(), QStringLiteral("ケースC"));
 
-    AddCalcResTemp(&again, nullptr);
-    ClearCalcResAll();
-    EXPECT_EQ(GetCalcResSize(), 0);
+    AddCalcResTemp(*testSite, &again, nullptr);
+    testSite->ClearResults();
+    EXPECT_EQ(GetCalcResSize(*testSite), 0);
     EXPECT_EQ(testSite->aCalcResTemp.GetSize(), 0);
     EXPECT_EQ(testSite->saftyDanmen.GetSize(), 0);
     EXPECT_TRUE(testSite->saftyDanmen.m_strRemarkName.isEmpty());
@@ -120,18 +119,19 @@ TEST_F(CalcResList, ShapeDeletionRemovesOneStateWhereTheArrayIsLongEnough) {
     for (int i = 0; i < 2; ++i)
         shorter.Add(SHAPE_OVERLOAD);
     longer.SetActive(SHAPE_OVERLOAD, 3, FALSE);
-    AddCalcResTemp(&longer, nullptr);
-    AddCalcResTemp(&shorter, nullptr);
-    MergeCalcResTemp(nullptr, TRUE);
-    ASSERT_EQ(GetCalcResAt(0)->GetStatusSize(SHAPE_OVERLOAD), 4);
-    ASSERT_EQ(GetCalcResAt(1)->GetStatusSize(SHAPE_OVERLOAD), 2);
+    AddCalcResTemp(*testSite, &longer, nullptr);
+    AddCalcResTemp(*testSite, &shorter, nullptr);
+    MergeCalcResTemp(*testSite, nullptr, TRUE);
+    ASSERT_EQ(GetCalcResAt(*testSite, 0)->GetStatusSize(SHAPE_OVERLOAD), 4);
+    ASSERT_EQ(GetCalcResAt(*testSite, 1)->GetStatusSize(SHAPE_OVERLOAD), 2);
 
     // Index 2 equals the second result's size: only the first one loses an element, the one at 2.
-    RemoveCalcResShapeIndex(SHAPE_OVERLOAD, 2);
-    EXPECT_EQ(GetCalcResAt(0)->GetStatusSize(SHAPE_OVERLOAD), 3);
-    EXPECT_TRUE(GetCalcResAt(0)->IsActive(SHAPE_OVERLOAD, 2));
-    EXPECT_EQ(GetCalcResAt(1)->GetStatusSize(SHAPE_OVERLOAD), 2);
-    EXPECT_EQ(GetCalcResAt(0)->GetStatusSize(SHAPE_TOPOGRAPH), longer.GetStatusSize(SHAPE_TOPOGRAPH));
+    RemoveCalcResShapeIndex(*testSite, SHAPE_OVERLOAD, 2);
+    EXPECT_EQ(GetCalcResAt(*testSite, 0)->GetStatusSize(SHAPE_OVERLOAD), 3);
+    EXPECT_TRUE(GetCalcResAt(*testSite, 0)->IsActive(SHAPE_OVERLOAD, 2));
+    EXPECT_EQ(GetCalcResAt(*testSite, 1)->GetStatusSize(SHAPE_OVERLOAD), 2);
+    EXPECT_EQ(GetCalcResAt(*testSite, 0)->GetStatusSize(SHAPE_TOPOGRAPH),
+              longer.GetStatusSize(SHAPE_TOPOGRAPH));
 }
 
 // The block at each document version: written, emptied and read back it gives the same bytes; the
@@ -142,11 +142,11 @@ TEST_P(CalcResListBlock, RoundTripAtTheVersion) {
     const int v = GetParam();
     QuorSetDocVer(v);
     Fill();
-    const QByteArray bytes = StoreBlock();
+    const QByteArray bytes = StoreBlock(*testSite);
 
     CCalcResArray resultsOnly;
-    resultsOnly.Add(GetCalcResAt(0), nullptr);
-    resultsOnly.Add(GetCalcResAt(1), nullptr);
+    resultsOnly.Add(GetCalcResAt(*testSite, 0), nullptr);
+    resultsOnly.Add(GetCalcResAt(*testSite, 1), nullptr);
     QBuffer buf;
     buf.open(QIODevice::WriteOnly);
     CArchive ar(&buf, CArchive::store);
@@ -154,16 +154,16 @@ TEST_P(CalcResListBlock, RoundTripAtTheVersion) {
     EXPECT_EQ(bytes.startsWith(buf.data()), true);
     EXPECT_EQ(bytes.size() > buf.data().size(), v >= kSafetySectionVersion);
 
-    ClearCalcResAll();
+    testSite->ClearResults();
     CCase stale = MakeResult(QStringLiteral("前の現場"), CALC_BISHOP, 1, 2.0);
     testSite->aCalcRes.Add(&stale, nullptr);
     testSite->saftyDanmen.SetSize(3);
-    LoadBlock(bytes);
-    ASSERT_EQ(GetCalcResSize(), 2);
-    EXPECT_EQ(GetCalcResAt(0)->GetCaseName(), QStringLiteral("ケースA"));
-    EXPECT_DOUBLE_EQ(GetCalcResAt(0)->m_dFs, 1.25);
-    EXPECT_DOUBLE_EQ(GetCalcResAt(1)->m_dFsQuake, 0.95 * 0.8);
-    EXPECT_EQ(GetCalcResAt(1)->GetCFID(), -1);
+    LoadBlock(bytes, *testSite);
+    ASSERT_EQ(GetCalcResSize(*testSite), 2);
+    EXPECT_EQ(GetCalcResAt(*testSite, 0)->GetCaseName(), QStringLiteral("ケースA"));
+    EXPECT_DOUBLE_EQ(GetCalcResAt(*testSite, 0)->m_dFs, 1.25);
+    EXPECT_DOUBLE_EQ(GetCalcResAt(*testSite, 1)->m_dFsQuake, 0.95 * 0.8);
+    EXPECT_EQ(GetCalcResAt(*testSite, 1)->GetCFID(), -1);
     if (v >= kSafetySectionVersion) {
         EXPECT_EQ(testSite->saftyDanmen.GetSize(), 1);
         EXPECT_EQ(testSite->saftyDanmen.m_strRemarkName, QStringLiteral("対策後"));
@@ -172,7 +172,7 @@ TEST_P(CalcResListBlock, RoundTripAtTheVersion) {
         EXPECT_EQ(testSite->saftyDanmen.GetSize(), 0);
         EXPECT_TRUE(testSite->saftyDanmen.m_strRemarkName.isEmpty());
     }
-    EXPECT_EQ(StoreBlock(), bytes);
+    EXPECT_EQ(StoreBlock(*testSite), bytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryVersion, CalcResListBlock,
@@ -180,13 +180,13 @@ INSTANTIATE_TEST_SUITE_P(EveryVersion, CalcResListBlock,
 
 TEST_F(CalcResList, DamagedBlockLeavesTheListAndTheSectionsUntouched) {
     Fill();
-    const QByteArray bytes = StoreBlock();
-    ClearCalcResAll();
+    const QByteArray bytes = StoreBlock(*testSite);
+    testSite->ClearResults();
     CCase kept = MakeResult(QStringLiteral("開いている現場"), CALC_BISHOP, 2, 1.7);
     testSite->aCalcRes.Add(&kept, nullptr);
     testSite->saftyDanmen.SetSize(2);
     testSite->saftyDanmen.m_strRemarkName = QStringLiteral("今の断面");
-    const QByteArray before = StoreBlock();
+    const QByteArray before = StoreBlock(*testSite);
 
     QByteArray forged = bytes;
     forged[0] = forged[1] = forged[2] = char(0xFF);
@@ -196,8 +196,8 @@ TEST_F(CalcResList, DamagedBlockLeavesTheListAndTheSectionsUntouched) {
     for (qsizetype cut : {qsizetype{2}, qsizetype{9}, bytes.size() / 2, bytes.size() - 30, bytes.size() - 1})
         damaged.push_back(bytes.left(cut));
     for (const QByteArray& d : damaged) {
-        EXPECT_THROW(LoadBlock(d), CArchiveException) << d.size();
-        EXPECT_EQ(StoreBlock(), before) << d.size();
+        EXPECT_THROW(LoadBlock(d, *testSite), CArchiveException) << d.size();
+        EXPECT_EQ(StoreBlock(*testSite), before) << d.size();
     }
 }
 

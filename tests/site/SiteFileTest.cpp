@@ -111,22 +111,30 @@ QByteArray Write(int version, const CSiteSource& src) {
     return buf.data();
 }
 
-void Read(const QByteArray& bytes, CSiteData& out) {
+// Reads a site; its registered results and safety sections go into `results`.
+void Read(const QByteArray& bytes, CSiteData& out, CSite& results) {
     QBuffer buf;
     buf.setData(bytes);
     buf.open(QIODevice::ReadOnly);
     CArchive ar(&buf, CArchive::load);
-    ReadSiteFile(ar, out);
+    ReadSiteFile(ar, out, results);
+}
+
+// What writes a site made or read here, with the registered results and safety sections of `results`.
+CSiteSource SourceOf(const CSiteData& data, CSite& results) {
+    CSiteSource src = data.Source();
+    src.pSite = &results;
+    return src;
 }
 
 // Everything process-wide that a read may change, as bytes (the current version's statics blocks
 // and the plain values).
-QByteArray StaticsFingerprint() {
+QByteArray StaticsFingerprint(CSite& results) {
     CSiteData empty;
     empty.pConditionList = std::make_unique<CConditionList>(FALSE);
     empty.pRepeatList = std::make_unique<CRepeatList>();
     empty.pCheckSet = std::make_unique<CMoridokouCheckDataSet>();
-    return Write(SiteFile::kCurrentVersion, empty.Source()) + QByteArray::number(QuorGetDocVer());
+    return Write(SiteFile::kCurrentVersion, SourceOf(empty, results)) + QByteArray::number(QuorGetDocVer());
 }
 
 QByteArray FileBytes(const QString& path) {
@@ -146,12 +154,12 @@ protected:
 
 TEST_F(SiteFileTest, CurrentVersionRoundTripGivesTheSameSite) {
     auto site = MakeSite();
-    const QByteArray first = Write(452, site->Source());
+    const QByteArray first = Write(452, SourceOf(*site, *testSite));
     SetStatics(2, *testSite);
     CSiteData read;
-    Read(first, read);
+    Read(first, read, *testSite);
     EXPECT_EQ(QuorGetDocVer(), 452);
-    EXPECT_EQ(Write(452, read.Source()), first);
+    EXPECT_EQ(Write(452, SourceOf(read, *testSite)), first);
     ASSERT_EQ(read.cases.size(), 3u);
     EXPECT_EQ(read.cases[0].pCase->GetInputScreen(), 1);
     EXPECT_EQ(read.cases[2].pCase->GetCaseName(), QStringLiteral("ケース2"));
@@ -174,45 +182,45 @@ TEST_F(SiteFileTest, RegisteredResultsAreWrittenAndReadBackWithTheSite) {
         CCase* c = site->cases[i].pCase.get();
         c->m_dFs = 1.1 * i;
         c->m_dPr = 20.0 * i;
-        AddCalcResTemp(c, site->pConditionList.get());
+        AddCalcResTemp(*testSite, c, site->pConditionList.get());
     }
-    MergeCalcResTemp(site->pConditionList.get(), TRUE);
-    ASSERT_EQ(GetCalcResSize(), 2);
-    const QByteArray bytes = Write(452, site->Source());
+    MergeCalcResTemp(*testSite, site->pConditionList.get(), TRUE);
+    ASSERT_EQ(GetCalcResSize(*testSite), 2);
+    const QByteArray bytes = Write(452, SourceOf(*site, *testSite));
 
     // Another site's result is open; the read replaces it.
-    ClearCalcResAll();
+    testSite->ClearResults();
     CCase other;
     other.SetCaseName(QStringLiteral("別の現場"));
     testSite->aCalcRes.Add(&other, nullptr);
     CSiteData read;
-    Read(bytes, read);
-    ASSERT_EQ(GetCalcResSize(), 2);
+    Read(bytes, read, *testSite);
+    ASSERT_EQ(GetCalcResSize(*testSite), 2);
     for (int i : {1, 2}) {
-        EXPECT_EQ(GetCalcResAt(i - 1)->GetCaseName(), site->cases[i].pCase->GetCaseName());
-        EXPECT_DOUBLE_EQ(GetCalcResAt(i - 1)->m_dFs, 1.1 * i);
-        EXPECT_DOUBLE_EQ(GetCalcResAt(i - 1)->m_dPr, 20.0 * i);
-        EXPECT_NE(GetCalcResAt(i - 1), read.cases[i].pCase.get()) << "a copy of its own";
+        EXPECT_EQ(GetCalcResAt(*testSite, i - 1)->GetCaseName(), site->cases[i].pCase->GetCaseName());
+        EXPECT_DOUBLE_EQ(GetCalcResAt(*testSite, i - 1)->m_dFs, 1.1 * i);
+        EXPECT_DOUBLE_EQ(GetCalcResAt(*testSite, i - 1)->m_dPr, 20.0 * i);
+        EXPECT_NE(GetCalcResAt(*testSite, i - 1), read.cases[i].pCase.get()) << "a copy of its own";
     }
-    EXPECT_EQ(Write(452, read.Source()), bytes);
+    EXPECT_EQ(Write(452, SourceOf(read, *testSite)), bytes);
 
     // A file cut after the result list leaves the open site's results as they were.
-    ClearCalcResAll();
+    testSite->ClearResults();
     testSite->aCalcRes.Add(&other, nullptr);
     CSiteData refused;
-    EXPECT_THROW(Read(bytes.left(bytes.size() - 200), refused), CArchiveException);
-    ASSERT_EQ(GetCalcResSize(), 1);
-    EXPECT_EQ(GetCalcResAt(0)->GetCaseName(), QStringLiteral("別の現場"));
-    ClearCalcResAll();
+    EXPECT_THROW(Read(bytes.left(bytes.size() - 200), refused, *testSite), CArchiveException);
+    ASSERT_EQ(GetCalcResSize(*testSite), 1);
+    EXPECT_EQ(GetCalcResAt(*testSite, 0)->GetCaseName(), QStringLiteral("別の現場"));
+    testSite->ClearResults();
 }
 
 TEST_F(SiteFileTest, TheTwoHiddenSettingsAreResetByEveryRead) {
     CCase::SetNoCalcUoverGeo(1);
     CSliceList::m_regMinimumDist = 0.05;
     auto site = MakeSite();
-    const QByteArray bytes = Write(452, site->Source());
+    const QByteArray bytes = Write(452, SourceOf(*site, *testSite));
     CSiteData read;
-    Read(bytes, read);
+    Read(bytes, read, *testSite);
     EXPECT_EQ(CCase::GetNoCalcUoverGeo(), 0);
     EXPECT_DOUBLE_EQ(CSliceList::m_regMinimumDist, 0.001);
 }
@@ -225,14 +233,14 @@ class OldVersions : public SiteFileTest, public ::testing::WithParamInterface<in
 TEST_P(OldVersions, ReadBackWithTheFieldsOfTheVersion) {
     const int v = GetParam();
     auto site = MakeSite();
-    CSiteSource src = site->Source();
+    CSiteSource src = SourceOf(*site, *testSite);
     src.pActiveTaisakukou = site->cases[1].pTaisakukou.get();
     const QByteArray bytes = Write(v, src);
 
     SetStatics(2, *testSite);
     const SPictureSettings before = g_pictureSettings;
     CSiteData read;
-    Read(bytes, read);
+    Read(bytes, read, *testSite);
     EXPECT_EQ(read.nVersion, v);
     EXPECT_EQ(QuorGetDocVer(), v);
 
@@ -257,7 +265,7 @@ TEST_P(OldVersions, ReadBackWithTheFieldsOfTheVersion) {
     }
 
     // Written again as the same version, the file is the same.
-    CSiteSource again = read.Source();
+    CSiteSource again = SourceOf(read, *testSite);
     again.pActiveTaisakukou = read.cases[1].pTaisakukou.get();
     SetStatics(1, *testSite);
     if (v < 350)
@@ -274,7 +282,7 @@ TEST_F(SiteFileTest, SiteSavedBeforeTheCountermeasureBlocksOpensUnchanged) {
     const QByteArray old = FileBytes(QStringLiteral(DVK_TEST_DATA_DIR "/DVKplan/site-before-works-blocks.dw7"));
     ASSERT_FALSE(old.isEmpty());
     CSiteData read;
-    Read(old, read);
+    Read(old, read, *testSite);
     ASSERT_EQ(read.cases.size(), 3u);
 
     auto expected = MakeSite();
@@ -288,12 +296,12 @@ TEST_F(SiteFileTest, SiteSavedBeforeTheCountermeasureBlocksOpensUnchanged) {
         EXPECT_TRUE(read.cases[i].pTaisakukou->GetBlocks() == SPlanBlocks()) << i;
     }
     SetStatics(1, *testSite);
-    EXPECT_EQ(Write(452, read.Source()), Write(452, expected->Source()));
+    EXPECT_EQ(Write(452, SourceOf(read, *testSite)), Write(452, SourceOf(*expected, *testSite)));
 }
 
 TEST_F(SiteFileTest, RefusedFilesLeaveEverythingAsItWas) {
     auto site = MakeSite();
-    const QByteArray good = Write(452, site->Source());
+    const QByteArray good = Write(452, SourceOf(*site, *testSite));
     // The offset of the case count: right after the blocks of fields 1 to 6.
     QByteArray head;
     {
@@ -338,13 +346,13 @@ TEST_F(SiteFileTest, RefusedFilesLeaveEverythingAsItWas) {
 
     SetStatics(3, *testSite);
     QuorSetDocVer(412);
-    const QByteArray before = StaticsFingerprint();
+    const QByteArray before = StaticsFingerprint(*testSite);
     for (const auto& [what, bytes] : cases) {
         CSiteData out;
-        EXPECT_THROW(Read(bytes, out), CArchiveException) << what << " " << bytes.size();
+        EXPECT_THROW(Read(bytes, out, *testSite), CArchiveException) << what << " " << bytes.size();
         EXPECT_FALSE(out.pConditionList) << what;
         EXPECT_TRUE(out.cases.empty()) << what;
-        EXPECT_EQ(StaticsFingerprint(), before) << what << " " << bytes.size();
+        EXPECT_EQ(StaticsFingerprint(*testSite), before) << what << " " << bytes.size();
     }
 }
 
@@ -383,7 +391,7 @@ TEST_F(SiteFileTest, SaveOntoAFullDiskFailsAndKeepsTheOldFile) {
     };
     SetSaveDeviceWrapper([](QIODevice* target) { return std::make_unique<FullDisk>(target); });
     QString error;
-    EXPECT_FALSE(SaveSiteFile(saved.path, 452, saved.site->Source(), &error));
+    EXPECT_FALSE(SaveSiteFile(saved.path, 452, SourceOf(*saved.site, *testSite), &error));
     EXPECT_FALSE(error.isEmpty());
     SetSaveDeviceWrapper(nullptr);
     EXPECT_EQ(QuorGetDocVer(), 452);
@@ -395,7 +403,7 @@ TEST_F(SiteFileTest, SaveOntoAFullDiskFailsAndKeepsTheOldFile) {
 TEST_F(SiteFileTest, CaseWithoutItsObjectsFailsTheSaveAndKeepsTheOldFile) {
     SavedSite saved;
     for (int missing = 0; missing < 4; ++missing) {
-        CSiteSource src = saved.site->Source();
+        CSiteSource src = SourceOf(*saved.site, *testSite);
         CSiteSource::Case& c = src.cases[1];
         switch (missing) {
         case 0: c.pCase = nullptr; break;
@@ -421,7 +429,7 @@ TEST_F(SiteFileTest, SaveIntoAReadOnlyFolderFailsAndKeepsTheOldFile) {
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         GTEST_SKIP() << "the folder stays writable for this user";
     }
-    EXPECT_FALSE(SaveSiteFile(saved.path, 452, saved.site->Source()));
+    EXPECT_FALSE(SaveSiteFile(saved.path, 452, SourceOf(*saved.site, *testSite)));
     QFile::setPermissions(dir.path(),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_EQ(FileBytes(saved.path), saved.old);
@@ -432,7 +440,7 @@ TEST_F(SiteFileTest, SaveIntoAReadOnlyFolderFailsAndKeepsTheOldFile) {
 TEST_F(SiteFileTest, SaveSurvivesAKillAndNeverFollowsALink) {
     SavedSite saved;
     writer_safety::ExpectWriterSafe(QStringLiteral("site.dw7"), [&](const QString& p) {
-        return SaveSiteFile(p, SiteFile::kCurrentVersion, saved.site->Source());
+        return SaveSiteFile(p, SiteFile::kCurrentVersion, SourceOf(*saved.site, *testSite));
     });
 }
 
@@ -445,9 +453,9 @@ TEST_F(SiteFileTest, LoadTellsAnEmptyFileApart) {
     f.close();
     CSiteData out;
     bool empty = false;
-    EXPECT_FALSE(LoadSiteFile(path, out, nullptr, &empty));
+    EXPECT_FALSE(LoadSiteFile(path, out, *testSite, nullptr, &empty));
     EXPECT_TRUE(empty);
-    EXPECT_FALSE(LoadSiteFile(dir.filePath(QStringLiteral("missing.dw7")), out, nullptr, &empty));
+    EXPECT_FALSE(LoadSiteFile(dir.filePath(QStringLiteral("missing.dw7")), out, *testSite, nullptr, &empty));
     EXPECT_FALSE(empty);
 }
 

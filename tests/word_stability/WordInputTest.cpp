@@ -493,8 +493,8 @@ TEST_F(WordInputPathTest, InputCoordinatesAsDocxHoldEveryPoint) {
     EXPECT_TRUE(text.contains(QStringLiteral("入力全データ")));
     int points = 0;
     for (int kind : {SHAPE_TOPOGRAPH, SHAPE_STRATUMLINE, SHAPE_WATERLEVEL, SHAPE_SLIDEFACE}) {
-        for (int i = 0; i < g_pConditionList->GetShapeSize(kind); ++i) {
-            const CShape* shape = g_pConditionList->GetShape(kind, i);
+        for (int i = 0; i < OpenSite().pConditionList->GetShapeSize(kind); ++i) {
+            const CShape* shape = OpenSite().pConditionList->GetShape(kind, i);
             EXPECT_TRUE(shape->GetSize() == 0 || flat.contains(QString(shape->GetName()).remove(space))) << shape->GetName().toStdString();
             for (int p = 0; p < shape->GetSize(); ++p, ++points) {
                 const QString x = CUnitFilter::ValidValStr(shape->GetAt(p)->x, 33);
@@ -516,13 +516,13 @@ TEST_F(WordInputPathTest, InputCoordinatesAsDocxHoldEveryPoint) {
 // through the preview's PDF button and written as Word, list the boundaries the polygons share, and
 // every printed page carries the site name in its head (a long water level makes several pages).
 TEST_F(WordInputPathTest, PolygonOnlyStrataListTheirBoundariesAndEveryPageNamesTheSite) {
-    for (int i = 0; i < g_pConditionList->GetShapeSize(SHAPE_STRATUMLINE); ++i)
-        g_pConditionList->GetShape(SHAPE_STRATUMLINE, i)->RemoveAll();
-    CShape* water = g_pConditionList->GetShape(SHAPE_WATERLEVEL, 0);
+    for (int i = 0; i < OpenSite().pConditionList->GetShapeSize(SHAPE_STRATUMLINE); ++i)
+        OpenSite().pConditionList->GetShape(SHAPE_STRATUMLINE, i)->RemoveAll();
+    CShape* water = OpenSite().pConditionList->GetShape(SHAPE_WATERLEVEL, 0);
     water->RemoveAll();
     for (int i = 0; i <= 240; ++i)
         water->Add(10.0 + 0.25 * i, 24.0 + 0.01 * i);
-    OwnedShapeArray boundaries(g_pConditionList->CreateStratumlinesFromStratumpoly(0));
+    OwnedShapeArray boundaries(OpenSite().pConditionList->CreateStratumlinesFromStratumpoly(0));
     ASSERT_TRUE(boundaries);
     ASSERT_GE(boundaries->GetSize(), 2) << "the sample's three strata meet along two lines";
     // every point of every boundary as a row "n x y", and the boundary's name
@@ -557,7 +557,7 @@ TEST_F(WordInputPathTest, PolygonOnlyStrataListTheirBoundariesAndEveryPageNamesT
     const QString info = RunTool(QStringLiteral("pdfinfo"), {pdf}, 60000, &ok);
     const int pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info).captured(1).toInt();
     ASSERT_GE(pages, 3) << info.toStdString();
-    const QString site = g_pConditionList->m_strSiteName;
+    const QString site = OpenSite().pConditionList->m_strSiteName;
     ASSERT_FALSE(site.isEmpty());
     for (int page = 1; page <= pages; ++page) {
         const QString text = RunTool(QStringLiteral("pdftotext"),
@@ -586,15 +586,15 @@ TEST_F(WordInputPathTest, PolygonOnlyStrataListTheirBoundariesAndEveryPageNamesT
 }
 
 TEST_F(WordInputPathTest, SlopeFrameAidWritesTheSheetAsDocx) {
-    auto* load = static_cast<CSpOverLoad*>(g_pConditionList->GetShape(SHAPE_OVERLOAD, 0));
+    auto* load = static_cast<CSpOverLoad*>(OpenSite().pConditionList->GetShape(SHAPE_OVERLOAD, 0));
     ASSERT_TRUE(load);
-    CShape* topo = g_pConditionList->GetShape(SHAPE_TOPOGRAPH, 0);
+    CShape* topo = OpenSite().pConditionList->GetShape(SHAPE_TOPOGRAPH, 0);
     load->m_pBaseShape = topo;
     load->m_dWakuB = load->m_dWakuH = 200;
     load->m_dWakuLx = 2.0, load->m_dWakuLy = 1.5, load->m_dGammaC = 23.0;
     load->m_bFilling = 1, load->m_dWakuHe = 100, load->m_dGammaE = 18.0;
     load->SetDrawingData(topo, 0);
-    g_pConditionList->SetEditable(SHAPE_OVERLOAD, 0);
+    OpenSite().pConditionList->SetEditable(SHAPE_OVERLOAD, 0);
 
     QTemporaryDir out;
     const QString docx = out.filePath(QStringLiteral("frame.docx"));

@@ -174,10 +174,10 @@ TEST_F(WordStablePathTest, WordButtonWritesTheReportThatConvertsWithItsTexts) {
     const QString text = PdfTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
     const QString flat = QString(text).remove(space);
     const QString method = CCalcDriver::CalcNameFromCase(theCase);
-    QStringList expected{g_pConditionList->m_strSiteName, method, QStringLiteral("計算結果一覧表"),
+    QStringList expected{OpenSite().pConditionList->m_strSiteName, method, QStringLiteral("計算結果一覧表"),
                          ResultValueText(theCase->m_dFs, 13)};
-    for (int i = 0; i < GetCalcResSize(); ++i)
-        expected << GetCalcResAt(i)->GetCaseName();
+    for (int i = 0; i < GetCalcResSize(OpenSite()); ++i)
+        expected << GetCalcResAt(OpenSite(), i)->GetCaseName();
     if (theCase->m_dPr > DVK_NODATA)
         expected << ResultValueText(theCase->m_dPr, 25);
     for (QString e : expected)
@@ -283,8 +283,8 @@ TEST_F(WordStablePathTest, SliceSumTableShowsTheSlicesOfTheResultDialog) {
 TEST_F(WordStablePathTest, SliceDetailTableShowsTheSliceTotalsAndTheLoadRowsOfTheCalculation) {
     // the site's load, reaching back onto the crest of the slip surface (it lies beyond the
     // surface's upper end), acting on the case
-    ASSERT_GE(g_pConditionList->GetShapeSize(SHAPE_OVERLOAD), 1);
-    static_cast<CSpOverLoad*>(g_pConditionList->GetShape(SHAPE_OVERLOAD, 0))->m_dX1 = 44.0;
+    ASSERT_GE(OpenSite().pConditionList->GetShapeSize(SHAPE_OVERLOAD), 1);
+    static_cast<CSpOverLoad*>(OpenSite().pConditionList->GetShape(SHAPE_OVERLOAD, 0))->m_dX1 = 44.0;
     theCase->SetActive(SHAPE_OVERLOAD, 0, FALSE);
     const QString text = ItemText(9);
     ASSERT_TRUE(text.contains(QStringLiteral("スライス詳細集計表"))) << qPrintable(text);
@@ -525,7 +525,8 @@ TEST_F(WordStablePathTest, FsAndPrReadTheSameInEveryOutput) {
     EXPECT_EQ(xmlPr, pr);
     CCase copy(*theCase);
     const QString fsResult = out.filePath(QStringLiteral("FsResult.xml"));
-    CommonXml::WriteFsResult(fsResult, *g_pConditionList, CommonXml::ComputeCaseFs(copy, *g_pConditionList));
+    CommonXml::WriteFsResult(fsResult, *OpenSite().pConditionList,
+                             CommonXml::ComputeCaseFs(copy, *OpenSite().pConditionList));
     CXmlNode batch;
     ASSERT_TRUE(batch.OpenXml(fsResult));
     EXPECT_TRUE(batch.FindData(QStringLiteral("SAFETY_FACTOR"), batchFs));
@@ -536,7 +537,7 @@ TEST_F(WordStablePathTest, FsAndPrReadTheSameInEveryOutput) {
 // gives the printed report as PDF and its Word button the Word report; both hold the chapters of the
 // method, and the case is as it was afterwards.
 TEST_F(WordStablePathTest, ResidentialLandDialogPrintsAndWritesItsChapters) {
-    const CSpSlideFace* face = theCase->GetSlideFaceForCalc(g_pConditionList);
+    const CSpSlideFace* face = theCase->GetSlideFaceForCalc(OpenSite().pConditionList);
     ASSERT_TRUE(face);
     const double xm = 0.5 * (face->Left().x + face->Right().x), top = face->Top().y;
     const int kind = theCase->m_nCalcKind, quake = static_cast<int>(theCase->GetQuake());

@@ -115,7 +115,7 @@ const Writer kWriters[] = {
          // on a case with a C–φ record: one, two and fifteen back-calculation cases, both directions,
          // every record method, ordinary and seismic records
          CCase* c = j.GetCase();
-         const int id = c->GetCFID(g_pConditionList);
+         const int id = c->GetCFID(j.Site().pConditionList);
          if (id == -1)
              return;
          const CCase kept = *c;
@@ -134,7 +134,7 @@ const Writer kWriters[] = {
                          r->AddCase(m);
                      }
                      c->m_nCalcKind = method, c->m_nShinJanbuType = members % 4, c->SetQuake(method % 3);
-                     c->SetCFID(g_pConditionList->AddCF(r, 0, -1));
+                     c->SetCFID(j.Site().pConditionList->AddCF(r, 0, -1));
                      j.SetCase(c);
                      j.m_nWordLine = 5;
                      j.WordCFaiGyaku();
@@ -176,12 +176,12 @@ const Writer kWriters[] = {
          CCase* c = j.GetCase();
          const CCase kept = *c;
          for (int kind : {0, 1}) {
-             auto* load = static_cast<CSpOverLoad*>(g_pConditionList->CreateShape(SHAPE_OVERLOAD));
+             auto* load = static_cast<CSpOverLoad*>(j.Site().pConditionList->CreateShape(SHAPE_OVERLOAD));
              load->m_nKind = kind;
              load->m_dX1 = kind == 0 ? 30.0 : 40.0;
              load->m_dX2 = kind == 0 ? 45.0 : 40.0;
              load->m_dQ1 = load->m_dQ2 = 10.0;
-             c->SetActive(SHAPE_OVERLOAD, g_pConditionList->GetShapeSize(SHAPE_OVERLOAD) - 1, FALSE);
+             c->SetActive(SHAPE_OVERLOAD, j.Site().pConditionList->GetShapeSize(SHAPE_OVERLOAD) - 1, FALSE);
          }
          for (int quake : {0, 1, 2}) {
              c->SetQuake(quake);
@@ -191,7 +191,7 @@ const Writer kWriters[] = {
          }
          CNewmarkCommon newmark;
          newmark.m_pCase = c;
-         newmark.m_pConditionList = g_pConditionList;
+         newmark.m_pConditionList = j.Site().pConditionList;
          j.m_pNewmark = &newmark;
          j.WordSliceDetail();
          newmark.m_nResultState = 1;
@@ -212,7 +212,7 @@ const Writer kWriters[] = {
          j.m_nWordMode = 0;
          CNewmarkCommon newmark;
          newmark.m_pCase = j.GetCase();
-         newmark.m_pConditionList = g_pConditionList;
+         newmark.m_pConditionList = j.Site().pConditionList;
          j.m_pNewmark = &newmark;
          j.WordSliceZahyo();
          newmark.m_nResultState = 1;
