@@ -229,6 +229,7 @@ CSiteSource CSiteCommands::CollectSource() const {
     src.pConditionList = m_site.pConditionList;
     src.pRepeatList = m_site.pRepeatList;
     src.pCheckSet = m_site.pCheckSet;
+    src.pSite = &m_site;
     if (!m_pFrame)
         return src;
     std::vector<CDVKwinDoc*> docs;

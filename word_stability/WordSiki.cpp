@@ -7,6 +7,7 @@
 
 #include "Case.h"
 #include "ConditionList.h"
+#include "Site.h"
 #include "UnitFilter.h"
 
 #include <cmath>

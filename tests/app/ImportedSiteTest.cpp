@@ -120,13 +120,13 @@ public: // the import steps of the table reach the fixture too
             names << d->GetCaseName();
         return names;
     }
-    static QStringList ResultNames() {
+    QStringList ResultNames() const {
         QStringList names;
         for (int i = 0; i < GetCalcResSize(*testSite); ++i)
             names << GetCalcResAt(*testSite, i)->GetCaseName();
         return names;
     }
-    static void Register(CDVKwinDoc* doc) {
+    void Register(CDVKwinDoc* doc) {
         ASSERT_TRUE(doc);
         AddCalcResTemp(*testSite, doc->GetCase(), testSite->pConditionList);
         MergeCalcResTemp(*testSite, testSite->pConditionList, TRUE);
@@ -168,7 +168,7 @@ TEST_F(ImportedSite, EveryImportMakesAnUntitledSiteThatSavesAndReadsBack) {
              g_terrainAnswer = t.dir.filePath(QStringLiteral("terrain.xml"));
              ASSERT_EQ(t.app->ExportCommonTerrain(g_terrainAnswer), 1);
              t.OpenUserSite();
-             Register(t.Docs()[1]);
+             t.Register(t.Docs()[1]);
              CZCmnStructure::SetFileDialog(&TerrainDialog);
              t.app->OnCmdMsg(ID_READ_COMMON_TERRAIN, nullptr);
              ASSERT_EQ(t.testSite->pConditionList->GetShapeSize(SHAPE_SLIDEFACE), 1);

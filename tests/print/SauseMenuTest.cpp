@@ -117,7 +117,7 @@ struct StepDetail {
     int siteWaters = -1;
 };
 
-StepDetail ClickDetail(CSauseDlg& d, CTaisakukou& works) {
+StepDetail ClickDetail(CSauseDlg& d, CTaisakukou& works, const CConditionList* siteList) {
     StepDetail out;
     CalcDialogs().runModal = [&](QDialog* q) {
         auto* dlg = qobject_cast<CCalcSafetyRateDlg*>(q);
@@ -133,7 +133,7 @@ StepDetail ClickDetail(CSauseDlg& d, CTaisakukou& works) {
         CPlanTrialRunner::SFsPr fs;
         EXPECT_TRUE(CPlanTrialRunner::Compute(model, fs));
         out.caseFs = fs.dFsN;
-        out.siteWaters = OpenSite().pConditionList->GetShapeSize(SHAPE_WATERLEVEL);
+        out.siteWaters = siteList->GetShapeSize(SHAPE_WATERLEVEL);
         return 0;
     };
     d.m_pDetail->click();
@@ -167,7 +167,7 @@ TEST_F(SauseMenuTest, MenuRunIsKeptWithTheSite) {
             ASSERT_TRUE(d.m_pDetail->isEnabled());
             EXPECT_FALSE(d.m_pArcResult->isEnabled()) << "a specified slip has no repeated-arc results";
             StepDetail& r = shown[step];
-            r = ClickDetail(d, works);
+            r = ClickDetail(d, works, OpenSite().pConditionList);
             ASSERT_TRUE(driver.m_aResult[static_cast<size_t>(step)]);
             const double fs = driver.m_aResult[static_cast<size_t>(step)]->m_dFs;
             EXPECT_NEAR(r.caseFs, fs, 1e-12) << step;
@@ -215,7 +215,7 @@ TEST_F(SauseMenuTest, MenuRunIsKeptWithTheSite) {
     previous = CPlanMethodDlg::SetModalRunner([&](CPlanMethodDlg& dlg) {
         auto& d = dynamic_cast<CSauseDlg&>(dlg);
         EXPECT_TRUE(d.m_pDetail->isEnabled());
-        const StepDetail r = ClickDetail(d, *view->GetTaisakukou());
+        const StepDetail r = ClickDetail(d, *view->GetTaisakukou(), OpenSite().pConditionList);
         EXPECT_EQ(r.fsText, shown[1].fsText);
         EXPECT_NEAR(r.caseFs, ran.m_aResult[1]->m_dFs, 1e-12);
         EXPECT_EQ(r.water, ranLines[1]);
