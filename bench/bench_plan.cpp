@@ -4,14 +4,15 @@
 //             order mode 20, four rows of anchors) against that search on one thread (ACADS 1(a), 21 x 21
 //             centres x 11 depths, simplified Bishop);
 //  - trials:  the trial runner (21 trials lowering a seepage line of 2,501 points on the critical circle
-//             of ACADS 1(c)) as the
-//             program runs it, against the same run in a process whose allocator keeps every byte it
-//             was given; and a grid search likewise (each side in child processes of its own, as the
+//             of ACADS 1(c)) as the program runs it, against the same run in a process whose allocator
+//             keeps every byte it was given, and with the allocator's defaults; the same for the search
+//             of the anchor site on all threads (each side in child processes of its own, as the
 //             allocator's settings belong to the process);
 //  - newmark: a Newmark run on the critical arc of ACADS 1(a) (firmer soil) under a 40 s record with the
 //             moved mass re-cut after the movement, against the plain run of the same arc and record.
-// Usage: bench_plan [anchor|trials|newmark|all] [rounds] (default all, 7 rounds). Pin it for steadier
-// figures (taskset -c N). Times are CPU times of the process (the sides run on one thread) and wall
+// Dumps of every result at full precision compare two builds: anchor-dump, newmark-dump, prepare-dump.
+// Usage: bench_plan [anchor|trials|newmark|all|...-dump] [rounds] (default all, 7 rounds). Pin it for
+// steadier figures (taskset -c N). Times are CPU times of the process (of all its threads) and wall
 // times; the ratios are of the medians.
 #include "RepeatSite.h"
 
@@ -22,7 +23,6 @@
 #include <PlanTrialRunner.h>
 #include <SliceList.h>
 #include <RepeatEngine.h>
-#include <RepeatSearch.h>
 
 #include <QtCore/QCoreApplication>
 
@@ -34,6 +34,7 @@
 #include <ctime>
 #include <functional>
 #include <malloc.h>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -111,31 +112,40 @@ CAnchor Anchor(double x, int row) {
     return a;
 }
 
-struct AnchorFixture {
+// The repeated-arc search of the ACADS 1(a) site (21 x 21 centres x 11 depths, simplified Bishop) on
+// threads (0: all cores), as the arc case runs it.
+struct ArcSearch {
     RepeatAcadsSite site;
     CCaseCalcModel model;
-    CAnchorData plan;
     std::vector<CRepMeshPoint*> arcs;
     CArcSetRadius* set = nullptr;
 
-    AnchorFixture() {
+    explicit ArcSearch(int threads) {
         CCaseSection::BuildSection(site.cs, site.list.get(), model.section);
         model.params = CCaseSection::BuildParams(site.cs, site.list.get());
         ApplyKeyToParams(site.arcCase.GetKey(), model.params);
         ApplyArcCaseCrack(site.arcCase, site.list.get(), model.params);
         set = site.repeatList.GetActiveArcset(&site.arcCase);
-        set->SetSearchContext(MakeArcCaseContext(model.section, model.params, site.arcCase, 1));
+        set->SetSearchContext(MakeArcCaseContext(model.section, model.params, site.arcCase, threads));
         set->SetDataPtr(&site.cs, site.list.get(), &site.arcCase, &site.repeatList);
         Search();
         if (!model.section.IsPrepared())
             model.section.Prepare();
+    }
+    double Search() {
+        set->Keisan();
+        return site.arcCase.SerialResult(&arcs);
+    }
+};
+
+// The anchor option over the arcs of the search on one thread, with four rows of anchors on the face.
+struct AnchorFixture : ArcSearch {
+    CAnchorData plan;
+
+    AnchorFixture() : ArcSearch(1) {
         plan.m_dA = 2.0;
         plan.m_dMargin = 1.5;
         plan.m_aAnchor = {Anchor(34, 1), Anchor(38, 2), Anchor(42, 3), Anchor(46, 4)};
-    }
-    void Search() {
-        set->Keisan();
-        site.arcCase.SerialResult(&arcs);
     }
     std::vector<CRepMeshPoint> Option(int mode) {
         std::vector<CRepMeshPoint> steps;
@@ -237,44 +247,19 @@ struct TrialFixture {
     }
 };
 
-struct SearchFixture {
-    std::shared_ptr<CSearchContext> ctx;
-    SearchConstraints k;
-    ArcSetSpec spec;
-    SearchFixture() {
-        auto sec = std::make_shared<CCalcSection>(bench::MakeSection("acads-1a"));
-        sec->Prepare();
-        CCalcParams p;
-        p.nCalcKind = 4;
-        p.nSliceCount = 25;
-        ctx = MakeSearchContext(sec, p);
-        k.ground = ctx->ground;
-        k.bRangeY = true;
-        k.yMin = 20.0;
-        k.yMax = 1e6;
-        spec.nKind = 1;
-        spec.xs = 22.8, spec.xe = 43.7, spec.xp = (43.7 - 22.8) / 20;
-        spec.ys = 42.3, spec.ye = 62.6, spec.yp = (62.6 - 42.3) / 20;
-        spec.ss = 0.0, spec.se = 15.0, spec.sp = 1.5;
-    }
-    double Run() {
-        SearchOptions opt;
-        opt.nThreads = 0;
-        return static_cast<double>(RunSearch(spec, k, ctx->factory, opt, nullptr).nEvaluated);
-    }
-};
-
 // A child: the side's allocator, one run to warm up, then reps runs; prints the mean CPU and wall times.
 int Child(const std::string& what, const std::string& side) {
     SetAllocator(side);
     std::function<double()> run;
     int reps = 20;
-    TrialFixture trials;
-    SearchFixture search;
+    std::unique_ptr<TrialFixture> trials;
+    std::unique_ptr<ArcSearch> search;
     if (what == "trials") {
-        run = [&] { return trials.Run(); };
+        trials = std::make_unique<TrialFixture>();
+        run = [&] { return trials->Run(); };
     } else {
-        run = [&] { return search.Run(); };
+        search = std::make_unique<ArcSearch>(0);
+        run = [&] { return search->Search(); };
         reps = 10;
     }
     volatile double sink = run();
