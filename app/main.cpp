@@ -1,5 +1,6 @@
 // Kalvex7: the slope-stability program.
 #include "DVKwinApp.h"
+#include "HeapSettings.h"
 #include "MessageBoxUi.h"
 #include "PrnStable.h"
 #include "WordRepeatArc.h"
@@ -59,6 +60,7 @@ void ChoosePlatform(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
+    dvk::ConfigureHeap();
     // SIGTERM and SIGINT end the event loop, so shutdown runs as on a close of the main window.
     // The handlers go in before anything slow, so a signal during start-up is never fatal; it is
     // read once the event loop runs.

@@ -25,21 +25,6 @@ double PolylineY(const std::vector<CDPoint2>& line, double x) {
     return a.y + (b.y - a.y) * (x - a.x) / dx;
 }
 
-bool PointInPolygon(const std::vector<CDPoint2>& poly, double x, double y) {
-    bool in = false;
-    size_t n = poly.size();
-    for (size_t i = 0, j = n - 1; i < n; j = i++) {
-        const CDPoint2& a = poly[i];
-        const CDPoint2& b = poly[j];
-        if ((a.y > y) != (b.y > y)) {
-            double xi = a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y);
-            if (x < xi)
-                in = !in;
-        }
-    }
-    return in;
-}
-
 struct Seg {
     CDPoint2 a, b; // a.x <= b.x
     int kind;      // 0 ground, 1 water, 2 stratum edge
@@ -57,6 +42,159 @@ void AddSegments(std::vector<Seg>& segs, const std::vector<CDPoint2>& pts, bool 
         segs.push_back({a, b, kind});
     }
 }
+
+// Whether the segments p and q (p listed first) cross, as Prepare takes a crossing; its x in *x.
+bool SegmentsCross(const Seg& p, const Seg& q, double* x) {
+    double rx = p.b.x - p.a.x, ry = p.b.y - p.a.y;
+    double sx = q.b.x - q.a.x, sy = q.b.y - q.a.y;
+    double den = rx * sy - ry * sx;
+    if (std::abs(den) < 1e-14)
+        return false;
+    double qpx = q.a.x - p.a.x, qpy = q.a.y - p.a.y;
+    double t = (qpx * sy - qpy * sx) / den;
+    double u = (qpx * ry - qpy * rx) / den;
+    if ((t > kEps && t < 1 - kEps && u > -kEps && u < 1 + kEps) ||
+        (u > kEps && u < 1 - kEps && t > -kEps && t < 1 + kEps)) {
+        *x = p.a.x + t * rx;
+        return true;
+    }
+    return false;
+}
+
+// The x of every crossing of two segments, in no particular order. Only two kinds of pair can pass the
+// test: pairs whose x ranges meet within margin (the tolerance of the test and its rounding, far below
+// margin unless the two are nearly parallel), and nearly parallel pairs, whose crossing the rounding can
+// put anywhere. Both kinds are found by sorting (by left end, by direction) and every pair of either
+// kind is tested as a test of all pairs would test it, so the crossings are the same.
+void Crossings(const std::vector<Seg>& segs, std::vector<double>& xs) {
+    const size_t n = segs.size();
+    if (n < 2)
+        return;
+    double x0 = segs[0].a.x, x1 = x0, y0 = segs[0].a.y, y1 = y0;
+    for (const Seg& s : segs)
+        for (const CDPoint2& p : {s.a, s.b}) {
+            x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+            y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+        }
+    // the rounding of a crossing that is not nearly parallel stays below 1e-10 of the coordinates
+    const double margin = 1e-8 * (std::hypot(x1 - x0, y1 - y0) + std::max(std::abs(x0), std::abs(x1)) +
+                                  std::max(std::abs(y0), std::abs(y1)) + 1.0);
+    auto meet = [&](const Seg& p, const Seg& q) {
+        return q.a.x <= p.b.x + margin && p.a.x <= q.b.x + margin;
+    };
+    auto test = [&](size_t i, size_t j) {
+        double x;
+        if (SegmentsCross(segs[std::min(i, j)], segs[std::max(i, j)], &x))
+            xs.push_back(x);
+    };
+    std::vector<size_t> order(n);
+    for (size_t i = 0; i < n; ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), [&](size_t l, size_t r) { return segs[l].a.x < segs[r].a.x; });
+    for (size_t k = 0; k < n; ++k)
+        for (size_t m = k + 1; m < n && segs[order[m]].a.x <= segs[order[k]].b.x + margin; ++m)
+            test(order[k], order[m]);
+    // directions in [0, pi); a pair within kWindow of each other (around pi too) is nearly parallel
+    constexpr double kPi = 3.14159265358979323846, kWindow = 4e-6;
+    std::vector<double> dir(n);
+    for (size_t i = 0; i < n; ++i) {
+        const double a = std::atan2(segs[i].b.y - segs[i].a.y, segs[i].b.x - segs[i].a.x);
+        dir[i] = a < 0.0 ? a + kPi : a;
+    }
+    std::sort(order.begin(), order.end(), [&](size_t l, size_t r) { return dir[l] < dir[r]; });
+    auto parallel = [&](size_t i, size_t j) {
+        if (!meet(segs[i], segs[j]))
+            test(i, j);
+    };
+    for (size_t k = 0; k < n; ++k) {
+        for (size_t m = k + 1; m < n && dir[order[m]] - dir[order[k]] <= kWindow; ++m)
+            parallel(order[k], order[m]);
+        // across pi: the first directions after 0 with the last before pi
+        for (size_t m = 0; m < k && dir[order[m]] + kPi - dir[order[k]] <= kWindow; ++m)
+            if (dir[order[k]] - dir[order[m]] > kWindow)
+                parallel(order[k], order[m]);
+    }
+}
+
+// A stratum's outline with its edges listed by height, for the point-in-polygon test of Prepare's bands:
+// the edges that toggle are those a plain walk over every edge toggles, the others are not looked at.
+class CIndexedPolygon {
+public:
+    explicit CIndexedPolygon(const std::vector<CDPoint2>& poly) : m_poly(poly) {
+        const size_t n = poly.size();
+        if (n < 3)
+            return;
+        m_x0 = m_x1 = poly[0].x;
+        m_y0 = m_y1 = poly[0].y;
+        for (const CDPoint2& p : poly) {
+            m_x0 = std::min(m_x0, p.x), m_x1 = std::max(m_x1, p.x);
+            m_y0 = std::min(m_y0, p.y), m_y1 = std::max(m_y1, p.y);
+        }
+        m_nBuckets = std::max<size_t>(1, n);
+        m_dH = (m_y1 - m_y0) / static_cast<double>(m_nBuckets);
+        m_first.assign(m_nBuckets + 1, 0);
+        // each edge in the buckets its heights reach, one bucket more at either end against rounding
+        auto range = [&](size_t i, size_t& lo, size_t& hi) {
+            const CDPoint2& a = poly[i];
+            const CDPoint2& b = poly[i == 0 ? n - 1 : i - 1];
+            lo = Bucket(std::min(a.y, b.y));
+            hi = Bucket(std::max(a.y, b.y));
+            lo = lo > 0 ? lo - 1 : 0;
+            hi = std::min(hi + 1, m_nBuckets - 1);
+        };
+        for (size_t i = 0; i < n; ++i) {
+            size_t lo, hi;
+            range(i, lo, hi);
+            for (size_t k = lo; k <= hi; ++k)
+                ++m_first[k + 1];
+        }
+        for (size_t k = 0; k < m_nBuckets; ++k)
+            m_first[k + 1] += m_first[k];
+        m_edges.resize(m_first.back());
+        std::vector<size_t> fill(m_first.begin(), m_first.end() - 1);
+        for (size_t i = 0; i < n; ++i) {
+            size_t lo, hi;
+            range(i, lo, hi);
+            for (size_t k = lo; k <= hi; ++k)
+                m_edges[fill[k]++] = i;
+        }
+    }
+
+    // Whether (x, y) lies inside: a horizontal ray towards +x crosses the outline an odd number of times.
+    bool Contains(double x, double y) const {
+        const size_t n = m_poly.size();
+        // outside the heights no edge toggles; beyond the widths every toggle pairs with another
+        if (n < 3 || !(y >= m_y0 && y < m_y1))
+            return false;
+        const double slack = 1e-9 * (std::abs(m_x0) + std::abs(m_x1) + 1.0);
+        if (x > m_x1 + slack || x < m_x0 - slack)
+            return false;
+        bool in = false;
+        const size_t k = Bucket(y);
+        for (size_t e = m_first[k]; e < m_first[k + 1]; ++e) {
+            const size_t i = m_edges[e];
+            const CDPoint2& a = m_poly[i];
+            const CDPoint2& b = m_poly[i == 0 ? n - 1 : i - 1];
+            if ((a.y > y) != (b.y > y)) {
+                double xi = a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y);
+                if (x < xi)
+                    in = !in;
+            }
+        }
+        return in;
+    }
+
+private:
+    size_t Bucket(double y) const {
+        if (!(m_dH > 0.0) || !(y > m_y0))
+            return 0;
+        return std::min(static_cast<size_t>((y - m_y0) / m_dH), m_nBuckets - 1);
+    }
+    const std::vector<CDPoint2>& m_poly;
+    double m_x0 = 0.0, m_x1 = 0.0, m_y0 = 0.0, m_y1 = 0.0, m_dH = 0.0;
+    size_t m_nBuckets = 0;
+    std::vector<size_t> m_first, m_edges;
+};
 
 } // namespace
 
@@ -195,25 +333,7 @@ int CCalcSection::Prepare() {
         xs.push_back(s.a.x);
         xs.push_back(s.b.x);
     }
-    // Crossings of every pair of segments.
-    for (size_t i = 0; i < segs.size(); ++i) {
-        for (size_t j = i + 1; j < segs.size(); ++j) {
-            const Seg& p = segs[i];
-            const Seg& q = segs[j];
-            double rx = p.b.x - p.a.x, ry = p.b.y - p.a.y;
-            double sx = q.b.x - q.a.x, sy = q.b.y - q.a.y;
-            double den = rx * sy - ry * sx;
-            if (std::abs(den) < 1e-14)
-                continue;
-            double qpx = q.a.x - p.a.x, qpy = q.a.y - p.a.y;
-            double t = (qpx * sy - qpy * sx) / den;
-            double u = (qpx * ry - qpy * rx) / den;
-            if (t > kEps && t < 1 - kEps && u > -kEps && u < 1 + kEps)
-                xs.push_back(p.a.x + t * rx);
-            else if (u > kEps && u < 1 - kEps && t > -kEps && t < 1 + kEps)
-                xs.push_back(p.a.x + t * rx);
-        }
-    }
+    Crossings(segs, xs);
     std::sort(xs.begin(), xs.end());
     for (double x : xs) {
         if (x < gx0 - kEps || x > gx1 + kEps)
@@ -228,17 +348,34 @@ int CCalcSection::Prepare() {
     std::vector<CStripLine> lines;
     std::vector<int> kinds;
     std::vector<int> order;
+    // the segments over a strip, in their order: those starting at its left end at the latest, less those
+    // ending before its right end (strips run left to right, so a segment ended stays ended)
+    std::vector<size_t> byLeft(segs.size()), over, spans;
+    for (size_t k = 0; k < segs.size(); ++k)
+        byLeft[k] = k;
+    std::sort(byLeft.begin(), byLeft.end(), [&](size_t l, size_t r) { return segs[l].a.x < segs[r].a.x; });
+    size_t next = 0;
+    std::vector<CIndexedPolygon> polygons;
+    polygons.reserve(m_aStrata.size());
+    for (const CCalcStratum& s : m_aStrata)
+        polygons.emplace_back(s.aPolygon);
     for (size_t i = 0; i + 1 < m_aBreakX.size(); ++i) {
         const double x0 = m_aBreakX[i], x1 = m_aBreakX[i + 1];
         const double xm = 0.5 * (x0 + x1);
+        while (next < byLeft.size() && !(segs[byLeft[next]].a.x > x0 + 1e-7))
+            over.push_back(byLeft[next++]);
+        std::erase_if(over, [&](size_t k) { return segs[k].b.x < x1 - 1e-7; });
+        spans = over;
+        std::sort(spans.begin(), spans.end());
         lines.clear();
         kinds.clear();
         Strip st;
         st.x0 = x0;
         st.x1 = x1;
         bool haveGround = false;
-        for (const Seg& s : segs) {
-            if (s.b.x - s.a.x < 1e-12 || s.a.x > x0 + 1e-7 || s.b.x < x1 - 1e-7)
+        for (size_t k : spans) {
+            const Seg& s = segs[k];
+            if (s.b.x - s.a.x < 1e-12)
                 continue;
             double b = (s.b.y - s.a.y) / (s.b.x - s.a.x);
             CStripLine ln{s.a.y - b * s.a.x, b};
@@ -277,7 +414,7 @@ int CCalcSection::Prepare() {
             Band band;
             if (ym < gm) {
                 for (int s = 0; s < (int)m_aStrata.size(); ++s) {
-                    if (m_aStrata[s].aPolygon.size() >= 3 && PointInPolygon(m_aStrata[s].aPolygon, xm, ym)) {
+                    if (m_aStrata[s].aPolygon.size() >= 3 && polygons[s].Contains(xm, ym)) {
                         band.nStratum = s;
                         break;
                     }

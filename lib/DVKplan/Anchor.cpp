@@ -331,42 +331,63 @@ SAnchorCrossing CAnchorCalc::Cross(const CCalcSlipSurface& slip, const CAnchor& 
     const double len = a.GetL();
     if (slip.IsEmpty() || !(len > 0.0))
         return out;
-    // height of the axis above the surface at distance s; the head lies above the surface
-    auto above = [&](double s, bool& inside) {
-        const QPointF p = a.AxisPoint(s, d);
-        inside = p.x() >= slip.Left() && p.x() <= slip.Right();
-        return p.y() - slip.YAt(p.x());
-    };
-    const int n = 2000;
-    double s0 = 0.0;
-    bool in0 = false;
-    double f0 = above(0.0, in0);
-    for (int i = 1; i <= n; ++i) {
-        const double s1 = len * i / n;
-        bool in1 = false;
-        const double f1 = above(s1, in1);
-        if (in0 && in1 && f0 > 0.0 && f1 <= 0.0) {
-            double lo = s0, hi = s1;
-            for (int k = 0; k < 100 && hi - lo > 1e-13 * len; ++k) {
-                const double mid = 0.5 * (lo + hi);
-                bool in = false;
-                (above(mid, in) > 0.0 ? lo : hi) = mid;
-            }
-            out.bCross = true;
-            out.dDistance = 0.5 * (lo + hi);
-            out.point = a.AxisPoint(out.dDistance, d);
-            // inclination of the surface, falling in the direction of movement
-            const double x = out.point.x(), h = 1e-6;
-            const double xl = std::max(slip.Left(), x - h), xr = std::min(slip.Right(), x + h);
-            const double slope = xr > xl ? (slip.YAt(xr) - slip.YAt(xl)) / (xr - xl) : 0.0;
-            out.dAlpha = std::atan(-d * slope) / kDeg;
-            out.dBeta = out.dAlpha + a.m_dTheta;
+    // The axis P(s) = H + s·u. f(s), the height of the axis above the surface, is linear over a straight
+    // piece and concave over an arc, so each piece has at most one place where the axis passes from above
+    // the surface to below it: the root with f' < 0. The crossing is the first such place along the axis
+    // after the axis has come over the surface's span (where it comes over already below, it is no
+    // crossing).
+    const double hx = a.m_head.x(), hy = a.m_head.y();
+    const double ux = -d * std::cos(a.m_dTheta * kDeg), uy = -std::sin(a.m_dTheta * kDeg);
+    const double left = slip.Left(), right = slip.Right();
+    double sIn = 0.0; // where the axis comes over the span
+    if (hx < left || hx > right) {
+        if (ux == 0.0)
             return out;
-        }
-        s0 = s1;
-        f0 = f1;
-        in0 = in1;
+        sIn = ((hx < left ? left : right) - hx) / ux;
+        if (!(sIn >= 0.0 && sIn < len))
+            return out;
     }
+    constexpr double kTol = 1e-9; // a root found by a piece's neighbour at their common end
+    double best = DVK_NODATA, slope = 0.0;
+    for (int i = 0; i < slip.GetPieceCount(); ++i) {
+        const CCalcSlipPiece& p = slip.GetPiece(i);
+        double s = DVK_NODATA, m = 0.0;
+        if (p.bArc) {
+            // |H + s·u − C| = r; the larger root leaves the disc, downwards where it is on the lower half
+            const double cx = hx - p.dXc, cy = hy - p.dYc;
+            const double b = ux * cx + uy * cy, disc = b * b - (cx * cx + cy * cy - p.dR * p.dR);
+            if (!(disc > 0.0))
+                continue;
+            s = -b + std::sqrt(disc);
+            const double y = hy + s * uy - p.dYc;
+            if (y > 0.0)
+                continue;
+            m = -(hx + s * ux - p.dXc) / y;
+        } else {
+            const double dx = p.p2.x - p.p1.x;
+            if (!(dx > 0.0))
+                continue;
+            m = (p.p2.y - p.p1.y) / dx;
+            const double rate = uy - m * ux; // f'(s)
+            if (!(rate < 0.0))
+                continue;
+            s = -(hy - p.YAt(hx)) / rate;
+        }
+        const double x = hx + s * ux;
+        if (x < p.p1.x - kTol || x > p.p2.x + kTol || !(s > sIn) || s > len ||
+            (IsValidValue(best) && s >= best))
+            continue;
+        best = s;
+        slope = m;
+    }
+    if (!IsValidValue(best))
+        return out;
+    out.bCross = true;
+    out.dDistance = best;
+    out.point = a.AxisPoint(best, d);
+    // inclination of the surface, falling in the direction of movement
+    out.dAlpha = std::atan(-d * slope) / kDeg;
+    out.dBeta = out.dAlpha + a.m_dTheta;
     return out;
 }
 
@@ -412,24 +433,57 @@ double CAnchorCalc::Bond(double u, double la, double tauB) {
     return AllValid({u, la, tauB}) ? u * la * tauB : DVK_NODATA;
 }
 
-bool CAnchorCalc::Terms(const CCaseCalcModel& model, CAnchorData& data, int state, const std::vector<int>* rows,
-                        STerms& out) {
-    out = STerms();
+bool CAnchorCalc::Surface(const CCaseCalcModel& model, const CAnchorData& data, SSurface& out) {
     CSliceList slices;
     CPlanTrialRunner::SFsPr fs;
+    out.cross.clear();
+    out.sliceTanPhi.clear();
     if (!CPlanTrialRunner::Compute(model, fs, &slices))
         return false;
-    out.dFsPlain = state == 0 ? fs.dFsN : fs.dFsQ;
-    out.dSumT = state == 0 ? slices.GetTotalT() : slices.GetTotalTTe();
+    out.dFs[0] = fs.dFsN;
+    out.dFs[1] = fs.dFsQ;
+    out.dSumT[0] = slices.GetTotalT();
+    out.dSumT[1] = slices.GetTotalTTe();
+    const int d = slices.IsRightUpper() ? -1 : 1;
+    for (const CAnchor& a : data.m_aAnchor) {
+        const SAnchorCrossing x = Cross(model.slip, a, d);
+        double tanPhi = DVK_NODATA;
+        for (int i = 0; x.bCross && i < slices.GetSize() && !IsValidValue(tanPhi); ++i) {
+            const CSlice* sl = slices.GetSlicePtr(i);
+            if (x.point.x() >= sl->GetLeftX() - 1e-9 && x.point.x() <= sl->GetRightX() + 1e-9)
+                tanPhi = sl->Core().tanPhi;
+        }
+        out.cross.push_back(x);
+        out.sliceTanPhi.push_back(tanPhi);
+    }
+    return true;
+}
+
+bool CAnchorCalc::Terms(const CCaseCalcModel& model, CAnchorData& data, int state,
+                        const std::vector<int>* rows, STerms& out) {
+    SSurface surface;
+    if (!Surface(model, data, surface)) {
+        out = STerms();
+        return false;
+    }
+    return Terms(surface, data, state, rows, out);
+}
+
+bool CAnchorCalc::Terms(const SSurface& surface, CAnchorData& data, int state, const std::vector<int>* rows,
+                        STerms& out) {
+    out = STerms();
+    const int k = state == 0 ? 0 : 1;
+    out.dFsPlain = surface.dFs[k];
+    out.dSumT = surface.dSumT[k];
     if (!IsValidValue(out.dFsPlain) || !IsValidValue(out.dSumT) || !(out.dSumT > 0.0))
         return false;
     out.dSumS = out.dFsPlain * out.dSumT;
-    const int d = slices.IsRightUpper() ? -1 : 1;
     double ct = 0.0, cs = 0.0;
     Coefficients(data.m_nRestraint, ct, cs);
     double sumBeta = 0.0, sumTan = 0.0;
-    for (CAnchor& a : data.m_aAnchor) {
-        a.m_cross = Cross(model.slip, a, d);
+    for (size_t i = 0; i < data.m_aAnchor.size(); ++i) {
+        CAnchor& a = data.m_aAnchor[i];
+        a.m_cross = i < surface.cross.size() ? surface.cross[i] : SAnchorCrossing();
         a.m_bActing = false;
         a.m_dPCos = a.m_dPSinTan = 0.0;
         if (!a.m_bUse || (rows && std::find(rows->begin(), rows->end(), a.m_nStage) == rows->end()) ||
@@ -443,11 +497,7 @@ bool CAnchorCalc::Terms(const CCaseCalcModel& model, CAnchorData& data, int stat
         if (data.m_bOwnTanPhi)
             tanPhi = IsValidValue(a.m_dOwnTanPhi) ? a.m_dOwnTanPhi : data.m_dTanPhi;
         else
-            for (int i = 0; i < slices.GetSize() && !IsValidValue(tanPhi); ++i) {
-                const CSlice* sl = slices.GetSlicePtr(i);
-                if (a.m_cross.point.x() >= sl->GetLeftX() - 1e-9 && a.m_cross.point.x() <= sl->GetRightX() + 1e-9)
-                    tanPhi = sl->Core().tanPhi;
-            }
+            tanPhi = surface.sliceTanPhi[i];
         if (!IsValidValue(tanPhi))
             tanPhi = 0.0;
         const double p = t / s, beta = a.m_cross.dBeta * kDeg;

@@ -221,6 +221,21 @@ public:
     static bool Terms(const CCaseCalcModel& model, CAnchorData& data, int state, const std::vector<int>* rows,
                       STerms& out);
 
+    // What the terms take from one slip surface, the same for both states and every set of rows: the
+    // plain Fs and ΣT of the states, and per anchor of the plan its crossing and the tanφ of the slice
+    // at the crossing (DVK_NODATA without one). Computing it once lets a check of several states or
+    // installation steps slice the surface once.
+    struct SSurface {
+        double dFs[2] = {DVK_NODATA, DVK_NODATA}, dSumT[2] = {DVK_NODATA, DVK_NODATA};
+        std::vector<SAnchorCrossing> cross;
+        std::vector<double> sliceTanPhi;
+    };
+    // false when the slices cannot be computed.
+    static bool Surface(const CCaseCalcModel& model, const CAnchorData& data, SSurface& out);
+    // Terms on a surface computed for the same plan (its anchors in the same order).
+    static bool Terms(const SSurface& surface, CAnchorData& data, int state, const std::vector<int>* rows,
+                      STerms& out);
+
     // Construction-stage checks, state 0 ordinary / 1 seismic; the rows replace data.m_aResult.
     // Method 12: row 0 the initial state ("当初状態", no anchor), row k the first k rows of the
     // installation order installed. Method 13: before row k the ground is cut to the k-th stage height

@@ -59,47 +59,12 @@ void SetArcAnchorValues(CRepMeshPoint& arc, const CRepMeshPoint* rec) {
     arc.m_dPSinTan = rec ? rec->m_dPSinTan : DVK_NODATA;
 }
 
-// One step: the given anchors (rows null: every anchor in use) over the model's slip surface or over
-// every arc; the record of the least Fs with anchors of the state. false when nothing was computable.
-// writeArcs: every arc keeps its anchor values of this step (none where it cannot be computed).
-bool Step(const CCaseCalcModel& model, const std::vector<CRepMeshPoint*>& arcs, CAnchorData& data,
-          const std::vector<int>* rows, int state, CRepMeshPoint& out, bool writeArcs = false) {
-    if (arcs.empty())
-        return CAnchorOption::Evaluate(model, data, rows, out);
-    bool found = false;
-    CCaseCalcModel trial = model;
-    for (CRepMeshPoint* arc : arcs) {
-        if (!arc)
-            continue;
-        if (writeArcs)
-            SetArcAnchorValues(*arc, nullptr);
-        if (!IsValidValue(arc->m_dR))
-            continue;
-        trial.slip.SetCircle(arc->m_dX, arc->m_dY, arc->m_dR);
-        CRepMeshPoint rec = *arc;
-        if (!CAnchorOption::Evaluate(trial, data, rows, rec))
-            continue;
-        if (writeArcs)
-            SetArcAnchorValues(*arc, &rec);
-        const double fs = rec.GetAncFs(state);
-        if (!IsValidValue(fs))
-            continue;
-        if (!found || fs < out.GetAncFs(state)) {
-            out = rec;
-            found = true;
-        }
-    }
-    return found;
-}
-
-QString NoSurface() { return QStringLiteral("すべり面の安全率を計算できません。"); }
-
-} // namespace
-
-bool CAnchorOption::Evaluate(const CCaseCalcModel& model, CAnchorData& data, const std::vector<int>* rows,
-                             CRepMeshPoint& out) {
+// The record of a surface with the anchors of rows (null: every anchor in use): as
+// CAnchorOption::Evaluate, on a surface computed once for every step.
+bool Record(const CAnchorCalc::SSurface& surface, bool seismic, CAnchorData& data,
+            const std::vector<int>* rows, CRepMeshPoint& out) {
     CAnchorCalc::STerms t;
-    if (!CAnchorCalc::Terms(model, data, 0, rows, t))
+    if (!CAnchorCalc::Terms(surface, data, 0, rows, t))
         return false;
     out.m_dFs = out.m_dFsNoAnc = t.dFsPlain;
     out.m_dS = t.dSumS;
@@ -108,9 +73,9 @@ bool CAnchorOption::Evaluate(const CCaseCalcModel& model, CAnchorData& data, con
     out.m_dPCos = t.dt;
     out.m_dPSinTan = t.ds;
     out.m_dFsQ = out.m_dSQ = out.m_dTQ = out.m_dAncFsQ = DVK_NODATA;
-    if (model.params.nQuake != 0) {
+    if (seismic) {
         CAnchorCalc::STerms q;
-        if (CAnchorCalc::Terms(model, data, 1, rows, q)) {
+        if (CAnchorCalc::Terms(surface, data, 1, rows, q)) {
             out.m_dFsQ = q.dFsPlain;
             out.m_dSQ = q.dSumS;
             out.m_dTQ = q.dSumT;
@@ -120,32 +85,98 @@ bool CAnchorOption::Evaluate(const CCaseCalcModel& model, CAnchorData& data, con
     return true;
 }
 
+// The steps of one model: step j has the anchors of steps[j] (null: every anchor in use) on the model's
+// slip surface or on every arc, whose slices are computed once for all the steps; its record is the least
+// Fs with anchors of the state. found[j]: step j had a computable surface. writeArcs: every arc keeps
+// its anchor values of the last step (none where it cannot be computed).
+void Steps(const CCaseCalcModel& model, const std::vector<CRepMeshPoint*>& arcs, CAnchorData& data,
+           const std::vector<const std::vector<int>*>& steps, int state, std::vector<CRepMeshPoint>& out,
+           std::vector<bool>& found, bool writeArcs) {
+    out.assign(steps.size(), CRepMeshPoint());
+    found.assign(steps.size(), false);
+    const bool seismic = model.params.nQuake != 0;
+    CAnchorCalc::SSurface surface;
+    if (arcs.empty()) {
+        if (CAnchorCalc::Surface(model, data, surface))
+            for (size_t j = 0; j < steps.size(); ++j)
+                found[j] = Record(surface, seismic, data, steps[j], out[j]);
+        return;
+    }
+    CCaseCalcModel trial = model;
+    CRepMeshPoint rec;
+    for (CRepMeshPoint* arc : arcs) {
+        if (!arc)
+            continue;
+        if (writeArcs)
+            SetArcAnchorValues(*arc, nullptr);
+        if (!IsValidValue(arc->m_dR))
+            continue;
+        trial.slip.SetCircle(arc->m_dX, arc->m_dY, arc->m_dR);
+        if (!CAnchorCalc::Surface(trial, data, surface))
+            continue;
+        for (size_t j = 0; j < steps.size(); ++j) {
+            rec = *arc;
+            if (!Record(surface, seismic, data, steps[j], rec))
+                continue;
+            if (writeArcs && j + 1 == steps.size())
+                SetArcAnchorValues(*arc, &rec);
+            const double fs = rec.GetAncFs(state);
+            if (!IsValidValue(fs))
+                continue;
+            if (!found[j] || fs < out[j].GetAncFs(state)) {
+                out[j] = rec;
+                found[j] = true;
+            }
+        }
+    }
+}
+
+QString NoSurface() { return QStringLiteral("すべり面の安全率を計算できません。"); }
+
+} // namespace
+
+bool CAnchorOption::Evaluate(const CCaseCalcModel& model, CAnchorData& data, const std::vector<int>* rows,
+                             CRepMeshPoint& out) {
+    CAnchorCalc::SSurface surface;
+    return CAnchorCalc::Surface(model, data, surface) &&
+           Record(surface, model.params.nQuake != 0, data, rows, out);
+}
+
 QString CAnchorOption::Run(const CCaseCalcModel& model, const std::vector<CRepMeshPoint*>& arcs, CAnchorData& data,
                            int mode, int state, std::vector<CRepMeshPoint>& steps) {
     std::vector<CRepMeshPoint> out;
-    // the arcs keep the values of the last step: every anchor in use, on the last stage's ground
-    auto add = [&](const CCaseCalcModel& m, CAnchorData& d, const std::vector<int>* rows, bool last = true) {
-        CRepMeshPoint rec;
-        if (!Step(m, arcs, d, rows, state, rec, last))
-            return false;
-        rec.m_nStep = static_cast<int>(out.size());
-        out.push_back(rec);
+    // the steps of one model; the arcs keep the values of the last step (every anchor in use, on the
+    // last stage's ground)
+    auto add = [&](const CCaseCalcModel& m, CAnchorData& d, const std::vector<const std::vector<int>*>& rows,
+                   bool last) {
+        std::vector<CRepMeshPoint> recs;
+        std::vector<bool> found;
+        Steps(m, arcs, d, rows, state, recs, found, last);
+        for (size_t j = 0; j < recs.size(); ++j) {
+            if (!found[j])
+                return false;
+            recs[j].m_nStep = static_cast<int>(out.size());
+            out.push_back(recs[j]);
+        }
         return true;
     };
     switch (mode) {
     case modeCheck:
-        if (!add(model, data, nullptr))
+        if (!add(model, data, {nullptr}, true))
             return NoSurface();
         break;
     case modeOrder: {
         const std::vector<int> order = data.InstallOrder();
         if (order.empty())
             return QStringLiteral("アンカーが配置されていません。");
+        std::vector<std::vector<int>> rows(order.size() + 1);
+        std::vector<const std::vector<int>*> stepRows;
         for (size_t j = 0; j <= order.size(); ++j) {
-            const std::vector<int> rows(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(j));
-            if (!add(model, data, &rows, j == order.size()))
-                return NoSurface();
+            rows[j].assign(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(j));
+            stepRows.push_back(&rows[j]);
         }
+        if (!add(model, data, stepRows, true))
+            return NoSurface();
         break;
     }
     case modeSteps: {
@@ -160,7 +191,7 @@ QString CAnchorOption::Run(const CCaseCalcModel& model, const std::vector<CRepMe
             // the anchors 1..m_nAnchor of the list are installed by this stage
             CAnchorData installed = data;
             installed.m_aAnchor.resize(std::min(installed.m_aAnchor.size(), static_cast<size_t>(h->GetAnchorRangeID(nullptr, nullptr))));
-            if (!add(stage, installed, nullptr, last))
+            if (!add(stage, installed, {nullptr}, last))
                 return NoSurface();
         }
         break;

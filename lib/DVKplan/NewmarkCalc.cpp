@@ -373,11 +373,11 @@ bool NewmarkRunCase(const CCase& c, CConditionList* list, const CNewmarkWave& wa
         cont.m_circle[2] = c0.R;
         cont.m_nDir = slices.Info().nDir;
         if (run.nSliceTreat != 0)
-            moved = [&](double q, SNewmarkBody& p, SNewmarkBody& r) {
+            moved = [&, mover = std::make_shared<CNewmarkMover>(model, slices, run.nSliceTreat == 2)](
+                        double q, SNewmarkBody& p, SNewmarkBody& r) {
                 CCaseCalcModel m;
                 CSliceList list;
-                if (!NewmarkMovedModel(model, slices, q, run.nSliceTreat == 2, m) ||
-                    list.SetSliceArray(m.section, m.slip, m.params) != 0)
+                if (!mover->Model(q, m) || list.SetSliceArray(m.section, m.slip, m.params) != 0)
                     return false;
                 p = NewmarkCircleBody(list, m.params, g, false);
                 if (run.bResidual)

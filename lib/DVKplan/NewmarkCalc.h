@@ -22,6 +22,7 @@
 #include <QtCore/QString>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class CSliceList;
@@ -151,6 +152,20 @@ struct CCaseCalcModel;
 // the slices are not those of one circle or the moved section cannot be made.
 bool NewmarkMovedModel(const CCaseCalcModel& base, const CSliceList& slices, double rot, bool floatRemove,
                        CCaseCalcModel& out);
+// The models of the arc after the movement for the rotations of one run: as NewmarkMovedModel, with the
+// cuts of the section that do not depend on the rotation made once. base and slices must outlive it.
+class CNewmarkMover {
+public:
+    CNewmarkMover(const CCaseCalcModel& base, const CSliceList& slices, bool floatRemove);
+    ~CNewmarkMover();
+    CNewmarkMover(const CNewmarkMover&) = delete;
+    CNewmarkMover& operator=(const CNewmarkMover&) = delete;
+    bool Model(double rot, CCaseCalcModel& out);
+
+private:
+    struct CImpl;
+    std::unique_ptr<CImpl> m_pImpl;
+};
 
 // An acceleration record (time in s, acceleration in gal).
 struct CNewmarkWave {

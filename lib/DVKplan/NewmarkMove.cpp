@@ -147,19 +147,18 @@ double NewmarkFloatingCut(const CSliceList& slices, const SNewmarkMove& mv) {
 
 namespace {
 
-// The turn of one section: the soil below its ground line, the part of the circle that moves and the
-// lowest and widest extents.
-struct CTurn {
-    const CCalcSection& in;
-    const SNewmarkMove& mv;
-    BPoly inner, outer, moving, soil;
-    bool ok = false;
-
-    CTurn(const CCalcSection& section, const SNewmarkMove& m) : in(section), mv(m) {
+// The cuts of one section by a circle that do not depend on the rotation: the soil below its ground line
+// and each stratum, split into the part that moves (still unturned) and the part that stays outside the
+// circle, and the lowest and widest extents. A run turns the same cuts by each rotation in turn; only the
+// part that moves is cut again, when the floating slices move the cut.
+class CCuts {
+public:
+    CCuts(const CCalcSection& section, const SNewmarkMove& m) : in(section), mv(m) {
         const std::vector<CDPoint2>& ground = in.GetGround();
         if (ground.size() < 2 || !(mv.r > 0.0))
             return;
-        double yMin = ground.front().y, xMin = ground.front().x, xMax = ground.back().x;
+        yMin = ground.front().y;
+        double xMin = ground.front().x, xMax = ground.back().x;
         for (const CDPoint2& p : ground)
             yMin = std::min(yMin, p.y);
         for (int i = 0; i < in.GetStratumCount(); ++i)
@@ -168,99 +167,160 @@ struct CTurn {
                 xMin = std::min(xMin, p.x);
                 xMax = std::max(xMax, p.x);
             }
-        const double far = 10.0 * (xMax - xMin + mv.r) + 100.0;
+        far = 10.0 * (xMax - xMin + mv.r) + 100.0;
         inner = Disc(mv, false);
         outer = Disc(mv, true);
-        // the part of the mass that moves: all of it, or (floating slices removed) what lies before the cut
-        moving = outer;
-        if (IsValidValue(mv.dCutX)) {
-            BMulti kept;
-            bg::intersection(outer, mv.nDir > 0 ? Box(mv.xc - far, mv.dCutX, yMin - far, mv.yc + far)
-                                                : Box(mv.dCutX, mv.xc + far, yMin - far, mv.yc + far),
-                             kept);
-            if (kept.empty())
-                return;
-            moving = kept.front();
-        }
         std::vector<CDPoint2> below = ground;
         below.push_back({ground.back().x, yMin - 1.0});
         below.push_back({ground.front().x, yMin - 1.0});
-        soil = RingOf(below);
+        // polygon 0 the soil below the ground line, then the strata
+        polygons.push_back(RingOf(below));
+        for (int i = 0; i < in.GetStratumCount(); ++i)
+            polygons.push_back(RingOf(in.GetStratum(i).aPolygon));
+        stays.resize(polygons.size());
+        for (size_t i = 0; i < polygons.size(); ++i)
+            bg::difference(polygons[i], inner, stays[i]);
         ok = true;
     }
 
-    void Split(const BPoly& p, BMulti& turned, BMulti& stays) const {
-        bg::intersection(p, moving, turned);
-        Turn(turned, mv, mv.nDir * mv.dRot);
-        bg::difference(p, inner, stays);
+    // The part of the mass that moves: all of it, or (floating slices removed) what lies before the cut x;
+    // the polygons' parts inside it. false when nothing moves.
+    bool SetCut(double cutX) {
+        if (!ok)
+            return false;
+        if (!moves.empty() && (cutX == m_dCutX || (!IsValidValue(cutX) && !IsValidValue(m_dCutX))))
+            return true;
+        m_dCutX = cutX;
+        moves.clear();
+        BPoly moving = outer;
+        if (IsValidValue(cutX)) {
+            BMulti kept;
+            bg::intersection(outer,
+                             mv.nDir > 0 ? Box(mv.xc - far, cutX, yMin - far, mv.yc + far)
+                                         : Box(cutX, mv.xc + far, yMin - far, mv.yc + far),
+                             kept);
+            if (kept.empty())
+                return false;
+            moving = kept.front();
+        }
+        moves.resize(polygons.size());
+        for (size_t i = 0; i < polygons.size(); ++i)
+            bg::intersection(polygons[i], moving, moves[i]);
+        return true;
     }
+
+    // Polygon i's part that moves, turned by rot towards the movement.
+    BMulti Turned(size_t i, double rot) const {
+        BMulti turned = moves[i];
+        Turn(turned, mv, mv.nDir * rot);
+        return turned;
+    }
+
+    const CCalcSection& in;
+    const SNewmarkMove mv;
+    bool ok = false;
+    std::vector<BMulti> stays; // per polygon, the part outside the circle
+
+private:
+    BPoly inner, outer;
+    std::vector<BPoly> polygons;
+    std::vector<BMulti> moves;
+    double yMin = 0.0, far = 0.0, m_dCutX = DVK_NODATA;
 };
 
-} // namespace
-
-std::vector<std::vector<CDPoint2>> NewmarkMovedMass(const CCalcSection& in, const SNewmarkMove& mv) {
-    const CTurn turn(in, mv);
-    std::vector<std::vector<CDPoint2>> out;
-    if (!turn.ok)
-        return out;
-    BMulti turned, stays;
-    turn.Split(turn.soil, turned, stays);
-    for (const BPoly& p : turned)
-        out.push_back(PointsOf(p));
-    return out;
-}
-
-bool NewmarkMovedSection(const CCalcSection& in, const SNewmarkMove& mv, CCalcSection& out) {
-    const CTurn turn(in, mv);
-    if (!turn.ok)
-        return false;
-    // the ground: the top of the soil below the ground line, turned the same way
-    BMulti turned, stays, all;
-    turn.Split(turn.soil, turned, stays);
-    bg::union_(turned, stays, all);
+// The section of the cuts turned by rot: the ground the top of the soil, the strata's turned parts first.
+bool TurnedSection(const CCuts& cuts, double rot, CCalcSection& out) {
+    const CCalcSection& in = cuts.in;
+    BMulti all;
+    bg::union_(cuts.Turned(0, rot), cuts.stays[0], all);
     std::vector<CDPoint2> top = TopOf(all);
     if (top.size() < 2)
         return false;
-
     CCalcSection s;
     s.SetGround(std::move(top));
     s.SetWaterLevel(in.GetWaterLevel());
     for (int i = 0; i < in.GetLoadCount(); ++i)
         s.AddLoad(in.GetLoad(i));
-    std::vector<BMulti> turnedParts(in.GetStratumCount()), stayingParts(in.GetStratumCount());
+    auto add = [&](int i, const BMulti& parts) {
+        for (const BPoly& p : parts) {
+            CCalcStratum st = in.GetStratum(i);
+            st.aPolygon = PointsOf(p);
+            s.AddStratum(std::move(st));
+        }
+    };
     for (int i = 0; i < in.GetStratumCount(); ++i)
-        turn.Split(RingOf(in.GetStratum(i).aPolygon), turnedParts[i], stayingParts[i]);
-    for (const std::vector<BMulti>* parts : {&turnedParts, &stayingParts})
-        for (int i = 0; i < in.GetStratumCount(); ++i)
-            for (const BPoly& p : (*parts)[i]) {
-                CCalcStratum st = in.GetStratum(i);
-                st.aPolygon = PointsOf(p);
-                s.AddStratum(std::move(st));
-            }
+        add(i, cuts.Turned(static_cast<size_t>(i) + 1, rot));
+    for (int i = 0; i < in.GetStratumCount(); ++i)
+        add(i, cuts.stays[static_cast<size_t>(i) + 1]);
     out = std::move(s);
     return true;
 }
 
-bool NewmarkMovedModel(const CCaseCalcModel& base, const CSliceList& slices, double rot, bool floatRemove,
-                       CCaseCalcModel& out) {
-    if (!slices.IsBuilt())
-        return false;
+SNewmarkMove MoveOf(const CSliceList& slices) {
     const CSliceCore& c0 = slices.Cores().front();
-    if (!IsValidValue(c0.R) || c0.R <= 0.0)
-        return false;
     SNewmarkMove mv;
     mv.xc = c0.Xc;
     mv.yc = c0.Yc;
     mv.r = c0.R;
     mv.nDir = slices.Info().nDir;
-    mv.dRot = rot;
-    if (floatRemove)
-        mv.dCutX = NewmarkFloatingCut(slices, mv);
-    CCaseCalcModel m;
-    if (!NewmarkMovedSection(base.section, mv, m.section) || !m.section.Prepare())
+    return mv;
+}
+
+} // namespace
+
+std::vector<std::vector<CDPoint2>> NewmarkMovedMass(const CCalcSection& in, const SNewmarkMove& mv) {
+    CCuts cuts(in, mv);
+    std::vector<std::vector<CDPoint2>> out;
+    if (!cuts.SetCut(mv.dCutX))
+        return out;
+    for (const BPoly& p : cuts.Turned(0, mv.dRot))
+        out.push_back(PointsOf(p));
+    return out;
+}
+
+bool NewmarkMovedSection(const CCalcSection& in, const SNewmarkMove& mv, CCalcSection& out) {
+    CCuts cuts(in, mv);
+    return cuts.SetCut(mv.dCutX) && TurnedSection(cuts, mv.dRot, out);
+}
+
+struct CNewmarkMover::CImpl {
+    const CCaseCalcModel& base;
+    const CSliceList& slices;
+    bool bFloatRemove;
+    CCuts cuts;
+    CImpl(const CCaseCalcModel& b, const CSliceList& l, bool floatRemove)
+        : base(b), slices(l), bFloatRemove(floatRemove), cuts(b.section, MoveOf(l)) {}
+};
+
+CNewmarkMover::CNewmarkMover(const CCaseCalcModel& base, const CSliceList& slices, bool floatRemove) {
+    if (!slices.IsBuilt())
+        return;
+    const CSliceCore& c0 = slices.Cores().front();
+    if (!IsValidValue(c0.R) || c0.R <= 0.0)
+        return;
+    m_pImpl = std::make_unique<CImpl>(base, slices, floatRemove);
+}
+
+CNewmarkMover::~CNewmarkMover() = default;
+
+bool CNewmarkMover::Model(double rot, CCaseCalcModel& out) {
+    if (!m_pImpl)
         return false;
-    m.slip = base.slip;
-    m.params = base.params;
+    SNewmarkMove mv = m_pImpl->cuts.mv;
+    mv.dRot = rot;
+    if (m_pImpl->bFloatRemove)
+        mv.dCutX = NewmarkFloatingCut(m_pImpl->slices, mv);
+    CCaseCalcModel m;
+    if (!m_pImpl->cuts.SetCut(mv.dCutX) || !TurnedSection(m_pImpl->cuts, rot, m.section) ||
+        !m.section.Prepare())
+        return false;
+    m.slip = m_pImpl->base.slip;
+    m.params = m_pImpl->base.params;
     out = std::move(m);
     return true;
+}
+
+bool NewmarkMovedModel(const CCaseCalcModel& base, const CSliceList& slices, double rot, bool floatRemove,
+                       CCaseCalcModel& out) {
+    return CNewmarkMover(base, slices, floatRemove).Model(rot, out);
 }

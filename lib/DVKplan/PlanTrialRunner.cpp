@@ -69,11 +69,16 @@ bool CPlanTrialRunner::RunValues(const std::vector<double>& values, const Builde
         return false;
     std::vector<std::unique_ptr<SFsPr>> rows;
     rows.reserve(values.size());
+    // the trial's private copy and its slices: assigned anew for every trial into storage kept from the
+    // trials before
+    CCaseCalcModel trial;
+    CSliceList slices;
     for (size_t i = 0; i < values.size(); ++i) {
-        CCaseCalcModel trial = m_model; // the trial's private copy
+        trial = m_model;
         auto row = std::make_unique<SFsPr>();
         const bool built = (!build || build(values[i], trial)) &&
-                           (trial.section.IsPrepared() || trial.section.Prepare() != 0) && Compute(trial, *row);
+                           (trial.section.IsPrepared() || trial.section.Prepare() != 0) &&
+                           Compute(trial, *row, &slices);
         rows.push_back(built ? std::move(row) : nullptr);
         if (progress && !progress(static_cast<int>(i) + 1, static_cast<int>(values.size())))
             return false;

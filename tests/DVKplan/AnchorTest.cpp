@@ -198,6 +198,68 @@ TEST(Anchor, PlainSumsAreTheEnginesAndOnlyClearingInstalledAnchorsAct) {
     EXPECT_FALSE(CAnchorCalc::Cross(site.model.slip, shortAnchor, 1).bCross);
 }
 
+// The crossing is found in closed form: on a circle it is where the axis leaves the disc on its lower
+// half, on a straight piece where the axis passes below it; the first one along the axis counts, even
+// where the axis dips below the surface for a few millimetres only, or comes over the surface's span
+// just before meeting it.
+TEST(Anchor, CrossingIsTheFirstPlaceTheAxisPassesBelowTheSurface) {
+    auto anchor = [](QPointF head, double theta, double lf) {
+        CAnchor a;
+        a.m_head = head;
+        a.m_dTheta = theta;
+        a.m_dLf = lf;
+        a.m_dLa = 4;
+        return a;
+    };
+    constexpr double kDeg = std::numbers::pi / 180;
+    // circles: the exit point lies on the circle and on the axis, α from the tangent there
+    const struct {
+        double xc, yc, r, theta;
+        QPointF head;
+        int d;
+    } circles[] = {{10, 12, 10, 20, {14, 4}, 1}, {10, 12, 10, 35, {6, 5}, -1}, {0, 30, 25, 0, {-3, 7}, 1}};
+    for (const auto& c : circles) {
+        const CCalcSlipSurface slip = CCalcSlipSurface::Circle(c.xc, c.yc, c.r);
+        const CAnchor a = anchor(c.head, c.theta, 30);
+        const SAnchorCrossing x = CAnchorCalc::Cross(slip, a, c.d);
+        ASSERT_TRUE(x.bCross) << c.theta;
+        EXPECT_NEAR(std::hypot(x.point.x() - c.xc, x.point.y() - c.yc), c.r, 1e-9);
+        EXPECT_LT(x.point.y(), c.yc);
+        const double slope = (x.point.x() - c.xc) / (c.yc - x.point.y());
+        EXPECT_NEAR(x.dAlpha, std::atan(-c.d * slope) / kDeg, 1e-9);
+        EXPECT_NEAR(x.dBeta, x.dAlpha + c.theta, 1e-12);
+    }
+
+    // a drawn surface with a ridge the horizontal axis from (20, 10) passes 1 mm below over 2 mm
+    // (5.0043 to 5.0063 m from the head, between two points 1 cm apart along a 20 m anchor), and a rise
+    // where it passes below again at 14.999 m
+    CCalcSlipSurface slip;
+    const std::vector<dvkcalc::CDPoint2> pts{{4, 11.001},       {6, 9.001},       {13.9947, 9.001},
+                                             {14.9947, 10.001}, {15.9947, 9.001}, {21, 9.001}};
+    for (size_t i = 0; i + 1 < pts.size(); ++i)
+        slip.AddLine(pts[i], pts[i + 1]);
+    const SAnchorCrossing ridge = CAnchorCalc::Cross(slip, anchor({20, 10}, 0, 16), 1);
+    ASSERT_TRUE(ridge.bCross);
+    EXPECT_NEAR(ridge.dDistance, 5.0043, 1e-9);
+    EXPECT_NEAR(ridge.dAlpha, 45.0, 1e-9) << "the flank falling towards the head";
+    // the same axis from beyond the surface's right end comes over the span 1 m along and meets the
+    // ridge as before; coming over it 1 mm below the surface, it never passes from above to below
+    const SAnchorCrossing outside = CAnchorCalc::Cross(slip, anchor({22, 10}, 0, 16), 1);
+    ASSERT_TRUE(outside.bCross);
+    EXPECT_NEAR(outside.dDistance, 7.0043, 1e-9);
+    EXPECT_FALSE(CAnchorCalc::Cross(slip, anchor({22, 9}, 0, 16), 1).bCross);
+    // a surface whose end lies 1 mm along the axis, 1 mm below it, and rises steeply from there: crossed
+    // 2 mm from the head
+    CCalcSlipSurface steep;
+    steep.AddLine({0, 20}, {10, 9.999});
+    const SAnchorCrossing near = CAnchorCalc::Cross(steep, anchor({10.001, 10}, 0, 16), 1);
+    ASSERT_TRUE(near.bCross);
+    EXPECT_NEAR(near.dDistance, 0.001 + 0.001 / 1.0001, 1e-12);
+    // the axis passes over the surface, or stops short of it
+    EXPECT_FALSE(CAnchorCalc::Cross(steep, anchor({20, 30}, 0, 16), 1).bCross);
+    EXPECT_FALSE(CAnchorCalc::Cross(slip, anchor({20, 10}, 0, 0.5), 1).bCross);
+}
+
 // Two rows: row 1 from (6, 2), row 2 lower on the face from (7, 1).
 struct TwoRowSite : AnchorSite {
     TwoRowSite() : AnchorSite(0) {

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -269,6 +270,32 @@ TEST_F(NewmarkMovedArc, TurnedMassKeepsItsWeightAndSettles) {
     EXPECT_NEAR(Weight(floating->list), Weight(b, cut, dir), 2e-3 * Weight(b));
     EXPECT_LT(Weight(floating->list), Weight(recut->list) - 0.01 * Weight(b));
     EXPECT_NEAR(Weight(recut->list), Weight(b), 2e-3 * Weight(b));
+}
+
+// A run's mover cuts the section once and turns the cuts by each rotation: every model it gives is the
+// one cut afresh for that rotation, also when the floating slices move the cut and move it back.
+TEST_F(NewmarkMovedArc, OneMoverGivesTheSectionsCutAfresh) {
+    const CCaseCalcModel base{sec, circle, p};
+    const CSliceList& slices = *before->GetSliceList();
+    auto same = [](const std::vector<dvkcalc::CDPoint2>& a, const std::vector<dvkcalc::CDPoint2>& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                          [](const auto& l, const auto& r) { return l.x == r.x && l.y == r.y; });
+    };
+    for (bool floatRemove : {false, true}) {
+        SCOPED_TRACE(floatRemove);
+        CNewmarkMover mover(base, slices, floatRemove);
+        for (double rot : {0.0, 0.05, 0.25, 0.3, 0.05, 0.25}) {
+            SCOPED_TRACE(rot);
+            CCaseCalcModel once, fresh;
+            ASSERT_TRUE(mover.Model(rot, once));
+            ASSERT_TRUE(NewmarkMovedModel(base, slices, rot, floatRemove, fresh));
+            EXPECT_TRUE(same(once.section.GetGround(), fresh.section.GetGround()));
+            ASSERT_EQ(once.section.GetStratumCount(), fresh.section.GetStratumCount());
+            for (int i = 0; i < once.section.GetStratumCount(); ++i)
+                EXPECT_TRUE(same(once.section.GetStratum(i).aPolygon, fresh.section.GetStratum(i).aPolygon))
+                    << i;
+        }
+    }
 }
 
 // With the slices treated after the movement the yield coefficient grows as the mass turns, and the
