@@ -35,7 +35,7 @@ endfunction()
 # dvk_add_test(name SOURCES ... LIBS ... [GUI] [TIMEOUT s] [LABELS ...])
 #   One GoogleTest binary; GUI tests run on Qt's offscreen platform.
 function(dvk_add_test name)
-    cmake_parse_arguments(ARG "GUI" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+    cmake_parse_arguments(ARG "GUI" "TIMEOUT;SHARDS" "SOURCES;LIBS;LABELS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} dvk_test_main GTest::gtest GTest::gmock Threads::Threads)
     target_compile_definitions(${name} PRIVATE DVK_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
@@ -46,8 +46,19 @@ function(dvk_add_test name)
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 300)
     endif()
-    add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
     set(env "QT_QPA_PLATFORM=offscreen" "LC_ALL=C.UTF-8")
-    set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${env}"
-                                            LABELS "${ARG_LABELS}")
+    if(NOT ARG_SHARDS OR ARG_SHARDS LESS 2)
+        add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+        set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${env}"
+                                                LABELS "${ARG_LABELS}")
+        return()
+    endif()
+    # A long binary runs as several ctest entries, each a shard of its tests, so ctest -j runs them
+    # side by side (each test runs in exactly one shard).
+    math(EXPR last "${ARG_SHARDS} - 1")
+    foreach(i RANGE ${last})
+        add_test(NAME ${name}_${i} COMMAND ${name} --gtest_brief=1)
+        set_tests_properties(${name}_${i} PROPERTIES TIMEOUT ${ARG_TIMEOUT} LABELS "${ARG_LABELS}"
+            ENVIRONMENT "${env};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${i}")
+    endforeach()
 endfunction()
