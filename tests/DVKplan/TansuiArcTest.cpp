@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 
 namespace {
@@ -20,6 +21,24 @@ std::vector<double> Column(const CTansuiArc& t, BOOL falling, double CTansui::*v
     for (int i = 0; i < n; ++i)
         out.push_back((falling ? d.GetTansuiDown(i) : d.GetTansuiUp(i))->*value);
     return out;
+}
+
+// The reservoir slope made cohesionless (c 0, phi 35: tan(phi) / tan(beta) = 1.40) and searched with
+// circles from the ground surface down at the given levels, with the residual water (%) while falling.
+bool CohesionlessSearch(ReservoirArcSite& site, int method, const std::array<double, 5>& levels,
+                        double residual) {
+    site.list->GetStratumProp(0)->m_dC = 0.0;
+    site.list->GetStratumProp(0)->m_dFai = 35.0;
+    site.tansui.GetTansuiData()->SetMethodCode(method);
+    CArcSetRadius* set = site.Set();
+    set->m_dXs = 20.0, set->m_dXe = 45.0, set->m_dXp = 2.5;
+    set->m_dYs = 26.0, set->m_dYe = 52.0, set->m_dYp = 2.0;
+    set->m_dRs = 0.0, set->m_dRe = 8.0, set->m_dRp = 0.5;
+    for (int i = 0; i < CTansuiData::kLevels; ++i) {
+        site.tansui.GetTansuiData()->GetLevel(i).dElevation = levels[static_cast<size_t>(i)];
+        site.tansui.GetTansuiData()->GetLevel(i).dDownRest = residual;
+    }
+    return site.tansui.Keisan(set);
 }
 
 bool SameLevels(const CTansuiArc& a, const CTansuiArc& b) {
@@ -82,17 +101,7 @@ TEST(TansuiArc, FallingWaterSkipsSurfaceSlivers) {
     for (int method : {0, 1}) {
         SCOPED_TRACE(method);
         ReservoirArcSite site;
-        site.list->GetStratumProp(0)->m_dC = 0.0;
-        site.list->GetStratumProp(0)->m_dFai = 35.0;
-        site.tansui.GetTansuiData()->SetMethodCode(method);
-        CArcSetRadius* set = site.Set();
-        set->m_dXs = 20.0, set->m_dXe = 45.0, set->m_dXp = 2.5;
-        set->m_dYs = 26.0, set->m_dYe = 52.0, set->m_dYp = 2.0;
-        set->m_dRs = 0.0, set->m_dRe = 8.0, set->m_dRp = 0.5;
-        const double levels[] = {33.0, 31.0, 29.0, 27.0, 25.0};
-        for (int i = 0; i < CTansuiData::kLevels; ++i)
-            site.tansui.GetTansuiData()->GetLevel(i).dElevation = levels[i];
-        ASSERT_TRUE(site.tansui.Keisan(set));
+        ASSERT_TRUE(CohesionlessSearch(site, method, {33.0, 31.0, 29.0, 27.0, 25.0}, 50.0));
         const RepPolyline ground{{20, 25}, {30, 25}, {50, 35}, {70, 35}};
         for (int i = 0; i < 5; ++i) {
             CTansui* level = site.tansui.GetLevel(TRUE, i);
@@ -120,19 +129,7 @@ TEST(TansuiArc, StableSlopeInStillWaterStaysStable) {
     for (int method : {1, 0}) {
         SCOPED_TRACE(method);
         ReservoirArcSite site;
-        site.list->GetStratumProp(0)->m_dC = 0.0;
-        site.list->GetStratumProp(0)->m_dFai = 35.0;
-        site.tansui.GetTansuiData()->SetMethodCode(method);
-        CArcSetRadius* set = site.Set();
-        set->m_dXs = 20.0, set->m_dXe = 45.0, set->m_dXp = 2.5;
-        set->m_dYs = 26.0, set->m_dYe = 52.0, set->m_dYp = 2.0;
-        set->m_dRs = 0.0, set->m_dRe = 8.0, set->m_dRp = 0.5;
-        const double levels[] = {33.0, 31.0, 29.0, 27.0, 25.5};
-        for (int i = 0; i < CTansuiData::kLevels; ++i) {
-            site.tansui.GetTansuiData()->GetLevel(i).dElevation = levels[i];
-            site.tansui.GetTansuiData()->GetLevel(i).dDownRest = 0.0;
-        }
-        ASSERT_TRUE(site.tansui.Keisan(set));
+        ASSERT_TRUE(CohesionlessSearch(site, method, {33.0, 31.0, 29.0, 27.0, 25.5}, 0.0));
         for (BOOL falling : {FALSE, TRUE}) {
             const std::vector<double> fs = Column(site.tansui, falling, &CTansui::m_dMinFsN);
             ASSERT_EQ(fs.size(), 5u);
