@@ -335,6 +335,7 @@ TEST_F(ClosedForm, ImpoundedWaterMethods) {
 // Duncan & Wright's ponded slope (imperial units): raising the pond from 75 ft to 105 ft (both above the
 // crest) does not change Bishop's Fs, 1.60 for both.
 TEST_F(ClosedForm, PondedSlopeBishopIndependentOfPondLevel) {
+    double first = 0.0;
     for (double pond : {75.0, 105.0}) {
         SCOPED_TRACE(pond);
         CCalcSection sec;
@@ -355,7 +356,10 @@ TEST_F(ClosedForm, PondedSlopeBishopIndependentOfPondLevel) {
         p.nSliceCount = 100;
         CCircleResult res;
         ASSERT_EQ(CCircleCalc(sec, p).Evaluate(49.42, 88.56, 76.08, res), 0);
+        std::printf("[ ponded   ] pond %.0f ft: Bishop %.4f\n", pond, res.dFsN);
         EXPECT_NEAR(res.dFsN, 1.60, 0.01 * 1.60);
+        first = first > 0.0 ? first : res.dFsN;
+        EXPECT_NEAR(res.dFsN, first, 1e-9 * first);
     }
 }
 
