@@ -1,7 +1,6 @@
 // Still water over a slope: below the still-water level over the toe the slices take the soil's buoyant
 // weight and only the pore pressure above that level, so that no method's Fs depends on the depth of the
-// still water, and the water standing higher (a sloping water line, a pond at the head) still loads the
-// mass.
+// still water, and the water standing higher (a water line rising inland) still loads the mass.
 #include "EngineFixture.h"
 #include "HandSection.h"
 
@@ -17,8 +16,8 @@
 namespace {
 
 // The reservoir slope: toe flat at 25 m, a 1:2 face up to the crest at 35 m; c 0, phi 35, gamma_t 19,
-// gamma_sat 20, and a level water line at `level` (none when not valid).
-CCalcSection ReservoirSlope(double level) {
+// gamma_sat 20, and a water line at `level` on the left rising by `rise` per metre (none when not valid).
+CCalcSection ReservoirSlope(double level, double rise = 0.0) {
     CCalcSection sec;
     sec.SetGround({{20, 25}, {30, 25}, {50, 35}, {70, 35}});
     CCalcStratum s;
@@ -29,7 +28,7 @@ CCalcSection ReservoirSlope(double level) {
     s.dPhi = 35.0;
     sec.AddStratum(s);
     if (IsValidValue(level))
-        sec.SetWaterLevel({{20, level}, {70, level}});
+        sec.SetWaterLevel({{20, level}, {70, level + 50.0 * rise}});
     EXPECT_EQ(sec.Prepare(), 1);
     return sec;
 }
@@ -104,6 +103,19 @@ TEST_F(StillWater, DepthOfStillWaterChangesNoFs) {
     for (auto [key, fs] : fellenius) {
         SCOPED_TRACE(key);
         EXPECT_NEAR(fs, bishop, 0.10 * bishop);
+    }
+}
+
+// A water line rising 1 in 25 inland over the whole slope: above the still-water level over the toe the
+// water loads the mass (its column on the slices, the pore pressure above that level, its thrust at the
+// head), which lowers every kind's Fs below that of the level water at the toe's level, on both paths.
+TEST_F(StillWater, WaterAboveTheStillLevelLoadsTheMass) {
+    for (const KindRow& k : kKinds) {
+        SCOPED_TRACE("kind " + std::to_string(k.kind) + "/" + std::to_string(k.sub));
+        const auto rising = BothPaths(ReservoirSlope(36.0, 0.04), Params(k, 36.0, 0.0));
+        const auto level = BothPaths(ReservoirSlope(36.0), Params(k, 36.0, 0.0));
+        for (int path = 0; path < 2; ++path)
+            EXPECT_LT(rising[path], level[path] - 1e-3) << "path " << path;
     }
 }
 
