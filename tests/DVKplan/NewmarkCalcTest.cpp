@@ -109,6 +109,8 @@ TEST(NewmarkCalc, RecordEndingMidSlideRunsOnToRest) {
     EXPECT_EQ(out.AfterMoveRotation(), out.GetLast()->GetRot());
 
     ASSERT_TRUE(NewmarkIntegrate(block, nullptr, (Pulse(0.3, 0.5, 0.001, 0.8, t, kh), t), kh, out));
+    std::printf("[ newmark  ] pulse of 0.5 s cut at 0.8 s: %.6f m at rest at %.4f s (closed form %.3f m)\n",
+                out.GetLast()->GetDisplacement(12.0), out.GetLast()->GetTime(), closed);
     EXPECT_NEAR(out.GetLast()->GetDisplacement(12.0), closed, 0.005 * closed);
     EXPECT_EQ(out.m_nRunOut, 1);
     // at rest when the record ends: nothing added, no note
