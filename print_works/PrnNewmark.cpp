@@ -260,8 +260,9 @@ void CPrnNewmark::ShowReportedArc() {
     if (const CRepMeshPoint* arc = SelectedArc(); arc && m_pCase) {
         if (CSpSlideFace* before = m_pCase->GetRepSlideFace())
             m_keptFace.reset(static_cast<CSpSlideFace*>(before->Clone()));
+        m_pKeptSearch = m_pCase->GetSearchArcCase();
         m_bFaceSet = true;
-        m_pCase->SetRepSlideFace(RepeatArcFace(*arc).release());
+        SetSearchedArcFace(*m_pCase, *arc, ArcCase());
     }
 }
 
@@ -279,8 +280,10 @@ void CPrnNewmark::RestoreCase() {
         return;
     if (m_bPoreSet)
         m_pCase->SetEnableU(m_savedU);
-    if (m_bFaceSet)
+    if (m_bFaceSet) {
         m_pCase->SetRepSlideFace(m_keptFace.release());
+        m_pCase->SetSearchArcCase(m_pKeptSearch);
+    }
     m_bPoreSet = m_bFaceSet = false;
 }
 

@@ -128,6 +128,7 @@ private:
     void OpenSection(bool landscape = false);
     bool m_bFirstSection = true;
     std::unique_ptr<CSpSlideFace> m_keptFace;
+    const CArcCase* m_pKeptSearch = nullptr; // the search the kept face came from
     bool m_bFaceSet = false, m_bPoreSet = false;
     BOOL m_savedU = FALSE;
 };

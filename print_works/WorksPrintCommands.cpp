@@ -72,9 +72,11 @@ void CFaiEnkoMinFsChapter(CPrnDVK& writer, CPrnReport& job) {
         return;
     CSpSlideFace* before = pCase->GetRepSlideFace();
     std::unique_ptr<CSpSlideFace> saved(before ? static_cast<CSpSlideFace*>(before->Clone()) : nullptr);
-    pCase->SetRepSlideFace(RepeatArcFace(*minFs).release());
+    const CArcCase* savedSearch = pCase->GetSearchArcCase();
+    SetSearchedArcFace(*pCase, *minFs, arc);
     stable->PrintCFaiEnko(true);
     pCase->SetRepSlideFace(saved.release());
+    pCase->SetSearchArcCase(savedSearch);
 }
 
 // Print kind 11 with the ponding result table chosen: that table is the whole document.

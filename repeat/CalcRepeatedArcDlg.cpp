@@ -60,6 +60,11 @@ std::unique_ptr<CSpSlideFace> RepeatArcFace(const CRepMeshPoint& p) {
     return face;
 }
 
+void SetSearchedArcFace(CCase& c, const CRepMeshPoint& p, const CArcCase* arcCase) {
+    c.SetRepSlideFace(RepeatArcFace(p).release());
+    c.SetSearchArcCase(arcCase);
+}
+
 const std::vector<RepGridColumn>& CCalcRepeatedArcDlg::Columns() {
     using C = RepGridColumn;
     static const std::vector<RepGridColumn> columns = {
@@ -649,8 +654,7 @@ void CCalcRepeatedArcDlg::PrepareCaseForArc() {
     const int cursor = GetCursorIndex();
     if (cursor < 0 || !m_pResults || cursor >= static_cast<int>(m_pResults->size()))
         return;
-    const CRepMeshPoint* p = (*m_pResults)[static_cast<size_t>(cursor)];
-    m_pCase->SetRepSlideFace(RepeatArcFace(*p).release());
+    SetSearchedArcFace(*m_pCase, *(*m_pResults)[static_cast<size_t>(cursor)], m_pArcCase);
 }
 
 void CCalcRepeatedArcDlg::OnPrint() {

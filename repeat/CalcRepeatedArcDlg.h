@@ -158,6 +158,9 @@ class CSpSlideFace;
 // The slip surface of a searched arc: ground end, the arc's point halfway, other ground end, with the
 // circle's centre and radius stored.
 std::unique_ptr<CSpSlideFace> RepeatArcFace(const CRepMeshPoint& p);
+// Puts the searched arc p on the case as its representative slip face, linked to the search it comes from
+// (arcCase, may be null): every view of the arc then computes with the settings that search used.
+void SetSearchedArcFace(CCase& c, const CRepMeshPoint& p, const CArcCase* arcCase);
 // The search dialogs' one-row grid of the case, its topography and its water level (locked).
 CSpreadSheet7* CreateRepeatCaseGrid(QWidget* parent);
 // The readiness checks of a search over the active centre range; the first failure shows its message.

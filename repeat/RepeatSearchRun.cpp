@@ -32,9 +32,7 @@ RepeatSearchObserver SetRepeatSearchObserver(RepeatSearchObserver observer) {
 }
 
 CCalcParams ArcCaseParams(const CCase& c, const CConditionList* list, const CArcCase& arcCase) {
-    CCalcParams params = CCaseSection::BuildParams(c, list);
-    ApplyArcCaseCrack(arcCase, list, params);
-    return params;
+    return ArcSearchParams(c, list, arcCase);
 }
 
 std::shared_ptr<CSearchContext> MakeCaseSearchContext(CCase* pCase, CConditionList* list, const CArcCase& arcCase,

@@ -37,8 +37,8 @@ struct RepeatSearchOutcome {
     int nEvaluated = 0;
 };
 
-// The engine's parameters of a case for the searches of an arc case: the case's own, with the arc case's
-// crack (ApplyArcCaseCrack).
+// The engine's parameters of a case for the searches of an arc case (ArcSearchParams): the case's own, with
+// the key's settings and the arc case's crack.
 CCalcParams ArcCaseParams(const CCase& c, const CConditionList* list, const CArcCase& arcCase);
 
 // The search context of an arc case on the engine's section of a case; null when the case gives no

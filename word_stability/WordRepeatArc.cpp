@@ -245,21 +245,24 @@ const RepeatItem kItems[] = {
 };
 constexpr int kItemCount = static_cast<int>(sizeof(kItems) / sizeof(kItems[0]));
 
-// The case's repeated-arc slip surface is the arc of a mesh point while it lives; the one the case had
-// comes back afterwards.
+// The case's repeated-arc slip surface is the arc of a mesh point of arcCase's search while it lives; the
+// one the case had comes back afterwards.
 class ScopedArcFace {
 public:
-    ScopedArcFace(CCase* pCase, const CRepMeshPoint* point) : m_pCase(pCase) {
+    ScopedArcFace(CCase* pCase, const CRepMeshPoint* point, const CArcCase* arcCase) : m_pCase(pCase) {
         if (!pCase || !point)
             return;
         CSpSlideFace* before = pCase->GetRepSlideFace();
         m_saved.reset(before ? static_cast<CSpSlideFace*>(before->Clone()) : nullptr);
-        pCase->SetRepSlideFace(RepeatArcFace(*point).release());
+        m_pSavedSearch = pCase->GetSearchArcCase();
+        SetSearchedArcFace(*pCase, *point, arcCase);
         m_bSet = true;
     }
     ~ScopedArcFace() {
-        if (m_bSet)
+        if (m_bSet) {
             m_pCase->SetRepSlideFace(m_saved.release());
+            m_pCase->SetSearchArcCase(m_pSavedSearch);
+        }
     }
     ScopedArcFace(const ScopedArcFace&) = delete;
     ScopedArcFace& operator=(const ScopedArcFace&) = delete;
@@ -267,6 +270,7 @@ public:
 private:
     CCase* m_pCase;
     std::unique_ptr<CSpSlideFace> m_saved;
+    const CArcCase* m_pSavedSearch = nullptr;
     bool m_bSet = false;
 };
 
@@ -335,7 +339,7 @@ void CPrnReport::WordEnkoCFaiGyaku(bool minFsPoint) {
     const CRepMeshPoint* point = arcCase ? (minFsPoint ? arcCase->GetMinFsMeshPoint() : arcCase->GetSelMeshPoint()) : nullptr;
     if (!m_pCase || !point)
         return;
-    ScopedArcFace face(minFsPoint ? m_pCase : nullptr, point);
+    ScopedArcFace face(minFsPoint ? m_pCase : nullptr, point, arcCase);
     if (minFsPoint) {
         WordCaseTitle(QStringLiteral("C、φ逆計算"), false);
         WordBlock(QStringLiteral("ＺＰ＿ＣＦａｉＣａｓｅ＿８"), 1);

@@ -26,6 +26,7 @@
 #include <memory>
 #include <vector>
 
+class CArcCase;
 class CArchive;
 class CConditionList;
 class CShape;
@@ -101,6 +102,11 @@ public:
     CSpSlideFace* GetRepSlideFace() const { return m_pRepSlideFace.get(); }
     // The slip surface a calculation uses: the representative face, else the active one.
     CSpSlideFace* GetSlideFaceForCalc(CConditionList* list = nullptr) const;
+    // The repeated-arc search whose arc the representative face is (borrowed, not stored with the case,
+    // kept by copies; null: none): while the case has a representative face, its calculations take the
+    // settings that search used (CCaseSection::BuildParams).
+    void SetSearchArcCase(const CArcCase* arcCase) { m_pSearchArcCase = arcCase; }
+    const CArcCase* GetSearchArcCase() const { return m_pSearchArcCase; }
     // The two crack points; 1 when both are valid.
     int GetCrackCoordinates(CConditionList* list, CDPoint& p1, CDPoint& p2, int which) const;
 
@@ -226,6 +232,7 @@ private:
     int m_nCFID = -1;
     BOOL m_bEnableU = TRUE;
     ClonePtr<CSpSlideFace> m_pRepSlideFace;
+    const CArcCase* m_pSearchArcCase = nullptr;
 
     static double s_dGanmaW;
     static int s_nNU0;

@@ -3,6 +3,7 @@
 #include "CalcDriver.h"
 #include "Case.h"
 #include "ConditionList.h"
+#include "RepeatEngine.h"
 #include "Shapes.h"
 #include "StratumProp.h"
 #include "UnitFilter.h"
@@ -131,6 +132,9 @@ CCalcParams CCaseSection::BuildParams(const CCase& c, const CConditionList* list
         p.dRoundScale[1] = std::pow(10.0, CUnitFilter::ValidDigit(29));
         p.nRoundType = CUnitFilter::GetRoundType();
     }
+    // the arc of a search computes as the search did
+    if (const CArcCase* arc = c.GetSearchArcCase(); arc && c.GetRepSlideFace())
+        ApplyArcSearch(*arc, list, p);
     return p;
 }
 

@@ -1,5 +1,6 @@
 #include "RepeatEngine.h"
 
+#include "CaseSection.h"
 #include "CircleCalc.h"
 #include "DvkInputTypes.h"
 #include "SliceEngine.h"
@@ -112,6 +113,17 @@ void ApplyArcCaseCrack(const CArcCase& arcCase, const CConditionList* list, CCal
         params.dCrackC[k] = list->m_dCrackC[k];
         params.dCrackPhi[k] = list->m_dCrackFai[k];
     }
+}
+
+void ApplyArcSearch(const CArcCase& arcCase, const CConditionList* list, CCalcParams& params) {
+    ApplyKeyToParams(arcCase.GetKey(), params);
+    ApplyArcCaseCrack(arcCase, list, params);
+}
+
+CCalcParams ArcSearchParams(const CCase& c, const CConditionList* list, const CArcCase& arcCase) {
+    CCalcParams params = CCaseSection::BuildParams(c, list);
+    ApplyArcSearch(arcCase, list, params);
+    return params;
 }
 
 std::shared_ptr<CSearchContext> MakeArcCaseContext(const CCalcSection& section, const CCalcParams& caseParams,

@@ -13,6 +13,7 @@
 
 #include <memory>
 
+class CCase;
 class CConditionList;
 
 // The key's calculation settings in the engine's parameters: formula id as the calculation kind, pore
@@ -23,6 +24,16 @@ void ApplyKeyToParams(const CRepeateKey& key, CCalcParams& params);
 // (its crack holds nothing) or the crack setting of the other searches ("亀裂を考慮する", with the crack
 // strength type and the site's crack strengths of list, which may be null). Nothing changes without either.
 void ApplyArcCaseCrack(const CArcCase& arcCase, const CConditionList* list, CCalcParams& params);
+
+// The settings of the searches of an arc case on top of a case's parameters: the key's (ApplyKeyToParams)
+// and the arc case's crack (ApplyArcCaseCrack).
+void ApplyArcSearch(const CArcCase& arcCase, const CConditionList* list, CCalcParams& params);
+
+// The engine's parameters of a case for the searches of an arc case, and for every view of an arc such a
+// search found (its detail, slice figures, reports, the Newmark run): CCaseSection::BuildParams with
+// ApplyArcSearch. A case whose representative face is the arc of a search (CCase::GetSearchArcCase) gets
+// them from BuildParams itself.
+CCalcParams ArcSearchParams(const CCase& c, const CConditionList* list, const CArcCase& arcCase);
 
 // The search context of an arc case on a section (not yet prepared; copied): the key's settings on top of
 // the case's parameters, the arc case's strength type, and for a back-calculation search (the arc case's

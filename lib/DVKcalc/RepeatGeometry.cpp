@@ -171,7 +171,8 @@ bool CSlipArcFinder::FindEnds(const TrialCircle& c, const RepPolyline& ground, S
         return dvkcalc::PolylineIntegral(ground, a, b) - dvkcalc::LowerArcIntegral(c.xc, c.yc, c.r, a, b);
     };
     double xl = 0.0, xr = 0.0;
-    if (!dvkcalc::SlidingBody(m_xs, below, area, xl, xr))
+    auto height = [&](double x) { return ArcY(c, x); };
+    if (!dvkcalc::SlidingBody(m_xs, below, height, area, xl, xr))
         return false;
     auto at = [&](double x) {
         return *std::find_if(m_meets.begin(), m_meets.begin() + static_cast<std::ptrdiff_t>(n),

@@ -95,6 +95,11 @@ struct CSliceCore {
     // slice: horizontal, positive in the direction of movement, acting at the height yThrust.
     double Ww = 0.0;
     double thrust = 0.0, yThrust = 0.0;
+    // Below the still-water level (CSurfaceInfo::dStillWater) the soil is buoyed: Wb = gamma_w times the
+    // area of the wet soil below that level (kN/m, part of W). The base bears and drives with W - Wb + Ww,
+    // the seismic inertia is that of the soil's weight W; Ww is then the standing water above the level.
+    double Wb = 0.0;
+    double WBearing() const { return W - Wb + Ww; }
     // Free groundwater (Janbu type 1): the area below the water level Aw (m2), the inclination thetaP of
     // the water level over the slice (radians, positive where it falls in the direction of movement) and
     // the seepage force P = gamma_w·Aw·sin(thetaP) (kN/m) acting parallel to it.

@@ -404,6 +404,12 @@ double EndHeight(const CCalcSection& sec, const CCalcSlipSurface& slip, double x
 
 } // namespace
 
+double StillWaterLevel(const CCalcSection& sec, const CSurfaceInfo& info) {
+    const double x = info.nDir > 0 ? info.xRight : info.xLeft, y = info.nDir > 0 ? info.yRight : info.yLeft;
+    const double w = sec.WaterY(x);
+    return IsValidValue(w) && w > y + 1e-9 ? w : DVK_NODATA;
+}
+
 // Ends of `slip` (prolonged already) on the ground, the slice boundaries (into scratch.aX, left to right),
 // the crack place (DVK_NODATA: none), and the ends, direction and chord in `info`. Returns a SLICE_ code.
 static int SliceBoundaries(const CCalcSection& sec, const CCalcSlipSurface& slip, const CCalcParams& p,
@@ -431,7 +437,11 @@ static int SliceBoundaries(const CCalcSection& sec, const CCalcSlipSurface& slip
     auto area = [&](double a, double b) {
         return PolylineIntegral(ground, a, b) - SurfaceIntegral(slip, a, b);
     };
-    if (!SlidingBody(crossings, depth, area, xL, xR))
+    auto height = [&](double x) {
+        const int q = slip.FindPiece(x);
+        return q < 0 ? 0.0 : slip.GetPiece(q).YAt(x);
+    };
+    if (!SlidingBody(crossings, depth, height, area, xL, xR))
         return SLICE_NOT_MADE;
     info.xLeft = xL;
     info.xRight = xR;
@@ -639,6 +649,10 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
     const bool reservoir = p.nCalcKind == 1 && IsValidValue(p.dPondWL);
     const bool refSurface = reservoir && p.nTansuiType % 2 == 0;
     const bool pond = p.bEnableU && !refSurface && (!p.nNoCalcUoverGeo || reservoir);
+    // The still-water level of the mass (StillWaterLevel): below it the soil is buoyed and only the pore
+    // pressure above it counts; the reference-water-surface method takes WL instead.
+    info.dStillWater = pond ? StillWaterLevel(sec, info) : DVK_NODATA;
+    const double still = refSurface ? p.dPondWL : info.dStillWater;
     double nextBot = info.yLeft;
     for (int i = 0; i < n; ++i) {
         CSliceCore& s = out[i];
@@ -665,7 +679,7 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
         s.hw = -1.0;
         s.u = 0.0;
         s.wL = s.wR = DVK_NODATA;
-        s.Ww = s.thrust = s.yThrust = 0.0;
+        s.Ww = s.Wb = s.thrust = s.yThrust = 0.0;
         s.Aw = s.thetaP = s.P = s.sinTp = 0.0;
         s.Wwet = s.Asub = 0.0;
         s.cosTp = 1.0;
@@ -787,7 +801,7 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
                 w = ym; // water above the ground excluded: no pore pressure here
             s.hw = w - ym;
             if (s.hw > 0.0 && p.bEnableU && !s.bVoid)
-                s.u = gw * (refSurface ? std::max(0.0, w - std::max(ym, p.dPondWL)) : s.hw);
+                s.u = gw * (IsValidValue(still) ? std::max(0.0, w - std::max(ym, still)) : s.hw);
             if (s.Aw > 0.0 && IsValidValue(s.wL) && IsValidValue(s.wR)) {
                 const double t = -dir * (s.wR - s.wL) / s.b, h = std::sqrt(1.0 + t * t);
                 s.sinTp = t / h;
@@ -797,25 +811,28 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
             }
             if (pond) {
                 // The column of standing water above the ground (above the base where the surface runs
-                // above the ground) lies on the slice.
+                // above the ground) lies on the slice, as far as it rises above the still-water level.
+                const double lo = IsValidValue(still) ? still : -1e300;
                 Moments m;
-                Trap(xa, xb, std::max(sm.ground.At(xa), s.yBotL), std::max(sm.ground.At(xb), s.yBotR),
-                     sm.water.At(xa), sm.water.At(xb), m);
+                Trap(xa, xb, std::max({sm.ground.At(xa), s.yBotL, lo}),
+                     std::max({sm.ground.At(xb), s.yBotR, lo}), sm.water.At(xa), sm.water.At(xb), m);
                 s.Ww = gw * m.area;
             }
         }
 
-        // The soil below WL: ∫(WL - base)+ minus the standing water ∫(WL - ground)+.
-        auto soilBelowWL = [&] {
+        // The soil below a level: ∫(level - base)+ minus the standing water ∫(level - ground)+.
+        auto soilBelow = [&](double level) {
             Moments below, above;
-            Trap(xa, xb, s.yBotL, s.yBotR, p.dPondWL, p.dPondWL, below);
-            Trap(xa, xb, s.yTopL, s.yTopR, p.dPondWL, p.dPondWL, above);
+            Trap(xa, xb, s.yBotL, s.yBotR, level, level, below);
+            Trap(xa, xb, s.yTopL, s.yTopR, level, level, above);
             return std::max(0.0, below.area - above.area);
         };
         if (refSurface && !s.bVoid && s.W > 0.0)
-            s.W = std::max(0.0, s.W - gw * soilBelowWL()); // buoyancy of the soil below WL
+            s.W = std::max(0.0, s.W - gw * soilBelow(p.dPondWL)); // buoyancy of the soil below WL
+        else if (IsValidValue(still) && !s.bVoid && s.W > 0.0)
+            s.Wb = gw * std::min(s.Aw, soilBelow(still)); // buoyancy of the wet soil below still water
         if (p.nCalcKind == 7 && IsValidValue(p.dPondWL) && !s.bVoid)
-            s.Asub = std::min(s.Aw, soilBelowWL());
+            s.Asub = std::min(s.Aw, soilBelow(p.dPondWL));
 
         // Loads on the slice.
         for (int li = 0; li < sec.GetLoadCount(); ++li) {
@@ -859,7 +876,9 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
         s.thrust = sum;
     };
     // Standing water outside the mass pushes on its ends: ½·gamma_w·h², at h/3 above the end of the
-    // surface (the ground, or where the surface leaves through a vertical face), inwards.
+    // surface (the ground, or where the surface leaves through a vertical face), inwards; less the part
+    // below the still-water level (h0 of h), which the buoyancy holds: ½·gamma_w·(h² - h0²) at
+    // (h³ - h0³) / (3·(h² - h0²)) above the end.
     if (pond) {
         for (int e = 0; e < 2; ++e) {
             const double x = e == 0 ? xL : xR;
@@ -867,9 +886,12 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slipIn, const C
             if (!st.bHasWater)
                 continue;
             const double g = e == 0 ? info.yLeft : info.yRight, h = st.water.At(x) - g;
-            if (h <= 0.0)
+            const double h0 = IsValidValue(still) ? std::clamp(still - g, 0.0, std::max(h, 0.0)) : 0.0;
+            if (h <= 0.0 || h - h0 <= 1e-12)
                 continue;
-            addThrust(out[e == 0 ? 0 : n - 1], (e == 0 ? dir : -dir) * 0.5 * gw * h * h, g + h / 3.0);
+            const double f = 0.5 * gw * (h * h - h0 * h0);
+            addThrust(out[e == 0 ? 0 : n - 1], (e == 0 ? dir : -dir) * f,
+                      g + (h * h * h - h0 * h0 * h0) / (3.0 * (h * h - h0 * h0)));
         }
     }
 

@@ -21,8 +21,9 @@
 //   "SHIN-Janbu法" (6): Janbu's force equilibrium with f0 = 1; types 0 and 2 take the crack block out (its
 //     slices count neither S nor D) and add its active earth pressure Ea (EaN, seismic EaQ) to ΣD; types 1
 //     and 3 keep it like every other kind. A surface without a crack is not computed (code 8).
-//   Standing water above the ground: its weight Ww on the slice (no inertia), hw from the water level,
-//   and the thrust ½·gamma_w·h² of the outside water on the end slices (see docs/calc-engine.md).
+//   Standing water above the ground: below the still-water level over the toe the soil's buoyant weight
+//   W - Wb and only the pore pressure above that level; the water standing higher (Ww, no inertia) and its
+//   thrust on the end slices as loads (see docs/calc-engine.md).
 //   Required resisting force at the planned Fs p (resisting forces of kinds 4-6 evaluated at p):
 //     form 0: Pr = p·Σ(T + Te) - ΣS; form 1: Pr = Σ(T + Te) - ΣS / p.
 // Forces in kN/m, lengths in m, angles in radians unless named phi (degrees).
@@ -55,7 +56,16 @@ struct CSurfaceInfo {
     double xCrack = 0.0, yCrackTop = 0.0, yCrackBottom = 0.0, dCrackH = 0.0;
     double dCrackHw = 0.0, dCrackQ = 0.0, dCrackYQ = 0.0;
     double dCrackC = 0.0, dCrackPhi = 0.0, dCrackGamma = 0.0, dKa = 0.0, dEaN = 0.0;
+    // The still-water level of the mass (StillWaterLevel; DVK_NODATA: none, or the standing water is not
+    // counted).
+    double dStillWater = DVK_NODATA;
 };
+
+// The still-water level of a mass (its ends and direction in info): the height of the water line over the
+// lower end of the surface where the water stands above it there (a pond or reservoir over the toe);
+// DVK_NODATA otherwise. Below it the slices take the soil's buoyant weight and only the pore pressure of
+// the water above that level, so that the depth of still water changes no safety factor.
+double StillWaterLevel(const CCalcSection& sec, const CSurfaceInfo& info);
 
 // Active earth pressure of the crack block at the seismic coefficient kh (Mononobe–Okabe for a vertical
 // back, level ground, no wall friction; kh = 0 gives EaN): max(0, ½·K·gamma·H² - 2·c·H·√K).

@@ -378,7 +378,7 @@ CSliceList::CrackBlock CSliceList::GetCrackBlock() const {
     CrackBlock b;
     for (int i = m_info.nCrackFirst; i >= 0 && i <= m_info.nCrackLast; ++i) {
         const CSliceCore& c = m_aCores[i];
-        const double w = c.W + c.Ww, kw = m_params.dKh * c.W;
+        const double w = c.WBearing(), kw = m_params.dKh * c.W;
         b.dWk += w;
         b.dNN += w * c.cosA;
         b.dTN += w * c.sinA;

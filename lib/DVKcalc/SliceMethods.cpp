@@ -118,7 +118,7 @@ inline void CrackSlice(const CCalcParams& p, Forces& f) {
 inline void SliceForces(Family fam, const CCalcParams& p, const CSliceCore& s, int st, double kh, double fs,
                         double c, double tanPhi, Forces& f) {
     const double ca = s.cosA, sa = s.sinA;
-    const double WS = s.W + s.Ww + s.qvS[st];
+    const double WS = s.WBearing() + s.qvS[st];
     const double QH = s.qhS[st];
     f.T = WS * sa + QH * ca + ThrustDrive(s);
     f.Te = kh * s.W * ((s.nArc >= 0 && s.R > 0.0) ? (s.Yc - s.Gy) / s.R : ca);
@@ -508,7 +508,7 @@ int ComputeMethod(const CCalcParams& p, const CSliceCore* s, int n, const CSurfa
                 s0 += fc.S;
                 d0 += fc.D;
                 const double ub = c.u * c.b;
-                vNum[i] = c.c * c.b + (c.W + c.Ww + c.qvS[st] + c.qvR[st] - ub) * c.tanPhi;
+                vNum[i] = c.c * c.b + (c.WBearing() + c.qvS[st] + c.qvR[st] - ub) * c.tanPhi;
                 if (c.bCrack && removeBlock) {
                     vNum[i] = 0.0;
                     vA[i] = 1.0;
@@ -528,7 +528,7 @@ int ComputeMethod(const CCalcParams& p, const CSliceCore* s, int n, const CSurfa
                         JanbuFreeWater(p, c, st, kh, c.c, c.tanPhi, vNum[i], drive);
                         sumT += drive - kh * c.W;
                     } else {
-                        sumT += (c.W + c.Ww + c.qvS[st]) * c.sinA / c.cosA + c.qhS[st] + c.thrust;
+                        sumT += (c.WBearing() + c.qvS[st]) * c.sinA / c.cosA + c.qhS[st] + c.thrust;
                     }
                     sumTe += kh * c.W;
                 }
@@ -585,7 +585,7 @@ int ComputeMethod(const CCalcParams& p, const CSliceCore* s, int n, const CSurfa
                 const CResidentialArms a = ResidentialArms(c, info, xo, yo);
                 // sliding moments: the weight (with standing water and its thrust), the seismic force,
                 // the sliding-side loads and the normal force N of the state; resisting: S
-                const double wRw = (c.W + c.Ww) * a.rw + c.thrust * (yo - c.yThrust);
+                const double wRw = c.WBearing() * a.rw + c.thrust * (yo - c.yThrust);
                 const double hRe = kh * c.W * a.re;
                 const double qRt = c.qvS[st] * a.rw + c.qhS[st] * a.rt;
                 const double nRr = (f.N - f.Ne) * a.rr;

@@ -322,6 +322,7 @@ CCase* CAncOptionDriver::DetailCase() {
     if (IsValidValue(key.m_dKh))
         m_pDetailCase->m_dKh = key.m_dKh;
     m_pDetailCase->SetRepSlideFace(face.release());
+    m_pDetailCase->SetSearchArcCase(m_pArcCase);
     if (!m_pStepMesh)
         m_pStepMesh = std::make_unique<CRepMesh>();
     m_pStepMesh->m_pMarked = const_cast<CRepMeshPoint*>(rec);

@@ -73,7 +73,9 @@ bool RunCircleModel(const CNewmarkCommon& d, CCaseCalcModel& model, CSliceList& 
     if (CCaseSection::BuildSection(*d.m_pCase, d.m_pConditionList, model.section) != 0 ||
         (!model.section.IsPrepared() && !model.section.Prepare()))
         return false;
-    model.params = CCaseSection::BuildParams(*d.m_pCase, d.m_pConditionList);
+    model.params = d.WhatNM() == 15 && d.m_pArcCase
+                       ? NewmarkArcParams(*d.m_pCase, d.m_pConditionList, *d.m_pArcCase)
+                       : CCaseSection::BuildParams(*d.m_pCase, d.m_pConditionList);
     const double* c = d.m_result.m_circle;
     model.slip = CCalcSlipSurface::Circle(c[0], c[1], c[2]);
     return slices.SetSliceArray(model.section, model.slip, model.params) == 0 && slices.IsBuilt();

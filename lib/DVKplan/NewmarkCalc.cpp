@@ -194,10 +194,79 @@ SNewmarkBody NewmarkRaBody(const CSliceList& list, const CCalcParams& params, do
     return NewmarkRaBody(cores, list.Info(), zone, z, params, g);
 }
 
+namespace {
+
+// The first time τ in (0, T] at which the velocity v + a·τ + ½·k·τ² (v >= 0, rising or level at τ = 0)
+// falls to 0; a value above T when it does not.
+double StopTime(double v, double a, double k, double T) {
+    const double none = 2.0 * T + 1.0, eps = 1e-12 * T;
+    auto first = [&](double r1, double r2) {
+        double best = none;
+        for (double r : {r1, r2})
+            if (r > eps && r <= T && r < best)
+                best = r;
+        return best;
+    };
+    if (k == 0.0)
+        return a < 0.0 ? first(-v / a, none) : none;
+    const double disc = a * a - 2.0 * k * v;
+    if (disc < 0.0)
+        return none;
+    // the roots in the form that loses no digits: q / (k/2) and v / q
+    const double q = -0.5 * (a + std::copysign(std::sqrt(disc), a));
+    return first(q / (0.5 * k), q != 0.0 ? v / q : none);
+}
+
+// One step of length dt over which the acceleration of the moving body is a0 + (a1 - a0)·s/dt (the
+// record's seismic coefficient linear between its samples): at rest the body starts where that rises
+// above 0, and it stops where its velocity falls to 0, inside the step; in between the velocity and the
+// displacement are integrated exactly. v and q: the velocity and displacement, updated.
+void NewmarkStep(double a0, double a1, double dt, double& v, double& q) {
+    const double k = (a1 - a0) / dt;
+    double s = 0.0;
+    for (int pass = 0; pass < 8 && s < dt; ++pass) {
+        double as = a0 + k * s;
+        if (v <= 0.0) {
+            v = 0.0;
+            if (!(as > 0.0)) {
+                if (!(k > 0.0) || !(a1 > 0.0))
+                    return; // at rest to the end of the step
+                s = std::max(s, -a0 / k);
+                if (s >= dt)
+                    return;
+                as = 0.0; // it starts where the driving just exceeds the holding
+            }
+        }
+        const double T = dt - s, tau = StopTime(v, as, k, T), d = std::min(tau, T);
+        q += d * (v + d * (0.5 * as + d * k / 6.0));
+        if (tau > T) {
+            v += T * (as + 0.5 * k * T);
+            v = std::max(v, 0.0);
+            return;
+        }
+        v = 0.0; // stopped inside the step; it may start again before the step ends
+        s += tau;
+    }
+}
+
+} // namespace
+
+QString DatNewmarkArray::RunOutText() const {
+    if (m_nRunOut == 1)
+        return QStringLiteral(
+                   "記録の終了時に滑動中のため、地震動を0として停止まで計算しました（停止時刻 %1 s）")
+            .arg(GetLast() ? GetLast()->GetTime() : 0.0, 0, 'f', 3);
+    if (m_nRunOut == 2)
+        return QStringLiteral("記録の終了後も地震動なしで滑動が止まりません（降伏震度が0以下）");
+    return QString();
+}
+
 bool NewmarkIntegrate(const SNewmarkBody& peak, const SNewmarkBody* residual, const std::vector<double>& t,
                       const std::vector<double>& kh, DatNewmarkArray& out, const NewmarkProgress& progress,
                       const NewmarkMoved& moved) {
     out.m_a.clear();
+    out.m_nRunOut = 0;
+    out.m_nRecordSteps = 0;
     if (!peak.IsValid() || t.size() != kh.size() || t.size() < 2)
         return false;
     for (size_t i = 1; i < t.size(); ++i)
@@ -210,8 +279,19 @@ bool NewmarkIntegrate(const SNewmarkBody& peak, const SNewmarkBody* residual, co
     double kyPeak = peakBody.YieldKh();
     double kyRes = useResidual ? residualBody.YieldKh() : kyPeak;
     out.m_a.reserve(t.size());
-    double q = 0.0, v = 0.0, a = 0.0, qBodies = 0.0;
-    for (size_t i = 0; i < t.size(); ++i) {
+    const size_t n = t.size();
+    // After the record the ground is at rest (kh 0): a mass still moving goes on, in steps of the record's
+    // last step (longer where it would take more than kRunOutSteps of them), until it stops.
+    constexpr size_t kRunOutSteps = 100000;
+    double dtRunOut = t[n - 1] - t[n - 2];
+    double q = 0.0, v = 0.0, qBodies = 0.0;
+    int bodyRevision = 0, excessRevision = -1;
+    bool excessMoved = false;
+    double khPrev = 0.0, excessPrev = 0.0, tPrev = 0.0;
+    for (size_t i = 0;; ++i) {
+        const bool inRecord = i < n;
+        if (!inRecord && !(v > 0.0))
+            break;
         if (moved && q - qBodies > 1e-5) {
             SNewmarkBody p2, r2;
             if (moved(q, p2, r2) && p2.IsValid()) {
@@ -220,32 +300,53 @@ bool NewmarkIntegrate(const SNewmarkBody& peak, const SNewmarkBody* residual, co
                 if (useResidual && r2.IsValid())
                     residualBody = std::move(r2);
                 kyRes = useResidual ? residualBody.YieldKh() : kyPeak;
+                ++bodyRevision;
             }
             qBodies = q;
         }
         const bool isMoved = q > 0.0;
         const SNewmarkBody& body = isMoved && useResidual ? residualBody : peakBody;
+        const double khNow = inRecord ? kh[i] : 0.0;
         double drive, resist;
-        body.moments(kh[i], drive, resist);
-        double a1 = (v > 0.0 || drive > resist) ? (drive - resist) / body.dInertia : 0.0;
-        if (i > 0) {
-            const double dt = t[i] - t[i - 1];
-            double v1 = v + 0.5 * (a + a1) * dt;
-            double q1 = q + v * dt + 0.25 * (a + a1) * dt * dt;
-            if (v1 < 0.0) {
-                v1 = 0.0;
-                a1 = 0.0;
+        body.moments(khNow, drive, resist);
+        const double excess = drive - resist;
+        double tNow = inRecord ? t[i] : tPrev + dtRunOut;
+        if (i == n) {
+            // the record ended while the mass moved: without shaking it stops only if it decelerates
+            if (!(excess < 0.0)) {
+                out.m_nRunOut = 2;
+                break;
             }
-            q = std::max(q, q1);
-            v = v1;
-        } else if (a1 < 0.0) {
-            a1 = 0.0;
+            out.m_nRunOut = 1;
+            const double steps = v / (-excess / body.dInertia) / dtRunOut;
+            if (steps > (double)kRunOutSteps)
+                dtRunOut *= steps / (double)kRunOutSteps;
+            tNow = tPrev + dtRunOut;
         }
-        a = a1;
+        if (i > 0) {
+            // the step's starting excess with the body of this step (the previous sample's unless the
+            // body changed); after the record the ground acceleration is 0 from its end on
+            double e0 = excessPrev;
+            const double khStart = i < n ? khPrev : 0.0;
+            if (excessRevision != bodyRevision || excessMoved != isMoved || i == n) {
+                double d0, r0;
+                body.moments(khStart, d0, r0);
+                e0 = d0 - r0;
+            }
+            const double dt = tNow - tPrev;
+            const double vBefore = v;
+            NewmarkStep(e0 / body.dInertia, excess / body.dInertia, dt, v, q);
+            if (!inRecord && vBefore > 0.0 && v == 0.0) {
+                // stopped inside the last step: the row at the time it stopped
+                const double a = -excess / body.dInertia;
+                tNow = tPrev + vBefore / a;
+            }
+        }
+        const double acc = (v > 0.0 || excess > 0.0) ? excess / body.dInertia : 0.0;
         DatNewmark d;
-        d.m_dTime = t[i];
-        d.m_dKh = kh[i];
-        d.m_dAcc = a;
+        d.m_dTime = tNow;
+        d.m_dKh = khNow;
+        d.m_dAcc = i == 0 ? std::max(acc, 0.0) : acc;
         d.m_dVel = v;
         d.m_dRot = q;
         d.m_dKy = isMoved ? kyRes : kyPeak;
@@ -253,10 +354,20 @@ bool NewmarkIntegrate(const SNewmarkBody& peak, const SNewmarkBody* residual, co
         d.m_dMdk = drive;
         d.m_dMrk = resist;
         out.m_a.push_back(d);
-        const int done = (int)i + 1;
-        if (progress && (done % 1000 == 0 || done == (int)t.size()) && !progress(done, (int)t.size())) {
-            out.m_a.clear();
-            return false;
+        khPrev = khNow;
+        excessPrev = excess;
+        excessRevision = bodyRevision;
+        excessMoved = isMoved;
+        tPrev = tNow;
+        if (inRecord) {
+            out.m_nRecordSteps = (int)i + 1;
+            const int done = (int)i + 1;
+            if (progress && (done % 1000 == 0 || done == (int)n) && !progress(done, (int)n)) {
+                out.m_a.clear();
+                return false;
+            }
+        } else if (i - n > kRunOutSteps + 10) {
+            break; // (the steps were sized to end before this)
         }
     }
     return true;
@@ -318,10 +429,7 @@ bool ReadNewmarkWaveCsv(const QString& path, CNewmarkWave& out, QString* error) 
 }
 
 CCalcParams NewmarkArcParams(const CCase& c, CConditionList* list, const CArcCase& arc) {
-    CCalcParams p = CCaseSection::BuildParams(c, list);
-    ApplyKeyToParams(arc.GetKey(), p);
-    ApplyArcCaseCrack(arc, list, p);
-    return p;
+    return ArcSearchParams(c, list, arc);
 }
 
 bool NewmarkRunCase(const CCase& c, CConditionList* list, const CNewmarkWave& wave, const SNewmarkRun& run,

@@ -9,10 +9,12 @@
 // M_eq·δ'' = F_D - F_R with M_eq = M_0 + Σ J_i/a_i², F_D = T_0 + Σ MD_i/a_i, F_R = S_0 + Σ MR_i/a_i
 // (Fellenius forces; arc zone i weighted by r_i/a_i as in the engine's R/a safety factor).
 //
-// Integration per record step Δt (average acceleration, explicit in kh): q'' from kh_{n+1};
-// q'_{n+1} = q'_n + ½(q''_n + q''_{n+1})Δt, q_{n+1} = q_n + q'_nΔt + ¼(q''_n + q''_{n+1})Δt². The
-// body moves only towards the movement: it starts when M_D > M_R, and a velocity that would turn
-// negative stops it (q' = q'' = 0); q never decreases.
+// Integration per record step Δt: the seismic coefficient is linear between the record's samples, and so
+// is the acceleration q'' = (M_D - M_R)/J of the moving body between its values at the step's ends (the
+// step's body at both); velocity and displacement are integrated exactly for it. The body moves only
+// towards the movement: at rest it starts where M_D rises above M_R, inside the step, and it stops where
+// its velocity falls to 0, inside the step (q' = q'' = 0); q never decreases. A body still moving when the
+// record ends goes on with the ground at rest (kh = 0) until it stops (DatNewmarkArray::m_nRunOut).
 #pragma once
 
 #include "CalcSection.h"
@@ -59,6 +61,14 @@ public:
     // velocity is not positive; 0 when there is none.
     double AfterMoveRotation() const;
     std::vector<DatNewmark> m_a;
+    // Rows of the record itself; the rows after them (kh 0) follow a mass that still moved when the record
+    // ended, up to the time it stopped. m_nRunOut: 0 the mass was at rest when the record ended, 1 it went
+    // on without shaking and stopped (the last row), 2 it would not stop (Ky 0 or less; the rows end with
+    // the record).
+    int m_nRecordSteps = 0;
+    int m_nRunOut = 0;
+    // The note of the run for the dialog and the report: empty when the mass was at rest at the record's end.
+    QString RunOutText() const;
 };
 
 // One part of the sliding mass as the reports list it: radius r and arm a of an arc part, its
@@ -201,8 +211,8 @@ struct SNewmarkRun {
     const CArcCase* pArcCase = nullptr;
 };
 // The calculation settings of a run on the arc of a repeated-arc search, which the reports of the run
-// print: the case's, with the search's formula, pore-pressure switch and crack, so that Ky is that of
-// the arc the search found.
+// print: those of every view of the search's arcs (ArcSearchParams: the case's, with the search's formula,
+// pore-pressure switch, seismic settings and crack), so that Ky is that of the arc the search found.
 CCalcParams NewmarkArcParams(const CCase& c, CConditionList* list, const CArcCase& arc);
 // false with *error set when the case's slices or the arc cannot be computed.
 // A stopped run (progress answered false) leaves out unchanged and *error empty.

@@ -727,10 +727,8 @@ CCalcParams CTansuiArc::LevelParams(BOOL falling, double wl) const {
     const CCase* c = m_pCase ? m_pCase : m_data.m_pCase;
     const CConditionList* list = m_pConditionList ? m_pConditionList : m_data.m_pConditionList;
     CCalcParams params = c ? CCaseSection::BuildParams(*c, list) : CCalcParams::WithStaticWidths();
-    if (m_pArcCase) {
-        ApplyArcCaseCrack(*m_pArcCase, list, params);
-        ApplyKeyToParams(m_pArcCase->GetKey(), params);
-    }
+    if (m_pArcCase)
+        ApplyArcSearch(*m_pArcCase, list, params);
     const CTansuiBase& b = *m_data.GetTansuiBase();
     params.nCalcKind = CALC_PONDING;
     params.nTansuiType = m_data.GetMethodCode();

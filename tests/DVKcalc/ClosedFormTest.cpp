@@ -265,10 +265,8 @@ TEST_F(ClosedForm, EveryKindOnAnArcLineArcSurface) {
         }
 }
 
-// Water standing above the ground: the column's weight lies on the slices, the pore pressure comes from
-// the water level and the water outside the mass pushes on its ends. For a slope wholly under water this
-// is the same as buoyant unit weights without water for the methods whose pore term is u·b (Bishop,
-// Janbu, modified Fellenius); the NoCalcUoverGeo switch takes the pond out again.
+// A slope wholly under still water computes as the same slope with buoyant unit weights and no water, for
+// every pore term (Fellenius's u·l too); the NoCalcUoverGeo switch takes the standing water out again.
 TEST_F(ClosedForm, SubmergedSlopeEqualsBuoyantSlope) {
     const double xc = 29.07, yc = 55.495, r = 30.4956368485163;
     CCalcSection wet = bench::MakeSection("acads-1a");
@@ -277,7 +275,7 @@ TEST_F(ClosedForm, SubmergedSlopeEqualsBuoyantSlope) {
     CCalcSection buoyant = bench::MakeSection("acads-1a");
     buoyant.GetStratumRef(0).dGammaT = buoyant.GetStratumRef(0).dGammaSat = 20.0 - 9.81;
     ASSERT_EQ(buoyant.Prepare(), 1);
-    for (int kind : {2, 4, 5, 8}) {
+    for (int kind : {0, 2, 4, 5, 8, 9}) {
         SCOPED_TRACE(kind);
         CCalcParams p;
         p.nCalcKind = kind;
@@ -288,7 +286,7 @@ TEST_F(ClosedForm, SubmergedSlopeEqualsBuoyantSlope) {
         CCircleResult a, b;
         ASSERT_EQ(CCircleCalc(wet, p).Evaluate(xc, yc, r, a), 0);
         ASSERT_EQ(CCircleCalc(buoyant, p).Evaluate(xc, yc, r, b), 0);
-        EXPECT_NEAR(a.dFsN, b.dFsN, 0.005 * b.dFsN);
+        EXPECT_NEAR(a.dFsN, b.dFsN, 1e-9 * b.dFsN);
         p.nNoCalcUoverGeo = 1; // the pond excluded: the saturated weight with no pore pressure
         ASSERT_EQ(CCircleCalc(wet, p).Evaluate(xc, yc, r, a), 0);
         EXPECT_GT(std::abs(a.dFsN - b.dFsN), 0.05 * b.dFsN);
@@ -296,10 +294,9 @@ TEST_F(ClosedForm, SubmergedSlopeEqualsBuoyantSlope) {
 }
 
 // Impounded water, kind 1: with the reservoir level WL below the slip surface both methods give their base
-// method's Fs (variants 0/1 Fellenius, 2/3 modified Fellenius). With the slope under water the
-// reference-water-surface method (buoyant soil, no standing water on the slices) and the fill-dam method
-// (total weights, the standing water's weight and full pore pressure) agree in the ordinary state for the
-// u·b·cos a pore term and differ in the seismic state, where the fill dam's inertia is the saturated soil's.
+// method's Fs (variants 0/1 Fellenius, 2/3 modified Fellenius). With the slope under still water both take
+// the soil's buoyant weight below it and agree in the ordinary state for either pore term; they differ in
+// the seismic state, where the fill dam's inertia is the saturated soil's.
 TEST_F(ClosedForm, ImpoundedWaterMethods) {
     const double xc = 29.07, yc = 55.495, r = 30.4956368485163;
     auto fsOf = [&](double yLeft, double yRight, double wl, int kind, int variant, double kh) {
@@ -328,14 +325,17 @@ TEST_F(ClosedForm, ImpoundedWaterMethods) {
     }
     // submerged: WL and the inner water level 2 m above the crest
     auto level = [&](int variant, double kh) { return fsOf(37.0, 37.0, 37.0, 1, variant, kh); };
-    EXPECT_NEAR(level(2, 0.0), level(3, 0.0), 0.005 * level(3, 0.0));
-    EXPECT_GT(level(2, 0.15), level(3, 0.15) * 1.05); // less inertia of the buoyant soil
-    EXPECT_GT(std::abs(level(0, 0.0) - level(1, 0.0)), 0.02 * level(1, 0.0)); // u·l: not the same
+    for (int v : {0, 2}) {
+        SCOPED_TRACE(v);
+        EXPECT_NEAR(level(v, 0.0), level(v + 1, 0.0), 1e-9 * level(v + 1, 0.0));
+        EXPECT_GT(level(v, 0.15), level(v + 1, 0.15) * 1.05); // less inertia of the buoyant soil
+    }
 }
 
 // Duncan & Wright's ponded slope (imperial units): raising the pond from 75 ft to 105 ft (both above the
 // crest) does not change Bishop's Fs, 1.60 for both.
 TEST_F(ClosedForm, PondedSlopeBishopIndependentOfPondLevel) {
+    double first = 0.0;
     for (double pond : {75.0, 105.0}) {
         SCOPED_TRACE(pond);
         CCalcSection sec;
@@ -356,7 +356,10 @@ TEST_F(ClosedForm, PondedSlopeBishopIndependentOfPondLevel) {
         p.nSliceCount = 100;
         CCircleResult res;
         ASSERT_EQ(CCircleCalc(sec, p).Evaluate(49.42, 88.56, 76.08, res), 0);
+        std::printf("[ ponded   ] pond %.0f ft: Bishop %.4f\n", pond, res.dFsN);
         EXPECT_NEAR(res.dFsN, 1.60, 0.01 * 1.60);
+        first = first > 0.0 ? first : res.dFsN;
+        EXPECT_NEAR(res.dFsN, first, 1e-9 * first);
     }
 }
 
@@ -401,7 +404,8 @@ TEST_F(ClosedForm, ModifiedFelleniusDiffersOnlyByItsPoreTerm) {
 }
 
 // Pore pressure: u = gamma_w·hw at the base middle, hw measured from the water line also where it
-// stands above the ground (a pond); with NoCalcUoverGeo such a slice has no pore pressure at all.
+// stands above the ground; where the water stands over the toe (here at w(8) = 5/3 m) only the height
+// above that still-water level counts. With NoCalcUoverGeo the water above the ground counts not at all.
 TEST_F(ClosedForm, PorePressureFollowsTheWaterLevel) {
     CCalcSection sec = HandSection(true);
     CCalcSlipSurface slip = HandSlip();
@@ -415,7 +419,7 @@ TEST_F(ClosedForm, PorePressureFollowsTheWaterLevel) {
         for (int i = 0; i < list.GetSize(); ++i) {
             const CSliceCore& c = list.GetSlicePtr(i)->Core();
             double w = 3.0 - c.Ax / 6.0, g = sec.GroundY(c.Ax);
-            double hw = w - c.Ay;
+            double hw = noOver ? w - c.Ay : w - std::max(c.Ay, 3.0 - 8.0 / 6.0);
             if (noOver && w > g)
                 hw = 0.0;
             EXPECT_NEAR(c.u, 9.81 * std::max(0.0, hw), 1e-9) << "slice " << i;

@@ -365,7 +365,7 @@ TEST_F(Methods, PondingWaterHookReplacesTheWaterLevel) {
     CSliceList dry, ponded;
     CCalcParams p;
     ASSERT_EQ(dry.SetSliceArray(sec, slip, p), 0);
-    ponded.SetPondingWater({{0, 3}, {12, 3}});
+    ponded.SetPondingWater({{0, 3.5}, {12, 2.5}}); // over the toe, higher inside
     ASSERT_EQ(ponded.SetSliceArray(sec, slip, p), 0);
     auto drv = MakeDriver(sec, slip, p);
     drv->KeisanFs(nullptr, nullptr, &dry);

@@ -199,3 +199,48 @@ TEST_F(SteepGround, SearchesReproduceTaylorsStabilityNumbers) {
         }
     }
 }
+
+// Taylor's critical toe circle of the vertical cut, centre 14.1 m in front of the toe and 22.1 m above it,
+// runs on under the level ground in front of the toe, where it bounds a lens of more soil than the mass
+// behind the face. The lens, between two points of the level ground, cannot slide: the circle entered by
+// hand computes the mass behind the face (search path, calculation path and the search's arc filter), by
+// hand's Fs and within 1 % of the search's least Fs (c / (gamma·H·Fs) = 0.261).
+TEST_F(SteepGround, TaylorsCircleOfAVerticalCutSlidesBehindTheFace) {
+    auto sec = std::make_shared<CCalcSection>(Cut(90.0));
+    const double xc = 14.1, yc = 22.1, r = std::hypot(xc, yc);
+    const CCircleResult res = Circle(*sec, 0, xc, yc, r, 200);
+    EXPECT_NEAR(res.dXRight, 0.0, 1e-9);
+    EXPECT_NEAR(res.dYLeft, 10.0, 1e-9);
+    const double hand =
+        PhiZeroByHand(*sec, xc, yc, r, res.dXLeft, res.dYLeft, res.dXRight, res.dYRight, 50.0, 20.0);
+    EXPECT_NEAR(res.dFsN, hand, 1e-4 * hand);
+    CCalcParams p;
+    p.nCalcKind = 0;
+    p.nSliceCount = 200;
+    double fs = DVK_NODATA;
+    MakeDriver(*sec, CCalcSlipSurface::Circle(xc, yc, r), p)->KeisanFs(&fs, nullptr, nullptr);
+    EXPECT_NEAR(fs, res.dFsN, 1e-9 * res.dFsN);
+    RepPolyline ground;
+    for (const auto& g : sec->GetGround())
+        ground.push_back({g.x, g.y});
+    SlipArc arc;
+    ASSERT_TRUE(RepGeom::FindSlipArc({xc, yc, r}, ground, arc));
+    EXPECT_NEAR(arc.xl, res.dXLeft, 1e-9);
+    EXPECT_NEAR(arc.xr, res.dXRight, 1e-9);
+
+    p.nSliceCount = 100;
+    auto ctx = MakeSearchContext(sec, p);
+    SearchConstraints k;
+    k.ground = ctx->ground;
+    ArcSetSpec s;
+    s.nKind = 1;
+    s.xs = -12.0, s.xe = 16.0, s.xp = 1.0;
+    s.ys = 6.0, s.ye = 26.0, s.yp = 1.0;
+    s.ss = 0.5, s.se = 16.0, s.sp = 0.5;
+    const SearchOutcome o = RunSearch(s, k, ctx->factory, SearchOptions{}, nullptr);
+    ASSERT_TRUE(o.bRefined);
+    std::printf("[ Taylor   ] vertical cut: the hand circle %.4f, the search %.4f\n", res.dFsN,
+                o.refined.v.fs);
+    EXPECT_NEAR(res.dFsN, o.refined.v.fs, 0.01 * o.refined.v.fs);
+    EXPECT_NEAR(50.0 / (20.0 * 10.0 * res.dFsN), 0.261, 0.01 * 0.261);
+}

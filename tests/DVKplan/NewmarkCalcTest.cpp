@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -83,6 +84,48 @@ TEST(NewmarkCalc, RectangularPulseClosedForm) {
     // malformed input is refused
     EXPECT_FALSE(NewmarkIntegrate(block, nullptr, {0.0, 0.0}, {0.1, 0.1}, out));
     EXPECT_FALSE(NewmarkIntegrate(block, nullptr, {0.0, 0.1}, {0.1}, out));
+}
+
+// A record that ends while the mass still slides: the run goes on with the ground at rest until the mass
+// stops, and says so. With kh 0.3 held to the record's end at 0.5 s (100 Hz) the displacement is Newmark's
+// closed form to the rounding (a run one record step short gives 4 % less) and the mass rests at
+// t0·A/N = 1.5 s; a pulse of 0.5 s in a record of 0.8 s gives the closed form within 0.5 %. A block that
+// slides without shaking does not stop: the rows end with the record.
+TEST(NewmarkCalc, RecordEndingMidSlideRunsOnToRest) {
+    const SNewmarkBody block = Block(0.1, 12.0);
+    const double closed = 0.735;
+    std::vector<double> t, kh;
+    Pulse(0.3, 1.0, 0.01, 0.5, t, kh);
+    DatNewmarkArray out;
+    ASSERT_TRUE(NewmarkIntegrate(block, nullptr, t, kh, out));
+    EXPECT_NEAR(out.GetLast()->GetDisplacement(12.0), closed, 1e-9);
+    EXPECT_NEAR(out.GetLast()->GetTime(), 1.5, 1e-9);
+    EXPECT_EQ(out.GetLast()->GetVel(), 0.0);
+    EXPECT_EQ(out.m_nRecordSteps, 51);
+    EXPECT_GT(out.GetSize(), 51);
+    EXPECT_EQ(out.m_nRunOut, 1);
+    EXPECT_TRUE(out.RunOutText().contains(QStringLiteral("1.500 s"))) << out.RunOutText().toStdString();
+    for (long i = out.m_nRecordSteps; i < out.GetSize(); ++i)
+        EXPECT_EQ(out.GetResult(i)->GetHorizontal(), 0.0);
+    EXPECT_EQ(out.AfterMoveRotation(), out.GetLast()->GetRot());
+
+    ASSERT_TRUE(NewmarkIntegrate(block, nullptr, (Pulse(0.3, 0.5, 0.001, 0.8, t, kh), t), kh, out));
+    std::printf("[ newmark  ] pulse of 0.5 s cut at 0.8 s: %.6f m at rest at %.4f s (closed form %.3f m)\n",
+                out.GetLast()->GetDisplacement(12.0), out.GetLast()->GetTime(), closed);
+    EXPECT_NEAR(out.GetLast()->GetDisplacement(12.0), closed, 0.005 * closed);
+    EXPECT_EQ(out.m_nRunOut, 1);
+    // at rest when the record ends: nothing added, no note
+    ASSERT_TRUE(NewmarkIntegrate(block, nullptr, (Pulse(0.3, 0.5, 0.001, 3.0, t, kh), t), kh, out));
+    EXPECT_EQ(out.GetSize(), 3001);
+    EXPECT_EQ(out.m_nRunOut, 0);
+    EXPECT_TRUE(out.RunOutText().isEmpty());
+
+    ASSERT_TRUE(
+        NewmarkIntegrate(Block(-0.05, 12.0), nullptr, (Pulse(0.3, 0.5, 0.01, 0.8, t, kh), t), kh, out));
+    EXPECT_EQ(out.GetSize(), 81);
+    EXPECT_EQ(out.m_nRunOut, 2);
+    EXPECT_GT(out.GetLast()->GetVel(), 0.0);
+    EXPECT_FALSE(out.RunOutText().isEmpty());
 }
 
 class NewmarkArc : public ::testing::Test {
@@ -358,6 +401,79 @@ TEST(NewmarkRaRun, PartsReduceToTheBody) {
     EXPECT_NEAR(mass, first.GetNowJ(), 1e-9 * mass);
     EXPECT_NEAR(drive, first.GetNowMdk(), 1e-9 * std::abs(drive));
     EXPECT_NEAR(resist, first.GetNowMrk(), 1e-9 * std::abs(resist));
+}
+
+// Sliding starts and stops inside the record's steps (the seismic coefficient linear between samples): a
+// 100 Hz record and the same record resampled at 1 kHz give the same displacement within 0.3 %, for the
+// rigid block and for the arc of Fredlund & Krahn's slope by Bishop.
+TEST_F(NewmarkArc, StepOfTheRecordDoesNotMatter) {
+    const CCalcSlipSurface circle = CCalcSlipSurface::Circle(120, 90, 80);
+    CCalcParams p;
+    p.nCalcKind = 4;
+    auto drv = Driver(circle, p);
+    const SNewmarkBody arc = NewmarkCircleBody(*drv->GetSliceList(), p, kG, false);
+    ASSERT_TRUE(arc.IsValid());
+    for (const SNewmarkBody& body : {Block(0.1, 12.0), arc}) {
+        const double ky = body.YieldKh();
+        SCOPED_TRACE(ky);
+        std::vector<double> t, kh, tFine, khFine;
+        for (int i = 0; i <= 600; ++i) {
+            const double s = 0.01 * i;
+            t.push_back(s);
+            kh.push_back(ky *
+                         (1.6 * std::sin(2 * M_PI * 1.7 * s) + 0.7 * std::sin(2 * M_PI * 4.3 * s + 0.5)));
+        }
+        for (int i = 0; i <= 6000; ++i) { // linear between the 100 Hz samples
+            const int k = std::min(i / 10, 599);
+            const double f = (i - 10 * k) / 10.0;
+            tFine.push_back(0.001 * i);
+            khFine.push_back(kh[k] + f * (kh[k + 1] - kh[k]));
+        }
+        DatNewmarkArray coarse, fine;
+        ASSERT_TRUE(NewmarkIntegrate(body, nullptr, t, kh, coarse));
+        ASSERT_TRUE(NewmarkIntegrate(body, nullptr, tFine, khFine, fine));
+        const double a = coarse.GetLast()->GetDisplacement(body.dRadius);
+        const double b = fine.GetLast()->GetDisplacement(body.dRadius);
+        std::printf("[ newmark  ] Ky %.4f: 100 Hz %.6f m, 1 kHz %.6f m (%+.3f %%)\n", ky, a, b,
+                    100.0 * (a / b - 1.0));
+        ASSERT_GT(b, 0.01);
+        EXPECT_NEAR(a, b, 0.003 * b);
+    }
+}
+
+// A run of a case's arc on a record of kh = Ky + 0.2 held to its end at 0.5 s: the displacement at rest is
+// Newmark's closed form for the arc, ½·c·(A - N)·t0²·A/N·R with the arc's own yield coefficient N and
+// c = d(M_D - M_R)/dkh / J from the moments the run reports (with and without shaking), so that a run
+// which drops a record step, or stops with the record, fails.
+TEST(NewmarkRun, DisplacementOfAHeldRecordIsTheClosedForm) {
+    ReservoirSite site;
+    site.cs.m_nCalcKind = 0;
+    const int nu0 = CCase::GetNU0();
+    CCase::SetNU0(0); // the moments linear in kh
+    SNewmarkRun run;
+    DatNewmarkCont cont;
+    QString error;
+    CNewmarkWave wave;
+    wave.aTime = {0.0, 0.01};
+    wave.aGal = {0.0, 0.0};
+    ASSERT_TRUE(NewmarkRunCase(site.cs, site.list.get(), wave, run, cont, &error)) << error.toStdString();
+    const double A = cont.m_steps.GetFirst()->GetNowKy() + 0.2;
+    wave.aTime.clear();
+    wave.aGal.clear();
+    for (int i = 0; i <= 50; ++i) {
+        wave.aTime.push_back(0.01 * i);
+        wave.aGal.push_back(A * run.dGalUnit);
+    }
+    ASSERT_TRUE(NewmarkRunCase(site.cs, site.list.get(), wave, run, cont, &error)) << error.toStdString();
+    CCase::SetNU0(nu0);
+    const DatNewmarkArray& s = cont.m_steps;
+    ASSERT_EQ(s.m_nRunOut, 1);
+    const DatNewmark &held = *s.GetFirst(), &rest = *s.GetLast();
+    const double e1 = held.GetNowMdk() - held.GetNowMrk(), e0 = rest.GetNowMdk() - rest.GetNowMrk();
+    const double slope = (e1 - e0) / A, N = -e0 / slope, c = slope / held.GetNowJ();
+    EXPECT_NEAR(N, cont.m_steps.GetFirst()->GetNowKy(), 1e-6);
+    const double closed = 0.5 * c * (A - N) * 0.25 * A / N * cont.GetRadius();
+    EXPECT_NEAR(rest.GetDisplacement(cont.GetRadius()), closed, 1e-9 * closed);
 }
 
 // The wave file: headings and comments skipped, a malformed file refused with its line and column and

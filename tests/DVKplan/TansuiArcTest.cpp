@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 
 namespace {
@@ -20,6 +21,24 @@ std::vector<double> Column(const CTansuiArc& t, BOOL falling, double CTansui::*v
     for (int i = 0; i < n; ++i)
         out.push_back((falling ? d.GetTansuiDown(i) : d.GetTansuiUp(i))->*value);
     return out;
+}
+
+// The reservoir slope made cohesionless (c 0, phi 35: tan(phi) / tan(beta) = 1.40) and searched with
+// circles from the ground surface down at the given levels, with the residual water (%) while falling.
+bool CohesionlessSearch(ReservoirArcSite& site, int method, const std::array<double, 5>& levels,
+                        double residual) {
+    site.list->GetStratumProp(0)->m_dC = 0.0;
+    site.list->GetStratumProp(0)->m_dFai = 35.0;
+    site.tansui.GetTansuiData()->SetMethodCode(method);
+    CArcSetRadius* set = site.Set();
+    set->m_dXs = 20.0, set->m_dXe = 45.0, set->m_dXp = 2.5;
+    set->m_dYs = 26.0, set->m_dYe = 52.0, set->m_dYp = 2.0;
+    set->m_dRs = 0.0, set->m_dRe = 8.0, set->m_dRp = 0.5;
+    for (int i = 0; i < CTansuiData::kLevels; ++i) {
+        site.tansui.GetTansuiData()->GetLevel(i).dElevation = levels[static_cast<size_t>(i)];
+        site.tansui.GetTansuiData()->GetLevel(i).dDownRest = residual;
+    }
+    return site.tansui.Keisan(set);
 }
 
 bool SameLevels(const CTansuiArc& a, const CTansuiArc& b) {
@@ -77,24 +96,12 @@ TEST(TansuiArc, FallingWaterLowersTheLeastFsBelowTheRisingOne) {
 // Falling water on a cohesionless slope, with circles from the ground surface down: where the water
 // comes out at the face, a surface sliver has S and T both near 0 and an Fs near 0. The search skips
 // such slivers: every level's least Fs comes from an arc that reaches the least depth of the section
-// (1 % of its 10 m height), and with the reference-water-surface method no level's least Fs is near 0
-// any more. (The fill-dam method's Fellenius pore term u·l drives real masses under deep standing water
-// to S = 0; those are no slivers.)
+// (1 % of its 10 m height), and with either water-pressure method no level's least Fs is near 0 any more.
 TEST(TansuiArc, FallingWaterSkipsSurfaceSlivers) {
     for (int method : {0, 1}) {
         SCOPED_TRACE(method);
         ReservoirArcSite site;
-        site.list->GetStratumProp(0)->m_dC = 0.0;
-        site.list->GetStratumProp(0)->m_dFai = 35.0;
-        site.tansui.GetTansuiData()->SetMethodCode(method);
-        CArcSetRadius* set = site.Set();
-        set->m_dXs = 20.0, set->m_dXe = 45.0, set->m_dXp = 2.5;
-        set->m_dYs = 26.0, set->m_dYe = 52.0, set->m_dYp = 2.0;
-        set->m_dRs = 0.0, set->m_dRe = 8.0, set->m_dRp = 0.5;
-        const double levels[] = {33.0, 31.0, 29.0, 27.0, 25.0};
-        for (int i = 0; i < CTansuiData::kLevels; ++i)
-            site.tansui.GetTansuiData()->GetLevel(i).dElevation = levels[i];
-        ASSERT_TRUE(site.tansui.Keisan(set));
+        ASSERT_TRUE(CohesionlessSearch(site, method, {33.0, 31.0, 29.0, 27.0, 25.0}, 50.0));
         const RepPolyline ground{{20, 25}, {30, 25}, {50, 35}, {70, 35}};
         for (int i = 0; i < 5; ++i) {
             CTansui* level = site.tansui.GetLevel(TRUE, i);
@@ -108,11 +115,59 @@ TEST(TansuiArc, FallingWaterSkipsSurfaceSlivers) {
             std::printf("[ falling  ] method %d WL %.0f: least Fs %.4f, arc depth %.3f m\n", method,
                         level->m_dWL, level->m_dMinFsN, arc.depth);
             EXPECT_GE(arc.depth, 0.1);
-            if (method == 0) {
-                EXPECT_GE(level->m_dMinFsN, 0.1);
-            }
+            EXPECT_GE(level->m_dMinFsN, 0.1);
         }
         site.arcCase.SetResultMesh(nullptr);
+    }
+}
+
+// A stable cohesionless slope (tan 35° / tan β = 1.40) in still water: the water inside follows the
+// reservoir down (no residual water), so at every level the slope stands in still water, partly or
+// wholly submerged. Neither method finds a level, rising or falling, whose least Fs lies below 1.0 (the
+// fill-dam method's Fellenius found real masses of Fs 0 under the deep water).
+TEST(TansuiArc, StableSlopeInStillWaterStaysStable) {
+    for (int method : {1, 0}) {
+        SCOPED_TRACE(method);
+        ReservoirArcSite site;
+        ASSERT_TRUE(CohesionlessSearch(site, method, {33.0, 31.0, 29.0, 27.0, 25.5}, 0.0));
+        for (BOOL falling : {FALSE, TRUE}) {
+            const std::vector<double> fs = Column(site.tansui, falling, &CTansui::m_dMinFsN);
+            ASSERT_EQ(fs.size(), 5u);
+            for (size_t i = 0; i < fs.size(); ++i) {
+                std::printf("[ still    ] method %d %s level %zu: least Fs %.4f\n", method,
+                            falling ? "falling" : "rising", i, fs[i]);
+                EXPECT_GE(fs[i], 1.0) << (falling ? "falling" : "rising") << " level " << i;
+            }
+        }
+    }
+}
+
+// With the quake on, each direction searches with its own Kh: a larger falling Kh lowers the seismic least
+// Fs of every falling level and leaves the rising levels as they were, and a larger rising Kh the other way
+// round.
+TEST(TansuiArc, EachDirectionSearchesWithItsOwnKh) {
+    auto run = [](double khUp, double khDown) {
+        ReservoirArcSite site;
+        site.arcCase.GetKey().m_nQuake = 1;
+        site.arcCase.GetKey().m_dPlanFsQ = 1.0;
+        site.tansui.GetTansuiData()->GetTansuiBase()->m_dKhUp = khUp;
+        site.tansui.GetTansuiData()->GetTansuiBase()->m_dKhDown = khDown;
+        EXPECT_TRUE(site.tansui.Keisan(site.Set()));
+        return std::pair{Column(site.tansui, FALSE, &CTansui::m_dMinFsQ),
+                         Column(site.tansui, TRUE, &CTansui::m_dMinFsQ)};
+    };
+    const auto [up, down] = run(0.1, 0.1);
+    const auto [up2, down2] = run(0.1, 0.2);
+    const auto [up3, down3] = run(0.2, 0.1);
+    ASSERT_EQ(up.size(), 5u);
+    ASSERT_EQ(down.size(), 5u);
+    EXPECT_EQ(up2, up);
+    EXPECT_EQ(down3, down);
+    for (size_t i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(IsValidValue(down[i]) && IsValidValue(up[i]));
+        EXPECT_LT(down2[i], down[i] - 1e-3);
+        EXPECT_LT(up3[i], up[i] - 1e-3);
     }
 }
 

@@ -18,6 +18,7 @@
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QTableWidget>
 
 #include <gtest/gtest.h>
@@ -47,10 +48,11 @@ protected:
         SiteFrameFixture::TearDown();
     }
     // A wave file: a rectangular pulse of amp gal for 0.5 s sampled every 0.01 s over 3 s.
-    QString PulseFile(const char* name, double amp) {
+    // A 100 Hz record of `last` + 1 samples, amp for the first `held` of them, then 0.
+    QString PulseFile(const char* name, double amp, int last = 300, int held = 50) {
         QString text = QStringLiteral("time,acc\n");
-        for (int i = 0; i <= 300; ++i)
-            text += QStringLiteral("%1,%2\n").arg(i * 0.01, 0, 'f', 2).arg(i < 50 ? amp : 0.0);
+        for (int i = 0; i <= last; ++i)
+            text += QStringLiteral("%1,%2\n").arg(i * 0.01, 0, 'f', 2).arg(i < held ? amp : 0.0);
         const QString path = dir.filePath(QString::fromLatin1(name));
         QFile f(path);
         f.open(QIODevice::WriteOnly);
@@ -102,6 +104,14 @@ TEST_F(NewmarkDlgTest, MenuRunIntegratesTheWaveOnTheCasesSlip) {
         ASSERT_TRUE(dlg.LoadWave(PulseFile("above.csv", (ky + 0.2) * galUnit)));
         dlg.Button(CPlanMethodDlg::IDC_CALC)->click();
         above = d.GetFinalResult()->GetDisplacement(d.m_result.GetRadius());
+        EXPECT_TRUE(dlg.m_pRunOut->text().isEmpty());
+        // a record that ends while the mass slides: the run goes on to rest and the dialog says so
+        ASSERT_TRUE(dlg.LoadWave(PulseFile("held.csv", (ky + 0.2) * galUnit, 50, 51)));
+        dlg.Button(CPlanMethodDlg::IDC_CALC)->click();
+        EXPECT_GT(dlg.Grid()->rowCount(), 51);
+        EXPECT_EQ(d.GetFinalResult()->GetVel(), 0.0);
+        EXPECT_FALSE(dlg.m_pRunOut->text().isEmpty());
+        ASSERT_TRUE(dlg.LoadWave(PulseFile("above.csv", (ky + 0.2) * galUnit)));
         // reversed polarity pushes the mass uphill: it stays
         dlg.m_pReverse->setChecked(true);
         dlg.Button(CPlanMethodDlg::IDC_CALC)->click();

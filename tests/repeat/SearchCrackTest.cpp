@@ -6,6 +6,9 @@
 
 #include "CalcArcReverseDlg.h"
 #include "CalcArcTansuiDlg.h"
+#include "CalcDialogs.h"
+#include "CalcSafetyRateDlg.h"
+#include "FormatResultValue.h"
 #include "CalcLibDlg.h"
 #include "CalcRepeatedArcDlg.h"
 #include "MessageBox.h"
@@ -118,6 +121,55 @@ TEST(SearchCrack, PlainSearchMeetsTheSpecifiedSlipWithTheSameCrack) {
         EXPECT_TRUE(s.slices.HasCrack());
         EXPECT_NEAR(s.Fs(), best->m_dFs, 1e-9);
     }
+}
+
+// Every view of a searched arc computes as the search did. The search's own 3 m crack (holding with the
+// stratum's phi) replaces the case's 1 m crack, and the key's formula the case's: the detail of the grid's
+// first row shows the row's Fs, for each formula, with and without a water line.
+TEST(SearchCrack, DetailOfASearchedArcShowsItsGridRow) {
+    const CCalcDialogs saved = CalcDialogs();
+    QString shown; // the ordinary Fs of the detail dialog on the case the search dialog hands over
+    CalcDialogs().resultDetail = [&shown](CCase* c, CConditionList* list) {
+        CCalcSafetyRateDlg detail;
+        detail.SetData(c, list);
+        detail.InitDialog();
+        shown = detail.ValueGrid()->GetText(5, 1);
+    };
+    for (bool water : {false, true}) {
+        for (int formula : {0, 2, 3, 4, 5, 8, 9}) {
+            SCOPED_TRACE(testing::Message() << "formula " << formula << (water ? " with water" : ""));
+            TwoLayerSite site({{0, 10}, {20, 10}, {32, 16}, {50, 16}}, 10.0, 0.0, {5.0, 30.0, 19.0},
+                              {15.0, 0.0, 16.0});
+            site.SetRange(18.0, 38.0, 20.0, 36.0, 4, 9.0, 1.5);
+            if (water) {
+                CShape* line = site.list->GetShape(SHAPE_WATERLEVEL, 0);
+                for (auto [x, y] : {std::pair{0.0, 11.0}, {20.0, 11.0}, {50.0, 14.0}})
+                    line->Add(x, y);
+                site.cs.SetActive(SHAPE_WATERLEVEL, 0, TRUE);
+                site.upperProp->m_dGammaSat = 20.0;
+            }
+            site.cs.m_nCalcKind = CALC_FELLENIUS;
+            site.cs.m_dCrackDepth1 = 1.0;
+            site.arcCase.GetKey().m_nFormula = formula;
+            site.arcCase.m_nCrackOn = 1;
+            site.arcCase.m_nCrackStrength = 3;
+            site.arcCase.m_nCrackDepthMode = 1;
+            site.arcCase.m_dCrackDepth = 3.0;
+            CMessageBoxRecorder messages;
+            CCalcRepeatedArcDlg dlg;
+            dlg.SetData(&site.cs, site.list.get(), &site.arcCase, &site.repeatList);
+            dlg.OnInitDialog();
+            dlg.OnCalcStart();
+            ASSERT_NE(dlg.GetResultMesh(), nullptr);
+            const CRepMeshPoint* row = dlg.GetResults()->front();
+            dlg.ResultGrid()->SetActiveCell(1, 1);
+            shown.clear();
+            dlg.OnDetail();
+            EXPECT_EQ(shown, ResultValueText(row->m_dFs, 13));
+            EXPECT_EQ(dlg.ResultGrid()->GetText(7, 1), CUnitFilter::ValidValStr(row->m_dFs, 13));
+        }
+    }
+    CalcDialogs() = saved;
 }
 
 // C-phi back-calculation: the crack moves the intercepts of the arcs, and each arc's intercepts are

@@ -189,6 +189,10 @@ void CNewmarkDialog::BuildForm(QGridLayout* form) {
     ++row;
     m_pGraph = new CNewmarkGraph(Data(), this);
     form->addWidget(m_pGraph, row, 0, 1, 4);
+    ++row;
+    m_pRunOut =
+        new QLabel(Data().GetCurrentResult() ? Data().GetCurrentResult()->RunOutText() : QString(), this);
+    form->addWidget(m_pRunOut, row, 0, 1, 4);
 }
 
 void CNewmarkDialog::OnBrowse() {
@@ -252,6 +256,7 @@ bool CNewmarkDialog::Calculate(const CPlanTrialRunner::Progress& progress) {
     d.m_pConditionList = m_pList;
     d.m_strWaveName = QFileInfo(m_pWaveFile->text()).fileName();
     d.m_dRotation = d.m_result.m_steps.AfterMoveRotation();
+    m_pRunOut->setText(d.m_result.m_steps.RunOutText());
     m_pGraph->update();
     if (auto* w = dynamic_cast<QWidget*>(m_pView))
         w->update();

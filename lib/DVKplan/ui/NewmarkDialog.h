@@ -43,6 +43,8 @@ public:
     QCheckBox* m_pSliceTreat = nullptr;
     QComboBox* m_pSliceHow = nullptr;
     QWidget* m_pGraph = nullptr;
+    // The note of the last run on a mass still moving when the record ended (DatNewmarkArray::RunOutText).
+    QLabel* m_pRunOut = nullptr;
     // The print settings of the block: the sections 0-9 and the case name in the page heads (10),
     // and the state reported (entry 11: 0 before, 1 after the movement). Changes apply at once.
     std::array<QCheckBox*, 11> m_pPrintItem{};
