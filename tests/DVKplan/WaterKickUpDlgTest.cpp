@@ -179,19 +179,21 @@ TEST_F(WaterKickUpDlgTest, SurveyImportWarnsOfATextTheSiteFileCannotKeep) {
     f.write("caf\xC3\xA9 4/1,20,25,70,33\n2024/05/01,20,24,70,26\n");
     f.close();
     auto previousChooser = CPerDateGroundWaterDlg::SetFileChooser([&](QWidget*) { return f.fileName(); });
-    QStringList messages;
+    QStringList atImport, afterCalc;
     inDialog = [&](CPlanMethodDlg& dlg) {
         auto& d = dynamic_cast<CPerDateGroundWaterDlg&>(dlg);
         CMessageBoxRecorder recorder;
         d.OnImport();
+        atImport = recorder.Texts();
         EXPECT_EQ(d.m_pSurveys->item(0, 0)->text(), QStringLiteral("café 4/1"));
         d.OnCalc();
-        messages = recorder.Texts();
+        afterCalc = recorder.Texts();
     };
     EXPECT_EQ(Show(14), 1);
     CPerDateGroundWaterDlg::SetFileChooser(previousChooser);
-    ASSERT_EQ(messages.size(), 1) << messages.join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(messages[0].contains(QStringLiteral("1行目の日時「café 4/1」"))) << messages[0].toStdString();
+    ASSERT_EQ(atImport.size(), 1) << atImport.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(atImport[0].contains(QStringLiteral("1行目の日時「café 4/1」"))) << atImport[0].toStdString();
+    EXPECT_EQ(afterCalc, atImport) << "no second warning for the same text";
     EXPECT_EQ(works.GetPerDateData(false)->GetSurveyTimeText(0), QStringLiteral("café 4/1"));
 }
 
