@@ -148,28 +148,43 @@ void CIpcServer::OnNewConnection() {
         idle->setInterval(m_nIdleTimeoutMs);
         connect(idle, &QTimer::timeout, socket, &QLocalSocket::abort);
         idle->start();
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket, idle] {
-            idle->start();
-            OnReadyRead(socket);
+        // closed when a request line started and did not end in time
+        auto* line = new QTimer(socket);
+        line->setSingleShot(true);
+        line->setInterval(m_nLineTimeoutMs);
+        connect(line, &QTimer::timeout, socket, &QLocalSocket::abort);
+        const QPointer<QLocalSocket> guard(socket);
+        connect(socket, &QLocalSocket::readyRead, this, [this, guard, idle, line] {
+            const int answered = OnReadyRead(guard);
+            if (!guard)
+                return;
+            if (answered > 0)
+                idle->start();
+            // the rest is the start of the next line: its deadline runs from the first of its bytes
+            if (guard->bytesAvailable() == 0)
+                line->stop();
+            else if (answered > 0 || !line->isActive())
+                line->start();
         });
     }
 }
 
-void CIpcServer::OnReadyRead(QLocalSocket* socket) {
+int CIpcServer::OnReadyRead(QLocalSocket* socket) {
     if (socket->bytesAvailable() > kMaxQueuedInput) {
         socket->abort();
-        return;
+        return 0;
     }
+    int answered = 0;
     while (socket->state() == QLocalSocket::ConnectedState) {
         if (!socket->canReadLine()) {
             if (socket->bytesAvailable() > kMaxLineLength)
                 socket->disconnectFromServer();
-            return;
+            return answered;
         }
         QByteArray raw = socket->readLine(kMaxLineLength + 1);
         if (!raw.endsWith('\n')) {
             socket->disconnectFromServer();
-            return;
+            return answered;
         }
         raw.chop(1);
         if (raw.endsWith('\r'))
@@ -179,19 +194,21 @@ void CIpcServer::OnReadyRead(QLocalSocket* socket) {
         const QPointer<QLocalSocket> guard(socket);
         const QString answer = HandleLine(socket, QString::fromUtf8(raw), bClose);
         if (!guard)
-            return;
+            return answered;
+        ++answered;
         socket->write(answer.toUtf8() + '\n');
         socket->flush();
         // A client that does not read its answers is dropped before they pile up.
         if (socket->bytesToWrite() > kMaxQueuedOutput) {
             socket->abort();
-            return;
+            return answered;
         }
         if (bClose) {
             socket->disconnectFromServer();
-            return;
+            return answered;
         }
     }
+    return answered;
 }
 
 QString CIpcServer::HandleLine(QLocalSocket* socket, const QString& line, bool& bClose) {

@@ -44,6 +44,9 @@ public:
     // A connection that sends nothing for this long is closed, so silent clients cannot hold every
     // connection of a user.
     static constexpr int kIdleTimeoutMs = 60000;
+    // A request line must be complete this long after its first byte arrived, so a client that
+    // trickles a line without ever ending it cannot hold its connection.
+    static constexpr int kLineTimeoutMs = 10000;
 
     // What the commands do; unset hooks do nothing.
     struct Hooks {
@@ -76,6 +79,8 @@ public:
     int GetConnectionCount() const { return m_nConnections; }
     // The idle time after which a connection is closed (tests shorten it); applies to new connections.
     void SetIdleTimeout(int ms) { m_nIdleTimeoutMs = ms; }
+    // The deadline of one request line (tests shorten it); applies to new connections.
+    void SetLineTimeout(int ms) { m_nLineTimeoutMs = ms; }
 
     // Splits a command text at its first comma and runs the command; returns its result text.
     // "DDE_ENDPROCESS" refused answers "Refused".
@@ -91,7 +96,8 @@ private:
     // Re-opens the server when it stopped listening.
     void Watch();
     void OnNewConnection();
-    void OnReadyRead(QLocalSocket* socket);
+    // Answers the complete request lines waiting; the number answered.
+    int OnReadyRead(QLocalSocket* socket);
     // One request line; returns the answer line (without its newline) and whether to close after it.
     QString HandleLine(QLocalSocket* socket, const QString& line, bool& bClose);
     void SetAdviseValue(const QString& value);
@@ -103,6 +109,7 @@ private:
     std::map<long, int> m_aConnectionsPerUser;
     int m_nConnections = 0;
     int m_nIdleTimeoutMs = kIdleTimeoutMs;
+    int m_nLineTimeoutMs = kLineTimeoutMs;
     QString m_strSocketPath;
     QString m_strAdviseValue;
 };

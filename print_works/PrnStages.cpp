@@ -100,7 +100,7 @@ void CPrnAutoProject::PrintKekka() {
         const double volume = m_bFill ? row.m_dFillVolume : row.m_dCutVolume;
         if (IsValidValue(volume))
             SetItem(15, Num(volume, 10, 33, 1));
-        SetItem(17, CPlanStages::Remark(d, m_bFill, row.m_dElevation));
+        SetItem(17, CPlanStages::Remark(d, m_bFill, row));
         SetItem(16, d.Judge(row));
         Put(kKekka, QStringLiteral("4"));
         ++m_nLine;

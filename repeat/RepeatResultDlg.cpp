@@ -15,6 +15,9 @@ namespace {
 
 const QColor kGrey(0xD0, 0xD0, 0xD0);
 const QString kNoShow = QStringLiteral("########");
+// A restraint force that was not computed (the search ran without a planned Fs): the dash the
+// result dialogs show for it.
+const QString kNotComputed = QStringLiteral("---");
 
 bool FsShown(double v) {
     return v > 0.0 && v < 100000.0;
@@ -87,6 +90,8 @@ QString CRepeatResultDlg::CellText(const RepGridColumn& c, double v) {
     case RepGridColumn::fsMin:
         return FsShown(v) ? CUnitFilter::ValidValStr(v, c.valueClass) : kNoShow;
     case RepGridColumn::prMax:
+        if (!IsRepValue(v))
+            return kNotComputed;
         return PrShown(v) ? CUnitFilter::ValidValStr(v, c.valueClass) : kNoShow;
     case RepGridColumn::khMin:
         return IsRepValue(v) ? CUnitFilter::FormatFixed(v, c.decimals) : kNoShow;

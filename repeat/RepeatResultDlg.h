@@ -26,7 +26,8 @@ struct RepGridColumn {
         number, // the value with the decimals of its class
         force,  // the unit filter's text of the value
         fsMin,  // a safety factor: "########" outside (0, 100000), red at the least
-        prMax,  // a restraint force: "########" outside (-100000, 100000), red at the greatest
+        prMax,  // a restraint force: "---" when not computed (no planned Fs), "########" outside
+                // (-100000, 100000), red at the greatest
         khMin,  // a coefficient: "########" when missing, red at the least
     };
     enum State { always = 0, ordinary = 1, seismic = 2, hidden = 3 };

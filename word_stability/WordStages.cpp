@@ -115,7 +115,7 @@ void CPrnReport::WordProjectKekka(bool fill) {
             SetWordField(Z("Pr"), FDD(row.m_dPr, 25));
         if (IsValidValue(volume))
             SetWordField(Z("CutW"), FDD(volume, 33));
-        SetWordField(Z("strBikou"), CPlanStages::Remark(d, fill, row.m_dElevation));
+        SetWordField(Z("strBikou"), CPlanStages::Remark(d, fill, row));
         SetWordField(QStringLiteral("判定"), d.Judge(row));
         WordBlock(Kekka("DATA"));
         ++lines;

@@ -417,6 +417,16 @@ bool ReadNewmarkWaveCsv(const QString& path, CNewmarkWave& out, QString* error) 
         for (int k = 0; k < 2; ++k)
             if (!ok[k])
                 return fail(QStringLiteral("%1 行 %2 列: 数値ではありません (%3)。").arg(lineNo).arg(k + 1).arg(fields[k]));
+        if (std::fabs(v[0]) > kMaxWaveTime)
+            return fail(QStringLiteral("%1 行 1 列: 時刻は ±%2 秒以内にしてください (%3)。")
+                            .arg(lineNo)
+                            .arg(kMaxWaveTime, 0, 'g')
+                            .arg(fields[0]));
+        if (std::fabs(v[1]) > kMaxWaveGal)
+            return fail(QStringLiteral("%1 行 2 列: 加速度は ±%2 gal 以内にしてください (%3)。")
+                            .arg(lineNo)
+                            .arg(kMaxWaveGal, 0, 'g')
+                            .arg(fields[1]));
         if (!w.aTime.empty() && !(v[0] > w.aTime.back()))
             return fail(QStringLiteral("%1 行 1 列: 時刻が増加していません。").arg(lineNo));
         w.aTime.push_back(v[0]);

@@ -185,11 +185,15 @@ struct CNewmarkWave {
     std::vector<double> SeismicCoefficients(double galUnit, bool reverse) const;
 };
 
+// The bounds of a record's values: a time within ±kMaxWaveTime s (a day and more; records last
+// minutes), an acceleration within ±kMaxWaveGal gal (about 100 g; the strongest records stay below
+// 5 g). Beyond them the integration overflows into infinite displacements.
+constexpr double kMaxWaveTime = 1.0e5, kMaxWaveGal = 1.0e5;
 // Reads a CSV of time and acceleration: one record a line, separated by commas (or semicolons, tabs,
 // blanks); lines that are empty or start with '#' are skipped, as is a first line without numbers
-// (a heading). Refuses (false, *error = "line L, column C: ...") a field that is not a number, a line
-// with fewer than two fields, a time that does not increase, or a file with fewer than two records;
-// out is changed only on success.
+// (a heading). Refuses (false, *error = "line L, column C: ...") a field that is not a finite number
+// or lies beyond its bound, a line with fewer than two fields, a time that does not increase, or a
+// file with fewer than two records; out is changed only on success.
 bool ReadNewmarkWaveCsv(const QString& path, CNewmarkWave& out, QString* error);
 
 class CArcCase;

@@ -131,6 +131,8 @@ void CHaneageMode::SerialBody(CArchive& ar) {
     Kyoudo(ar, m_kyoudo);
     All(ar, m_dX, m_dY, m_dMin, m_dMax, m_dStep);
     Rows(ar, m_result);
+    if (ar.IsLoading())
+        m_aNullReason.clear();
 }
 
 int CHaneageData::GetKyoudo(double& c, double& phi) const {

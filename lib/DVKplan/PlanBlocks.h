@@ -273,8 +273,20 @@ struct CHaneageMode {
     double m_dX = DVK_NODATA, m_dY = DVK_NODATA; // the fixed point (mode 2)
     double m_dMin = DVK_NODATA, m_dMax = DVK_NODATA, m_dStep = DVK_NODATA;
     CRowArray<CHaneageResult> m_result;
+    // Run-time, not saved or compared: per row of the last run why a null trial could not be built
+    // (empty for the others; a list read from a file has none).
+    std::vector<QString> m_aNullReason;
+    // The reason of row i; empty when it has a result or none is known.
+    QString NullReason(int i) const {
+        return i >= 0 && i < static_cast<int>(m_aNullReason.size()) ? m_aNullReason[static_cast<size_t>(i)]
+                                                                    : QString();
+    }
     void SerialBody(CArchive& ar);
-    bool operator==(const CHaneageMode&) const = default;
+    bool operator==(const CHaneageMode& o) const {
+        return m_nPosType == o.m_nPosType && m_nStrengthFlag == o.m_nStrengthFlag && m_plan == o.m_plan &&
+               m_kyoudo == o.m_kyoudo && m_dX == o.m_dX && m_dY == o.m_dY && m_dMin == o.m_dMin &&
+               m_dMax == o.m_dMax && m_dStep == o.m_dStep && m_result == o.m_result;
+    }
 };
 
 class CHaneageData : public CPlanBlockLinks {
@@ -407,7 +419,7 @@ public:
 // Construction-stage checks of the planned cut (method 10) and fill (method 11).
 
 struct CProjectStageRow {
-    int m_nJudged = 0; // 0 not calculated
+    int m_nJudged = 0; // 0 not calculated, 1 judged, from 2 on not judged: why (CPlanStages::NotJudgedText)
     double m_dElevation = DVK_NODATA, m_dFs = DVK_NODATA, m_dPr = DVK_NODATA;
     double m_dCutVolume = DVK_NODATA, m_dFillVolume = DVK_NODATA;
     void SerialBody(CArchive& ar);

@@ -80,11 +80,18 @@ double RisingAngle(const CCalcSlipSurface& slip, double x) {
     return std::atan2(p.p2.y - p.p1.y, p.p2.x - p.p1.x);
 }
 
-// The kick-up with the toe to the right.
-bool KickUpRight(CCalcSlipSurface& slip, const Polyline& ground, Point k, double omegaDeg, int strengthType) {
+QString AngleRefusal() {
+    return QStringLiteral("はね上げ角度が0°～90°の範囲外です");
+}
+
+// The kick-up with the toe to the right; empty when done, else why not.
+QString KickUpRight(CCalcSlipSurface& slip, const Polyline& ground, Point k, double omegaDeg,
+                    int strengthType) {
+    if (!(omegaDeg > 0.0 && omegaDeg < 90.0))
+        return AngleRefusal();
     const auto g = CPlanGeometry::Extend(k, std::cos(omegaDeg * kDeg), std::sin(omegaDeg * kDeg), ground);
-    if (!g || !(omegaDeg > 0.0 && omegaDeg < 90.0) || g->x <= k.x)
-        return false;
+    if (!g || g->x <= k.x)
+        return QStringLiteral("はね上げ線が地表面と交わりません");
     CCalcSlipSurface out;
     for (int i = 0; i < slip.GetPieceCount(); ++i) {
         const CCalcSlipPiece& p = slip.GetPiece(i);
@@ -101,7 +108,7 @@ bool KickUpRight(CCalcSlipSurface& slip, const Polyline& ground, Point k, double
     out.m_dStretchAngleTail = slip.m_dStretchAngleTail;
     out.m_nStretchStrengthTail = slip.m_nStretchStrengthTail;
     slip = std::move(out);
-    return true;
+    return {};
 }
 
 } // namespace
@@ -147,19 +154,24 @@ double CPlanKickUp::StratumPhi(const CCalcSection& section, Point p) {
     return DVK_NODATA;
 }
 
-bool CPlanKickUp::KickUp(CCaseCalcModel& model, Point k, double omegaDeg, int strengthType, bool uphill) {
+QString CPlanKickUp::KickUpRefusal(CCaseCalcModel& model, Point k, double omegaDeg, int strengthType,
+                                   bool uphill) {
     CCalcSlipSurface& slip = model.slip;
-    if (slip.IsEmpty() || !std::isfinite(omegaDeg) || k.x <= slip.Left() || k.x >= slip.Right() ||
+    if (slip.IsEmpty() || k.x <= slip.Left() || k.x >= slip.Right() ||
         std::fabs(slip.YAt(k.x) - k.y) > kOnSurface)
-        return false;
+        return QStringLiteral("はね上げ点がすべり面上にありません");
+    if (!std::isfinite(omegaDeg))
+        return AngleRefusal();
     k.y = slip.YAt(k.x);
     if ((ToeDirection(slip) > 0) != uphill)
         return KickUpRight(slip, model.section.GetGround(), k, omegaDeg, strengthType);
     CCalcSlipSurface m = slip.Mirrored();
-    if (!KickUpRight(m, MirroredLine(model.section.GetGround()), {-k.x, k.y}, omegaDeg, strengthType))
-        return false;
+    if (QString why =
+            KickUpRight(m, MirroredLine(model.section.GetGround()), {-k.x, k.y}, omegaDeg, strengthType);
+        !why.isEmpty())
+        return why;
     slip = m.Mirrored();
-    return true;
+    return {};
 }
 
 bool CPlanKickUp::UsesStratumStrength(const CHaneageData& d) {
@@ -193,6 +205,7 @@ QString CPlanKickUp::Run(CHaneageData& d, const CPlanTrialRunner& runner,
     const std::vector<double> values = CPlanTrialRunner::TrialValues(md.m_dMin, md.m_dMax, md.m_dStep);
     std::vector<std::optional<Point>> points(values.size());
     std::vector<double> angles(values.size(), DVK_NODATA);
+    std::vector<QString> why(values.size()); // why a trial cannot be built
     for (size_t i = 0; i < values.size(); ++i) {
         const double v = values[i];
         std::optional<Point> k;
@@ -202,8 +215,11 @@ QString CPlanKickUp::Run(CHaneageData& d, const CPlanTrialRunner& runner,
             k = Point{v, base.slip.YAt(v)};
         else if (mode == 2)
             k = Point{md.m_dX, md.m_dY};
-        if (!k)
+        if (!k) {
+            why[i] = mode == 0 ? QStringLiteral("この標高のすべり面が末端側にありません")
+                               : QStringLiteral("この位置はすべり面の範囲外です");
             continue;
+        }
         double omega;
         if (mode == 2)
             omega = v;
@@ -211,8 +227,10 @@ QString CPlanKickUp::Run(CHaneageData& d, const CPlanTrialRunner& runner,
             omega = given->m_dAngle;
         else {
             const double phi = own ? ownPhi : StratumPhi(base.section, *k);
-            if (!IsValidValue(phi))
+            if (!IsValidValue(phi)) {
+                why[i] = QStringLiteral("はね上げ点の上の地層にφがありません");
                 continue;
+            }
             omega = DefaultAngle(phi);
             if (md.m_nPosType > 1) // measured from the surface's tangent
                 omega += TangentAngle(base.slip, k->x) / kDeg;
@@ -232,14 +250,18 @@ QString CPlanKickUp::Run(CHaneageData& d, const CPlanTrialRunner& runner,
             model.params.dSpecC[ownType - 4] = ownC;
             model.params.dSpecPhi[ownType - 4] = ownPhi;
         }
-        return KickUp(model, *points[i], angles[i], ownType);
+        why[i] = KickUpRefusal(model, *points[i], angles[i], ownType);
+        return why[i].isEmpty();
     };
-    if (!runner.RunValues(index, build, rows, progress))
+    std::vector<int> failures;
+    if (!runner.RunValues(index, build, rows, progress, &failures))
         return CPlanTrialRunner::Cancelled();
     md.m_result.Clear();
+    md.m_aNullReason.assign(rows.size(), QString());
     for (size_t i = 0; i < rows.size(); ++i) {
         if (!rows[i]) {
             md.m_result.Add(nullptr);
+            md.m_aNullReason[i] = why[i].isEmpty() ? CPlanTrialRunner::FailureText(failures[i]) : why[i];
             continue;
         }
         auto r = std::make_unique<CHaneageResult>();

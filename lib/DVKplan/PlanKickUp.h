@@ -33,8 +33,15 @@ public:
     // Replaces the surface beyond K (on the toe side) by the straight line from K at omega (degrees,
     // from the horizontal, rising towards the toe) to the ground, with the given strength type.
     // uphill: the surface on the head side of K is replaced instead, the line rising towards the head.
-    // False when K is not on the surface or the line does not meet the ground.
-    static bool KickUp(CCaseCalcModel& model, Point k, double omegaDeg, int strengthType, bool uphill = false);
+    // False when K is not on the surface, omega is not between 0 and 90 degrees or the line does not
+    // meet the ground.
+    static bool KickUp(CCaseCalcModel& model, Point k, double omegaDeg, int strengthType,
+                       bool uphill = false) {
+        return KickUpRefusal(model, k, omegaDeg, strengthType, uphill).isEmpty();
+    }
+    // The same; empty when done, else why not (a text for the trial's row).
+    static QString KickUpRefusal(CCaseCalcModel& model, Point k, double omegaDeg, int strengthType,
+                                 bool uphill = false);
 
     // Whether the kick-up part of the block's current mode takes the strength of the strata: the
     // strength query answers that no own strength is set. The trials then use the stratum above K
@@ -43,8 +50,9 @@ public:
     static bool UsesStratumStrength(const CHaneageData& d);
     static QString StratumStrengthText() { return QStringLiteral("地層値"); }
 
-    // Runs the trials of the block's current mode into its result list. Returns the text of why
-    // nothing ran, empty on success.
+    // Runs the trials of the block's current mode into its result list, with why each null trial
+    // could not be built (CHaneageMode::m_aNullReason). Returns the text of why nothing ran, empty on
+    // success.
     static QString Run(CHaneageData& d, const CPlanTrialRunner& runner,
                        const CPlanTrialRunner::Progress& progress = {});
 };

@@ -271,9 +271,10 @@ std::vector<std::array<QPointF, 3>> CPlanSeepage::MeshTriangles() const {
 QString CPlanSeepage::AddRainRow(std::vector<CSauseDriver::RainStep>& wave, double hours, double mmPerHour,
                                  int& column) {
     const double t = hours * 3600.0;
-    if (!std::isfinite(hours) || t < 0.0 || (!wave.empty() && t <= wave.back().time)) {
+    // the wave starts at time 0 (the run needs the rain from its start on)
+    if (!std::isfinite(hours) || (wave.empty() ? t != 0.0 : t <= wave.back().time)) {
         column = 1;
-        return wave.empty() ? QStringLiteral("時刻は0以上にしてください。")
+        return wave.empty() ? QStringLiteral("最初の行の時刻は0にしてください。")
                             : QStringLiteral("時刻は前の行より大きくしてください。");
     }
     if (!std::isfinite(mmPerHour) || mmPerHour < 0.0) {

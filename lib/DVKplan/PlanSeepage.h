@@ -66,7 +66,8 @@ public:
 
     // Rain wave rows as entered: time in hours from the start, rainfall in mm/h from that time on.
     // Adds one row to the wave (in s and m/s); empty when done, else the refusal with its column
-    // (1 time: negative or not after the row before, 2 rainfall: negative) and the wave unchanged.
+    // (1 time: the first row's not 0, a later row's not after the row before; 2 rainfall: negative)
+    // and the wave unchanged.
     static QString AddRainRow(std::vector<CSauseDriver::RainStep>& wave, double hours, double mmPerHour,
                               int& column);
     // A rain wave from a CSV text or file: one row per line (time h, rainfall mm/h). On success the

@@ -138,9 +138,9 @@ Point OutwardTangent(const CCalcSlipPiece& pc, bool rightEnd) {
     return rightEnd ? Point{dx / n, dy / n} : Point{-dx / n, -dy / n};
 }
 
-// The direction of the slip-surface extension at an end: 0 the surface's own direction, 1 the given
-// angle from the horizontal, 2 the passive-wedge angle 45° - phi/2 of the fill, 3 the given angle
-// from the surface's direction; every angle rises away from the surface.
+// The direction of the slip-surface extension at an end: 0 the surface's own direction, 1 the given angle
+// from the horizontal, 2 the passive-wedge angle 45° - phi/2 of the fill, 3 the given angle from the
+// surface's direction; every angle rises away from the surface.
 Point ExtensionDirection(int method, double angleDeg, double fillPhi, Point tangent, int outward) {
     double omega;
     switch (method) {
@@ -178,9 +178,9 @@ std::vector<double> CircleCrossings(const CCalcSlipPiece& c, const Polyline& gro
     return xs;
 }
 
-// +1 when the mass moves towards +x (the toe is the right end of the slip surface), else -1. A trial
-// circle's ends are where it leaves the ground.
-int Downhill(const CCaseCalcModel& model) {
+} // namespace
+
+int CPlanSlopeWorks::Downhill(const CCaseCalcModel& model) {
     if (model.slip.IsSingleArc()) {
         const CCalcSlipPiece& c = model.slip.GetPiece(0);
         const std::vector<double> xs = CircleCrossings(c, model.section.GetGround());
@@ -190,10 +190,33 @@ int Downhill(const CCaseCalcModel& model) {
     return CPlanKickUp::ToeDirection(model.slip);
 }
 
-// Prolongs the slip surface through the fill at the exits the new ground covers (toe and head
-// treatment of the fill). A surface whose exits stay free is left as it is.
-bool ExtendThroughFill(CCaseCalcModel& model, const Polyline& before, const Polyline& after,
-                       const CFillWorks& fill, int toe, int toeType, int headType) {
+CPlanSlopeWorks::SExtension CPlanSlopeWorks::FillExtension(const CFillWorks& fill, int toeType,
+                                                           int headType) {
+    SExtension e;
+    e.method = {fill.m_nToeMethod, fill.m_nHeadMethod};
+    e.angle = {fill.m_dToeAngle, fill.m_dHeadAngle};
+    e.strengthType = {toeType, headType};
+    e.fillPhi = fill.m_material.m_dPhi;
+    return e;
+}
+
+CPlanSlopeWorks::SExtension CPlanSlopeWorks::OwnExtension(const CCalcSlipSurface& slip, int toe) {
+    // the engine's stretch types: 0, 1 along the end's direction, 2 at an angle from the horizontal,
+    // 3 at an angle from the end's direction
+    const auto method = [](int type) { return type == 2 ? 1 : type == 3 ? 3 : 0; };
+    const bool toeRight = toe > 0;
+    SExtension e;
+    e.method = {method(toeRight ? slip.m_nStretchTypeHead : slip.m_nStretchTypeTail),
+                method(toeRight ? slip.m_nStretchTypeTail : slip.m_nStretchTypeHead)};
+    e.angle = {toeRight ? slip.m_dStretchAngleHead : slip.m_dStretchAngleTail,
+               toeRight ? slip.m_dStretchAngleTail : slip.m_dStretchAngleHead};
+    e.strengthType = {toeRight ? slip.m_nStretchStrengthHead : slip.m_nStretchStrengthTail,
+                      toeRight ? slip.m_nStretchStrengthTail : slip.m_nStretchStrengthHead};
+    return e;
+}
+
+bool CPlanSlopeWorks::ExtendThroughFill(CCaseCalcModel& model, const Polyline& before, const Polyline& after,
+                                        const SExtension& ext, int toe) {
     const CCalcSlipSurface& slip = model.slip;
     if (slip.IsEmpty())
         return false;
@@ -216,18 +239,16 @@ bool ExtendThroughFill(CCaseCalcModel& model, const Polyline& before, const Poly
         const auto y = CPlanGeometry::YAt(after, e.x);
         if (!y || *y <= e.y + kEps)
             continue;
-        const bool isToe = (side == 1) == (toe > 0);
-        const Point t = OutwardTangent(side ? s.GetPiece(s.GetPieceCount() - 1) : s.GetPiece(0), side == 1);
-        const Point dir = isToe ? ExtensionDirection(fill.m_nToeMethod, fill.m_dToeAngle,
-                                                     fill.m_material.m_dPhi, t, side ? 1 : -1)
-                                : ExtensionDirection(fill.m_nHeadMethod, fill.m_dHeadAngle,
-                                                     fill.m_material.m_dPhi, t, side ? 1 : -1);
+        const size_t end = (side == 1) == (toe > 0) ? 0 : 1; // 0 the toe, 1 the head
+        const CCalcSlipPiece& piece = side ? s.GetPiece(s.GetPieceCount() - 1) : s.GetPiece(0);
+        const Point t = OutwardTangent(piece, side == 1);
+        const Point dir = ExtensionDirection(ext.method[end], ext.angle[end], ext.fillPhi, t, side ? 1 : -1);
         if (!(dir.y > 0.0) || (side ? dir.x <= 0.0 : dir.x >= 0.0))
             return false; // the extension must rise out of the surface
         hit[side] = CPlanGeometry::Extend(e, dir.x, dir.y, after);
         if (!hit[side])
             return false;
-        type[side] = isToe ? toeType : headType;
+        type[side] = ext.strengthType[end] >= 0 ? ext.strengthType[end] : piece.nStrengthType;
         any = true;
     }
     if (!any)
@@ -253,6 +274,8 @@ bool ExtendThroughFill(CCaseCalcModel& model, const Polyline& before, const Poly
     model.slip = std::move(out);
     return true;
 }
+
+namespace {
 
 // The trial rows of precomputed geometries: trial i is built by build(i, model).
 bool RunIndexed(size_t count, const std::function<bool(size_t, CCaseCalcModel&)>& build,
@@ -537,7 +560,7 @@ bool CPlanSlopeWorks::Apply(CCaseCalcModel& model, const Polyline& newGround, co
     if (body.empty())
         return true;
     SetOwnStrengths(model, *fill, toeType, headType);
-    return ExtendThroughFill(model, before, newGround, *fill, toe, toeType, headType);
+    return ExtendThroughFill(model, before, newGround, FillExtension(*fill, toeType, headType), toe);
 }
 
 QString CPlanSlopeWorks::CheckFill(const CFillWorks& fill, const CCalcSlipSurface& slip, int& toeType,
@@ -624,7 +647,7 @@ QString RunSlopeWorks(Data& d, const CFillWorks* fill, const CPlanTrialRunner& r
     if (fill)
         if (const QString e = CPlanSlopeWorks::CheckFill(*fill, base.slip, toeType, headType); !e.isEmpty())
             return e;
-    const int downhill = Downhill(base);
+    const int downhill = CPlanSlopeWorks::Downhill(base);
     const Polyline& ground = base.section.GetGround();
     const std::vector<double> values = CPlanTrialRunner::TrialValues(p.m_dMin, p.m_dMax, p.m_dStep);
     struct STrial {

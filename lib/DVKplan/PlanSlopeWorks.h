@@ -14,6 +14,7 @@
 
 #include <QtCore/QString>
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -78,6 +79,32 @@ public:
     // the slip surface cannot be prolonged.
     static bool Apply(CCaseCalcModel& model, const Polyline& newGround, const CFillWorks* fill, int toeType,
                       int headType);
+
+    // +1 when the mass moves towards +x (the toe is the right end of the slip surface), else -1. A
+    // circle's ends are where it leaves the model's ground.
+    static int Downhill(const CCaseCalcModel& model);
+
+    // How a slip surface is prolonged from an exit that new ground covers, at the toe [0] and at the
+    // head [1]: method 0 along the surface's own direction, 1 at the given angle from the horizontal,
+    // 2 at the passive-wedge angle 45° - phi/2 of the fill, 3 at the given angle from the surface's
+    // direction; the strength type of the prolongation (-1: that of the surface's end).
+    struct SExtension {
+        std::array<int, 2> method{0, 0};
+        std::array<double, 2> angle{DVK_NODATA, DVK_NODATA};
+        std::array<int, 2> strengthType{2, 2};
+        double fillPhi = DVK_NODATA;
+    };
+    // The fill's toe and head treatment with the strength types CheckFill gave.
+    static SExtension FillExtension(const CFillWorks& fill, int toeType, int headType);
+    // The surface's own prolongation settings (those the engine uses for a drawn surface whose end
+    // lies below the ground), for the toe on the side toe (+1 right, -1 left).
+    static SExtension OwnExtension(const CCalcSlipSurface& slip, int toe);
+    // Prolongs the slip surface of the model from each exit that the ground `after` covers, in a
+    // straight line to that ground; a circle first becomes the arc between its exits on the ground
+    // `before`. A surface whose exits stay free is left as it is. False when an exit cannot be
+    // prolonged (the line would not rise out of the surface or never meets the ground).
+    static bool ExtendThroughFill(CCaseCalcModel& model, const Polyline& before, const Polyline& after,
+                                  const SExtension& ext, int toe);
 
     // The text of why a fill's material or slip-surface treatment cannot be used; empty when usable.
     // toeType and headType get the strength types of the extensions (2 the stratum values, 4/5 own).

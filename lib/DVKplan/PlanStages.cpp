@@ -1,5 +1,7 @@
 #include "PlanStages.h"
 
+#include "PlanSlopeWorks.h"
+
 #include "CalcDriver.h"
 #include "Case.h"
 #include "Shape.h"
@@ -69,6 +71,15 @@ Polyline SameGround(const Polyline& stage, const Polyline& before, const Polylin
     return same(after) ? after : stage;
 }
 
+// The whole lower half of a circle (a trial circle): the engine cuts it where it leaves the ground,
+// through a fill as well.
+bool WholeCircle(const CCalcSlipSurface& slip) {
+    if (!slip.IsSingleArc())
+        return false;
+    const CCalcSlipPiece& c = slip.GetPiece(0);
+    return std::fabs(c.p1.y - c.dYc) <= 1e-9 && std::fabs(c.p2.y - c.dYc) <= 1e-9;
+}
+
 QString NoCaseText() { return QStringLiteral("施工前のケースを選択してください。"); }
 
 } // namespace
@@ -109,11 +120,11 @@ Polyline CPlanStages::FillGround(const Polyline& before, const Polyline& after, 
     return CPlanGeometry::LowerEnvelope(CPlanGeometry::UpperEnvelope(before, Level(before, after, e)), after);
 }
 
-CCaseCalcModel CPlanStages::StageModel(const CCaseCalcModel& before, const CCaseCalcModel& after,
-                                       const Polyline& ground, bool slipAfter, bool waterAfter) {
+bool CPlanStages::StageModel(const CCaseCalcModel& before, const CCaseCalcModel& after,
+                             const Polyline& ground, bool slipAfter, bool waterAfter, CCaseCalcModel& out) {
     const CCaseCalcModel& slipCase = slipAfter ? after : before;
     const CCaseCalcModel& waterCase = waterAfter ? after : before;
-    CCaseCalcModel out;
+    out = CCaseCalcModel();
     out.params = after.params;
     out.slip = slipCase.slip;
     CCalcSection& s = out.section;
@@ -133,7 +144,14 @@ CCaseCalcModel CPlanStages::StageModel(const CCaseCalcModel& before, const CCase
             s.AddStratum(after.section.GetStratum(i));
     for (int i = 0; i < slipCase.section.GetLoadCount(); ++i)
         s.AddLoad(slipCase.section.GetLoad(i));
-    return out;
+    // a drawn surface reaches the ground its case was drawn for; where the stage ground covers an
+    // exit it goes on to the stage ground as the engine prolongs a drawn surface (a whole circle goes
+    // on by itself)
+    if (WholeCircle(out.slip))
+        return true;
+    const int toe = CPlanSlopeWorks::Downhill(slipCase);
+    return CPlanSlopeWorks::ExtendThroughFill(out, slipCase.section.GetGround(), ground,
+                                              CPlanSlopeWorks::OwnExtension(slipCase.slip, toe), toe);
 }
 
 CProjectStage CPlanStages::StageRecord(const CCaseCalcModel& stage, double e) {
@@ -166,7 +184,9 @@ QString CPlanStages::Run(CProjectLineData& d, bool fill, const CCaseCalcModel& b
     for (size_t k = 0; k < elevations.size(); ++k) {
         const double e = elevations[k];
         const Polyline ground = SameGround(fill ? FillGround(g0, g1, e) : CutGround(g0, g1, e), g0, g1);
-        CCaseCalcModel stage = StageModel(before, after, ground, d.m_nSlipAfter != 0, d.m_nWaterAfter != 0);
+        CCaseCalcModel stage;
+        const bool prolonged =
+            StageModel(before, after, ground, d.m_nSlipAfter != 0, d.m_nWaterAfter != 0, stage);
         if (IsValidValue(d.m_dPlanFs))
             stage.params.dPlanFsN = d.m_dPlanFs;
         auto row = std::make_unique<CProjectStageRow>();
@@ -175,10 +195,19 @@ QString CPlanStages::Run(CProjectLineData& d, bool fill, const CCaseCalcModel& b
         row->m_dCutVolume = v.dCut;
         row->m_dFillVolume = v.dFill;
         CPlanTrialRunner::SFsPr r;
-        if (stage.section.Prepare() != 0 && CPlanTrialRunner::Compute(stage, r) && IsValidValue(r.dFsN)) {
+        int failure = 0;
+        if (!prolonged)
+            failure = kNoProlongation;
+        else if (stage.section.Prepare() == 0)
+            failure = CPlanTrialRunner::kNoSection;
+        else if (CPlanTrialRunner::Compute(stage, r, nullptr, &failure) && !IsValidValue(r.dFsN))
+            failure = CPlanTrialRunner::kNoFs; // the stages judge the ordinary state only
+        if (failure == 0) {
             row->m_nJudged = 1;
             row->m_dFs = r.dFsN;
             row->m_dPr = r.dPrN;
+        } else {
+            row->m_nJudged = failure;
         }
         stages.push_back(StageRecord(stage, e));
         rows.Add(std::move(row));
@@ -247,11 +276,22 @@ SStageConditions CPlanStages::Conditions(const CProjectLineData& d, bool fill) {
     return out;
 }
 
-QString CPlanStages::Remark(const CProjectLineData& d, bool fill, double elevation) {
+QString CPlanStages::NotJudgedText(const CProjectStageRow& row) {
+    if (row.m_nJudged == kNoProlongation)
+        return QStringLiteral("すべり面延長不可");
+    return row.m_nJudged > 1 ? CPlanTrialRunner::FailureText(row.m_nJudged) : QString();
+}
+
+QString CPlanStages::Remark(const CProjectLineData& d, bool fill, const CProjectStageRow& row) {
+    const double elevation = row.m_dElevation;
     auto near = [&](double ref) { return IsValidValue(elevation) && IsValidValue(ref) && std::fabs(elevation - ref) < 0.0005; };
+    QString place;
     if (near(d.m_dElevA))
-        return fill ? QStringLiteral("盛土終了位置") : QStringLiteral("切土開始位置");
-    if (near(d.m_dElevB))
-        return fill ? QStringLiteral("盛土開始位置") : QStringLiteral("切土終了位置");
-    return {};
+        place = fill ? QStringLiteral("盛土終了位置") : QStringLiteral("切土開始位置");
+    else if (near(d.m_dElevB))
+        place = fill ? QStringLiteral("盛土開始位置") : QStringLiteral("切土終了位置");
+    const QString why = NotJudgedText(row);
+    if (why.isEmpty() || place.isEmpty())
+        return place + why;
+    return place + QStringLiteral(" ") + why;
 }

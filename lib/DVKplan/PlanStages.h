@@ -41,13 +41,22 @@ public:
     static Polyline FillGround(const Polyline& before, const Polyline& after, double e);
 
     // The model of one stage on the ground; slipAfter / waterAfter take the slip surface (with the
-    // loads) and the water line from the case after the works, else from the case before.
-    static CCaseCalcModel StageModel(const CCaseCalcModel& before, const CCaseCalcModel& after,
-                                     const Polyline& ground, bool slipAfter, bool waterAfter);
+    // loads) and the water line from the case after the works, else from the case before. Where the
+    // stage ground covers an exit of a drawn slip surface (an arc between two points included), the
+    // surface is prolonged to it as a fill trial prolongs it, with the surface's own prolongation
+    // settings (CPlanSlopeWorks::ExtendThroughFill, OwnExtension); a whole circle goes on through the
+    // stage ground by itself. False when it cannot be prolonged (out then keeps the surface as it was).
+    static bool StageModel(const CCaseCalcModel& before, const CCaseCalcModel& after, const Polyline& ground,
+                           bool slipAfter, bool waterAfter, CCaseCalcModel& out);
+
+    // Why a stage is not judged, kept in its row's judged flag (0 not calculated, 1 judged): the slip
+    // surface cannot be prolonged to the stage ground, or a failure of CPlanTrialRunner::Compute
+    // (the slicer's codes 3-8, kNoSection, kNoFs).
+    static constexpr int kNoProlongation = 2;
 
     // Runs the stages of the block (fill: method 11) on the two models into its rows and stage records.
     // Returns the text of why nothing ran, empty on success; the block is unchanged unless it succeeded.
-    // A stage whose slices cannot be built keeps its row, not judged.
+    // A stage that cannot be judged keeps its row, with the reason in its judged flag.
     static QString Run(CProjectLineData& d, bool fill, const CCaseCalcModel& before, const CCaseCalcModel& after,
                        double step, const CPlanTrialRunner::Progress& progress = {});
     // The same on the block's cases (the case after the works and the case before it of its base).
@@ -58,8 +67,11 @@ public:
     // without one the fill names those of the case after the works and the cut none. A case without
     // the shape gives an empty name, without a water line "(水位なし)".
     static SStageConditions Conditions(const CProjectLineData& d, bool fill);
-    // The remark of a stage row: where the works start or end (within 0.0005 of A or B), else empty.
-    static QString Remark(const CProjectLineData& d, bool fill, double elevation);
+    // The remark of a stage row: where the works start or end (within 0.0005 of A or B), and for a
+    // stage that could not be judged why (NotJudgedText).
+    static QString Remark(const CProjectLineData& d, bool fill, const CProjectStageRow& row);
+    // The text of why a stage row is not judged; empty for a judged or not calculated row.
+    static QString NotJudgedText(const CProjectStageRow& row);
     // The case after the works of the block (its own case when the base names none).
     static CCase* CaseAfter(const CProjectLineData& d);
 

@@ -42,17 +42,46 @@ int CPlanTrialRunner::SetCase(const CCase& c, CConditionList* list) {
     return code;
 }
 
-bool CPlanTrialRunner::Compute(const CCaseCalcModel& model, SFsPr& out, CSliceList* list) {
+QString CPlanTrialRunner::FailureText(int code) {
+    switch (code) {
+    case 3:
+        return QStringLiteral("地層外のすべり面");
+    case 4:
+        return QStringLiteral("地層属性が未定義");
+    case 5:
+        return QStringLiteral("単位体積重量なし");
+    case 6:
+        return QStringLiteral("すべり面強度なし");
+    case 7:
+        return QStringLiteral("指定強度なし");
+    case 8:
+        return QStringLiteral("スライス作成不可");
+    case kNoSection:
+        return QStringLiteral("計算断面作成不可");
+    case kNoFs:
+        return QStringLiteral("安全率計算不可");
+    default:
+        return {};
+    }
+}
+
+bool CPlanTrialRunner::Compute(const CCaseCalcModel& model, SFsPr& out, CSliceList* list, int* failure) {
     CSliceList own;
     CSliceList& slices = list ? *list : own;
-    if (slices.SetSliceArray(model.section, model.slip, model.params) != 0)
+    if (const int code = slices.SetSliceArray(model.section, model.slip, model.params); code != 0) {
+        if (failure)
+            *failure = code;
         return false;
+    }
     CCalcDriver driver;
     driver.SetDataPtr(&model.section, &model.slip);
     driver.CreateCalc(model.params);
     driver.KeisanFsPr(&out.dFsN, &out.dFsQ, &out.dPrN, &out.dPrQ, model.params.dPlanFsN, model.params.dPlanFsQ,
                       &slices);
-    return IsValidValue(out.dFsN) || IsValidValue(out.dFsQ);
+    const bool ok = IsValidValue(out.dFsN) || IsValidValue(out.dFsQ);
+    if (!ok && failure)
+        *failure = kNoFs;
+    return ok;
 }
 
 bool CPlanTrialRunner::Run(double vmin, double vmax, double dv, const Builder& build,
@@ -64,10 +93,12 @@ bool CPlanTrialRunner::Run(double vmin, double vmax, double dv, const Builder& b
 }
 
 bool CPlanTrialRunner::RunValues(const std::vector<double>& values, const Builder& build,
-                                 std::vector<std::unique_ptr<SFsPr>>& out, const Progress& progress) const {
+                                 std::vector<std::unique_ptr<SFsPr>>& out, const Progress& progress,
+                                 std::vector<int>* failures) const {
     if (!m_bHasModel || values.empty())
         return false;
     std::vector<std::unique_ptr<SFsPr>> rows;
+    std::vector<int> why(values.size(), 0);
     rows.reserve(values.size());
     // the trial's private copy and its slices: assigned anew for every trial into storage kept from the
     // trials before
@@ -76,13 +107,18 @@ bool CPlanTrialRunner::RunValues(const std::vector<double>& values, const Builde
     for (size_t i = 0; i < values.size(); ++i) {
         trial = m_model;
         auto row = std::make_unique<SFsPr>();
-        const bool built = (!build || build(values[i], trial)) &&
-                           (trial.section.IsPrepared() || trial.section.Prepare() != 0) &&
-                           Compute(trial, *row, &slices);
+        bool built = !build || build(values[i], trial);
+        if (built && !trial.section.IsPrepared() && trial.section.Prepare() == 0) {
+            built = false;
+            why[i] = kNoSection;
+        }
+        built = built && Compute(trial, *row, &slices, &why[i]);
         rows.push_back(built ? std::move(row) : nullptr);
         if (progress && !progress(static_cast<int>(i) + 1, static_cast<int>(values.size())))
             return false;
     }
     out = std::move(rows);
+    if (failures)
+        *failures = std::move(why);
     return true;
 }

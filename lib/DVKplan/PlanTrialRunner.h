@@ -48,17 +48,27 @@ public:
         m_bHasModel = true;
     }
 
-    // Fs and Pr of a model; false when its slices cannot be built. slices (optional) receives the
-    // slices with the forces and sums of the run.
-    static bool Compute(const CCaseCalcModel& model, SFsPr& out, CSliceList* slices = nullptr);
+    // Fs and Pr of a model; false when its slices cannot be built or neither state has an Fs. slices
+    // (optional) receives the slices with the forces and sums of the run; failure (optional) why it
+    // failed: the slicer's code (3 a base outside every stratum … 8 no slices) or kNoFs.
+    static bool Compute(const CCaseCalcModel& model, SFsPr& out, CSliceList* slices = nullptr,
+                        int* failure = nullptr);
+
+    // Why a trial gave no Fs, beside the slicer's codes 3-8: the section cannot be prepared, or the
+    // slices were built but neither state has an Fs.
+    static constexpr int kNoSection = 10, kNoFs = 11;
+    // The short text of such a code for a result row (empty for 0 and unknown codes).
+    static QString FailureText(int code);
 
     // Runs the trials of the range. Returns false (out unchanged) for a refused range, a case without
     // a model or a cancelled run; out holds one entry per trial value otherwise.
     bool Run(double vmin, double vmax, double dv, const Builder& build, std::vector<std::unique_ptr<SFsPr>>& out,
              const Progress& progress = {}) const;
-    // As Run, with the trial values given.
+    // As Run, with the trial values given. failures (optional) receives per trial why it is null: 0
+    // where the builder refused it (or the trial has a row), else kNoSection or a Compute failure.
     bool RunValues(const std::vector<double>& values, const Builder& build,
-                   std::vector<std::unique_ptr<SFsPr>>& out, const Progress& progress = {}) const;
+                   std::vector<std::unique_ptr<SFsPr>>& out, const Progress& progress = {},
+                   std::vector<int>* failures = nullptr) const;
 
 private:
     CCaseCalcModel m_model;

@@ -1,5 +1,7 @@
 #include "PlanWaterTrials.h"
 
+#include "Cp932.h"
+
 #include <QtCore/QFile>
 #include <QtCore/QStringList>
 
@@ -200,6 +202,30 @@ QString CPlanWaterTrials::ImportSurveys(const QByteArray& csv, CPerDateGroundWat
     d.m_aSurvey = std::move(surveys);
     d.m_nCalcResult = 0;
     return {};
+}
+
+QStringList CPlanWaterTrials::UnstorableTexts(const CPerDateGroundWaterData& d) {
+    QStringList out;
+    for (int g = 0; g < d.GetGaugeCount(); ++g)
+        if (const QString& name = d.m_aGauge[static_cast<size_t>(g)].m_strName; !Cp932::RoundTrips(name))
+            out << QStringLiteral("観測孔%1の名称「%2」").arg(g + 1).arg(name);
+    for (int s = 0; s < d.GetSurveyCount(); ++s)
+        if (const CPerDateGroundWater* p = d.GetSurveyDataPointer(s); p && !Cp932::RoundTrips(p->m_strTime))
+            out << QStringLiteral("%1行目の日時「%2」").arg(s + 1).arg(p->m_strTime);
+    return out;
+}
+
+QString CPlanWaterTrials::UnstorableWarning(const QStringList& texts) {
+    if (texts.isEmpty())
+        return {};
+    constexpr int kShown = 10;
+    QString out = QStringLiteral("次の文字列にはサイトファイルに保存できない文字が含まれています。\n"
+                                 "保存すると、その文字は「?」に置き換わります。\n");
+    for (int i = 0; i < texts.size() && i < kShown; ++i)
+        out += QStringLiteral("\n") + texts[i];
+    if (texts.size() > kShown)
+        out += QStringLiteral("\nほか%1件").arg(texts.size() - kShown);
+    return out;
 }
 
 QString CPlanWaterTrials::ImportSurveyFile(const QString& path, CPerDateGroundWaterData& d) {

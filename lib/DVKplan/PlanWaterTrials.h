@@ -49,6 +49,11 @@ public:
     static QString ImportSurveys(const QByteArray& csv, CPerDateGroundWaterData& d);
     // The same from a file.
     static QString ImportSurveyFile(const QString& path, CPerDateGroundWaterData& d);
+    // The texts of the block that the site file (code page 932) cannot keep as they are, each named
+    // by where it stands ("2行目の日時「café」", "観測孔1の名称「…」"); empty when all can.
+    static QStringList UnstorableTexts(const CPerDateGroundWaterData& d);
+    // The warning that names such texts (at most ten, then their number); empty for none.
+    static QString UnstorableWarning(const QStringList& texts);
 
     // Method 3: runs the trials of the block's current mode into its result list. Returns the text of
     // why nothing ran (no water level, a refused range or wedge, cancelled), empty on success.

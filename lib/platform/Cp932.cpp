@@ -76,4 +76,8 @@ QString ToUnicode(const QByteArray& bytes) {
     return QString::fromUtf8(Convert("UTF-8", "CP932", bytes, QByteArray("\xEF\xBF\xBD"), skip));
 }
 
+bool RoundTrips(const QString& text) {
+    return ToUnicode(FromUnicode(text)) == text;
+}
+
 } // namespace Cp932

@@ -503,6 +503,12 @@ TEST(NewmarkWave, CsvImport) {
         {"t,a\n0,0\nx,1\n", "3 行 1 列"},
         {"0,0\n0.01,1\n0.01,2\n", "3 行 1 列"},
         {"0,0\n", "1 行"},
+        // not finite, or beyond the bounds (a time of 1e300 s, 1e300 gal)
+        {"0,0\n0.01,inf\n", "2 行 2 列"},
+        {"0,0\nnan,1\n", "2 行 1 列"},
+        {"0,0\n1e300,1\n", "2 行 1 列: 時刻は ±100000 秒以内"},
+        {"0,0\n0.01,-1e300\n", "2 行 2 列: 加速度は ±100000 gal 以内"},
+        {"-100000.5,0\n0,1\n", "1 行 1 列"},
     };
     for (const auto& b : bad) {
         SCOPED_TRACE(b.text);
@@ -511,6 +517,10 @@ TEST(NewmarkWave, CsvImport) {
         EXPECT_EQ(w.aTime.size(), 3u); // the old wave stays
     }
     EXPECT_FALSE(ReadNewmarkWaveCsv(dir.filePath(QStringLiteral("missing.csv")), w, &err));
+    // the bounds themselves are taken
+    ASSERT_TRUE(ReadNewmarkWaveCsv(write("edge.csv", "-100000,100000\n100000,-100000\n"), w, &err))
+        << err.toStdString();
+    EXPECT_EQ(w.aGal, (std::vector<double>{kMaxWaveGal, -kMaxWaveGal}));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "CaseSection.h"
 #include "PlanSeepage.h"
 #include "PlanTrialRunner.h"
+#include "SeepModel.h"
 
 #include <RepMesh.h>
 #include <RepeatEngine.h>
@@ -200,6 +201,125 @@ TEST(PlanSeepage, LongConstantRainReachesTheSteadyWaterLine) {
     EXPECT_LT(LineGap(lines.back(), s.GetPhreaticLines().front()), 0.02);
 }
 
+// y of a line at x (x increasing), by linear interpolation.
+double LineY(const std::vector<QPointF>& line, double x) {
+    for (size_t i = 1; i < line.size(); ++i)
+        if (x <= line[i].x())
+            return line[i - 1].y() +
+                   (line[i].y() - line[i - 1].y()) * (x - line[i - 1].x()) / (line[i].x() - line[i - 1].x());
+    return line.back().y();
+}
+
+// The steady state of the site's driver: the step table's flows and the phreatic line.
+struct Steady {
+    double qin = 0, qout = 0;
+    std::vector<QPointF> line;
+};
+Steady RunSteady(SeepSite& site) {
+    CPlanSeepage run;
+    Steady out;
+    EXPECT_EQ(run.Prepare(site.cs, site.list.get(), site.driver).toStdString(), "");
+    EXPECT_EQ(run.RunSteady(site.driver).toStdString(), "");
+    if (site.driver.m_aTimeStep.size() == 1 && !run.GetPhreaticLines().empty()) {
+        out.qin = site.driver.m_aTimeStep[0].qin;
+        out.qout = site.driver.m_aTimeStep[0].qout;
+        out.line = run.GetPhreaticLines().front();
+    }
+    return out;
+}
+
+// The sides held at the initial water level's ends (25 m left, 29 m right) reach the model as
+// fixed heads on the end verticals, and the steady water table without rain stands at the heads of
+// the fixed sides only.
+TEST(PlanSeepage, FixedSidesReachTheModelAndTheWaterTable) {
+    const struct {
+        bool left, right;
+        double yLeft, yRight; // the steady table at x = 20 and 70
+    } cases[] = {{true, true, 25, 29}, {true, false, 25, 25}, {false, true, 25, 29}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.left << c.right);
+        SeepSite site;
+        site.driver.m_bFixLeft = c.left;
+        site.driver.m_bFixRight = c.right;
+        site.driver.m_dSteadyRain = 0;
+        Seep::Model model;
+        ASSERT_EQ(CPlanSeepage::BuildModel(site.cs, site.list.get(), site.driver, model), QString());
+        std::vector<std::pair<double, double>> heads; // x, head
+        for (const Seep::Boundary& b : model.boundaries)
+            if (std::isfinite(b.head)) {
+                EXPECT_EQ(b.a.x(), b.b.x()) << "a side is vertical";
+                heads.emplace_back(b.a.x(), b.head);
+            }
+        std::vector<std::pair<double, double>> want;
+        if (c.left)
+            want.emplace_back(20.0, 25.0);
+        if (c.right)
+            want.emplace_back(70.0, 29.0);
+        EXPECT_EQ(heads, want);
+        const Steady st = RunSteady(site);
+        ASSERT_FALSE(st.line.empty());
+        EXPECT_NEAR(LineY(st.line, 70.0), c.yRight, 0.05);
+        if (c.left) {
+            EXPECT_NEAR(LineY(st.line, 20.0), c.yLeft, 0.05);
+        }
+    }
+}
+
+// The faces marked non-infiltration get no rain and those marked non-seepage no seepage face in the
+// model (only while the face setting is on); the steady inflow under rain drops by the rain on the
+// non-infiltration face, and a toe sealed against seepage keeps the water in.
+TEST(PlanSeepage, NonInfiltrationAndNonSeepageFacesReachTheModelAndTheFlow) {
+    SeepSite site;
+    site.driver.m_dSteadyRain = 10.0 / 1000 / 3600;
+    site.driver.m_aNoInfilFace = {{30, 25, 50, 35, {}}};
+    site.driver.m_aNoSeepFace = {{20, 25, 30, 25, {}}};
+    for (int faceSet : {0, 1}) {
+        SCOPED_TRACE(faceSet);
+        site.driver.m_nFaceSet = faceSet;
+        Seep::Model model;
+        ASSERT_EQ(CPlanSeepage::BuildModel(site.cs, site.list.get(), site.driver, model), QString());
+        double surface = 0;
+        for (const Seep::Boundary& b : model.boundaries) {
+            if (std::isfinite(b.head))
+                continue;
+            const double mid = 0.5 * (b.a.x() + b.b.x());
+            surface += std::abs(b.b.x() - b.a.x());
+            EXPECT_EQ(b.rain, !(faceSet && mid > 30 && mid < 50)) << mid;
+            EXPECT_EQ(b.seepage, !(faceSet && mid > 20 && mid < 30)) << mid;
+        }
+        EXPECT_DOUBLE_EQ(surface, 50.0) << "the whole ground surface";
+    }
+    site.driver.m_nFaceSet = 0;
+    const Steady open = RunSteady(site);
+    site.driver.m_nFaceSet = 1;
+    const Steady faced = RunSteady(site);
+    // 20 m of the 50 m in plan take no rain: the inflow drops (the sides' inflow aside)
+    EXPECT_LT(faced.qin, open.qin * 0.9);
+    EXPECT_GT(faced.qin, 0.0);
+
+    // Sides not fixed, the toe flat and the foot of the slope (20-40 m) taking no rain: the water
+    // leaves through the toe's seepage face; sealed against seepage as well, it cannot leave and
+    // the water table under the slope stands higher.
+    double qout[2] = {}, y40[2] = {};
+    for (int sealed : {0, 1}) {
+        SeepSite toe;
+        toe.Rain(50, 6);
+        toe.driver.m_bFixLeft = toe.driver.m_bFixRight = 0;
+        toe.driver.m_nFaceSet = 1;
+        toe.driver.m_aNoInfilFace = {{20, 25, 40, 30, {}}};
+        if (sealed)
+            toe.driver.m_aNoSeepFace = toe.driver.m_aNoInfilFace;
+        CPlanSeepage run;
+        ASSERT_EQ(run.Prepare(toe.cs, toe.list.get(), toe.driver).toStdString(), "");
+        ASSERT_EQ(run.RunTransient(toe.driver).toStdString(), "");
+        qout[sealed] = toe.driver.m_aTimeStep.back().qout;
+        y40[sealed] = LineY(run.GetPhreaticLines().back(), 40.0);
+    }
+    EXPECT_GT(qout[0], 0.01);
+    EXPECT_LT(qout[1], 0.1 * qout[0]);
+    EXPECT_GT(y40[1], y40[0] + 0.02);
+}
+
 TEST(PlanSeepage, MissingInputIsRefusedByName) {
     SeepSite site;
     site.list->GetStratumProp(0)->m_dKy = DVK_NODATA;
@@ -230,7 +350,8 @@ TEST(PlanSeepage, RainWaveImport) {
     } bad[] = {
         {"0,10\n1,x\n", "2行目2列目：数値ではありません（x）。"},
         {"0,10\n\n0,5\n", "3行目1列目：時刻は前の行より大きくしてください。"},
-        {"-1,10\n", "1行目1列目：時刻は0以上にしてください。"},
+        {"-1,10\n", "1行目1列目：最初の行の時刻は0にしてください。"},
+        {"0.5,10\n1,0\n", "1行目1列目：最初の行の時刻は0にしてください。"},
         {"0,-3\n", "1行目2列目：降雨強度は0以上にしてください。"},
         {"0,10,4\n", "1行目：列の数が3です（2列必要です：時刻(h)、降雨強度(mm/h)）。"},
         {"0,\"10\n", "1行目：引用符が閉じていません。"},

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -138,6 +139,135 @@ TEST(PlanStages, IntermediateStageEqualsItsGroundByHand) {
         const CPlanGeometry::SVolumes v = CPlanGeometry::Volumes(kBefore, c.ground);
         EXPECT_NEAR(row->m_dCutVolume, v.dCut, 1e-9);
         EXPECT_NEAR(row->m_dFillVolume, v.dFill, 1e-9);
+    }
+}
+
+// The case's circle as a drawn arc between its exits on the ground before the works (as a surface
+// drawn through three points is built); the engine does not prolong an arc, so where the fill covers
+// its toe exit the stages must.
+CCaseCalcModel DrawnArcModel(const Line& ground, const Line& fill = {}) {
+    CCaseCalcModel m = Model(ground, fill);
+    const double xl = 30.0 - std::sqrt(27.0 * 27.0 - 25.0 * 25.0),
+                 xr = 30.0 + std::sqrt(27.0 * 27.0 - 15.0 * 15.0);
+    m.slip = CCalcSlipSurface();
+    m.slip.AddArc({xl, 25.0}, {xr, 35.0}, 30.0, 50.0, 27.0);
+    return m;
+}
+
+// The toe fill buries the arc's toe exit (19.80, 25): every stage is judged with the surface prolonged
+// from the exit to the stage ground by the surface's own prolongation setting, and the last stage is
+// the case after the works whose surface is that prolongation drawn by hand, for both slip sources.
+TEST(PlanStages, FillOverTheToeExitProlongsTheSlipSurfaceLikeTheEngine) {
+    const double xl = 30.0 - std::sqrt(27.0 * 27.0 - 25.0 * 25.0);
+    const double tangent =
+        std::atan2(xl - 30.0, 50.0 - 25.0) * -180.0 / M_PI; // rise of the arc's end, degrees
+    const struct {
+        int type;
+        double angle, omega; // setting; the line's rise from the horizontal (degrees)
+    } settings[] = {{0, 0.0, tangent}, {2, 30.0, 30.0}, {3, 10.0, tangent + 10.0}};
+    const CCaseCalcModel fillBody = Model(kFill, kWorks[1].fillBody);
+    for (const auto& set : settings) {
+        SCOPED_TRACE(set.type);
+        CCaseCalcModel before = DrawnArcModel(kBefore);
+        before.slip.m_nStretchTypeTail = set.type; // the toe is the left end
+        before.slip.m_dStretchAngleTail = set.angle;
+        // after the works: the arc and, drawn by hand, its straight prolongation to the fill's top at 27
+        CCaseCalcModel after = fillBody;
+        const double w = set.omega * M_PI / 180.0, x27 = xl - 2.0 / std::tan(w);
+        const CCalcSlipPiece arc = DrawnArcModel(kBefore).slip.GetPiece(0);
+        after.slip = CCalcSlipSurface();
+        after.slip.AddLine({x27, 27.0}, {xl, 25.0});
+        after.slip.AddArc(arc.p1, arc.p2, arc.dXc, arc.dYc, arc.dR);
+        for (int slipAfter : {0, 1}) {
+            SCOPED_TRACE(slipAfter);
+            CProjectLineData d;
+            d.m_dElevA = 27.0, d.m_dElevB = 25.0, d.m_dPlanFs = 1.2, d.m_nSlipAfter = slipAfter;
+            ASSERT_EQ(CPlanStages::Run(d, true, before, after, 0.5), QString());
+            const auto& rows = d.GetBase()->m_aRow;
+            ASSERT_EQ(rows.GetSize(), 5);
+            for (int k = 0; k < rows.GetSize(); ++k) {
+                EXPECT_EQ(rows.GetAt(k)->m_nJudged, 1) << k;
+                EXPECT_EQ(CPlanStages::NotJudgedText(*rows.GetAt(k)), QString()) << k;
+            }
+            const CPlanTrialRunner::SFsPr fs1 = Fs(after, 1.2);
+            EXPECT_NEAR(rows.GetAt(4)->m_dFs, fs1.dFsN, 1e-9);
+            EXPECT_NEAR(rows.GetAt(4)->m_dPr, fs1.dPrN, 1e-9);
+            // the stage at 26 m: the prolongation ends on its ground
+            CCaseCalcModel hand = fillBody;
+            hand.section =
+                Section({{0, 26}, {30, 26}, {32, 26}, {34, 27}, {50, 35}, {80, 35}}, kWorks[1].fillBody);
+            hand.slip = slipAfter ? after.slip : CCalcSlipSurface();
+            if (!slipAfter) {
+                hand.slip.AddLine({xl - 1.0 / std::tan(w), 26.0}, {xl, 25.0});
+                hand.slip.AddArc(arc.p1, arc.p2, arc.dXc, arc.dYc, arc.dR);
+            }
+            EXPECT_NEAR(rows.GetAt(2)->m_dFs, Fs(hand, DVK_NODATA).dFsN, 1e-9);
+        }
+    }
+}
+
+// The water line comes from the case the flag names: the stage at 26 m of the fill with the higher
+// line of the case after the works equals that stage by hand with that line, and the lines differ.
+TEST(PlanStages, WaterLineComesFromTheCaseTheFlagNames) {
+    const CCaseCalcModel before = Model(kBefore);
+    CCaseCalcModel after = Model(kFill, kWorks[1].fillBody);
+    const Line high{{0, 24}, {34, 26.5}, {50, 30}, {80, 32}}; // below the ground after the works
+    after.section.SetWaterLevel(high);
+    const Line ground26{{0, 26}, {30, 26}, {32, 26}, {34, 27}, {50, 35}, {80, 35}};
+    double fs[2] = {};
+    for (int waterAfter : {0, 1}) {
+        SCOPED_TRACE(waterAfter);
+        CProjectLineData d;
+        d.m_dElevA = 27.0, d.m_dElevB = 25.0, d.m_nWaterAfter = waterAfter;
+        ASSERT_EQ(CPlanStages::Run(d, true, before, after, 0.5), QString());
+        const CProjectStageRow& row = *d.GetBase()->m_aRow.GetAt(2);
+        ASSERT_DOUBLE_EQ(row.m_dElevation, 26.0);
+        CCaseCalcModel hand = Model(ground26, kWorks[1].fillBody);
+        const Line water =
+            waterAfter ? CPlanGeometry::LowerEnvelope(high, ground26) : before.section.GetWaterLevel();
+        hand.section.SetWaterLevel(water);
+        fs[waterAfter] = row.m_dFs;
+        EXPECT_NEAR(row.m_dFs, Fs(hand, DVK_NODATA).dFsN, 1e-9);
+        const std::vector<QPointF>& drawn = d.GetBase()->m_aStage[2].m_water;
+        ASSERT_EQ(drawn.size(), water.size());
+        for (size_t i = 0; i < water.size(); ++i)
+            EXPECT_EQ(drawn[i], QPointF(water[i].x, water[i].y));
+    }
+    EXPECT_LT(fs[1], fs[0] - 0.01) << "the higher water line lowers Fs";
+}
+
+// A stage that truly cannot be judged says why in its remark, which the dialog, the print and Word show.
+TEST(PlanStages, StageThatCannotBeJudgedSaysWhy) {
+    const CCaseCalcModel after = Model(kFill, kWorks[1].fillBody);
+    struct Case {
+        const char* name;
+        std::function<void(CCaseCalcModel&)> spoil;
+        int code;
+        const char* remark; // of the last stage, where the fill ends
+    } cases[] = {
+        {"prolongation falls",
+         [](CCaseCalcModel& m) { m.slip.m_nStretchTypeTail = 2, m.slip.m_dStretchAngleTail = -10.0; },
+         CPlanStages::kNoProlongation, "盛土終了位置 すべり面延長不可"},
+        {"no specified strength", [](CCaseCalcModel& m) { m.slip.m_nStretchStrengthTail = 4; }, 7,
+         "盛土終了位置 指定強度なし"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CCaseCalcModel before = DrawnArcModel(kBefore);
+        c.spoil(before);
+        CProjectLineData d;
+        d.m_dElevA = 27.0, d.m_dElevB = 25.0;
+        ASSERT_EQ(CPlanStages::Run(d, true, before, after, 1.0), QString());
+        const auto& rows = d.GetBase()->m_aRow;
+        ASSERT_EQ(rows.GetSize(), 3);
+        EXPECT_EQ(rows.GetAt(0)->m_nJudged, 1) << "the stage below the exit needs no prolongation";
+        EXPECT_EQ(CPlanStages::Remark(d, true, *rows.GetAt(0)), QStringLiteral("盛土開始位置"));
+        for (int k : {1, 2}) {
+            EXPECT_EQ(rows.GetAt(k)->m_nJudged, c.code);
+            EXPECT_FALSE(IsValidValue(rows.GetAt(k)->m_dFs));
+            EXPECT_EQ(d.Judge(*rows.GetAt(k)), QStringLiteral("-"));
+        }
+        EXPECT_EQ(CPlanStages::Remark(d, true, *rows.GetAt(2)), QString::fromUtf8(c.remark));
     }
 }
 

@@ -3,6 +3,8 @@
 #include "PlanKickUp.h"
 #include "PlanWaterTrials.h"
 
+#include "PlanFixtures.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -244,6 +246,64 @@ TEST(PlanKickUp, ALeftToeIsMirrored) {
     EXPECT_TRUE(d.GetMode(1).m_result.GetAt(1));
 }
 
+// A trial that cannot be built keeps its null row and says why; a built one has no reason.
+TEST(PlanKickUp, EachTrialThatCannotBeBuiltSaysWhy) {
+    ShortSlope s;
+    CCaseCalcModel noProperty = s.model, noGamma = s.model;
+    noProperty.section = CCalcSection();
+    noProperty.section.SetGround(s.ground);
+    CCalcStratum bare = s.model.section.GetStratum(0);
+    bare.bHasProperty = false;
+    noProperty.section.AddStratum(bare);
+    noGamma.section = CCalcSection();
+    noGamma.section.SetGround(s.ground);
+    CCalcStratum light = s.model.section.GetStratum(0);
+    light.dGammaT = light.dGammaSat = DVK_NODATA;
+    noGamma.section.AddStratum(light);
+    const struct {
+        const char* why;
+        const CCaseCalcModel& model;
+        int mode, posType;
+        double v, angle;
+    } cases[] = {
+        {"この位置はすべり面の範囲外です", s.model, 1, 0, 5.0, 0},
+        {"この標高のすべり面が末端側にありません", s.model, 0, 0, 15.0, 0},
+        {"はね上げ点がすべり面上にありません", s.model, 2, 0, 30.0, 0}, // the fixed point (40, 9)
+        {"はね上げ角度が0°～90°の範囲外です", s.model, 1, 1, 40.0, 95.0},
+        {"はね上げ線が地表面と交わりません", s.model, 1, 1, 48.25, 0.5},
+        {"はね上げ点の上の地層にφがありません", noProperty, 1, 0, 40.0, 0},
+        {"単位体積重量なし", noGamma, 1, 0, 40.0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        CHaneageData d;
+        d.m_nMode = c.mode;
+        CHaneageMode& m = d.GetMode(c.mode);
+        m.m_nPosType = c.posType;
+        m.m_plan.m_aData.push_back({c.angle, DVK_NODATA, DVK_NODATA});
+        m.m_dX = 40, m.m_dY = 9;
+        m.m_dMin = m.m_dMax = c.v;
+        m.m_dStep = 1;
+        CPlanTrialRunner runner;
+        runner.SetModel(c.model);
+        ASSERT_EQ(CPlanKickUp::Run(d, runner), QString());
+        ASSERT_EQ(m.m_result.GetSize(), 1);
+        EXPECT_FALSE(m.m_result.GetAt(0));
+        EXPECT_EQ(m.NullReason(0), QString::fromUtf8(c.why));
+    }
+    // beside a trial that was built, which has no reason
+    CHaneageData d;
+    d.m_nMode = 1;
+    CHaneageMode& m = d.GetMode(1);
+    m.m_dMin = 5, m.m_dMax = 40, m.m_dStep = 35;
+    CPlanTrialRunner runner;
+    runner.SetModel(s.model);
+    ASSERT_EQ(CPlanKickUp::Run(d, runner), QString());
+    ASSERT_TRUE(m.m_result.GetAt(1));
+    EXPECT_EQ(m.NullReason(1), QString());
+    EXPECT_FALSE(m.NullReason(0).isEmpty());
+}
+
 TEST(PlanWater, EachSurveyGivesTheFsOfItsWaterLine) {
     ShortSlope s;
     CPerDateGroundWaterData in;
@@ -339,6 +399,39 @@ TEST(PlanWater, SurveyImportRefusesAMalformedFileAndKeepsTheData) {
     EXPECT_EQ(d.GetSurveyDataPointer(1)->GetWaterLevel(1), 11.0);
     EXPECT_FALSE(CPlanWaterTrials::ImportSurveyFile(QStringLiteral("/nonexistent/surveys.csv"), d).isEmpty());
     EXPECT_EQ(d.GetSurveyCount(), 2);
+}
+
+// The texts the site file (code page 932) cannot keep are exactly those a save and reopen changes,
+// each named by where it stands.
+TEST(PlanWater, SurveyTextsTheSiteFileCannotKeepAreNamed) {
+    CPerDateGroundWaterData d;
+    d.m_aGauge.resize(2);
+    d.m_aGauge[0].m_strName = QStringLiteral("B-1 孔");
+    d.m_aGauge[1].m_strName = QStringLiteral("Ø-2");
+    for (const char* t : {"2024/04/01 9:00", "café 4/1", "４月１日（雨）"}) {
+        auto row = std::make_unique<CPerDateGroundWater>();
+        row->m_strTime = QString::fromUtf8(t);
+        d.m_aSurvey.Add(std::move(row));
+    }
+    const QStringList texts = CPlanWaterTrials::UnstorableTexts(d);
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("観測孔2の名称「Ø-2」"),
+                                  QStringLiteral("2行目の日時「café 4/1」")}));
+    const QString warning = CPlanWaterTrials::UnstorableWarning(texts);
+    for (const QString& t : texts)
+        EXPECT_TRUE(warning.contains(t));
+    EXPECT_EQ(CPlanWaterTrials::UnstorableWarning({}), QString());
+
+    CPerDateGroundWaterData back;
+    LoadBytes(StoreBytes([&](CArchive& ar) { d.SerialBody(ar); }),
+              [&](CArchive& ar) { back.SerialBody(ar); });
+    QStringList changed;
+    for (int g = 0; g < 2; ++g)
+        if (back.GetGaugeName(g) != d.GetGaugeName(g))
+            changed << QStringLiteral("g%1").arg(g + 1);
+    for (int i = 0; i < 3; ++i)
+        if (back.GetSurveyTimeText(i) != d.GetSurveyTimeText(i))
+            changed << QStringLiteral("s%1").arg(i + 1);
+    EXPECT_EQ(changed, (QStringList{QStringLiteral("g2"), QStringLiteral("s2")}));
 }
 
 } // namespace

@@ -112,6 +112,17 @@ TEST_F(WaterKickUpDlgTest, KickUpRunsInItsModelessDialog) {
     ASSERT_EQ(m.m_result.GetSize(), 3);
     ASSERT_TRUE(m.m_result.GetAt(0));
     EXPECT_NEAR(m.m_result.GetAt(0)->m_dAngle, 45.0 - 19.6 / 2, 1e-12);
+    // a trial off the surface (x = 10) keeps its row and says why in the last column
+    d->m_pEdit[0]->setText(QStringLiteral("10"));
+    d->m_pEdit[2]->setText(QStringLiteral("15"));
+    d->OnCalc();
+    ASSERT_EQ(d->Grid()->rowCount(), 3);
+    const int last = d->Grid()->columnCount() - 1;
+    EXPECT_EQ(d->Grid()->horizontalHeaderItem(last)->text(), QStringLiteral("備考"));
+    ASSERT_TRUE(d->Grid()->item(0, last));
+    EXPECT_EQ(d->Grid()->item(0, last)->text(), QStringLiteral("この位置はすべり面の範囲外です"));
+    EXPECT_EQ(d->Grid()->item(0, 4)->text(), QString());
+    EXPECT_TRUE(!d->Grid()->item(1, last) || d->Grid()->item(1, last)->text().isEmpty());
     works.CloseAllModelessDialog();
     EXPECT_EQ(works.GetMethod(), -1);
 }
@@ -158,6 +169,32 @@ TEST_F(WaterKickUpDlgTest, SurveyImportRefusesABadFileAndTheRunFillsTheGrid) {
     double fs;
     calc->GetMinMaxFsRating(0, survey, fs);
     EXPECT_EQ(survey, 0) << "the higher water gives the lower Fs";
+}
+
+// A survey text the site file cannot keep is named at import, once; the text stays as entered.
+TEST_F(WaterKickUpDlgTest, SurveyImportWarnsOfATextTheSiteFileCannotKeep) {
+    QTemporaryDir dir;
+    QFile f(dir.filePath(QStringLiteral("cafe.csv")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("caf\xC3\xA9 4/1,20,25,70,33\n2024/05/01,20,24,70,26\n");
+    f.close();
+    auto previousChooser = CPerDateGroundWaterDlg::SetFileChooser([&](QWidget*) { return f.fileName(); });
+    QStringList atImport, afterCalc;
+    inDialog = [&](CPlanMethodDlg& dlg) {
+        auto& d = dynamic_cast<CPerDateGroundWaterDlg&>(dlg);
+        CMessageBoxRecorder recorder;
+        d.OnImport();
+        atImport = recorder.Texts();
+        EXPECT_EQ(d.m_pSurveys->item(0, 0)->text(), QStringLiteral("café 4/1"));
+        d.OnCalc();
+        afterCalc = recorder.Texts();
+    };
+    EXPECT_EQ(Show(14), 1);
+    CPerDateGroundWaterDlg::SetFileChooser(previousChooser);
+    ASSERT_EQ(atImport.size(), 1) << atImport.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(atImport[0].contains(QStringLiteral("1行目の日時「café 4/1」"))) << atImport[0].toStdString();
+    EXPECT_EQ(afterCalc, atImport) << "no second warning for the same text";
+    EXPECT_EQ(works.GetPerDateData(false)->GetSurveyTimeText(0), QStringLiteral("café 4/1"));
 }
 
 // Method 12 in its modeless dialog: the slope rises to the right, so the anchors point to +x; two

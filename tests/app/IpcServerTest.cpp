@@ -363,6 +363,39 @@ TEST_F(IpcServerTest, SilentConnectionsAreClosedAfterTheIdleTime) {
         ::close(fd);
 }
 
+// A request line has a deadline from its first byte: a client that trickles bytes without ending
+// the line is closed although it never falls silent, while a line sent in pieces within the
+// deadline is answered and the next line gets a deadline of its own.
+TEST_F(IpcServerTest, ALineTrickledPastItsDeadlineClosesTheConnection) {
+    m_server.SetLineTimeout(600);
+    QLocalSocket client;
+    ASSERT_TRUE(ConnectClient(client, m_path));
+    EXPECT_EQ(Ask(client, Connect()), QStringLiteral("OK"));
+    // in pieces, well within the deadline, twice in a row
+    for (int round = 0; round < 2; ++round) {
+        client.write("ADVR");
+        client.flush();
+        PumpUntil([] { return false; }, 250);
+        EXPECT_EQ(Ask(client, QStringLiteral("EQ\tDDE_ADVICEITEM_FS")),
+                  QStringLiteral("DATA\t") + CIpcServer::InitialAdviseValue())
+            << round;
+        PumpUntil([] { return false; }, 250);
+    }
+    // one byte every 150 ms, no line end: closed at the deadline (the idle time is a minute)
+    QDeadlineTimer deadline(3000);
+    int sent = 0;
+    while (client.state() == QLocalSocket::ConnectedState && !deadline.hasExpired()) {
+        client.write("A");
+        client.flush();
+        ++sent;
+        PumpUntil([&] { return client.state() != QLocalSocket::ConnectedState; }, 150);
+        client.waitForReadyRead(1);
+    }
+    EXPECT_NE(client.state(), QLocalSocket::ConnectedState);
+    EXPECT_GE(sent, 3) << "it trickled for a while first";
+    EXPECT_LE(sent, 8) << "and was closed at the line's deadline";
+    EXPECT_TRUE(PumpUntil([&] { return m_server.GetConnectionCount() == 0; }));
+}
 
 // When accepting fails for want of descriptors, the server closes; it comes back by itself.
 TEST_F(IpcServerTest, AServerClosedByAnAcceptFailureIsReopened) {

@@ -569,6 +569,7 @@ TEST_F(SearchPrintPath, PrintedCaseFigureShowsNoArcsOfTheActiveCase) {
 // items, which begins with text.
 TEST_F(SearchPrintPath, EveryItemTickedPrintsNoBlankPage) {
     RegisterStableReport();
+    arcCase->GetKey().m_dPlanFsN = 1.2; // so that the search computes Pr (without one the grid shows "---")
     QTemporaryDir out;
     out.setAutoRemove(qEnvironmentVariableIsEmpty("DVK_KEEP_PDF"));
     const QString pdf = out.filePath(QStringLiteral("all.pdf"));
@@ -596,6 +597,7 @@ TEST_F(SearchPrintPath, EveryItemTickedPrintsNoBlankPage) {
     ASSERT_TRUE(QFile::exists(pdf));
     ASSERT_FALSE(gridFs.isEmpty());
     ASSERT_FALSE(gridPr.isEmpty());
+    ASSERT_NE(gridPr, QStringLiteral("---"));
     // a value stands as a whole number text, not as a part of a longer one
     auto holds = [](const QString& text, const QString& value) {
         return text.contains(

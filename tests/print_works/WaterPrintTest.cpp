@@ -11,6 +11,7 @@
 #include "DVKwinDoc.h"
 #include "PlanBlocks.h"
 #include "PlanKickUp.h"
+#include "PlanStages.h"
 #include "PrnAutoWater.h"
 #include "PrnReport.h"
 #include "PrnStages.h"
@@ -310,7 +311,8 @@ TEST_F(WaterReports, WordResultTablesBreakAtLine40) {
 const QString kKekka = QStringLiteral("KeikakuKiridoKekka.zfm");
 const QString kJouken = QStringLiteral("KeikakuKiridoJouken.zfm");
 
-// n stages from A = 30 down (cut) or up (fill) in steps of 0.1; stage 2 not judged; Fs 1.0 + 0.01 k.
+// n stages from A = 30 down (cut) or up (fill) in steps of 0.1; stage 2 not judged (its slip surface
+// could not be prolonged); Fs 1.0 + 0.01 k.
 CProjectLineData& Stages(CTaisakukou& works, CCase* pCase, CConditionList* list, bool fill, int n) {
     CProjectLineData& d = *works.GetProjectLineData(fill ? 1 : 0);
     d.m_pCase = pCase;
@@ -320,7 +322,7 @@ CProjectLineData& Stages(CTaisakukou& works, CCase* pCase, CConditionList* list,
     for (int k = 0; k < n; ++k) {
         auto r = std::make_unique<CProjectStageRow>();
         r->m_dElevation = 30.0 + (fill ? -0.1 : 0.1) * k + (k == 0 ? 0.0004 : 0.0);
-        r->m_nJudged = k == 2 ? 0 : 1;
+        r->m_nJudged = k == 2 ? CPlanStages::kNoProlongation : 1;
         if (k != 2)
             r->m_dFs = 1.0 + 0.01 * k, r->m_dPr = 5.0 * k;
         r->m_dCutVolume = 2.0 * k, r->m_dFillVolume = 3.0 * k;
@@ -361,6 +363,7 @@ TEST_F(WaterReports, FortyStagesPrintThirtyThenTen) {
         EXPECT_TRUE(rows[39].contains(fill ? QStringLiteral("17='盛土開始位置'") : QStringLiteral("17='切土終了位置'")))
             << rows[39].toStdString();
         EXPECT_TRUE(rows[1].contains(QStringLiteral("17=''")));
+        EXPECT_TRUE(rows[2].contains(QStringLiteral("17='すべり面延長不可'"))) << rows[2].toStdString();
         // Fs 1.0 < 1.05 OUT, 1.05 (equal) OK, not judged "-" with the dashes of its missing values
         EXPECT_TRUE(rows[0].contains(QStringLiteral("16='OUT'"))) << rows[0].toStdString();
         EXPECT_TRUE(rows[5].contains(QStringLiteral("16='OK'"))) << rows[5].toStdString();
@@ -433,6 +436,7 @@ TEST_F(WaterReports, WordThirtyOneStagesWriteThirtyThenOne) {
         const QStringList remarks = server.Texts(row, u"ｓｔｒＢｉｋｏｕ");
         EXPECT_EQ(remarks.first(), fill ? QStringLiteral("盛土終了位置") : QStringLiteral("切土開始位置"));
         EXPECT_EQ(remarks.last(), fill ? QStringLiteral("盛土開始位置") : QStringLiteral("切土終了位置"));
+        EXPECT_EQ(remarks[2], QStringLiteral("すべり面延長不可"));
         EXPECT_EQ(server.Texts(row, u"ＣｕｔＷ")[3], CPrnReport::FormatDoubleDown(fill ? 9.0 : 6.0, 33, true, QString()));
         const QString conditions = fill ? QStringLiteral("ＺＰ＿ＫｅｉｋａｋｕＫｉｒｉｄｏＪｏｕｋｅｎ＿１３")
                                         : QStringLiteral("ＺＰ＿ＫｅｉｋａｋｕＫｉｒｉｄｏＪｏｕｋｅｎ＿１２");

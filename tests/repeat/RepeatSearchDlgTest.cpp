@@ -98,6 +98,28 @@ TEST_F(RepeatSearchDlg, SearchFillsTheSortedGridWithTheEnginesLeastFs) {
     EXPECT_EQ(dlg->GetResultMesh()->m_pMarked, results.front());
 }
 
+// Without a planned Fs the search computes no restraint force: its column shows the dash the
+// result dialog shows for it; with one, the force.
+TEST_F(RepeatSearchDlg, RestraintForceWithoutAPlannedFsIsADash) {
+    for (double planFs : {DVK_NODATA, 1.2}) {
+        SCOPED_TRACE(planFs);
+        site.arcCase.GetKey().m_dPlanFsN = planFs;
+        auto dlg = Open();
+        dlg->OnCalcStart();
+        ASSERT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(QLatin1Char('|')).toStdString();
+        const auto& results = *dlg->GetResults();
+        ASSERT_GT(results.size(), 1u);
+        auto* g = dlg->ResultGrid();
+        for (long row : {1L, static_cast<long>(results.size())}) {
+            const double pr = results[static_cast<size_t>(row - 1)]->m_dPr;
+            EXPECT_EQ(IsValidValue(pr), IsValidValue(planFs));
+            EXPECT_EQ(g->GetText(8, row),
+                      IsValidValue(planFs) ? CUnitFilter::ValidValStr(pr, 25) : QStringLiteral("---"))
+                << row;
+        }
+    }
+}
+
 // The dialog opened without results grows when its grid appears: every shown column, the Fs column
 // among them, is in view without scrolling sideways.
 TEST_F(RepeatSearchDlg, GridShownAfterTheSearchHasRoomForAllItsColumns) {

@@ -106,9 +106,12 @@ QStringList CStagesDlg::Row(int i) const {
     const CProjectStageRow* r = d.GetBase()->m_aRow.GetAt(i);
     if (!r)
         return {};
-    return {CPlanFormFields::Num(r->m_dElevation, 3), CPlanFormFields::Num(r->m_dFs, 3), CPlanFormFields::Num(r->m_dPr, 2),
-            CPlanFormFields::Num(IsFill() ? r->m_dFillVolume : r->m_dCutVolume, 3), d.Judge(*r),
-            CPlanStages::Remark(d, IsFill(), r->m_dElevation)};
+    return {CPlanFormFields::Num(r->m_dElevation, 3),
+            CPlanFormFields::Num(r->m_dFs, 3),
+            CPlanFormFields::Num(r->m_dPr, 2),
+            CPlanFormFields::Num(IsFill() ? r->m_dFillVolume : r->m_dCutVolume, 3),
+            d.Judge(*r),
+            CPlanStages::Remark(d, IsFill(), *r)};
 }
 
 void CStagesDlg::OnRowSelected(int row) {

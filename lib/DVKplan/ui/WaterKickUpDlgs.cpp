@@ -296,7 +296,7 @@ bool CHaneageDlg::Calculate(const CPlanTrialRunner::Progress& progress) {
 
 QStringList CHaneageDlg::Columns() const {
     return QStringList{QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("角度")} +
-           CPlanFormFields::FsPrColumns();
+           CPlanFormFields::FsPrColumns() + QStringList{QStringLiteral("備考")};
 }
 
 int CHaneageDlg::RowCount() const {
@@ -306,9 +306,15 @@ int CHaneageDlg::RowCount() const {
 
 QStringList CHaneageDlg::Row(int i) const {
     const CHaneageData& d = *m_pWorks->GetHaneageData();
-    const CHaneageResult* r = d.GetMode(d.m_nMode).m_result.GetAt(i);
-    if (!r)
-        return {};
+    const CHaneageMode& md = d.GetMode(d.m_nMode);
+    const CHaneageResult* r = md.m_result.GetAt(i);
+    if (!r) { // the trial could not be built: why, in the last column
+        const QString why = md.NullReason(i);
+        QStringList cells;
+        for (int c = 0; c < 7; ++c)
+            cells << QString();
+        return cells << (why.isEmpty() ? QStringLiteral("計算不可") : why);
+    }
     return QStringList{CPlanFormFields::Num(r->m_dX), CPlanFormFields::Num(r->m_dY),
                        CPlanFormFields::Num(r->m_dAngle, 2)} +
            CPlanFormFields::FsPr(r->m_dFsN, r->m_dFsQ, r->m_dPrN, r->m_dPrQ);
@@ -409,6 +415,18 @@ void CPerDateGroundWaterDlg::OnImport() {
         return;
     }
     ShowData(d);
+    WarnUnstorable(d);
+}
+
+void CPerDateGroundWaterDlg::WarnUnstorable(const CPerDateGroundWaterData& d) {
+    QStringList fresh;
+    for (const QString& t : CPlanWaterTrials::UnstorableTexts(d))
+        if (!m_aWarned.contains(t))
+            fresh << t;
+    if (fresh.isEmpty())
+        return;
+    m_aWarned << fresh;
+    AfxMessageBox(CPlanWaterTrials::UnstorableWarning(fresh), MB_OK | MB_ICONWARNING);
 }
 
 QString CPerDateGroundWaterDlg::ReadForm() {
@@ -430,6 +448,7 @@ QString CPerDateGroundWaterDlg::ReadForm() {
     error = CPlanWaterTrials::ImportSurveys(csv, d);
     if (!error.isEmpty())
         return QStringLiteral("観測データ ") + error;
+    WarnUnstorable(d);
     *m_pWorks->GetPerDateData(false) = std::move(d);
     return {};
 }

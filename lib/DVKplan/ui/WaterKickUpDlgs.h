@@ -109,6 +109,9 @@ protected:
 private:
     void ShowData(const CPerDateGroundWaterData& d);
     QString ReadGauges(CPerDateGroundWaterData& d) const;
+    // Warns once per text of those the site file cannot keep as they are.
+    void WarnUnstorable(const CPerDateGroundWaterData& d);
+    QStringList m_aWarned;
 };
 
 // Anchor works (method 12): the plan's values, its anchors entered one by one (one row per anchor:
