@@ -193,7 +193,6 @@ public:
     CCase* GetCase() const { return m_pCase; }
     CInsAll3* GetEngine() const { return m_pEngine; }
     CDVKwinView* GetView() const { return m_pView; }
-    CDVKwinDoc* GetDocument() const { return m_pDoc; }
     const QString& GetFormFolder() const { return m_strFormFolder; }
     int GetOutputMode() const { return m_nOutputMode; }
     const std::vector<int>& GetOrientationArray() const { return m_aPageOrientation; }

@@ -36,8 +36,6 @@ public:
     void WordPicture(const QString& id, const QSize& size) { m_job.WordPicture(id, size); }
     void SetWordForceUnit() { m_job.SetWordForceUnit(); }
     void ResetHeadings() { m_job.ResetHeadings(); }
-    void NextChapter() { m_job.NextChapter(); }
-    void NextSection() { m_job.NextSection(); }
 
     // ---- the job ----
     const CSite& Site() const { return m_job.Site(); }
