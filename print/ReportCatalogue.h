@@ -53,6 +53,12 @@ private:
 // The program's catalogue, which every print job reads.
 CReportCatalogue& ReportCatalogue();
 
+// A printed writer of the catalogue: one of the job's item layouts.
+template <void (CPrnReport::*Layout)()> bool JobLayout(CPrnReport& job) {
+    (job.*Layout)();
+    return true;
+}
+
 // A Word writer of the catalogue: a writer of the class on the job runs one of its members.
 template <typename Writer, void (Writer::*Write)()> void WriteWordReport(CPrnReport& job) {
     Writer writer(job);

@@ -60,10 +60,6 @@ void CWordStable::WordStable() {
 }
 
 void RegisterStableReport(CReportCatalogue& catalogue) {
-    catalogue.Register({PrintKind::Stable, "stability report of one case",
-                        [](CPrnReport& job) {
-                            job.LayoutStable();
-                            return true;
-                        },
+    catalogue.Register({PrintKind::Stable, "stability report of one case", &JobLayout<&CPrnReport::LayoutStable>,
                         &WriteWordReport<CWordStable, &CWordStable::WordStable>});
 }

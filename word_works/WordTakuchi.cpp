@@ -190,10 +190,6 @@ void CWordTakuchi::WordTakuchiKekka() {
 }
 
 void RegisterTakuchiReport(CReportCatalogue& catalogue) {
-    catalogue.Register({PrintKind::Takuchi, "residential land",
-                        [](CPrnReport& job) {
-                            job.LayoutTakuchi();
-                            return true;
-                        },
+    catalogue.Register({PrintKind::Takuchi, "residential land", &JobLayout<&CPrnReport::LayoutTakuchi>,
                         &WriteWordReport<CWordTakuchi, &CWordTakuchi::WordTakuchi>});
 }

@@ -104,12 +104,8 @@ public:
 // test's when one is given.
 void RegisterStandInReports(void (*stableWord)(CPrnReport&) = nullptr) {
     ReportCatalogue().Remove(PrintKind::Stable);
-    ReportCatalogue().Register({PrintKind::Stable, "stability report of one case",
-                                [](CPrnReport& job) {
-                                    job.LayoutStable();
-                                    return true;
-                                },
-                                stableWord});
+    ReportCatalogue().Register(
+        {PrintKind::Stable, "stability report of one case", &JobLayout<&CPrnReport::LayoutStable>, stableWord});
     ReportCatalogue().Register(
         {PrintKind::RepeatArc, "repeated arcs", [](CPrnReport& job) { return job.LayoutRepeatSearch(); }});
 }

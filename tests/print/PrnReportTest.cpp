@@ -75,10 +75,8 @@ protected:
         return heads;
     }
 
-    static inline const CReportEntry kStable{PrintKind::Stable, "stability report of one case", [](CPrnReport& job) {
-                                                  job.LayoutStable();
-                                                  return true;
-                                              }};
+    static inline const CReportEntry kStable{PrintKind::Stable, "stability report of one case",
+                                             &JobLayout<&CPrnReport::LayoutStable>};
     static inline const CReportEntry kRepeat{PrintKind::RepeatArc, "repeated arcs",
                                              [](CPrnReport& job) { return job.LayoutRepeatSearch(); }};
 
