@@ -612,6 +612,37 @@ TEST_F(PrintPathTest, RequestOnAGivenSiteOffersThatSitesFileName) {
     EXPECT_TRUE(boxes.Texts().isEmpty()) << qPrintable(boxes.Texts().join(QLatin1Char('|')));
 }
 
+// The typed request: the report of the kind given, whatever the view's state means, its writers on the
+// request's site; a kind the catalogue has no report of is refused before any preview.
+TEST_F(PrintPathTest, TypedRequestPrintsTheKindGivenOnTheRequestsSite) {
+    ResetPrintItems();
+    for (int i = 0; i < kPrintItemCount; ++i)
+        g_bRepeatPrintItem[i][0] = i == 2;
+    const CSite* writerSite = nullptr;
+    CPrnReport::SetChapterWriter(Chapter::FsPr, [&](CPrnDVK& w, CPrnReport&) { writerSite = &w.Site(); });
+    PrintKind previewed = PrintKind::Stable;
+    GetPrintPathHooks().preview = [&](CPreviewDlg& dlg) {
+        dlg.SetProgramFolder(programDir.path());
+        previewPages = dlg.Initialize() ? dlg.GetPageCount() : -1;
+        previewed = dlg.GetReport()->Kind();
+        return -1;
+    };
+    ASSERT_EQ(GetViewPrintKind(view), PrintKind::Stable);
+    CMessageBoxRecorder boxes;
+    CSite other;
+    OnPrintRequest(other, view, theCase, 1, PrintKind::RepeatArc);
+    EXPECT_EQ(previewed, PrintKind::RepeatArc);
+    EXPECT_EQ(previewPages, 1);
+    EXPECT_EQ(writerSite, &other) << "the writers report on the job's site, not the view's";
+    EXPECT_TRUE(boxes.Texts().isEmpty()) << qPrintable(boxes.Texts().join(QLatin1Char('|')));
+
+    previewPages = 0;
+    OnPrintRequest(view->Site(), view, theCase, 1, PrintKind::AutoHaido);
+    EXPECT_EQ(previewPages, 0);
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("この報告書の印刷は、このバージョンではご利用になれません。")});
+    ResetPrintItems();
+}
+
 TEST_F(PrintPathTest, WordSaveThatFailsSaysSoAndLeavesNoFile) {
     RegisterStandInReports(WriteTestReport);
     g_nStabPrintItem[0] = 1;
