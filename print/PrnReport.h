@@ -187,7 +187,7 @@ public:
     // The section zoomed to the extent of the slices, with the slices.
     void DrawSliceSection(QPainter* dc, ViewInf& T, const QString& name, const QRect& frame, int kind);
 
-    // The print kind of the job (the number, as the view and the writers compare it).
+    // The print kind of the job, and its number (which the figures and several writers compare).
     PrintKind Kind() const { return ToPrintKind(m_nPrintKind); }
     int GetPrintKind() const { return m_nPrintKind; }
     CCase* GetCase() const { return m_pCase; }
