@@ -9,6 +9,8 @@
 #include "RepeatCommands.h"
 #include "ChecklistCommands.h"
 #include "PrintCommands.h"
+#include "ReportCatalogue.h"
+#include "Reports.h"
 #include "WorksPrintCommands.h"
 #include "CadExportCommands.h"
 #include "CalcResList.h"
@@ -154,6 +156,13 @@ BOOL CDVKwinApp::InitInstance(const QStringList& arguments) {
         m_systemData.Save();
     };
     InstallWorksPrinters();
+    // every report once in the catalogue the print jobs read; a second report of a print kind is a
+    // fault of the program and stops the start
+    if (!RegisterReports(ReportCatalogue())) {
+        AfxMessageBox(QStringLiteral("帳票の登録に重複があります。\n") + ReportCatalogue().Refused().join(QLatin1Char('\n')),
+                      MB_OK | MB_ICONSTOP);
+        return FALSE;
+    }
     InstallCadExportCommands(&m_systemData);
     InstallRepeatSetDialogs();
     frame->setAcceptDrops(true);

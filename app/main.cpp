@@ -3,11 +3,6 @@
 #include "HeapSettings.h"
 #include "MessageBoxUi.h"
 #include "PrnStable.h"
-#include "WordRepeatArc.h"
-#include "WordTaisaku.h"
-#include "WordSause.h"
-#include "WordStable.h"
-#include "WordNewmark.h"
 
 #include <QtCore/QSocketNotifier>
 #include <QtWidgets/QApplication>
@@ -74,12 +69,7 @@ int main(int argc, char** argv) {
     QApplication::setOrganizationName(QStringLiteral("7VEL"));
     QApplication::setApplicationName(QStringLiteral("Merolith Version7"));
     InstallGuiMessageBoxHandler();
-    RegisterStableReport();
-    RegisterWordStableReport();
-    RegisterWordRepeatArcReports();
-    RegisterWordNewmarkReport();
-    RegisterWordTaisakuReport();
-    RegisterWordSauseReport();
+    RegisterStableChapters();
     if (signalPipe) {
         auto* notifier = new QSocketNotifier(g_signalPipe[1], QSocketNotifier::Read, &app);
         QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {

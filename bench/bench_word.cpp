@@ -27,7 +27,6 @@ SliceSite LongArc() {
 }
 
 void BM_WordStableReport(benchmark::State& state) {
-    RegisterWordStableReport();
     SliceSite site = LongArc();
     site.cs.m_nCalcKind = CALC_BISHOP;
     site.cs.SetQuake(1);
@@ -40,12 +39,12 @@ void BM_WordStableReport(benchmark::State& state) {
     qint64 size = 0;
     for (auto _ : state) {
         CWordOutputServer server;
-        CPrnReport job;
+        CPrnReport job(*lent);
         job.SetTarget(nullptr, nullptr, 0);
         job.SetCase(&site.cs);
         job.SetFormFolder(QStringLiteral(DVK_BINARY_DIR "/bin/PrnFiles"));
         job.m_pWordServer = &server;
-        job.WordStable();
+        CWordStable(job).WordStable();
         if (server.SaveAs(path) != 1 || !server.UnknownBlocks().isEmpty())
             state.SkipWithError("the report was not written whole");
         server.Close();

@@ -44,7 +44,7 @@ QPushButton* MakeButton(const QString& text, QWidget* parent) {
 
 } // namespace
 
-CPreviewDlg::CPreviewDlg(QWidget* parent) : QDialog(parent) {
+CPreviewDlg::CPreviewDlg(const CSite& site, QWidget* parent) : QDialog(parent), m_report(site) {
     setWindowTitle(QStringLiteral("印刷プレビュー"));
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
     m_strProgramFolder = QCoreApplication::applicationDirPath();
@@ -110,6 +110,10 @@ void CPreviewDlg::SetTarget(CDVKwinDoc* pDoc, CDVKwinView* pView, int printKind)
     m_pDoc = pDoc;
     m_pView = pView;
     m_nPrintKind = printKind;
+}
+
+void CPreviewDlg::SetTarget(CDVKwinDoc* pDoc, CDVKwinView* pView, PrintKind printKind) {
+    SetTarget(pDoc, pView, PrintKindNumber(printKind));
 }
 
 QAbstractButton* CPreviewDlg::Button(int id) const {

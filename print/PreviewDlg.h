@@ -17,6 +17,7 @@
 class CDVKwinDoc;
 class CDVKwinView;
 class CCase;
+class CSite;
 class QAbstractButton;
 class QLabel;
 class QLineEdit;
@@ -29,10 +30,13 @@ public:
     static constexpr double kZoomStep = 1.25;
     static constexpr double kZoomMax = 8.0;
 
-    explicit CPreviewDlg(QWidget* parent = nullptr);
+    // The preview's job reports on the site given (the view passes its own).
+    explicit CPreviewDlg(const CSite& site, QWidget* parent = nullptr);
     ~CPreviewDlg() override;
 
+    // The target of the preview; a print kind of -1 asks the view.
     void SetTarget(CDVKwinDoc* pDoc, CDVKwinView* pView, int printKind);
+    void SetTarget(CDVKwinDoc* pDoc, CDVKwinView* pView, PrintKind printKind);
     void SetCase(CCase* pCase) { m_pCase = pCase; }
     CPrnReport* GetReport() { return &m_report; }
     CInsAll3* GetEngine() const { return m_pEngine.get(); }

@@ -14,6 +14,7 @@
 #include "PdfPrintFile.h"
 #include "PreviewDlg.h"
 #include "PrnReport.h"
+#include "ReportCatalogue.h"
 #include "SelectBunkenDlg.h"
 #include "Site.h"
 #include "Taisakukou.h"
@@ -33,9 +34,10 @@
 
 namespace {
 
-bool IsBuiltKind(int kind) {
-    return kind == 0 || kind == 10 || kind == 11 || kind == 19 || CPrnReport::HasKindLayout(kind) ||
-           CPrnReport::HasKindWriter(kind);
+// A kind whose report the catalogue holds with a printed writer.
+bool IsBuiltKind(PrintKind kind) {
+    const CReportEntry* report = ReportCatalogue().Find(kind);
+    return report && report->print;
 }
 
 QString WordNotAvailableText() { return QStringLiteral("Word出力は、このバージョンではご利用になれません。"); }
@@ -88,10 +90,9 @@ QString AskWordPath(const CSite& site, QWidget* parent) {
 }
 
 // The Word report of the request, written by a job of its own to the path the user chooses.
-void OutputWordReport(const CSite& site, CDVKwinView* view, CCase* pCase, const QString& programFolder) {
-    CPrnReport report;
-    report.SetTarget(view->GetDocument(), view, -1);
-    report.SetSite(site);
+void OutputWordReport(const CSite& site, CDVKwinView* view, CCase* pCase, PrintKind kind, const QString& programFolder) {
+    CPrnReport report(site);
+    report.SetTarget(view->GetDocument(), view, kind);
     report.SetCase(pCase);
     report.SetOutputMode(2);
     report.SetProgramFolder(programFolder);
@@ -106,16 +107,15 @@ void OutputWordReport(const CSite& site, CDVKwinView* view, CCase* pCase, const 
         GetPrintExportFolder().set(QFileInfo(path).absolutePath());
 }
 
-bool HasWordReport(const CSite& site, CDVKwinView* view) {
-    CPrnReport report;
-    report.SetTarget(view->GetDocument(), view, -1);
-    report.SetSite(site);
+bool HasWordReport(const CSite& site, CDVKwinView* view, PrintKind kind) {
+    CPrnReport report(site);
+    report.SetTarget(view->GetDocument(), view, kind);
     return report.HasWordWriter();
 }
 
 } // namespace
 
-bool PrintCaseReport(const CSite& site, CDVKwinView* view, CCase* pCase, int printKind, const QString& formFolder,
+bool PrintCaseReport(const CSite& site, CDVKwinView* view, CCase* pCase, PrintKind printKind, const QString& formFolder,
                      QPrinter& printer) {
     WaitCursor wait;
     CPdfPrintFile<QPrinter> pdfFile(printer);
@@ -128,9 +128,8 @@ bool PrintCaseReport(const CSite& site, CDVKwinView* view, CCase* pCase, int pri
         return false;
     const SHOWINFO saved = view ? view->GetShowInfo() : SHOWINFO();
     CPrintInfo info;
-    CPrnReport report;
+    CPrnReport report(site);
     report.SetTarget(view ? view->GetDocument() : nullptr, view, printKind);
-    report.SetSite(site);
     report.SetEngine(&engine, &info);
     report.SetCase(pCase);
     report.SetFormFolder(formFolder);
@@ -152,16 +151,14 @@ bool PrintCaseReport(const CSite& site, CDVKwinView* view, CCase* pCase, int pri
 
 namespace {
 
-// The preview of a request (kind -1: the view's), then the print dialog and the print, or the
-// Word output.
-void PreviewAndPrint(const CSite& site, CDVKwinView* view, CCase* pCase, int printKind, int mode) {
+// The preview of a request, then the print dialog and the print, or the Word output.
+void PreviewAndPrint(const CSite& site, CDVKwinView* view, CCase* pCase, PrintKind printKind, int mode) {
     int result = -1;
     QString folder;   // the print uses the forms the preview found
     QString programFolder;
     {
-        CPreviewDlg dlg(view);
+        CPreviewDlg dlg(site, view);
         dlg.SetTarget(view->GetDocument(), view, printKind);
-        dlg.GetReport()->SetSite(site);
         dlg.SetCase(pCase);
         if (mode == 1 || mode == 2)
             dlg.m_nOutputMode = mode;
@@ -197,7 +194,7 @@ void PreviewAndPrint(const CSite& site, CDVKwinView* view, CCase* pCase, int pri
         else if (GetPrintExportFolder().set)
             GetPrintExportFolder().set(QFileInfo(path).absolutePath());
     } else if (result == 1) {
-        OutputWordReport(site, view, pCase, programFolder);
+        OutputWordReport(site, view, pCase, printKind, programFolder);
     }
 }
 
@@ -208,9 +205,13 @@ long OnPrintRequest(CDVKwinView* view, CCase* pCase, int mode) {
 }
 
 long OnPrintRequest(const CSite& site, CDVKwinView* view, CCase* pCase, int mode) {
+    return view ? OnPrintRequest(site, view, pCase, mode, GetViewPrintKind(view)) : 0;
+}
+
+long OnPrintRequest(const CSite& site, CDVKwinView* view, CCase* pCase, int mode, PrintKind kind) {
     if (!view)
         return 0;
-    if (!IsBuiltKind(GetViewPrintKind(view)) || (mode == 2 && !HasWordReport(site, view))) {
+    if (!IsBuiltKind(kind) || (mode == 2 && !HasWordReport(site, view, kind))) {
         AfxMessageBox(mode == 2 ? WordNotAvailableText() : ReportNotAvailableText(), MB_OK | MB_ICONINFORMATION);
         return 0;
     }
@@ -218,31 +219,30 @@ long OnPrintRequest(const CSite& site, CDVKwinView* view, CCase* pCase, int mode
     // computation: that method, seismic only, with the data's seismic coefficient; put back after
     std::optional<CTakuchiCaseSwitch> takuchi;
     const int quake = pCase ? pCase->GetQuake() : 0;
-    if (GetViewPrintKind(view) == 19 && pCase && view->GetTaisakukou()) {
+    if (kind == PrintKind::Takuchi && pCase && view->GetTaisakukou()) {
         takuchi.emplace(pCase, view->GetTaisakukou()->GetTakuchiData(), nullptr);
         pCase->SetQuake(2);
     }
-    PreviewAndPrint(site, view, pCase, -1, mode);
+    PreviewAndPrint(site, view, pCase, kind, mode);
     if (takuchi)
         pCase->SetQuake(quake);
     return 0;
 }
 
-long OnInputPrintRequest(CDVKwinView* view, int printKind) {
+long OnInputPrintRequest(CDVKwinView* view, PrintKind printKind) {
     return view ? OnInputPrintRequest(view->Site(), view, printKind) : 0;
 }
 
-long OnInputPrintRequest(const CSite& site, CDVKwinView* view, int printKind) {
+long OnInputPrintRequest(const CSite& site, CDVKwinView* view, PrintKind printKind) {
     if (!view)
         return 0;
-    if (!CPrnReport::HasKindWriter(printKind)) {
+    if (!IsBuiltKind(printKind)) {
         AfxMessageBox(ReportNotAvailableText(), MB_OK | MB_ICONINFORMATION);
         return 0;
     }
     {
-        CPrnReport check;
+        CPrnReport check(site);
         check.SetTarget(view->GetDocument(), view, printKind);
-        check.SetSite(site);
         const QString refusal = check.CheckKind();
         if (!refusal.isEmpty()) {
             AfxMessageBox(refusal, MB_OK | MB_ICONEXCLAMATION);
@@ -250,7 +250,7 @@ long OnInputPrintRequest(const CSite& site, CDVKwinView* view, int printKind) {
         }
     }
     // the view answers this kind until the preview or the print is over
-    view->SetPrintKind(printKind);
+    view->SetPrintKind(PrintKindNumber(printKind));
     PreviewAndPrint(site, view, view->GetCase(), printKind, 0);
     view->SetPrintKind(0);
     return 0;
@@ -267,12 +267,15 @@ void InstallPrintCommands() {
         RunCalcModal(&dlg);
     };
     CDVKwinView::AddCommandInstaller([](CDVKwinView* view) {
+        // the request message of the result and print-item dialogs: the report the view's state means
         view->SetMessageHandler(UWM_PRINT_REQUEST, [view](WPARAM w, LPARAM l) -> LRESULT {
             return OnPrintRequest(view->Site(), view, reinterpret_cast<CCase*>(w), static_cast<int>(l));
         });
         // the print preview of the view: the report its print request means, for its case
         view->SetCommandHandler(ID_FILE_PRINT_PREVIEW, [view] { OnPrintRequest(view->Site(), view, view->GetCase(), 1); });
-        view->SetCommandHandler(ID_PRINT_INPUT_COORDS, [view] { OnInputPrintRequest(view->Site(), view, 100); });
-        view->SetCommandHandler(ID_PRINT_FRAME_LOAD, [view] { OnInputPrintRequest(view->Site(), view, 101); });
+        view->SetCommandHandler(ID_PRINT_INPUT_COORDS,
+                                [view] { OnInputPrintRequest(view->Site(), view, PrintKind::AllInput); });
+        view->SetCommandHandler(ID_PRINT_FRAME_LOAD,
+                                [view] { OnInputPrintRequest(view->Site(), view, PrintKind::WakuLoad); });
     });
 }

@@ -7,6 +7,7 @@
 #include "DVKwinView.h"
 #include "Henkan.h"
 #include "InsAll3.h"
+#include "PrnReport.h"
 #include "Shape.h"
 #include "Site.h"
 #include "UnitFilter.h"
@@ -37,12 +38,20 @@ CPrnDVK::CPrnDVK() {
 CPrnDVK::~CPrnDVK() = default;
 
 const CSite& CPrnDVK::Site() const {
-    if (m_pSite)
-        return *m_pSite;
-    return m_pView ? m_pView->Site() : AppSite();
+    if (!m_pSite)
+        qFatal("CPrnDVK: a report writer was used without the site it reports on");
+    return *m_pSite;
 }
 
-void CPrnDVK::Attach(CDVKwinView* pView, CInsAll3* pEngine, QStringList* pFields) {
+void CPrnDVK::Attach(CPrnReport& job) {
+    Attach(job.Site(), job.GetView(), job.GetEngine(), job.GetFieldArray());
+    m_strFormFolder = job.GetFormFolder();
+    while (m_strFormFolder.endsWith(QLatin1Char('/')))
+        m_strFormFolder.chop(1);
+}
+
+void CPrnDVK::Attach(const CSite& site, CDVKwinView* pView, CInsAll3* pEngine, QStringList* pFields) {
+    m_pSite = &site;
     m_pView = pView;
     m_pDoc = pView ? pView->GetDocument() : nullptr;
     m_pTaisakukou = m_pDoc ? m_pDoc->GetTaisakukou() : nullptr;

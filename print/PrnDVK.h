@@ -15,6 +15,7 @@ class CDVKwinDoc;
 class CCase;
 class CTaisakukou;
 class CInsAll3;
+class CPrnReport;
 class CSite;
 
 class CPrnDVK {
@@ -27,14 +28,16 @@ public:
     CPrnDVK(const CPrnDVK&) = delete;
     CPrnDVK& operator=(const CPrnDVK&) = delete;
 
-    // Binds the writer to the view (its document and countermeasure works), the engine of the job
-    // and the field array that engine reads (SetStart). The array gets 256 empty fields. The view
-    // may be null for a writer that needs no document.
-    void Attach(CDVKwinView* pView, CInsAll3* pEngine, QStringList* pFields);
+    // Binds the writer to the site it reports on, the view (its document and countermeasure works),
+    // the engine of the job and the field array that engine reads (SetStart). The array gets 256
+    // empty fields. The view may be null for a writer that needs no document.
+    void Attach(const CSite& site, CDVKwinView* pView, CInsAll3* pEngine, QStringList* pFields);
+    // Binds the writer to a print job: the job's site, view, engine, field array and form folder.
+    void Attach(CPrnReport& job);
     CInsAll3* GetEngine() const { return m_pEngine; }
     QStringList* GetFields() const { return m_pFields; }
-    // The site the writer reports on: the one set, else the attached view's (the program's
-    // without a view).
+    // The site the writer reports on, given by Attach or, for a writer that only computes, by
+    // SetSite. A writer is never used without one.
     void SetSite(const CSite& site) { m_pSite = &site; }
     const CSite& Site() const;
 

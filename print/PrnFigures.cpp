@@ -21,6 +21,7 @@
 #include "CalcDriver.h"
 #include "SliceList.h"
 #include "SliceRuGraph.h"
+#include "ReportCatalogue.h"
 
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
@@ -249,7 +250,9 @@ void CPrnReport::DrawFigure(Figure figure, const QString& name, const FigureArea
     case Figure::DrainageGraph:
     case Figure::SeepageSection:
     case Figure::SeepageResult:
-        DrawSauseFigure(figure, name, area);
+        // the seepage report's own figures
+        if (const CReportEntry* report = ReportCatalogue().Find(Kind()); report && report->figure)
+            report->figure(*this, figure, name, area);
         break;
     case Figure::RepeatCFai:
         DrawRepeatCFaiChart(area);
@@ -644,4 +647,15 @@ void CPrnReport::DrawPileRange(const FigureArea& area, const QString& name) {
     };
     works->DrawTeikouGraph(m_pileSliceRect.isEmpty() ? nullptr : dc, local(m_pileSliceRect),
                            m_pileRangeRect.isEmpty() ? nullptr : dc, local(m_pileRangeRect), dc, local(legend), 1);
+}
+
+void CPrnReport::GraphTopDown(const FigureArea& area) {
+    // a Word picture is so already, a page frame (y up) is turned over
+    const QRect& frame = area.rect;
+    if (area.word) {
+        area.dc->translate(frame.topLeft());
+    } else {
+        area.dc->translate(frame.left(), frame.top() + frame.height());
+        area.dc->scale(1, -1);
+    }
 }

@@ -1,7 +1,6 @@
 #include "PrnReport.h"
 
 #include "AnchorOption.h"
-#include "AppGlobals.h"
 #include "ArcCase.h"
 #include "CalcResList.h"
 #include "Case.h"
@@ -11,6 +10,7 @@
 #include "InsAll3.h"
 #include "PrintFlags.h"
 #include "PrnDVK.h"
+#include "ReportCatalogue.h"
 #include "RepeatList.h"
 #include "Site.h"
 #include "MessageBox.h"
@@ -34,31 +34,6 @@ constexpr int kPortrait = 1, kLandscape = 2;
 
 std::array<CPrnReport::ChapterWriter, static_cast<size_t>(CPrnReport::Chapter::Count)>& ChapterWriters() {
     static std::array<CPrnReport::ChapterWriter, static_cast<size_t>(CPrnReport::Chapter::Count)> writers;
-    return writers;
-}
-
-std::array<CPrnReport::WordWriter, static_cast<size_t>(CPrnReport::WordReport::Count)>& WordWriters() {
-    static std::array<CPrnReport::WordWriter, static_cast<size_t>(CPrnReport::WordReport::Count)> writers;
-    return writers;
-}
-
-std::array<CPrnReport::WordCheck, static_cast<size_t>(CPrnReport::WordReport::Count)>& WordChecks() {
-    static std::array<CPrnReport::WordCheck, static_cast<size_t>(CPrnReport::WordReport::Count)> checks;
-    return checks;
-}
-
-std::map<int, CPrnReport::KindLayout>& KindLayouts() {
-    static std::map<int, CPrnReport::KindLayout> layouts;
-    return layouts;
-}
-
-struct KindEntry {
-    CPrnReport::KindWriter writer;
-    CPrnReport::KindCheck check;
-};
-
-std::map<int, KindEntry>& KindWriters() {
-    static std::map<int, KindEntry> writers;
     return writers;
 }
 
@@ -95,43 +70,18 @@ void CPrnReport::SetWriterFactory(WriterFactory fn) {
     TheWriterFactory() = std::move(fn);
 }
 
-void CPrnReport::SetKindWriter(int printKind, KindWriter fn, KindCheck check) {
-    if (fn)
-        KindWriters()[printKind] = {std::move(fn), std::move(check)};
-    else
-        KindWriters().erase(printKind);
-}
-
-bool CPrnReport::HasKindWriter(int printKind) { return KindWriters().count(printKind) != 0; }
-
-QString CPrnReport::CheckKind() {
-    const auto it = KindWriters().find(m_nPrintKind);
-    return it != KindWriters().end() && it->second.check ? it->second.check(*this) : QString();
-}
-
 bool CPrnReport::HasChapterWriter(Chapter chapter) {
     return chapter < Chapter::Count && ChapterWriters()[static_cast<size_t>(chapter)] != nullptr;
 }
 
-void CPrnReport::SetWordWriter(WordReport report, WordWriter fn, WordCheck canWrite) {
-    if (report < WordReport::Count) {
-        WordWriters()[static_cast<size_t>(report)] = std::move(fn);
-        WordChecks()[static_cast<size_t>(report)] = std::move(canWrite);
-    }
+QString CPrnReport::CheckKind() {
+    const CReportEntry* report = ReportCatalogue().Find(Kind());
+    return report && report->refusal ? report->refusal(*this) : QString();
 }
 
-void CPrnReport::SetKindLayout(int kind, KindLayout fn) {
-    if (fn)
-        KindLayouts()[kind] = std::move(fn);
-    else
-        KindLayouts().erase(kind);
+CPrnReport::CPrnReport(const CSite& site) : m_site(site), m_strProgramFolder(QCoreApplication::applicationDirPath()) {
+    Init();
 }
-
-bool CPrnReport::HasKindLayout(int kind) {
-    return KindLayouts().count(kind) != 0;
-}
-
-CPrnReport::CPrnReport() : m_strProgramFolder(QCoreApplication::applicationDirPath()) { Init(); }
 
 CPrnReport::~CPrnReport() { Init(); }
 
@@ -157,10 +107,8 @@ void CPrnReport::SetTarget(CDVKwinDoc* pDoc, CDVKwinView* pView, int printKind) 
     SetKind(printKind);
 }
 
-const CSite& CPrnReport::Site() const {
-    if (m_pSite)
-        return *m_pSite;
-    return m_pView ? m_pView->Site() : AppSite();
+void CPrnReport::SetTarget(CDVKwinDoc* pDoc, CDVKwinView* pView, PrintKind printKind) {
+    SetTarget(pDoc, pView, PrintKindNumber(printKind));
 }
 
 void CPrnReport::SetKind(int printKind) {
@@ -172,7 +120,7 @@ void CPrnReport::SetKind(int printKind) {
         (void)works;
     }
     if (printKind == -1)
-        printKind = GetViewPrintKind(m_pView);
+        printKind = PrintKindNumber(GetViewPrintKind(m_pView));
     m_nPrintKind = printKind;
 }
 
@@ -302,55 +250,15 @@ void CPrnReport::LayoutPages() {
     m_fields.clear();
     for (int i = 0; i < kFieldArraySize; ++i)
         m_fields.append(QString());
-    m_nLandFirst = m_nLandLast = -1;
     m_pEngine->SetSpace(1200, 900);
-    if (auto own = KindLayouts().find(m_nPrintKind); own != KindLayouts().end() && own->second(*this)) {
-        GrowOrientation();
-        return;
-    }
-    bool endsItself = false;
-    switch (m_nPrintKind) {
-    case 0:
-        LayoutStable();
-        endsItself = true;
-        break;
-    case 10: {
-        const int report = RepeatReport();
-        if (report == 0) {
-            // the repeated-arc anchor report: its writer does not exist yet, it places nothing
-            m_pEngine->SetSpace(1200, 0);
-            m_pEngine->SetStart(&m_fields, m_strFormFolder);
-            m_pEngine->SetEnd();
-        } else if (report == 1) {
-            LayoutRepeatCFai();
-        } else {
-            LayoutRepeatArc(2, 2);
-        }
-        endsItself = true;
-        break;
-    }
-    case 11:
-        LayoutRepeatTansui();
-        endsItself = true;
-        break;
-    case 19:
-        LayoutTakuchi();
-        break;
-    default:
-        // the single-writer kinds: a registered writer composes alone (the input data); ponding,
-        // Newmark, seepage and the other single writers do not exist yet and place nothing
+    const CReportEntry* report = ReportCatalogue().Find(Kind());
+    if (!report || !report->print || !report->print(*this)) {
+        // a kind without a printed writer composes an empty document
         m_pEngine->SetSpace(1200, 0);
         m_pEngine->SetStart(&m_fields, m_strFormFolder);
-        if (const auto it = KindWriters().find(m_nPrintKind); it != KindWriters().end())
-            it->second.writer(*this);
-        break;
-    }
-    if (!endsItself) {
         m_pEngine->SetEnd();
-        GrowOrientation();
-        for (int p = m_nLandFirst; p >= 1 && p < m_nLandLast; ++p)
-            MarkLandscape(p);
     }
+    GrowOrientation();
 }
 
 // The report of print kind 10 by the document's repeated-arc state: 0 anchor results, 1 the
@@ -367,12 +275,18 @@ int CPrnReport::RepeatReport() const {
     return 2;
 }
 
+bool CPrnReport::LayoutRepeatSearch() {
+    switch (RepeatReport()) {
+    case 0: return false;
+    case 1: LayoutRepeatCFai(); return true;
+    default: LayoutRepeatArc(2, 2); return true;
+    }
+}
+
 void CPrnReport::StartWriter(CPrnDVK& writer, bool landscapeFirst) {
     m_pEngine->SetSpace(landscapeFirst ? 600 : 1200, 0);
     m_pEngine->SetStart(&m_fields, m_strFormFolder);
-    writer.Attach(m_pView, m_pEngine, &m_fields);
-    writer.SetSite(Site());
-    writer.m_strFormFolder = m_strFormFolder.endsWith(QLatin1Char('/')) ? m_strFormFolder.chopped(1) : m_strFormFolder;
+    writer.Attach(*this);
     writer.SetCase(m_pCase);
 }
 
@@ -381,7 +295,7 @@ void CPrnReport::RunChapter(Chapter chapter, CPrnDVK& writer) {
         fn(writer, *this);
 }
 
-void CPrnReport::LayoutItems(int set, int /*mode*/, const std::vector<Item>& items, bool endHere) {
+void CPrnReport::LayoutItems(int set, int /*mode*/, const std::vector<Item>& items) {
     int landscapeItem = -1;
     for (int i = 0; i < static_cast<int>(items.size()); ++i)
         if (items[i].landscape)
@@ -422,38 +336,31 @@ void CPrnReport::LayoutItems(int set, int /*mode*/, const std::vector<Item>& ite
         if (item.landscape)
             last = m_pEngine->GetPageCount();
     }
-    m_nLandFirst = first;
-    m_nLandLast = last;
-    if (endHere) {
-        m_pEngine->SetEnd();
-        GrowOrientation();
-        for (int p = first; p >= 1 && p < last; ++p)
-            MarkLandscape(p);
-    }
+    m_pEngine->SetEnd();
+    GrowOrientation();
+    for (int p = first; p >= 1 && p < last; ++p)
+        MarkLandscape(p);
 }
 
 void CPrnReport::LayoutStable() {
     using C = Chapter;
     LayoutItems(0, 0,
                 {{C::Soukatsu}, {C::KeisanJouken}, {C::CFaiGyaku}, {C::FsPr}, {C::YuukouTeikou}, {C::CaseItiran},
-                 {C::InpZahyo}, {C::InpKajyuTisou}, {C::SliceSyuukei, true}, {C::SliceDetail}, {C::SliceZahyo}},
-                true);
+                 {C::InpZahyo}, {C::InpKajyuTisou}, {C::SliceSyuukei, true}, {C::SliceDetail}, {C::SliceZahyo}});
 }
 
 void CPrnReport::LayoutRepeatArc(int set, int mode) {
     using C = Chapter;
     LayoutItems(set, mode,
                 {{C::Soukatsu}, {C::KeisanJouken}, {C::FsPr}, {C::YuukouTeikou}, {C::RepeatResult}, {C::InpZahyo},
-                 {C::InpKajyuTisou}, {C::SliceSyuukei, true}, {C::SliceDetail}, {C::SliceZahyo}},
-                true);
+                 {C::InpKajyuTisou}, {C::SliceSyuukei, true}, {C::SliceDetail}, {C::SliceZahyo}});
 }
 
 void CPrnReport::LayoutRepeatCFai() {
     using C = Chapter;
     LayoutItems(3, 2,
                 {{C::Soukatsu}, {C::KeisanJouken}, {C::CFaiEnkoMinFs}, {C::CFaiEnko}, {C::RepeatResult},
-                 {C::InpZahyo}, {C::InpKajyuTisou}, {C::SliceSyuukei, true}, {C::SliceDetail}, {C::SliceZahyo}},
-                true);
+                 {C::InpZahyo}, {C::InpKajyuTisou}, {C::SliceSyuukei, true}, {C::SliceDetail}, {C::SliceZahyo}});
 }
 
 void CPrnReport::LayoutRepeatTansui() {
@@ -466,40 +373,15 @@ void CPrnReport::LayoutTakuchi() {
     using C = Chapter;
     LayoutItems(5, -1,
                 {{}, {C::Soukatsu}, {C::KeisanJouken}, {C::Takuchi}, {C::TakuchiKekka}, {C::InpZahyo},
-                 {C::InpKajyuTisou}, {C::SliceSyuukei, true}, {C::SliceDetail}, {C::SliceZahyo}},
-                false);
+                 {C::InpKajyuTisou}, {C::SliceSyuukei, true}, {C::SliceDetail}, {C::SliceZahyo}});
 }
 
 // ---------------------------------------------------------------------------------------------
 // Word output
 
-CPrnReport::WordReport CPrnReport::GetWordReport() const {
-    using W = WordReport;
-    switch (m_nPrintKind) {
-    case 0: return W::Stable;
-    case 10: {
-        static const W repeat[] = {W::RepeatAnchor, W::RepeatCFai, W::RepeatArc};
-        return repeat[RepeatReport()];
-    }
-    case 11: return W::RepeatTansui;
-    case 7: return W::AutoTansui;
-    case 1: case 2: case 3: case 4: case 5: case 8: case 9: case 12: case 13: case 14: case 15: case 16:
-        return W::Taisaku;
-    case 17: return W::Newmark;
-    case 18: return W::Sause;
-    case 19: return W::Takuchi;
-    case 100: return W::Input;
-    case 101: return W::WakuLoad;
-    default: return W::Count;
-    }
-}
-
 bool CPrnReport::HasWordWriter() const {
-    const WordReport report = GetWordReport();
-    if (report >= WordReport::Count || WordWriters()[static_cast<size_t>(report)] == nullptr)
-        return false;
-    const WordCheck& canWrite = WordChecks()[static_cast<size_t>(report)];
-    return !canWrite || canWrite(*this);
+    const CReportEntry* report = ReportCatalogue().Find(Kind());
+    return report && report->word && (!report->canWriteWord || report->canWriteWord(*this));
 }
 
 int CPrnReport::OutputWord(const QString& path) {
@@ -513,8 +395,8 @@ int CPrnReport::OutputWord(const QString& path) {
     m_pWordServer = &server;
     if (m_pDoc)
         m_pTaisakukou = m_pDoc->GetTaisakukou();
-    const WordReport report = GetWordReport();
-    const WordWriter writer = report < WordReport::Count ? WordWriters()[static_cast<size_t>(report)] : WordWriter();
+    const CReportEntry* report = ReportCatalogue().Find(Kind());
+    void (*writer)(CPrnReport&) = report ? report->word : nullptr;
     m_aWordMissing.clear();
     RunWordOutput(
         server, path, CUnitFilter::IsEnableSIUnit(),
@@ -534,11 +416,11 @@ void CPrnReport::SetTansuiCase(bool flag, double a, double b, double c, std::vec
 
 // ---------------------------------------------------------------------------------------------
 
-int GetViewPrintKind(CDVKwinView* pView) {
+PrintKind GetViewPrintKind(CDVKwinView* pView) {
     if (!pView)
-        return 0;
-    const int own = pView->GetPrintKind();
-    if (own == 100 || own == 101)
+        return PrintKind::Stable;
+    const PrintKind own = ToPrintKind(pView->GetPrintKind());
+    if (own == PrintKind::AllInput || own == PrintKind::WakuLoad)
         return own;
     const CRepeatList* repeat = pView->Site().pRepeatList;
     const bool repeatShows = repeat && repeat->IsShowResult();
@@ -547,5 +429,5 @@ int GetViewPrintKind(CDVKwinView* pView) {
     const int pondShows = pond ? pond->m_nDialogOpen : 0;
     if (const CTaisakukou* works = pView->GetTaisakukou())
         return works->GetPrintKind(repeatShows, pondShows, pView->m_bResultPrintOpen);
-    return repeatShows ? 10 : (pondShows ? 11 : 0);
+    return repeatShows ? PrintKind::RepeatArc : (pondShows ? PrintKind::RepeatTansui : PrintKind::Stable);
 }

@@ -42,3 +42,13 @@ private:
 
     CConditionList* m_pList = nullptr;
 };
+
+class CPrnReport;
+
+// The printed writers of print kinds 100 (the complete input data) and 101 (the slope-frame load
+// sheet) on the job's engine; their page heads carry the site name.
+bool LayoutAllInput(CPrnReport& job);
+bool LayoutWakuKajyu(CPrnReport& job);
+// Why the job's slope-frame sheet cannot be computed now (no load being edited, or the load's own
+// refusal); empty when it can.
+QString WakuKajyuRefusalOf(CPrnReport& job);

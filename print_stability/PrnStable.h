@@ -276,10 +276,7 @@ bool IsFelleniusFamily(int calcKind);
 // Length of a text in CP932 bytes: one for ASCII and half-width katakana, two for the others.
 int Cp932Length(const QString& text);
 
-// The print job's writer of the stability report: a CPrnStable in the report mode of the print
-// kind, with the chapters built so far registered. Call once at start-up (the program and tests).
-void RegisterStableReport();
-
-// The print job's writers of the complete input data (print kind 100) and the slope-frame load
-// sheet (101). Call once at start-up (the program and tests).
-void RegisterAllInputReports();
+// The writer and the chapters of the item layouts of the stability-based reports (print kinds 0,
+// 10, 11, 19): a CPrnStable in the report mode of the print kind, with its chapters registered. Call
+// once at start-up (the program and tests).
+void RegisterStableChapters();

@@ -8,6 +8,7 @@
 
 #include "ConditionList.h"
 #include "DVKwinView.h"
+#include "InsAll3.h"
 #include "Shapes.h"
 #include "Taisakukou.h"
 #include "Site.h"
@@ -37,7 +38,7 @@ int PrintModeOf(int printKind) {
 
 } // namespace
 
-void RegisterStableReport() {
+void RegisterStableChapters() {
     CPrnReport::SetWriterFactory([](CPrnReport& job) -> std::unique_ptr<CPrnDVK> {
         auto writer = std::make_unique<CPrnStable>();
         writer->SetPrintMode(PrintModeOf(job.GetPrintKind()));
@@ -76,34 +77,33 @@ void RegisterStableReport() {
         if (auto* stable = dynamic_cast<CPrnStable*>(&writer))
             stable->PrintCFaiEnko(false);
     });
-    RegisterAllInputReports();
 }
 
 namespace {
 
-// The input-data writer on the job's started engine; its page heads carry the site name, not a
-// case name.
-void RunAllInput(CPrnReport& job, void (CPrnAllInput::*entry)()) {
+// The input-data writer on the job's engine; its page heads carry the site name, not a case name.
+bool LayoutInput(CPrnReport& job, void (CPrnAllInput::*entry)()) {
+    CInsAll3* engine = job.GetEngine();
+    engine->SetSpace(1200, 0);
+    engine->SetStart(job.GetFieldArray(), job.GetFormFolder());
     CPrnAllInput writer;
-    writer.Attach(job.GetView(), job.GetEngine(), job.GetFieldArray());
-    writer.SetSite(job.Site());
-    const QString folder = job.GetFormFolder();
-    writer.m_strFormFolder = folder.endsWith(QLatin1Char('/')) ? folder.chopped(1) : folder;
+    writer.Attach(job);
     writer.SetPrintCaseName(0);
     if (const CConditionList* list = job.Site().pConditionList)
         writer.m_strPageHead = list->m_strSiteName;
     (writer.*entry)();
+    engine->SetEnd();
+    return true;
 }
 
 } // namespace
 
-void RegisterAllInputReports() {
-    CPrnReport::SetKindWriter(100, [](CPrnReport& job) { RunAllInput(job, &CPrnAllInput::PrintAllInput); });
-    CPrnReport::SetKindWriter(
-        101, [](CPrnReport& job) { RunAllInput(job, &CPrnAllInput::PrintWakuKajyu); },
-        [](CPrnReport& job) -> QString {
-            const CConditionList* list = job.Site().pConditionList;
-            const auto* load = list ? dynamic_cast<const CSpOverLoad*>(list->GetEditableShape(SHAPE_OVERLOAD)) : nullptr;
-            return load ? CPrnAllInput::WakuKajyuRefusal(*load) : QStringLiteral("編集中の荷重がありません。");
-        });
+bool LayoutAllInput(CPrnReport& job) { return LayoutInput(job, &CPrnAllInput::PrintAllInput); }
+
+bool LayoutWakuKajyu(CPrnReport& job) { return LayoutInput(job, &CPrnAllInput::PrintWakuKajyu); }
+
+QString WakuKajyuRefusalOf(CPrnReport& job) {
+    const CConditionList* list = job.Site().pConditionList;
+    const auto* load = list ? dynamic_cast<const CSpOverLoad*>(list->GetEditableShape(SHAPE_OVERLOAD)) : nullptr;
+    return load ? CPrnAllInput::WakuKajyuRefusal(*load) : QStringLiteral("編集中の荷重がありません。");
 }

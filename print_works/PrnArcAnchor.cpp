@@ -685,18 +685,6 @@ CAnchorStageShapes::~CAnchorStageShapes() {
 // ---------------------------------------------------------------------------------------------
 // The page layout
 
-namespace {
-
-void BindTo(CPrnDVK& writer, CPrnReport& job) {
-    writer.Attach(job.GetView(), job.GetEngine(), job.GetFieldArray());
-    QString folder = job.GetFormFolder();
-    while (folder.endsWith(QLatin1Char('/')))
-        folder.chop(1);
-    writer.m_strFormFolder = folder;
-}
-
-} // namespace
-
 bool LayoutRepeatAnchor(CPrnReport& job) {
     CDVKwinDoc* doc = job.GetView() ? job.GetView()->GetDocument() : nullptr;
     CArcCase* arc = doc ? doc->GetArcCase() : (job.GetView() ? job.GetView()->GetArcCase() : nullptr);
@@ -710,7 +698,7 @@ bool LayoutRepeatAnchor(CPrnReport& job) {
     engine->SetStart(job.GetFieldArray(), job.GetFormFolder());
     job.RefreshAnchorResult();
     CPrnStable stable;
-    BindTo(stable, job);
+    stable.Attach(job);
     stable.SetCase(job.GetCase());
     stable.SetPrintMode(2);
     stable.SetPrintCaseName(CCase::GetPrintCaseName());
@@ -723,7 +711,7 @@ bool LayoutRepeatAnchor(CPrnReport& job) {
         first = false;
     };
     auto anchorWriter = [&](CPrnArcAnchor& w) {
-        BindTo(w, job);
+        w.Attach(job);
         w.SetCase(job.GetCase());
         w.SetPrintCaseName(CCase::GetPrintCaseName());
         w.SetDriver(driver);
@@ -764,7 +752,7 @@ bool LayoutRepeatAnchor(CPrnReport& job) {
         if (flags.m_bResultList) {
             // the result table of the repeated-arc layouts
             CPrnRepeatArc w;
-            BindTo(w, job);
+            w.Attach(job);
             w.SetCase(job.GetCase());
             w.SetPrintCaseName(CCase::GetPrintCaseName());
             open(w, 0);

@@ -553,7 +553,7 @@ void CPrnNewmark::PrintEnkoItiran() {
     if (!arcCase || !CPrnRepeatArc::RepeatListOf(arcCase, Site()))
         return;
     CPrnRepeatArc lister;
-    lister.Attach(m_pView, m_pEngine, m_pFields);
+    lister.Attach(Site(), m_pView, m_pEngine, m_pFields);
     lister.m_strFormFolder = m_strFormFolder;
     lister.SetCase(m_pCase);
     const int lines = lister.PrintForNewmark(ActiveArcSet(), arcCase);
@@ -658,15 +658,10 @@ bool LayoutNewmark(CPrnReport& job) {
     writer.m_printSet = data->m_print;
     engine->SetSpace(1200, 0);
     engine->SetStart(job.GetFieldArray(), job.GetFormFolder());
-    QString folder = job.GetFormFolder();
-    while (folder.endsWith(QLatin1Char('/')))
-        folder.chop(1);
-    writer.Attach(view, engine, job.GetFieldArray());
-    writer.m_strFormFolder = folder;
+    writer.Attach(job);
     writer.SetCase(pCase);
     job.SetWorkCase(pCase);
-    writer.m_stable.Attach(view, engine, job.GetFieldArray());
-    writer.m_stable.m_strFormFolder = folder;
+    writer.m_stable.Attach(job);
     writer.m_stable.SetCase(pCase);
     writer.m_stable.SetPrintMode(2);
     writer.Print();

@@ -572,11 +572,7 @@ bool LayoutSauseOp(CPrnReport& job) {
     engine->SetSpace(1200, 0);
     engine->SetStart(job.GetFieldArray(), job.GetFormFolder());
     CPrnSauseOp writer;
-    writer.Attach(job.GetView(), engine, job.GetFieldArray());
-    QString folder = job.GetFormFolder();
-    while (folder.endsWith(QLatin1Char('/')))
-        folder.chop(1);
-    writer.m_strFormFolder = folder;
+    writer.Attach(job);
     if (!writer.m_pTaisakukou)
         writer.m_pTaisakukou = job.GetWorks();
     CSauseDriver* d = writer.Driver();

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "PrnDVK.h"
+#include "PrnReport.h"
 
 #include <functional>
 
@@ -73,3 +74,7 @@ private:
 // Print kind 18: the sections of the seepage driver of the job's case in their order, each after a
 // page head (the first) or on a new page.
 bool LayoutSauseOp(CPrnReport& job);
+
+// The seepage figures of a page frame or a Word picture: graphs of rain and Fs, characteristic
+// curves, the section with the water line of the chosen step or the mesh (PrnSauseFigures.cpp).
+void DrawSauseFigure(CPrnReport& job, CPrnReport::Figure figure, const QString& name, const CPrnReport::FigureArea& area);

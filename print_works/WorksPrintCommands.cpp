@@ -32,25 +32,11 @@ CDVKwinDoc* DocOf(CPrnReport& job) {
     return job.GetView() ? job.GetView()->GetDocument() : nullptr;
 }
 
-// Binds a writer of its own to the job's view, engine, field array and form folder.
-void Bind(CPrnDVK& writer, CPrnReport& job, const QString& formFolder) {
-    writer.Attach(job.GetView(), job.GetEngine(), job.GetFieldArray());
-    writer.SetSite(job.Site());
-    writer.m_strFormFolder = formFolder;
-}
-
-QString FolderOf(const CPrnReport& job) {
-    QString folder = job.GetFormFolder();
-    while (folder.endsWith(QLatin1Char('/')))
-        folder.chop(1);
-    return folder;
-}
-
 // The repeated-arc result list, item 4 of the repeated-arc layouts; for the impounded-water arcs
 // (print kind 11: the arcs of one level) with the document's ponding arc.
-void RepeatResultChapter(CPrnDVK& layoutWriter, CPrnReport& job) {
+void RepeatResultChapter(CPrnDVK& /*layoutWriter*/, CPrnReport& job) {
     CPrnRepeatArc writer;
-    Bind(writer, job, layoutWriter.m_strFormFolder);
+    writer.Attach(job);
     writer.SetCase(job.GetCase());
     CDVKwinDoc* doc = DocOf(job);
     if (job.GetPrintKind() == 11 && doc && doc->GetTansuiArc())
@@ -79,6 +65,8 @@ void CFaiEnkoMinFsChapter(CPrnDVK& writer, CPrnReport& job) {
     pCase->SetSearchArcCase(savedSearch);
 }
 
+} // namespace
+
 // Print kind 11 with the ponding result table chosen: that table is the whole document.
 bool LayoutTansuiTable(CPrnReport& job) {
     CDVKwinDoc* doc = DocOf(job);
@@ -89,7 +77,7 @@ bool LayoutTansuiTable(CPrnReport& job) {
     engine->SetSpace(1200, 0);
     engine->SetStart(job.GetFieldArray(), job.GetFormFolder());
     CPrnAutoTansuiEnko writer;
-    Bind(writer, job, FolderOf(job));
+    writer.Attach(job);
     CCase* pCase = arc->GetTansuiData()->m_pCase ? arc->GetTansuiData()->m_pCase : job.GetCase();
     writer.SetCase(pCase);
     if (job.IsAnyPrintBefore(4, 5))
@@ -104,6 +92,8 @@ bool LayoutTansuiTable(CPrnReport& job) {
     return true;
 }
 
+namespace {
+
 // One print case of print kind 7: the chosen stability items of the case in the print case's water
 // state, with the page records the figure painter finds the state of a page by. `printed`: whether
 // anything was printed before; true afterwards when this case printed anything.
@@ -111,7 +101,7 @@ void TansuiPrintCase(CPrnReport& job, CTansuiData& data, CCase& work, BOOL falli
                      std::vector<double>& levels, bool& printed) {
     CInsAll3* engine = job.GetEngine();
     CPrnStable writer;
-    Bind(writer, job, FolderOf(job));
+    writer.Attach(job);
     writer.SetCase(&work);
     writer.SetPrintMode(1);
     writer.SetTansuiData(falling != 0, a, b, c, &levels);
@@ -164,6 +154,8 @@ void TansuiPrintCase(CPrnReport& job, CTansuiData& data, CCase& work, BOOL falli
     }
 }
 
+} // namespace
+
 // Print kind 7: the impounded-water report on the case's slip surface. Every rising, then every
 // falling print case of the ponding data gets the chosen stability items in its water state; then,
 // when chosen, the impounded-water tables and graphs. The job's case is put back afterwards.
@@ -200,7 +192,7 @@ bool LayoutAutoTansui(CPrnReport& job) {
     if (data && data->IsPrint(5)) {
         job.SetWorkCase(data->m_pCase ? data->m_pCase : saved);
         CPrnAutoTansui writer;
-        Bind(writer, job, FolderOf(job));
+        writer.Attach(job);
         writer.SetCase(job.GetCase());
         if (printed || job.IsAnyPrintBefore(1, 5))
             writer.NewPage(0, 0);
@@ -214,21 +206,6 @@ bool LayoutAutoTansui(CPrnReport& job) {
     return true;
 }
 
-// A print kind that one automatic-calculation writer lays out alone, on portrait pages, for the job's
-// case (the writer takes the case its calculation ran on when the block has one).
-template <typename Writer> bool LayoutAutoWriter(CPrnReport& job) {
-    CInsAll3* engine = job.GetEngine();
-    engine->SetSpace(1200, 0);
-    engine->SetStart(job.GetFieldArray(), job.GetFormFolder());
-    Writer writer;
-    Bind(writer, job, FolderOf(job));
-    writer.SetCase(job.GetCase());
-    writer.PutPageHead(0, 0);
-    writer.Print();
-    engine->SetEnd();
-    return true;
-}
-
 // Print kinds 14 and 15: the construction-stage anchor report; its results table and its cross-section
 // page are landscape.
 bool LayoutAnchor(CPrnReport& job) {
@@ -236,7 +213,7 @@ bool LayoutAnchor(CPrnReport& job) {
     engine->SetSpace(1200, 0);
     engine->SetStart(job.GetFieldArray(), job.GetFormFolder());
     CPrnAutoProjectAnchor writer;
-    Bind(writer, job, FolderOf(job));
+    writer.Attach(job);
     writer.SetCase(job.GetCase());
     writer.Print();
     engine->SetEnd();
@@ -247,6 +224,8 @@ bool LayoutAnchor(CPrnReport& job) {
             job.MarkLandscape(p);
     return true;
 }
+
+namespace {
 
 // The print buttons of the search dialogs: the print-item dialog of the arc in the cursor row.
 void OpenPrintItems(QWidget* parent, CCmdTarget* target, CCase* printCase, int cursor,
@@ -266,35 +245,10 @@ void OpenPrintItems(QWidget* parent, CCmdTarget* target, CCase* printCase, int c
     RunCalcModal(&dlg);
 }
 
-// Print kinds 1, 2 and 3: the trial tables of soil removal, counterweight fill and the road.
-template <typename Writer> void EarthworksReport(CPrnReport& job) {
-    Writer writer;
-    Bind(writer, job, FolderOf(job));
-    writer.SetCase(job.GetCase());
-    writer.Print();
-}
-
 } // namespace
 
 void InstallWorksPrinters() {
-    CPrnReport::SetKindWriter(1, EarthworksReport<CPrnAutoHaido>);
-    CPrnReport::SetKindWriter(2, EarthworksReport<CPrnAutoMorido>);
-    CPrnReport::SetKindWriter(3, EarthworksReport<CPrnAutoRoad>);
     CPrnReport::SetChapterWriter(CPrnReport::Chapter::RepeatResult, RepeatResultChapter);
     CPrnReport::SetChapterWriter(CPrnReport::Chapter::CFaiEnkoMinFs, CFaiEnkoMinFsChapter);
-    CPrnReport::SetKindLayout(7, LayoutAutoTansui);
-    CPrnReport::SetKindLayout(11, LayoutTansuiTable);
-    CPrnReport::SetKindLayout(4, LayoutAutoWriter<CPrnAutoTika>);
-    CPrnReport::SetKindLayout(5, LayoutAutoWriter<CPrnAutoHane>);
-    CPrnReport::SetKindLayout(16, LayoutAutoWriter<CPrnAutoPerDateWater>);
-    CPrnReport::SetKindLayout(14, LayoutAnchor);
-    CPrnReport::SetKindLayout(15, LayoutAnchor);
-    CPrnReport::SetKindLayout(17, LayoutNewmark);
-    CPrnReport::SetKindLayout(8, LayoutAutoWriter<CPrnTaisakuPr>);
-    CPrnReport::SetKindLayout(9, LayoutAutoWriter<CPrnTaisakuHane>);
-    CPrnReport::SetKindLayout(12, LayoutAutoWriter<CPrnAutoProjectKirido>);
-    CPrnReport::SetKindLayout(13, LayoutAutoWriter<CPrnAutoProjectMorido>);
-    CPrnReport::SetKindLayout(18, LayoutSauseOp);
-    CPrnReport::SetKindLayout(10, LayoutRepeatAnchor);
     RepeatPrintItems() = OpenPrintItems;
 }

@@ -1,5 +1,6 @@
 // The last sections of the calculation conditions: the stability formula of the method with its
 // legend, and the safety-factor policy (assumed Fs of a back-calculation, planned Fs).
+#include "WordStable.h"
 #include "WordStableCalc.h"
 
 #include "ArcCase.h"
@@ -24,7 +25,7 @@ QString BunkenBlock(CPrnReport& job, bool planned, int n) {
 
 } // namespace
 
-void CPrnReport::WordAnteiSiki(bool quake) {
+void CWordStable::WordAnteiSiki(bool quake) {
     if (!m_pCase)
         return;
     const int method = m_nCalcKind;
@@ -46,7 +47,7 @@ void CPrnReport::WordAnteiSiki(bool quake) {
     WordHeading(QStringLiteral("安定計算式"), 0, false);
     WordBlock(QStringLiteral("ＺＰ＿ＣＦａｉＲｅｐｏｒｔ＿１５"), 2);
 
-    auto stable = MakeWordStable(*this);
+    auto stable = MakeWordStable(m_job);
     const int k = stable->GetStrengthKind();
     const QString P = GetSikiBlockName(method, m_nTansuiType, 5, k);
     if (P.isEmpty())
@@ -133,7 +134,7 @@ void CPrnReport::WordAnteiSiki(bool quake) {
     WordBlock(QStringLiteral("ＺＰ＿ＬｅｇｅｎｄＯｖｅｒＬｏａｄ＿") + n);
 }
 
-void CPrnReport::WordAnzenritu() {
+void CWordStable::WordAnzenritu() {
     if (!m_pCase)
         return;
     const QString r2 = QStringLiteral("ＺＰ＿ＣＦａｉＲｅｐｏｒｔ２＿");
@@ -145,7 +146,7 @@ void CPrnReport::WordAnzenritu() {
         const int n = CCase::GetBunkenFs();
         if (n != 0) {
             WordBlock(r2 + QStringLiteral("１４"), 1);
-            WordBlock(BunkenBlock(*this, false, n), 3);
+            WordBlock(BunkenBlock(m_job, false, n), 3);
             WordBlock(r2 + QStringLiteral("２"));
         } else {
             WordBlock(r2 + QStringLiteral("１５"));
@@ -175,7 +176,7 @@ void CPrnReport::WordAnzenritu() {
         m_nWordLine += 1;
     };
     const int nP = CCase::GetBunkenPFs();
-    auto stable = MakeWordStable(*this);
+    auto stable = MakeWordStable(m_job);
     const int k = stable->GetStrengthKind();
     if (k == 0) {
         if (t == 0)
@@ -184,14 +185,14 @@ void CPrnReport::WordAnzenritu() {
         WordHeading(QStringLiteral("計画安全率"), 0, false);
         if (nP != 0) {
             WordBlock(r2 + QStringLiteral("７"), 1);
-            WordBlock(BunkenBlock(*this, true, nP), 6);
+            WordBlock(BunkenBlock(m_job, true, nP), 6);
         }
         planned(nP != 0);
         return;
     }
     WordPageBreak();
     WordHeading(QStringLiteral("安全率の考え方"), 0, false);
-    const std::vector<CCase*> open = OpenCases(*this);
+    const std::vector<CCase*> open = OpenCases(m_job);
     const int id = m_pCase->GetCFID(Site().pConditionList);
     if (id == -1 || !Site().pConditionList || !Site().pConditionList->GetCF(id))
         return;
@@ -205,7 +206,7 @@ void CPrnReport::WordAnzenritu() {
         SetWordField(QStringLiteral("Ｆｓ"), WordD(back && back->GetQuake() == 2 ? back->m_dFsQuake : fs, 13));
         if (nF != 0) {
             WordBlock(r2 + QStringLiteral("１"), 1);
-            WordBlock(BunkenBlock(*this, false, nF), 3);
+            WordBlock(BunkenBlock(m_job, false, nF), 3);
             WordBlock(r2 + QStringLiteral("２"), 2);
         } else {
             WordBlock(r2 + QStringLiteral("３"), 2);
@@ -218,7 +219,7 @@ void CPrnReport::WordAnzenritu() {
     if (nP != 0) {
         WordBlock(r2 + QStringLiteral("５"), 1);
         WordBlock(r2 + QStringLiteral("７"), 1);
-        WordBlock(BunkenBlock(*this, true, nP), 6);
+        WordBlock(BunkenBlock(m_job, true, nP), 6);
         planned(true);
     } else {
         if (t != 0)
@@ -227,7 +228,7 @@ void CPrnReport::WordAnzenritu() {
     }
 }
 
-void CPrnReport::WordCFaiCaseFs(bool second) {
+void CWordStable::WordCFaiCaseFs(bool second) {
     if (!m_pCase || !Site().pConditionList)
         return;
     const int id = m_pCase->GetCFID(Site().pConditionList);

@@ -16,6 +16,7 @@
 #include "Shape.h"
 #include "Taisakukou.h"
 #include "WordOutputServer.h"
+#include "WordRepeatArc.h"
 #include "WordTaisakuText.h"
 
 #include <QtCore/QSize>
@@ -60,7 +61,7 @@ QString ShapeName(const CCase* c, int kind, CConditionList* list) {
 class CWordArcAnchor {
 public:
     CWordArcAnchor(CPrnReport& job, CAncOptionDriver& d, CArcCase* arc)
-        : m_job(job), m_d(d), m_data(d.m_data), m_bAnchorResult(arc && arc->m_nAnchor) {}
+        : m_job(job), m_chapters(job), m_d(d), m_data(d.m_data), m_bAnchorResult(arc && arc->m_nAnchor) {}
 
     void Write() {
         const CAnchorPrintFlag& f = g_anchorPrintFlag;
@@ -97,9 +98,9 @@ public:
             return;
         }
         section(f.m_bStableReport, "アンカー力を考慮した安定計算報告書", [&] { AnchorReport(); });
-        section(f.m_bResultList, "繰り返し円弧計算結果一覧", [&] { m_job.WordEnkoItiran(); });
-        section(f.m_bDetail[0], "入力座標・ボーリング", [&] { m_job.WordInpZahyo(); });
-        section(f.m_bDetail[1], "荷重・地質・指定強度", [&] { m_job.WordInpKajyu(); });
+        section(f.m_bResultList, "繰り返し円弧計算結果一覧", [&] { m_chapters.WordEnkoItiran(); });
+        section(f.m_bDetail[0], "入力座標・ボーリング", [&] { m_chapters.WordInpZahyo(); });
+        section(f.m_bDetail[1], "荷重・地質・指定強度", [&] { m_chapters.WordInpKajyu(); });
         // the slice tables of a cut's step are those of its excavation stage
         std::unique_ptr<CAnchorStageShapes> stage;
         if ((f.m_bDetail[2] || f.m_bDetail[3] || f.m_bDetail[4]) && m_d.m_nMode == CAnchorOption::modeSteps)
@@ -109,10 +110,10 @@ public:
             if (!start)
                 m_job.WordBlock(CWordOutputServer::kLandscape);
             start = true;
-            section(true, "スライス集計表", [&] { m_job.WordSliceSum(0); });
+            section(true, "スライス集計表", [&] { m_chapters.WordSliceSum(0); });
         }
-        section(f.m_bDetail[3], "スライス詳細集計表", [&] { m_job.WordSliceDetail(); });
-        section(f.m_bDetail[4], "スライス座標一覧", [&] { m_job.WordSliceZahyo(); });
+        section(f.m_bDetail[3], "スライス詳細集計表", [&] { m_chapters.WordSliceDetail(); });
+        section(f.m_bDetail[4], "スライス座標一覧", [&] { m_chapters.WordSliceZahyo(); });
     }
 
 private:
@@ -496,6 +497,7 @@ private:
     }
 
     CPrnReport& m_job;
+    CWordRepeatArc m_chapters;   // the repeated-arc report's chapters
     CAncOptionDriver& m_d;
     CAnchorData& m_data;
     bool m_bAnchorResult;

@@ -5,6 +5,7 @@
 // Every writer reads a copy of the case's record (the chart's own, shared with the printed chapter):
 // the chart refreshes the members' intercepts, the derivation computes the record's C and the check
 // recomputes the members, and none of that may reach the site.
+#include "WordStable.h"
 #include "WordStableCalc.h"
 
 #include "PrnCFaiRecord.h"
@@ -30,14 +31,14 @@ QString ActiveName(const CCase* c, int kind) {
 
 } // namespace
 
-void CPrnReport::WordCFaiGyaku() {
+void CWordStable::WordCFaiGyaku() {
     if (!m_pCase || !HasSlipPoints(m_pCase) || m_pCase->GetCFID(Site().pConditionList) == -1)
         return;
     WordCaseTitle(QStringLiteral("C、φ逆計算"), false);
     WordCFaiGyakuCases();
 }
 
-void CPrnReport::WordCFaiGyakuCases() {
+void CWordStable::WordCFaiGyakuCases() {
     const CPrnCFaiRecord r(m_pCase, Site().pConditionList);
     const int n = r.Count();
     if (n > 1)
@@ -46,7 +47,7 @@ void CPrnReport::WordCFaiGyakuCases() {
         WordCFaiGyakuSingle();
 }
 
-void CPrnReport::WordCFaiGyakuMulti() {
+void CWordStable::WordCFaiGyakuMulti() {
     WordCFaiCaseTable();
     WordCFaiPicture();
     WordLineGap(1);
@@ -55,7 +56,7 @@ void CPrnReport::WordCFaiGyakuMulti() {
     WordCFaiCheck();
 }
 
-void CPrnReport::WordCFaiGyakuSingle() {
+void CWordStable::WordCFaiGyakuSingle() {
     WordLineGap(2);
     WordCFaiDec2();
     WordLineGap(2);
@@ -64,14 +65,14 @@ void CPrnReport::WordCFaiGyakuSingle() {
     WordCFaiCheck();
 }
 
-void CPrnReport::WordCFaiCaseTable() {
+void CWordStable::WordCFaiCaseTable() {
     const CPrnCFaiRecord r(m_pCase, Site().pConditionList);
     if (!r.rec)
         return;
     WordBlock(CFaiCase(QStringLiteral("５")));
     WordLineGap(2);
     WordBlock(CFaiCase(QStringLiteral("ＨＥＡＤ")));
-    const std::vector<CCase*> open = OpenCases(*this);
+    const std::vector<CCase*> open = OpenCases(m_job);
     const int n = r.Count();
     for (int i = 0; i < n; ++i) {
         SetWordField(QStringLiteral("Ｎｏ"), FormatInt(i + 1, INT_MIN, QString()));
@@ -110,13 +111,13 @@ void CPrnReport::WordCFaiCaseTable() {
         WordPageBreak();
 }
 
-void CPrnReport::WordCFaiPicture() {
+void CWordStable::WordCFaiPicture() {
     WordPicture(QStringLiteral("C_FAI_PIC"), QSize(530, 480));
     WordBlock(QStringLiteral("ＺＰ＿Ｐｉｃｔｕｒｅ＿１"));
     m_nWordLine += 17;
 }
 
-void CPrnReport::WordCFaiDec(bool single) {
+void CWordStable::WordCFaiDec(bool single) {
     const CPrnCFaiRecord r(m_pCase, Site().pConditionList);
     if (!r.rec)
         return;
@@ -127,13 +128,13 @@ void CPrnReport::WordCFaiDec(bool single) {
     WordBlock(CFaiDec(m_nCalcKind == CALC_PONDING ? 8 : 0));
 }
 
-void CPrnReport::WordCFaiCheck() {
+void CWordStable::WordCFaiCheck() {
     CPrnCFaiRecord r(m_pCase, Site().pConditionList);
     if (r.id == -1 || !r.rec)
         return;
     const int n = r.Count();
     const bool seismic = IsPureSeismicCase(m_pCase);
-    const int strength = MakeWordStable(*this)->GetStrengthKind();
+    const int strength = MakeWordStable(m_job)->GetStrengthKind();
     const bool reportQuake = m_pCase->GetQuake() != 0;
     bool allOk = true;
     for (int i = 0; i < n; ++i) {
@@ -168,11 +169,11 @@ void CPrnReport::WordCFaiCheck() {
         WordBlock(QStringLiteral("ＺＰ＿ＦｓＰｒＲｕＢｕｎ＿") + Zen(allOk ? 11 : 12));
 }
 
-void CPrnReport::WordCFaiDec2() {
+void CWordStable::WordCFaiDec2() {
     const CPrnCFaiRecord r(m_pCase, Site().pConditionList);
     if (!r.rec)
         return;
-    auto stable = MakeWordStable(*this);
+    auto stable = MakeWordStable(m_job);
     const int strength = stable->GetStrengthKind();
     const bool uniform = strength == 1;
     const int t = r.rec->m_nShinJanbuType;
@@ -242,11 +243,11 @@ void CPrnReport::WordCFaiDec2() {
     WordCFaiPicture();
 }
 
-void CPrnReport::WordCFaiGyakuCalc() {
+void CWordStable::WordCFaiGyakuCalc() {
     CPrnCFaiRecord r(m_pCase, Site().pConditionList);
     if (!r.rec)
         return;
-    const CPrnCFaiGyakuNumbers g = MakeWordStable(*this)->CFaiGyakuCalc(r, true);
+    const CPrnCFaiGyakuNumbers g = MakeWordStable(m_job)->CFaiGyakuCalc(r, true);
     if (!g.ok)
         return;
     const CCase* m0 = r.Member(0);

@@ -1,5 +1,6 @@
 // Print item 5 "計算結果比較一覧" of the Word stability report: one row per registered result of the
 // site, then the C–φ back-calculation records those results use.
+#include "WordStable.h"
 #include "WordStableCalc.h"
 
 #include "CalcResList.h"
@@ -12,12 +13,12 @@
 #include <algorithm>
 #include <vector>
 
-void CPrnReport::WordCaseItiran() {
+void CWordStable::WordCaseItiran() {
     WordCaseTitle(QStringLiteral("計算結果一覧表"), false);
     WordCaseItiranTable();
 }
 
-int CPrnReport::WordCaseItiranTable() {
+int CWordStable::WordCaseItiranTable() {
     const CCalcResArray& results = Site().aCalcRes;
     const int n = results.GetSize();
     if (n <= 0)

@@ -1,5 +1,6 @@
 // Print item 3 of the Word stability report: the safety-factor chapter (conditions, slide sums per
 // strength group, the Fs formula with the case's numbers) and the required-restraint-force chapter.
+#include "WordStable.h"
 #include "WordStableCalc.h"
 
 #include "Case.h"
@@ -14,7 +15,7 @@ QString RuBun(int n) { return QStringLiteral("ＺＰ＿ＦｓＰｒＲｕＢｕ�
 
 } // namespace
 
-void CPrnReport::WordFsPr() {
+void CWordStable::WordFsPr() {
     if (!m_pCase)
         return;
     const int q = m_pCase->GetQuake();
@@ -67,7 +68,7 @@ void CPrnReport::WordFsPr() {
     }
 }
 
-void CPrnReport::WordFsPrRuBun() {
+void CWordStable::WordFsPrRuBun() {
     if (!m_pCase || !IsFelleniusFamily(m_nCalcKind))
         return;
     WordBlock(RuBun(m_pCase->GetQuake() == 1 ? 6 : 1));
@@ -78,7 +79,7 @@ void CPrnReport::WordFsPrRuBun() {
     WordSlideSum();
 }
 
-void CPrnReport::WordFillJouken() {
+void CWordStable::WordFillJouken() {
     if (!m_pCase)
         return;
     SetWordField(QStringLiteral("ＷＬ"), WordD(m_pCase->m_dWL, 34));
@@ -93,10 +94,10 @@ void CPrnReport::WordFillJouken() {
         WordBlock(p + QStringLiteral("１"));
 }
 
-void CPrnReport::WordSlideSum() {
+void CWordStable::WordSlideSum() {
     if (!m_pCase)
         return;
-    auto stable = MakeWordStable(*this);
+    auto stable = MakeWordStable(m_job);
     stable->GroupSliceByCFai();
     const int n = stable->GetCFaiSliceCount();
     if (n <= 0)
@@ -137,13 +138,13 @@ void CPrnReport::WordSlideSum() {
         WordPageBreak();
 }
 
-void CPrnReport::WordFsSiki(int part, int withLegend) {
+void CWordStable::WordFsSiki(int part, int withLegend) {
     if (!m_pCase)
         return;
     const int qm = m_pCase->GetQuake();
     const int method = m_nCalcKind;
     SetSikiFields(qm, m_pCase);
-    auto stable = MakeWordStable(*this);
+    auto stable = MakeWordStable(m_job);
     const bool loads = stable->HasSurcharge();
     QString main, second;
     GetSikiLineParts(main, second, part, m_pCase);
@@ -240,13 +241,13 @@ void CPrnReport::WordFsSiki(int part, int withLegend) {
     }
 }
 
-void CPrnReport::WordPrSiki(int part, int withLegend) {
+void CWordStable::WordPrSiki(int part, int withLegend) {
     if (!m_pCase)
         return;
     const int q = m_pCase->GetQuake();
     const int method = m_nCalcKind;
     const int t = m_nShinJanbuType;
-    auto stable = MakeWordStable(*this);
+    auto stable = MakeWordStable(m_job);
     int p1 = 0, p2 = -1, p3 = 0;
     CPrnStable::PrSikiBlockRule(method, part, m_nBunbo > 0 ? 1 : 0, method == CALC_FELLENIUS_RA ? stable->RecalcFsPr(m_pCase) : 0,
                                 q, t, p1, p2, p3);

@@ -2,12 +2,12 @@
 // "DVK_INPUT.docx") and the slope-frame load sheet (print kind 101). Both read the condition list only.
 // The rows are those of the printed twins (print_stability/PrnInputTables): the same column sets,
 // load lists, depth rows and number classes.
-#include "PrnReport.h"
+#include "WordInput.h"
 
 #include "PrnAllInput.h"
 #include "PrnInputTables.h"
+#include "ReportCatalogue.h"
 #include "WordInputRows.h"
-#include "WordStable.h"
 
 #include "Case.h"
 #include "ConditionList.h"
@@ -39,7 +39,7 @@ void IdvTable(CPrnReport& job, const CShape& shape, bool slide);
 
 } // namespace
 
-void CPrnReport::WordInput() {
+void CWordInput::WordInput() {
     if (!m_pWordServer)
         return;
     m_pWordServer->OpenTemplate(GetFormFolder() + QStringLiteral("DVK_INPUT.docx"), true);
@@ -54,7 +54,7 @@ void CPrnReport::WordInput() {
         WordIdvZahyo(SHAPE_TOPOGRAPH, i);
     const prninput::LayerBoundaries boundaries(list);
     for (const CShape* line : boundaries.Lines())
-        IdvTable(*this, *line, false);
+        IdvTable(m_job, *line, false);
     for (int i = 0; i < count(SHAPE_SLIDEFACE); ++i)
         WordInputSuberi(i);
     for (int i = 0; i < count(SHAPE_WATERLEVEL); ++i)
@@ -95,17 +95,17 @@ void IdvTable(CPrnReport& job, const CShape& shape, bool slide) {
 }
 } // namespace
 
-void CPrnReport::WordIdvZahyo(int kind, int index) {
+void CWordInput::WordIdvZahyo(int kind, int index) {
     if (const CShape* shape = Site().pConditionList ? Site().pConditionList->GetShape(kind, index) : nullptr)
-        IdvTable(*this, *shape, false);
+        IdvTable(m_job, *shape, false);
 }
 
-void CPrnReport::WordInputSuberi(int index) {
+void CWordInput::WordInputSuberi(int index) {
     if (const CShape* face = Site().pConditionList ? Site().pConditionList->GetShape(SHAPE_SLIDEFACE, index) : nullptr)
-        IdvTable(*this, *face, true);
+        IdvTable(m_job, *face, true);
 }
 
-void CPrnReport::WordInputKajyu() {
+void CWordInput::WordInputKajyu() {
     if (ShapesOf<CSpOverLoad>(Site().pConditionList, SHAPE_OVERLOAD).empty())
         return;
     WordInputKajyuTable(0, 0);
@@ -114,11 +114,11 @@ void CPrnReport::WordInputKajyu() {
     WordInputKajyuTable(1, 1);
 }
 
-void CPrnReport::WordInputKajyuTable(int kind, int seismic) {
-    WordLoadTable(*this, ListLoads(ShapesOf<CSpOverLoad>(Site().pConditionList, SHAPE_OVERLOAD), kind, seismic), kind, seismic, true);
+void CWordInput::WordInputKajyuTable(int kind, int seismic) {
+    WordLoadTable(m_job, ListLoads(ShapesOf<CSpOverLoad>(Site().pConditionList, SHAPE_OVERLOAD), kind, seismic), kind, seismic, true);
 }
 
-void CPrnReport::WordInputBoring() {
+void CWordInput::WordInputBoring() {
     const auto borings = ShapesOf<CSpBoring>(Site().pConditionList, SHAPE_BORING);
     if (borings.empty())
         return;
@@ -129,7 +129,7 @@ void CPrnReport::WordInputBoring() {
         const int h = depths.empty() ? 1 : static_cast<int>(depths.size());
         if (first) {
             if (m_nWordLine + static_cast<int>(borings.size()) + h + 4 > kPage) {
-                NewPageUnder(*this, head, 3);
+                NewPageUnder(m_job, head, 3);
             } else {
                 WordBlock(kSpace2);
                 WordBlock(head, 4);
@@ -137,7 +137,7 @@ void CPrnReport::WordInputBoring() {
             first = false;
         } else if (m_nWordLine + h > kPage - 1) {
             // a boring is never split over two pages
-            NewPageUnder(*this, head, 3);
+            NewPageUnder(m_job, head, 3);
         }
         SetWordField(QStringLiteral("Ｎａｍｅ"), Name(boring->GetName()));
         SetWordField(QStringLiteral("Ｘ"), Fixed(boring->m_dX, 33));
@@ -159,13 +159,13 @@ void CPrnReport::WordInputBoring() {
     }
 }
 
-void CPrnReport::WordInputTisou() {
+void CWordInput::WordInputTisou() {
     const int n = Site().pConditionList ? Site().pConditionList->GetStratumPropSize() : 0;
     if (n == 0)
         return;
     const QString head = QStringLiteral("ＺＰ＿ＩｎｐＴｉｓｏｕ＿ＨＥＡＤ");
     if (m_nWordLine + n + 5 > kPage) {
-        NewPageUnder(*this, head, 3);
+        NewPageUnder(m_job, head, 3);
     } else {
         WordBlock(kSpace2);
         WordBlock(head, 4);
@@ -176,7 +176,7 @@ void CPrnReport::WordInputTisou() {
         if (!p)
             continue;
         if (m_nWordLine + 1 > kPage - 1) {
-            NewPageUnder(*this, head, 3);
+            NewPageUnder(m_job, head, 3);
         }
         SetWordField(QStringLiteral("Ｎｏ"), Whole(i + 1));
         SetWordField(QStringLiteral("Ｎａｍｅ"), Name(p->m_strName));
@@ -203,7 +203,7 @@ void CPrnReport::WordInputTisou() {
     for (int i : coef) {
         const CStratumProp* p = Site().pConditionList->GetStratumProp(i);
         if (m_nWordLine + 1 > kPage - 1) {
-            NewPageUnder(*this, coefHead, 3);
+            NewPageUnder(m_job, coefHead, 3);
         }
         SetWordField(QStringLiteral("Ｎｏ"), Whole(i + 1));
         SetWordField(QStringLiteral("Ｎａｍｅ"), Name(p->m_strName));
@@ -215,7 +215,7 @@ void CPrnReport::WordInputTisou() {
     WordBlock(QStringLiteral("ＺＰ＿ＩｎｐＴｉｓｏｕ＿１２"), 1);
 }
 
-void CPrnReport::WordWakuLoad() {
+void CWordInput::WordWakuLoad() {
     if (!m_pWordServer)
         return;
     m_pWordServer->OpenTemplate(GetFormFolder() + QStringLiteral("DVK_REPORT.docx"), true);
@@ -335,7 +335,9 @@ void SetLoadRow(CPrnReport& job, const CSpOverLoad& load) {
 
 } // namespace wordinput
 
-void RegisterWordInputReports() {
-    CPrnReport::SetWordWriter(CPrnReport::WordReport::Input, [](CPrnReport& job) { job.WordInput(); });
-    CPrnReport::SetWordWriter(CPrnReport::WordReport::WakuLoad, [](CPrnReport& job) { job.WordWakuLoad(); });
+void RegisterInputReports(CReportCatalogue& catalogue) {
+    catalogue.Register({PrintKind::AllInput, "complete input data", LayoutAllInput,
+                        &WriteWordReport<CWordInput, &CWordInput::WordInput>});
+    catalogue.Register({PrintKind::WakuLoad, "slope-frame load sheet", LayoutWakuKajyu,
+                        &WriteWordReport<CWordInput, &CWordInput::WordWakuLoad>, nullptr, WakuKajyuRefusalOf});
 }

@@ -2,7 +2,7 @@
 // topography and water level, stratum lines, borings) and "荷重･地質･指定強度" (loads, stratum
 // properties, specified strengths). The merged coordinate rows come from the stability calculator,
 // the load lists, depth rows and column sets from the printed twins (print_stability/PrnInputTables).
-#include "PrnReport.h"
+#include "WordStable.h"
 
 #include "PrnInputTables.h"
 #include "PrnStable.h"
@@ -37,7 +37,7 @@ std::vector<const T*> ActiveOf(CConditionList* list, const CCase* c, int kind) {
 
 } // namespace
 
-void CPrnReport::WordInpZahyo() {
+void CWordStable::WordInpZahyo() {
     WordInpSuberi();
     CShapeArray* lines = Site().pConditionList ? Site().pConditionList->GetShapeArrayPtr(SHAPE_STRATUMLINE) : nullptr;
     if (lines && (lines->GetSize() > 1 || (lines->GetSize() == 1 && lines->GetAt(0) && lines->GetAt(0)->GetSize() > 1))) {
@@ -50,10 +50,9 @@ void CPrnReport::WordInpZahyo() {
     }
 }
 
-void CPrnReport::WordInpSuberi() {
+void CWordStable::WordInpSuberi() {
     CPrnStable calc;
-    calc.Attach(GetView(), nullptr, nullptr);
-    calc.SetSite(Site());
+    calc.Attach(Site(), GetView(), nullptr, nullptr);
     calc.SetCase(m_pCase);
     calc.SetPrintMode(m_nWordMode);
     calc.MakeInpZahyo();
@@ -77,9 +76,9 @@ void CPrnReport::WordInpSuberi() {
         WordBlock(family + Z(c + 2) + QStringLiteral("＿ＨＥＡＤ"), 3);
         for (int k = 0; k < r; ++k) {
             if (m_nWordLine + 1 > kPage - 1) {
-                NewPageUnder(*this, family + Z(c) + QStringLiteral("＿ＨＥＡＤ"), 2);
+                NewPageUnder(m_job, family + Z(c) + QStringLiteral("＿ＨＥＡＤ"), 2);
             }
-            SetPointRow(*this, *slide, c, r, k, 33, true);
+            SetPointRow(m_job, *slide, c, r, k, 33, true);
             WordBlock(family + Z(c) + QStringLiteral("＿ＤＡＴＡ"), 1);
         }
         if (water)
@@ -106,13 +105,13 @@ void CPrnReport::WordInpSuberi() {
             SetWordField(QStringLiteral("Ｓｔｒｅｎｇｔｈ"), StrengthTypeText(slide->GetStrengthType(row->m_nSlideIndex)));
         }
         if (m_nWordLine + 1 > kPage - 1) {
-            NewPageUnder(*this, head, 4);
+            NewPageUnder(m_job, head, 4);
         }
         WordBlock(QStringLiteral("ＺＰ＿ＩｎｐＺａｈｙｏ＿ＤＡＴＡ"), 1);
     }
 }
 
-void CPrnReport::WordInpShapeZahyo(CShape* shape) {
+void CWordStable::WordInpShapeZahyo(CShape* shape) {
     const int n = shape ? shape->GetSize() : 0;
     if (n == 0)
         return;
@@ -130,7 +129,7 @@ void CPrnReport::WordInpShapeZahyo(CShape* shape) {
     WordBlock(name);
     WordBlock(head, 2);
     for (int k = 0; k < r; ++k) {
-        SetPointRow(*this, *shape, c, r, k, 34, false);
+        SetPointRow(m_job, *shape, c, r, k, 34, false);
         if (m_nWordLine + 1 > kPage - 1) {
             WordPageBreak();
             WordBlock(name);
@@ -141,7 +140,7 @@ void CPrnReport::WordInpShapeZahyo(CShape* shape) {
     }
 }
 
-void CPrnReport::WordInpTisLine() {
+void CWordStable::WordInpTisLine() {
     std::vector<const CShape*> lines;
     if (CShapeArray* a = Site().pConditionList ? Site().pConditionList->GetShapeArrayPtr(SHAPE_STRATUMLINE) : nullptr)
         for (const CShape* s : *a)
@@ -166,7 +165,7 @@ void CPrnReport::WordInpTisLine() {
         WordBlock(head, 2);
         for (int p = 0; p < rows; ++p) {
             if (m_nWordLine + 1 > kPage - 1) {
-                NewPageUnder(*this, head, 2);
+                NewPageUnder(m_job, head, 2);
             }
             SetWordField(QStringLiteral("Ｎｏ"), Whole(p + 1));
             for (int j = 0; j < m; ++j) {
@@ -179,7 +178,7 @@ void CPrnReport::WordInpTisLine() {
     }
 }
 
-void CPrnReport::WordInpBoring() {
+void CWordStable::WordInpBoring() {
     const auto borings = ActiveOf<CSpBoring>(Site().pConditionList, m_pCase, SHAPE_BORING);
     if (borings.empty())
         return;
@@ -187,7 +186,7 @@ void CPrnReport::WordInpBoring() {
     WordBlock(head, 3);
     const auto row = [&](bool first) {
         if (m_nWordLine + 1 > kPage) {
-            NewPageUnder(*this, head, 3);
+            NewPageUnder(m_job, head, 3);
         }
         WordBlock(first ? QStringLiteral("ＺＰ＿ＩｎｐＢｏｒｉｎｇ＿ＤＡＴＡ１") : QStringLiteral("ＺＰ＿ＩｎｐＢｏｒｉｎｇ＿ＤＡＴＡ２"), 1);
     };
@@ -212,7 +211,7 @@ void CPrnReport::WordInpBoring() {
     WordBlock(QStringLiteral("ＺＰ＿ＩｎｐＢｏｒｉｎｇ＿ＦＯＯＴ"), 1);
 }
 
-void CPrnReport::WordInpKajyu() {
+void CWordStable::WordInpKajyu() {
     const auto gap = [this] {
         if (m_nWordLine + 6 < kPage)
             WordLineGap(1);
@@ -236,7 +235,7 @@ void CPrnReport::WordInpKajyu() {
     }
 }
 
-void CPrnReport::WordInpKajyuModes() {
+void CWordStable::WordInpKajyuModes() {
     const long g = m_pCase ? m_pCase->GetQuake() : 0;
     for (int kind : {0, 1}) {
         if (g == 0 || g == 1)
@@ -246,11 +245,11 @@ void CPrnReport::WordInpKajyuModes() {
     }
 }
 
-void CPrnReport::WordInpKajyuTable(int kind, int seismic) {
-    WordLoadTable(*this, ListLoads(ActiveOf<CSpOverLoad>(Site().pConditionList, m_pCase, SHAPE_OVERLOAD), kind, seismic), kind, seismic, false);
+void CWordStable::WordInpKajyuTable(int kind, int seismic) {
+    WordLoadTable(m_job, ListLoads(ActiveOf<CSpOverLoad>(Site().pConditionList, m_pCase, SHAPE_OVERLOAD), kind, seismic), kind, seismic, false);
 }
 
-void CPrnReport::WordInpTisou() {
+void CWordStable::WordInpTisou() {
     const auto* topo = m_pCase ? dynamic_cast<CSpTopograph*>(m_pCase->GetActiveShape(SHAPE_TOPOGRAPH, Site().pConditionList)) : nullptr;
     CShapeArray* polys = topo ? topo->GetPolyArray() : nullptr;
     if (!polys)
@@ -266,7 +265,7 @@ void CPrnReport::WordInpTisou() {
             continue;
         // the last row stays on the page of the γw line
         if (m_nWordLine + 1 > kPage - 1 || (i == n - 1 && m_nWordLine + 2 > kPage - 1)) {
-            NewPageUnder(*this, head, 3);
+            NewPageUnder(m_job, head, 3);
         }
         SetWordField(QStringLiteral("Ｎｏ"), Whole(i + 1));
         SetWordField(QStringLiteral("Ｎａｍｅ"), Name(st->GetPropString(0)));
@@ -294,7 +293,7 @@ void CPrnReport::WordInpTisou() {
     WordBlock(coefHead, 3);
     for (size_t k = 0; k < coef.size(); ++k) {
         if (m_nWordLine + 1 > kPage - 1) {
-            NewPageUnder(*this, coefHead, 3);
+            NewPageUnder(m_job, coefHead, 3);
         }
         SetWordField(QStringLiteral("Ｎｏ"), Whole(coefIndex[k] + 1));
         SetWordField(QStringLiteral("Ｎａｍｅ"), Name(coef[k]->GetPropString(0)));
@@ -306,7 +305,7 @@ void CPrnReport::WordInpTisou() {
     WordBlock(QStringLiteral("ＺＰ＿ＩｎｐＴｉｓｏｕ＿１２"), 1);
 }
 
-void CPrnReport::WordInpStrength() {
+void CWordStable::WordInpStrength() {
     const CConditionList* list = Site().pConditionList;
     SetWordField(QStringLiteral("Ｃ１"), Fixed(list ? list->m_dSpecC[0] : kNone, 3));
     SetWordField(QStringLiteral("φ１"), Fixed(list ? list->m_dSpecFai[0] : kNone, 10));

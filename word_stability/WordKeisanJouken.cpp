@@ -1,6 +1,7 @@
 // Print item 1 "計算条件" of the Word stability report: unit weights, the geology constants of the
 // strata, how C and φ were obtained, the stability formula of the method and the safety-factor
 // policy.
+#include "WordStable.h"
 #include "WordStableCalc.h"
 
 #include "ArcCase.h"
@@ -38,9 +39,9 @@ bool Si() { return CUnitFilter::IsEnableSIUnit() != 0; }
 
 } // namespace
 
-void CPrnReport::WordKeisanJouken() { WordKeisanJoukenBody(); }
+void CWordStable::WordKeisanJouken() { WordKeisanJoukenBody(); }
 
-void CPrnReport::WordKeisanJoukenBody() {
+void CWordStable::WordKeisanJoukenBody() {
     WordGanmaSiki();
     WordTisituTeisu();
     WordCFaiKankei();
@@ -52,13 +53,13 @@ void CPrnReport::WordKeisanJoukenBody() {
     WordAnzenritu();
 }
 
-void CPrnReport::WordGanmaSiki() {
+void CWordStable::WordGanmaSiki() {
     SetWordField(QStringLiteral("γ＿３"), Si() ? QStringLiteral("18.0") : QStringLiteral("1.80"));
     SetWordField(QStringLiteral("ｓｔｒＡｎｔｅｉ"), m_nCalcKind == CALC_RESIDENTIAL ? QStringLiteral("次式を用いて算出する。")
                                                                                      : GetKeisanSikiName() + QStringLiteral("を用いる。"));
 }
 
-void CPrnReport::WordTisituTeisu() {
+void CWordStable::WordTisituTeisu() {
     const std::vector<const CSpStratum*> strata = Strata(Site().pConditionList, m_pCase);
     if (strata.empty())
         return;
@@ -103,8 +104,8 @@ void CPrnReport::WordTisituTeisu() {
         WordLineGap(1);
 }
 
-void CPrnReport::WordCFaiKankei() {
-    auto stable = MakeWordStable(*this);
+void CWordStable::WordCFaiKankei() {
+    auto stable = MakeWordStable(m_job);
     const int k = stable->GetStrengthKind();
     const QString cfai = QStringLiteral("ＺＰ＿ＣＦａｉＲｅｐｏｒｔ＿");
     const auto breakIf = [this](int lines) {
@@ -112,7 +113,7 @@ void CPrnReport::WordCFaiKankei() {
             WordPageBreak();
     };
 
-    if (CArcCase* arc = BackArcCase(*this)) {
+    if (CArcCase* arc = BackArcCase(m_job)) {
         breakIf(6);
         WordBlock(QStringLiteral("ＺＰ＿ＣＦａｉＲｅｐｏｒｔ３＿２"));
         WordBlock(QStringLiteral("ＺＰ＿ＣＦａｉＲｅｐｏｒｔ３＿ＨＥＡＤ"), 4);

@@ -19,6 +19,10 @@
 #include "DVKwinView.h"
 #include "PrnRepeatArc.h"
 #include "PrnReport.h"
+#include "PrnArcAnchor.h"
+#include "ReportCatalogue.h"
+#include "WordTansui.h"
+#include "WorksPrintCommands.h"
 #include "RepMesh.h"
 #include "RepeatList.h"
 #include "Tansui.h"
@@ -118,7 +122,7 @@ void WriteArcTable(CPrnReport& job, CArcCase* arcCase, bool bothColumns, bool se
         BreakBeforeRow(job, head, foot, 2, limit);
         const CPrnRepeatArc::RowMarks m =
             CPrnRepeatArc::MarksOfRow(*p, bothColumns, seismic, e.minFsN, e.maxPrN, e.minFsQ, e.maxPrQ);
-        job.WordBlock(CPrnReport::WordEnkoRowBlock(row, m.fsN, m.prN, m.fsQ, m.prQ, bothColumns), 1);
+        job.WordBlock(CWordRepeatArc::WordEnkoRowBlock(row, m.fsN, m.prN, m.fsQ, m.prQ, bothColumns), 1);
     }
     job.WordBlock(foot, footLines);
 }
@@ -172,26 +176,26 @@ bool WriteAnchorTable(CPrnReport& job, CArcCase* arcCase) {
 
 } // namespace
 
-CDVKwinDoc* CPrnReport::WordDocument() const { return m_pDoc ? m_pDoc : (m_pView ? m_pView->GetDocument() : nullptr); }
+CDVKwinDoc* CWordRepeatArc::WordDocument() const { return m_pDoc ? m_pDoc : (m_pView ? m_pView->GetDocument() : nullptr); }
 
-CArcCase* CPrnReport::WordArcCase() const {
+CArcCase* CWordRepeatArc::WordArcCase() const {
     CDVKwinDoc* doc = WordDocument();
     return doc ? doc->GetArcCase() : nullptr;
 }
 
-CArcSetRadius* CPrnReport::WordArcSet() const {
+CArcSetRadius* CWordRepeatArc::WordArcSet() const {
     CArcCase* arcCase = WordArcCase();
     CRepeatList* list = CPrnRepeatArc::RepeatListOf(arcCase, Site());
     return list && arcCase ? list->GetActiveArcset(arcCase) : nullptr;
 }
 
-CArcCase* CPrnReport::WordTableArcCase() const {
+CArcCase* CWordRepeatArc::WordTableArcCase() const {
     if (m_pWordTansuiArc && m_pWordTansuiArc->m_pArcCase)
         return m_pWordTansuiArc->m_pArcCase;
     return WordArcCase();
 }
 
-QString CPrnReport::WordEnkoRowBlock(const QString& row, bool fsN, bool prN, bool fsQ, bool prQ, bool bothColumns) {
+QString CWordRepeatArc::WordEnkoRowBlock(const QString& row, bool fsN, bool prN, bool fsQ, bool prQ, bool bothColumns) {
     const QString family = row.left(row.indexOf(QStringLiteral("ＤＡＴＡ＿")));
     if (bothColumns) {
         QStringList marks;
@@ -222,7 +226,7 @@ namespace {
 
 // The chapter of each print item 0-9 of the repeated-arc reports, with the item's check-box text; the
 // back-calculation report has its own chapters for items 2 and 3 (null: the plain one).
-using ItemWriter = void (*)(CPrnReport&);
+using ItemWriter = void (*)(CWordRepeatArc&);
 struct RepeatItem {
     const char* label;
     const char* labelBack;
@@ -230,18 +234,18 @@ struct RepeatItem {
     ItemWriter back;
 };
 const RepeatItem kItems[] = {
-    {"総括表", nullptr, [](CPrnReport& job) { job.WordKaniReport(0); }, nullptr},
-    {"計算条件", nullptr, [](CPrnReport& job) { job.WordKeisanJouken(); }, nullptr},
-    {"安全率・抑止力", "Cφ逆計算（最小安全率）", [](CPrnReport& job) { job.WordFsPr(); },
-     [](CPrnReport& job) { job.WordEnkoCFaiGyaku(true); }},
-    {"有効抵抗力", "計算結果(選択行の円弧）", [](CPrnReport& job) { job.WordRu(0); },
-     [](CPrnReport& job) { job.WordEnkoCFaiGyaku(false); }},
-    {"繰り返し円弧計算結果一覧", nullptr, [](CPrnReport& job) { job.WordEnkoItiran(); }, nullptr},
-    {"入力座標・ボーリング", nullptr, [](CPrnReport& job) { job.WordInpZahyo(); }, nullptr},
-    {"荷重・地質・指定強度", nullptr, [](CPrnReport& job) { job.WordInpKajyu(); }, nullptr},
-    {"スライス集計表", nullptr, [](CPrnReport& job) { job.WordSliceSum(0); }, nullptr},
-    {"スライス詳細集計表/上載荷重集計表", nullptr, [](CPrnReport& job) { job.WordSliceDetail(); }, nullptr},
-    {"スライス座標一覧", nullptr, [](CPrnReport& job) { job.WordSliceZahyo(); }, nullptr},
+    {"総括表", nullptr, [](CWordRepeatArc& w) { w.WordKaniReport(0); }, nullptr},
+    {"計算条件", nullptr, [](CWordRepeatArc& w) { w.WordKeisanJouken(); }, nullptr},
+    {"安全率・抑止力", "Cφ逆計算（最小安全率）", [](CWordRepeatArc& w) { w.WordFsPr(); },
+     [](CWordRepeatArc& w) { w.WordEnkoCFaiGyaku(true); }},
+    {"有効抵抗力", "計算結果(選択行の円弧）", [](CWordRepeatArc& w) { w.WordRu(0); },
+     [](CWordRepeatArc& w) { w.WordEnkoCFaiGyaku(false); }},
+    {"繰り返し円弧計算結果一覧", nullptr, [](CWordRepeatArc& w) { w.WordEnkoItiran(); }, nullptr},
+    {"入力座標・ボーリング", nullptr, [](CWordRepeatArc& w) { w.WordInpZahyo(); }, nullptr},
+    {"荷重・地質・指定強度", nullptr, [](CWordRepeatArc& w) { w.WordInpKajyu(); }, nullptr},
+    {"スライス集計表", nullptr, [](CWordRepeatArc& w) { w.WordSliceSum(0); }, nullptr},
+    {"スライス詳細集計表/上載荷重集計表", nullptr, [](CWordRepeatArc& w) { w.WordSliceDetail(); }, nullptr},
+    {"スライス座標一覧", nullptr, [](CWordRepeatArc& w) { w.WordSliceZahyo(); }, nullptr},
 };
 constexpr int kItemCount = static_cast<int>(sizeof(kItems) / sizeof(kItems[0]));
 
@@ -276,11 +280,11 @@ private:
 
 } // namespace
 
-void CPrnReport::WordRepeatArc() { WordRepeatItems(2, 2); }
+void CWordRepeatArc::WordRepeatArc() { WordRepeatItems(2, 2); }
 
-void CPrnReport::WordRepeatCFai() { WordRepeatItems(3, 2); }
+void CWordRepeatArc::WordRepeatCFai() { WordRepeatItems(3, 2); }
 
-void CPrnReport::WordRepeatTansui() {
+void CWordRepeatArc::WordRepeatTansui() {
     CDVKwinDoc* doc = WordDocument();
     CTansuiArc* arc = doc ? doc->GetTansuiArc() : nullptr;
     // the impounded-water dialog's result table: the levels' chapter is the whole document
@@ -294,7 +298,7 @@ void CPrnReport::WordRepeatTansui() {
         if (CCase* pondCase = arc->GetTansuiData()->m_pCase)
             SetWorkCase(pondCase);
         const int blocks = m_nWordBlocks;
-        WordTansuiArc();
+        CWordTansui(m_job).WordTansuiArc();
         if (m_nWordBlocks == blocks)
             m_aWordMissing << QStringLiteral("湛水計算結果");
         WordBlock(CWordOutputServer::kEnd);
@@ -307,14 +311,14 @@ void CPrnReport::WordRepeatTansui() {
     WordRepeatItems(2, 1);
 }
 
-void CPrnReport::WordRepeatItems(int set, int mode) {
+void CWordRepeatArc::WordRepeatItems(int set, int mode) {
     if (!m_pWordServer)
         return;
     m_pWordServer->OpenTemplate(GetFormFolder() + QStringLiteral("DVK_REPORT.docx"), true);
     m_nWordMode = mode;
     bool before = false;   // an earlier item was written
     for (int i = 0; i < kItemCount; ++i) {
-        if (IsItemChosen(set, i) != 1)
+        if (CPrnReport::IsItemChosen(set, i) != 1)
             continue;
         const RepeatItem& item = kItems[i];
         const bool back = set == 3 && item.back;
@@ -334,7 +338,7 @@ void CPrnReport::WordRepeatItems(int set, int mode) {
     WordBlock(CWordOutputServer::kEnd);
 }
 
-void CPrnReport::WordEnkoCFaiGyaku(bool minFsPoint) {
+void CWordRepeatArc::WordEnkoCFaiGyaku(bool minFsPoint) {
     CArcCase* arcCase = WordArcCase();
     const CRepMeshPoint* point = arcCase ? (minFsPoint ? arcCase->GetMinFsMeshPoint() : arcCase->GetSelMeshPoint()) : nullptr;
     if (!m_pCase || !point)
@@ -372,7 +376,7 @@ void CPrnReport::WordEnkoCFaiGyaku(bool minFsPoint) {
 // ---------------------------------------------------------------------------------------------
 // Result list
 
-void CPrnReport::WordEnkoItiran() {
+void CWordRepeatArc::WordEnkoItiran() {
     CArcCase* arcCase = WordArcCase();
     CArcSetRadius* set = WordArcSet();
     if (!set)
@@ -390,7 +394,7 @@ void CPrnReport::WordEnkoItiran() {
 // ---------------------------------------------------------------------------------------------
 // Conditions
 
-void CPrnReport::WordEnkoJouken(int arcSetKind) {
+void CWordRepeatArc::WordEnkoJouken(int arcSetKind) {
     WordEnkoJoukenHeading();
     const CArcCase* arcCase = WordArcCase();
     if (arcCase && arcCase->m_nBackCalc && !m_pWordTansuiArc)
@@ -403,7 +407,7 @@ void CPrnReport::WordEnkoJouken(int arcSetKind) {
     WordEnkoMesh(arcSetKind);
 }
 
-void CPrnReport::WordEnkoGyakuStratum() {
+void CWordRepeatArc::WordEnkoGyakuStratum() {
     const CArcCase* arcCase = WordArcCase();
     QStringList notPassing;
     CPrnRepeatArc::NotStratumNames(arcCase, m_pCase, Site(), notPassing);
@@ -415,7 +419,7 @@ void CPrnReport::WordEnkoGyakuStratum() {
     WordLineGap(2);
 }
 
-void CPrnReport::WordEnkoNotStratum() {
+void CWordRepeatArc::WordEnkoNotStratum() {
     QStringList names;
     if (CPrnRepeatArc::NotStratumNames(WordArcCase(), m_pCase, Site(), names) <= 0)
         return;
@@ -427,11 +431,11 @@ void CPrnReport::WordEnkoNotStratum() {
     WordLineGap(2);
 }
 
-void CPrnReport::WordEnkoPassLine() { WordEnkoLineRows(true); }
+void CWordRepeatArc::WordEnkoPassLine() { WordEnkoLineRows(true); }
 
-void CPrnReport::WordEnkoNotLine() { WordEnkoLineRows(false); }
+void CWordRepeatArc::WordEnkoNotLine() { WordEnkoLineRows(false); }
 
-void CPrnReport::WordEnkoLineRows(bool pass) {
+void CWordRepeatArc::WordEnkoLineRows(bool pass) {
     CArcCase* arcCase = WordArcCase();
     CRepeatList* list = CPrnRepeatArc::RepeatListOf(arcCase, Site());
     if (!list || !arcCase)
@@ -452,7 +456,7 @@ void CPrnReport::WordEnkoLineRows(bool pass) {
     WordLineGap(2);
 }
 
-void CPrnReport::WordEnkoRange() {
+void CWordRepeatArc::WordEnkoRange() {
     const CArcCase* arcCase = WordArcCase();
     if (!arcCase)
         return;
@@ -470,7 +474,7 @@ void CPrnReport::WordEnkoRange() {
     WordLineGap(2);
 }
 
-void CPrnReport::WordEnkoMesh(int arcSetKind) {
+void CWordRepeatArc::WordEnkoMesh(int arcSetKind) {
     const CArcSetRadius* set = WordArcSet();
     // a missing set leaves every value of the block empty
     auto x = [&](double CArcSetRadius::*member, int cls) { return set ? D(set->*member, cls) : QString(); };
@@ -533,7 +537,7 @@ void CPrnReport::WordEnkoMesh(int arcSetKind) {
 // ---------------------------------------------------------------------------------------------
 // Results
 
-void CPrnReport::WordEnkoKekka() {
+void CWordRepeatArc::WordEnkoKekka() {
     WordEnkoKekkaHeading();
     CArcCase* arcCase = WordArcCase();
     if (!arcCase || !WordArcSet())
@@ -551,13 +555,13 @@ void CPrnReport::WordEnkoKekka() {
     else if (arcCase->m_nBackCalc)
         WordEnkoKekkaCFai();
     else if (arcCase->m_nAnchor) {
-        if (WriteAnchorTable(*this, arcCase))
+        if (WriteAnchorTable(m_job, arcCase))
             WordEnkoContour(arcCase);
     } else
         WordEnkoKekkaTable();
 }
 
-void CPrnReport::WordEnkoCrack() {
+void CWordRepeatArc::WordEnkoCrack() {
     const CArcCase* arcCase = WordArcCase();
     if (arcCase->m_nCrackDepthMode) {
         SetWordField(QStringLiteral("ＷｅａｋＤｅｐｔｈ"), D(arcCase->m_dCrackDepth, 34));
@@ -590,7 +594,7 @@ void CPrnReport::WordEnkoCrack() {
     WordLineGap(2);
 }
 
-void CPrnReport::WordEnkoCrackGeometry() {
+void CWordRepeatArc::WordEnkoCrackGeometry() {
     const CArcCase* arcCase = WordArcCase();
     if (arcCase->m_nCrackOn != 1)
         return;
@@ -609,7 +613,7 @@ void CPrnReport::WordEnkoCrackGeometry() {
     WordLineGap(2);
 }
 
-void CPrnReport::WordEnkoSikiName() {
+void CWordRepeatArc::WordEnkoSikiName() {
     const CArcCase* arcCase = WordArcCase();
     const CRepeateKey& key = arcCase->GetKey();
     const CCase* pCase = m_pCase;
@@ -655,7 +659,7 @@ void CPrnReport::WordEnkoSikiName() {
     WordLineGap(2);
 }
 
-void CPrnReport::WordEnkoCaption() {
+void CWordRepeatArc::WordEnkoCaption() {
     const CArcCase* arcCase = WordArcCase();
     const CRepeateKey& key = arcCase->GetKey();
     if (arcCase->m_nBackCalc && !m_pWordTansuiArc) {
@@ -671,7 +675,7 @@ void CPrnReport::WordEnkoCaption() {
     SetWordField(QStringLiteral("ｓｔｒＤｅｐｔｈ"), key.GetPrintMoji_Depth());
     if (arcCase->m_nAnchor) {
         SetWordField(QStringLiteral("ｓｔｒＡｎｃＦｓ"), key.GetPrintMoji_AncFs());
-        const CAncOptionDriver* driver = AncOptionDriverOf(*this);
+        const CAncOptionDriver* driver = AncOptionDriverOf(m_job);
         const bool check = driver && driver->m_nMode == CAnchorOption::modeCheck;
         WordBlock(kKekka3 + Z(check ? 15 : 14), check ? 6 : 4);
         return;
@@ -679,7 +683,7 @@ void CPrnReport::WordEnkoCaption() {
     WordBlock(kKekka + Z(15), 5);
 }
 
-void CPrnReport::WordEnkoContour(const CArcCase* arcCase) {
+void CWordRepeatArc::WordEnkoContour(const CArcCase* arcCase) {
     const int contour = arcCase ? arcCase->GetKey().m_nContourKind : -1;
     if (contour == 0) {
         WordPicture(QStringLiteral("ARC_FS_MIN_CONTOUR"), QSize(950, 780));
@@ -691,16 +695,16 @@ void CPrnReport::WordEnkoContour(const CArcCase* arcCase) {
     m_nWordLine += kContourLines;
 }
 
-void CPrnReport::WordEnkoKekkaTable() {
+void CWordRepeatArc::WordEnkoKekkaTable() {
     CArcCase* arcCase = WordArcCase();
     const int quake = m_pCase ? static_cast<int>(m_pCase->GetQuake()) : 0;
-    WriteArcTable(*this, arcCase, quake == 1, arcCase->GetKey().GetQuake() != 0, quake == 2,
+    WriteArcTable(m_job, arcCase, quake == 1, arcCase->GetKey().GetQuake() != 0, quake == 2,
                   {arcCase->GetMinFs(FALSE), arcCase->GetMaxPr(FALSE), arcCase->GetMinFs(TRUE), arcCase->GetMaxPr(TRUE)},
                   40, 1);
     WordEnkoContour(arcCase);
 }
 
-void CPrnReport::WordEnkoKekkaCFai() {
+void CWordRepeatArc::WordEnkoKekkaCFai() {
     CArcCase* arcCase = WordArcCase();
     const CRepeateKey& key = arcCase->GetKey();
     const QString head = kKekka2 + QStringLiteral("ＨＥＡＤ＿") + Z(5);
@@ -711,36 +715,60 @@ void CPrnReport::WordEnkoKekkaCFai() {
     for (const CRepMeshPoint* p : results) {
         if (!p)
             continue;
-        SetArcFields(*this, *p, ++number);
+        SetArcFields(m_job, *p, ++number);
         SetWordField(QStringLiteral("Ｃ０"), D(p->m_dC0, 3));
         SetWordField(QStringLiteral("Ｃ０φ"), D(p->m_dFai0, 10));
         SetWordField(QStringLiteral("Ｃ０ｔａｎφ"), D(p->m_dTanFai0, 11));
         SetWordField(QStringLiteral("Ｃ"), D(p->m_dC, 3));
         SetWordField(QStringLiteral("φ"), D(p->m_dFai, 10));
         SetWordField(QStringLiteral("ＣφＦｓ"), D(p->m_dFsRef, 13));
-        BreakBeforeRow(*this, head, foot, 3, 41);
+        BreakBeforeRow(m_job, head, foot, 3, 41);
         const int mark = CPrnRepeatArc::CFaiMarkOfRow(*p, key);
         WordBlock(kKekka2 + QStringLiteral("ＤＡＴＡ＿") + Z(mark ? mark : 6), 1);
     }
     WordBlock(foot);
 }
 
-void CPrnReport::WordEnkoKekkaTansui() {
+void CWordRepeatArc::WordEnkoKekkaTansui() {
     const CTansui* level = CPrnRepeatArc::ActiveTansui(m_pWordTansuiArc);
     if (!level)
         return;
     CArcCase* arcCase = WordTableArcCase();
     const bool seismic = arcCase && arcCase->GetKey().GetQuake() != 0;
-    WriteArcTable(*this, arcCase, seismic, seismic, false,
+    WriteArcTable(m_job, arcCase, seismic, seismic, false,
                   {level->m_dMinFsN, level->m_dMaxPrN, level->m_dMinFsQ, level->m_dMaxPrQ}, 41, 0);
     WordEnkoContour(arcCase);
 }
 
 // ---------------------------------------------------------------------------------------------
 
-void RegisterWordRepeatArcReports() {
-    CPrnReport::SetWordWriter(CPrnReport::WordReport::RepeatArc, [](CPrnReport& job) { job.WordRepeatArc(); });
-    CPrnReport::SetWordWriter(CPrnReport::WordReport::RepeatCFai, [](CPrnReport& job) { job.WordRepeatCFai(); });
-    CPrnReport::SetWordWriter(CPrnReport::WordReport::RepeatTansui, [](CPrnReport& job) { job.WordRepeatTansui(); });
-    CPrnReport::SetWordWriter(CPrnReport::WordReport::RepeatAnchor, WordRepeatAnchor, HasWordRepeatAnchor);
+namespace {
+
+// Print kind 10: the anchor option's results while the search holds them, else the layout of the
+// search's report.
+bool PrintRepeatArc(CPrnReport& job) { return LayoutRepeatAnchor(job) || job.LayoutRepeatSearch(); }
+
+void WordRepeatSearch(CPrnReport& job) {
+    switch (job.RepeatReport()) {
+    case 0: WordRepeatAnchor(job); break;
+    case 1: CWordRepeatArc(job).WordRepeatCFai(); break;
+    default: CWordRepeatArc(job).WordRepeatArc(); break;
+    }
+}
+
+bool CanWriteRepeatSearch(const CPrnReport& job) { return job.RepeatReport() != 0 || HasWordRepeatAnchor(job); }
+
+// Print kind 11: the levels' table alone when it is chosen, else the arcs of the level.
+bool PrintRepeatTansui(CPrnReport& job) {
+    if (!LayoutTansuiTable(job))
+        job.LayoutRepeatTansui();
+    return true;
+}
+
+} // namespace
+
+void RegisterRepeatArcReports(CReportCatalogue& catalogue) {
+    catalogue.Register({PrintKind::RepeatArc, "repeated arcs", PrintRepeatArc, WordRepeatSearch, CanWriteRepeatSearch});
+    catalogue.Register({PrintKind::RepeatTansui, "impounded-water arcs", PrintRepeatTansui,
+                        &WriteWordReport<CWordRepeatArc, &CWordRepeatArc::WordRepeatTansui>});
 }

@@ -1,6 +1,7 @@
 // Print item 4 of the Word stability report: the effective-resistance chapter. The formula of the
 // effective resisting force with the case's numbers and its load legend, then one page per quake
 // state with the slice division and the effective-resistance diagram.
+#include "WordStable.h"
 #include "WordStableCalc.h"
 
 #include "Case.h"
@@ -16,23 +17,23 @@ QString Part(const QString& n) { return Zen(n.toInt()); }
 
 } // namespace
 
-void CPrnReport::WordRu(int tansuiCaseNo) {
+void CWordStable::WordRu(int tansuiCaseNo) {
     if (!m_pCase)
         return;
     WordCaseTitle(QStringLiteral("有効抵抗力計算式"), false);
     WordBlock(QStringLiteral("ＺＰ＿ＦｓＰｒＲｕＢｕｎ＿４"));
-    WordRuSiki(MakeWordStable(*this)->RuQuake(), 1);
+    WordRuSiki(MakeWordStable(m_job)->RuQuake(), 1);
     WordRuPicture(tansuiCaseNo);
 }
 
-void CPrnReport::WordRuSiki(int type, int withLegend) {
+void CWordStable::WordRuSiki(int type, int withLegend) {
     if (!m_pCase)
         return;
     const int method = m_nCalcKind;
     const int t = m_nShinJanbuType;
     const int q = m_pCase->GetQuake();
     const bool u = m_nWordMode == 2 ? m_pCase->IsEnableU() != 0 : true;
-    auto stable = MakeWordStable(*this);
+    auto stable = MakeWordStable(m_job);
     QString second, third, last;
     CPrnStable::RuSikiBlockRule(method, type, !u, t, second, third, last);
     SetSikiFields(type != 0, m_pCase);
@@ -93,10 +94,10 @@ void CPrnReport::WordRuSiki(int type, int withLegend) {
     }
 }
 
-void CPrnReport::WordRuPicture(int tansuiCaseNo) {
+void CWordStable::WordRuPicture(int tansuiCaseNo) {
     if (!m_pCase)
         return;
-    const int qe = MakeWordStable(*this)->RuQuake();
+    const int qe = MakeWordStable(m_job)->RuQuake();
     const QString title = QStringLiteral("スライス分割図と有効抵抗力図");
     const QString n = QString::number(tansuiCaseNo);
     const QString part = QStringLiteral("＿") + Zen(tansuiCaseNo);

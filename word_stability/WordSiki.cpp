@@ -1,6 +1,7 @@
 // What the formula chapters of the Word stability report share: the block names of a method's formula
 // blocks (generated from the same formula sources as the printed sheets), and one field setter that
 // recomputes a case and fills every legend text and worked number those blocks show.
+#include "WordStable.h"
 #include "WordStableCalc.h"
 
 #include "formulas/FormulaWordNames.h"
@@ -47,19 +48,19 @@ QString PointField(double v, int cls) {
 
 } // namespace
 
-bool CPrnReport::IsTansuiStandardWater() const {
+bool CWordStable::IsTansuiStandardWater() const {
     return m_nTansuiType == 0 || m_nTansuiType == 2 || m_nTansuiType == 4;
 }
 
-bool CPrnReport::IsTansuiFilldam() const {
+bool CWordStable::IsTansuiFilldam() const {
     return m_nTansuiType == 1 || m_nTansuiType == 3 || m_nTansuiType == 5;
 }
 
-void CPrnReport::SetBunboField(int, int flag) {
+void CWordStable::SetBunboField(int, int flag) {
     SetWordField(QStringLiteral("Ｂｕｎｂｏ"), flag ? QStringLiteral("ΣT") : QStringLiteral("ΣW･sinα"));
 }
 
-QString CPrnReport::GetSikiBlockName(int method, int waterVariant, int formulaKind, int strengthKind) {
+QString CWordStable::GetSikiBlockName(int method, int waterVariant, int formulaKind, int strengthKind) {
     // the pore-water term of the formulas by the water-pressure variant
     const unsigned v = static_cast<unsigned>(waterVariant);
     SetWordField(QStringLiteral("Ｕ式"), v == 2 || v == 3 ? QStringLiteral("l･cos") : v == 4 || v == 5 ? QStringLiteral("d･cosα") : QStringLiteral("l"));
@@ -79,11 +80,11 @@ QString CPrnReport::GetSikiBlockName(int method, int waterVariant, int formulaKi
     return FormulaBlockPrefix(sheet);
 }
 
-void CPrnReport::GetSikiLineParts(QString& mainPart, QString& secondPart, int part, CCase* pCase) {
+void CWordStable::GetSikiLineParts(QString& mainPart, QString& secondPart, int part, CCase* pCase) {
     CCase* c = pCase ? pCase : m_pCase;
     if (!c || m_nCalcKind < 0 || m_nCalcKind > 9)
         return;
-    auto stable = MakeWordStable(*this);
+    auto stable = MakeWordStable(m_job);
     QString first, second;
     stable->GetFsSikiBlocks(first, second, part, c);
     // Janbu's second line is one block of its own: the water in the crack picks it
@@ -93,7 +94,7 @@ void CPrnReport::GetSikiLineParts(QString& mainPart, QString& secondPart, int pa
     secondPart = Zen(second.toInt());
 }
 
-bool CPrnReport::SetSikiFields(int quake, CCase* pCase) {
+bool CWordStable::SetSikiFields(int quake, CCase* pCase) {
     if (!pCase)
         pCase = m_pCase;
     SetWordForceUnit();
@@ -108,7 +109,7 @@ bool CPrnReport::SetSikiFields(int quake, CCase* pCase) {
         SetWordField(QString::fromUtf16(l.field), QString::fromUtf16(l.text));
 
     // one calculation of the case with the report's method, by the report's slice rule
-    auto stable = MakeWordStable(*this);
+    auto stable = MakeWordStable(m_job);
     auto calc = stable->MakeCalc(pCase, CPrnStable::calcFsPr);
     const CSliceList& list = calc->m_list;
     double c = CPrnDVK::kNoData, fai = CPrnDVK::kNoData;

@@ -2,7 +2,7 @@
 // slice of the slip surface stratum by stratum with its total, then the surcharge table of each
 // state the case computes. The rows are those of the printed chapter
 // (print_stability/PrnStableSliceDetail.h); this file only lays them out on Word pages.
-#include "PrnReport.h"
+#include "WordStable.h"
 
 #include "PrnStableSliceDetail.h"
 #include "WordInputRows.h"
@@ -114,7 +114,7 @@ void WordKajuRow(CPrnReport& job, const CSliceKajuSlice& slice, const CSliceKaju
 
 } // namespace
 
-void CPrnReport::WordSliceDetail() {
+void CWordStable::WordSliceDetail() {
     if (!HasSlipPoints(m_pCase))
         return;
     WordCaseTitle(QStringLiteral("スライス詳細集計表"), false);
@@ -128,32 +128,32 @@ void CPrnReport::WordSliceDetail() {
     }
 }
 
-void CPrnReport::WordSliceDetailTable() {
-    std::unique_ptr<CPrnStable> stable = MakeWordStable(*this);
+void CWordStable::WordSliceDetailTable() {
+    std::unique_ptr<CPrnStable> stable = MakeWordStable(m_job);
     CSliceChapterCalc calc = MakeSliceChapterCalc(*stable, nullptr);
     if (calc)
-        WordDetailTable(*this, *calc.list, false);
+        WordDetailTable(m_job, *calc.list, false);
 }
 
-void CPrnReport::WordSliceDetailNewmark() {
-    std::unique_ptr<CPrnStable> stable = MakeWordStable(*this);
+void CWordStable::WordSliceDetailNewmark() {
+    std::unique_ptr<CPrnStable> stable = MakeWordStable(m_job);
     bool shown = false;
     WithNewmarkSlices(*stable, [this, &shown](CSliceList& list) {
         shown = true;
-        WordDetailTable(*this, list, true);
+        WordDetailTable(m_job, list, true);
     });
     // no slices after the movement (or none could be made): the no-data note alone
     if (!shown)
         WordBlock(QStringLiteral("ＺＰ＿ＮｅｗｍａｒｋＲｅｓｕｌｔ１＿１３"), 3);
 }
 
-bool CPrnReport::WordSliceKaju(int mode, bool afterOther) {
+bool CWordStable::WordSliceKaju(int mode, bool afterOther) {
     if (!m_pCase)
         return false;
     // the slices of the table's state alone
     const long quake = m_pCase->GetQuake();
     m_pCase->SetQuake(mode == 2 ? 2 : 0);
-    std::unique_ptr<CPrnStable> stable = MakeWordStable(*this);
+    std::unique_ptr<CPrnStable> stable = MakeWordStable(m_job);
     const CSliceKajuTable table = MakeSliceKajuTable(*stable, mode);
     m_pCase->SetQuake(quake);
     if (!table.ok)
@@ -181,22 +181,22 @@ bool CPrnReport::WordSliceKaju(int mode, bool afterOther) {
                 WordBlock(kKajuHead, 3);
             }
             if (pending)
-                WordKajuRow(*this, slice, *pending, more);
+                WordKajuRow(m_job, slice, *pending, more);
             pending = &row;
         }
         if (slice.unitEnd && slice.unitRows >= 2) {
             if (pending)
-                WordKajuRow(*this, slice, *pending, more);
-            Field(*this, u"Ｎｏ", QString());
-            Field(*this, u"ｂ", QStringLiteral("集計"));
+                WordKajuRow(m_job, slice, *pending, more);
+            Field(m_job, u"Ｎｏ", QString());
+            Field(m_job, u"ｂ", QStringLiteral("集計"));
             for (const char16_t* f : {u"θ", u"Ｑ", u"ｑ１", u"ｑ２", u"α"})
-                Field(*this, f, QString());
+                Field(m_job, f, QString());
             const char16_t* sums[] = {u"Ｑｈ", u"ＱｖＮ", u"ＱｖＴ", u"ＱＮ", u"ＱＴ"};
             for (int f = 0; f < 5; ++f)
-                Field(*this, sums[f], slicetext::Num(slice.sums[f], 8, 32));
+                Field(m_job, sums[f], slicetext::Num(slice.sums[f], 8, 32));
             WordBlock(QStringLiteral("ＺＰ＿ＳｌｉｃｅＫａｊｕ＿ＤＡＴＡ＿２"), 1);
         } else if (pending) {
-            WordKajuRow(*this, slice, *pending,
+            WordKajuRow(m_job, slice, *pending,
                         slice.unitEnd ? QStringLiteral("ＺＰ＿ＳｌｉｃｅＫａｊｕ＿ＤＡＴＡ＿３") : more);
         }
         pending = nullptr;

@@ -3,7 +3,7 @@
 // table with the subtotal, for each state the case computes; then the slice picture and the
 // explanation of the symbols, back on portrait pages. The section geometry, strength rows and slice
 // rows are those of the printed chapter (print_stability/PrnStableSlice).
-#include "PrnReport.h"
+#include "WordStable.h"
 
 #include "PrnStableSlice.h"
 #include "PrnStableRecords.h"
@@ -29,7 +29,7 @@ bool IsBishopJanbu(int method) {
 
 } // namespace
 
-void CPrnReport::WordSliceSum(int n) {
+void CWordStable::WordSliceSum(int n) {
     if (!m_pCase)
         return;
     ForEachSliceSumState(*m_pCase, [this](int mode) { WordSliceSumKukan(mode); }, [this] { WordPageBreak(); });
@@ -41,10 +41,10 @@ void CPrnReport::WordSliceSum(int n) {
     WordSlicePicExp(true);
 }
 
-void CPrnReport::WordSliceSumKukan(int mode) {
+void CWordStable::WordSliceSumKukan(int mode) {
     if (!HasSlipPoints(m_pCase))
         return;
-    std::unique_ptr<CPrnStable> stable = MakeWordStable(*this);
+    std::unique_ptr<CPrnStable> stable = MakeWordStable(m_job);
     CSliceChapterCalc calc = MakeSliceChapterCalc(*stable, nullptr);
     if (!calc)
         return;
@@ -77,8 +77,8 @@ void CPrnReport::WordSliceSumKukan(int mode) {
     }
 }
 
-void CPrnReport::WordSliceTop(int section, CSliceList* given) {
-    std::unique_ptr<CPrnStable> stable = MakeWordStable(*this);
+void CWordStable::WordSliceTop(int section, CSliceList* given) {
+    std::unique_ptr<CPrnStable> stable = MakeWordStable(m_job);
     CSliceChapterCalc calc = MakeSliceChapterCalc(*stable, given);
     CSliceSection s;
     if (!calc || !GetSliceSection(*calc.list, section, s))
@@ -114,8 +114,8 @@ void CPrnReport::WordSliceTop(int section, CSliceList* given) {
     }
 }
 
-void CPrnReport::WordSliceTopTable(int section, CSliceList* given) {
-    std::unique_ptr<CPrnStable> stable = MakeWordStable(*this);
+void CWordStable::WordSliceTopTable(int section, CSliceList* given) {
+    std::unique_ptr<CPrnStable> stable = MakeWordStable(m_job);
     CSliceChapterCalc calc = MakeSliceChapterCalc(*stable, given);
     CSliceSection s;
     if (!calc || !GetSliceSection(*calc.list, section, s))
@@ -226,21 +226,21 @@ static void WordSliceTable(CPrnReport& job, int section, bool both, bool seismic
     }
 }
 
-void CPrnReport::WordSliceInfoNQ(int section, CSliceList* list) {
-    WordSliceTable(*this, section, true, false, list);
+void CWordStable::WordSliceInfoNQ(int section, CSliceList* list) {
+    WordSliceTable(m_job, section, true, false, list);
 }
 
-void CPrnReport::WordSliceInfo(int section, bool seismic, CSliceList* list) {
-    WordSliceTable(*this, section, false, seismic, list);
+void CWordStable::WordSliceInfo(int section, bool seismic, CSliceList* list) {
+    WordSliceTable(m_job, section, false, seismic, list);
 }
 
-void CPrnReport::WordSlicePicture(const QString& pictureId, const QString& blockName) {
+void CWordStable::WordSlicePicture(const QString& pictureId, const QString& blockName) {
     WordBlock(QStringLiteral("ＺＰ＿ＳＬＩＣＥ＿ＤＡＮＭＥＮ＿ＴＩＴＬＥ"), 1);
     WordPicture(pictureId, QSize(1240, 760));
     WordBlock(blockName, 29);
 }
 
-void CPrnReport::WordSlicePicExp(bool toPortrait) {
+void CWordStable::WordSlicePicExp(bool toPortrait) {
     if (toPortrait) {
         WordBlock(CWordOutputServer::kPortrait);
         WordBlock(QStringLiteral("ＺＰ＿ＳｌｉｃｅＰｉｃＥｘｐ＿０"));

@@ -2,7 +2,7 @@
 // boundary with its x, ground, water-level and slip-surface heights and the stratum heights on it, and
 // per slice its segment type, strength origin, boring and centroid. The boundaries are those of the
 // printed list (MakeSliceZahyoRows, print_stability/PrnStableSliceZahyo.cpp).
-#include "PrnReport.h"
+#include "WordStable.h"
 
 #include "PrnInputTables.h"
 #include "PrnStableSlice.h"
@@ -81,7 +81,7 @@ void WordZahyoTable(CPrnReport& job, const std::vector<CSliceZahyoRow>& rows, co
 
 } // namespace
 
-void CPrnReport::WordSliceZahyo() {
+void CWordStable::WordSliceZahyo() {
     if (!HasSlipPoints(m_pCase))
         return;
     WordCaseTitle(QStringLiteral("スライス座標一覧"), false);
@@ -91,8 +91,8 @@ void CPrnReport::WordSliceZahyo() {
         WordSliceZahyoTable();
 }
 
-void CPrnReport::WordSliceZahyoTable() {
-    std::unique_ptr<CPrnStable> stable = MakeWordStable(*this);
+void CWordStable::WordSliceZahyoTable() {
+    std::unique_ptr<CPrnStable> stable = MakeWordStable(m_job);
     CSliceChapterCalc calc = MakeSliceChapterCalc(*stable, nullptr);
     if (!calc)
         return;
@@ -100,14 +100,14 @@ void CPrnReport::WordSliceZahyoTable() {
     std::vector<unsigned int> heads;
     stable->GetGroupHeads(&heads);
     const auto isHead = [&heads](int j) { return j >= 0 && j < static_cast<int>(heads.size()) && heads[j] != 0; };
-    WordZahyoTable(*this, MakeSliceZahyoRows(*calc.list, m_nCalcKind, isHead), SliceZahyoNames(m_pCase, m_nCalcKind, m_nWordMode).slip);
+    WordZahyoTable(m_job, MakeSliceZahyoRows(*calc.list, m_nCalcKind, isHead), SliceZahyoNames(m_pCase, m_nCalcKind, m_nWordMode).slip);
 }
 
-void CPrnReport::WordSliceZahyoNewmark() {
-    std::unique_ptr<CPrnStable> stable = MakeWordStable(*this);
+void CWordStable::WordSliceZahyoNewmark() {
+    std::unique_ptr<CPrnStable> stable = MakeWordStable(m_job);
     const auto table = [this](CSliceList& list) {
         const auto isHead = [&list](int j) { return list.IsGroupHead(j) != 0; };
-        WordZahyoTable(*this, MakeSliceZahyoRows(list, m_nCalcKind, isHead), QStringLiteral("変化後円弧"));
+        WordZahyoTable(m_job, MakeSliceZahyoRows(list, m_nCalcKind, isHead), QStringLiteral("変化後円弧"));
     };
     // no slices after the movement (or no Newmark result to move the arc by): the no-data block
     if (RunNewmarkSlices(*stable, table) != NewmarkSlices::Done)

@@ -6,25 +6,26 @@
 #include "Case.h"
 #include "ConditionList.h"
 #include "PrnReport.h"
+#include "ReportCatalogue.h"
 #include "WordOutputServer.h"
 #include "Site.h"
 
 namespace {
 
 // The chapter of each print item 0-10 (null: not written by this report yet).
-using ItemWriter = void (*)(CPrnReport&);
+using ItemWriter = void (*)(CWordStable&);
 const ItemWriter kItems[] = {
-    [](CPrnReport& job) { job.WordKaniReport(0); },   // 0 "総括表"
-    [](CPrnReport& job) { job.WordKeisanJouken(); },  // 1 "計算条件"
-    [](CPrnReport& job) { job.WordCFaiGyaku(); },     // 2 "逆計算"
-    [](CPrnReport& job) { job.WordFsPr(); },          // 3 "安全率･必要抑止力"
-    [](CPrnReport& job) { job.WordRu(0); },           // 4 "有効抵抗力"
-    [](CPrnReport& job) { job.WordCaseItiran(); },    // 5 "計算結果比較一覧"
-    [](CPrnReport& job) { job.WordInpZahyo(); },      // 6 "入力座標･ボーリング"
-    [](CPrnReport& job) { job.WordInpKajyu(); },      // 7 "荷重･地質･指定強度"
-    [](CPrnReport& job) { job.WordSliceSum(0); },     // 8 "スライス集計表"
-    [](CPrnReport& job) { job.WordSliceDetail(); },   // 9 "スライス詳細集計表/上載荷重集計表"
-    [](CPrnReport& job) { job.WordSliceZahyo(); },    // 10 "スライス座標一覧"
+    [](CWordStable& w) { w.WordKaniReport(0); },   // 0 "総括表"
+    [](CWordStable& w) { w.WordKeisanJouken(); },  // 1 "計算条件"
+    [](CWordStable& w) { w.WordCFaiGyaku(); },     // 2 "逆計算"
+    [](CWordStable& w) { w.WordFsPr(); },          // 3 "安全率･必要抑止力"
+    [](CWordStable& w) { w.WordRu(0); },           // 4 "有効抵抗力"
+    [](CWordStable& w) { w.WordCaseItiran(); },    // 5 "計算結果比較一覧"
+    [](CWordStable& w) { w.WordInpZahyo(); },      // 6 "入力座標･ボーリング"
+    [](CWordStable& w) { w.WordInpKajyu(); },      // 7 "荷重･地質･指定強度"
+    [](CWordStable& w) { w.WordSliceSum(0); },     // 8 "スライス集計表"
+    [](CWordStable& w) { w.WordSliceDetail(); },   // 9 "スライス詳細集計表/上載荷重集計表"
+    [](CWordStable& w) { w.WordSliceZahyo(); },    // 10 "スライス座標一覧"
 };
 constexpr int kItemCount = static_cast<int>(sizeof(kItems) / sizeof(kItems[0]));
 
@@ -33,7 +34,7 @@ bool Ticked(int item) { return kItems[item] && GetStabPrintItem(item) == 1; }
 
 } // namespace
 
-void CPrnReport::WordStable() {
+void CWordStable::WordStable() {
     if (!m_pWordServer)
         return;
     m_pWordServer->OpenTemplate(GetFormFolder() + QStringLiteral("DVK_REPORT.docx"), true);
@@ -58,9 +59,7 @@ void CPrnReport::WordStable() {
     WordBlock(CWordOutputServer::kEnd);
 }
 
-void RegisterWordStableReport() {
-    CPrnReport::SetWordWriter(CPrnReport::WordReport::Stable, [](CPrnReport& job) { job.WordStable(); });
-    RegisterWordInputReports();
-    RegisterWordTansuiReport();
-    RegisterWordTakuchiReport();
+void RegisterStableReport(CReportCatalogue& catalogue) {
+    catalogue.Register({PrintKind::Stable, "stability report of one case", &JobLayout<&CPrnReport::LayoutStable>,
+                        &WriteWordReport<CWordStable, &CWordStable::WordStable>});
 }

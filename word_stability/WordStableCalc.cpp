@@ -1,10 +1,14 @@
 #include "WordStableCalc.h"
 
 #include "Case.h"
+#include "DvkInputTypes.h"
 #include "DVKwinView.h"
 #include "MainFrm.h"
+#include "Takuchi.h"
 #include "Taisakukou.h"
 #include "UnitFilter.h"
+
+#include <climits>
 
 std::unique_ptr<CPrnStable> MakeWordStable(CPrnReport& job) {
     auto stable = std::make_unique<CPrnStable>();
@@ -46,4 +50,17 @@ void WordSummaryPicture(CPrnReport& job) {
         job.WordPicture(QStringLiteral("DANMEN"), QSize(900, 450));
         job.WordBlock(QStringLiteral("ＺＰ＿Ｐｉｃｔｕｒｅ＿１４"), 15);
     }
+}
+
+QString WordNo(int i) {
+    return CWordReportBase::FormatInt(i, INT_MIN, QString());
+}
+
+double Degrees(double alpha) {
+    return alpha * 180.0 / DVK_PI;
+}
+
+CTakuchiData* TakuchiData(const CPrnReport& job) {
+    CTaisakukou* works = job.GetWorks();
+    return works ? works->GetTakuchiData() : nullptr;
 }

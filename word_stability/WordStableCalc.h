@@ -24,3 +24,10 @@ bool IsPureSeismicCase(const CCase* pCase);
 std::vector<CCase*> OpenCases(CPrnReport& job);
 // The section figure of the summary, 15 lines: with the slices when the view shows them.
 void WordSummaryPicture(CPrnReport& job);
+
+class CTakuchiData;
+// The residential-land data of the job's works (null without works).
+CTakuchiData* TakuchiData(const CPrnReport& job);
+// A whole row number; an angle of radians in degrees.
+QString WordNo(int i);
+double Degrees(double alpha);

@@ -1,5 +1,6 @@
 // Print item 0 "総括表" of the Word stability report: the cover, the site block, the main result of
 // the case with its section figure, then the strength table and the summed results per section.
+#include "WordStable.h"
 #include "WordStableCalc.h"
 
 #include "PrnInputTables.h"
@@ -28,7 +29,7 @@ CArcCase* ArcCaseOf(CPrnReport& job) { return job.GetView() ? job.GetView()->Get
 
 } // namespace
 
-void CPrnReport::WordKaniReport(int tansuiCaseNo) {
+void CWordStable::WordKaniReport(int tansuiCaseNo) {
     // a case copied from a search result has its arc, not an active slip surface
     if (!HasSlipPoints(m_pCase))
         return;
@@ -42,7 +43,7 @@ void CPrnReport::WordKaniReport(int tansuiCaseNo) {
     WordKaniDetail();
 }
 
-void CPrnReport::WordKaniGenba(const QString& methodName) {
+void CWordStable::WordKaniGenba(const QString& methodName) {
     const CConditionList* list = Site().pConditionList;
     SetWordField(QStringLiteral("Ｓｉｔｅ"), EscapeXml(list ? list->m_strSiteName : QString()));
     SetWordField(QStringLiteral("Ｃａｓｅ"), EscapeXml(list ? list->m_strLineName : QString()));
@@ -54,8 +55,8 @@ void CPrnReport::WordKaniGenba(const QString& methodName) {
     WordLineGap(2);
 }
 
-void CPrnReport::WordKaniKekka(int tansuiCaseNo) {
-    auto stable = MakeWordStable(*this);
+void CWordStable::WordKaniKekka(int tansuiCaseNo) {
+    auto stable = MakeWordStable(m_job);
     auto calc = stable->MakeCalc(nullptr, CPrnStable::calcFsPr);
     if (!calc)
         return;
@@ -68,7 +69,7 @@ void CPrnReport::WordKaniKekka(int tansuiCaseNo) {
         WordPicture(QStringLiteral("TANSUI%1").arg(tansuiCaseNo), QSize(900, 460));
         WordBlock(QStringLiteral("ＺＰ＿Ｐｉｃｔｕｒｅ＿１５＿") + Zen(tansuiCaseNo), 15);
     } else {
-        WordSummaryPicture(*this);
+        WordSummaryPicture(m_job);
     }
     WordLineGap(3);
 
@@ -103,7 +104,7 @@ void CPrnReport::WordKaniKekka(int tansuiCaseNo) {
     SetWordField(QStringLiteral("ＰｒＱ"), WordPr(calc->m_dPrQ));
     SetWordField(QStringLiteral("ＳｉｋｉＮａｍｅ"), GetKeisanSikiName());
 
-    CArcCase* arc = ArcCaseOf(*this);
+    CArcCase* arc = ArcCaseOf(m_job);
     const bool repeat = c->IsRepeatCaseSetting() != 0;
     if (repeat) {
         const CRepMeshPoint* p = nullptr;
@@ -172,8 +173,8 @@ void CPrnReport::WordKaniKekka(int tansuiCaseNo) {
         WordBlock(QStringLiteral("ＺＰ＿ＫａｎｉＲｅｐｏｒｔＲＡ＿６"));
 }
 
-void CPrnReport::WordKaniDetail() {
-    auto stable = MakeWordStable(*this);
+void CWordStable::WordKaniDetail() {
+    auto stable = MakeWordStable(m_job);
     auto calc = stable->MakeCalc(nullptr, CPrnStable::calcSlicesOnly);
     if (!calc)
         return;

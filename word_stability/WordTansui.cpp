@@ -1,9 +1,9 @@
-// The Word reports of the impounded water: the report of a specified slip surface (print kind 7), which
-// repeats the stability chapters for every print case of the works' ponding data, and the
-// impounded-water chapter, written for the works' ponding data and for the ponding arc of the
-// repeated-arc search. The two chapters differ in their data (result lists or the levels' extremes),
-// in a few fields and page rules, and in the residual lines (one or two); they share one writer.
-#include "AppGlobals.h"
+// The impounded-water chapter of the Word reports, written for the works' ponding data (the report
+// of print kind 7) and for the ponding arc of the repeated-arc search (print kind 11). The two
+// chapters differ in their data (result lists or the levels' extremes), in a few fields and page
+// rules, and in the residual lines (one or two); they share one writer.
+#include "WordTansui.h"
+
 #include "Case.h"
 #include "ConditionList.h"
 #include "PrnAutoTansui.h"
@@ -12,7 +12,6 @@
 #include "Taisakukou.h"
 #include "Tansui.h"
 #include "WordOutputServer.h"
-#include "WordStable.h"
 #include "Site.h"
 
 #include <algorithm>
@@ -235,88 +234,12 @@ void WriteSection(CPrnReport& job) {
     job.WordBlock(QStringLiteral("ＺＰ＿Ｐｉｃｔｕｒｅ＿１４"), 15);
 }
 
-// The stability items of a print case, in the order they are written, with their check-box texts.
-struct PondItem {
-    int item;
-    const char* label;
-};
-const PondItem kPrintCaseItems[] = {
-    {1, "総括表"}, {2, "計算条件"}, {3, "安全率・抑止力"}, {4, "有効抵抗力"}, {6, "入力座標・ボーリング"},
-    {7, "荷重・地質・指定強度"}, {8, "スライス集計表"}, {9, "スライス詳細集計表/上載荷重集計表"}, {10, "スライス座標一覧"},
-};
-
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
-// Print kind 7
+// The works' ponding data
 
-void CPrnReport::WordAutoTansui() {
-    if (!m_pWordServer)
-        return;
-    m_pWordServer->OpenTemplate(GetFormFolder() + QStringLiteral("DVK_REPORT.docx"), true);
-    CTansuiData* data = m_pTaisakukou ? m_pTaisakukou->GetTansuiData() : nullptr;
-    CCase* saved = m_pCase;
-    m_pageInfo.RemoveAll();
-    int summary = 0, ru = 0, slices = 0;
-    bool before = false;   // anything written before: the next item starts a new page
-    // the print cases live until the end: the job's case points at the last one
-    std::vector<std::unique_ptr<CCase>> cases;
-    for (BOOL falling : {FALSE, TRUE}) {
-        const int count = data ? data->GetPrintCaseCount(falling) : 0;
-        for (int k = 0; k < count; ++k) {
-            ResetHeadings();
-            auto work = std::make_unique<CCase>();
-            double a = 0, b = 0, c = 0;
-            BOOL flag = falling;
-            std::vector<double> levels;
-            if (!(falling ? data->GetPrintCaseDown(k, work.get(), a, flag, b, c, levels)
-                          : data->GetPrintCaseUp(k, work.get(), a, flag, b, c, levels)))
-                continue;
-            SetTansuiCase(flag != 0, a, b, c, nullptr);
-            m_nWordMode = 1;
-            SetCase(work.get());
-            CCase& w = *cases.emplace_back(std::move(work));
-            auto record = [&](int figure, int number) { m_pageInfo.Add(w.m_dPondWL1, w.m_dPondWL2, flag != 0, figure, number); };
-            for (const PondItem& it : kPrintCaseItems) {
-                if (it.item == 2 ? data->IsPrint(2) != 1 : data->IsPrint(it.item) == 0)
-                    continue;
-                // the slice summary goes on landscape pages also as the first item (as in the
-                // stability report: at the start the switch makes no section break)
-                if (it.item == 8)
-                    WordBlock(CWordOutputServer::kLandscape);
-                else if (before)
-                    WordPageBreak();
-                before = true;
-                const int blocks = m_nWordBlocks;
-                switch (it.item) {
-                case 1: record(0, ++summary), WordKaniReport(summary - 1); break;
-                case 2: WordKeisanJouken(); break;
-                case 3: WordFsPr(); break;
-                case 4: record(1, ++ru), WordRu(ru - 1); break;
-                case 6: WordInpZahyo(); break;
-                case 7: WordInpKajyu(); break;
-                case 8: record(0, ++slices), WordSliceSum(slices - 1); break;
-                case 9: WordSliceDetail(); break;
-                case 10: WordSliceZahyo(); break;
-                }
-                if (m_nWordBlocks == blocks && !m_aWordMissing.contains(QString::fromUtf8(it.label)))
-                    m_aWordMissing << QString::fromUtf8(it.label);
-            }
-        }
-    }
-    if (data && data->IsPrint(5)) {
-        if (before)
-            WordPageBreak();
-        const int blocks = m_nWordBlocks;
-        WordAutoTansuiReport();
-        if (m_nWordBlocks == blocks)
-            m_aWordMissing << QStringLiteral("湛水計算結果");
-    }
-    SetCase(saved);
-    WordBlock(CWordOutputServer::kEnd);
-}
-
-void CPrnReport::WordAutoTansuiReport() {
+void CWordTansui::WordAutoTansuiReport() {
     CTansuiData* data = m_pTaisakukou ? m_pTaisakukou->GetTansuiData() : nullptr;
     if (!data)
         return;
@@ -327,33 +250,33 @@ void CPrnReport::WordAutoTansuiReport() {
     WordAutoTansuiJouken();
     WordPageBreak();
     WordAutoTansuiKekka();
-    WriteSection(*this);
+    WriteSection(m_job);
 }
 
-void CPrnReport::WordAutoTansuiJouken() {
+void CWordTansui::WordAutoTansuiJouken() {
     const CTansuiData& data = *m_pTaisakukou->GetTansuiData();
-    WriteJouken(*this, {data, false, m_pCase && m_pCase->GetQuake() != 0 ? 1 : 0});
+    WriteJouken(m_job, {data, false, m_pCase && m_pCase->GetQuake() != 0 ? 1 : 0});
 }
 
-void CPrnReport::WordAutoTansuiJoukenFields() {
+void CWordTansui::WordAutoTansuiJoukenFields() {
     const CTansuiData& data = *m_pTaisakukou->GetTansuiData();
-    SetJoukenFields(*this, {data, false, 0});
+    SetJoukenFields(m_job, {data, false, 0});
 }
 
-void CPrnReport::WordAutoTansuiKekka() {
+void CWordTansui::WordAutoTansuiKekka() {
     const CTansuiData& data = *m_pTaisakukou->GetTansuiData();
-    WriteKekka(*this, {data, false, m_pCase && m_pCase->GetQuake() != 0 ? 1 : 0});
+    WriteKekka(m_job, {data, false, m_pCase && m_pCase->GetQuake() != 0 ? 1 : 0});
 }
 
-void CPrnReport::WordAutoTansuiTable(bool falling) {
+void CWordTansui::WordAutoTansuiTable(bool falling) {
     const CTansuiData& data = *m_pTaisakukou->GetTansuiData();
-    WriteTable(*this, {data, false, m_pCase && m_pCase->GetQuake() != 0 ? 1 : 0}, falling);
+    WriteTable(m_job, {data, false, m_pCase && m_pCase->GetQuake() != 0 ? 1 : 0}, falling);
 }
 
 // ---------------------------------------------------------------------------------------------
 // The ponding arc of the repeated-arc search
 
-void CPrnReport::WordTansuiArc() {
+void CWordTansui::WordTansuiArc() {
     if (!m_pWordTansuiArc)
         return;
     WordCaseTitle(ChapterTitle(*m_pWordTansuiArc->GetTansuiData()), false);
@@ -363,28 +286,24 @@ void CPrnReport::WordTansuiArc() {
     else
         WordLineGap(0);
     WordTansuiArcKekka();
-    WriteSection(*this);
+    WriteSection(m_job);
 }
 
-int CPrnReport::WordTansuiArcJouken() {
+int CWordTansui::WordTansuiArcJouken() {
     const CTansuiData& data = *m_pWordTansuiArc->GetTansuiData();
-    return WriteJouken(*this, {data, true, data.IsQuake() ? 1 : 0});
+    return WriteJouken(m_job, {data, true, data.IsQuake() ? 1 : 0});
 }
 
-void CPrnReport::WordTansuiArcJoukenFields() {
-    SetJoukenFields(*this, {*m_pWordTansuiArc->GetTansuiData(), true, 0});
+void CWordTansui::WordTansuiArcJoukenFields() {
+    SetJoukenFields(m_job, {*m_pWordTansuiArc->GetTansuiData(), true, 0});
 }
 
-void CPrnReport::WordTansuiArcKekka() {
+void CWordTansui::WordTansuiArcKekka() {
     const CTansuiData& data = *m_pWordTansuiArc->GetTansuiData();
-    WriteKekka(*this, {data, true, data.IsQuake() ? 1 : 0});
+    WriteKekka(m_job, {data, true, data.IsQuake() ? 1 : 0});
 }
 
-void CPrnReport::WordTansuiArcTable(bool falling) {
+void CWordTansui::WordTansuiArcTable(bool falling) {
     const CTansuiData& data = *m_pWordTansuiArc->GetTansuiData();
-    WriteTable(*this, {data, true, data.IsQuake() ? 1 : 0}, falling);
-}
-
-void RegisterWordTansuiReport() {
-    CPrnReport::SetWordWriter(CPrnReport::WordReport::AutoTansui, [](CPrnReport& job) { job.WordAutoTansui(); });
+    WriteTable(m_job, {data, true, data.IsQuake() ? 1 : 0}, falling);
 }

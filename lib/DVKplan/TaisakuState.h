@@ -8,14 +8,15 @@
 #pragma once
 
 #include "DvkTypes.h"
+#include "PrintKind.h"
 
 class CTaisakuState {
 public:
     static constexpr int kNone = -1;
     static constexpr int kLastMethod = 23;
     // Print kind markers of the rule table.
-    static constexpr int kPrintByRule = -1;   // decided by the repeat list, ponding flag and method 23
-    static constexpr int kPrintSeepage = -2;  // 10 while a repeated-arc result print is open, else 18
+    static constexpr PrintKind kPrintByRule = ToPrintKind(-1);   // decided by the repeat list, ponding flag and method 23
+    static constexpr PrintKind kPrintSeepage = ToPrintKind(-2);  // RepeatArc while a repeated-arc result print is open, else Sause
 
     // What the view does for one method, and the print kind while it is set.
     struct SRule {
@@ -24,14 +25,14 @@ public:
         bool bViewSets;     // the view (not the library) sets the index before the dialog
         bool bViewResets;   // the view resets the index to -1 when the dialog returns
         bool bNeedsIdle;    // the command starts only while the index is -1
-        int nPrintKind;     // print kind, or one of the markers above
+        PrintKind printKind;   // print kind, or one of the markers above
     };
 
     static bool IsValidMethod(int m) { return m >= kNone && m <= kLastMethod; }
     // The rule of a method 0-23, null for -1 and anything else.
     static const SRule* GetRule(int m);
     // The print kind of the section view for method m.
-    static int PrintKind(int m, bool bRepeatShowsResult, int nTansuiFlag, bool bResultPrintOpen);
+    static PrintKind PrintKindOf(int m, bool bRepeatShowsResult, int nTansuiFlag, bool bResultPrintOpen);
 
     int GetMethod() const { return m_nMethod; }
     bool GetDisplay() const { return m_bDisplay; }
@@ -54,8 +55,8 @@ public:
     void DialogClosed();
     bool IsDialogOpen() const { return m_bDialogOpen; }
 
-    int GetPrintKind(bool bRepeatShowsResult, int nTansuiFlag, bool bResultPrintOpen) const {
-        return PrintKind(m_nMethod, bRepeatShowsResult, nTansuiFlag, bResultPrintOpen);
+    PrintKind GetPrintKind(bool bRepeatShowsResult, int nTansuiFlag, bool bResultPrintOpen) const {
+        return PrintKindOf(m_nMethod, bRepeatShowsResult, nTansuiFlag, bResultPrintOpen);
     }
 
     // Non-zero while a dialog waits for mouse input in the view: case deletion and activation of

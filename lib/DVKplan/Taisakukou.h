@@ -110,7 +110,7 @@ public:
     static BOOL IsMouseEnable() { return s_bMouseEnable; }
     BOOL IsNewmark() const { return GetMethod() == 15 || GetMethod() == 18; }
     BOOL IsTakuchi() const { return GetMethod() == 23; }
-    int GetPrintKind(bool bRepeatShowsResult, int nTansuiFlag, bool bResultPrintOpen) const {
+    PrintKind GetPrintKind(bool bRepeatShowsResult, int nTansuiFlag, bool bResultPrintOpen) const {
         return m_state.GetPrintKind(bRepeatShowsResult, nTansuiFlag, bResultPrintOpen);
     }
 

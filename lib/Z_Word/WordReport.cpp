@@ -18,7 +18,7 @@ int Decimals(int digits, bool isClass) {
 
 }  // namespace
 
-QString CWordReportBase::FormatDouble(double v, int digits, bool isClass, const QString& noValue) {
+QString CWordText::FormatDouble(double v, int digits, bool isClass, const QString& noValue) {
     if (IsNoValue(v))
         return noValue;
     if (std::fabs(v) <= 1e-9)
@@ -28,7 +28,7 @@ QString CWordReportBase::FormatDouble(double v, int digits, bool isClass, const 
     return CUnitFilter::FormatFixed(v, Decimals(digits, isClass));
 }
 
-QString CWordReportBase::FormatDoubleDown(double v, int digits, bool isClass, const QString& noValue) {
+QString CWordText::FormatDoubleDown(double v, int digits, bool isClass, const QString& noValue) {
     // Fs and Pr read as on every other page and screen
     if (isClass && CUnitFilter::IsRoundShownClass(digits))
         return FormatDouble(v, digits, isClass, noValue);
@@ -43,27 +43,27 @@ QString CWordReportBase::FormatDoubleDown(double v, int digits, bool isClass, co
     return negative && down != 0.0 ? QLatin1Char('-') + text : text;
 }
 
-QString CWordReportBase::FormatInt(int v, int noneValue, const QString& noneText) {
+QString CWordText::FormatInt(int v, int noneValue, const QString& noneText) {
     return v == INT_MIN || v == noneValue ? noneText : QString::number(v);
 }
 
-QString CWordReportBase::FormatTanPhi(double phi, bool noRound) {
+QString CWordText::FormatTanPhi(double phi, bool noRound) {
     if (std::fabs(phi) == 9.0e32)
         return {};
     const double t = std::tan(phi / 180.0 * DVK_PI);
     return FormatDouble(noRound ? t : CUnitFilter::RoundUnit(t, 11), 11, true, QString());
 }
 
-QString CWordReportBase::EscapeXml(const QString& text) { return text.toHtmlEscaped().replace(QLatin1Char('\''), QLatin1String("&apos;")); }
+QString CWordText::EscapeXml(const QString& text) { return text.toHtmlEscaped().replace(QLatin1Char('\''), QLatin1String("&apos;")); }
 
-QString CWordReportBase::ToZenkakuNo(int n) {
+QString CWordText::ToZenkakuNo(int n) {
     QString text = QString::number(n);
     for (QChar& c : text)
         c = QChar(0xFF10 + (c.isDigit() ? c.digitValue() : 0));
     return text;
 }
 
-QString CWordReportBase::WordPictureName(const QString& id) {
+QString CWordText::WordPictureName(const QString& id) {
     if (id.contains(QLatin1String("_TansuiDown")))
         return QString(id).remove(QLatin1String("_TansuiDown"));
     if (id.contains(QLatin1String("DANMEN_ANCHOR_A"))) {
@@ -74,7 +74,7 @@ QString CWordReportBase::WordPictureName(const QString& id) {
     return id;
 }
 
-WordFigure CWordReportBase::FindWordFigure(const QString& id, bool landscape) {
+WordFigure CWordText::FindWordFigure(const QString& id, bool landscape) {
     struct Row {
         int row;
         const char* id;
@@ -164,4 +164,58 @@ QImage CWordReportBase::DrawWordFigure(const QString&, const QSize& size) {
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::white);
     return image;
+}
+
+void CWordReportBase::SetWordField(const QString& name, const QString& text) {
+    if (m_pWordServer)
+        m_pWordServer->SetField(name, text);
+}
+
+void CWordReportBase::WordBlock(const QString& name, int lines) {
+    if (m_pWordServer)
+        m_pWordServer->InsertBlock(name);
+    ++m_nWordBlocks;
+    m_nWordLine += lines;
+}
+
+void CWordReportBase::WordCaseTitle(const QString& title, bool landscape) {
+    SetWordField(QStringLiteral("Ｔｉｔｌｅ"), title);
+    WordBlock(landscape ? QStringLiteral("ＺＰ＿ＣａｓｅＭｅｍｏＹ＿１") : QStringLiteral("ＺＰ＿ＣａｓｅＭｅｍｏＴ＿１"));
+    ResetHeadings();
+    m_nWordLine = 2;
+}
+
+void CWordReportBase::WordHeading(const QString& title, int level, bool gapAfter) {
+    QString number;
+    switch (level) {
+    case 0:
+        NextChapter();
+        number = QStringLiteral("%1.").arg(m_nChapter);
+        break;
+    case 1:
+        NextSection();
+        number = QStringLiteral("%1.%2").arg(m_nChapter).arg(m_nSection);
+        break;
+    case 2:
+        NextSubsection();
+        number = QStringLiteral("%1.%2.%3").arg(m_nChapter).arg(m_nSection).arg(m_nSubsection);
+        break;
+    default:
+        break;
+    }
+    SetWordField(QStringLiteral("Ｍｉｄａｓｉ"), number);
+    SetWordField(QStringLiteral("Ｔｉｔｌｅ"), title);
+    WordBlock(QStringLiteral("ＺＰ＿Ｍｉｄａｓｉ＿") + ToZenkakuNo(level), 1);
+    if (gapAfter)
+        WordLineGap(3);
+}
+
+void CWordReportBase::WordEnkoJoukenHeading() {
+    WordBlock(QStringLiteral("ＺＰ＿Ｍｉｄａｓｉ＿１０"));
+    WordLineGap(3);
+}
+
+void CWordReportBase::WordEnkoKekkaHeading() {
+    WordBlock(QStringLiteral("ＺＰ＿Ｍｉｄａｓｉ＿１１"));
+    WordLineGap(3);
 }

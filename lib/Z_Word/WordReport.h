@@ -19,10 +19,9 @@ struct WordFigure {
     int number = -1;     // the number an id carries (ponding case, graph index), -1 without one
 };
 
-class CWordReportBase {
+// The texts every Word writer uses: numbers, user texts, full-width numbers and the figures' ids.
+class CWordText {
 public:
-    virtual ~CWordReportBase() = default;
-
     // Number texts. digits counts the decimal point (digits - 1 decimals) unless isClass is set,
     // when it is a value class of the unit filter; at most 7 decimals. noValue for a missing value
     // (exactly -9.0e32 or +9.0e32).
@@ -46,6 +45,11 @@ public:
     // for most, a part of it for the numbered ones). landscape picks the landscape size of the
     // planned-line figures.
     static WordFigure FindWordFigure(const QString& id, bool landscape = false);
+};
+
+class CWordReportBase : public CWordText {
+public:
+    virtual ~CWordReportBase() = default;
 
     // Field "ＫＮ": "kN" with SI units, else "tf".
     void SetWordForceUnit();
@@ -61,6 +65,26 @@ public:
     void NextSubsection() { ++m_nSubsection; }
     // Draws the figure at the size and hands it to the writer under its picture name.
     void WordPicture(const QString& id, const QSize& size);
+
+    // Block names are "ＺＰ＿" + family + "＿" + part (full-width); fields keep their texts until set
+    // again; numbers go through FormatDouble / FormatDoubleDown / FormatInt, user texts through
+    // EscapeXml. The page line counter (m_nWordLine) counts the lines of the current page: a page
+    // break sets it to 0, a case title to 2, a heading adds 1, every block the lines it takes; tables
+    // break their page by the budget of their writer (mostly 41 lines).
+    //
+    // Field of the Word document (nothing outside a Word output).
+    void SetWordField(const QString& name, const QString& text);
+    // Appends a block and adds its height in lines to the page line counter.
+    void WordBlock(const QString& name, int lines = 0);
+    // Title block of a case or report ("ＺＰ＿ＣａｓｅＭｅｍｏＴ＿１", landscape "…Ｙ＿１"): headings
+    // start again at 0 and the counter at 2.
+    void WordCaseTitle(const QString& title, bool landscape);
+    // Numbered heading: level 0 "1.", 1 "1.1", 2 "1.1.1"; any other level has no number and changes
+    // no number. Adds one line, and a gap of one line when gapAfter.
+    void WordHeading(const QString& title, int level, bool gapAfter);
+    // The fixed headings of the repeated-arc search conditions and results, each with a gap.
+    void WordEnkoJoukenHeading();
+    void WordEnkoKekkaHeading();
 
 protected:
     // The figure of an id, size in pixels; white for an id the job does not draw (a job draws

@@ -39,7 +39,7 @@ TEST_P(MethodRows, CommandFlowLeavesNoCommandDead) {
     CTaisakukou works;
     ASSERT_TRUE(works.State().Start(r.method));
     EXPECT_EQ(works.GetMethod(), r.method);
-    EXPECT_EQ(works.GetPrintKind(false, 0, false), r.printKind);
+    EXPECT_EQ(PrintKindNumber(works.GetPrintKind(false, 0, false)), r.printKind);
     EXPECT_FALSE(CTaisakukou::IsMethodAvailable(r.method));
     EXPECT_EQ(works.ShowDlg(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), 0);
     if (rule->bViewResets)
@@ -121,7 +121,7 @@ TEST(MethodState, PrintKindRules) {
         {21, false, 3, false, 11}, {18, true, 1, true, 17},
     };
     for (const KindCase& c : cases)
-        EXPECT_EQ(CTaisakuState::PrintKind(c.method, c.repeatShown, c.tansuiFlag, c.resultPrintOpen), c.kind)
+        EXPECT_EQ(PrintKindNumber(CTaisakuState::PrintKindOf(c.method, c.repeatShown, c.tansuiFlag, c.resultPrintOpen)), c.kind)
             << c.method << ' ' << c.repeatShown << ' ' << c.tansuiFlag << ' ' << c.resultPrintOpen;
 }
 

@@ -217,10 +217,10 @@ TEST_F(PlanResultHandlers, SeepageDisplaysHandChangedPlannedFsBackToTheArcCase) 
     // a print request from the repeated-arc print dialog of a seepage result is a repeated-arc report
     ASSERT_TRUE(works->State().SetMethod(16));
     int kind = -1;
-    inDialog = [&] { kind = GetViewPrintKind(view); };
+    inDialog = [&] { kind = PrintKindNumber(GetViewPrintKind(view)); };
     SendMessage(view, UWM_SHOW_REPEAT_RESULT, 0, 0);
     EXPECT_EQ(kind, 10);
-    EXPECT_EQ(GetViewPrintKind(view), 18);
+    EXPECT_EQ(PrintKindNumber(GetViewPrintKind(view)), 18);
     works->State().SetMethod(-1);
     arcCase.GetKey().m_dPlanFsN = 1.3;
     SendMessage(view, UWM_SHOW_ANC_RESULT, 0, 1);

@@ -18,6 +18,7 @@
 #include "PrintCommands.h"
 #include "PrnDVK.h"
 #include "PrnReport.h"
+#include "ReportCatalogue.h"
 #include "RunTool.h"
 #include "SaftyItiranDlg.h"
 #include "SelectBunkenDlg.h"
@@ -94,8 +95,20 @@ Ink CountInk(const QImage& image) {
 // The job with its Word figures in reach.
 class FigureJob : public CPrnReport {
 public:
+    using CPrnReport::CPrnReport;
     using CPrnReport::DrawWordFigure;
 };
+
+// The item layouts of kinds 0 and 10 as their reports' printed writers (the reports register from
+// their Word writers, which this test does not link); the stability report with a Word writer of the
+// test's when one is given.
+void RegisterStandInReports(void (*stableWord)(CPrnReport&) = nullptr) {
+    ReportCatalogue().Remove(PrintKind::Stable);
+    ReportCatalogue().Register(
+        {PrintKind::Stable, "stability report of one case", &JobLayout<&CPrnReport::LayoutStable>, stableWord});
+    ReportCatalogue().Register(
+        {PrintKind::RepeatArc, "repeated arcs", [](CPrnReport& job) { return job.LayoutRepeatSearch(); }});
+}
 
 class PrintPathTest : public SiteFrameFixture {
 protected:
@@ -129,12 +142,13 @@ protected:
         figure.write(kFigureForm);
         figure.close();
         RegisterChapters();
+        RegisterStandInReports();
     }
     void TearDown() override {
         for (int c = 0; c < static_cast<int>(Chapter::Count); ++c)
             CPrnReport::SetChapterWriter(static_cast<Chapter>(c), nullptr);
-        for (int w = 0; w < static_cast<int>(CPrnReport::WordReport::Count); ++w)
-            CPrnReport::SetWordWriter(static_cast<CPrnReport::WordReport>(w), nullptr);
+        ReportCatalogue().Remove(PrintKind::Stable);
+        ReportCatalogue().Remove(PrintKind::RepeatArc);
         GetPrintPathHooks() = {};
         std::fill(std::begin(g_nStabPrintItem), std::end(g_nStabPrintItem), 0);
         g_nStabPrintItem[0] = g_nStabPrintItem[1] = g_nStabPrintItem[2] = g_nStabPrintItem[3] =
@@ -256,7 +270,7 @@ TEST_F(PrintPathTest, PrintRequestPrintsTheComputedCaseToPdfWithTurnedPagesAndTh
 
 TEST_F(PrintPathTest, PreviewPagesZoomsAndRecentres) {
     g_nStabPrintItem[0] = g_nStabPrintItem[1] = g_nStabPrintItem[8] = 1;
-    CPreviewDlg dlg(view);
+    CPreviewDlg dlg(view->Site(), view);
     dlg.SetTarget(view->GetDocument(), view, -1);
     dlg.SetCase(theCase);
     dlg.SetProgramFolder(programDir.path());
@@ -335,7 +349,7 @@ TEST_F(PrintPathTest, PreviewFailuresSayWhyAndChoicesEndTheDialog) {
     CMessageBoxRecorder boxes;
     // no page: cancelled with its message
     {
-        CPreviewDlg dlg(view);
+        CPreviewDlg dlg(view->Site(), view);
         dlg.SetTarget(view->GetDocument(), view, 0);
         dlg.SetCase(theCase);
         dlg.SetProgramFolder(programDir.path());
@@ -347,7 +361,7 @@ TEST_F(PrintPathTest, PreviewFailuresSayWhyAndChoicesEndTheDialog) {
     g_nStabPrintItem[1] = 1;
     {
         QTemporaryDir bare;
-        CPreviewDlg dlg(view);
+        CPreviewDlg dlg(view->Site(), view);
         dlg.SetTarget(view->GetDocument(), view, 0);
         dlg.SetCase(theCase);
         dlg.SetProgramFolder(bare.path());
@@ -369,8 +383,8 @@ TEST_F(PrintPathTest, PreviewFailuresSayWhyAndChoicesEndTheDialog) {
     // Word only hides the print button; the Word button is enabled only with the report's writer
     for (bool writer : {false, true}) {
         if (writer)
-            CPrnReport::SetWordWriter(CPrnReport::WordReport::Stable, [](CPrnReport&) {});
-        CPreviewDlg dlg(view);
+            RegisterStandInReports([](CPrnReport&) {});
+        CPreviewDlg dlg(view->Site(), view);
         dlg.SetTarget(view->GetDocument(), view, 0);
         dlg.SetCase(theCase);
         dlg.SetProgramFolder(programDir.path());
@@ -398,7 +412,7 @@ TEST_F(PrintPathTest, RepeatedArcReportFollowsTheBackCalculationFlagUnlessTheWor
         ran.clear();
         CInsAll3 engine;
         CPrintInfo info;
-        CPrnReport report;
+        CPrnReport report(view->Site());
         report.SetTarget(view->GetDocument(), view, 10);
         report.SetEngine(&engine, &info);
         report.SetCase(theCase);
@@ -462,7 +476,7 @@ TEST_F(PrintPathTest, ResultListButtonsReachThePrintPathAndTheStandardChoice) {
 // their page record: a reservoir at 30 m changes the effective resistance, and the drawdown named by
 // the slice figure's id changes the slices' water.
 TEST_F(PrintPathTest, PondingFiguresShowTheStateOfTheirPageRecord) {
-    FigureJob plain, pond;
+    FigureJob plain(view->Site()), pond(view->Site());
     plain.SetTarget(view->GetDocument(), view, 0);
     plain.SetCase(theCase);
     pond.SetTarget(view->GetDocument(), view, 11);
@@ -528,7 +542,7 @@ void WriteTestReport(CPrnReport& job) {
 }
 
 TEST_F(PrintPathTest, WordRequestWritesTheReportThatOpensInAWordProcessor) {
-    CPrnReport::SetWordWriter(CPrnReport::WordReport::Stable, WriteTestReport);
+    RegisterStandInReports(WriteTestReport);
     g_nStabPrintItem[0] = 1;
     QTemporaryDir out;
     const QString docx = out.filePath(QStringLiteral("report.docx"));
@@ -598,8 +612,39 @@ TEST_F(PrintPathTest, RequestOnAGivenSiteOffersThatSitesFileName) {
     EXPECT_TRUE(boxes.Texts().isEmpty()) << qPrintable(boxes.Texts().join(QLatin1Char('|')));
 }
 
+// The typed request: the report of the kind given, whatever the view's state means, its writers on the
+// request's site; a kind the catalogue has no report of is refused before any preview.
+TEST_F(PrintPathTest, TypedRequestPrintsTheKindGivenOnTheRequestsSite) {
+    ResetPrintItems();
+    for (int i = 0; i < kPrintItemCount; ++i)
+        g_bRepeatPrintItem[i][0] = i == 2;
+    const CSite* writerSite = nullptr;
+    CPrnReport::SetChapterWriter(Chapter::FsPr, [&](CPrnDVK& w, CPrnReport&) { writerSite = &w.Site(); });
+    PrintKind previewed = PrintKind::Stable;
+    GetPrintPathHooks().preview = [&](CPreviewDlg& dlg) {
+        dlg.SetProgramFolder(programDir.path());
+        previewPages = dlg.Initialize() ? dlg.GetPageCount() : -1;
+        previewed = dlg.GetReport()->Kind();
+        return -1;
+    };
+    ASSERT_EQ(GetViewPrintKind(view), PrintKind::Stable);
+    CMessageBoxRecorder boxes;
+    CSite other;
+    OnPrintRequest(other, view, theCase, 1, PrintKind::RepeatArc);
+    EXPECT_EQ(previewed, PrintKind::RepeatArc);
+    EXPECT_EQ(previewPages, 1);
+    EXPECT_EQ(writerSite, &other) << "the writers report on the job's site, not the view's";
+    EXPECT_TRUE(boxes.Texts().isEmpty()) << qPrintable(boxes.Texts().join(QLatin1Char('|')));
+
+    previewPages = 0;
+    OnPrintRequest(view->Site(), view, theCase, 1, PrintKind::AutoHaido);
+    EXPECT_EQ(previewPages, 0);
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("この報告書の印刷は、このバージョンではご利用になれません。")});
+    ResetPrintItems();
+}
+
 TEST_F(PrintPathTest, WordSaveThatFailsSaysSoAndLeavesNoFile) {
-    CPrnReport::SetWordWriter(CPrnReport::WordReport::Stable, WriteTestReport);
+    RegisterStandInReports(WriteTestReport);
     g_nStabPrintItem[0] = 1;
     PreviewChooses(1);
     // a folder nobody may write in (for root, the process file system)
@@ -623,7 +668,7 @@ TEST_F(PrintPathTest, WordSaveThatFailsSaysSoAndLeavesNoFile) {
     EXPECT_TRUE(boxes.Texts().isEmpty());
 
     // without a form folder the output does not start
-    CPrnReport job;
+    CPrnReport job(view->Site());
     job.SetTarget(view->GetDocument(), view, 0);
     job.SetCase(theCase);
     job.SetProgramFolder(out.path());
@@ -636,7 +681,7 @@ TEST_F(PrintPathTest, WordSaveThatFailsSaysSoAndLeavesNoFile) {
 // The Word figures by id, drawn by the painter of their printed twins into a white picture of the
 // size asked for; the job's transform and slice flags are as before afterwards.
 TEST_F(PrintPathTest, WordFiguresDrawTheirTwinsAndLeaveTheJobAsItWas) {
-    FigureJob job;
+    FigureJob job(view->Site());
     job.SetTarget(view->GetDocument(), view, 0);
     job.SetCase(theCase);
     struct Case {

@@ -6,6 +6,7 @@
 #include "ConditionList.h"
 #include "FormatResultValue.h"
 #include "PrnDVK.h"
+#include "Site.h"
 #include "UnitFilter.h"
 #include "WordReport.h"
 
@@ -21,7 +22,7 @@ class PrnDVKTest : public ::testing::Test {
 protected:
     void SetUp() override {
         writer.m_strFormFolder = QStringLiteral(DVK_PROGRAM_FORMS);
-        writer.Attach(nullptr, &engine, &fields);
+        writer.Attach(site, nullptr, &engine, &fields);
         engine.m_pFieldsSeen = &fields;
         engine.SetStart(&fields, writer.GetFormPath(QString()));
         theCase.SetCaseName(QStringLiteral("ケース1"));
@@ -30,13 +31,14 @@ protected:
 
     RecordingEngine engine;
     QStringList fields;
+    CSite site;
     CPrnDVK writer;
     CCase theCase;
 };
 
 TEST_F(PrnDVKTest, AttachGivesTwoHundredFiftySixEmptyFields) {
     QStringList old = {QStringLiteral("left over")};
-    writer.Attach(nullptr, &engine, &old);
+    writer.Attach(site, nullptr, &engine, &old);
     ASSERT_EQ(old.size(), 256);
     EXPECT_TRUE(old[0].isEmpty());
     writer.SetItems(255, 3, QStringLiteral("a"), QStringLiteral("b"));

@@ -4,6 +4,7 @@
 #include "ConditionList.h"
 #include "InsAll3.h"
 #include "PrnDVK.h"
+#include "Site.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +41,8 @@ TEST(PrnRenderTest, BaseFormsComposeAReportThatReadsBackFromPdf) {
     CPrnDVK writer;
     writer.m_strFormFolder = QStringLiteral(DVK_PROGRAM_FORMS);
     engine.SetSpace(1200, 0);
-    writer.Attach(nullptr, &engine, &fields);
+    const CSite site;
+    writer.Attach(site, nullptr, &engine, &fields);
     engine.SetStart(&fields, writer.GetFormPath(QString()));
     writer.SetCase(&theCase);
     writer.SetPrintCaseName(1);

@@ -10,6 +10,8 @@
 #include "PrintFlags.h"
 #include "PrnDVK.h"
 #include "PrnReport.h"
+#include "ReportCatalogue.h"
+#include "Site.h"
 
 #include <gtest/gtest.h>
 
@@ -42,8 +44,13 @@ protected:
             w.PutGyokan(0);
         });
         engine.watched = {0};
+        // the item layouts of kinds 0 and 10 as their reports' printed writers
+        ReportCatalogue().Register(kStable);
+        ReportCatalogue().Register(kRepeat);
     }
     void TearDown() override {
+        ReportCatalogue().Remove(PrintKind::Stable);
+        ReportCatalogue().Remove(PrintKind::RepeatArc);
         for (int c = 0; c < static_cast<int>(Chapter::Count); ++c)
             CPrnReport::SetChapterWriter(static_cast<Chapter>(c), nullptr);
         std::fill(std::begin(g_nStabPrintItem), std::end(g_nStabPrintItem), 0);
@@ -68,9 +75,15 @@ protected:
         return heads;
     }
 
+    static inline const CReportEntry kStable{PrintKind::Stable, "stability report of one case",
+                                             &JobLayout<&CPrnReport::LayoutStable>};
+    static inline const CReportEntry kRepeat{PrintKind::RepeatArc, "repeated arcs",
+                                             [](CPrnReport& job) { return job.LayoutRepeatSearch(); }};
+
     RecordingEngine engine;
     CPrintInfo info;
-    CPrnReport report;
+    CSite site;
+    CPrnReport report{site};
     CCase theCase;
     std::vector<Chapter> ran;
 };

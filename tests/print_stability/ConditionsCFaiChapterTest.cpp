@@ -184,6 +184,7 @@ TEST_F(ChapterTest, OneCaseWithCGivenPrintsItsValueUnlessItIsTheSlideDepthsC) {
         SliceSite site = BackSite(true);
         CPrnStable probe;
         CLentSite lent(site.list.get());
+        probe.SetSite(*lent);
         probe.SetCase(&site.cs);
         const double h = probe.MakeCalc(nullptr, CPrnStable::calcSlicesOnly)->m_list.GetH(CConditionList::GetHMax());
         ASSERT_GT(h, 1.0);

@@ -32,7 +32,7 @@ TEST(StableSikiItems, FieldsOfTermsTheCaseHasNotAreEmptied) {
     CLentSite lent(site.list.get());
     QStringList fields;
     CPrnStable w;
-    w.Attach(nullptr, nullptr, &fields);
+    w.Attach(*lent, nullptr, nullptr, &fields);
     w.SetCase(&site.cs);
     for (int f : CPrnStable::SikiFieldIndices())
         fields[f] = QStringLiteral("stale");
@@ -66,7 +66,7 @@ TEST(StableSikiItems, OneArcOfTheRaCorrectionFillsTheFirstPlaces) {
     CLentSite lent(site.list.get());
     QStringList fields;
     CPrnStable w;
-    w.Attach(nullptr, nullptr, &fields);
+    w.Attach(*lent, nullptr, nullptr, &fields);
     w.SetCase(&site.cs);
     auto calc = w.MakeCalc(nullptr, CPrnStable::calcFs);
     ASSERT_EQ(calc->m_nBuild, 0);
@@ -250,8 +250,9 @@ TEST(StableForms, EveryBlockTheRulesReachExists) {
         }
     };
     QStringList fields;
+    const CSite noSite;
     CPrnStable w;
-    w.Attach(nullptr, nullptr, &fields);
+    w.Attach(noSite, nullptr, nullptr, &fields);
     struct Kind {
         int kind, variant;
     };

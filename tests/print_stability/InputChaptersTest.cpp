@@ -13,6 +13,8 @@
 #include "SliceList.h"
 #include "StratumProp.h"
 #include "PrnReport.h"
+#include "ReportCatalogue.h"
+#include "Reports.h"
 #include "Taisakukou.h"
 #include "Takuchi.h"
 
@@ -66,7 +68,7 @@ protected:
         theCase.Init(&list);
         engine.m_pFieldsSeen = &fields;
         engine.SetStart(&fields, kForms);
-        writer.Attach(nullptr, &engine, &fields);
+        writer.Attach(**lent, nullptr, &engine, &fields);
         writer.m_strFormFolder = kForms;
         writer.SetCase(&theCase);
         writer.SetPrintMode(0);
@@ -336,7 +338,7 @@ TEST_F(InputChapterTest, StrataNumberedByPositionAndSpecifiedStrengths) {
 
 TEST_F(InputChapterTest, AllInputSkipsEmptySlipSurfacesAndKeepsRoomRules) {
     CPrnAllInput all;
-    all.Attach(nullptr, &engine, &fields);
+    all.Attach(**lent, nullptr, &engine, &fields);
     all.m_strFormFolder = kForms;
     SetPoints(Shape(SHAPE_SLIDEFACE), {{0, 0}, {1, -1}});
     list.CreateShape(SHAPE_SLIDEFACE)->SetName(QStringLiteral("空"));
@@ -377,7 +379,7 @@ TEST_F(InputChapterTest, SlopeFrameSheetWithoutCoverAndItsRefusals) {
     load->m_pBaseShape = Shape(SHAPE_TOPOGRAPH);
     list.SetEditable(SHAPE_OVERLOAD, list.GetShapeSize(SHAPE_OVERLOAD) - 1);
     CPrnAllInput all;
-    all.Attach(nullptr, &engine, &fields);
+    all.Attach(**lent, nullptr, &engine, &fields);
     all.m_strFormFolder = kForms;
     engine.watched = {12, 16, 17, 38};
     all.PrintWakuKajyu();
@@ -425,7 +427,7 @@ protected:
         data.SetActiveIndex(0);
         engine.m_pFieldsSeen = &fields;
         engine.SetStart(&fields, kForms);
-        writer.Attach(nullptr, &engine, &fields);
+        writer.Attach(OpenSite(), nullptr, &engine, &fields);
         writer.m_strFormFolder = kForms;
         writer.SetCase(theCase);
         writer.m_pTakuchiData = &data;
@@ -496,14 +498,15 @@ TEST_F(TakuchiChapterTest, SlicePagesHold32Then34RowsAndTheResultListPages) {
 }
 
 TEST_F(TakuchiChapterTest, ResidentialLandPrintRunsItsChaptersOnTheWorksData) {
-    RegisterStableReport();
+    RegisterStableChapters();
+    RegisterReports(ReportCatalogue());
     CDVKwinView* view = frame->GetActiveCaseView();
     CTaisakukou* works = view->GetTaisakukou();
     ASSERT_TRUE(works);
     *works->GetTakuchiData() = data;
     RecordingEngine job;
     CPrintInfo info;
-    CPrnReport report;
+    CPrnReport report(view->Site());
     report.SetTarget(view->GetDocument(), view, 19);
     report.SetEngine(&job, &info);
     report.SetCase(theCase);

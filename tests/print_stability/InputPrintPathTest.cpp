@@ -13,6 +13,8 @@
 #include "PrintCommands.h"
 #include "PrnReport.h"
 #include "PrnStable.h"
+#include "ReportCatalogue.h"
+#include "Reports.h"
 #include "SaftyItiranDlg.h"
 #include "Shapes.h"
 #include "UnitFilter.h"
@@ -42,7 +44,7 @@ class InputPrintPathTest : public SiteFrameFixture {
 protected:
     void SetUp() override {
         SiteFrameFixture::SetUp();
-        RegisterStableReport();
+        RegisterReports(ReportCatalogue());
         InstallPrintCommands();
         ASSERT_TRUE(QFile::exists(kSample));
         ASSERT_TRUE(OpenSitePath(kSample));

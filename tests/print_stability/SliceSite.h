@@ -90,6 +90,7 @@ struct SliceSite {
 inline std::unique_ptr<CStableCalc> SiteCalc(SliceSite& site, int level) {
     CLentSite lent(site.list.get());
     CPrnStable w;
+    w.SetSite(*lent);
     w.SetCase(&site.cs);
     return w.MakeCalc(nullptr, level);
 }

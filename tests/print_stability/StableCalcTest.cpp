@@ -23,7 +23,7 @@ protected:
         ASSERT_TRUE(view);
         theCase = view->GetCase();
         ASSERT_TRUE(theCase);
-        writer.Attach(nullptr, nullptr, &fields);
+        writer.Attach(OpenSite(), nullptr, nullptr, &fields);
         writer.SetCase(theCase);
         writer.SetPrintMode(0);
     }
@@ -80,8 +80,9 @@ TEST(StableTexts, MethodNamesAndFormulaSheets) {
             << n.kind << "/" << n.sub;
 
     QStringList fields;
+    const CSite noSite;
     CPrnStable w;
-    w.Attach(nullptr, nullptr, &fields);
+    w.Attach(noSite, nullptr, nullptr, &fields);
     struct Sheet {
         int kind, variant, sheet;
         const char* form;

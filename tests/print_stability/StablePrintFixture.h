@@ -11,6 +11,8 @@
 #include "PrintCommands.h"
 #include "PrnReport.h"
 #include "PrnStable.h"
+#include "ReportCatalogue.h"
+#include "Reports.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -28,7 +30,8 @@ protected:
         CCase::SetPrintPageNum(0);
         CCase::SetPrintCaseName(0);
         InstallPrintCommands();
-        RegisterStableReport();
+        RegisterStableChapters();
+        RegisterReports(ReportCatalogue());
         ASSERT_TRUE(QDir(programDir.path()).mkpath(QStringLiteral("PrnFiles")));
         const QDir forms(QStringLiteral(DVK_PROGRAM_FORMS));
         for (const QString& name : forms.entryList({QStringLiteral("*.zfm")}))

@@ -88,12 +88,13 @@ inline QStringList RecordChapter(SliceSite& site, const std::function<void(CPrnS
                                  const std::vector<int>& watched, QStringList* errors = nullptr,
                                  CTestSite* results = nullptr) {
     std::optional<CTestSite> own;
-    CLentList lent(results ? *results : own.emplace(), site.list.get());
+    CTestSite& testSite = results ? *results : own.emplace();
+    CLentList lent(testSite, site.list.get());
     RecordingEngine engine;
     QStringList fields;
     CPrnStable writer;
     writer.m_strFormFolder = QStringLiteral(DVK_PROGRAM_FORMS);
-    writer.Attach(nullptr, &engine, &fields);
+    writer.Attach(*testSite, nullptr, &engine, &fields);
     engine.m_pFieldsSeen = &fields;
     engine.watched = watched;
     engine.SetSpace(600, 0);

@@ -26,8 +26,9 @@ TEST(StableSummary, MethodNameFieldByCp932Length) {
         {QStringLiteral("修正Fellenius法(道路土工式・フィルダム法)"), 41, 121},
     };
     QStringList fields;
+    const CSite noSite;
     CPrnStable w;
-    w.Attach(nullptr, nullptr, &fields);
+    w.Attach(noSite, nullptr, nullptr, &fields);
     for (const Case& c : cases) {
         EXPECT_EQ(Cp932Length(c.name), c.bytes) << c.name.toStdString();
         fields[20] = fields[120] = fields[121] = QStringLiteral("stale");
@@ -109,6 +110,7 @@ TEST(StableSummary, CrackSectionCarriesTheCrackForcesWhicheverEndTheHeadIs) {
         site.cs.m_dCrackWater = 4.0;
         CLentSite lent(site.list.get());
         CPrnStable w;
+        w.SetSite(*lent);
         w.SetCase(&site.cs);
         auto calc = w.MakeCalc(nullptr, CPrnStable::calcFs);
         ASSERT_TRUE(calc->m_list.HasCrack()) << c.name;
@@ -129,6 +131,7 @@ TEST(StableSummary, SeismicOnlySumsTakeTheSeismicNormalForce) {
     site.cs.SetQuake(2);
     CLentSite lent(site.list.get());
     CPrnStable w;
+    w.SetSite(*lent);
     w.SetCase(&site.cs);
     auto calc = w.MakeCalc(nullptr, CPrnStable::calcFs);
     const Recorded r = RecordBlocks(site, [](CPrnStable& wr) { wr.PrintKaniDetail(); }, 0, {4, 8});

@@ -3,6 +3,8 @@
 // anchor-force report of a searched reservoir slope goes through the anchor print dialog, the view's
 // print request and the preview to a PDF file holding its five sections; the stage shapes the slice
 // chapters borrow come back.
+#include "ReportCatalogue.h"
+#include "Reports.h"
 #include "PdfPrintHooks.h"
 #include "PlanMethodCommands.h"
 #include "PlanResultBlocks.h"
@@ -88,11 +90,12 @@ QStringList U(std::initializer_list<const char*> texts) {
 struct RecordedWriter {
     RecordingEngine engine;
     QStringList fields;
+    CSite site;
     CPrnArcAnchor writer;
     RecordedWriter(CAncOptionDriver& d) {
         engine.SetStart(&fields, QStringLiteral(DVK_WORKS_FORMS));
         engine.m_pFieldsSeen = &fields;
-        writer.Attach(nullptr, &engine, &fields);
+        writer.Attach(site, nullptr, &engine, &fields);
         writer.m_strFormFolder = QStringLiteral(DVK_WORKS_FORMS);
         writer.SetDriver(&d);
     }
@@ -252,7 +255,8 @@ protected:
     CAncOptionDriver* d = nullptr;
     CArcCase arc;
     RecordingServer server;
-    CPrnReport job;
+    CSite site;
+    CPrnReport job{site};
 };
 
 TEST_F(AnchorOptionWord, OrderTableBreaksAfter36And38RowsAndEachFigureHasItsPicture) {
@@ -360,6 +364,7 @@ protected:
         CUnitFilter::EnableSIUnit(1);
         InstallPrintCommands();
         InstallWorksPrinters();
+        RegisterReports(ReportCatalogue());
         InstallPlanMethodCommands();
         ResetPrintItems();
         CCase::SetPrintPageNum(0);
@@ -562,7 +567,6 @@ TEST_F(AnchorOptionPrintPath, SearchThenAnchorOptionFlowThenPrint) {
 // step over the section (none on the section before the anchors), more ink at the last step (both
 // installed) than at step 0.
 TEST_F(AnchorOptionPrintPath, WordStepPicturesDrawTheirAnchors) {
-    RegisterWordRepeatArcReports();
     Search();
     CAncOptionDlg* dlg = CalculatedOptionDialog(1); // installation order
     ASSERT_NE(dlg, nullptr);
@@ -587,7 +591,6 @@ TEST_F(AnchorOptionPrintPath, WordStepPicturesDrawTheirAnchors) {
 }
 
 TEST_F(AnchorOptionPrintPath, SearchThenAnchorOptionThenWordHoldsTheFiveSections) {
-    RegisterWordRepeatArcReports();
     Search();
     CAncOptionDlg* dlg = OpenOptionDialog();
     ASSERT_NE(dlg, nullptr);
@@ -644,7 +647,7 @@ TEST_F(AnchorOptionPrintPath, ResultListListsEveryArcWithItsAnchorForce) {
         engine.SetStart(&fields, QStringLiteral(DVK_WORKS_FORMS));
         engine.m_pFieldsSeen = &fields;
         engine.watched = {14, 26, 29, 30};
-        w.Attach(nullptr, &engine, &fields);
+        w.Attach(**lent, nullptr, &engine, &fields);
         w.SetArcCase(shown->arcCase);
         w.SetCase(shown->doc->GetCase());
         w.m_pTaisakukou = works;

@@ -119,7 +119,7 @@ protected:
     void SetUp() override {
         CUnitFilter::EnableSIUnit(1);
         engine.SetStart(&fields, QStringLiteral(DVK_WORKS_FORMS));
-        writer.Attach(nullptr, &engine, &fields);
+        writer.Attach(site, nullptr, &engine, &fields);
         engine.m_pFieldsSeen = &fields;
         writer.m_pData = &data;
         FillPlan(data, 3);
@@ -131,6 +131,7 @@ protected:
     CAnchorData data;
     RecordingEngine engine;
     QStringList fields;
+    CSite site;
     CPrnAutoProjectAnchor writer;
 };
 

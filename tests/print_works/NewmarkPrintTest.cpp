@@ -3,6 +3,8 @@
 // time history of 100 steps breaks its pages after 35 rows, then 40 (30 on the first page for the
 // specified slip); a residual yield coefficient of 100 (no balance) prints as a dash; a repeated-arc
 // case reports the search's arc of least Fs and lists the searched arcs.
+#include "ReportCatalogue.h"
+#include "Reports.h"
 #include "../app/SiteFrameFixture.h"
 #include "PdfPrintHooks.h"
 #include "RunTool.h"
@@ -49,6 +51,7 @@ namespace {
 
 // A report job that draws its Word pictures for a test.
 struct FigureJob : CPrnReport {
+    using CPrnReport::CPrnReport;
     using CPrnReport::DrawWordFigure;
 };
 
@@ -68,7 +71,7 @@ protected:
         NewmarkSiteFixture::SetUp();
         if (HasFailure())
             return;
-        RegisterWordNewmarkReport();
+        RegisterReports(ReportCatalogue());
     }
     // The pages of the report printed to PDF (pdftotext, one entry a page).
     QStringList PrintedPages() {
@@ -103,7 +106,7 @@ protected:
     // The Word report of the view's Newmark data on a recording server; the chapters it names as not
     // written.
     QStringList RecordWord(RecordingServer& server) {
-        CPrnReport job;
+        CPrnReport job(view->Site());
         job.SetTarget(view->GetDocument(), view, 17);
         job.SetFormFolder(QStringLiteral(DVK_WORKS_FORMS));
         job.m_pWordServer = &server;
@@ -179,7 +182,7 @@ protected:
     // The Word slice figure of the report on the view's case: of the case's own slices, and of the
     // report on the state after the movement of the Newmark data d.
     std::pair<QImage, QImage> SliceFigures(CNewmarkCommon& d) {
-        FigureJob job;
+        FigureJob job(view->Site());
         job.SetTarget(view->GetDocument(), view, 17);
         job.SetCase(theCase);
         const QImage own = job.DrawWordFigure(QStringLiteral("DANMEN_SLICE_0"), {1240, 760});

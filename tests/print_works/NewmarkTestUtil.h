@@ -3,6 +3,8 @@
 // an image.
 #pragma once
 
+#include "ReportCatalogue.h"
+#include "Reports.h"
 #include "../app/SiteFrameFixture.h"
 #include "PdfPrintHooks.h"
 
@@ -106,6 +108,7 @@ protected:
         SiteFrameFixture::SetUp();
         InstallPrintCommands();
         InstallWorksPrinters();
+        RegisterReports(ReportCatalogue());
         InstallCalcCommands();
         CCase::SetPrintPageNum(0);
         ASSERT_TRUE(OpenSitePath(QStringLiteral(DVK_BINARY_DIR "/examples/sample.dw7")));

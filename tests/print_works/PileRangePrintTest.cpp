@@ -1,6 +1,8 @@
 // The pile-range reports: the kick-up range's blocks and row budget on a recording engine, and the
 // effective-resistance range of the sample site computed, printed to PDF through the view's print
 // request with its three figures, and its figures drawn as the report's pictures.
+#include "ReportCatalogue.h"
+#include "Reports.h"
 #include "../app/SiteFrameFixture.h"
 #include "InkedPixels.h"
 #include "PdfPrintHooks.h"
@@ -40,7 +42,7 @@ protected:
         SiteFrameFixture::SetUp();
         InstallPrintCommands();
         InstallWorksPrinters();
-        RegisterWordTaisakuReport();
+        RegisterReports(ReportCatalogue());
         CCase::SetPrintPageNum(0);
         ASSERT_TRUE(QFile::exists(kSample)) << "the build writes the sample site";
         ASSERT_TRUE(OpenSitePath(kSample));
@@ -59,7 +61,7 @@ protected:
         engine.SetStart(&fields, QStringLiteral(DVK_WORKS_FORMS));
         engine.m_pFieldsSeen = &fields;
         CPrnTaisakuHane writer;
-        writer.Attach(nullptr, &engine, &fields);
+        writer.Attach(OpenSite(), nullptr, &engine, &fields);
         writer.m_pTaisakukou = works;
         writer.SetCase(theCase);
         writer.PutPageHead(0, 0);
@@ -76,6 +78,7 @@ protected:
 // The job's picture drawing, as the Word report calls it.
 class FigureJob : public CPrnReport {
 public:
+    using CPrnReport::CPrnReport;
     using CPrnReport::DrawWordFigure;
 };
 
@@ -142,13 +145,13 @@ TEST_F(PileRangePrint, KickUpRangeWordTakesTheBlocksOfItsLayout) {
     d.m_mode[1].m_result.Add(nullptr);
     theCase->SetQuake(1);
     RecordingServer server;
-    CPrnReport job;
+    CPrnReport job(view->Site());
     job.SetTarget(view->GetDocument(), nullptr, 9);
     job.SetCase(theCase);
     job.SetFormFolder(QStringLiteral(DVK_WORKS_FORMS));
     job.m_pWordServer = &server;
     ASSERT_TRUE(job.HasWordWriter());
-    job.WordTaisaku();
+    CWordTaisaku(job).WordTaisaku();
     job.m_pWordServer = nullptr;
     TemplateNames names;
     ASSERT_TRUE(names.Read(QStringLiteral(DVK_WORKS_FORMS "/DVK_TAISAKU.docx")));
@@ -176,7 +179,7 @@ TEST_F(PileRangePrint, EffectiveResistanceRangePrintsItsValuesAndFigures) {
     ASSERT_TRUE(IsValidValue(d.m_dX1Pr));
 
     // the pictures of the report: each drawn, the Ru graph the most
-    FigureJob job;
+    FigureJob job(view->Site());
     job.SetTarget(view->GetDocument(), view, 8);
     job.SetCase(theCase);
     const int slice = InkedPixels(job.DrawWordFigure(QStringLiteral("RU_SLICE"), {960, 400}));

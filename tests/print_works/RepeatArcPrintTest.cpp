@@ -49,7 +49,7 @@ protected:
     void TearDown() override { lent.reset(); }
 
     void Bind(CPrnRepeatArc& w) {
-        w.Attach(nullptr, &engine, &fields);
+        w.Attach(**lent, nullptr, &engine, &fields);
         w.SetArcCase(&arcCase);
         w.SetCase(&pCase);
         engine.m_pFieldsSeen = &fields;
@@ -137,7 +137,7 @@ TEST_F(RepeatArcPrint, RowsPageByTheLineBudget) {
         RecordingEngine e;
         QStringList f;
         e.SetStart(&f, QStringLiteral(DVK_WORKS_FORMS));
-        w.Attach(nullptr, &e, &f);
+        w.Attach(**lent, nullptr, &e, &f);
         w.SetArcCase(&fresh);
         w.SetCase(&pCase);
         w.m_nPassLines = c.passLines;

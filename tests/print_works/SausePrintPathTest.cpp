@@ -1,6 +1,8 @@
 // The seepage report of the sample site through the real path: the seepage command opens its
 // dialog, the run fills the driver, and the dialog's print button prints every chosen section to PDF
 // (pdftotext), with the computed step values and the permeabilities in exponent notation.
+#include "ReportCatalogue.h"
+#include "Reports.h"
 #include "../app/SiteFrameFixture.h"
 #include "PdfPrintHooks.h"
 #include "RunTool.h"
@@ -45,8 +47,8 @@ protected:
         SiteFrameFixture::SetUp();
         InstallPrintCommands();
         InstallWorksPrinters();
+        RegisterReports(ReportCatalogue());
         InstallPlanMethodCommands();
-        RegisterWordSauseReport();
         CCase::SetPrintPageNum(0);
         ASSERT_NO_FATAL_FAILURE(OpenSiteUnderTest());
         view = frame->GetActiveCaseView();

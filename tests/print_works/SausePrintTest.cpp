@@ -2,6 +2,8 @@
 // sections a run prints by its kind and print flags, the exponent notation of the permeabilities, the
 // 30-row characteristic tables, the fixed ends of the initial water level, the result list of a
 // repeated-arc case, and the Word face rows that take more lines for longer area texts.
+#include "ReportCatalogue.h"
+#include "Reports.h"
 #include "RecordingEngine.h"
 #include "RecordingServer.h"
 #include "SauseLevee.h"
@@ -76,8 +78,7 @@ struct SauseLevee {
 
 class SausePrint : public ::testing::Test {
 protected:
-    void SetUp() override { CPrnReport::SetKindLayout(18, LayoutSauseOp); }
-    void TearDown() override { CPrnReport::SetKindLayout(18, nullptr); }
+    void SetUp() override { RegisterReports(ReportCatalogue()); }
 
     // The print job of kind 18 on the levee's works.
     void Layout() {
@@ -107,7 +108,7 @@ protected:
     // The Word report on the recording server; every block and field it used is in the template.
     void Word() {
         server.Clear();
-        CPrnReport job;
+        CPrnReport job(noSite);
         job.SetTarget(site.doc.get(), nullptr, 18);
         job.SetCase(site.cs);
         job.SetFormFolder(QStringLiteral(DVK_WORKS_FORMS "/"));
@@ -133,7 +134,8 @@ protected:
     RecordingServer server;
     RecordingEngine engine;
     CPrintInfo info;
-    CPrnReport report;
+    CSite noSite;   // the levee's data are the driver's and the document's
+    CPrnReport report{noSite};
 };
 
 TEST_F(SausePrint, SectionsFollowTheKindAndThePrintFlags) {

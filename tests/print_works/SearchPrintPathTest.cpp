@@ -4,6 +4,8 @@
 // arc with the grid's Fs, and the contour figure has ink in its frame. The same search written as a
 // Word report from the print-item dialog's Word button and converted by the word processor shows the
 // same texts and the contour figure.
+#include "ReportCatalogue.h"
+#include "Reports.h"
 #include "PdfPrintHooks.h"
 #include "RepeatFrame.h"
 #include "RepeatSite.h"
@@ -79,6 +81,7 @@ void RestoreWorksPrinters() {
         CPrnReport::SetChapterWriter(static_cast<CPrnReport::Chapter>(c), nullptr);
     CPrnReport::SetWriterFactory(nullptr);
     InstallWorksPrinters();
+    RegisterReports(ReportCatalogue());
 }
 
 // Item 2 of the back-calculation report alone, printed from its print-item dialog.
@@ -100,7 +103,7 @@ protected:
         InstallRepeatCommands();
         InstallPrintCommands();
         InstallWorksPrinters();
-        RegisterWordRepeatArcReports();
+        RegisterReports(ReportCatalogue());
         savedDialogs = CalcDialogs();
         ResetPrintItems();
         CCase::SetPrintPageNum(0);
@@ -292,7 +295,7 @@ TEST_F(SearchPrintPath, SearchedAcadsWritesItsResultListAsWordFromTheDialog) {
 // arc of minimum Fs, through the back-calculation print-item dialog, the view's print request and the
 // preview to a PDF file; the case keeps the slip face it had (a stored arc of its own here).
 TEST_F(SearchPrintPath, BackCalculatedArcsPrintTheMinimumFsArcAndLeaveTheCaseItsSlipFace) {
-    RegisterStableReport();
+    RegisterStableChapters();
     QTemporaryDir out;
     const QString pdf = out.filePath(QStringLiteral("minfs.pdf"));
     RoutePrintToPdf(pdf);
@@ -339,7 +342,7 @@ TEST_F(SearchPrintPath, BackCalculatedArcsPrintTheMinimumFsArcAndLeaveTheCaseIts
 // holds every chapter the printed report holds (by their headings); items 2 and 7 alone make a
 // document with the Fs chapter and without the result list.
 TEST_F(SearchPrintPath, WordReportOfEveryItemHoldsEveryChapterOfThePrint) {
-    RegisterStableReport();
+    RegisterStableChapters();
     QTemporaryDir out;
     out.setAutoRemove(qEnvironmentVariableIsEmpty("DVK_KEEP_PDF"));
     const QString pdf = out.filePath(QStringLiteral("printed.pdf"));
@@ -415,7 +418,7 @@ TEST_F(SearchPrintPath, WordReportOfEveryItemHoldsEveryChapterOfThePrint) {
 // The back-calculation's item 2 carries the C–tanφ relation figure: on the preview's page (the screen)
 // and on paper its frame holds the chart of the arc of the least Fs with the decided pair.
 TEST_F(SearchPrintPath, BackCalculationRelationFigureIsDrawnOnScreenAndPaper) {
-    RegisterStableReport();
+    RegisterStableChapters();
     QTemporaryDir out;
     const QString pdf = out.filePath(QStringLiteral("relation.pdf"));
     int framesWithInk = 0, frames = 0;
@@ -480,7 +483,7 @@ TEST_F(SearchPrintPath, BackCalculationRelationFigureIsDrawnOnScreenAndPaper) {
 // results, never those of the active case. Case A (the searched case's settings, no results) printed
 // with the searched case B active gives the figure it gives with its own tab active: no contour ink.
 TEST_F(SearchPrintPath, PrintedCaseFigureShowsNoArcsOfTheActiveCase) {
-    RegisterStableReport();
+    RegisterStableChapters();
     const int savedItems[] = {g_nStabPrintItem[0], g_nStabPrintItem[1], g_nStabPrintItem[2], g_nStabPrintItem[3],
                               g_nStabPrintItem[4]};
     for (int& item : g_nStabPrintItem)
@@ -551,6 +554,7 @@ TEST_F(SearchPrintPath, PrintedCaseFigureShowsNoArcsOfTheActiveCase) {
         CPrnReport::SetChapterWriter(static_cast<CPrnReport::Chapter>(c), nullptr);
     CPrnReport::SetWriterFactory(nullptr);
     InstallWorksPrinters();
+    RegisterReports(ReportCatalogue());
     for (int i = 0; i < 5; ++i)
         g_nStabPrintItem[i] = savedItems[i];
 
@@ -568,7 +572,7 @@ TEST_F(SearchPrintPath, PrintedCaseFigureShowsNoArcsOfTheActiveCase) {
 // chosen arc's Fs and Pr read as in the search grid, in the print and in the Word report of the same
 // items, which begins with text.
 TEST_F(SearchPrintPath, EveryItemTickedPrintsNoBlankPage) {
-    RegisterStableReport();
+    RegisterStableChapters();
     arcCase->GetKey().m_dPlanFsN = 1.2; // so that the search computes Pr (without one the grid shows "---")
     QTemporaryDir out;
     out.setAutoRemove(qEnvironmentVariableIsEmpty("DVK_KEEP_PDF"));

@@ -2,6 +2,8 @@
 // to PDF: of a case's slip surface (print kind 7), whose results come from the impounded-water trials
 // of the planning data; and of the repeated arcs (print kind 11), from the impounded-water dialog's
 // result-table button after its calculation.
+#include "ReportCatalogue.h"
+#include "Reports.h"
 #include "../app/SiteFrameFixture.h"
 #include "PdfPrintHooks.h"
 #include "RepeatFrame.h"
@@ -53,6 +55,7 @@ protected:
         SiteFrameFixture::SetUp();
         InstallPrintCommands();
         InstallWorksPrinters();
+        RegisterReports(ReportCatalogue());
         CCase::SetPrintPageNum(0);
         ASSERT_TRUE(QFile::exists(kSample)) << "the build writes the sample site";
         ASSERT_TRUE(OpenSitePath(kSample));
@@ -92,6 +95,7 @@ protected:
 // A print job whose Word figures a test can draw.
 class WordFigureJob : public CPrnReport {
 public:
+    using CPrnReport::CPrnReport;
     using CPrnReport::DrawWordFigure;
 };
 
@@ -150,7 +154,7 @@ TEST_F(TansuiPrintPath, PondingOfTheSlipSurfacePrintsItsTrialsToPdf) {
     EXPECT_GT(blue, 30);
 
     // the Word pictures of the graphs come from the same painter: blue rising lines, a legend
-    WordFigureJob job;
+    WordFigureJob job(view->Site());
     job.SetTarget(view->GetDocument(), view, 7);
     job.SetCase(theCase);
     for (const char* id : {"TANSUI_WL_RD", "TANSUI_WL_PR", "TANSUI_LEGEND"}) {
@@ -263,12 +267,11 @@ TEST_F(TansuiPrintPath, PrintCasesOfThePondingDataWriteTheirChaptersToWord) {
     CCase* theCase = view->GetCase();
     CTansuiData* data = ThreePrintCases({1, 5, 8});
     ASSERT_FALSE(HasFailure());
-    RegisterWordStableReport();
     QTemporaryDir out;
     out.setAutoRemove(qEnvironmentVariableIsEmpty("DVK_KEEP_PDF"));
     {
         CMessageBoxRecorder boxes;
-        WordFigureJob job;
+        WordFigureJob job(view->Site());
         job.SetTarget(view->GetDocument(), view, 7);
         job.SetCase(theCase);
         job.SetProgramFolder(QStringLiteral(DVK_BINARY_DIR "/bin"));
@@ -347,7 +350,7 @@ FirstLevel RunTableButton(bool word) {
     InstallRepeatCommands();
     InstallPrintCommands();
     InstallWorksPrinters();
-    RegisterWordRepeatArcReports();
+    RegisterReports(ReportCatalogue());
     const CCalcDialogs savedDialogs = CalcDialogs();
     const CCalcLibDlg::ModalRunner runner = CCalcLibDlg::SetModalRunner([](CCalcLibDlg& dlg) {
         dlg.OnOK();

@@ -5,6 +5,7 @@
 #include "RecordingEngine.h"
 
 #include "Case.h"
+#include "Site.h"
 #include "PrnAutoTansui.h"
 #include "Taisakukou.h"
 #include "Tansui.h"
@@ -41,8 +42,9 @@ protected:
     void Run(RecordingEngine& engine) {
         engine.SetStart(&fields, QStringLiteral(DVK_WORKS_FORMS));
         engine.m_pFieldsSeen = &fields;
+        const CSite noSite;
         CPrnAutoTansui writer;
-        writer.Attach(nullptr, &engine, &fields);
+        writer.Attach(noSite, nullptr, &engine, &fields);
         writer.m_pTaisakukou = &works;
         writer.SetCase(&pCase);
         writer.PutPageHead(0, 0);
@@ -164,8 +166,9 @@ TEST_F(TansuiPrint, ArcReportBreaksBeforeResultsThatDoNotFit) {
         RecordingEngine engine;
         fields.clear();
         engine.SetStart(&fields, QStringLiteral(DVK_WORKS_FORMS));
+        const CSite noSite;
         CPrnAutoTansuiEnko writer;
-        writer.Attach(nullptr, &engine, &fields);
+        writer.Attach(noSite, nullptr, &engine, &fields);
         writer.SetCase(&pCase);
         writer.SetTansuiArc(&arc);
         writer.PutPageHead(0, 0);

@@ -2,6 +2,8 @@
 // print request: the trials computed by the planning library, printed to PDF through the preview and
 // written as Word through the preview's Word button; the PDF and the Word document converted by the
 // word processor hold the tables with the computed values (pdftotext).
+#include "ReportCatalogue.h"
+#include "Reports.h"
 #include "../app/SiteFrameFixture.h"
 #include "PdfPrintHooks.h"
 #include "RunTool.h"
@@ -40,7 +42,7 @@ protected:
         SiteFrameFixture::SetUp();
         InstallPrintCommands();
         InstallWorksPrinters();
-        RegisterWordTaisakuReport();
+        RegisterReports(ReportCatalogue());
         CCase::SetPrintPageNum(0);
         ASSERT_TRUE(QFile::exists(kSample)) << "the build writes the sample site";
         ASSERT_TRUE(OpenSitePath(kSample));

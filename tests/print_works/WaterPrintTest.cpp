@@ -3,6 +3,8 @@
 // budgets of every table, the seismic-only layout of the kick-up, the kick-up strength shown as the
 // stratum's when the calculation takes it from the strata, and the stage tables of the planned works
 // with their remarks, judgements and conditions.
+#include "ReportCatalogue.h"
+#include "Reports.h"
 #include "RecordingEngine.h"
 #include "RecordingServer.h"
 #include "RepeatSite.h"
@@ -17,6 +19,7 @@
 #include "PrnStages.h"
 #include "SiteFile.h"
 #include "Taisakukou.h"
+#include "Site.h"
 #include "UnitFilter.h"
 #include "WordTaisaku.h"
 
@@ -39,7 +42,7 @@ protected:
         works = doc->GetTaisakukou();
         pCase = doc->GetCase();
         pCase->SetQuake(0);
-        RegisterWordTaisakuReport();
+        RegisterReports(ReportCatalogue());
     }
 
     // Gauges named "G-1" … and surveys with a level at every gauge; with results when asked.
@@ -67,8 +70,9 @@ protected:
     template <typename Writer> void Print(RecordingEngine& engine) {
         engine.SetStart(&fields, QStringLiteral(DVK_WORKS_FORMS));
         engine.m_pFieldsSeen = &fields;
+        const CSite noSite;
         Writer writer;
-        writer.Attach(nullptr, &engine, &fields);
+        writer.Attach(noSite, nullptr, &engine, &fields);
         writer.m_pTaisakukou = works;
         writer.SetCase(pCase);
         writer.PutPageHead(0, 0);
@@ -91,13 +95,13 @@ protected:
     // The Word chapter of the print kind on the recording server.
     void Word(int kind) {
         server.Clear();
-        job = std::make_unique<CPrnReport>();
+        job = std::make_unique<CPrnReport>(noSite);
         job->SetTarget(doc.get(), nullptr, kind);
         job->SetCase(pCase);
         job->SetFormFolder(QStringLiteral(DVK_WORKS_FORMS));
         job->m_pWordServer = &server;
         ASSERT_TRUE(job->HasWordWriter());
-        job->WordTaisaku();
+        CWordTaisaku(*job).WordTaisaku();
         job->m_pWordServer = nullptr;
         TemplateNames names;
         ASSERT_TRUE(names.Read(QStringLiteral(DVK_WORKS_FORMS "/DVK_TAISAKU.docx")));
@@ -110,6 +114,7 @@ protected:
     CCase* pCase = nullptr;
     QStringList fields;
     RecordingServer server;
+    CSite noSite;   // the case and works are the document's
     std::unique_ptr<CPrnReport> job;
 };
 

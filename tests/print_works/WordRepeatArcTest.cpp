@@ -2,6 +2,8 @@
 // names, the centre-range block of each kind with its line count, the mesh-options line), the result
 // tables (row paging with each table's limit, marked row variants, "#########" texts, the contour
 // figure and its lines) and the item loop of the reports.
+#include "ReportCatalogue.h"
+#include "Reports.h"
 #include "RepeatSite.h"
 
 #include "AnchorOption.h"
@@ -118,7 +120,9 @@ protected:
     std::unique_ptr<CDVKwinDoc> doc;
     CArcCase* arc = nullptr;
     RecordingServer server;
-    CPrnReport job;
+    CTestSite programSite;   // the program's site, which the test lends its site to in SetUp
+    CPrnReport job{*programSite};
+    CWordRepeatArc words{job};   // the repeated-arc report's writer on the job
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -139,14 +143,14 @@ TEST_F(WordRepeatArc, ConditionNamesReachTheDocumentEscaped) {
         line->m_ptEnd = {3.0, 4.0};
     }
     job.m_nWordLine = 10;
-    job.WordEnkoNotStratum();
+    words.WordEnkoNotStratum();
     EXPECT_EQ(Blocks(kJ), (QStringList{kJ + QStringLiteral("ＨＥＡＤ＿３"), kJ + QStringLiteral("ＤＡＴＡ＿４")}));
     EXPECT_EQ(FieldAt(kJ + QStringLiteral("ＤＡＴＡ＿４"), QStringLiteral("ｓｔｒＰｒｏｐ")), QStringLiteral("砂&lt;礫&amp;"));
     EXPECT_EQ(job.m_nWordLine, 10 + 2 + 1);   // head and one row, then the gap
 
     server.Clear();
-    job.WordEnkoPassLine();
-    job.WordEnkoNotLine();
+    words.WordEnkoPassLine();
+    words.WordEnkoNotLine();
     EXPECT_EQ(Blocks(kJ), (QStringList{kJ + QStringLiteral("ＨＥＡＤ＿１１"), kJ + QStringLiteral("ＤＡＴＡ＿７"),
                                        kJ + QStringLiteral("ＨＥＡＤ＿６"), kJ + QStringLiteral("ＤＡＴＡ＿７")}));
     for (int n : {0, 1}) {
@@ -157,7 +161,7 @@ TEST_F(WordRepeatArc, ConditionNamesReachTheDocumentEscaped) {
     // the back-calculation row: both lists in one block
     server.Clear();
     arc->m_nBackCalc = 1;
-    job.WordEnkoJouken(0);
+    words.WordEnkoJouken(0);
     EXPECT_EQ(FieldAt(kJ + QStringLiteral("１３"), QStringLiteral("ｓｔｒＰｒｏｐ")), QStringLiteral("砂&lt;礫&amp;"));
     EXPECT_TRUE(Blocks(kJ + QStringLiteral("ＨＥＡＤ＿３")).isEmpty());
 }
@@ -185,7 +189,7 @@ TEST_F(WordRepeatArc, EachCentreRangeKindHasItsBlockAndLines) {
         set->m_nOuterTrace = c.trace;
         server.Clear();
         job.m_nWordLine = 5;
-        job.WordEnkoMesh(c.kind);
+        words.WordEnkoMesh(c.kind);
         const QString block = kJ + QString::fromUtf8(c.block);
         QStringList expected{block};
         if (*c.options)
@@ -196,9 +200,9 @@ TEST_F(WordRepeatArc, EachCentreRangeKindHasItsBlockAndLines) {
         EXPECT_EQ(FieldAt(block, QStringLiteral("Ｎａｍｅ")), QStringLiteral("中心範囲1"));
     }
     // the depth captions of kind 1 and the pass point of kind 2
-    job.WordEnkoMesh(1);
+    words.WordEnkoMesh(1);
     EXPECT_EQ(server.fields.value(QStringLiteral("Ｔｙｐｅ")), QStringLiteral("地表から深度の変化範囲"));
-    job.WordEnkoMesh(2);
+    words.WordEnkoMesh(2);
     EXPECT_EQ(server.fields.value(QStringLiteral("Ｘｓ１")), QStringLiteral("22.800"));
     EXPECT_EQ(server.fields.value(QStringLiteral("Ｙ２")), QStringLiteral("14.000"));
 
@@ -206,7 +210,7 @@ TEST_F(WordRepeatArc, EachCentreRangeKindHasItsBlockAndLines) {
     arc->SetActive(CArcSet::kindArc, 0, FALSE);
     server.Clear();
     set->m_nHalfPitch = 1;
-    job.WordEnkoMesh(0);
+    words.WordEnkoMesh(0);
     EXPECT_EQ(Log(server), QStringList{kJ + QStringLiteral("０")});
     EXPECT_EQ(server.fields.value(QStringLiteral("Ｘｓ")), QString());
     EXPECT_EQ(server.fields.value(QStringLiteral("ｓｔｒＭｅｓｈ"), QStringLiteral("<unset>")), QString());
@@ -217,7 +221,7 @@ TEST_F(WordRepeatArc, RangeMarksTheRangeInUseAndGivesBothRangesValues) {
     key.m_bRangeX = 1, key.m_dRangeXs = 5, key.m_dRangeXe = 50;
     key.m_bRangeY = 0, key.m_dRangeYs = 1, key.m_dRangeYe = 2;
     job.m_nWordLine = 4;
-    job.WordEnkoRange();
+    words.WordEnkoRange();
     EXPECT_EQ(Log(server), (QStringList{kJ + QStringLiteral("１５"), QStringLiteral("ＺＰ＿Ｇｙｏｋａｎ＿２")}));
     EXPECT_EQ(server.fields.value(QStringLiteral("ｂＸ")), QStringLiteral("○"));
     EXPECT_EQ(server.fields.value(QStringLiteral("ｂＹ")), QString());
@@ -226,7 +230,7 @@ TEST_F(WordRepeatArc, RangeMarksTheRangeInUseAndGivesBothRangesValues) {
     // neither range: nothing
     key.m_bRangeX = 0;
     server.Clear();
-    job.WordEnkoRange();
+    words.WordEnkoRange();
     EXPECT_TRUE(Log(server).isEmpty());
 }
 
@@ -249,7 +253,7 @@ TEST_F(WordRepeatArc, RowBlocksOfTheMarkedRows) {
         {false, false, false, true, true, "ＤＡＴＡ＿ＬＩＮＥ＿１３"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CPrnReport::WordEnkoRowBlock(c.both ? row7 : row4, c.fsN, c.prN, c.fsQ, c.prQ, c.both),
+        EXPECT_EQ(CWordRepeatArc::WordEnkoRowBlock(c.both ? row7 : row4, c.fsN, c.prN, c.fsQ, c.prQ, c.both),
                   kK + QString::fromUtf8(c.block));
 }
 
@@ -257,7 +261,7 @@ TEST_F(WordRepeatArc, PlainTablePagesAtFortyAndMarksItsExtremes) {
     arc->SetResultMesh(ArcsMesh(40));
     arc->GetKey().m_nContourKind = 0;
     job.m_nWordLine = 0;
-    job.WordEnkoKekkaTable();
+    words.WordEnkoKekkaTable();
     const QString head = kK + QStringLiteral("ＨＥＡＤ＿３"), foot = kK + QStringLiteral("ＦＯＯＴ＿５");
     // head 2 lines; a row is written while the counter + 2 stays at most 40
     EXPECT_EQ(RowsPerPage(head, kK + QStringLiteral("ＤＡＴＡ＿")), (std::vector<int>{37, 3}));
@@ -279,7 +283,7 @@ TEST_F(WordRepeatArc, PlainTablePagesAtFortyAndMarksItsExtremes) {
     arc->GetKey().m_nContourKind = 2;
     server.Clear();
     job.m_nWordLine = 0;
-    job.WordEnkoKekkaTable();
+    words.WordEnkoKekkaTable();
     EXPECT_EQ(Log(server).last(), foot);
     EXPECT_EQ(job.m_nWordLine, 2 + 1 + 1 + 23);
 }
@@ -305,7 +309,7 @@ TEST_F(WordRepeatArc, AnchorTableMarksTheLeastAnchorFsAndTheGreatestPr) {
     points[2]->m_dAncFs = 1.1; // the least anchor Fs on the third row; the greatest Pr is the first row's
     arc->SetResultMesh(std::move(mesh));
     const QString k = QStringLiteral("ＺＰ＿ＥｎｋｏＫｅｋｋａＡｎｃｈｏｒ＿");
-    job.WordEnkoKekka();
+    words.WordEnkoKekka();
     EXPECT_EQ(Blocks(QStringLiteral("ＺＰ＿ＥｎｋｏＫｅｋｋａ３＿１")), QStringList{QStringLiteral("ＺＰ＿ＥｎｋｏＫｅｋｋａ３＿１５")});
     QStringList rows = Blocks(k + QStringLiteral("ＤＡＴＡ＿"));
     ASSERT_EQ(rows.size(), 45);
@@ -324,7 +328,7 @@ TEST_F(WordRepeatArc, AnchorTableMarksTheLeastAnchorFsAndTheGreatestPr) {
     // the installation-order check: its own table, the least ordinary anchor Fs as the line variant
     d->m_nMode = CAnchorOption::modeOrder;
     server.Clear();
-    job.WordEnkoKekka();
+    words.WordEnkoKekka();
     EXPECT_EQ(Blocks(QStringLiteral("ＺＰ＿ＥｎｋｏＫｅｋｋａ３＿１")), QStringList{QStringLiteral("ＺＰ＿ＥｎｋｏＫｅｋｋａ３＿１４")});
     rows = Blocks(k + QStringLiteral("ＤＡＴＡ＿"));
     EXPECT_EQ(rows.mid(0, 3), (QStringList{k + QStringLiteral("ＤＡＴＡ＿７"), k + QStringLiteral("ＤＡＴＡ＿７"),
@@ -344,7 +348,7 @@ TEST_F(WordRepeatArc, BothStatesRowOfTheExtremesIsOneLineVariant) {
     mesh->CollectPoints(points);
     points[1]->m_dPrQ = 100.0;   // the greatest seismic Pr lies on the second row
     arc->SetResultMesh(std::move(mesh));
-    job.WordEnkoKekkaTable();
+    words.WordEnkoKekkaTable();
     const QStringList rows = Blocks(kK + QStringLiteral("ＤＡＴＡ＿"));
     EXPECT_EQ(rows, (QStringList{kK + QStringLiteral("ＤＡＴＡ＿ＬＩＮＥ＿０＋１＋１２"), kK + QStringLiteral("ＤＡＴＡ＿ＬＩＮＥ＿１３"),
                                  kK + QStringLiteral("ＤＡＴＡ＿７")}));
@@ -371,7 +375,7 @@ TEST_F(WordRepeatArc, OverflowTextsOfTheTableColumns) {
         points[0]->m_dFs = c.fsN, points[0]->m_dPr = c.prN, points[0]->m_dPrQ = c.prQ;
         arc->SetResultMesh(std::move(mesh));
         server.Clear();
-        job.WordEnkoKekkaTable();
+        words.WordEnkoKekkaTable();
         const QString row = Blocks(kK + QStringLiteral("ＤＡＴＡ＿")).value(0);
         EXPECT_EQ(FieldAt(row, QStringLiteral("ＦｓＮ")), QString::fromUtf8(c.fsText)) << c.fsN;
         EXPECT_EQ(FieldAt(row, QStringLiteral("ＰｒＮ")), QString::fromUtf8(c.prNText)) << c.prN;
@@ -394,7 +398,7 @@ TEST_F(WordRepeatArc, BackCalculationTableAllowsOneLineMore) {
     arc->GetKey().m_dRefC = 7.5;
     // started at 1 line: head 3, rows while the counter + 2 stays at most 41 (the plain table: 40)
     job.m_nWordLine = 1;
-    job.WordEnkoKekkaCFai();
+    words.WordEnkoKekkaCFai();
     const QString head = kK2 + QStringLiteral("ＨＥＡＤ＿５");
     EXPECT_EQ(RowsPerPage(head, kK2 + QStringLiteral("ＤＡＴＡ＿")), (std::vector<int>{36, 4}));
     EXPECT_EQ(Blocks(kK2 + QStringLiteral("ＤＡＴＡ＿８")).size(), 1);
@@ -407,7 +411,7 @@ TEST_F(WordRepeatArc, BackCalculationTableAllowsOneLineMore) {
     arc->SetResultMesh(ArcsMesh(40));
     server.Clear();
     job.m_nWordLine = 1;
-    job.WordEnkoKekkaTable();
+    words.WordEnkoKekkaTable();
     EXPECT_EQ(RowsPerPage(kK + QStringLiteral("ＨＥＡＤ＿３"), kK + QStringLiteral("ＤＡＴＡ＿")), (std::vector<int>{36, 4}));
 }
 
@@ -417,7 +421,7 @@ TEST_F(WordRepeatArc, PondingTableMarksTheExtremesOfTheLevelShown) {
     CTansuiArc pond;
     ShowOneLevel(pond, *arc);
     job.m_pWordTansuiArc = &pond;
-    job.WordEnkoKekka();
+    words.WordEnkoKekka();
     EXPECT_EQ(FieldAt(kK2 + QStringLiteral("１３"), QStringLiteral("ｓｔｒＣａｌｃ")),
               QStringLiteral("修正Fellenius法(基準水面法)"));
     EXPECT_EQ(Blocks(kK + QStringLiteral("ＤＡＴＡ＿")),
@@ -427,7 +431,7 @@ TEST_F(WordRepeatArc, PondingTableMarksTheExtremesOfTheLevelShown) {
     // without a level shown the table is left out
     pond.GetTansuiData()->m_nResultIndex = -1;
     server.Clear();
-    job.WordEnkoKekka();
+    words.WordEnkoKekka();
     EXPECT_TRUE(Blocks(kK + QStringLiteral("ＨＥＡＤ")).isEmpty());
 }
 
@@ -436,7 +440,7 @@ TEST_F(WordRepeatArc, CrackPointsFillThreeColumnsAndRepeatTheirHeadOnANewPage) {
     for (int i = 0; i < 7; ++i)
         arc->m_crackLine.push_back({10.0 + i, 20.0});
     job.m_nWordLine = 38;
-    job.WordEnkoCrack();
+    words.WordEnkoCrack();
     const QString head = QStringLiteral("ＺＰ＿ＥｎｋｏＫｅｋｋａ３＿２"), row = QStringLiteral("ＺＰ＿ＥｎｋｏＫｅｋｋａ３＿３");
     // 38 + 2 for the heads: the first row would pass line 40
     EXPECT_EQ(Log(server), (QStringList{QStringLiteral("ＺＰ＿ＥｎｋｏＫｅｋｋａ３＿０"), head, CWordOutputServer::kPageBreak, head,
@@ -453,7 +457,7 @@ TEST_F(WordRepeatArc, CrackPointsFillThreeColumnsAndRepeatTheirHeadOnANewPage) {
 TEST_F(WordRepeatArc, ReportWritesTheResultListAloneWithoutABreakBeforeIt) {
     arc->SetResultMesh(ArcsMesh(2));
     RepeatPrintItems4Only();
-    job.WordRepeatArc();
+    words.WordRepeatArc();
     ASSERT_GE(Log(server).size(), 3);
     EXPECT_EQ(Log(server)[0], QStringLiteral("open:DVK_REPORT.docx"));
     EXPECT_EQ(Log(server)[1], QStringLiteral("ＺＰ＿ＣａｓｅＭｅｍｏＴ＿１"));
@@ -471,7 +475,7 @@ TEST_F(WordRepeatArc, ReportWritesTheResultListAloneWithoutABreakBeforeIt) {
     // nothing to list without an active centre range: only the frame of the document
     arc->SetActive(CArcSet::kindArc, 0, FALSE);
     server.Clear();
-    job.WordRepeatArc();
+    words.WordRepeatArc();
     EXPECT_EQ(Log(server), (QStringList{QStringLiteral("open:DVK_REPORT.docx"), CWordOutputServer::kEnd}));
 }
 
@@ -498,9 +502,9 @@ TEST_F(WordRepeatArc, ReportItemsBreakThePageAndPickTheTableOfTheSearch) {
             g_bRepeatPrintItem[i][0] = g_bArcReversePrintItem[i] = 1;
         server.Clear();
         if (c.backCalc)
-            job.WordRepeatCFai();
+            words.WordRepeatCFai();
         else
-            job.WordRepeatArc();
+            words.WordRepeatArc();
         const QStringList log = Log(server);
         // the result list: its case title, then the conditions' heading
         const int heading = static_cast<int>(log.indexOf(QStringLiteral("ＺＰ＿Ｍｉｄａｓｉ＿１０")));
@@ -540,7 +544,7 @@ TEST_F(WordRepeatArc, BackCalculationItemsWriteTheirArcsAndNameWhatTheyCouldNotW
         }
     } pictures;
     job.m_pWordServer = &pictures;
-    job.WordRepeatCFai();
+    words.WordRepeatCFai();
     job.m_pWordServer = &server;
     const QStringList log = Log(pictures);
     // ink inside the picture: the axes, the arc's line and the guide of the decided pair (blue)
@@ -577,7 +581,7 @@ TEST_F(WordRepeatArc, BackCalculationItemsWriteTheirArcsAndNameWhatTheyCouldNotW
     arc->SetResultMesh(nullptr);
     server.Clear();
     job.m_aWordMissing.clear();
-    job.WordRepeatCFai();
+    words.WordRepeatCFai();
     EXPECT_EQ(job.m_aWordMissing, (QStringList{QStringLiteral("Cφ逆計算（最小安全率）"), QStringLiteral("計算結果(選択行の円弧）")}));
 }
 
@@ -592,7 +596,7 @@ TEST_F(WordRepeatArc, PondingReportListsTheArcsOfTheDocumentsLevel) {
     pond->GetTansuiData()->AddTansui(FALSE, std::move(level));
     pond->GetTansuiData()->m_nResultIndex = 0;
     RepeatPrintItems4Only();
-    job.WordRepeatTansui();
+    words.WordRepeatTansui();
     EXPECT_EQ(job.m_nWordMode, 1);
     EXPECT_EQ(job.m_pWordTansuiArc, pond);
     EXPECT_TRUE(Blocks(kJ + QStringLiteral("１３")).isEmpty());
@@ -606,7 +610,6 @@ TEST_F(WordRepeatArc, PondingReportListsTheArcsOfTheDocumentsLevel) {
 // data's title, the seismic layouts when its levels have seismic values (the case is ordinary), the
 // two residual lines side by side and the rates ("-" above 100 %).
 TEST_F(WordRepeatArc, ImpoundedWaterTableRequestWritesTheLevelsChapter) {
-    RegisterWordRepeatArcReports();
     job.SetTarget(doc.get(), nullptr, 11);
     CTansuiArc* pond = doc->GetTansuiArc();
     CTansuiData* data = pond->GetTansuiData();
@@ -624,7 +627,7 @@ TEST_F(WordRepeatArc, ImpoundedWaterTableRequestWritesTheLevelsChapter) {
     site.cs.SetQuake(0);
     g_bTansuiTablePrint = 1;
     EXPECT_TRUE(job.HasWordWriter());
-    job.WordRepeatTansui();
+    words.WordRepeatTansui();
     g_bTansuiTablePrint = 0;
 
     const QStringList log = Log(server);
@@ -650,8 +653,6 @@ TEST_F(WordRepeatArc, ImpoundedWaterTableRequestWritesTheLevelsChapter) {
     EXPECT_EQ(Log(server).filter(QStringLiteral("picture:")),
               (QStringList{QStringLiteral("picture:TANSUI_WL_RD"), QStringLiteral("picture:TANSUI_WL_PR"),
                            QStringLiteral("picture:TANSUI_LEGEND"), QStringLiteral("picture:DANMEN")}));
-    for (auto report : {CPrnReport::WordReport::RepeatArc, CPrnReport::WordReport::RepeatCFai, CPrnReport::WordReport::RepeatTansui})
-        CPrnReport::SetWordWriter(report, nullptr);
 }
 
 // Every block and field the sections write is in the template the build makes.
@@ -662,23 +663,23 @@ TEST_F(WordRepeatArc, TheTemplateHoldsEveryBlockAndFieldTheSectionsWrite) {
     arc->m_nCrackOn = 1;
     arc->m_crackLine = {{10.0, 20.0}, {12.0, 15.0}};
     for (int kind = 0; kind <= 4; ++kind)
-        job.WordEnkoMesh(kind);
-    job.WordEnkoJouken(0);
+        words.WordEnkoMesh(kind);
+    words.WordEnkoJouken(0);
     for (int quake : {0, 1, 2}) {
         site.cs.SetQuake(quake);
         arc->GetKey().m_nQuake = quake;
         arc->SetResultMesh(ArcsMesh(3));
-        job.WordEnkoKekka();
+        words.WordEnkoKekka();
     }
     arc->m_nCrack = 1;
-    job.WordEnkoKekka();
+    words.WordEnkoKekka();
     arc->m_nCrackDepthMode = 1;
-    job.WordEnkoCrack();
+    words.WordEnkoCrack();
     arc->m_nBackCalc = 1;
     arc->GetKey().m_nCFaiMode = 0;
     arc->GetKey().m_dRefFai = 20.0;
-    job.WordEnkoJouken(3);
-    job.WordEnkoKekka();
+    words.WordEnkoJouken(3);
+    words.WordEnkoKekka();
     CTansuiArc pond;
     pond.m_pArcCase = arc;
     pond.GetTansuiData()->AddTansui(FALSE, std::make_unique<CTansui>());
@@ -686,7 +687,7 @@ TEST_F(WordRepeatArc, TheTemplateHoldsEveryBlockAndFieldTheSectionsWrite) {
     job.m_pWordTansuiArc = &pond;
     for (int quake : {0, 1}) {
         arc->GetKey().m_nQuake = quake;
-        job.WordEnkoKekka();
+        words.WordEnkoKekka();
     }
     for (const char* name : {"ＺＰ＿ＥｎｋｏＫｅｋｋａ＿ＤＡＴＡ＿ＬＩＮＥ＿１＋１３", "ＺＰ＿ＥｎｋｏＫｅｋｋａ＿ＤＡＴＡ＿１０＋１１",
                              "ＺＰ＿ＥｎｋｏＫｅｋｋａ２＿ＤＡＴＡ＿８", "ＺＰ＿ＥｎｋｏＫｅｋｋａ２＿ＤＡＴＡ＿９"})

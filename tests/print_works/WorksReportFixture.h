@@ -3,6 +3,8 @@
 // Word request into a .docx read back through the headless word processor.
 #pragma once
 
+#include "ReportCatalogue.h"
+#include "Reports.h"
 #include "../app/SiteFrameFixture.h"
 #include "PdfPrintHooks.h"
 #include "RunTool.h"
@@ -34,7 +36,7 @@ protected:
         SiteFrameFixture::SetUp();
         InstallPrintCommands();
         InstallWorksPrinters();
-        RegisterWordTaisakuReport();
+        RegisterReports(ReportCatalogue());
         CCase::SetPrintPageNum(0);
         const QString sample = QStringLiteral(DVK_BINARY_DIR "/examples/sample.dw7");
         ASSERT_TRUE(QFile::exists(sample)) << "the build writes the sample site";

@@ -20,7 +20,7 @@ QString Z(const char16_t* s) { return QString::fromUtf16(s); }
 Recording WriteChapter(SliceSite& site) {
     WordJob w(site);
     w.job.m_nWordLine = 5;
-    w.job.WordCFaiGyaku();
+    w.chapters.WordCFaiGyaku();
     return w.server;
 }
 
@@ -197,7 +197,7 @@ TEST(WordRu, FormulaAndDiagramPagesByQuakeAndMethod) {
         WordJob w(site);
         w.job.SetCase(&site.cs);
         w.job.m_nWordLine = 5;
-        w.job.WordRu(0);
+        w.chapters.WordRu(0);
         const Recording& rec = w.server;
         const QString all = rec.BlockNames().join(QLatin1Char(' '));
         EXPECT_GE(rec.Find(Z(u"ＺＰ＿ＦｓＰｒＲｕＢｕｎ＿４")), 0) << c.name << "\n" << qPrintable(all);

@@ -21,11 +21,11 @@ namespace {
 QString Z(const char16_t* s) { return QString::fromUtf16(s); }
 
 // The recorded blocks after running the writer on a job of the site's case.
-Recording Record(SliceSite& site, const std::function<void(CPrnReport&)>& writer, int startLine = 0,
+Recording Record(SliceSite& site, const std::function<void(CWordStable&)>& writer, int startLine = 0,
                  Results* results = nullptr) {
     WordJob w(site, results);
     w.job.m_nWordLine = startLine;
-    writer(w.job);
+    writer(w.chapters);
     return w.server;
 }
 
@@ -54,7 +54,7 @@ TEST(WordStableItems, TicksDecideChaptersAndPageBreaks) {
         StabPrintItems items(std::initializer_list<int>{});
         for (int i : c.ticked)
             g_nStabPrintItem[i] = 1;
-        const Recording rec = Record(site, [](CPrnReport& j) { j.WordStable(); });
+        const Recording rec = Record(site, [](CWordStable& j) { j.WordStable(); });
         const QStringList names = rec.BlockNames();
         for (size_t i = 0; i < c.expect.size(); ++i)
             EXPECT_EQ(names.value(static_cast<int>(i)), Z(c.expect[i])) << c.name << "\n" << qPrintable(names.join(QLatin1Char(' ')));
@@ -89,7 +89,7 @@ TEST(WordSummary, ResultBlocksByMethodAndSeismicState) {
         site.list->m_strSiteName = QStringLiteral("A&B 斜面");
         const auto calc = SiteCalc(site, CPrnStable::calcFsPr);
         ASSERT_TRUE(calc && isvalids(c.quake == 2 ? calc->m_dFsQ : calc->m_dFsN)) << c.name;
-        const Recording rec = Record(site, [](CPrnReport& j) { j.WordKaniReport(0); });
+        const Recording rec = Record(site, [](CWordStable& j) { j.WordKaniReport(0); });
         const QStringList names = rec.BlockNames();
         ASSERT_GE(names.size(), 8) << c.name;
         EXPECT_EQ(names.mid(0, 6).join(QLatin1Char(' ')),
@@ -102,7 +102,7 @@ TEST(WordSummary, ResultBlocksByMethodAndSeismicState) {
         EXPECT_EQ(names.value(first + 3), Z(u"ＺＰ＿ＫａｎｉＲｅｐｏｒｔ＿１")) << c.name;
         const Recording::Block& b = rec.blocks[first];
         EXPECT_EQ(b.Field(u"Ｓｉｔｅ"), QStringLiteral("A&amp;B 斜面"));
-        EXPECT_EQ(b.Field(u"ＳｉｋｉＮａｍｅ"), CPrnReport::GetKeisanSikiName(c.method, -1, 0, -1));
+        EXPECT_EQ(b.Field(u"ＳｉｋｉＮａｍｅ"), CWordWriter::GetKeisanSikiName(c.method, -1, 0, -1));
         EXPECT_EQ(b.Field(u"ＦｓＮ"), CWordReportBase::FormatDoubleDown(calc->m_dFsN, 13, true, QString())) << c.name;
         EXPECT_EQ(b.Field(u"ＦｓＱ"), CWordReportBase::FormatDoubleDown(calc->m_dFsQ, 13, true, QString())) << c.name;
         EXPECT_EQ(b.Field(u"ｐＦｓＮ"), CWordReportBase::FormatDoubleDown(1.2, 13, true, QString()));
@@ -121,12 +121,12 @@ TEST(WordSummary, EdgeCases) {
     {   // a slip surface without points writes nothing at all
         SliceSite site = SmallArc();
         site.list->GetShape(SHAPE_SLIDEFACE, 0)->RemoveAll();
-        EXPECT_TRUE(Record(site, [](CPrnReport& j) { j.WordKaniReport(0); }).calls.empty());
+        EXPECT_TRUE(Record(site, [](CWordStable& j) { j.WordKaniReport(0); }).calls.empty());
     }
     {   // a repeated-arc case without an arc point prints its centre and radius empty
         SliceSite site = SmallArc();
         site.cs.m_bRepeatCase = 1;
-        const Recording rec = Record(site, [](CPrnReport& j) { j.WordKaniReport(0); });
+        const Recording rec = Record(site, [](CWordStable& j) { j.WordKaniReport(0); });
         const int arc = rec.Find(Z(u"ＺＰ＿ＫａｎｉＲｅｐｏｒｔ３＿１５"));
         ASSERT_GT(arc, 0);
         EXPECT_EQ(rec.blocks[arc - 1].name, Z(u"ＺＰ＿ＫａｎｉＲｅｐｏｒｔ＿１０"));
@@ -152,7 +152,7 @@ TEST(WordSummary, EdgeCases) {
         site.cs.m_nWaterChange = p.change;
         site.cs.m_dWL = p.wl;
         site.cs.m_dWL0 = p.wl0;
-        const Recording rec = Record(site, [](CPrnReport& j) { j.WordKaniKekka(0); });
+        const Recording rec = Record(site, [](CWordStable& j) { j.WordKaniKekka(0); });
         const int b = rec.Find(Z(u"ＺＰ＿ＫａｎｉＲｅｐｏｒｔ３＿８"));
         ASSERT_GE(b, 0) << qPrintable(rec.BlockNames().join(QLatin1Char(' ')));
         EXPECT_EQ(rec.blocks[b].Field(u"ＷＬ０"), p.wl0Text ? Z(p.wl0Text) : CWordReportBase::FormatDoubleDown(p.wl0, 38, true, QString()));
@@ -176,13 +176,14 @@ TEST(WordSummaryDetail, Tables) {
     {   // seismic only: the ordinary blocks, the seismic N, S and T in the ordinary fields
         SliceSite site = SmallArc();
         site.cs.SetQuake(2);
-        const Recording rec = Record(site, [](CPrnReport& j) { j.WordKaniDetail(); });
+        const Recording rec = Record(site, [](CWordStable& j) { j.WordKaniDetail(); });
         const int data = rec.Find(Z(u"ＺＰ＿ＫａｎｉＲｅｐｏｒｔ２＿１"));
         ASSERT_GT(data, 0) << qPrintable(rec.BlockNames().join(QLatin1Char(' ')));
         EXPECT_EQ(rec.Find(Z(u"ＺＰ＿ＫａｎｉＲｅｐｏｒｔ２＿４")), -1);
         CPrnStable stable;
         {
             CLentSite lent(site.list.get());
+            stable.SetSite(*lent);
             stable.SetCase(&site.cs);
             stable.MakeKukanResult();
         }
@@ -200,7 +201,7 @@ TEST(WordSummaryDetail, Tables) {
     {   // long tables: each page repeats its head; the section table closes every page with its foot
         SliceSite site = ManySections(60);
         site.cs.SetQuake(1);
-        const Recording rec = Record(site, [](CPrnReport& j) { j.WordKaniDetail(); });
+        const Recording rec = Record(site, [](CWordStable& j) { j.WordKaniDetail(); });
         const QStringList names = rec.BlockNames();
         const std::vector<int> strength = RowsPerPage(rec, Z(u"ＺＰ＿ＫａｎｉＲｅｐｏｒｔ＿２"));
         ASSERT_GE(strength.size(), 2u) << qPrintable(names.join(QLatin1Char(' ')));
@@ -264,7 +265,7 @@ TEST(WordSummaryDetail, CrackSectionListsEveryStrengthChangeWhicheverEndTheHeadI
             }
         }
         ASSERT_GT(changes, 0);
-        const Recording rec = Record(site, [](CPrnReport& j) { j.WordKaniDetail(); });
+        const Recording rec = Record(site, [](CWordStable& j) { j.WordKaniDetail(); });
         EXPECT_EQ(rec.Texts(Z(u"ＺＰ＿ＫａｎｉＲｅｐｏｒｔ＿２"), u"Ｎｏ"), expected);
     }
 }
@@ -273,7 +274,7 @@ TEST(WordResultList, LayoutsValuesAndRecords) {
     const QString dash = QStringLiteral("      -");
     {   // an empty list: the case title only
         SliceSite site = SmallArc();
-        const Recording rec = Record(site, [](CPrnReport& j) { j.WordCaseItiran(); });
+        const Recording rec = Record(site, [](CWordStable& j) { j.WordCaseItiran(); });
         EXPECT_EQ(rec.BlockNames(), QStringList{Z(u"ＺＰ＿ＣａｓｅＭｅｍｏＴ＿１")});
         EXPECT_EQ(rec.blocks[0].Field(u"Ｔｉｔｌｅ"), QStringLiteral("計算結果一覧表"));
     }
@@ -292,7 +293,7 @@ TEST(WordResultList, LayoutsValuesAndRecords) {
         Results results;
         results.Add(site, QStringLiteral("<A>"), c.quakes[0], CALC_FELLENIUS, 1.25, 1.2);
         results.Add(site, QStringLiteral("B"), c.quakes[1], CALC_FELLENIUS, 1.05, DVK_NODATA);   // no planned Fs
-        const Recording rec = Record(site, [](CPrnReport& j) { EXPECT_EQ(j.WordCaseItiranTable(), 2); }, 0, &results);
+        const Recording rec = Record(site, [](CWordStable& j) { EXPECT_EQ(j.WordCaseItiranTable(), 2); }, 0, &results);
         const int head = rec.Find(Z(c.head));
         ASSERT_GE(head, 0) << c.name;
         if (c.mode) {
@@ -336,7 +337,7 @@ TEST(WordResultList, RecordTableAndRowHeights) {
         CCase* r = results.Add(site, QStringLiteral("R%1").arg(i), i % 2, CALC_PONDING, 1.1, 1.2);
         r->SetCFID(i == 0 ? id : i == 1 ? 99 : -1);   // 99: a record the site no longer holds
     }
-    const Recording rec = Record(site, [](CPrnReport& j) { j.WordCaseItiranTable(); }, 20, &results);
+    const Recording rec = Record(site, [](CWordStable& j) { j.WordCaseItiranTable(); }, 20, &results);
     // "修正Fellenius法(道路土工式・フィルダム法)" is 41 bytes: 4 lines a row, 4 rows from line 23 to
     // 39, 8 below the head of the next page (to line 35); the record table follows on that page
     EXPECT_EQ(RowsPerPage(rec, Z(u"ＺＰ＿ＣａｓｅＩｔｉｒａｎ＿ＤＡＴＡ＿４")), (std::vector<int>{4, 8}));
@@ -378,7 +379,7 @@ TEST(WordConditions, GeologyAndStrengthSections) {
     for (const Case& c : cases) {
         SliceSite site = SmallArc();
         c.prepare(site);
-        const Recording rec = Record(site, [](CPrnReport& j) { j.WordGanmaSiki(), j.WordTisituTeisu(), j.WordCFaiKankei(); });
+        const Recording rec = Record(site, [](CWordStable& j) { j.WordGanmaSiki(), j.WordTisituTeisu(), j.WordCFaiKankei(); });
         for (const char16_t* b : c.present)
             EXPECT_GE(rec.Find(Z(b)), 0) << c.name << ": " << qPrintable(Z(b)) << "\n" << qPrintable(rec.BlockNames().join(QLatin1Char(' ')));
         for (const char16_t* b : c.absent)
@@ -389,7 +390,7 @@ TEST(WordConditions, GeologyAndStrengthSections) {
         SliceSite site = SmallArc();
         BackCalculated(site, 1, false, 10.0);
         site.cs.SetCFID(-1);
-        const Recording rec = Record(site, [](CPrnReport& j) { j.WordCFaiKankei(); }, 10);
+        const Recording rec = Record(site, [](CWordStable& j) { j.WordCFaiKankei(); }, 10);
         EXPECT_TRUE(rec.blocks.empty()) << qPrintable(rec.BlockNames().join(QLatin1Char(' ')));
     }
     {   // C given within 0.5 of the layer thickness: the long explanation of C from the thickness
@@ -398,11 +399,12 @@ TEST(WordConditions, GeologyAndStrengthSections) {
         {
             CLentSite lent(site.list.get());
             CPrnStable stable;
+            stable.SetSite(*lent);
             stable.SetCase(&site.cs);
             h = stable.MakeCalc(nullptr, CPrnStable::calcSlicesOnly)->m_list.GetH(CConditionList::GetHMax());
         }
         BackCalculated(site, 1, true, h + 0.3);
-        const Recording rec = Record(site, [](CPrnReport& j) { j.WordCFaiKankei(); });
+        const Recording rec = Record(site, [](CWordStable& j) { j.WordCFaiKankei(); });
         EXPECT_EQ(rec.BlockNames().mid(0, 3), (QStringList{Z(u"ＺＰ＿ＣＦａｉＲｅｐｏｒｔ＿５＿Ｃ"), Z(u"ＺＰ＿ＣＦａｉＲｅｐｏｒｔ＿７"),
                                                         Z(u"ＺＰ＿ＣＦａｉＲｅｐｏｒｔ＿５＿φ")}));
     }
@@ -416,7 +418,7 @@ TEST(WordConditions, SingleStratumWeightAgainstTheStandard) {
     for (const Case& c : cases) {
         SliceSite site({{0, 30}, {20, 30}, {50, 15}, {70, 15}}, {}, {{10, 30}, {35, 8}, {60, 15}});
         site.list->GetStratumProp(0)->m_dGammaT = c.gamma;
-        const Recording rec = Record(site, [](CPrnReport& j) { j.WordTisituTeisu(); });
+        const Recording rec = Record(site, [](CWordStable& j) { j.WordTisituTeisu(); });
         ASSERT_GE(rec.blocks.size(), 4u);
         EXPECT_EQ(rec.BlockNames().mid(0, 4), (QStringList{Z(u"ＺＰ＿ＣＦａｉＲｅｐｏｒｔ＿０"), Z(u"ＺＰ＿Ｍｉｄａｓｉ＿０"), Z(c.block),
                                                         Z(u"ＺＰ＿ＩｎｐＴｉｓｏｕ＿８")}));
@@ -451,7 +453,7 @@ TEST(WordFormula, BlocksPageBreakAndPolicy) {
         site.cs.m_nCalcKind = c.method;
         site.cs.m_nShinJanbuType = 0;
         site.cs.SetQuake(c.quake);
-        const Recording rec = Record(site, [&](CPrnReport& j) { j.WordAnteiSiki(c.quake != 0); }, c.line);
+        const Recording rec = Record(site, [&](CWordStable& j) { j.WordAnteiSiki(c.quake != 0); }, c.line);
         const QStringList names = rec.BlockNames();
         int at = -1;
         for (const char16_t* b : c.blocks) {
@@ -467,7 +469,7 @@ TEST(WordPolicy, PlannedAndAssumedSafetyFactors) {
     {   // no seismic state, no valid planned Fs, no back-calculated segment: two fields, no block
         SliceSite site = SmallArc();
         site.cs.m_dPlanFs = DVK_NODATA;
-        const Recording rec = Record(site, [](CPrnReport& j) { j.WordAnzenritu(); });
+        const Recording rec = Record(site, [](CWordStable& j) { j.WordAnzenritu(); });
         EXPECT_TRUE(rec.blocks.empty());
         EXPECT_EQ(rec.fields.size(), 2);
         EXPECT_EQ(rec.fields.value(Z(u"ｐＦｓＮ")), QString());
@@ -487,7 +489,7 @@ TEST(WordPolicy, PlannedAndAssumedSafetyFactors) {
         SliceSite site = SmallArc();
         site.cs.SetQuake(c.quake);
         CCase::SetBunkenPFs(c.standard);
-        const Recording rec = Record(site, [](CPrnReport& j) { j.WordAnzenritu(); });
+        const Recording rec = Record(site, [](CWordStable& j) { j.WordAnzenritu(); });
         CCase::SetBunkenPFs(0);
         QStringList expected;
         for (const char16_t* b : c.blocks)
@@ -502,7 +504,7 @@ TEST(WordPolicy, PlannedAndAssumedSafetyFactors) {
         // every page with its foot
         SliceSite site = SmallArc();
         BackCalculated(site, 12, false, 10.0);
-        const Recording rec = Record(site, [](CPrnReport& j) {
+        const Recording rec = Record(site, [](CWordStable& j) {
             j.WordAnzenritu();
         });
         const QStringList names = rec.BlockNames();
@@ -519,7 +521,7 @@ TEST(WordPolicy, PlannedAndAssumedSafetyFactors) {
         // below the current line starts on a new page
         SliceSite site = SmallArc();
         BackCalculated(site, 45, false, 10.0);
-        const Recording rec = Record(site, [](CPrnReport& j) { j.WordCFaiCaseFs(true); });
+        const Recording rec = Record(site, [](CWordStable& j) { j.WordCFaiCaseFs(true); });
         const QString data = Z(u"ＺＰ＿ＣＦａｉＲｅｐｏｒｔＣａｓｅ＿ＤＡＴＡ＿４");
         EXPECT_EQ(RowsPerPage(rec, data), (std::vector<int>{39, 6}));
         const int br = rec.Find(CWordOutputServer::kPageBreak);
@@ -529,8 +531,8 @@ TEST(WordPolicy, PlannedAndAssumedSafetyFactors) {
         EXPECT_EQ(rec.BlockNames().last(), Z(u"ＺＰ＿ＣＦａｉＲｅｐｏｒｔＣａｓｅ＿ＦＯＯＴ＿５"));
         SliceSite small = SmallArc();
         BackCalculated(small, 6, false, 10.0);
-        EXPECT_EQ(RowsPerPage(Record(small, [](CPrnReport& j) { j.WordCFaiCaseFs(true); }, 34), data), (std::vector<int>{0, 6}));
-        EXPECT_EQ(RowsPerPage(Record(small, [](CPrnReport& j) { j.WordCFaiCaseFs(true); }, 33), data), (std::vector<int>{6}));
+        EXPECT_EQ(RowsPerPage(Record(small, [](CWordStable& j) { j.WordCFaiCaseFs(true); }, 34), data), (std::vector<int>{0, 6}));
+        EXPECT_EQ(RowsPerPage(Record(small, [](CWordStable& j) { j.WordCFaiCaseFs(true); }, 33), data), (std::vector<int>{6}));
     }
 }
 

@@ -42,7 +42,7 @@ TEST(WordMethodName, EveryMethodAndVariant) {
         {-1, 0, 0, 0, u""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CPrnReport::GetKeisanSikiName(c.method, c.water, c.janbu, c.shin), QString::fromUtf16(c.text))
+        EXPECT_EQ(CWordWriter::GetKeisanSikiName(c.method, c.water, c.janbu, c.shin), QString::fromUtf16(c.text))
             << c.method << " " << c.water << " " << c.janbu << " " << c.shin;
 }
 
@@ -103,7 +103,7 @@ TEST(WordStableReport, NothingTickedWritesOnlyTheEnd) {
     WordJob w(site);
     StabPrintItems items({});
     w.job.m_nWordMode = 2;
-    w.job.WordStable();
+    w.chapters.WordStable();
     ASSERT_FALSE(w.server.calls.empty());
     EXPECT_EQ(w.server.calls.front().op, QStringLiteral("open"));
     EXPECT_TRUE(w.server.calls.front().name.endsWith(QStringLiteral("/PrnFiles/DVK_REPORT.docx")));

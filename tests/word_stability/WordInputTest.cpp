@@ -13,6 +13,9 @@
 #include "Messages.h"
 #include "RunTool.h"
 #include "WordOutput.h"
+#include "ReportCatalogue.h"
+#include "Reports.h"
+#include "WordInput.h"
 #include "WordStable.h"
 
 #include <QtCore/QDir>
@@ -73,7 +76,8 @@ struct InputJob {
     }
     std::unique_ptr<CConditionList> list = std::make_unique<CConditionList>(TRUE);
     CLentSite lent{list.get()};
-    CPrnReport job;
+    CPrnReport job{*lent};
+    CWordInput writer{job};
     RecordingServer server;
 };
 
@@ -82,14 +86,14 @@ struct InputJob {
 struct InputCase {
     const char* name;
     std::function<void(InputJob&)> build;
-    std::function<void(CPrnReport&)> write;
-    std::function<void(const Recording&, CPrnReport&)> check;
+    std::function<void(CWordInput&)> write;
+    std::function<void(const Recording&, CWordInput&)> check;
 };
 
 const InputCase kInputCases[] = {
     {"a site without shapes writes the title and the end",
-     [](InputJob&) {}, [](CPrnReport& j) { j.WordInput(); },
-     [](const Recording& r, CPrnReport&) {
+     [](InputJob&) {}, [](CWordInput& j) { j.WordInput(); },
+     [](const Recording& r, CWordInput&) {
          EXPECT_EQ(r.BlockNames(), (L({kTitle, CWordOutputServer::kEnd})));
          EXPECT_EQ(r.calls.front().name, QStringLiteral(DVK_BINARY_DIR "/bin/PrnFiles/DVK_INPUT.docx"));
      }},
@@ -101,8 +105,8 @@ const InputCase kInputCases[] = {
          s.Shape(SHAPE_STRATUMLINE, 2, QStringLiteral("層線"));
          s.Shape(SHAPE_TOPOGRAPH, 2, QStringLiteral("地形"));
      },
-     [](CPrnReport& j) { j.WordInput(); },
-     [](const Recording& r, CPrnReport&) {
+     [](CWordInput& j) { j.WordInput(); },
+     [](const Recording& r, CWordInput&) {
          QStringList names;
          for (const auto& b : r.blocks)
              if (b.name == QStringLiteral("ＺＰ＿ＩｄｖＺａｈｙｏ＿ＮＡＭＥ"))
@@ -112,8 +116,8 @@ const InputCase kInputCases[] = {
      }},
     {"eleven points: three column sets of four rows, the last cell empty, y in the class of x",
      [](InputJob& s) { s.Shape(SHAPE_TOPOGRAPH, 11, QStringLiteral("地形")); },
-     [](CPrnReport& j) { j.WordIdvZahyo(SHAPE_TOPOGRAPH, 0); },
-     [](const Recording& r, CPrnReport& j) {
+     [](CWordInput& j) { j.WordIdvZahyo(SHAPE_TOPOGRAPH, 0); },
+     [](const Recording& r, CWordInput& j) {
          EXPECT_EQ(r.BlockNames(), (L({S("ＳｐａｃｅＬｉｎｅ２"), S("ＺＰ＿ＩｄｖＺａｈｙｏ＿ＮＡＭＥ"), S("ＺＰ＿ＩｄｖＺａｈｙｏ＿３＿ＨＥＡＤ"),
                                                 S("ＺＰ＿ＩｄｖＺａｈｙｏ＿３＿ＤＡＴＡ"), S("ＺＰ＿ＩｄｖＺａｈｙｏ＿３＿ＤＡＴＡ"),
                                                 S("ＺＰ＿ＩｄｖＺａｈｙｏ＿３＿ＤＡＴＡ"), S("ＺＰ＿ＩｄｖＺａｈｙｏ＿３＿ＤＡＴＡ")})));
@@ -128,16 +132,16 @@ const InputCase kInputCases[] = {
      }},
     {"a point table that breaks a page repeats only its head, the counter restarts at 1",
      [](InputJob& s) { s.Shape(SHAPE_TOPOGRAPH, 4, QStringLiteral("地形")); },
-     [](CPrnReport& j) { j.m_nWordLine = 35, j.WordIdvZahyo(SHAPE_TOPOGRAPH, 0); },
-     [](const Recording& r, CPrnReport& j) {
+     [](CWordInput& j) { j.m_nWordLine = 35, j.WordIdvZahyo(SHAPE_TOPOGRAPH, 0); },
+     [](const Recording& r, CWordInput& j) {
          // 35 + 4 + 4 > 41: a new page first; NAME and HEAD take 2, the four rows 4
          EXPECT_EQ(r.BlockNames().first(), CWordOutputServer::kPageBreak);
          EXPECT_EQ(j.m_nWordLine, 6);
      }},
     {"a table longer than a page: the row test breaks, repeats the head alone, counter 1",
      [](InputJob& s) { s.Shape(SHAPE_TOPOGRAPH, 120, QStringLiteral("地形")); },
-     [](CPrnReport& j) { j.WordIdvZahyo(SHAPE_TOPOGRAPH, 0); },
-     [](const Recording& r, CPrnReport& j) {
+     [](CWordInput& j) { j.WordIdvZahyo(SHAPE_TOPOGRAPH, 0); },
+     [](const Recording& r, CWordInput& j) {
          // 40 rows of three sets: 0 + 40 + 4 > 41 breaks first; NAME and HEAD leave 2, rows to 40
          const QString data = QStringLiteral("ＺＰ＿ＩｄｖＺａｈｙｏ＿３＿ＤＡＴＡ");
          const QStringList names = r.BlockNames();
@@ -153,8 +157,8 @@ const InputCase kInputCases[] = {
          auto* face = static_cast<CSpSlideFace*>(s.Shape(SHAPE_SLIDEFACE, 6, QStringLiteral("すべり<1>")));
          face->SetStrengthType(3, 4);
      },
-     [](CPrnReport& j) { j.WordInputSuberi(0); },
-     [](const Recording& r, CPrnReport&) {
+     [](CWordInput& j) { j.WordInputSuberi(0); },
+     [](const Recording& r, CWordInput&) {
          EXPECT_EQ(r.BlockNames().mid(1, 2), (L({S("ＺＰ＿ＩｄｖＺａｈｙｏ＿ＮＡＭＥ"), S("ＺＰ＿ＩｄｖＳｕｂｅｒｉ＿２＿ＨＥＡＤ")})));
          EXPECT_EQ(r.Count(QStringLiteral("ＺＰ＿ＩｄｖＳｕｂｅｒｉ＿２＿ＤＡＴＡ")), 3);
          EXPECT_EQ(r.blocks[1].Field(u"Ｓｈａｐｅ"), S("すべり&lt;1&gt;"));
@@ -167,8 +171,8 @@ const InputCase kInputCases[] = {
          s.Boring({0});
          s.Boring({0, 1, 5});
      },
-     [](CPrnReport& j) { j.WordInputBoring(); },
-     [](const Recording& r, CPrnReport& j) {
+     [](CWordInput& j) { j.WordInputBoring(); },
+     [](const Recording& r, CWordInput& j) {
          EXPECT_EQ(r.BlockNames(), (L({S("ＳｐａｃｅＬｉｎｅ２"), S("ＺＰ＿ＩｎｐＢｏｒｉｎｇ＿ＨＥＡＤ"), S("ＺＰ＿ＩｎｐＢｏｒｉｎｇ＿ＤＡＴＡ１"),
                                                 S("ＺＰ＿ＩｎｐＢｏｒｉｎｇ＿ＤＡＴＡ２"), S("ＺＰ＿ＩｎｐＢｏｒｉｎｇ＿ＤＡＴＡ２"),
                                                 S("ＺＰ＿ＩｎｐＢｏｒｉｎｇ＿ＤＡＴＡ３"), S("ＺＰ＿ＩｎｐＢｏｒｉｎｇ＿ＤＡＴＡ４")})));
@@ -184,8 +188,8 @@ const InputCase kInputCases[] = {
          s.Boring({0});
          s.Boring({0, 1, 2, 3});
      },
-     [](CPrnReport& j) { j.m_nWordLine = 30, j.WordInputBoring(); },
-     [](const Recording& r, CPrnReport& j) {
+     [](CWordInput& j) { j.m_nWordLine = 30, j.WordInputBoring(); },
+     [](const Recording& r, CWordInput& j) {
          // start: 30 + 2 + 1 + 4 = 37 fits (34 after the head, 35 after the first boring); 35 + 4 <= 40 fits
          EXPECT_EQ(r.Count(CWordOutputServer::kPageBreak), 0);
          EXPECT_EQ(j.m_nWordLine, 39);
@@ -196,8 +200,8 @@ const InputCase kInputCases[] = {
              s.Load(0, true, false);
          s.Load(1, true, true);
      },
-     [](CPrnReport& j) { j.WordInputKajyu(); },
-     [](const Recording& r, CPrnReport&) {
+     [](CWordInput& j) { j.WordInputKajyu(); },
+     [](const Recording& r, CWordInput&) {
          // 45 rows do not fit: a new page before the head, then one more inside the rows
          EXPECT_EQ(r.BlockNames().first(), CWordOutputServer::kPageBreak);
          const int brk = r.Find(CWordOutputServer::kPageBreak, 1);
@@ -221,8 +225,8 @@ const InputCase kInputCases[] = {
              p->m_bUseCoef = i, p->m_dK = 1.25, p->m_dH = 12.345;
          }
      },
-     [](CPrnReport& j) { j.WordInputTisou(); },
-     [](const Recording& r, CPrnReport&) {
+     [](CWordInput& j) { j.WordInputTisou(); },
+     [](const Recording& r, CWordInput&) {
          EXPECT_EQ(r.BlockNames(), (L({S("ＳｐａｃｅＬｉｎｅ２"), S("ＺＰ＿ＩｎｐＴｉｓｏｕ＿ＨＥＡＤ"), S("ＺＰ＿ＩｎｐＴｉｓｏｕ＿ＤＡＴＡ"),
                                                 S("ＺＰ＿ＩｎｐＴｉｓｏｕ＿ＤＡＴＡ"), S("ＺＰ＿ＩｎｐＴｉｓｏｕ＿７"), S("ＳｐａｃｅＬｉｎｅ２"),
                                                 S("ＺＰ＿ＩｎｐＴｉｓｏｕ＿ＨＥＡＤ＿９"), S("ＺＰ＿ＩｎｐＴｉｓｏｕ＿ＤＡＴＡ＿１０"), S("ＺＰ＿ＩｎｐＴｉｓｏｕ＿１２")})));
@@ -239,8 +243,8 @@ TEST(WordInput, EdgeCases) {
         SCOPED_TRACE(c.name);
         InputJob s;
         c.build(s);
-        c.write(s.job);
-        c.check(s.server, s.job);
+        c.write(s.writer);
+        c.check(s.server, s.writer);
         const QStringList missing = names.Missing(s.server);
         EXPECT_TRUE(missing.isEmpty()) << qPrintable(missing.join(QStringLiteral(", ")));
     }
@@ -251,7 +255,7 @@ TEST(WordInput, EdgeCases) {
 struct CaseChapter {
     const char* name;
     std::function<void(SliceSite&)> build;
-    std::function<void(CPrnReport&)> write;
+    std::function<void(CWordStable&)> write;
     std::function<void(const Recording&)> check;
 };
 
@@ -266,7 +270,7 @@ QStringList Named(const Recording& r, const QString& prefix) {
 const CaseChapter kCaseChapters[] = {
     {"merged table: a row without a slip point leaves its slip fields empty",
      [](SliceSite& s) { s.AddWater({{0, 22}, {70, 12}}); },
-     [](CPrnReport& j) { j.WordInpSuberi(); },
+     [](CWordStable& j) { j.WordInpSuberi(); },
      [](const Recording& r) {
          ASSERT_EQ(r.BlockNames().first(), S("ＺＰ＿ＩｎｐＺａｈｙｏ＿ＨＥＡＤ"));
          EXPECT_EQ(r.blocks[0].Field(u"ｓｔｒＹｔ"), S("地形1"));
@@ -293,7 +297,7 @@ const CaseChapter kCaseChapters[] = {
              line->Add(0, 5 + i), line->Add(70, 5 + i);
          }
      },
-     [](CPrnReport& j) { j.WordInpTisLine(); },
+     [](CWordStable& j) { j.WordInpTisLine(); },
      [](const Recording& r) {
          EXPECT_EQ(r.Count(S("ＺＰ＿ＩｎｐＴｉｓＬｉｎｅ＿９")), 1);
          EXPECT_EQ(Named(r, S("ＺＰ＿ＩｎｐＴｉｓＬｉｎｅ＿ＨＥＡＤ＿")), L({S("６"), S("６"), S("０")}));
@@ -305,7 +309,7 @@ const CaseChapter kCaseChapters[] = {
          while (line->GetSize() > 1)
              line->RemoveAt(line->GetSize() - 1);
      },
-     [](CPrnReport& j) { j.WordInpZahyo(); },
+     [](CWordStable& j) { j.WordInpZahyo(); },
      [](const Recording& r) {
          EXPECT_EQ(r.Count(CWordOutputServer::kPageBreak), 0);
          EXPECT_EQ(r.Count(S("ＺＰ＿ＩｎｐＴｉｓＬｉｎｅ＿９")), 0);
@@ -315,7 +319,7 @@ const CaseChapter kCaseChapters[] = {
          s.AddLoad(40, 50, 10, true, true);
          s.cs.SetQuake(1);
      },
-     [](CPrnReport& j) { j.WordInpKajyu(); },
+     [](CWordStable& j) { j.WordInpKajyu(); },
      [](const Recording& r) {
          QStringList modes;
          for (const auto& b : r.blocks)
@@ -331,7 +335,7 @@ const CaseChapter kCaseChapters[] = {
          s.cs.SetQuake(2);
          s.list->m_dSpecC[1] = 12.0;
      },
-     [](CPrnReport& j) { j.WordInpKajyu(); },
+     [](CWordStable& j) { j.WordInpKajyu(); },
      [](const Recording& r) {
          EXPECT_EQ(r.Count(S("ＺＰ＿ＩｎｐＫａｊｙｕ＿ＤＩＳＴ＿ＨＥＡＤ")), 1);
          EXPECT_EQ(r.blocks[r.Find(S("ＺＰ＿ＩｎｐＫａｊｙｕ＿ＤＩＳＴ＿ＨＥＡＤ"))].Field(u"Ｍｏｄｅ"), S("地震時"));
@@ -345,7 +349,7 @@ const CaseChapter kCaseChapters[] = {
          for (int i = 0; i < 45; ++i)
              s.AddLoad(40, 40, 10, true, false)->m_nKind = 1;
      },
-     [](CPrnReport& j) { j.m_nWordLine = 1, j.WordInpKajyuTable(1, 0); },
+     [](CWordStable& j) { j.m_nWordLine = 1, j.WordInpKajyuTable(1, 0); },
      [](const Recording& r) {
          const int brk = r.Find(CWordOutputServer::kPageBreak, 1);
          ASSERT_GT(brk, 1);
@@ -358,7 +362,7 @@ const CaseChapter kCaseChapters[] = {
          b->m_dX = 30;
          s.cs.SetActive(SHAPE_BORING, s.list->GetShapeSize(SHAPE_BORING) - 1, FALSE);
      },
-     [](CPrnReport& j) { j.WordInpBoring(); },
+     [](CWordStable& j) { j.WordInpBoring(); },
      [](const Recording& r) {
          EXPECT_EQ(r.BlockNames(), L({S("ＺＰ＿ＩｎｐＢｏｒｉｎｇ＿ＨＥＡＤ"), S("ＺＰ＿ＩｎｐＢｏｒｉｎｇ＿ＤＡＴＡ１"), S("ＺＰ＿ＩｎｐＢｏｒｉｎｇ＿ＦＯＯＴ")}));
          EXPECT_EQ(r.blocks[1].Field(u"ｅｖ"), QString());
@@ -374,7 +378,7 @@ TEST(WordInputChapters, EdgeCases) {
         SliceSite site = SmallArc();
         c.build(site);
         WordJob w(site);
-        c.write(w.job);
+        c.write(w.chapters);
         c.check(w.server);
         const QStringList missing = names.Missing(w.server);
         EXPECT_TRUE(missing.isEmpty()) << qPrintable(missing.join(QStringLiteral(", ")));
@@ -411,7 +415,7 @@ TEST(WordWakuLoad, SheetFieldsAndBlocks) {
         load->m_pBaseShape = c.topography ? topo : nullptr;
         s.list->SetEditable(SHAPE_OVERLOAD, 0);
         s.server.fields[QStringLiteral("ｈｅ")] = QStringLiteral("前");
-        s.job.WordWakuLoad();
+        s.writer.WordWakuLoad();
         const QString mid = c.infill ? QStringLiteral("ＺＰ＿ＩｎｐＫａｊｙｕ＿６") : QStringLiteral("ＺＰ＿ＩｎｐＫａｊｙｕ＿７");
         ASSERT_EQ(s.server.BlockNames(),
                   (L({S("ＺＰ＿ＩｎｐＫａｊｙｕ＿５"), mid, S("ＺＰ＿ＩｎｐＫａｊｙｕ＿８"), CWordOutputServer::kEnd})));
@@ -447,8 +451,8 @@ class WordInputPathTest : public SiteFrameFixture {
 protected:
     void SetUp() override {
         SiteFrameFixture::SetUp();
-        RegisterStableReport();
-        RegisterWordStableReport();
+        RegisterStableChapters();
+        RegisterReports(ReportCatalogue());
         InstallPrintCommands();
         ASSERT_TRUE(OpenSitePath(kSample));
         view = frame->GetActiveCaseView();

@@ -8,6 +8,7 @@
 #include "ConditionList.h"
 #include "Shapes.h"
 #include "PrnReport.h"
+#include "WordStable.h"
 #include "TestSite.h"
 
 #include <algorithm>
@@ -43,7 +44,7 @@ struct Results {
 // test site of its own.
 struct WordJob {
     explicit WordJob(SliceSite& site, Results* results = nullptr)
-        : lent(results ? results->site : own.emplace(), site.list.get()) {
+        : lent(results ? results->site : own.emplace(), site.list.get()), job(results ? *results->site : **own) {
         job.SetTarget(nullptr, nullptr, 0);
         job.SetCase(&site.cs);
         job.SetFormFolder(QStringLiteral(DVK_BINARY_DIR "/bin/PrnFiles"));
@@ -56,6 +57,7 @@ struct WordJob {
     std::optional<CTestSite> own;
     CLentList lent;
     CPrnReport job;
+    CWordStable chapters{job};   // the stability report's chapters on the job
     RecordingServer server;
 };
 

@@ -37,24 +37,24 @@ TEST(WordSikiBlockName, MethodKindAndVariantTable) {
         {10, 0, 0, u""}, {10, 0, 5, u""}, {3, 0, 6, u""}, {3, 0, -1, u""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(w.job.GetSikiBlockName(c.method, c.variant, c.kind, 0), Z(c.expect))
+        EXPECT_EQ(w.chapters.GetSikiBlockName(c.method, c.variant, c.kind, 0), Z(c.expect))
             << c.method << " " << c.variant << " " << c.kind;
-    EXPECT_EQ(w.job.GetSikiBlockName(6, 0, 4, 1), Z(u"ＺＰ＿ＣＦａｉ０ＳｈｉｎＪａｎｂｕ２＿"));
+    EXPECT_EQ(w.chapters.GetSikiBlockName(6, 0, 4, 1), Z(u"ＺＰ＿ＣＦａｉ０ＳｈｉｎＪａｎｂｕ２＿"));
 
     // a seismic back-calculation record takes the second block where the method has one
     const int id = site.list->AddCF(12.0, 20.0);
     site.list->GetCF(id)->m_nQuakeMode = 2;
     site.cs.SetCFID(id);
-    EXPECT_EQ(w.job.GetSikiBlockName(9, 0, 4, 0), Z(u"ＺＰ＿ＣＦａｉ１ＦｅｌｌｅＮｏｒｉｎ＿"));
-    EXPECT_EQ(w.job.GetSikiBlockName(0, 0, 4, 0), Z(u"ＺＰ＿ＣＦａｉ１Ｆｅｌｌｅ＿"));
-    EXPECT_EQ(w.job.GetSikiBlockName(1, 0, 4, 0), Z(u""));
+    EXPECT_EQ(w.chapters.GetSikiBlockName(9, 0, 4, 0), Z(u"ＺＰ＿ＣＦａｉ１ＦｅｌｌｅＮｏｒｉｎ＿"));
+    EXPECT_EQ(w.chapters.GetSikiBlockName(0, 0, 4, 0), Z(u"ＺＰ＿ＣＦａｉ１Ｆｅｌｌｅ＿"));
+    EXPECT_EQ(w.chapters.GetSikiBlockName(1, 0, 4, 0), Z(u""));
 
     // the pore-pressure term is set by the variant even when there is no block
-    w.job.GetSikiBlockName(10, 3, 0, 0);
+    w.chapters.GetSikiBlockName(10, 3, 0, 0);
     EXPECT_EQ(w.server.fields.value(Z(u"Ｕ式")), Z(u"l･cos"));
     EXPECT_EQ(w.server.fields.value(Z(u"添え字")), Z(u"2"));
     EXPECT_EQ(w.server.fields.value(Z(u"Ｕ式２")), Z(u"α"));
-    w.job.GetSikiBlockName(0, 4, 0, 0);
+    w.chapters.GetSikiBlockName(0, 4, 0, 0);
     EXPECT_EQ(w.server.fields.value(Z(u"Ｕ式")), Z(u"d･cosα"));
     EXPECT_EQ(w.server.fields.value(Z(u"Ｕ式２")), Z(u""));
 }
@@ -75,9 +75,10 @@ TEST(WordSikiFields, LegendsNumbersAndCheck) {
         WordJob w(site);
         // the engine's own calculation of the case
         CPrnStable stable;
+        stable.SetSite(w.job.Site());
         stable.SetCase(&site.cs);
         auto calc = stable.MakeCalc(nullptr, CPrnStable::calcFsPr);
-        const bool out = w.job.SetSikiFields(c.quake, nullptr);
+        const bool out = w.chapters.SetSikiFields(c.quake, nullptr);
         const auto F = [&](const char16_t* f) { return w.server.fields.value(Z(f)); };
         int legends = 0;
         for (auto it = w.server.fields.cbegin(); it != w.server.fields.cend(); ++it)
@@ -134,7 +135,7 @@ TEST(WordFsPrChapter, StatesPlannedFactorsAndSlideSums) {
         site.cs.m_dPlanFs = c.planN;
         site.cs.m_dPlanFsQuake = c.planQ;
         WordJob w(site);
-        w.job.WordFsPr();
+        w.chapters.WordFsPr();
         const QString names = w.server.BlockNames().join(QLatin1Char(' '));
         for (const char16_t* b : c.present)
             EXPECT_GE(w.server.Find(Z(b)), 0) << c.name << ": " << qPrintable(Z(b)) << "\n" << qPrintable(names);
@@ -148,7 +149,7 @@ TEST(WordFsPrChapter, SlideSumBreaksAfterLine41) {
         SliceSite site = SmallArc();
         WordJob w(site);
         w.job.m_nWordLine = start;
-        w.job.WordSlideSum();
+        w.chapters.WordSlideSum();
         const QStringList names = w.server.BlockNames();
         const int head = names.indexOf(Z(u"ＺＰ＿ＳｌｉｄｅＳｕｍ＿ＨＥＡＤ＿４"));
         ASSERT_GE(head, 0) << qPrintable(names.join(QLatin1Char(' ')));
@@ -176,7 +177,7 @@ TEST(WordSikiFields, LineParts) {
         site.cs.m_nJanbuType = 0;
         WordJob w(site);
         QString a = Z(u"x"), b = Z(u"x");
-        w.job.GetSikiLineParts(a, b, c.part, nullptr);
+        w.chapters.GetSikiLineParts(a, b, c.part, nullptr);
         EXPECT_EQ(a, Z(c.main)) << c.method;
         EXPECT_EQ(b, Z(c.second)) << c.method;
     }
@@ -272,16 +273,17 @@ TEST(WordSikiPdf, WorkedFsOfEveryKindIsTheEnginesFs) {
         crackParts.push_back(parts);
 
         CLentSite lent(site.list.get());
-        CPrnReport job;
+        CPrnReport job(*lent);
+        CWordStable stable(job);
         job.SetTarget(nullptr, nullptr, 0);
         job.SetCase(&site.cs);
         job.m_pWordServer = &server;
         server.SetField(QStringLiteral("Ｔｉｔｌｅ"), QString::fromLatin1(c.name));
         server.InsertBlock(QStringLiteral("ＺＰ＿ＣＦａｉＤｅｃ＿２"));
-        job.SetSikiFields(c.quake, nullptr);
+        stable.SetSikiFields(c.quake, nullptr);
         QString a, b;
-        job.GetSikiLineParts(a, b, c.quake, nullptr);
-        const QString prefix = job.GetSikiBlockName(c.method, job.GetTansuiType(), 0, 0);
+        stable.GetSikiLineParts(a, b, c.quake, nullptr);
+        const QString prefix = stable.GetSikiBlockName(c.method, job.GetTansuiType(), 0, 0);
         ASSERT_FALSE(prefix.isEmpty()) << c.name;
         server.InsertBlock(prefix + a);
         // the crack block of the Fs chapter: initial slide 13, single slide 14

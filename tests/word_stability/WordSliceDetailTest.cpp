@@ -75,7 +75,7 @@ TEST(WordSliceDetail, RowsNumberEachSliceOnceAndTotalTheMergedRangeOnce) {
             ASSERT_GE(last - first, 2);
         }
         WordJob w(site);
-        w.job.WordSliceDetail();
+        w.chapters.WordSliceDetail();
         const Recording& r = w.server;
         EXPECT_EQ(Titles(r), QStringList{QStringLiteral("スライス詳細集計表")});
         const auto rows = Blocks(r, {kRow, kTotal});
@@ -159,7 +159,7 @@ TEST(WordSliceDetail, PagesBreakByTheEstimatedHeightOfTheNextSlice) {
         SCOPED_TRACE(before);
         WordJob w(site);
         w.job.m_nWordLine = before;
-        w.job.WordSliceDetailTable();
+        w.chapters.WordSliceDetailTable();
         const Recording& r = w.server;
         ASSERT_EQ(r.blocks.front().name, kHead);
         // walk the table: the height of the page, the slice being written and its rows
@@ -241,7 +241,7 @@ TEST(WordSliceDetail, SeismicModesChooseTheSurchargeTablesAndTheirPlaces) {
         site.cs.SetQuake(c.quake);
         site.AddLoad(c.x1, c.x2, 10.0, c.ordinary, c.seismic);
         WordJob w(site);
-        w.job.WordSliceDetail();
+        w.chapters.WordSliceDetail();
         const Recording& r = w.server;
         QStringList titles = Titles(r);
         ASSERT_EQ(titles.takeFirst(), QStringLiteral("スライス詳細集計表"));
@@ -292,7 +292,7 @@ TEST(WordSliceDetail, OneLoadGivesTheOnlyRowAndTwoLoadsTheirRowsAndTheSliceTotal
     ASSERT_GE(both.size(), 2u);
     {
         WordJob w(site);
-        ASSERT_TRUE(w.job.WordSliceKaju(0, false));
+        ASSERT_TRUE(w.chapters.WordSliceKaju(0, false));
         const Recording& r = w.server;
         EXPECT_EQ(r.Count(kKaju3), static_cast<int>(under.size()));
         EXPECT_EQ(r.Count(kKaju1) + r.Count(kKaju2), 0);
@@ -313,7 +313,7 @@ TEST(WordSliceDetail, OneLoadGivesTheOnlyRowAndTwoLoadsTheirRowsAndTheSliceTotal
     auto calc2 = SiteCalc(site, CPrnStable::calcFs);
     const CSliceList& list2 = calc2->m_list;
     WordJob w(site);
-    ASSERT_TRUE(w.job.WordSliceKaju(0, false));
+    ASSERT_TRUE(w.chapters.WordSliceKaju(0, false));
     const Recording& r = w.server;
     EXPECT_EQ(r.Count(kKaju2), static_cast<int>(both.size()));
     EXPECT_EQ(r.Count(kKaju1), 2 * static_cast<int>(both.size()));
@@ -362,7 +362,7 @@ TEST(WordSliceDetail, AConcentratedLoadOnASliceEdgeGivesOneRowOnTheSliceTheCalcu
         load->m_nDirection = 3;
         load->m_dAngle = 30.0;
         WordJob w(site);
-        ASSERT_TRUE(w.job.WordSliceKaju(0, false)) << c.name;
+        ASSERT_TRUE(w.chapters.WordSliceKaju(0, false)) << c.name;
         const Recording& r = w.server;
         // the one load, once: its slice's only row
         ASSERT_EQ(r.Count(kKaju3), 1) << c.name;
@@ -384,7 +384,7 @@ TEST(WordSliceDetail, NewmarkWithoutSlicesWritesTheNoDataBlockAndWithThemTheNumb
     {
         WordJob w(site);
         w.job.m_pNewmark = &newmark;
-        w.job.WordSliceDetail();
+        w.chapters.WordSliceDetail();
         EXPECT_EQ(w.server.BlockNames(), (QStringList{kTitle, QStringLiteral("ＺＰ＿ＮｅｗｍａｒｋＲｅｓｕｌｔ１＿１３")}));
         EXPECT_EQ(w.job.m_nWordLine, 2 + 3);
     }
@@ -393,7 +393,7 @@ TEST(WordSliceDetail, NewmarkWithoutSlicesWritesTheNoDataBlockAndWithThemTheNumb
     const CSliceList& list = calc->m_list;
     WordJob w(site);
     w.job.m_pNewmark = &newmark;
-    w.job.WordSliceDetailNewmark();
+    w.chapters.WordSliceDetailNewmark();
     const auto rows = Blocks(w.server, {kRow, kTotal});
     size_t at = 0;
     for (int j = 0; j < list.GetSize(); ++j) {

@@ -54,7 +54,7 @@ TEST(WordSliceSum, StatesAndMethodsGiveTheirChaptersAndTableBlocks) {
         const CSliceList& list = calc->m_list;
         ASSERT_EQ(list.GetKukanSize(), 1);
         WordJob w(site);
-        w.job.WordSliceSum(0);
+        w.chapters.WordSliceSum(0);
         const Recording& r = w.server;
         EXPECT_EQ(Titles(r), c.titles);
         // a head per page of the table, a foot before every page break within it
@@ -108,7 +108,7 @@ TEST(WordSliceSum, SliceTableBreaksItsPageBeforeTheTwentyEighthLine) {
     ASSERT_GT(n, 60);
     ASSERT_EQ(calc->m_list.GetKukanSize(), 1);
     WordJob w(site);
-    w.job.WordSliceSum(0);
+    w.chapters.WordSliceSum(0);
     const Recording& r = w.server;
     const QString head = QStringLiteral("ＺＰ＿ＳｌｉｃｅＩｎｆｏ＿ＨＥＡＤ＿０");
     const QString data = QStringLiteral("ＺＰ＿ＳｌｉｃｅＩｎｆｏ＿ＤＡＴＡ＿１");
@@ -147,7 +147,7 @@ TEST(WordSliceSum, CrackRowsShowADittoMarkAndLaterSlicesCountTheCrackAsOne) {
     const int c = list.GetCrackFirst(), e = list.GetCrackLast(), n = list.GetSize();
     ASSERT_GE(e - c, 2);
     WordJob w(site);
-    w.job.WordSliceSum(0);
+    w.chapters.WordSliceSum(0);
     const Recording& r = w.server;
     // Janbu: both states in one table (ordinary only here: head part ６)
     const QString data = QStringLiteral("ＺＰ＿ＳｌｉｃｅＩｎｆｏ＿ＤＡＴＡ＿７");
@@ -173,7 +173,7 @@ TEST(WordSliceSum, FallingPondingCaseNamesItsPictureAndBlockByTheCaseNumber) {
     WordJob w(site);
     w.job.m_nWordMode = 1;
     w.job.SetTansuiCase(true, 0, 0, 0, nullptr);
-    w.job.WordSliceSum(2);
+    w.chapters.WordSliceSum(2);
     QStringList pictures;
     for (const Recording::Call& call : w.server.calls)
         if (call.op == QLatin1String("picture"))

@@ -76,13 +76,13 @@ struct ChapterRun {
 };
 
 // The chapter of the site's case, and the calculation it shows.
-ChapterRun Chapter(SliceSite& site, const std::function<void(CPrnReport&)>& setUp = {}) {
+ChapterRun Chapter(SliceSite& site, const std::function<void(CWordStable&)>& setUp = {}) {
     ChapterRun run;
     run.calc = SiteCalc(site, CPrnStable::calcFs);
     WordJob w(site);
     if (setUp)
-        setUp(w.job);
-    w.job.WordSliceZahyo();
+        setUp(w.chapters);
+    w.chapters.WordSliceZahyo();
     run.rec = w.server;
     return run;
 }
@@ -91,7 +91,7 @@ TEST(WordSliceZahyo, BoundariesRowsAndPages) {
     struct Case {
         const char* name;
         std::function<SliceSite()> site;
-        std::function<void(CPrnReport&)> setUp;
+        std::function<void(CWordStable&)> setUp;
         std::function<void(const ChapterRun&, const Table&)> check;
     } cases[] = {
         {"N slices give N + 1 boundaries, the last without slice fields",
@@ -214,7 +214,7 @@ TEST(WordSliceZahyo, BoundariesRowsAndPages) {
              s.AddWater({{0, 35}, {100, 35}});
              return s;
          },
-         [](CPrnReport& job) { job.m_nWordMode = 1; },
+         [](CWordStable& job) { job.m_nWordMode = 1; },
          [](const ChapterRun&, const Table& t) {
              ASSERT_GE(t.heads.size(), 2u);
              for (const Recording::Block& h : t.heads)
@@ -272,7 +272,7 @@ TEST(WordSliceZahyo, NothingWithoutSlipSurfacePoints) {
     SliceSite site = SmallArc();
     site.cs.SetInActive(SHAPE_SLIDEFACE, 0);
     WordJob w(site);
-    w.job.WordSliceZahyo();
+    w.chapters.WordSliceZahyo();
     EXPECT_TRUE(w.server.calls.empty());
 }
 
@@ -283,12 +283,12 @@ TEST(WordSliceZahyo, NewmarkTableShowsTheMovedArcOrTheNoDataBlock) {
     newmark.m_pConditionList = site.list.get();
     WordJob w(site);
     w.job.m_pNewmark = &newmark;
-    w.job.WordSliceZahyo();
+    w.chapters.WordSliceZahyo();
     EXPECT_EQ(w.server.BlockNames(), (QStringList{kTitle, QStringLiteral("ＺＰ＿ＮｅｗｍａｒｋＲｅｓｕｌｔ１＿１３")}));
 
     newmark.m_nResultState = 1;
     w.server.Clear();
-    w.job.WordSliceZahyo();
+    w.chapters.WordSliceZahyo();
     const Table t(w.server);
     ASSERT_FALSE(t.heads.empty());
     EXPECT_EQ(t.heads.front().Field(u"Ｎａｍｅ３"), QStringLiteral("変化後円弧"));

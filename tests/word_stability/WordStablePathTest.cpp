@@ -5,6 +5,9 @@
 // item ticked, no figure frame of the printed report and no picture of the Word report is empty.
 #include "SiteFrameFixture.h"
 
+#include "ReportCatalogue.h"
+#include "Reports.h"
+
 #include "CalcCommands.h"
 #include "CalcDialogs.h"
 #include "CalcDriver.h"
@@ -86,8 +89,8 @@ class WordStablePathTest : public SiteFrameFixture {
 protected:
     void SetUp() override {
         SiteFrameFixture::SetUp();
-        RegisterStableReport();
-        RegisterWordStableReport();
+        RegisterStableChapters();
+        RegisterReports(ReportCatalogue());
         InstallPrintCommands();
         InstallCalcCommands();   // the result list's command joins the views opened after it
         ASSERT_TRUE(QFile::exists(kSample));
@@ -149,6 +152,7 @@ protected:
     // The calculation the slice chapters show for the case.
     CSliceChapterCalc ReportSlices() const {
         CPrnStable writer;
+        writer.SetSite(view->Site());
         writer.SetCase(theCase);
         return MakeSliceChapterCalc(writer, nullptr);
     }

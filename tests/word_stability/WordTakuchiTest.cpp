@@ -2,6 +2,7 @@
 // the page rule of the list of results and of the moment tables, the sliding moments per slice, the
 // variants of the shared sections, and nothing written without an active result.
 #include "WordJob.h"
+#include "WordTakuchi.h"
 
 #include "Taisakukou.h"
 #include "Takuchi.h"
@@ -59,7 +60,7 @@ TEST(WordTakuchi, ListOfResultsHolds33RowsThen35) {
     w.job.SetWorks(&works);
     AddResults(*works.GetTakuchiData(), 70, 2);
     works.GetTakuchiData()->GetResult(5)->m_dMR = DVK_NODATA;
-    w.job.WordTakuchiItiran();
+    CWordTakuchi(w.job).WordTakuchiItiran();
     const Recording& r = w.server;
     const QString data = QStringLiteral("ＺＰ＿ＴａｋｕｃｈｉＲｅｓ＿ＤＡＴＡ＿１");
     EXPECT_EQ(RowsPerPage(r, data), (std::vector<int>{33, 35, 2}));
@@ -85,7 +86,7 @@ TEST(WordTakuchi, MomentTablesHold31RowsThen35AndNRrIsTheNormalForcesMoment) {
     CTakuchiData& d = *works.GetTakuchiData();
     d.SetSeismicCoef(0.25);
     AddResults(d, 1, 0);
-    w.job.WordTakuchiKekka();
+    CWordTakuchi(w.job).WordTakuchiKekka();
     const Recording& r = w.server;
     const QString arms = QStringLiteral("ＺＰ＿Ｔａｋｕｃｈｉ＿ＤＡＴＡ＿１");
     const std::vector<int> pages = RowsPerPage(r, arms);
@@ -122,12 +123,12 @@ TEST(WordTakuchi, MomentTablesHold31RowsThen35AndNRrIsTheNormalForcesMoment) {
 }
 
 TEST(WordTakuchi, WithoutAnActiveResultNothingIsWritten) {
-    const std::pair<const char*, std::function<void(CPrnReport&)>> writers[] = {
-        {"results", [](CPrnReport& j) { j.WordTakuchiKekka(); }},
-        {"summary", [](CPrnReport& j) { j.WordKaniReportTakuchi(); }},
-        {"summary detail", [](CPrnReport& j) { j.WordKaniReportTakuchiDetail(); }},
-        {"formula", [](CPrnReport& j) { j.WordTakuchiSiki(); }},
-        {"slice table", [](CPrnReport& j) { j.WordSliceInfoTakuchi(0, 1, nullptr); }},
+    const std::pair<const char*, std::function<void(CWordTakuchi&)>> writers[] = {
+        {"results", [](CWordTakuchi& j) { j.WordTakuchiKekka(); }},
+        {"summary", [](CWordTakuchi& j) { j.WordKaniReportTakuchi(); }},
+        {"summary detail", [](CWordTakuchi& j) { j.WordKaniReportTakuchiDetail(); }},
+        {"formula", [](CWordTakuchi& j) { j.WordTakuchiSiki(); }},
+        {"slice table", [](CWordTakuchi& j) { j.WordSliceInfoTakuchi(0, 1, nullptr); }},
     };
     for (bool withData : {false, true}) {
         for (const auto& [name, write] : writers) {
@@ -140,7 +141,8 @@ TEST(WordTakuchi, WithoutAnActiveResultNothingIsWritten) {
                 AddResults(*works.GetTakuchiData(), 3, -1);
             }
             w.job.m_nWordLine = 7;
-            write(w.job);
+            CWordTakuchi takuchi(w.job);
+            write(takuchi);
             EXPECT_TRUE(w.server.calls.empty());
             EXPECT_EQ(w.job.m_nWordLine, 7);
         }
@@ -149,7 +151,7 @@ TEST(WordTakuchi, WithoutAnActiveResultNothingIsWritten) {
     WordJob w(AsTakuchi(site));
     CTaisakukou works;
     w.job.SetWorks(&works);
-    w.job.WordTakuchiItiran();
+    CWordTakuchi(w.job).WordTakuchiItiran();
     EXPECT_TRUE(w.server.calls.empty()) << "a list without results";
 }
 
@@ -179,7 +181,7 @@ TEST(WordTakuchi, ItemsAreSeparatedByTheirChoices) {
         for (int i : row.chosen)
             d.SetPrint(i, 1);
         AddResults(d, 2, 0);
-        w.job.WordTakuchi();
+        CWordTakuchi(w.job).WordTakuchi();
         QStringList seen;
         for (const QString& b : w.server.BlockNames())
             if (b == CWordOutputServer::kPageBreak || b == CWordOutputServer::kLandscape || b == kKekka || b == kList)
@@ -203,7 +205,7 @@ TEST(WordTakuchi, EveryNameIsInTheTemplateAndTheVariantsWrite) {
     w.job.SetWorks(&works);
     CTakuchiData& d = *works.GetTakuchiData();
     AddResults(d, 3, 1);
-    w.job.WordTakuchi();   // every item chosen
+    CWordTakuchi(w.job).WordTakuchi();   // every item chosen
     const Recording& r = w.server;
     // the formula field setter fills its legend fields for every method, shown or not
     QStringList missing = names.Missing(r);

@@ -5,6 +5,7 @@
 
 #include "Newmark.h"
 #include "WordStable.h"
+#include "WordTansui.h"
 #include "Tansui.h"
 
 #include "Newmark.h"
@@ -21,22 +22,22 @@ namespace {
 
 struct Writer {
     const char* name;
-    std::function<void(CPrnReport&)> run;
+    std::function<void(CWordStable&)> run;
 };
 
 const Writer kWriters[] = {
-    {"WordCaseTitle", [](CPrnReport& j) { j.WordCaseTitle(QStringLiteral("t"), false), j.WordCaseTitle(QStringLiteral("t"), true); }},
-    {"WordHeading", [](CPrnReport& j) { for (int level : {0, 1, 2, 5}) j.WordHeading(QStringLiteral("h"), level, true); }},
-    {"WordEnkoHeadings", [](CPrnReport& j) { j.WordEnkoJoukenHeading(), j.WordEnkoKekkaHeading(); }},
-    {"WordLineGap", [](CPrnReport& j) { for (int n = 0; n < 4; ++n) j.m_nWordLine = 1, j.WordLineGap(n); }},
-    {"WordStable", [](CPrnReport& j) {
+    {"WordCaseTitle", [](CWordStable& j) { j.WordCaseTitle(QStringLiteral("t"), false), j.WordCaseTitle(QStringLiteral("t"), true); }},
+    {"WordHeading", [](CWordStable& j) { for (int level : {0, 1, 2, 5}) j.WordHeading(QStringLiteral("h"), level, true); }},
+    {"WordEnkoHeadings", [](CWordStable& j) { j.WordEnkoJoukenHeading(), j.WordEnkoKekkaHeading(); }},
+    {"WordLineGap", [](CWordStable& j) { for (int n = 0; n < 4; ++n) j.m_nWordLine = 1, j.WordLineGap(n); }},
+    {"WordStable", [](CWordStable& j) {
          StabPrintItems items({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
          j.WordStable();
      }},
-    {"WordKaniReport", [](CPrnReport& j) { j.WordKaniReport(0); }},
-    {"WordKaniDetail, long", [](CPrnReport& j) { j.m_nWordLine = 39, j.WordKaniDetail(); }},
-    {"WordKeisanJouken", [](CPrnReport& j) { j.WordKeisanJouken(); }},
-    {"WordAnteiSiki by method", [](CPrnReport& j) {
+    {"WordKaniReport", [](CWordStable& j) { j.WordKaniReport(0); }},
+    {"WordKaniDetail, long", [](CWordStable& j) { j.m_nWordLine = 39, j.WordKaniDetail(); }},
+    {"WordKeisanJouken", [](CWordStable& j) { j.WordKeisanJouken(); }},
+    {"WordAnteiSiki by method", [](CWordStable& j) {
          // every method, water-pressure variant and SHIN-Janbu type on the same case
          CCase* c = j.GetCase();
          const CCase kept = *c;
@@ -52,7 +53,7 @@ const Writer kWriters[] = {
          *c = kept;
          j.SetCase(c);
      }},
-    {"Fs formula lines by method", [](CPrnReport& j) {
+    {"Fs formula lines by method", [](CWordStable& j) {
          // the main and second line of every method's Fs formula, both states, with the parts the
          // line rule gives on the case
          CCase* c = j.GetCase();
@@ -62,7 +63,7 @@ const Writer kWriters[] = {
                  for (int part : {0, 1}) {
                      c->m_nCalcKind = method, c->m_nPonding = variant, c->m_nShinJanbuType = variant, c->m_nJanbuType = 0;
                      j.SetCase(c);
-                     const QString prefix = j.GetSikiBlockName(method, j.GetTansuiType(), 0, 0);
+                     const QString prefix = j.GetSikiBlockName(method, j.Job().GetTansuiType(), 0, 0);
                      QString a, b;
                      j.GetSikiLineParts(a, b, part, c);
                      j.WordBlock(prefix + a), j.WordBlock(prefix + b);
@@ -70,8 +71,8 @@ const Writer kWriters[] = {
          *c = kept;
          j.SetCase(c);
      }},
-    {"WordFsPr", [](CPrnReport& j) { j.WordFsPr(); }},
-    {"Fs and Pr formulas by method", [](CPrnReport& j) {
+    {"WordFsPr", [](CWordStable& j) { j.WordFsPr(); }},
+    {"Fs and Pr formulas by method", [](CWordStable& j) {
          CCase* c = j.GetCase();
          const CCase kept = *c;
          for (int method = 0; method <= 9; ++method)
@@ -86,17 +87,17 @@ const Writer kWriters[] = {
          *c = kept;
          j.SetCase(c);
      }},
-    {"WordAnzenritu with standards", [](CPrnReport& j) {
+    {"WordAnzenritu with standards", [](CWordStable& j) {
          for (int n = 0; n <= 8; ++n) {
              CCase::SetBunkenFs(n), CCase::SetBunkenPFs(n);
              j.WordAnzenritu();
          }
          CCase::SetBunkenFs(0), CCase::SetBunkenPFs(0);
      }},
-    {"WordCFaiCaseFs", [](CPrnReport& j) { j.WordCFaiCaseFs(false), j.WordCFaiCaseFs(true); }},
-    {"WordCaseItiran", [](CPrnReport& j) { j.WordCaseItiran(); }},
-    {"WordRu", [](CPrnReport& j) { j.WordRu(0), j.WordRu(2); }},
-    {"WordRuSiki by method", [](CPrnReport& j) {
+    {"WordCFaiCaseFs", [](CWordStable& j) { j.WordCFaiCaseFs(false), j.WordCFaiCaseFs(true); }},
+    {"WordCaseItiran", [](CWordStable& j) { j.WordCaseItiran(); }},
+    {"WordRu", [](CWordStable& j) { j.WordRu(0), j.WordRu(2); }},
+    {"WordRuSiki by method", [](CWordStable& j) {
          CCase* c = j.GetCase();
          const CCase kept = *c;
          for (int method = 0; method <= 9; ++method)
@@ -111,7 +112,7 @@ const Writer kWriters[] = {
          *c = kept;
          j.SetCase(c);
      }},
-    {"WordCFaiGyaku by record", [](CPrnReport& j) {
+    {"WordCFaiGyaku by record", [](CWordStable& j) {
          // on a case with a C–φ record: one, two and fifteen back-calculation cases, both directions,
          // every record method, ordinary and seismic records
          CCase* c = j.GetCase();
@@ -142,9 +143,9 @@ const Writer kWriters[] = {
          *c = kept;
          j.SetCase(c);
      }},
-    {"WordInpZahyo", [](CPrnReport& j) { j.WordInpZahyo(); }},
-    {"WordInpKajyu", [](CPrnReport& j) { j.WordInpKajyu(); }},
-    {"WordSliceSum by mode", [](CPrnReport& j) {
+    {"WordInpZahyo", [](CWordStable& j) { j.WordInpZahyo(); }},
+    {"WordInpKajyu", [](CWordStable& j) { j.WordInpKajyu(); }},
+    {"WordSliceSum by mode", [](CWordStable& j) {
          // the standard and the repeated-arc mode (the family without U), the ponding picture
          for (int mode : {0, 2}) {
              j.m_nWordMode = mode;
@@ -156,7 +157,7 @@ const Writer kWriters[] = {
          j.WordSlicePicExp(false);
          j.m_nWordMode = 0;
      }},
-    {"WordSliceSum with a crown crack", [](CPrnReport& j) {
+    {"WordSliceSum with a crown crack", [](CWordStable& j) {
          CCase* c = j.GetCase();
          const CCase kept = *c;
          for (int method : {CALC_JANBU, CALC_SHIN_JANBU})
@@ -170,7 +171,7 @@ const Writer kWriters[] = {
          *c = kept;
          j.SetCase(c);
      }},
-    {"WordSliceDetail with loads", [](CPrnReport& j) {
+    {"WordSliceDetail with loads", [](CWordStable& j) {
          // a distributed and a concentrated load of both states on every seismic mode, then the
          // slices after a Newmark movement (none, and the case's own)
          CCase* c = j.GetCase();
@@ -200,7 +201,7 @@ const Writer kWriters[] = {
          *c = kept;
          j.SetCase(c);
      }},
-    {"WordSliceZahyo by mode and Newmark data", [](CPrnReport& j) {
+    {"WordSliceZahyo by mode and Newmark data", [](CWordStable& j) {
          // the standard and the ponding head, a start low on the page, and the moved arc with and
          // without slices
          for (int mode : {0, 1}) {
@@ -219,7 +220,7 @@ const Writer kWriters[] = {
          j.WordSliceZahyo();
          j.m_pNewmark = nullptr;
      }},
-    {"WordTansuiArc with and without strata, residual lines and seismic levels", [](CPrnReport& j) {
+    {"WordTansuiArc with and without strata, residual lines and seismic levels", [](CWordStable& j) {
          CTansuiArc pond;
          CTansuiData& data = *pond.GetTansuiData();
          for (BOOL falling : {FALSE, TRUE}) {
@@ -234,11 +235,11 @@ const Writer kWriters[] = {
              data.GetTansuiBase()->m_nStrataFlag = variant == 0;
              data.m_nNewWater = variant != 2;
              data.SetMethodCode(variant == 1 ? 1 : 0);
-             j.WordTansuiArc();
+             CWordTansui(j.Job()).WordTansuiArc();
          }
          data.ClearTansui();
          data.AddTansui(FALSE, std::make_unique<CTansui>());
-         j.WordTansuiArc();
+         CWordTansui(j.Job()).WordTansuiArc();
          j.m_pWordTansuiArc = nullptr;
      }},
 };
@@ -309,7 +310,7 @@ TEST(WordTemplateNames, EveryNameAWriterUsesIsInTheTemplate) {
         results.Add(site, QStringLiteral("結果2"), 1, CALC_PONDING, 1.1, 1.2)->SetCFID(77);
         for (const Writer& writer : kWriters) {
             WordJob w(site, &results);
-            writer.run(w.job);
+            writer.run(w.chapters);
             if (!w.server.blocks.empty())
                 wrote.insert(writer.name);
             QStringList missing = names.Missing(w.server);

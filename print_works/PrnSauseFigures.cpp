@@ -1,6 +1,8 @@
 // The figures of the seepage report, on printed pages and in Word pictures: the graphs come from the
 // planning library's seepage graphs, the sections from the section figure with the water line of the
 // chosen step (the result figures), without it (the initial state) or with the mesh (mesh figures).
+#include "PrnSauseOp.h"
+
 #include "PrnReport.h"
 
 #include "Case.h"
@@ -26,24 +28,14 @@ int TrailingNumber(const QString& name) {
 
 } // namespace
 
-void CPrnReport::GraphTopDown(const FigureArea& area) {
-    // a Word picture is so already, a page frame (y up) is turned over
-    const QRect& frame = area.rect;
-    if (area.word) {
-        area.dc->translate(frame.topLeft());
-    } else {
-        area.dc->translate(frame.left(), frame.top() + frame.height());
-        area.dc->scale(1, -1);
-    }
-}
-
-void CPrnReport::DrawSauseFigure(Figure figure, const QString& name, const FigureArea& area) {
-    CTaisakukou* works = Works();
+void DrawSauseFigure(CPrnReport& job, CPrnReport::Figure figure, const QString& name, const CPrnReport::FigureArea& area) {
+    using Figure = CPrnReport::Figure;
+    CTaisakukou* works = job.GetWorks();
     CSauseDriver* d = works ? works->GetSauseDriver() : nullptr;
     QPainter* dc = area.dc;
     if (!d || !dc)
         return;
-    CCase* seepCase = d->m_pCase ? d->m_pCase : m_pCase;
+    CCase* seepCase = d->m_pCase ? d->m_pCase : job.GetCase();
     const bool repeat = seepCase && seepCase->IsRepeatCaseSetting() != 0;
     if (figure == Figure::SeepageSection || figure == Figure::SeepageResult) {
         // the section figure draws the works' water line of the chosen step and, while its display is
@@ -56,14 +48,14 @@ void CPrnReport::DrawSauseFigure(Figure figure, const QString& name, const Figur
         std::vector<std::vector<QPointF>> lines;
         if (initial || mesh)
             lines.swap(works->m_aSauseLines);
-        DrawSectionFigure(area, -1);
+        job.DrawSectionFigure(area, -1);
         if (initial || mesh)
             lines.swap(works->m_aSauseLines);
         d->SetShowMesh(show, value, other);
         return;
     }
     dc->save();
-    GraphTopDown(area);
+    CPrnReport::GraphTopDown(area);
     const QRectF r(0, 0, area.rect.width(), area.rect.height());
     if (figure == Figure::Rain) {
         if (name == QStringLiteral("降雨波形") || name == QStringLiteral("RAIN_WAVE"))
@@ -78,7 +70,7 @@ void CPrnReport::DrawSauseFigure(Figure figure, const QString& name, const Figur
             if (i >= 0 && static_cast<size_t>(i) < d->m_aDrain.size())
                 prop = d->m_aDrain[static_cast<size_t>(i)].get();
         } else if (seepCase) {
-            CConditionList* list = d->m_pConditionList ? d->m_pConditionList : Site().pConditionList;
+            CConditionList* list = d->m_pConditionList ? d->m_pConditionList : job.Site().pConditionList;
             auto* topo = dynamic_cast<CSpTopograph*>(seepCase->GetActiveShape(SHAPE_TOPOGRAPH, list));
             CShapeArray* polys = topo ? topo->GetPolyArray() : nullptr;
             if (polys && i >= 0 && i < polys->GetSize())

@@ -4,7 +4,7 @@
 // pass line 40).
 #include "Case.h"
 #include "PlanBlocks.h"
-#include "PrnReport.h"
+#include "WordTaisaku.h"
 #include "Taisakukou.h"
 #include "UnitFilter.h"
 #include "WordOutputServer.h"
@@ -21,17 +21,17 @@ using wordtaisaku::FD;
 using wordtaisaku::FDD;
 using wordtaisaku::Z;
 
-void Title(CPrnReport& job, const QString& title) {
+void Title(CWordTaisaku& job, const QString& title) {
     job.SetWordField(Z("HeadTitle"), title);
     job.WordBlock(Z("ZP_DVKTAISAKU_TITLE"), 3);
 }
 
-void Komidasi(CPrnReport& job, const QString& text) {
+void Komidasi(CWordTaisaku& job, const QString& text) {
     job.SetWordField(Z("Komidasi"), text);
     job.WordBlock(Z("ZP_DVKTAISAKU_Komidasi"), 1);
 }
 
-void Midasi(CPrnReport& job, const QString& text) {
+void Midasi(CWordTaisaku& job, const QString& text) {
     job.SetWordField(Z("Midasi"), text);
     job.WordBlock(Z("ZP_DVKTAISAKU_MIDASI"), 1);
 }
@@ -43,11 +43,11 @@ int Quake(const CPlanBlockLinks& block, const CCase* report) {
 }
 
 // C, phi and tan phi of a strength into the fields with the suffix.
-void StrengthFields(CPrnReport& job, const char* suffix, double c, double phi) {
+void StrengthFields(CWordTaisaku& job, const char* suffix, double c, double phi) {
     const QString k = QString::fromLatin1(suffix);
     job.SetWordField(ZenkakuAscii(QStringLiteral("C") + k), FD(CUnitFilter::RoundUnit(c, 3), 3));
     job.SetWordField(ZenkakuAscii(QStringLiteral("Fai") + k), FD(CUnitFilter::RoundUnit(phi, 10), 10));
-    job.SetWordField(ZenkakuAscii(QStringLiteral("TanFai") + k), CPrnReport::FormatTanPhi(phi, true));
+    job.SetWordField(ZenkakuAscii(QStringLiteral("TanFai") + k), CWordTaisaku::FormatTanPhi(phi, true));
 }
 
 } // namespace
@@ -55,7 +55,7 @@ void StrengthFields(CPrnReport& job, const char* suffix, double c, double phi) {
 // ---------------------------------------------------------------------------------------------
 // The range by the effective resistance (print kind 8)
 
-void CPrnReport::WordTaisakuPr() {
+void CWordTaisaku::WordTaisakuPr() {
     Title(*this, QStringLiteral("有効抵抗力による杭範囲特定"));
     Komidasi(*this, QStringLiteral("入力条件"));
     WordTaisakuPrJouken();
@@ -64,7 +64,7 @@ void CPrnReport::WordTaisakuPr() {
     WordTaisakuPrKekka();
 }
 
-void CPrnReport::WordTaisakuPrJouken() {
+void CWordTaisaku::WordTaisakuPrJouken() {
     const CTeikouData& d = *m_pTaisakukou->GetTeikouData();
     SetWordField(Z("strCase"), EscapeXml(m_pCase ? m_pCase->GetCaseName() : QString()));
     SetWordField(Z("PFs"), FDD(d.m_dPlanFs, 14));
@@ -77,7 +77,7 @@ void CPrnReport::WordTaisakuPrJouken() {
     WordBlock(Z("ZP_TaisakuPr_0"), 3);
 }
 
-void CPrnReport::WordTaisakuPrKekka() {
+void CWordTaisaku::WordTaisakuPrKekka() {
     WordPicture(QStringLiteral("RU_SLICE"), QSize(960, 400));
     WordBlock(Z("ZP_TaisakuPr_Pic1"), 12);
     WordBlock(Z("SpaceLine1"), 1);
@@ -90,7 +90,7 @@ void CPrnReport::WordTaisakuPrKekka() {
 // ---------------------------------------------------------------------------------------------
 // The range by the kick-up over the pile and the sliding below it (print kind 9)
 
-void CPrnReport::WordTaisakuHane() {
+void CWordTaisaku::WordTaisakuHane() {
     Title(*this, QStringLiteral("杭はね上げ、杭下方すべりによる杭範囲特定"));
     WordAutoCase();
     WordTaisakuHaneJouken();
@@ -98,7 +98,7 @@ void CPrnReport::WordTaisakuHane() {
     WordTaisakuHaneKekka();
 }
 
-void CPrnReport::WordTaisakuHaneJouken() {
+void CWordTaisaku::WordTaisakuHaneJouken() {
     const CKuihaniData& d = *m_pTaisakukou->GetKuihaniData();
     const int quake = Quake(d, m_pCase);
     const bool both = quake == 1, seismicOnly = quake == 2;
@@ -147,7 +147,7 @@ void CPrnReport::WordTaisakuHaneJouken() {
     WordBlock(Z("ZP_TaisakuHane_") + ToZenkakuNo(n), n >= 3 ? 6 : 5);
 }
 
-void CPrnReport::WordTaisakuHaneKekka() {
+void CWordTaisaku::WordTaisakuHaneKekka() {
     const CKuihaniData& d = *m_pTaisakukou->GetKuihaniData();
     const int quake = Quake(d, m_pCase);
     const bool both = quake == 1, seismicOnly = quake == 2;

@@ -6,12 +6,19 @@
 #include "Case.h"
 #include "PlanBlocks.h"
 #include "PlanKickUp.h"
+#include "PrnAnchor.h"
+#include "PrnAutoWater.h"
+#include "PrnAutoWorks.h"
+#include "PrnPileRange.h"
 #include "PrnReport.h"
+#include "PrnStages.h"
+#include "ReportCatalogue.h"
 #include "Taisakukou.h"
 #include "UnitFilter.h"
 #include "WordAnchor.h"
 #include "WordOutputServer.h"
 #include "WordTaisakuText.h"
+#include "WorksPrintCommands.h"
 #include "formulas/FormulaWordNames.h"
 
 #include <algorithm>
@@ -27,7 +34,7 @@ using wordtaisaku::FDD;
 using wordtaisaku::Z;
 
 QString No(int i) {
-    return CPrnReport::FormatInt(i + 1, INT_MIN, QString());
+    return CWordTaisaku::FormatInt(i + 1, INT_MIN, QString());
 }
 
 // The case a block's calculation ran on, else the report's.
@@ -35,7 +42,7 @@ CCase* BlockCase(const CPlanBlockLinks& block, CCase* report) {
     return block.m_pCase ? block.m_pCase : report;
 }
 
-void Komidasi(CPrnReport& job, const QString& text) {
+void Komidasi(CWordTaisaku& job, const QString& text) {
     job.SetWordField(Z("Komidasi"), text);
     job.WordBlock(Z("ZP_DVKTAISAKU_Komidasi"), 1);
 }
@@ -48,13 +55,13 @@ bool Seismic(const CPlanBlockLinks& block, CCase* report) {
 
 } // namespace
 
-void CPrnReport::WordTaisaku() {
+void CWordTaisaku::WordTaisaku() {
     if (!m_pWordServer)
         return;
     m_pWordServer->OpenTemplate(GetFormFolder() + QStringLiteral("DVK_TAISAKU.docx"), true);
-    m_pTaisakukou = Works();
+    m_pTaisakukou = GetWorks();
     if (m_pTaisakukou) {
-        switch (m_nPrintKind) {
+        switch (GetPrintKind()) {
         case 1: WordAutoHaido(); break;
         case 2: WordAutoMorido(); break;
         case 3: WordAutoRoad(); break;
@@ -62,7 +69,7 @@ void CPrnReport::WordTaisaku() {
         case 5: WordAutoHane(); break;
         case 16: WordAutoPerDateWater(); break;
         case 14:
-        case 15: WordProjectAnchor(*this, m_pTaisakukou); break;
+        case 15: WordProjectAnchor(m_job, m_pTaisakukou); break;
         case 8: WordTaisakuPr(); break;
         case 9: WordTaisakuHane(); break;
         case 12: WordProjectKirido(); break;
@@ -73,7 +80,7 @@ void CPrnReport::WordTaisaku() {
     WordBlock(QStringLiteral("Ｅｎｄ"));
 }
 
-void CPrnReport::WordAutoCase() {
+void CWordTaisaku::WordAutoCase() {
     SetWordField(Z("PFsN"), FDD(m_pCase ? m_pCase->m_dPlanFs : DVK_NODATA, 14));
     SetWordField(Z("PFsQ"), FDD(m_pCase ? m_pCase->m_dPlanFsQuake : DVK_NODATA, 14));
     SetWordField(Z("Kh"), FD(m_pCase ? m_pCase->m_dKh : DVK_NODATA, 21));
@@ -89,7 +96,7 @@ void CPrnReport::WordAutoCase() {
 namespace {
 
 // The opening of a chapter: title, "入力条件" and the case block.
-void ChapterHead(CPrnReport& job, const QString& title) {
+void ChapterHead(CWordTaisaku& job, const QString& title) {
     job.SetWordField(Z("HeadTitle"), title);
     job.WordBlock(Z("ZP_DVKTAISAKU_TITLE"), 3);
     Komidasi(job, QStringLiteral("入力条件"));
@@ -97,13 +104,13 @@ void ChapterHead(CPrnReport& job, const QString& title) {
 }
 
 // A gap and the "計算結果" heading.
-void ResultsHeading(CPrnReport& job) {
+void ResultsHeading(CWordTaisaku& job) {
     job.WordBlock(Z("SpaceLine2"), 1);
     Komidasi(job, QStringLiteral("計算結果"));
 }
 
 // One row of a result table: a page break and the header again when the row would pass the page.
-void TableRow(CPrnReport& job, const QString& head, int headLines, const QString& row, int pageLines = kPageLines) {
+void TableRow(CWordTaisaku& job, const QString& head, int headLines, const QString& row, int pageLines = kPageLines) {
     if (job.m_nWordLine + 1 > pageLines) {
         job.WordPageBreak();
         job.WordBlock(head, headLines);
@@ -114,7 +121,7 @@ void TableRow(CPrnReport& job, const QString& head, int headLines, const QString
 // A result table: the header when the list has rows, then each row numbered by its index; a null
 // row writes nothing more, the others are filled and written.
 template <typename Row, typename Fill>
-void ResultRows(CPrnReport& job, const CRowArray<Row>& list, const QString& head, int headLines, const QString& row,
+void ResultRows(CWordTaisaku& job, const CRowArray<Row>& list, const QString& head, int headLines, const QString& row,
                 Fill fill, int pageLines = kPageLines) {
     if (list.GetSize() > 0)
         job.WordBlock(head, headLines);
@@ -136,11 +143,11 @@ void ResultRows(CPrnReport& job, const CRowArray<Row>& list, const QString& head
 
 namespace {
 
-void Set(CPrnReport& job, const char* name, const QString& text) {
+void Set(CWordTaisaku& job, const char* name, const QString& text) {
     job.SetWordField(QString::fromUtf8(name), text);
 }
 
-void Put(CPrnReport& job, const char* name, int lines) {
+void Put(CWordTaisaku& job, const char* name, int lines) {
     job.WordBlock(QString::fromUtf8(name), lines);
 }
 
@@ -162,15 +169,15 @@ int SlopeMode(const CSlopeWorksData& d) {
 
 // The fill material with the slip surface's treatment at the toe and the head (the road's strengths
 // cut down).
-void MaterialBlock(CPrnReport& job, const CFillWorks& fill, bool road) {
+void MaterialBlock(CWordTaisaku& job, const CFillWorks& fill, bool road) {
     const CFillMaterial& m = fill.m_material;
     Set(job, "Ｍｏｒｉｄｏ", QStringLiteral("地層"));
-    Set(job, "Ｎａｍｅ", CPrnReport::EscapeXml(m.m_strName));
+    Set(job, "Ｎａｍｅ", CWordTaisaku::EscapeXml(m.m_strName));
     Set(job, "Ｓｏｉｌ", m.m_strSoilName);
     Set(job, "Ｇｔ", FD(m.m_dGammaT, 16));
     Set(job, "Ｇｓａｔ", FD(m.m_dGammaSat, 15));
     Set(job, "Ｆａｉ", FD(m.m_dPhi, 10));
-    Set(job, "ＴａｎＦａｉ", IsValidValue(m.m_dPhi) ? CPrnReport::FormatTanPhi(m.m_dPhi, true) : QString());
+    Set(job, "ＴａｎＦａｉ", IsValidValue(m.m_dPhi) ? CWordTaisaku::FormatTanPhi(m.m_dPhi, true) : QString());
     Set(job, "Ｃ", FD(m.m_dC, 3));
     Set(job, "Ｍａｔｔａｎ", kTreatments.value(fill.m_nToeMethod));
     Set(job, "Ｔｏｕｂｕ", kTreatments.value(fill.m_nHeadMethod));
@@ -182,13 +189,13 @@ void MaterialBlock(CPrnReport& job, const CFillWorks& fill, bool road) {
     for (int k = 0; k < 2; ++k) {
         const double phiR = RoundClass(phi[k], 10), cR = RoundClass(c[k], 3);
         Set(job, names[k][0], road ? FDD(phiR, 10) : FD(phiR, 10));
-        Set(job, names[k][1], IsValidValue(phi[k]) ? CPrnReport::FormatTanPhi(phi[k], true) : QString());
+        Set(job, names[k][1], IsValidValue(phi[k]) ? CWordTaisaku::FormatTanPhi(phi[k], true) : QString());
         Set(job, names[k][2], road ? FDD(cR, 3) : FD(cR, 3));
     }
     Put(job, "ＺＰ＿ＭｏｒｉｄｏＪｏｕｋｅｎ", 11);
 }
 
-void SlopeConditions(CPrnReport& job, const CSlopeWorksData& d, bool fill) {
+void SlopeConditions(CWordTaisaku& job, const CSlopeWorksData& d, bool fill) {
     const int mode = SlopeMode(d);
     const CSlopeWorksParam& p = const_cast<CSlopeWorksData&>(d).GetParam(mode);
     const QStringList changes = fill ? QStringList{QStringLiteral("天端高変化"), QStringLiteral("天端幅変化"),
@@ -236,11 +243,11 @@ void SlopeConditions(CPrnReport& job, const CSlopeWorksData& d, bool fill) {
     }
     static constexpr int kBlock[4][2] = {{2, 1}, {3, 3}, {5, 4}, {7, 6}};
     job.WordBlock(QStringLiteral("ＺＰ＿ＨａｉｄｏＪｏｕｋｅｎ＿") +
-                      CPrnReport::ToZenkakuNo(kBlock[mode][widthKept ? 1 : 0]),
+                      CWordTaisaku::ToZenkakuNo(kBlock[mode][widthKept ? 1 : 0]),
                   3);
 }
 
-void SlopeResults(CPrnReport& job, const CSlopeWorksData& d, bool fill, bool seismic) {
+void SlopeResults(CWordTaisaku& job, const CSlopeWorksData& d, bool fill, bool seismic) {
     const int mode = SlopeMode(d);
     const bool shoulderMoves = mode == 1 || const_cast<CSlopeWorksData&>(d).GetParam(mode).m_nFix == 1;
     const QString point = fill ? QStringLiteral("法尻") : QStringLiteral("法肩");
@@ -262,8 +269,8 @@ void SlopeResults(CPrnReport& job, const CSlopeWorksData& d, bool fill, bool sei
         row = seismic ? 10 : 4;
     }
     Set(job, "ＮａｍｅＶ", fill ? QStringLiteral("盛土量") : QStringLiteral("切土量"));
-    const QString headBlock = QStringLiteral("ＺＰ＿ＨａｉｄｏＫｅｋｋａ＿ＨＥＡＤ＿") + CPrnReport::ToZenkakuNo(head);
-    const QString rowBlock = QStringLiteral("ＺＰ＿ＨａｉｄｏＫｅｋｋａ＿ＤＡＴＡ＿") + CPrnReport::ToZenkakuNo(row);
+    const QString headBlock = QStringLiteral("ＺＰ＿ＨａｉｄｏＫｅｋｋａ＿ＨＥＡＤ＿") + CWordTaisaku::ToZenkakuNo(head);
+    const QString rowBlock = QStringLiteral("ＺＰ＿ＨａｉｄｏＫｅｋｋａ＿ＤＡＴＡ＿") + CWordTaisaku::ToZenkakuNo(row);
     ResultRows(job, d.GetResult(mode), headBlock, seismic ? 3 : 2, rowBlock, [&job, mode](const CSlopeWorksResult& r) {
         switch (mode) {
         case 0:
@@ -292,48 +299,48 @@ void SlopeResults(CPrnReport& job, const CSlopeWorksData& d, bool fill, bool sei
 
 } // namespace
 
-void CPrnReport::WordAutoHaido() {
+void CWordTaisaku::WordAutoHaido() {
     ChapterHead(*this, QStringLiteral("排土工計算"));
     WordHaidoJouken();
     ResultsHeading(*this);
     WordHaidoKekka();
 }
 
-void CPrnReport::WordHaidoJouken() {
+void CWordTaisaku::WordHaidoJouken() {
     SlopeConditions(*this, *m_pTaisakukou->GetHaidoData(), false);
 }
 
-void CPrnReport::WordHaidoKekka() {
+void CWordTaisaku::WordHaidoKekka() {
     const CHaidoData& d = *m_pTaisakukou->GetHaidoData();
     SlopeResults(*this, d, false, Seismic(d, m_pCase));
 }
 
-void CPrnReport::WordAutoMorido() {
+void CWordTaisaku::WordAutoMorido() {
     ChapterHead(*this, QStringLiteral("押さえ盛土工計算"));
     WordMoridoJouken();
     ResultsHeading(*this);
     WordMoridoKekka();
 }
 
-void CPrnReport::WordMoridoJouken() {
+void CWordTaisaku::WordMoridoJouken() {
     const CMoridoData& d = *m_pTaisakukou->GetMoridoData();
     MaterialBlock(*this, d, false);
     WordBlock(Z("SpaceLine2"), 1);
     SlopeConditions(*this, d, true);
 }
 
-void CPrnReport::WordMoridoKekka() {
+void CWordTaisaku::WordMoridoKekka() {
     const CMoridoData& d = *m_pTaisakukou->GetMoridoData();
     SlopeResults(*this, d, true, Seismic(d, m_pCase));
 }
 
-void CPrnReport::WordAutoRoad() {
+void CWordTaisaku::WordAutoRoad() {
     ChapterHead(*this, QStringLiteral("道路切り盛り工計算"));
     WordRoadJouken();
     WordRoadKekka();
 }
 
-void CPrnReport::WordRoadJouken() {
+void CWordTaisaku::WordRoadJouken() {
     const CKiriMoriData& d = *m_pTaisakukou->GetKiriMoriData();
     Set(*this, "Ｍｉｄａｓｉ", QStringLiteral("法形状の設定"));
     Put(*this, "ＺＰ＿ＤＶＫＴＡＩＳＡＫＵ＿ＭＩＤＡＳＩ", 1);
@@ -372,7 +379,7 @@ void CPrnReport::WordRoadJouken() {
     MaterialBlock(*this, d, true);
 }
 
-void CPrnReport::WordRoadKekka() {
+void CWordTaisaku::WordRoadKekka() {
     const CKiriMoriData& d = *m_pTaisakukou->GetKiriMoriData();
     const int mode = d.m_nMode == 1 ? 1 : 0;
     Set(*this, "Ｎａｍｅ１", QStringLiteral("センター"));
@@ -403,14 +410,14 @@ void CPrnReport::WordRoadKekka() {
 // ---------------------------------------------------------------------------------------------
 // Groundwater lowering
 
-void CPrnReport::WordAutoTika() {
+void CWordTaisaku::WordAutoTika() {
     ChapterHead(*this, QStringLiteral("地下水位変化計算"));
     WordTikaJouken();
     ResultsHeading(*this);
     WordTikaKekka();
 }
 
-void CPrnReport::WordTikaJouken() {
+void CWordTaisaku::WordTikaJouken() {
     const CGroundWaterData& d = *m_pTaisakukou->GetGroundWaterData();
     const int mode = d.m_nMode == 1 ? 1 : 0;
     SetWordField(Z("Midasi"), mode == 0 ? QStringLiteral("平行水位変化") : QStringLiteral("くさび水位変化"));
@@ -432,7 +439,7 @@ void CPrnReport::WordTikaJouken() {
     WordBlock(Z("ZP_UnderWater_1"), 3);
 }
 
-void CPrnReport::WordTikaKekka() {
+void CWordTaisaku::WordTikaKekka() {
     const CGroundWaterData& d = *m_pTaisakukou->GetGroundWaterData();
     const CCase* c = BlockCase(d, m_pCase);
     const bool seismic = c && c->GetQuake() != 0;
@@ -451,14 +458,14 @@ void CPrnReport::WordTikaKekka() {
 // ---------------------------------------------------------------------------------------------
 // Kick-up of the slip surface
 
-void CPrnReport::WordAutoHane() {
+void CWordTaisaku::WordAutoHane() {
     ChapterHead(*this, QStringLiteral("はね上げ計算"));
     WordAutoHaneJouken();
     ResultsHeading(*this);
     WordAutoHaneKekka();
 }
 
-void CPrnReport::WordAutoHaneJouken() {
+void CWordTaisaku::WordAutoHaneJouken() {
     const CHaneageData& d = *m_pTaisakukou->GetHaneageData();
     const int mode = d.m_nMode >= 0 && d.m_nMode < CHaneageData::kModes ? d.m_nMode : 0;
     const CHaneageMode& md = d.GetMode(mode);
@@ -491,7 +498,7 @@ void CPrnReport::WordAutoHaneJouken() {
     WordBlock(mode == 2 ? Z("ZP_Haneage_7") : Z("ZP_Haneage_0"), 5);
 }
 
-void CPrnReport::WordAutoHaneKekka() {
+void CWordTaisaku::WordAutoHaneKekka() {
     const CHaneageData& d = *m_pTaisakukou->GetHaneageData();
     const CCase* c = BlockCase(d, m_pCase);
     const int quake = c ? c->GetQuake() : 0;
@@ -516,14 +523,14 @@ void CPrnReport::WordAutoHaneKekka() {
 // ---------------------------------------------------------------------------------------------
 // Groundwater by survey date
 
-void CPrnReport::WordAutoPerDateWater() {
+void CWordTaisaku::WordAutoPerDateWater() {
     ChapterHead(*this, QStringLiteral("観測日時別地下水位安定計算"));
     WordAutoPerDateWaterJouken();
     if (m_pTaisakukou->GetPerDateDataInUse()->IsExistCalcResult())
         WordAutoPerDateWaterKekka();
 }
 
-void CPrnReport::WordAutoPerDateWaterJouken() {
+void CWordTaisaku::WordAutoPerDateWaterJouken() {
     const CPerDateGroundWaterData& d = *m_pTaisakukou->GetPerDateDataInUse();
     SetWordField(Z("Midasi"), QStringLiteral("観測日時別地下水位値"));
     WordBlock(Z("ZP_DVKTAISAKU_MIDASI"), 1);
@@ -595,7 +602,7 @@ void CPrnReport::WordAutoPerDateWaterJouken() {
     }
 }
 
-void CPrnReport::WordAutoPerDateWaterKekka() {
+void CWordTaisaku::WordAutoPerDateWaterKekka() {
     const CPerDateGroundWaterData& d = *m_pTaisakukou->GetPerDateDataInUse();
     WordPageBreak();
     const bool seismic = m_pCase && m_pCase->GetQuake() != 0;
@@ -641,12 +648,19 @@ void CPrnReport::WordAutoPerDateWaterKekka() {
 
 // ---------------------------------------------------------------------------------------------
 
-void RegisterWordTaisakuReport() {
-    CPrnReport::SetWordWriter(
-        CPrnReport::WordReport::Taisaku, [](CPrnReport& job) { job.WordTaisaku(); },
-        [](const CPrnReport& job) {
-            const int kind = job.GetPrintKind();
-            return (kind >= 1 && kind <= 5) || kind == 8 || kind == 9 || kind == 12 || kind == 13 ||
-                   kind == 14 || kind == 15 || kind == 16;
-        });
+void RegisterTaisakuReports(CReportCatalogue& catalogue) {
+    const auto word = &WriteWordReport<CWordTaisaku, &CWordTaisaku::WordTaisaku>;
+    catalogue.Register({PrintKind::AutoHaido, "soil removal", LayoutAutoWriter<CPrnAutoHaido, false>, word});
+    catalogue.Register({PrintKind::AutoMorido, "counterweight fill", LayoutAutoWriter<CPrnAutoMorido, false>, word});
+    catalogue.Register({PrintKind::AutoRoad, "road cut and fill", LayoutAutoWriter<CPrnAutoRoad, false>, word});
+    catalogue.Register({PrintKind::AutoTika, "groundwater lowering", LayoutAutoWriter<CPrnAutoTika>, word});
+    catalogue.Register({PrintKind::AutoHane, "kick-up of the slip surface", LayoutAutoWriter<CPrnAutoHane>, word});
+    catalogue.Register({PrintKind::TaisakuPr, "pile range by the effective resistance", LayoutAutoWriter<CPrnTaisakuPr>, word});
+    catalogue.Register({PrintKind::TaisakuHane, "pile range by the kick-up and the sliding below the pile",
+                        LayoutAutoWriter<CPrnTaisakuHane>, word});
+    catalogue.Register({PrintKind::ProjectKirido, "stability during a planned cut", LayoutAutoWriter<CPrnAutoProjectKirido>, word});
+    catalogue.Register({PrintKind::ProjectMorido, "stability during a planned fill", LayoutAutoWriter<CPrnAutoProjectMorido>, word});
+    catalogue.Register({PrintKind::ProjectAnchor, "construction stages of anchor works", LayoutAnchor, word});
+    catalogue.Register({PrintKind::ProjectKiriAnchor, "construction stages of a cut with anchor works", LayoutAnchor, word});
+    catalogue.Register({PrintKind::AutoPerDateWater, "groundwater by survey date", LayoutAutoWriter<CPrnAutoPerDateWater>, word});
 }

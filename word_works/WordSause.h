@@ -5,9 +5,10 @@
 #pragma once
 
 class CPrnReport;
+class CReportCatalogue;
 
-// Registers the writer of print kind 18. Call once at start-up.
-void RegisterWordSauseReport();
+// Registers the seepage report (print kind 18) in the catalogue, with its figures.
+void RegisterSauseReport(CReportCatalogue& catalogue);
 
 // The whole report on the job's Word connection (template opened, sections, "Ｅｎｄ").
 void WordSause(CPrnReport& job);

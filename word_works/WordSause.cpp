@@ -10,6 +10,7 @@
 #include "DVKwinDoc.h"
 #include "PrnReport.h"
 #include "PrnSauseOp.h"
+#include "ReportCatalogue.h"
 #include "SauseDriver.h"
 #include "SauseGraph.h"
 #include "Shapes.h"
@@ -48,7 +49,7 @@ QString F(double v, int digits) {
 class CWordSause {
 public:
     CWordSause(CPrnReport& job, CSauseDriver& d) : m_job(job), m_d(d) {
-        m_writer.Attach(job.GetView(), nullptr, &m_fields);
+        m_writer.Attach(job.Site(), job.GetView(), nullptr, &m_fields);
         if (!m_writer.m_pTaisakukou)
             m_writer.m_pTaisakukou = job.GetWorks();
         m_writer.SetCase(d.m_pCase ? d.m_pCase : job.GetCase());
@@ -628,6 +629,6 @@ void WordSause(CPrnReport& job) {
     job.WordBlock(QStringLiteral("Ｅｎｄ"));
 }
 
-void RegisterWordSauseReport() {
-    CPrnReport::SetWordWriter(CPrnReport::WordReport::Sause, WordSause);
+void RegisterSauseReport(CReportCatalogue& catalogue) {
+    catalogue.Register({PrintKind::Sause, "seepage analysis", LayoutSauseOp, WordSause, nullptr, nullptr, DrawSauseFigure});
 }

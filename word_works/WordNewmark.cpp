@@ -13,15 +13,17 @@
 #include "PrnReport.h"
 #include "PrnStable.h"
 #include "PrnStableSlice.h"
+#include "ReportCatalogue.h"
 #include "RepMesh.h"
 #include "RepeateKey.h"
 #include "Shapes.h"
 #include "SliceList.h"
 #include "Taisakukou.h"
 #include "UnitFilter.h"
+#include "Site.h"
 #include "WordOutputServer.h"
+#include "WordRepeatArc.h"
 #include "WordStableCalc.h"
-#include "AppGlobals.h"
 #include "WorksNumbers.h"
 #include "formulas/FormulaWordNames.h"
 
@@ -41,8 +43,9 @@ QString Z(const char* name) {
 
 class CWordNewmark {
 public:
-    CWordNewmark(CPrnReport& job, CNewmarkCommon& data, CCase* pCase) : m_job(job), m_d(data) {
-        m_writer.Attach(job.GetView(), nullptr, &m_fields);
+    CWordNewmark(CPrnReport& job, CNewmarkCommon& data, CCase* pCase) : m_job(job), m_chapters(job), m_d(data) {
+        m_writer.Attach(job.Site(), job.GetView(), nullptr, &m_fields);
+        m_writer.m_stable.SetSite(job.Site());
         m_writer.m_pNewmark = &data;
         m_writer.m_printSet = data.m_print;
         m_writer.SetCase(pCase);
@@ -100,10 +103,10 @@ private:
         Line() = 0;
     }
 
-    void InpZahyo() { m_job.WordInpZahyo(); }
-    void InpKajyu() { m_job.WordInpKajyu(); }
-    void SliceDetail() { m_job.WordSliceDetail(); }
-    void SliceZahyo() { m_job.WordSliceZahyo(); }
+    void InpZahyo() { m_chapters.WordInpZahyo(); }
+    void InpKajyu() { m_chapters.WordInpKajyu(); }
+    void SliceDetail() { m_chapters.WordSliceDetail(); }
+    void SliceZahyo() { m_chapters.WordSliceZahyo(); }
     // The slice summary in the ordinary state: of the arc after the movement when the report shows
     // that state, else of the case's own slip; after an earlier section on landscape pages.
     void SliceSum(bool first) {
@@ -117,7 +120,7 @@ private:
         } else {
             if (!first)
                 m_job.WordBlock(CWordOutputServer::kLandscape);
-            m_job.WordSliceSum(0);
+            m_chapters.WordSliceSum(0);
         }
         c->SetQuake(quake);
         m_writer.m_stable.SetQuake(writerQuake);
@@ -151,15 +154,15 @@ private:
             if (written)
                 m_job.WordPageBreak();
             written = true;
-            m_job.WordSliceTop(k, list);
+            m_chapters.WordSliceTop(k, list);
             m_job.WordLineGap(1);
-            m_job.WordSliceTopTable(k, list);
+            m_chapters.WordSliceTopTable(k, list);
             m_job.WordLineGap(1);
-            m_job.WordSliceInfoNQ(k, list);
+            m_chapters.WordSliceInfoNQ(k, list);
         }
         m_job.WordPageBreak();
-        m_job.WordSlicePicture(QStringLiteral("DANMEN_SLICE_0"), QStringLiteral("ＺＰ＿ＳＬＩＣＥ＿ＤＡＮＭＥＮ＿０"));
-        m_job.WordSlicePicExp(true);
+        m_chapters.WordSlicePicture(QStringLiteral("DANMEN_SLICE_0"), QStringLiteral("ＺＰ＿ＳＬＩＣＥ＿ＤＡＮＭＥＮ＿０"));
+        m_chapters.WordSlicePicExp(true);
     }
 
     // The explanation of the method: two blocks for the arc of a search; seven for the R/a body, the
@@ -191,8 +194,7 @@ private:
     void Jouken() {
         const bool repeat = m_writer.IsRepeatCase();
         const CCase* c = m_writer.m_pCase;
-        const auto* topo = c ? dynamic_cast<const CSpTopograph*>(
-                                   c->GetActiveShape(SHAPE_TOPOGRAPH, m_writer.Site().pConditionList))
+        const auto* topo = c ? dynamic_cast<const CSpTopograph*>(c->GetActiveShape(SHAPE_TOPOGRAPH, m_job.Site().pConditionList))
                              : nullptr;
         const CShapeArray* polys = topo ? topo->GetPolyArray() : nullptr;
         const int n = polys ? polys->GetSize() : 0;
@@ -258,7 +260,7 @@ private:
         // the formula chapter of the stability report: seismic, with the search's pore-pressure switch
         PageBreak();
         if (!repeat) {
-            m_job.WordAnteiSiki(m_writer.m_stable.GetQuake() != 0);
+            m_chapters.WordAnteiSiki(m_writer.m_stable.GetQuake() != 0);
             return;
         }
         CCase* pc = m_writer.m_pCase;
@@ -267,7 +269,7 @@ private:
         const bool pore = m_writer.SearchUsesPore();
         m_writer.m_stable.SetQuake(1);
         pc->SetEnableU(pore);
-        m_job.WordAnteiSiki(true);
+        m_chapters.WordAnteiSiki(true);
         m_writer.m_stable.SetQuake(quake);
         pc->SetEnableU(savedU);
         // the analysis conditions of the arc the calculation ran on
@@ -319,7 +321,7 @@ private:
         if (!set)
             return 0;
         m_job.WordCaseTitle(QStringLiteral("繰り返し円弧計算結果一覧"), false);
-        m_job.WordEnkoJouken(set->GetKind());
+        m_chapters.WordEnkoJouken(set->GetKind());
         return Line();
     }
 
@@ -380,6 +382,7 @@ private:
     }
 
     CPrnReport& m_job;
+    CWordRepeatArc m_chapters;   // the stability report's sections and the search conditions
     CNewmarkCommon& m_d;
     CPrnNewmark m_writer;
     QStringList m_fields;
@@ -413,6 +416,6 @@ void WordNewmark(CPrnReport& job) {
     job.WordBlock(QStringLiteral("Ｅｎｄ"));
 }
 
-void RegisterWordNewmarkReport() {
-    CPrnReport::SetWordWriter(CPrnReport::WordReport::Newmark, WordNewmark);
+void RegisterNewmarkReport(CReportCatalogue& catalogue) {
+    catalogue.Register({PrintKind::Newmark, "Newmark sliding displacement", LayoutNewmark, WordNewmark});
 }

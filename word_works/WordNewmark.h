@@ -4,9 +4,10 @@
 #pragma once
 
 class CPrnReport;
+class CReportCatalogue;
 
-// Registers the writer of print kind 17. Call once at start-up.
-void RegisterWordNewmarkReport();
+// Registers the Newmark report (print kind 17) in the catalogue.
+void RegisterNewmarkReport(CReportCatalogue& catalogue);
 
 // The whole report on the job's Word connection (template opened, sections, "Ｅｎｄ"). In the state
 // after the movement the slice sections show the arc after the movement.

@@ -4,7 +4,7 @@
 // rows, every later page 35, each page's rows under the table head.
 #include "Case.h"
 #include "PlanStages.h"
-#include "PrnReport.h"
+#include "WordTaisaku.h"
 #include "Taisakukou.h"
 #include "WordTaisakuText.h"
 
@@ -30,7 +30,7 @@ QString Kekka(const char* suffix) {
 
 // The section of the planned cut or fill: the plan's case becomes the report case, then the title and
 // the two chapters.
-void ProjectSection(CPrnReport& job, CTaisakukou* works, bool fill) {
+void ProjectSection(CWordTaisaku& job, CTaisakukou* works, bool fill) {
     if (!works)
         return;
     if (CCase* c = works->GetProjectLineData(fill ? 1 : 0)->m_pCase)
@@ -42,15 +42,15 @@ void ProjectSection(CPrnReport& job, CTaisakukou* works, bool fill) {
 
 } // namespace
 
-void CPrnReport::WordProjectKirido() {
+void CWordTaisaku::WordProjectKirido() {
     ProjectSection(*this, m_pTaisakukou, false);
 }
 
-void CPrnReport::WordProjectMorido() {
+void CWordTaisaku::WordProjectMorido() {
     ProjectSection(*this, m_pTaisakukou, true);
 }
 
-void CPrnReport::WordProjectJouken(bool fill) {
+void CWordTaisaku::WordProjectJouken(bool fill) {
     const CProjectLineData& d = *m_pTaisakukou->GetProjectLineData(fill ? 1 : 0);
     WordBlock(Jouken(fill ? "10" : "9"), 1);
     SetWordField(Z("PicTitle"), fill ? QStringLiteral("盛土断面図") : QStringLiteral("切土断面図"));
@@ -79,7 +79,7 @@ void CPrnReport::WordProjectJouken(bool fill) {
     m_nWordLine = 36; // the results start on a new page
 }
 
-void CPrnReport::WordProjectKekka(bool fill) {
+void CWordTaisaku::WordProjectKekka(bool fill) {
     const CProjectLineData& d = *m_pTaisakukou->GetProjectLineData(fill ? 1 : 0);
     int lines = m_nWordLine;
     if (lines > kNewPageAfter) {
