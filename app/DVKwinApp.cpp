@@ -250,6 +250,9 @@ void CDVKwinApp::StopDdeServer() {
 }
 
 bool CDVKwinApp::EndProcessFromClient() {
+    // the program does not end under a planning dialog at work
+    if (m_pMainFrame && m_pMainFrame->IsPlanningAtWork())
+        return false;
     QWidget* wnd = GetMainWnd();
     if (g_bModified) {
         const bool interactive = wnd && wnd->isVisible() && !m_cmdInfo.m_bHide;

@@ -271,6 +271,10 @@ void InstallPrintCommands() {
         CSelectBunkenDlg dlg(parent);
         RunCalcModal(&dlg);
     };
+    // the planning dialogs' print requests come through the view's typed entry
+    CDVKwinView::GetPlanAnswers().print = [](CDVKwinView& view, CCase* pCase, int mode) {
+        OnPrintRequest(view.Site(), &view, pCase, mode);
+    };
     CDVKwinView::AddCommandInstaller([](CDVKwinView* view) {
         view->SetMessageHandler(UWM_PRINT_REQUEST, [view](WPARAM w, LPARAM l) -> LRESULT {
             return OnPrintRequest(view->Site(), view, reinterpret_cast<CCase*>(w), static_cast<int>(l));

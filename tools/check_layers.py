@@ -22,9 +22,10 @@ import sys
 LAYERS = [
     ['lib', 'res'],
     ['site'],
+    ['widgets'],
     ['cadinput'],
     ['frame'],
-    ['input', 'calc', 'repeat', 'checklist', 'cad_export'],
+    ['input', 'calc', 'repeat', 'plan', 'checklist', 'cad_export'],
     ['print'],
     ['print_stability', 'print_works', 'word_stability', 'word_works'],
     ['app'],
