@@ -718,7 +718,11 @@ void CSauseDlg::OnRowActivated(int row) {
 }
 
 CSauseSimpleDlg::~CSauseSimpleDlg() {
-    // the view draws the steps of an open dialog only
+    if (!IsClosed())
+        CSauseSimpleDlg::OnClosed();
+}
+
+void CSauseSimpleDlg::OnClosed() {
     m_pWorks->m_aSauseSimpleLines.clear();
     m_pWorks->m_nSauseSimpleStep = -1;
 }

@@ -111,6 +111,8 @@ protected:
     int RowCount() const override;
     QStringList Row(int i) const override;
     void OnRowSelected(int row) override;
+    // The view draws the steps of an open dialog only.
+    void OnClosed() override;
     bool HasReport() const override { return false; }
 
 private:

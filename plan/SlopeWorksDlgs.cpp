@@ -140,6 +140,11 @@ CSlopeWorksDlg::CSlopeWorksDlg(CTaisakukou* works, int method, CPlanViewHost* vi
     : CPlanMethodDlg(works, method, view), m_pGeology(geology) {}
 
 CSlopeWorksDlg::~CSlopeWorksDlg() {
+    if (!IsClosed())
+        CSlopeWorksDlg::OnClosed();
+}
+
+void CSlopeWorksDlg::OnClosed() {
     m_pWorks->SetPreview({}, {});
 }
 
@@ -278,6 +283,11 @@ CKiriMoriDlg::CKiriMoriDlg(CTaisakukou* works, int method, CPlanViewHost* view, 
     : CPlanMethodDlg(works, method, view), m_pGeology(geology) {}
 
 CKiriMoriDlg::~CKiriMoriDlg() {
+    if (!IsClosed())
+        CKiriMoriDlg::OnClosed();
+}
+
+void CKiriMoriDlg::OnClosed() {
     m_pWorks->SetPreview({}, {});
 }
 

@@ -56,6 +56,8 @@ protected:
     int RowCount() const override;
     QStringList Row(int i) const override;
     void OnRowSelected(int row) override;
+    // The shown trial goes.
+    void OnClosed() override;
 
 private:
     bool IsFill() const { return m_nMethod == 1; }
@@ -86,6 +88,8 @@ protected:
     int RowCount() const override;
     QStringList Row(int i) const override;
     void OnRowSelected(int row) override;
+    // The shown trial goes.
+    void OnClosed() override;
 
 private:
     CGeologyArray* m_pGeology;

@@ -31,6 +31,11 @@ CStagesDlg::CStagesDlg(CTaisakukou* works, int method, CPlanViewHost* view, CCon
     : CPlanMethodDlg(works, method, view), m_pList(list) {}
 
 CStagesDlg::~CStagesDlg() {
+    if (!IsClosed())
+        CStagesDlg::OnClosed();
+}
+
+void CStagesDlg::OnClosed() {
     m_pWorks->SetPreview({}, {});
 }
 

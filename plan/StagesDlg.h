@@ -38,6 +38,8 @@ protected:
     int RowCount() const override;
     QStringList Row(int i) const override;
     void OnRowSelected(int row) override;
+    // The shown stage goes.
+    void OnClosed() override;
 
 private:
     bool IsFill() const { return m_nMethod == 11; }
