@@ -408,15 +408,18 @@ TEST_F(PlanWindowsWalk, WindowsCloseInAnyOrderAgainstCaseSwitchesAndSiteOpen) {
     std::string inner = "OSX";
     int walks = 0;
     do {
+        // the site open comes at every place of the orders in turn
+        std::string order = steps;
+        order.insert(order.begin() + walks % 5, 'O');
         std::next_permutation(inner.begin(), inner.end());
-        Walk(steps + "O", inner);
+        Walk(order, inner);
         // a refused open (the option on the active case) goes through from the other case
         if (OpenOption()) {
             CMessageBoxRecorder boxes;
             SwitchCase();
-            EXPECT_EQ(OpenSample(), 1) << steps;
+            EXPECT_EQ(OpenSample(), 1) << order;
         }
-        EXPECT_EQ(OpenOption(), nullptr) << steps;
+        EXPECT_EQ(OpenOption(), nullptr) << order;
         ++walks;
     } while (std::next_permutation(steps.begin(), steps.end()));
     EXPECT_EQ(walks, 24);
