@@ -83,6 +83,11 @@ int CDVKwinApp::ImportCommonXml(const QString& path) {
         m_strBatchError = QStringLiteral("no main window to open the site in");
         return 0;
     }
+    if (m_pSiteCommands->IsPlanningAtWork()) {
+        m_strBatchError = QStringLiteral("a planning dialog is at work; the site cannot be replaced now");
+        AfxMessageBox(QStringLiteral("現在この動作はできません。"), MB_OK);
+        return 0;
+    }
     // The whole site is built before the open one is touched: a file that makes no site leaves the
     // open site, its path, its modified flag and its γw as they were.
     const double gammaW = CCase::GetGanmaW();

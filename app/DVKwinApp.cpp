@@ -259,6 +259,9 @@ void CDVKwinApp::StopDdeServer() {
 }
 
 bool CDVKwinApp::EndProcessFromClient() {
+    // the program does not end under a planning dialog at work
+    if (m_pMainFrame && m_pMainFrame->IsPlanningAtWork())
+        return false;
     QWidget* wnd = GetMainWnd();
     if (AppSite().bModified) {
         const bool interactive = wnd && wnd->isVisible() && !m_cmdInfo.m_bHide;

@@ -204,7 +204,11 @@ void CSiteCommands::CloseAllCases(bool bEndSession) {
 
 bool CSiteCommands::IsTaisakuBusy() const {
     const CTaisakukou* t = m_pFrame ? m_pFrame->GetActiveTaisakukou() : nullptr;
-    return t && t->IsUseTaisaku();
+    return (t && t->IsUseTaisaku()) || IsPlanningAtWork();
+}
+
+bool CSiteCommands::IsPlanningAtWork() const {
+    return m_pFrame && m_pFrame->IsPlanningAtWork();
 }
 
 QString CSiteCommands::RunFileDialog(const FileDialogRequest& r) const {
@@ -553,6 +557,10 @@ void CSiteCommands::ResetSiteAndAsk() {
 }
 
 void CSiteCommands::NewSite() {
+    if (IsPlanningAtWork()) {
+        AfxMessageBox(kNotNow, MB_OK);
+        return;
+    }
     if (SaveModifiedPrompt() == IDCANCEL)
         return;
     ResetSiteAndAsk();

@@ -127,11 +127,14 @@ public:
     static QString NotSiteFileText(const QString& path);
     static QString ReadErrorText(const QString& path);
     static QString WriteErrorText(const QString& path);
+    // A planning dialog of some case is at work: the cases cannot be closed now.
+    bool IsPlanningAtWork() const;
 
 private:
     enum class OpenResult { done, refused, empty };
     OpenResult ReadAndInstall(const QString& path, bool bAddRecent);
     int OpenPath(const QString& path, bool bAddRecent);
+    // The active case's works are in use, or a planning dialog of any case is at work.
     bool IsTaisakuBusy() const;
     QString RunFileDialog(const FileDialogRequest& request) const;
     bool SaveTo(const QString& path, int nVersion);

@@ -7,9 +7,7 @@
 #include "ConditionList.h"
 #include "DVKwinDoc.h"
 #include "DVKwinView.h"
-#include "MainFrm.h"
 #include "MessageBox.h"
-#include "Messages.h"
 #include "NewmarkDialog.h"
 #include "PileRangeDlgs.h"
 #include "SlopeWorksDlgs.h"
@@ -124,11 +122,5 @@ void InstallPlanMethodCommands() {
             ui->Enable(CanStart(view, 22) && view->GetTaisakukou()->GetMethod() == -1);
         });
         view->SetCommandHandler(ID_ANCHOR_OPTION, [view] { StartAnchorOption(view); });
-        // the site's cases, for the choice of the case before the works
-        view->SetMessageHandler(UWM_GET_CASE_LIST, [view](WPARAM w, LPARAM) -> LRESULT {
-            if (CMainFrame* frame = view->MainFrame(); frame && w)
-                frame->GetCaseList(reinterpret_cast<std::vector<CCase*>*>(w), 0);
-            return 0;
-        });
     });
 }

@@ -4,8 +4,11 @@
 #include "Messages.h"
 #include "MoridokouCheck.h"
 #include "MoridokouKentouDlg.h"
+#include "SheetrixApi.h"
 #include "Site.h"
 #include "resource.h"
+
+#include <QtWidgets/QFileDialog>
 
 void OnMoridokouCheckList(CSite& site, CMainFrame* frame) {
     if (!site.pCheckSet)
@@ -21,6 +24,14 @@ void OnMoridokouCheckList(CSite& site, CMainFrame* frame) {
 }
 
 void InstallChecklistCommands(CMainFrame* frame) {
+    // The Excel output asks where to save its workbook with the desktop's save dialog.
+    SheetrixDesktop desktop = SetSheetrixDesktop({});
+    if (!desktop.savePath)
+        desktop.savePath = [](QWidget* owner, const QString& caption, const QString& proposed) {
+            return QFileDialog::getSaveFileName(owner, caption, proposed,
+                                                QStringLiteral("Excel ブック (*.xlsx)"));
+        };
+    SetSheetrixDesktop(std::move(desktop));
     if (frame)
         frame->SetCommandHandler(ID_MORIDO_CHECKLIST, [frame] { OnMoridokouCheckList(frame->Site(), frame); });
 }

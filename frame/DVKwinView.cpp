@@ -27,6 +27,7 @@
 #include <QtGui/QPixmap>
 #include <QtPrintSupport/QPrintDialog>
 #include <QtPrintSupport/QPrinter>
+#include <QtWidgets/QDialog>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QScrollBar>
 
@@ -87,7 +88,69 @@ CDVKwinView::CDVKwinView(CSite& site, CDVKwinDoc* pDoc, QWidget* parent)
         install(this);
 }
 
-CDVKwinView::~CDVKwinView() = default;
+CDVKwinView::~CDVKwinView() {
+    // The dialogs it hosts go while the view is whole (the document, whose owner detaches the view
+    // before it frees the document, is not looked at here).
+    CloseHostedDialogs();
+}
+
+void CDVKwinView::DetachDocument() {
+    if (CTaisakukou* works = GetTaisakukou())
+        works->CloseAllModelessDialog();
+    CloseHostedDialogs();
+    m_pDoc = nullptr;
+}
+
+void CDVKwinView::CloseHostedDialogs() {
+    // the modeless dialogs on the view's case (planning methods, the crack search) close as by
+    // their user, while what they work on is still there
+    for (QDialog* dlg : findChildren<QDialog*>(Qt::FindDirectChildrenOnly))
+        if (!dlg->isHidden() && !dlg->isModal())
+            dlg->reject();
+}
+
+CDVKwinView::PlanAnswers& CDVKwinView::GetPlanAnswers() {
+    static PlanAnswers answers;
+    return answers;
+}
+
+void CDVKwinView::MarkSiteModified() {
+    if (CMainFrame* frame = MainFrame())
+        SendMessage(frame, UWM_SET_MODIFIED, 1, 0);
+}
+
+std::vector<CCase*> CDVKwinView::SiteCases() {
+    std::vector<CCase*> cases;
+    if (CMainFrame* frame = MainFrame())
+        frame->GetCaseList(&cases, 0);
+    return cases;
+}
+
+void CDVKwinView::ShowSafetyResult(int block) {
+    if (GetPlanAnswers().showSafetyResult)
+        GetPlanAnswers().showSafetyResult(*this, block);
+}
+
+void CDVKwinView::ShowRepeatResult() {
+    if (GetPlanAnswers().showRepeatResult)
+        GetPlanAnswers().showRepeatResult(*this);
+}
+
+void CDVKwinView::ShowAnchorResult(int block) {
+    if (GetPlanAnswers().showAnchorResult)
+        GetPlanAnswers().showAnchorResult(*this, block);
+}
+
+void CDVKwinView::RequestPrint(CCase* pCase, int mode) {
+    if (GetPlanAnswers().print)
+        GetPlanAnswers().print(*this, pCase, mode);
+}
+
+void CDVKwinView::AnchorOptionClosed() {
+    if (CTaisakukou* works = GetTaisakukou())
+        works->DestroyAncOptionDialog();
+    Redraw();
+}
 
 CCase* CDVKwinView::GetCase() const {
     return m_pDoc ? m_pDoc->GetCase() : nullptr;

@@ -6,10 +6,14 @@
 //
 // Zoom: fitted, the section fills the window less 30-pixel margins; a loupe click with factor f
 // multiplies the scale by f / 2 and makes the scroll extent 1.5 times the scaled world size.
+//
+// It hosts the planning dialogs of its case (CPlanViewHost) and closes the modeless ones before it
+// lets go of its document or goes itself.
 #pragma once
 
 #include "CmdTarget.h"
 #include "DPoint.h"
+#include "PlanViewHost.h"
 #include "ShowInfo.h"
 #include "ViewInf.h"
 
@@ -38,7 +42,7 @@ class CSliceList;
 class CRepeatList;
 class CSite;
 
-class CDVKwinView : public QAbstractScrollArea, public CCmdTarget {
+class CDVKwinView : public QAbstractScrollArea, public CCmdTarget, public CPlanViewHost {
     Q_OBJECT
 public:
     // The view of a case document of the given site; it draws and edits that site's shapes.
@@ -50,8 +54,9 @@ public:
     CDVKwinDoc* GetDocument() const { return m_pDoc; }
     // The main frame the view sits in, null while it is not in one.
     CMainFrame* MainFrame() const;
-    // Null once the document is gone (the window is closing).
-    void DetachDocument() { m_pDoc = nullptr; }
+    // Null once the document is gone (the window is closing). The modeless planning dialogs of the
+    // case close first, while the case is still there.
+    void DetachDocument();
     CCase* GetCase() const;
     CArcCase* GetArcCase() const;
     CTaisakukou* GetTaisakukou() const;
@@ -67,6 +72,26 @@ public:
     // Repaints the whole view (the frame's common repaint after a data change).
     void Redraw();
     int GetRedrawCount() const { return m_nRedrawCount; }
+
+    // The host of the planning dialogs (PlanViewHost.h).
+    QWidget* HostWidget() override { return this; }
+    void RedrawWorks() override { Redraw(); }
+    void MarkSiteModified() override;
+    std::vector<CCase*> SiteCases() override;
+    void ShowSafetyResult(int block) override;
+    void ShowRepeatResult() override;
+    void ShowAnchorResult(int block) override;
+    void RequestPrint(CCase* pCase, int mode) override;
+    void AnchorOptionClosed() override;
+    // How the layers above the frame answer the planning dialogs: the system's result dialogs and
+    // the view's print entry. Installed once at start-up; an unset answer does nothing.
+    struct PlanAnswers {
+        std::function<void(CDVKwinView& view, int block)> showSafetyResult;
+        std::function<void(CDVKwinView& view)> showRepeatResult;
+        std::function<void(CDVKwinView& view, int block)> showAnchorResult;
+        std::function<void(CDVKwinView& view, CCase* pCase, int mode)> print;
+    };
+    static PlanAnswers& GetPlanAnswers();
 
     // Drawing: the section of the case (shapes, grid, case settings) through a transform.
     void DrawSection(QPainter* dc, ViewInf& T, CCase* pCase);
@@ -158,6 +183,8 @@ private:
     // The slices of the case's slip surface when the first display flag is set, built anew.
     void DrawSlices(QPainter* dc, const ViewInf& T, CCase* pCase);
     void RegisterHandlers();
+    // Closes the modeless dialogs the view hosts (its children).
+    void CloseHostedDialogs();
     // The site's drawing area becomes the transform's extents.
     void TakeExtents(ViewInf& T) const;
     CDPoint ClientToWorld(const QPoint& client);

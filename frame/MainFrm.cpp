@@ -1090,6 +1090,13 @@ void CMainFrame::RemoveCaseFrame(CChildFrame* pFrame) {
     ScheduleCommandUpdate();
 }
 
+bool CMainFrame::IsPlanningAtWork() const {
+    for (const auto& doc : m_docs)
+        if (const CTaisakukou* works = doc->GetTaisakukou(); works && works->State().IsWorking())
+            return true;
+    return false;
+}
+
 void CMainFrame::CloseAllCases() {
     const bool confirm = g_bConfirmCaseDelete;
     g_bConfirmCaseDelete = false;
@@ -1357,6 +1364,10 @@ LRESULT CMainFrame::OnCaseActivated(WPARAM wParam, LPARAM lParam) {
 // Close, activation, drop
 
 bool CMainFrame::OnClose() {
+    if (IsPlanningAtWork()) {
+        AfxMessageBox(QStringLiteral("現在この動作はできません。"), MB_OK);
+        return false;
+    }
     if (m_app.saveModifiedPrompt && m_app.saveModifiedPrompt() == IDCANCEL)
         return false;
     g_bConfirmCaseDelete = false;

@@ -126,6 +126,9 @@ public:
     bool CloseCaseFrame(CChildFrame* pFrame);
     // Closes every case without questions (program end, new site).
     void CloseAllCases();
+    // A planning dialog of some case is at work (CTaisakuState::IsWorking): the cases must stay; the
+    // site open, new site and program end are refused meanwhile.
+    bool IsPlanningAtWork() const;
     // Gives the case a new name everywhere it is recorded: the case, the C-phi records and the
     // information texts of the condition list, the registered results, its countermeasure object and
     // the window's title. The site is marked modified. False for an empty name or one another case
@@ -168,7 +171,8 @@ public:
 
     // Dropped files: only the first counts.
     void OnDropFiles(const QStringList& files, const QPoint& point);
-    // The user closes the window: false when the save prompt was cancelled.
+    // The user closes the window: false when the save prompt was cancelled or a planning dialog is at
+    // work.
     bool OnClose();
     void OnQueryEndSession();
 

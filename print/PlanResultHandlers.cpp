@@ -176,13 +176,6 @@ LRESULT OnPrintAncResult(CDVKwinView* view, WPARAM second, LPARAM block) {
     return 0;
 }
 
-LRESULT OnCloseAncOption(CDVKwinView* view) {
-    if (CTaisakukou* works = view->GetTaisakukou())
-        works->DestroyAncOptionDialog();
-    view->Redraw();
-    return 0;
-}
-
 // An automatic calculation of the planning library: the view's case becomes the container's current
 // case, the method is set and its dialog runs; afterwards the index is -1 again.
 void OnAutoCalc(CDVKwinView* view, int method) {
@@ -204,16 +197,17 @@ void InstallPlanResultHandlers() {
         return;
     installed = true;
     CTansuiPlanDlg::Install();
+    // the result dialogs the planning dialogs ask the view for
+    CDVKwinView::PlanAnswers& answers = CDVKwinView::GetPlanAnswers();
+    answers.showSafetyResult = [](CDVKwinView& view, int block) { OnShowSafetyResult(&view, block); };
+    answers.showRepeatResult = [](CDVKwinView& view) { OnShowRepeatResult(&view); };
+    answers.showAnchorResult = [](CDVKwinView& view, int block) { OnShowAncResult(&view, block); };
     CDVKwinView::AddCommandInstaller([](CDVKwinView* view) {
         view->SetCommandHandler(ID_AUTO_TANSUI, [view] { OnAutoCalc(view, 5); });
         view->SetUpdateHandler(ID_AUTO_TANSUI, [](CCmdUI* ui) { ui->Enable(CTaisakukou::IsMethodAvailable(5)); });
         view->SetMessageHandler(UWM_DELETE_PROJECT_KIRIDO, [view](WPARAM, LPARAM) { return OnDeleteProject(view, false); });
         view->SetMessageHandler(UWM_DELETE_PROJECT_MORIDO, [view](WPARAM, LPARAM) { return OnDeleteProject(view, true); });
         view->SetMessageHandler(UWM_SELECT_BUNKEN, [view](WPARAM, LPARAM) { return OnSelectBunken(view); });
-        view->SetMessageHandler(UWM_SHOW_SAFETY_RESULT, [view](WPARAM, LPARAM l) { return OnShowSafetyResult(view, l); });
-        view->SetMessageHandler(UWM_SHOW_REPEAT_RESULT, [view](WPARAM, LPARAM) { return OnShowRepeatResult(view); });
-        view->SetMessageHandler(UWM_SHOW_ANC_RESULT, [view](WPARAM, LPARAM l) { return OnShowAncResult(view, l); });
         view->SetMessageHandler(UWM_PRINT_ANC_RESULT, [view](WPARAM w, LPARAM l) { return OnPrintAncResult(view, w, l); });
-        view->SetMessageHandler(UWM_CLOSE_ANC_OPTION, [view](WPARAM, LPARAM) { return OnCloseAncOption(view); });
     });
 }

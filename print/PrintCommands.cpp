@@ -266,6 +266,10 @@ void InstallPrintCommands() {
         CSelectBunkenDlg dlg(parent);
         RunCalcModal(&dlg);
     };
+    // the planning dialogs' print requests come through the view's typed entry
+    CDVKwinView::GetPlanAnswers().print = [](CDVKwinView& view, CCase* pCase, int mode) {
+        OnPrintRequest(view.Site(), &view, pCase, mode);
+    };
     CDVKwinView::AddCommandInstaller([](CDVKwinView* view) {
         // the request message of the result and print-item dialogs: the report the view's state means
         view->SetMessageHandler(UWM_PRINT_REQUEST, [view](WPARAM w, LPARAM l) -> LRESULT {

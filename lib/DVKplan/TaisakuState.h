@@ -55,6 +55,13 @@ public:
     void DialogClosed();
     bool IsDialogOpen() const { return m_bDialogOpen; }
 
+    // A dialog of the library is at work: a modal one is open, or a modeless one computes or waits
+    // in a window of its own (progress, message, result, print). The site's cases are not closed
+    // under it; BeginWork and EndWork nest.
+    void BeginWork() { ++m_nWorking; }
+    void EndWork() { --m_nWorking; }
+    bool IsWorking() const { return m_nWorking > 0; }
+
     PrintKind GetPrintKind(bool bRepeatShowsResult, int nTansuiFlag, bool bResultPrintOpen) const {
         return PrintKindOf(m_nMethod, bRepeatShowsResult, nTansuiFlag, bResultPrintOpen);
     }
@@ -67,4 +74,5 @@ private:
     int m_nMethod = kNone;
     bool m_bDisplay = false;
     bool m_bDialogOpen = false;
+    int m_nWorking = 0;
 };

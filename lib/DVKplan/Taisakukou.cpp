@@ -271,7 +271,8 @@ void CTaisakukou::DestroyAncOptionDialog() {
 void CTaisakukou::CloseAllModelessDialog() {
     if (m_closeDialog)
         std::exchange(m_closeDialog, nullptr)(); // the dialog reports its closing
-    if (m_state.IsDialogOpen())
+    // a modal dialog at work is not a modeless one: its index stays with it
+    if (m_state.IsDialogOpen() && !m_state.IsWorking())
         m_state.DialogClosed();
 }
 

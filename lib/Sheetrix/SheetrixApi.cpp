@@ -5,13 +5,10 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
-#include <QtCore/QPointer>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QUrl>
 #include <QtGui/QDesktopServices>
-#include <QtWidgets/QFileDialog>
-#include <QtWidgets/QWidget>
 
 #include <map>
 #include <memory>
@@ -19,7 +16,7 @@
 namespace {
 
 struct Report {
-    QPointer<QWidget> owner;
+    QWidget* owner = nullptr; // outlives the report (its owner releases it)
     SheetrixErrorProc onError = nullptr;
     void* errorContext = nullptr;
     SheetrixProgressProc onProgress = nullptr;
@@ -40,10 +37,6 @@ std::map<long, std::unique_ptr<Report>>& Reports() {
 SheetrixDesktop& Desktop() {
     static SheetrixDesktop desktop;
     return desktop;
-}
-
-QString DefaultSavePath(QWidget* owner, const QString& caption, const QString& proposed) {
-    return QFileDialog::getSaveFileName(owner, caption, proposed, QStringLiteral("Excel ブック (*.xlsx)"));
 }
 
 bool DefaultOpen(const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
@@ -238,8 +231,8 @@ long SheetrixOutPreView(long handle, long, long, long, long) {
     if (lastFolder.isEmpty())
         lastFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QString proposed = QDir(lastFolder).filePath(FileNameOf(r->caption) + QStringLiteral(".xlsx"));
-    const auto ask = Desktop().savePath ? Desktop().savePath : DefaultSavePath;
-    QString path = ask(r->owner, r->caption, proposed);
+    // without a save dialog installed nothing can be chosen: as cancelled
+    QString path = Desktop().savePath ? Desktop().savePath(r->owner, r->caption, proposed) : QString();
     if (path.isEmpty())
         return 0;
     if (!path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))

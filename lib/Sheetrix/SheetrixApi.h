@@ -32,7 +32,7 @@ enum {
     SHEETRIX_ERR_OPEN = 9,       // the desktop could not open the written workbook
 };
 
-// owner: the QWidget* that owns the writer's windows (may be null).
+// owner: the QWidget* that owns the writer's windows (may be null); it outlives the report.
 long SheetrixCreate(void* owner, long* handle);
 long SheetrixRelease(long handle);
 long SheetrixSetOnErrorProc(long handle, SheetrixErrorProc proc, void* context);
@@ -58,7 +58,8 @@ long SheetrixOutPreView(long handle, long x, long y, long cx, long cy);
 
 } // extern "C"
 
-// How the writer meets the desktop. The program keeps the defaults (a save-file dialog, the
+// How the writer meets the desktop. The program installs the save-file dialog (the writer has no
+// windows of its own; without one a preview saves nothing) and keeps the default opening (the
 // desktop's handler for the file type started without a shell); tests install their own so that
 // nothing is shown or opened.
 struct SheetrixDesktop {

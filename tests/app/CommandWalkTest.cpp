@@ -3,6 +3,7 @@
 // say something, or change the site, the case, the bars or the view). None may be enabled and
 // silent. The real program is started and every command goes through the frame's routing.
 #include "Site.h"
+#include "AncOptionDlg.h"
 #include "ConditionList.h"
 #include "Case.h"
 #include "DVKwinApp.h"
@@ -15,6 +16,7 @@
 #include "Profile.h"
 #include "Shapes.h"
 #include "SiteCommands.h"
+#include "Taisakukou.h"
 #include "SystemDataFolder.h"
 #include "resource.h"
 #include "TestSite.h"
@@ -28,6 +30,7 @@
 #include <QtCore/QTimer>
 #include <QtCore/QUrl>
 #include <QtGui/QDesktopServices>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QDockWidget>
@@ -38,7 +41,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <string>
 
 namespace {
 
@@ -279,6 +284,157 @@ TEST_F(CommandWalk, NoEnabledCommandIsSilent) {
     m_frame->ExecuteCommand(ID_APP_EXIT);
     EXPECT_FALSE(m_frame->isVisible());
 }
+
+// ---------------------------------------------------------------------------------------------
+// The planning windows against case switches, site opens and program exit: the modeless anchor
+// option (on the first calculation case) and the modal Newmark and seepage windows, in every order.
+// A modal window at work refuses the site open and the exit that reach the program while it is
+// open; a modeless window on a case that is not the active one is closed with its case when the site
+// is opened or the program ends. Run under AddressSanitizer too (docs/architecture.md).
+
+// The steps of a walk: C closes the anchor option by its button, S activates the other calculation
+// case as a tab click does, N and P run Newmark and seepage on the active case (inside the window:
+// a case switch, a site open and an exit, in the order given), O opens the site, X ends the program.
+class PlanWindowsWalk : public CommandWalk {
+protected:
+    CAncOptionDlg* OpenOption() const {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* dlg = dynamic_cast<CAncOptionDlg*>(w); dlg && dlg->isVisible())
+                return dlg;
+        return nullptr;
+    }
+    void SwitchCase() {
+        const CDVKwinDoc* active = m_frame->GetActiveCaseDoc();
+        std::vector<CDVKwinDoc*> docs;
+        m_frame->GetDocList(&docs, 1);
+        m_frame->ActivateCaseByIndex(active == docs[1] ? 2 : 1);
+        QCoreApplication::processEvents();
+    }
+    // Opens the sample site; 1 when it opened.
+    int OpenSample() {
+        testSite->bModified = false;
+        testSite->strFilePath = kSample;
+        testSite->bOpenFromPath = 1;
+        const int opened = m_app.GetSiteCommands()->OpenSiteFile(0);
+        testSite->bOpenFromPath = 0;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return opened;
+    }
+    // Runs one modal window; inside it the events of inner ('S', 'O', 'X'), each of which must leave
+    // the window and its case alone.
+    void RunModal(UINT command, const std::string& inner) {
+        int ran = 0;
+        const auto previous = CPlanMethodDlg::SetModalRunner([&](CPlanMethodDlg& dlg) {
+            ++ran;
+            CTaisakukou* works = m_frame->GetActiveTaisakukou();
+            EXPECT_TRUE(works && works->State().IsWorking());
+            for (char e : inner) {
+                CMessageBoxRecorder boxes;
+                if (e == 'S') {
+                    SwitchCase();
+                } else if (e == 'O') {
+                    EXPECT_EQ(OpenSample(), 0) << "no site open under a window at work";
+                    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("現在この動作はできません。")});
+                } else if (e == 'X') {
+                    m_frame->ExecuteCommand(ID_APP_EXIT);
+                    EXPECT_TRUE(m_frame->isVisible()) << "no exit under a window at work";
+                    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("現在この動作はできません。")});
+                }
+            }
+            EXPECT_TRUE(dlg.isEnabled());
+            return 0;
+        });
+        const bool enabled = m_frame->CommandState(command).m_bEnabled;
+        m_frame->ExecuteCommand(command);
+        CPlanMethodDlg::SetModalRunner(previous);
+        EXPECT_EQ(ran, enabled ? 1 : 0) << command;
+        m_modalRuns += ran;
+    }
+    // Opens the sample on its first calculation case with the anchor option open, then runs the
+    // steps; the inner events of the modal windows follow innerOrder.
+    void Walk(const std::string& steps, const std::string& innerOrder) {
+        ASSERT_EQ(OpenSample(), 1);
+        m_frame->ActivateCaseByIndex(1);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(m_frame->ExecuteCommand(ID_ANCHOR_OPTION));
+        ASSERT_TRUE(OpenOption());
+        for (char step : steps) {
+            CMessageBoxRecorder boxes;
+            switch (step) {
+            case 'C':
+                if (CAncOptionDlg* dlg = OpenOption())
+                    dlg->Button(CPlanMethodDlg::IDC_CLOSE)->click();
+                break;
+            case 'S':
+                SwitchCase();
+                break;
+            case 'N':
+                RunModal(ID_CALC_NEWMARK, innerOrder);
+                break;
+            case 'P':
+                RunModal(ID_SEEPAGE_OPTION, innerOrder);
+                break;
+            case 'O': {
+                // refused while the active case's works are in use; the option on another case
+                // closes with it
+                const bool refused = m_frame->GetActiveCaseDoc()->IsUseTaisaku();
+                EXPECT_EQ(OpenSample(), refused ? 0 : 1) << steps;
+                if (!refused) {
+                    EXPECT_EQ(OpenOption(), nullptr) << steps;
+                }
+                break;
+            }
+            case 'X':
+                m_frame->ExecuteCommand(ID_APP_EXIT);
+                EXPECT_FALSE(m_frame->isVisible()) << steps;
+                EXPECT_EQ(OpenOption(), nullptr) << steps;
+                return;
+            }
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        // nothing is left at work, and a window still open is the anchor option on its case
+        std::vector<CTaisakukou*> works;
+        m_frame->GetTaisakukouList(&works, 1);
+        for (const CTaisakukou* w : works) {
+            EXPECT_FALSE(w->State().IsWorking()) << steps;
+            EXPECT_EQ(w->IsUseTaisaku() != 0, w->GetMethod() == 22 && OpenOption() != nullptr) << steps;
+        }
+    }
+    int m_modalRuns = 0;
+};
+
+TEST_F(PlanWindowsWalk, WindowsCloseInAnyOrderAgainstCaseSwitchesAndSiteOpen) {
+    std::string steps = "CNPS";
+    std::string inner = "OSX";
+    int walks = 0;
+    do {
+        // the site open comes at every place of the orders in turn
+        std::string order = steps;
+        order.insert(order.begin() + walks % 5, 'O');
+        std::next_permutation(inner.begin(), inner.end());
+        Walk(order, inner);
+        // a refused open (the option on the active case) goes through from the other case
+        if (OpenOption()) {
+            CMessageBoxRecorder boxes;
+            SwitchCase();
+            EXPECT_EQ(OpenSample(), 1) << order;
+        }
+        EXPECT_EQ(OpenOption(), nullptr) << order;
+        ++walks;
+    } while (std::next_permutation(steps.begin(), steps.end()));
+    EXPECT_EQ(walks, 24);
+    EXPECT_GE(m_modalRuns, 24) << "the modal windows ran on the case without the option";
+}
+
+// Program exit with the option open on the active case, on another case, closed, and after the
+// modal windows ran on another case.
+class PlanWindowsExit : public PlanWindowsWalk, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(PlanWindowsExit, WindowsCloseWhenTheProgramEnds) {
+    Walk(GetParam(), "SOX");
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, PlanWindowsExit, ::testing::Values("X", "SX", "CX", "SNPX", "NSPCX"));
 
 } // namespace
 

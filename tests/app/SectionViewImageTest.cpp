@@ -7,6 +7,7 @@
 #include "ViewInf.h"
 #include "MainFrm.h"
 #include "MessageBox.h"
+#include "SlopeWorksDlgs.h"
 #include "SystemDataFolder.h"
 #include "resource.h"
 #include "TestSite.h"
@@ -17,7 +18,11 @@
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
 #include <QtGui/QMouseEvent>
+#include <QtGui/QScreen>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QScrollBar>
+#include <QtWidgets/QTableWidget>
 
 #include <gtest/gtest.h>
 
@@ -60,6 +65,16 @@ protected:
     QImage Grab() {
         QCoreApplication::processEvents();
         return view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+    // What the screen shows of the view: the pixels painted and flushed so far, not a new painting.
+    QImage Shown() {
+        QCoreApplication::processEvents();
+        QWidget* vp = view->viewport();
+        const QPoint at = vp->mapTo(vp->window(), QPoint(0, 0));
+        return vp->screen()
+            ->grabWindow(vp->window()->winId(), at.x(), at.y(), vp->width(), vp->height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
     }
     void Click(QPoint pos) {
         QWidget* vp = view->viewport();
@@ -193,5 +208,44 @@ TEST_F(SectionViewImage, SampleWithSlicesAtTheDefaultSizeHasApartSliceNumbers) {
             for (int x = int(b.left()); x < int(b.right()); ++x)
                 ink += IsNumberInk(img.pixelColor(x, y)) ? 1 : 0;
         EXPECT_GT(ink, 3) << b.left() << "," << b.top() << " " << b.width() << "x" << b.height();
+    }
+}
+
+// A trial chosen in the grid of the soil-removal and the counterweight-fill dialog is drawn in the
+// view: what the screen shows of the view changes with the chosen row.
+TEST_F(SectionViewImage, ChosenTrialOfSoilRemovalAndFillIsDrawn) {
+    const struct {
+        UINT command;
+        const char* edits[11]; // n, H, berm width, berm gradient, width, height, X, Y, min, max, step
+    } methods[] = {
+        {ID_AUTO_HAIDO, {"1", "3", "1", "0", "", "", "62", "35", "30", "34", "1"}},
+        {ID_AUTO_OSAE, {"1.5", "2", "1", "0", "", "", "21", "25", "26", "28", "1"}},
+    };
+    for (const auto& m : methods) {
+        SCOPED_TRACE(m.command);
+        int rows = 0;
+        QImage first, last;
+        const auto previous = CPlanMethodDlg::SetModalRunner([&](CPlanMethodDlg& dlg) {
+            auto& d = dynamic_cast<CSlopeWorksDlg&>(dlg);
+            for (int i = 0; i < 11; ++i)
+                d.m_pEdit[i]->setText(QString::fromUtf8(m.edits[i]));
+            const char* material[] = {"19", "19", "30", "5"}; // the fill's γt, γsat, φ, C
+            for (int i = 0; m.command == ID_AUTO_OSAE && i < 4; ++i)
+                d.m_fill.m_pEdit[i]->setText(QString::fromUtf8(material[i]));
+            d.Button(CPlanMethodDlg::IDC_CALC)->click();
+            rows = d.Grid()->rowCount();
+            d.Grid()->setCurrentCell(0, 0);
+            first = Shown();
+            d.Grid()->setCurrentCell(rows - 1, 0);
+            last = Shown();
+            return 0;
+        });
+        CMessageBoxRecorder boxes;
+        frame->ExecuteCommand(m.command);
+        CPlanMethodDlg::SetModalRunner(previous);
+        EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(u'|').toStdString();
+        ASSERT_GE(rows, 3);
+        ASSERT_FALSE(first.isNull());
+        EXPECT_TRUE(first != last) << "the view shows the chosen trial";
     }
 }

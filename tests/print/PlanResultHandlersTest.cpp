@@ -1,7 +1,7 @@
-// The section view's answers to the planning library's result requests, sent to a real view of the
-// sample site: which system dialog runs, what the case and arc case hold while it runs, and that
-// arcs, mesh, child sets, planned safety factors and the view's print state are as they were
-// afterwards, also when the dialog leaves by an exception (an early return).
+// The section view's answers to the planning dialogs' result requests, asked of a real view of the
+// sample site through its planning interface: which system dialog runs, what the case and arc case
+// hold while it runs, and that arcs, mesh, child sets, planned safety factors and the view's print
+// state are as they were afterwards, also when the dialog leaves by an exception (an early return).
 #include "../app/SiteFrameFixture.h"
 #include "../DVKplan/PlanFixtures.h"
 
@@ -40,6 +40,28 @@ struct Snapshot {
     bool printOpen;
     bool operator==(const Snapshot&) const = default;
 };
+
+// A request of a planning dialog: through the view's planning interface, or (the anchor report's
+// print) its message.
+enum class Ask { safety, repeat, anchor, printAnchor };
+
+LRESULT AskView(CDVKwinView* view, Ask ask, WPARAM w, LPARAM l) {
+    CPlanViewHost& host = *view;
+    switch (ask) {
+    case Ask::safety:
+        host.ShowSafetyResult(static_cast<int>(l));
+        return 0;
+    case Ask::repeat:
+        host.ShowRepeatResult();
+        return 0;
+    case Ask::anchor:
+        host.ShowAnchorResult(static_cast<int>(l));
+        return 0;
+    case Ask::printAnchor:
+        break;
+    }
+    return SendMessage(view, UWM_PRINT_ANC_RESULT, w, l);
+}
 
 class PlanResultHandlers : public SiteFrameFixture {
 protected:
@@ -131,47 +153,49 @@ protected:
 TEST_F(PlanResultHandlers, EachHandlerLendsWhatItsDialogNeedsAndPutsEverythingBack) {
     enum Lends { none = 0, arcs = 1, caseTakesArcFs = 2, exchange = 4, printOpen = 8 };
     const struct {
-        UINT msg;
+        Ask msg;
         WPARAM w;
         LPARAM l;
         const char* dialog;
         int lends;
     } cases[] = {
-        {UWM_SHOW_SAFETY_RESULT, 0, 1, "CCalcSafetyRateDlg", caseTakesArcFs},
-        {UWM_SHOW_SAFETY_RESULT, 0, 2, "CCalcSafetyRateDlg", none},
-        {UWM_SHOW_SAFETY_RESULT, 0, 3, nullptr, none},
-        {UWM_SHOW_SAFETY_RESULT, 0, -1, nullptr, none},
-        {UWM_SHOW_REPEAT_RESULT, 0, 0, "CCalcRepeatPrint", arcs | caseTakesArcFs | printOpen},
-        {UWM_SHOW_ANC_RESULT, 0, 0, "CCalcSafetyRateAnchorDlg", caseTakesArcFs},
-        {UWM_SHOW_ANC_RESULT, 0, 2, "CCalcSafetyRateAnchorDlg", caseTakesArcFs},
-        {UWM_SHOW_ANC_RESULT, 0, 3, "CCalcSafetyRateAnchorDlg", none},
-        {UWM_SHOW_ANC_RESULT, 0, 4, nullptr, none},
-        {UWM_PRINT_ANC_RESULT, 1, 0, "CArcAnchorPrintDlg", arcs | exchange | printOpen},
-        {UWM_PRINT_ANC_RESULT, 0, 1, "CArcAnchorPrintDlg", arcs | exchange | printOpen},
-        {UWM_PRINT_ANC_RESULT, 1, 2, "CArcAnchorPrint2Dlg", arcs | exchange | printOpen},
-        {UWM_PRINT_ANC_RESULT, 0, 3, "CArcAnchorPrintDlg", printOpen},
-        {UWM_PRINT_ANC_RESULT, 1, 3, "CArcAnchorPrint2Dlg", printOpen},
-        {UWM_PRINT_ANC_RESULT, 1, 4, nullptr, none},
-        {UWM_SHOW_SAFETY_RESULT, 0, 0, nullptr, none}, // no ponding data: nothing to show
+        {Ask::safety, 0, 1, "CCalcSafetyRateDlg", caseTakesArcFs},
+        {Ask::safety, 0, 2, "CCalcSafetyRateDlg", none},
+        {Ask::safety, 0, 3, nullptr, none},
+        {Ask::safety, 0, -1, nullptr, none},
+        {Ask::repeat, 0, 0, "CCalcRepeatPrint", arcs | caseTakesArcFs | printOpen},
+        {Ask::anchor, 0, 0, "CCalcSafetyRateAnchorDlg", caseTakesArcFs},
+        {Ask::anchor, 0, 2, "CCalcSafetyRateAnchorDlg", caseTakesArcFs},
+        {Ask::anchor, 0, 3, "CCalcSafetyRateAnchorDlg", none},
+        {Ask::anchor, 0, 4, nullptr, none},
+        {Ask::printAnchor, 1, 0, "CArcAnchorPrintDlg", arcs | exchange | printOpen},
+        {Ask::printAnchor, 0, 1, "CArcAnchorPrintDlg", arcs | exchange | printOpen},
+        {Ask::printAnchor, 1, 2, "CArcAnchorPrint2Dlg", arcs | exchange | printOpen},
+        {Ask::printAnchor, 0, 3, "CArcAnchorPrintDlg", printOpen},
+        {Ask::printAnchor, 1, 3, "CArcAnchorPrint2Dlg", printOpen},
+        {Ask::printAnchor, 1, 4, nullptr, none},
+        {Ask::safety, 0, 0, nullptr, none}, // no ponding data: nothing to show
     };
     works->DeleteTansuiData();
     const Snapshot before = Take();
     for (const bool early : {false, true}) {
         for (const auto& c : cases) {
-            const std::string what = QString::asprintf("0x%X w%d l%d%s", c.msg, int(c.w), int(c.l), early ? " early" : "").toStdString();
+            const std::string what =
+                QString::asprintf("ask %d w%d l%d%s", int(c.msg), int(c.w), int(c.l), early ? " early" : "")
+                    .toStdString();
             ran.clear();
             during = {};
             throwInDialog = early;
             // the result a handler may lend: the anchor block's for the anchor prints
-            CPlanArcResult* lent = c.msg == UWM_PRINT_ANC_RESULT && c.l >= 0 && c.l <= 3
+            CPlanArcResult* lent = c.msg == Ask::printAnchor && c.l >= 0 && c.l <= 3
                                        ? works->GetAncBlock(static_cast<int>(c.l))->GetCurrentResult()
                                        : Result();
             CRepMesh* const lentMesh = lent->m_pMesh.get();
             CRepeatArray* const lentChildren = lent->m_pChildren.get();
             if (early && c.dialog)
-                EXPECT_THROW(SendMessage(view, c.msg, c.w, c.l), std::runtime_error) << what;
+                EXPECT_THROW(AskView(view, c.msg, c.w, c.l), std::runtime_error) << what;
             else
-                EXPECT_EQ(SendMessage(view, c.msg, c.w, c.l), 0) << what;
+                EXPECT_EQ(AskView(view, c.msg, c.w, c.l), 0) << what;
             EXPECT_EQ(Take(), before) << what;
             EXPECT_EQ(lent->m_pMesh.get(), lentMesh) << what;
             EXPECT_EQ(lent->m_pChildren.get(), lentChildren) << what;
@@ -208,8 +232,7 @@ TEST_F(PlanResultHandlers, SeepageDisplaysHandChangedPlannedFsBackToTheArcCase) 
     };
     for (LPARAM l : {0, 1}) {
         arcCase.GetKey().m_dPlanFsN = 1.3;
-        const UINT msg = l == 0 ? UWM_SHOW_REPEAT_RESULT : UWM_SHOW_SAFETY_RESULT;
-        SendMessage(view, msg, 0, l);
+        AskView(view, l == 0 ? Ask::repeat : Ask::safety, 0, l);
         EXPECT_EQ(arcCase.GetKey().m_dPlanFsN, 1.4) << l;
         EXPECT_EQ(arcCase.GetKey().m_dPlanFsQ, 1.2) << l;
         EXPECT_EQ(blockCase.m_dPlanFs, 1.15) << "the block case keeps its own";
@@ -218,12 +241,12 @@ TEST_F(PlanResultHandlers, SeepageDisplaysHandChangedPlannedFsBackToTheArcCase) 
     ASSERT_TRUE(works->State().SetMethod(16));
     int kind = -1;
     inDialog = [&] { kind = PrintKindNumber(GetViewPrintKind(view)); };
-    SendMessage(view, UWM_SHOW_REPEAT_RESULT, 0, 0);
+    view->ShowRepeatResult();
     EXPECT_EQ(kind, 10);
     EXPECT_EQ(PrintKindNumber(GetViewPrintKind(view)), 18);
     works->State().SetMethod(-1);
     arcCase.GetKey().m_dPlanFsN = 1.3;
-    SendMessage(view, UWM_SHOW_ANC_RESULT, 0, 1);
+    view->ShowAnchorResult(1);
     SendMessage(view, UWM_PRINT_ANC_RESULT, 0, 1);
     EXPECT_EQ(arcCase.GetKey().m_dPlanFsN, 1.3);
     EXPECT_EQ(blockCase.m_dPlanFs, 1.15);
@@ -246,7 +269,7 @@ TEST_F(PlanResultHandlers, SeepageResultShowsTheRainfallState) {
         seepage = d->ValuesText().split(QLatin1Char('\n'));
         return 0;
     };
-    SendMessage(view, UWM_SHOW_SAFETY_RESULT, 0, 1);
+    view->ShowSafetyResult(1);
     EXPECT_EQ(title, QStringLiteral("詳細情報 (浸透流解析 : %1)").arg(CCalcDriver::CalcNameFromCase(&blockCase)));
     EXPECT_EQ(heading, QStringLiteral("降雨時"));
     ASSERT_GT(seepage.size(), 3);
@@ -277,16 +300,16 @@ TEST_F(PlanResultHandlers, PondingAndResidentialLandShowTheirOwnCase) {
         return 0;
     };
     const double wlBefore = view->GetCase()->m_dWL;
-    SendMessage(view, UWM_SHOW_SAFETY_RESULT, 0, 0);
+    view->ShowSafetyResult(0);
     EXPECT_EQ(ran, std::vector<std::string>{"CCalcSafetyRateDlg"});
     EXPECT_EQ(view->GetCase()->m_dWL, wlBefore) << "the case itself is not changed";
     // a row that does not exist shows nothing
     data->m_nResultIndex = 5;
-    SendMessage(view, UWM_SHOW_SAFETY_RESULT, 0, 0);
+    view->ShowSafetyResult(0);
     EXPECT_EQ(ran.size(), 1u);
     // residential land without its case shows nothing
     works->GetTakuchiData()->m_pCase = nullptr;
-    SendMessage(view, UWM_SHOW_SAFETY_RESULT, 0, 2);
+    view->ShowSafetyResult(2);
     EXPECT_EQ(ran.size(), 1u);
 }
 
@@ -305,7 +328,7 @@ TEST_F(PlanResultHandlers, DeletionBunkenAndAnchorOptionClose) {
     EXPECT_EQ(ran, std::vector<std::string>{"CSelectBunkenDlg"});
 
     const int redraws = view->GetRedrawCount();
-    EXPECT_EQ(SendMessage(view, UWM_CLOSE_ANC_OPTION, 0, 0), 0);
+    view->AnchorOptionClosed();
     EXPECT_EQ(view->GetRedrawCount(), redraws + 1);
 }
 
