@@ -2,6 +2,7 @@
 // a new site with one case window per slip surface; the active case's Fs goes to "FsResult.xml".
 #include "DVKwinApp.h"
 
+#include "AppSite.h"
 #include "CalcResList.h"
 
 #include "Site.h"

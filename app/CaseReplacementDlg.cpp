@@ -1,5 +1,6 @@
 #include "CaseReplacementDlg.h"
 
+#include "AppSite.h"
 #include "Site.h"
 #include "Case.h"
 #include "ConditionList.h"

@@ -1,4 +1,5 @@
 #include "InputWnd.h"
+#include "AppSite.h"
 #include "InputDialogs.h"
 #include "DVKwinApp.h"
 

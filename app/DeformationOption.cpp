@@ -1,5 +1,6 @@
 // The deformation-analysis option: its case-file folder and the start of the option program.
 #include "Site.h"
+#include "AppSite.h"
 #include "Case.h"
 #include "DVKwinApp.h"
 #include "KqpPortDlg.h"

@@ -2,6 +2,7 @@
 // topography, stratum lines, water levels and slip surfaces added to the site's shapes.
 #include "DVKwinApp.h"
 
+#include "AppSite.h"
 #include "Site.h"
 #include "ConditionList.h"
 #include "Cp932.h"

@@ -9,6 +9,7 @@
 // The file dialogs and the other dialogs go through replaceable hooks (tests answer them).
 #pragma once
 
+#include "AppSite.h"
 #include "CmdTarget.h"
 #include "SiteFile.h"
 

@@ -66,7 +66,3 @@ void CSite::SetDocVersion(int nVersion) {
     QuorSetDocVer(nVersion);
 }
 
-CSite& AppSite() {
-    static CSite* const site = new CSite;
-    return *site;
-}

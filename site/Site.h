@@ -3,8 +3,8 @@
 // result a pending print request refers to, the modified flag and the file the site came from.
 // The cases belong to the case documents (DVKwinDoc.h), one per case window.
 //
-// The program's open site is AppSite(), held for the application object; everything else is given the
-// site it works on (the frame's, the view's, a dialog's). The CAD input library and the tests build
+// The program's open site is held by the application object (app/AppSite.h); everything else is given
+// the site it works on (the frame's, the view's, a dialog's). The CAD input library and the tests build
 // their own. A site owns the objects its pointers hold and frees them when it goes. The document version is
 // the data-model library's (QuorGetDocVer): a site file is read and written in one version at a time, so
 // every site shares it.
@@ -55,7 +55,3 @@ public:
     int bOpenFromPath = 0;       // 1: the open command takes strFilePath without asking
 };
 
-// The program's open site, the one the application object works on and hands to the main frame. It
-// lives as long as the process (it is never destroyed, so that no object of it outlives the
-// libraries it comes from at exit). Code below the application object is given the site instead.
-CSite& AppSite();

@@ -4,7 +4,7 @@
 // object is handed the site (*testSite).
 #pragma once
 
-#include "Site.h"
+#include "AppSite.h"
 
 class CConditionList;
 class CMoridokouCheckDataSet;

@@ -1,0 +1,6 @@
+#include "AppSite.h"
+
+CSite& AppSite() {
+    static CSite* const site = new CSite;
+    return *site;
+}
