@@ -183,8 +183,9 @@ TEST_F(SausePrint, SectionsFollowTheKindAndThePrintFlags) {
             EXPECT_EQ(blocks.contains(QStringLiteral("Jouken3:14")), c.condition != 0);
             EXPECT_FALSE(blocks.contains(QStringLiteral("Jouken3:13")));
         }
-        if (!*c.outline)   // not even a page head
+        if (!*c.outline) { // not even a page head
             EXPECT_TRUE(engine.log.filter(QStringLiteral("CaseMemo")).isEmpty());
+        }
     }
 }
 

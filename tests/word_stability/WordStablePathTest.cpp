@@ -486,10 +486,12 @@ TEST_F(WordStablePathTest, FsAndPrReadTheSameInEveryOutput) {
         };
         EXPECT_TRUE(has(fs)) << qPrintable(what) << " lacks Fs " << qPrintable(fs);
         EXPECT_TRUE(has(pr)) << qPrintable(what) << " lacks Pr " << qPrintable(pr);
-        if (fsHalfUp != fs)
+        if (fsHalfUp != fs) {
             EXPECT_FALSE(has(fsHalfUp)) << qPrintable(what) << " shows Fs " << qPrintable(fsHalfUp);
-        if (prHalfUp != pr)
+        }
+        if (prHalfUp != pr) {
             EXPECT_FALSE(has(prHalfUp)) << qPrintable(what) << " shows Pr " << qPrintable(prHalfUp);
+        }
     };
 
     std::fill(std::begin(g_nStabPrintItem), std::end(g_nStabPrintItem), 1);
