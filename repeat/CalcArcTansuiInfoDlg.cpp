@@ -137,6 +137,8 @@ bool CCalcArcTansuiInfoDlg::PrepareCaseForArc() {
         return false;
     const CRepMeshPoint* p = m_pResultMesh->m_pMarked;
     m_pCase->SetRepSlideFace(RepeatArcFace(*p).release());
+    // the detail and the reports compute the arc with the search's settings (its crack, its formula)
+    m_pCase->SetSearchArcCase(m_pArcCase);
     m_pTansuiArc->SetCaseLevel(m_pCase, *m_pLevel, m_nDirection == 1);
     return true;
 }

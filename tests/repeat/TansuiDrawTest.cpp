@@ -108,6 +108,8 @@ protected:
         ASSERT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(QLatin1Char('|')).toStdString();
         ASSERT_EQ(doc->GetTansuiArc()->IsResult(), 10);
     }
+    // Opens the detail of the least arc of a falling level; returns that level's least Fs.
+    double DetailOfAFallingLevel();
     QImage Grab() {
         view->viewport()->repaint();
         return view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -215,8 +217,19 @@ TEST_F(TansuiView, ChosenLevelIsDrawnFittedZoomedAndOnTheScreenPrint) {
     EXPECT_GT(blue, 50);
 }
 
-// The detail of an arc of a falling level: its Fs is the level's least Fs, as the search found it.
+// The detail of an arc of a falling level: its Fs is the level's least Fs, as the search found it,
+// also where the search has a crack of its own (3 m deep, the case none).
 TEST_F(TansuiView, DetailOfAFallingLevelGivesItsLeastFs) {
+    const double plain = DetailOfAFallingLevel();
+    CArcCase& arc = *doc->GetArcCase();
+    arc.m_nCrackOn = 1;
+    arc.m_nCrackDepthMode = 1;
+    arc.m_dCrackDepth = 3.0;
+    const double cracked = DetailOfAFallingLevel();
+    EXPECT_GT(std::abs(cracked - plain), 1e-4) << "the crack changes the least Fs";
+}
+
+double TansuiView::DetailOfAFallingLevel() {
     QString fs;
     bool enabled = false;
     CalcDialogs().tansuiDetail = [&](CCase* result, CConditionList* list, CTansuiData* data, bool falling) {
@@ -240,8 +253,9 @@ TEST_F(TansuiView, DetailOfAFallingLevelGivesItsLeastFs) {
         d.OnArcInfo();
     });
     EXPECT_TRUE(enabled);
-    ASSERT_TRUE(least > 0.3 && least < 10.0) << least;
+    EXPECT_TRUE(least > 0.3 && least < 10.0) << least;
     EXPECT_EQ(fs, ResultValueText(least, 13));
+    return least;
 }
 
 // Saved and opened again, the site holds every level with the same arcs.
