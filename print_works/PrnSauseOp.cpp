@@ -160,6 +160,7 @@ void CPrnSauseOp::PrintResult() {
         SetItems(7, 8, F(step->qin, 3), F(step->qout, 3));
     }
     SetItem(9, FlowUnitText(d->m_nFlowUnit));
+    SetItem(10, F(d->RainDurationHours(), 2));
     Put(kResult, B("0"));
 }
 

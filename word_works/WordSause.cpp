@@ -139,6 +139,7 @@ void CWordSause::Result() {
     // a step outside the run writes no step values
     Field("Fs", result ? FD(SauseGraph::StepFs(m_d, m_d.m_nCurrentStep, repeat), 13) : QString());
     Field("Time", step ? F(step->time, 2) : QString());
+    Field("RainDuration", F(m_d.RainDurationHours(), 2));
     Field("qin", step ? F(step->qin, 3) : QString());
     Field("qout", step ? F(step->qout, 3) : QString());
     Field("UTM", CPrnSauseOp::FlowUnitText(m_d.m_nFlowUnit));

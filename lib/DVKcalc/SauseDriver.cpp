@@ -142,6 +142,17 @@ double CSauseDriver::ToFlowUnit(double q, double dt) const {
     }
 }
 
+double CSauseDriver::RainDurationHours() const {
+    for (size_t k = m_aRain.size(); k-- > 0;) {
+        if (m_aRain[k].rate <= 0.0)
+            continue;
+        if (k + 1 < m_aRain.size())
+            return m_aRain[k + 1].time / 3600.0;
+        return m_aTimeStep.empty() ? m_aRain[k].time / 3600.0 : m_aTimeStep.back().time;
+    }
+    return 0.0;
+}
+
 void CSauseDriver::Serialize(CArchive& ar) {
     const int32_t schema = RepArchive::XferSchema(ar, kSchema);
     for (int* v : {&m_nKind, &m_nFlowUnit, &m_nSauType, &m_nFaceSet, &m_bFixLeft, &m_bFixRight, &m_bQuake,

@@ -118,6 +118,10 @@ public:
     // the volume over the step for another unit (dt in s).
     double ToFlowUnit(double q, double dt) const;
 
+    // Hours from the start until the rain stops for good: the start of the dry step after the last
+    // rainy one, or the run's last output time when the wave rains to its end. 0 without rain.
+    double RainDurationHours() const;
+
     void Serialize(CArchive& ar);
 
 private:

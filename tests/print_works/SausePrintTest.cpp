@@ -277,6 +277,27 @@ TEST_F(SausePrint, RepeatedArcListAndSeismicSummary) {
         << summary[0].toStdString();
 }
 
+// The summary gives the chosen step's elapsed time and, beside it, how long the wave rains: a wave
+// raining 24 h and then dry, the run going on to 36 h.
+TEST_F(SausePrint, SummaryGivesTheRainDurationBesideTheElapsedTime) {
+    site.d->m_aRain = {{0.0, 1.0e-6}, {24.0 * 3600.0, 0.0}};
+    site.d->m_aTimeStep = {{24.0, 0.0, 0.0}, {36.0, 0.0, 0.0}};
+    site.d->m_nCurrentStep = 1;
+    engine.watched = {6, 10};
+    Layout();
+    const QStringList summary = Entries(QStringLiteral("ShintouryuResult.zfm:0"));
+    ASSERT_EQ(summary.size(), 1);
+    EXPECT_TRUE(summary[0].contains(QStringLiteral("6='36.00' 10='24.00'"))) << summary[0].toStdString();
+    Word();
+    EXPECT_EQ(server.Texts(QStringLiteral("ＺＰ＿ＳｈｉｎｔｏｕｒｙｕＲｅｓｕｌｔ＿０"), u"ＲａｉｎＤｕｒａｔｉｏｎ"),
+              QStringList{QStringLiteral("24.00")});
+    // a wave that rains to its last step rains to the end of the run
+    site.d->m_aRain = {{0.0, 1.0e-6}};
+    EXPECT_DOUBLE_EQ(site.d->RainDurationHours(), 36.0);
+    site.d->m_aRain = {{0.0, 0.0}};
+    EXPECT_DOUBLE_EQ(site.d->RainDurationHours(), 0.0);
+}
+
 // The Word sections: a steady run writes no summary and its list is one block; sections after a
 // written one start on a new page.
 TEST_F(SausePrint, WordSectionsFollowTheKindAndThePrintFlags) {
