@@ -10,6 +10,25 @@
 
 #include <csignal>
 
+namespace {
+
+// True once the process catches SIGTERM (its SigCgt mask in /proc): before that, on a loaded machine
+// still loading the program, a terminate would kill it whatever the program does.
+bool WaitForTerminateHandler(qint64 pid, int timeoutMs) {
+    for (int waited = 0; waited < timeoutMs; waited += 50) {
+        QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+        if (status.open(QIODevice::ReadOnly)) {
+            for (const QByteArray& line : status.readAll().split('\n'))
+                if (line.startsWith("SigCgt:") && (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGTERM - 1)) & 1)
+                    return true;
+        }
+        QThread::msleep(50);
+    }
+    return false;
+}
+
+} // namespace
+
 TEST(Program, StartsOffscreenAndClosesCleanly) {
     QProcess proc;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -20,6 +39,7 @@ TEST(Program, StartsOffscreenAndClosesCleanly) {
     proc.setProcessEnvironment(env);
     proc.start(QStringLiteral(DVK_BINARY_DIR "/bin/Kalvex7"), {});
     ASSERT_TRUE(proc.waitForStarted(10000));
+    ASSERT_TRUE(WaitForTerminateHandler(proc.processId(), 60000));
     // Still running after a second: it started its event loop instead of failing.
     EXPECT_FALSE(proc.waitForFinished(1000)) << proc.readAllStandardError().constData();
     proc.terminate();
@@ -50,6 +70,7 @@ TEST(Program, HiddenBatchRunEndsAndMissingFileLeavesTheProgramRunning) {
         proc.start(QStringLiteral(DVK_BINARY_DIR "/bin/Kalvex7"), args);
         if (args.size() == 1) {
             ASSERT_TRUE(proc.waitForStarted(10000));
+            ASSERT_TRUE(WaitForTerminateHandler(proc.processId(), 60000));
             EXPECT_FALSE(proc.waitForFinished(1500)) << "a missing file ended the program";
             proc.terminate();
         }
