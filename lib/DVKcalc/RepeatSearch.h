@@ -80,6 +80,9 @@ public:
     virtual ~ICircleEvaluator() = default;
     // false when the circle cannot be computed.
     virtual bool Evaluate(const TrialCircle& c, const SlipArc& arc, CircleValues& out) = 0;
+    // Whether it reads only what it holds itself (by value or shared ownership), nothing its search's
+    // caller owns: then the search returns without waiting for a worker still inside a circle.
+    virtual bool SelfContained() const { return false; }
 };
 using CircleEvaluatorFactory = std::function<std::unique_ptr<ICircleEvaluator>()>;
 
@@ -187,7 +190,8 @@ private:
 bool IsBetter(const CircleValues& a, const CircleValues& b, const SearchOptions& opt);
 bool HasTargetValue(const CircleValues& v, const SearchOptions& opt);
 
-// Runs the whole search: grid, outer trace, refinement.
+// Runs the whole search: grid, outer trace, refinement. The grids run on the caller's thread and the
+// workers of the process's search pool (SearchPool.h) that are free: opt.nThreads in all at most.
 SearchOutcome RunSearch(const ArcSetSpec& arcSpec, const SearchConstraints& k,
                         const CircleEvaluatorFactory& factory, const SearchOptions& opt,
                         CSearchFeedback* feedback);

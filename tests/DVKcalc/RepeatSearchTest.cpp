@@ -7,9 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
 #include <map>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -297,6 +300,68 @@ TEST(RepeatSearch, SameResultForAnyThreadCountAndTiesGoToTheLowestIndex) {
         if (c.iBest >= 0) {
             EXPECT_GT(c.arcs[static_cast<size_t>(c.iBest)].v.fs, least);
         }
+    }
+}
+
+// A worker that the system stops in the middle of its chunk holds nothing up: the caller computes the
+// chunk itself, the search returns without waiting for the worker (its evaluators hold all they read) and
+// gives the one-thread result, bit for bit.
+TEST(RepeatSearch, AStoppedWorkerHoldsNothingUp) {
+    struct Gate {
+        std::mutex m;
+        std::condition_variable cv;
+        bool entered = false, open = false;
+    };
+    class Stalling : public ICircleEvaluator {
+    public:
+        Stalling(std::shared_ptr<Gate> gate, std::thread::id caller)
+            : m_gate(std::move(gate)), m_caller(caller) {}
+        bool Evaluate(const TrialCircle& t, const SlipArc& arc, CircleValues& v) override {
+            std::unique_lock<std::mutex> lock(m_gate->m);
+            if (std::this_thread::get_id() != m_caller) { // a worker: stopped until the search is over
+                m_gate->entered = true;
+                m_gate->cv.notify_all();
+                m_gate->cv.wait(lock, [&] { return m_gate->open; });
+            } else if (!m_waited) { // the caller gives a worker time to take a chunk
+                m_waited = true;
+                m_gate->cv.wait_for(lock, std::chrono::seconds(10), [&] { return m_gate->entered; });
+            }
+            return Bowl{}(t, arc, v);
+        }
+        bool SelfContained() const override { return true; }
+
+    private:
+        std::shared_ptr<Gate> m_gate;
+        std::thread::id m_caller;
+        bool m_waited = false;
+    };
+    auto gate = std::make_shared<Gate>();
+    const std::thread::id caller = std::this_thread::get_id();
+    SearchOptions opt;
+    opt.nThreads = 4;
+    const SearchOutcome o = RunSearch(
+        Kind0(5, 25, 20, 40, 10, 30), Ground(),
+        [gate, caller] { return std::make_unique<Stalling>(gate, caller); }, opt, nullptr);
+    bool stopped;
+    {
+        std::lock_guard<std::mutex> lock(gate->m);
+        stopped = gate->entered;
+        gate->open = true;
+    }
+    gate->cv.notify_all();
+    if (!stopped)
+        GTEST_SKIP() << "no worker got processor time within 10 s";
+    opt.nThreads = 1;
+    const SearchOutcome one =
+        RunSearch(Kind0(5, 25, 20, 40, 10, 30), Ground(), MakeEvaluatorFactory(Bowl{}), opt, nullptr);
+    EXPECT_EQ(o.nStatus, 0);
+    EXPECT_EQ(o.nEvaluated, one.nEvaluated);
+    EXPECT_EQ(o.main.iBest, one.main.iBest);
+    const auto ref = AllArcs(one), arcs = AllArcs(o);
+    ASSERT_EQ(arcs.size(), ref.size());
+    for (size_t i = 0; i < arcs.size(); ++i) {
+        EXPECT_EQ(std::memcmp(&arcs[i]->circle, &ref[i]->circle, sizeof(TrialCircle)), 0);
+        EXPECT_EQ(std::memcmp(&arcs[i]->v.fs, &ref[i]->v.fs, sizeof(double)), 0);
     }
 }
 

@@ -1,0 +1,48 @@
+// CSearchPool: the worker threads of the searches, started once for the process and asleep between jobs,
+// so that a search starts no thread. A job is offered to a number of workers; each worker that takes it
+// runs Help() on its own thread and comes back for the next job when Help() returns. Whoever offers a job
+// works on it too and never needs a worker to have taken it.
+//
+// The workers run at idle priority: they take only processor time that nothing else on the machine wants.
+// On a busy machine the one who offers does the work as on one thread, instead of sharing its time with
+// workers it would then have to wait for. For the same reason the one who offers never blocks on the
+// pool: where a worker (which the system may have stopped at any point) holds the pool's lock, Offer
+// gives up and the job goes without helpers.
+#pragma once
+
+#include <atomic>
+#include <memory>
+
+class CPoolJob {
+public:
+    virtual ~CPoolJob() = default;
+    // Runs on each worker that took the job.
+    virtual void Help() = 0;
+    // Waits until no worker is inside Help() (after CSearchPool::Withdraw(job, true) none enters it any
+    // more).
+    void WaitHelpers() const;
+
+private:
+    friend class CSearchPool;
+    std::atomic<int> m_nHelpers{0}; // workers that took the job and have not left Help()
+};
+
+class CSearchPool {
+public:
+    static CSearchPool& Instance();
+    // Offers `job` to at most `helpers` workers; the pool grows to that many (at most 64). Returns how many
+    // it was offered to (0 when the pool's lock was held by a worker).
+    int Offer(const std::shared_ptr<CPoolJob>& job, int helpers);
+    // Takes back what no worker has taken of the job's offer; wait: even where that means waiting for the
+    // pool's lock (else a job offered still may be taken later, and its Help() must then return at once).
+    void Withdraw(const CPoolJob* job, bool wait);
+
+    CSearchPool(const CSearchPool&) = delete;
+    CSearchPool& operator=(const CSearchPool&) = delete;
+    ~CSearchPool();
+
+private:
+    CSearchPool();
+    struct Impl;
+    std::unique_ptr<Impl> m_pImpl;
+};
