@@ -1,5 +1,6 @@
 #include "RepeatResultGrid.h"
 
+#include <QtGui/QFontMetrics>
 #include <QtWidgets/QHeaderView>
 
 #include <algorithm>
@@ -161,15 +162,41 @@ long CRepeatResultGrid::GetActiveRow() const {
     return i.isValid() ? i.row() + 1 : 0;
 }
 
+int CRepeatResultGrid::TextWidth(const QString& text) {
+    // Each text is laid out once (shaping a text is what costs); the grid's numbers share their characters,
+    // so a row's text is measured as the sum of its characters' advances.
+    if (m_widthFont != font()) {
+        m_widthFont = font();
+        m_textWidths.clear();
+        m_charWidths.clear();
+    }
+    bool plain = true;
+    for (const QChar c : text)
+        plain = plain && c.unicode() >= 0x20 && c.unicode() < 0x7F;
+    if (!plain) {
+        auto it = m_textWidths.find(text);
+        if (it == m_textWidths.end())
+            it = m_textWidths.insert(text, QFontMetrics(m_widthFont).horizontalAdvance(text));
+        return it.value();
+    }
+    int width = 0;
+    for (const QChar c : text) {
+        auto it = m_charWidths.find(c.unicode());
+        if (it == m_charWidths.end())
+            it = m_charWidths.insert(c.unicode(), QFontMetrics(m_widthFont).horizontalAdvance(c));
+        width += it.value();
+    }
+    return width;
+}
+
 void CRepeatResultGrid::FitColumns() {
-    const QFontMetrics fm(font());
     const int sample = std::min(GetMaxRows(), 50L);
     for (long col = 1; col <= GetMaxCols(); ++col) {
         int width = 0;
         for (const QString& line : GetText(col, 0).split(QLatin1Char('\n')))
-            width = std::max(width, fm.horizontalAdvance(line));
+            width = std::max(width, TextWidth(line));
         for (long row = 1; row <= sample; ++row)
-            width = std::max(width, fm.horizontalAdvance(GetText(col, row)));
+            width = std::max(width, TextWidth(GetText(col, row)));
         setColumnWidth(static_cast<int>(col - 1), width + 16);
     }
 }

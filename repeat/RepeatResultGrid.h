@@ -5,7 +5,9 @@
 #pragma once
 
 #include <QtCore/QAbstractTableModel>
+#include <QtCore/QHash>
 #include <QtGui/QColor>
+#include <QtGui/QFont>
 #include <QtWidgets/QTableView>
 
 #include <functional>
@@ -78,6 +80,11 @@ signals:
     void headerClicked(long col);
 
 private:
+    int TextWidth(const QString& text);
+
     CRepeatResultModel* m_pModel;
     int m_nProgramMove = 0;
+    QFont m_widthFont;                 // the font of the widths below
+    QHash<QString, int> m_textWidths;  // texts laid out (headers, texts beyond ASCII)
+    QHash<char16_t, int> m_charWidths; // advances of ASCII characters
 };

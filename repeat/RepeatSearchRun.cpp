@@ -13,6 +13,10 @@
 #include <QtWidgets/QProgressDialog>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -21,6 +25,56 @@ namespace {
 RepeatSearchObserver& Observer() {
     static RepeatSearchObserver observer;
     return observer;
+}
+
+// The thread that the searches of the dialogs run on, started once: it takes one piece of work after the
+// other.
+class CRepeatWorker {
+public:
+    void Post(std::function<void()> work) {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (!m_thread.joinable())
+                m_thread = std::thread([this] { Run(); });
+            m_queue.push_back(std::move(work));
+        }
+        m_wake.notify_one();
+    }
+    ~CRepeatWorker() {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_bQuit = true;
+        }
+        m_wake.notify_one();
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+private:
+    void Run() {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [this] { return m_bQuit || !m_queue.empty(); });
+            if (m_queue.empty())
+                return;
+            std::function<void()> work = std::move(m_queue.front());
+            m_queue.pop_front();
+            lock.unlock();
+            work();
+            lock.lock();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<std::function<void()>> m_queue;
+    std::thread m_thread;
+    bool m_bQuit = false;
+};
+
+CRepeatWorker& RepeatWorker() {
+    static CRepeatWorker worker;
+    return worker;
 }
 
 } // namespace
@@ -64,36 +118,43 @@ void RunWithRepeatProgress(const QString& title,
         return !feedback.IsCancelled() && (!observer || observer(d, t));
     };
 
-    QProgressDialog dialog(title + QStringLiteral("中..."), QStringLiteral("中止"), 0, 100, parent);
-    dialog.setWindowTitle(title);
-    dialog.setWindowModality(Qt::ApplicationModal);
-    dialog.setMinimumDuration(300);
-    dialog.setAutoClose(false);
-    dialog.setAutoReset(false);
-    QObject::connect(&dialog, &QProgressDialog::canceled, [&feedback] { feedback.Cancel(); });
-
     QEventLoop loop;
-    std::thread worker([&] {
+    RepeatWorker().Post([&] {
         work(progress, feedback);
-        finished.store(true);
         QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
+        finished.store(true); // the worker's last touch of this frame
+        finished.notify_all();
     });
+    // The progress window is made at the first tick: a short piece of work makes no window at all.
+    std::unique_ptr<QProgressDialog> dialog;
     QTimer tick;
     QObject::connect(&tick, &QTimer::timeout, [&] {
+        if (!dialog) {
+            dialog = std::make_unique<QProgressDialog>(title + QStringLiteral("中..."),
+                                                       QStringLiteral("中止"), 0, 100, parent);
+            dialog->setWindowTitle(title);
+            dialog->setWindowModality(Qt::ApplicationModal);
+            dialog->setMinimumDuration(300);
+            dialog->setAutoClose(false);
+            dialog->setAutoReset(false);
+            QObject::connect(dialog.get(), &QProgressDialog::canceled, [&feedback] { feedback.Cancel(); });
+        }
         const int t = total.load(), d = done.load();
         if (t > 0) {
-            dialog.setMaximum(t);
-            dialog.setValue(std::min(d, t));
+            dialog->setMaximum(t);
+            dialog->setValue(std::min(d, t));
             std::lock_guard<std::mutex> lock(labelMutex);
-            dialog.setLabelText(label);
+            dialog->setLabelText(label);
         }
     });
     tick.start(100);
     if (!finished.load())
-        loop.exec();
-    worker.join();
+        loop.exec(); // until the quit the work posts (one it posted before is still queued: it goes with the
+                     // loop)
+    finished.wait(false);
     tick.stop();
-    dialog.close();
+    if (dialog)
+        dialog->close();
 }
 
 RepeatSearchOutcome RunRepeatSearch(const RepeatSearchRequest& req, QWidget* parent) {
@@ -106,8 +167,7 @@ RepeatSearchOutcome RunRepeatSearch(const RepeatSearchRequest& req, QWidget* par
         return out;
     }
     CArcCase scratch;
-    scratch.CopyAll(req.pArcCase);
-    scratch.ClearOldResult();
+    scratch.CopyAll(req.pArcCase, false);
     CArcSetRadius* set = req.pSet;
     std::shared_ptr<CSearchContext> context =
         req.pArcCase && set ? MakeCaseSearchContext(req.pCase, req.pCondList, scratch, req.nThreads) : nullptr;
@@ -122,8 +182,16 @@ RepeatSearchOutcome RunRepeatSearch(const RepeatSearchRequest& req, QWidget* par
     RunWithRepeatProgress(
         QStringLiteral("繰り返し円弧計算"),
         [&](const RepeatProgressFn& progress, CSearchFeedback& feedback) {
+            // the label is written anew at most every 50 ms (the window shows it every 100 ms)
+            QString label;
+            auto written = std::chrono::steady_clock::time_point();
             feedback.onProgress = [&](int d, int t) {
-                return progress(d, t, QStringLiteral("計算済みの円弧 %1 / %2").arg(d).arg(t));
+                const auto now = std::chrono::steady_clock::now();
+                if (label.isEmpty() || d == t || now - written >= std::chrono::milliseconds(50)) {
+                    label = QStringLiteral("計算済みの円弧 %1 / %2").arg(d).arg(t);
+                    written = now;
+                }
+                return progress(d, t, label);
             };
             mesh = set->Keisan(&feedback);
         },

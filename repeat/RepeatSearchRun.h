@@ -59,7 +59,8 @@ RepeatSearchOutcome RunRepeatSearch(const RepeatSearchRequest& req, QWidget* par
 using RepeatSearchObserver = std::function<bool(int done, int total)>;
 RepeatSearchObserver SetRepeatSearchObserver(RepeatSearchObserver observer);
 
-// Runs work on a worker thread while an application-modal progress window (caption title) shows
+// Runs work on the dialogs' worker thread (started once) while an application-modal progress window
+// (caption title, made when the work takes longer than a tenth of a second) shows
 // what work reports through its progress function (done, total, label; returning false: cancelled,
 // by the window's cancel or the observer). The window's cancel also cancels the feedback handed to
 // work. Returns when work has returned.

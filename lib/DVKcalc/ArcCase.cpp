@@ -164,7 +164,7 @@ void CArcCase::ClearOtherResult() {
     m_nChosenResult = -1;
 }
 
-void CArcCase::CopyAll(const CArcCase* src) {
+void CArcCase::CopyAll(const CArcCase* src, bool results) {
     if (!src || src == this)
         return;
     m_pRepeatList = src->m_pRepeatList;
@@ -183,8 +183,8 @@ void CArcCase::CopyAll(const CArcCase* src) {
     m_nNewmark = src->m_nNewmark;
     m_nAnchor = src->m_nAnchor;
     m_nNewmarkRunning = 0;
-    SetResultMesh(src->m_pMesh ? std::make_unique<CRepMesh>(*src->m_pMesh) : nullptr);
-    m_pChildren = src->m_pChildren ? std::make_unique<CRepeatArray>(*src->m_pChildren) : nullptr;
+    SetResultMesh(results && src->m_pMesh ? std::make_unique<CRepMesh>(*src->m_pMesh) : nullptr);
+    m_pChildren = results && src->m_pChildren ? std::make_unique<CRepeatArray>(*src->m_pChildren) : nullptr;
     m_aStored = src->m_aStored;
     m_nCFaiRegistered = src->m_nCFaiRegistered;
     m_dRegC = src->m_dRegC;

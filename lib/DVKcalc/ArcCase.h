@@ -106,7 +106,7 @@ public:
 
     void ClearOldResult();   // drops the working mesh, children, own list and selection
     void ClearOtherResult(); // drops the back-calculation results
-    void CopyAll(const CArcCase* src);
+    void CopyAll(const CArcCase* src, bool results = true); // results false: without the mesh and children
 
     // The centre range in use when a search dialog started; whether it changed since.
     void SetCurRepsetID();

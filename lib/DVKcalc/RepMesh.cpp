@@ -278,6 +278,7 @@ std::unique_ptr<CRepMesh> CRepMesh::FromGrid(const GridOutcome& g, int target, b
         CRepMeshNode& n = m->m_aNodes[i];
         n.x = c.x;
         n.y = c.y;
+        n.arcs.reserve(c.arcs.size());
         for (const SearchArcResult& r : c.arcs) {
             auto p = std::make_unique<CRepMeshPoint>();
             p->SetFromSearch(r);
