@@ -569,12 +569,13 @@ static int SliceBoundaries(const CCalcSection& sec, const CCalcSlipSurface& slip
         size_t w = 1;
         // where every slice is at least the least width wide (the usual case) the walks below would keep
         // every boundary: they are skipped
-        int narrow = 0;
+        double narrow = 0.0; // 1 where some slice is narrower (or not a number)
         const double* const b = bx.data();
-#pragma omp simd reduction(+ : narrow)
-        for (size_t i = 1; i < count; ++i)
-            narrow += b[i] - b[i - 1] >= mn ? 0 : 1;
-        const bool merge = narrow > 0;
+        const int last = (int)count - 1;
+#pragma omp simd reduction(max : narrow)
+        for (int i = 0; i < last; ++i)
+            narrow = std::max(narrow, b[i + 1] - b[i] >= mn ? 0.0 : 1.0);
+        const bool merge = narrow > 0.0;
         if (merge && dir > 0) {
             double kept = bx[0];
             for (size_t i = 1; i < count; ++i) {
@@ -1200,11 +1201,12 @@ int BuildCircleSlices(const CCalcSection& sec, const CCalcSlipSurface& circle, c
         bool walk = true;
         if (sm.nLineCount == 2) {
             const CStripLine lo = sec.GetLine(sm.nFirstLine), hi = sec.GetLine(sm.nFirstLine + 1);
-            double outside = 0.0; // bases with mass outside the band
-#pragma omp simd reduction(+ : outside)
+            double outside = 0.0; // 1 where a base with mass lies outside the band
+#pragma omp simd reduction(max : outside)
             for (int s = i; s < e; ++s) {
                 const double xm = 0.5 * (x[s] + x[s + 1]), y = ymid[s] + 1e-9;
-                outside += isVoid[s] == 0.0 && !(y >= lo.At(xm) && y < hi.At(xm)) ? 1.0 : 0.0;
+                const double in = y >= lo.At(xm) && y < hi.At(xm) ? 1.0 : 0.0;
+                outside = std::max(outside, 1.0 - std::max(in, isVoid[s])); // (neither inside nor void)
             }
             int first = i;
             while (first < e && isVoid[first] != 0.0)

@@ -721,15 +721,31 @@ int ComputeCompact(const CCalcParams& p, const CCompactSlices& cs, const CSurfac
         // T, Te and the Fellenius S of each slice, rounded, in loops without branches that vectorise; the
         // sums below add them in slice order
         // (the slices' arms are there only where the mass is shaken: read only then)
-        const bool modified = fam == MODIFIED, nu0 = p.nNU0 != 0, shaken = kh != 0.0;
+        const bool modified = fam == MODIFIED, shaken = kh != 0.0;
+        const double least = p.nNU0 != 0 ? 0.0 : -HUGE_VAL; // N - Ne - U' below it counts as 0
+        const double* const uArm = modified ? b : l;       // U' = u·b·cos a (modified) or u·l
+        const double* const uCos = modified ? ca : nullptr;
+        if (uCos) {
 #pragma omp simd
-        for (int i = 0; i < n; ++i) {
-            const double N = W[i] * ca[i], Ne = kh * W[i] * sa[i];
-            const double U = modified ? u[i] * b[i] * ca[i] : u[i] * l[i];
-            const double np = N - Ne - U;
-            vT[i] = W[i] * sa[i];
-            vTe[i] = shaken ? kh * W[i] * arm[i] : 0.0;
-            vS[i] = c[i] * l[i] + (nu0 && np < 0.0 ? 0.0 : np) * tp[i];
+            for (int i = 0; i < n; ++i) {
+                const double np = W[i] * ca[i] - kh * W[i] * sa[i] - u[i] * uArm[i] * uCos[i];
+                vT[i] = W[i] * sa[i];
+                vS[i] = c[i] * l[i] + (np < least ? 0.0 : np) * tp[i];
+            }
+        } else {
+#pragma omp simd
+            for (int i = 0; i < n; ++i) {
+                const double np = W[i] * ca[i] - kh * W[i] * sa[i] - u[i] * uArm[i];
+                vT[i] = W[i] * sa[i];
+                vS[i] = c[i] * l[i] + (np < least ? 0.0 : np) * tp[i];
+            }
+        }
+        if (shaken) {
+#pragma omp simd
+            for (int i = 0; i < n; ++i)
+                vTe[i] = kh * W[i] * arm[i];
+        } else {
+            std::fill(vTe, vTe + n, 0.0);
         }
         RoundScaledAll(vT, n, p.dRoundScale[1], p.nRoundType);
         if (kh != 0.0) // without shaking Te is 0
