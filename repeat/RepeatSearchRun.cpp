@@ -8,73 +8,20 @@
 #include <CaseSection.h>
 #include <RepeatEngine.h>
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QEventLoop>
-#include <QtCore/QTimer>
 #include <QtWidgets/QProgressDialog>
 
-#include <atomic>
+#include <algorithm>
 #include <chrono>
-#include <condition_variable>
-#include <deque>
 #include <memory>
-#include <mutex>
-#include <thread>
 
 namespace {
 
 RepeatSearchObserver& Observer() {
     static RepeatSearchObserver observer;
     return observer;
-}
-
-// The thread that the searches of the dialogs run on, started once: it takes one piece of work after the
-// other.
-class CRepeatWorker {
-public:
-    void Post(std::function<void()> work) {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            if (!m_thread.joinable())
-                m_thread = std::thread([this] { Run(); });
-            m_queue.push_back(std::move(work));
-        }
-        m_wake.notify_one();
-    }
-    ~CRepeatWorker() {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_bQuit = true;
-        }
-        m_wake.notify_one();
-        if (m_thread.joinable())
-            m_thread.join();
-    }
-
-private:
-    void Run() {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        for (;;) {
-            m_wake.wait(lock, [this] { return m_bQuit || !m_queue.empty(); });
-            if (m_queue.empty())
-                return;
-            std::function<void()> work = std::move(m_queue.front());
-            m_queue.pop_front();
-            lock.unlock();
-            work();
-            lock.lock();
-        }
-    }
-
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::deque<std::function<void()>> m_queue;
-    std::thread m_thread;
-    bool m_bQuit = false;
-};
-
-CRepeatWorker& RepeatWorker() {
-    static CRepeatWorker worker;
-    return worker;
 }
 
 } // namespace
@@ -102,57 +49,41 @@ std::shared_ptr<CSearchContext> MakeCaseSearchContext(CCase* pCase, CConditionLi
 void RunWithRepeatProgress(const QString& title,
                            const std::function<void(const RepeatProgressFn&, CSearchFeedback&)>& work,
                            QWidget* parent) {
-    std::atomic<int> done{0}, total{0};
-    std::atomic<bool> finished{false};
-    std::mutex labelMutex;
-    QString label;
     CSearchFeedback feedback;
     RepeatSearchObserver observer = Observer();
+    // The work runs on this thread; its progress reports let the events through every 50 ms (without the
+    // user's input until the window shows: then it is modal). The window is made after a tenth of a second,
+    // so that a short piece of work makes none, and shows after 0.3 s.
+    std::unique_ptr<QProgressDialog> dialog;
+    QElapsedTimer clock;
+    clock.start();
+    qint64 pumped = 0;
     const RepeatProgressFn progress = [&](int d, int t, const QString& text) {
-        done.store(d);
-        total.store(t);
-        {
-            std::lock_guard<std::mutex> lock(labelMutex);
-            label = text;
+        const qint64 now = clock.elapsed();
+        if (now - pumped >= 50) {
+            pumped = now;
+            if (!dialog && now >= 100) {
+                dialog = std::make_unique<QProgressDialog>(title + QStringLiteral("中..."),
+                                                           QStringLiteral("中止"), 0, 100, parent);
+                dialog->setWindowTitle(title);
+                dialog->setWindowModality(Qt::ApplicationModal);
+                dialog->setMinimumDuration(200);
+                dialog->setAutoClose(false);
+                dialog->setAutoReset(false);
+                QObject::connect(dialog.get(), &QProgressDialog::canceled,
+                                 [&feedback] { feedback.Cancel(); });
+            }
+            if (dialog && t > 0) {
+                dialog->setMaximum(t);
+                dialog->setLabelText(text);
+                dialog->setValue(std::min(d, t));
+            }
+            QCoreApplication::processEvents(
+                dialog && dialog->isVisible() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
         }
         return !feedback.IsCancelled() && (!observer || observer(d, t));
     };
-
-    QEventLoop loop;
-    RepeatWorker().Post([&] {
-        work(progress, feedback);
-        QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
-        finished.store(true); // the worker's last touch of this frame
-        finished.notify_all();
-    });
-    // The progress window is made at the first tick: a short piece of work makes no window at all.
-    std::unique_ptr<QProgressDialog> dialog;
-    QTimer tick;
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        if (!dialog) {
-            dialog = std::make_unique<QProgressDialog>(title + QStringLiteral("中..."),
-                                                       QStringLiteral("中止"), 0, 100, parent);
-            dialog->setWindowTitle(title);
-            dialog->setWindowModality(Qt::ApplicationModal);
-            dialog->setMinimumDuration(300);
-            dialog->setAutoClose(false);
-            dialog->setAutoReset(false);
-            QObject::connect(dialog.get(), &QProgressDialog::canceled, [&feedback] { feedback.Cancel(); });
-        }
-        const int t = total.load(), d = done.load();
-        if (t > 0) {
-            dialog->setMaximum(t);
-            dialog->setValue(std::min(d, t));
-            std::lock_guard<std::mutex> lock(labelMutex);
-            dialog->setLabelText(label);
-        }
-    });
-    tick.start(100);
-    if (!finished.load())
-        loop.exec(); // until the quit the work posts (one it posted before is still queued: it goes with the
-                     // loop)
-    finished.wait(false);
-    tick.stop();
+    work(progress, feedback);
     if (dialog)
         dialog->close();
 }
@@ -160,8 +91,8 @@ void RunWithRepeatProgress(const QString& title,
 RepeatSearchOutcome RunRepeatSearch(const RepeatSearchRequest& req, QWidget* parent) {
     RepeatSearchOutcome out;
 
-    // The search works on a scratch arc case with the same settings; the real one changes only on
-    // this thread, after the worker has finished.
+    // The search works on a scratch arc case with the same settings; the real one changes only after the
+    // search has finished.
     if (!req.pArcCase || !req.pSet) {
         out.nStatus = 6;
         return out;
