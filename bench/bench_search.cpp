@@ -218,7 +218,7 @@ BENCHMARK(BM_SearchRefined)->Arg(1)->Arg(4)->Arg(kAll)->Apply(Timing);
 // The previous implementation of a trial circle in the same run: the ratio to BM_SearchRefined/1.
 BENCHMARK(BM_SearchRefinedPrevious)->Arg(1)->Apply(Timing);
 // All threads over one thread, alternated (run it with --busy=8 too).
-BENCHMARK(BM_RefinedAllOverOne)->Arg(kAll)->Iterations(15)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RefinedAllOverOne)->Arg(kAll)->Iterations(21)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
     int busy = 0;

@@ -102,31 +102,43 @@ struct ArcProgress {
     bool any = false;
 };
 
-// What the workers of a search read: the constraints, options and grids (copied), and the evaluators, seat
-// 0 the caller's and the others for the pool's workers, each taken by one worker at a time, with its arc
-// finder. The workers hold it, so that one the system took off its core inside a centre may finish that
-// centre after the search has returned (its result is dropped); with evaluators that read anything the
-// caller owns (not SelfContained) the search waits for its workers to leave instead.
+// What the workers of a search read: the constraints, options, grids and evaluator factory (copied), and
+// the evaluators, seat 0 the caller's and the others for the pool's workers, each taken by one worker at a
+// time, who makes its evaluator when it first takes the seat (a search that no worker joins makes one
+// evaluator only), with its arc finder. The workers hold it, so that one the system took off its core
+// inside a centre may finish that centre after the search has returned (its result is dropped); with
+// evaluators that read anything the caller owns (not SelfContained) the search waits for its workers to
+// leave instead.
 struct SearchShared {
     SearchConstraints k;
     SearchOptions opt;
+    CircleEvaluatorFactory factory;
     std::vector<std::unique_ptr<CSearchPlan>> plans; // the main grid's, then the outer traces'
     std::vector<std::unique_ptr<ICircleEvaluator>> evs;
     std::vector<RepGeom::CSlipArcFinder> finders;
     bool bSelfContained = true;
 
-    void Open() {
+    // Seats for `seats` threads; false when the factory makes no evaluator.
+    bool Open(int seats) {
+        evs.resize(static_cast<size_t>(seats));
         finders.resize(evs.size());
         busy = std::make_unique<std::atomic<bool>[]>(evs.size());
-        for (const std::unique_ptr<ICircleEvaluator>& ev : evs)
-            bSelfContained = bSelfContained && ev->SelfContained();
+        evs[0] = factory();
+        bSelfContained = evs[0] && evs[0]->SelfContained();
+        return evs[0] != nullptr;
     }
-    // A free seat for a worker (never 0), -1 when none.
+    // A free seat with its evaluator for a worker (never 0), -1 when none.
     int Take() {
         for (size_t i = 1; i < evs.size(); ++i)
             if (!busy[i].load(std::memory_order_relaxed) &&
-                !busy[i].exchange(true, std::memory_order_acquire))
-                return static_cast<int>(i);
+                !busy[i].exchange(true, std::memory_order_acquire)) {
+                if (!evs[i])
+                    evs[i] = factory();
+                if (evs[i])
+                    return static_cast<int>(i);
+                Give(static_cast<int>(i));
+                return -1;
+            }
         return -1;
     }
     void Give(int i) { busy[static_cast<size_t>(i)].store(false, std::memory_order_release); }
@@ -758,14 +770,11 @@ SearchOutcome RunSearch(const ArcSetSpec& arcSpec, const SearchConstraints& cons
     }
     int nThreads = opt.nThreads > 0 ? opt.nThreads : static_cast<int>(std::thread::hardware_concurrency());
     nThreads = std::clamp(nThreads, 1, std::max(1, plan.CentreCount()));
-    for (int t = 0; t < nThreads; ++t) {
-        shared->evs.push_back(factory());
-        if (!shared->evs.back()) {
-            out.nStatus = 1;
-            return out;
-        }
+    shared->factory = factory;
+    if (!shared->Open(nThreads)) {
+        out.nStatus = 1;
+        return out;
     }
-    shared->Open();
     SearchJobs jobs;
     jobs.bWait = !shared->bSelfContained;
 

@@ -74,7 +74,8 @@ struct CircleValues {
     double tanPhi0 = DVK_NODATA;    // and tan phi at C = 0
 };
 
-// Computes trial circles. One object is used by one thread at a time; the factory makes one per thread.
+// Computes trial circles. One object is used by one thread at a time; the factory makes one per thread
+// (called on the thread that uses it: the factory is called from several threads at once).
 class ICircleEvaluator {
 public:
     virtual ~ICircleEvaluator() = default;

@@ -7,10 +7,6 @@
 #include <thread>
 #include <vector>
 
-#if defined(__linux__)
-#include <sched.h>
-#endif
-
 namespace {
 constexpr int kMaxWorkers = 64;
 constexpr int kLockTries = 64; // (a caller holds the lock for a moment; a worker may hold it for long)
@@ -29,10 +25,6 @@ struct CSearchPool::Impl {
     std::atomic<unsigned> generation{0};
 
     void Work() {
-#if defined(__linux__)
-        sched_param none{};
-        sched_setscheduler(0, SCHED_IDLE, &none);
-#endif
         for (;;) {
             const unsigned seen = generation.load(std::memory_order_acquire);
             std::shared_ptr<CPoolJob> job;

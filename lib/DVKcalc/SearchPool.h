@@ -1,13 +1,11 @@
 // CSearchPool: the worker threads of the searches, started once for the process and asleep between jobs,
 // so that a search starts no thread. A job is offered to a number of workers; each worker that takes it
 // runs Help() on its own thread and comes back for the next job when Help() returns. Whoever offers a job
-// works on it too and never needs a worker to have taken it.
-//
-// The workers run at idle priority: they take only processor time that nothing else on the machine wants.
-// On a busy machine the one who offers does the work as on one thread, instead of sharing its time with
-// workers it would then have to wait for. For the same reason the one who offers never blocks on the
-// pool: where a worker (which the system may have stopped at any point) holds the pool's lock, Offer
-// gives up and the job goes without helpers.
+// works on it too and never needs a worker to have taken it or to have finished: on a busy machine a
+// worker may wait long for a processor, or be taken off one in the middle of its work, and the one who
+// offered goes on without it (see RunSearch). For the same reason the one who offers never blocks on the
+// pool: where a worker holds the pool's lock, Offer gives up after a few tries and the job goes without
+// helpers.
 #pragma once
 
 #include <atomic>
