@@ -395,7 +395,7 @@ void CompactOverFloor(benchmark::State& state) {
 BENCHMARK(CompactOverFloor)
     ->ArgsProduct({{25, 50, 100}, {0, 1}})
     ->ArgNames({"slices", "rounded"})
-    ->Iterations(21)
+    ->Iterations(41)
     ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK(EachKind)->DenseRange(0, (int)std::size(kKinds) - 1)->ArgName("kind");
