@@ -339,7 +339,8 @@ double Median(std::vector<double> v) {
 
 // The compact path over the floor, alternated in one run: each iteration is one round of a block of circles
 // on the floor kernel and a block of the same circle on CCircleCalc::Evaluate (CPU time of this thread); the
-// counters give the medians of the rounds. Run with --benchmark_min_time or the default iterations.
+// counters give the medians of the rounds (ratio: the median of the rounds' ratios) and the ratio of the
+// least times.
 void CompactOverFloor(benchmark::State& state) {
     static CCalcSection sec = [] {
         CCalcSection s = bench::MakeSection("acads-1a");
@@ -382,6 +383,9 @@ void CompactOverFloor(benchmark::State& state) {
     state.counters["floor_ns"] = Median(floorNs);
     state.counters["compact_ns"] = Median(compactNs);
     state.counters["ratio"] = Median(ratio);
+    // (the least time of each side: what is left when the machine disturbs least)
+    state.counters["ratio_least"] = *std::min_element(compactNs.begin(), compactNs.end()) /
+                                    *std::min_element(floorNs.begin(), floorNs.end());
     char text[96];
     std::snprintf(text, sizeof text, "Fs %.9f, the floor's %.1e from it", res.dFsN,
                   std::abs(res.dFsN - fsFloor) / res.dFsN);
