@@ -172,7 +172,7 @@ void BM_RefinedAllOverOne(benchmark::State& state) {
     state.counters["Fs"] = o1.refined.v.fs;
 }
 
-// Processes that spin until the benchmark ends (--busy=N).
+// Processes that spin until the benchmark ends (--busy=N): other programs keeping the processors busy.
 std::vector<pid_t> g_busy;
 
 void StartBusy(int n) {
@@ -180,6 +180,7 @@ void StartBusy(int n) {
         const pid_t pid = fork();
         if (pid == 0) {
             prctl(PR_SET_PDEATHSIG, SIGKILL); // never outlives the benchmark
+            setsid(); // a session of its own, as a program started beside it would have
             volatile unsigned long spin = 0;
             for (;;)
                 spin = spin + 1;
@@ -218,7 +219,7 @@ BENCHMARK(BM_SearchRefined)->Arg(1)->Arg(4)->Arg(kAll)->Apply(Timing);
 // The previous implementation of a trial circle in the same run: the ratio to BM_SearchRefined/1.
 BENCHMARK(BM_SearchRefinedPrevious)->Arg(1)->Apply(Timing);
 // All threads over one thread, alternated (run it with --busy=8 too).
-BENCHMARK(BM_RefinedAllOverOne)->Arg(kAll)->Iterations(21)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RefinedAllOverOne)->Arg(kAll)->Iterations(41)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
     int busy = 0;
