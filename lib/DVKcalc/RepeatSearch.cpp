@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <map>
 #include <thread>
@@ -280,6 +281,11 @@ bool RunGrid(const std::shared_ptr<SearchShared>& shared, const CSearchPlan& pla
     auto job = std::make_shared<GridJob>(shared, plan, chunk);
     job->SetCallersRange(out.centres.data());
     int helpers = std::min(threads - 1, job->ChunkCount() - 1);
+    if (helpers > 0 && opt.bWatchHelpers && !CSearchPool::HelpersPay())
+        helpers = 0;
+    // (the process's processor time and the wall time while the workers help: did they pay?)
+    const auto wall0 = std::chrono::steady_clock::now();
+    const double cpu0 = helpers > 0 ? CSearchPool::ProcessCpuSeconds() : 0.0;
     if (helpers > 0)
         helpers = CSearchPool::Instance().Offer(job, helpers);
     if (helpers > 0)
@@ -324,8 +330,13 @@ bool RunGrid(const std::shared_ptr<SearchShared>& shared, const CSearchPlan& pla
     for (int i = n - 1; i >= 0 && !cancelled(); --i)
         if (job->Open(i))
             compute(i);
-    if (helpers > 0)
+    if (helpers > 0) {
         CSearchPool::Instance().Withdraw(job.get(), false);
+        if (opt.bWatchHelpers && !cancelled()) {
+            const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wall0;
+            CSearchPool::JudgeHelpers(CSearchPool::ProcessCpuSeconds() - cpu0, wall.count());
+        }
+    }
     job->Close(cancelled() ? nullptr : &out);
     if (!cancelled() && feedback && feedback->onProgress && !feedback->onProgress(n, n))
         job->Stop();

@@ -119,6 +119,9 @@ struct SearchOptions {
     bool bSeismic = false; // judge by the seismic values
     bool bRefine = true;   // pattern search around the best circle
     int nMaxTraces = 20;   // cap of an outer trace "without limit" (a given count: at most 1000)
+    // Workers only while they pay: on a machine that other work keeps busy the threads of one program may
+    // get no more processor time than one thread, and sharing the work out then only costs.
+    bool bWatchHelpers = true;
 };
 
 // One computed circle. s is the circle's third parameter: radius (kinds 0, 3), depth (1), position on
@@ -192,7 +195,8 @@ bool IsBetter(const CircleValues& a, const CircleValues& b, const SearchOptions&
 bool HasTargetValue(const CircleValues& v, const SearchOptions& opt);
 
 // Runs the whole search: grid, outer trace, refinement. The grids run on the caller's thread and the
-// workers of the process's search pool (SearchPool.h) that are free: opt.nThreads in all at most.
+// workers of the process's search pool (SearchPool.h) that are free: opt.nThreads in all at most (and
+// none for a while after a grid in which they did not pay, opt.bWatchHelpers).
 SearchOutcome RunSearch(const ArcSetSpec& arcSpec, const SearchConstraints& k,
                         const CircleEvaluatorFactory& factory, const SearchOptions& opt,
                         CSearchFeedback* feedback);

@@ -1,6 +1,8 @@
 #include "SearchPool.h"
 
 #include <algorithm>
+#include <chrono>
+#include <ctime>
 #include <deque>
 #include <mutex>
 #include <system_error>
@@ -115,4 +117,34 @@ void CSearchPool::Withdraw(const CPoolJob* job, bool wait) {
     impl.offers.erase(std::remove_if(impl.offers.begin(), impl.offers.end(),
                                      [job](const Impl::Offer& o) { return o.job.get() == job; }),
                       impl.offers.end());
+}
+
+namespace {
+long long NowUs() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+std::atomic<long long> g_helpersBackAt{0}; // (steady clock, µs) no helpers before it
+} // namespace
+
+bool CSearchPool::HelpersPay() {
+    return NowUs() >= g_helpersBackAt.load(std::memory_order_relaxed);
+}
+
+void CSearchPool::JudgeHelpers(double cpu, double wall) {
+    // Under a millisecond the two clocks say too little. Helpers that brought the process less than half a
+    // processor more than the caller alone has are not paid for by the time they cost it (the machine's
+    // other work leaves them none): the next jobs go without them for 25 times this one's time (a second at
+    // most), so that trying them again costs a few per cent at most, and a load that has gone is noticed
+    // soon.
+    if (wall >= 1e-3 && cpu < 1.5 * wall)
+        g_helpersBackAt.store(NowUs() + static_cast<long long>(std::min(25e6 * wall, 1e6)),
+                              std::memory_order_relaxed);
+}
+
+double CSearchPool::ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }

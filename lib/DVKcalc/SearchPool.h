@@ -34,6 +34,13 @@ public:
     // Takes back what no worker has taken of the job's offer; wait: even where that means waiting for the
     // pool's lock (else a job offered still may be taken later, and its Help() must then return at once).
     void Withdraw(const CPoolJob* job, bool wait);
+    // Whether a job should be offered to workers now: not for a while after a job in which they did not
+    // pay (JudgeHelpers).
+    static bool HelpersPay();
+    // A job offered to workers took `wall` seconds, in which the process had `cpu` seconds of processor
+    // time (ProcessCpuSeconds).
+    static void JudgeHelpers(double cpu, double wall);
+    static double ProcessCpuSeconds();
 
     CSearchPool(const CSearchPool&) = delete;
     CSearchPool& operator=(const CSearchPool&) = delete;

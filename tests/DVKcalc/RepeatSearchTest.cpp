@@ -3,10 +3,12 @@
 #include "EngineFixture.h"
 
 #include <RepeatSearch.h>
+#include <SearchPool.h>
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -279,6 +281,7 @@ TEST(RepeatSearch, SameResultForAnyThreadCountAndTiesGoToTheLowestIndex) {
     for (int threads : {1, 3, 8}) {
         SearchOptions opt;
         opt.nThreads = threads;
+        opt.bWatchHelpers = false; // the workers join however busy the machine is
         runs.push_back(
             RunSearch(Kind0(5, 25, 20, 40, 10, 30), Ground(), MakeEvaluatorFactory(coarse), opt, nullptr));
     }
@@ -339,6 +342,7 @@ TEST(RepeatSearch, AStoppedWorkerHoldsNothingUp) {
     const std::thread::id caller = std::this_thread::get_id();
     SearchOptions opt;
     opt.nThreads = 4;
+    opt.bWatchHelpers = false; // the workers join however busy the machine is
     const SearchOutcome o = RunSearch(
         Kind0(5, 25, 20, 40, 10, 30), Ground(),
         [gate, caller] { return std::make_unique<Stalling>(gate, caller); }, opt, nullptr);
@@ -363,6 +367,40 @@ TEST(RepeatSearch, AStoppedWorkerHoldsNothingUp) {
         EXPECT_EQ(std::memcmp(&arcs[i]->circle, &ref[i]->circle, sizeof(TrialCircle)), 0);
         EXPECT_EQ(std::memcmp(&arcs[i]->v.fs, &ref[i]->v.fs, sizeof(double)), 0);
     }
+}
+
+// After a grid in which the workers brought the process no processor time (a machine busy with other
+// work), the next searches go without them for a while.
+TEST(RepeatSearch, WorkersThatDidNotPayAreLeftOut) {
+    class Recording : public ICircleEvaluator {
+    public:
+        explicit Recording(std::shared_ptr<std::atomic<int>> elsewhere) : m_elsewhere(std::move(elsewhere)) {}
+        bool Evaluate(const TrialCircle& t, const SlipArc& arc, CircleValues& v) override {
+            if (std::this_thread::get_id() != m_caller)
+                ++*m_elsewhere;
+            return Bowl{}(t, arc, v);
+        }
+        bool SelfContained() const override { return true; }
+        std::thread::id m_caller = std::this_thread::get_id();
+
+    private:
+        std::shared_ptr<std::atomic<int>> m_elsewhere;
+    };
+    auto elsewhere = std::make_shared<std::atomic<int>>(0);
+    const std::thread::id caller = std::this_thread::get_id();
+    auto factory = [elsewhere, caller] {
+        auto e = std::make_unique<Recording>(elsewhere);
+        e->m_caller = caller;
+        return e;
+    };
+    SearchOptions opt;
+    opt.nThreads = 4;
+    opt.bRefine = false;
+    CSearchPool::JudgeHelpers(0.02, 0.02); // 20 ms in which the process ran one thread: half a second without
+    const SearchOutcome o = RunSearch(Kind0(5, 25, 20, 40, 10, 30), Ground(), factory, opt, nullptr);
+    EXPECT_EQ(o.nStatus, 0);
+    EXPECT_GT(o.nEvaluated, 300);
+    EXPECT_EQ(elsewhere->load(), 0);
 }
 
 // Filters: the unconstrained minimum of the bowl is at (15.3, 27.7, 17.9). Each constraint below is
@@ -450,6 +488,7 @@ TEST(RepeatSearch, ProgressRunsOnTheCallingThreadAndCancelStops) {
     };
     SearchOptions opt;
     opt.nThreads = 4;
+    opt.bWatchHelpers = false; // the workers join however busy the machine is
     const SearchOutcome o =
         RunSearch(Kind0(10, 20, 22, 32, 15, 25), Ground(), MakeEvaluatorFactory(Bowl{}), opt, &fb);
     EXPECT_EQ(o.nStatus, 0);
@@ -488,6 +527,7 @@ TEST(RepeatSearch, ArcProgressReportsTheBestSoFarInGridOrder) {
         };
         SearchOptions opt;
         opt.nThreads = threads;
+        opt.bWatchHelpers = false; // the workers join however busy the machine is
         opt.bRefine = false;
         const SearchOutcome o = RunSearch(arcSet, Ground(), MakeEvaluatorFactory(Bowl{}), opt, &fb);
         EXPECT_FALSE(rising);
