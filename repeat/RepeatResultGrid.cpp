@@ -79,6 +79,7 @@ bool CRepeatResultModel::setData(const QModelIndex& index, const QVariant& value
 
 CRepeatResultGrid::CRepeatResultGrid(long cols, QWidget* parent)
     : QTableView(parent), m_pModel(new CRepeatResultModel(cols, this)) {
+    m_charWidths.fill(-1);
     setModel(m_pModel);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -168,7 +169,7 @@ int CRepeatResultGrid::TextWidth(const QString& text) {
     if (m_widthFont != font()) {
         m_widthFont = font();
         m_textWidths.clear();
-        m_charWidths.clear();
+        m_charWidths.fill(-1);
     }
     bool plain = true;
     for (const QChar c : text)
@@ -181,10 +182,10 @@ int CRepeatResultGrid::TextWidth(const QString& text) {
     }
     int width = 0;
     for (const QChar c : text) {
-        auto it = m_charWidths.find(c.unicode());
-        if (it == m_charWidths.end())
-            it = m_charWidths.insert(c.unicode(), QFontMetrics(m_widthFont).horizontalAdvance(c));
-        width += it.value();
+        int& w = m_charWidths[c.unicode()];
+        if (w < 0)
+            w = QFontMetrics(m_widthFont).horizontalAdvance(c);
+        width += w;
     }
     return width;
 }
@@ -197,7 +198,8 @@ void CRepeatResultGrid::FitColumns() {
             width = std::max(width, TextWidth(line));
         for (long row = 1; row <= sample; ++row)
             width = std::max(width, TextWidth(GetText(col, row)));
-        setColumnWidth(static_cast<int>(col - 1), width + 16);
+        if (columnWidth(static_cast<int>(col - 1)) != width + 16) // (a search run again keeps its widths)
+            setColumnWidth(static_cast<int>(col - 1), width + 16);
     }
 }
 

@@ -10,6 +10,7 @@
 #include <QtGui/QFont>
 #include <QtWidgets/QTableView>
 
+#include <array>
 #include <functional>
 
 class CRepeatResultGrid;
@@ -86,5 +87,5 @@ private:
     int m_nProgramMove = 0;
     QFont m_widthFont;                 // the font of the widths below
     QHash<QString, int> m_textWidths;  // texts laid out (headers, texts beyond ASCII)
-    QHash<char16_t, int> m_charWidths; // advances of ASCII characters
+    std::array<int, 0x80> m_charWidths; // advances of ASCII characters, -1 not yet measured
 };

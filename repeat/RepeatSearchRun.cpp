@@ -134,11 +134,7 @@ RepeatSearchOutcome RunRepeatSearch(const RepeatSearchRequest& req, QWidget* par
     set->SetSearchContext(nullptr);
     if (!mesh)
         return out;
-    req.pArcCase->m_dGroundLeft = scratch.m_dGroundLeft;
-    req.pArcCase->m_dGroundRight = scratch.m_dGroundRight;
-    req.pArcCase->SetResultMesh(scratch.DetachResultMesh());
-    req.pArcCase->SetChildReps(scratch.DetachChildReps());
-    req.pArcCase->SerialResult(nullptr);
+    req.pArcCase->TakeResults(scratch);
     out.pMesh = req.pArcCase->GetResultMesh();
     return out;
 }

@@ -140,6 +140,15 @@ std::unique_ptr<CRepMesh> CArcCase::DetachResultMesh() {
     return std::move(m_pMesh);
 }
 
+void CArcCase::TakeResults(CArcCase& from) {
+    m_dGroundLeft = from.m_dGroundLeft;
+    m_dGroundRight = from.m_dGroundRight;
+    std::vector<CRepMeshPoint*> serial = std::move(from.m_aSerial); // (the arcs stay where they are)
+    SetResultMesh(from.DetachResultMesh());
+    m_pChildren = from.DetachChildReps();
+    m_aSerial = std::move(serial);
+}
+
 int CArcCase::SerialResult(std::vector<CRepMeshPoint*>* list) {
     std::vector<CRepMeshPoint*>& out = list ? *list : m_aSerial;
     out.clear();

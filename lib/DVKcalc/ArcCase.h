@@ -94,6 +94,8 @@ public:
     CRepeatArray* GetChildReps() const { return m_pChildren.get(); }
     void SetChildReps(std::unique_ptr<CRepeatArray> children) { m_pChildren = std::move(children); }
     std::unique_ptr<CRepeatArray> DetachChildReps() { return std::move(m_pChildren); }
+    // Takes the results of a copy with the same key (CopyAll): mesh, children, ground ends and list of arcs.
+    void TakeResults(CArcCase& from);
     CArcCalcResult& GetStoredResult(int kind) {
         return m_aStored[static_cast<size_t>(std::clamp(kind, 0, 3))];
     }

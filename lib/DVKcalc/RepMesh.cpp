@@ -322,20 +322,22 @@ void CRepMesh::SortSerial(std::vector<CRepMeshPoint*>& list, int key, bool desce
     struct Entry {
         double v;
         bool has;
+        size_t i; // (equal keys keep their order)
         CRepMeshPoint* p;
     };
     std::vector<Entry> entries;
     entries.reserve(list.size());
     for (CRepMeshPoint* p : list) {
         const double v = p ? p->GetKeyValue(key) : 0.0;
-        entries.push_back({v, p && (key == CRepMeshPoint::keyDisp || IsRepValue(v)), p});
+        entries.push_back({v, p && (key == CRepMeshPoint::keyDisp || IsRepValue(v)), entries.size(), p});
     }
-    std::stable_sort(entries.begin(), entries.end(), [descending](const Entry& a, const Entry& b) {
+    // in place: the order of a stable sort without its buffer
+    std::sort(entries.begin(), entries.end(), [descending](const Entry& a, const Entry& b) {
         if (a.has != b.has)
             return a.has; // values before missing values
-        if (!a.has)
-            return false;
-        return descending ? a.v > b.v : a.v < b.v;
+        if (a.has && a.v != b.v)
+            return descending ? a.v > b.v : a.v < b.v;
+        return a.i < b.i;
     });
     for (size_t i = 0; i < entries.size(); ++i)
         list[i] = entries[i].p;
