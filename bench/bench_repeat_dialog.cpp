@@ -83,7 +83,7 @@ void BM_DialogOverEngine(benchmark::State& state) {
     state.counters["arcs"] = static_cast<double>(dlg.GetResults() ? dlg.GetResults()->size() : 0);
     state.counters["computed"] = o.nEvaluated;
 }
-BENCHMARK(BM_DialogOverEngine)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(15);
+BENCHMARK(BM_DialogOverEngine)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(41);
 
 void BM_RepeatDialogSearch(benchmark::State& state) {
     RepeatAcadsSite site;
