@@ -126,6 +126,7 @@ long long NowUs() {
         .count();
 }
 std::atomic<long long> g_helpersBackAt{0}; // (steady clock, µs) no helpers before it
+std::atomic<int> g_helpersUnpaid{0};       // verdicts against them in a row
 } // namespace
 
 bool CSearchPool::HelpersPay() {
@@ -135,12 +136,18 @@ bool CSearchPool::HelpersPay() {
 void CSearchPool::JudgeHelpers(double cpu, double wall) {
     // Under a millisecond the two clocks say too little. Helpers that brought the process less than half a
     // processor more than the caller alone has are not paid for by the time they cost it (the machine's
-    // other work leaves them none): the next jobs go without them for 25 times this one's time (a second at
-    // most), so that trying them again costs a few per cent at most, and a load that has gone is noticed
-    // soon.
-    if (wall >= 1e-3 && cpu < 1.5 * wall)
-        g_helpersBackAt.store(NowUs() + static_cast<long long>(std::min(25e6 * wall, 1e6)),
-                              std::memory_order_relaxed);
+    // other work leaves them none): the next jobs go without them for a second, doubled with every such
+    // verdict in a row up to 16 s, and at least 25 times this job's time (trying them again costs
+    // a few per cent at most, and a load that has gone is noticed soon).
+    if (wall < 1e-3)
+        return;
+    if (cpu >= 1.5 * wall) {
+        g_helpersUnpaid.store(0, std::memory_order_relaxed);
+        return;
+    }
+    const int row = std::min(g_helpersUnpaid.fetch_add(1, std::memory_order_relaxed), 4);
+    const double pause = std::min(std::max(1.0 * (1 << row), 25.0 * wall), 16.0);
+    g_helpersBackAt.store(NowUs() + static_cast<long long>(1e6 * pause), std::memory_order_relaxed);
 }
 
 double CSearchPool::ProcessCpuSeconds() {

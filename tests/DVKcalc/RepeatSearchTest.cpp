@@ -396,7 +396,7 @@ TEST(RepeatSearch, WorkersThatDidNotPayAreLeftOut) {
     SearchOptions opt;
     opt.nThreads = 4;
     opt.bRefine = false;
-    CSearchPool::JudgeHelpers(0.02, 0.02); // 20 ms in which the process ran one thread: half a second without
+    CSearchPool::JudgeHelpers(0.02, 0.02); // 20 ms in which the process ran one thread
     const SearchOutcome o = RunSearch(Kind0(5, 25, 20, 40, 10, 30), Ground(), factory, opt, nullptr);
     EXPECT_EQ(o.nStatus, 0);
     EXPECT_GT(o.nEvaluated, 300);
