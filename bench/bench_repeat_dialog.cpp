@@ -23,6 +23,13 @@
 
 namespace {
 
+// The dialog on the site's arc case, as the search command opens it.
+void OpenDialog(CCalcRepeatedArcDlg& dlg, RepeatAcadsSite& site) {
+    dlg.SetData(&site.cs, site.list.get(), &site.arcCase, &site.repeatList);
+    dlg.SetSIUnit(TRUE);
+    dlg.OnInitDialog();
+}
+
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0.0 : v[v.size() / 2];
@@ -34,9 +41,7 @@ void BM_DialogOverEngine(benchmark::State& state) {
     RepeatAcadsSite site;
     CMessageBoxRecorder messages;
     CCalcRepeatedArcDlg dlg;
-    dlg.SetData(&site.cs, site.list.get(), &site.arcCase, &site.repeatList);
-    dlg.SetSIUnit(TRUE);
-    dlg.OnInitDialog();
+    OpenDialog(dlg, site);
     // the engine's side: the search context, grid and constraints the dialog's search takes
     CArcSetRadius* set = site.repeatList.GetActiveArcset(&site.arcCase);
     std::shared_ptr<CSearchContext> ctx = MakeCaseSearchContext(&site.cs, site.list.get(), site.arcCase);
@@ -89,9 +94,7 @@ void BM_RepeatDialogSearch(benchmark::State& state) {
     RepeatAcadsSite site;
     CMessageBoxRecorder messages;
     CCalcRepeatedArcDlg dlg;
-    dlg.SetData(&site.cs, site.list.get(), &site.arcCase, &site.repeatList);
-    dlg.SetSIUnit(TRUE);
-    dlg.OnInitDialog();
+    OpenDialog(dlg, site);
     for (auto _ : state) {
         dlg.OnCalcStart();
         benchmark::DoNotOptimize(dlg.ResultGrid()->GetMaxRows());
@@ -109,9 +112,7 @@ void BM_RepeatDialogFineMeshToShownGrid(benchmark::State& state) {
     set->m_dRp = 15.0 / 71.0;   // 72 depths below the ground
     CMessageBoxRecorder messages;
     CCalcRepeatedArcDlg dlg;
-    dlg.SetData(&site.cs, site.list.get(), &site.arcCase, &site.repeatList);
-    dlg.SetSIUnit(TRUE);
-    dlg.OnInitDialog();
+    OpenDialog(dlg, site);
     RepeatSearchRequest req;
     req.pCase = dlg.GetCaseCopy();
     req.pCondList = site.list.get();
