@@ -992,6 +992,24 @@ static void ChordsAndMiddles(const double* __restrict xs, const double* __restri
 #define DVK_SLICER_CLONES
 #endif
 
+namespace {
+// The band over slice s: its bottom (as BandsAbove takes it: the higher of its lower line and the arc) and
+// top at both sides, the slice's width, the band's area, and whether it is at least 0 thick at both sides
+// (whole) or at most 0 at both (none).
+struct BandCut {
+    double Ba, Bb, Ta, Tb, w, area;
+    bool whole, none;
+};
+[[gnu::always_inline]] inline BandCut CutBand(const double* __restrict x, const double* __restrict yBot,
+                                              int s, CStripLine lo, CStripLine hi) {
+    const double a = x[s], b = x[s + 1];
+    const double la = lo.At(a), lb = lo.At(b), sa = yBot[s], sb = yBot[s + 1];
+    const double Ba = la < sa ? sa : la, Bb = lb < sb ? sb : lb, Ta = hi.At(a), Tb = hi.At(b);
+    const double ta = Ta - Ba, tb = Tb - Bb, w = b - a;
+    return {Ba, Bb, Ta, Tb, w, w * 0.5 * (ta + tb), ta >= 0.0 && tb >= 0.0, ta <= 0.0 && tb <= 0.0};
+}
+} // namespace
+
 // One band (lines lo, hi, unit weight g) of a strip over the slices [i, e) that lie inside it: adds its
 // weight and its moment about y = 0 to W and My (null: not wanted) as Trap gives them where no clip applies
 // (the band at least 0 thick at both sides of a slice, or at most 0 at both: nothing), without Trap's
@@ -1005,31 +1023,22 @@ DVK_SLICER_CLONES static int BandOverRun(const double* __restrict x, const doubl
     if (!My) {
 #pragma omp simd reduction(+ : left)
         for (int s = i; s < e; ++s) {
-            const double a = x[s], b = x[s + 1];
-            const double la = lo.At(a), lb = lo.At(b), sa = yBot[s], sb = yBot[s + 1];
-            const double Ba = la < sa ? sa : la, Bb = lb < sb ? sb : lb, Ta = hi.At(a), Tb = hi.At(b);
-            const double ta = Ta - Ba, tb = Tb - Bb, w = b - a;
-            const bool whole = ta >= 0.0 && tb >= 0.0, none = ta <= 0.0 && tb <= 0.0;
-            const double area = w * 0.5 * (ta + tb);
-            W[s] += g * (whole && area > 0.0 ? area : 0.0);
-            left += (whole || none) ? 0 : 1;
+            const BandCut c = CutBand(x, yBot, s, lo, hi);
+            W[s] += g * (c.whole && c.area > 0.0 ? c.area : 0.0);
+            left += (c.whole || c.none) ? 0 : 1;
         }
         return left;
     }
 #pragma omp simd reduction(+ : left)
     for (int s = i; s < e; ++s) {
-        // the band's bottom, as BandsAbove takes it: the higher of its lower line and the arc
-        const double a = x[s], b = x[s + 1];
-        const double la = lo.At(a), lb = lo.At(b), sa = yBot[s], sb = yBot[s + 1];
-        const double Ba = la < sa ? sa : la, Bb = lb < sb ? sb : lb, Ta = hi.At(a), Tb = hi.At(b);
-        const double ta = Ta - Ba, tb = Tb - Bb, w = b - a;
-        const bool whole = ta >= 0.0 && tb >= 0.0, none = ta <= 0.0 && tb <= 0.0;
-        const double area = w * 0.5 * (ta + tb);
-        const double my = w * ((Ta * Ta + Ta * Tb + Tb * Tb) - (Ba * Ba + Ba * Bb + Bb * Bb)) / 6.0;
-        const bool has = whole && area > 0.0; // (adding 0 where not leaves the sums as they are)
-        W[s] += g * (has ? area : 0.0);
+        const BandCut c = CutBand(x, yBot, s, lo, hi);
+        const double my =
+            c.w * ((c.Ta * c.Ta + c.Ta * c.Tb + c.Tb * c.Tb) - (c.Ba * c.Ba + c.Ba * c.Bb + c.Bb * c.Bb)) /
+            6.0;
+        const bool has = c.whole && c.area > 0.0; // (adding 0 where not leaves the sums as they are)
+        W[s] += g * (has ? c.area : 0.0);
         My[s] += g * (has ? my : 0.0);
-        left += (whole || none) ? 0 : 1;
+        left += (c.whole || c.none) ? 0 : 1;
     }
     return left;
 }
