@@ -1,5 +1,6 @@
 #include "RepeatResultGrid.h"
 
+#include <QtGui/QFontMetrics>
 #include <QtWidgets/QHeaderView>
 
 #include <algorithm>
@@ -78,6 +79,7 @@ bool CRepeatResultModel::setData(const QModelIndex& index, const QVariant& value
 
 CRepeatResultGrid::CRepeatResultGrid(long cols, QWidget* parent)
     : QTableView(parent), m_pModel(new CRepeatResultModel(cols, this)) {
+    m_charWidths.fill(-1);
     setModel(m_pModel);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -161,16 +163,43 @@ long CRepeatResultGrid::GetActiveRow() const {
     return i.isValid() ? i.row() + 1 : 0;
 }
 
+int CRepeatResultGrid::TextWidth(const QString& text) {
+    // Each text is laid out once (shaping a text is what costs); the grid's numbers share their characters,
+    // so a row's text is measured as the sum of its characters' advances.
+    if (m_widthFont != font()) {
+        m_widthFont = font();
+        m_textWidths.clear();
+        m_charWidths.fill(-1);
+    }
+    bool plain = true;
+    for (const QChar c : text)
+        plain = plain && c.unicode() >= 0x20 && c.unicode() < 0x7F;
+    if (!plain) {
+        auto it = m_textWidths.find(text);
+        if (it == m_textWidths.end())
+            it = m_textWidths.insert(text, QFontMetrics(m_widthFont).horizontalAdvance(text));
+        return it.value();
+    }
+    int width = 0;
+    for (const QChar c : text) {
+        int& w = m_charWidths[c.unicode()];
+        if (w < 0)
+            w = QFontMetrics(m_widthFont).horizontalAdvance(c);
+        width += w;
+    }
+    return width;
+}
+
 void CRepeatResultGrid::FitColumns() {
-    const QFontMetrics fm(font());
     const int sample = std::min(GetMaxRows(), 50L);
     for (long col = 1; col <= GetMaxCols(); ++col) {
         int width = 0;
         for (const QString& line : GetText(col, 0).split(QLatin1Char('\n')))
-            width = std::max(width, fm.horizontalAdvance(line));
+            width = std::max(width, TextWidth(line));
         for (long row = 1; row <= sample; ++row)
-            width = std::max(width, fm.horizontalAdvance(GetText(col, row)));
-        setColumnWidth(static_cast<int>(col - 1), width + 16);
+            width = std::max(width, TextWidth(GetText(col, row)));
+        if (columnWidth(static_cast<int>(col - 1)) != width + 16) // (a search run again keeps its widths)
+            setColumnWidth(static_cast<int>(col - 1), width + 16);
     }
 }
 

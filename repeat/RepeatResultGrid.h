@@ -5,9 +5,12 @@
 #pragma once
 
 #include <QtCore/QAbstractTableModel>
+#include <QtCore/QHash>
 #include <QtGui/QColor>
+#include <QtGui/QFont>
 #include <QtWidgets/QTableView>
 
+#include <array>
 #include <functional>
 
 class CRepeatResultGrid;
@@ -78,6 +81,11 @@ signals:
     void headerClicked(long col);
 
 private:
+    int TextWidth(const QString& text);
+
     CRepeatResultModel* m_pModel;
     int m_nProgramMove = 0;
+    QFont m_widthFont;                 // the font of the widths below
+    QHash<QString, int> m_textWidths;  // texts laid out (headers, texts beyond ASCII)
+    std::array<int, 0x80> m_charWidths; // advances of ASCII characters, -1 not yet measured
 };

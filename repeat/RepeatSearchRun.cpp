@@ -8,13 +8,14 @@
 #include <CaseSection.h>
 #include <RepeatEngine.h>
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QEventLoop>
-#include <QtCore/QTimer>
 #include <QtWidgets/QProgressDialog>
 
-#include <atomic>
-#include <mutex>
-#include <thread>
+#include <algorithm>
+#include <chrono>
+#include <memory>
 
 namespace {
 
@@ -46,66 +47,56 @@ std::shared_ptr<CSearchContext> MakeCaseSearchContext(CCase* pCase, CConditionLi
 void RunWithRepeatProgress(const QString& title,
                            const std::function<void(const RepeatProgressFn&, CSearchFeedback&)>& work,
                            QWidget* parent) {
-    std::atomic<int> done{0}, total{0};
-    std::atomic<bool> finished{false};
-    std::mutex labelMutex;
-    QString label;
     CSearchFeedback feedback;
     RepeatSearchObserver observer = Observer();
+    // The work runs on this thread; its progress reports let the events through every 50 ms (without the
+    // user's input until the window shows: then it is modal). The window is made after a tenth of a second,
+    // so that a short piece of work makes none, and shows after 0.3 s.
+    std::unique_ptr<QProgressDialog> dialog;
+    QElapsedTimer clock;
+    clock.start();
+    qint64 pumped = 0;
     const RepeatProgressFn progress = [&](int d, int t, const QString& text) {
-        done.store(d);
-        total.store(t);
-        {
-            std::lock_guard<std::mutex> lock(labelMutex);
-            label = text;
+        const qint64 now = clock.elapsed();
+        if (now - pumped >= 50) {
+            pumped = now;
+            if (!dialog && now >= 100) {
+                dialog = std::make_unique<QProgressDialog>(title + QStringLiteral("中..."),
+                                                           QStringLiteral("中止"), 0, 100, parent);
+                dialog->setWindowTitle(title);
+                dialog->setWindowModality(Qt::ApplicationModal);
+                dialog->setMinimumDuration(200);
+                dialog->setAutoClose(false);
+                dialog->setAutoReset(false);
+                QObject::connect(dialog.get(), &QProgressDialog::canceled,
+                                 [&feedback] { feedback.Cancel(); });
+            }
+            if (dialog && t > 0) {
+                dialog->setMaximum(t);
+                dialog->setLabelText(text);
+                dialog->setValue(std::min(d, t));
+            }
+            QCoreApplication::processEvents(
+                dialog && dialog->isVisible() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
         }
         return !feedback.IsCancelled() && (!observer || observer(d, t));
     };
-
-    QProgressDialog dialog(title + QStringLiteral("中..."), QStringLiteral("中止"), 0, 100, parent);
-    dialog.setWindowTitle(title);
-    dialog.setWindowModality(Qt::ApplicationModal);
-    dialog.setMinimumDuration(300);
-    dialog.setAutoClose(false);
-    dialog.setAutoReset(false);
-    QObject::connect(&dialog, &QProgressDialog::canceled, [&feedback] { feedback.Cancel(); });
-
-    QEventLoop loop;
-    std::thread worker([&] {
-        work(progress, feedback);
-        finished.store(true);
-        QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
-    });
-    QTimer tick;
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        const int t = total.load(), d = done.load();
-        if (t > 0) {
-            dialog.setMaximum(t);
-            dialog.setValue(std::min(d, t));
-            std::lock_guard<std::mutex> lock(labelMutex);
-            dialog.setLabelText(label);
-        }
-    });
-    tick.start(100);
-    if (!finished.load())
-        loop.exec();
-    worker.join();
-    tick.stop();
-    dialog.close();
+    work(progress, feedback);
+    if (dialog)
+        dialog->close();
 }
 
 RepeatSearchOutcome RunRepeatSearch(const RepeatSearchRequest& req, QWidget* parent) {
     RepeatSearchOutcome out;
 
-    // The search works on a scratch arc case with the same settings; the real one changes only on
-    // this thread, after the worker has finished.
+    // The search works on a scratch arc case with the same settings; the real one changes only after the
+    // search has finished.
     if (!req.pArcCase || !req.pSet) {
         out.nStatus = 6;
         return out;
     }
     CArcCase scratch;
-    scratch.CopyAll(req.pArcCase);
-    scratch.ClearOldResult();
+    scratch.CopyAll(req.pArcCase, false);
     CArcSetRadius* set = req.pSet;
     std::shared_ptr<CSearchContext> context =
         req.pArcCase && set ? MakeCaseSearchContext(req.pCase, req.pCondList, scratch, req.nThreads) : nullptr;
@@ -120,8 +111,16 @@ RepeatSearchOutcome RunRepeatSearch(const RepeatSearchRequest& req, QWidget* par
     RunWithRepeatProgress(
         QStringLiteral("繰り返し円弧計算"),
         [&](const RepeatProgressFn& progress, CSearchFeedback& feedback) {
+            // the label is written anew at most every 50 ms (the window shows it every 100 ms)
+            QString label;
+            auto written = std::chrono::steady_clock::time_point();
             feedback.onProgress = [&](int d, int t) {
-                return progress(d, t, QStringLiteral("計算済みの円弧 %1 / %2").arg(d).arg(t));
+                const auto now = std::chrono::steady_clock::now();
+                if (label.isEmpty() || d == t || now - written >= std::chrono::milliseconds(50)) {
+                    label = QStringLiteral("計算済みの円弧 %1 / %2").arg(d).arg(t);
+                    written = now;
+                }
+                return progress(d, t, label);
             };
             mesh = set->Keisan(&feedback);
         },
@@ -133,11 +132,7 @@ RepeatSearchOutcome RunRepeatSearch(const RepeatSearchRequest& req, QWidget* par
     set->SetSearchContext(nullptr);
     if (!mesh)
         return out;
-    req.pArcCase->m_dGroundLeft = scratch.m_dGroundLeft;
-    req.pArcCase->m_dGroundRight = scratch.m_dGroundRight;
-    req.pArcCase->SetResultMesh(scratch.DetachResultMesh());
-    req.pArcCase->SetChildReps(scratch.DetachChildReps());
-    req.pArcCase->SerialResult(nullptr);
+    req.pArcCase->TakeResults(scratch);
     out.pMesh = req.pArcCase->GetResultMesh();
     return out;
 }

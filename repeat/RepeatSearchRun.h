@@ -1,9 +1,9 @@
-// The critical-circle search of an arc case off the user-interface thread. The engine's section and
-// parameters are built from the case; the search runs on a worker thread over a scratch copy of the
-// arc case's settings, so that nothing the view draws changes while it runs. A progress window shows
-// the circles done of the total and offers a cancel; progress and cancel reach the engine through its
-// feedback object. A finished search puts its mesh and child sets into the arc case; a cancelled or
-// failed one leaves the arc case's previous results as they were.
+// The critical-circle search of an arc case. The engine's section and parameters are built from the case;
+// the search runs over a scratch copy of the arc case's settings, so that nothing the view draws changes
+// while it runs (the events go on during the search). A progress window shows the circles done of the
+// total and offers a cancel; progress and cancel reach the engine through its feedback object. A finished
+// search puts its mesh and child sets into the arc case; a cancelled or failed one leaves the arc case's
+// previous results as they were.
 #pragma once
 
 #include <CalcParams.h>
@@ -50,19 +50,19 @@ std::shared_ptr<CSearchContext> MakeCaseSearchContext(CCase* pCase, CConditionLi
 // calculation kind of the arc case's key computes no circle); empty for the other statuses.
 QString SearchFailureText(int status, const CArcCase& arcCase);
 
-// Runs the search and waits for it in a local event loop with the progress window (parent: the
-// window it belongs to, may be null).
+// Runs the search with the progress window (parent: the window it belongs to, may be null).
 RepeatSearchOutcome RunRepeatSearch(const RepeatSearchRequest& req, QWidget* parent);
 
-// Watches the progress on the worker thread (done, total); returning false cancels the search, as the
+// Watches the progress of the searches (done, total); returning false cancels the search, as the
 // progress window's cancel does. Returns the previous observer; empty: none.
 using RepeatSearchObserver = std::function<bool(int done, int total)>;
 RepeatSearchObserver SetRepeatSearchObserver(RepeatSearchObserver observer);
 
-// Runs work on a worker thread while an application-modal progress window (caption title) shows
-// what work reports through its progress function (done, total, label; returning false: cancelled,
-// by the window's cancel or the observer). The window's cancel also cancels the feedback handed to
-// work. Returns when work has returned.
+// Runs work on this thread (the searches' own workers help it) while an application-modal progress window
+// (caption title, made when the work takes longer than a tenth of a second) shows what work reports
+// through its progress function (done, total, label; returning false: cancelled, by the window's cancel
+// or the observer); the progress function lets the events through, at most every 50 ms. The window's
+// cancel also cancels the feedback handed to work. Returns when work has returned.
 using RepeatProgressFn = std::function<bool(int done, int total, const QString& label)>;
 void RunWithRepeatProgress(const QString& title,
                            const std::function<void(const RepeatProgressFn&, CSearchFeedback&)>& work,

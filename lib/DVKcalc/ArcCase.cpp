@@ -140,6 +140,15 @@ std::unique_ptr<CRepMesh> CArcCase::DetachResultMesh() {
     return std::move(m_pMesh);
 }
 
+void CArcCase::TakeResults(CArcCase& from) {
+    m_dGroundLeft = from.m_dGroundLeft;
+    m_dGroundRight = from.m_dGroundRight;
+    std::vector<CRepMeshPoint*> serial = std::move(from.m_aSerial); // (the arcs stay where they are)
+    SetResultMesh(from.DetachResultMesh());
+    m_pChildren = from.DetachChildReps();
+    m_aSerial = std::move(serial);
+}
+
 int CArcCase::SerialResult(std::vector<CRepMeshPoint*>* list) {
     std::vector<CRepMeshPoint*>& out = list ? *list : m_aSerial;
     out.clear();
@@ -164,7 +173,7 @@ void CArcCase::ClearOtherResult() {
     m_nChosenResult = -1;
 }
 
-void CArcCase::CopyAll(const CArcCase* src) {
+void CArcCase::CopyAll(const CArcCase* src, bool results) {
     if (!src || src == this)
         return;
     m_pRepeatList = src->m_pRepeatList;
@@ -183,8 +192,8 @@ void CArcCase::CopyAll(const CArcCase* src) {
     m_nNewmark = src->m_nNewmark;
     m_nAnchor = src->m_nAnchor;
     m_nNewmarkRunning = 0;
-    SetResultMesh(src->m_pMesh ? std::make_unique<CRepMesh>(*src->m_pMesh) : nullptr);
-    m_pChildren = src->m_pChildren ? std::make_unique<CRepeatArray>(*src->m_pChildren) : nullptr;
+    SetResultMesh(results && src->m_pMesh ? std::make_unique<CRepMesh>(*src->m_pMesh) : nullptr);
+    m_pChildren = results && src->m_pChildren ? std::make_unique<CRepeatArray>(*src->m_pChildren) : nullptr;
     m_aStored = src->m_aStored;
     m_nCFaiRegistered = src->m_nCFaiRegistered;
     m_dRegC = src->m_dRegC;

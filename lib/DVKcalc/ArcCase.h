@@ -94,6 +94,8 @@ public:
     CRepeatArray* GetChildReps() const { return m_pChildren.get(); }
     void SetChildReps(std::unique_ptr<CRepeatArray> children) { m_pChildren = std::move(children); }
     std::unique_ptr<CRepeatArray> DetachChildReps() { return std::move(m_pChildren); }
+    // Takes the results of a copy with the same key (CopyAll): mesh, children, ground ends and list of arcs.
+    void TakeResults(CArcCase& from);
     CArcCalcResult& GetStoredResult(int kind) {
         return m_aStored[static_cast<size_t>(std::clamp(kind, 0, 3))];
     }
@@ -106,7 +108,7 @@ public:
 
     void ClearOldResult();   // drops the working mesh, children, own list and selection
     void ClearOtherResult(); // drops the back-calculation results
-    void CopyAll(const CArcCase* src);
+    void CopyAll(const CArcCase* src, bool results = true); // results false: without the mesh and children
 
     // The centre range in use when a search dialog started; whether it changed since.
     void SetCurRepsetID();

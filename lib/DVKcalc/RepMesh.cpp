@@ -278,6 +278,7 @@ std::unique_ptr<CRepMesh> CRepMesh::FromGrid(const GridOutcome& g, int target, b
         CRepMeshNode& n = m->m_aNodes[i];
         n.x = c.x;
         n.y = c.y;
+        n.arcs.reserve(c.arcs.size());
         for (const SearchArcResult& r : c.arcs) {
             auto p = std::make_unique<CRepMeshPoint>();
             p->SetFromSearch(r);
@@ -316,28 +317,25 @@ CRepMeshPoint* CRepMesh::GetBest(int target, bool seismic) const {
 }
 
 void CRepMesh::SortSerial(std::vector<CRepMeshPoint*>& list, int key, bool descending) {
-    // each arc's key is read once: a long list is sorted on its keys, not by visiting the arcs again
-    // at every comparison
+    // Each arc's key is read once: a long list is sorted on its keys, not by visiting the arcs again at every
+    // comparison; on (key, place in the list), the order of a stable sort. A missing value sorts after every
+    // value (the values lie within +-9e32).
     struct Entry {
-        double v;
-        bool has;
-        CRepMeshPoint* p;
+        double k;
+        size_t i;
     };
-    std::vector<Entry> entries;
-    entries.reserve(list.size());
-    for (CRepMeshPoint* p : list) {
+    std::vector<Entry> entries(list.size());
+    for (size_t i = 0; i < list.size(); ++i) {
+        const CRepMeshPoint* p = list[i];
         const double v = p ? p->GetKeyValue(key) : 0.0;
-        entries.push_back({v, p && (key == CRepMeshPoint::keyDisp || IsRepValue(v)), p});
+        const bool has = p && (key == CRepMeshPoint::keyDisp || IsRepValue(v));
+        entries[i] = {has ? (descending ? -v : v) : 1e300, i};
     }
-    std::stable_sort(entries.begin(), entries.end(), [descending](const Entry& a, const Entry& b) {
-        if (a.has != b.has)
-            return a.has; // values before missing values
-        if (!a.has)
-            return false;
-        return descending ? a.v > b.v : a.v < b.v;
-    });
+    std::sort(entries.begin(), entries.end(),
+              [](const Entry& a, const Entry& b) { return a.k < b.k || (a.k == b.k && a.i < b.i); });
+    const std::vector<CRepMeshPoint*> before = list;
     for (size_t i = 0; i < entries.size(); ++i)
-        list[i] = entries[i].p;
+        list[i] = before[entries[i].i];
 }
 
 void CRepMesh::MovTypicalFromResarray(const CRepeateKey* key) {

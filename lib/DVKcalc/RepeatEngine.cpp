@@ -49,6 +49,7 @@ public:
             dx > 0.0 ? std::atan(std::fabs(r.dYRight - r.dYLeft) / dx) * 180.0 / DVK_PI : DVK_NODATA;
         return true;
     }
+    bool SelfContained() const override { return true; }
 
 private:
     std::shared_ptr<const CCalcSection> m_pSection; // keeps the section alive as long as the evaluator

@@ -1,8 +1,10 @@
 #include "RepeatSearch.h"
+#include "SearchPool.h"
 
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <map>
 #include <thread>
@@ -101,11 +103,167 @@ struct ArcProgress {
     bool any = false;
 };
 
-// Computes every centre of the plan on nThreads threads (the caller being one of them).
-// false when cancelled.
-bool RunGrid(const CSearchPlan& plan, const SearchConstraints& k,
-             std::vector<std::unique_ptr<ICircleEvaluator>>& evs, const SearchOptions& opt,
+// What the workers of a search read: the constraints, options, grids and evaluator factory (copied), and
+// the evaluators, seat 0 the caller's and the others for the pool's workers, each taken by one worker at a
+// time, who makes its evaluator when it first takes the seat (a search that no worker joins makes one
+// evaluator only), with its arc finder. The workers hold it, so that one the system took off its core
+// inside a centre may finish that centre after the search has returned (its result is dropped); with
+// evaluators that read anything the caller owns (not SelfContained) the search waits for its workers to
+// leave instead.
+struct SearchShared {
+    SearchConstraints k;
+    SearchOptions opt;
+    CircleEvaluatorFactory factory;
+    std::vector<std::unique_ptr<CSearchPlan>> plans; // the main grid's, then the outer traces'
+    std::vector<std::unique_ptr<ICircleEvaluator>> evs;
+    std::vector<RepGeom::CSlipArcFinder> finders;
+    bool bSelfContained = true;
+
+    // Seats for `seats` threads; false when the factory makes no evaluator.
+    bool Open(int seats) {
+        evs.resize(static_cast<size_t>(seats));
+        finders.resize(evs.size());
+        busy = std::make_unique<std::atomic<bool>[]>(evs.size());
+        evs[0] = factory();
+        bSelfContained = evs[0] && evs[0]->SelfContained();
+        return evs[0] != nullptr;
+    }
+    // A free seat with its evaluator for a worker (never 0), -1 when none.
+    int Take() {
+        for (size_t i = 1; i < evs.size(); ++i)
+            if (!busy[i].load(std::memory_order_relaxed) &&
+                !busy[i].exchange(true, std::memory_order_acquire)) {
+                if (!evs[i])
+                    evs[i] = factory();
+                if (evs[i])
+                    return static_cast<int>(i);
+                Give(static_cast<int>(i));
+                return -1;
+            }
+        return -1;
+    }
+    void Give(int i) { busy[static_cast<size_t>(i)].store(false, std::memory_order_release); }
+
+private:
+    std::unique_ptr<std::atomic<bool>[]> busy;
+};
+
+// One grid, computed by the caller and the workers that join it. Chunks of centres are handed out in grid
+// order. A centre's result is taken from whoever finished it first: its pointer in m_result goes from null
+// to the result once (a worker's on the heap, the caller's in the grid's own place), so that the caller
+// can compute itself what a worker has not finished yet and never waits for one.
+class GridJob final : public CPoolJob {
+public:
+    GridJob(std::shared_ptr<SearchShared> shared, const CSearchPlan& plan, int chunk)
+        : m_shared(std::move(shared)), m_plan(plan), m_n(plan.CentreCount()), m_chunk(chunk),
+          m_nChunks((m_n + chunk - 1) / chunk),
+          m_result(std::make_unique<std::atomic<CentreResult*>[]>(static_cast<size_t>(m_n))) {}
+    ~GridJob() override { Close(nullptr); }
+
+    int ChunkCount() const { return m_nChunks; }
+    bool Open(int i) const { return !m_result[static_cast<size_t>(i)].load(std::memory_order_relaxed); }
+    // Centre i's result, null while it is open.
+    const CentreResult* Result(int i) const {
+        return m_result[static_cast<size_t>(i)].load(std::memory_order_acquire);
+    }
+    int Done() const { return m_done.load(std::memory_order_relaxed); }
+    void Stop() { m_stop.store(true, std::memory_order_relaxed); }
+    bool Stopped() const { return m_stop.load(std::memory_order_relaxed); }
+    // The centres [first, last) of the next chunk; false when none is left.
+    bool NextChunk(int& first, int& last) {
+        const int c = m_next.fetch_add(1, std::memory_order_relaxed);
+        if (c >= m_nChunks)
+            return false;
+        first = c * m_chunk;
+        last = std::min(m_n, first + m_chunk);
+        return true;
+    }
+    // Centre i with the evaluator of seat s into r; true when r became its result.
+    bool Compute(int i, int s, CentreResult& r) {
+        SearchShared& sh = *m_shared;
+        EvalCentre(m_plan, sh.k, sh.finders[static_cast<size_t>(s)], *sh.evs[static_cast<size_t>(s)], sh.opt,
+                   i, r);
+        CentreResult* open = nullptr;
+        if (!m_result[static_cast<size_t>(i)].compare_exchange_strong(open, &r, std::memory_order_release,
+                                                                      std::memory_order_relaxed))
+            return false;
+        m_done.fetch_add(1, std::memory_order_relaxed);
+        return true;
+    }
+    // Ends the grid for the workers (none stores a result any more; one inside a chunk leaves at its next
+    // centre) and moves the results into `out` (null: drops them).
+    void Close(GridOutcome* out) {
+        m_closed.store(true, std::memory_order_relaxed);
+        for (int i = 0; i < m_n; ++i) {
+            CentreResult* r = m_result[static_cast<size_t>(i)].exchange(Closed(), std::memory_order_acquire);
+            CentreResult* own = out ? &out->centres[static_cast<size_t>(i)] : nullptr;
+            if (r == Closed() || r == own || (!out && IsCallers(r)))
+                continue;
+            if (r && out)
+                *own = std::move(*r);
+            delete r;
+        }
+    }
+
+    void Help() override {
+        const int s = m_shared->Take();
+        if (s < 0)
+            return;
+        int first, last;
+        auto leaving = [this] { return m_closed.load(std::memory_order_relaxed) || Stopped(); };
+        while (!leaving() && NextChunk(first, last))
+            for (int i = first; i < last && !leaving(); ++i)
+                if (Open(i)) {
+                    auto r = std::make_unique<CentreResult>();
+                    if (Compute(i, s, *r))
+                        r.release();
+                }
+        m_shared->Give(s);
+    }
+
+    // The caller's results lie in its grid: the range it gives here.
+    void SetCallersRange(const CentreResult* first) { m_pCallers = first; }
+
+private:
+    static CentreResult* Closed() {
+        static CentreResult closed;
+        return &closed;
+    }
+    bool IsCallers(const CentreResult* r) const {
+        return m_pCallers && r >= m_pCallers && r < m_pCallers + m_n;
+    }
+
+    const std::shared_ptr<SearchShared> m_shared;
+    const CSearchPlan& m_plan; // (in m_shared)
+    const int m_n, m_chunk, m_nChunks;
+    std::unique_ptr<std::atomic<CentreResult*>[]> m_result;
+    const CentreResult* m_pCallers = nullptr;
+    std::atomic<int> m_next{0}, m_done{0};
+    std::atomic<bool> m_stop{false}, m_closed{false};
+};
+
+// The grids of one search that workers may still be inside when it returns. With evaluators that read what
+// the caller owns the search waits for them (a worker that the system took off its core leaves when it
+// runs again, after its centre).
+struct SearchJobs {
+    std::vector<std::shared_ptr<GridJob>> jobs;
+    bool bWait = false;
+    ~SearchJobs() {
+        for (const std::shared_ptr<GridJob>& job : jobs) {
+            CSearchPool::Instance().Withdraw(job.get(), bWait);
+            if (bWait)
+                job->WaitHelpers();
+        }
+    }
+};
+
+// Computes every centre of the plan on the caller's thread and at most sh.evs.size() - 1 of the pool's
+// workers. The caller takes chunks like the workers; when none is left it computes the centres that are
+// still open itself, from the last one back (towards a worker going forwards through its chunk), so it
+// never waits for a worker that is not running. false when cancelled.
+bool RunGrid(const std::shared_ptr<SearchShared>& shared, const CSearchPlan& plan, SearchJobs& jobs,
              CSearchFeedback* feedback, GridOutcome& out, int& nEvaluated, ArcProgress& arcs) {
+    const SearchOptions& opt = shared->opt;
     const int n = plan.CentreCount();
     out.arcSpec = plan.Spec();
     out.nx = plan.Nx();
@@ -114,18 +272,30 @@ bool RunGrid(const CSearchPlan& plan, const SearchConstraints& k,
     out.iBest = -1;
     for (int i = 0; i < n; ++i)
         arcs.total += static_cast<long long>(plan.Params(i).size());
-    std::atomic<int> next{0}, done{0};
-    std::atomic<bool> stop{false};
-    // Centres finished, so that the caller's thread can take them in grid order.
-    const std::unique_ptr<std::atomic<bool>[]> finished(new std::atomic<bool>[static_cast<size_t>(n)]);
-    for (int i = 0; i < n; ++i)
-        finished[static_cast<size_t>(i)].store(false, std::memory_order_relaxed);
+    // Chunks of about 64 circles, at least four for each thread: few enough hand-outs to cost nothing,
+    // small enough to share the work out evenly.
+    const int threads = std::max(1, std::min(static_cast<int>(shared->evs.size()), n));
+    const int perCentre = std::max(1, static_cast<int>(plan.Params(0).size()));
+    const int chunk =
+        threads == 1 ? 1 : std::clamp((64 + perCentre - 1) / perCentre, 1, std::max(1, n / (4 * threads)));
+    auto job = std::make_shared<GridJob>(shared, plan, chunk);
+    job->SetCallersRange(out.centres.data());
+    int helpers = std::min(threads - 1, job->ChunkCount() - 1);
+    if (helpers > 0 && opt.bWatchHelpers && !CSearchPool::HelpersPay())
+        helpers = 0;
+    // (the process's processor time and the wall time while the workers help: did they pay?)
+    const auto wall0 = std::chrono::steady_clock::now();
+    const double cpu0 = helpers > 0 ? CSearchPool::ProcessCpuSeconds() : 0.0;
+    if (helpers > 0)
+        helpers = CSearchPool::Instance().Offer(job, helpers);
+    if (helpers > 0)
+        jobs.jobs.push_back(job);
     int prefix = 0;
     auto reportArcs = [&] {
         // only when more centres are done in grid order: a later centre finishing first adds nothing
         const int before = prefix;
-        while (prefix < n && finished[static_cast<size_t>(prefix)].load(std::memory_order_acquire)) {
-            const CentreResult& c = out.centres[static_cast<size_t>(prefix)];
+        while (prefix < n && job->Result(prefix)) {
+            const CentreResult& c = *job->Result(prefix);
             arcs.done += static_cast<long long>(plan.Params(prefix).size());
             if (c.iBest >= 0 &&
                 (!arcs.any || IsBetter(c.arcs[static_cast<size_t>(c.iBest)].v, arcs.best, opt))) {
@@ -139,44 +309,37 @@ bool RunGrid(const CSearchPlan& plan, const SearchConstraints& k,
         const double best = arcs.any ? TargetValue(arcs.best, opt) : DVK_NODATA;
         feedback->SetBestSoFar(best);
         if (feedback->onArcs && !feedback->onArcs(arcs.done, arcs.total, best))
-            stop.store(true);
+            job->Stop();
     };
     auto cancelled = [&] {
-        return stop.load(std::memory_order_relaxed) || (feedback && feedback->IsCancelled());
+        if (feedback && feedback->IsCancelled())
+            job->Stop();
+        return job->Stopped();
     };
-    auto work = [&](int t) {
-        RepGeom::CSlipArcFinder finder;
-        while (!cancelled()) {
-            const int i = next.fetch_add(1, std::memory_order_relaxed);
-            if (i >= n)
-                return;
-            EvalCentre(plan, k, finder, *evs[static_cast<size_t>(t)], opt, i,
-                       out.centres[static_cast<size_t>(i)]);
-            finished[static_cast<size_t>(i)].store(true, std::memory_order_release);
-            done.fetch_add(1, std::memory_order_relaxed);
-        }
+    auto compute = [&](int i) { // centre i on the caller's thread into its place, then the progress
+        job->Compute(i, 0, out.centres[static_cast<size_t>(i)]);
+        if (feedback && feedback->onProgress && !feedback->onProgress(job->Done(), n))
+            job->Stop();
+        if (feedback && !cancelled())
+            reportArcs();
     };
-    const int nThreads = std::max(1, std::min(static_cast<int>(evs.size()), n));
-    {
-        std::vector<std::jthread> workers;
-        for (int t = 1; t < nThreads; ++t)
-            workers.emplace_back(work, t);
-        RepGeom::CSlipArcFinder finder;
-        while (!cancelled()) {
-            const int i = next.fetch_add(1, std::memory_order_relaxed);
-            if (i >= n)
-                break;
-            EvalCentre(plan, k, finder, *evs[0], opt, i, out.centres[static_cast<size_t>(i)]);
-            finished[static_cast<size_t>(i)].store(true, std::memory_order_release);
-            const int d = done.fetch_add(1, std::memory_order_relaxed) + 1;
-            if (feedback && feedback->onProgress && !feedback->onProgress(d, n))
-                stop.store(true);
-            if (feedback && !cancelled())
-                reportArcs();
+    int first, last;
+    while (!cancelled() && job->NextChunk(first, last))
+        for (int i = first; i < last && !cancelled(); ++i)
+            compute(i);
+    for (int i = n - 1; i >= 0 && !cancelled(); --i)
+        if (job->Open(i))
+            compute(i);
+    if (helpers > 0) {
+        CSearchPool::Instance().Withdraw(job.get(), false);
+        if (opt.bWatchHelpers && !cancelled()) {
+            const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wall0;
+            CSearchPool::JudgeHelpers(CSearchPool::ProcessCpuSeconds() - cpu0, wall.count());
         }
-    } // joins the workers
+    }
+    job->Close(cancelled() ? nullptr : &out);
     if (!cancelled() && feedback && feedback->onProgress && !feedback->onProgress(n, n))
-        stop.store(true);
+        job->Stop();
     if (!cancelled() && feedback)
         reportArcs();
     if (cancelled())
@@ -601,36 +764,40 @@ bool CSearchPlan::MakeCircle(double x, double y, double s, TrialCircle& out, con
     return out.r > 0.0;
 }
 
-SearchOutcome RunSearch(const ArcSetSpec& arcSpec, const SearchConstraints& k,
-                        const CircleEvaluatorFactory& factory, const SearchOptions& opt,
+SearchOutcome RunSearch(const ArcSetSpec& arcSpec, const SearchConstraints& constraints,
+                        const CircleEvaluatorFactory& factory, const SearchOptions& options,
                         CSearchFeedback* feedback) {
     SearchOutcome out;
-    CSearchPlan plan;
-    if (!factory || !plan.Build(arcSpec, k.ground)) {
+    auto shared = std::make_shared<SearchShared>();
+    shared->k = constraints;
+    shared->opt = options;
+    const SearchConstraints& k = shared->k;
+    const SearchOptions& opt = shared->opt;
+    shared->plans.push_back(std::make_unique<CSearchPlan>());
+    const CSearchPlan& plan = *shared->plans.back();
+    if (!factory || !shared->plans.back()->Build(arcSpec, k.ground)) {
         out.nStatus = 1;
         return out;
     }
     int nThreads = opt.nThreads > 0 ? opt.nThreads : static_cast<int>(std::thread::hardware_concurrency());
     nThreads = std::clamp(nThreads, 1, std::max(1, plan.CentreCount()));
-    std::vector<std::unique_ptr<ICircleEvaluator>> evs;
-    for (int t = 0; t < nThreads; ++t) {
-        evs.push_back(factory());
-        if (!evs.back()) {
-            out.nStatus = 1;
-            return out;
-        }
+    shared->factory = factory;
+    if (!shared->Open(nThreads)) {
+        out.nStatus = 1;
+        return out;
     }
+    SearchJobs jobs;
+    jobs.bWait = !shared->bSelfContained;
 
     ArcProgress arcs;
     if (feedback)
         feedback->SetBestSoFar(DVK_NODATA);
-    if (!RunGrid(plan, k, evs, opt, feedback, out.main, out.nEvaluated, arcs)) {
+    if (!RunGrid(shared, plan, jobs, feedback, out.main, out.nEvaluated, arcs)) {
         out.nStatus = 2;
         return out;
     }
     // The grid holding the best circle so far: -1 the main grid, else an outer-trace grid.
     int bestTrace = -1;
-    std::vector<std::unique_ptr<CSearchPlan>> tracePlans;
     auto gridOf = [&](int t) -> const GridOutcome& {
         return t < 0 ? out.main : out.traces[static_cast<size_t>(t)];
     };
@@ -642,8 +809,9 @@ SearchOutcome RunSearch(const ArcSetSpec& arcSpec, const SearchConstraints& k,
         auto tp = std::make_unique<CSearchPlan>();
         if (!tp->Build(nextSpec, k.ground))
             break;
+        shared->plans.push_back(std::move(tp));
         GridOutcome g;
-        if (!RunGrid(*tp, k, evs, opt, feedback, g, out.nEvaluated, arcs)) {
+        if (!RunGrid(shared, *shared->plans.back(), jobs, feedback, g, out.nEvaluated, arcs)) {
             out.nStatus = 2;
             return out;
         }
@@ -652,14 +820,13 @@ SearchOutcome RunSearch(const ArcSetSpec& arcSpec, const SearchConstraints& k,
         lo = {std::min(lo.x, nextSpec.xs), std::min(lo.y, nextSpec.ys)};
         hi = {std::max(hi.x, nextSpec.xe), std::max(hi.y, nextSpec.ye)};
         out.traces.push_back(std::move(g));
-        tracePlans.push_back(std::move(tp));
         if (!better)
             break;
         bestTrace = static_cast<int>(out.traces.size()) - 1;
     }
 
     const GridOutcome* bestGrid = &gridOf(bestTrace);
-    const CSearchPlan* bestPlan = bestTrace < 0 ? &plan : tracePlans[static_cast<size_t>(bestTrace)].get();
+    const CSearchPlan* bestPlan = shared->plans[static_cast<size_t>(bestTrace + 1)].get();
     const SearchArcResult* best = BestOf(*bestGrid);
     if (opt.bRefine && best && !(feedback && feedback->IsCancelled())) {
         const CentreResult& bc = bestGrid->centres[static_cast<size_t>(bestGrid->iBest)];
@@ -671,7 +838,7 @@ SearchOutcome RunSearch(const ArcSetSpec& arcSpec, const SearchConstraints& k,
         } else if (s.nKind == 2) {
             sLo = sHi = 0.0;
         }
-        Refine(*bestPlan, k, *evs[0], opt, *best, bc.x, bc.y, lo, hi, sLo, sHi, out);
+        Refine(*bestPlan, k, *shared->evs[0], opt, *best, bc.x, bc.y, lo, hi, sLo, sHi, out);
     }
     return out;
 }

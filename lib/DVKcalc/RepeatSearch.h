@@ -74,12 +74,16 @@ struct CircleValues {
     double tanPhi0 = DVK_NODATA;    // and tan phi at C = 0
 };
 
-// Computes trial circles. One object is used by one thread at a time; the factory makes one per thread.
+// Computes trial circles. One object is used by one thread at a time; the factory makes one per thread
+// (called on the thread that uses it: the factory is called from several threads at once).
 class ICircleEvaluator {
 public:
     virtual ~ICircleEvaluator() = default;
     // false when the circle cannot be computed.
     virtual bool Evaluate(const TrialCircle& c, const SlipArc& arc, CircleValues& out) = 0;
+    // Whether it reads only what it holds itself (by value or shared ownership), nothing its search's
+    // caller owns: then the search returns without waiting for a worker still inside a circle.
+    virtual bool SelfContained() const { return false; }
 };
 using CircleEvaluatorFactory = std::function<std::unique_ptr<ICircleEvaluator>()>;
 
@@ -115,6 +119,9 @@ struct SearchOptions {
     bool bSeismic = false; // judge by the seismic values
     bool bRefine = true;   // pattern search around the best circle
     int nMaxTraces = 20;   // cap of an outer trace "without limit" (a given count: at most 1000)
+    // Workers only while they pay: on a machine that other work keeps busy the threads of one program may
+    // get no more processor time than one thread, and sharing the work out then only costs.
+    bool bWatchHelpers = true;
 };
 
 // One computed circle. s is the circle's third parameter: radius (kinds 0, 3), depth (1), position on
@@ -187,7 +194,9 @@ private:
 bool IsBetter(const CircleValues& a, const CircleValues& b, const SearchOptions& opt);
 bool HasTargetValue(const CircleValues& v, const SearchOptions& opt);
 
-// Runs the whole search: grid, outer trace, refinement.
+// Runs the whole search: grid, outer trace, refinement. The grids run on the caller's thread and the
+// workers of the process's search pool (SearchPool.h) that are free: opt.nThreads in all at most (and
+// none for a while after a grid in which they did not pay, opt.bWatchHelpers).
 SearchOutcome RunSearch(const ArcSetSpec& arcSpec, const SearchConstraints& k,
                         const CircleEvaluatorFactory& factory, const SearchOptions& opt,
                         CSearchFeedback* feedback);

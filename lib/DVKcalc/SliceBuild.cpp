@@ -410,6 +410,14 @@ double StillWaterLevel(const CCalcSection& sec, const CSurfaceInfo& info) {
     return IsValidValue(w) && w > y + 1e-9 ? w : DVK_NODATA;
 }
 
+// The k - 1 points that divide [a, b] evenly, into out: a + (b - a)·m / k for m = 1 .. k - 1 (one loop the
+// compiler vectorises, divisions included).
+static void DivideEvenly(double a, double b, int k, double* __restrict out) {
+    const double d = b - a;
+    for (int m = 1; m < k; ++m)
+        out[m - 1] = a + d * m / k;
+}
+
 // Ends of `slip` (prolonged already) on the ground, the slice boundaries (into scratch.aX, left to right),
 // the crack place (DVK_NODATA: none), and the ends, direction and chord in `info`. Returns a SLICE_ code.
 static int SliceBoundaries(const CCalcSection& sec, const CCalcSlipSurface& slip, const CCalcParams& p,
@@ -552,8 +560,10 @@ static int SliceBoundaries(const CCalcSection& sec, const CCalcSlipSurface& slip
                     bx.resize(nOut + (size_t)k + (xs.size() - i));
                     out = bx.data();
                 }
-                for (int m = 1; m < k; ++m)
-                    out[nOut++] = prev + (x - prev) * m / k;
+                if (k > 1) {
+                    DivideEvenly(prev, x, k, out + nOut);
+                    nOut += (size_t)k - 1;
+                }
             }
         }
         out[nOut++] = x;
@@ -567,7 +577,16 @@ static int SliceBoundaries(const CCalcSection& sec, const CCalcSlipSurface& slip
         const size_t count = bx.size();
         // (the last boundary kept, `kept`, is held apart from the array it is written to)
         size_t w = 1;
-        if (dir > 0) {
+        // where every slice is at least the least width wide (the usual case) the walks below would keep
+        // every boundary: they are skipped
+        double narrow = 0.0; // 1 where some slice is narrower (or not a number)
+        const double* const b = bx.data();
+        const int last = (int)count - 1;
+#pragma omp simd reduction(max : narrow)
+        for (int i = 0; i < last; ++i)
+            narrow = std::max(narrow, b[i + 1] - b[i] >= mn ? 0.0 : 1.0);
+        const bool merge = narrow > 0.0;
+        if (merge && dir > 0) {
             double kept = bx[0];
             for (size_t i = 1; i < count; ++i) {
                 const double x = bx[i];
@@ -578,7 +597,7 @@ static int SliceBoundaries(const CCalcSection& sec, const CCalcSlipSurface& slip
                 }
             }
             bx.resize(w);
-        } else {
+        } else if (merge) {
             // the same walk from the right end: the w-th kept boundary from the right is bx[count - w]; the
             // widths are the same differences as those of the mirrored boundaries, bit for bit
             double kept = bx[count - 1];
@@ -966,9 +985,8 @@ void CCompactSlices::Resize(int count) {
     n = count;
     for (std::vector<double>* v : {&x, &yTop, &yBot})
         v->resize((size_t)n + 1);
-    for (std::vector<double>* v : {&b, &l, &cosA, &sinA, &W, &arm, &c, &tanPhi, &u, &ym})
+    for (std::vector<double>* v : {&b, &l, &cosA, &sinA, &W, &arm, &c, &tanPhi, &u, &ym, &voided})
         v->resize((size_t)n);
-    bVoid.resize((size_t)n);
 }
 
 // Over the boundaries xs/ys of a circle (xc, yc, r² = r2): each slice's width b, base length l and base
@@ -996,30 +1014,53 @@ static void ChordsAndMiddles(const double* __restrict xs, const double* __restri
 #define DVK_SLICER_CLONES
 #endif
 
+namespace {
+// The band over slice s: its bottom (as BandsAbove takes it: the higher of its lower line and the arc) and
+// top at both sides, the slice's width, the band's area, and whether it is at least 0 thick at both sides
+// (whole) or at most 0 at both (none).
+struct BandCut {
+    double Ba, Bb, Ta, Tb, w, area;
+    bool whole, none;
+};
+[[gnu::always_inline]] inline BandCut CutBand(const double* __restrict x, const double* __restrict yBot,
+                                              int s, CStripLine lo, CStripLine hi) {
+    const double a = x[s], b = x[s + 1];
+    const double la = lo.At(a), lb = lo.At(b), sa = yBot[s], sb = yBot[s + 1];
+    const double Ba = la < sa ? sa : la, Bb = lb < sb ? sb : lb, Ta = hi.At(a), Tb = hi.At(b);
+    const double ta = Ta - Ba, tb = Tb - Bb, w = b - a;
+    return {Ba, Bb, Ta, Tb, w, w * 0.5 * (ta + tb), ta >= 0.0 && tb >= 0.0, ta <= 0.0 && tb <= 0.0};
+}
+} // namespace
+
 // One band (lines lo, hi, unit weight g) of a strip over the slices [i, e) that lie inside it: adds its
-// weight and its moment about y = 0 to W and My as Trap gives them where no clip applies (the band at least
-// 0 thick at both sides of a slice, or at most 0 at both: nothing), without Trap's divisions. Returns how
-// many slices the band crosses inside (thicker than 0 at one side, thinner at the other, or not a number):
-// those it leaves for the caller to take with Trap. Element by element without branches, built for AVX2
-// where the machine has it; every build gives the same values.
+// weight and its moment about y = 0 to W and My (null: not wanted) as Trap gives them where no clip applies
+// (the band at least 0 thick at both sides of a slice, or at most 0 at both: nothing), without Trap's
+// divisions. Returns how many slices the band crosses inside (thicker than 0 at one side, thinner at the
+// other, or not a number): those it leaves for the caller to take with Trap. Element by element without
+// branches, built for AVX2 where the machine has it; every build gives the same values.
 DVK_SLICER_CLONES static int BandOverRun(const double* __restrict x, const double* __restrict yBot, int i,
                                          int e, CStripLine lo, CStripLine hi, double g, double* __restrict W,
                                          double* __restrict My) {
     int left = 0;
+    if (!My) {
+#pragma omp simd reduction(+ : left)
+        for (int s = i; s < e; ++s) {
+            const BandCut c = CutBand(x, yBot, s, lo, hi);
+            W[s] += g * (c.whole && c.area > 0.0 ? c.area : 0.0);
+            left += (c.whole || c.none) ? 0 : 1;
+        }
+        return left;
+    }
 #pragma omp simd reduction(+ : left)
     for (int s = i; s < e; ++s) {
-        // the band's bottom, as BandsAbove takes it: the higher of its lower line and the arc
-        const double a = x[s], b = x[s + 1];
-        const double la = lo.At(a), lb = lo.At(b), sa = yBot[s], sb = yBot[s + 1];
-        const double Ba = la < sa ? sa : la, Bb = lb < sb ? sb : lb, Ta = hi.At(a), Tb = hi.At(b);
-        const double ta = Ta - Ba, tb = Tb - Bb, w = b - a;
-        const bool whole = ta >= 0.0 && tb >= 0.0, none = ta <= 0.0 && tb <= 0.0;
-        const double area = w * 0.5 * (ta + tb);
-        const double my = w * ((Ta * Ta + Ta * Tb + Tb * Tb) - (Ba * Ba + Ba * Bb + Bb * Bb)) / 6.0;
-        const bool has = whole && area > 0.0; // (adding 0 where not leaves the sums as they are)
-        W[s] += g * (has ? area : 0.0);
+        const BandCut c = CutBand(x, yBot, s, lo, hi);
+        const double my =
+            c.w * ((c.Ta * c.Ta + c.Ta * c.Tb + c.Tb * c.Tb) - (c.Ba * c.Ba + c.Ba * c.Bb + c.Bb * c.Bb)) /
+            6.0;
+        const bool has = c.whole && c.area > 0.0; // (adding 0 where not leaves the sums as they are)
+        W[s] += g * (has ? c.area : 0.0);
         My[s] += g * (has ? my : 0.0);
-        left += (whole || none) ? 0 : 1;
+        left += (c.whole || c.none) ? 0 : 1;
     }
     return left;
 }
@@ -1046,11 +1087,21 @@ int BuildCircleSlices(const CCalcSection& sec, const CCalcSlipSurface& circle, c
     double* const yBot = cs.yBot.data();
     std::copy(bx.begin(), bx.end(), x);
 
-    // Boundaries: the ground by a walk over the strips, the arc in one loop without branches.
-    for (int k = 0, j = sec.FindStrip(x[0]); k <= n; ++k) {
+    // Boundaries: the ground strip by strip (a boundary on a strip edge takes the strip on its left), the
+    // arc in one loop without branches.
+    for (int k = 0, j = sec.FindStrip(x[0]); k <= n;) {
         while (j + 1 < nStrips && sec.GetStrip(j).x1 < x[k])
             ++j;
-        yTop[k] = sec.GetStrip(j).ground.At(x[k]);
+        const double x1 = sec.GetStrip(j).x1;
+        const bool last = j + 1 >= nStrips;
+        int end = k + 1;
+        while (end <= n && (last || !(x1 < x[end])))
+            ++end;
+        const CStripLine ground = sec.GetStrip(j).ground;
+#pragma omp simd
+        for (int q = k; q < end; ++q)
+            yTop[q] = ground.At(x[q]);
+        k = end;
     }
     const double xc = pc.dXc, yc = pc.dYc, r2 = pc.dR * pc.dR;
     for (int k = 1; k < n; ++k) {
@@ -1091,6 +1142,8 @@ int BuildCircleSlices(const CCalcSection& sec, const CCalcSlipSurface& circle, c
     };
     double* const Wt = cs.W.data();
     double* const My = cs.arm.data(); // the moment, turned into the arm below
+    // (the arm only where a state shakes the mass: else it is never read)
+    const bool shaken = p.IsSeismicComputed() && p.dKh != 0.0;
     auto weightOf = [&](int i, int& j) { // slice i strip by strip from strip j
         const double xa = x[i], xb = x[i + 1];
         double W = 0.0, my = 0.0;
@@ -1123,7 +1176,7 @@ int BuildCircleSlices(const CCalcSection& sec, const CCalcSlipSurface& circle, c
         const CCalcSection::Strip& sm = sec.GetStrip(StripAt(sec, j, xm));
         const double gm = sm.ground.At(xm);
         const bool isVoid = ym >= gm - 1e-12;
-        cs.bVoid[i] = isVoid;
+        cs.voided[i] = isVoid ? 1.0 : 0.0;
         cs.c[i] = cs.tanPhi[i] = cs.u[i] = 0.0;
         if (isVoid)
             return (int)SLICE_OK;
@@ -1152,7 +1205,7 @@ int BuildCircleSlices(const CCalcSection& sec, const CCalcSlipSurface& circle, c
         }
         // the middles' ground, the void slices and the pore pressure over the run without branches, as
         // baseOf takes them; then the strength of each base with mass
-        unsigned char* const isVoid = cs.bVoid.data();
+        double* const isVoid = cs.voided.data();
         double* const c = cs.c.data();
         double* const tanPhi = cs.tanPhi.data();
         double* const u = cs.u.data();
@@ -1160,12 +1213,50 @@ int BuildCircleSlices(const CCalcSection& sec, const CCalcSlipSurface& circle, c
         const bool wet = sm.bHasWater && p.bEnableU, dryAbove = p.nNoCalcUoverGeo != 0;
 #pragma omp simd
         for (int s = i; s < e; ++s) {
-            const double xm = 0.5 * (x[s] + x[s + 1]), ym = ymid[s], gm = ground.At(xm);
-            const bool v = ym >= gm - 1e-12;
-            isVoid[s] = v;
-            c[s] = tanPhi[s] = 0.0;
-            const double wl = water.At(xm), w = wl > gm && dryAbove ? ym : wl;
-            u[s] = wet && !v && w - ym > 0.0 ? gw * (w - ym) : 0.0;
+            const double xm = 0.5 * (x[s] + x[s + 1]);
+            isVoid[s] = ymid[s] >= ground.At(xm) - 1e-12 ? 1.0 : 0.0;
+        }
+        if (wet) {
+#pragma omp simd
+            for (int s = i; s < e; ++s) {
+                const double xm = 0.5 * (x[s] + x[s + 1]), ym = ymid[s], gm = ground.At(xm);
+                const double wl = water.At(xm), w = wl > gm && dryAbove ? ym : wl;
+                u[s] = isVoid[s] == 0.0 && w - ym > 0.0 ? gw * (w - ym) : 0.0;
+            }
+        } else {
+            std::fill(u + i, u + e, 0.0);
+        }
+        // The strength: where every base with mass lies in the one band of the strip (the usual case), one
+        // lookup for the run (at its first base with mass, where the walk slice by slice below would look it
+        // up first) unless the strength grows with depth.
+        bool walk = true;
+        if (sm.nLineCount == 2) {
+            const CStripLine lo = sec.GetLine(sm.nFirstLine), hi = sec.GetLine(sm.nFirstLine + 1);
+            double outside = 0.0; // 1 where a base with mass lies outside the band
+#pragma omp simd reduction(max : outside)
+            for (int s = i; s < e; ++s) {
+                const double xm = 0.5 * (x[s] + x[s + 1]), y = ymid[s] + 1e-9;
+                const double in = y >= lo.At(xm) && y < hi.At(xm) ? 1.0 : 0.0;
+                outside = std::max(outside, 1.0 - std::max(in, isVoid[s])); // (neither inside nor void)
+            }
+            int first = i;
+            while (first < e && isVoid[first] != 0.0)
+                ++first;
+            if (outside == 0.0 && first < e) {
+                if (const int code = strengthAt(sec.GetBand(sm.nFirstBand).nStratum, ymid[first]);
+                    code != SLICE_OK)
+                    return code;
+                walk = lastVaries;
+            }
+            if (!walk) {
+                const double cRun = lastStrength.c, tanRun = lastStrength.tanPhi;
+#pragma omp simd
+                for (int s = i; s < e; ++s) {
+                    c[s] = isVoid[s] != 0.0 ? 0.0 : cRun;
+                    tanPhi[s] = isVoid[s] != 0.0 ? 0.0 : tanRun;
+                }
+                return (int)SLICE_OK;
+            }
         }
         // the band of each base (as StratumAt: the first band that holds it, -1 none), band by band
         int* const bandOf = scratch.aBand.data();
@@ -1179,7 +1270,8 @@ int BuildCircleSlices(const CCalcSection& sec, const CCalcSlipSurface& circle, c
             }
         }
         for (int s = i; s < e; ++s) {
-            if (isVoid[s])
+            c[s] = tanPhi[s] = 0.0;
+            if (isVoid[s] != 0.0)
                 continue;
             const double ym = ymid[s];
             const int stratum = bandOf[s] < 0 ? -1 : sec.GetBand(sm.nFirstBand + bandOf[s]).nStratum;
@@ -1195,9 +1287,11 @@ int BuildCircleSlices(const CCalcSection& sec, const CCalcSlipSurface& circle, c
             ++j;
         const CCalcSection::Strip& st = sec.GetStrip(j);
         // the run [i, e): slices that end inside strip j and the arc, as weightOf would take them in one step
+        const double stripEnd = st.x1, arcEnd = pc.p2.x;
+        const bool lastStrip = j + 1 >= nStrips;
         int e = i;
-        while (e < n && x[e] < x[e + 1] - 1e-12 && x[e + 1] <= st.x1 && x[e + 1] <= pc.p2.x &&
-               (e == i || j + 1 >= nStrips || !(st.x1 <= x[e] + 1e-12)))
+        while (e < n && x[e] < x[e + 1] - 1e-12 && x[e + 1] <= stripEnd && x[e + 1] <= arcEnd &&
+               (e == i || lastStrip || !(stripEnd <= x[e] + 1e-12)))
             ++e;
         // a band with a stratum but no unit weight: weightOf, slice by slice, reports it where it is cut
         bool runOk = e > i;
@@ -1214,7 +1308,7 @@ int BuildCircleSlices(const CCalcSection& sec, const CCalcSlipSurface& circle, c
                     continue;
                 const CStripLine lo = sec.GetLine(st.nFirstLine + k), hi = sec.GetLine(st.nFirstLine + k + 1);
                 const double g = band.dGamma;
-                if (BandOverRun(x, yBot, i, e, lo, hi, g, Wt, My) == 0)
+                if (BandOverRun(x, yBot, i, e, lo, hi, g, Wt, shaken ? My : nullptr) == 0)
                     continue;
                 for (int s = i; s < e; ++s) { // the slices the band crosses inside: clipped by Trap
                     const double la = lo.At(x[s]), lb = lo.At(x[s + 1]), sa = yBot[s], sb = yBot[s + 1];
@@ -1248,18 +1342,22 @@ int BuildCircleSlices(const CCalcSection& sec, const CCalcSlipSurface& circle, c
         wSum += W[i];
     cs.wSum = wSum;
     const double R = pc.dR;
-    for (int i = 0; i < n; ++i) // a slice without mass has no seismic force, whatever its arm
-        arm[i] = (yc - arm[i] / std::max(W[i], 1e-300)) / R;
-    // Depths below the ground and below the chord (as AddDepth), over the boundaries.
+    if (shaken)
+        for (int i = 0; i < n; ++i) // a slice without mass has no seismic force, whatever its arm
+            arm[i] = (yc - arm[i] / std::max(W[i], 1e-300)) / R;
+    // Depths below the ground and below the chord (as AddDepth), over the boundaries; the chord's division
+    // once for the greatest (the same quotient: the division by a length keeps the order)
     {
-        double maxDepth = info.dMaxDepth, chordDepth = info.dChordDepth;
-#pragma omp simd reduction(max : maxDepth, chordDepth)
+        double maxDepth = info.dMaxDepth, chordMost = -1e300;
+        const double xL = info.xLeft, yL = info.yLeft, dx = info.xRight - info.xLeft,
+                     dy = info.yRight - info.yLeft;
+#pragma omp simd reduction(max : maxDepth, chordMost)
         for (int k = 0; k <= n; ++k) {
             maxDepth = std::max(maxDepth, yTop[k] - yBot[k]);
-            chordDepth = std::max(chordDepth, BelowChord(info, x[k], yBot[k]));
+            chordMost = std::max(chordMost, (x[k] - xL) * dy - (yBot[k] - yL) * dx);
         }
         info.dMaxDepth = maxDepth;
-        info.dChordDepth = chordDepth;
+        info.dChordDepth = std::max(info.dChordDepth, chordMost / info.dChordL);
     }
     info.dLength = lenSum;
     return SLICE_OK;

@@ -99,14 +99,15 @@ int BuildSlices(const CCalcSection& sec, const CCalcSlipSurface& slip, const CCa
 
 // Slices of a trial circle as the searches need them: structure of arrays holding only what the safety
 // factors of the compact kinds read, so that the hot loops run over contiguous arrays. Boundaries
-// k = 0..n (x, ground yTop, surface yBot), slices i = 0..n-1. `arm` is (Yc - Gy)/R of the seismic force;
+// k = 0..n (x, ground yTop, surface yBot), slices i = 0..n-1. `arm` is (Yc - Gy)/R of the seismic force
+// (only where a state of the parameters shakes the mass, with Kh not 0: else it holds nothing to read);
 // void slices (base above the ground) have no strength and no pore pressure.
 struct CCompactSlices {
     int n = 0;
     std::vector<double> x, yTop, yBot;
     std::vector<double> b, l, cosA, sinA, W, arm, c, tanPhi, u;
-    std::vector<double> ym; // the surface under the slice middles (the slicer's own)
-    std::vector<unsigned char> bVoid;
+    std::vector<double> ym;     // the surface under the slice middles (the slicer's own)
+    std::vector<double> voided; // 1 where the slice is void, else 0 (a number: the loops over it vectorise)
     double wSum = 0.0; // Σ W, added in slice order
     void Resize(int count);
 };

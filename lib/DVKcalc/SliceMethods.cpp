@@ -675,7 +675,7 @@ int ComputeCompact(const CCalcParams& p, const CCompactSlices& cs, const CSurfac
     if (fam == JANBU && info.dChordL > 0.0) { // f0 by the strength of the bases with mass
         bool allPhi0 = true, allC0 = true;
         for (int i = 0; i < n; ++i) {
-            if (!cs.bVoid[i]) {
+            if (cs.voided[i] == 0.0) {
                 allPhi0 = allPhi0 && tp[i] == 0.0;
                 allC0 = allC0 && c[i] == 0.0;
             }
@@ -693,6 +693,20 @@ int ComputeCompact(const CCalcParams& p, const CCompactSlices& cs, const CSurfac
     const double* vA = aBuf;
     double *vT = vMin + n, *vTe = vT + n, *vS = vTe + n;
     bool anyFailed = false;
+    // the terms of the iterations that are the same in both states
+    if (fam == BISHOP || fam == JANBU) {
+#pragma omp simd
+        for (int i = 0; i < n; ++i)
+            vNum[i] = c[i] * b[i] + (W[i] - u[i] * b[i]) * tp[i];
+    }
+    if (bishop) {
+        const double* isVoid = cs.voided.data();
+#pragma omp simd
+        for (int i = 0; i < n; ++i) {
+            vB[i] = sa[i] * tp[i];
+            vMin[i] = isVoid[i] != 0.0 ? 1e-9 : 0.2;
+        }
+    }
     // The unit filter's rounding of each slice's S, T and Te (p.RoundS, p.RoundT) applies where the full
     // records take it: the linear kinds' sums, Bishop's driving force and the Fellenius start value of the
     // iterations.
@@ -706,15 +720,32 @@ int ComputeCompact(const CCalcParams& p, const CCompactSlices& cs, const CSurfac
         double s0 = 0.0, d0 = 0.0, sumT = 0.0, sumTe = 0.0, sumN = 0.0, sumU = 0.0;
         // T, Te and the Fellenius S of each slice, rounded, in loops without branches that vectorise; the
         // sums below add them in slice order
-        const bool modified = fam == MODIFIED, nu0 = p.nNU0 != 0;
+        // (the slices' arms are there only where the mass is shaken: read only then)
+        const bool modified = fam == MODIFIED, shaken = kh != 0.0;
+        const double least = p.nNU0 != 0 ? 0.0 : -HUGE_VAL; // N - Ne - U' below it counts as 0
+        const double* const uArm = modified ? b : l;       // U' = u·b·cos a (modified) or u·l
+        const double* const uCos = modified ? ca : nullptr;
+        if (uCos) {
 #pragma omp simd
-        for (int i = 0; i < n; ++i) {
-            const double N = W[i] * ca[i], Ne = kh * W[i] * sa[i];
-            const double U = modified ? u[i] * b[i] * ca[i] : u[i] * l[i];
-            const double np = N - Ne - U;
-            vT[i] = W[i] * sa[i];
-            vTe[i] = kh * W[i] * arm[i];
-            vS[i] = c[i] * l[i] + (nu0 && np < 0.0 ? 0.0 : np) * tp[i];
+            for (int i = 0; i < n; ++i) {
+                const double np = W[i] * ca[i] - kh * W[i] * sa[i] - u[i] * uArm[i] * uCos[i];
+                vT[i] = W[i] * sa[i];
+                vS[i] = c[i] * l[i] + (np < least ? 0.0 : np) * tp[i];
+            }
+        } else {
+#pragma omp simd
+            for (int i = 0; i < n; ++i) {
+                const double np = W[i] * ca[i] - kh * W[i] * sa[i] - u[i] * uArm[i];
+                vT[i] = W[i] * sa[i];
+                vS[i] = c[i] * l[i] + (np < least ? 0.0 : np) * tp[i];
+            }
+        }
+        if (shaken) {
+#pragma omp simd
+            for (int i = 0; i < n; ++i)
+                vTe[i] = kh * W[i] * arm[i];
+        } else {
+            std::fill(vTe, vTe + n, 0.0);
         }
         RoundScaledAll(vT, n, p.dRoundScale[1], p.nRoundType);
         if (kh != 0.0) // without shaking Te is 0
@@ -754,19 +785,13 @@ int ComputeCompact(const CCalcParams& p, const CCompactSlices& cs, const CSurfac
                 // m_a = cos a + sin a·tan phi / Fs, so A is cos a itself
                 sumT = roundedT;
                 sumTe = roundedTe;
-                const unsigned char* isVoid = cs.bVoid.data();
+                if (IsValidValue(pFs[st]) && pFs[st] > 0.0) { // the driving force of the Pr
 #pragma omp simd
-                for (int i = 0; i < n; ++i) {
-                    vNum[i] = c[i] * b[i] + (W[i] - u[i] * b[i]) * tp[i];
-                    vB[i] = sa[i] * tp[i];
-                    vD[i] = W[i] * sa[i] + kh * W[i] * arm[i];
-                    vMin[i] = isVoid[i] ? 1e-9 : 0.2;
+                    for (int i = 0; i < n; ++i)
+                        vD[i] = W[i] * sa[i] + (shaken ? kh * W[i] * arm[i] : 0.0);
                 }
                 vA = ca;
             } else {
-#pragma omp simd
-                for (int i = 0; i < n; ++i)
-                    vNum[i] = c[i] * b[i] + (W[i] - u[i] * b[i]) * tp[i];
                 for (int i = 0; i < n; ++i) {
                     aBuf[i] = ca[i] * ca[i];
                     vB[i] = sa[i] * ca[i] * tp[i];

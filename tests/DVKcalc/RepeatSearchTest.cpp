@@ -3,13 +3,18 @@
 #include "EngineFixture.h"
 
 #include <RepeatSearch.h>
+#include <SearchPool.h>
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
 #include <map>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -276,6 +281,7 @@ TEST(RepeatSearch, SameResultForAnyThreadCountAndTiesGoToTheLowestIndex) {
     for (int threads : {1, 3, 8}) {
         SearchOptions opt;
         opt.nThreads = threads;
+        opt.bWatchHelpers = false; // the workers join however busy the machine is
         runs.push_back(
             RunSearch(Kind0(5, 25, 20, 40, 10, 30), Ground(), MakeEvaluatorFactory(coarse), opt, nullptr));
     }
@@ -298,6 +304,103 @@ TEST(RepeatSearch, SameResultForAnyThreadCountAndTiesGoToTheLowestIndex) {
             EXPECT_GT(c.arcs[static_cast<size_t>(c.iBest)].v.fs, least);
         }
     }
+}
+
+// A worker that the system stops in the middle of its chunk holds nothing up: the caller computes the
+// chunk itself, the search returns without waiting for the worker (its evaluators hold all they read) and
+// gives the one-thread result, bit for bit.
+TEST(RepeatSearch, AStoppedWorkerHoldsNothingUp) {
+    struct Gate {
+        std::mutex m;
+        std::condition_variable cv;
+        bool entered = false, open = false;
+    };
+    class Stalling : public ICircleEvaluator {
+    public:
+        Stalling(std::shared_ptr<Gate> gate, std::thread::id caller)
+            : m_gate(std::move(gate)), m_caller(caller) {}
+        bool Evaluate(const TrialCircle& t, const SlipArc& arc, CircleValues& v) override {
+            std::unique_lock<std::mutex> lock(m_gate->m);
+            if (std::this_thread::get_id() != m_caller) { // a worker: stopped until the search is over
+                m_gate->entered = true;
+                m_gate->cv.notify_all();
+                m_gate->cv.wait(lock, [&] { return m_gate->open; });
+            } else if (!m_waited) { // the caller gives a worker time to take a chunk
+                m_waited = true;
+                m_gate->cv.wait_for(lock, std::chrono::seconds(10), [&] { return m_gate->entered; });
+            }
+            return Bowl{}(t, arc, v);
+        }
+        bool SelfContained() const override { return true; }
+
+    private:
+        std::shared_ptr<Gate> m_gate;
+        std::thread::id m_caller;
+        bool m_waited = false;
+    };
+    auto gate = std::make_shared<Gate>();
+    const std::thread::id caller = std::this_thread::get_id();
+    SearchOptions opt;
+    opt.nThreads = 4;
+    opt.bWatchHelpers = false; // the workers join however busy the machine is
+    const SearchOutcome o = RunSearch(
+        Kind0(5, 25, 20, 40, 10, 30), Ground(),
+        [gate, caller] { return std::make_unique<Stalling>(gate, caller); }, opt, nullptr);
+    bool stopped;
+    {
+        std::lock_guard<std::mutex> lock(gate->m);
+        stopped = gate->entered;
+        gate->open = true;
+    }
+    gate->cv.notify_all();
+    if (!stopped)
+        GTEST_SKIP() << "no worker got processor time within 10 s";
+    opt.nThreads = 1;
+    const SearchOutcome one =
+        RunSearch(Kind0(5, 25, 20, 40, 10, 30), Ground(), MakeEvaluatorFactory(Bowl{}), opt, nullptr);
+    EXPECT_EQ(o.nStatus, 0);
+    EXPECT_EQ(o.nEvaluated, one.nEvaluated);
+    EXPECT_EQ(o.main.iBest, one.main.iBest);
+    const auto ref = AllArcs(one), arcs = AllArcs(o);
+    ASSERT_EQ(arcs.size(), ref.size());
+    for (size_t i = 0; i < arcs.size(); ++i) {
+        EXPECT_EQ(std::memcmp(&arcs[i]->circle, &ref[i]->circle, sizeof(TrialCircle)), 0);
+        EXPECT_EQ(std::memcmp(&arcs[i]->v.fs, &ref[i]->v.fs, sizeof(double)), 0);
+    }
+}
+
+// After a grid in which the workers brought the process no processor time (a machine busy with other
+// work), the next searches go without them for a while.
+TEST(RepeatSearch, WorkersThatDidNotPayAreLeftOut) {
+    class Recording : public ICircleEvaluator {
+    public:
+        explicit Recording(std::shared_ptr<std::atomic<int>> elsewhere) : m_elsewhere(std::move(elsewhere)) {}
+        bool Evaluate(const TrialCircle& t, const SlipArc& arc, CircleValues& v) override {
+            if (std::this_thread::get_id() != m_caller)
+                ++*m_elsewhere;
+            return Bowl{}(t, arc, v);
+        }
+        bool SelfContained() const override { return true; }
+        std::thread::id m_caller = std::this_thread::get_id();
+
+    private:
+        std::shared_ptr<std::atomic<int>> m_elsewhere;
+    };
+    auto elsewhere = std::make_shared<std::atomic<int>>(0);
+    const std::thread::id caller = std::this_thread::get_id();
+    auto factory = [elsewhere, caller] {
+        auto e = std::make_unique<Recording>(elsewhere);
+        e->m_caller = caller;
+        return e;
+    };
+    SearchOptions opt;
+    opt.nThreads = 4;
+    opt.bRefine = false;
+    CSearchPool::JudgeHelpers(0.02, 0.02); // 20 ms in which the process ran one thread
+    const SearchOutcome o = RunSearch(Kind0(5, 25, 20, 40, 10, 30), Ground(), factory, opt, nullptr);
+    EXPECT_EQ(o.nStatus, 0);
+    EXPECT_GT(o.nEvaluated, 300);
+    EXPECT_EQ(elsewhere->load(), 0);
 }
 
 // Filters: the unconstrained minimum of the bowl is at (15.3, 27.7, 17.9). Each constraint below is
@@ -385,6 +488,7 @@ TEST(RepeatSearch, ProgressRunsOnTheCallingThreadAndCancelStops) {
     };
     SearchOptions opt;
     opt.nThreads = 4;
+    opt.bWatchHelpers = false; // the workers join however busy the machine is
     const SearchOutcome o =
         RunSearch(Kind0(10, 20, 22, 32, 15, 25), Ground(), MakeEvaluatorFactory(Bowl{}), opt, &fb);
     EXPECT_EQ(o.nStatus, 0);
@@ -423,6 +527,7 @@ TEST(RepeatSearch, ArcProgressReportsTheBestSoFarInGridOrder) {
         };
         SearchOptions opt;
         opt.nThreads = threads;
+        opt.bWatchHelpers = false; // the workers join however busy the machine is
         opt.bRefine = false;
         const SearchOutcome o = RunSearch(arcSet, Ground(), MakeEvaluatorFactory(Bowl{}), opt, &fb);
         EXPECT_FALSE(rising);
