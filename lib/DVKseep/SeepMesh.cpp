@@ -308,6 +308,20 @@ QString BuildMesh(const Model& model, Mesh& mesh, Feedback* feedback) {
         }
         return false;
     };
+    // A region thinner than a thousandth of its pitch (or than the points that are merged as one)
+    // cannot be meshed: its sides would fall onto each other.
+    for (size_t ri = 0; ri < regions.size(); ++ri) {
+        const Region& r = regions[ri];
+        const Material& m = model.materials[r.material];
+        double perimeter = 0;
+        for (size_t i = 0, j = r.polygon.size() - 1; i < r.polygon.size(); j = i++)
+            perimeter += std::hypot(r.polygon[i].x() - r.polygon[j].x(), r.polygon[i].y() - r.polygon[j].y());
+        const double thickness = 2 * std::abs(Area(r.polygon)) / perimeter;
+        if (thickness < std::max(1e-3 * std::min(m.pitchX, m.pitchY), 10 * eps))
+            return QStringLiteral("%1「%2」：薄すぎます（平均の厚さ%3 m）")
+                .arg(static_cast<int>(ri) < nDrains ? QStringLiteral("排水層") : QStringLiteral("地層"), r.name)
+                .arg(thickness, 0, 'g', 3);
+    }
     // A partial mesh counts only where it overlaps the section.
     auto clipped = [&](const RefineRect& r, double& x0, double& x1, double& y0, double& y1) {
         x0 = std::max(std::min(r.xs, r.xe), xmin), x1 = std::min(std::max(r.xs, r.xe), xmax);
@@ -414,6 +428,7 @@ QString BuildMesh(const Model& model, Mesh& mesh, Feedback* feedback) {
             byX[k] = static_cast<int>(k);
         std::sort(byX.begin(), byX.end(), [&](int u, int v) { return ends[u].x() < ends[v].x(); });
         std::vector<int> near;
+        std::vector<std::pair<QPointF, QPointF>> segments; // the constraints
         for (size_t pi = 0; pi < pieces.size(); ++pi) {
             const auto& [a, b] = pieces[pi];
             std::vector<std::pair<double, QPointF>> cuts{{0.0, a}, {1.0, b}};
@@ -439,11 +454,31 @@ QString BuildMesh(const Model& model, Mesh& mesh, Feedback* feedback) {
             std::sort(cuts.begin(), cuts.end(), [](const auto& u, const auto& v) { return u.first < v.first; });
             for (size_t k = 1; k < cuts.size(); ++k) {
                 if (cuts[k].second != cuts[k - 1].second)
-                    cdt.insert_constraint(CPoint(cuts[k - 1].second.x(), cuts[k - 1].second.y()),
-                                          CPoint(cuts[k].second.x(), cuts[k].second.y()));
+                    segments.emplace_back(cuts[k - 1].second, cuts[k].second);
             }
-            if ((pi & 1023) == 0 && !report(0.05 + 0.15 * pi / pieces.size()))
+            if ((pi & 1023) == 0 && !report(0.05 + 0.1 * pi / pieces.size()))
                 return Cancelled();
+        }
+        // The constraints' points go in first, all at once: the triangulation inserts them in a
+        // spatial order of its own. Inserted edge by edge, points marching along a long straight
+        // edge away from the rest would each rebuild the fan of thin triangles behind them.
+        {
+            std::vector<CPoint> points;
+            points.reserve(2 * segments.size());
+            for (const auto& [a, b] : segments) {
+                points.emplace_back(a.x(), a.y());
+                points.emplace_back(b.x(), b.y());
+            }
+            cdt.insert(points.begin(), points.end());
+            std::map<std::pair<double, double>, Cdt::Vertex_handle> vertex;
+            for (auto v = cdt.finite_vertices_begin(); v != cdt.finite_vertices_end(); ++v)
+                vertex.emplace(std::make_pair(v->point().x(), v->point().y()), v);
+            for (size_t k = 0; k < segments.size(); ++k) {
+                const auto& [a, b] = segments[k];
+                cdt.insert_constraint(vertex.at({a.x(), a.y()}), vertex.at({b.x(), b.y()}));
+                if ((k & 1023) == 0 && !report(0.15 + 0.05 * k / segments.size()))
+                    return Cancelled();
+            }
         }
 
         // Interior seeds on each region's grid, kept clear of every region edge.

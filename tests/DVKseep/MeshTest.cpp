@@ -109,7 +109,10 @@ TEST(SeepMesh, MalformedInputIsRefusedByName) {
         // Absurd geometry: each of these ran for minutes, overflowed an int or aborted inside the
         // triangulation before it was refused.
         {"sliver of 0.5 m2 and 1e6 m", [](Model& m) { m.regions.push_back({QStringLiteral("sliver"), {{30, 0}, {1e6, 0}, {1e6, 1e-6}}, 2}); },
+         "地層「sliver」：薄すぎます"},
+        {"layer 5 cm thick and 1e6 m long", [](Model& m) { m.regions.push_back({QStringLiteral("layer"), Rect(30, 0, 1e6, 0.05), 2}); },
          "メッシュの節点数が上限の2000000を超えます"},
+        {"drain a nanometre wide", [](Model& m) { m.drains[0].width = 1e-9; }, "排水層「toe drain」：薄すぎます"},
         {"stratum at 1e200", [](Model& m) { m.regions[1].polygon[1] = QPointF(1e200, 0); }, "地層「base」：座標が数値でないか大きすぎます"},
         {"stratum with a point that is not a number", [](Model& m) { m.regions[0].polygon[2].setY(std::nan("")); },
          "地層「embankment」：座標が数値でないか大きすぎます"},
