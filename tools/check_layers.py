@@ -48,7 +48,8 @@ def main():
     unknown = set()
     for top in sorted(os.listdir(root)):
         path = os.path.join(root, top)
-        if not os.path.isdir(path) or top.startswith('.') or top in NOT_PRODUCT:
+        # build folders (build, build-asan, ...: /build*/ to git) hold generated sources
+        if not os.path.isdir(path) or top.startswith('.') or top.startswith('build') or top in NOT_PRODUCT:
             continue
         for dirpath, _, names in os.walk(path):
             for name in names:

@@ -76,6 +76,7 @@ Solver::~Solver() = default;
 
 QString Solver::Setup(const Model& model, Feedback* feedback) {
     d = std::make_unique<Impl>();
+    m_mesh = Mesh();
     m_psi.clear();
     for (const Material& m : model.materials) {
         if (QString err = Curves::Check(m); !err.isEmpty())
