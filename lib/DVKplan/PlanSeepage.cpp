@@ -371,11 +371,8 @@ QString CPlanSeepage::RunTransient(CSauseDriver& d, const Progress& progress) {
     std::vector<std::vector<QPointF>> lines;
     double t = 0.0;
     for (size_t k = 0; k < times.size(); ++k) {
-        Seep::RainSeries rain;
-        for (const auto& step : d.m_aRain) {
-            rain.time.push_back(std::max(step.time - t, 0.0));
-            rain.rate.push_back(step.rate);
-        }
+        // The output times are the ends of the wave's steps: within interval k only step k rains.
+        const Seep::RainSeries rain{{0.0}, {d.m_aRain[k].rate}};
         Seep::TransientOptions opt;
         opt.dtMax = times[k] - t;
         opt.dt0 = std::min(opt.dtMax, 600.0);

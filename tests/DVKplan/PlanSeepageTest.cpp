@@ -12,6 +12,7 @@
 
 #include <RepMesh.h>
 #include <RepeatEngine.h>
+#include <SeepSolver.h>
 
 #include <gtest/gtest.h>
 
@@ -169,6 +170,42 @@ TEST(PlanSeepage, EachStepsAcceptedArcIsTheLeastOfTheSearchOnItsPhreaticLine) {
     site.driver.m_pArcCase = nullptr;
     EXPECT_EQ(noRange.Prepare(site.cs, site.list.get(), site.driver),
               QStringLiteral("繰り返し円弧の中心範囲が設定されていないので浸透流解析はできません。"));
+}
+
+// A wave of uneven steps: each output interval gets its own step's rain, as in one run of the
+// solver over the whole wave.
+TEST(PlanSeepage, EachIntervalTakesTheRainOfItsStep) {
+    SeepSite site;
+    const double mmh = 1.0 / 1000 / 3600;
+    site.driver.m_aRain = {{0.0, 0.0}, {1800.0, 40 * mmh}, {9000.0, 0.0}, {12600.0, 10 * mmh}};
+    CPlanSeepage run;
+    ASSERT_EQ(run.Prepare(site.cs, site.list.get(), site.driver).toStdString(), "");
+    ASSERT_EQ(run.RunTransient(site.driver).toStdString(), "");
+
+    Seep::Model model;
+    ASSERT_EQ(CPlanSeepage::BuildModel(site.cs, site.list.get(), site.driver, model).toStdString(), "");
+    Seep::Solver whole;
+    ASSERT_EQ(whole.Setup(model).toStdString(), "");
+    whole.SetHydrostatic({{20.0, 25.0}, {40.0, 27.0}, {70.0, 29.0}});
+    Seep::RainSeries wave;
+    for (const auto& step : site.driver.m_aRain) {
+        wave.time.push_back(step.time);
+        wave.rate.push_back(step.rate);
+    }
+    const std::vector<double> times = CPlanSeepage::OutputTimes(site.driver);
+    ASSERT_EQ(times, (std::vector<double>{1800.0, 9000.0, 12600.0, 16200.0}));
+    const Seep::TransientResult ref = whole.RunTransient(wave, times);
+    ASSERT_TRUE(ref.ok) << ref.message.toStdString();
+    ASSERT_EQ(ref.outputs.size(), 4u);
+    ASSERT_EQ(site.driver.m_aTimeStep.size(), 4u);
+    double qmax = 0;
+    for (const auto& out : ref.outputs)
+        qmax = std::max(qmax, out.qin * 3600);
+    for (size_t k = 0; k < 4; ++k) {
+        EXPECT_DOUBLE_EQ(site.driver.m_aTimeStep[k].time, times[k] / 3600) << "step " << k;
+        EXPECT_NEAR(site.driver.m_aTimeStep[k].qin, ref.outputs[k].qin * 3600, 0.02 * qmax) << "step " << k;
+        EXPECT_LT(LineGap(run.GetPhreaticLines()[k], ref.outputs[k].phreatic), 0.01) << "step " << k;
+    }
 }
 
 TEST(PlanSeepage, ZeroRainFromTheSteadyStateKeepsFs) {
