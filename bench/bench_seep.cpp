@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -57,10 +58,23 @@ Seep::Model Slope() {
     return m;
 }
 
-double Seconds(const std::function<void()>& f) {
+// Wall and thread CPU time of f (the solver runs on one thread: its CPU time leaves out the time
+// other processes on a loaded machine took from it).
+struct Cost {
+    double wall = 0, cpu = 0;
+};
+
+double CpuNow() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec);
+}
+
+Cost Seconds(const std::function<void()>& f) {
     const auto t0 = std::chrono::steady_clock::now();
+    const double c0 = CpuNow();
     f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), CpuNow() - c0};
 }
 
 double Median(std::vector<double> v) {
@@ -74,11 +88,14 @@ QByteArray Load() {
 }
 
 // The cost of one solve of the system at the solver's state: the median of three.
-double OneSolve(Seep::Solver& s, double rain, double dt = 0.0) {
-    std::vector<double> t;
-    for (int k = 0; k < 3; ++k)
-        t.push_back(Seconds([&] { s.SolveLinearOnce(rain, dt); }));
-    return Median(t);
+Cost OneSolve(Seep::Solver& s, double rain, double dt = 0.0) {
+    std::vector<double> wall, cpu;
+    for (int k = 0; k < 3; ++k) {
+        const Cost c = Seconds([&] { s.SolveLinearOnce(rain, dt); });
+        wall.push_back(c.wall);
+        cpu.push_back(c.cpu);
+    }
+    return {Median(wall), Median(cpu)};
 }
 
 void Ratios(int rounds) {
@@ -95,21 +112,24 @@ void Ratios(int rounds) {
     std::printf("seepage ratios: %zu nodes, %zu triangles; one solve = the system factorised afresh (on the "
                 "mesh's ordering) and solved once; load before: %s\n",
                 s.GetMesh().nodes.size(), s.GetMesh().tris.size(), Load().constData());
-    std::vector<double> steady[2], transient;
+    // Per case the ratios by wall time and by CPU time.
+    std::vector<double> steady[2], steadyCpu[2], transient, transientCpu;
     for (int r = 0; r < rounds; ++r) {
         std::printf("round %d:", r + 1);
         for (int k = 0; k < 2; ++k) {
             s.SetHydrostatic(initial);
             Seep::SteadyResult res;
-            const double tRun = Seconds([&] { res = s.SolveSteady(rains[k]); });
+            const Cost tRun = Seconds([&] { res = s.SolveSteady(rains[k]); });
             if (!res.converged) {
                 std::printf(" steady run failed: %s\n", res.message.toUtf8().constData());
                 return;
             }
-            const double tOne = OneSolve(s, rains[k]);
-            steady[k].push_back(tRun / tOne);
-            std::printf(" steady (%g mm/h) %.3f s, %d iterations = %.2f x %.3f s;", rains[k] * 3600e3, tRun,
-                        res.iterations, steady[k].back(), tOne);
+            const Cost tOne = OneSolve(s, rains[k]);
+            steady[k].push_back(tRun.wall / tOne.wall);
+            steadyCpu[k].push_back(tRun.cpu / tOne.cpu);
+            std::printf(" steady (%g mm/h) %.3f s, %d iterations = %.2f x %.3f s (CPU %.2f x);",
+                        rains[k] * 3600e3, tRun.wall, res.iterations, steady[k].back(), tOne.wall,
+                        steadyCpu[k].back());
         }
         s.SetHydrostatic(initial);
         std::vector<double> times;
@@ -118,19 +138,22 @@ void Ratios(int rounds) {
         Seep::TransientOptions opt;
         opt.dt0 = opt.dtMax = dt;
         Seep::TransientResult tr;
-        const double tRun = Seconds([&] { tr = s.RunTransient({{0.0}, {storm}}, times, opt); });
+        const Cost tRun = Seconds([&] { tr = s.RunTransient({{0.0}, {storm}}, times, opt); });
         if (!tr.ok) {
             std::printf(" transient run failed: %s\n", tr.message.toUtf8().constData());
             return;
         }
-        const double tOne = OneSolve(s, storm, dt);
-        transient.push_back(tRun / tr.timeSteps / tOne);
-        std::printf(" transient %d steps %.3f s each = %.2f x %.3f s\n", tr.timeSteps, tRun / tr.timeSteps,
-                    transient.back(), tOne);
+        const Cost tOne = OneSolve(s, storm, dt);
+        transient.push_back(tRun.wall / tr.timeSteps / tOne.wall);
+        transientCpu.push_back(tRun.cpu / tr.timeSteps / tOne.cpu);
+        std::printf(" transient %d steps %.3f s each = %.2f x %.3f s (CPU %.2f x)\n", tr.timeSteps,
+                    tRun.wall / tr.timeSteps, transient.back(), tOne.wall, transientCpu.back());
     }
-    std::printf("median of %d rounds: steady run without rain = %.2f x one solve, under 5 mm/h = %.2f x, "
-                "transient step = %.2f x; load after: %s\n",
-                rounds, Median(steady[0]), Median(steady[1]), Median(transient), Load().constData());
+    std::printf(
+        "median of %d rounds (wall time; CPU time): steady run without rain = %.2f x; %.2f x one solve, "
+        "under 5 mm/h = %.2f x; %.2f x, transient step = %.2f x; %.2f x; load after: %s\n",
+        rounds, Median(steady[0]), Median(steadyCpu[0]), Median(steady[1]), Median(steadyCpu[1]),
+        Median(transient), Median(transientCpu), Load().constData());
     std::fflush(stdout);
 }
 

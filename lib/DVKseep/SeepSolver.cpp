@@ -315,6 +315,7 @@ struct StepCore {
     // matrix: an earlier iteration or step on the same mesh). Done when the preconditioned residual,
     // an estimate of the error of delta, is below Closeness of delta; false when that takes more
     // than a few iterations (then a new factor is cheaper).
+    static constexpr int kMaxCG = 6;
     bool PreconditionedCG(int n, double tolClose, double roughFrom) {
         Eigen::Map<Eigen::VectorXd> x(delta.data(), n);
         const Eigen::Map<const Eigen::VectorXd> b(rhs.data(), n);
@@ -330,7 +331,8 @@ struct StepCore {
             return true;
         cgP = cgZ;
         double rz = cgR.dot(cgZ);
-        for (int it = 0; it < 6; ++it) {
+        const double z0 = cgZ.lpNorm<Eigen::Infinity>();
+        for (int it = 0; it < kMaxCG; ++it) {
             cgAp = s->A * cgP;
             const double pAp = cgP.dot(cgAp);
             if (!(pAp > 0))
@@ -339,8 +341,15 @@ struct StepCore {
             x += alpha * cgP;
             cgR -= alpha * cgAp;
             cgZ = s->ldlt.solve(cgR);
-            if (cgZ.lpNorm<Eigen::Infinity>() <= Closeness(x.lpNorm<Eigen::Infinity>(), tolClose, roughFrom))
+            const double z = cgZ.lpNorm<Eigen::Infinity>();
+            const double goal = Closeness(x.lpNorm<Eigen::Infinity>(), tolClose, roughFrom);
+            if (z <= goal)
                 return true;
+            // Given up as soon as the rate so far would not reach the goal within the allowance:
+            // a factor that preconditions poorly costs a couple of solves, not the whole allowance.
+            const double rate = std::pow(z / z0, 1.0 / (it + 1));
+            if (!(rate < 1) || it + 1 + std::log(goal / z) / std::log(rate) > kMaxCG)
+                return false;
             const double rzNew = cgR.dot(cgZ);
             cgP = cgZ + (rzNew / rz) * cgP;
             rz = rzNew;
