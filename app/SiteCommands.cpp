@@ -312,7 +312,10 @@ CSiteCommands::OpenResult CSiteCommands::ReadAndInstall(const QString& path, boo
     }
     if (bAddRecent)
         AddToRecentFileList(path);
+    const QStringList notes = site.notes;
     InstallSite(site);
+    if (!notes.isEmpty())
+        AfxMessageBox(notes.join(u'\n'), MB_OK | MB_ICONEXCLAMATION);
     return OpenResult::done;
 }
 

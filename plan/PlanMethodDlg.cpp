@@ -138,6 +138,13 @@ bool CPlanMethodDlg::OnProgress(int done, int total) {
     return !m_pProgress->wasCanceled();
 }
 
+void CPlanMethodDlg::EndProgress() {
+    if (m_pProgress) {
+        m_pProgress->deleteLater();
+        m_pProgress = nullptr;
+    }
+}
+
 void CPlanMethodDlg::OnCalc() {
     CWork work(*this);
     const QString refusal = ReadForm();
@@ -148,10 +155,7 @@ void CPlanMethodDlg::OnCalc() {
     // the accepted form is in the block (and the strata) now, whatever the run does
     MarkModified();
     const bool done = Calculate([this](int d, int t) { return OnProgress(d, t); });
-    if (m_pProgress) {
-        m_pProgress->deleteLater();
-        m_pProgress = nullptr;
-    }
+    EndProgress();
     if (!done)
         return; // cancelled: the block keeps its earlier results
     FillGrid();

@@ -111,6 +111,10 @@ protected:
     void reject() override { OnClose(); }
     // Shows the block's rows again (after a change of the rows outside a calculation).
     void FillGrid();
+    // The progress callback of a long piece of work: the window appears after a moment; false once
+    // cancelled. EndProgress takes the window away when the work is over.
+    bool OnProgress(int done, int total);
+    void EndProgress();
 
     CTaisakukou* m_pWorks;
     int m_nMethod;
@@ -119,8 +123,6 @@ protected:
 private:
     void UpdateButtons();
     void Request(int mode);
-    // The progress callback of a run: the window appears after a moment; false once cancelled.
-    bool OnProgress(int done, int total);
 
     QTableWidget* m_pGrid = nullptr;
     QProgressDialog* m_pProgress = nullptr;

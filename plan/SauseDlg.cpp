@@ -626,10 +626,14 @@ void CSauseDlg::OnMesh() {
     CSauseDriver& d = Driver();
     CPlanSeepage seepage;
     if (error.isEmpty())
-        error = m_pWorks->m_pCurrentCase ? seepage.Prepare(*m_pWorks->m_pCurrentCase, d.m_pConditionList, d)
-                                         : QStringLiteral("このケースは浸透流解析ができる状態ではありません。");
+        error = m_pWorks->m_pCurrentCase
+                    ? seepage.Prepare(*m_pWorks->m_pCurrentCase, d.m_pConditionList, d,
+                                      [this](int done, int total) { return OnProgress(done, total); })
+                    : QStringLiteral("このケースは浸透流解析ができる状態ではありません。");
+    EndProgress();
     if (!error.isEmpty()) {
-        AfxMessageBox(error, MB_OK | MB_ICONEXCLAMATION);
+        if (error != CPlanTrialRunner::Cancelled())
+            AfxMessageBox(error, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     m_pWorks->m_aSauseMesh = seepage.MeshTriangles();
@@ -640,11 +644,17 @@ void CSauseDlg::OnMesh() {
 bool CSauseDlg::Calculate(const CPlanTrialRunner::Progress& progress) {
     CSauseDriver& d = Driver();
     CPlanSeepage seepage;
-    QString error = m_pWorks->m_pCurrentCase ? seepage.Prepare(*m_pWorks->m_pCurrentCase, d.m_pConditionList, d)
-                                             : QStringLiteral("このケースは浸透流解析ができる状態ではありません。");
+    // The mesh takes the first fifth of the progress, the run the rest.
+    const auto part = [&progress](double from, double to) {
+        return [&progress, from, to](int done, int total) {
+            return progress(static_cast<int>(1000 * (from + (to - from) * done / std::max(total, 1))), 1000);
+        };
+    };
+    QString error = m_pWorks->m_pCurrentCase
+                        ? seepage.Prepare(*m_pWorks->m_pCurrentCase, d.m_pConditionList, d, part(0, 0.2))
+                        : QStringLiteral("このケースは浸透流解析ができる状態ではありません。");
     if (error.isEmpty())
-        error = d.IsTeijouKeisan() ? seepage.RunSteady(d)
-                                   : seepage.RunTransient(d, [&](int done, int total) { return progress(done, total); });
+        error = d.IsTeijouKeisan() ? seepage.RunSteady(d, part(0.2, 1)) : seepage.RunTransient(d, part(0.2, 1));
     if (!error.isEmpty()) {
         if (error != CPlanTrialRunner::Cancelled())
             AfxMessageBox(error, MB_OK | MB_ICONEXCLAMATION);

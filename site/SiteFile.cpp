@@ -296,6 +296,12 @@ void ReadSiteFile(CArchive& ar, CSiteData& out, CSite& target, const CSiteReadRu
             if (!c.pCase->GetInputScreen())
                 calcCases.push_back(c.pTaisakukou.get());
         CTaisakukou::ApplySiteLevel(v, *siteTaisakukou, calcCases);
+        for (CSiteCase& c : site.cases) {
+            if (c.pTaisakukou->DropInconsistentSauseRun())
+                site.notes << QStringLiteral("ケース「%1」の浸透流解析の結果は、時刻ステップの表と合わないため読み込みませんでした"
+                                             "（解析条件は読み込みました）。")
+                                  .arg(c.pCase->GetCaseName());
+        }
 
         CUnitFilter::Serialize(ar);
         int32_t enReg = 0, fitWtoG = 0, hMax = 0, si = 0;
@@ -337,6 +343,7 @@ void ReadSiteFile(CArchive& ar, CSiteData& out, CSite& target, const CSiteReadRu
         out.cases = std::move(site.cases);
         out.nActiveCase = site.nActiveCase;
         out.bHasPicture = site.bHasPicture;
+        out.notes = site.notes;
     } catch (...) {
         snapshot.Restore();
         throw;

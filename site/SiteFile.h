@@ -31,6 +31,7 @@
 #include "Site.h"
 
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -118,6 +119,9 @@ public:
     std::vector<CSiteCase> cases; // in file order, the input case first
     int nActiveCase = -1;         // field 25 (-1 when the version has none)
     bool bHasPicture = false;     // field 24 was read (into the picture settings)
+    // What the reading left out of a damaged but readable file (a case's seepage run whose step
+    // table and results do not agree), one text each, for the user.
+    QStringList notes;
 
     // Source for writing this site back (active countermeasure object: none).
     CSiteSource Source() const;
@@ -139,7 +143,8 @@ void WriteSiteFile(CArchive& ar, int nVersion, const CSiteSource& src);
 
 // Reads a whole site; its registered results and safety sections replace those of `results`. Refuses
 // with CArchiveException: a version above 452 or below 1, another magic, an early end, impossible
-// counts and lengths. On success
+// counts and lengths. A case's seepage run whose parts do not agree is dropped
+// (CTaisakukou::DropInconsistentSauseRun) with a note in out.notes. On success
 // the process-wide settings of the file (case, slice, unit and stretch statics, safety sections,
 // picture settings) are in force and the document version is the one read; on failure they are all
 // as before, the document version included, and out is left empty.

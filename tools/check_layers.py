@@ -113,7 +113,9 @@ def main():
     sources, unknown = [], set()
     headers = collections.defaultdict(list)  # file name -> product headers of that name
     for top in sorted(os.listdir(root)):
-        if not os.path.isdir(os.path.join(root, top)) or top.startswith('.') or top in NOT_PRODUCT:
+        path = os.path.join(root, top)
+        # build folders (build, build-asan, ...: /build*/ to git) hold generated sources
+        if not os.path.isdir(path) or top.startswith('.') or top.startswith('build') or top in NOT_PRODUCT:
             continue
         for dirpath, dirnames, names in os.walk(os.path.join(root, top)):
             dirnames.sort()

@@ -13,8 +13,14 @@ namespace {
 constexpr int32_t kSchema = 2; // 2: the simplified method's alpha and ne
 constexpr int kMaxRows = 1000000;
 
+// A list longer than the reader takes is never written.
+int XferSize(CArchive& ar, size_t size) {
+    CArchive::Check(!ar.IsStoring() || size <= static_cast<size_t>(kMaxRows), "seepage list too long to store");
+    return XferCount(ar, static_cast<int>(size), kMaxRows);
+}
+
 template <typename T, typename F> void XferList(CArchive& ar, std::vector<T>& list, F&& each) {
-    const int n = XferCount(ar, static_cast<int>(list.size()), kMaxRows);
+    const int n = XferSize(ar, list.size());
     if (ar.IsLoading())
         list.assign(n, T());
     for (T& v : list)
@@ -23,7 +29,7 @@ template <typename T, typename F> void XferList(CArchive& ar, std::vector<T>& li
 
 // A list of owned records whose entries may be null: a presence flag per entry, then the record.
 template <typename T> void XferPtrList(CArchive& ar, std::vector<std::unique_ptr<T>>& list) {
-    const int n = XferCount(ar, static_cast<int>(list.size()), kMaxRows);
+    const int n = XferSize(ar, list.size());
     if (ar.IsLoading()) {
         list.clear();
         list.resize(n);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "Archive.h"
+#include "PlanLimits.h"
 
 #include <QtCore/QPointF>
 #include <QtCore/QString>
@@ -30,8 +31,8 @@ void Points(CArchive& ar, std::vector<QPointF>& points, int maxCount);
 int Count(CArchive& ar, qsizetype n, int maxCount);
 
 // Bounds of the lists of the countermeasure blocks.
-constexpr int kMaxPoints = 100000;
-constexpr int kMaxRows = 100000;
+constexpr int kMaxPoints = PlanLimits::kMaxPoints;
+constexpr int kMaxRows = PlanLimits::kMaxRows;
 
 // Plain members in the order given: ints, doubles, texts and point lists.
 inline void Xfer(CArchive& ar, int& v) { Int(ar, v); }

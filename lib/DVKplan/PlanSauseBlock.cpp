@@ -110,7 +110,7 @@ void SerialSauseRun(CArchive& ar, std::vector<std::vector<QPointF>>& lines,
         lines.assign(static_cast<size_t>(nLines), {});
     for (auto& line : lines)
         Points(ar, line, kMaxPoints);
-    const int nMesh = Count(ar, static_cast<qsizetype>(mesh.size()), 10 * kMaxPoints);
+    const int nMesh = Count(ar, static_cast<qsizetype>(mesh.size()), PlanLimits::kMaxMeshTriangles);
     if (ar.IsLoading())
         mesh.assign(static_cast<size_t>(nMesh), {});
     for (auto& t : mesh)

@@ -1,6 +1,7 @@
 #include "PlanSeepage.h"
 
 #include "PlanGeometry.h"
+#include "PlanLimits.h"
 #include "PlanWaterTrials.h"
 
 #include "SeepSolver.h"
@@ -109,6 +110,13 @@ void AddSurface(QPointF a, QPointF b, const CSauseDriver& d, std::vector<Seep::B
     }
 }
 
+// The engine's feedback told to progress as the share [from, to] of its whole.
+Seep::Feedback Share(const CPlanSeepage::Progress& progress, double from, double to) {
+    if (!progress)
+        return {};
+    return Seep::Feedback([=](double f) { return progress(static_cast<int>(1000 * (from + (to - from) * f)), 1000); });
+}
+
 // The case's active water level, x increasing (empty without one).
 std::vector<QPointF> ActiveWaterLine(const CCase& c, CConditionList* list) {
     const CShape* water = c.GetActiveShape(SHAPE_WATERLEVEL, list);
@@ -193,7 +201,7 @@ QString CPlanSeepage::BuildModel(const CCase& c, CConditionList* list, const CSa
     return {};
 }
 
-QString CPlanSeepage::Prepare(const CCase& c, CConditionList* list, const CSauseDriver& d) {
+QString CPlanSeepage::Prepare(const CCase& c, CConditionList* list, const CSauseDriver& d, const Progress& progress) {
     m_bPrepared = false;
     m_aLines.clear();
     const std::vector<QPointF> line = ActiveWaterLine(c, list);
@@ -204,9 +212,12 @@ QString CPlanSeepage::Prepare(const CCase& c, CConditionList* list, const CSause
         return err;
     if (QString err = PrepareStability(c, list, d); !err.isEmpty())
         return err;
+    model.maxNodes = PlanLimits::kMaxMeshNodes;
     m_pSolver = std::make_unique<Seep::Solver>();
-    if (QString err = m_pSolver->Setup(model); !err.isEmpty())
-        return QStringLiteral("浸透流解析のモデルを作れません：%1").arg(err);
+    Seep::Feedback feedback = Share(progress, 0, 1);
+    if (QString err = m_pSolver->Setup(model, &feedback); !err.isEmpty())
+        return feedback.Stopped() ? CPlanTrialRunner::Cancelled()
+                                  : QStringLiteral("浸透流解析のモデルを作れません：%1。").arg(err);
     m_pSolver->SetHydrostatic(line);
     m_bPrepared = true;
     return {};
@@ -230,20 +241,21 @@ QString CPlanSeepage::PrepareStability(const CCase& c, CConditionList* list, con
 
 QString CPlanSeepage::StepStability(const CSauseDriver& d, const std::vector<std::vector<QPointF>>& lines,
                                     std::vector<std::unique_ptr<CSauseResultSuii>>& results,
-                                    std::vector<std::unique_ptr<CPlanArcResult>>* full) {
+                                    std::vector<std::unique_ptr<CPlanArcResult>>* full, const Progress& progress) {
     if (m_bRepeat)
-        return SearchSteps(d, lines, results, full);
+        return SearchSteps(d, lines, results, full, progress);
     // Fs of the specified slip with each step's line as the water level.
     std::vector<double> index(lines.size());
     for (size_t k = 0; k < index.size(); ++k)
         index[k] = static_cast<double>(k);
     std::vector<std::unique_ptr<CPlanTrialRunner::SFsPr>> fs;
+    bool stopped = false;
     const bool done = m_runner.RunValues(index, [&](double v, CCaseCalcModel& model) {
         model.section.SetWaterLevel(WaterLine(lines[static_cast<size_t>(v)]));
         return true;
-    }, fs);
+    }, fs, [&](int done, int total) { return !progress || !(stopped = !progress(done, total)); });
     if (!done)
-        return QStringLiteral("すべり面の安定計算ができません。");
+        return stopped ? CPlanTrialRunner::Cancelled() : QStringLiteral("すべり面の安定計算ができません。");
     for (const auto& row : fs) {
         std::unique_ptr<CSauseResultSuii> res;
         if (row) {
@@ -270,6 +282,10 @@ std::vector<std::array<QPointF, 3>> CPlanSeepage::MeshTriangles() const {
 
 QString CPlanSeepage::AddRainRow(std::vector<CSauseDriver::RainStep>& wave, double hours, double mmPerHour,
                                  int& column) {
+    if (wave.size() >= static_cast<size_t>(PlanLimits::kMaxRows)) {
+        column = 1;
+        return QStringLiteral("降雨波形は%1行までです。").arg(PlanLimits::kMaxRows);
+    }
     const double t = hours * 3600.0;
     // the wave starts at time 0 (the run needs the rain from its start on)
     if (!std::isfinite(hours) || (wave.empty() ? t != 0.0 : t <= wave.back().time)) {
@@ -327,12 +343,15 @@ std::vector<double> CPlanSeepage::OutputTimes(const CSauseDriver& d) {
     return times;
 }
 
-QString CPlanSeepage::RunSteady(CSauseDriver& d) {
+QString CPlanSeepage::RunSteady(CSauseDriver& d, const Progress& progress) {
     if (!m_bPrepared)
         return QStringLiteral("浸透流解析の準備ができていません。");
-    const Seep::SteadyResult r = m_pSolver->SolveSteady(d.m_dSteadyRain);
+    Seep::Feedback feedback = Share(progress, 0, 1);
+    const Seep::SteadyResult r = m_pSolver->SolveSteady(d.m_dSteadyRain, 1e-6, 2000, &feedback);
+    if (r.stopped)
+        return CPlanTrialRunner::Cancelled();
     if (!r.converged)
-        return QStringLiteral("定常流解析が収束しません：%1").arg(r.message);
+        return QStringLiteral("定常流解析が収束しません：%1。").arg(r.message);
     d.m_aTimeStep = {{0.0, d.ToFlowUnit(r.qin, 0.0), d.ToFlowUnit(r.qout, 0.0)}};
     d.m_aResult.clear();
     d.m_aResult.push_back(nullptr);
@@ -347,33 +366,38 @@ QString CPlanSeepage::RunTransient(CSauseDriver& d, const Progress& progress) {
     if (QString err = CheckRain(d); !err.isEmpty())
         return err;
     const std::vector<double> times = OutputTimes(d);
-    // One output interval at a time, so that the run can report and stop between steps.
+    // One output interval at a time, each with its share of the progress (the run 80 %, the
+    // stability per step the rest).
     std::vector<CSauseDriver::TimeStep> table;
     std::vector<std::vector<QPointF>> lines;
     double t = 0.0;
     for (size_t k = 0; k < times.size(); ++k) {
-        Seep::RainSeries rain;
-        for (const auto& step : d.m_aRain) {
-            rain.time.push_back(std::max(step.time - t, 0.0));
-            rain.rate.push_back(step.rate);
-        }
+        // The output times are the ends of the wave's steps: within interval k only step k rains.
+        const Seep::RainSeries rain{{0.0}, {d.m_aRain[k].rate}};
         Seep::TransientOptions opt;
         opt.dtMax = times[k] - t;
         opt.dt0 = std::min(opt.dtMax, 600.0);
-        const Seep::TransientResult r = m_pSolver->RunTransient(rain, {times[k] - t}, opt);
+        const double n = static_cast<double>(times.size());
+        Seep::Feedback feedback = Share(progress, 0.8 * k / n, 0.8 * (k + 1) / n);
+        const Seep::TransientResult r = m_pSolver->RunTransient(rain, {times[k] - t}, opt, &feedback);
+        if (r.stopped)
+            return CPlanTrialRunner::Cancelled();
         if (!r.ok)
-            return QStringLiteral("非定常流解析が止まりました：%1").arg(r.message);
+            return QStringLiteral("非定常流解析が止まりました：%1。").arg(r.message);
         const Seep::StepResult& out = r.outputs.back();
         const double dt = times[k] - t;
         table.push_back({times[k] / 3600.0, d.ToFlowUnit(out.qin, dt), d.ToFlowUnit(out.qout, dt)});
         lines.push_back(out.phreatic);
         t = times[k];
-        if (progress && !progress(static_cast<int>(k) + 1, static_cast<int>(times.size())))
+        if (progress && !progress(static_cast<int>(800 * (k + 1) / times.size()), 1000))
             return CPlanTrialRunner::Cancelled();
     }
     std::vector<std::unique_ptr<CSauseResultSuii>> results;
     std::vector<std::unique_ptr<CPlanArcResult>> arcResults;
-    if (QString err = StepStability(d, lines, results, &arcResults); !err.isEmpty())
+    const auto stability = [&](int done, int total) {
+        return !progress || progress(800 + 200 * done / std::max(total, 1), 1000);
+    };
+    if (QString err = StepStability(d, lines, results, &arcResults, stability); !err.isEmpty())
         return err;
     d.m_aTimeStep = std::move(table);
     d.m_aResult = std::move(results);
@@ -385,7 +409,7 @@ QString CPlanSeepage::RunTransient(CSauseDriver& d, const Progress& progress) {
 
 QString CPlanSeepage::SearchSteps(const CSauseDriver& d, const std::vector<std::vector<QPointF>>& lines,
                                   std::vector<std::unique_ptr<CSauseResultSuii>>& out,
-                                  std::vector<std::unique_ptr<CPlanArcResult>>* full) const {
+                                  std::vector<std::unique_ptr<CPlanArcResult>>* full, const Progress& progress) const {
     CArcCase* arcCase = d.m_pArcCase;
     CRepeatList* repeatList = arcCase->GetRepeatList();
     CArcSetRadius* set = repeatList->GetActiveArcset(arcCase);
@@ -397,6 +421,10 @@ QString CPlanSeepage::SearchSteps(const CSauseDriver& d, const std::vector<std::
     scratch.m_nBackCalc = 0;
     QString err;
     for (const std::vector<QPointF>& line : lines) {
+        if (progress && !progress(static_cast<int>(out.size()), static_cast<int>(lines.size()))) {
+            err = CPlanTrialRunner::Cancelled();
+            break;
+        }
         CCalcSection section = m_base;
         section.SetWaterLevel(WaterLine(line));
         set->SetSearchContext(MakeArcCaseContext(section, m_params, scratch));
@@ -441,6 +469,8 @@ QString CPlanSeepage::SearchSteps(const CSauseDriver& d, const std::vector<std::
 QString CPlanSeepage::CheckRain(const CSauseDriver& d) {
     if (d.m_aRain.empty())
         return QStringLiteral("降雨波形が入力されていません。");
+    if (d.m_aRain.size() > static_cast<size_t>(PlanLimits::kMaxRows))
+        return QStringLiteral("降雨波形は%1行までです。").arg(PlanLimits::kMaxRows);
     for (size_t k = 0; k < d.m_aRain.size(); ++k) {
         const auto& step = d.m_aRain[k];
         if (!std::isfinite(step.time) || !std::isfinite(step.rate) || step.rate < 0 ||

@@ -29,7 +29,8 @@ public:
     CPlanSeepage();
     ~CPlanSeepage();
 
-    // Told after each time step (done of total); false cancels the run.
+    // Told now and then of the share of the work done (done of total); false cancels the work,
+    // which then leaves the driver (and the mesh and state made before) as they were.
     using Progress = std::function<bool(int done, int total)>;
 
     // The engine's model of the case: one material per stratum polygon of the active topography
@@ -40,34 +41,36 @@ public:
     // when done, else the message naming what is missing or wrong.
     static QString BuildModel(const CCase& c, CConditionList* list, const CSauseDriver& d, Seep::Model& out);
 
-    // Builds the model, meshes it and sets the initial state: hydrostatic from the case's active
-    // water level. Also takes the case's calculation model (specified slip) or its section and
-    // parameters (repeated arc: the driver's arc case with an active centre range is required) for
-    // the stability per step. Empty when done, else the message.
-    QString Prepare(const CCase& c, CConditionList* list, const CSauseDriver& d);
+    // Builds the model, meshes it (no more than the site file keeps: PlanLimits) and sets the
+    // initial state: hydrostatic from the case's active water level. Also takes the case's
+    // calculation model (specified slip) or its section and parameters (repeated arc: the driver's
+    // arc case with an active centre range is required) for the stability per step. Empty when
+    // done, else the message (CPlanTrialRunner::Cancelled() when the progress stopped it).
+    QString Prepare(const CCase& c, CConditionList* list, const CSauseDriver& d, const Progress& progress = {});
 
     // Steady run under the driver's steady rain from the current state: the step table gets one
     // row (time 0), the results one empty entry. Empty when done, else the message.
-    QString RunSteady(CSauseDriver& d);
+    QString RunSteady(CSauseDriver& d, const Progress& progress = {});
 
     // Unsteady run from the current state over the rain wave; per output time (the end of every
     // step of the wave) a row of the step table and the stability with the step's phreatic line as
     // water level: Fs of the specified slip surface, or the accepted arc of the search (least
     // seismic Fs when the driver's seismic flag and the key's seismic switch are set, else least
-    // ordinary Fs; none when no circle could be computed). A cancel or a failure leaves the driver's
-    // results as they were.
+    // ordinary Fs; none when no circle could be computed). A wave of more rows than the site file
+    // keeps is refused. A cancel or a failure leaves the driver's results as they were.
     QString RunTransient(CSauseDriver& d, const Progress& progress = {});
     // The accepted arcs of the search over each line (repeated-arc case); empty message when done.
     // With full, also each step's whole result: its arcs, mesh and child sets, the accepted arc
     // chosen (null where no circle could be computed).
     QString SearchSteps(const CSauseDriver& d, const std::vector<std::vector<QPointF>>& lines,
                         std::vector<std::unique_ptr<CSauseResultSuii>>& out,
-                        std::vector<std::unique_ptr<CPlanArcResult>>* full = nullptr) const;
+                        std::vector<std::unique_ptr<CPlanArcResult>>* full = nullptr,
+                        const Progress& progress = {}) const;
 
     // Rain wave rows as entered: time in hours from the start, rainfall in mm/h from that time on.
     // Adds one row to the wave (in s and m/s); empty when done, else the refusal with its column
-    // (1 time: the first row's not 0, a later row's not after the row before; 2 rainfall: negative)
-    // and the wave unchanged.
+    // (1 time: the first row's not 0, a later row's not after the row before, or a row beyond the
+    // limit of rows; 2 rainfall: negative) and the wave unchanged.
     static QString AddRainRow(std::vector<CSauseDriver::RainStep>& wave, double hours, double mmPerHour,
                               int& column);
     // A rain wave from a CSV text or file: one row per line (time h, rainfall mm/h). On success the
@@ -114,7 +117,8 @@ private:
     // also each step's whole search, as SearchSteps).
     QString StepStability(const CSauseDriver& d, const std::vector<std::vector<QPointF>>& lines,
                           std::vector<std::unique_ptr<CSauseResultSuii>>& results,
-                          std::vector<std::unique_ptr<CPlanArcResult>>* full = nullptr);
+                          std::vector<std::unique_ptr<CPlanArcResult>>* full = nullptr,
+                          const Progress& progress = {});
     // The rain wave: times from 0 increasing, rainfall not negative; empty when it serves.
     static QString CheckRain(const CSauseDriver& d);
 

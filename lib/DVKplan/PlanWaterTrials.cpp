@@ -1,6 +1,7 @@
 #include "PlanWaterTrials.h"
 
 #include "Cp932.h"
+#include "PlanLimits.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QStringList>
@@ -171,6 +172,8 @@ QString CPlanWaterTrials::ImportSurveys(const QByteArray& csv, CPerDateGroundWat
         if (cells.size() != columns)
             return QStringLiteral("%1行目：列の数が%2です（%3列必要です：日時、左端X、左端水位、右端X、右端水位、観測孔ごとの水位）。")
                 .arg(lineNo).arg(cells.size()).arg(columns);
+        if (surveys.GetSize() >= PlanLimits::kMaxRows)
+            return QStringLiteral("%1行目：観測データは%2件までです。").arg(lineNo).arg(PlanLimits::kMaxRows);
         auto s = std::make_unique<CPerDateGroundWater>();
         s->m_strTime = cells[0];
         if (s->m_strTime.isEmpty())

@@ -44,8 +44,9 @@ public:
 
     // The surveys of a CSV text (UTF-8): one line per survey with the date text, left X, left level,
     // right X, right level and one level per gauge of d; an empty level cell is a level not read.
-    // Blank lines are skipped. On success d's surveys are replaced (without results) and the text is
-    // empty; otherwise d is unchanged and the text names the line and column at fault.
+    // Blank lines are skipped; more surveys than the site file keeps (PlanLimits) are refused. On
+    // success d's surveys are replaced (without results) and the text is empty; otherwise d is
+    // unchanged and the text names the line and column at fault.
     static QString ImportSurveys(const QByteArray& csv, CPerDateGroundWaterData& d);
     // The same from a file.
     static QString ImportSurveyFile(const QString& path, CPerDateGroundWaterData& d);

@@ -164,7 +164,7 @@ void DrawRainFs(QPainter& p, const QRectF& r, const CSauseDriver& d, bool repeat
     p.drawPolyline(line);
     const int step = d.m_nCurrentStep;
     const double v = StepFs(d, step, repeatCase);
-    if (markStep && v > DVK_NODATA) {
+    if (markStep && v > DVK_NODATA && step < static_cast<int>(d.m_aTimeStep.size())) {
         const QPointF c(x.At(d.m_aTimeStep[static_cast<size_t>(step)].time, plot.area.left(), plot.area.right()),
                         fs.At(v, plot.area.bottom(), plot.area.top()));
         p.setBrush(QColor(200, 30, 30));

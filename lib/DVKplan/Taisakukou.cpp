@@ -111,6 +111,29 @@ void CTaisakukou::SerialSauseRunBlock(CArchive& ar) {
     m_pSauseBlock->m_aResult = std::move(results);
 }
 
+bool CTaisakukou::DropInconsistentSauseRun() {
+    CSauseDriver& d = m_sause;
+    const size_t steps = d.m_aTimeStep.size();
+    const size_t arcs = m_pSauseBlock ? m_pSauseBlock->m_aResult.size() : 0;
+    if (steps == 0 && d.m_aResult.empty() && m_aSauseLines.empty() && arcs == 0) {
+        d.m_nCurrentStep = 0; // no run: nothing for the current step to point at
+        return false;
+    }
+    // The lines and arc results are absent from files written before they were saved.
+    if (d.m_aResult.size() == steps && d.m_nCurrentStep >= 0 && static_cast<size_t>(d.m_nCurrentStep) < steps &&
+        (m_aSauseLines.empty() || m_aSauseLines.size() == steps) && (arcs == 0 || arcs == steps))
+        return false;
+    d.m_aTimeStep.clear();
+    d.m_aResult.clear();
+    d.m_nCurrentStep = 0;
+    m_aSauseLines.clear();
+    if (m_pSauseBlock) {
+        m_pSauseBlock->m_aResult.clear();
+        m_pSauseBlock->m_nCurrent = -1;
+    }
+    return true;
+}
+
 void CTaisakukou::WriteSiteLevel(CArchive& ar, int nDocVersion, const CTaisakukou* pActive) {
     CTaisakukou empty;
     const CTaisakukou* src = (!HasCaseBlock(nDocVersion) && pActive) ? pActive : &empty;

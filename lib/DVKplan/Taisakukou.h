@@ -223,6 +223,10 @@ public:
     // The seepage analysis of the case (method 16): settings, step table and per-step results.
     CSauseDriver* GetSauseDriver() { return &m_sause; }
     const CSauseDriver* GetSauseDriver() const { return &m_sause; }
+    // A seepage run (as read from a file) whose step table, step results, current step, water
+    // lines and step arc results do not agree is dropped: its settings and mesh stay. True when one
+    // was.
+    bool DropInconsistentSauseRun();
     CNewmarkCommon* GetNewmarkRunning() const { return m_pNewmarkRunning; }
     void SetNewmarkRunning(CNewmarkCommon* p) { m_pNewmarkRunning = p; }
 

@@ -23,31 +23,31 @@ double RainSeries::NextChange(double t) const {
 }
 
 QString Curves::Check(const Material& m) {
-    const QString who = QStringLiteral("material \"%1\": ").arg(m.name);
+    const QString who = QStringLiteral("材料「%1」：").arg(m.name);
     auto finite = [](const std::vector<CurvePoint>& c) {
         return std::all_of(c.begin(), c.end(), [](const CurvePoint& p) { return std::isfinite(p.a) && std::isfinite(p.b); });
     };
     if (m.thetaPsi.empty())
-        return who + QStringLiteral("the theta-psi curve has no point");
+        return who + QStringLiteral("θ–ψ曲線に点がありません");
     if (m.krTheta.empty())
-        return who + QStringLiteral("the Kr-theta curve has no point");
+        return who + QStringLiteral("Kr–θ曲線に点がありません");
     if (!finite(m.thetaPsi) || !finite(m.krTheta))
-        return who + QStringLiteral("a curve holds a value that is not a number");
+        return who + QStringLiteral("曲線に数値でない値があります");
     for (size_t i = 0; i < m.thetaPsi.size(); ++i) {
         const CurvePoint& p = m.thetaPsi[i];
         if (p.a > 0.0)
-            return who + QStringLiteral("the theta-psi curve has a positive pressure head at point %1").arg(i + 1);
+            return who + QStringLiteral("θ–ψ曲線の%1点目の圧力水頭が正です").arg(i + 1);
         if (p.b < 0.0 || p.b > 1.0)
-            return who + QStringLiteral("the theta-psi curve has a water content outside 0..1 at point %1").arg(i + 1);
+            return who + QStringLiteral("θ–ψ曲線の%1点目の体積含水率が0～1の外にあります").arg(i + 1);
         if (i > 0 && (p.a <= m.thetaPsi[i - 1].a || p.b < m.thetaPsi[i - 1].b))
-            return who + QStringLiteral("the theta-psi curve is not monotonic at point %1").arg(i + 1);
+            return who + QStringLiteral("θ–ψ曲線が%1点目で単調に増加していません").arg(i + 1);
     }
     for (size_t i = 0; i < m.krTheta.size(); ++i) {
         const CurvePoint& p = m.krTheta[i];
         if (p.b <= 0.0 || p.b > 1.0)
-            return who + QStringLiteral("the Kr-theta curve has Kr outside (0, 1] at point %1").arg(i + 1);
+            return who + QStringLiteral("Kr–θ曲線の%1点目のKrが0より大きく1以下の範囲の外にあります").arg(i + 1);
         if (i > 0 && (p.a <= m.krTheta[i - 1].a || p.b < m.krTheta[i - 1].b))
-            return who + QStringLiteral("the Kr-theta curve is not monotonic at point %1").arg(i + 1);
+            return who + QStringLiteral("Kr–θ曲線が%1点目で単調に増加していません").arg(i + 1);
     }
     return {};
 }

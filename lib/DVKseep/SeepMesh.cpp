@@ -4,6 +4,7 @@
 #define CGAL_NO_CDT_2_WARNING
 #include <CGAL/Constrained_Delaunay_triangulation_2.h>
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+#include <CGAL/Triangulation_face_base_with_info_2.h>
 
 #include <algorithm>
 #include <cmath>
@@ -15,13 +16,12 @@ namespace {
 
 using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
 using Vb = CGAL::Triangulation_vertex_base_2<Kernel>;
-using Fb = CGAL::Constrained_triangulation_face_base_2<Kernel>;
+// A face's info: the region it lies in, -1 outside the section.
+using Fb = CGAL::Constrained_triangulation_face_base_2<Kernel, CGAL::Triangulation_face_base_with_info_2<int, Kernel>>;
 using Tds = CGAL::Triangulation_data_structure_2<Vb, Fb>;
 // Crossing constraints (strata over strata, drainage layers over strata) are split exactly.
 using Cdt = CGAL::Constrained_Delaunay_triangulation_2<Kernel, Tds, CGAL::Exact_intersections_tag>;
 using CPoint = Kernel::Point_2;
-
-constexpr int kMaxNodes = 2'000'000;
 
 double Cross(QPointF a, QPointF b, QPointF c) {
     return (b.x() - a.x()) * (c.y() - a.y()) - (b.y() - a.y()) * (c.x() - a.x());
@@ -99,60 +99,100 @@ Pitch PitchAt(const Model& model, const std::vector<Region>& regions, QPointF p,
     return out;
 }
 
+bool Usable(double v) {
+    return std::isfinite(v) && std::abs(v) <= kMaxCoordinate;
+}
+
+bool Usable(QPointF p) {
+    return Usable(p.x()) && Usable(p.y());
+}
+
+QString CoordinateLimit() {
+    return QStringLiteral("座標が数値でないか大きすぎます（絶対値%1 mまで）").arg(kMaxCoordinate, 0, 'g');
+}
+
 QString CheckInput(const Model& model) {
     if (model.regions.empty())
-        return QStringLiteral("the section has no stratum");
+        return QStringLiteral("断面に地層がありません");
     const int nMat = static_cast<int>(model.materials.size());
     for (const Material& m : model.materials) {
-        const QString who = QStringLiteral("material \"%1\": ").arg(m.name);
+        const QString who = QStringLiteral("材料「%1」：").arg(m.name);
         if (!(m.kx > 0.0) || !(m.ky > 0.0) || !std::isfinite(m.kx) || !std::isfinite(m.ky))
-            return who + QStringLiteral("the permeability must be positive (kx = %1, ky = %2)").arg(m.kx).arg(m.ky);
+            return who + QStringLiteral("透水係数は正の値にしてください（kx = %1、ky = %2）").arg(m.kx).arg(m.ky);
         if (!(m.ss >= 0.0) || !std::isfinite(m.ss))
-            return who + QStringLiteral("the specific storage must not be negative");
+            return who + QStringLiteral("比貯留係数は0以上にしてください");
         if (!(m.pitchX > 0.0) || !(m.pitchY > 0.0) || !std::isfinite(m.pitchX) || !std::isfinite(m.pitchY))
-            return who + QStringLiteral("the mesh pitch must be positive");
+            return who + QStringLiteral("メッシュ間隔は正の値にしてください");
     }
     for (const Region& r : model.regions) {
-        const QString who = QStringLiteral("stratum \"%1\": ").arg(r.name);
+        const QString who = QStringLiteral("地層「%1」：").arg(r.name);
         if (r.material < 0 || r.material >= nMat)
-            return who + QStringLiteral("no material");
+            return who + QStringLiteral("材料がありません");
         if (r.polygon.size() < 3)
-            return who + QStringLiteral("the polygon has fewer than three points");
+            return who + QStringLiteral("多角形の点が3点未満です");
         for (const QPointF& p : r.polygon) {
-            if (!std::isfinite(p.x()) || !std::isfinite(p.y()))
-                return who + QStringLiteral("the polygon has a point that is not a number");
+            if (!Usable(p))
+                return who + CoordinateLimit();
         }
         if (SelfCrossing(r.polygon))
-            return who + QStringLiteral("the polygon crosses itself");
+            return who + QStringLiteral("多角形が自己交差しています");
         if (std::abs(Area(r.polygon)) <= 0.0)
-            return who + QStringLiteral("the polygon has no area");
+            return who + QStringLiteral("多角形に面積がありません");
     }
     for (const Drain& d : model.drains) {
-        const QString who = QStringLiteral("drainage layer \"%1\": ").arg(d.name);
+        const QString who = QStringLiteral("排水層「%1」：").arg(d.name);
         if (d.material < 0 || d.material >= nMat)
-            return who + QStringLiteral("no material");
-        if (!(d.width > 0.0) || !std::isfinite(d.width))
-            return who + QStringLiteral("the width must be positive");
+            return who + QStringLiteral("材料がありません");
+        if (!Usable(d.start) || !Usable(d.end) || !Usable(d.width))
+            return who + CoordinateLimit();
+        if (!(d.width > 0.0))
+            return who + QStringLiteral("幅は正の値にしてください");
         if (!(std::hypot(d.end.x() - d.start.x(), d.end.y() - d.start.y()) > 0.0))
-            return who + QStringLiteral("the start and end points coincide");
+            return who + QStringLiteral("始点と終点が同じです");
     }
     for (const RefineRect& r : model.refines) {
+        const QString who = QStringLiteral("部分メッシュ（%1, %2）-（%3, %4）：").arg(r.xs).arg(r.ys).arg(r.xe).arg(r.ye);
+        if (!Usable(r.xs) || !Usable(r.ys) || !Usable(r.xe) || !Usable(r.ye))
+            return who + CoordinateLimit();
         if (!(r.px > 0.0) || !(r.py > 0.0) || !std::isfinite(r.px) || !std::isfinite(r.py))
-            return QStringLiteral("partial mesh (%1, %2)-(%3, %4): the pitch must be positive")
-                .arg(r.xs).arg(r.ys).arg(r.xe).arg(r.ye);
+            return who + QStringLiteral("メッシュ間隔は正の値にしてください");
+    }
+    for (const QPointF& p : model.addedPoints) {
+        if (!Usable(p))
+            return QStringLiteral("追加節点（%1, %2）：").arg(p.x()).arg(p.y()) + CoordinateLimit();
+    }
+    for (const Boundary& b : model.boundaries) {
+        if (!Usable(b.a) || !Usable(b.b) || !(b.head == -std::numeric_limits<double>::infinity() || Usable(b.head)))
+            return QStringLiteral("境界（%1, %2）-（%3, %4）：").arg(b.a.x()).arg(b.a.y()).arg(b.b.x()).arg(b.b.y()) +
+                   CoordinateLimit();
     }
     return {};
+}
+
+QString TooManyNodes(const Model& model, double estimate) {
+    return QStringLiteral("メッシュの節点数が上限の%1を超えます（見積り%2）。メッシュ間隔を大きくしてください")
+        .arg(model.maxNodes)
+        .arg(estimate, 0, 'g', 3);
 }
 
 } // namespace
 
 bool SelfCrossing(const std::vector<QPointF>& poly) {
     const size_t n = poly.size();
-    for (size_t i = 0; i < n; ++i) {
-        const QPointF a = poly[i], b = poly[(i + 1) % n];
-        if (a == b)
+    // Edges in the order of their smallest x: an edge can meet only those that begin (in x)
+    // before it ends.
+    auto lowX = [&](size_t i) { return std::min(poly[i].x(), poly[(i + 1) % n].x()); };
+    std::vector<size_t> order(n);
+    for (size_t k = 0; k < n; ++k)
+        order[k] = k;
+    std::sort(order.begin(), order.end(), [&](size_t u, size_t v) { return lowX(u) < lowX(v); });
+    for (size_t oi = 0; oi < n; ++oi) {
+        if (poly[order[oi]] == poly[(order[oi] + 1) % n])
             return true;
-        for (size_t j = i + 1; j < n; ++j) {
+        const double highX = std::max(poly[order[oi]].x(), poly[(order[oi] + 1) % n].x());
+        for (size_t oj = oi + 1; oj < n && lowX(order[oj]) <= highX; ++oj) {
+            const size_t i = std::min(order[oi], order[oj]), j = std::max(order[oi], order[oj]);
+            const QPointF a = poly[i], b = poly[(i + 1) % n];
             const QPointF c = poly[j], d = poly[(j + 1) % n];
             const bool adjacent = j == i + 1 || (i == 0 && j == n - 1);
             if (!adjacent) {
@@ -194,12 +234,63 @@ double LocalPitch(const Model& model, const std::vector<Region>& regions, QPoint
     return h.Valid() ? std::max(h.px, h.py) : 0.0;
 }
 
-QString BuildMesh(const Model& model, Mesh& mesh) {
+namespace {
+
+// A region edge cut into pieces at the pitch along its direction (the ellipse of px, py).
+struct CutEdge {
+    QPointF a, b;
+    double parts = 1;
+};
+
+// The grid points (k px, l py) in the polygon (even-odd rule, as Inside), row by row: per row the
+// crossings of the polygon with the row give the runs of x to visit, so the work follows the rows
+// and the points inside rather than the bounding box. The runs are widened by slack; keep decides.
+template <typename Keep>
+void GridPointsIn(const std::vector<QPointF>& poly, double px, double py, double slack, Keep&& keep,
+                  std::vector<QPointF>& out) {
+    double y0 = HUGE_VAL, y1 = -HUGE_VAL;
+    for (const QPointF& p : poly)
+        y0 = std::min(y0, p.y()), y1 = std::max(y1, p.y());
+    std::vector<double> xs;
+    std::vector<QPointF> row;
+    const size_t first = out.size();
+    for (double j = std::ceil(y0 / py); j * py < y1; ++j) {
+        const double y = j * py;
+        xs.clear();
+        for (size_t i = 0, k = poly.size() - 1; i < poly.size(); k = i++) {
+            const QPointF a = poly[i], b = poly[k];
+            if ((a.y() > y) != (b.y() > y))
+                xs.push_back((b.x() - a.x()) * (y - a.y()) / (b.y() - a.y()) + a.x());
+        }
+        std::sort(xs.begin(), xs.end());
+        for (size_t c = 0; c + 1 < xs.size(); c += 2) {
+            for (double i = std::ceil((xs[c] - slack) / px); i * px < xs[c + 1] + slack; ++i) {
+                const QPointF p(i * px, y);
+                if (keep(p))
+                    out.push_back(p);
+            }
+        }
+    }
+    // In the order of a column-by-column walk (x, then y), which the triangulation's insertion of
+    // cocircular grid points depends on.
+    std::sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(), [](QPointF u, QPointF v) {
+        return std::make_pair(u.x(), u.y()) < std::make_pair(v.x(), v.y());
+    });
+}
+
+QString Cancelled() {
+    return QStringLiteral("中止しました");
+}
+
+} // namespace
+
+QString BuildMesh(const Model& model, Mesh& mesh, Feedback* feedback) {
     mesh = Mesh();
     if (QString err = CheckInput(model); !err.isEmpty())
         return err;
     const std::vector<Region> regions = EffectiveRegions(model);
     const int nDrains = static_cast<int>(model.drains.size());
+    auto report = [&](double fraction) { return !feedback || feedback->Report(fraction); };
 
     double xmin = 1e300, xmax = -1e300, ymin = 1e300, ymax = -1e300;
     for (const Region& r : model.regions) {
@@ -217,21 +308,43 @@ QString BuildMesh(const Model& model, Mesh& mesh) {
         }
         return false;
     };
+    // A region thinner than a thousandth of its pitch (or than the points that are merged as one)
+    // cannot be meshed: its sides would fall onto each other.
+    for (size_t ri = 0; ri < regions.size(); ++ri) {
+        const Region& r = regions[ri];
+        const Material& m = model.materials[r.material];
+        double perimeter = 0;
+        for (size_t i = 0, j = r.polygon.size() - 1; i < r.polygon.size(); j = i++)
+            perimeter += std::hypot(r.polygon[i].x() - r.polygon[j].x(), r.polygon[i].y() - r.polygon[j].y());
+        const double thickness = 2 * std::abs(Area(r.polygon)) / perimeter;
+        if (thickness < std::max(1e-3 * std::min(m.pitchX, m.pitchY), 10 * eps))
+            return QStringLiteral("%1「%2」：薄すぎます（平均の厚さ%3 m）")
+                .arg(static_cast<int>(ri) < nDrains ? QStringLiteral("排水層") : QStringLiteral("地層"), r.name)
+                .arg(thickness, 0, 'g', 3);
+    }
+    // A partial mesh counts only where it overlaps the section.
+    auto clipped = [&](const RefineRect& r, double& x0, double& x1, double& y0, double& y1) {
+        x0 = std::max(std::min(r.xs, r.xe), xmin), x1 = std::min(std::max(r.xs, r.xe), xmax);
+        y0 = std::max(std::min(r.ys, r.ye), ymin), y1 = std::min(std::max(r.ys, r.ye), ymax);
+        return x0 <= x1 && y0 <= y1;
+    };
 
-    // Size of the job before building it: a pitch far too small for the section is refused.
-    double estimate = 0;
+    // Size of the job before building it: the nodes the areas ask for (each region and partial
+    // mesh over its pitch), the points along every region edge and the added points. The edges
+    // count too, so a thin sliver (small area, long edges) cannot run away either.
+    double estimate = static_cast<double>(model.addedPoints.size());
     for (const Region& r : regions) {
         const Material& m = model.materials[r.material];
-        estimate += std::abs(Area(r.polygon)) / (m.pitchX * m.pitchY);
+        estimate += std::abs(Area(r.polygon)) / m.pitchX / m.pitchY;
     }
-    for (const RefineRect& r : model.refines)
-        estimate += std::abs((r.xe - r.xs) * (r.ye - r.ys)) / (r.px * r.py);
-    if (estimate > kMaxNodes)
-        return QStringLiteral("the mesh would have more than %1 nodes; enlarge the mesh pitch").arg(kMaxNodes);
-
-    Cdt cdt;
-    // Constraints: every region edge, subdivided at the pitch along its direction.
-    std::vector<std::pair<QPointF, QPointF>> pieces;
+    for (const RefineRect& r : model.refines) {
+        double x0, x1, y0, y1;
+        if (clipped(r, x0, x1, y0, y1))
+            estimate += (x1 - x0) / r.px * (y1 - y0) / r.py;
+    }
+    if (!(estimate <= model.maxNodes))
+        return TooManyNodes(model, estimate);
+    std::vector<CutEdge> edges;
     for (const Region& r : regions) {
         const size_t n = r.polygon.size();
         for (size_t i = 0; i < n; ++i) {
@@ -251,197 +364,316 @@ QString BuildMesh(const Model& model, Mesh& mesh) {
                 const double ux = (b.x() - a.x()) / len / p.px, uy = (b.y() - a.y()) / len / p.py;
                 h = std::min(h, 1.0 / std::hypot(ux, uy));
             }
-            const int parts = std::max(1, static_cast<int>(std::ceil(len / h - 1e-9)));
-            QPointF prev = a;
+            const double parts = std::max(1.0, std::ceil(len / h - 1e-9));
+            estimate += parts;
+            if (!(estimate <= model.maxNodes))
+                return TooManyNodes(model, estimate);
+            edges.push_back({a, b, parts});
+        }
+    }
+    if (!report(0.0))
+        return Cancelled();
+    try {
+        Cdt cdt;
+        // Constraints: every region edge, subdivided at the pitch along its direction.
+        std::vector<std::pair<QPointF, QPointF>> pieces;
+        for (const CutEdge& e : edges) {
+            const int parts = static_cast<int>(e.parts);
+            QPointF prev = e.a;
             for (int k = 1; k <= parts; ++k) {
-                const QPointF q = k == parts ? b : a + (double(k) / parts) * (b - a);
+                const QPointF q = k == parts ? e.b : e.a + (double(k) / parts) * (e.b - e.a);
                 pieces.emplace_back(prev, q);
                 prev = q;
             }
         }
-    }
-    // Edges that overlap along a line (a drainage layer ending on the section's edge, a stratum
-    // boundary partly shared) are split at each other's points, so the triangulation receives the
-    // same pieces twice instead of near-coincident points that would leave slivers.
-    // Points closer than eps (the same point computed along two different edges) become one.
-    {
-        const double cell = 4 * eps;
-        std::map<std::pair<long long, long long>, std::vector<QPointF>> grid;
-        auto snap = [&](QPointF& p) {
-            const long long cx = std::llround(p.x() / cell), cy = std::llround(p.y() / cell);
-            for (long long dx = -1; dx <= 1; ++dx) {
-                for (long long dy = -1; dy <= 1; ++dy) {
-                    const auto it = grid.find({cx + dx, cy + dy});
-                    if (it == grid.end())
-                        continue;
-                    for (const QPointF& q : it->second) {
-                        if (std::hypot(q.x() - p.x(), q.y() - p.y()) <= eps) {
-                            p = q;
-                            return;
+        // Edges that overlap along a line (a drainage layer ending on the section's edge, a stratum
+        // boundary partly shared) are split at each other's points, so the triangulation receives
+        // the same pieces twice instead of near-coincident points that would leave slivers.
+        // Points closer than eps (the same point computed along two different edges) become one.
+        {
+            const double cell = 4 * eps;
+            std::map<std::pair<long long, long long>, std::vector<QPointF>> grid;
+            auto snap = [&](QPointF& p) {
+                const long long cx = std::llround(p.x() / cell), cy = std::llround(p.y() / cell);
+                for (long long dx = -1; dx <= 1; ++dx) {
+                    for (long long dy = -1; dy <= 1; ++dy) {
+                        const auto it = grid.find({cx + dx, cy + dy});
+                        if (it == grid.end())
+                            continue;
+                        for (const QPointF& q : it->second) {
+                            if (std::hypot(q.x() - p.x(), q.y() - p.y()) <= eps) {
+                                p = q;
+                                return;
+                            }
                         }
                     }
                 }
-            }
-            grid[{cx, cy}].push_back(p);
-        };
-        for (auto& [a, b] : pieces) {
-            snap(a);
-            snap(b);
-        }
-    }
-    std::vector<QPointF> ends;
-    for (const auto& [a, b] : pieces) {
-        ends.push_back(a);
-        ends.push_back(b);
-    }
-    for (const auto& [a, b] : pieces) {
-        std::vector<std::pair<double, QPointF>> cuts{{0.0, a}, {1.0, b}};
-        const double len2 = (b.x() - a.x()) * (b.x() - a.x()) + (b.y() - a.y()) * (b.y() - a.y());
-        const double lo_x = std::min(a.x(), b.x()) - eps, hi_x = std::max(a.x(), b.x()) + eps;
-        const double lo_y = std::min(a.y(), b.y()) - eps, hi_y = std::max(a.y(), b.y()) + eps;
-        for (const QPointF& p : ends) {
-            if (p.x() < lo_x || p.x() > hi_x || p.y() < lo_y || p.y() > hi_y || p == a || p == b)
-                continue;
-            if (SegmentDistance(p, a, b) > eps)
-                continue;
-            const double t = ((p.x() - a.x()) * (b.x() - a.x()) + (p.y() - a.y()) * (b.y() - a.y())) / len2;
-            if (t > 0 && t < 1)
-                cuts.emplace_back(t, p);
-        }
-        std::sort(cuts.begin(), cuts.end(), [](const auto& u, const auto& v) { return u.first < v.first; });
-        for (size_t k = 1; k < cuts.size(); ++k) {
-            if (cuts[k].second != cuts[k - 1].second)
-                cdt.insert_constraint(CPoint(cuts[k - 1].second.x(), cuts[k - 1].second.y()),
-                                      CPoint(cuts[k].second.x(), cuts[k].second.y()));
-        }
-    }
-
-    // Interior seeds on each region's grid, kept clear of every region edge.
-    std::vector<CPoint> seeds;
-    auto nearEdge = [&](QPointF p, double clear) {
-        for (const Region& r : regions) {
-            if (BoundaryDistance(r.polygon, p) < clear)
-                return true;
-        }
-        return false;
-    };
-    auto inRefine = [&](QPointF p) {
-        for (const RefineRect& r : model.refines) {
-            if (p.x() >= std::min(r.xs, r.xe) && p.x() <= std::max(r.xs, r.xe) && p.y() >= std::min(r.ys, r.ye) &&
-                p.y() <= std::max(r.ys, r.ye))
-                return true;
-        }
-        return false;
-    };
-    auto seedGrid = [&](double x0, double x1, double y0, double y1, double px, double py, auto&& keep) {
-        for (long i = static_cast<long>(std::ceil(x0 / px)); i * px < x1; ++i) {
-            for (long j = static_cast<long>(std::ceil(y0 / py)); j * py < y1; ++j) {
-                const QPointF p(i * px, j * py);
-                if (keep(p) && !nearEdge(p, 0.4 * std::min(px, py)))
-                    seeds.emplace_back(p.x(), p.y());
+                grid[{cx, cy}].push_back(p);
+            };
+            for (auto& [a, b] : pieces) {
+                snap(a);
+                snap(b);
             }
         }
-    };
-    for (size_t ri = 0; ri < regions.size(); ++ri) {
-        const Region& r = regions[ri];
-        const Material& m = model.materials[r.material];
-        double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300;
-        for (const QPointF& p : r.polygon) {
-            x0 = std::min(x0, p.x()), x1 = std::max(x1, p.x()), y0 = std::min(y0, p.y()), y1 = std::max(y1, p.y());
+        if (!report(0.05))
+            return Cancelled();
+        // The piece ends by x, so each piece looks only at the ends within its own x range.
+        std::vector<QPointF> ends;
+        for (const auto& [a, b] : pieces) {
+            ends.push_back(a);
+            ends.push_back(b);
         }
-        seedGrid(x0, x1, y0, y1, m.pitchX, m.pitchY,
-                 [&](QPointF p) { return RegionAt(regions, p) == int(ri) && inDomain(p) && !inRefine(p); });
-    }
-    for (const RefineRect& r : model.refines) {
-        seedGrid(std::min(r.xs, r.xe), std::max(r.xs, r.xe), std::min(r.ys, r.ye), std::max(r.ys, r.ye), r.px, r.py,
-                 [&](QPointF p) { return inDomain(p); });
-    }
-    for (const QPointF& p : model.addedPoints) {
-        if (std::isfinite(p.x()) && std::isfinite(p.y()) && (inDomain(p) || LocalPitch(model, regions, p) > 0))
-            seeds.emplace_back(p.x(), p.y());
-    }
-    cdt.insert(seeds.begin(), seeds.end());
+        std::vector<int> byX(ends.size());
+        for (size_t k = 0; k < byX.size(); ++k)
+            byX[k] = static_cast<int>(k);
+        std::sort(byX.begin(), byX.end(), [&](int u, int v) { return ends[u].x() < ends[v].x(); });
+        std::vector<int> near;
+        std::vector<std::pair<QPointF, QPointF>> segments; // the constraints
+        for (size_t pi = 0; pi < pieces.size(); ++pi) {
+            const auto& [a, b] = pieces[pi];
+            std::vector<std::pair<double, QPointF>> cuts{{0.0, a}, {1.0, b}};
+            const double len2 = (b.x() - a.x()) * (b.x() - a.x()) + (b.y() - a.y()) * (b.y() - a.y());
+            const double lo_x = std::min(a.x(), b.x()) - eps, hi_x = std::max(a.x(), b.x()) + eps;
+            const double lo_y = std::min(a.y(), b.y()) - eps, hi_y = std::max(a.y(), b.y()) + eps;
+            near.clear();
+            for (auto it = std::lower_bound(byX.begin(), byX.end(), lo_x,
+                                            [&](int k, double x) { return ends[k].x() < x; });
+                 it != byX.end() && ends[*it].x() <= hi_x; ++it)
+                near.push_back(*it);
+            std::sort(near.begin(), near.end()); // the order of the ends as made
+            for (int k : near) {
+                const QPointF p = ends[k];
+                if (p.y() < lo_y || p.y() > hi_y || p == a || p == b)
+                    continue;
+                if (SegmentDistance(p, a, b) > eps)
+                    continue;
+                const double t = ((p.x() - a.x()) * (b.x() - a.x()) + (p.y() - a.y()) * (b.y() - a.y())) / len2;
+                if (t > 0 && t < 1)
+                    cuts.emplace_back(t, p);
+            }
+            std::sort(cuts.begin(), cuts.end(), [](const auto& u, const auto& v) { return u.first < v.first; });
+            for (size_t k = 1; k < cuts.size(); ++k) {
+                if (cuts[k].second != cuts[k - 1].second)
+                    segments.emplace_back(cuts[k - 1].second, cuts[k].second);
+            }
+            if ((pi & 1023) == 0 && !report(0.05 + 0.1 * pi / pieces.size()))
+                return Cancelled();
+        }
+        // The constraints' points go in first, all at once: the triangulation inserts them in a
+        // spatial order of its own. Inserted edge by edge, points marching along a long straight
+        // edge away from the rest would each rebuild the fan of thin triangles behind them.
+        {
+            std::vector<CPoint> points;
+            points.reserve(2 * segments.size());
+            for (const auto& [a, b] : segments) {
+                points.emplace_back(a.x(), a.y());
+                points.emplace_back(b.x(), b.y());
+            }
+            cdt.insert(points.begin(), points.end());
+            std::map<std::pair<double, double>, Cdt::Vertex_handle> vertex;
+            for (auto v = cdt.finite_vertices_begin(); v != cdt.finite_vertices_end(); ++v)
+                vertex.emplace(std::make_pair(v->point().x(), v->point().y()), v);
+            for (size_t k = 0; k < segments.size(); ++k) {
+                const auto& [a, b] = segments[k];
+                cdt.insert_constraint(vertex.at({a.x(), a.y()}), vertex.at({b.x(), b.y()}));
+                if ((k & 1023) == 0 && !report(0.15 + 0.05 * k / segments.size()))
+                    return Cancelled();
+            }
+        }
 
-    auto faceInDomain = [&](Cdt::Face_handle f) {
-        if (cdt.is_infinite(f))
+        // Interior seeds on each region's grid, kept clear of every region edge.
+        std::vector<QPointF> grid;
+        auto nearEdge = [&](QPointF p, double clear) {
+            for (const Region& r : regions) {
+                if (BoundaryDistance(r.polygon, p) < clear)
+                    return true;
+            }
             return false;
-        const CPoint c = CGAL::centroid(f->vertex(0)->point(), f->vertex(1)->point(), f->vertex(2)->point());
-        return inDomain(QPointF(c.x(), c.y()));
-    };
+        };
+        auto inRefine = [&](QPointF p) {
+            for (const RefineRect& r : model.refines) {
+                if (p.x() >= std::min(r.xs, r.xe) && p.x() <= std::max(r.xs, r.xe) && p.y() >= std::min(r.ys, r.ye) &&
+                    p.y() <= std::max(r.ys, r.ye))
+                    return true;
+            }
+            return false;
+        };
+        int visited = 0;
+        bool stop = false;
+        for (size_t ri = 0; ri < regions.size() && !stop; ++ri) {
+            const Region& r = regions[ri];
+            const Material& m = model.materials[r.material];
+            const double clear = 0.4 * std::min(m.pitchX, m.pitchY);
+            GridPointsIn(r.polygon, m.pitchX, m.pitchY, eps, [&](QPointF p) {
+                stop = stop || ((++visited & 1023) == 0 && !report(0.2 + 0.1 * ri / regions.size()));
+                return !stop && RegionAt(regions, p) == int(ri) && inDomain(p) && !inRefine(p) && !nearEdge(p, clear);
+            }, grid);
+        }
+        for (size_t k = 0; k < model.refines.size() && !stop; ++k) {
+            const RefineRect& r = model.refines[k];
+            double x0, x1, y0, y1;
+            if (!clipped(r, x0, x1, y0, y1))
+                continue;
+            const double clear = 0.4 * std::min(r.px, r.py);
+            for (double i = std::ceil(x0 / r.px); i * r.px < x1 && !stop; ++i) {
+                for (double j = std::ceil(y0 / r.py); j * r.py < y1; ++j) {
+                    const QPointF p(i * r.px, j * r.py);
+                    if (inDomain(p) && !nearEdge(p, clear))
+                        grid.push_back(p);
+                }
+                stop = !report(0.3);
+            }
+        }
+        if (stop)
+            return Cancelled();
+        std::vector<CPoint> seeds;
+        seeds.reserve(grid.size() + model.addedPoints.size());
+        for (const QPointF& p : grid)
+            seeds.emplace_back(p.x(), p.y());
+        for (const QPointF& p : model.addedPoints) {
+            if (inDomain(p) || LocalPitch(model, regions, p) > 0)
+                seeds.emplace_back(p.x(), p.y());
+        }
+        cdt.insert(seeds.begin(), seeds.end());
+        if (!report(0.35))
+            return Cancelled();
 
-    // Split every edge of the section longer than 1.5 times the local pitch at its middle.
-    for (int round = 0; round < 40; ++round) {
-        std::vector<CPoint> mids;
-        std::vector<std::pair<CPoint, CPoint>> constrained;
-        for (auto e = cdt.finite_edges_begin(); e != cdt.finite_edges_end(); ++e) {
-            const Cdt::Face_handle f = e->first;
-            const int i = e->second;
-            if (!faceInDomain(f) && !faceInDomain(f->neighbor(i)))
-                continue;
-            const CPoint a = f->vertex(cdt.cw(i))->point(), b = f->vertex(cdt.ccw(i))->point();
-            const QPointF mid((a.x() + b.x()) / 2, (a.y() + b.y()) / 2);
-            const double h = LocalPitch(model, regions, mid);
-            if (h <= 0 || std::hypot(b.x() - a.x(), b.y() - a.y()) <= 1.45 * h)
-                continue;
-            if (cdt.is_constrained(*e))
-                constrained.emplace_back(a, b);
-            else
-                mids.emplace_back(mid.x(), mid.y());
-        }
-        if (mids.empty() && constrained.empty())
-            break;
-        for (const auto& [a, b] : constrained) {
-            const Cdt::Vertex_handle va = cdt.insert(a), vb = cdt.insert(b);
-            Cdt::Face_handle f;
-            int i = 0;
-            if (!cdt.is_edge(va, vb, f, i) || !cdt.is_constrained({f, i}))
-                continue;
-            cdt.remove_constrained_edge(f, i);
-            const Cdt::Vertex_handle vm = cdt.insert(CGAL::midpoint(a, b));
-            cdt.insert_constraint(va, vm);
-            cdt.insert_constraint(vm, vb);
-        }
-        cdt.insert(mids.begin(), mids.end());
-        if (static_cast<long>(cdt.number_of_vertices()) > kMaxNodes)
-            return QStringLiteral("the mesh would have more than %1 nodes; enlarge the mesh pitch").arg(kMaxNodes);
-    }
+        // The faces in groups that no constraint separates: each group lies in one cell of the strata
+        // and drains, so its best-shaped face tells the group's region. Centroids of single faces
+        // are not to be trusted there: the faces between a nearly straight chain of boundary points
+        // and its chord have their centroids on the boundary.
+        auto label = [&] {
+            for (auto f = cdt.all_faces_begin(); f != cdt.all_faces_end(); ++f)
+                f->info() = -2;
+            std::vector<Cdt::Face_handle> group, todo;
+            for (auto start = cdt.all_faces_begin(); start != cdt.all_faces_end(); ++start) {
+                if (start->info() != -2)
+                    continue;
+                group.clear();
+                todo.assign(1, start);
+                start->info() = -3;
+                bool outer = false;
+                Cdt::Face_handle best;
+                double bestArea = -1;
+                while (!todo.empty()) {
+                    const Cdt::Face_handle f = todo.back();
+                    todo.pop_back();
+                    group.push_back(f);
+                    if (cdt.is_infinite(f)) {
+                        outer = true;
+                    } else {
+                        const double a = std::abs(CGAL::area(f->vertex(0)->point(), f->vertex(1)->point(),
+                                                             f->vertex(2)->point()));
+                        if (a > bestArea)
+                            bestArea = a, best = f;
+                    }
+                    for (int k = 0; k < 3; ++k) {
+                        const Cdt::Face_handle g = f->neighbor(k);
+                        if (g->info() == -2 && !f->is_constrained(k)) {
+                            g->info() = -3;
+                            todo.push_back(g);
+                        }
+                    }
+                }
+                int region = -1;
+                if (!outer && best != Cdt::Face_handle()) {
+                    const CPoint c = CGAL::centroid(best->vertex(0)->point(), best->vertex(1)->point(),
+                                                    best->vertex(2)->point());
+                    const QPointF p(c.x(), c.y());
+                    region = inDomain(p) ? RegionAt(regions, p) : -1;
+                }
+                for (const Cdt::Face_handle f : group)
+                    f->info() = region;
+            }
+        };
+        auto faceInDomain = [&](Cdt::Face_handle f) { return !cdt.is_infinite(f) && f->info() >= 0; };
 
-    std::map<Cdt::Vertex_handle, int> index;
-    std::map<Cdt::Face_handle, bool> inside;
-    for (auto f = cdt.finite_faces_begin(); f != cdt.finite_faces_end(); ++f)
-        inside[f] = faceInDomain(f);
-    for (auto f = cdt.finite_faces_begin(); f != cdt.finite_faces_end(); ++f) {
-        if (!inside[f])
-            continue;
-        std::array<int, 3> tri{};
-        for (int k = 0; k < 3; ++k) {
-            const Cdt::Vertex_handle v = f->vertex(k);
-            auto [it, added] = index.emplace(v, static_cast<int>(mesh.nodes.size()));
-            if (added)
-                mesh.nodes.emplace_back(v->point().x(), v->point().y());
-            tri[k] = it->second;
+        // Split every edge of the section longer than 1.5 times the local pitch at its middle.
+        for (int round = 0; round < 40; ++round) {
+            label();
+            std::vector<CPoint> mids;
+            std::vector<std::pair<CPoint, CPoint>> constrained;
+            const double edgesNow = 1.5 * static_cast<double>(cdt.number_of_faces());
+            long seen = 0;
+            for (auto e = cdt.finite_edges_begin(); e != cdt.finite_edges_end(); ++e) {
+                if ((++seen & 1023) == 0 &&
+                    !report(0.35 + 0.55 * (1 - std::pow(0.5, round + std::min(1.0, seen / edgesNow)))))
+                    return Cancelled();
+                const Cdt::Face_handle f = e->first;
+                const int i = e->second;
+                if (!faceInDomain(f) && !faceInDomain(f->neighbor(i)))
+                    continue;
+                const CPoint a = f->vertex(cdt.cw(i))->point(), b = f->vertex(cdt.ccw(i))->point();
+                const QPointF mid((a.x() + b.x()) / 2, (a.y() + b.y()) / 2);
+                const double h = LocalPitch(model, regions, mid);
+                if (h <= 0 || std::hypot(b.x() - a.x(), b.y() - a.y()) <= 1.45 * h)
+                    continue;
+                if (cdt.is_constrained(*e))
+                    constrained.emplace_back(a, b);
+                else
+                    mids.emplace_back(mid.x(), mid.y());
+            }
+            if (mids.empty() && constrained.empty())
+                break;
+            for (const auto& [a, b] : constrained) {
+                const Cdt::Vertex_handle va = cdt.insert(a), vb = cdt.insert(b);
+                Cdt::Face_handle f;
+                int i = 0;
+                if (!cdt.is_edge(va, vb, f, i) || !cdt.is_constrained({f, i}))
+                    continue;
+                cdt.remove_constrained_edge(f, i);
+                const Cdt::Vertex_handle vm = cdt.insert(CGAL::midpoint(a, b));
+                cdt.insert_constraint(va, vm);
+                cdt.insert_constraint(vm, vb);
+            }
+            cdt.insert(mids.begin(), mids.end());
+            if (static_cast<double>(cdt.number_of_vertices()) > model.maxNodes)
+                return TooManyNodes(model, static_cast<double>(cdt.number_of_vertices()));
         }
-        const CPoint c = CGAL::centroid(f->vertex(0)->point(), f->vertex(1)->point(), f->vertex(2)->point());
-        const int r = RegionAt(regions, QPointF(c.x(), c.y()));
-        mesh.tris.push_back(tri);
-        mesh.triRegion.push_back(r);
-        mesh.triMaterial.push_back(regions[r].material);
-        for (int k = 0; k < 3; ++k) {
-            const Cdt::Face_handle g = f->neighbor(k);
-            if (cdt.is_infinite(g) || !inside[g])
-                mesh.boundaryEdges.push_back({tri[(k + 1) % 3], tri[(k + 2) % 3]});
+        if (!report(0.9))
+            return Cancelled();
+
+        label();
+        std::map<Cdt::Vertex_handle, int> index;
+        for (auto f = cdt.finite_faces_begin(); f != cdt.finite_faces_end(); ++f) {
+            if (!faceInDomain(f))
+                continue;
+            std::array<int, 3> tri{};
+            for (int k = 0; k < 3; ++k) {
+                const Cdt::Vertex_handle v = f->vertex(k);
+                auto [it, added] = index.emplace(v, static_cast<int>(mesh.nodes.size()));
+                if (added)
+                    mesh.nodes.emplace_back(v->point().x(), v->point().y());
+                tri[k] = it->second;
+            }
+            mesh.tris.push_back(tri);
+            mesh.triRegion.push_back(f->info());
+            mesh.triMaterial.push_back(regions[f->info()].material);
+            for (int k = 0; k < 3; ++k) {
+                if (!faceInDomain(f->neighbor(k)))
+                    mesh.boundaryEdges.push_back({tri[(k + 1) % 3], tri[(k + 2) % 3]});
+            }
         }
+    } catch (const std::exception& e) {
+        // The geometry library's failures (and a lack of memory) refuse the section, never end
+        // the program.
+        mesh = Mesh();
+        return QStringLiteral("メッシュを作成できません（%1）。地層と排水層の形状を確認してください")
+            .arg(QString::fromLocal8Bit(e.what()));
     }
     if (mesh.tris.empty())
-        return QStringLiteral("the section gives no triangle");
+        return QStringLiteral("断面から三角形ができません");
     for (const auto& t : mesh.tris) {
         const QPointF a = mesh.nodes[t[0]], b = mesh.nodes[t[1]], c = mesh.nodes[t[2]];
         const double longest = std::max({std::hypot(b.x() - a.x(), b.y() - a.y()), std::hypot(c.x() - b.x(), c.y() - b.y()),
                                          std::hypot(a.x() - c.x(), a.y() - c.y())});
-        if (Cross(a, b, c) <= 1e-10 * longest * longest)
-            return QStringLiteral("the mesh has a degenerate triangle near (%1, %2); check the strata and drainage layers there")
-                .arg((a.x() + b.x() + c.x()) / 3, 0, 'f', 3)
-                .arg((a.y() + b.y() + c.y()) / 3, 0, 'f', 3);
+        if (Cross(a, b, c) <= 1e-10 * longest * longest) {
+            const QPointF at = (a + b + c) / 3;
+            mesh = Mesh();
+            return QStringLiteral("（%1, %2）付近に潰れた三角形ができます。地層と排水層の形状を確認してください")
+                .arg(at.x(), 0, 'f', 3)
+                .arg(at.y(), 0, 'f', 3);
+        }
     }
     return {};
 }

@@ -4,6 +4,7 @@
 // then refined until no edge is longer than 1.5 times the local pitch.
 #pragma once
 
+#include "SeepFeedback.h"
 #include "SeepModel.h"
 
 #include <QtCore/QPointF>
@@ -26,9 +27,14 @@ struct Mesh {
 // regions.
 std::vector<Region> EffectiveRegions(const Model& model);
 
-// Checks the geometry (polygons, drains, refinements, pitches) and builds the mesh. Empty when
-// done, else a message naming the faulty input.
-QString BuildMesh(const Model& model, Mesh& mesh);
+// Coordinates (and drain widths) beyond this size in metres are refused as absurd.
+constexpr double kMaxCoordinate = 1e7;
+
+// Checks the geometry (polygons, drains, refinements, boundaries, pitches) and the size of the job
+// (the nodes the areas, edges and added points ask for against model.maxNodes), then builds the
+// mesh. Empty when done, else a message naming the faulty input; empty mesh when refused or when
+// the feedback stopped the work (feedback->Stopped()).
+QString BuildMesh(const Model& model, Mesh& mesh, Feedback* feedback = nullptr);
 
 // The mesh size wanted at p: the smallest pitch of the regions and refinement rectangles that
 // contain p (boundary included); 0 outside all regions.

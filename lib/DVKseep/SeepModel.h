@@ -57,6 +57,8 @@ struct Boundary {
 };
 
 struct Model {
+    // The mesh is refused when it would have more nodes (the caller's limit of what it can keep).
+    int maxNodes = 2'000'000;
     std::vector<Material> materials;
     std::vector<Region> regions;
     std::vector<RefineRect> refines;

@@ -1,6 +1,7 @@
 #include "SeepSolver.h"
 
 #include <iostream> // Eigen's METIS support reports through std::cerr without including it
+#include <Eigen/Dense>
 #include <Eigen/MetisSupport>
 #include <Eigen/SparseCholesky>
 #include <Eigen/SparseCore>
@@ -49,7 +50,7 @@ struct Solver::Impl {
     SpMat A;
     // Sparse LDL^T with a nested-dissection ordering computed once per mesh (the pattern never changes).
     Eigen::SimplicialLDLT<SpMat, Eigen::Lower, Eigen::MetisOrdering<int>> ldlt;
-    bool analysed = false, factored = false;
+    bool factored = false;
     std::vector<unsigned char> factoredFixed; // the nodes of fixed psi when the factor was made
 
     // Water stored at node i and its derivative; kr receives Kr of each of the node's materials.
@@ -73,14 +74,16 @@ struct Solver::Impl {
 Solver::Solver() : d(std::make_unique<Impl>()) {}
 Solver::~Solver() = default;
 
-QString Solver::Setup(const Model& model) {
+QString Solver::Setup(const Model& model, Feedback* feedback) {
+    d = std::make_unique<Impl>();
+    m_mesh = Mesh();
+    m_psi.clear();
     for (const Material& m : model.materials) {
         if (QString err = Curves::Check(m); !err.isEmpty())
             return err;
     }
-    if (QString err = BuildMesh(model, m_mesh); !err.isEmpty())
+    if (QString err = BuildMesh(model, m_mesh, feedback); !err.isEmpty())
         return err;
-    d = std::make_unique<Impl>();
     Impl& s = *d;
     for (const Material& m : model.materials) {
         s.curves.emplace_back();
@@ -212,12 +215,20 @@ QString Solver::Setup(const Model& model) {
         if (!std::isnan(s.head[i]))
             s.state[i] = NodeState::Head;
     }
+    // The pattern never changes on a mesh: its ordering is made once.
+    s.ldlt.analyzePattern(s.A);
     m_psi.assign(n, 0.0);
     return {};
 }
 
 void Solver::SetHydrostatic(const std::vector<QPointF>& line) {
     const int n = static_cast<int>(m_mesh.nodes.size());
+    // A fresh start: the surface nodes are free again (those of a fixed level stay so).
+    for (int i = 0; i < n; ++i) {
+        if (d->state[i] == NodeState::Zero)
+            d->state[i] = NodeState::Free;
+    }
+    d->factored = false;
     std::vector<double> psiMin(n, 0.0);
     for (int i = 0; i < n; ++i) {
         for (int k = d->massStart[i]; k < d->massStart[i + 1]; ++k)
@@ -254,7 +265,8 @@ struct StepCore {
     StepCore(Solver::Impl* impl, const Mesh& m) : s(impl), mesh(m) {}
     Solver::Impl* s;
     const Mesh& mesh;
-    std::vector<double> kh, rhs, delta, nodeFlow, kr, stor, cap, storOld;
+    std::vector<double> kh, rhs, delta, fixedDelta, nodeFlow, kr, stor, cap, storOld;
+    std::vector<unsigned char> fixed;
     Eigen::VectorXd cgR, cgZ, cgP, cgAp; // conjugate-gradient work vectors
 
     // Conductance matrix, K h, storage and capacity at psi.
@@ -293,11 +305,18 @@ struct StepCore {
             nodeFlow[i] = kh[i] + (dtInv > 0 ? dtInv * (stor[i] - storOld[i]) : 0.0);
     }
 
+    // How closely a correction of size v is needed: a rough one (v at or above the switching
+    // threshold) to a hundredth of itself, a smaller one ever more closely, down to tolClose.
+    static double Closeness(double v, double tolClose, double roughFrom) {
+        return std::max(tolClose, 0.01 * v * std::min(1.0, v / roughFrom));
+    }
+
     // Conjugate gradients on the current matrix, preconditioned by the last factor (of a nearby
     // matrix: an earlier iteration or step on the same mesh). Done when the preconditioned residual,
-    // an estimate of the error of delta, is below errTol (m); false when that takes more than a few
-    // iterations (then a new factor is cheaper).
-    bool PreconditionedCG(int n, double errTol) {
+    // an estimate of the error of delta, is below Closeness of delta; false when that takes more
+    // than a few iterations (then a new factor is cheaper).
+    static constexpr int kMaxCG = 6;
+    bool PreconditionedCG(int n, double tolClose, double roughFrom) {
         Eigen::Map<Eigen::VectorXd> x(delta.data(), n);
         const Eigen::Map<const Eigen::VectorXd> b(rhs.data(), n);
         const double bNorm = b.lpNorm<Eigen::Infinity>();
@@ -308,11 +327,12 @@ struct StepCore {
         x = s->ldlt.solve(b);
         cgR = b - s->A * x;
         cgZ = s->ldlt.solve(cgR);
-        if (cgZ.lpNorm<Eigen::Infinity>() <= errTol)
+        if (cgZ.lpNorm<Eigen::Infinity>() <= Closeness(x.lpNorm<Eigen::Infinity>(), tolClose, roughFrom))
             return true;
         cgP = cgZ;
         double rz = cgR.dot(cgZ);
-        for (int it = 0; it < 6; ++it) {
+        const double z0 = cgZ.lpNorm<Eigen::Infinity>();
+        for (int it = 0; it < kMaxCG; ++it) {
             cgAp = s->A * cgP;
             const double pAp = cgP.dot(cgAp);
             if (!(pAp > 0))
@@ -321,8 +341,15 @@ struct StepCore {
             x += alpha * cgP;
             cgR -= alpha * cgAp;
             cgZ = s->ldlt.solve(cgR);
-            if (cgZ.lpNorm<Eigen::Infinity>() <= errTol)
+            const double z = cgZ.lpNorm<Eigen::Infinity>();
+            const double goal = Closeness(x.lpNorm<Eigen::Infinity>(), tolClose, roughFrom);
+            if (z <= goal)
                 return true;
+            // Given up as soon as the rate so far would not reach the goal within the allowance:
+            // a factor that preconditions poorly costs a couple of solves, not the whole allowance.
+            const double rate = std::pow(z / z0, 1.0 / (it + 1));
+            if (!(rate < 1) || it + 1 + std::log(goal / z) / std::log(rate) > kMaxCG)
+                return false;
             const double rzNew = cgR.dot(cgZ);
             cgP = cgZ + (rzNew / rz) * cgP;
             rz = rzNew;
@@ -331,15 +358,11 @@ struct StepCore {
     }
 
     // Solves A delta = rhs: by conjugate gradients on the last factor while they converge quickly,
-    // else by a new factorisation. Either way delta solves the current system, so the Picard
-    // iteration and its convergence test are those of an exact solve.
-    bool LinearSolve(int n, const std::vector<unsigned char>& fixed, double errTol) {
-        if (!s->analysed) {
-            s->ldlt.analyzePattern(s->A);
-            s->analysed = true;
-        }
+    // else by a new factorisation. A rough correction is solved roughly, a small one closely, so
+    // that the iteration's convergence test is that of an exact solve.
+    bool LinearSolve(int n, const std::vector<unsigned char>& fixed, double tolClose, double roughFrom) {
         // A factor made with other fixed nodes is no good preconditioner: their rows differ.
-        if (s->factored && fixed == s->factoredFixed && PreconditionedCG(n, errTol))
+        if (s->factored && fixed == s->factoredFixed && PreconditionedCG(n, tolClose, roughFrom))
             return true;
         s->ldlt.factorize(s->A);
         s->factoredFixed = fixed;
@@ -351,83 +374,207 @@ struct StepCore {
         return true;
     }
 
-    int Solve(std::vector<double>& psi, const std::vector<double>& psiOld, double dtInv, double rain, double tol,
-              int maxIter, double relax, int maxSwitchRounds) {
+    // The system of one iteration at psi: the matrix with the rows and columns of the fixed nodes
+    // taken out, the right-hand side (the flow each free node lacks), and in delta the corrections
+    // of the fixed nodes.
+    void BuildSystem(const std::vector<double>& psi, double dtInv, double rain) {
+        const int n = static_cast<int>(psi.size());
+        Assemble(psi);
+        Flows(dtInv);
+        rhs.assign(n, 0.0);
+        delta.assign(n, 0.0);
+        fixed.assign(n, 0);
+        for (int i = 0; i < n; ++i) {
+            if (s->state[i] == NodeState::Head) {
+                fixed[i] = 1;
+                delta[i] = s->head[i] - mesh.nodes[i].y() - psi[i];
+            } else if (s->state[i] == NodeState::Zero) {
+                fixed[i] = 1;
+                delta[i] = -psi[i];
+            } else
+                rhs[i] = rain * s->rainWidth[i] - nodeFlow[i];
+        }
+        double* v = s->A.valuePtr();
+        if (dtInv > 0) {
+            for (int i = 0; i < n; ++i)
+                v[s->diag[i]] += dtInv * cap[i];
+        }
+        const int* outer = s->A.outerIndexPtr();
+        const int* inner = s->A.innerIndexPtr();
+        for (int c = 0; c < n; ++c) {
+            for (int p = outer[c]; p < outer[c + 1]; ++p) {
+                const int r = inner[p];
+                if (!fixed[r] && !fixed[c])
+                    continue;
+                if (r == c)
+                    v[p] = 1.0;
+                else {
+                    if (!fixed[r])
+                        rhs[r] -= v[p] * delta[c];
+                    v[p] = 0.0;
+                }
+            }
+        }
+        for (int i = 0; i < n; ++i) {
+            if (fixed[i])
+                rhs[i] = delta[i];
+        }
+    }
+
+    enum class Outcome { Converged, TooMany, Stalled, Stopped, Failed };
+    struct Options {
+        double tol = 1e-4;
+        int maxIter = 20;
+        bool steady = false; // no storage: gives up when the corrections stall, reports by them
+        int maxSwitchRounds = 10;
+        Feedback* feedback = nullptr;
+        double share = 0; // of the feedback's work done when the solve starts (transient)
+    };
+    Outcome outcome = Outcome::Converged;
+    int iterations = 0; // of the last solve
+    double firstChange = 0.0, lastChange = 0.0; // the largest corrections of the first and last iteration
+
+    // Tells the feedback the share done: a steady solve by the corrections' way down to the
+    // tolerance, a transient step by the share given; false when it is to stop.
+    bool StillGoing(const Options& o) {
+        if (!o.feedback)
+            return true;
+        double share = o.share;
+        if (o.steady && firstChange > o.tol && lastChange > 0 && lastChange < firstChange)
+            share = std::log(firstChange / lastChange) / std::log(firstChange / o.tol);
+        shown = o.steady ? std::max(shown, share) : share; // a steady solve's share never falls back
+        return o.feedback->Report(shown);
+    }
+    double shown = 0.0;
+
+    // Anderson mixing of the last iterates (depth kDepth) once the iteration has settled: the next
+    // iterate combines the last Picard images g = psi + delta so as to cancel their corrections
+    // as far as they allow, which turns the linear convergence of the tail into a fast one.
+    struct Mixing {
+        static constexpr int kDepth = 5;
+        std::vector<Eigen::VectorXd> dF, dG; // differences of the corrections and of the images
+        Eigen::VectorXd lastF, lastG, f, g;
+        bool have = false;
+        void Reset() {
+            dF.clear();
+            dG.clear();
+            have = false;
+        }
+        // psi becomes the mixed iterate; f holds the corrections of the free nodes (0 at fixed ones).
+        void Step(std::vector<double>& psi, const std::vector<double>& delta, const std::vector<double>& fixedDelta,
+                  const std::vector<unsigned char>& fixed) {
+            const int n = static_cast<int>(psi.size());
+            f.resize(n);
+            g.resize(n);
+            for (int i = 0; i < n; ++i) {
+                f[i] = fixed[i] ? 0.0 : delta[i];
+                g[i] = psi[i] + (fixed[i] ? fixedDelta[i] : delta[i]);
+            }
+            if (have) {
+                dF.push_back(f - lastF);
+                dG.push_back(g - lastG);
+                if (static_cast<int>(dF.size()) > kDepth) {
+                    dF.erase(dF.begin());
+                    dG.erase(dG.begin());
+                }
+            }
+            lastF = f;
+            lastG = g;
+            have = true;
+            if (!dF.empty()) {
+                Eigen::MatrixXd F(n, static_cast<Eigen::Index>(dF.size()));
+                for (size_t k = 0; k < dF.size(); ++k)
+                    F.col(static_cast<Eigen::Index>(k)) = dF[k];
+                const Eigen::VectorXd gamma = F.colPivHouseholderQr().solve(f);
+                for (size_t k = 0; k < dG.size(); ++k)
+                    g -= gamma[static_cast<Eigen::Index>(k)] * dG[k];
+            }
+            for (int i = 0; i < n; ++i)
+                psi[i] = g[i];
+        }
+    };
+    Mixing mixing;
+
+    // Returns the iterations used, or -1 (outcome tells why).
+    int Solve(std::vector<double>& psi, const std::vector<double>& psiOld, double dtInv, double rain,
+              const Options& o) {
         const int n = static_cast<int>(psi.size());
         storOld.resize(n);
         for (int i = 0; i < n; ++i)
             storOld[i] = s->NodeStorage(i, psiOld[i]);
-        int used = 0, sinceSwitch = 0, rounds = 0;
+        // The surface nodes may switch once the corrections have fallen below this (m), and from
+        // then on at every iteration.
+        constexpr double kSwitchTol = 0.1;
+        // A steady iteration that has not halved its best correction for this many iterations is
+        // not going to converge.
+        constexpr int kStall = 30;
+        int used = 0, sinceSwitch = 0, rounds = 0, sinceMark = 0;
+        bool settled = false;
+        // Relaxation: full steps while the corrections shrink, halved when one grows; no node moves
+        // by more than max(1 m, |psi|) in one iteration (a dry node's first correction can be
+        // absurd).
+        double relax = 1.0, previous = HUGE_VAL, best = HUGE_VAL, mark = HUGE_VAL;
+        mixing.Reset();
+        auto fail = [&](Outcome why) {
+            outcome = why;
+            return -1;
+        };
         while (true) {
-            ++used;
-            Assemble(psi);
-            Flows(dtInv);
-            rhs.resize(n);
-            delta.assign(n, 0.0);
-            std::vector<unsigned char> fixed(n, 0);
-            for (int i = 0; i < n; ++i) {
-                if (s->state[i] == NodeState::Head) {
-                    fixed[i] = 1;
-                    delta[i] = s->head[i] - mesh.nodes[i].y() - psi[i];
-                } else if (s->state[i] == NodeState::Zero) {
-                    fixed[i] = 1;
-                    delta[i] = -psi[i];
-                } else
-                    rhs[i] = rain * s->rainWidth[i] - nodeFlow[i];
-            }
-            double* v = s->A.valuePtr();
-            if (dtInv > 0) {
-                for (int i = 0; i < n; ++i)
-                    v[s->diag[i]] += dtInv * cap[i];
-            }
-            const int* outer = s->A.outerIndexPtr();
-            const int* inner = s->A.innerIndexPtr();
-            for (int c = 0; c < n; ++c) {
-                for (int p = outer[c]; p < outer[c + 1]; ++p) {
-                    const int r = inner[p];
-                    if (!fixed[r] && !fixed[c])
-                        continue;
-                    if (r == c)
-                        v[p] = 1.0;
-                    else {
-                        if (!fixed[r])
-                            rhs[r] -= v[p] * delta[c];
-                        v[p] = 0.0;
-                    }
-                }
-            }
-            for (int i = 0; i < n; ++i) {
-                if (fixed[i])
-                    rhs[i] = delta[i];
-            }
-            const std::vector<double> fixedDelta = delta;
-            if (!LinearSolve(n, fixed, 0.01 * tol))
-                return -1;
+            iterations = ++used;
+            if (!StillGoing(o))
+                return fail(Outcome::Stopped);
+            BuildSystem(psi, dtInv, rain);
+            fixedDelta = delta;
+            // Each system is solved as closely as the iteration needs: a rough correction to a
+            // hundredth of itself, the last ones to a hundredth of the tolerance (the convergence
+            // test and the water balance of the converged state depend on them).
+            if (!LinearSolve(n, fixed, 0.01 * o.tol, kSwitchTol))
+                return fail(Outcome::Failed);
             double change = 0.0;
             for (int i = 0; i < n; ++i) {
                 if (!std::isfinite(delta[i]))
-                    return -1;
-                psi[i] += fixed[i] ? fixedDelta[i] : relax * delta[i];
+                    return fail(Outcome::Failed);
                 if (!fixed[i])
                     change = std::max(change, std::abs(delta[i]));
             }
-            // A free surface node that saturated takes psi = 0 (ponding or seepage): checked on the
-            // converged state, or earlier when the iteration is slow (a node that cannot take the
-            // rain keeps it from converging), never on the first rough iterates.
+            if (sinceSwitch > 0)
+                relax = change < previous ? std::min(1.0, 1.5 * relax) : std::max(1.0 / 64, 0.5 * relax);
+            previous = change;
+            if (used == 1)
+                firstChange = change;
+            lastChange = change;
+            if (change < o.tol) {
+                // the last step is a whole one: the water balance of the state depends on it
+                for (int i = 0; i < n; ++i)
+                    psi[i] += fixed[i] ? fixedDelta[i] : delta[i];
+            } else if (change < kSwitchTol && relax == 1.0) {
+                mixing.Step(psi, delta, fixedDelta, fixed);
+            } else {
+                mixing.Reset();
+                for (int i = 0; i < n; ++i) {
+                    const double limit = std::max(1.0, std::abs(psi[i]));
+                    psi[i] += fixed[i] ? fixedDelta[i] : std::clamp(relax * delta[i], -limit, limit);
+                }
+            }
+            // The surface nodes switch once the iteration has settled, or earlier when it is slow
+            // (a node that cannot take the rain keeps it from converging), never on the first rough
+            // iterates: a free node that saturated takes psi = 0 (ponding or seepage); a psi = 0
+            // node is freed when it would take in more than the rain (or let water out where no
+            // seepage face is). Converged when the corrections are below the tolerance and no node
+            // switches.
+            settled = settled || change < std::max(o.tol, kSwitchTol);
+            const bool slow = o.steady ? sinceMark + 1 >= kStall / 3 : sinceSwitch + 1 >= o.maxIter / 2;
             bool switched = false;
-            const bool check = change < tol || sinceSwitch + 1 >= maxIter / 2;
-            for (int i = 0; i < n && check; ++i) {
-                if (s->state[i] == NodeState::Free && s->CanZero(i) && psi[i] > tol) {
+            for (int i = 0; i < n && (settled || slow); ++i) {
+                if (s->state[i] == NodeState::Free && s->CanZero(i) && psi[i] > o.tol) {
                     s->state[i] = NodeState::Zero;
                     switched = true;
                 }
             }
-            if (!switched && change < tol) {
-                // Converged: free the psi = 0 nodes that would take in more than the rain (or let
-                // water out where no seepage face is).
+            if (!switched && settled) {
                 Assemble(psi);
                 Flows(dtInv);
-                for (int i = 0; i < n && rounds < maxSwitchRounds; ++i) {
+                for (int i = 0; i < n && rounds < o.maxSwitchRounds; ++i) {
                     if (s->state[i] != NodeState::Zero)
                         continue;
                     const double q = nodeFlow[i];
@@ -436,14 +583,30 @@ struct StepCore {
                         switched = true;
                     }
                 }
-                if (!switched)
+                if (!switched && change < o.tol) {
+                    outcome = Outcome::Converged;
                     return used; // after maxSwitchRounds the last converged state stands
+                }
             }
             if (switched) {
                 ++rounds;
                 sinceSwitch = 0;
-            } else if (++sinceSwitch >= maxIter) {
-                return -1;
+                relax = 1.0;
+                previous = best = mark = HUGE_VAL;
+                sinceMark = 0;
+                mixing.Reset();
+                continue;
+            }
+            if (++sinceSwitch >= o.maxIter)
+                return fail(Outcome::TooMany);
+            if (o.steady) {
+                best = std::min(best, change);
+                if (best <= 0.5 * mark) {
+                    mark = best;
+                    sinceMark = 0;
+                } else if (++sinceMark >= kStall) {
+                    return fail(Outcome::Stalled);
+                }
             }
         }
     }
@@ -461,20 +624,41 @@ struct StepCore {
 
 } // namespace
 
-SteadyResult Solver::SolveSteady(double rain, double tolerance, int maxIterations, double relaxation) {
+SteadyResult Solver::SolveSteady(double rain, double tolerance, int maxIterations, Feedback* feedback) {
     SteadyResult r;
+    if (m_mesh.nodes.empty()) {
+        r.message = QStringLiteral("メッシュがありません");
+        return r;
+    }
     bool anchored = false;
     for (size_t i = 0; i < m_psi.size(); ++i)
         anchored = anchored || d->state[i] == NodeState::Head || d->canSeep[i];
     if (!anchored) {
-        r.message = QStringLiteral("a steady state needs a fixed water level or a seepage face");
+        r.message = QStringLiteral("定常解析には水位を固定した境界か浸出面が必要です");
         return r;
     }
     StepCore core(d.get(), m_mesh);
     std::vector<double> psi = m_psi;
-    const int used = core.Solve(psi, psi, 0.0, rain, tolerance, maxIterations, relaxation, 20);
+    const std::vector<NodeState> stateOld = d->state;
+    StepCore::Options o;
+    o.tol = tolerance;
+    o.maxIter = maxIterations;
+    o.steady = true;
+    o.maxSwitchRounds = 20;
+    o.feedback = feedback;
+    const int used = core.Solve(psi, psi, 0.0, rain, o);
     if (used < 0) {
-        r.message = QStringLiteral("the steady iteration did not converge in %1 iterations").arg(maxIterations);
+        d->state = stateOld;
+        r.iterations = core.iterations;
+        r.stopped = core.outcome == StepCore::Outcome::Stopped;
+        if (r.stopped)
+            r.message = QStringLiteral("中止しました");
+        else if (core.outcome == StepCore::Outcome::Failed)
+            r.message = QStringLiteral("連立方程式が解けません");
+        else
+            r.message = QStringLiteral("反復の修正量が%1 mより小さくなりません。自由水面付近のメッシュを細かくしてください"
+                                       "（不飽和浸透特性が急に変わる土では、粗いメッシュの反復は収束しません）")
+                            .arg(core.lastChange, 0, 'g', 3);
         return r;
     }
     m_psi = psi;
@@ -484,19 +668,41 @@ SteadyResult Solver::SolveSteady(double rain, double tolerance, int maxIteration
     return r;
 }
 
+void Solver::SolveLinearOnce(double rain, double dt) {
+    StepCore core(d.get(), m_mesh);
+    const double dtInv = dt > 0 ? 1.0 / dt : 0.0;
+    core.storOld.resize(m_psi.size());
+    for (size_t i = 0; i < m_psi.size(); ++i)
+        core.storOld[i] = d->NodeStorage(static_cast<int>(i), m_psi[i]);
+    core.BuildSystem(m_psi, dtInv, rain);
+    d->factored = false;
+    core.LinearSolve(static_cast<int>(m_psi.size()), core.fixed, 0.0, 1.0);
+}
+
 TransientResult Solver::RunTransient(const RainSeries& rain, const std::vector<double>& outputTimes,
-                                     const TransientOptions& opt) {
+                                     const TransientOptions& opt, Feedback* feedback) {
     TransientResult res;
-    if (outputTimes.empty() || !std::is_sorted(outputTimes.begin(), outputTimes.end()) || outputTimes.front() <= 0) {
-        res.message = QStringLiteral("the output times must be positive and increasing");
+    if (m_mesh.nodes.empty()) {
+        res.message = QStringLiteral("メッシュがありません");
+        return res;
+    }
+    if (outputTimes.empty() || !std::is_sorted(outputTimes.begin(), outputTimes.end()) || outputTimes.front() <= 0 ||
+        !std::isfinite(outputTimes.back())) {
+        res.message = QStringLiteral("出力時刻は正の値で増加させてください");
         return res;
     }
     StepCore core(d.get(), m_mesh);
     double t = 0.0, dt = opt.dt0;
+    const std::vector<double> psiStart = m_psi;
+    const std::vector<NodeState> stateStart = d->state;
     const double storage0 = Storage(m_psi);
     std::vector<double> psiLast; // the state before the last step
     double lastStep = 0.0;
     size_t next = 0;
+    StepCore::Options o;
+    o.tol = opt.tolerance;
+    o.maxIter = opt.maxIterations;
+    o.feedback = feedback;
     while (next < outputTimes.size()) {
         const double target = std::min(outputTimes[next], rain.NextChange(t));
         double step = std::min(dt, target - t);
@@ -513,12 +719,21 @@ TransientResult Solver::RunTransient(const RainSeries& rain, const std::vector<d
             for (size_t i = 0; i < psi.size(); ++i)
                 psi[i] += f * (m_psi[i] - psiLast[i]);
         }
-        const int used = core.Solve(psi, psiOld, 1.0 / step, r, opt.tolerance, opt.maxIterations, 1.0, 10);
+        o.share = t / outputTimes.back();
+        const int used = t + step > t ? core.Solve(psi, psiOld, 1.0 / step, r, o) : -1;
+        if (used < 0 && core.outcome == StepCore::Outcome::Stopped) {
+            m_psi = psiStart;
+            d->state = stateStart;
+            res = TransientResult();
+            res.stopped = true;
+            res.message = QStringLiteral("中止しました");
+            return res;
+        }
         if (used < 0) {
             d->state = stateOld;
             dt = step / 2;
-            if (dt < opt.dtMin) {
-                res.message = QStringLiteral("the time step fell below %1 s at t = %2 s").arg(opt.dtMin).arg(t);
+            if (dt < opt.dtMin || !(t + dt > t)) {
+                res.message = QStringLiteral("時刻%2 sで時間刻みが%1 s未満になりました").arg(opt.dtMin).arg(t);
                 res.storageChange = Storage(m_psi) - storage0;
                 return res;
             }

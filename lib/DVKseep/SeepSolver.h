@@ -5,6 +5,7 @@
 #pragma once
 
 #include "SeepCurves.h"
+#include "SeepFeedback.h"
 #include "SeepMesh.h"
 #include "SeepModel.h"
 
@@ -18,7 +19,8 @@ namespace Seep {
 
 struct SteadyResult {
     bool converged = false;
-    int iterations = 0;
+    bool stopped = false; // the feedback stopped it
+    int iterations = 0;           // also those of a run that failed
     double qin = 0.0, qout = 0.0; // m3/s per metre run
     QString message;              // why it failed
 };
@@ -38,6 +40,7 @@ struct TransientOptions {
 
 struct TransientResult {
     bool ok = false;
+    bool stopped = false; // the feedback stopped it
     QString message;
     std::vector<StepResult> outputs; // one per output time reached
     int timeSteps = 0;
@@ -51,23 +54,34 @@ public:
     Solver();
     ~Solver();
 
-    // Checks the model, meshes it and classifies the boundary nodes. Empty when done, else the
-    // message naming the faulty input.
-    QString Setup(const Model& model);
+    // Checks the model, meshes it, classifies the boundary nodes and orders the matrix for its
+    // factorisation. Empty when done, else the message naming the faulty input (or telling that the
+    // feedback stopped it; the solver then holds no mesh).
+    QString Setup(const Model& model, Feedback* feedback = nullptr);
 
     const Mesh& GetMesh() const { return m_mesh; }
     const std::vector<double>& Psi() const { return m_psi; }
     void SetPsi(const std::vector<double>& psi) { m_psi = psi; }
     // Hydrostatic pressure below the water line, hydrostatic suction above it limited to the
     // driest point of the node's curves. The line is a polyline in x; outside it the end values hold.
+    // A fresh start: the surface nodes that a run held at psi = 0 are free again.
     void SetHydrostatic(const std::vector<QPointF>& waterLine);
 
-    // Steady state under a constant rain (m/s); Picard iterations with under-relaxation.
-    SteadyResult SolveSteady(double rain, double tolerance = 1e-6, int maxIterations = 2000, double relaxation = 0.5);
+    // Steady state under a constant rain (m/s): Picard iterations whose relaxation follows the
+    // progress of the iteration (full steps while the corrections shrink, shorter ones when they
+    // grow). An iteration that stops shrinking its corrections is given up early, with a message
+    // that says what to change. The state is kept only when it converged.
+    SteadyResult SolveSteady(double rain, double tolerance = 1e-6, int maxIterations = 2000,
+                             Feedback* feedback = nullptr);
 
-    // Runs from t = 0 to the last output time; psi at the start is the current state.
+    // Runs from t = 0 to the last output time; psi at the start is the current state. A run the
+    // feedback stops leaves the state as it was at the start.
     TransientResult RunTransient(const RainSeries& rain, const std::vector<double>& outputTimes,
-                                 const TransientOptions& options = {});
+                                 const TransientOptions& options = {}, Feedback* feedback = nullptr);
+
+    // The unit of cost the runs are measured in: the steady system at the current state (or the
+    // transient one of a step dt) factorised afresh and solved once; the state is not changed.
+    void SolveLinearOnce(double rain, double dt = 0.0);
 
     // The top of the saturated zone attached to the bottom, along the vertical through each node
     // column (sorted by x); columns without such a zone are left out.

@@ -70,7 +70,7 @@ void FillTaisakukou(CTaisakukou& t, int seed) {
     d.m_strRainName = QStringLiteral("降雨%1").arg(seed);
     d.m_aRain = {{0.0, 1e-6 * (seed + 1)}, {3600.0, 0.0}};
     d.m_aNoSeepFace = {{1.0, 2.0, 3.0 + seed, 4.0, QStringLiteral("法面")}};
-    d.m_aTimeStep = {{1.0, 0.5, 0.25 + seed}};
+    d.m_aTimeStep = {{1.0, 0.5, 0.25 + seed}, {2.0, 0.4, 0.2}};
     d.m_aResult.push_back(std::make_unique<CSauseResultSuii>());
     d.m_aResult.back()->m_dFs = 1.2 + seed;
     d.m_aResult.push_back(nullptr);

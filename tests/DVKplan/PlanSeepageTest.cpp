@@ -3,14 +3,21 @@
 #include "ReservoirSite.h"
 
 #include "CaseSection.h"
+#include "PlanLimits.h"
 #include "PlanSeepage.h"
 #include "PlanTrialRunner.h"
 #include "SeepModel.h"
+#include "PlanWaterTrials.h"
+
+#include <Archive.h>
 
 #include <RepMesh.h>
 #include <RepeatEngine.h>
+#include <SeepSolver.h>
 
 #include <gtest/gtest.h>
+
+#include <QtCore/QBuffer>
 
 #include <cmath>
 
@@ -115,11 +122,12 @@ TEST(PlanSeepage, EachStepsFsIsTheFsOfItsPhreaticLine) {
     ASSERT_EQ(run.Prepare(site.cs, site.list.get(), site.driver).toStdString(), "");
     int reported = 0;
     ASSERT_EQ(run.RunTransient(site.driver, [&](int done, int total) {
-                  EXPECT_EQ(total, 6);
+                  EXPECT_EQ(total, 1000);
+                  EXPECT_GE(done, reported);
                   reported = done;
                   return true;
               }).toStdString(), "");
-    EXPECT_EQ(reported, 6);
+    EXPECT_EQ(reported, 1000);
     ASSERT_EQ(site.driver.m_aTimeStep.size(), 6u);
     ASSERT_EQ(site.driver.m_aResult.size(), 6u);
     const auto& lines = run.GetPhreaticLines();
@@ -163,6 +171,42 @@ TEST(PlanSeepage, EachStepsAcceptedArcIsTheLeastOfTheSearchOnItsPhreaticLine) {
     site.driver.m_pArcCase = nullptr;
     EXPECT_EQ(noRange.Prepare(site.cs, site.list.get(), site.driver),
               QStringLiteral("繰り返し円弧の中心範囲が設定されていないので浸透流解析はできません。"));
+}
+
+// A wave of uneven steps: each output interval gets its own step's rain, as in one run of the
+// solver over the whole wave.
+TEST(PlanSeepage, EachIntervalTakesTheRainOfItsStep) {
+    SeepSite site;
+    const double mmh = 1.0 / 1000 / 3600;
+    site.driver.m_aRain = {{0.0, 0.0}, {1800.0, 40 * mmh}, {9000.0, 0.0}, {12600.0, 10 * mmh}};
+    CPlanSeepage run;
+    ASSERT_EQ(run.Prepare(site.cs, site.list.get(), site.driver).toStdString(), "");
+    ASSERT_EQ(run.RunTransient(site.driver).toStdString(), "");
+
+    Seep::Model model;
+    ASSERT_EQ(CPlanSeepage::BuildModel(site.cs, site.list.get(), site.driver, model).toStdString(), "");
+    Seep::Solver whole;
+    ASSERT_EQ(whole.Setup(model).toStdString(), "");
+    whole.SetHydrostatic({{20.0, 25.0}, {40.0, 27.0}, {70.0, 29.0}});
+    Seep::RainSeries wave;
+    for (const auto& step : site.driver.m_aRain) {
+        wave.time.push_back(step.time);
+        wave.rate.push_back(step.rate);
+    }
+    const std::vector<double> times = CPlanSeepage::OutputTimes(site.driver);
+    ASSERT_EQ(times, (std::vector<double>{1800.0, 9000.0, 12600.0, 16200.0}));
+    const Seep::TransientResult ref = whole.RunTransient(wave, times);
+    ASSERT_TRUE(ref.ok) << ref.message.toStdString();
+    ASSERT_EQ(ref.outputs.size(), 4u);
+    ASSERT_EQ(site.driver.m_aTimeStep.size(), 4u);
+    double qmax = 0;
+    for (const auto& out : ref.outputs)
+        qmax = std::max(qmax, out.qin * 3600);
+    for (size_t k = 0; k < 4; ++k) {
+        EXPECT_DOUBLE_EQ(site.driver.m_aTimeStep[k].time, times[k] / 3600) << "step " << k;
+        EXPECT_NEAR(site.driver.m_aTimeStep[k].qin, ref.outputs[k].qin * 3600, 0.02 * qmax) << "step " << k;
+        EXPECT_LT(LineGap(run.GetPhreaticLines()[k], ref.outputs[k].phreatic), 0.01) << "step " << k;
+    }
 }
 
 TEST(PlanSeepage, ZeroRainFromTheSteadyStateKeepsFs) {
@@ -502,4 +546,84 @@ TEST(PlanSeepageSimple, RepeatedArcStepsAcceptTheLeastArcOfTheSearchOnTheirLine)
         EXPECT_NEAR(steps[k].result->GetAcceptData()->m_dFs, site.SearchFs(steps[k].line), 1e-12) << "step " << k;
     }
     EXPECT_LT(steps[1].result->GetAcceptData()->m_dFs, steps[0].result->GetAcceptData()->m_dFs);
+}
+
+// What the site file cannot keep is refused where it enters, naming the limit, and changes nothing:
+// a mesh finer than the file's nodes (before any meshing), a rain wave of more rows than its steps
+// (entered or read from CSV), more surveys than the file keeps.
+TEST(PlanSeepage, MoreThanTheSiteKeepsIsRefusedAtEntry) {
+    SeepSite site;
+    site.list->GetStratumProp(0)->m_dMeshX = site.list->GetStratumProp(0)->m_dMeshY = 0.02;
+    CPlanSeepage run;
+    const QString refusal = run.Prepare(site.cs, site.list.get(), site.driver);
+    EXPECT_TRUE(refusal.startsWith(QStringLiteral("浸透流解析のモデルを作れません：メッシュの節点数が上限の100000を超えます")))
+        << refusal.toStdString();
+    EXPECT_EQ(run.RunSteady(site.driver), QStringLiteral("浸透流解析の準備ができていません。"));
+
+    QByteArray csv;
+    for (int row = 0; row <= PlanLimits::kMaxRows; ++row)
+        csv += QByteArray::number(row) + ",1\n";
+    std::vector<CSauseDriver::RainStep> wave{{0.0, 1e-6}};
+    EXPECT_EQ(CPlanSeepage::ImportRain(csv, wave), QStringLiteral("100001行目1列目：降雨波形は100000行までです。"));
+    EXPECT_EQ(wave.size(), 1u);
+    csv.truncate(csv.lastIndexOf("100000,"));
+    EXPECT_EQ(CPlanSeepage::ImportRain(csv, wave), QString());
+    EXPECT_EQ(wave.size(), static_cast<size_t>(PlanLimits::kMaxRows));
+    site.driver.m_aRain = wave;
+    site.driver.m_aRain.push_back({wave.back().time + 3600, 0.0});
+    CPlanSeepage longWave;
+    site.list->GetStratumProp(0)->m_dMeshX = site.list->GetStratumProp(0)->m_dMeshY = 1.0;
+    ASSERT_EQ(longWave.Prepare(site.cs, site.list.get(), site.driver), QString());
+    EXPECT_EQ(longWave.RunTransient(site.driver), QStringLiteral("降雨波形は100000行までです。"));
+    EXPECT_TRUE(site.driver.m_aTimeStep.empty());
+
+    CPerDateGroundWaterData surveys;
+    QByteArray rows;
+    for (int row = 0; row <= PlanLimits::kMaxRows; ++row)
+        rows += "day " + QByteArray::number(row) + ",10,20,90,25\n";
+    EXPECT_EQ(CPlanWaterTrials::ImportSurveys(rows, surveys), QStringLiteral("100001行目：観測データは100000件までです。"));
+    EXPECT_EQ(surveys.GetSurveyCount(), 0);
+}
+
+// Each long piece of work reports its progress and stops when asked, leaving the driver as it was:
+// the meshing, a steady run, a transient run (also over a wave that reaches 10^9 h, which would not
+// end).
+TEST(PlanSeepage, CancelledWorkLeavesTheDriverAsItWas) {
+    SeepSite site;
+    site.Rain(20, 2);
+    CPlanSeepage done;
+    ASSERT_EQ(done.Prepare(site.cs, site.list.get(), site.driver), QString());
+    ASSERT_EQ(done.RunTransient(site.driver), QString());
+    const auto stored = [](CSauseDriver& d) {
+        QBuffer buf;
+        buf.open(QIODevice::WriteOnly);
+        CArchive ar(&buf, CArchive::store);
+        d.Serialize(ar);
+        return buf.data();
+    };
+    const QByteArray before = stored(site.driver);
+    int calls = 0;
+    const CPlanSeepage::Progress cancelAtOnce = [&](int, int) { return ++calls, false; };
+
+    CPlanSeepage mesh;
+    EXPECT_EQ(mesh.Prepare(site.cs, site.list.get(), site.driver, cancelAtOnce), CPlanTrialRunner::Cancelled());
+    EXPECT_TRUE(mesh.MeshTriangles().empty());
+    EXPECT_EQ(calls, 1);
+    for (const bool steady : {true, false}) {
+        CPlanSeepage run;
+        ASSERT_EQ(run.Prepare(site.cs, site.list.get(), site.driver), QString());
+        calls = 0;
+        EXPECT_EQ(steady ? run.RunSteady(site.driver, cancelAtOnce) : run.RunTransient(site.driver, cancelAtOnce),
+                  CPlanTrialRunner::Cancelled());
+        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(stored(site.driver), before) << (steady ? "steady" : "transient");
+    }
+    CSauseDriver endless = site.driver;
+    endless.m_aRain = {{0.0, 5e-6}, {3.6e12, 0.0}};
+    CPlanSeepage run;
+    ASSERT_EQ(run.Prepare(site.cs, site.list.get(), endless), QString());
+    calls = 0;
+    EXPECT_EQ(run.RunTransient(endless, cancelAtOnce), CPlanTrialRunner::Cancelled());
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(endless.m_aTimeStep, site.driver.m_aTimeStep);
 }

@@ -1,5 +1,6 @@
 #include "PlanFixtures.h"
 
+#include "PlanLimits.h"
 #include "PlanSauseBlock.h"
 #include "AnchorOption.h"
 
@@ -217,6 +218,79 @@ TEST(SiteBlocks, ObjectWithoutTheSeepageRunStillOpens) {
     EXPECT_EQ(target.GetAncOptionDriver(), nullptr);
     EXPECT_TRUE(target.m_aSauseLines.empty());
     EXPECT_EQ(target.GetSauseDriver()->m_strRainName, QStringLiteral("降雨2"));
+}
+
+// A seepage run whose step table, step results, current step, water lines and step arc results do
+// not agree is dropped with its settings and mesh kept; runs that agree (and a run without the lines
+// and arc results of older files) stay as they are.
+TEST(SiteBlocks, InconsistentSeepageRunIsDroppedAndItsSettingsKept) {
+    const struct {
+        const char* what;
+        void (*spoil)(CTaisakukou&);
+        bool dropped;
+    } cases[] = {
+        {"results without step rows", [](CTaisakukou& t) { t.GetSauseDriver()->m_aTimeStep.pop_back(); }, true},
+        {"current step past the table", [](CTaisakukou& t) { t.GetSauseDriver()->m_nCurrentStep = 2; }, true},
+        {"negative current step", [](CTaisakukou& t) { t.GetSauseDriver()->m_nCurrentStep = -1; }, true},
+        {"a water line too many", [](CTaisakukou& t) { t.m_aSauseLines.push_back({{0, 1}, {2, 3}}); }, true},
+        {"an arc result too few", [](CTaisakukou& t) { t.GetSauseBlock()->m_aResult.pop_back(); }, true},
+        {"a run that agrees", [](CTaisakukou&) {}, false},
+        {"an older run without lines and arc results", [](CTaisakukou& t) {
+             t.m_aSauseLines.clear();
+             t.SetSauseBlock(nullptr);
+         }, false},
+        {"a steady run", [](CTaisakukou& t) {
+             CSauseDriver& d = *t.GetSauseDriver();
+             d.m_aTimeStep = {{0.0, 0.1, 0.1}};
+             d.m_aResult.clear();
+             d.m_aResult.push_back(nullptr);
+             t.m_aSauseLines.resize(1);
+             t.SetSauseBlock(nullptr);
+         }, false},
+    };
+    for (const auto& c : cases) {
+        CTaisakukou t;
+        FillTaisakukou(t, 1);
+        c.spoil(t);
+        CTaisakukou before;
+        before.CopyAll(&t);
+        EXPECT_EQ(t.DropInconsistentSauseRun(), c.dropped) << c.what;
+        const CSauseDriver& d = *t.GetSauseDriver();
+        if (!c.dropped) {
+            EXPECT_TRUE(t.IsSameData(before)) << c.what;
+            continue;
+        }
+        EXPECT_TRUE(d.m_aTimeStep.empty() && d.m_aResult.empty() && t.m_aSauseLines.empty()) << c.what;
+        EXPECT_EQ(d.m_nCurrentStep, 0) << c.what;
+        EXPECT_TRUE(!t.GetSauseBlock() || t.GetSauseBlock()->m_aResult.empty()) << c.what;
+        EXPECT_EQ(d.m_strRainName, QStringLiteral("降雨1")) << c.what;
+        EXPECT_EQ(d.m_aRain, before.GetSauseDriver()->m_aRain) << c.what;
+        EXPECT_EQ(t.m_aSauseMesh.size(), 1u) << c.what;
+    }
+}
+
+// The largest seepage run the entries allow (as many steps as rain rows, a phreatic line of a point
+// per node, a mesh of that many nodes) is stored with the case and read back.
+TEST(SiteBlocks, LargestSeepageRunTheEntriesAllowRoundTrips) {
+    CTaisakukou t;
+    CSauseDriver& d = *t.GetSauseDriver();
+    const size_t steps = PlanLimits::kMaxRows;
+    d.m_aRain.assign(steps, {});
+    d.m_aTimeStep.assign(steps, {});
+    d.m_aResult.resize(steps);
+    d.m_nCurrentStep = static_cast<int>(steps) - 1;
+    t.m_aSauseLines.assign(steps, {{0, 0}, {1, 1}});
+    t.m_aSauseLines[0].clear();
+    for (int i = 0; i < PlanLimits::kMaxMeshNodes; ++i)
+        t.m_aSauseLines[0].push_back(QPointF(i, 0.5));
+    // a triangulation has fewer than two triangles per node
+    t.m_aSauseMesh.assign(2 * static_cast<size_t>(PlanLimits::kMaxMeshNodes), {QPointF(0, 0), QPointF(1, 0), QPointF(0, 1)});
+    const QByteArray bytes = StoreBytes([&](CArchive& ar) { t.Serialize(ar); });
+    CTaisakukou read;
+    LoadBytes(bytes, [&](CArchive& ar) { read.Serialize(ar); });
+    EXPECT_TRUE(read.IsSameData(t));
+    EXPECT_FALSE(read.DropInconsistentSauseRun());
+    EXPECT_EQ(read.m_aSauseLines.size(), steps);
 }
 
 // The step results of a copy or a reading are deep: their arcs are points of their own meshes.

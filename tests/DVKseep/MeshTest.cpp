@@ -95,17 +95,31 @@ TEST(SeepMesh, MalformedInputIsRefusedByName) {
         const char* message;
     };
     const Case cases[] = {
-        {"zero permeability", [](Model& m) { m.materials[1].kx = 0; }, "material \"clay\": the permeability must be positive"},
+        {"zero permeability", [](Model& m) { m.materials[1].kx = 0; }, "材料「clay」：透水係数は正の値にしてください"},
         {"theta falls as psi rises", [](Model& m) { std::swap(m.materials[0].thetaPsi[3].b, m.materials[0].thetaPsi[4].b); },
-         "material \"fill\": the theta-psi curve is not monotonic at point 5"},
+         "材料「fill」：θ–ψ曲線が5点目で単調に増加していません"},
         {"Kr falls as theta rises", [](Model& m) { m.materials[2].krTheta[2].b = m.materials[2].krTheta[1].b / 2; },
-         "material \"gravel\": the Kr-theta curve is not monotonic at point 3"},
+         "材料「gravel」：Kr–θ曲線が3点目で単調に増加していません"},
         {"self-crossing stratum", [](Model& m) { std::swap(m.regions[1].polygon[2], m.regions[1].polygon[3]); },
-         "stratum \"base\": the polygon crosses itself"},
+         "地層「base」：多角形が自己交差しています"},
         {"stratum folding back on itself", [](Model& m) { m.regions[1].polygon.insert(m.regions[1].polygon.begin() + 1, QPointF(40, 0)); },
-         "stratum \"base\": the polygon crosses itself"},
-        {"drain without width", [](Model& m) { m.drains[0].width = 0; }, "drainage layer \"toe drain\": the width must be positive"},
-        {"pitch far too fine", [](Model& m) { m.materials[1].pitchX = m.materials[1].pitchY = 1e-3; }, "more than 2000000 nodes"},
+         "地層「base」：多角形が自己交差しています"},
+        {"drain without width", [](Model& m) { m.drains[0].width = 0; }, "排水層「toe drain」：幅は正の値にしてください"},
+        {"pitch far too fine", [](Model& m) { m.materials[1].pitchX = m.materials[1].pitchY = 1e-3; }, "メッシュの節点数が上限の2000000を超えます"},
+        // Absurd geometry: each of these ran for minutes, overflowed an int or aborted inside the
+        // triangulation before it was refused.
+        {"sliver of 0.5 m2 and 1e6 m", [](Model& m) { m.regions.push_back({QStringLiteral("sliver"), {{30, 0}, {1e6, 0}, {1e6, 1e-6}}, 2}); },
+         "地層「sliver」：薄すぎます"},
+        {"layer 5 cm thick and 1e6 m long", [](Model& m) { m.regions.push_back({QStringLiteral("layer"), Rect(30, 0, 1e6, 0.05), 2}); },
+         "メッシュの節点数が上限の2000000を超えます"},
+        {"drain a nanometre wide", [](Model& m) { m.drains[0].width = 1e-9; }, "排水層「toe drain」：薄すぎます"},
+        {"stratum at 1e200", [](Model& m) { m.regions[1].polygon[1] = QPointF(1e200, 0); }, "地層「base」：座標が数値でないか大きすぎます"},
+        {"stratum with a point that is not a number", [](Model& m) { m.regions[0].polygon[2].setY(std::nan("")); },
+         "地層「embankment」：座標が数値でないか大きすぎます"},
+        {"drain at -1e200", [](Model& m) { m.drains[0].start = QPointF(-1e200, 4); }, "排水層「toe drain」：座標が数値でないか大きすぎます"},
+        {"infinite drain", [](Model& m) { m.drains[0].end = QPointF(HUGE_VAL, 4); }, "排水層「toe drain」：座標が数値でないか大きすぎます"},
+        {"partial mesh at 1e200", [](Model& m) { m.refines[0].xe = 1e200; }, "部分メッシュ（20, 3）-（1e+200, 6）：座標が数値でないか大きすぎます"},
+        {"added point not a number", [](Model& m) { m.addedPoints[0].setX(std::nan("")); }, "追加節点（nan, 1.37）：座標が数値でないか大きすぎます"},
     };
     for (const Case& c : cases) {
         Model model = Layered();
@@ -114,4 +128,32 @@ TEST(SeepMesh, MalformedInputIsRefusedByName) {
         const QString err = solver.Setup(model);
         EXPECT_TRUE(err.contains(QString::fromUtf8(c.message))) << c.what << ": " << err.toStdString();
     }
+}
+
+// A slope on the outline of the section: its points are nearly in a line on the hull of the mesh, and
+// the faces between them and their chord (centroids on the slope) are outside, not degenerate
+// triangles of the section.
+TEST(SeepMesh, SlopeOnTheOutlineMeshes) {
+    Model m;
+    m.materials.push_back(SeepTest::WithPitch(SeepTest::Gardner(1e-5, 1, 0.05, 0.4, -3, 0.5), 1.0, 1.0));
+    m.regions.push_back({QStringLiteral("fill"), {{0, 0}, {40, 0}, {40, 6}, {22, 11}, {0, 11}}, 0});
+    Mesh mesh;
+    ASSERT_EQ(BuildMesh(m, mesh).toStdString(), "");
+    double area = 0;
+    for (const auto& t : mesh.tris) {
+        const QPointF a = mesh.nodes[t[0]], b = mesh.nodes[t[1]], c = mesh.nodes[t[2]];
+        area += 0.5 * ((b.x() - a.x()) * (c.y() - a.y()) - (c.x() - a.x()) * (b.y() - a.y()));
+    }
+    EXPECT_NEAR(area, 40 * 6 + 22 * 5 + 0.5 * 18 * 5, 1e-9);
+}
+
+// A partial mesh larger than the section counts only where it overlaps the section.
+TEST(SeepMesh, PartialMeshBeyondTheSectionCountsWhereItOverlaps) {
+    Model m = Layered();
+    m.refines.clear();
+    Mesh plain, finer;
+    ASSERT_EQ(BuildMesh(m, plain).toStdString(), "");
+    m.refines = {{-5e6, -5e6, 5e6, 5e6, 0.7, 0.7}};
+    EXPECT_EQ(BuildMesh(m, finer).toStdString(), "");
+    EXPECT_GT(finer.nodes.size(), plain.nodes.size() + 100);
 }

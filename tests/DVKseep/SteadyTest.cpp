@@ -124,3 +124,31 @@ TEST(SeepSteady, DrainageLayerDrainsThroughItsOutlet) {
     EXPECT_NEAR(tableAt16[0], 5.0, 0.01);
     EXPECT_LT(tableAt16[1], 2.0);
 }
+
+// A sharp characteristic on a coarse mesh does not converge: the steady iteration stops as soon as
+// its corrections stall (it ran its 2000 iterations before), says what to change and keeps the
+// state; on a finer mesh the same section converges.
+TEST(SeepSteady, StalledIterationStopsEarlyAndSaysWhatToChange) {
+    const double k = 1e-5, alpha = 300, h1 = 10, h2 = 2, L = 20;
+    for (const double pitch : {0.5, 0.25}) {
+        Model m;
+        m.materials.push_back(SeepTest::WithPitch(SeepTest::Gardner(k, alpha, 0.05, 0.4, -10 / alpha, 0.5 / alpha), pitch, pitch));
+        m.regions.push_back({QStringLiteral("dam"), Rect(0, 0, L, h1), 0});
+        m.boundaries.push_back({{0, 0}, {0, h1}, false, false, h1});
+        m.boundaries.push_back({{L, 0}, {L, h1}, false, true, h2});
+        m.boundaries.push_back({{0, h1}, {L, h1}, true, true});
+        Solver s;
+        ASSERT_EQ(s.Setup(m).toStdString(), "");
+        s.SetHydrostatic({{0, h1}, {L, h2}});
+        const std::vector<double> start = s.Psi();
+        const SteadyResult r = s.SolveSteady(0.1 * k);
+        if (pitch == 0.25) {
+            EXPECT_TRUE(r.converged) << r.message.toStdString();
+            continue;
+        }
+        EXPECT_FALSE(r.converged);
+        EXPECT_LT(r.iterations, 200);
+        EXPECT_TRUE(r.message.contains(QStringLiteral("自由水面付近のメッシュを細かくしてください"))) << r.message.toStdString();
+        EXPECT_EQ(s.Psi(), start);
+    }
+}

@@ -159,3 +159,51 @@ TEST(SeepTransient, RainBeyondThePermeabilityPondsAndStopsPonding) {
     EXPECT_LT(r.MassBalanceError(), 0.01);
     EXPECT_LT(r.inflow, 0.9 * rain * w * 3600);
 }
+
+// A stop asked through the feedback ends each long step and leaves the solver as it was: no mesh
+// after a stopped meshing, the state of before after a stopped steady run or a transient run stopped
+// midway; the runs after the stops are those without them.
+TEST(SeepFeedback, StopLeavesTheSolverAsItWas) {
+    Model m;
+    m.materials.push_back(SeepTest::WithPitch(SeepTest::Gardner(1e-5, 2, 0.05, 0.4, -3, 0.05), 0.5, 0.5));
+    m.regions.push_back({QStringLiteral("dam"), Rect(0, 0, 20, 10), 0});
+    m.boundaries.push_back({{0, 0}, {0, 10}, false, false, 10.0});
+    m.boundaries.push_back({{20, 0}, {20, 10}, false, true, 2.0});
+    m.boundaries.push_back({{0, 10}, {20, 10}, true, true});
+    const std::vector<QPointF> initial{{0, 8}, {20, 2}};
+    Solver s;
+    Feedback refuse([](double) { return false; });
+    EXPECT_EQ(s.Setup(m, &refuse).toStdString(), "中止しました");
+    EXPECT_TRUE(s.GetMesh().nodes.empty());
+
+    ASSERT_EQ(s.Setup(m).toStdString(), "");
+    s.SetHydrostatic(initial);
+    const std::vector<double> start = s.Psi();
+    Feedback refuseSteady([](double) { return false; });
+    const SteadyResult stopped = s.SolveSteady(1e-6, 1e-6, 2000, &refuseSteady);
+    EXPECT_TRUE(stopped.stopped);
+    EXPECT_FALSE(stopped.converged);
+    EXPECT_EQ(s.Psi(), start);
+
+    // many short steps: the second report, 50 ms after the first, stops the run midway
+    int reports = 0;
+    double share = -1;
+    Feedback midway([&](double f) {
+        share = f;
+        return ++reports < 2;
+    });
+    TransientOptions opt;
+    opt.dt0 = opt.dtMax = 1;
+    const TransientResult run = s.RunTransient({{0.0}, {1e-6}}, {1e5}, opt, &midway);
+    EXPECT_TRUE(run.stopped);
+    EXPECT_GT(share, 0.0);
+    EXPECT_LT(share, 1.0);
+    EXPECT_EQ(s.Psi(), start);
+
+    const SteadyResult r = s.SolveSteady(1e-6);
+    ASSERT_TRUE(r.converged) << r.message.toStdString();
+    Solver fresh;
+    ASSERT_EQ(fresh.Setup(m).toStdString(), "");
+    fresh.SetHydrostatic(initial);
+    EXPECT_NEAR(fresh.SolveSteady(1e-6).qout, r.qout, 1e-6 * r.qout);
+}

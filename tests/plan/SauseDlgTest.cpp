@@ -12,6 +12,7 @@
 #include "ViewInf.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QTimer>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 #include <QtCore/QTemporaryDir>
@@ -19,6 +20,7 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QProgressDialog>
 #include <QtWidgets/QTableWidget>
 
 #include <gtest/gtest.h>
@@ -280,6 +282,52 @@ TEST_F(SauseDlgTest, MeshAndWaterLineAreDrawnInTheView) {
     works.GetSauseDriver()->GetShowMesh(mesh, value, other);
     EXPECT_EQ(mesh, 0);
     EXPECT_EQ(view.modified, 4); // the mesh's form, the display switch on and off, the run's form
+}
+
+// The mesh button and each stage of a run show their progress and stop on 中止: the mesh, the steady
+// and the transient run, each stopped at once, leave the site as it was (the driver, its run and
+// mesh, the strata).
+TEST_F(SauseDlgTest, CancelledMeshAndRunsLeaveTheSiteAsItWas) {
+    works.BindDocument(&site.cs, site.list.get());
+    inDialog = [&](CSauseDlg& d) {
+        FillForm(d);
+        d.OnCalc(); // a run and a mesh to keep
+        ASSERT_EQ(works.GetSauseDriver()->m_aTimeStep.size(), 3u);
+        CTaisakukou before;
+        before.CopyAll(&works);
+        const CStratumProp soil = *site.list->GetStratumProp(0);
+        // 中止 pressed as soon as the progress of the stage reaches `from` (per mille of the work)
+        const auto cancelFrom = [&](int from, const std::function<void()>& work) {
+            QTimer press;
+            int seen = -1;
+            QObject::connect(&press, &QTimer::timeout, [&] {
+                if (d.Progress() && d.Progress()->value() >= from && !d.Progress()->wasCanceled()) {
+                    seen = d.Progress()->value();
+                    d.Progress()->cancel();
+                }
+            });
+            press.start(0);
+            CMessageBoxRecorder recorder;
+            work();
+            EXPECT_EQ(recorder.Texts(), QStringList());
+            return seen;
+        };
+        EXPECT_EQ(cancelFrom(0, [&] { d.OnMesh(); }), 0);
+        EXPECT_EQ(cancelFrom(0, [&] { d.OnCalc(); }), 0) << "while meshing";
+        d.m_pKind->setCurrentIndex(1);
+        EXPECT_EQ(cancelFrom(200, [&] { d.OnCalc(); }), 200) << "the steady run";
+        d.m_pKind->setCurrentIndex(0);
+        EXPECT_EQ(cancelFrom(200, [&] { d.OnCalc(); }), 200) << "the transient run";
+        EXPECT_EQ(d.Progress(), nullptr);
+        EXPECT_EQ(d.Grid()->rowCount(), 3);
+        EXPECT_TRUE(works.IsSameData(before));
+        const CStratumProp& after = *site.list->GetStratumProp(0);
+        EXPECT_EQ(after.m_dMeshX, soil.m_dMeshX);
+        ASSERT_EQ(after.GetSauTokuseiSize(0), soil.GetSauTokuseiSize(0));
+        for (int i = 0; i < soil.GetSauTokuseiSize(0); ++i)
+            EXPECT_EQ(after.GetSauTokuseiData(0, i).b, soil.GetSauTokuseiData(0, i).b);
+    };
+    Show();
 }
 
 } // namespace

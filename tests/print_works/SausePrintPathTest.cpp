@@ -12,6 +12,7 @@
 #include "InsAll3.h"
 #include "MainFrm.h"
 #include "MessageBox.h"
+#include "Messages.h"
 #include "PlanMethodCommands.h"
 #include "PrnReport.h"
 #include "SauseDlg.h"
@@ -248,6 +249,62 @@ TEST_F(SausePrintPath, ResultFiguresAreDrawnOnThePages) {
     EXPECT_GT(at("浸透流結果画面", 3), 20);
     EXPECT_EQ(at("浸透流初期画面", 3), 0);
     EXPECT_GT(at("非定常解析時メッシュ図", 4), at("浸透流初期画面", 4) + 200);
+}
+
+// A seepage run whose results do not agree with its step table (step results without their rows,
+// the current step one of them): the dialog's graph and the print draw it without reading past the
+// table, and the site saved with it opens with a message, its other cases and the run's settings,
+// and without the run.
+TEST_F(SausePrintPath, RunThatDisagreesWithItsStepTableIsDroppedOnOpening) {
+    RunDialog(0, [](CSauseDlg&) {});
+    CSauseDriver& run = *view->GetTaisakukou()->GetSauseDriver();
+    ASSERT_EQ(run.m_aResult.size(), 2u);
+    ASSERT_TRUE(run.m_aResult[1]);
+    run.m_aTimeStep.clear();
+    run.m_aTimeStep.shrink_to_fit();
+    run.m_nCurrentStep = 1; // a step with a result but without its row
+    const QString caseName = view->GetCase()->GetCaseName();
+    // Opens the seepage dialog without a run, draws its graph and prints the case's seepage report.
+    const auto drawAndPrint = [&](int& pages) {
+        previous = CPlanMethodDlg::SetModalRunner([&](CPlanMethodDlg& dlg) {
+            auto& d = dynamic_cast<CSauseDlg&>(dlg);
+            d.m_pGraph->resize(600, 500);
+            EXPECT_FALSE(d.m_pGraph->grab().toImage().isNull());
+            const QString pdf = out.filePath(QStringLiteral("seepage.pdf"));
+            QFile::remove(pdf);
+            RoutePrintToPdf(pdf, &pages);
+            SendMessage(view, UWM_PRINT_REQUEST, reinterpret_cast<WPARAM>(view->GetCase()), 1);
+            GetPrintPathHooks() = {};
+            return 0;
+        });
+        ASSERT_TRUE(frame->ExecuteCommand(ID_SEEPAGE_OPTION));
+    };
+    int pages = 0;
+    drawAndPrint(pages);
+    EXPECT_GE(pages, 1);
+
+    const size_t cases = site->CollectSource().cases.size();
+    const QString path = out.filePath(QStringLiteral("damaged.dw7"));
+    dialogAnswer = path;
+    ASSERT_TRUE(site->OnFileSaveAs());
+    CMessageBoxRecorder boxes;
+    ASSERT_TRUE(OpenSitePath(path));
+    EXPECT_EQ(boxes.Texts(),
+              QStringList{QStringLiteral("ケース「%1」の浸透流解析の結果は、時刻ステップの表と合わないため読み込みませんでした"
+                                         "（解析条件は読み込みました）。")
+                              .arg(caseName)});
+    EXPECT_EQ(site->CollectSource().cases.size(), cases);
+    view = frame->GetActiveCaseView();
+    ASSERT_TRUE(view);
+    ASSERT_EQ(view->GetCase()->GetCaseName(), caseName);
+    const CSauseDriver& read = *view->GetTaisakukou()->GetSauseDriver();
+    EXPECT_TRUE(read.m_aTimeStep.empty());
+    EXPECT_TRUE(read.m_aResult.empty());
+    EXPECT_EQ(read.m_strRainName, QStringLiteral("計画降雨"));
+    EXPECT_EQ(read.m_aRain.size(), 2u);
+    pages = 0;
+    drawAndPrint(pages);
+    EXPECT_GE(pages, 1);
 }
 
 // The two-stratum levee as a site of its own in the frame: a specified slip through the landside
