@@ -217,7 +217,7 @@ double FloorBishop(const FloorSection& g, double xc, double yc, double r, int nS
     };
     double xL = 0.0, xR = 0.0;
     if (!dvkcalc::SlidingBody(
-            w.cross, [&](double x) { return groundY(x) - arcY(x); },
+            w.cross, [&](double x) { return groundY(x) - arcY(x); }, arcY,
             [&](double a, double b) {
                 return dvkcalc::PolylineIntegral(gr, a, b) -
                        dvkcalc::LowerArcIntegral(xc, yc, r, std::max(a, xc - r), std::min(b, xc + r));
