@@ -317,7 +317,8 @@ void CPrnReport::LayoutPages() {
     case 10: {
         const int report = RepeatReport();
         if (report == 0) {
-            // the repeated-arc anchor report: its writer does not exist yet, it places nothing
+            // the repeated-arc anchor report is the anchor option's own layout (kind 10, print_works);
+            // it comes here only without the option's result and places nothing
             m_pEngine->SetSpace(1200, 0);
             m_pEngine->SetStart(&m_fields, m_strFormFolder);
             m_pEngine->SetEnd();
@@ -337,8 +338,8 @@ void CPrnReport::LayoutPages() {
         LayoutTakuchi();
         break;
     default:
-        // the single-writer kinds: a registered writer composes alone (the input data); ponding,
-        // Newmark, seepage and the other single writers do not exist yet and place nothing
+        // the single-writer kinds: a registered writer composes alone (the input data, the
+        // earthworks reports); a kind without a writer or own layout places nothing
         m_pEngine->SetSpace(1200, 0);
         m_pEngine->SetStart(&m_fields, m_strFormFolder);
         if (const auto it = KindWriters().find(m_nPrintKind); it != KindWriters().end())
