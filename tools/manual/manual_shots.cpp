@@ -3,6 +3,9 @@
 // saves it as PNG, with a title bar drawn over it (the offscreen platform draws no frames).
 // Usage: manual_shots <sample.dw7> <output folder>
 // The program's settings are read from and written to a scratch folder, never the user's.
+#include "ArcCase.h"
+#include "ArcSet.h"
+#include "Case.h"
 #include "CommandTable.h"
 #include "DVKwinApp.h"
 #include "DVKwinDoc.h"
@@ -13,11 +16,13 @@
 #include "SiteCommands.h"
 #include "SplashWnd.h"
 #include "Site.h"
+#include "SiteFile.h"
 #include "WordNewmark.h"
 #include "WordRepeatArc.h"
 #include "WordSause.h"
 #include "WordStable.h"
 #include "WordTaisaku.h"
+#include "RepeatList.h"
 #include "resource.h"
 
 #include <QtCore/QCoreApplication>
@@ -29,8 +34,10 @@
 #include <QtGui/QImageWriter>
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QMessageBox>
@@ -77,7 +84,6 @@ QImage Framed(QWidget* w) {
 void Save(const QImage& image, const QString& name) {
     const QString path = QDir(g_outDir).filePath(name);
     QImageWriter writer(path, "png");
-    writer.setCompression(9);
     // Screens have few colours: an 8-bit palette keeps the file small where it is exact.
     QImage img = image;
     if (img.colorCount() == 0) {
@@ -99,9 +105,11 @@ void Save(const QImage& image, const QString& name) {
 }
 
 struct Step {
-    QString file;      // the picture of the window this step meets; empty: none
-    bool accept;       // accept (true) or reject the modal dialog after its picture
-    QString clickText; // a button of the dialog to press before its picture (e.g. a run)
+    QString file;           // the picture of the window this step meets; empty: none
+    bool accept;            // accept (true) or reject the modal dialog after its picture
+    QString clickText = {}; // a button of the dialog to press before its picture (e.g. a run)
+    QString thenClick = {}; // a button to press after the picture, in place of accepting or rejecting
+    QString check = {};     // a check box of the dialog to tick before its picture
 };
 
 class Shooter {
@@ -131,8 +139,8 @@ public:
 
     // Runs a command as a click would; each modal dialog it opens meets the next step, and a
     // modeless window it leaves open is taken by the step after the modal ones.
-    void Command(UINT id, int caseIndex, std::vector<Step> steps) {
-        if (!Establish(caseIndex)) {
+    void Command(UINT id, int caseIndex, std::vector<Step> steps, bool reopen = true) {
+        if (reopen && !Establish(caseIndex)) {
             g_failed << QStringLiteral("command %1: the sample site did not open").arg(id);
             return;
         }
@@ -210,26 +218,38 @@ public:
     }
 
 private:
-    static void Press(QWidget* w, const QString& text) {
+    static bool Press(QWidget* w, const QString& text, bool later = false) {
         if (text.isEmpty())
-            return;
+            return false;
         for (QPushButton* b : w->findChildren<QPushButton*>())
             if (b->text() == text && b->isEnabled() && b->isVisible()) {
+                if (later) {
+                    QMetaObject::invokeMethod(b, &QPushButton::click, Qt::QueuedConnection);
+                    return true;
+                }
                 b->click();
                 Wait(400);
-                return;
+                return true;
             }
         g_failed << QStringLiteral("no button %1 in %2").arg(text, w->windowTitle());
+        return false;
     }
 
     void Take(QWidget* modal, Step* step) {
         if (step) {
+            for (QCheckBox* box : modal->findChildren<QCheckBox*>())
+                if (!step->check.isEmpty() && box->text() == step->check)
+                    box->setChecked(true);
             Press(modal, step->clickText);
             // a run may have put a window of its own in front
             if (QApplication::activeModalWidget() != modal)
                 return;
             if (!step->file.isEmpty())
                 Save(Framed(modal), step->file);
+            // The press goes through the event loop: a window it opens meets the next step, and
+            // the dialog, left open, the step after.
+            if (!step->thenClick.isEmpty() && Press(modal, step->thenClick, true))
+                return;
         }
         if (auto* dlg = qobject_cast<QDialog*>(modal)) {
             if (step && step->accept)
@@ -244,6 +264,41 @@ private:
     CDVKwinApp& m_app;
     QString m_sample;
 };
+
+// The searches run on a repeated-arc case: the sample site gets one more, a copy of the case with
+// water and a load whose centre range covers the slope and whose arcs stay above the section's bottom.
+bool AddRepeatCase(const QString& path) {
+    CSiteData data;
+    QString error;
+    if (!LoadSiteFile(path, data, &error) || data.cases.size() < 3) {
+        std::fprintf(stderr, "manual_shots: %s\n", qPrintable(error));
+        return false;
+    }
+    CSiteCase sc = CSiteCase::Create(data.pConditionList.get(), data.pRepeatList.get());
+    *sc.pCase = *data.cases[2].pCase;
+    sc.pCase->SetCaseName(QStringLiteral("ケース3"));
+    sc.pCase->m_bRepeatCase = 1;
+    const int index = data.pRepeatList->AddArc(1);
+    CArcSetRadius* set = data.pRepeatList->GetArcSet(index);
+    set->SetName(QStringLiteral("中心範囲1"));
+    set->m_dXs = 25.0, set->m_dXe = 45.0, set->m_dXp = 2.0;
+    set->m_dYs = 38.0, set->m_dYe = 54.0, set->m_dYp = 2.0;
+    set->m_dRs = 0.0, set->m_dRe = 8.0, set->m_dRp = 1.0;
+    sc.pArcCase->Init(data.pRepeatList.get());
+    sc.pArcCase->Add(CArcSet::kindArc);
+    sc.pArcCase->SetActive(CArcSet::kindArc, index, TRUE);
+    CRepeateKey& key = sc.pArcCase->GetKey();
+    key.m_nFormula = sc.pCase->m_nCalcKind;
+    key.m_bRangeY = 1;
+    key.m_dRangeYs = 20.0;
+    key.m_dRangeYe = 1000.0;
+    data.cases.push_back(std::move(sc));
+    if (!SaveSiteFile(path, data.nVersion, data.Source(), &error)) {
+        std::fprintf(stderr, "manual_shots: %s\n", qPrintable(error));
+        return false;
+    }
+    return true;
+}
 
 void MessageShot(const QString& text, UINT type, const QString& file) {
     std::unique_ptr<QMessageBox> box = CreateMessageBox(text, QString(), type);
@@ -276,6 +331,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "manual_shots: cannot read %s\n", qPrintable(args[1]));
         return 1;
     }
+    if (!AddRepeatCase(sample))
+        return 1;
     RegisterStableReport();
     RegisterWordStableReport();
     RegisterWordRepeatArcReports();
@@ -295,15 +352,19 @@ int main(int argc, char** argv) {
     }
     if (CSplashWnd* splash = CSplashWnd::GetSplash())
         splash->hide();
-    // File dialogs are cancelled: no shot needs a file chosen.
-    app.GetSiteCommands()->GetHooks().fileDialog = [](const CSiteCommands::FileDialogRequest&) { return QString(); };
+    // Open requests are cancelled: no shot needs a file chosen.
+    // Save requests write into the scratch folder, so the windows that follow a file name are shown.
+    app.GetSiteCommands()->GetHooks().fileDialog = [&work](const CSiteCommands::FileDialogRequest& r) {
+        return r.bSave ? QDir(work.path()).filePath(QStringLiteral("export.") + r.defaultExt) : QString();
+    };
     CMainFrame* frame = app.GetMainFrame();
     frame->resize(1100, 720);
     frame->show();
     Shooter shoot(app, sample);
 
-    // Cases of the sample site: 0 the input case, 1 the critical circle, 2 the case with water and a load.
-    const int kInput = 0, kCircle = 1, kWater = 2;
+    // Cases of the sample site: 0 the input case, 1 the critical circle, 2 the case with water and a load,
+    // 3 the repeated-arc case added above.
+    const int kInput = 0, kCircle = 1, kWater = 2, kRepeat = 3;
     auto one = [](const char* file) { return std::vector<Step>{{QString::fromLatin1(file), false, {}}}; };
 
     // Getting started.
@@ -317,12 +378,21 @@ int main(int argc, char** argv) {
     shoot.MainWindow(kWater, QStringLiteral("water-load-case.png"));
 
     // Calculations.
-    shoot.Command(ID_CALC_SPECIFIED_SLIP, kCircle, {{QStringLiteral("specified-slip.png"), true, {}},
-                                                    {QStringLiteral("specified-slip-result.png"), false, {}}});
-    shoot.Command(ID_CALC_REPEAT_ARC, kCircle, one("repeat-arc.png"));
-    shoot.Command(ID_CALC_REPEAT_CFAI, kCircle, one("repeat-cfai.png"));
-    shoot.Command(ID_CALC_REPEAT_TANSUI, kWater, one("repeat-tansui.png"));
-    shoot.Command(ID_CALC_WEAKSOIL, kCircle, one("weak-soil.png"));
+    // The run's results are in the list of results, which the report's shots below print.
+    shoot.Command(ID_CALC_SPECIFIED_SLIP, kCircle,
+                  {{QStringLiteral("specified-slip.png"), true, {}, QStringLiteral("安定計算")},
+                   {QStringLiteral("specified-slip-result.png"), false, {}}});
+    shoot.Command(ID_PRINT_SPECIFIED_SLIP, kCircle,
+                  {{QStringLiteral("print-items.png"), true, {}, QStringLiteral("印刷")},
+                   {QStringLiteral("print-preview.png"), false, {}}},
+                  false);
+    shoot.Command(ID_CALC_REPEAT_ARC, kRepeat, one("repeat-arc.png"));
+    // The back-calculation asks first which layer's strength is unknown.
+    shoot.Command(
+        ID_CALC_REPEAT_CFAI, kRepeat,
+        {{QString(), true, {}, {}, QStringLiteral("soil 2")}, {QStringLiteral("repeat-cfai.png"), false}});
+    shoot.Command(ID_CALC_REPEAT_TANSUI, kRepeat, one("repeat-tansui.png"));
+    shoot.Command(ID_CALC_WEAKSOIL, kRepeat, one("weak-soil.png"));
 
     // Countermeasures and pile ranges.
     shoot.Command(ID_AUTO_HAIDO, kCircle, one("plan-haido.png"));
@@ -349,8 +419,7 @@ int main(int argc, char** argv) {
     shoot.Command(ID_SIMPLE_SEEPAGE_OPTION, kWater, one("seepage-simple.png"));
 
     // Reports.
-    shoot.Command(ID_PRINT_SPECIFIED_SLIP, kCircle, {{QStringLiteral("print-items.png"), true, {}},
-                                                     {QStringLiteral("print-preview.png"), false, {}}});
+    // (the report's pictures are taken right after the specified slip's run above)
 
     // Files and exchange.
     shoot.Command(ID_DOS_EXPORT, kCircle, one("dos-export.png"));
@@ -369,6 +438,7 @@ int main(int argc, char** argv) {
         std::printf("message: %s\n", qPrintable(m.left(120)));
     for (const QString& f : g_failed)
         std::fprintf(stderr, "manual_shots: %s\n", qPrintable(f));
-    std::printf("%lld pictures written to %s\n", static_cast<long long>(g_written.size()), qPrintable(g_outDir));
+    std::printf("%lld pictures written to %s\n", static_cast<long long>(g_written.size()),
+                qPrintable(g_outDir));
     return g_failed.isEmpty() ? 0 : 1;
 }
