@@ -1,12 +1,7 @@
 // Kalvex7: the slope-stability program.
 #include "DVKwinApp.h"
 #include "MessageBoxUi.h"
-#include "PrnStable.h"
-#include "WordRepeatArc.h"
-#include "WordTaisaku.h"
-#include "WordSause.h"
 #include "WordStable.h"
-#include "WordNewmark.h"
 
 #include <QtCore/QSocketNotifier>
 #include <QtWidgets/QApplication>
@@ -72,12 +67,7 @@ int main(int argc, char** argv) {
     QApplication::setOrganizationName(QStringLiteral("7VEL"));
     QApplication::setApplicationName(QStringLiteral("Merolith Version7"));
     InstallGuiMessageBoxHandler();
-    RegisterStableReport();
-    RegisterWordStableReport();
-    RegisterWordRepeatArcReports();
-    RegisterWordNewmarkReport();
-    RegisterWordTaisakuReport();
-    RegisterWordSauseReport();
+    RegisterReports();
     if (signalPipe) {
         auto* notifier = new QSocketNotifier(g_signalPipe[1], QSocketNotifier::Read, &app);
         QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {

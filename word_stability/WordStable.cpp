@@ -1,6 +1,12 @@
 // The standard Word stability report: the ticked print items of the result list in their fixed
-// order. A chapter whose writer is not built places nothing and does not count as printed.
+// order.
 #include "WordStable.h"
+
+#include "PrnStable.h"
+#include "WordNewmark.h"
+#include "WordRepeatArc.h"
+#include "WordSause.h"
+#include "WordTaisaku.h"
 
 #include "CalcResList.h"
 #include "Case.h"
@@ -11,7 +17,7 @@
 
 namespace {
 
-// The chapter of each print item 0-10 (null: not written by this report yet).
+// The chapter of each print item 0-10.
 using ItemWriter = void (*)(CPrnReport&);
 const ItemWriter kItems[] = {
     [](CPrnReport& job) { job.WordKaniReport(0); },   // 0 "総括表"
@@ -28,7 +34,7 @@ const ItemWriter kItems[] = {
 };
 constexpr int kItemCount = static_cast<int>(sizeof(kItems) / sizeof(kItems[0]));
 
-// An item whose chapter is written: ticked (flag 1) and built.
+// An item whose chapter is written: ticked (flag 1).
 bool Ticked(int item) { return kItems[item] && GetStabPrintItem(item) == 1; }
 
 } // namespace
@@ -63,4 +69,13 @@ void RegisterWordStableReport() {
     RegisterWordInputReports();
     RegisterWordTansuiReport();
     RegisterWordTakuchiReport();
+}
+
+void RegisterReports() {
+    RegisterStableReport();
+    RegisterWordStableReport();
+    RegisterWordRepeatArcReports();
+    RegisterWordNewmarkReport();
+    RegisterWordTaisakuReport();
+    RegisterWordSauseReport();
 }

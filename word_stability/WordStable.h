@@ -5,6 +5,10 @@
 // (the program and tests).
 void RegisterWordStableReport();
 
+// Registers every report with the print job: the printed stability report and the Word writers of
+// all reports. The program and its screenshot tool call it once at start-up.
+void RegisterReports();
+
 // Registers the Word writers of the site's input data (print kinds 100 and 101); the stability
 // report's registration calls it.
 void RegisterWordInputReports();

@@ -12,16 +12,11 @@
 #include "MainFrm.h"
 #include "MessageBox.h"
 #include "MessageBoxUi.h"
-#include "PrnStable.h"
 #include "SiteCommands.h"
 #include "SplashWnd.h"
 #include "Site.h"
 #include "SiteFile.h"
-#include "WordNewmark.h"
-#include "WordRepeatArc.h"
-#include "WordSause.h"
 #include "WordStable.h"
-#include "WordTaisaku.h"
 #include "RepeatList.h"
 #include "resource.h"
 
@@ -333,12 +328,7 @@ int main(int argc, char** argv) {
     }
     if (!AddRepeatCase(sample))
         return 1;
-    RegisterStableReport();
-    RegisterWordStableReport();
-    RegisterWordRepeatArcReports();
-    RegisterWordNewmarkReport();
-    RegisterWordTaisakuReport();
-    RegisterWordSauseReport();
+    RegisterReports();
     // Messages answer with their default button and are noted.
     SetMessageBoxHandler([](const QString& text, const QString&, UINT type) {
         g_messages << text;
