@@ -461,7 +461,13 @@ void CDVKwinApp::OnNewSiteConditions() {
 }
 
 QString CDVKwinApp::GetManualPath() {
-    return SystemDataFolder::FindFile(QStringLiteral("manual.pdf"));
+    const QString beside = SystemDataFolder::FindFile(QStringLiteral("manual.pdf"));
+    if (QFileInfo::exists(beside))
+        return beside;
+    // An installed program finds it in the shared data folder.
+    const QString installed = QDir::cleanPath(SystemDataFolder::GetProgramFolder() +
+                                              QStringLiteral("/../share/Kalvex7/SystemData/manual.pdf"));
+    return QFileInfo::exists(installed) ? installed : beside;
 }
 
 void CDVKwinApp::OnManual() {

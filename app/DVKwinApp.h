@@ -82,6 +82,8 @@ public:
     void OnManual();
     // "現場新規作成時の計算条件": edits the defaults of new sites and writes them at once after OK.
     void OnNewSiteConditions();
+    // "manual.pdf" of SystemData (the user's copy, else the one beside the program), else the one in
+    // the install location "../share/Kalvex7/SystemData" beside the program's folder.
     static QString GetManualPath();
 
     // Batch modes and data exchange (AppCommonXml.cpp).

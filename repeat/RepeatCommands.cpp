@@ -177,7 +177,8 @@ void InstallRepeatCommands() {
         InstallSearchModeCommands(view);
         view->SetCommandHandler(ID_CALC_REPEAT_TANSUI, [view] { OnCalcRepeatTansui(view); });
         view->SetCommandHandler(ID_PASSLINE_COLORS, [view] { OnPassLineColors(view); });
-        // Until the reports are built the view answers a print request of the searches by saying so.
+        // A view without the print commands answers a print request of the searches by saying the
+        // report is not available; the print commands, installed after, replace this answer.
         if (!view->HasMessageHandler(UWM_PRINT_REQUEST))
             view->SetMessageHandler(UWM_PRINT_REQUEST, [](WPARAM, LPARAM) -> LRESULT {
                 AfxMessageBox(RepeatReportNotAvailableText(), MB_OK | MB_ICONINFORMATION);

@@ -1,6 +1,12 @@
 // The standard Word stability report: the ticked print items of the result list in their fixed
-// order. A chapter whose writer is not built places nothing and does not count as printed.
+// order.
 #include "WordStable.h"
+
+#include "PrnStable.h"
+#include "WordNewmark.h"
+#include "WordRepeatArc.h"
+#include "WordSause.h"
+#include "WordTaisaku.h"
 
 #include "CalcResList.h"
 #include "Case.h"
@@ -12,7 +18,7 @@
 
 namespace {
 
-// The chapter of each print item 0-10 (null: not written by this report yet).
+// The chapter of each print item 0-10.
 using ItemWriter = void (*)(CWordStable&);
 const ItemWriter kItems[] = {
     [](CWordStable& w) { w.WordKaniReport(0); },   // 0 "総括表"
@@ -29,7 +35,7 @@ const ItemWriter kItems[] = {
 };
 constexpr int kItemCount = static_cast<int>(sizeof(kItems) / sizeof(kItems[0]));
 
-// An item whose chapter is written: ticked (flag 1) and built.
+// An item whose chapter is written: ticked (flag 1).
 bool Ticked(int item) { return kItems[item] && GetStabPrintItem(item) == 1; }
 
 } // namespace
@@ -63,3 +69,4 @@ void RegisterStableReport(CReportCatalogue& catalogue) {
     catalogue.Register({PrintKind::Stable, "stability report of one case", &JobLayout<&CPrnReport::LayoutStable>,
                         &WriteWordReport<CWordStable, &CWordStable::WordStable>});
 }
+

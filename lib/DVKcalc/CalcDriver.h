@@ -61,7 +61,7 @@ public:
 
     // Non-zero when the case can be computed by its method: kind 3 needs an arc–line–arc surface, kind 4
     // a single arc, kind 10 a residential-land centre, kind 1 a ponding variant, kind 5 a Janbu type
-    // (-1, 0, 1), kind 6 a tension crack and a SHIN-Janbu type 0-3; kind 7 is not available.
+    // (-1, 0, 1), kind 6 a tension crack and a SHIN-Janbu type 0-3; kind 7 (the port circle) always.
     int CheckCaseParams() const;
 
     // Slices of the bound section and surface, owned by the driver.
