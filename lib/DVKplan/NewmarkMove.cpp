@@ -32,12 +32,16 @@ BPoly RingOf(const std::vector<CDPoint2>& pts) {
     return p;
 }
 
+double InnerRadius(const SNewmarkMove& mv) {
+    return mv.r * (1.0 - 1e-6);
+}
+
 // The circle as a polygon: inner lies wholly inside the circle, outer wholly outside it, so that the soil
 // kept outside and the soil turned inside overlap in a thin band along the slip surface (the turned soil
 // is listed first and counts there).
 BPoly Disc(const SNewmarkMove& mv, bool outer) {
     const double step = 2.0 * kPi / kDiscSides;
-    const double r = outer ? mv.r / std::cos(0.5 * step) * (1.0 + 1e-6) : mv.r * (1.0 - 1e-6);
+    const double r = outer ? mv.r / std::cos(0.5 * step) * (1.0 + 1e-6) : InnerRadius(mv);
     std::vector<CDPoint2> pts;
     for (int i = 0; i < kDiscSides; ++i)
         pts.push_back({mv.xc + r * std::cos(i * step), mv.yc + r * std::sin(i * step)});
@@ -69,6 +73,111 @@ void Turn(BMulti& m, const SNewmarkMove& mv, double angle) {
         for (auto& inner : p.inners())
             turn(inner);
     }
+}
+
+// The disc's inner outline turned into chords where the turned soil covers it: kept, the soil outside the
+// circle (stays) with runs of its vertices along the inner disc (radius rIn) replaced by chords, each
+// where the turned soil covers the piece between the chord and the arc with no edge of its own near it.
+// The pieces so added lie inside the turned soil, so the union of the two is the same, with far fewer
+// nearly coincident edges along the circle for the overlay to compare.
+BMulti ChordedUnder(const BMulti& stays, const BMulti& turned, const SNewmarkMove& mv, double rIn) {
+    const double rho = rIn * (1.0 + 1e-7), margin = 1e-7 * rIn;
+    // the edges of the turned soil that come within the inner disc
+    std::vector<std::pair<BPoint, BPoint>> near;
+    auto collect = [&](const auto& ring) {
+        for (size_t i = 0; i + 1 < ring.size(); ++i) {
+            const double ax = ring[i].x() - mv.xc, ay = ring[i].y() - mv.yc;
+            const double dx = ring[i + 1].x() - ring[i].x(), dy = ring[i + 1].y() - ring[i].y();
+            const double dd = dx * dx + dy * dy;
+            const double t = dd > 0.0 ? std::clamp(-(ax * dx + ay * dy) / dd, 0.0, 1.0) : 0.0;
+            if (std::hypot(ax + t * dx, ay + t * dy) < rho)
+                near.push_back({ring[i], ring[i + 1]});
+        }
+    };
+    for (const BPoly& p : turned) {
+        collect(p.outer());
+        for (const auto& inner : p.inners())
+            collect(inner);
+    }
+    auto inside = [&](double x, double y) { // even-odd over every ring of the turned soil
+        bool in = false;
+        auto cross = [&](const auto& ring) {
+            for (size_t i = 0; i + 1 < ring.size(); ++i) {
+                const BPoint &a = ring[i], &b = ring[i + 1];
+                if ((a.y() > y) != (b.y() > y) && x < a.x() + (y - a.y()) * (b.x() - a.x()) / (b.y() - a.y()))
+                    in = !in;
+            }
+        };
+        for (const BPoly& p : turned) {
+            cross(p.outer());
+            for (const auto& inner : p.inners())
+                cross(inner);
+        }
+        return in;
+    };
+    // whether the piece between the chord p - q and the arc through m lies inside the turned soil
+    auto chordable = [&](const BPoint& p, const BPoint& m, const BPoint& q) {
+        const double px = p.x() - mv.xc, py = p.y() - mv.yc, qx = q.x() - mv.xc, qy = q.y() - mv.yc;
+        if (px * qx + py * qy < 0.5 * rIn * rIn)
+            return false; // more than 60 degrees of arc
+        // unit normal of the chord towards the arc
+        double nx = qy - py, ny = px - qx;
+        const double len = std::hypot(nx, ny);
+        if (!(len > 0.0))
+            return false;
+        nx /= len;
+        ny /= len;
+        if (nx * px + ny * py < 0.0) {
+            nx = -nx;
+            ny = -ny;
+        }
+        auto side = [&](double x, double y) { return nx * (x - mv.xc - px) + ny * (y - mv.yc - py); };
+        if (!(side(m.x(), m.y()) > margin))
+            return false;
+        for (const auto& [a, b] : near) {
+            // the part of the edge inside the disc of radius rho must stay on the centre's side of the chord
+            const double fx = a.x() - mv.xc, fy = a.y() - mv.yc, dx = b.x() - a.x(), dy = b.y() - a.y();
+            const double A = dx * dx + dy * dy, B = fx * dx + fy * dy, C = fx * fx + fy * fy - rho * rho;
+            const double disc = B * B - A * C;
+            if (!(A > 0.0) || disc <= 0.0)
+                continue;
+            const double root = std::sqrt(disc);
+            const double t0 = std::max(0.0, (-B - root) / A), t1 = std::min(1.0, (-B + root) / A);
+            if (t0 > t1)
+                continue;
+            if (std::max(side(a.x() + t0 * dx, a.y() + t0 * dy), side(a.x() + t1 * dx, a.y() + t1 * dy)) > -margin)
+                return false;
+        }
+        const double cx = 0.25 * (p.x() + q.x()) + 0.5 * m.x(), cy = 0.25 * (p.y() + q.y()) + 0.5 * m.y();
+        return inside(cx, cy);
+    };
+    constexpr size_t kRun = 24;
+    BMulti out = stays;
+    for (BPoly& poly : out) {
+        const auto& ring = poly.outer();
+        const size_t n = ring.size();
+        if (n < 4)
+            continue;
+        std::vector<char> onArc(n);
+        for (size_t i = 0; i < n; ++i)
+            onArc[i] = std::abs(std::hypot(ring[i].x() - mv.xc, ring[i].y() - mv.yc) - rIn) <= 1e-9 * rIn;
+        std::vector<BPoint> kept{ring[0]};
+        for (size_t i = 0; i + 1 < n;) {
+            size_t t = i;
+            while (t + 1 < n && t - i < kRun && onArc[t] && onArc[t + 1])
+                ++t;
+            if (t - i >= 2 && chordable(ring[i], ring[(i + t) / 2], ring[t])) {
+                kept.push_back(ring[t]);
+            } else {
+                t = std::max(t, i + 1);
+                for (size_t k = i + 1; k <= t; ++k)
+                    kept.push_back(ring[k]);
+            }
+            i = t;
+        }
+        poly.outer().assign(kept.begin(), kept.end());
+    }
+    return out;
 }
 
 // The top of a set of polygons as a line over x: between two neighbouring vertex abscissae the same
@@ -169,6 +278,7 @@ public:
             }
         far = 10.0 * (xMax - xMin + mv.r) + 100.0;
         inner = Disc(mv, false);
+        rIn = InnerRadius(mv);
         outer = Disc(mv, true);
         std::vector<CDPoint2> below = ground;
         below.push_back({ground.back().x, yMin - 1.0});
@@ -218,6 +328,7 @@ public:
 
     const CCalcSection& in;
     const SNewmarkMove mv;
+    double rIn = 0.0; // the radius of the inner disc's corners
     bool ok = false;
     std::vector<BMulti> stays; // per polygon, the part outside the circle
 
@@ -232,7 +343,8 @@ private:
 bool TurnedSection(const CCuts& cuts, double rot, CCalcSection& out) {
     const CCalcSection& in = cuts.in;
     BMulti all;
-    bg::union_(cuts.Turned(0, rot), cuts.stays[0], all);
+    const BMulti turned = cuts.Turned(0, rot);
+    bg::union_(turned, ChordedUnder(cuts.stays[0], turned, cuts.mv, cuts.rIn), all);
     std::vector<CDPoint2> top = TopOf(all);
     if (top.size() < 2)
         return false;
