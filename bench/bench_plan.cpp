@@ -10,7 +10,8 @@
 //             allocator's settings belong to the process);
 //  - newmark: a Newmark run on the critical arc of ACADS 1(a) (firmer soil) under a 40 s record with the
 //             moved mass re-cut after the movement, against the plain run of the same arc and record.
-// Dumps of every result at full precision compare two builds: anchor-dump, newmark-dump, prepare-dump.
+// Dumps of every result at full precision compare two builds: anchor-dump, newmark-dump, prepare-dump
+// (bench/compare_dumps.py BEFORE AFTER compares two of them within 1e-12 relative).
 // Usage: bench_plan [anchor|trials|newmark|all|...-dump] [rounds] (default all, 7 rounds). Pin it for
 // steadier figures (taskset -c N). Times are CPU times of the process (of all its threads) and wall
 // times; the ratios are of the medians.
