@@ -10,11 +10,13 @@
 //             allocator's settings belong to the process);
 //  - newmark: a Newmark run on the critical arc of ACADS 1(a) (firmer soil) under a 40 s record with the
 //             moved mass re-cut after the movement, against the plain run of the same arc and record.
-// Dumps of every result at full precision compare two builds: anchor-dump, newmark-dump, prepare-dump.
+// Dumps of every result at full precision compare two builds: anchor-dump, newmark-dump, prepare-dump
+// (bench/compare_dumps.py BEFORE AFTER compares two of them within 1e-12 relative).
 // Usage: bench_plan [anchor|trials|newmark|all|...-dump] [rounds] (default all, 7 rounds). Pin it for
 // steadier figures (taskset -c N). Times are CPU times of the process (of all its threads) and wall
 // times; the ratios are of the medians.
 #include "RepeatSite.h"
+#include "ReservoirSite.h"
 
 #include <AnchorOption.h>
 #include <CaseSection.h>
@@ -297,11 +299,16 @@ struct NewmarkFixture {
     RepeatAcadsSite site;
     CNewmarkWave wave;
     double circle[3] = {29.07, 55.495, 30.4956368485163};
+    bool bResidual = false;
     explicit NewmarkFixture(double amplitude) {
         // a firmer soil than the problem's, so that the arc stands without shaking
         site.list->GetStratumProp(0)->m_dC = 9.0;
         site.cs.SetQuake(1);
-        // 40 s at 100 Hz: a sine of 1 s period whose amplitude rises to the given kh and falls again
+        SetRecord(amplitude);
+    }
+    // 40 s at 100 Hz: a sine of 1 s period whose amplitude rises to the given kh and falls again
+    void SetRecord(double amplitude) {
+        wave = CNewmarkWave();
         for (int i = 0; i <= 4000; ++i) {
             const double t = 0.01 * i;
             wave.aTime.push_back(t);
@@ -312,6 +319,7 @@ struct NewmarkFixture {
         SNewmarkRun run;
         run.circle = circle;
         run.nSliceTreat = treat;
+        run.bResidual = bResidual;
         DatNewmarkCont out;
         QString error;
         NewmarkRunCase(site.cs, site.list.get(), wave, run, out, &error);
@@ -319,16 +327,65 @@ struct NewmarkFixture {
     }
 };
 
-// Every step of the treated runs at full precision, to compare two builds.
+void PrintNewmark(const char* name, double amplitude, int treat, const DatNewmarkCont& c) {
+    std::printf("%s %g %d: %ld steps, run-out %d\n", name, amplitude, treat, c.m_steps.GetSize(), c.m_steps.m_nRunOut);
+    for (const DatNewmark& d : c.m_steps.m_a)
+        std::printf("%.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g\n", d.m_dTime, d.m_dKh, d.m_dAcc,
+                    d.m_dVel, d.m_dRot, d.m_dKy, d.m_dJ, d.m_dMdk, d.m_dMrk);
+}
+
+// Every step of the runs at full precision, to compare two builds: the circle of ACADS 1(a) by Bishop,
+// also with a water level, by Fellenius with its forces rounded and unrounded, and with residual strength
+// once the mass moves, each under records of 1.2, 1.6 and 2.5 times its Ky, plain, re-cut and with the
+// floating slices removed; and an arc - straight - arc slip of the same slope (Fellenius R/a).
 void DumpNewmark() {
-    for (double amplitude : {0.18, 0.4}) {
-        NewmarkFixture f(amplitude);
-        for (int treat : {1, 2}) {
-            const DatNewmarkCont c = f.Run(treat);
-            for (const DatNewmark& d : c.m_steps.m_a)
-                std::printf("%g %d %.17g %.17g %.17g %.17g %.17g %.17g %.17g\n", amplitude, treat, d.m_dTime,
-                            d.m_dRot, d.m_dVel, d.m_dKy, d.m_dJ, d.m_dMdk, d.m_dMrk);
+    struct Variant {
+        const char* name;
+        int kind;
+        bool water, rounded, residual;
+    };
+    for (const Variant& v : {Variant{"bishop", CALC_BISHOP, false, true, false},
+                             Variant{"bishop-water", CALC_BISHOP, true, true, false},
+                             Variant{"fellenius-rounded", CALC_FELLENIUS, false, true, false},
+                             Variant{"fellenius-water", CALC_FELLENIUS, true, false, false},
+                             Variant{"janbu-residual", CALC_JANBU, false, true, true}}) {
+        const int round = CUnitFilter::EnableRoundValue(v.rounded ? 1 : 0);
+        NewmarkFixture f(0.0);
+        f.site.cs.m_nCalcKind = v.kind;
+        f.bResidual = v.residual;
+        if (v.residual) {
+            f.site.list->GetStratumProp(0)->m_dResC = 6.0;
+            f.site.list->GetStratumProp(0)->m_dResFai = 19.0;
         }
+        if (v.water) {
+            auto* water = static_cast<CSpWaterLevel*>(f.site.list->GetShape(SHAPE_WATERLEVEL, 0));
+            for (auto [x, y] : {std::pair{20.0, 24.5}, {40.0, 29.0}, {70.0, 33.0}})
+                water->Add(x, y);
+            f.site.cs.SetActive(SHAPE_WATERLEVEL, 0, TRUE);
+        }
+        const double ky = f.Run(0).m_steps.GetFirst()->GetNowKy();
+        for (double times : {1.2, 1.6, 2.5}) {
+            f.SetRecord(times * ky);
+            for (int treat : {0, 1, 2})
+                PrintNewmark(v.name, times, treat, f.Run(treat));
+        }
+        CUnitFilter::EnableRoundValue(round);
+    }
+    ReservoirSite ra;
+    SetArcStraightArcSlip(*static_cast<CSpSlideFace*>(ra.list->GetShape(SHAPE_SLIDEFACE, 0)));
+    ra.cs.m_nCalcKind = 3;
+    ra.cs.SetQuake(1);
+    NewmarkFixture f(0.0);
+    auto run = [&] {
+        DatNewmarkCont out;
+        QString error;
+        NewmarkRunCase(ra.cs, ra.list.get(), f.wave, SNewmarkRun(), out, &error);
+        return out;
+    };
+    const double ky = run().m_steps.GetFirst()->GetNowKy();
+    for (double times : {1.2, 1.6, 2.5}) {
+        f.SetRecord(times * ky);
+        PrintNewmark("ra", times, 0, run());
     }
 }
 

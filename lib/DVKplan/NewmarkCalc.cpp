@@ -20,15 +20,30 @@ double DatNewmarkArray::AfterMoveRotation() const {
     return 0.0;
 }
 
-double SNewmarkBody::YieldKh() const {
+double SNewmarkBody::YieldKh(double near) const {
     if (!IsValid())
         return 100.0;
+    // The excess of driving over resisting grows with kh: below a kh where it is negative it is negative,
+    // above one where it is positive it is positive. Two such kh close around near bracket the balance;
+    // the bisection below then takes the same halvings, evaluating only the midpoints between them.
+    double below = -2.0, above = 2.0;
     auto excess = [&](double kh) {
+        if (kh <= below)
+            return -1.0;
+        if (kh >= above)
+            return 1.0;
         double d, r;
         moments(kh, d, r);
         return d - r;
     };
-    // The excess of driving over resisting grows with kh.
+    constexpr double kNear = 1e-4;
+    if (near - kNear > 0.0 && near + kNear < 1.0) {
+        const double lo = near - kNear, hi = near + kNear;
+        if (excess(lo) < 0.0 && excess(hi) > 0.0) {
+            below = lo;
+            above = hi;
+        }
+    }
     const double e0 = excess(0.0);
     if (e0 > 0.0 && bKyMinusTo0)
         return 0.0;
@@ -296,10 +311,10 @@ bool NewmarkIntegrate(const SNewmarkBody& peak, const SNewmarkBody* residual, co
             SNewmarkBody p2, r2;
             if (moved(q, p2, r2) && p2.IsValid()) {
                 peakBody = std::move(p2);
-                kyPeak = peakBody.YieldKh();
+                kyPeak = peakBody.YieldKh(kyPeak);
                 if (useResidual && r2.IsValid())
                     residualBody = std::move(r2);
-                kyRes = useResidual ? residualBody.YieldKh() : kyPeak;
+                kyRes = useResidual ? residualBody.YieldKh(kyRes) : kyPeak;
                 ++bodyRevision;
             }
             qBodies = q;

@@ -104,8 +104,10 @@ struct SNewmarkBody {
     bool bKyMinusTo0 = true;
     bool IsValid() const { return moments && dInertia > 0.0; }
     // kh where the driving and resisting moments balance (bisection in [-1, 1] to 1e-10); 0 when the
-    // body already slides without shaking and bKyMinusTo0 is set; 100.0 when there is no balance.
-    double YieldKh() const;
+    // body already slides without shaking and bKyMinusTo0 is set; 100.0 when there is no balance. near: a
+    // value close to the answer (the yield kh of the body before a small movement), which spares the
+    // evaluations whose sign it settles; the result is the same.
+    double YieldKh(double near = 100.0) const;
 };
 
 // Circle: the body of the slices of a circular slip (every slice on the same arc) under the slices'

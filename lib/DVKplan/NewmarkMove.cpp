@@ -5,10 +5,15 @@
 #include "CaseSection.h"
 #include "SliceList.h"
 
+// (its rescaling leaves a factor unset on a path it never takes, which the optimiser reports)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <boost/geometry.hpp>
+#pragma GCC diagnostic pop
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 namespace bg = boost::geometry;
 
@@ -32,12 +37,20 @@ BPoly RingOf(const std::vector<CDPoint2>& pts) {
     return p;
 }
 
+// The radii of the corners of the polygon inside the circle and of the one outside it.
+double InnerRadius(const SNewmarkMove& mv) {
+    return mv.r * (1.0 - 1e-6);
+}
+double OuterRadius(const SNewmarkMove& mv) {
+    return mv.r / std::cos(kPi / kDiscSides) * (1.0 + 1e-6);
+}
+
 // The circle as a polygon: inner lies wholly inside the circle, outer wholly outside it, so that the soil
 // kept outside and the soil turned inside overlap in a thin band along the slip surface (the turned soil
 // is listed first and counts there).
 BPoly Disc(const SNewmarkMove& mv, bool outer) {
     const double step = 2.0 * kPi / kDiscSides;
-    const double r = outer ? mv.r / std::cos(0.5 * step) * (1.0 + 1e-6) : mv.r * (1.0 - 1e-6);
+    const double r = outer ? OuterRadius(mv) : InnerRadius(mv);
     std::vector<CDPoint2> pts;
     for (int i = 0; i < kDiscSides; ++i)
         pts.push_back({mv.xc + r * std::cos(i * step), mv.yc + r * std::sin(i * step)});
@@ -56,6 +69,15 @@ std::vector<CDPoint2> PointsOf(const BPoly& p) {
     return out;
 }
 
+// f(ring) for every ring of a set of polygons, outer and inner.
+template <class Multi, class F> void ForEachRing(Multi& m, F&& f) {
+    for (auto& p : m) {
+        f(p.outer());
+        for (auto& inner : p.inners())
+            f(inner);
+    }
+}
+
 void Turn(BMulti& m, const SNewmarkMove& mv, double angle) {
     const double c = std::cos(angle), s = std::sin(angle);
     auto turn = [&](auto& ring) {
@@ -64,10 +86,184 @@ void Turn(BMulti& m, const SNewmarkMove& mv, double angle) {
             q = BPoint(mv.xc + dx * c - dy * s, mv.yc + dx * s + dy * c);
         }
     };
-    for (BPoly& p : m) {
-        turn(p.outer());
-        for (auto& inner : p.inners())
-            turn(inner);
+    ForEachRing(m, turn);
+}
+
+// Whether (x, y) lies inside a set of polygons: a ray towards +x crosses their rings an odd number of times.
+bool InsideRings(const BMulti& m, double x, double y) {
+    bool in = false;
+    auto cross = [&](const auto& ring) {
+        for (size_t i = 0; i + 1 < ring.size(); ++i) {
+            const BPoint &a = ring[i], &b = ring[i + 1];
+            if ((a.y() > y) != (b.y() > y) && x < a.x() + (y - a.y()) * (b.x() - a.x()) / (b.y() - a.y()))
+                in = !in;
+        }
+    };
+    ForEachRing(m, cross);
+    return in;
+}
+
+// The edges of a set of polygons.
+std::vector<std::pair<BPoint, BPoint>> EdgesOf(const BMulti& m) {
+    std::vector<std::pair<BPoint, BPoint>> edges;
+    auto add = [&](const auto& ring) {
+        for (size_t i = 0; i + 1 < ring.size(); ++i)
+            edges.push_back({ring[i], ring[i + 1]});
+    };
+    ForEachRing(m, add);
+    return edges;
+}
+
+// The outer rings of m with runs of up to 24 vertices on the circle of radius rArc about the centre
+// replaced by a shorter path where shorten(run, path) finds one from the run's first vertex to its last,
+// appending the path's inner corners.
+template <class Shorten>
+BMulti ShortenedArcs(const BMulti& m, const SNewmarkMove& mv, double rArc, Shorten&& shorten) {
+    constexpr size_t kRun = 24;
+    BMulti out = m;
+    std::vector<BPoint> kept;
+    for (BPoly& poly : out) {
+        const auto& ring = poly.outer();
+        const size_t n = ring.size();
+        if (n < 4)
+            continue;
+        std::vector<char> onArc(n);
+        for (size_t i = 0; i < n; ++i)
+            onArc[i] = std::abs(std::hypot(ring[i].x() - mv.xc, ring[i].y() - mv.yc) - rArc) <= 1e-9 * rArc;
+        kept.assign(1, ring[0]);
+        for (size_t i = 0; i + 1 < n;) {
+            size_t t = i;
+            while (t + 1 < n && t - i < kRun && onArc[t] && onArc[t + 1])
+                ++t;
+            if (t - i >= 2 && shorten(std::span(ring.data() + i, t - i + 1), kept)) {
+                kept.push_back(ring[t]);
+            } else {
+                t = std::max(t, i + 1);
+                for (size_t k = i + 1; k <= t; ++k)
+                    kept.push_back(ring[k]);
+            }
+            i = t;
+        }
+        poly.outer().assign(kept.begin(), kept.end());
+    }
+    return out;
+}
+
+// The two outlines along the circle simplified before the union that makes the ground: the kept soil's
+// edges along the inner disc (radius rIn) where the turned soil covers them become chords, the turned
+// soil's edges along the outer disc (radius rOut) where the kept soil covers them become two tangents.
+// Each piece so added lies inside the other soil, so the union is the same, with far fewer nearly
+// coincident edges along the circle for the overlay to compare.
+void SimplifyArcs(BMulti& stays, BMulti& turned, const SNewmarkMove& mv, double rIn, double rOut) {
+    const double margin = 1e-7 * rIn;
+    auto unit = [](double x, double y) {
+        const double len = std::hypot(x, y);
+        return std::pair{x / len, y / len};
+    };
+    // the part of edge a - b within the disc of radius rho: its ends' parameters, false when none
+    auto inDisc = [&](const BPoint& a, const BPoint& b, double rho, double& t0, double& t1) {
+        const double fx = a.x() - mv.xc, fy = a.y() - mv.yc, dx = b.x() - a.x(), dy = b.y() - a.y();
+        const double A = dx * dx + dy * dy, B = fx * dx + fy * dy, C = fx * fx + fy * fy - rho * rho;
+        const double disc = B * B - A * C;
+        if (!(A > 0.0) || disc <= 0.0)
+            return false;
+        const double root = std::sqrt(disc);
+        t0 = std::max(0.0, (-B - root) / A);
+        t1 = std::min(1.0, (-B + root) / A);
+        return t0 <= t1;
+    };
+    // chords of the kept soil: the turned soil's edges must keep off the piece between chord and arc
+    {
+        const double rho = rIn * (1.0 + 1e-7);
+        const auto edges = EdgesOf(turned);
+        stays = ShortenedArcs(stays, mv, rIn, [&](std::span<const BPoint> run, auto&) {
+            const BPoint &p = run.front(), &m = run[run.size() / 2], &q = run.back();
+            const double px = p.x() - mv.xc, py = p.y() - mv.yc, qx = q.x() - mv.xc, qy = q.y() - mv.yc;
+            if (px * qx + py * qy < 0.5 * rIn * rIn) // more than 60 degrees of arc
+                return false;
+            auto [nx, ny] = unit(qy - py, px - qx); // the chord's normal towards the arc
+            if (nx * px + ny * py < 0.0)
+                nx = -nx, ny = -ny;
+            auto side = [&](double x, double y) { return nx * (x - p.x()) + ny * (y - p.y()); };
+            for (size_t k = 1; k + 1 < run.size(); ++k)
+                if (!(side(run[k].x(), run[k].y()) > margin))
+                    return false; // the run leaves the piece between chord and arc
+            for (const auto& [a, b] : edges) {
+                double t0, t1;
+                if (inDisc(a, b, rho, t0, t1) &&
+                    std::max(side(a.x() + t0 * (b.x() - a.x()), a.y() + t0 * (b.y() - a.y())),
+                             side(a.x() + t1 * (b.x() - a.x()), a.y() + t1 * (b.y() - a.y()))) > -margin)
+                    return false;
+            }
+            return InsideRings(turned, 0.25 * (p.x() + q.x()) + 0.5 * m.x(),
+                               0.25 * (p.y() + q.y()) + 0.5 * m.y());
+        });
+    }
+    // tangents of the turned soil: the kept soil's edges must keep inside the outer disc's inscribed circle
+    // where they cross the triangle of the tangents and the chord
+    {
+        const double rho = rOut * std::cos(kPi / kDiscSides) * (1.0 - 1e-7);
+        const auto edges = EdgesOf(stays);
+        turned = ShortenedArcs(turned, mv, rOut, [&](std::span<const BPoint> run, std::vector<BPoint>& path) {
+            const BPoint &p = run.front(), &m = run[run.size() / 2], &q = run.back();
+            const double px = p.x() - mv.xc, py = p.y() - mv.yc, qx = q.x() - mv.xc, qy = q.y() - mv.yc;
+            const double cosFull = (px * qx + py * qy) / (rOut * rOut);
+            if (cosFull < 0.5)
+                return false; // more than 60 degrees of arc
+            const auto [ux, uy] = unit(px + qx, py + qy);
+            const double reach = rOut / std::sqrt(0.5 * (1.0 + cosFull)) * (1.0 + 1e-6);
+            const BPoint apex(mv.xc + reach * ux, mv.yc + reach * uy);
+            // the triangle p, apex, q as three half-planes (inside: >= 0)
+            const BPoint tri[3] = {p, apex, q};
+            double area = 0.0;
+            for (int k = 0; k < 3; ++k) {
+                const BPoint &a = tri[k], &b = tri[(k + 1) % 3];
+                area += a.x() * b.y() - b.x() * a.y();
+            }
+            const double orient = area > 0.0 ? 1.0 : -1.0;
+            for (size_t i = 0; i + 1 < run.size(); ++i) // the run's edges keep outside the inscribed circle
+                if (!(std::hypot(0.5 * (run[i].x() + run[i + 1].x()) - mv.xc,
+                                 0.5 * (run[i].y() + run[i + 1].y()) - mv.yc) > rho))
+                    return false;
+            for (size_t i = 1; i + 1 < run.size(); ++i)
+                for (int k = 0; k < 3; ++k) {
+                    const BPoint &u = tri[k], &v = tri[(k + 1) % 3], &z = run[i];
+                    const double inside =
+                        (v.x() - u.x()) * (z.y() - u.y()) - (v.y() - u.y()) * (z.x() - u.x());
+                    if (!(orient * inside > 0.0))
+                        return false; // the run leaves the triangle
+                }
+            for (const auto& [a, b] : edges) {
+                // the part of the edge inside the triangle
+                double t0 = 0.0, t1 = 1.0;
+                const double dx = b.x() - a.x(), dy = b.y() - a.y();
+                for (int k = 0; k < 3 && t0 <= t1; ++k) {
+                    const BPoint &u = tri[k], &v = tri[(k + 1) % 3];
+                    const double ex = v.x() - u.x(), ey = v.y() - u.y();
+                    // s(t) = orient * cross(e, a + t d - u), grown by the margin
+                    const double s0 = orient * (ex * (a.y() - u.y()) - ey * (a.x() - u.x())) + margin;
+                    const double ds = orient * (ex * dy - ey * dx);
+                    if (ds == 0.0) {
+                        if (s0 < 0.0)
+                            t0 = 2.0;
+                    } else if (ds > 0.0) {
+                        t0 = std::max(t0, -s0 / ds);
+                    } else {
+                        t1 = std::min(t1, -s0 / ds);
+                    }
+                }
+                if (t0 > t1)
+                    continue;
+                for (double t : {t0, t1})
+                    if (std::hypot(a.x() + t * dx - mv.xc, a.y() + t * dy - mv.yc) > rho)
+                        return false;
+            }
+            const double ox = 0.5 * (m.x() + apex.x()), oy = 0.5 * (m.y() + apex.y());
+            if (!InsideRings(stays, ox, oy))
+                return false;
+            path.push_back(apex);
+            return true;
+        });
     }
 }
 
@@ -91,11 +287,7 @@ std::vector<CDPoint2> TopOf(const BMulti& m) {
             edges.push_back({a.x(), a.y(), b.x(), b.y()});
         }
     };
-    for (const BPoly& p : m) {
-        add(p.outer());
-        for (const auto& inner : p.inners())
-            add(inner);
-    }
+    ForEachRing(m, add);
     std::sort(xs.begin(), xs.end());
     xs.erase(std::unique(xs.begin(), xs.end(), [](double a, double b) { return b - a < 1e-9; }), xs.end());
     std::vector<CDPoint2> top;
@@ -232,7 +424,9 @@ private:
 bool TurnedSection(const CCuts& cuts, double rot, CCalcSection& out) {
     const CCalcSection& in = cuts.in;
     BMulti all;
-    bg::union_(cuts.Turned(0, rot), cuts.stays[0], all);
+    BMulti turned = cuts.Turned(0, rot), stays = cuts.stays[0];
+    SimplifyArcs(stays, turned, cuts.mv, InnerRadius(cuts.mv), OuterRadius(cuts.mv));
+    bg::union_(turned, stays, all);
     std::vector<CDPoint2> top = TopOf(all);
     if (top.size() < 2)
         return false;
