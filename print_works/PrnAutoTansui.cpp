@@ -134,7 +134,7 @@ void CPrnTansuiBase::PrintResultTable(const std::vector<const CTansuiResult*>& r
     const QString headBlock = QString::number(head), rowBlock = QString::number(head + 1),
                   endBlock = QString::number(head + 2);
     SetItem(21, falling ? QStringLiteral("下降時") : QStringLiteral("上昇時"));
-    SetItem(17, m_strForceUnit);
+    SetItem(17, worksprint::ForcePerMetre(*this));
     Put(kAuto, headBlock);
     m_dLine += 5;
     for (size_t j = 0; j < rows.size(); ++j) {
@@ -150,7 +150,7 @@ void CPrnTansuiBase::PrintResultTable(const std::vector<const CTansuiResult*>& r
         if (m_dLine > kRowsBeforeBreak) {
             Put(kAuto, endBlock);
             NewPage(0, 0);
-            SetItem(17, m_strForceUnit);
+            SetItem(17, worksprint::ForcePerMetre(*this));
             Put(kAuto, headBlock);
             m_dLine += 5;
         }

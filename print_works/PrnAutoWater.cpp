@@ -100,7 +100,7 @@ void CPrnAutoTika::PrintKekka() {
     PutKekkaMidasi();
     const int base = 3 * (m_nQuake ? 1 : 0) + 2;
     const QString head = QString::number(base), row = QString::number(base + 1), foot = QString::number(base + 2);
-    SetItem(15, m_strForceUnit);
+    SetItem(15, worksprint::ForcePerMetre(*this));
     Put(kUnderWater, head);
     StartRows(25, 35);
     const auto& list = m_pTaisakukou->GetGroundWaterData()->m_result[static_cast<size_t>(m_nMode)];
@@ -112,7 +112,7 @@ void CPrnAutoTika::PrintKekka() {
         SetItems(12, 13, RNum(r->m_dChange, 8, 34, 1), Num(r->m_dFsN, 8, 13, 1));
         SetItems(14, 16, Num(r->m_dPrN, 9, 25, 1), Num(r->m_dFsQ, 8, 13, 1));
         SetItem(17, Num(r->m_dPrQ, 9, 25, 1));
-        BeforeRow(kUnderWater, head, foot, [this] { SetItem(15, m_strForceUnit); });
+        BeforeRow(kUnderWater, head, foot, [this] { SetItem(15, worksprint::ForcePerMetre(*this)); });
         Put(kUnderWater, row);
     }
     Put(kUnderWater, foot);
@@ -140,7 +140,7 @@ void CPrnAutoHane::PrintJouken() {
 }
 
 void CPrnAutoHane::SetJoukenItems() {
-    SetItem(9, m_strForceUnit);
+    SetItem(9, worksprint::ForcePerMetre(*this));
     if (m_nMode < 0 || m_nMode >= CHaneageData::kModes)
         return;
     const CHaneageData& d = *m_pTaisakukou->GetHaneageData();
@@ -180,7 +180,7 @@ void CPrnAutoHane::PrintKekka() {
     const bool seismicOnly = quake == 2;
     const int base = 3 * both + 1;
     const QString head = QString::number(base), row = QString::number(base + 1), foot = QString::number(base + 2);
-    SetItem(9, m_strForceUnit);
+    SetItem(9, worksprint::ForcePerMetre(*this));
     if (!both)
         SetItem(20, seismicOnly ? QStringLiteral("(地震時)") : QStringLiteral("(常時)"));
     Put(kHaneage, head);
@@ -195,7 +195,7 @@ void CPrnAutoHane::PrintKekka() {
         SetItem(15, RNum(r->m_dAngle, 8, 3, 0));
         SetItems(12, 16, Num(seismicOnly ? r->m_dFsQ : r->m_dFsN, 8, 13, 1), Num(r->m_dFsQ, 8, 13, 1));
         SetItems(13, 17, Num(seismicOnly ? r->m_dPrQ : r->m_dPrN, 9, 25, 1), Num(r->m_dPrQ, 9, 25, 1));
-        BeforeRow(kHaneage, head, foot, [this] { SetItem(9, m_strForceUnit); });
+        BeforeRow(kHaneage, head, foot, [this] { SetItem(9, worksprint::ForcePerMetre(*this)); });
         Put(kHaneage, row);
     }
     Put(kHaneage, foot);
@@ -300,7 +300,7 @@ void CPrnAutoPerDateWater::PrintSummary() {
     for (int part = 0; part < (m_nQuake ? 2 : 1); ++part) {
         for (int i = 53; i <= 61; ++i)
             SetItem(i, QString());
-        SetItem(46, m_strForceUnit);
+        SetItem(46, worksprint::ForcePerMetre(*this));
         SetItem(53, part ? QStringLiteral("地震時安全率 結果概略") : QStringLiteral("常時安全率 結果概略"));
         for (int high = 0; high < 2; ++high) {
             int survey = -1;
@@ -322,7 +322,7 @@ void CPrnAutoPerDateWater::PrintKekka() {
     PutKekkaMidasi();
     const int base = 3 * (m_nQuake ? 1 : 0) + 2;
     const QString head = QString::number(base), row = QString::number(base + 1), foot = QString::number(base + 2);
-    SetItem(46, m_strForceUnit);
+    SetItem(46, worksprint::ForcePerMetre(*this));
     Put(kPerDate, head);
     StartRows(24, 34); // a break when 25 rows (35 on later pages) are on the page
     for (int k = 0; k < m_pData->GetSurveyCount(); ++k) {
@@ -333,7 +333,7 @@ void CPrnAutoPerDateWater::PrintKekka() {
         SetItems(48, 49, m_pData->GetSurveyTimeText(k), Num(s->m_dFsN, 8, 13, 1));
         SetItems(50, 51, Num(s->m_dPrN, 9, 25, 1), Num(s->m_dFsQ, 8, 13, 1));
         SetItem(52, Num(s->m_dPrQ, 9, 25, 1));
-        BeforeRow(kPerDate, head, foot, [this] { SetItem(46, m_strForceUnit); });
+        BeforeRow(kPerDate, head, foot, [this] { SetItem(46, worksprint::ForcePerMetre(*this)); });
         Put(kPerDate, row);
     }
     Put(kPerDate, foot);

@@ -2,6 +2,7 @@
 
 #include "Case.h"
 #include "PlanBlocks.h"
+#include "PlanKickUp.h"
 #include "Taisakukou.h"
 #include "UnitFilter.h"
 #include "WorksNumbers.h"
@@ -56,6 +57,33 @@ int SeismicFlag(const CCase* c) {
 
 } // namespace
 
+QString FillExtensionText(const CFillWorks& fill, int end, bool road) {
+    static const QStringList kRoadToe{QStringLiteral("末端すべり面を延長"), QStringLiteral("水平からの角度指定"),
+                                      QStringLiteral("水平からの角度"), QStringLiteral("すべり面末端からの角度")};
+    static const QStringList kRoadHead{QStringLiteral("頭部すべり面を延長"), QStringLiteral("水平からの角度指定")};
+    const int method = end == 0 ? fill.m_nToeMethod : fill.m_nHeadMethod;
+    const QString name = Pick(road ? (end == 0 ? kRoadToe : kRoadHead) : (end == 0 ? kToeMethods : kHeadMethods), method);
+    double angle = end == 0 ? fill.m_dToeAngle : fill.m_dHeadAngle;
+    if (method == 2)
+        angle = IsValidValue(fill.m_material.m_dPhi) ? CPlanKickUp::DefaultAngle(fill.m_material.m_dPhi) : CPrnDVK::kNoData;
+    if (name.isEmpty() || method == 0 || !IsValidValue(angle))
+        return name;
+    return name + QStringLiteral("  ") + R(angle, 7, 10).trimmed() + QStringLiteral("°");
+}
+
+void FillExtensionStrength(const CFillWorks& fill, int end, double& c, double& phi) {
+    if (!(end == 0 ? fill.GetMattanKyoudo(c, phi) : fill.GetToubuKyoudo(c, phi))) {
+        c = fill.m_material.m_dC;
+        phi = fill.m_material.m_dPhi;
+    }
+}
+
+QString RoadStageDirection(const CKiriMoriStage& stage) {
+    if (!IsValidValue(stage.m_dGradient) && !IsValidValue(stage.m_dHeight))
+        return {};
+    return stage.m_nDirection == 0 ? QStringLiteral("上方向") : QStringLiteral("下方向");
+}
+
 void SetFillMaterialItems(CPrnDVK& w, const CFillWorks& fill, bool road) {
     const CFillMaterial& m = fill.m_material;
     w.SetItem(38, w.m_strForceUnit);
@@ -68,17 +96,15 @@ void SetFillMaterialItems(CPrnDVK& w, const CFillWorks& fill, bool road) {
     w.SetItem(75, R(m.m_dPhi, 7, 10));
     w.SetItem(76, R(IsValidValue(m.m_dPhi) ? CPrnDVK::TanDeg(m.m_dPhi) : CPrnDVK::kNoData, 8, 11));
     w.SetItem(77, R(m.m_dC, 7, 3));
-    w.SetItem(59, Pick(kToeMethods, fill.m_nToeMethod));
-    w.SetItem(60, Pick(kHeadMethods, fill.m_nHeadMethod));
-    double c[2], phi[2];
-    fill.GetMattanKyoudo(c[0], phi[0]);
-    fill.GetToubuKyoudo(c[1], phi[1]);
     for (int k = 0; k < 2; ++k) {
+        w.SetItem(59 + k, FillExtensionText(fill, k, road));
+        double c, phi;
+        FillExtensionStrength(fill, k, c, phi);
         const int f = 61 + 3 * k;
-        const double tanPhi = IsValidValue(phi[k]) ? CPrnDVK::TanDeg(phi[k]) : CPrnDVK::kNoData;
-        w.SetItem(f, road ? N(RoundClass(phi[k], 10), 7, 10) : R(RoundClass(phi[k], 10), 7, 10));
+        const double tanPhi = IsValidValue(phi) ? CPrnDVK::TanDeg(phi) : CPrnDVK::kNoData;
+        w.SetItem(f, road ? N(RoundClass(phi, 10), 7, 10) : R(RoundClass(phi, 10), 7, 10));
         w.SetItem(f + 1, R(tanPhi, 8, 11));
-        w.SetItem(f + 2, road ? N(RoundClass(c[k], 3), 7, 3) : R(RoundClass(c[k], 3), 7, 3));
+        w.SetItem(f + 2, road ? N(RoundClass(c, 3), 7, 3) : R(RoundClass(c, 3), 7, 3));
     }
 }
 
@@ -179,7 +205,7 @@ void CPrnAutoHaido::PrintTable(int firstPageRows, const QStringList& variedNames
                   foot = QString::number(first + 2);
     SetItem(0, variedNames.value(m_nMode));
     SetItem(20, m_nMode == 3 ? QString() : QStringLiteral("(m)"));
-    SetItem(8, m_strForceUnit);
+    SetItem(8, worksprint::ForcePerMetre(*this));
     SetItem(9, pointName + QStringLiteral(" X"));
     SetItem(10, pointName + QStringLiteral(" Y"));
     SetItem(11, widthName);
@@ -305,22 +331,7 @@ void CPrnAutoRoad::SetSideItems(int side) {
         SetItem(6 * s + 3, N(st.m_dBermWidth, 8, 33));
         SetItem(6 * s + 4, N(st.m_dBermGradient, 7, 3, 0));
         SetItem(6 * s + 5, st.m_nRepeat == INT_MIN ? QString() : N(st.m_nRepeat, 4, 0, 0));
-        SetItem(6 * s + 6, st.m_nDirection == 0 ? QStringLiteral("上方向") : QStringLiteral("下方向"));
-    }
-    if (d.m_nToeMethod >= 0 && d.m_nToeMethod <= 3)
-        SetItem(59, QStringList{QStringLiteral("末端すべり面を延長"), QStringLiteral("水平からの角度指定"),
-                                QStringLiteral("水平からの角度"),
-                                QStringLiteral("すべり面末端からの角度")}[d.m_nToeMethod]);
-    if (d.m_nHeadMethod >= 0 && d.m_nHeadMethod <= 1)
-        SetItem(60, d.m_nHeadMethod == 0 ? QStringLiteral("頭部すべり面を延長")
-                                         : QStringLiteral("水平からの角度指定"));
-    double c[2], phi[2];
-    d.GetMattanKyoudo(c[0], phi[0]);
-    d.GetToubuKyoudo(c[1], phi[1]);
-    for (int k = 0; k < 2; ++k) {
-        SetItem(61 + 3 * k, N(RoundClass(phi[k], 10), 8, 10));
-        SetItem(62 + 3 * k, R(IsValidValue(phi[k]) ? TanDeg(phi[k]) : kNoData, 8, 11));
-        SetItem(63 + 3 * k, N(RoundClass(c[k], 3), 8, 3));
+        SetItem(6 * s + 6, RoadStageDirection(st));
     }
 }
 
@@ -366,7 +377,7 @@ void CPrnAutoRoad::PrintKekka() {
     SetItem(55, m_nMode == 0 ? QStringLiteral("センター距離") : QStringLiteral("センター標高"));
     if (rows.GetSize() == 0)
         return;
-    SetItem(56, m_strForceUnit);
+    SetItem(56, worksprint::ForcePerMetre(*this));
     const QString head = QString::number(3 * m_nQuake + 2), row = QString::number(3 * m_nQuake + 3),
                   foot = QString::number(3 * m_nQuake + 4);
     Put(kRoadCut, head);

@@ -10,6 +10,7 @@
 
 class CFillWorks;
 class CSlopeWorksData;
+struct CKiriMoriStage;
 struct CSlopeWorksResult;
 
 class CPrnAutoHaido : public CPrnDVK {
@@ -65,3 +66,15 @@ public:
 // The fill-material and slip-surface fields of "MoridoJouken.zfm" (block 0). roadWidths: the road
 // report's formats of the strengths (not rounded, width 7).
 void SetFillMaterialItems(CPrnDVK& writer, const CFillWorks& fill, bool road);
+
+// The slip surface's extension through the fill at the toe (end 0) or the head (end 1), as the run
+// treats it; the printed and the Word conditions share these texts.
+// The treatment with the angle the run draws the extension at (the given one, or 45° - φ/2 of the
+// fill material for "水平からの角度"); road: the road report's names.
+QString FillExtensionText(const CFillWorks& fill, int end, bool road);
+// The strength of the extension: its own when both values are given, else the fill material's,
+// which the extension crosses.
+void FillExtensionStrength(const CFillWorks& fill, int end, double& c, double& phi);
+
+// The direction of a road slope stage; nothing for a stage without gradient and height.
+QString RoadStageDirection(const CKiriMoriStage& stage);

@@ -42,7 +42,7 @@ void CPrnTaisakuPr::SetJoukenItems() {
     SetItem(3, Num(d.m_dPr, 8, 25, 1));
     SetItems(4, 5, RNum(d.m_dX1Pr, 8, 33, 1), RNum(d.m_dX2Pr, 8, 33, 1));
     SetItems(6, 7, RNum(d.m_dX1Pr07, 8, 33, 1), RNum(d.m_dX2Pr07, 8, 33, 1));
-    SetItem(8, m_strForceUnit);
+    SetItem(8, worksprint::ForcePerMetre(*this));
 }
 
 void CPrnTaisakuPr::PrintKekka() {
@@ -137,6 +137,7 @@ void CPrnTaisakuHane::PrintKekka() {
     const QString head = QString::number(base), row = QString::number(base + 1);
     const QString foot = base == 14 ? QStringLiteral("13") : QString::number(base + 2);
     StartRows(d.m_nLayout ? 22 : 23, 35);
+    SetItem(20, worksprint::ForcePerMetre(*this)); // under Pr
     if (!b)
         SetItem(30, s ? QStringLiteral("(地震時)") : QStringLiteral("(常時)"));
     Put(kHane, head);
@@ -150,7 +151,7 @@ void CPrnTaisakuHane::PrintKekka() {
         SetItems(25, 26, Num(s ? r->m_dBelowFsQ : r->m_dBelowFsN, 8, 13, 1), Num(r->m_dBelowFsQ, 8, 13, 1));
         SetItems(27, 28, Num(s ? r->m_dPrQ : r->m_dPrN, 8, 25, 1), Num(r->m_dPrQ, 8, 25, 1));
         BeforeRow(kHane, head, foot, [this, s] {
-            SetItem(20, m_strForceUnit);
+            SetItem(20, worksprint::ForcePerMetre(*this));
             if (!Both())
                 SetItem(30, s ? QStringLiteral("(地震時)") : QStringLiteral("(常時)"));
         });

@@ -10,6 +10,7 @@
 #include "DVKwinDoc.h"
 #include "RepMesh.h"
 #include "RepeatList.h"
+#include "RepeatSearch.h"
 #include "Shapes.h"
 #include "StratumProp.h"
 #include "Taisakukou.h"
@@ -75,9 +76,13 @@ QString CPrnRepeatArc::N(double v, int width, int cls) const {
 
 QString CPrnRepeatArc::FsText(double fs, int width) { return CappedText(fs, IsFsOverflow(fs), width, 13); }
 
-QString CPrnRepeatArc::PrNText(double pr, int width) { return CappedText(pr, IsPrNOverflow(pr), width, 25); }
+QString CPrnRepeatArc::PrNText(double pr, int width) {
+    return IsRepValue(pr) ? CappedText(pr, IsPrNOverflow(pr), width, 25) : kNotComputed.rightJustified(width);
+}
 
-QString CPrnRepeatArc::PrQText(double pr, int width) { return CappedText(pr, IsPrQOverflow(pr), width, 25); }
+QString CPrnRepeatArc::PrQText(double pr, int width) {
+    return IsRepValue(pr) ? CappedText(pr, IsPrQOverflow(pr), width, 25) : kNotComputed.rightJustified(width);
+}
 
 QString CPrnRepeatArc::AncFsText(double fs, int width) { return CappedText(fs, IsAncFsOverflow(fs), width, 13); }
 

@@ -30,6 +30,8 @@ class CPrnRepeatArc : public CPrnDVK {
 public:
     // Values outside the printable range of the tables print as this text.
     static inline const QString kOverflow = QStringLiteral("#########");
+    // A restraint force the search did not compute (no planned Fs) prints as the result grid shows it.
+    static inline const QString kNotComputed = QStringLiteral("---");
 
     CPrnRepeatArc();
 

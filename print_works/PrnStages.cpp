@@ -70,7 +70,7 @@ void CPrnAutoProject::PrintKekka() {
         NewPage(0, 0);
         m_nLine = 0;
     }
-    SetItem(2, m_strForceUnit);
+    SetItem(2, worksprint::ForcePerMetre(*this));
     SetItem(3, m_bFill ? QStringLiteral("盛土量") : QStringLiteral("切土量"));
     SetItem(4, m_bFill ? QStringLiteral("盛土照査標高") : QStringLiteral("切土照査標高"));
     SetItem(5, m_bFill ? QStringLiteral("盛土") : QStringLiteral("切土"));

@@ -18,4 +18,9 @@ inline QString RNum(double v, int width, int digits, int isClass) {
     return out;
 }
 
+// The unit of a force on a metre run of slope (Pr and its kin): "kN/m".
+inline QString ForcePerMetre(const CPrnDVK& w) {
+    return w.m_strForceUnit + QStringLiteral("/m");
+}
+
 } // namespace worksprint

@@ -25,6 +25,7 @@
 #include "WorksPrintCommands.h"
 #include "RepMesh.h"
 #include "RepeatList.h"
+#include "RepeatSearch.h"
 #include "Tansui.h"
 #include "WordOutputServer.h"
 
@@ -53,8 +54,11 @@ QString D(double v, int cls) { return CWordReportBase::FormatDouble(v, cls, true
 // The tables show the values as the search grid and the printed list do (rounded), so one arc reads
 // the same on screen, on paper and in Word.
 QString FsText(double v) { return CPrnRepeatArc::IsFsOverflow(v) ? CPrnRepeatArc::kOverflow : D(v, 13); }
-QString PrNText(double v) { return CPrnRepeatArc::IsPrNOverflow(v) ? CPrnRepeatArc::kOverflow : D(v, 25); }
-QString PrQText(double v) { return CPrnRepeatArc::IsPrQOverflow(v) ? CPrnRepeatArc::kOverflow : D(v, 25); }
+QString PrText(double v, bool overflow) {
+    return !IsRepValue(v) ? CPrnRepeatArc::kNotComputed : overflow ? CPrnRepeatArc::kOverflow : D(v, 25);
+}
+QString PrNText(double v) { return PrText(v, CPrnRepeatArc::IsPrNOverflow(v)); }
+QString PrQText(double v) { return PrText(v, CPrnRepeatArc::IsPrQOverflow(v)); }
 
 // The fields of a result row shared by every table: number, centre, radius, depth.
 void SetArcFields(CPrnReport& job, const CRepMeshPoint& p, int number) {

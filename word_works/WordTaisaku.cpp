@@ -160,9 +160,6 @@ QString Gradient(const QString& prefix, const QString& n) {
     return n.isEmpty() ? n : prefix + n;
 }
 
-const QStringList kTreatments{QStringLiteral("すべり面を延長"), QStringLiteral("水平からの角度指定"),
-                              QStringLiteral("水平からの角度"), QStringLiteral("すべり面からの角度")};
-
 int SlopeMode(const CSlopeWorksData& d) {
     return d.m_nMode >= 0 && d.m_nMode < CSlopeWorksData::kModes ? d.m_nMode : 0;
 }
@@ -179,14 +176,13 @@ void MaterialBlock(CWordTaisaku& job, const CFillWorks& fill, bool road) {
     Set(job, "Ｆａｉ", FD(m.m_dPhi, 10));
     Set(job, "ＴａｎＦａｉ", IsValidValue(m.m_dPhi) ? CWordTaisaku::FormatTanPhi(m.m_dPhi, true) : QString());
     Set(job, "Ｃ", FD(m.m_dC, 3));
-    Set(job, "Ｍａｔｔａｎ", kTreatments.value(fill.m_nToeMethod));
-    Set(job, "Ｔｏｕｂｕ", kTreatments.value(fill.m_nHeadMethod));
+    Set(job, "Ｍａｔｔａｎ", FillExtensionText(fill, 0, road));
+    Set(job, "Ｔｏｕｂｕ", FillExtensionText(fill, 1, road));
     double c[2], phi[2];
-    fill.GetMattanKyoudo(c[0], phi[0]);
-    fill.GetToubuKyoudo(c[1], phi[1]);
     const char* names[2][3] = {{"Ｆａｉ１", "ＴａｎＦａｉ１", "Ｃ１"},
                                {"Ｆａｉ２", "ＴａｎＦａｉ２", "Ｃ２"}};
     for (int k = 0; k < 2; ++k) {
+        FillExtensionStrength(fill, k, c[k], phi[k]);
         const double phiR = RoundClass(phi[k], 10), cR = RoundClass(c[k], 3);
         Set(job, names[k][0], road ? FDD(phiR, 10) : FD(phiR, 10));
         Set(job, names[k][1], IsValidValue(phi[k]) ? CWordTaisaku::FormatTanPhi(phi[k], true) : QString());
@@ -355,8 +351,7 @@ void CWordTaisaku::WordRoadJouken() {
             SetWordField(QStringLiteral("ＫｏｄａｎＨａｂａ") + k, FDD(st.m_dBermWidth, 33));
             SetWordField(QStringLiteral("ＫｏｄａｎＫｏｕｂａｉ") + k, FDD(st.m_dBermGradient, 39));
             SetWordField(QStringLiteral("Ｒｅｐ") + k, FormatInt(st.m_nRepeat, INT_MIN, QString()));
-            SetWordField(QStringLiteral("Ｄｉｒ") + k,
-                         st.m_nDirection == 0 ? QStringLiteral("上方向") : QStringLiteral("下方向"));
+            SetWordField(QStringLiteral("Ｄｉｒ") + k, RoadStageDirection(st));
         }
         Put(*this, "ＺＰ＿ＲｏａｄＣｕｔ＿０", 8);
     }

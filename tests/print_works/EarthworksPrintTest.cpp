@@ -2,6 +2,7 @@
 // the preview and the print dialog to PDF: the first page of a table takes 26 (fill 16) rows, a later
 // page 36, and the values stand in their rows; the Word chapters of the same blocks through the view's
 // Word request, read back through the headless word processor.
+#include "PdfWords.h"
 #include "WorksReportFixture.h"
 
 namespace {
@@ -39,6 +40,8 @@ protected:
             }
             auto r = Trial<CSlopeWorksResult>(k);
             r->m_dBaseHeight = 26 + 0.25 * k;
+            r->m_dBaseWidth = 3.5;
+            r->m_dVolume = 8.0;
             d.GetResult(0).Add(std::move(r));
         }
     }
@@ -54,6 +57,7 @@ protected:
         for (int k = 0; k < 40; ++k) {
             auto r = Trial<CKiriMoriResult>(k);
             r->m_dCentreX = 40, r->m_dCentreY = 20 + 0.5 * k;
+            r->m_dLeftX = 30, r->m_dLeftY = 19, r->m_dRightX = 50, r->m_dRightY = 21;
             r->m_dCutVolume = 3.25, r->m_dFillVolume = 7.75;
             m.m_result.Add(std::move(r));
         }
@@ -63,6 +67,8 @@ protected:
         auto r = std::make_unique<Row>();
         r->m_dFsN = 1.0 + 0.001 * (k + 1);
         r->m_dPrN = 10.0 * k;
+        r->m_dFsQ = 0.9 + 0.001 * (k + 1);
+        r->m_dPrQ = 5.0 * k;
         return r;
     }
 
@@ -156,6 +162,124 @@ TEST_F(EarthworksPrint, WordChaptersHoldTheirTables) {
         QList<int> got = RowNumbers(text.mid(text.indexOf(QStringLiteral("計算結果"))));
         std::sort(got.begin(), got.end());
         EXPECT_EQ(got, rows) << text.toStdString();
+    }
+}
+
+// The header of the first trial table of the lines: its names are separate words in the order of
+// the columns, the words under them (state and unit) follow in order, and every value of the first
+// row stands nearer to its own column's name than to any other.
+void ExpectHeaderOverColumns(const std::vector<PdfLine>& lines, const QStringList& names, const QStringList& under) {
+    size_t h = 0;
+    while (h < lines.size() && !(lines[h].Texts().value(0) == QStringLiteral("No.") && lines[h].words.size() > 3))
+        ++h;
+    ASSERT_LT(h, lines.size()) << "no table header";
+    // words one space apart name one column ("法肩 X")
+    PdfLine head{lines[h].page, lines[h].y, {}};
+    for (const PdfWord& w : lines[h].words) {
+        if (!head.words.empty() && w.x0 - head.words.back().x1 < 3.5) {
+            head.words.back().text += QLatin1Char(' ') + w.text;
+            head.words.back().x1 = w.x1;
+        } else {
+            head.words.push_back(w);
+        }
+    }
+    // spaces left out: a name that mixes scripts may come out as two words
+    const auto joined = [](const QStringList& texts) {
+        return QStringList(texts).replaceInStrings(QStringLiteral(" "), QString()).join(QLatin1Char('|')).toStdString();
+    };
+    EXPECT_EQ(joined(head.Texts()), joined(names));
+    QStringList below;
+    size_t r = h + 1;
+    for (; r < lines.size() && lines[r].Texts().value(0) != QStringLiteral("1"); ++r)
+        below << lines[r].Texts();
+    EXPECT_EQ(joined(below), joined(under));
+    ASSERT_LT(r, lines.size()) << "no first row";
+    const PdfLine& row = lines[r];
+    ASSERT_EQ(row.words.size(), head.words.size()) << row.Texts().join(QLatin1Char(' ')).toStdString();
+    for (size_t i = 0; i < row.words.size(); ++i) {
+        size_t nearest = 0;
+        for (size_t j = 1; j < head.words.size(); ++j)
+            if (std::abs(head.words[j].Centre() - row.words[i].Centre()) <
+                std::abs(head.words[nearest].Centre() - row.words[i].Centre()))
+                nearest = j;
+        EXPECT_EQ(nearest, i) << row.words[i].text.toStdString() << " stands under "
+                              << head.words[nearest].text.toStdString();
+    }
+}
+
+// The trial tables of the three reports on paper and in Word, ordinary and seismic: each header name
+// a word of its own over its column, the lengths, volumes and Pr with their units.
+TEST_F(EarthworksPrint, HeadersStandOverTheirColumns) {
+    FillHaido();
+    FillMorido();
+    FillRoad();
+    const auto words = [](std::initializer_list<const char*> list) {
+        QStringList out;
+        for (const char* w : list)
+            out << QString::fromUtf8(w);
+        return out;
+    };
+    const QString m = QStringLiteral("(m)"), v = QStringLiteral("(m3/m)"), pr = QStringLiteral("kN/m");
+    const QString n = QStringLiteral("常時"), q = QStringLiteral("地震時"), elevation = QStringLiteral("標高");
+    const QStringList haido = words({"No.", "法高", "基面幅", "Fs", "Pr", "切土量"});
+    const QStringList haidoQ = words({"No.", "法高", "基面幅", "Fs常時", "Pr常時", "Fs地震時", "Pr地震時", "切土量"});
+    const QStringList haidoWordQ = words({"No.", "法高", "基面幅", "Fs", "Pr", "Fs", "Pr", "切土量"});
+    const QStringList morido = words({"No.", "天端高", "天端幅", "Fs", "Pr", "盛土量"});
+    const QStringList road = words({"No.", "センター標高", "左端X", "左端Y", "右端X", "右端Y", "Fs", "Pr", "切土量", "盛土量"});
+    const QStringList roadQ = words({"No.", "センター標高", "左端X", "左端Y", "右端X", "右端Y", "Fs常時", "Pr常時",
+                                     "Fs地震時", "Pr地震時", "切土量", "盛土量"});
+    const QStringList roadWord = words({"No.", "センター", "左端X", "左端Y", "右端X", "右端Y", "Fs", "Pr", "切土量", "盛土量"});
+    const QStringList roadWordQ = words({"No.", "センター", "左端X", "左端Y", "右端X", "右端Y", "Fs", "Pr", "Fs", "Pr",
+                                         "切土量", "盛土量"});
+    const struct {
+        int method;
+        bool seismic, word;
+        QStringList names, under;
+    } tables[] = {
+        {0, false, false, haido, {m, m, pr, v}},
+        {0, true, false, haidoQ, {m, m, pr, pr, v}},
+        {0, false, true, haido, {m, m, pr, v}},
+        {0, true, true, haidoWordQ, {m, m, n, n, q, q, v, pr, pr}},
+        {1, false, false, morido, {m, m, pr, v}},
+        {1, false, true, morido, {m, m, pr, v}},
+        {2, false, false, road, {m, m, m, m, m, pr, v, v}},
+        {2, true, false, roadQ, {m, m, m, m, m, pr, pr, v, v}},
+        {2, false, true, roadWord, {elevation, m, m, m, m, pr, v, v}},
+        {2, true, true, roadWordQ, {elevation, m, m, m, m, n, n, q, q, v, v, pr, pr}},
+    };
+    for (const auto& t : tables) {
+        SCOPED_TRACE(testing::Message() << "method " << t.method << (t.seismic ? " seismic" : "")
+                                        << (t.word ? " Word" : " PDF"));
+        view->GetCase()->SetQuake(t.seismic ? 1 : 0);
+        QTemporaryDir out;
+        const QString pdf = t.word ? WordPdf(t.method, out.filePath(QStringLiteral("works.docx")))
+                                   : out.filePath(QStringLiteral("works.pdf"));
+        if (!t.word)
+            PrintPdf(t.method, pdf);
+        ExpectHeaderOverColumns(PdfLines(pdf), t.names, t.under);
+    }
+}
+
+// The conditions print what the run used: the extension's strength (its own at the toe, the fill
+// material's at the head, where none is given) and the angle of "水平からの角度" (45° - φ/2 of the
+// fill = 30°); the road's empty slope stages print no direction.
+TEST_F(EarthworksPrint, ConditionsPrintTheExtensionAndStagesTheRunUsed) {
+    FillMorido();
+    FillRoad();
+    const QRegularExpression toe(QString::fromUtf8(R"(末端\s+水平からの角度\s+30(\.0+)?°.*?φ\s+25\.0+\s.*?φ\s+0\.466\d*\s.*?C\s+4\.0+)"),
+                                 QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpression head(QString::fromUtf8(R"(頭部\s+すべり面を延長\s.*?φ\s+30\.0+\s.*?φ\s+0\.577\d*\s.*?C\s+5\.0+)"),
+                                  QRegularExpression::DotMatchesEverythingOption);
+    const QString paper = PrintPages(1).join(QLatin1Char('\n')), word = WordText(1);
+    for (const QString& text : {paper, word}) {
+        EXPECT_TRUE(text.contains(toe)) << text.toStdString();
+        EXPECT_TRUE(text.contains(head)) << text.toStdString();
+    }
+    // the road: a stage on each side, every other slot empty
+    const QString road = PrintPages(2).join(QLatin1Char('\n')), roadWord = WordText(2);
+    for (const QString& text : {road, roadWord}) {
+        EXPECT_EQ(text.count(QStringLiteral("上方向")), 1) << text.toStdString();
+        EXPECT_EQ(text.count(QStringLiteral("下方向")), 1);
     }
 }
 

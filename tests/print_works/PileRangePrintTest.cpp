@@ -106,7 +106,7 @@ TEST_F(PileRangePrint, KickUpRangeTakesTheBlocksOfItsLayoutAndPagesItsRows) {
     for (const auto& c : cases) {
         theCase->SetQuake(c.quake);
         RecordingEngine engine;
-        engine.watched = {4, 23, 27, 30};
+        engine.watched = {4, 20, 23, 27, 30};
         Record(engine);
         const QStringList blocks = engine.BlocksAndBreaks(kHane);
         ASSERT_GE(blocks.size(), 3) << c.quake;
@@ -121,6 +121,11 @@ TEST_F(PileRangePrint, KickUpRangeTakesTheBlocksOfItsLayoutAndPagesItsRows) {
         EXPECT_EQ(blocks.last(), c.foot) << c.quake;
         const QString conditions = engine.log.filter(kHane + QStringLiteral(":0:1"))[0];
         EXPECT_TRUE(conditions.contains(QStringLiteral("4='    -'"))) << conditions.toStdString();
+        // Pr is a force on a metre run: its unit under the head, on every page
+        const QStringList heads = engine.log.filter(kHane + QLatin1Char(':') + c.head + QStringLiteral(":1"));
+        ASSERT_EQ(heads.size(), 2) << c.quake;
+        for (const QString& h : heads)
+            EXPECT_TRUE(h.contains(QStringLiteral("20='kN/m'"))) << h.toStdString();
         if (c.quake == 2) { // seismic only: the seismic values in the one-state columns
             const QString row = engine.log.filter(kHane + QStringLiteral(":9:1"))[0];
             EXPECT_TRUE(row.contains(QStringLiteral("30='(地震時)'"))) << row.toStdString();
@@ -202,6 +207,9 @@ TEST_F(PileRangePrint, EffectiveResistanceRangePrintsItsValuesAndFigures) {
         ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     EXPECT_TRUE(text.contains(QStringLiteral("有効抵抗力による杭範囲特定"))) << text.toStdString();
     EXPECT_TRUE(text.contains(CUnitFilter::ValidValStr(d.m_dFs, 13))) << text.toStdString();
+    // Pr is a force on a metre run, on paper and in Word
+    static const QRegularExpression prPerMetre(QString::fromUtf8(R"(必要抑止力 Pr\s+-?[\d.]+\s+kN/m)"));
+    EXPECT_TRUE(text.contains(prPerMetre)) << text.toStdString();
     EXPECT_TRUE(text.contains(QString::number(d.m_dX1Pr, 'f', CUnitFilter::ValidDigit(33))))
         << text.toStdString();
     // the legend is painted into its frame, with the two graphs
@@ -227,6 +235,7 @@ TEST_F(PileRangePrint, EffectiveResistanceRangePrintsItsValuesAndFigures) {
     const QString word = ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), wordPdf, QStringLiteral("-")});
     EXPECT_TRUE(word.contains(QStringLiteral("有効抵抗力による杭範囲特定"))) << word.toStdString();
     EXPECT_TRUE(word.contains(CPrnReport::FormatDouble(d.m_dX1Pr, 33, true, QString()))) << word.toStdString();
+    EXPECT_TRUE(word.contains(prPerMetre)) << word.toStdString();
 }
 
 } // namespace

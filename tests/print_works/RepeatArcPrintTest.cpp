@@ -179,6 +179,9 @@ TEST_F(RepeatArcPrint, OverflowTextsOfTheFsAndPrColumns) {
     EXPECT_EQ(CPrnRepeatArc::PrNText(-99999.999), o);
     EXPECT_NE(CPrnRepeatArc::PrQText(-99999.999), o);
     EXPECT_EQ(CPrnRepeatArc::PrNText(100000.0), o);
+    // a restraint force the search did not compute reads as the result grid shows it
+    EXPECT_EQ(CPrnRepeatArc::PrNText(DVK_NODATA).trimmed(), QStringLiteral("---"));
+    EXPECT_EQ(CPrnRepeatArc::PrQText(DVK_NODATA).trimmed(), QStringLiteral("---"));
     EXPECT_EQ(CPrnRepeatArc::AncFsText(100000.0), o);
     EXPECT_EQ(CPrnRepeatArc::AncFsText(0.5).trimmed(), QStringLiteral("0.500"));
 }

@@ -27,6 +27,7 @@
 
 #include <QtCore/QFile>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QSet>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QPainter>
 #include <QtWidgets/QCheckBox>
@@ -169,6 +170,22 @@ protected:
     CPlanMethodDlg::ModalRunner previous;
 };
 
+// Whether the characteristics tables' head lines (ψ and Kr columns) name each column differently:
+// the two curves' θ columns are told apart.
+bool CurveHeadsDistinct(const QString& text) {
+    int heads = 0;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        if (!line.contains(QStringLiteral("ψ(m)")) || !line.contains(QStringLiteral("Kr")))
+            continue;
+        ++heads;
+        // the layout text parts columns by two spaces or more
+        const QStringList words = line.split(QRegularExpression(QStringLiteral("\\s{2,}")), Qt::SkipEmptyParts);
+        if (QSet<QString>(words.begin(), words.end()).size() != words.size())
+            return false;
+    }
+    return heads > 0;
+}
+
 TEST_F(SausePrintPath, UnsteadyRunPrintsEveryChosenSection) {
     QString text;
     int pages = 0;
@@ -199,6 +216,9 @@ TEST_F(SausePrintPath, UnsteadyRunPrintsEveryChosenSection) {
     // 31-point curves: the table stops at row 30
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("(^|\\n)\\s*30\\s+-0\\.200"))) ) << text.toStdString();
     EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("(^|\\n)\\s*31\\s+-?0\\.000\\s"))));
+    EXPECT_TRUE(CurveHeadsDistinct(text)) << text.toStdString();
+    // the Kr axis of the curves is labelled in powers of ten, not in fractional exponents
+    EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("\\b1e-?\\d+\\.\\d")))) << text.toStdString();
 }
 
 TEST_F(SausePrintPath, SteadyRunPrintsNoSummaryAndNoStabilitySettings) {
@@ -227,6 +247,7 @@ TEST_F(SausePrintPath, UnsteadyRunWritesEveryChosenSectionAsWord) {
     EXPECT_GE(text.count(QStringLiteral("計画安全率")), 2) << text.toStdString();
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("1\\.500\\s*×10\\s*-5")))) << text.toStdString();
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("(^|\\n)\\s*30\\s+-0\\.200")))) << text.toStdString();
+    EXPECT_TRUE(CurveHeadsDistinct(text)) << text.toStdString();
 }
 
 // The figures of the printed report as the preview paints them: rain bars and the Fs line of the

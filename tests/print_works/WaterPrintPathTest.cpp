@@ -92,6 +92,15 @@ protected:
                                                 QStringLiteral("(\\s|$)")));
     }
 
+    // Pr is a force on a metre run: its unit reads "kN/m" on paper and in Word, never a bare "kN".
+    static void ExpectPrPerMetre(const QString& printed, const QString& word) {
+        static const QRegularExpression bare(QStringLiteral("kN(?!/m)"));
+        for (const QString& text : {printed, word}) {
+            EXPECT_TRUE(text.contains(QStringLiteral("kN/m"))) << text.toStdString();
+            EXPECT_FALSE(text.contains(bare)) << text.toStdString();
+        }
+    }
+
     QTemporaryDir out;
     CDVKwinView* view = nullptr;
     CCase* theCase = nullptr;
@@ -118,6 +127,7 @@ TEST_F(WaterPrintPath, LoweringPrintsAndWritesItsTrials) {
     EXPECT_TRUE(printed.contains(QStringLiteral("地下水位変化計算")));
     EXPECT_TRUE(HasRow(printed, {QStringLiteral("3"), Len(2.0, 34), Fs(last->m_dFsN)})) << printed.toStdString();
     const QString word = WordText();
+    ExpectPrPerMetre(printed, word);
     EXPECT_TRUE(word.contains(QStringLiteral("平行水位変化"))) << word.toStdString();
     EXPECT_TRUE(HasRow(word, {QStringLiteral("3"), CPrnReport::FormatDouble(2.0, 34, true, QString()),
                               CPrnReport::FormatDoubleDown(last->m_dFsN, 13, true, QString())}))
@@ -141,6 +151,7 @@ TEST_F(WaterPrintPath, KickUpPrintsAndWritesItsTrials) {
     EXPECT_TRUE(HasRow(printed, {QStringLiteral("1"), Len(30.0, 33)})) << printed.toStdString();
     EXPECT_TRUE(printed.contains(Fs(first->m_dFsN))) << printed.toStdString();
     const QString word = WordText();
+    ExpectPrPerMetre(printed, word);
     EXPECT_TRUE(word.contains(QStringLiteral("水平距離変化")) && word.contains(QStringLiteral("地層値"))) << word.toStdString();
     EXPECT_TRUE(HasRow(word, {QStringLiteral("1"), CPrnReport::FormatDouble(30.0, 33, true, QString())})) << word.toStdString();
     EXPECT_TRUE(word.contains(CPrnReport::FormatDoubleDown(first->m_dFsN, 13, true, QString()))) << word.toStdString();
@@ -182,6 +193,7 @@ TEST_F(WaterPrintPath, SurveysPrintAndWriteTheirGaugesAndResults) {
     EXPECT_TRUE(HasRow(printed, {QString::number(low + 1), lowSurvey->m_strTime, Fs(lowSurvey->m_dFsN)}))
         << printed.toStdString();
     const QString word = WordText();
+    ExpectPrPerMetre(printed, word);
     EXPECT_TRUE(word.contains(QStringLiteral("観測日時別地下水位値")) && word.contains(QStringLiteral("B-7"))) << word.toStdString();
     EXPECT_TRUE(HasRow(word, {QString::number(low + 1), lowSurvey->m_strTime,
                               CPrnReport::FormatDoubleDown(lowSurvey->m_dFsN, 13, true, QString())}))
@@ -212,6 +224,7 @@ TEST_F(WaterPrintPath, PlannedCutPrintsAndWritesItsStages) {
     EXPECT_TRUE(HasRow(printed, {QStringLiteral("3"), Len(28.0, 34), Fs(last->m_dFs)})) << printed.toStdString();
     EXPECT_TRUE(printed.contains(QStringLiteral("切土終了位置")));
     const QString word = WordText();
+    ExpectPrPerMetre(printed, word);
     EXPECT_TRUE(word.contains(QStringLiteral("切土施工時の安定度照査")) && word.contains(QStringLiteral("計算結果")))
         << word.toStdString();
     EXPECT_TRUE(HasRow(word, {QStringLiteral("3"), CPrnReport::FormatDouble(28.0, 34, true, QString()),

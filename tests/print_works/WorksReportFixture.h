@@ -19,6 +19,7 @@
 #include "WorksPrintCommands.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 
@@ -47,18 +48,25 @@ protected:
         ASSERT_TRUE(works);
     }
 
-    // Prints the method's report to PDF: the text of each page; orientations (when given) gets "L" or
-    // "P" per page.
-    QStringList PrintPages(int method, QStringList* orientations = nullptr) {
+    // Prints the method's report into the PDF file: its page count (-1 when the preview did not open).
+    int PrintPdf(int method, const QString& pdf) {
         EXPECT_TRUE(works->State().SetMethod(method));
-        QTemporaryDir out;
-        const QString pdf = out.filePath(QStringLiteral("works.pdf"));
         int pages = -1;
         RoutePrintToPdf(pdf, &pages);
         CMessageBoxRecorder boxes;
         SendMessage(view, UWM_PRINT_REQUEST, reinterpret_cast<WPARAM>(view->GetCase()), 1);
         GetPrintPathHooks() = {};
+        works->State().SetMethod(-1);
         EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+        return pages;
+    }
+
+    // Prints the method's report to PDF: the text of each page; orientations (when given) gets "L" or
+    // "P" per page.
+    QStringList PrintPages(int method, QStringList* orientations = nullptr) {
+        QTemporaryDir out;
+        const QString pdf = out.filePath(QStringLiteral("works.pdf"));
+        const int pages = PrintPdf(method, pdf);
         QStringList text;
         for (int p = 1; p <= pages; ++p)
             text << ToolOutput(QStringLiteral("pdftotext"),
@@ -74,15 +82,13 @@ protected:
                                                                                         : QStringLiteral("P"));
             }
         }
-        works->State().SetMethod(-1);
         return text;
     }
 
-    // Writes the method's Word chapter: the text of the document converted to PDF.
-    QString WordText(int method) {
+    // Writes the method's Word chapter into the .docx file and converts it to PDF with the headless
+    // word processor: the converted file.
+    QString WordPdf(int method, const QString& docx) {
         EXPECT_TRUE(works->State().SetMethod(method));
-        QTemporaryDir out;
-        const QString docx = out.filePath(QStringLiteral("works.docx"));
         GetPrintPathHooks().preview = [](CPreviewDlg& dlg) {
             dlg.SetProgramFolder(QStringLiteral(DVK_BINARY_DIR "/bin"));
             return 1; // Word出力
@@ -93,8 +99,15 @@ protected:
         GetPrintPathHooks() = {};
         works->State().SetMethod(-1);
         EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Word 出力は完了しました。")});
-        const QString pdf = ConvertWithOffice(docx, out.path(), QStringLiteral("pdf"));
+        const QString pdf = ConvertWithOffice(docx, QFileInfo(docx).path(), QStringLiteral("pdf"));
         EXPECT_FALSE(pdf.isEmpty()) << "the headless word processor is installed by ./test";
+        return pdf;
+    }
+
+    // Writes the method's Word chapter: the text of the document converted to PDF.
+    QString WordText(int method) {
+        QTemporaryDir out;
+        const QString pdf = WordPdf(method, out.filePath(QStringLiteral("works.docx")));
         return ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     }
 
