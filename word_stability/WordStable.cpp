@@ -2,12 +2,6 @@
 // order.
 #include "WordStable.h"
 
-#include "PrnStable.h"
-#include "WordNewmark.h"
-#include "WordRepeatArc.h"
-#include "WordSause.h"
-#include "WordTaisaku.h"
-
 #include "CalcResList.h"
 #include "Case.h"
 #include "ConditionList.h"
