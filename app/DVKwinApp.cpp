@@ -149,6 +149,11 @@ BOOL CDVKwinApp::InitInstance(const QStringList& arguments) {
     InstallStrataCommands(frame.get(), [this] { return IsSimpleMode() != 0; });
     InstallCalcCommands();
     InstallRepeatCommands();
+    GetTansuiWorkFolder().get = [this] { return m_systemData.m_strLastWork; };
+    GetTansuiWorkFolder().set = [this](const QString& folder) {
+        m_systemData.m_strLastWork = folder;
+        m_systemData.Save();
+    };
     InstallChecklistCommands(frame.get());
     InstallPrintCommands();   // after the searches: it replaces their stand-in print answer
     GetPrintExportFolder().get = [this] { return m_systemData.m_strLastExport; };
@@ -354,6 +359,7 @@ int CDVKwinApp::ExitInstance() {
     // The main frame has been closed by now; its case windows go before the model objects.
     m_pSiteCommands.reset();
     m_pMainFrame.reset();
+    GetTansuiWorkFolder() = {}; // it reads this object's settings
     // 1. Slope-frame reference data.
     WriteHanSettei();
     // 2-4. The model objects of the site.

@@ -1,5 +1,6 @@
 #include "QuorInUi.h"
 
+#include "CadFile.h"
 #include "CadView.h"
 #include "Case.h"
 #include "ConditionList.h"
@@ -203,7 +204,10 @@ QString CCadInsertDlg::FileFilter(int offerSxfStep, int offerDwg) {
     const QString dxf = QStringLiteral("DXF ﾌｧｲﾙ(*.dxf)|*.dxf|");
     const QString sxf = QStringLiteral("SXF ﾌｧｲﾙ (*.sfc)|*.sfc|STEP AP202 ﾌｧｲﾙ (*.p21)|*.p21|");
     const QString all = QStringLiteral("全てのﾌｧｲﾙ(*.*)|*.*||");
-    return orv + (offerDwg ? dwg : QString()) + dxf + (offerSxfStep ? sxf : QString()) + all;
+    // a format the drawing library cannot read is not offered, whatever the caller asks
+    const bool dwgRead = offerDwg && CadCanRead(CadFormat::Dwg);
+    const bool sxfRead = offerSxfStep && CadCanRead(CadFormat::Sfc) && CadCanRead(CadFormat::P21);
+    return orv + (dwgRead ? dwg : QString()) + dxf + (sxfRead ? sxf : QString()) + all;
 }
 
 QString CCadInsertDlg::FileErrorText(int cause) {

@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class CArcCase;
 class CCalcResArray;
 class CConditionList;
 class CSaftyDanmen;
@@ -40,6 +41,10 @@ struct CCalcDialogs {
     std::function<void(CConditionList* list, CCase* result, CSaftyDanmen* set)> safetySheet;
     // The safety-factor flow dialog; IDOK when it ended with "断面表示".
     std::function<int(CCalcResArray* results, CSaftyDanmen* set, CConditionList* list)> safetyFlow;
+    // Whether the Newmark calculation on a repeated-arc case can start: its centre range, its data and
+    // the range's settings, false after the first failure's message (installed by the repeated-arc
+    // searches; empty: no check).
+    std::function<bool(CSite& site, CCase* pCase, CArcCase* arcCase)> newmarkArcsReady;
     // Runs a modal dialog and returns its result; empty: QDialog::exec.
     std::function<int(QDialog*)> runModal;
 };

@@ -2,12 +2,14 @@
 
 #include "AncOptionDlg.h"
 #include "AppGlobals.h"
+#include "CalcDialogs.h"
 #include "CalcResList.h"
 #include "Case.h"
 #include "ConditionList.h"
 #include "DVKwinDoc.h"
 #include "DVKwinView.h"
 #include "MessageBox.h"
+#include "Newmark.h"
 #include "NewmarkDialog.h"
 #include "PileRangeDlgs.h"
 #include "SlopeWorksDlgs.h"
@@ -48,11 +50,29 @@ bool CanStart(const CDVKwinView* view, int method) {
            view->GetCase();
 }
 
+// Whether the program computes in SI units; otherwise the refusal of the calculations that need them.
+bool RequireSIUnit() {
+    if (CUnitFilter::IsEnableSIUnit())
+        return true;
+    AfxMessageBox(QStringLiteral("この計算は SI単位系のみ計算できます。\n計算単位系を \"SI単位\" に設定してください。"),
+                  MB_OK | MB_ICONEXCLAMATION);
+    return false;
+}
+
 void StartMethod(CDVKwinView* view, int method, CGeologyArray* geology, CArcCase* arcCase) {
     if (!CanStart(view, method))
         return;
     CTaisakukou* works = view->GetTaisakukou();
     if (!works->State().CanStart(method))
+        return;
+    // the anchor works compute in SI units only
+    if ((method == 12 || method == 13) && !RequireSIUnit())
+        return;
+    // the checks of the construction stages and of the anchor works take the view's case as the
+    // ground after the works
+    if (method >= 10 && method <= 13 &&
+        AfxMessageBox(QStringLiteral("現在選択のケースを施工後地形として、安定度照査を行います。\nよろしいですか？"),
+                      MB_OKCANCEL | MB_ICONINFORMATION) != IDOK)
         return;
     // the simplified seepage method raises the case's water level
     if (method == 17 && !view->GetCase()->GetActiveShape(SHAPE_WATERLEVEL, view->Site().pConditionList)) {
@@ -69,21 +89,33 @@ void StartMethod(CDVKwinView* view, int method, CGeologyArray* geology, CArcCase
 }
 
 // Newmark: on an arc of the repeated-arc search (15) or on the case's specified slip (18).
+// On the arcs, the search must be ready first, and the results of a run of another case (a copied
+// case keeps them) are cleared when the user says so.
 void StartNewmark(CDVKwinView* view) {
     const CDVKwinDoc* doc = view->GetDocument();
-    StartMethod(view, doc && doc->IsRepeatCaseSetting() ? 15 : 18, nullptr, view->GetArcCase());
+    if (!doc || !doc->IsRepeatCaseSetting()) {
+        StartMethod(view, 18, nullptr, view->GetArcCase());
+        return;
+    }
+    if (!CanStart(view, 15) || !view->GetTaisakukou()->State().CanStart(15))
+        return;
+    CCase* pCase = view->GetCase();
+    if (CalcDialogs().newmarkArcsReady && !CalcDialogs().newmarkArcsReady(view->Site(), pCase, view->GetArcCase()))
+        return;
+    CNewmark* block = view->GetTaisakukou()->GetNewmarkBlock();
+    if (block->IsNewmarkCaseChange(pCase->GetCaseName()) &&
+        AfxMessageBox(QStringLiteral("異なる条件でニューマーク法計算をしようとしています。\nケース名 '") +
+                          block->m_strCaseName + QStringLiteral("' のニューマーク法計算結果をクリアしますか？"),
+                      MB_YESNO | MB_ICONQUESTION) == IDYES)
+        block->ClearCurrentResult(-1);
+    StartMethod(view, 15, nullptr, view->GetArcCase());
 }
 
 // The anchor option: only while no method is set and in SI units; the flow's dialog checks the case
 // (a repeated-arc case needs the results of its search) when it calculates.
 void StartAnchorOption(CDVKwinView* view) {
-    if (!CanStart(view, 22) || view->GetTaisakukou()->GetMethod() != -1)
+    if (!CanStart(view, 22) || view->GetTaisakukou()->GetMethod() != -1 || !RequireSIUnit())
         return;
-    if (!CUnitFilter::IsEnableSIUnit()) {
-        AfxMessageBox(QStringLiteral("この計算は SI単位系のみ計算できます。\n計算単位系を \"SI単位\" に設定してください。"),
-                      MB_OK | MB_ICONEXCLAMATION);
-        return;
-    }
     CTaisakukou* works = view->GetTaisakukou();
     works->m_pCurrentCase = view->GetCase();
     CSite& site = view->Site();

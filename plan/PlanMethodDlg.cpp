@@ -1,5 +1,6 @@
 #include "PlanMethodDlg.h"
 
+#include "PlanGrid.h"
 #include "PlanViewHost.h"
 
 #include <CmdTarget.h>
@@ -16,6 +17,9 @@
 #include <QtWidgets/QVBoxLayout>
 
 namespace {
+// The result rows the dialog shows at its opening size.
+constexpr int kShownResultRows = 5;
+
 CPlanMethodDlg::ModalRunner& Runner() {
     static CPlanMethodDlg::ModalRunner runner;
     return runner;
@@ -103,6 +107,7 @@ int CPlanMethodDlg::Open() {
     addButton(buttons, IDC_CLOSE, QStringLiteral("閉じる"), &CPlanMethodDlg::OnClose);
     top->addLayout(buttons);
     FillGrid();
+    CPlanGrid::ShowRows(m_pGrid, kShownResultRows);
 
     // the index belongs to the dialog now, and the view draws the works
     m_pWorks->State().DialogOpened(m_nMethod);

@@ -1,4 +1,6 @@
 #include "SauseDlg.h"
+
+#include "PlanGrid.h"
 #include "WaterKickUpDlgs.h"
 
 #include "ConditionList.h"
@@ -6,6 +8,7 @@
 #include "PlanSeepage.h"
 #include "PlanViewHost.h"
 #include "SauseGraph.h"
+#include "SeepageDefaults.h"
 #include "Case.h"
 #include "Shapes.h"
 #include "StratumProp.h"
@@ -83,12 +86,6 @@ QString CellText(const QTableWidget* t, int row, int col) {
     return item ? item->text().trimmed() : QString();
 }
 
-bool RowEmpty(const QTableWidget* t, int row, int from = 0) {
-    for (int c = from; c < t->columnCount(); ++c)
-        if (!CellText(t, row, c).isEmpty())
-            return false;
-    return true;
-}
 
 // The number of a cell (empty: a missing value); false with the refusal naming the table, row and
 // column when it is not a number.
@@ -140,7 +137,7 @@ QString ReadRainRows(const QTableWidget* table, std::vector<CSauseDriver::RainSt
     std::vector<double> row;
     QString error;
     for (int i = 0; i < table->rowCount(); ++i) {
-        if (RowEmpty(table, i))
+        if (CPlanGrid::IsEmptyRow(table, i))
             continue;
         if (!RowValues(table, name, i, 0, row, error))
             return error;
@@ -338,7 +335,38 @@ void CSauseDlg::BuildForm(QGridLayout* form) {
         SetCell(m_pStrata, i, 6, p->m_strSauName);
         SetCell(m_pStrata, i, 7, QString::number(p->m_nSauType));
     }
+    // empty pitches get the one offered for the section
+    const double pitch = m_pWorks->m_pCurrentCase ? CSeepageDefaults::MeshPitch(*m_pWorks->m_pCurrentCase, list)
+                                                  : DVK_NODATA;
+    for (int i = 0; i < nProps && IsValidValue(pitch); ++i)
+        for (int c : {4, 5})
+            if (CellText(m_pStrata, i, c).isEmpty())
+                SetCell(m_pStrata, i, c, CPlanFormFields::Edit(pitch));
     s->addWidget(m_pStrata);
+    if (IsValidValue(pitch))
+        s->addWidget(new QLabel(QStringLiteral("メッシュ間隔の目安（断面の大きさから）：%1 m").arg(pitch), strata));
+    auto* soils = new QHBoxLayout;
+    soils->addWidget(new QLabel(QStringLiteral("標準の土質"), strata));
+    m_pSoil = new QComboBox(strata);
+    for (const CStandardSoil& soil : CSeepageDefaults::StandardSoils())
+        m_pSoil->addItem(soil.name);
+    soils->addWidget(m_pSoil);
+    auto* apply = new QPushButton(QStringLiteral("選択した地層に設定"), strata);
+    apply->setAutoDefault(false);
+    connect(apply, &QPushButton::clicked, this, &CSauseDlg::OnStandardSoil);
+    soils->addWidget(apply);
+    soils->addStretch();
+    s->addLayout(soils);
+    m_pSoilText = new QLabel(strata);
+    s->addWidget(m_pSoilText);
+    const auto showSoil = [this](int i) {
+        const auto& all = CSeepageDefaults::StandardSoils();
+        m_pSoilText->setText(i >= 0 && i < static_cast<int>(all.size())
+                                 ? CSeepageDefaults::ParameterText(all[static_cast<size_t>(i)])
+                                 : QString());
+    };
+    connect(m_pSoil, &QComboBox::currentIndexChanged, this, showSoil);
+    showSoil(m_pSoil->currentIndex());
     s->addWidget(new QLabel(QStringLiteral("選択した地層の不飽和浸透特性（θ–ψ、Kr–θ）"), strata));
     s->addWidget(m_pCurves);
     connect(m_pStrata, &QTableWidget::currentCellChanged, this,
@@ -418,6 +446,13 @@ void CSauseDlg::BuildForm(QGridLayout* form) {
                                    m_work[static_cast<size_t>(m_nCurveRow)]);
     });
     tabs->addTab(m_pGraph, QStringLiteral("結果グラフ"));
+    // the grids show their rows at the dialog's opening size (a long list scrolls)
+    CPlanGrid::ShowRows(m_pRain, 6);
+    CPlanGrid::ShowRows(m_pStrata, std::clamp(nProps, 3, 6));
+    CPlanGrid::ShowRows(m_pCurves, 6);
+    for (QTableWidget* t : {m_pFaces[0], m_pFaces[1], m_pPartMesh})
+        CPlanGrid::ShowRows(t, 3);
+    CPlanGrid::ShowRows(m_pDrain, std::clamp(m_pDrain->rowCount(), 3, 6));
     SelectStepResult(); // a run read with the site
 }
 
@@ -469,6 +504,35 @@ QString CSauseDlg::ReadCurves(int row) {
         p.m_aSauTokusei[col == 0 ? theta : kr] = std::move(curve);
     }
     return {};
+}
+
+void CSauseDlg::OnStandardSoil() {
+    const int row = m_pStrata->currentRow() >= 0 ? m_pStrata->currentRow() : m_nCurveRow;
+    const auto& soils = CSeepageDefaults::StandardSoils();
+    const int soil = m_pSoil->currentIndex();
+    if (row < 0 || row >= static_cast<int>(m_work.size()) || soil < 0 || soil >= static_cast<int>(soils.size()))
+        return;
+    CStratumProp& p = m_work[static_cast<size_t>(row)];
+    // the permeabilities and Ss entered stay; a cell that is not a number is refused when the form is read
+    double* fields[] = {&p.m_dKx, &p.m_dKy, &p.m_dSs};
+    bool read[3] = {};
+    for (int c = 0; c < 3; ++c) {
+        QString error;
+        double v = DVK_NODATA;
+        read[c] = CellValue(m_pStrata, QString(), row, c + 1, v, error);
+        if (read[c])
+            *fields[c] = v;
+    }
+    CSeepageDefaults::Apply(soils[static_cast<size_t>(soil)], p);
+    for (int c = 0; c < 3; ++c)
+        if (read[c])
+            SetCell(m_pStrata, row, c + 1, CPlanFormFields::Edit(*fields[c]));
+    SetCell(m_pStrata, row, 6, p.m_strSauName);
+    SetCell(m_pStrata, row, 7, QString::number(p.m_nSauType));
+    if (row == m_nCurveRow)
+        ShowCurves(row);
+    if (m_pGraph)
+        m_pGraph->update();
 }
 
 void CSauseDlg::SwitchCurves(int from, int to) {
@@ -540,7 +604,7 @@ QString CSauseDlg::ReadForm() {
     for (int k = 0; k < 2; ++k) {
         faces[k]->clear();
         for (int i = 0; i < m_pFaces[k]->rowCount(); ++i) {
-            if (RowEmpty(m_pFaces[k], i))
+            if (CPlanGrid::IsEmptyRow(m_pFaces[k], i))
                 continue;
             CSauseDriver::Face face;
             double* xy[] = {&face.xs, &face.ys, &face.xe, &face.ye};
@@ -557,7 +621,7 @@ QString CSauseDlg::ReadForm() {
     d.m_aPartMesh.clear();
     const QString meshTable = QStringLiteral("部分メッシュ");
     for (int i = 0; i < m_pPartMesh->rowCount(); ++i) {
-        if (RowEmpty(m_pPartMesh, i))
+        if (CPlanGrid::IsEmptyRow(m_pPartMesh, i))
             continue;
         if (!RowValues(m_pPartMesh, meshTable, i, 0, row, error))
             return error;
@@ -570,7 +634,7 @@ QString CSauseDlg::ReadForm() {
     d.m_aDrain.clear();
     CConditionList* list = d.m_pConditionList;
     for (int i = 0; i < m_pDrain->rowCount(); ++i) {
-        if (RowEmpty(m_pDrain, i))
+        if (CPlanGrid::IsEmptyRow(m_pDrain, i))
             continue;
         auto layer = std::make_unique<CStratumProp>();
         layer->m_strDrainName = CellText(m_pDrain, i, 0);

@@ -51,6 +51,12 @@ public:
     QTableWidget* m_pDrain = nullptr;  // in use, x0, y0, x1, y1, width, kx, ky, Ss, pitch x, pitch y
     QTableWidget* m_pCurves = nullptr; // the chosen stratum's psi, theta (theta-psi) and theta, Kr (Kr-theta)
     QLabel* m_pWater = nullptr;
+    // The standard soils offered for the stratum chosen in the strata table, with their parameters;
+    // "選択した地層に設定" gives it the soil's curves (and its permeabilities and Ss where missing).
+    // Empty mesh pitches are offered one from the size of the section.
+    QComboBox* m_pSoil = nullptr;
+    QLabel* m_pSoilText = nullptr;
+    void OnStandardSoil();
     QWidget* m_pGraph = nullptr;       // rain and Fs of the steps, the chosen stratum's curves
     // The chosen step's results in the view's result dialogs: the detail of the specified slip with
     // the step's water line, and the step's repeated-arc result print.

@@ -25,6 +25,8 @@ using Fields = CPlanFormFields;
 const QStringList kToeMethods{QStringLiteral("すべり面を延長"), QStringLiteral("水平からの角度指定"),
                               QStringLiteral("水平からの角度"), QStringLiteral("すべり面からの角度")};
 const QStringList kHeadMethods{QStringLiteral("すべり面を延長"), QStringLiteral("水平からの角度指定")};
+// The column of the road's stage grid that holds the slope direction.
+constexpr int kDirectionCell = 5;
 
 // The points of a polyline for the view.
 std::vector<QPointF> Points(const CPlanGeometry::Polyline& line) {
@@ -316,10 +318,14 @@ void CKiriMoriDlg::BuildForm(QGridLayout* form) {
                                  Fields::Edit(s.m_dHeight),
                                  Fields::Edit(s.m_dBermWidth),
                                  Fields::Edit(s.m_dBermGradient),
-                                 s.m_nRepeat == INT_MIN ? QString() : QString::number(s.m_nRepeat),
-                                 s.m_nDirection == 0 ? QStringLiteral("上方向") : QStringLiteral("下方向")};
-        for (int c = 0; c < 6; ++c)
+                                 s.m_nRepeat == INT_MIN ? QString() : QString::number(s.m_nRepeat)};
+        for (int c = 0; c < 5; ++c)
             m_pStages->setItem(r, c, new QTableWidgetItem(cells[c]));
+        // the direction is one of two: 0 upward (a cut slope), any other value downward (a fill slope)
+        auto* direction = new QComboBox(m_pStages);
+        direction->addItems({QStringLiteral("上方向"), QStringLiteral("下方向")});
+        direction->setCurrentIndex(s.m_nDirection == 0 ? 0 : 1);
+        m_pStages->setCellWidget(r, kDirectionCell, direction);
     }
     m_pStages->setVerticalHeaderLabels(rows);
     form->addWidget(m_pStages, 1, 0, 1, 6);
@@ -358,7 +364,12 @@ QString CKiriMoriDlg::ReadForm() {
         s.m_nRepeat = cell(4).isEmpty() ? INT_MIN : cell(4).toInt(&ok);
         if (!ok)
             return QStringLiteral("法形状 %1 行 5 列：整数ではありません。").arg(r + 1);
-        s.m_nDirection = cell(5).startsWith(QStringLiteral("下")) ? 1 : 0;
+        // a downward value read from a file stays as it was
+        const auto* direction = static_cast<const QComboBox*>(m_pStages->cellWidget(r, kDirectionCell));
+        if (direction->currentIndex() == 0)
+            s.m_nDirection = 0;
+        else if (s.m_nDirection == 0)
+            s.m_nDirection = 1;
     }
     d.m_nMode = m_pMode->currentIndex();
     CKiriMoriMode& m = d.m_mode[static_cast<size_t>(d.m_nMode)];

@@ -6,7 +6,6 @@
 #include "Taisakukou.h"
 #include "WaterKickUpDlgs.h"
 
-#include <MessageBox.h>
 
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGridLayout>
@@ -18,9 +17,6 @@ void RegisterStagesDialogs() {
         CTaisakukou::SetMethodDialog(method, [](CTaisakukou& w, const CTaisakukou::SDlgArgs& a) {
             const int m = w.State().GetMethod();
             if (!w.m_pCurrentCase)
-                return 0;
-            if (AfxMessageBox(QStringLiteral("現在選択のケースを施工後地形として、安定度照査を行います。"),
-                              MB_OKCANCEL | MB_ICONINFORMATION) != IDOK)
                 return 0;
             auto* dlg = new CStagesDlg(&w, m, CPlanMethodDlg::HostOf(a), a.pCond);
             return dlg->Open();

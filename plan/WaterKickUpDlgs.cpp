@@ -4,6 +4,7 @@
 #include "Case.h"
 #include "PlanBlocks.h"
 #include "PlanGeometry.h"
+#include "PlanGrid.h"
 #include "PlanKickUp.h"
 #include "PlanWaterTrials.h"
 #include "Taisakukou.h"
@@ -254,16 +255,51 @@ void CPerDateGroundWaterDlg::BuildForm(QGridLayout* form) {
     m_pSurveys = new QTableWidget(this);
     form->addWidget(new QLabel(QStringLiteral("観測孔"), this), 0, 0);
     form->addWidget(m_pGauges, 1, 0);
-    form->addWidget(new QLabel(QStringLiteral("観測データ"), this), 2, 0);
-    form->addWidget(m_pSurveys, 3, 0);
-    auto* import = new QPushButton(QStringLiteral("CSV読込"), this);
+    form->addWidget(CPlanGrid::RowButtons(m_pGauges, this), 2, 0);
+    form->addWidget(new QLabel(QStringLiteral("観測データ"), this), 3, 0);
+    form->addWidget(m_pSurveys, 4, 0);
+    QWidget* surveyButtons = CPlanGrid::RowButtons(m_pSurveys, this);
+    auto* import = new QPushButton(QStringLiteral("CSV読込"), surveyButtons);
     import->setAutoDefault(false);
     connect(import, &QPushButton::clicked, this, &CPerDateGroundWaterDlg::OnImport);
-    form->addWidget(import, 4, 0);
+    surveyButtons->layout()->addWidget(import);
+    form->addWidget(surveyButtons, 5, 0);
     ShowData(*m_pWorks->GetPerDateData(false));
+    // the survey grid has a level column per gauge row, in the same order and under its name
+    const QAbstractItemModel* gauges = m_pGauges->model();
+    connect(gauges, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
+        if (m_bShowing)
+            return;
+        for (int g = first; g <= last; ++g)
+            m_pSurveys->insertColumn(kSurveyEndCells + g);
+        ShowGaugeHeads();
+    });
+    connect(gauges, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex&, int first, int last) {
+        if (m_bShowing)
+            return;
+        for (int g = last; g >= first; --g)
+            m_pSurveys->removeColumn(kSurveyEndCells + g);
+        ShowGaugeHeads();
+    });
+    connect(m_pGauges, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        if (!m_bShowing && item->column() == 0)
+            ShowGaugeHeads();
+    });
+    CPlanGrid::ShowRows(m_pGauges, 5);
+    CPlanGrid::ShowRows(m_pSurveys, 5);
+}
+
+void CPerDateGroundWaterDlg::ShowGaugeHeads() {
+    for (int g = 0; g < m_pGauges->rowCount(); ++g) {
+        const QTableWidgetItem* name = m_pGauges->item(g, 0);
+        const QString text = name && !name->text().trimmed().isEmpty() ? name->text().trimmed()
+                                                                       : QStringLiteral("観測孔%1").arg(g + 1);
+        m_pSurveys->setHorizontalHeaderItem(kSurveyEndCells + g, new QTableWidgetItem(text));
+    }
 }
 
 void CPerDateGroundWaterDlg::ShowData(const CPerDateGroundWaterData& d) {
+    m_bShowing = true;
     m_pGauges->clear();
     m_pGauges->setColumnCount(4);
     m_pGauges->setHorizontalHeaderLabels({QStringLiteral("名称"), QStringLiteral("位置X"),
@@ -279,11 +315,10 @@ void CPerDateGroundWaterDlg::ShowData(const CPerDateGroundWaterData& d) {
     }
     QStringList head{QStringLiteral("観測日時"), QStringLiteral("左端X"), QStringLiteral("左端水位"),
                      QStringLiteral("右端X"), QStringLiteral("右端水位")};
-    for (int g = 0; g < d.GetGaugeCount(); ++g)
-        head << d.GetGaugeName(g);
     m_pSurveys->clear();
-    m_pSurveys->setColumnCount(static_cast<int>(head.size()));
+    m_pSurveys->setColumnCount(kSurveyEndCells + d.GetGaugeCount());
     m_pSurveys->setHorizontalHeaderLabels(head);
+    ShowGaugeHeads();
     m_pSurveys->setRowCount(d.GetSurveyCount());
     for (int s = 0; s < d.GetSurveyCount(); ++s) {
         const CPerDateGroundWater* p = d.GetSurveyDataPointer(s);
@@ -297,11 +332,14 @@ void CPerDateGroundWaterDlg::ShowData(const CPerDateGroundWaterData& d) {
         for (int c = 0; c < cells.size(); ++c)
             m_pSurveys->setItem(s, c, new QTableWidgetItem(cells[c]));
     }
+    m_bShowing = false;
 }
 
-QString CPerDateGroundWaterDlg::ReadGauges(CPerDateGroundWaterData& d) const {
+QString CPerDateGroundWaterDlg::ReadGauges(CPerDateGroundWaterData& d, std::vector<int>* rows) const {
     d.m_aGauge.clear();
     for (int g = 0; g < m_pGauges->rowCount(); ++g) {
+        if (CPlanGrid::IsEmptyRow(m_pGauges, g))
+            continue; // a row added and left empty
         CPerDateGroundWaterGauge gauge;
         auto cell = [&](int c) {
             return m_pGauges->item(g, c) ? m_pGauges->item(g, c)->text().trimmed() : QString();
@@ -314,7 +352,12 @@ QString CPerDateGroundWaterDlg::ReadGauges(CPerDateGroundWaterData& d) const {
             if (!ok)
                 return QStringLiteral("観測孔 %1 行 %2 列：数値ではありません。").arg(g + 1).arg(c + 1);
         }
+        // without its position a gauge's levels would be left out of every survey's water line
+        if (!IsValidValue(gauge.m_dPositionX))
+            return QStringLiteral("観測孔 %1 行：位置Xを入力してください。").arg(g + 1);
         d.m_aGauge.push_back(gauge);
+        if (rows)
+            rows->push_back(g);
     }
     return {};
 }
@@ -351,14 +394,25 @@ void CPerDateGroundWaterDlg::WarnUnstorable(const CPerDateGroundWaterData& d) {
 
 QString CPerDateGroundWaterDlg::ReadForm() {
     CPerDateGroundWaterData d = *m_pWorks->GetPerDateData(false);
-    QString error = ReadGauges(d);
+    std::vector<int> gaugeRows;
+    QString error = ReadGauges(d, &gaugeRows);
     if (!error.isEmpty())
         return error;
-    // the survey grid goes through the same reader as a file, so both refuse alike
+    // the survey grid goes through the same reader as a file, so both refuse alike; rows left empty
+    // and the levels of empty gauge rows are not read
+    std::vector<int> columns;
+    for (int c = 0; c < kSurveyEndCells; ++c)
+        columns.push_back(c);
+    for (int g : gaugeRows)
+        columns.push_back(kSurveyEndCells + g);
     QByteArray csv;
     for (int s = 0; s < m_pSurveys->rowCount(); ++s) {
         QStringList cells;
-        for (int c = 0; c < m_pSurveys->columnCount(); ++c) {
+        if (CPlanGrid::IsEmptyRow(m_pSurveys, s)) {
+            csv += '\n'; // keeps the line numbers of the refusals those of the grid
+            continue;
+        }
+        for (int c : columns) {
             QString t = m_pSurveys->item(s, c) ? m_pSurveys->item(s, c)->text() : QString();
             cells << QLatin1Char('"') + t.replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
                          QLatin1Char('"');
@@ -577,6 +631,8 @@ void CAnchorWorksDlg::BuildForm(QGridLayout* form) {
     }
     box->addWidget(m_pAreas);
     tabs->addTab(page, QStringLiteral("配置範囲"));
+    CPlanGrid::ShowRows(m_pAnchors, kSpareAnchorRows);
+    CPlanGrid::ShowRows(m_pAreas, kSpareAreaRows);
     form->addWidget(tabs, 6, 0, 1, 6);
     ViewPointPick::Register(
         this, [this] { return m_pPickArea->isChecked() && isVisible(); },
@@ -704,6 +760,7 @@ void CCutAnchorWorksDlg::BuildForm(QGridLayout* form) {
         m_pHeights->setItem(r, 1, new QTableWidgetItem(CPlanFormFields::Edit(h.m_dHeight)));
     }
     form->addWidget(m_pHeights, 8, 0, 1, 6);
+    CPlanGrid::ShowRows(m_pHeights, kSpareHeightRows);
 }
 
 QString CCutAnchorWorksDlg::ReadForm() {

@@ -67,6 +67,8 @@ public:
     // The CSV file to import; empty when cancelled. Tests replace it.
     using FileChooser = std::function<QString(QWidget* parent)>;
     static FileChooser SetFileChooser(FileChooser chooser);
+    // The gauges and the surveys; rows are added, removed and pasted with the buttons under each grid,
+    // and the survey grid has a level column per gauge row.
     QTableWidget* m_pGauges = nullptr;  // name, position X, head elevation, pipe length
     QTableWidget* m_pSurveys = nullptr; // date, left X, left level, right X, right level, levels
     CPlanTrialRunner m_runner;
@@ -81,11 +83,17 @@ protected:
     QStringList Row(int i) const override;
 
 private:
+    // The survey grid's cells before the gauges' levels: date, left X and level, right X and level.
+    static constexpr int kSurveyEndCells = 5;
     void ShowData(const CPerDateGroundWaterData& d);
-    QString ReadGauges(CPerDateGroundWaterData& d) const;
+    // The survey grid's titles of the gauges' level columns (a gauge without a name by its number).
+    void ShowGaugeHeads();
+    // The gauges of the grid's rows that are not empty into d; rows gets the grid rows they came from.
+    QString ReadGauges(CPerDateGroundWaterData& d, std::vector<int>* rows = nullptr) const;
     // Warns once per text of those the site file cannot keep as they are.
     void WarnUnstorable(const CPerDateGroundWaterData& d);
     QStringList m_aWarned;
+    bool m_bShowing = false; // while ShowData fills both grids
 };
 
 // Anchor works (method 12): the plan's values, its anchors entered one by one (one row per anchor:

@@ -96,6 +96,8 @@ public:
     QPushButton* Button(const char* name) const;
     CCase* GetCaseCopy() const { return m_pCase.get(); }
     int GetDirection() const { return m_nDirection; }
+    // The folder the result files are saved to and read from first; it follows the last one used.
+    void SetResultFolder(const QString& folder) { m_strResultFolder = folder; }
     const QString& GetResultFolder() const { return m_strResultFolder; }
     int GetCursorIndex() const;
     bool HasResults() const;

@@ -2,6 +2,7 @@
 
 #include "Site.h"
 #include "CalcArcTansuiDlg.h"
+#include "CalcDialogs.h"
 #include "CalcRepeatedArcDlg.h"
 #include "TansuiDlgs.h"
 #include "DVKwinDoc.h"
@@ -53,18 +54,10 @@ bool Ask(const QString& text) {
 
 } // namespace
 
-bool PrepareArcSearch(CSite& site, CCase* pCase, CArcCase* arcCase, CTansuiArc* pond,
-                      const ArcSearchKind& k) {
-    if (!site.pRepeatList->GetActiveArcset(arcCase)) {
-        AfxMessageBox(QStringLiteral("繰り返し円弧の中心範囲が設定されていません。\n") +
-                          QStringLiteral("または、【設定】になっている中心範囲がありません。\n\n") +
-                          QStringLiteral("中心範囲を新たに設定するには [作成]-[円弧中心範囲の設定] メニューを使います。"),
-                      MB_OK | MB_ICONEXCLAMATION);
-        return false;
-    }
+bool CheckArcSearchData(CSite& site, CCase* pCase, const ArcSearchKind& k) {
     switch (pCase->CheckValidDataSetting2(site.pConditionList)) {
     case 0:
-        break;
+        return true;
     case 3:
         AfxMessageBox(QStringLiteral("[地層認識]を行ってから計算をはじめてください。"), MB_OK | MB_ICONEXCLAMATION);
         return false;
@@ -77,13 +70,35 @@ bool PrepareArcSearch(CSite& site, CCase* pCase, CArcCase* arcCase, CTansuiArc* 
     case 6:
         // the back-calculation finds the strengths that are missing
         if (k.bStrengthsMayLack)
-            break;
+            return true;
         AfxMessageBox(QStringLiteral("地層の すべり面強度 C、φ をすべて入力してください。"), MB_OK | MB_ICONEXCLAMATION);
         return false;
     default:
         AfxMessageBox(QString::fromUtf8(k.cannotStart), MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
+}
+
+bool CheckNewmarkArcs(CSite& site, CCase* pCase, CArcCase* arcCase) {
+    if (!arcCase || !site.pRepeatList || !site.pRepeatList->GetActiveArcset(arcCase)) {
+        AfxMessageBox(QStringLiteral("繰り返し円弧計算の設定が行われていません"), MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    return CheckArcSearchData(site, pCase, kPlainSearch) &&
+           RepeatCheckCase(pCase, site.pConditionList, arcCase, site.pRepeatList);
+}
+
+bool PrepareArcSearch(CSite& site, CCase* pCase, CArcCase* arcCase, CTansuiArc* pond,
+                      const ArcSearchKind& k) {
+    if (!site.pRepeatList->GetActiveArcset(arcCase)) {
+        AfxMessageBox(QStringLiteral("繰り返し円弧の中心範囲が設定されていません。\n") +
+                          QStringLiteral("または、【設定】になっている中心範囲がありません。\n\n") +
+                          QStringLiteral("中心範囲を新たに設定するには [作成]-[円弧中心範囲の設定] メニューを使います。"),
+                      MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    if (!CheckArcSearchData(site, pCase, k))
+        return false;
     const QString change = QString::fromUtf8(k.changeText);
     const bool own = arcCase->m_nBackCalc == k.nBackCalc && arcCase->m_nCrack == k.nCrack &&
                      arcCase->m_nNewmark == k.nNewmark && arcCase->m_nAnchor == 0;
@@ -109,6 +124,11 @@ bool PrepareArcSearch(CSite& site, CCase* pCase, CArcCase* arcCase, CTansuiArc* 
         pond->ClearResult();
     EnterSearchMode(arcCase, k.nStored);
     return true;
+}
+
+TansuiWorkFolder& GetTansuiWorkFolder() {
+    static TansuiWorkFolder folder;
+    return folder;
 }
 
 void OnCalcRepeatedArc(CDVKwinView* view) {
@@ -144,8 +164,13 @@ void OnCalcRepeatTansui(CDVKwinView* view) {
     tansui->m_pArcCase = arcCase;
     CCalcArcTansuiDlg dlg;
     dlg.SetData(pCase, site.pConditionList, tansui, site.pRepeatList, view->viewport(), view);
+    const TansuiWorkFolder& work = GetTansuiWorkFolder();
+    const QString folder = work.get ? work.get() : QString();
+    dlg.SetResultFolder(folder);
     dlg.SetSIUnit(CUnitFilter::IsEnableSIUnit());
     dlg.DoModal();
+    if (dlg.GetResultFolder() != folder && work.set)
+        work.set(dlg.GetResultFolder());
     view->Redraw();
 }
 
@@ -172,6 +197,7 @@ void InstallRepeatCommands() {
         return;
     installed = true;
     InstallTansuiDialogs();
+    CalcDialogs().newmarkArcsReady = CheckNewmarkArcs;
     CDVKwinView::AddCommandInstaller([](CDVKwinView* view) {
         view->SetCommandHandler(ID_CALC_REPEAT_ARC, [view] { OnCalcRepeatedArc(view); });
         InstallSearchModeCommands(view);

@@ -5,6 +5,10 @@
 // at start-up as a view command installer (after the calculation commands, whose stand-in it replaces).
 #pragma once
 
+#include <QtCore/QString>
+
+#include <functional>
+
 class CArcCase;
 class CCase;
 class CDVKwinView;
@@ -27,6 +31,21 @@ extern const ArcSearchKind kPlainSearch, kBackCalcSearch, kCrackSearch;
 // case takes the search's flags and its stored results. False when the command ends (after a
 // message, or a No that leaves everything as it was). The centre ranges and strata are those of `site`.
 bool PrepareArcSearch(CSite& site, CCase* pCase, CArcCase* arcCase, CTansuiArc* pond, const ArcSearchKind& k);
+// The case's data for a search of kind k (the strata and their values); false after the message.
+bool CheckArcSearchData(CSite& site, CCase* pCase, const ArcSearchKind& k);
+// Whether the Newmark calculation can take its arc from the case's repeated arcs: an active centre
+// range, the data of the plain search and the range's settings; false after the first failure's
+// message. Installed as the calculation dialogs' newmarkArcsReady.
+bool CheckNewmarkArcs(CSite& site, CCase* pCase, CArcCase* arcCase);
+
+// The system settings' last work folder: where the impounded-water search's result files are saved
+// and read first, and remembered afterwards (the setter also saves the settings). Set by the
+// application.
+struct TansuiWorkFolder {
+    std::function<QString()> get;
+    std::function<void(const QString&)> set;
+};
+TansuiWorkFolder& GetTansuiWorkFolder();
 
 void InstallRepeatCommands();
 // The command of one view (what the installer binds to ID_CALC_REPEAT_ARC).

@@ -3,6 +3,7 @@
 #include "PlanGeometry.h"
 #include "PlanLimits.h"
 #include "PlanWaterTrials.h"
+#include "SeepageDefaults.h"
 
 #include "SeepSolver.h"
 
@@ -42,15 +43,24 @@ std::vector<QPointF> Points(const CShape& s) {
     return pts;
 }
 
-// The material of a stratum property or drainage layer; empty message when complete.
-QString ToMaterial(const CStratumProp& p, const QString& name, Seep::Material& m) {
+// The material of a stratum property or drainage layer; empty message when complete, else what is
+// missing and where to enter it (pitch: the mesh pitch offered for the section).
+QString ToMaterial(const CStratumProp& p, const QString& name, bool drain, double pitch, Seep::Material& m) {
     m.name = name;
     const std::pair<double, const char*> values[] = {{p.m_dKx, "透水係数kx"}, {p.m_dKy, "透水係数ky"},
                                                      {p.m_dSs, "比貯留係数Ss"}, {p.m_dMeshX, "メッシュ間隔x"},
                                                      {p.m_dMeshY, "メッシュ間隔y"}};
-    for (const auto& [v, what] : values) {
-        if (!IsValidValue(v) || !std::isfinite(v))
-            return QStringLiteral("「%1」の%2が入力されていません。").arg(name, QString::fromUtf8(what));
+    const QString table = drain ? QStringLiteral("「排水層」の表") : QStringLiteral("「地層の浸透特性」の表");
+    for (size_t k = 0; k < std::size(values); ++k) {
+        const auto& [v, what] = values[k];
+        if (IsValidValue(v) && std::isfinite(v))
+            continue;
+        QString hint = table + QStringLiteral("に入力してください。");
+        if (k >= 3 && IsValidValue(pitch))
+            hint = table + QStringLiteral("に入力してください（断面の大きさからの目安：%1 m）。").arg(pitch);
+        else if (!drain && k < 3)
+            hint = table + QStringLiteral("に入力するか、標準の土質を選んで設定してください。");
+        return QStringLiteral("「%1」の%2が入力されていません。\n").arg(name, QString::fromUtf8(what)) + hint;
     }
     m.kx = p.m_dKx;
     m.ky = p.m_dKy;
@@ -70,7 +80,9 @@ QString ToMaterial(const CStratumProp& p, const QString& name, Seep::Material& m
         m.krTheta.push_back({v.a, v.b});
     }
     if (m.thetaPsi.empty() || m.krTheta.empty())
-        return QStringLiteral("「%1」の不飽和浸透特性が入力されていません。").arg(name);
+        return QStringLiteral("「%1」の不飽和浸透特性が入力されていません。\n").arg(name) +
+               (drain ? QStringLiteral("「排水層」の表の不飽和特性に、特性を入力した地層の名前を入力してください。")
+                      : QStringLiteral("「地層の浸透特性」で地層を選んで θ–ψ と Kr–θ を入力するか、標準の土質を選んで設定してください。"));
     return {};
 }
 
@@ -138,6 +150,7 @@ QString CPlanSeepage::BuildModel(const CCase& c, CConditionList* list, const CSa
         return QStringLiteral("地形と地層が登録されていないので浸透流解析はできません。");
     if (ground.front().x() > ground.back().x())
         std::reverse(ground.begin(), ground.end());
+    const double pitch = CSeepageDefaults::MeshPitch(c, list);
     double bottom = HUGE_VAL;
     for (const CShape* s : *topo->GetPolyArray()) {
         const auto* poly = dynamic_cast<const CSpStratum*>(s);
@@ -148,7 +161,7 @@ QString CPlanSeepage::BuildModel(const CCase& c, CConditionList* list, const CSa
         if (!prop)
             return QStringLiteral("地層%1に地層の定数が設定されていません。").arg(index + 1);
         Seep::Material m;
-        if (QString err = ToMaterial(*prop, prop->m_strName, m); !err.isEmpty())
+        if (QString err = ToMaterial(*prop, prop->m_strName, false, pitch, m); !err.isEmpty())
             return err;
         out.materials.push_back(std::move(m));
         out.regions.push_back({prop->m_strName, Points(*poly), static_cast<int>(out.materials.size()) - 1});
@@ -162,7 +175,7 @@ QString CPlanSeepage::BuildModel(const CCase& c, CConditionList* list, const CSa
             continue;
         const QString name = layer->m_strDrainName.isEmpty() ? layer->m_strName : layer->m_strDrainName;
         Seep::Material m;
-        if (QString err = ToMaterial(*layer, name, m); !err.isEmpty())
+        if (QString err = ToMaterial(*layer, name, true, pitch, m); !err.isEmpty())
             return err;
         for (double v : {layer->m_dDrainX0, layer->m_dDrainY0, layer->m_dDrainX1, layer->m_dDrainY1, layer->m_dDrainWidth}) {
             if (!IsValidValue(v) || !std::isfinite(v))

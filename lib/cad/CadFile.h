@@ -13,6 +13,8 @@ enum class CadFormat { Orv, Dxf, Dwg, Sfc, P21, Unknown };
 CadFormat CadFormatOfPath(const QString& path);
 // The format a file's first bytes show (.orv or DXF), Unknown otherwise.
 CadFormat CadFormatOfContent(const QByteArray& head);
+// Whether files of the format are read (.orv and DXF; DWG, SFC and P21 are not).
+bool CadCanRead(CadFormat f);
 
 // Each returns an empty text on success, else the message for the user.
 QString CadWriteDxf(const CadDrawing& d, const QString& path);

@@ -385,6 +385,10 @@ CadFormat CadFormatOfPath(const QString& path) {
     return CadFormat::Unknown;
 }
 
+bool CadCanRead(CadFormat f) {
+    return f == CadFormat::Orv || f == CadFormat::Dxf;
+}
+
 CadFormat CadFormatOfContent(const QByteArray& head) {
     const QByteArray h = head.left(256).trimmed();
     if (h.startsWith("<?xml") && head.left(512).contains("<orv"))

@@ -210,7 +210,7 @@ short CZ_Orv5Gen6::SaveFile(const QString& path) {
 
 short CZ_Orv5Gen6::OpenFile(const QString& path) {
     CadFormat f = CadFormatOfPath(path);
-    if (f == CadFormat::Dwg || f == CadFormat::Sfc || f == CadFormat::P21) {
+    if (f != CadFormat::Unknown && !CadCanRead(f)) {
         m_strLastMessage = UnsupportedMessage(f, path);
         return CAD_FILE_UNSUPPORTED;
     }

@@ -5,6 +5,8 @@
 #include "CaseSection.h"
 #include "PlanLimits.h"
 #include "PlanSeepage.h"
+#include "SeepageDefaults.h"
+#include "StratumProp.h"
 #include "PlanTrialRunner.h"
 #include "SeepModel.h"
 #include "PlanWaterTrials.h"
@@ -150,6 +152,32 @@ TEST(PlanSeepage, EachStepsFsIsTheFsOfItsPhreaticLine) {
     EXPECT_EQ(again.RunTransient(site.driver, [](int done, int) { return done < 2; }), CPlanTrialRunner::Cancelled());
     ASSERT_EQ(site.driver.m_aResult.size(), 6u);
     EXPECT_EQ(site.driver.m_aResult[5]->m_dFs, last);
+}
+
+// Every standard soil offered for a first run gives curves the analysis takes: a stratum with only
+// the soil applied and the offered pitch runs; its curves end saturated (θs, Kr 1 at ψ 0).
+TEST(PlanSeepage, EveryStandardSoilRunsOnTheOfferedPitch) {
+    for (const CStandardSoil& soil : CSeepageDefaults::StandardSoils()) {
+        SCOPED_TRACE(soil.name.toStdString());
+        SeepSite site;
+        CStratumProp& p = *site.list->GetStratumProp(0);
+        p.m_dKx = p.m_dKy = p.m_dSs = DVK_NODATA;
+        p.m_aSauTokusei.clear();
+        CSeepageDefaults::Apply(soil, p);
+        p.m_dMeshX = p.m_dMeshY = CSeepageDefaults::MeshPitch(site.cs, site.list.get());
+        EXPECT_EQ(p.m_dKx, soil.ks);
+        EXPECT_EQ(p.m_dSs, CSeepageDefaults::kSs);
+        ASSERT_GT(p.GetSauTokuseiSize(0), 10);
+        const int last = p.GetSauTokuseiSize(0) - 1;
+        EXPECT_EQ(p.GetSauTokuseiData(0, last).a, 0.0);
+        EXPECT_NEAR(p.GetSauTokuseiData(0, last).b, soil.thetaS, 1e-12);
+        EXPECT_NEAR(p.GetSauTokuseiData(1, last).b, 1.0, 1e-12);
+        site.Rain(20, 2);
+        CPlanSeepage run;
+        ASSERT_EQ(run.Prepare(site.cs, site.list.get(), site.driver).toStdString(), "");
+        ASSERT_EQ(run.RunTransient(site.driver).toStdString(), "");
+        EXPECT_EQ(site.driver.m_aTimeStep.size(), 2u);
+    }
 }
 
 TEST(PlanSeepage, EachStepsAcceptedArcIsTheLeastOfTheSearchOnItsPhreaticLine) {
@@ -368,10 +396,23 @@ TEST(PlanSeepage, MissingInputIsRefusedByName) {
     SeepSite site;
     site.list->GetStratumProp(0)->m_dKy = DVK_NODATA;
     CPlanSeepage run;
-    EXPECT_EQ(run.Prepare(site.cs, site.list.get(), site.driver), QStringLiteral("「soil」の透水係数kyが入力されていません。"));
+    // each refusal says where to enter what is missing
+    EXPECT_EQ(run.Prepare(site.cs, site.list.get(), site.driver),
+              QStringLiteral("「soil」の透水係数kyが入力されていません。\n"
+                             "「地層の浸透特性」の表に入力するか、標準の土質を選んで設定してください。"));
     site.list->GetStratumProp(0)->m_dKy = 1e-5;
+    const double pitch = site.list->GetStratumProp(0)->m_dMeshY;
+    site.list->GetStratumProp(0)->m_dMeshY = DVK_NODATA;
+    const double offered = CSeepageDefaults::MeshPitch(site.cs, site.list.get());
+    ASSERT_GT(offered, 0.0);
+    EXPECT_EQ(run.Prepare(site.cs, site.list.get(), site.driver),
+              QStringLiteral("「soil」のメッシュ間隔yが入力されていません。\n"
+                             "「地層の浸透特性」の表に入力してください（断面の大きさからの目安：%1 m）。").arg(offered));
+    site.list->GetStratumProp(0)->m_dMeshY = pitch;
     site.list->GetStratumProp(0)->m_aSauTokusei.clear();
-    EXPECT_EQ(run.Prepare(site.cs, site.list.get(), site.driver), QStringLiteral("「soil」の不飽和浸透特性が入力されていません。"));
+    EXPECT_EQ(run.Prepare(site.cs, site.list.get(), site.driver),
+              QStringLiteral("「soil」の不飽和浸透特性が入力されていません。\n"
+                             "「地層の浸透特性」で地層を選んで θ–ψ と Kr–θ を入力するか、標準の土質を選んで設定してください。"));
     site.cs.SetInActive(SHAPE_WATERLEVEL, 0);
     EXPECT_EQ(run.Prepare(site.cs, site.list.get(), site.driver),
               QStringLiteral("このケースには水位が登録されていないので浸透流解析はできません。"));

@@ -1,9 +1,13 @@
 // The two settings files: "SystemData.pxm" (system settings, XML) and "dvkHan.sti" (slope-frame
-// reference data, archive).
+// reference data, archive); the application's last work folder as the impounded-water search uses it.
 #include "AppSystemData.h"
 #include "Archive.h"
+#include "DVKwinApp.h"
 #include "HanSettei.h"
+#include "MainFrm.h"
 #include "MessageBox.h"
+#include "RepeatCommands.h"
+#include "SystemDataFolder.h"
 #include "WriterSafety.h"
 
 #include <QtCore/QBuffer>
@@ -260,6 +264,31 @@ TEST(HanSettei, ForeignOrShortFileLeavesTheValuesAsTheyWere) {
 TEST(HanSettei, WriteSurvivesAKillAndNeverFollowsALink) {
     CHanSettei han;
     writer_safety::ExpectWriterSafe(QStringLiteral("dvkHan.sti"), [&](const QString& p) { return han.WriteFile(p) == TRUE; });
+}
+
+// The impounded-water search's result files start in the settings' last work folder ("LASTWORK"),
+// and the folder used last is saved in the settings file.
+TEST(AppSystemData, LastWorkFolderReachesTheImpoundedWaterSearch) {
+    QTemporaryDir dir;
+    SystemDataFolder::SetFolders(dir.filePath(QStringLiteral("program")), dir.filePath(QStringLiteral("config")));
+    CMessageBoxRecorder rec; // the missing settings files
+    {
+        CDVKwinApp app;
+        ASSERT_TRUE(app.InitInstance({QStringLiteral("Kalvex7"), QStringLiteral("-hide")}));
+        app.m_systemData.m_strLastWork = dir.filePath(QStringLiteral("last"));
+        ASSERT_TRUE(GetTansuiWorkFolder().get && GetTansuiWorkFolder().set);
+        EXPECT_EQ(GetTansuiWorkFolder().get(), dir.filePath(QStringLiteral("last")));
+        const QString used = dir.filePath(QStringLiteral("results"));
+        GetTansuiWorkFolder().set(used);
+        CAppSystemData read;
+        read.SetPath(app.m_systemData.GetPath());
+        read.Load();
+        EXPECT_EQ(read.m_strLastWork, used);
+        app.GetMainFrame()->close();
+        app.ExitInstance();
+    }
+    EXPECT_FALSE(GetTansuiWorkFolder().get) << "the folder goes with the application";
+    SystemDataFolder::SetFolders(QString(), QString());
 }
 
 } // namespace

@@ -245,9 +245,20 @@ TEST_F(CadInputTest, AutomaticBottomBelowTheDrawing) {
 TEST_F(CadInputTest, OpeningFiles) {
     EXPECT_EQ(CCadInsertDlg::FileFilter(0, 0),
               QStringLiteral("ORVANE5 ﾌｧｲﾙ(*.orv)|*.orv|DXF ﾌｧｲﾙ(*.dxf)|*.dxf|全てのﾌｧｲﾙ(*.*)|*.*||"));
-    EXPECT_TRUE(CCadInsertDlg::FileFilter(1, 1).contains(QStringLiteral("DWG ﾌｧｲﾙ(*.dwg)|*.dwg|DXF")));
+    // the formats the drawing library cannot read are not offered even when asked for
+    EXPECT_EQ(CCadInsertDlg::FileFilter(1, 1), CCadInsertDlg::FileFilter(0, 0));
     const int rows[4] = {1, 1, 1, 1};
     CCadInsertDlg dlg(QString(), rows, 1, 1, 1, 0);
+    QString offered;
+    QuorInSetFileHandler([&](const QString& filter, const QString&) {
+        offered = filter;
+        return QString();
+    });
+    dlg.OnOpenFile();
+    QuorInSetFileHandler(nullptr);
+    EXPECT_TRUE(offered.contains(QStringLiteral("*.dxf"))) << offered.toStdString();
+    for (const char* unread : {"*.dwg", "*.sfc", "*.p21"})
+        EXPECT_FALSE(offered.contains(QString::fromLatin1(unread))) << offered.toStdString();
     EXPECT_EQ(dlg.LayerList(0)->count(), 0); // nothing before a file is opened
     EXPECT_FALSE(dlg.OpenCadFile(m_dir.filePath(QStringLiteral("none.dxf"))));
     ASSERT_EQ(m_messages.Texts().size(), 1);

@@ -203,7 +203,8 @@ TEST_F(SauseDlgTest, AcceptedFormMarksTheDocumentModifiedEvenWhenTheRunFails) {
         d.m_pCurves->clearContents(); // no characteristic curves: the run refuses
         CMessageBoxRecorder recorder;
         d.OnCalc();
-        EXPECT_EQ(recorder.Texts(), QStringList{QStringLiteral("「soil」の不飽和浸透特性が入力されていません。")});
+        ASSERT_EQ(recorder.Texts().size(), 1);
+        EXPECT_TRUE(recorder.Texts()[0].startsWith(QStringLiteral("「soil」の不飽和浸透特性が入力されていません。\n")));
     };
     Show();
     EXPECT_EQ(view.modified, 1);

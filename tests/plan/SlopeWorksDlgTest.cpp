@@ -132,22 +132,33 @@ TEST_F(SlopeWorksDlgTest, FillTakesItsMaterialFromTheGeologyTable) {
 }
 
 TEST_F(SlopeWorksDlgTest, RoadRunsItsCentrePositions) {
+    works.GetKiriMoriData()->m_stage[6].m_nDirection = 2; // downward, as an older file may hold it
     inDialog = [this](CPlanMethodDlg& dlg) {
         auto& d = dynamic_cast<CKiriMoriDlg&>(dlg);
+        EXPECT_EQ(qobject_cast<QComboBox*>(d.m_pStages->cellWidget(6, 5))->currentText(), QStringLiteral("下方向"));
         d.m_pMode->setCurrentIndex(0);
         const struct {
             int row;
             const char* cells[6];
         } stages[] = {{0, {"1.5", "10", "", "", "", "下方向"}}, {3, {"1", "10", "", "", "", "上方向"}}};
-        for (const auto& s : stages)
-            for (int c = 0; c < 6; ++c)
+        for (const auto& s : stages) {
+            for (int c = 0; c < 5; ++c)
                 d.m_pStages->item(s.row, c)->setText(QString::fromUtf8(s.cells[c]));
+            // the direction is a choice of the two, not a text
+            auto* direction = qobject_cast<QComboBox*>(d.m_pStages->cellWidget(s.row, 5));
+            ASSERT_TRUE(direction);
+            ASSERT_EQ(direction->count(), 2);
+            direction->setCurrentText(QString::fromUtf8(s.cells[5]));
+            ASSERT_EQ(direction->currentText(), QString::fromUtf8(s.cells[5]));
+        }
         Fill(d.m_pEdit, {"3", "0.02", "3", "0.02", "30", "38", "42", "1"});
         Fill(d.m_fill.m_pEdit, {"19", "19", "30", "5"});
         d.OnCalc();
         ASSERT_EQ(d.Grid()->rowCount(), 5);
         const CKiriMoriData& k = *works.GetKiriMoriData();
         EXPECT_EQ(k.m_stage[0].m_nDirection, 1);
+        EXPECT_EQ(k.m_stage[3].m_nDirection, 0);
+        EXPECT_EQ(k.m_stage[6].m_nDirection, 2) << "a downward value of the file left as it was";
         EXPECT_EQ(k.m_stage[0].m_nRepeat, INT_MIN);
         ASSERT_TRUE(k.m_mode[0].m_result.GetAt(2));
         EXPECT_EQ(k.m_mode[0].m_result.GetAt(2)->m_dCentreX, 40.0);

@@ -1,4 +1,4 @@
-// The dialog of the planned cut reached through ShowDlg: the confirmation, the choice of the case
+// The dialog of the planned cut reached through ShowDlg: the choice of the case
 // before the works among the view's cases, a refused form that leaves the plan, a run into the grid,
 // the chosen stage shown in the view and the preview cleared on closing.
 #include "StagesDlg.h"
@@ -54,7 +54,7 @@ TEST_F(StagesDlgTest, CutRunsOnTheChosenCaseAndShowsTheChosenStage) {
     CMessageBoxRecorder boxes;
     CStagesDlg* dlg = Show(10);
     ASSERT_TRUE(dlg);
-    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("現在選択のケースを施工後地形として、安定度照査を行います。")});
+    EXPECT_EQ(boxes.Texts(), QStringList()) << "the command asks for the confirmation, not the dialog";
     // the view's case is the one after the works: only the other case is offered
     ASSERT_EQ(dlg->m_pBefore->count(), 1);
     EXPECT_EQ(dlg->m_pBefore->itemText(0), QStringLiteral("施工前"));
@@ -90,14 +90,6 @@ TEST_F(StagesDlgTest, CutRunsOnTheChosenCaseAndShowsTheChosenStage) {
     dlg->OnClose();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(works.GetPreviewGround().empty());
-    EXPECT_EQ(works.GetMethod(), -1);
-}
-
-TEST_F(StagesDlgTest, DecliningTheConfirmationOpensNothing) {
-    CMessageBoxRecorder boxes;
-    boxes.QueueAnswer(IDCANCEL);
-    EXPECT_TRUE(works.State().Start(11));
-    EXPECT_EQ(works.ShowDlg(&view, site.list.get(), nullptr, nullptr, nullptr, nullptr, nullptr), 0);
     EXPECT_EQ(works.GetMethod(), -1);
 }
 

@@ -61,6 +61,7 @@ TEST_F(AnchorAreaPickTest, AreaPickedOnTheFaceMakesItsAnchorsAlongTheFace) {
     view->viewport()->repaint();
     CMessageBoxRecorder boxes;
     ASSERT_TRUE(frame->ExecuteCommand(ID_ANCHOR_ORDER));
+    boxes.Clear(); // the confirmation of the view's case as the ground after the works
     CAnchorWorksDlg* dlg = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* d = dynamic_cast<CAnchorWorksDlg*>(w); d && d->isVisible())

@@ -17,6 +17,7 @@
 #include "MessageBox.h"
 #include "NewmarkDialog.h"
 #include "RepMesh.h"
+#include "RepeatList.h"
 #include "RepeatSearch.h"
 #include "Taisakukou.h"
 #include "WorksPrintCommands.h"
@@ -61,6 +62,17 @@ inline void SetOneArcSearch(CArcCase& arcCase, double xc, double yc, double r) {
     for (CRepMeshPoint* p : points)
         p->m_dFs = 1.2;
     arcCase.SetResultMesh(std::move(mesh));
+    // a search had its centre range active: the Newmark command checks that range first
+    if (CRepeatList* list = arcCase.GetRepeatList(); list && !list->GetActiveArcset(&arcCase)) {
+        if (list->GetArcSetCount() == 0) {
+            list->AddArc(1);
+            CArcSetRadius* set = list->GetArcSet(0);
+            set->m_dXs = xc - 2.0, set->m_dXe = xc + 2.0, set->m_dXp = 1.0;
+            set->m_dYs = yc - 2.0, set->m_dYe = yc + 2.0, set->m_dYp = 1.0;
+            set->m_dRs = 0.0, set->m_dRe = 15.0, set->m_dRp = 1.5;
+        }
+        arcCase.SetActive(CArcSet::kindArc, 0, TRUE);
+    }
 }
 
 // The frame's Newmark command with the dialog answered by the test: prepare sets the dialog up, then

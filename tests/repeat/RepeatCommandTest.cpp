@@ -15,6 +15,9 @@
 #include "DVKwinView.h"
 #include "MainFrm.h"
 #include "MessageBox.h"
+#include "Newmark.h"
+#include "PlanMethodCommands.h"
+#include "PlanMethodDlg.h"
 #include "Messages.h"
 #include "RepeatCommands.h"
 #include "SiteFile.h"
@@ -203,6 +206,61 @@ TEST_F(RepeatCommandTest, MissingCentreRangeOrStrataEndTheCommandWithTheirMessag
     EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("地層の 湿潤重量、飽和重量 をすべて入力してください。")});
     site.list->GetStratumProp(0)->m_dGammaT = gamma;
     EXPECT_EQ(opened, 0);
+}
+
+// The Newmark calculation on the repeated arcs: a search that is not ready ends the command with its
+// message; the results of another case's run (a copied case keeps them) are cleared only after a Yes.
+class RepeatNewmarkTest : public RepeatCommandTest {
+protected:
+    void SetUp() override {
+        InstallPlanMethodCommands(); // before the views are made: the Newmark command is theirs
+        RepeatCommandTest::SetUp();
+        previous = CPlanMethodDlg::SetModalRunner([this](CPlanMethodDlg&) {
+            ++opened;
+            return 0;
+        });
+    }
+    void TearDown() override {
+        CPlanMethodDlg::SetModalRunner(previous);
+        RepeatCommandTest::TearDown();
+    }
+    CPlanMethodDlg::ModalRunner previous;
+    int opened = 0;
+};
+
+TEST_F(RepeatNewmarkTest, TheSearchMustBeReadyAndAnotherCasesRunIsClearedOnlyAfterAYes) {
+    arcCase->SetActive(CArcSet::kindArc, 0, FALSE);
+    EXPECT_TRUE(frame->ExecuteCommand(ID_CALC_NEWMARK));
+    EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("繰り返し円弧計算の設定が行われていません")});
+    arcCase->SetActive(CArcSet::kindArc, 0, TRUE);
+    const double gamma = site.list->GetStratumProp(0)->m_dGammaT;
+    site.list->GetStratumProp(0)->m_dGammaT = DVK_NODATA;
+    messages.Clear();
+    EXPECT_TRUE(frame->ExecuteCommand(ID_CALC_NEWMARK));
+    EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("地層の 湿潤重量、飽和重量 をすべて入力してください。")});
+    site.list->GetStratumProp(0)->m_dGammaT = gamma;
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(view->GetTaisakukou()->GetMethod(), -1);
+
+    CNewmark* block = view->GetTaisakukou()->GetNewmarkBlock();
+    const struct {
+        const char* runOf;
+        int answer;
+        bool asked, kept;
+    } runs[] = {{nullptr, IDYES, false, true}, {"コピー元", IDNO, true, true}, {"コピー元", IDYES, true, false}};
+    for (const auto& r : runs) {
+        SCOPED_TRACE(r.answer);
+        block->m_strCaseName = r.runOf ? QString::fromUtf8(r.runOf) : view->GetCase()->GetCaseName(); // null: its own run
+        block->m_nResultState = 1;
+        ASSERT_EQ(view->GetCase()->GetCaseName() == block->m_strCaseName, !r.asked);
+        messages.Clear();
+        messages.QueueAnswer(r.answer);
+        EXPECT_TRUE(frame->ExecuteCommand(ID_CALC_NEWMARK));
+        const QString question = QStringLiteral("異なる条件でニューマーク法計算をしようとしています。\nケース名 '") +
+                                 block->m_strCaseName + QStringLiteral("' のニューマーク法計算結果をクリアしますか？");
+        EXPECT_EQ(messages.Texts().contains(question), r.asked) << messages.Texts().join(u'|').toStdString();
+        EXPECT_EQ(block->HasResult(), r.kept);
+    }
 }
 
 // "通過線･不通過線の色設定": the colours chosen in the dialog are the lines' colours in the view, and the

@@ -28,6 +28,8 @@
 #include <RepMesh.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QMenuBar>
@@ -308,14 +310,33 @@ TEST(TansuiCommand, OpensTheDialogAndKeepsItsResults) {
         ASSERT_NE(view, nullptr);
         EXPECT_TRUE(frame->CommandState(ID_CALC_REPEAT_TANSUI).m_bEnabled);
         long rows = -1;
+        // the result file's dialog starts in the system settings' last work folder, and the folder
+        // the file went to is remembered there
+        QTemporaryDir work;
+        const QString lastWork = work.filePath(QStringLiteral("last"));
+        const QString savedTo = work.filePath(QStringLiteral("saved"));
+        ASSERT_TRUE(QDir().mkpath(lastWork) && QDir().mkpath(savedTo));
+        QStringList remembered;
+        GetTansuiWorkFolder() = {[&] { return lastWork; }, [&](const QString& f) { remembered << f; }};
+        QString offered;
+        const auto previousPath = CCalcArcTansuiDlg::SetPathDialog([&](bool, const QString& folder) {
+            offered = folder;
+            return QDir(savedTo).filePath(QStringLiteral("levels.tsr"));
+        });
         CalcDialogs().runModal = [&rows](QDialog* dlg) {
             if (auto* d = qobject_cast<CCalcArcTansuiDlg*>(dlg)) {
                 d->OnCalcStart();
                 rows = d->ResultGrid()->GetMaxRows();
+                d->OnSaveResultFile();
             }
             return static_cast<int>(QDialog::Rejected);
         };
         view->OnCmdMsg(ID_CALC_REPEAT_TANSUI, nullptr);
+        CCalcArcTansuiDlg::SetPathDialog(previousPath);
+        GetTansuiWorkFolder() = {};
+        EXPECT_EQ(offered, lastWork);
+        EXPECT_EQ(remembered, QStringList{QFileInfo(savedTo).absoluteFilePath()});
+        messages.Clear(); // the saved file's notice
         EXPECT_EQ(rows, 5);
         EXPECT_EQ(docPtr->GetTansuiArc()->IsResult(), 10);
         EXPECT_EQ(docPtr->GetTansuiArc()->m_nDialogOpen, 0);
