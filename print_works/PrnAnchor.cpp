@@ -403,10 +403,11 @@ void CPrnAutoProjectAnchor::PrintTotalForce() {
     SetItem(92, d.m_nRestraint != 0 && b ? QString::asprintf("sin(%.2f)", beta) : QStringLiteral("0.0"));
     SetItem(91, d.m_nRestraint == 1 ? QStringLiteral("0.0")
                                     : (b ? QString::asprintf("cos(%.2f)", beta) : QStringLiteral("0.0")));
-    SetItem(93, GetFormatStr(d.m_dTanPhi, 8, CUnitFilter::ValidDigit(11)));
+    // the numbers the run used, so that the formula printed above them gives the Fs printed: dt as
+    // computed (flag 0 adds it to the resistance, flag 1 takes it from the driving force)
+    SetItem(93, GetFormatStr(r ? r->dTanPhi : DVK_NODATA, 8, CUnitFilter::ValidDigit(11)));
     SetItem(94, GetFormatStr(r ? r->dDs : DVK_NODATA, 8, CUnitFilter::ValidDigit(28)));
-    const double dt = r ? (d.m_nFormula ? r->dDt : -r->dDt) : DVK_NODATA;
-    SetItem(95, GetFormatStr(dt, 8, CUnitFilter::ValidDigit(29)));
+    SetItem(95, GetFormatStr(r ? r->dDt : DVK_NODATA, 8, CUnitFilter::ValidDigit(29)));
     if (IsValidValue(d.m_dPlanFs) && IsValidValue(fs)) {
         const bool ok = fs >= d.m_dPlanFs;
         SetItem(74, ok ? QStringLiteral("≧") : QStringLiteral("＜"));

@@ -325,9 +325,10 @@ private:
         const bool b = IsValidValue(beta);
         Set(QStringLiteral("ｓｉｎβ"), d.m_nRestraint != 0 && b ? QString::asprintf("sin(%.2f)", beta) : QStringLiteral("0.0"));
         Set(QStringLiteral("ｃｏｓβ"), d.m_nRestraint != 1 && b ? QString::asprintf("cos(%.2f)", beta) : QStringLiteral("0.0"));
-        Set(QStringLiteral("ｔａｎφ"), FD(d.m_dTanPhi, 11));
+        // as on paper: the numbers the run used, so that the formula gives the Fs written
+        Set(QStringLiteral("ｔａｎφ"), FD(r ? r->dTanPhi : DVK_NODATA, 11));
         Set("ds", FD(r ? r->dDs : DVK_NODATA, 28));
-        Set("dt", FD(r ? (d.m_nFormula ? r->dDt : -r->dDt) : DVK_NODATA, 29));
+        Set("dt", FD(r ? r->dDt : DVK_NODATA, 29));
         if (IsValidValue(d.m_dPlanFs) && IsValidValue(fs)) {
             const bool ok = fs >= d.m_dPlanFs;
             Set(QStringLiteral("≧"), ok ? QStringLiteral("≧") : QStringLiteral("＜"));

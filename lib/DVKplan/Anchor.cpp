@@ -533,6 +533,7 @@ bool StageRow(const CCaseCalcModel& model, CAnchorData& data, int state, const s
     row.dDs = t.ds;
     row.dDt = t.dt;
     const double tanPhi = data.m_bOwnTanPhi && IsValidValue(data.m_dTanPhi) ? data.m_dTanPhi : t.dAveTanPhi;
+    row.dTanPhi = tanPhi;
     row.dPo = IsValidValue(t.dAveBeta) ? CAnchorCalc::RequiredPo(data.m_nFormula, data.m_nRestraint, t.dSumS, t.dSumT,
                                                                  data.m_dPlanFs, t.dAveBeta, tanPhi)
                                        : DVK_NODATA;

@@ -132,6 +132,7 @@ struct SAnchorStageRow {
     double dCutHeight = DVK_NODATA, dFsBefore = DVK_NODATA, dCutVolume = DVK_NODATA;
     double dFs = DVK_NODATA, dSumS = DVK_NODATA, dSumT = DVK_NODATA, dDs = 0.0, dDt = 0.0;
     double dPo = DVK_NODATA;
+    double dTanPhi = DVK_NODATA; // the tanφ of Po's tightening term: the anchors' own, else the acting ones' mean
 };
 
 class CAnchorData {

@@ -12,6 +12,8 @@
 
 #include <QtCore/QRegularExpression>
 
+#include <cmath>
+
 #include <tuple>
 
 #include <gtest/gtest.h>
@@ -160,25 +162,26 @@ TEST_F(AnchorSheet, BlockListsForEveryForceKindRestraintKindAndFormulaFlag) {
 }
 
 TEST_F(AnchorSheet, FieldsOfTheTotalForcePage) {
-    // the selected anchor acts at β = 40° and its stage row holds Fs, Po, ds and dt
+    // the selected anchor acts at β = 40° and its stage row holds Fs, Po, ds, dt and the tanφ the run
+    // used (the anchors' own tanφ not given)
     data.m_nSelect = 1;
     data.m_aAnchor[1].m_cross.bCross = true;
     data.m_aAnchor[1].m_cross.dBeta = 40, data.m_aAnchor[1].m_cross.dAlpha = 10;
     data.m_aResult.resize(4);
     SAnchorStageRow& row = data.m_aResult[2];
-    row.dFs = 1.2, row.dPo = 268.8, row.dDs = 12.5, row.dDt = 30.25, row.dSumS = 900, row.dSumT = 1000;
-    data.m_dPlanFs = 1.2, data.m_dTanPhi = 0.5;
-    engine.watched = {4, 8, 74, 76, 77, 91, 92, 95};
+    row.dPo = 268.8, row.dDs = 12.5, row.dDt = 30.25, row.dSumS = 900, row.dSumT = 1000, row.dTanPhi = 0.4;
+    data.m_dTanPhi = DVK_NODATA;
+    engine.watched = {4, 8, 73, 74, 75, 76, 77, 91, 92, 93, 94, 95};
     const struct {
         int restraint, formula, angleKind;
         const char* cos;
         const char* sin;
-        const char* dt;
-    } cases[] = {{1, 0, 0, "0.0", "sin(40.00)", " -30.250"}, {0, 1, 3, "cos(40.00)", "0.0", "  30.250"},
-                 {2, 0, 0, "cos(40.00)", "sin(40.00)", " -30.250"}};
+    } cases[] = {{1, 0, 0, "0.0", "sin(40.00)"}, {0, 1, 3, "cos(40.00)", "0.0"}, {2, 0, 0, "cos(40.00)", "sin(40.00)"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.restraint);
         data.m_nRestraint = c.restraint, data.m_nFormula = c.formula, data.m_nAngleKind = c.angleKind;
+        row.dFs = CAnchorCalc::FsWithAnchors(c.formula, row.dSumS, row.dSumT, row.dDs, row.dDt);
+        data.m_dPlanFs = row.dFs;
         engine.log.clear();
         writer.PrintDesignSheet();
         const QString sheet = Logged(QStringLiteral("KeikakuAnchor1.zfm"));
@@ -187,9 +190,24 @@ TEST_F(AnchorSheet, FieldsOfTheTotalForcePage) {
         ASSERT_FALSE(total.isEmpty());
         EXPECT_TRUE(total.contains(QStringLiteral("91='%1'").arg(QString::fromUtf8(c.cos)))) << total.toStdString();
         EXPECT_TRUE(total.contains(QStringLiteral("92='%1'").arg(QString::fromUtf8(c.sin))));
-        EXPECT_TRUE(total.contains(QStringLiteral("95='%1'").arg(QString::fromUtf8(c.dt)))) << total.toStdString();
+        // the formula printed above the numbers gives the Fs printed: (ΣS + ds + dt) / ΣT for flag 0,
+        // (ΣS + ds) / (ΣT − dt) for flag 1, dt as computed
+        const auto field = [&total](int i) {
+            const QRegularExpressionMatch m =
+                QRegularExpression(QStringLiteral("\\b%1='([^']*)'").arg(i)).match(total);
+            return m.hasMatch() ? m.captured(1).trimmed() : QString();
+        };
+        const double ds = field(94).toDouble(), dt = field(95).toDouble();
+        EXPECT_EQ(field(95), QStringLiteral("30.250"));
+        const double fs = c.formula == 0 ? (row.dSumS + ds + dt) / row.dSumT : (row.dSumS + ds) / (row.dSumT - dt);
+        const qsizetype decimals = field(73).section(QLatin1Char('.'), 1).size();
+        ASSERT_GT(decimals, 0) << total.toStdString();
+        EXPECT_NEAR(field(73).toDouble(), fs, 0.5 * std::pow(10.0, -static_cast<double>(decimals)) + 1e-9)
+            << total.toStdString();
+        EXPECT_TRUE(field(93).startsWith(QStringLiteral("0.4"))) << "the tanφ the run used: " << total.toStdString();
         // Fs equal to the required one is OK; β is shown on the total page whatever the angle kind
-        EXPECT_TRUE(total.contains(QStringLiteral("74='≧' 76='OK' 77='いる。'")));
+        EXPECT_TRUE(total.contains(QStringLiteral("74='≧' 75=")));
+        EXPECT_TRUE(total.contains(QStringLiteral("76='OK' 77='いる。'")));
         EXPECT_TRUE(total.contains(QStringLiteral("8='40.00'")));
         EXPECT_EQ(sheet.contains(QStringLiteral("8='-  '")), c.angleKind == 3);
         if (c.restraint == 0) {
