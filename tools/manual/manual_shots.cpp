@@ -265,8 +265,9 @@ private:
 // water and a load whose centre range covers the slope and whose arcs stay above the section's bottom.
 bool AddRepeatCase(const QString& path) {
     CSiteData data;
+    CSite results; // the sample's registered results, written back with the site
     QString error;
-    if (!LoadSiteFile(path, data, &error) || data.cases.size() < 3) {
+    if (!LoadSiteFile(path, data, results, &error) || data.cases.size() < 3) {
         std::fprintf(stderr, "manual_shots: %s\n", qPrintable(error));
         return false;
     }
@@ -289,7 +290,9 @@ bool AddRepeatCase(const QString& path) {
     key.m_dRangeYs = 20.0;
     key.m_dRangeYe = 1000.0;
     data.cases.push_back(std::move(sc));
-    if (!SaveSiteFile(path, data.nVersion, data.Source(), &error)) {
+    CSiteSource source = data.Source();
+    source.pSite = &results;
+    if (!SaveSiteFile(path, data.nVersion, source, &error)) {
         std::fprintf(stderr, "manual_shots: %s\n", qPrintable(error));
         return false;
     }
