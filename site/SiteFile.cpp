@@ -296,6 +296,11 @@ void ReadSiteFile(CArchive& ar, CSiteData& out, CSite& target, const CSiteReadRu
             if (!c.pCase->GetInputScreen())
                 calcCases.push_back(c.pTaisakukou.get());
         CTaisakukou::ApplySiteLevel(v, *siteTaisakukou, calcCases);
+        std::vector<CCase*> siteCases;
+        for (CSiteCase& c : site.cases)
+            siteCases.push_back(c.pCase.get());
+        for (CSiteCase& c : site.cases)
+            c.pTaisakukou->BindSiteCases(siteCases);
 
         CUnitFilter::Serialize(ar);
         int32_t enReg = 0, fitWtoG = 0, hMax = 0, si = 0;

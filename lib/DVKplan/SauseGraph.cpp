@@ -1,5 +1,6 @@
 #include "SauseGraph.h"
 
+#include "GraphAxes.h"
 #include "PlanSeepage.h"
 #include "SauseDriver.h"
 #include "StratumProp.h"
@@ -18,82 +19,8 @@ namespace {
 
 constexpr double kMmPerHour = 1000.0 * 3600.0; // m/s to mm/h
 
-// A value range with a margin, never empty.
-struct Range {
-    double lo = 0, hi = 1;
-    void Take(double v) {
-        if (!std::isfinite(v) || v <= DVK_NODATA)
-            return;
-        if (!used)
-            lo = hi = v, used = true;
-        lo = std::min(lo, v), hi = std::max(hi, v);
-    }
-    void Finish(bool fromZero) {
-        if (fromZero)
-            lo = std::min(lo, 0.0);
-        if (hi - lo < 1e-12)
-            hi = lo + (lo == 0 ? 1.0 : std::abs(lo) * 0.1);
-        const double pad = (hi - lo) * 0.05;
-        hi += pad;
-        if (!fromZero)
-            lo -= pad;
-    }
-    double At(double v, double a, double b) const { return a + (v - lo) / (hi - lo) * (b - a); }
-    bool used = false;
-};
-
-// The plot area of a graph: the rectangle less room for the axis texts, with the font sized to the
-// rectangle (printed frames are in twips, dialogs and pictures in pixels).
-struct Plot {
-    QRectF area;
-    double text;
-    Plot(QPainter& p, const QRectF& r, bool rightAxis) {
-        text = std::max(6.0, r.height() / 20.0);
-        QFont f = p.font();
-        f.setPixelSize(static_cast<int>(text));
-        p.setFont(f);
-        const double left = text * 4.5, right = rightAxis ? text * 4.5 : text, top = text * 1.6, bottom = text * 2.6;
-        area = QRectF(r.left() + left, r.top() + top, r.width() - left - right, r.height() - top - bottom);
-    }
-    void Frame(QPainter& p, const QString& xTitle, const QString& yTitle, const QString& y2Title) const {
-        p.setPen(QPen(Qt::black, 0));
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(area);
-        p.drawText(QRectF(area.left(), area.bottom() + text * 1.2, area.width(), text * 1.4), Qt::AlignCenter, xTitle);
-        p.drawText(QRectF(area.left() - text * 4.5, area.top() - text * 1.6, text * 9, text * 1.4), Qt::AlignLeft, yTitle);
-        if (!y2Title.isEmpty())
-            p.drawText(QRectF(area.right() - text * 4.5, area.top() - text * 1.6, text * 9, text * 1.4), Qt::AlignRight,
-                       y2Title);
-    }
-    // Ticks and labels: x along the bottom, y on the left (or right) side.
-    void XTicks(QPainter& p, const Range& x, bool log = false) const { Ticks(p, x, true, false, log); }
-    void YTicks(QPainter& p, const Range& y, bool right = false, bool log = false) const { Ticks(p, y, false, right, log); }
-
-private:
-    void Ticks(QPainter& p, const Range& v, bool horizontal, bool right, bool log) const {
-        const int n = 4;
-        for (int i = 0; i <= n; ++i) {
-            const double value = v.lo + (v.hi - v.lo) * i / n;
-            const QString label = log ? QStringLiteral("1e%1").arg(value, 0, 'f', 1) : QString::number(value, 'f', Decimals(v));
-            if (horizontal) {
-                const double x = area.left() + area.width() * i / n;
-                p.drawLine(QPointF(x, area.bottom()), QPointF(x, area.bottom() - text * 0.4));
-                p.drawText(QRectF(x - text * 3, area.bottom() + text * 0.1, text * 6, text * 1.2), Qt::AlignCenter, label);
-            } else {
-                const double y = area.bottom() - area.height() * i / n;
-                const double x0 = right ? area.right() : area.left();
-                p.drawLine(QPointF(x0, y), QPointF(x0 + (right ? -1 : 1) * text * 0.4, y));
-                const QRectF box = right ? QRectF(area.right() + text * 0.2, y - text * 0.6, text * 4.2, text * 1.2)
-                                         : QRectF(area.left() - text * 4.4, y - text * 0.6, text * 4.2, text * 1.2);
-                p.drawText(box, (right ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter, label);
-            }
-        }
-    }
-    static int Decimals(const Range& v) {
-        const double span = v.hi - v.lo;
-        return span >= 20 ? 0 : span >= 2 ? 1 : span >= 0.2 ? 2 : 3;
-    }
-};
+using GraphAxes::Plot;
+using GraphAxes::Range;
 
 // The rain wave as steps from each rain row's time to the next output time (h, mm/h).
 struct RainBar {
