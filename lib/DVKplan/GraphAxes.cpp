@@ -41,7 +41,8 @@ Plot::Plot(QPainter& p, const QRectF& r, bool rightAxis, double textSize) {
     QFont f = p.font();
     f.setPixelSize(static_cast<int>(text));
     p.setFont(f);
-    const double left = text * 4.5, right = rightAxis ? text * 4.5 : text, top = text * 1.6, bottom = text * 2.6;
+    const double left = text * 4.5, right = rightAxis ? text * 4.5 : text, top = text * 1.6,
+                 bottom = text * 2.6;
     area = QRectF(r.left() + left, r.top() + top, r.width() - left - right, r.height() - top - bottom);
 }
 
@@ -49,11 +50,13 @@ void Plot::Frame(QPainter& p, const QString& xTitle, const QString& yTitle, cons
     p.setPen(QPen(Qt::black, 0));
     p.setBrush(Qt::NoBrush);
     p.drawRect(area);
-    p.drawText(QRectF(area.left(), area.bottom() + text * 1.2, area.width(), text * 1.4), Qt::AlignCenter, xTitle);
-    p.drawText(QRectF(area.left() - text * 4.5, area.top() - text * 1.6, text * 9, text * 1.4), Qt::AlignLeft, yTitle);
+    p.drawText(QRectF(area.left(), area.bottom() + text * 1.2, area.width(), text * 1.4), Qt::AlignCenter,
+               xTitle);
+    p.drawText(QRectF(area.left() - text * 4.5, area.top() - text * 1.6, text * 9, text * 1.4), Qt::AlignLeft,
+               yTitle);
     if (!y2Title.isEmpty())
-        p.drawText(QRectF(area.right() - text * 4.5, area.top() - text * 1.6, text * 9, text * 1.4), Qt::AlignRight,
-                   y2Title);
+        p.drawText(QRectF(area.right() - text * 4.5, area.top() - text * 1.6, text * 9, text * 1.4),
+                   Qt::AlignRight, y2Title);
 }
 
 void Plot::Ticks(QPainter& p, const Range& v, bool horizontal, bool right, bool log) const {
@@ -65,13 +68,15 @@ void Plot::Ticks(QPainter& p, const Range& v, bool horizontal, bool right, bool 
         if (horizontal) {
             const double x = area.left() + area.width() * i / n;
             p.drawLine(QPointF(x, area.bottom()), QPointF(x, area.bottom() - text * 0.4));
-            p.drawText(QRectF(x - text * 3, area.bottom() + text * 0.1, text * 6, text * 1.2), Qt::AlignCenter, label);
+            p.drawText(QRectF(x - text * 3, area.bottom() + text * 0.1, text * 6, text * 1.2),
+                       Qt::AlignCenter, label);
         } else {
             const double y = area.bottom() - area.height() * i / n;
             const double x0 = right ? area.right() : area.left();
             p.drawLine(QPointF(x0, y), QPointF(x0 + (right ? -1 : 1) * text * 0.4, y));
-            const QRectF box = right ? QRectF(area.right() + text * 0.2, y - text * 0.6, text * 4.2, text * 1.2)
-                                     : QRectF(area.left() - text * 4.4, y - text * 0.6, text * 4.2, text * 1.2);
+            const QRectF box = right
+                                   ? QRectF(area.right() + text * 0.2, y - text * 0.6, text * 4.2, text * 1.2)
+                                   : QRectF(area.left() - text * 4.4, y - text * 0.6, text * 4.2, text * 1.2);
             p.drawText(box, (right ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter, label);
         }
     }

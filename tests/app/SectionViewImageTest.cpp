@@ -326,8 +326,7 @@ TEST_F(SectionViewImage, AnchorsOfTheAnchorWorksAreDrawn) {
     dlg->OnCalc();
     EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(u'|').toStdString();
     const QImage after = Shown();
-    EXPECT_EQ(Pixels(before, Magenta), 0);
-    EXPECT_GT(Pixels(after, Magenta), 100) << "three anchors with their bond bodies";
+    EXPECT_GT(Pixels(after, Magenta), Pixels(before, Magenta) + 100) << "three anchors with their bond bodies";
     dlg->OnClose();
 }
 

@@ -65,7 +65,9 @@ protected:
                 return d;
         return nullptr;
     }
-    static QString Cell(QTableWidget* t, int r, int c) { return t->item(r, c) ? t->item(r, c)->text() : QString(); }
+    static QString Cell(QTableWidget* t, int r, int c) {
+        return t->item(r, c) ? t->item(r, c)->text() : QString();
+    }
 
     QTemporaryDir dir;
     QString path;
@@ -106,7 +108,8 @@ TEST_F(PlanRunsKeptTest, NewmarkRunIsShownAgainAfterReopening) {
     }();
     ASSERT_GT(written.GetFinalResult()->GetRot(), 0.0) << "the pulse moves the mass";
     EXPECT_TRUE(summary.contains(QStringLiteral("Ky"))) << summary.toStdString();
-    EXPECT_TRUE(summary.contains(cell)) << "the final δ as the grid shows it: " << summary.toStdString() << " / " << cell.toStdString();
+    EXPECT_TRUE(summary.contains(cell))
+        << "the final δ as the grid shows it: " << summary.toStdString() << " / " << cell.toStdString();
 
     CDVKwinView* view = SaveAndReopen();
     ASSERT_TRUE(view);
@@ -136,7 +139,8 @@ TEST_F(PlanRunsKeptTest, NewmarkRunIsShownAgainAfterReopening) {
     EXPECT_TRUE(residual);
     EXPECT_EQ(summaryShown, summary);
     EXPECT_EQ(cellShown, cell);
-    EXPECT_EQ(view->GetTaisakukou()->GetNewmarkBlock()->GetFinalResult()->GetRot(), written.GetFinalResult()->GetRot());
+    EXPECT_EQ(view->GetTaisakukou()->GetNewmarkBlock()->GetFinalResult()->GetRot(),
+              written.GetFinalResult()->GetRot());
 }
 
 TEST_F(PlanRunsKeptTest, ResidentialCentreInputsAreKept) {
