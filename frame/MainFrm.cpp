@@ -1016,6 +1016,7 @@ CChildFrame* CMainFrame::AddCaseDocument(std::unique_ptr<CDVKwinDoc> doc) {
         doc->SetCaseTitle(doc->GetCaseName());
     CDVKwinDoc* pDoc = doc.get();
     m_docs.push_back(std::move(doc));
+    BindPlanCaseLinks();
     auto* frame = new CChildFrame(this, pDoc);
     m_frames[pDoc] = frame;
     // The window joins the tabs without taking the activation: ActivateFrame decides.
@@ -1065,6 +1066,7 @@ void CMainFrame::RemoveCaseFrame(CChildFrame* pFrame) {
             break;
         }
     m_frames.erase(doc);
+    BindPlanCaseLinks();
     // Nothing may keep pointing at the case that goes.
     if (m_pLastCaseDoc == doc) {
         m_pLastCaseDoc = nullptr;
@@ -1088,6 +1090,16 @@ void CMainFrame::RemoveCaseFrame(CChildFrame* pFrame) {
     pFrame->deleteLater();
     UpdateMenuBar();
     ScheduleCommandUpdate();
+}
+
+void CMainFrame::BindPlanCaseLinks() {
+    // the planning data's links to other cases (the case before the works) follow the site's cases
+    std::vector<CCase*> cases;
+    for (const auto& doc : m_docs)
+        cases.push_back(doc->GetCase());
+    for (const auto& doc : m_docs)
+        if (CTaisakukou* works = doc->GetTaisakukou())
+            works->BindSiteCases(cases);
 }
 
 bool CMainFrame::IsPlanningAtWork() const {
@@ -1123,6 +1135,7 @@ bool CMainFrame::RenameCase(CDVKwinDoc* pDoc, const QString& newName) {
     ChangeCalcResCasename(m_site, oldName, newName);
     if (CTaisakukou* t = pDoc->GetTaisakukou())
         t->OnCaseRenamed(oldName, newName);
+    BindPlanCaseLinks();
     pDoc->SetCaseTitle(newName);
     if (CChildFrame* frame = GetCaseFrame(pDoc))
         frame->setWindowTitle(pDoc->GetTitle());

@@ -260,6 +260,8 @@ private:
     QString MainTitle() const;
     void SetSiteModified(bool on);
     void RemoveCaseFrame(CChildFrame* pFrame);
+    // Every case's planning data finds its links to the site's other cases again (CTaisakukou::BindSiteCases).
+    void BindPlanCaseLinks();
     void FillCompositionTree(const CDVKwinDoc* pDoc, int nInputScreen);
     void FillArcTree(const CDVKwinDoc* pDoc);
     void ClearTrees();

@@ -1,5 +1,6 @@
 #include "NewmarkDialog.h"
 
+#include "GraphAxes.h"
 #include "PlanViewHost.h"
 #include "Taisakukou.h"
 
@@ -10,7 +11,7 @@
 
 #include <QtCore/QFileInfo>
 #include <QtGui/QPainter>
-#include <QtGui/QPainterPath>
+#include <QtGui/QFontInfo>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGroupBox>
@@ -25,11 +26,12 @@
 
 namespace {
 
-// The seismic coefficient (above) and the displacement (below) of a run over time.
+// The seismic coefficient (above) and the displacement (below) of a run over time, each with its
+// scales: time along the bottom, the values on the left.
 class CNewmarkGraph : public QWidget {
 public:
     CNewmarkGraph(const CNewmarkCommon& data, QWidget* parent) : QWidget(parent), m_data(data) {
-        setMinimumHeight(160);
+        setMinimumHeight(300);
     }
 
 protected:
@@ -40,37 +42,39 @@ protected:
         if (!steps || steps->GetSize() < 2)
             return;
         const double radius = m_data.m_result.GetRadius();
-        const double t0 = steps->GetFirst()->GetTime(), t1 = steps->GetLast()->GetTime();
-        double khMax = 1e-9, dMax = 1e-9;
+        GraphAxes::Range t, kh, disp;
         for (const DatNewmark& s : steps->m_a) {
-            khMax = std::max(khMax, std::abs(s.GetHorizontal()));
-            dMax = std::max(dMax, s.GetDisplacement(radius));
+            t.Take(s.GetTime());
+            // the seismic coefficient about 0, both ways alike
+            kh.Take(std::abs(s.GetHorizontal()));
+            kh.Take(-std::abs(s.GetHorizontal()));
+            disp.Take(s.GetDisplacement(radius));
         }
-        const QRectF top(40, 5, width() - 50, height() / 2.0 - 10), bottom(40, height() / 2.0 + 5, width() - 50,
-                                                                           height() / 2.0 - 10);
-        auto x = [&](double t) { return top.left() + (t - t0) / (t1 - t0) * top.width(); };
-        QPainterPath kh, disp;
-        for (long i = 0; i < steps->GetSize(); ++i) {
-            const DatNewmark& s = steps->m_a[(size_t)i];
-            const QPointF a(x(s.GetTime()), top.center().y() - s.GetHorizontal() / khMax * top.height() / 2);
-            const QPointF b(x(s.GetTime()), bottom.bottom() - s.GetDisplacement(radius) / dMax * bottom.height());
-            if (i == 0) {
-                kh.moveTo(a);
-                disp.moveTo(b);
-            } else {
-                kh.lineTo(a);
-                disp.lineTo(b);
-            }
+        t.Finish(false);
+        kh.Finish(false);
+        disp.Finish(true);
+        const double text = QFontInfo(font()).pixelSize();
+        const QRectF all = QRectF(rect()).adjusted(4, 4, -4, -4);
+        const QRectF upper(all.left(), all.top(), all.width(), all.height() / 2);
+        const QRectF lower(all.left(), upper.bottom(), all.width(), all.height() / 2);
+        const GraphAxes::Plot top(p, upper, false, text), bottom(p, lower, false, text);
+        QPolygonF khLine, dispLine;
+        for (const DatNewmark& s : steps->m_a) {
+            khLine << QPointF(t.At(s.GetTime(), top.area.left(), top.area.right()),
+                              kh.At(s.GetHorizontal(), top.area.bottom(), top.area.top()));
+            dispLine << QPointF(t.At(s.GetTime(), bottom.area.left(), bottom.area.right()),
+                                disp.At(s.GetDisplacement(radius), bottom.area.bottom(), bottom.area.top()));
         }
-        p.setPen(Qt::gray);
-        p.drawRect(top);
-        p.drawRect(bottom);
-        p.drawText(QPointF(2, top.top() + 12), QStringLiteral("kh"));
-        p.drawText(QPointF(2, bottom.top() + 12), QStringLiteral("δ"));
-        p.setPen(Qt::blue);
-        p.drawPath(kh);
-        p.setPen(Qt::red);
-        p.drawPath(disp);
+        top.Frame(p, QString(), QStringLiteral("水平震度 kh"), QString());
+        top.XTicks(p, t);
+        top.YTicks(p, kh);
+        bottom.Frame(p, QStringLiteral("時間(s)"), QStringLiteral("変位 δ(m)"), QString());
+        bottom.XTicks(p, t);
+        bottom.YTicks(p, disp);
+        p.setPen(QPen(Qt::blue, 0));
+        p.drawPolyline(khLine);
+        p.setPen(QPen(Qt::red, 0));
+        p.drawPolyline(dispLine);
     }
 
 private:
@@ -193,6 +197,41 @@ void CNewmarkDialog::BuildForm(QGridLayout* form) {
     m_pRunOut =
         new QLabel(Data().GetCurrentResult() ? Data().GetCurrentResult()->RunOutText() : QString(), this);
     form->addWidget(m_pRunOut, row, 0, 1, 4);
+    ++row;
+    m_pSummary = new QLabel(this);
+    form->addWidget(m_pSummary, row, 0, 1, 4);
+    // the run kept with the site: its wave, its polarity and its results
+    const CNewmarkCommon& d = Data();
+    if (!d.m_wave.IsEmpty()) {
+        m_wave = d.m_wave;
+        m_pWaveFile->setText(d.m_strWaveName);
+        ShowWaveInfo();
+    }
+    m_pReverse->setChecked(d.m_nReverse != 0);
+    ShowSummary();
+}
+
+void CNewmarkDialog::ShowWaveInfo() {
+    double peak = 0.0;
+    for (double a : m_wave.aGal)
+        peak = std::max(peak, std::abs(a));
+    m_pWaveInfo->setText(QStringLiteral("%1 個  %2 ～ %3 s  最大 %4 gal")
+                             .arg(m_wave.aTime.size())
+                             .arg(Num(m_wave.aTime.front(), 3), Num(m_wave.aTime.back(), 3), Num(peak, 1)));
+}
+
+void CNewmarkDialog::ShowSummary() {
+    const CNewmarkCommon& d = Data();
+    const DatNewmarkArray* steps = d.GetCurrentResult();
+    if (!steps || !steps->GetFirst()) {
+        m_pSummary->clear();
+        return;
+    }
+    // Ky of the mass at rest (the first step) and the displacement at the end of the run
+    const double ky = steps->GetFirst()->GetNowKy();
+    m_pSummary->setText(QStringLiteral("降伏震度 Ky = %1    最終変位 δ = %2 m")
+                            .arg(ky == 100.0 ? QStringLiteral("-") : Num(ky, 4),
+                                 Num(steps->GetLast()->GetDisplacement(d.m_result.GetRadius()), 4)));
 }
 
 void CNewmarkDialog::OnBrowse() {
@@ -209,12 +248,7 @@ bool CNewmarkDialog::LoadWave(const QString& path) {
         return false;
     }
     m_pWaveFile->setText(path);
-    double peak = 0.0;
-    for (double a : m_wave.aGal)
-        peak = std::max(peak, std::abs(a));
-    m_pWaveInfo->setText(QStringLiteral("%1 個  %2 ～ %3 s  最大 %4 gal")
-                             .arg(m_wave.aTime.size())
-                             .arg(Num(m_wave.aTime.front(), 3), Num(m_wave.aTime.back(), 3), Num(peak, 1)));
+    ShowWaveInfo();
     return true;
 }
 
@@ -255,8 +289,11 @@ bool CNewmarkDialog::Calculate(const CPlanTrialRunner::Progress& progress) {
     d.m_pCase = m_pWorks->m_pCurrentCase;
     d.m_pConditionList = m_pList;
     d.m_strWaveName = QFileInfo(m_pWaveFile->text()).fileName();
+    d.m_wave = m_wave;
+    d.m_nReverse = run.bReverse ? 1 : 0;
     d.m_dRotation = d.m_result.m_steps.AfterMoveRotation();
     m_pRunOut->setText(d.m_result.m_steps.RunOutText());
+    ShowSummary();
     m_pGraph->update();
     if (m_pView)
         m_pView->RedrawWorks();

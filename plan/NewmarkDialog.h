@@ -45,6 +45,8 @@ public:
     QWidget* m_pGraph = nullptr;
     // The note of the last run on a mass still moving when the record ended (DatNewmarkArray::RunOutText).
     QLabel* m_pRunOut = nullptr;
+    // Ky of the mass at rest and the final displacement δ of the run.
+    QLabel* m_pSummary = nullptr;
     // The print settings of the block: the sections 0-9 and the case name in the page heads (10),
     // and the state reported (entry 11: 0 before, 1 after the movement). Changes apply at once.
     std::array<QCheckBox*, 11> m_pPrintItem{};
@@ -63,6 +65,8 @@ protected:
 private:
     CNewmarkCommon& Data() const;
     void OnBrowse();
+    void ShowWaveInfo();
+    void ShowSummary();
 
     CConditionList* m_pList;
     bool m_bCircle = false;

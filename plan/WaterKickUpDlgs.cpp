@@ -6,6 +6,7 @@
 #include "PlanGeometry.h"
 #include "PlanGrid.h"
 #include "PlanKickUp.h"
+#include "PlanViewHost.h"
 #include "PlanWaterTrials.h"
 #include "Taisakukou.h"
 
@@ -239,6 +240,21 @@ QStringList CHaneageDlg::Row(int i) const {
     return QStringList{CPlanFormFields::Num(r->m_dX), CPlanFormFields::Num(r->m_dY),
                        CPlanFormFields::Num(r->m_dAngle, 2)} +
            CPlanFormFields::FsPr(r->m_dFsN, r->m_dFsQ, r->m_dPrN, r->m_dPrQ);
+}
+
+CHaneageDlg::~CHaneageDlg() {
+    if (!IsClosed())
+        CHaneageDlg::OnClosed();
+}
+
+void CHaneageDlg::OnRowSelected(int row) {
+    m_pWorks->SetPreview({}, {}, CPlanKickUp::TrialSurface(*m_pWorks->GetHaneageData(), m_runner, row));
+    if (m_pView)
+        m_pView->RedrawWorks();
+}
+
+void CHaneageDlg::OnClosed() {
+    m_pWorks->SetPreview({}, {});
 }
 
 // ---- groundwater by survey date
@@ -749,7 +765,8 @@ void CCutAnchorWorksDlg::BuildForm(QGridLayout* form) {
     const CProjectCutAncData& cut = m_pWorks->GetBlocks().m_cutAnc;
     form->addWidget(new QLabel(QStringLiteral("施工前ケース"), this), 7, 0);
     m_pBefore = new QComboBox(this);
-    CPlanFormFields::OfferCasesBefore(m_pView, m_pWorks->m_pCurrentCase, cut.m_pCase, m_aCases, m_pBefore);
+    CPlanFormFields::OfferCasesBefore(m_pView, m_pWorks->m_pCurrentCase, cut.m_line.GetBase()->m_pCaseBefore,
+                                      m_aCases, m_pBefore);
     form->addWidget(m_pBefore, 7, 1, 1, 3);
     const CAnchorData& d = Data();
     m_pHeights = new QTableWidget(static_cast<int>(d.m_aHeight.size()) + kSpareHeightRows, kHeightColumns.size(), this);

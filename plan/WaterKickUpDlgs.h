@@ -46,6 +46,7 @@ protected:
 class CHaneageDlg : public CPlanMethodDlg {
 public:
     using CPlanMethodDlg::CPlanMethodDlg;
+    ~CHaneageDlg() override;
     QComboBox* m_pMode = nullptr;
     QComboBox* m_pPosType = nullptr;
     QCheckBox* m_pOwn = nullptr;
@@ -59,6 +60,9 @@ protected:
     QStringList Columns() const override;
     int RowCount() const override;
     QStringList Row(int i) const override;
+    // The view draws the chosen trial's slip surface.
+    void OnRowSelected(int row) override;
+    void OnClosed() override;
 };
 
 class CPerDateGroundWaterDlg : public CPlanMethodDlg {

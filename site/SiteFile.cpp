@@ -302,6 +302,11 @@ void ReadSiteFile(CArchive& ar, CSiteData& out, CSite& target, const CSiteReadRu
                                              "（解析条件は読み込みました）。")
                                   .arg(c.pCase->GetCaseName());
         }
+        std::vector<CCase*> siteCases;
+        for (CSiteCase& c : site.cases)
+            siteCases.push_back(c.pCase.get());
+        for (CSiteCase& c : site.cases)
+            c.pTaisakukou->BindSiteCases(siteCases);
 
         CUnitFilter::Serialize(ar);
         int32_t enReg = 0, fitWtoG = 0, hMax = 0, si = 0;

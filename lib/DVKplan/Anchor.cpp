@@ -133,7 +133,9 @@ double CAnchorHaitiArea::Length() const {
     return len;
 }
 
-std::vector<QPointF> CAnchorHaitiArea::Heads() const {
+std::vector<QPointF> CAnchorHaitiArea::Heads(std::vector<double>* distances) const {
+    if (distances)
+        distances->clear();
     if (!IsValid())
         return {};
     std::vector<QPointF> line(m_line.begin(), m_line.begin() + (m_bContinuous ? m_line.size() : 2));
@@ -154,6 +156,8 @@ std::vector<QPointF> CAnchorHaitiArea::Heads() const {
             const double l = std::hypot(seg.x(), seg.y());
             if (rest <= l + 1e-12 || i + 1 == line.size()) {
                 out.push_back(line[i - 1] + seg * (l > 0 ? std::min(rest, l) / l : 0.0));
+                if (distances)
+                    distances->push_back(s);
                 break;
             }
             rest -= l;
@@ -229,12 +233,15 @@ bool CAnchorData::IsSameHorizonSpace() const {
 void CAnchorData::SetCalcArrayAnchorHaiti() {
     std::erase_if(m_aAnchor, [](const CAnchor& a) { return a.m_nArea >= 0; });
     for (size_t i = 0; i < m_aArea.size(); ++i) {
-        const std::vector<QPointF> heads = m_aArea[i].Heads();
+        std::vector<double> along;
+        const std::vector<QPointF> heads = m_aArea[i].Heads(&along);
         for (size_t k = 0; k < heads.size(); ++k) {
             CAnchor a;
             a.m_nArea = static_cast<int>(i);
             a.m_nStage = static_cast<int>(k) + 1;
             a.m_head = heads[k];
+            a.m_dHanare = along[k];
+            a.m_dTate = k > 0 ? along[k] - along[k - 1] : DVK_NODATA;
             a.m_dLa = m_dLa;
             a.m_dA = m_dA;
             a.m_nRefEnd = m_aArea[i].m_nRefEnd;

@@ -95,8 +95,9 @@ public:
     QPointF GetStart() const; // the reference end
     QPointF GetEnd() const;
     double Length() const;
-    // The heads of the area's anchors; empty for an invalid area.
-    std::vector<QPointF> Heads() const;
+    // The heads of the area's anchors; empty for an invalid area. distances (may be null): each head's
+    // distance along the area from the reference end.
+    std::vector<QPointF> Heads(std::vector<double>* distances = nullptr) const;
     void SerialBody(CArchive& ar);
     bool operator==(const CAnchorHaitiArea& o) const = default;
 };
@@ -183,7 +184,9 @@ public:
     // Whether every anchor has the same horizontal spacing.
     bool IsSameHorizonSpace() const;
     // The anchors of every valid layout area (one per head, row = position along the area), replacing
-    // the anchors that came from areas; entered anchors stay.
+    // the anchors that came from areas; entered anchors stay. An area's anchor keeps its distance from
+    // the reference end (m_dHanare) and from the anchor before it along the area (m_dTate; missing for
+    // the first).
     void SetCalcArrayAnchorHaiti();
     // The rows (anchor stage numbers) in the installation order: by the mean head elevation of the
     // row, top to bottom for order 0, else bottom to top.

@@ -405,15 +405,31 @@ void CAncOptionDriver::DrawStep(QPainter* dc, const ViewInf& view) const {
         dc->setPen(QPen(QColor(230, 0, 0), 2));
         dc->drawPolyline(arc);
     }
+    DrawAnchors(dc, view, m_data, m_pCase, m_pConditionList, InstalledAt(k));
+    dc->restore();
+}
+
+void CAncOptionDriver::DrawAnchors(QPainter* dc, const ViewInf& view, const CAnchorData& data, const CCase* pCase,
+                                   CConditionList* pList, const std::vector<bool>& installed) {
+    if (!dc)
+        return;
+    auto polyline = [&](const std::vector<QPointF>& pts) {
+        QPolygonF line;
+        for (const QPointF& p : pts)
+            line << view.LPtoDPF(CDPoint(p.x(), p.y()));
+        dc->drawPolyline(line);
+    };
     // anchors point into the slope against the movement, as the check takes them
-    const int d = m_pCase && m_pCase->IsRightUpper(m_pConditionList) ? -1 : 1;
-    const double width = IsValidValue(m_data.m_dDA) && m_data.m_dDA > 0 ? m_data.m_dDA : 0.1;
-    const std::vector<bool> installed = InstalledAt(k);
-    for (size_t i = 0; i < m_data.m_aAnchor.size(); ++i) {
-        const CAnchor& a = m_data.m_aAnchor[i];
+    const int d = pCase && pCase->IsRightUpper(pList) ? -1 : 1;
+    const double width = IsValidValue(data.m_dDA) && data.m_dDA > 0 ? data.m_dDA : 0.1;
+    dc->save();
+    dc->setBrush(Qt::NoBrush);
+    for (size_t i = 0; i < data.m_aAnchor.size(); ++i) {
+        const CAnchor& a = data.m_aAnchor[i];
         if (!a.m_bUse)
             continue;
-        dc->setPen(QPen(QColor(200, 0, 200), 2, installed[i] ? Qt::SolidLine : Qt::DotLine));
+        const bool solid = installed.empty() || (i < installed.size() && installed[i]);
+        dc->setPen(QPen(QColor(200, 0, 200), 2, solid ? Qt::SolidLine : Qt::DotLine));
         polyline({a.m_head, a.AxisPoint(a.GetL(), d)});
         std::vector<QPointF> body = a.GetAnchorTaicyoPolygon(d, width);
         if (!body.empty()) {

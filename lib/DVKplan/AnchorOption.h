@@ -89,6 +89,11 @@ public:
     // The current step on a section: mode 21's ground of the stage, the step's arc (a repeated-arc
     // case), the installed anchors in use solid and the others dotted.
     void DrawStep(QPainter* dc, const ViewInf& view) const;
+    // The anchors in use of a plan on a section: each axis from its head into the slope against the
+    // movement of the case's mass, and its bond body; installed (by index, empty: all) solid, the
+    // others dotted.
+    static void DrawAnchors(QPainter* dc, const ViewInf& view, const CAnchorData& data, const CCase* pCase,
+                            CConditionList* pList, const std::vector<bool>& installed = {});
     // The check with the site: mode, state, load source, the plan and the steps of the last check
     // with the current one (the links to the case and arc case are not part of it).
     void SerialBody(CArchive& ar);

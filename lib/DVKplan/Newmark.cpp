@@ -7,6 +7,10 @@
 #include "Case.h"
 #include "SliceList.h"
 
+#include <QtCore/QBuffer>
+
+#include <cmath>
+
 using namespace PlanArchive;
 
 bool PrintNewmarkSet::IsPrint() const {
@@ -25,6 +29,8 @@ void CNewmarkCommon::ClearCurrentResult(int) {
     m_dRotation = 0.0;
     m_result = DatNewmarkCont();
     m_strWaveName.clear();
+    m_wave = CNewmarkWave();
+    m_nReverse = 0;
 }
 
 void CNewmarkCommon::SetData(CCmdTarget* view, CConditionList* pCond, CCase* pCase, CRepeatList* pRepeat,
@@ -40,9 +46,21 @@ void CNewmarkCommon::OnDialogClosed(int, int) {
     m_pView = nullptr;
 }
 
+namespace {
+// The bytes SerialRun stores; storing changes nothing.
+QByteArray StoredRun(const CNewmarkCommon& d) {
+    QBuffer buf;
+    buf.open(QIODevice::WriteOnly);
+    CArchive ar(&buf, CArchive::store);
+    const_cast<CNewmarkCommon&>(d).SerialRun(ar);
+    return buf.data();
+}
+} // namespace
+
 bool CNewmarkCommon::IsSameData(const CNewmarkCommon& o) const {
     return m_strCaseName == o.m_strCaseName && m_nCalcKind == o.m_nCalcKind && m_nResidual == o.m_nResidual &&
-           m_nSliceTreat == o.m_nSliceTreat && m_nFloatRemove == o.m_nFloatRemove && m_print == o.m_print;
+           m_nSliceTreat == o.m_nSliceTreat && m_nFloatRemove == o.m_nFloatRemove && m_print == o.m_print &&
+           StoredRun(*this) == StoredRun(o);
 }
 
 void CNewmarkCommon::CopyData(const CNewmarkCommon& o) {
@@ -52,6 +70,74 @@ void CNewmarkCommon::CopyData(const CNewmarkCommon& o) {
     m_nSliceTreat = o.m_nSliceTreat;
     m_nFloatRemove = o.m_nFloatRemove;
     m_print = o.m_print;
+    m_nResultState = o.m_nResultState;
+    m_dRotation = o.m_dRotation;
+    m_result = o.m_result;
+    m_strWaveName = o.m_strWaveName;
+    m_wave = o.m_wave;
+    m_nReverse = o.m_nReverse;
+}
+
+namespace {
+// A value of a run's time history: a value that is not finite is stored as missing, so that the
+// block always reads back.
+void RunValue(CArchive& ar, double& v) {
+    double stored = ar.IsStoring() && !std::isfinite(v) ? DVK_NODATA : v;
+    Double(ar, stored);
+    v = stored;
+}
+
+// A list of records read one by one (a damaged count fails at the end of the data, not in one huge
+// allocation).
+template <typename T, typename F> void RunList(CArchive& ar, std::vector<T>& list, int maxCount, F&& each) {
+    const int n = Count(ar, static_cast<qsizetype>(list.size()), maxCount);
+    if (ar.IsStoring()) {
+        for (T& v : list)
+            each(v);
+        return;
+    }
+    list.clear();
+    for (int i = 0; i < n; ++i) {
+        T v{};
+        each(v);
+        list.push_back(v);
+    }
+}
+
+constexpr int kMaxRunSteps = 50000000;
+} // namespace
+
+void CNewmarkCommon::SerialRun(CArchive& ar) {
+    Layout(ar, 1);
+    IntIn(ar, m_nResultState, 0, 1);
+    IntIn(ar, m_nReverse, 0, 1);
+    RunValue(ar, m_dRotation);
+    String(ar, m_strWaveName);
+    RunList(ar, m_wave.aTime, kMaxRunSteps, [&](double& v) { Double(ar, v); });
+    RunList(ar, m_wave.aGal, kMaxRunSteps, [&](double& v) { Double(ar, v); });
+    CArchive::Check(m_wave.aTime.size() == m_wave.aGal.size(), "wave of a run with unequal columns");
+    DatNewmarkCont& r = m_result;
+    RunValue(ar, r.m_dRadius);
+    int circle = r.m_bCircle ? 1 : 0;
+    IntIn(ar, circle, 0, 1);
+    r.m_bCircle = circle != 0;
+    for (double& c : r.m_circle)
+        RunValue(ar, c);
+    IntIn(ar, r.m_nDir, -1, 1);
+    RunList(ar, r.m_steps.m_a, kMaxRunSteps, [&](DatNewmark& s) {
+        for (double* v : {&s.m_dTime, &s.m_dKh, &s.m_dAcc, &s.m_dVel, &s.m_dRot, &s.m_dKy, &s.m_dJ, &s.m_dMdk,
+                          &s.m_dMrk})
+            RunValue(ar, *v);
+    });
+    IntIn(ar, r.m_steps.m_nRecordSteps, 0, static_cast<int>(r.m_steps.m_a.size()));
+    IntIn(ar, r.m_steps.m_nRunOut, 0, 2);
+    for (CNewmarkRaRecord& ra : r.m_ra) {
+        int calc = ra.m_bCalc ? 1 : 0;
+        IntIn(ar, calc, 0, 1);
+        ra.m_bCalc = calc != 0;
+        for (double* v : {&ra.m_dR, &ra.m_dA, &ra.m_dJ, &ra.m_dMdk, &ra.m_dMrk})
+            RunValue(ar, *v);
+    }
 }
 
 void CNewmarkCommon::SerialBody(CArchive& ar) {

@@ -58,7 +58,10 @@ public:
     bool HasResult() const { return m_nResultState != 0; }
 
     void SerialBody(CArchive& ar);
-    // Equality of the stored settings.
+    // The last run (a block with its own layout number): the wave, its polarity, the result state,
+    // the drawn rotation and the time history with its arc and parts.
+    void SerialRun(CArchive& ar);
+    // Equality of the stored settings and run.
     bool IsSameData(const CNewmarkCommon& o) const;
     void CopyData(const CNewmarkCommon& o);
 
@@ -70,9 +73,12 @@ public:
     int m_nSliceTreat = 0;     // slices treated after the movement
     int m_nFloatRemove = 1;    // of these: floating slices removed (non-zero) or slices re-cut
     PrintNewmarkSet m_print;
-    // The last run (not saved): its time history and the radius of its arc.
+    // The last run (saved with SerialRun): its time history and the radius of its arc, its wave and
+    // the wave's polarity.
     DatNewmarkCont m_result;
-    QString m_strWaveName;     // the input wave of the last run
+    QString m_strWaveName;     // the file name of the input wave of the last run
+    CNewmarkWave m_wave;       // the input wave of the last run
+    int m_nReverse = 0;        // non-zero: the wave's polarity was reversed
     const DatNewmarkArray* GetCurrentResult() const { return HasResult() ? &m_result.m_steps : nullptr; }
     const DatNewmark* GetFinalResult() const { return HasResult() ? m_result.m_steps.GetLast() : nullptr; }
 

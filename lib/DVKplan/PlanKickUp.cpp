@@ -276,3 +276,23 @@ QString CPlanKickUp::Run(CHaneageData& d, const CPlanTrialRunner& runner,
     }
     return {};
 }
+
+std::vector<QPointF> CPlanKickUp::TrialSurface(const CHaneageData& d, const CPlanTrialRunner& runner, int i) {
+    const CHaneageResult* r = d.GetMode(d.m_nMode).m_result.GetAt(i);
+    if (!r)
+        return {};
+    CCaseCalcModel model = runner.GetModel();
+    if (!KickUp(model, Point{r->m_dX, r->m_dY}, r->m_dAngle, 2))
+        return {};
+    std::vector<QPointF> out;
+    const CCalcSlipSurface& slip = model.slip;
+    for (int k = 0; k < slip.GetPieceCount(); ++k) {
+        const CCalcSlipPiece& piece = slip.GetPiece(k);
+        const int chords = piece.bArc ? 32 : 1;
+        for (int j = out.empty() ? 0 : 1; j <= chords; ++j) {
+            const double x = piece.p1.x + (piece.p2.x - piece.p1.x) * j / chords;
+            out.emplace_back(x, j == 0 ? piece.p1.y : j == chords ? piece.p2.y : piece.YAt(x));
+        }
+    }
+    return out;
+}

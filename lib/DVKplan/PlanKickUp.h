@@ -8,9 +8,11 @@
 #include "PlanGeometry.h"
 #include "PlanTrialRunner.h"
 
+#include <QtCore/QPointF>
 #include <QtCore/QString>
 
 #include <optional>
+#include <vector>
 
 class CPlanKickUp {
 public:
@@ -55,4 +57,7 @@ public:
     // success.
     static QString Run(CHaneageData& d, const CPlanTrialRunner& runner,
                        const CPlanTrialRunner::Progress& progress = {});
+    // The slip surface of a trial of the block's current mode (row i of its results) on the runner's
+    // model, as a polyline for drawing (arcs in short chords); empty for a null or missing trial.
+    static std::vector<QPointF> TrialSurface(const CHaneageData& d, const CPlanTrialRunner& runner, int i);
 };

@@ -4,6 +4,7 @@
 #include "AnchorOption.h"
 #include "PlanSauseBlock.h"
 
+#include "Case.h"
 #include "ConditionList.h"
 #include "ViewInf.h"
 
@@ -19,8 +20,9 @@ using namespace PlanArchive;
 namespace {
 // 1: name, ponding, residential land, Newmark; 2: the countermeasure and construction-stage blocks;
 // 3: the seepage analysis and the anchor plans of methods 12 and 13; 4: the seepage run's water
-// lines, mesh and step results; 5: the anchor option's check.
-constexpr int kLayout = 5;
+// lines, mesh and step results; 5: the anchor option's check; 6: the Newmark run and the centre
+// inputs of the residential-land method.
+constexpr int kLayout = 6;
 
 // The bytes write stores; storing changes none of the objects it writes.
 template <typename Write> QByteArray StoredBy(Write&& write) {
@@ -33,6 +35,11 @@ template <typename Write> QByteArray StoredBy(Write&& write) {
 
 QByteArray Stored(const CSauseDriver& d) {
     return StoredBy([&](CArchive& ar) { const_cast<CSauseDriver&>(d).Serialize(ar); });
+}
+
+// The stage plans whose case before the works is a link to another case of the site.
+std::array<CProjectLineBase*, 3> StageBases(SPlanBlocks& b) {
+    return {b.m_projectLine[0].GetBase(), b.m_projectLine[1].GetBase(), b.m_cutAnc.m_line.GetBase()};
 }
 
 QByteArray Stored(const CAncOptionDriver* d) {
@@ -89,6 +96,10 @@ void CTaisakukou::SerialBody(CArchive& ar) {
     if (layout < 5)
         return; // an object written before the anchor option was kept has none
     Optional(ar, m_pAncOption);
+    if (layout < 6)
+        return; // an object written before these has no Newmark run and no centre inputs
+    m_newmark.SerialRun(ar);
+    m_takuchi.SerialCentres(ar);
 }
 
 void CTaisakukou::SerialSauseRunBlock(CArchive& ar) {
@@ -177,6 +188,10 @@ void CTaisakukou::CopyData(const CTaisakukou& from, bool bWithTansui) {
     // the blocks keep this object's links, like the data above
     SPlanBlocks blocks = from.m_blocks;
     blocks.ForEachLinks([&](CPlanBlockLinks& to, size_t i) { to = m_blocks.Links(i); });
+    // the case after the works is the container's own case (the block's); the source's belongs to
+    // another document
+    for (CProjectLineBase* base : StageBases(blocks))
+        base->m_pCaseAfter = nullptr;
     m_blocks = std::move(blocks);
     CCase* pSauseCase = m_sause.m_pCase;
     CConditionList* pSauseCond = m_sause.m_pConditionList;
@@ -324,6 +339,31 @@ void CTaisakukou::SetTaisakuStratumProp(CConditionList*, const std::vector<UINT>
                 RemapStratumProp(poly.m_nStratumProp, *oldToNew);
 }
 
+void CTaisakukou::BindSiteCases(const std::vector<CCase*>& cases) {
+    auto inSite = [&](const CCase* c) { return c && std::find(cases.begin(), cases.end(), c) != cases.end(); };
+    for (CProjectLineBase* base : StageBases(m_blocks)) {
+        if (base->m_pCaseAfter && !inSite(base->m_pCaseAfter))
+            base->m_pCaseAfter = nullptr;
+        if (inSite(base->m_pCaseBefore)) {
+            // the linked case keeps the link through its renames
+            base->m_strCaseBefore = base->m_pCaseBefore->GetCaseName();
+            continue;
+        }
+        base->m_pCaseBefore = nullptr;
+        if (base->m_strCaseBefore.isEmpty())
+            continue;
+        for (CCase* c : cases)
+            if (c && c->GetCaseName() == base->m_strCaseBefore && c != m_pDocCase)
+                base->m_pCaseBefore = c;
+    }
+    // the cut with anchors computes on its case before the works (its block's case)
+    CProjectCutAncData& cut = m_blocks.m_cutAnc;
+    if (CCase* before = cut.m_line.GetBase()->m_pCaseBefore)
+        cut.m_pCase = before;
+    else if (!inSite(cut.m_pCase))
+        cut.m_pCase = m_pDocCase;
+}
+
 void CTaisakukou::OnCaseRenamed(const QString& oldName, const QString& newName) {
     for (QString* name : {&m_strCaseName, &m_newmark.m_strCaseName})
         if (*name == oldName)
@@ -352,6 +392,11 @@ void CTaisakukou::BindDocument(CCase* pCase, CConditionList* pCond) {
     bind(m_sause);
     if (m_pAncOption)
         bind(*m_pAncOption);
+    // a Newmark run read from the file belongs to this case
+    if (!m_newmark.m_pCase) {
+        m_newmark.m_pCase = pCase;
+        m_newmark.m_pConditionList = pCond;
+    }
 }
 
 void CTaisakukou::Draw(QPainter* dc, ViewInf* pViewInf) {
@@ -400,13 +445,24 @@ void CTaisakukou::Draw(QPainter* dc, ViewInf* pViewInf) {
         dc->drawPolyline(line);
         dc->restore();
     }
+    auto toView = [pViewInf](const std::vector<QPointF>& pts) {
+        QPolygonF out;
+        for (const QPointF& p : pts)
+            out << pViewInf->LPtoDPF(CDPoint(p.x(), p.y()));
+        return out;
+    };
+    if (m_previewSurface.size() > 1) {
+        // the chosen trial's slip surface, apart from the case's own
+        dc->save();
+        dc->setPen(QPen(QColor(0, 200, 120), 2));
+        dc->setBrush(Qt::NoBrush);
+        dc->drawPolyline(toView(m_previewSurface));
+        dc->restore();
+    }
+    if (CAnchorData* anchors = GetAnchorData(GetMethod()))
+        CAncOptionDriver::DrawAnchors(dc, *pViewInf, *anchors, m_pCurrentCase ? m_pCurrentCase : m_pDocCase,
+                                      m_pConditionList);
     if (!m_previewGround.empty()) {
-        auto toView = [pViewInf](const std::vector<QPointF>& pts) {
-            QPolygonF out;
-            for (const QPointF& p : pts)
-                out << pViewInf->LPtoDPF(CDPoint(p.x(), p.y()));
-            return out;
-        };
         dc->save();
         if (!m_previewFill.empty()) {
             dc->setPen(Qt::NoPen);

@@ -159,15 +159,17 @@ public:
     // in this state, so the case's shapes come first (the current case, else the document's), then
     // the works of the method (residential land: the centres of the results while m_nTakuchiDraw is 1;
     // the earthworks: the chosen trial's new ground and fill; Newmark: the sliding mass turned by the
-    // chosen rotation).
+    // chosen rotation; the kick-up: the chosen trial's slip surface; the anchor works: the plan's
+    // anchors).
     void Draw(QPainter* dc, ViewInf* pViewInf);
     // The sliding mass of the Newmark run turned by its rotation m_dRotation (nothing at rest).
     void DrawNewmarkMass(QPainter* dc, ViewInf* pViewInf);
-    // The trial the earthworks dialogs show: its new ground and its fill body (both empty: none). Not
-    // saved; the dialog clears it when it closes.
-    void SetPreview(std::vector<QPointF> ground, std::vector<QPointF> fill) {
+    // The trial the earthworks and kick-up dialogs show: its new ground, its fill body and its slip
+    // surface (all empty: none). Not saved; the dialog clears it when it closes.
+    void SetPreview(std::vector<QPointF> ground, std::vector<QPointF> fill, std::vector<QPointF> surface = {}) {
         m_previewGround = std::move(ground);
         m_previewFill = std::move(fill);
+        m_previewSurface = std::move(surface);
     }
     const std::vector<QPointF>& GetPreviewGround() const { return m_previewGround; }
     // The three pile-range figures of method 7 (a null painter skips its figure; PlanPileRange.cpp).
@@ -248,6 +250,11 @@ public:
     int m_nSauseSimpleStep = -1;
     // Saved: the name of the case the data belongs to (follows the case's renames).
     QString m_strCaseName;
+    // The site's cases (after a read, a rename, an added or a deleted case): the case before the works
+    // of each construction-stage plan is found again by its recorded name when it has no link (a site
+    // just read), a link to a case no longer in the site is dropped, and a linked case's name is
+    // recorded anew (so the link follows its renames into the file).
+    void BindSiteCases(const std::vector<CCase*>& cases);
     // A case was renamed: the recorded names that equal the old name take the new one (the
     // container's and the Newmark block's, so the Newmark results are still its own case's).
     void OnCaseRenamed(const QString& oldName, const QString& newName);
@@ -273,6 +280,6 @@ private:
     std::function<void()> m_closeDialog;
     std::unique_ptr<CPlanArcResultBlock> m_pSauseBlock;
     std::array<std::unique_ptr<CPlanAncBlock>, 4> m_pAncBlock;
-    std::vector<QPointF> m_previewGround, m_previewFill;
+    std::vector<QPointF> m_previewGround, m_previewFill, m_previewSurface;
     std::unique_ptr<CAncOptionDriver> m_pAncOption;
 };

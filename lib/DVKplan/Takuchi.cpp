@@ -26,13 +26,17 @@ CTakuchiData& CTakuchiData::operator=(const CTakuchiData& o) {
         m_nActive = o.m_nActive;
         m_dSeismicCoef = o.m_dSeismicCoef;
         m_nPrint = o.m_nPrint;
+        m_nCentreMode = o.m_nCentreMode;
+        m_aCentres = o.m_aCentres;
+        m_dGrid = o.m_dGrid;
     }
     return *this;
 }
 
 bool CTakuchiData::operator==(const CTakuchiData& o) const {
     return SamePtrs(m_aResult, o.m_aResult) && m_nActive == o.m_nActive && m_dSeismicCoef == o.m_dSeismicCoef &&
-           m_nPrint == o.m_nPrint;
+           m_nPrint == o.m_nPrint && m_nCentreMode == o.m_nCentreMode && m_aCentres == o.m_aCentres &&
+           m_dGrid == o.m_dGrid;
 }
 
 CTakuchiResult* CTakuchiData::GetResult(int i) const {
@@ -79,6 +83,18 @@ void CTakuchiData::SerialBody(CArchive& ar) {
     Double(ar, m_dSeismicCoef);
     for (int& item : m_nPrint)
         IntIn(ar, item, 0, 1);
+}
+
+void CTakuchiData::SerialCentres(CArchive& ar) {
+    Layout(ar, 1);
+    IntIn(ar, m_nCentreMode, 0, 1);
+    const int n = Count(ar, static_cast<qsizetype>(m_aCentres.size()), kMaxResults);
+    if (ar.IsLoading())
+        m_aCentres.assign(static_cast<size_t>(n), SCentre());
+    for (SCentre& c : m_aCentres)
+        All(ar, c.x, c.y);
+    for (double& g : m_dGrid)
+        Double(ar, g);
 }
 
 std::vector<CTakuchiData::SCentre> CTakuchiData::Centres(QString& error) const {

@@ -39,6 +39,8 @@ public:
     bool operator==(const CTakuchiData& o) const;
 
     void SerialBody(CArchive& ar);
+    // The centre inputs: mode, entered points and grid.
+    void SerialCentres(CArchive& ar);
 
     int GetResultCount() const { return static_cast<int>(m_aResult.size()); }
     CTakuchiResult* GetResult(int i) const;
@@ -58,9 +60,10 @@ public:
     void SetSeismicCoef(double kh) { m_dSeismicCoef = kh; }
 
     // The centres of a calculation (method 23): entered points, or a grid x = xmin + i·dx (≤ xmax) by
-    // y = ymin + j·dy (≤ ymax), x outer. Run-time inputs of the dialog, not saved.
+    // y = ymin + j·dy (≤ ymax), x outer. Saved by SerialCentres (a block of its own layout).
     struct SCentre {
         double x = DVK_NODATA, y = DVK_NODATA;
+        bool operator==(const SCentre&) const = default;
     };
     int m_nCentreMode = 0; // 0 entered points, 1 grid
     std::vector<SCentre> m_aCentres;

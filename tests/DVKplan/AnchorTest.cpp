@@ -37,6 +37,46 @@ TEST(Anchor, InstallationIndexIsKeptAndAnOlderAnchorHasNone) {
     EXPECT_EQ(older, a);
 }
 
+// The anchors of a layout area keep their distance from the area's reference end and from the anchor
+// before them (the reports print both), for a spacing and for a count; they survive the site file.
+TEST(Anchor, AreaAnchorsKeepTheirDistanceAndSpacingAlongTheArea) {
+    // a face of 3-4-5 pieces: 5 m then 10 m long, the upper end at (40, 30)
+    const std::vector<QPointF> face = {{40, 30}, {44, 27}, {52, 21}};
+    const struct {
+        const char* name;
+        int refEnd, count;
+        double spacing, hanare;
+        std::vector<double> along; // expected distances from the reference end
+    } cases[] = {
+        {"spacing from the upper end", 0, -1, 4.0, 1.0, {1.0, 5.0, 9.0, 13.0}},
+        {"count from the lower end", 1, 3, DVK_NODATA, 3.0, {3.0, 9.0, 15.0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CAnchorData d;
+        d.m_aArea = {{face, 1, c.refEnd, c.count, c.spacing, c.hanare}};
+        d.SetCalcArrayAnchorHaiti();
+        ASSERT_EQ(d.m_aAnchor.size(), c.along.size());
+        for (size_t k = 0; k < c.along.size(); ++k) {
+            const CAnchor& a = d.m_aAnchor[k];
+            EXPECT_NEAR(a.m_dHanare, c.along[k], 1e-9) << k;
+            if (k == 0)
+                EXPECT_EQ(a.m_dTate, DVK_NODATA);
+            else
+                EXPECT_NEAR(a.m_dTate, c.along[k] - c.along[k - 1], 1e-9) << k;
+        }
+        CAnchorData back;
+        LoadBytes(StoreBytes([&](CArchive& ar) { d.SerialBody(ar); }), [&](CArchive& ar) { back.SerialBody(ar); });
+        EXPECT_TRUE(back == d);
+    }
+    // the upper reference end starts at the face's top: the second anchor lies on the second piece
+    CAnchorData d;
+    d.m_aArea = {{face, 1, 0, -1, 4.0, 1.0}};
+    d.SetCalcArrayAnchorHaiti();
+    EXPECT_NEAR(d.m_aAnchor[1].m_head.x(), 44.0, 1e-9);
+    EXPECT_NEAR(d.m_aAnchor[1].m_head.y(), 27.0, 1e-9);
+}
+
 TEST(Anchor, WorkedValuesOfTheRequiredAndAllowableForces) {
     // ΣS 900, ΣT 1000 kN/m, β 30°, tanφ 0.5, Fp 1.2, formula flag 0, both restraint effects
     EXPECT_NEAR(CAnchorCalc::RequiredPo(0, 2, 900, 1000, 1.2, 30, 0.5), 268.8, 268.8 * 0.0005);

@@ -89,6 +89,33 @@ void FillTaisakukou(CTaisakukou& t, int seed) {
     block->m_aResult.push_back(nullptr);
     t.SetSauseBlock(std::move(block));
     FillAncOption(*t.GetAncOptionDriver(true), seed);
+    FillNewmarkRunAndCentres(t, seed);
+}
+
+void FillNewmarkRunAndCentres(CTaisakukou& t, int seed) {
+    CNewmark& nm = *t.GetNewmarkBlock();
+    nm.m_nResultState = 1;
+    nm.m_nReverse = 1;
+    nm.m_dRotation = 0.002 + 1e-4 * seed;
+    nm.m_strWaveName = QStringLiteral("波形%1.csv").arg(seed);
+    nm.m_wave.aTime = {0.0, 0.01, 0.02};
+    nm.m_wave.aGal = {0.0, 150.0 + seed, -80.0};
+    DatNewmarkCont& r = nm.m_result;
+    r.m_dRadius = 12.5;
+    r.m_bCircle = true;
+    r.m_circle[0] = 30.0, r.m_circle[1] = 40.0 + seed, r.m_circle[2] = 12.5;
+    r.m_nDir = -1;
+    DatNewmark a, b;
+    b.m_dTime = 0.01, b.m_dKh = 0.15, b.m_dAcc = 0.3, b.m_dVel = 0.001, b.m_dRot = 1e-5 * (seed + 1);
+    a.m_dKy = b.m_dKy = 0.12, a.m_dJ = b.m_dJ = 9000.0, b.m_dMdk = 1200.0, b.m_dMrk = 1100.0;
+    r.m_steps.m_a = {a, b};
+    r.m_steps.m_nRecordSteps = 2;
+    r.m_steps.m_nRunOut = 1;
+    r.m_ra[2] = {true, 12.5, 12.5, 9000.0, 1000.0 + seed, 1300.0};
+    CTakuchiData& tk = *t.GetTakuchiData();
+    tk.m_nCentreMode = 1;
+    tk.m_aCentres = {{120.0, 90.0 + seed}, {DVK_NODATA, 3.0}};
+    tk.m_dGrid = {110.0, 130.0, 10.0, 85.0, 95.0 + seed, 5.0};
 }
 
 void FillAncOption(CAncOptionDriver& d, int seed) {

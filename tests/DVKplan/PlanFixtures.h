@@ -16,6 +16,8 @@ void LoadBytes(const QByteArray& bytes, const std::function<void(CArchive&)>& re
 // Objects whose every saved member differs from its default; seed varies the values.
 void FillTansuiData(CTansuiData& d, int seed);
 void FillTaisakukou(CTaisakukou& t, int seed);
+// The Newmark run and the residential-land centre inputs (layout 6 of the container).
+void FillNewmarkRunAndCentres(CTaisakukou& t, int seed);
 // The anchor option's check of mode 21 with two steps, the second current.
 void FillAncOption(CAncOptionDriver& d, int seed);
 // Only the members the container saved before it carried the countermeasure blocks.

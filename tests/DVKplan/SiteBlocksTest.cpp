@@ -47,6 +47,14 @@ void ReadSite(const QByteArray& bytes, Site& s, int v) {
     });
 }
 
+// What layout 6 appends to the container: the Newmark run and the residential-land centre inputs.
+QByteArray LayoutSixPart(CTaisakukou& works) {
+    return StoreBytes([&](CArchive& ar) {
+        works.GetNewmarkBlock()->SerialRun(ar);
+        works.GetTakuchiData()->SerialCentres(ar);
+    });
+}
+
 class SiteVersions : public ::testing::TestWithParam<int> {};
 
 TEST_P(SiteVersions, BlocksRoundTripAndFieldFiveFollowsTheVersion) {
@@ -203,10 +211,11 @@ TEST(SiteBlocks, ObjectWithoutTheSeepageRunStillOpens) {
     std::vector<std::array<QPointF, 3>> mesh;
     std::vector<std::unique_ptr<CPlanArcResult>> results;
     const QByteArray run = StoreBytes([&](CArchive& ar) { SerialSauseRun(ar, lines, mesh, results); });
-    // the run, then the anchor option's check (its presence flag and body) close the object
+    // the run, then the anchor option's check (its presence flag and body), then the layout-6 part
+    // close the object
     const QByteArray check =
         StoreBytes([&](CArchive& ar) { settings.GetAncOptionDriver()->SerialBody(ar); });
-    bytes.chop(4 + check.size());
+    bytes.chop(LayoutSixPart(settings).size() + 4 + check.size());
     ASSERT_TRUE(bytes.endsWith(run));
     bytes.chop(run.size());
     const int32_t layout3 = 3;
@@ -337,13 +346,62 @@ TEST(SiteBlocks, AnchorOptionCheckRoundTripsAndOlderObjectsOpenWithout) {
     EXPECT_EQ(read->m_aStep[0].m_bNotJudged, 1);
 
     const QByteArray check = StoreBytes([&](CArchive& ar) { const_cast<CAncOptionDriver*>(written)->SerialBody(ar); });
-    QByteArray older = bytes.left(bytes.size() - 4 - check.size());
+    QByteArray older = bytes.left(bytes.size() - LayoutSixPart(works).size() - 4 - check.size());
     const int32_t four = 4;
     std::memcpy(older.data(), &four, 4);
     CTaisakukou target;
     FillTaisakukou(target, 9);
     LoadBytes(older, [&](CArchive& ar) { target.Serialize(ar); });
     EXPECT_EQ(target.GetAncOptionDriver(), nullptr);
+    EXPECT_TRUE(target.GetBlocks() == works.GetBlocks());
+}
+
+// The Newmark run (wave, polarity, time history, arc and parts) and the residential-land centre
+// inputs come back; an object written before they were kept (layout 5: the same bytes without them)
+// opens without a run and with the centre inputs' defaults.
+TEST(SiteBlocks, NewmarkRunAndCentreInputsRoundTripAndOlderObjectsOpenWithout) {
+    CTaisakukou works;
+    FillTaisakukou(works, 6);
+    const QByteArray bytes = StoreBytes([&](CArchive& ar) { works.Serialize(ar); });
+    CTaisakukou back;
+    LoadBytes(bytes, [&](CArchive& ar) { back.Serialize(ar); });
+    EXPECT_TRUE(back.IsSameData(works));
+    const CNewmark& nm = *back.GetNewmarkBlock();
+    const CNewmark& written = *works.GetNewmarkBlock();
+    ASSERT_TRUE(nm.HasResult());
+    EXPECT_EQ(nm.m_nReverse, 1);
+    EXPECT_EQ(nm.m_strWaveName, written.m_strWaveName);
+    EXPECT_EQ(nm.m_wave.aGal, written.m_wave.aGal);
+    EXPECT_EQ(nm.m_dRotation, written.m_dRotation);
+    ASSERT_EQ(nm.GetCurrentResult()->GetSize(), 2);
+    EXPECT_EQ(nm.GetFinalResult()->GetRot(), written.GetFinalResult()->GetRot());
+    EXPECT_EQ(nm.GetFinalResult()->GetNowMrk(), 1100.0);
+    EXPECT_EQ(nm.m_result.m_nDir, -1);
+    EXPECT_EQ(nm.m_result.m_circle[1], 46.0);
+    EXPECT_EQ(nm.m_result.m_steps.m_nRunOut, 1);
+    EXPECT_EQ(nm.m_result.m_ra[2].m_dMdk, 1006.0);
+    const CTakuchiData& tk = *back.GetTakuchiData();
+    EXPECT_EQ(tk.m_nCentreMode, 1);
+    ASSERT_EQ(tk.m_aCentres.size(), 2u);
+    EXPECT_EQ(tk.m_aCentres[0].y, 96.0);
+    EXPECT_EQ(tk.m_aCentres[1].x, DVK_NODATA);
+    EXPECT_EQ(tk.m_dGrid[4], 101.0);
+    // a value a run could not compute is kept as missing, so the file still reads
+    works.GetNewmarkBlock()->m_result.m_steps.m_a[1].m_dAcc = std::numeric_limits<double>::infinity();
+    const QByteArray withInf = StoreBytes([&](CArchive& ar) { works.Serialize(ar); });
+    LoadBytes(withInf, [&](CArchive& ar) { back.Serialize(ar); });
+    EXPECT_EQ(back.GetNewmarkBlock()->GetFinalResult()->GetAcc(), DVK_NODATA);
+
+    QByteArray older = bytes.left(bytes.size() - LayoutSixPart(works).size());
+    const int32_t five = 5;
+    std::memcpy(older.data(), &five, 4);
+    CTaisakukou target;
+    FillTaisakukou(target, 9);
+    LoadBytes(older, [&](CArchive& ar) { target.Serialize(ar); });
+    EXPECT_FALSE(target.GetNewmarkBlock()->HasResult());
+    EXPECT_TRUE(target.GetNewmarkBlock()->m_wave.IsEmpty());
+    EXPECT_EQ(target.GetTakuchiData()->m_nCentreMode, 0);
+    EXPECT_TRUE(target.GetTakuchiData()->m_aCentres.empty());
     EXPECT_TRUE(target.GetBlocks() == works.GetBlocks());
 }
 

@@ -7,7 +7,10 @@
 #include "ViewInf.h"
 #include "MainFrm.h"
 #include "MessageBox.h"
+#include "NewmarkDialog.h"
 #include "SlopeWorksDlgs.h"
+#include "Taisakukou.h"
+#include "WaterKickUpDlgs.h"
 #include "SystemDataFolder.h"
 #include "resource.h"
 #include "TestSite.h"
@@ -20,6 +23,8 @@
 #include <QtGui/QMouseEvent>
 #include <QtGui/QScreen>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QTableWidget>
@@ -248,4 +253,114 @@ TEST_F(SectionViewImage, ChosenTrialOfSoilRemovalAndFillIsDrawn) {
         ASSERT_FALSE(first.isNull());
         EXPECT_TRUE(first != last) << "the view shows the chosen trial";
     }
+}
+
+namespace {
+
+// Pixels of a colour family in the picture: magenta (the anchors), teal (a kick-up trial's surface)
+// or a strong red (the turned mass of the Newmark run and the section's red lines).
+int Pixels(const QImage& img, bool (*family)(QColor)) {
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            n += family(img.pixelColor(x, y)) ? 1 : 0;
+    return n;
+}
+bool Magenta(QColor c) { return c.red() > 150 && c.blue() > 150 && c.green() < 90; }
+bool StrongRed(QColor c) { return c.red() > 180 && c.green() < 70 && c.blue() < 70; }
+bool Teal(QColor c) { return c.green() > 170 && c.red() < 60 && c.blue() > 80 && c.blue() < 160; }
+
+template <typename T> T* ShownDialog() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = dynamic_cast<T*>(w); d && d->isVisible())
+            return d;
+    return nullptr;
+}
+
+} // namespace
+
+// A kick-up trial chosen in the dialog's grid is drawn: its slip surface appears in the view, and
+// another trial draws another surface.
+TEST_F(SectionViewImage, ChosenKickUpTrialIsDrawn) {
+    CMessageBoxRecorder boxes;
+    ASSERT_TRUE(frame->ExecuteCommand(ID_AUTO_HANEAGE));
+    CHaneageDlg* dlg = ShownDialog<CHaneageDlg>();
+    ASSERT_TRUE(dlg);
+    const QImage before = Shown();
+    // positions along the slip surface, from a third to two thirds of its span
+    const CCalcSlipSurface& slip = dlg->m_runner.GetModel().slip;
+    ASSERT_FALSE(slip.IsEmpty());
+    const double span = slip.Right() - slip.Left();
+    dlg->m_pMode->setCurrentIndex(1);
+    const double range[] = {slip.Left() + span / 3, slip.Left() + 2 * span / 3, span / 6};
+    for (int i = 0; i < 3; ++i)
+        dlg->m_pEdit[i]->setText(QString::number(range[i], 'f', 3));
+    dlg->OnCalc();
+    EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(u'|').toStdString();
+    ASSERT_GE(dlg->Grid()->rowCount(), 2);
+    dlg->Grid()->setCurrentCell(0, 0);
+    const QImage first = Shown();
+    dlg->Grid()->setCurrentCell(dlg->Grid()->rowCount() - 1, 0);
+    const QImage last = Shown();
+    EXPECT_EQ(Pixels(before, Teal), 0);
+    EXPECT_GT(Pixels(first, Teal), 20) << "the trial's surface is drawn";
+    EXPECT_TRUE(first != last) << "the view shows the chosen trial";
+    dlg->OnClose();
+}
+
+// The anchors of the anchor works are drawn in the view once the plan has them.
+TEST_F(SectionViewImage, AnchorsOfTheAnchorWorksAreDrawn) {
+    CMessageBoxRecorder boxes;
+    ASSERT_TRUE(frame->ExecuteCommand(ID_ANCHOR_ORDER));
+    CAnchorWorksDlg* dlg = ShownDialog<CAnchorWorksDlg>();
+    ASSERT_TRUE(dlg);
+    const QImage before = Shown();
+    const char* form[] = {"1.2", "2.0", "5.0", "1.0"};
+    for (int i = 0; i < 4; ++i)
+        dlg->m_pEdit[i]->setText(QString::fromLatin1(form[i]));
+    // an area on the slope face with three anchors
+    const char* area[] = {"26", "", "47", "", "0", "3", "", "1", "20", "8"};
+    for (int c = 0; c < 10; ++c)
+        if (*area[c])
+            dlg->m_pAreas->setItem(0, c, new QTableWidgetItem(QString::fromLatin1(area[c])));
+    dlg->OnCalc();
+    EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(u'|').toStdString();
+    const QImage after = Shown();
+    EXPECT_GT(Pixels(after, Magenta), Pixels(before, Magenta) + 100) << "three anchors with their bond bodies";
+    dlg->OnClose();
+}
+
+// The mass turned by the Newmark step chosen in the grid is drawn: nothing at the first step (at
+// rest), the turned mass at the last.
+TEST_F(SectionViewImage, NewmarkMassTurnedByTheChosenStepIsDrawn) {
+    QTemporaryDir waves;
+    const QString wave = waves.filePath(QStringLiteral("pulse.csv"));
+    QFile f(wave);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    QString text;
+    for (int i = 0; i <= 200; ++i)
+        text += QStringLiteral("%1,%2\n").arg(i * 0.01, 0, 'f', 2).arg(i < 50 ? 1200.0 : 0.0);
+    f.write(text.toUtf8());
+    f.close();
+    QImage atRest, moved;
+    double rotation = 0.0;
+    const auto previous = CPlanMethodDlg::SetModalRunner([&](CPlanMethodDlg& base) {
+        auto& dlg = dynamic_cast<CNewmarkDialog&>(base);
+        EXPECT_TRUE(dlg.LoadWave(wave));
+        dlg.Button(CPlanMethodDlg::IDC_CALC)->click();
+        const int rows = dlg.Grid()->rowCount();
+        dlg.Grid()->setCurrentCell(0, 0);
+        atRest = Shown();
+        dlg.Grid()->setCurrentCell(rows - 1, 0);
+        moved = Shown();
+        rotation = view->GetTaisakukou()->GetNewmarkData()->m_dRotation;
+        return 0;
+    });
+    CMessageBoxRecorder boxes;
+    frame->ExecuteCommand(ID_CALC_NEWMARK);
+    CPlanMethodDlg::SetModalRunner(previous);
+    EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(u'|').toStdString();
+    ASSERT_GT(rotation, 0.0) << "the pulse moves the mass";
+    ASSERT_FALSE(atRest.isNull());
+    EXPECT_GT(Pixels(moved, StrongRed), Pixels(atRest, StrongRed) + 100) << "the turned mass's outline";
 }

@@ -16,6 +16,8 @@
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QFontInfo>
+#include <QtGui/QImage>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLabel>
@@ -67,6 +69,42 @@ protected:
     int methodDuring = -2;
 };
 
+// Separate inked places along a line of the picture: runs of columns (or rows) with ink apart by
+// at least 4 blank ones.
+int InkPlaces(const QImage& img, QRect band, bool alongX) {
+    int places = 0, blank = 4;
+    const int n = alongX ? band.width() : band.height();
+    for (int i = 0; i < n; ++i) {
+        bool ink = false;
+        const int m = alongX ? band.height() : band.width();
+        for (int j = 0; j < m && !ink; ++j) {
+            const QPoint p = alongX ? QPoint(band.left() + i, band.top() + j) : QPoint(band.left() + j, band.top() + i);
+            ink = qGray(img.pixel(p)) < 128;
+        }
+        if (ink && blank >= 4)
+            ++places;
+        blank = ink ? 0 : blank + 1;
+    }
+    return places;
+}
+
+// The graph of a run has scales: tick values of time under the displacement, and values on the left
+// of both graphs.
+void ExpectScales(QWidget& graph) {
+    graph.resize(640, 320);
+    const QImage img = graph.grab().toImage();
+    const int text = QFontInfo(graph.font()).pixelSize();
+    const int half = img.height() / 2;
+    const int left = static_cast<int>(text * 4.5) + 4;
+    // the value columns left of the plots (below each title line), the time values under the lower one
+    EXPECT_GE(InkPlaces(img, QRect(4, 4 + 2 * text, left - 6, half - 5 * text), false), 4);
+    EXPECT_GE(InkPlaces(img, QRect(4, half + 2 * text, left - 6, half - 5 * text), false), 4);
+    EXPECT_GE(InkPlaces(img, QRect(left - text, img.height() - 4 - static_cast<int>(2.5 * text), img.width() - left,
+                                   static_cast<int>(1.2 * text)),
+                        true),
+              4);
+}
+
 TEST_F(NewmarkDlgTest, MenuRunIntegratesTheWaveOnTheCasesSlip) {
     ASSERT_TRUE(frame->CommandState(ID_CALC_NEWMARK).m_bEnabled);
     CCase* theCase = view->GetCase();
@@ -105,6 +143,7 @@ TEST_F(NewmarkDlgTest, MenuRunIntegratesTheWaveOnTheCasesSlip) {
         dlg.Button(CPlanMethodDlg::IDC_CALC)->click();
         above = d.GetFinalResult()->GetDisplacement(d.m_result.GetRadius());
         EXPECT_TRUE(dlg.m_pRunOut->text().isEmpty());
+        ExpectScales(*dlg.m_pGraph);
         // a record that ends while the mass slides: the run goes on to rest and the dialog says so
         ASSERT_TRUE(dlg.LoadWave(PulseFile("held.csv", (ky + 0.2) * galUnit, 50, 51)));
         dlg.Button(CPlanMethodDlg::IDC_CALC)->click();

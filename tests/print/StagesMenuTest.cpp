@@ -6,6 +6,8 @@
 #include "Site.h"
 #include "DVKwinView.h"
 #include "MainFrm.h"
+#include "Case.h"
+#include "DVKwinDoc.h"
 #include "MessageBox.h"
 #include "PlanMethodCommands.h"
 #include "StagesDlg.h"
@@ -83,6 +85,44 @@ TEST_F(StagesMenuTest, MenuRunOnTheOtherCaseIsKeptWithTheSite) {
     EXPECT_EQ(back.GetBase()->m_aStage, ran.GetBase()->m_aStage);
     EXPECT_EQ(back.GetBase()->m_strCaseBefore, otherName);
     EXPECT_EQ(back.m_dElevA, 30.0);
+
+    // the link to the case before the works comes back, follows that case's rename into the file and
+    // is what the dialog offers on opening
+    auto otherCase = [&] {
+        std::vector<CCase*> all;
+        frame->GetCaseList(&all, 0);
+        return all[0] == view->GetCase() ? all[1] : all[0];
+    };
+    EXPECT_EQ(back.GetBase()->m_pCaseBefore, otherCase());
+    std::vector<CDVKwinDoc*> docs;
+    frame->GetDocList(&docs, 0);
+    CDVKwinDoc* otherDoc = docs[0]->GetCase() == otherCase() ? docs[0] : docs[1];
+    ASSERT_TRUE(frame->RenameCase(otherDoc, QStringLiteral("施工前地形")));
+    EXPECT_EQ(back.GetBase()->m_strCaseBefore, QStringLiteral("施工前地形"));
+    ASSERT_TRUE(site->OnFileSave());
+    frame->CloseAllCases();
+    ASSERT_TRUE(OpenSitePath(path));
+    view = frame->GetActiveCaseView();
+    ASSERT_TRUE(view);
+    const CProjectLineData& renamed = *view->GetTaisakukou()->GetProjectLineData(0);
+    EXPECT_EQ(renamed.GetBase()->m_pCaseBefore, otherCase());
+    EXPECT_EQ(renamed.GetBase()->m_strCaseBefore, QStringLiteral("施工前地形"));
+    boxes.Clear();
+    EXPECT_TRUE(frame->ExecuteCommand(ID_CHECK_KIRIDO));
+    dlg = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = dynamic_cast<CStagesDlg*>(w); d && d->isVisible())
+            dlg = d;
+    ASSERT_TRUE(dlg);
+    EXPECT_EQ(dlg->m_pBefore->currentText(), QStringLiteral("施工前地形"));
+    dlg->OnClose();
+
+    // a deleted case before the works leaves no link behind
+    frame->GetDocList(&docs, 0);
+    otherDoc = docs[0]->GetCase() == otherCase() ? docs[0] : docs[1];
+    g_bConfirmCaseDelete = false;
+    ASSERT_TRUE(frame->CloseCaseFrame(frame->GetCaseFrame(otherDoc)));
+    EXPECT_EQ(view->GetTaisakukou()->GetProjectLineData(0)->GetBase()->m_pCaseBefore, nullptr);
 }
 
 } // namespace
