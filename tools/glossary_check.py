@@ -23,7 +23,8 @@ import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-SKIP = {'build', 'docs', 'cmake', '.git'}
+# build folders (build, build-asan, ...) hold generated sources
+SKIP = {'docs', 'cmake', '.git'}
 SOURCE_EXT = ('.h', '.hpp', '.inc', '.cpp', '.c')
 KINDS = 'cfgnpsu'  # class, function, enum, namespace, prototype, struct, union
 CAMEL = re.compile(r'[A-Z]+(?=[A-Z][a-z])|[A-Z]?[a-z]+|[A-Z]+')
@@ -77,7 +78,7 @@ def glossary(root, split):
 def names(root):
     """Every file, class and function name of the tree, with a file it is in."""
     folders = sorted(d for d in os.listdir(root)
-                     if os.path.isdir(os.path.join(root, d)) and d not in SKIP and not d.startswith('.'))
+                     if os.path.isdir(os.path.join(root, d)) and d not in SKIP and not d.startswith(('.', 'build')))
     found = {}
     for folder in folders:
         for dirpath, dirnames, files in os.walk(os.path.join(root, folder)):
