@@ -202,7 +202,8 @@ TEST_F(AnchorSheet, FieldsOfTheTotalForcePage) {
         const double fs = c.formula == 0 ? (row.dSumS + ds + dt) / row.dSumT : (row.dSumS + ds) / (row.dSumT - dt);
         const qsizetype decimals = field(73).section(QLatin1Char('.'), 1).size();
         ASSERT_GT(decimals, 0) << total.toStdString();
-        EXPECT_NEAR(field(73).toDouble(), fs, 0.5 * std::pow(10.0, -static_cast<double>(decimals)) + 1e-9)
+        // within one unit of the last digit printed, whether the user's rule rounds or cuts off
+        EXPECT_NEAR(field(73).toDouble(), fs, std::pow(10.0, -static_cast<double>(decimals)))
             << total.toStdString();
         EXPECT_TRUE(field(93).startsWith(QStringLiteral("0.4"))) << "the tanφ the run used: " << total.toStdString();
         // Fs equal to the required one is OK; β is shown on the total page whatever the angle kind
