@@ -18,7 +18,10 @@
 #include "WordTaisaku.h"
 #include "WorksPrintCommands.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtGui/QImage>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 
@@ -78,8 +81,9 @@ protected:
         return text;
     }
 
-    // Writes the method's Word chapter: the text of the document converted to PDF.
-    QString WordText(int method) {
+    // Writes the method's Word chapter: the text of the document converted to PDF; pictures (when
+    // given) gets the document's pictures in the order of their files.
+    QString WordText(int method, QList<QImage>* pictures = nullptr) {
         EXPECT_TRUE(works->State().SetMethod(method));
         QTemporaryDir out;
         const QString docx = out.filePath(QStringLiteral("works.docx"));
@@ -93,6 +97,15 @@ protected:
         GetPrintPathHooks() = {};
         works->State().SetMethod(-1);
         EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Word 出力は完了しました。")});
+        if (pictures) {
+            ToolOutput(QStringLiteral("unzip"),
+                       {QStringLiteral("-o"), QStringLiteral("-q"), docx, QStringLiteral("word/media/*"),
+                        QStringLiteral("-d"), out.path()});
+            pictures->clear();
+            for (const QFileInfo& f :
+                 QDir(out.filePath(QStringLiteral("word/media"))).entryInfoList(QDir::Files, QDir::Name))
+                *pictures << QImage(f.filePath());
+        }
         const QString pdf = ConvertWithOffice(docx, out.path(), QStringLiteral("pdf"));
         EXPECT_FALSE(pdf.isEmpty()) << "the headless word processor is installed by ./test";
         return ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
