@@ -122,6 +122,14 @@ protected:
             return {QStringLiteral("no template")};
         return form.Missing(server);
     }
+    // As NotInTemplate, but for the two fields the formula setter fills for every formula block, which
+    // no block of the conditions shows.
+    static QStringList NotInTemplateButFormulaFields(const RecordingServer& server) {
+        QStringList missing = NotInTemplate(server);
+        missing.removeAll(QStringLiteral("field 添え字"));
+        missing.removeAll(QStringLiteral("field Ｕ式２"));
+        return missing;
+    }
     // The repeat list of the arc case with a centre range active, as after a search; null without a list.
     CRepeatList* ActivateCentreRange(CArcCase& arcCase) {
         CRepeatList* list = CPrnRepeatArc::RepeatListOf(&arcCase, OpenSite());
@@ -405,11 +413,7 @@ TEST_F(NewmarkPrint, WordConditionsFollowTheStrataAndTheLineCount) {
         }
         // every block and field is the template's (but the two the formula setter fills for every
         // formula block, which no block shows yet)
-        TemplateNames form;
-        ASSERT_TRUE(form.Read(QStringLiteral(DVK_WORKS_FORMS "/DVK_MORIDO.docx")));
-        QStringList missing = form.Missing(server);
-        missing.removeAll(QStringLiteral("field 添え字"));
-        missing.removeAll(QStringLiteral("field Ｕ式２"));
+        const QStringList missing = NotInTemplateButFormulaFields(server);
         EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char(' ')).toStdString();
     }
     polys = kept;
@@ -455,11 +459,7 @@ TEST_F(NewmarkPrint, WordConditionsOfASpecifiedSlipStrength) {
     EXPECT_EQ(server.Texts(row, u"φ＿Ｒｅｓ"), QStringList{QStringLiteral("21.0")});
     EXPECT_GE(server.Find(QStringLiteral("ＺＰ＿ＣＦａｉＲｅｐｏｒｔ＿１５")), 0)
         << "the formula chapter follows";
-    TemplateNames form;
-    ASSERT_TRUE(form.Read(QStringLiteral(DVK_WORKS_FORMS "/DVK_MORIDO.docx")));
-    QStringList missing = form.Missing(server);
-    missing.removeAll(QStringLiteral("field 添え字"));
-    missing.removeAll(QStringLiteral("field Ｕ式２"));
+    const QStringList missing = NotInTemplateButFormulaFields(server);
     EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char(' ')).toStdString();
 }
 

@@ -8,6 +8,7 @@
 #include "../app/SiteFrameFixture.h"
 #include "PdfPrintHooks.h"
 #include "RunTool.h"
+#include "PdfPages.h"
 
 #include "Case.h"
 #include "DVKwinView.h"
@@ -62,6 +63,7 @@ protected:
         SendMessage(view, UWM_PRINT_REQUEST, reinterpret_cast<WPARAM>(view->GetCase()), 1);
         GetPrintPathHooks() = {};
         EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(NearBlankPages(pdf), QList<int>()) << "pages with next to nothing on them";
         QStringList text;
         for (int p = 1; p <= pages; ++p)
             text << ToolOutput(QStringLiteral("pdftotext"),
@@ -108,6 +110,7 @@ protected:
         }
         const QString pdf = ConvertWithOffice(docx, out.path(), QStringLiteral("pdf"));
         EXPECT_FALSE(pdf.isEmpty()) << "the headless word processor is installed by ./test";
+        EXPECT_EQ(NearBlankPages(pdf), QList<int>()) << "pages with next to nothing on them";
         return ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     }
 
