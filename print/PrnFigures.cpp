@@ -11,6 +11,10 @@
 #include "DVKwinDoc.h"
 #include "PrintFlags.h"
 #include "Taisakukou.h"
+#include "Anchor.h"
+#include "Newmark.h"
+#include "PlanBlocks.h"
+#include "ViewInf.h"
 #include "Tansui.h"
 #include "Case.h"
 #include "ConditionList.h"
@@ -236,6 +240,44 @@ void CPrnReport::DrawFigure(Figure figure, const QString& name, const FigureArea
     case Figure::AnchorStep:
         DrawAnchorStepFigure(area, name);
         break;
+    case Figure::AnchorBase: {
+        // the section before any anchor: with the anchor option's driver its last stage's ground
+        m_sliceInfoShow.flags[0] = 0;
+        CTaisakukou* works = Works();
+        const CAncOptionDriver* driver =
+            works && works->GetMethod() == 22 ? works->GetAncOptionDriver() : nullptr;
+        Restore<std::function<void(QPainter*, const ViewInf&)>> overlay(m_sectionOverlay);
+        if (driver)
+            m_sectionOverlay = [driver](QPainter* dc, const ViewInf& T) { driver->DrawBase(dc, T); };
+        DrawSectionFigure(area, -1);
+        break;
+    }
+    case Figure::PlanAll:
+        DrawPlanAllFigure(area);
+        break;
+    case Figure::Newmark: {
+        // the section with the sliding mass turned by the rotation of the run's final result
+        m_sliceInfoShow.flags[0] = 0;
+        CTaisakukou* works = Works();
+        CNewmarkCommon* newmark = works ? works->GetNewmarkData() : nullptr;
+        const DatNewmark* last = newmark ? newmark->GetFinalResult() : nullptr;
+        if (!last) {
+            DrawSectionFigure(area, -1);
+            break;
+        }
+        Restore<double> rotation(newmark->m_dRotation);
+        Restore<bool> alt(m_bAltState);
+        Restore<std::function<void(QPainter*, const ViewInf&)>> overlay(m_sectionOverlay);
+        newmark->m_dRotation = last->GetRot();
+        m_bAltState = true;
+        if (!works->IsNewmark()) // else the section draws the mass itself
+            m_sectionOverlay = [works](QPainter* dc, const ViewInf& T) {
+                ViewInf view = T;
+                works->DrawNewmarkMass(dc, &view);
+            };
+        DrawSectionFigure(area, -1);
+        break;
+    }
     case Figure::RuGraph:
         DrawRuGraph(area, name);
         break;
@@ -424,6 +466,42 @@ void CPrnReport::DrawAnchorStepFigure(const FigureArea& area, const QString& nam
     m_sectionOverlay = [driver](QPainter* dc, const ViewInf& T) { driver->DrawStep(dc, T); };
     DrawSectionFigure(area, -1);
     driver->SetCurrentStep(current);
+}
+
+// The overall plan of the planned anchor works (kinds 14 and 15): the section with the planned cut
+// line nearest the plan's base point (method 13) and every anchor of the plan, no slices.
+void CPrnReport::DrawPlanAllFigure(const FigureArea& area) {
+    const int kind = m_nPrintKind;
+    if (kind != 14 && kind != 15)
+        return;
+    m_sliceInfoShow.flags[0] = 0;
+    CTaisakukou* works = Works();
+    const CAnchorData* anchors = works ? works->GetAnchorData(kind == 14 ? 12 : 13) : nullptr;
+    CProjectLineBase* line = works && kind == 15 ? works->GetProjectCutAncData()->m_line.GetBase() : nullptr;
+    std::optional<Restore<int>> current;
+    if (line) {
+        current.emplace(line->m_nCurLine);
+        line->m_nCurLine = line->NearestLine();
+    }
+    CCase* c = m_pCase;
+    CConditionList* conditions = Site().pConditionList;
+    Restore<std::function<void(QPainter*, const ViewInf&)>> overlay(m_sectionOverlay);
+    m_sectionOverlay = [anchors, line, c, conditions](QPainter* dc, const ViewInf& T) {
+        if (line && line->m_nCurLine >= 0 && line->m_nCurLine < static_cast<int>(line->m_aLine.size())) {
+            const std::vector<QPointF>& pts = line->m_aLine[static_cast<size_t>(line->m_nCurLine)].m_points;
+            QPolygonF planned;
+            for (const QPointF& p : pts)
+                planned << T.LPtoDPF(CDPoint(p.x(), p.y()));
+            PainterState state(dc);
+            dc->setPen(QPen(QColor(255, 128, 0), 2)); // apart from every shape kind's colour
+            dc->drawPolyline(planned);
+        }
+        if (anchors) {
+            const int d = c && c->IsRightUpper(conditions) ? -1 : 1;
+            DrawPlanAnchors(dc, T, *anchors, std::vector<bool>(anchors->m_aAnchor.size(), true), d);
+        }
+    };
+    DrawSectionFigure(area, -1);
 }
 
 void CPrnReport::DrawSection(QPainter* dc, const QRect& frame) {

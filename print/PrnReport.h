@@ -162,6 +162,8 @@ public:
     int m_nWordMode = 0;
     // The case parameters copied from the job's case (-1 without a case).
     int GetCalcKind() const { return m_nCalcKind; }
+    // The method whose formulas the chapters write (a report on a run with its own method sets it).
+    void SetCalcKind(int kind) { m_nCalcKind = kind; }
     int GetTansuiType() const { return m_nTansuiType; }
     int GetJanbuType() const { return m_nJanbuType; }
     int GetShinJanbuType() const { return m_nShinJanbuType; }
@@ -274,6 +276,8 @@ private:
     // "アンカー配置図_A<step>_P<picture>": the section with the anchor option's step (its anchors,
     // its arc) while the countermeasure's method is 22; the plain section otherwise.
     void DrawAnchorStepFigure(const FigureArea& area, const QString& name);
+    // "計画地形線全体図": the planned anchor works' section with their planned line and every anchor.
+    void DrawPlanAllFigure(const FigureArea& area);
     // The C–tanφ relation of the repeated arcs' back-calculation: the line of the arc of the least Fs
     // and the decided pair of the document's arc case.
     void DrawRepeatCFaiChart(const FigureArea& area);

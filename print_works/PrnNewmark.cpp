@@ -14,6 +14,7 @@
 #include "RepMesh.h"
 #include "RepeatList.h"
 #include "Shapes.h"
+#include "SliceList.h"
 #include "Taisakukou.h"
 #include "WorksNumbers.h"
 #include "Site.h"
@@ -332,7 +333,44 @@ CPrnNewmark::SummaryTexts CPrnNewmark::GetSummaryTexts() const {
     }
     if (TreatsSlices())
         t.slices = d.m_nFloatRemove ? QStringLiteral("浮き上がったスライスを除去") : QStringLiteral("スライス切り直し");
+    if (steps)
+        t.runOut = steps->RunOutText();
     return t;
+}
+
+CPrnNewmark::RaTableTexts CPrnNewmark::GetRaTableTexts() const {
+    RaTableTexts t;
+    for (auto& row : t)
+        row.fill(QString(9, QLatin1Char(' ')) + QStringLiteral("0.000"));
+    const CNewmarkCommon& d = *m_pNewmark;
+    const DatNewmark* last = d.GetFinalResult();
+    const double delta = last ? last->GetDisplacement(Radius()) : kNoData;
+    const CNewmarkRaRecord* ra = d.m_result.m_ra;
+    // the records: 0 the head arc, 1 the toe arc, 2 the straight part
+    auto row = [&](const CNewmarkRaRecord& r, std::array<QString, 6>& texts, bool arcPart) {
+        if (arcPart) {
+            texts[0] = RNum(r.m_dR, 14, 38, 1);
+            texts[4] = RNum(r.m_dA, 14, 38, 1);
+        }
+        texts[1] = RNum(r.m_dJ, 14, 38, 1);
+        texts[2] = RNum(r.m_dMdk, 14, 38, 1);
+        texts[3] = RNum(r.m_dMrk, 14, 38, 1);
+        if (last)
+            texts[5] = RNum(arcPart ? delta / r.m_dA * r.m_dR : delta, 14, 38, 1);
+    };
+    if (ra[0].m_bCalc)
+        row(ra[0], t[0], true);
+    t[1][0] = t[1][4] = QString(10, QLatin1Char(' ')) + QStringLiteral("-");
+    row(ra[2], t[1], false);
+    if (ra[1].m_bCalc)
+        row(ra[1], t[2], true);
+    return t;
+}
+
+int CPrnNewmark::RunFormula() const {
+    if (IsRepeatCase())
+        return SearchFormula();
+    return m_pNewmark && m_pNewmark->m_result.m_bCircle && m_pCase ? m_pCase->m_nCalcKind : CALC_FELLENIUS_RA;
 }
 
 CPrnNewmark::StepTexts CPrnNewmark::GetStepTexts(const DatNewmark& s, double radius, const CNewmarkRaRecord* ra) {
@@ -390,9 +428,28 @@ std::array<QString, 4> CPrnNewmark::GetStrengthTexts(const CSpStratum& s) {
             Num(s.GetPropValue(13), 7, 3, 1), Num(s.GetPropValue(14), 8, 10, 1)};
 }
 
+bool CPrnNewmark::CommonSlipStrength(const CSliceList& slices, std::array<QString, 4>& texts, int& type) {
+    const CSliceCore* first = nullptr;
+    for (const CSliceCore& c : slices.Cores()) {
+        if (c.bVoid)
+            continue;
+        if (c.nStrengthType == 2 || c.nStrengthType == 3)
+            return false;
+        if (first && (c.nStrengthType != first->nStrengthType || c.c != first->c || c.phi != first->phi))
+            return false;
+        if (!first)
+            first = &c;
+    }
+    if (!first)
+        return false;
+    type = first->nStrengthType;
+    const QString c = Num(first->c, 7, 3, 1), phi = Num(first->phi, 8, 10, 1);
+    texts = {c, phi, c, phi};
+    return true;
+}
+
 void CPrnNewmark::PrintResult() {
     const bool repeat = IsRepeatCase();
-    const CNewmarkCommon& d = *m_pNewmark;
     if (const CConditionList* list = Site().pConditionList) {
         SetItem(0, list->m_strSiteName);
         SetItem(1, list->m_strLineName);
@@ -401,36 +458,19 @@ void CPrnNewmark::PrintResult() {
     Put(kResult1, QStringLiteral("0"));
     for (int i = 0; i <= 32; ++i)
         SetItem(i, QString());
-    const DatNewmark* last = d.GetFinalResult();
-    const double delta = last ? last->GetDisplacement(Radius()) : kNoData;
     const SummaryTexts t = GetSummaryTexts();
-    const QString* items[] = {&t.residual, &t.method, &t.wave, &t.delta, &t.rot, &t.ky1, &t.radius,
-                              &t.g,        &t.j,      &t.mdk,  &t.mrk,   &t.ky2, &t.slices};
-    for (int i = 0; i < 13; ++i)
+    const QString* items[] = {&t.residual, &t.method, &t.wave, &t.delta, &t.rot, &t.ky1,    &t.radius,
+                              &t.g,        &t.j,      &t.mdk,  &t.mrk,   &t.ky2, &t.slices, &t.runOut};
+    for (int i = 0; i < 14; ++i)
         SetItem(i + 1, *items[i]);
     if (!repeat) {
-        const QString zero = QString(9, QLatin1Char(' ')) + QStringLiteral("0.000");
-        for (int i = 15; i <= 32; ++i)
-            SetItem(i, zero);
-        const CNewmarkRaRecord* ra = d.m_result.m_ra;
-        auto row = [&](const CNewmarkRaRecord& r, int first, int deltaField, bool arcPart) {
-            if (arcPart)
-                SetItem(first, RNum(r.m_dR, 14, 38, 1));
-            SetItem(first + 1, RNum(r.m_dJ, 14, 38, 1));
-            SetItem(first + 2, RNum(r.m_dMdk, 14, 38, 1));
-            SetItem(first + 3, RNum(r.m_dMrk, 14, 38, 1));
-            if (arcPart)
-                SetItem(first + 4, RNum(r.m_dA, 14, 38, 1));
-            if (last)
-                SetItem(deltaField, RNum(arcPart ? delta / r.m_dA * r.m_dR : delta, 14, 38, 1));
-        };
-        if (ra[0].m_bCalc)
-            row(ra[0], 15, 30, true);
-        SetItem(20, QString(10, QLatin1Char(' ')) + QStringLiteral("-"));
-        SetItem(24, QString(10, QLatin1Char(' ')) + QStringLiteral("-"));
-        row(ra[2], 20, 31, false);
-        if (ra[1].m_bCalc)
-            row(ra[1], 25, 32, true);
+        // fields 15-19, 20-24, 25-29 the rows' r, J, MDK, MRK, a; 30-32 their δ
+        const RaTableTexts ra = GetRaTableTexts();
+        for (int r = 0; r < 3; ++r) {
+            for (int c = 0; c < 5; ++c)
+                SetItem(15 + 5 * r + c, ra[static_cast<size_t>(r)][static_cast<size_t>(c)]);
+            SetItem(30 + r, ra[static_cast<size_t>(r)][5]);
+        }
     }
     const QString block = TreatsSlices() ? QStringLiteral("2") : QStringLiteral("1");
     Put(repeat ? kResult1 : QStringLiteral("NewmarkResult1Ra.zfm"), block);
@@ -545,7 +585,11 @@ void CPrnNewmark::PrintJoukenRa() {
     if (!PrintJoukenCommon())
         return;
     NewPage(0, 0);
+    // the formulas of the run: Fellenius with the R/a correction, or the case's method for a circle
+    const int calcKind = m_stable.m_nCalcKind;
+    m_stable.m_nCalcKind = RunFormula();
     m_stable.PrintCFaiReport();
+    m_stable.m_nCalcKind = calcKind;
 }
 
 void CPrnNewmark::PrintEnkoItiran() {

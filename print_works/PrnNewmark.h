@@ -27,6 +27,7 @@ class CSpStratum;
 class CInsAll3;
 class CPrnReport;
 class CRepMeshPoint;
+class CSliceList;
 
 class CPrnNewmark : public CPrnDVK {
 public:
@@ -42,10 +43,19 @@ public:
     QString GetPorePressureText() const;
 
     // The texts of the result summary, as both the print and the Word report write them.
+    // runOut: the note of a mass still moving when the record ended (empty otherwise).
     struct SummaryTexts {
-        QString residual, method, wave, delta, rot, ky1, ky2, radius, g, j, mdk, mrk, slices;
+        QString residual, method, wave, delta, rot, ky1, ky2, radius, g, j, mdk, mrk, slices, runOut;
     };
     SummaryTexts GetSummaryTexts() const;
+    // The R/a correction table of the summary: rows head arc, straight part, toe arc, each with r,
+    // J (the straight part: its mass), MDK, MRK, a and δ (δ·r/a of an arc part). A part not computed
+    // keeps nine blanks and "0.000"; the straight part has no r and a ("-"); δ needs a final result.
+    using RaTableTexts = std::array<std::array<QString, 6>, 3>;
+    RaTableTexts GetRaTableTexts() const;
+    // The formula the run computed with: the search's for the arc of a search, the case's for a
+    // specified circle, Fellenius with the R/a correction for the R/a body.
+    int RunFormula() const;
     // The texts of one step of the time history: time, kh, acceleration, velocity, rotation, δ, and the
     // step's own Ky ("-" while no balance was found), MDK, MRK and J, which change when the slices are
     // treated after the movement.
@@ -75,6 +85,11 @@ public:
     // The strength of a stratum: peak C and φ, residual C and φ. The peak strength is the stratum's
     // own C and φ where no separate peak values are given, as the calculation takes it.
     static std::array<QString, 4> GetStrengthTexts(const CSpStratum& s);
+    // The strength of a slip that has one of its own on every base (back-calculated or specified, one
+    // C and φ): its texts as GetStrengthTexts gives them (the residual is that strength too: only the
+    // strata carry residual values) and the strength type of the bases. false when a base takes its
+    // stratum's strength or the bases differ.
+    static bool CommonSlipStrength(const CSliceList& slices, std::array<QString, 4>& texts, int& type);
 
     // While a report is written the case shows the selected arc of a repeated-arc case as its slip
     // face (ShowReportedArc) and, for the input and slice sections, the pore-pressure switch of the

@@ -27,6 +27,8 @@
 #include "WorksNumbers.h"
 #include "formulas/FormulaWordNames.h"
 
+#include <QtCore/QSize>
+
 #include <initializer_list>
 #include <memory>
 #include <utility>
@@ -180,12 +182,52 @@ private:
         }
     }
 
+    // The result summary: the site texts, the arc with its movement, the summary and for the R/a body
+    // its correction table, closed by the block of the variant (with the slices treated: "２").
     void Result() {
+        if (const CConditionList* list = m_job.Site().pConditionList)
+            Fields(
+                {{"Site", list->m_strSiteName}, {"Case", list->m_strLineName}, {"Remarks", list->m_strNote}});
+        m_job.WordPicture(QStringLiteral("NEWMARK_ARC"), QSize(1100, 790));
+        Block("ZP_NewmarkResult1_0");
         const CPrnNewmark::SummaryTexts t = m_writer.GetSummaryTexts();
-        Fields({{"strSiki", t.method}, {"strResidual", t.residual}, {"WaveName", t.wave}, {"Delta", t.delta},
-                {"Rot", t.rot}, {"Ky", t.ky1 + (t.ky2.isEmpty() ? QString() : QStringLiteral(" ") + t.ky2)},
-                {"R", t.radius}, {"G", t.g}, {"J", t.j}, {"MDK", t.mdk}, {"MRK", t.mrk}, {"strSlice", t.slices}});
-        Block("ZP_NewmarkResult_0", 14);
+        Fields({{"strKy", t.residual},
+                {"strSiki", t.method},
+                {"Ky1", t.ky1},
+                {"Ky2", t.ky2},
+                {"g", t.g},
+                {"strSlice", t.slices},
+                {"strRunOut", t.runOut}});
+        m_job.SetWordField(Z("strCurDataName"), t.wave);
+        // values the run does not have leave their fields as they were
+        for (const auto& [name, text] : {std::pair{"δ", t.delta},
+                                         {"θ", t.rot},
+                                         {"r", t.radius},
+                                         {"J", t.j},
+                                         {"MDK", t.mdk},
+                                         {"MRK", t.mrk}})
+            if (!text.isEmpty())
+                Field(name, text);
+        const bool repeat = m_writer.IsRepeatCase();
+        if (!repeat) {
+            // the R/a table: a part not computed shows its "0.000" texts as they stand
+            static const char* const names[3][6] = {{"r1", "J1", "MDK1", "MRK1", "a1", "δ1"},
+                                                    {"r2", "mass", "MDK2", "MRK2", "a2", "δ2"},
+                                                    {"r3", "J3", "MDK3", "MRK3", "a3", "δ3"}};
+            const CPrnNewmark::RaTableTexts ra = m_writer.GetRaTableTexts();
+            const auto fixed = [](const QString& text) {
+                return text.trimmed() == QStringLiteral("0.000") || text.trimmed() == QStringLiteral("-");
+            };
+            for (size_t r = 0; r < 3; ++r)
+                for (size_t c = 0; c < 6; ++c) {
+                    const QString& text = ra[r][c];
+                    m_job.SetWordField(Z(names[r][c]), fixed(text) ? text : text.trimmed());
+                }
+        }
+        const char* closing =
+            repeat ? (m_writer.TreatsSlices() ? "ZP_NewmarkResult1_2" : "ZP_NewmarkResult1_1")
+                   : (m_writer.TreatsSlices() ? "ZP_NewmarkResult1Ra_2" : "ZP_NewmarkResult1Ra_1");
+        Block(closing);
     }
 
     // The calculation conditions: unit weights, strengths, the formula chapter and, for the arc of a
@@ -238,11 +280,25 @@ private:
             Block("ZP_InpTisou_6", 1);
         }
         m_job.WordLineGap(1);
-        // strengths: peak and residual of every stratum (the slices of a specified slip take the
-        // strata's strengths, so the R/a form lists them the same way)
+        // strengths: peak and residual of every stratum
         if (Line() > 36)
             PageBreak();
         Block("ZP_NewmarkResult3_5", headLines);
+        // the R/a body on a slip with one strength of its own reports that strength, which the run took
+        std::array<QString, 4> common;
+        int type = -1;
+        CSliceList slices;
+        CConditionList* conditions =
+            m_d.m_pConditionList ? m_d.m_pConditionList : m_job.Site().pConditionList;
+        if (!repeat && CDVKwinView::BuildSlices(slices, m_writer.m_pCase, conditions) == 0 &&
+            CPrnNewmark::CommonSlipStrength(slices, common, type)) {
+            Block("ZP_NewmarkResult3_HEAD_10");
+            Fields(
+                {{"C_Peak", common[0]}, {"φ_Peak", common[1]}, {"C_Res", common[2]}, {"φ_Res", common[3]}});
+            Block(type == 4 || type == 5 ? "ZP_NewmarkResult3_DATA_12" : "ZP_NewmarkResult3_DATA_11");
+            WordFormulaChapter(repeat);
+            return;
+        }
         Block("ZP_NewmarkResult3_HEAD_6", 2);
         for (int i = 0; i < n; ++i) {
             const CSpStratum* s = stratum(i);
@@ -257,10 +313,18 @@ private:
             }
             Block("ZP_NewmarkResult3_DATA_7", 1);
         }
-        // the formula chapter of the stability report: seismic, with the search's pore-pressure switch
+        WordFormulaChapter(repeat);
+    }
+
+    // On a new page the stability report's formula chapter with the run's formula; for the arc of a
+    // search seismic, with the search's pore-pressure switch, then the analysis conditions of that arc.
+    void WordFormulaChapter(bool repeat) {
         PageBreak();
+        const int calcKind = m_job.GetCalcKind();
+        m_job.SetCalcKind(m_writer.RunFormula());
         if (!repeat) {
             m_chapters.WordAnteiSiki(m_writer.m_stable.GetQuake() != 0);
+            m_job.SetCalcKind(calcKind);
             return;
         }
         CCase* pc = m_writer.m_pCase;
@@ -270,6 +334,7 @@ private:
         m_writer.m_stable.SetQuake(1);
         pc->SetEnableU(pore);
         m_chapters.WordAnteiSiki(true);
+        m_job.SetCalcKind(calcKind);
         m_writer.m_stable.SetQuake(quake);
         pc->SetEnableU(savedU);
         // the analysis conditions of the arc the calculation ran on

@@ -252,12 +252,15 @@ QString CAncOptionDriver::Calculate() {
     return {};
 }
 
-const CConstructionHeight* CAncOptionDriver::GetCurrentHeightLine() const {
+const CConstructionHeight* CAncOptionDriver::HeightLine(int k) const {
     if (m_nMode != CAnchorOption::modeSteps)
         return nullptr;
     const std::vector<const CConstructionHeight*> heights = CAnchorOption::SortedHeights(m_data);
-    const int k = GetCurrentStep();
     return k >= 0 && k < static_cast<int>(heights.size()) ? heights[static_cast<size_t>(k)] : nullptr;
+}
+
+const CConstructionHeight* CAncOptionDriver::GetCurrentHeightLine() const {
+    return HeightLine(GetCurrentStep());
 }
 
 bool CAncOptionDriver::RefreshCurrentAnchors() {
@@ -376,25 +379,51 @@ std::vector<bool> CAncOptionDriver::InstalledAt(int k) const {
     return installed;
 }
 
-void CAncOptionDriver::DrawStep(QPainter* dc, const ViewInf& view) const {
+void DrawPlanAnchors(QPainter* dc, const ViewInf& view, const CAnchorData& data,
+                     const std::vector<bool>& installed, int d) {
     if (!dc)
         return;
-    const int k = GetCurrentStep();
-    auto point = [&](double x, double y) { return view.LPtoDPF(CDPoint(x, y)); };
+    auto point = [&](const QPointF& p) { return view.LPtoDPF(CDPoint(p.x(), p.y())); };
     auto polyline = [&](const std::vector<QPointF>& pts) {
         QPolygonF line;
         for (const QPointF& p : pts)
-            line << point(p.x(), p.y());
+            line << point(p);
         dc->drawPolyline(line);
     };
+    const double width = IsValidValue(data.m_dDA) && data.m_dDA > 0 ? data.m_dDA : 0.1;
     dc->save();
     dc->setBrush(Qt::NoBrush);
-    if (const CConstructionHeight* h = GetCurrentHeightLine(); h && h->m_topography.size() >= 2) {
-        dc->setPen(QPen(QColor(150, 75, 0), 2));
-        polyline(h->m_topography);
+    for (size_t i = 0; i < data.m_aAnchor.size(); ++i) {
+        const CAnchor& a = data.m_aAnchor[i];
+        if (!a.m_bUse)
+            continue;
+        const bool solid = i < installed.size() && installed[i];
+        dc->setPen(QPen(QColor(200, 0, 200), 2, solid ? Qt::SolidLine : Qt::DotLine));
+        polyline({a.m_head, a.AxisPoint(a.GetL(), d)});
+        std::vector<QPointF> body = a.GetAnchorTaicyoPolygon(d, width);
+        if (!body.empty()) {
+            body.push_back(body.front());
+            polyline(body);
+        }
     }
-    if (const CRepMeshPoint* r = GetCurrentResult();
-        r && IsValidValue(r->m_dR) && IsValidValue(r->m_dXl) && IsValidValue(r->m_dXr)) {
+    dc->restore();
+}
+
+void CAncOptionDriver::DrawStage(QPainter* dc, const ViewInf& view, int k, bool anchors) const {
+    if (!dc)
+        return;
+    auto point = [&](double x, double y) { return view.LPtoDPF(CDPoint(x, y)); };
+    dc->save();
+    dc->setBrush(Qt::NoBrush);
+    if (const CConstructionHeight* h = HeightLine(k); h && h->m_topography.size() >= 2) {
+        QPolygonF ground;
+        for (const QPointF& p : h->m_topography)
+            ground << point(p.x(), p.y());
+        dc->setPen(QPen(QColor(150, 75, 0), 2));
+        dc->drawPolyline(ground);
+    }
+    const CRepMeshPoint* r = anchors ? GetCurrentResult() : nullptr;
+    if (r && IsValidValue(r->m_dR) && IsValidValue(r->m_dXl) && IsValidValue(r->m_dXr)) {
         // the step's arc between its ground ends, below its centre
         QPolygonF arc;
         constexpr int kSegments = 64;
@@ -405,37 +434,25 @@ void CAncOptionDriver::DrawStep(QPainter* dc, const ViewInf& view) const {
         dc->setPen(QPen(QColor(230, 0, 0), 2));
         dc->drawPolyline(arc);
     }
-    DrawAnchors(dc, view, m_data, m_pCase, m_pConditionList, InstalledAt(k));
     dc->restore();
+    if (!anchors)
+        return;
+    // anchors point into the slope against the movement, as the check takes them
+    const int d = m_pCase && m_pCase->IsRightUpper(m_pConditionList) ? -1 : 1;
+    DrawPlanAnchors(dc, view, m_data, InstalledAt(k), d);
+}
+
+void CAncOptionDriver::DrawStep(QPainter* dc, const ViewInf& view) const {
+    DrawStage(dc, view, GetCurrentStep(), true);
+}
+
+void CAncOptionDriver::DrawBase(QPainter* dc, const ViewInf& view) const {
+    DrawStage(dc, view, GetStepCount() - 1, false);
 }
 
 void CAncOptionDriver::DrawAnchors(QPainter* dc, const ViewInf& view, const CAnchorData& data, const CCase* pCase,
                                    CConditionList* pList, const std::vector<bool>& installed) {
-    if (!dc)
-        return;
-    auto polyline = [&](const std::vector<QPointF>& pts) {
-        QPolygonF line;
-        for (const QPointF& p : pts)
-            line << view.LPtoDPF(CDPoint(p.x(), p.y()));
-        dc->drawPolyline(line);
-    };
     // anchors point into the slope against the movement, as the check takes them
     const int d = pCase && pCase->IsRightUpper(pList) ? -1 : 1;
-    const double width = IsValidValue(data.m_dDA) && data.m_dDA > 0 ? data.m_dDA : 0.1;
-    dc->save();
-    dc->setBrush(Qt::NoBrush);
-    for (size_t i = 0; i < data.m_aAnchor.size(); ++i) {
-        const CAnchor& a = data.m_aAnchor[i];
-        if (!a.m_bUse)
-            continue;
-        const bool solid = installed.empty() || (i < installed.size() && installed[i]);
-        dc->setPen(QPen(QColor(200, 0, 200), 2, solid ? Qt::SolidLine : Qt::DotLine));
-        polyline({a.m_head, a.AxisPoint(a.GetL(), d)});
-        std::vector<QPointF> body = a.GetAnchorTaicyoPolygon(d, width);
-        if (!body.empty()) {
-            body.push_back(body.front());
-            polyline(body);
-        }
-    }
-    dc->restore();
+    DrawPlanAnchors(dc, view, data, installed.empty() ? std::vector<bool>(data.m_aAnchor.size(), true) : installed, d);
 }

@@ -94,6 +94,8 @@ public:
     // others dotted.
     static void DrawAnchors(QPainter* dc, const ViewInf& view, const CAnchorData& data, const CCase* pCase,
                             CConditionList* pList, const std::vector<bool>& installed = {});
+    // The section before any anchor: mode 21's ground of the last stage, no arc and no anchors.
+    void DrawBase(QPainter* dc, const ViewInf& view) const;
     // The check with the site: mode, state, load source, the plan and the steps of the last check
     // with the current one (the links to the case and arc case are not part of it).
     void SerialBody(CArchive& ar);
@@ -102,4 +104,13 @@ private:
     std::unique_ptr<CCase> m_pDetailCase;
     std::unique_ptr<CRepMesh> m_pStepMesh;
     QString BuildModel(CCaseCalcModel& model, std::vector<CRepMeshPoint*>& arcs) const;
+    // Mode 21's excavation stage of step k (by stage number); null otherwise.
+    const CConstructionHeight* HeightLine(int k) const;
+    // Step k's ground (mode 21) and, with anchors, its arc and the plan's anchors.
+    void DrawStage(QPainter* dc, const ViewInf& view, int k, bool anchors) const;
 };
+
+// The plan's anchors in use on a section, pointing towards d (1 right, -1 left): axis and bond body,
+// solid where installed[i], dotted otherwise.
+void DrawPlanAnchors(QPainter* dc, const ViewInf& view, const CAnchorData& data,
+                     const std::vector<bool>& installed, int d);

@@ -188,17 +188,59 @@ pugi::xml_node CWordOutputServer::FindBlock(const QString& name) const {
     return {};
 }
 
-bool CWordOutputServer::BreakWouldLeaveEmptyPage() const {
-    pugi::xml_node last = m_body.last_child();
+namespace {
+
+// The last node of the body that is not its own section properties.
+pugi::xml_node LastContent(pugi::xml_node body) {
+    pugi::xml_node last = body.last_child();
     while (last && std::string_view(last.name()) == "w:sectPr")
         last = last.previous_sibling();
-    if (!last)
-        return true;
-    const pugi::xml_node run = last.first_child();
+    return last;
+}
+
+// A paragraph that ends a page or a section takes next to no height: on a page filled to its end it
+// would otherwise move to the next page and leave that page empty.
+void MakeThin(pugi::xml_node pPr) {
+    pugi::xml_node spacing = pPr.prepend_child("w:spacing");
+    spacing.append_attribute("w:before") = "0";
+    spacing.append_attribute("w:after") = "0";
+    spacing.append_attribute("w:line") = "20";
+    spacing.append_attribute("w:lineRule") = "exact";
+}
+
+bool IsPageBreakParagraph(pugi::xml_node p) {
+    pugi::xml_node run = p.first_child();
+    if (std::string_view(run.name()) == "w:pPr")
+        run = run.next_sibling();
     const pugi::xml_node br = run.first_child();
-    return std::string_view(last.name()) == "w:p" && !run.next_sibling() && std::string_view(run.name()) == "w:r" &&
-           !br.next_sibling() && std::string_view(br.name()) == "w:br" &&
+    return p && std::string_view(p.name()) == "w:p" && !run.next_sibling() &&
+           std::string_view(run.name()) == "w:r" && !br.next_sibling() &&
+           std::string_view(br.name()) == "w:br" &&
            std::string_view(br.attribute("w:type").value()) == "page";
+}
+
+// A paragraph that only ends a section (the break before a change of orientation).
+bool IsSectionBreakParagraph(pugi::xml_node p) {
+    const pugi::xml_node pPr = p.first_child();
+    return p && std::string_view(p.name()) == "w:p" && std::string_view(pPr.name()) == "w:pPr" &&
+           !pPr.next_sibling() && pPr.child("w:sectPr");
+}
+
+// A paragraph without runs or anything else but its properties (no section end).
+bool IsEmptyParagraph(pugi::xml_node p) {
+    if (!p || std::string_view(p.name()) != "w:p")
+        return false;
+    for (pugi::xml_node child : p.children())
+        if (std::string_view(child.name()) != "w:pPr" || child.child("w:sectPr"))
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool CWordOutputServer::BreakWouldLeaveEmptyPage() const {
+    const pugi::xml_node last = LastContent(m_body);
+    return !last || IsPageBreakParagraph(last) || IsSectionBreakParagraph(last);
 }
 
 void CWordOutputServer::InsertBlock(const QString& name) {
@@ -208,13 +250,19 @@ void CWordOutputServer::InsertBlock(const QString& name) {
         // a break at the start of the document or right after another break would leave an empty page
         if (BreakWouldLeaveEmptyPage())
             return;
-        pugi::xml_node br = m_body.append_child("w:p").append_child("w:r").append_child("w:br");
+        pugi::xml_node paragraph = m_body.append_child("w:p");
+        MakeThin(paragraph.append_child("w:pPr"));
+        pugi::xml_node br = paragraph.append_child("w:r").append_child("w:br");
         br.append_attribute("w:type") = "page";
         m_bBodyEmpty = false;
         return;
     }
     if (name == kLandscape || name == kPortrait) {
-        if (!m_bBodyEmpty)
+        // the new section starts a page of its own: a page break just before it would leave its page
+        // empty, and a section with nothing in it yet only changes its orientation
+        if (const pugi::xml_node last = LastContent(m_body); IsPageBreakParagraph(last))
+            m_body.remove_child(last);
+        if (!m_bBodyEmpty && !BreakWouldLeaveEmptyPage())
             AppendSectionBreak();
         m_bLandscape = name == kLandscape;
         return;
@@ -353,6 +401,7 @@ pugi::xml_node CWordOutputServer::MakeSectPr(pugi::xml_node parent, bool landsca
 
 void CWordOutputServer::AppendSectionBreak() {
     pugi::xml_node pPr = m_body.append_child("w:p").append_child("w:pPr");
+    MakeThin(pPr);
     MakeSectPr(pPr, m_bLandscape);
 }
 
@@ -380,6 +429,22 @@ long CWordOutputServer::SaveAs(const QString& path) {
         m_strError = QStringLiteral("%1: the picture could not be encoded").arg(unencoded);
         return 0;
     }
+    // a page or section break or an empty line with nothing after it would end the document on an
+    // empty page; the content before a section break keeps that section's orientation
+    for (pugi::xml_node last = LastContent(m_body);
+         last && (IsPageBreakParagraph(last) || IsSectionBreakParagraph(last) || IsEmptyParagraph(last));
+         last = LastContent(m_body)) {
+        if (IsSectionBreakParagraph(last))
+            m_bLandscape =
+                std::string_view(
+                    last.child("w:pPr").child("w:sectPr").child("w:pgSz").attribute("w:orient").value()) ==
+                "landscape";
+        m_body.remove_child(last);
+    }
+    // a document may not end in a table: the paragraph it needs after one takes no height, so a table
+    // that fills the last page leaves no empty page behind
+    if (const pugi::xml_node last = LastContent(m_body); last && std::string_view(last.name()) == "w:tbl")
+        MakeThin(m_body.append_child("w:p").append_child("w:pPr"));
     pugi::xml_node sect = MakeSectPr(m_body, m_bLandscape);
     ooxml::CPackage out = m_package;
     out.SetPart(QString::fromLatin1(kDocumentPart), ooxml::SaveXml(m_document, m_blockStore, m_body));

@@ -110,11 +110,17 @@ TEST_F(WordReportTest, LineGapsOnlyBelowTheTopOfAPage) {
     EXPECT_TRUE(server.UnknownBlocks().isEmpty());
     report.WordPageBreak();
     report.WordPageBreak(); // a second break in a row would leave an empty page
+    report.WordBlock(QStringLiteral("ＺＰ＿ＣＦａｉＲｅｐｏｒｔ＿１５"));
+    EXPECT_TRUE(server.UnknownBlocks().isEmpty());
     const pugi::xml_node body = Save(server);
     // No break at the start of the document (its first page would be empty), one blank line for gap
     // 1 and three for gap 3, then one break.
-    EXPECT_EQ(body.select_nodes("w:p").size(), 1u + 3u + 1u);
-    EXPECT_EQ(body.select_nodes("w:p/w:r/w:br").size(), 1u);
+    const pugi::xpath_node_set breaks = body.select_nodes("w:p[w:r/w:br]");
+    ASSERT_EQ(breaks.size(), 1u);
+    int before = 0;
+    for (pugi::xml_node p = breaks.first().node().previous_sibling(); p; p = p.previous_sibling())
+        ++before;
+    EXPECT_EQ(before, 1 + 3);
 }
 
 TEST_F(WordReportTest, FigureGoesToItsPlaceUnderThePictureName) {

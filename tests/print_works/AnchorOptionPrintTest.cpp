@@ -11,6 +11,7 @@
 #include "RecordingEngine.h"
 #include "RepeatFrame.h"
 #include "ReservoirSite.h"
+#include "InkedPixels.h"
 
 #include "AncOptionDlg.h"
 #include "AnchorOption.h"
@@ -580,10 +581,25 @@ TEST_F(AnchorOptionPrintPath, WordStepPicturesDrawTheirAnchors) {
     ASSERT_TRUE(QFile::exists(docx));
     ToolOutput(QStringLiteral("unzip"), {QStringLiteral("-o"), QStringLiteral("-q"), docx, QStringLiteral("word/media/*"),
                                          QStringLiteral("-d"), out.path()});
-    const std::vector<int> magenta = MagentaPixels(out.filePath(QStringLiteral("word/media")), QStringLiteral("*.png"));
+    const QString media = out.filePath(QStringLiteral("word/media"));
+    const std::vector<int> magenta = MagentaPixels(media, QStringLiteral("*.png"));
     // the section before the anchors, then one picture for each of steps 0-2
     ASSERT_EQ(magenta.size(), 4u);
     EXPECT_EQ(magenta[0], 0);
+    // every picture is drawn; the first shows the section (black ground, coloured strata and slip)
+    const QFileInfoList pictures =
+        QDir(media).entryInfoList({QStringLiteral("*.png")}, QDir::Files, QDir::Name);
+    for (const QFileInfo& f : pictures)
+        EXPECT_GE(InkedShare(QImage(f.filePath())), 0.001) << f.fileName().toStdString();
+    const QImage base(pictures.value(0).filePath());
+    EXPECT_GT(
+        PixelsWhere(base, [](const QColor& c) { return c.red() < 60 && c.green() < 60 && c.blue() < 60; }),
+        500)
+        << "the ground line";
+    EXPECT_GT(
+        PixelsWhere(base, [](const QColor& c) { return c.red() > 200 && c.green() < 80 && c.blue() < 80; }),
+        100)
+        << "the slip surface";
     EXPECT_GT(magenta[1], 0) << "step 0: the anchors not installed yet";
     EXPECT_GT(magenta[3], magenta[1]) << "the last step: both anchors installed";
     dlg->OnClose();

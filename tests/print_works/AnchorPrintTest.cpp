@@ -5,8 +5,11 @@
 // formula flag on a recording engine.
 #include "WorksReportFixture.h"
 #include "RecordingEngine.h"
+#include "InkedPixels.h"
 
 #include "Anchor.h"
+#include "PlanBlocks.h"
+#include "Taisakukou.h"
 #include "PrnAnchor.h"
 #include "UnitFilter.h"
 
@@ -112,6 +115,43 @@ TEST_F(AnchorPrint, WordSectionsHoldTheTablesAndFollowTheEntryRule) {
         EXPECT_EQ(got, rows) << text.toStdString();
         EXPECT_EQ(text.contains(QStringLiteral("総アンカー力の算出")), method == 12);
         EXPECT_EQ(text.contains(QStringLiteral("上段から下段へ打設する。")), method == 12);
+    }
+}
+
+// The conditions' overall plan ("OVERALL_PLAN_TERRAIN_LINE") draws the section with every anchor of
+// the plan and, for the cut with anchors, the planned cut line nearest the plan's base point.
+TEST_F(AnchorPrint, WordOverallPlanShowsTheSectionThePlannedLineAndTheAnchors) {
+    const auto magenta = [](const QColor& c) { return c.red() > 140 && c.blue() > 140 && c.green() < 100; };
+    const auto orange = [](const QColor& c) {
+        return c.red() > 200 && c.green() > 90 && c.green() < 170 && c.blue() < 60;
+    };
+    const auto dark = [](const QColor& c) { return c.red() < 60 && c.green() < 60 && c.blue() < 60; };
+    for (const int method : {12, 13}) {
+        SCOPED_TRACE(method);
+        CAnchorData& d = *works->GetAnchorData(method);
+        FillPlan(d, 3);
+        for (int k = 0; k < 3; ++k) // heads on the sample's slope face
+            d.m_aAnchor[static_cast<size_t>(k)].m_head = QPointF(36.0 + 4.0 * k, 28.0 + 2.0 * k);
+        CProjectLineBase* line = works->GetProjectCutAncData()->m_line.GetBase();
+        line->m_basePoint = QPointF(45, 30);
+        CProjectTerrainLine far, near;
+        far.m_dX = 20, far.m_points = {{20, 21}, {70, 21}};
+        near.m_dX = 44, near.m_points = {{30, 25}, {42, 27}, {55, 27}, {70, 30}};
+        line->m_aLine = {far, near};
+        QList<QImage> pictures;
+        WordText(method, &pictures);
+        ASSERT_FALSE(pictures.isEmpty());
+        const QImage& plan = pictures.first();
+        EXPECT_EQ(plan.size(), QSize(960, 650));
+        EXPECT_GE(InkedShare(plan), 0.001);
+        EXPECT_GT(PixelsWhere(plan, dark), 500) << "the ground";
+        EXPECT_GT(PixelsWhere(plan, magenta), 100) << "the anchors";
+        const int planned = PixelsWhere(plan, orange);
+        if (method == 13)
+            EXPECT_GT(planned, 200) << "the planned cut line";
+        else
+            EXPECT_EQ(planned, 0) << "the anchor works have no planned line";
+        EXPECT_EQ(line->m_nCurLine, -1) << "the figure puts the current line back";
     }
 }
 

@@ -35,6 +35,7 @@
 #include "WorksPrintCommands.h"
 #include "resource.h"
 #include "NewmarkTestUtil.h"
+#include "InkedPixels.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -120,6 +121,14 @@ protected:
         if (!form.Read(QStringLiteral(DVK_WORKS_FORMS "/DVK_MORIDO.docx")))
             return {QStringLiteral("no template")};
         return form.Missing(server);
+    }
+    // As NotInTemplate, but for the two fields the formula setter fills for every formula block, which
+    // no block of the conditions shows.
+    static QStringList NotInTemplateButFormulaFields(const RecordingServer& server) {
+        QStringList missing = NotInTemplate(server);
+        missing.removeAll(QStringLiteral("field 添え字"));
+        missing.removeAll(QStringLiteral("field Ｕ式２"));
+        return missing;
     }
     // The repeat list of the arc case with a centre range active, as after a search; null without a list.
     CRepeatList* ActivateCentreRange(CArcCase& arcCase) {
@@ -404,17 +413,78 @@ TEST_F(NewmarkPrint, WordConditionsFollowTheStrataAndTheLineCount) {
         }
         // every block and field is the template's (but the two the formula setter fills for every
         // formula block, which no block shows yet)
-        TemplateNames form;
-        ASSERT_TRUE(form.Read(QStringLiteral(DVK_WORKS_FORMS "/DVK_MORIDO.docx")));
-        QStringList missing = form.Missing(server);
-        missing.removeAll(QStringLiteral("field 添え字"));
-        missing.removeAll(QStringLiteral("field Ｕ式２"));
+        const QStringList missing = NotInTemplateButFormulaFields(server);
         EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char(' ')).toStdString();
     }
     polys = kept;
     prop.m_dGammaT = keptGamma;
     theCase->m_bRepeatCase = 0;
     arcCase->SetResultMesh(nullptr);
+}
+
+// The Word conditions of the R/a body on a slip with a specified strength on every base: one row with
+// that strength (the one the run took, also as the residual), not the strata's table.
+TEST_F(NewmarkPrint, WordConditionsOfASpecifiedSlipStrength) {
+    CConditionList& list = *view->Site().pConditionList;
+    auto* face = dynamic_cast<CSpSlideFace*>(theCase->GetActiveShape(SHAPE_SLIDEFACE, &list));
+    ASSERT_TRUE(face);
+    std::vector<int> kept;
+    for (int i = 0; i < face->GetSize(); ++i) {
+        kept.push_back(face->GetStrengthType(i));
+        face->SetStrengthType(i, 4);
+    }
+    const double keptC = list.m_dSpecC[0], keptPhi = list.m_dSpecFai[0];
+    list.m_dSpecC[0] = 7.5;
+    list.m_dSpecFai[0] = 21.0;
+    CNewmarkCommon& d = *works->GetNewmarkData();
+    d.ClearCurrentResult();
+    d.m_pCase = theCase;
+    d.m_print.m_nItem = {0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1};
+    theCase->m_bRepeatCase = 0;
+    ASSERT_TRUE(works->State().SetMethod(18));
+    RecordingServer server;
+    RecordWord(server);
+    works->State().SetMethod(-1);
+    for (int i = 0; i < face->GetSize(); ++i)
+        face->SetStrengthType(i, kept[static_cast<size_t>(i)]);
+    list.m_dSpecC[0] = keptC;
+    list.m_dSpecFai[0] = keptPhi;
+    const QString all = server.BlockNames().join(QLatin1Char(' '));
+    const QString row = QStringLiteral("ＺＰ＿ＮｅｗｍａｒｋＲｅｓｕｌｔ３＿ＤＡＴＡ＿１２");
+    EXPECT_EQ(server.Count(QStringLiteral("ＺＰ＿ＮｅｗｍａｒｋＲｅｓｕｌｔ３＿ＨＥＡＤ＿１０")), 1)
+        << all.toStdString();
+    EXPECT_EQ(server.Count(QStringLiteral("ＺＰ＿ＮｅｗｍａｒｋＲｅｓｕｌｔ３＿ＨＥＡＤ＿６")), 0)
+        << all.toStdString();
+    EXPECT_EQ(server.Texts(row, u"Ｃ＿Ｐｅａｋ"), QStringList{QStringLiteral("7.5")});
+    EXPECT_EQ(server.Texts(row, u"φ＿Ｒｅｓ"), QStringList{QStringLiteral("21.0")});
+    EXPECT_GE(server.Find(QStringLiteral("ＺＰ＿ＣＦａｉＲｅｐｏｒｔ＿１５")), 0)
+        << "the formula chapter follows";
+    const QStringList missing = NotInTemplateButFormulaFields(server);
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char(' ')).toStdString();
+}
+
+// The formula chapter of the Word conditions is the run's: the R/a body computes with the R/a form of
+// Fellenius whatever method the case names.
+TEST_F(NewmarkPrint, WordFormulaChapterIsTheRunsFormula) {
+    CNewmarkCommon& d = *works->GetNewmarkData();
+    d.ClearCurrentResult();
+    d.m_pCase = theCase;
+    d.m_print.m_nItem = {0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1};
+    theCase->m_bRepeatCase = 0;
+    const int kept = theCase->m_nCalcKind;
+    const auto formulaBlocks = [&](int method) {
+        theCase->m_nCalcKind = method;
+        EXPECT_TRUE(works->State().SetMethod(18));
+        RecordingServer server;
+        RecordWord(server);
+        works->State().SetMethod(-1);
+        const QStringList names = server.BlockNames();
+        return names.mid(names.indexOf(QStringLiteral("ＺＰ＿ＣＦａｉＲｅｐｏｒｔ＿１５")));
+    };
+    const QStringList ra = formulaBlocks(CALC_FELLENIUS_RA), bishop = formulaBlocks(CALC_BISHOP);
+    theCase->m_nCalcKind = kept;
+    ASSERT_GT(ra.size(), 1);
+    EXPECT_EQ(bishop, ra);
 }
 
 // The Word arcs of a search: the case title and the search conditions of the active centre range, then
@@ -614,6 +684,102 @@ TEST_F(NewmarkPrint, WordTimeHistoryClosesEachPageBeforeItsEnd) {
     theCase->m_bRepeatCase = 0;
 }
 
+// The result summary, printed and in Word: the site texts, the picture of the arc, the closing block of
+// the variant (arc of a search or R/a body, with the slices treated or not); the R/a table's rows with
+// δ·r/a of the computed arc parts and the fixed "0.000" and "-" texts elsewhere; the note of a mass
+// still sliding when the record ended.
+TEST_F(NewmarkPrint, SummaryVariantsWithTheRaTableAndTheRunOutNote) {
+    CNewmarkCommon& d = *works->GetNewmarkData();
+    d.m_pCase = theCase;
+    d.m_nResidual = 0;
+    d.m_print.m_nItem = {0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
+    d.ClearCurrentResult();
+    for (int i = 0; i < 3; ++i) {
+        DatNewmark s;
+        s.m_dTime = 0.5 * i;
+        s.m_dRot = 0.05 * i; // δ = 0.1 at the end on the R/a body (radius 1)
+        d.m_result.m_steps.m_a.push_back(s);
+    }
+    d.m_result.m_steps.m_nRunOut = 1;
+    d.m_nFloatRemove = 0;
+    // the head arc computed (r / a = 2), the toe arc not, the straight part's mass
+    d.m_result.m_ra[0] = {true, 20.0, 10.0, 5.0, 6.0, 7.0};
+    d.m_result.m_ra[1] = {};
+    d.m_result.m_ra[2] = {true, 0.0, 0.0, 55.0, 8.0, 9.0};
+    d.m_nResultState = 1;
+    CConditionList& list = *view->Site().pConditionList;
+    const QString keptSite = list.m_strSiteName;
+    list.m_strSiteName = QStringLiteral("現場Ａ");
+    const QString runOut = d.m_result.m_steps.RunOutText();
+    ASSERT_FALSE(runOut.isEmpty());
+    auto z = [](const char16_t* t) { return QString::fromUtf16(t); };
+    struct Case {
+        const char* name;
+        bool repeat;
+        int treat;
+        const char16_t* closing;
+    } cases[] = {
+        {"arc of a search", true, 0, u"ＺＰ＿ＮｅｗｍａｒｋＲｅｓｕｌｔ１＿１"},
+        {"arc of a search, slices treated", true, 1, u"ＺＰ＿ＮｅｗｍａｒｋＲｅｓｕｌｔ１＿２"},
+        {"R/a body", false, 0, u"ＺＰ＿ＮｅｗｍａｒｋＲｅｓｕｌｔ１Ｒａ＿１"},
+        {"R/a body, slices treated", false, 1, u"ＺＰ＿ＮｅｗｍａｒｋＲｅｓｕｌｔ１Ｒａ＿２"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        d.m_nSliceTreat = c.treat;
+        d.m_result.m_dRadius = c.repeat ? 10.0 : 1.0;
+        theCase->m_bRepeatCase = c.repeat ? 1 : 0;
+        ASSERT_TRUE(works->State().SetMethod(c.repeat ? 15 : 18));
+        RecordingServer server;
+        EXPECT_TRUE(RecordWord(server).isEmpty());
+        const QStringList pages = PrintedPages();
+        works->State().SetMethod(-1);
+        const QString opening = z(u"ＺＰ＿ＮｅｗｍａｒｋＲｅｓｕｌｔ１＿０"), closing = z(c.closing);
+        EXPECT_EQ(server.BlockNames(), (QStringList{opening, closing, CWordOutputServer::kEnd}));
+        // the picture goes into the opening block
+        int picture = -1, open = -1;
+        for (int i = 0; i < static_cast<int>(server.calls.size()); ++i) {
+            const Recording::Call& call = server.calls[static_cast<size_t>(i)];
+            if (call.op == QStringLiteral("picture") && call.name == QStringLiteral("NEWMARK_ARC") &&
+                call.size == QSize(1100, 790))
+                picture = i;
+            if (call.op == QStringLiteral("block") && call.name == opening)
+                open = i;
+        }
+        EXPECT_GE(picture, 0);
+        EXPECT_LT(picture, open);
+        EXPECT_EQ(server.Texts(opening, u"Ｓｉｔｅ"), QStringList{QStringLiteral("現場Ａ")});
+        const Recording::Block& summary = server.blocks[static_cast<size_t>(server.Find(closing))];
+        EXPECT_EQ(summary.Field(u"ｓｔｒＲｕｎＯｕｔ"), runOut);
+        EXPECT_EQ(summary.Field(u"ｓｔｒＳｌｉｃｅ"),
+                  c.treat ? QStringLiteral("スライス切り直し") : QString());
+        EXPECT_EQ(summary.Field(u"δ"), c.repeat ? QStringLiteral("1.000") : QStringLiteral("0.100"));
+        if (!c.repeat) {
+            const QString zero = QString(9, QLatin1Char(' ')) + QStringLiteral("0.000");
+            const QString dash = QString(10, QLatin1Char(' ')) + QStringLiteral("-");
+            EXPECT_TRUE(summary.Field(u"ｒ１").startsWith(QStringLiteral("20.0")));
+            EXPECT_TRUE(summary.Field(u"ａ１").startsWith(QStringLiteral("10.0")));
+            EXPECT_EQ(summary.Field(u"δ１"), QStringLiteral("0.200")); // δ · r / a
+            EXPECT_TRUE(summary.Field(u"ｍａｓｓ").startsWith(QStringLiteral("55.0")));
+            EXPECT_EQ(summary.Field(u"ｒ２"), dash);
+            EXPECT_EQ(summary.Field(u"ａ２"), dash);
+            EXPECT_EQ(summary.Field(u"δ２"), QStringLiteral("0.100"));
+            for (const char16_t* field : {u"ｒ３", u"Ｊ３", u"ＭＤＫ３", u"ＭＲＫ３", u"ａ３", u"δ３"})
+                EXPECT_EQ(summary.Field(field), zero) << QString::fromUtf16(field).toStdString();
+        }
+        EXPECT_TRUE(NotInTemplate(server).isEmpty())
+            << NotInTemplate(server).join(QLatin1Char(' ')).toStdString();
+        // the print's summary carries the note too
+        EXPECT_TRUE(NoSpace(pages.join(QString())).contains(NoSpace(runOut)))
+            << pages.join(QString()).toStdString();
+    }
+    list.m_strSiteName = keptSite;
+    d.ClearCurrentResult();
+    d.m_result.m_ra[0] = d.m_result.m_ra[2] = {};
+    d.m_nSliceTreat = 0;
+    theCase->m_bRepeatCase = 0;
+}
+
 // The Word explanation: two blocks for the arc of a search, seven for the R/a body with the third to
 // the seventh each on a new page; it is written, not named as missing.
 TEST_F(NewmarkPrint, WordExplanationByTheKindOfSlip) {
@@ -696,7 +862,8 @@ TEST_F(NewmarkPrint, WordSliceSummaryOfTheArcAfterTheMovement) {
         if (alone)
             EXPECT_EQ(at, 0) << blocks.join(QLatin1Char(' ')).toStdString();
         else
-            EXPECT_EQ(blocks.mid(at - 2, 2), (QStringList{QStringLiteral("ＺＰ＿ＮｅｗｍａｒｋＲｅｓｕｌｔ＿０"), landscape}))
+            EXPECT_EQ(blocks.mid(at - 2, 2),
+                      (QStringList{QStringLiteral("ＺＰ＿ＮｅｗｍａｒｋＲｅｓｕｌｔ１Ｒａ＿２"), landscape}))
                 << blocks.join(QLatin1Char(' ')).toStdString();
         EXPECT_EQ(server.Texts(title, u"Ｔｉｔｌｅ"), QStringList{QStringLiteral("スライス集計表")});
         // the slice numbers of the tables run up to the moved arc's count
@@ -953,6 +1120,21 @@ TEST_F(NewmarkPrint, RepeatedArcRunReportsTheArcAfterTheMovement) {
         if (const QImage image(f.filePath()); image.size() == QSize(1240, 760))
             figure = image;
     ASSERT_FALSE(figure.isNull()) << "no slice figure in the .docx";
+    // the summary's picture of the arc: the section with the mass turned by the final rotation, whose
+    // light red fill no other layer has
+    QImage arcPicture;
+    for (const QFileInfo& f : QDir(out.filePath(QStringLiteral("word/media"))).entryInfoList(QDir::Files))
+        if (const QImage image(f.filePath()); image.size() == QSize(1100, 790))
+            arcPicture = image;
+    ASSERT_FALSE(arcPicture.isNull()) << "no picture of the arc in the .docx";
+    EXPECT_GE(InkedShare(arcPicture), 0.001);
+    EXPECT_GT(PixelsWhere(arcPicture,
+                          [](const QColor& c) {
+                              return c.red() > 240 && c.green() > 195 && c.green() < 235 &&
+                                     std::abs(c.green() - c.blue()) < 8;
+                          }),
+              1000)
+        << "the turned mass";
     const auto [own, turned] = SliceFigures(d);
     const int fromTurned = DifferentPixels(figure, turned), fromOwn = DifferentPixels(figure, own);
     EXPECT_LT(fromTurned * 4, fromOwn) << fromTurned << " " << fromOwn;

@@ -6,6 +6,7 @@
 #include "../app/SiteFrameFixture.h"
 #include "PdfPrintHooks.h"
 #include "RunTool.h"
+#include "PdfPages.h"
 
 #include "ConditionList.h"
 #include "DVKwinView.h"
@@ -124,10 +125,13 @@ protected:
         GetPrintPathHooks() = {};
         EXPECT_EQ(boxes.Texts(), QStringList{kWordOutputDone});
         const QString pdf = ConvertWithOffice(docx, out.path(), QStringLiteral("pdf"));
+        wordPdf = pdf;
         if (pdf.isEmpty())
             return QStringLiteral("<not converted>");
         return ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     }
+
+    QString wordPdf; // the last Word report as the word processor converts it
 
     // Every page as the preview paints it: per picture frame, the pixels near each colour asked for.
     using Colours = std::vector<QColor>;
@@ -248,6 +252,21 @@ TEST_F(SausePrintPath, UnsteadyRunWritesEveryChosenSectionAsWord) {
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("1\\.500\\s*×10\\s*-5")))) << text.toStdString();
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("(^|\\n)\\s*30\\s+-0\\.200")))) << text.toStdString();
     EXPECT_TRUE(CurveHeadsDistinct(text)) << text.toStdString();
+}
+
+// Every page of the printed and of the Word report holds text or a figure.
+TEST_F(SausePrintPath, UnsteadyRunHasNoNearBlankPage) {
+    QList<int> printed, written;
+    RunDialog(0, [&](CSauseDlg& d) {
+        int pages = 0;
+        Print(d, pages);
+        printed = NearBlankPages(out.filePath(QStringLiteral("seepage.pdf")));
+        WordText(d);
+        written = NearBlankPages(wordPdf);
+    });
+    ASSERT_FALSE(wordPdf.isEmpty());
+    EXPECT_EQ(printed, QList<int>());
+    EXPECT_EQ(written, QList<int>());
 }
 
 // The figures of the printed report as the preview paints them: rain bars and the Fs line of the

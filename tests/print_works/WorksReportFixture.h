@@ -8,6 +8,7 @@
 #include "../app/SiteFrameFixture.h"
 #include "PdfPrintHooks.h"
 #include "RunTool.h"
+#include "PdfPages.h"
 
 #include "Case.h"
 #include "DVKwinView.h"
@@ -18,8 +19,10 @@
 #include "WordTaisaku.h"
 #include "WorksPrintCommands.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtGui/QImage>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 
@@ -58,6 +61,7 @@ protected:
         GetPrintPathHooks() = {};
         works->State().SetMethod(-1);
         EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(NearBlankPages(pdf), QList<int>()) << "pages with next to nothing on them";
         return pages;
     }
 
@@ -101,13 +105,25 @@ protected:
         EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Word 出力は完了しました。")});
         const QString pdf = ConvertWithOffice(docx, QFileInfo(docx).path(), QStringLiteral("pdf"));
         EXPECT_FALSE(pdf.isEmpty()) << "the headless word processor is installed by ./test";
+        EXPECT_EQ(NearBlankPages(pdf), QList<int>()) << "pages with next to nothing on them";
         return pdf;
     }
 
-    // Writes the method's Word chapter: the text of the document converted to PDF.
-    QString WordText(int method) {
+    // Writes the method's Word chapter: the text of the document converted to PDF; pictures (when
+    // given) gets the document's pictures in the order of their files.
+    QString WordText(int method, QList<QImage>* pictures = nullptr) {
         QTemporaryDir out;
-        const QString pdf = WordPdf(method, out.filePath(QStringLiteral("works.docx")));
+        const QString docx = out.filePath(QStringLiteral("works.docx"));
+        const QString pdf = WordPdf(method, docx);
+        if (pictures) {
+            ToolOutput(QStringLiteral("unzip"),
+                       {QStringLiteral("-o"), QStringLiteral("-q"), docx, QStringLiteral("word/media/*"),
+                        QStringLiteral("-d"), out.path()});
+            pictures->clear();
+            for (const QFileInfo& f :
+                 QDir(out.filePath(QStringLiteral("word/media"))).entryInfoList(QDir::Files, QDir::Name))
+                *pictures << QImage(f.filePath());
+        }
         return ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     }
 
