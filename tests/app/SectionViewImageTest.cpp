@@ -324,7 +324,10 @@ TEST_F(SectionViewImage, AnchorsOfTheAnchorWorksAreDrawn) {
         if (*area[c])
             dlg->m_pAreas->setItem(0, c, new QTableWidgetItem(QString::fromLatin1(area[c])));
     dlg->OnCalc();
-    EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(u'|').toStdString();
+    // the command asked first (answered with OK); the calculation says nothing
+    EXPECT_EQ(boxes.Texts(),
+              QStringList{QStringLiteral("現在選択のケースを施工後地形として、安定度照査を行います。\nよろしいですか？")})
+        << boxes.Texts().join(u'|').toStdString();
     const QImage after = Shown();
     EXPECT_GT(Pixels(after, Magenta), Pixels(before, Magenta) + 100) << "three anchors with their bond bodies";
     dlg->OnClose();

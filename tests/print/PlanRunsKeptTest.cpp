@@ -196,7 +196,10 @@ TEST_F(PlanRunsKeptTest, AreaAnchorsKeepTheirDistanceAndSpacing) {
         if (*area[c])
             dlg->m_pAreas->setItem(0, c, new QTableWidgetItem(QString::fromLatin1(area[c])));
     dlg->OnCalc();
-    EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(u'|').toStdString();
+    // the command asked first (answered with OK); the calculation says nothing
+    EXPECT_EQ(boxes.Texts(),
+              QStringList{QStringLiteral("現在選択のケースを施工後地形として、安定度照査を行います。\nよろしいですか？")})
+        << boxes.Texts().join(u'|').toStdString();
     dlg->OnClose();
     const std::vector<CAnchor> made = view->GetTaisakukou()->GetAnchorData(12)->m_aAnchor;
     ASSERT_GE(made.size(), 3u);
