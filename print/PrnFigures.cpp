@@ -196,7 +196,7 @@ QImage CPrnReport::DrawWordFigure(const QString& id, const QSize& size) {
 }
 
 // One figure into a page frame or a Word picture: the printed frames and the Word pictures share
-// this painter. Figures whose painter is not built yet leave the frame or picture empty.
+// this painter. Every figure kind has its painter; Figure::None leaves the frame or picture empty.
 void CPrnReport::DrawFigure(Figure figure, const QString& name, const FigureArea& area) {
     Restore<sSliceInfoShow> show(m_sliceInfoShow);
     switch (figure) {
