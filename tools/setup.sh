@@ -5,7 +5,7 @@ DVK_PACKAGES=(cmake ninja-build ccache g++ pkg-config
     fonts-noto-cjk fonts-dejavu poppler-utils locales libdxflib-dev python3-ezdxf qt6-translations-l10n
     libzip-dev libpugixml-dev libreoffice-writer-nogui libreoffice-calc-nogui python3-openpyxl
     libeigen3-dev libcgal-dev libmetis-dev libdeflate-dev
-    universal-ctags wamerican)
+    universal-ctags wamerican clang-format)
 DVK_BUILD="${DVK_BUILD:-$PWD/build}"
 
 dvk_setup() {
