@@ -176,4 +176,3 @@ void CAppSystemDlg::done(int result) {
         OnCancel();
     QDialog::done(result);
 }
-

@@ -424,9 +424,9 @@ double ComputeCaseFs(CCase& c, CConditionList& list) {
 }
 
 QString WriteFsResult(const QString& path, const CConditionList& list, double fs, BOOL* pWritten) {
-    const QString text =
-        isvalids(fs) && std::isfinite(fs) ? QString::asprintf("%.3lf", CUnitFilter::RoundShown(fs, 13))
-                                           : QStringLiteral("Error");
+    const QString text = isvalids(fs) && std::isfinite(fs)
+                             ? QString::asprintf("%.3lf", CUnitFilter::RoundShown(fs, 13))
+                             : QStringLiteral("Error");
     CXmlNode root;
     root.SetTag(QStringLiteral("MEROLITHDATASTRUCTURE"), 1);
     CXmlNode* head = root.AddChildNode(QStringLiteral("HEAD"), 1, QString());

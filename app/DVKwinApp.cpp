@@ -155,7 +155,7 @@ BOOL CDVKwinApp::InitInstance(const QStringList& arguments) {
         m_systemData.Save();
     };
     InstallChecklistCommands(frame.get());
-    InstallPrintCommands();   // after the searches: it replaces their stand-in print answer
+    InstallPrintCommands(); // after the searches: it replaces their stand-in print answer
     GetPrintExportFolder().get = [this] { return m_systemData.m_strLastExport; };
     GetPrintExportFolder().set = [this](const QString& folder) {
         m_systemData.m_strLastExport = folder;
@@ -165,7 +165,8 @@ BOOL CDVKwinApp::InitInstance(const QStringList& arguments) {
     // every report once in the catalogue the print jobs read; a second report of a print kind is a
     // fault of the program and stops the start
     if (!RegisterReports(ReportCatalogue())) {
-        AfxMessageBox(QStringLiteral("帳票の登録に重複があります。\n") + ReportCatalogue().Refused().join(QLatin1Char('\n')),
+        AfxMessageBox(QStringLiteral("帳票の登録に重複があります。\n") +
+                          ReportCatalogue().Refused().join(QLatin1Char('\n')),
                       MB_OK | MB_ICONSTOP);
         return FALSE;
     }
@@ -184,8 +185,9 @@ BOOL CDVKwinApp::InitInstance(const QStringList& arguments) {
         if (!file.open(QIODevice::ReadOnly)) {
             // a batch run that cannot read its file has written no result: the caller is told
             if (m_cmdInfo.m_nRunMode >= 1 && m_cmdInfo.m_nRunMode <= 3)
-                ReportBatchFailure(QStringLiteral("cannot read %1: %2")
-                                       .arg(QDir::toNativeSeparators(m_cmdInfo.m_strFileName), file.errorString()));
+                ReportBatchFailure(
+                    QStringLiteral("cannot read %1: %2")
+                        .arg(QDir::toNativeSeparators(m_cmdInfo.m_strFileName), file.errorString()));
             return FALSE;
         }
     }
@@ -236,8 +238,8 @@ bool CDVKwinApp::InstallStandardDialogTranslations() {
     if (translator)
         return true;
     auto* loaded = new QTranslator(QCoreApplication::instance());
-    if (!loaded->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"), QStringLiteral("_"),
-                      QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    if (!loaded->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"),
+                      QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         delete loaded;
         return false;
     }
@@ -304,7 +306,9 @@ void CDVKwinApp::CreateSiteCommands() {
     };
     hooks.applySystemDefaults = [this] { m_systemData.ApplyToLibrary(); };
     hooks.boringAtStartup = [] { return g_bBoringStartup != 0; };
-    hooks.siteSettingsDialog = [this](CConditionList* list) { return RunSiteSettingsDialog(list, GetMainWnd()); };
+    hooks.siteSettingsDialog = [this](CConditionList* list) {
+        return RunSiteSettingsDialog(list, GetMainWnd());
+    };
     hooks.boringDialog = [this] { return RunBoringDialog(GetMainWnd()); };
     hooks.convertUnitSystem = [this](int si) { ConvertUnitSystem(si); };
     hooks.askStrataRecognition = [this] {
@@ -318,7 +322,9 @@ void CDVKwinApp::CreateSiteCommands() {
     link.setSiteModified = [](bool on) { AppSite().bModified = on; };
     link.saveModifiedPrompt = [site] { return site->SaveModifiedPrompt(); };
     link.mainTitle = [site] { return site->GetMainTitle(); };
-    link.openDroppedFile = [site](const QString& path, bool dos, const QPoint&) { site->OpenDroppedFile(path, dos); };
+    link.openDroppedFile = [site](const QString& path, bool dos, const QPoint&) {
+        site->OpenDroppedFile(path, dos);
+    };
     m_pMainFrame->SetAppLink(std::move(link));
 }
 
@@ -479,11 +485,13 @@ QString CDVKwinApp::GetManualPath() {
 void CDVKwinApp::OnManual() {
     const QString path = GetManualPath();
     if (!QFileInfo(path).isFile()) {
-        AfxMessageBox(QStringLiteral("取り扱い説明書 (manual.pdf) が見つかりませんでした。"), MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(QStringLiteral("取り扱い説明書 (manual.pdf) が見つかりませんでした。"),
+                      MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
-        AfxMessageBox(QStringLiteral("取り扱い説明書 (%1) を開けませんでした。").arg(path), MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(QStringLiteral("取り扱い説明書 (%1) を開けませんでした。").arg(path),
+                      MB_OK | MB_ICONEXCLAMATION);
 }
 
 bool CDVKwinApp::eventFilter(QObject* watched, QEvent* event) {

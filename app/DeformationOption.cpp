@@ -76,7 +76,9 @@ void CDVKwinApp::OnDeformationOption() {
     CMainFrame* frame = m_pMainFrame.get();
     if (!frame)
         return;
-    const auto run = [this](QDialog& dlg) { return m_runOptionDialog ? m_runOptionDialog(&dlg) : dlg.exec(); };
+    const auto run = [this](QDialog& dlg) {
+        return m_runOptionDialog ? m_runOptionDialog(&dlg) : dlg.exec();
+    };
     std::vector<CCase*> cases;
     frame->GetCaseList(&cases, 0);
     for (;;) {
@@ -101,9 +103,11 @@ void CDVKwinApp::OnDeformationOption() {
             continue;
         const QString name = create.GetCaseName();
         if (files.IsFileListed(name) &&
-            AfxMessageBox(QStringLiteral("このケース名 「") + name +
-                              QStringLiteral("」 はすでに使われています。\n既存のデータは上書きされますがよろしいですか？"),
-                          MB_YESNO | MB_ICONWARNING) != IDYES)
+            AfxMessageBox(
+                QStringLiteral("このケース名 「") + name +
+                    QStringLiteral(
+                        "」 はすでに使われています。\n既存のデータは上書きされますがよろしいですか？"),
+                MB_YESNO | MB_ICONWARNING) != IDYES)
             return;
         const QString folder = GetFecFolder();
         const QString failed = QStringLiteral("中間ファイルの作成に失敗しました");
@@ -115,7 +119,8 @@ void CDVKwinApp::OnDeformationOption() {
         const QString path = QDir(folder).filePath(QStringLiteral("7vel_common.xml"));
         CCase* active = frame->GetActiveCase();
         CShape* water = active ? active->GetActiveShape(SHAPE_WATERLEVEL, list) : nullptr;
-        const bool reverse = water && water->GetSize() > 1 && water->GetStartPoint().x > water->GetEndPoint().x;
+        const bool reverse =
+            water && water->GetSize() > 1 && water->GetStartPoint().x > water->GetEndPoint().x;
         if (reverse)
             water->Reverse();
         // An exchange file of an earlier case must not reach the option when this export fails.

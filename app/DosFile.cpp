@@ -371,9 +371,9 @@ bool DvkDosFile::ParseImage(const QByteArray& bytes, Header& h, std::array<DosCa
     if (layout == 1 && (h.nFsDigits < 0 || h.nFsDigits > 9))
         return false;
     for (const DosCaseRecord& r : rec) {
-        const double values[] = {r.dGammaUpper, r.dGammaLower, r.dGammaW,  r.dSpecC[0], r.dSpecC[1],
-                                 r.dSpecTan[0], r.dSpecTan[1], r.dFs,      r.dBackC,    r.dBackFai,
-                                 r.dPlanFs,     r.dPr,         r.dKh,      r.dPlanFsQuake};
+        const double values[] = {r.dGammaUpper, r.dGammaLower, r.dGammaW, r.dSpecC[0],   r.dSpecC[1],
+                                 r.dSpecTan[0], r.dSpecTan[1], r.dFs,     r.dBackC,      r.dBackFai,
+                                 r.dPlanFs,     r.dPr,         r.dKh,     r.dPlanFsQuake};
         for (double v : values)
             if (!std::isfinite(v))
                 return false;

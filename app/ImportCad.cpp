@@ -20,7 +20,7 @@
 #include <vector>
 
 namespace {
-constexpr int kBufferPoints = 16384; // room of the coordinate buffers
+constexpr int kBufferPoints = 16384;  // room of the coordinate buffers
 constexpr int kMaxShapePoints = 1000; // points the program keeps per shape
 } // namespace
 
@@ -48,7 +48,8 @@ void CDVKwinApp::ImportCad() {
         shapeCount += count;
         for (int index = 0; index < count; ++index) {
             // The copy is bounded by the buffers; the program keeps the first 1000 points.
-            int n = Z_QuorIn_GetCoordinatsMax(kind, index, xs.data(), ys.data(), styles.data(), kBufferPoints);
+            int n =
+                Z_QuorIn_GetCoordinatsMax(kind, index, xs.data(), ys.data(), styles.data(), kBufferPoints);
             if (n < 0)
                 continue;
             if (n > kMaxShapePoints) {
@@ -91,6 +92,7 @@ void CDVKwinApp::ImportCad() {
         AppSite().bModified = true;
     Z_QuorIn_Exit();
     if (truncated)
-        AfxMessageBox(QStringLiteral("Merolith で登録可能な座標データは") + CUnitFilter::IntToStr(kMaxShapePoints) +
+        AfxMessageBox(QStringLiteral("Merolith で登録可能な座標データは") +
+                      CUnitFilter::IntToStr(kMaxShapePoints) +
                       QStringLiteral("点です。\n(超過分は読み込みません)"));
 }

@@ -71,7 +71,8 @@ void CKqpPort2Dlg::InitDialog() {
         return;
     // Files only, in the order the file system gives them; the name drops the ".fec".
     const QFileInfoList files =
-        QDir(m_strFolder).entryInfoList({QStringLiteral("*.fec")}, QDir::Files | QDir::Hidden, QDir::Unsorted);
+        QDir(m_strFolder)
+            .entryInfoList({QStringLiteral("*.fec")}, QDir::Files | QDir::Hidden, QDir::Unsorted);
     for (const QFileInfo& f : files) {
         const QString name = f.fileName().chopped(4);
         m_aPaths.append(f.absoluteFilePath());
@@ -180,14 +181,16 @@ void CKqpPortDlg::InitDialog() {
     if (m_bInit)
         return;
     m_bInit = true;
-    const QString unit = CUnitFilter::IsEnableSIUnit() ? QStringLiteral("(kN/m3)") : QStringLiteral("(tf/m3)");
+    const QString unit =
+        CUnitFilter::IsEnableSIUnit() ? QStringLiteral("(kN/m3)") : QStringLiteral("(tf/m3)");
     m_pGrid->SetText(colFill, 0, QStringLiteral("盛土層\n選択"));
     m_pGrid->SetText(colColor, 0, QStringLiteral("表示\n色"));
     m_pGrid->SetText(colGammaT, 0, QStringLiteral("湿潤重量\nγt") + unit);
     m_pGrid->SetText(colGammaSat, 0, QStringLiteral("飽和重量\nγsat") + unit);
     // C is shown in the site's stress unit like the weights.
     m_pGrid->SetText(colC, 0,
-                     CUnitFilter::IsEnableSIUnit() ? QStringLiteral("粘着力\nC(kN/m2)") : QStringLiteral("粘着力\nC(tf/m2)"));
+                     CUnitFilter::IsEnableSIUnit() ? QStringLiteral("粘着力\nC(kN/m2)")
+                                                   : QStringLiteral("粘着力\nC(tf/m2)"));
     int chosen = 0;
     for (size_t i = 0; i < m_aCases.size(); ++i) {
         m_pSource->addItem(m_aCases[i]->GetCaseName());

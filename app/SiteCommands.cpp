@@ -171,7 +171,8 @@ bool CSiteCommands::IsOldSiteExtension(const QString& path) {
 // Shared steps
 
 QString CSiteCommands::GetMainTitle() const {
-    const QString name = m_site.strFilePath.isEmpty() ? kUntitled : QFileInfo(m_site.strFilePath).completeBaseName();
+    const QString name =
+        m_site.strFilePath.isEmpty() ? kUntitled : QFileInfo(m_site.strFilePath).completeBaseName();
     return QStringLiteral("%1 - [%2]").arg(QStringLiteral("Merolith Version7"), name);
 }
 

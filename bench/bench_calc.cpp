@@ -34,7 +34,6 @@ void ReferenceCircle(const CCalcSection& sec, const CCalcParams& p, double xc, d
         dvkcalc::ComputeMethod(p, slices.data(), (int)slices.size(), info, mr);
 }
 
-
 // path 0: CCircleCalc::Evaluate (the compact slices); path 1: the previous implementation; rounded 1: with
 // the rounding of a case whose rounding setting is on.
 void OneCircle(benchmark::State& state) {

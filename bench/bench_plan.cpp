@@ -328,7 +328,8 @@ struct NewmarkFixture {
 };
 
 void PrintNewmark(const char* name, double amplitude, int treat, const DatNewmarkCont& c) {
-    std::printf("%s %g %d: %ld steps, run-out %d\n", name, amplitude, treat, c.m_steps.GetSize(), c.m_steps.m_nRunOut);
+    std::printf("%s %g %d: %ld steps, run-out %d\n", name, amplitude, treat, c.m_steps.GetSize(),
+                c.m_steps.m_nRunOut);
     for (const DatNewmark& d : c.m_steps.m_a)
         std::printf("%.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g\n", d.m_dTime, d.m_dKh, d.m_dAcc,
                     d.m_dVel, d.m_dRot, d.m_dKy, d.m_dJ, d.m_dMdk, d.m_dMrk);

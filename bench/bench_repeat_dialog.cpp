@@ -109,7 +109,7 @@ void BM_RepeatDialogFineMeshToShownGrid(benchmark::State& state) {
     RepeatAcadsSite site;
     CArcSetRadius* set = site.repeatList.GetArcSet(0);
     set->m_dXp = set->m_dYp = 0.2;
-    set->m_dRp = 15.0 / 71.0;   // 72 depths below the ground
+    set->m_dRp = 15.0 / 71.0; // 72 depths below the ground
     CMessageBoxRecorder messages;
     CCalcRepeatedArcDlg dlg;
     OpenDialog(dlg, site);

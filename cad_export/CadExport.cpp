@@ -42,12 +42,12 @@ struct LayerName {
     const char16_t* title;
 };
 constexpr LayerName kLayerNames[CCadExport::PartCount] = {
-    {u"TIKEI", u"地形"},        {u"TISO", u"地層境界線"},      {u"TIKEIPOLY", u"地形ポリゴン"},
-    {u"SUBERIMEN", u"すべり面"}, {u"SUII", u"水位"},            {u"KAJU", u"荷重"},
-    {u"KIRETU", u"亀裂"},       {u"BORING", u"ボーリング"},     {u"CONTOUR", u"コンター"},
-    {u"TAISAKUKOU", u"対策工"}, {u"SLICE", u"スライス図"},      {u"SLICEINFO", u"スライス情報"},
-    {u"TITLE", u"タイトル"},    {u"DOSITU", u"土質"},           {u"DL-LINE", u"DL標高"},
-    {u"MEMORI", u"目盛"},       {u"WAKU", u"用紙枠"}};
+    {u"TIKEI", u"地形"},         {u"TISO", u"地層境界線"},   {u"TIKEIPOLY", u"地形ポリゴン"},
+    {u"SUBERIMEN", u"すべり面"}, {u"SUII", u"水位"},         {u"KAJU", u"荷重"},
+    {u"KIRETU", u"亀裂"},        {u"BORING", u"ボーリング"}, {u"CONTOUR", u"コンター"},
+    {u"TAISAKUKOU", u"対策工"},  {u"SLICE", u"スライス図"},  {u"SLICEINFO", u"スライス情報"},
+    {u"TITLE", u"タイトル"},     {u"DOSITU", u"土質"},       {u"DL-LINE", u"DL標高"},
+    {u"MEMORI", u"目盛"},        {u"WAKU", u"用紙枠"}};
 
 const std::array<CadPen, CCadExport::kPenCount>& PenTable() {
     static const std::array<CadPen, CCadExport::kPenCount> pens = [] {
@@ -57,11 +57,11 @@ const std::array<CadPen, CCadExport::kPenCount>& PenTable() {
             COLORREF colour, cad;
         };
         const Row rows[CCadExport::kPenCount] = {
-            {u"0.25黒", 0, 3, kBlack, kWhite}, {u"0.18黒", 0, 2, kBlack, kWhite},
-            {u"0.13黒", 0, 1, kBlack, kWhite}, {u"0.13黒", 2, 1, kBlack, kWhite},
-            {u"0.50赤", 0, 5, kRed, kRed},     {u"0.18赤", 0, 2, kRed, kRed},
-            {u"0.13赤", 2, 1, kRed, kRed},     {u"0.18青", 0, 2, kBlue, kBlue},
-            {u"0.18青", 3, 2, kBlue, kBlue},   {u"0.18緑", 0, 2, kGreen, kGreen},
+            {u"0.25黒", 0, 3, kBlack, kWhite},   {u"0.18黒", 0, 2, kBlack, kWhite},
+            {u"0.13黒", 0, 1, kBlack, kWhite},   {u"0.13黒", 2, 1, kBlack, kWhite},
+            {u"0.50赤", 0, 5, kRed, kRed},       {u"0.18赤", 0, 2, kRed, kRed},
+            {u"0.13赤", 2, 1, kRed, kRed},       {u"0.18青", 0, 2, kBlue, kBlue},
+            {u"0.18青", 3, 2, kBlue, kBlue},     {u"0.18緑", 0, 2, kGreen, kGreen},
             {u"1.40黄", 0, 8, kYellow, kYellow}, {u"1.00黄", 0, 7, kYellow, kYellow},
             {u"0.50黄", 0, 5, kYellow, kYellow}, {u"0.13黄", 3, 1, kYellow, kYellow}};
         std::array<CadPen, CCadExport::kPenCount> out;
@@ -260,10 +260,10 @@ void CCadExport::SetCadCtrl(CZ_Orv5Gen6* control) {
     m_pCtrl->ClearPens();
     for (int i = 0; i < kPenCount; ++i) {
         const CadPen& p = GetPenAt(i);
-        m_aPenId[static_cast<size_t>(i)] =
-            m_pCtrl->CreatePen(p.name, static_cast<short>(p.lineType), static_cast<short>(p.widthCode), p.width,
-                               static_cast<long>(p.colour), static_cast<long>(p.cadColour),
-                               static_cast<short>(p.dashes.size()), p.dashes.empty() ? nullptr : p.dashes.data());
+        m_aPenId[static_cast<size_t>(i)] = m_pCtrl->CreatePen(
+            p.name, static_cast<short>(p.lineType), static_cast<short>(p.widthCode), p.width,
+            static_cast<long>(p.colour), static_cast<long>(p.cadColour), static_cast<short>(p.dashes.size()),
+            p.dashes.empty() ? nullptr : p.dashes.data());
     }
 }
 
@@ -292,7 +292,8 @@ void CCadExport::SelectLayer(int id) {
 void CCadExport::SelectPen(int id) {
     if (!m_bDeviceMode) {
         if (m_pCtrl)
-            m_pCtrl->SetPen(static_cast<short>(id >= 0 && id < kPenCount ? m_aPenId[static_cast<size_t>(id)] : id));
+            m_pCtrl->SetPen(
+                static_cast<short>(id >= 0 && id < kPenCount ? m_aPenId[static_cast<size_t>(id)] : id));
         return;
     }
     int pen = id;
@@ -429,8 +430,8 @@ void CCadExport::DeviceArc(double cx, double cy, double r, double start, double 
                         qRound(sweep * 180.0 / kPi * 16.0));
 }
 
-void CCadExport::DeviceText(const QString& text, double x, double y, double width, double height, double angle,
-                            short alignment) {
+void CCadExport::DeviceText(const QString& text, double x, double y, double width, double height,
+                            double angle, short alignment) {
     if (!m_pPainter)
         return;
     CadElement e;

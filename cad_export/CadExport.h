@@ -60,8 +60,8 @@ struct CadTextSize {
 };
 
 struct CadSheetFrame {
-    double margin = 0;      // mm
-    double titleWidth = 0;  // title block, mm
+    double margin = 0;     // mm
+    double titleWidth = 0; // title block, mm
     double titleHeight = 0;
 };
 
@@ -319,8 +319,14 @@ public:
     void DrawCFaiGraph(double x0, double y0, double w, double h, CCFaiChart* chart);
     // Ids of the standard layers of the safety-section sheet.
     enum SheetLayer {
-        LayerTtl = 0, LayerTtlFrame = 1, LayerBgd = 4, LayerBgdDim = 5, LayerStrTxt = 12, LayerMtr = 14,
-        LayerMtrFrame = 15, LayerMtrTxt = 16
+        LayerTtl = 0,
+        LayerTtlFrame = 1,
+        LayerBgd = 4,
+        LayerBgdDim = 5,
+        LayerStrTxt = 12,
+        LayerMtr = 14,
+        LayerMtrFrame = 15,
+        LayerMtrTxt = 16
     };
     static QString GetStandardLayerName(int id);
     static QString GetStandardLayerTitle(int id);

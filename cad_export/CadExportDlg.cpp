@@ -54,7 +54,8 @@ CCadExportDlg::ModalRunner& ModalRunnerSlot() {
 QString RunSaveDialog(QWidget* owner, const CCadExportDlg::SaveRequest& r) {
     if (SaveDialogSlot())
         return SaveDialogSlot()(owner, r);
-    QFileDialog dlg(owner, QString(), r.folder.isEmpty() ? r.fileName : r.folder + QLatin1Char('/') + r.fileName);
+    QFileDialog dlg(owner, QString(),
+                    r.folder.isEmpty() ? r.fileName : r.folder + QLatin1Char('/') + r.fileName);
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setFileMode(QFileDialog::AnyFile);
     dlg.setNameFilters(r.filters);
@@ -287,7 +288,8 @@ void CCadExportDlg::ApplyLocks() {
         return pCase->GetShapeActiveList(kind, list, &shapes);
     };
     CDPoint p1, p2;
-    const bool crack = pCase && pCase->GetCrackCoordinates(list, p1, p2, -1) && p1.IsValidPoint() && p2.IsValidPoint();
+    const bool crack =
+        pCase && pCase->GetCrackCoordinates(list, p1, p2, -1) && p1.IsValidPoint() && p2.IsValidPoint();
     m_bLocked[CCadExport::PartLoads] = count(SHAPE_OVERLOAD) == 0;
     m_bLocked[CCadExport::PartCracks] = !crack;
     m_bLocked[CCadExport::PartBorings] = count(SHAPE_BORING) == 0;

@@ -52,7 +52,8 @@ void CCadExport::DecideCaseFlags() {
     m_bPlannedStage = m == 13 || m == 21 || m == 10 || m == 11;
     m_bPonding = m == 5;
     m_bCountermeasure = m_bAnchor || m_bPlannedStage || m_bPonding;
-    if (m_bRepeat && m_pTansuiArc && m_pTansuiArc->GetTansuiData()->m_nSpecialLine == 1 && PondingLevel(nullptr))
+    if (m_bRepeat && m_pTansuiArc && m_pTansuiArc->GetTansuiData()->m_nSpecialLine == 1 &&
+        PondingLevel(nullptr))
         m_bCountermeasure = true;
 }
 
@@ -180,7 +181,8 @@ void CCadExport::DrawAnchors(CAnchorData& data, int method) {
         for (int s = 0; s < data.GetSizeStep(); ++s) {
             const CAnchorStepInfo* step = data.GetAtStep(s);
             for (const CAnchor& a : data.m_aAnchor)
-                if (step && a.m_bUse && std::find(step->m_aRow.begin(), step->m_aRow.end(), a.m_nStage) != step->m_aRow.end())
+                if (step && a.m_bUse &&
+                    std::find(step->m_aRow.begin(), step->m_aRow.end(), a.m_nStage) != step->m_aRow.end())
                     draw(a, 1);
         }
         return;
@@ -246,7 +248,9 @@ void CCadExport::DrawSoilTable() {
     for (int c = 0; c < 6; ++c)
         edges[c + 1] = edges[c] + widths[c] * u;
     auto centre = [&](int c) { return 0.5 * (edges[c] + edges[c + 1]); };
-    auto text = [&](const QString& t, double x, double y, short align) { PutText(t, x, y, m, m, 0, 0, align); };
+    auto text = [&](const QString& t, double x, double y, short align) {
+        PutText(t, x, y, m, m, 0, 0, align);
+    };
 
     const double yTitle = top - 4.3 * u;
     text(QStringLiteral("土質定数"), x0 + 18 * u, yTitle, kAlignCentreTop);
@@ -258,7 +262,8 @@ void CCadExport::DrawSoilTable() {
     const QString headers[4][3] = {
         {QStringLiteral("湿潤重量"), QStringLiteral("γt"), weightUnit},
         {QStringLiteral("飽和重量"), QStringLiteral("γsat"), weightUnit},
-        {QStringLiteral("粘着力"), QStringLiteral("C"), si ? QStringLiteral("(kN/m2)") : QStringLiteral("(tf/m2)")},
+        {QStringLiteral("粘着力"), QStringLiteral("C"),
+         si ? QStringLiteral("(kN/m2)") : QStringLiteral("(tf/m2)")},
         {QStringLiteral("内部摩擦角"), QStringLiteral("φ"), QStringLiteral("(°)")}};
     for (int c = 0; c < 4; ++c)
         for (int line = 0; line < 3; ++line)
@@ -466,15 +471,18 @@ void CCadExport::DrawSlipObject(CSlideDrawObj* obj) {
         const double start = arc->m_bReversed ? aTo : aFrom, stop = arc->m_bReversed ? aFrom : aTo;
         PutArc(arc->m_cx, arc->m_cy, arc->m_r, start, stop);
         SelectPen(6);
-        Segment(arc->m_cx, arc->m_cy, arc->m_cx + arc->m_r * std::cos(start), arc->m_cy + arc->m_r * std::sin(start));
-        Segment(arc->m_cx, arc->m_cy, arc->m_cx + arc->m_r * std::cos(stop), arc->m_cy + arc->m_r * std::sin(stop));
+        Segment(arc->m_cx, arc->m_cy, arc->m_cx + arc->m_r * std::cos(start),
+                arc->m_cy + arc->m_r * std::sin(start));
+        Segment(arc->m_cx, arc->m_cy, arc->m_cx + arc->m_r * std::cos(stop),
+                arc->m_cy + arc->m_r * std::sin(stop));
         SelectPen(4);
         i = j + 1;
     }
     flush();
 }
 
-void CCadExport::DrawWaterLevel(const CShape* shape, double level, double xLeft, double xRight, bool rightSide) {
+void CCadExport::DrawWaterLevel(const CShape* shape, double level, double xLeft, double xRight,
+                                bool rightSide) {
     if (!PartOn(PartWater))
         return;
     StartPart(PartWater);
@@ -503,8 +511,9 @@ void CCadExport::DrawCaseWaterLevel() {
     // the reservoir level of a ponding calculation is the case's horizontal water level
     double level = DVK_NODATA;
     if (m_pCase->m_nCalcKind == CALC_PONDING)
-        level = isvalids(m_pCase->m_dWL) ? m_pCase->m_dWL
-                                          : (m_pCase->m_aTansui.empty() ? DVK_NODATA : m_pCase->m_aTansui.front());
+        level = isvalids(m_pCase->m_dWL)
+                    ? m_pCase->m_dWL
+                    : (m_pCase->m_aTansui.empty() ? DVK_NODATA : m_pCase->m_aTansui.front());
     const CShape* water = ActiveShape(SHAPE_WATERLEVEL);
     if (!isvalids(level) && !water)
         return;
@@ -693,8 +702,8 @@ void CCadExport::DrawSlices(CSliceList& slices) {
             number = QString::number(i + 1);
         else if (i > last)
             number = QString::number(i + first - last + 1);
-        PutText(number, 0.5 * (sl->GetLeftX() + sl->GetRightX()), 0.5 * (sl->GetLeftTopY() + sl->GetRightTopY()), h,
-                h, 0, 0, kAlignCentreBottom);
+        PutText(number, 0.5 * (sl->GetLeftX() + sl->GetRightX()),
+                0.5 * (sl->GetLeftTopY() + sl->GetRightTopY()), h, h, 0, 0, kAlignCentreBottom);
     }
 }
 
@@ -735,7 +744,8 @@ void CCadExport::DrawSliceInfo(CSliceList& slices) {
                 label(QString::asprintf("Y%.3lf", sl->GetLeftY(j)), sl->GetLeftX(), sl->GetLeftY(j) + step);
                 if (i == n - 1) {
                     label(QString::asprintf("X%.3lf", sl->GetRightX()), sl->GetRightX(), sl->GetRightY(j));
-                    label(QString::asprintf("Y%.3lf", sl->GetRightY(j)), sl->GetRightX(), sl->GetRightY(j) + step);
+                    label(QString::asprintf("Y%.3lf", sl->GetRightY(j)), sl->GetRightX(),
+                          sl->GetRightY(j) + step);
                 }
             }
             if (j >= sl->GetTisoCount())
@@ -771,7 +781,8 @@ void CCadExport::DrawSliceInfo(CSliceList& slices) {
             label(QString::asprintf("Y %.3lf", G2.y), G2.x, G2.y);
         }
         // the base values in a column beside the quarter point
-        const double colX = rightUp ? q.x + std::trunc(std::fabs(d) * 0.5) : q.x - std::trunc(std::fabs(d) * 0.5) - 10 * g;
+        const double colX =
+            rightUp ? q.x + std::trunc(std::fabs(d) * 0.5) : q.x - std::trunc(std::fabs(d) * 0.5) - 10 * g;
         double y = q.y + d;
         SelectPen(7);
         bool columnMoved = false;
@@ -957,8 +968,8 @@ void CCadExport::DrawPondingWaterLine(const CTansuiData& data, const CTansui& le
     if (data.m_nSpecialLine != 1 || !m_pCase)
         return;
     // the pore-water line of the level's state, drawn like the case's water level
-    const std::vector<dvkcalc::CDPoint2> line =
-        data.PondingLine(falling, m_pConditionList, m_pCase, level.m_dWL, level.m_dInitLevel, level.m_dResidualPercent);
+    const std::vector<dvkcalc::CDPoint2> line = data.PondingLine(
+        falling, m_pConditionList, m_pCase, level.m_dWL, level.m_dInitLevel, level.m_dResidualPercent);
     if (line.empty())
         return;
     CSpWaterLevel shape;
@@ -966,7 +977,8 @@ void CCadExport::DrawPondingWaterLine(const CTansuiData& data, const CTansui& le
         shape.SetName(water->GetName());
     for (const dvkcalc::CDPoint2& p : line)
         shape.Add(p.x, p.y);
-    DrawWaterLevel(&shape, DVK_NODATA, ModelLeft(), ModelRight(), m_pCase->IsRightUpper(m_pConditionList) != 0);
+    DrawWaterLevel(&shape, DVK_NODATA, ModelLeft(), ModelRight(),
+                   m_pCase->IsRightUpper(m_pConditionList) != 0);
 }
 
 void CCadExport::DrawPonding() {

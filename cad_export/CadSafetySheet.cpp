@@ -195,7 +195,8 @@ void CCadExport::SheetMapping() {
     }
 }
 
-void CCadExport::SheetText(const QString& text, double x, double y, double size, short alignment, double angle) {
+void CCadExport::SheetText(const QString& text, double x, double y, double size, short alignment,
+                           double angle) {
     PutText(text, x, y, size, size, 0, angle, alignment);
 }
 
@@ -260,7 +261,8 @@ void CCadExport::DrawCaseResultPart() {
     if (!m_pCase || !m_pSaftyDanmen)
         return;
     const CDPoint at = GridPlace(m_pSaftyDanmen->GetCadPos()->m_ptTable);
-    SheetPartTitle(QStringLiteral("計算結果  － %1 －").arg(CCalcDriver::CalcNameFromCase(m_pCase)), at.x, at.y);
+    SheetPartTitle(QStringLiteral("計算結果  － %1 －").arg(CCalcDriver::CalcNameFromCase(m_pCase)), at.x,
+                   at.y);
     DrawResultTable(at.x, at.y - 1.5 * GetMediumText());
     if (m_pCase->GetCFID(m_pConditionList) != -1)
         DrawCFaiPart(m_pCase);
@@ -298,8 +300,8 @@ void CCadExport::DrawDanmen() {
         m_dDx = m_dPageCx + m_dF * a;
         m_dDy = m_dPageCy - m_dF * c; // the page's y runs down
     }
-    for (int part : {PartTopography, PartStratumLines, PartStratumPolygons, PartSlipSurface, PartWater, PartLoads,
-                     PartCracks, PartBorings, PartSlices, PartSliceInfo})
+    for (int part : {PartTopography, PartStratumLines, PartStratumPolygons, PartSlipSurface, PartWater,
+                     PartLoads, PartCracks, PartBorings, PartSlices, PartSliceInfo})
         SetPartLayer(part, LayerBgd);
     SetPartLayer(PartTicks, LayerBgdDim);
     DrawGroundModel(true);

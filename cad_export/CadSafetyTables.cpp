@@ -44,7 +44,8 @@ void CCadExport::DrawResultTable(double x, double y) {
     slices.SetSliceArray(m_pConditionList, m_pCase, nullptr, nullptr, nullptr);
     driver.KeisanFsPr(&fsN, &fsQ, &prN, &prQ, c.m_dPlanFs, c.m_dPlanFsQuake, &slices);
 
-    const QString L = Val(slices.GetTotalL(), 22), A = Val(slices.GetTotalA(), 1), U = Val(slices.GetTotalU(), 31);
+    const QString L = Val(slices.GetTotalL(), 22), A = Val(slices.GetTotalA(), 1),
+                  U = Val(slices.GetTotalU(), 31);
     struct Row {
         const char16_t *name, *symbol, *unit;
         QString ordinary, seismic;
@@ -60,11 +61,12 @@ void CCadExport::DrawResultTable(double x, double y) {
         {u"すべり面長", u"L", u"m", L, L, true, false, false},
         {u"面積", u"A", u"m2", A, A, true, false, false},
         {u"間隙水圧", u"U", u"kN/m", U, U, true, false, false},
-        {u"法線力", u"N", u"kN/m", Val(slices.GetTotalN(), 24), Val(slices.GetTotalNNe(), 24), false, true, false},
-        {u"地すべり抵抗力", u"S", u"kN/m", Val(slices.GetTotalS(), 28), Val(slices.GetTotalSe(), 28), false, false,
+        {u"法線力", u"N", u"kN/m", Val(slices.GetTotalN(), 24), Val(slices.GetTotalNNe(), 24), false, true,
          false},
-        {u"地すべり力", u"T", u"kN/m", Val(slices.GetTotalT(), 29), Val(slices.GetTotalTTe(), 29), false, false,
-         false}};
+        {u"地すべり抵抗力", u"S", u"kN/m", Val(slices.GetTotalS(), 28), Val(slices.GetTotalSe(), 28), false,
+         false, false},
+        {u"地すべり力", u"T", u"kN/m", Val(slices.GetTotalT(), 29), Val(slices.GetTotalTTe(), 29), false,
+         false, false}};
     const long quake = c.GetQuake();
     const bool normal = IsFelleniusKind();
     int rows = 0;
@@ -81,8 +83,8 @@ void CCadExport::DrawResultTable(double x, double y) {
             if (quake == 1)
                 v2 = r.seismic;
         }
-        m_aTableRows[static_cast<size_t>(rows++)].Set(QString::fromUtf16(r.name), QString::fromUtf16(r.symbol),
-                                                      QString::fromUtf16(r.unit), v1, v2);
+        m_aTableRows[static_cast<size_t>(rows++)].Set(
+            QString::fromUtf16(r.name), QString::fromUtf16(r.symbol), QString::fromUtf16(r.unit), v1, v2);
     }
     if (quake == 1)
         DrawTableDual(rows, x, y);
@@ -110,7 +112,8 @@ void CCadExport::DrawConditionTable(CCase* pCase) {
     case 1:
         m_aTableRows[0].Set(kh, QStringLiteral("Kh"), none, kDash, Val(c.m_dKh, 21));
         m_aTableRows[1].Set(fs, QStringLiteral("Fs"), none, Val(c.m_dFs, 13), Val(c.m_dFsQuake, 13));
-        m_aTableRows[2].Set(pfs, QStringLiteral("p.Fs"), none, Val(c.m_dPlanFs, 13), Val(c.m_dPlanFsQuake, 13));
+        m_aTableRows[2].Set(pfs, QStringLiteral("p.Fs"), none, Val(c.m_dPlanFs, 13),
+                            Val(c.m_dPlanFsQuake, 13));
         DrawTableDual(3, x, y - 1.5 * M);
         break;
     default:
@@ -200,8 +203,14 @@ void CCadExport::DrawTableDual(int rows, double x, double y) {
 // Countermeasure flow
 
 void CCadExport::DrawFlowArrow(double x, double y, double a) {
-    for (auto [px, py] : {std::pair{x, y}, {x - a, y + a / 2}, {x - a / 2, y + a / 2}, {x - a / 2, y + 2 * a},
-                          {x + a / 2, y + 2 * a}, {x + a / 2, y + a / 2}, {x + a, y + a / 2}, {x, y}})
+    for (auto [px, py] : {std::pair{x, y},
+                          {x - a, y + a / 2},
+                          {x - a / 2, y + a / 2},
+                          {x - a / 2, y + 2 * a},
+                          {x + a / 2, y + 2 * a},
+                          {x + a / 2, y + a / 2},
+                          {x + a, y + a / 2},
+                          {x, y}})
         AddPolyPoint(px, py);
     PutPolyline();
     ClearPolyPoints();
@@ -239,12 +248,14 @@ void CCadExport::DrawFlowTable(double x, double y) {
         SelectLayer(LayerMtrTxt);
         SelectPen(-1);
         SheetText(c->GetCaseName(), x + 12 * s, yi, s, kAlignCentreTop);
-        SheetText(QStringLiteral(" Fs=%1").arg(Val(quake == 2 ? c->m_dFsQuake : c->m_dFs, 13)), x + 25 * s, yi, s,
-                  kAlignLeftTop);
+        SheetText(QStringLiteral(" Fs=%1").arg(Val(quake == 2 ? c->m_dFsQuake : c->m_dFs, 13)), x + 25 * s,
+                  yi, s, kAlignLeftTop);
         if (quake == 1)
-            SheetText(QStringLiteral("(Fs=%1)").arg(Val(c->m_dFsQuake, 13)), x + 25 * s, yi - s, s, kAlignLeftTop);
+            SheetText(QStringLiteral("(Fs=%1)").arg(Val(c->m_dFsQuake, 13)), x + 25 * s, yi - s, s,
+                      kAlignLeftTop);
         if (quake == 2 && isvalids(c->m_dPlanFsQuake)) {
-            SheetText(QStringLiteral(" Pr=%1kN/m").arg(Val(c->m_dPrQuake, 25)), x + 35 * s, yi, s, kAlignLeftTop);
+            SheetText(QStringLiteral(" Pr=%1kN/m").arg(Val(c->m_dPrQuake, 25)), x + 35 * s, yi, s,
+                      kAlignLeftTop);
         } else if (isvalids(c->m_dPlanFs)) {
             SheetText(QStringLiteral(" Pr=%1kN/m").arg(Val(c->m_dPr, 25)), x + 35 * s, yi, s, kAlignLeftTop);
             if (quake == 1 && isvalids(c->m_dPlanFsQuake))
@@ -283,13 +294,17 @@ void CCadExport::DrawCFaiPart(CCase* pCase) {
     const double q1 = q - 1.5 * M;
     SelectLayer(LayerMtrFrame);
     SelectPen(-1);
-    for (auto [px, py] : {std::pair{p, q1}, {p, q1 - 15 * M - 3 * s}, {p + 15 * M, q1 - 15 * M - 3 * s},
-                          {p + 15 * M, q1}, {p, q1}})
+    for (auto [px, py] : {std::pair{p, q1},
+                          {p, q1 - 15 * M - 3 * s},
+                          {p + 15 * M, q1 - 15 * M - 3 * s},
+                          {p + 15 * M, q1},
+                          {p, q1}})
         AddPolyPoint(px, py);
     PutPolyline();
     ClearPolyPoints();
     const double x1 = p + 6 * s, y1 = q1 - s;
-    for (auto [px, py] : {std::pair{x1, y1}, {x1, y1 - 10 * M}, {x1 + 10 * M, y1 - 10 * M}, {x1 + 10 * M, y1}, {x1, y1}})
+    for (auto [px, py] :
+         {std::pair{x1, y1}, {x1, y1 - 10 * M}, {x1 + 10 * M, y1 - 10 * M}, {x1 + 10 * M, y1}, {x1, y1}})
         AddPolyPoint(px, py);
     PutPolyline();
     ClearPolyPoints();
@@ -301,7 +316,8 @@ void CCadExport::DrawCFaiPart(CCase* pCase) {
     DrawCFaiGraph(x1, y1 - 10 * M, 10 * M, 10 * M, &chart);
     SelectLayer(LayerMtrTxt);
     SelectPen(-1);
-    SheetText(QStringLiteral("C = %1 (kN/m2)").arg(Val(cf->m_dC, 3)), p + 2 * s, q1 - 15 * M, s, kAlignLeftTop);
+    SheetText(QStringLiteral("C = %1 (kN/m2)").arg(Val(cf->m_dC, 3)), p + 2 * s, q1 - 15 * M, s,
+              kAlignLeftTop);
     const double tanPhi = isvalids(cf->m_dFai) ? std::tan(cf->m_dFai * DVK_PI / 180.0) : DVK_NODATA;
     SheetText(QStringLiteral("tanφ = %1  ( φ = %2°)").arg(Val(tanPhi, 11), Val(cf->m_dFai, 10)), p + 2 * s,
               q1 - 15 * M - 1.5 * s, s, kAlignLeftTop);

@@ -39,10 +39,14 @@ const CProjectLineData* CCadExport::StageData() const {
     if (!m_pTaisakukou)
         return nullptr;
     switch (m_pTaisakukou->GetMethod()) {
-    case 10: return m_pTaisakukou->GetProjectLineData(0);
-    case 11: return m_pTaisakukou->GetProjectLineData(1);
-    case 13: return &m_pTaisakukou->GetProjectCutAncData()->m_line;
-    default: return nullptr;
+    case 10:
+        return m_pTaisakukou->GetProjectLineData(0);
+    case 11:
+        return m_pTaisakukou->GetProjectLineData(1);
+    case 13:
+        return &m_pTaisakukou->GetProjectCutAncData()->m_line;
+    default:
+        return nullptr;
     }
 }
 
@@ -122,7 +126,8 @@ void CCadExport::DrawAnchorStage() {
         return;
     DrawPoints(PartTopography, 1, h->m_topography);
     // the slip surface of the current result, else the stage's own
-    std::unique_ptr<CSlideDrawObj> slip(option->GetCurrentResult() ? option->GetCurrentResult()->CreateDrawObj() : nullptr);
+    std::unique_ptr<CSlideDrawObj> slip(
+        option->GetCurrentResult() ? option->GetCurrentResult()->CreateDrawObj() : nullptr);
     if (slip && PartOn(PartSlipSurface)) {
         StartPart(PartSlipSurface);
         DrawSlipObject(slip.get());

@@ -248,9 +248,10 @@ void CSaftyDanmenCadDlg::UpdateSheetData(bool save) {
         }
         const int paper = m_pPaper->currentIndex();
         const int scale = std::clamp(static_cast<int>(m_pScale->GetValue()), kMinScale, kMaxScale);
-        const bool changed = paper != m_pSet->m_nPaper || scale != m_pSet->m_nScale || m_nPattern != pos.m_nPattern ||
-                             m_bMove[0] != pos.m_bMoveDanmen || m_bMove[1] != pos.m_bMoveFlow ||
-                             m_bMove[2] != pos.m_bMoveTable || m_bMove[3] != pos.m_bMoveCFai;
+        const bool changed = paper != m_pSet->m_nPaper || scale != m_pSet->m_nScale ||
+                             m_nPattern != pos.m_nPattern || m_bMove[0] != pos.m_bMoveDanmen ||
+                             m_bMove[1] != pos.m_bMoveFlow || m_bMove[2] != pos.m_bMoveTable ||
+                             m_bMove[3] != pos.m_bMoveCFai;
         m_builder.SetPaperIndex(paper);
         m_builder.SetSheetScale(static_cast<short>(scale));
         m_pSet->m_nPaper = paper;

@@ -69,8 +69,9 @@ CSaftyDanmenDlg::CSaftyDanmenDlg(QWidget* parent) : QDialog(parent) {
     m_pFlowGrid->setObjectName(QStringLiteral("grid1438"));
     m_pFlowGrid->SetMaxCols(8);
     m_pFlowGrid->SetMaxRows(0);
-    const char16_t* heads[] = {u"選択",         u"Cφ 番号",      u"ケース名",         u"ケース間のコメント",
-                               u"安全率\n常時", u"安全率\n地震時", u"必要抑止力\n常時", u"必要抑止力\n地震時"};
+    const char16_t* heads[] = {
+        u"選択",         u"Cφ 番号",        u"ケース名",         u"ケース間のコメント",
+        u"安全率\n常時", u"安全率\n地震時", u"必要抑止力\n常時", u"必要抑止力\n地震時"};
     for (long col = 1; col <= 8; ++col)
         m_pFlowGrid->SetText(col, 0, QString::fromUtf16(heads[col - 1]));
     m_pFlowGrid->SetRowHeight(0, 36);
@@ -272,8 +273,8 @@ void CSaftyDanmenDlg::OnOK() {
         for (int i = 0; i < m_pSet->GetSize(); ++i)
             before.push_back(m_pSet->GetAt(i)->m_strComment);
         const CSaftyDanmen& s = *m_pSet;
-        const auto remark = std::make_tuple(s.m_bRemark, s.m_strRemarkName, s.m_strRemarkArrow, s.m_strRemarkLine1,
-                                            s.m_strRemarkLine2);
+        const auto remark = std::make_tuple(s.m_bRemark, s.m_strRemarkName, s.m_strRemarkArrow,
+                                            s.m_strRemarkLine1, s.m_strRemarkLine2);
         const int size = s.GetSize();
         UpdateFlowData(true);
         std::vector<QString> after;

@@ -29,8 +29,8 @@ CSaftyDanmenResListDlg::CSaftyDanmenResListDlg(QWidget* parent) : QDialog(parent
     m_pGrid->SetMaxCols(6);
     m_pGrid->SetMaxRows(0);
     m_pGrid->SetRowSelectMode(true);
-    const char16_t* heads[] = {u"Cφ 番号", u"ケース名", u"安全率\n常時", u"安全率\n地震時", u"必要抑止力\n常時",
-                               u"必要抑止力\n地震時"};
+    const char16_t* heads[] = {u"Cφ 番号",        u"ケース名",         u"安全率\n常時",
+                               u"安全率\n地震時", u"必要抑止力\n常時", u"必要抑止力\n地震時"};
     for (long col = 1; col <= 6; ++col)
         m_pGrid->SetText(col, 0, QString::fromUtf16(heads[col - 1]));
     m_pGrid->SetRowHeight(0, 36);
@@ -61,7 +61,8 @@ int CSaftyDanmenResListDlg::DoModal() {
 
 void CSaftyDanmenResListDlg::OnInitDialog() {
     m_pGrid->SetText(1, 0, QStringLiteral("Cφ\n番号"));
-    m_pGrid->SetBlockLock(CSpreadSheet7::All, CSpreadSheet7::All, CSpreadSheet7::All, CSpreadSheet7::All, true);
+    m_pGrid->SetBlockLock(CSpreadSheet7::All, CSpreadSheet7::All, CSpreadSheet7::All, CSpreadSheet7::All,
+                          true);
     m_pSelCase = nullptr;
     FillResultGrid();
 }
@@ -92,7 +93,8 @@ void CSaftyDanmenResListDlg::FillValueCells(CSpreadSheet7* grid, long row, long 
 void CSaftyDanmenResListDlg::FillResultGrid() {
     const int n = m_pResults ? m_pResults->GetSize() : 0;
     m_pGrid->SetMaxRows(n);
-    m_pGrid->SetBlockBackColor(CSpreadSheet7::All, CSpreadSheet7::All, CSpreadSheet7::All, CSpreadSheet7::All, kOpen);
+    m_pGrid->SetBlockBackColor(CSpreadSheet7::All, CSpreadSheet7::All, CSpreadSheet7::All, CSpreadSheet7::All,
+                               kOpen);
     for (int r = 0; r < n; ++r) {
         const CCase* c = m_pResults->GetAt(r);
         if (!c)

@@ -15,7 +15,8 @@ bool MakeCadPiece(const CadElementRecord& record, int kind, CCadPiece& out) {
     out = CCadPiece{};
     if (kind == 1) {
         out.kind = 1;
-        const int n = std::min<int>(record.count, static_cast<int>(std::min(record.x.size(), record.y.size())));
+        const int n =
+            std::min<int>(record.count, static_cast<int>(std::min(record.x.size(), record.y.size())));
         out.x.assign(record.x.begin(), record.x.begin() + n);
         out.y.assign(record.y.begin(), record.y.begin() + n);
         return true;
@@ -167,7 +168,8 @@ void CCadConverter::ConvertLayers(const CadLayerNames& names) {
         for (long i = 0; i < n; ++i) {
             if (m_pControl->GetElement(i, &rec) != 1)
                 continue;
-            const int count = std::min<int>(rec.count, static_cast<int>(std::min(rec.x.size(), rec.y.size())));
+            const int count =
+                std::min<int>(rec.count, static_cast<int>(std::min(rec.x.size(), rec.y.size())));
             std::vector<double> xs(count), ys(count);
             for (int k = 0; k < count; ++k) {
                 xs[k] = ToModelX(rec.x[k]);

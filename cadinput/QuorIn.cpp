@@ -32,8 +32,7 @@ CQuorInModel& M() {
     return QuorInModel();
 }
 
-template <typename T>
-void Put(void* rec, std::size_t offset, T value) {
+template <typename T> void Put(void* rec, std::size_t offset, T value) {
     std::memcpy(static_cast<char*>(rec) + offset, &value, sizeof value);
 }
 
@@ -275,7 +274,8 @@ int Z_QuorIn_GetCoordinatsMax(int kind, int index, double* xs, double* ys, int* 
     return CopyCoordinates(kind, index, xs, ys, styles, nullptr, capacity);
 }
 
-int Z_QuorIn_GetSlideCoordinats(int kind, int index, double* xs, double* ys, int* styles, int* strengthTypes) {
+int Z_QuorIn_GetSlideCoordinats(int kind, int index, double* xs, double* ys, int* styles,
+                                int* strengthTypes) {
     return CopyCoordinates(kind, index, xs, ys, styles, strengthTypes, 1 << 30);
 }
 
@@ -397,7 +397,8 @@ int Z_QuorIn_GetTikeiLink(int* nodeIndex) {
 }
 
 int Z_QuorIn_GetLinkCount_Poly(int polygon) {
-    return polygon >= 0 && polygon < Z_QuorIn_GetPolygonCount() ? Z_QuorIn_GetPolygonLink(polygon, nullptr) : 0;
+    return polygon >= 0 && polygon < Z_QuorIn_GetPolygonCount() ? Z_QuorIn_GetPolygonLink(polygon, nullptr)
+                                                                : 0;
 }
 
 int Z_QuorIn_GetLink_Poly(int polygon, int col) {
@@ -439,14 +440,21 @@ int Z_QuorIn_AddShape(int kind, int n, double* xs, double* ys) {
         return -1;
     std::unique_ptr<CShape> shape;
     switch (kind) {
-    case SHAPE_TOPOGRAPH: shape = std::make_unique<CSpTopograph>(); break;
+    case SHAPE_TOPOGRAPH:
+        shape = std::make_unique<CSpTopograph>();
+        break;
     case SHAPE_STRATUMLINE:
         shape = std::make_unique<CSpStratumLine>();
         shape->SetName(QStringLiteral("地層境界"));
         break;
-    case SHAPE_WATERLEVEL: shape = std::make_unique<CSpWaterLevel>(); break;
-    case SHAPE_STRATUM: shape = std::make_unique<CSpStratum>(); break;
-    default: return -1;
+    case SHAPE_WATERLEVEL:
+        shape = std::make_unique<CSpWaterLevel>();
+        break;
+    case SHAPE_STRATUM:
+        shape = std::make_unique<CSpStratum>();
+        break;
+    default:
+        return -1;
     }
     shape->SetSize(n);
     for (int i = 0; i < n; ++i)

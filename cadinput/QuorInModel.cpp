@@ -54,7 +54,8 @@ CCase* CQuorInModel::SelectedCase() const {
 
 CSpTopograph* CQuorInModel::ActiveTopograph() const {
     CCase* cs = SelectedCase();
-    return cs ? dynamic_cast<CSpTopograph*>(cs->GetActiveShape(SHAPE_TOPOGRAPH, pConditionList.get())) : nullptr;
+    return cs ? dynamic_cast<CSpTopograph*>(cs->GetActiveShape(SHAPE_TOPOGRAPH, pConditionList.get()))
+              : nullptr;
 }
 
 CShapeArray* CQuorInModel::PolygonSet() const {

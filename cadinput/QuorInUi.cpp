@@ -109,9 +109,10 @@ private:
     CCadInsertDlg* m_pDlg;
 };
 
-CCadInsertDlg::CCadInsertDlg(const QString& initialFolder, const int rowFlags[4], int offerSxfStep, int offerDwg,
-                             int showBottom, int controlOption, QWidget* parent)
-    : QDialog(parent), m_strInitialFolder(initialFolder), m_nOfferSxfStep(offerSxfStep), m_nOfferDwg(offerDwg) {
+CCadInsertDlg::CCadInsertDlg(const QString& initialFolder, const int rowFlags[4], int offerSxfStep,
+                             int offerDwg, int showBottom, int controlOption, QWidget* parent)
+    : QDialog(parent), m_strInitialFolder(initialFolder), m_nOfferSxfStep(offerSxfStep),
+      m_nOfferDwg(offerDwg) {
     setWindowTitle(QStringLiteral("CADから挿入"));
     auto* grid = new QGridLayout(this);
     m_pView = new CadView(this);
@@ -212,26 +213,42 @@ QString CCadInsertDlg::FileFilter(int offerSxfStep, int offerDwg) {
 
 QString CCadInsertDlg::FileErrorText(int cause) {
     switch (cause) {
-    case 0: return QStringLiteral("正常処理です。");
-    case 2: return QStringLiteral("ファイルが見つかりませんでした。");
-    case 3: return QStringLiteral("パスの一部またはすべてが無効です。");
-    case 4: return QStringLiteral("開いているファイル数の制限を超えました。");
-    case 5: return QStringLiteral("ファイルにアクセスできませんでした。");
-    case 6: return QStringLiteral("無効なファイルハンドルを使用しようとしました。");
-    case 7: return QStringLiteral("現在の作業ディレクトリは削除できません。");
-    case 8: return QStringLiteral("ディレクトリエントリがこれ以上ありません。");
-    case 9: return QStringLiteral("ファイルポインターを設定しようとしてエラーが発生しました。");
-    case 10: return QStringLiteral("ハードウェアエラーが発生しました。");
-    case 11: return QStringLiteral("共有領域がロックされました。 (他アプリが使用中です。)");
-    case 12: return QStringLiteral("既にロックされている領域をロックしようとしました。");
-    case 13: return QStringLiteral("ディスクの空き領域がありません。");
-    case 14: return QStringLiteral("ファイルの末尾に達しました。");
-    default: return QStringLiteral("原因不明のエラーです。");
+    case 0:
+        return QStringLiteral("正常処理です。");
+    case 2:
+        return QStringLiteral("ファイルが見つかりませんでした。");
+    case 3:
+        return QStringLiteral("パスの一部またはすべてが無効です。");
+    case 4:
+        return QStringLiteral("開いているファイル数の制限を超えました。");
+    case 5:
+        return QStringLiteral("ファイルにアクセスできませんでした。");
+    case 6:
+        return QStringLiteral("無効なファイルハンドルを使用しようとしました。");
+    case 7:
+        return QStringLiteral("現在の作業ディレクトリは削除できません。");
+    case 8:
+        return QStringLiteral("ディレクトリエントリがこれ以上ありません。");
+    case 9:
+        return QStringLiteral("ファイルポインターを設定しようとしてエラーが発生しました。");
+    case 10:
+        return QStringLiteral("ハードウェアエラーが発生しました。");
+    case 11:
+        return QStringLiteral("共有領域がロックされました。 (他アプリが使用中です。)");
+    case 12:
+        return QStringLiteral("既にロックされている領域をロックしようとしました。");
+    case 13:
+        return QStringLiteral("ディスクの空き領域がありません。");
+    case 14:
+        return QStringLiteral("ファイルの末尾に達しました。");
+    default:
+        return QStringLiteral("原因不明のエラーです。");
     }
 }
 
 void CCadInsertDlg::OnOpenFile() {
-    const QString ext = QuorInModel().strDefaultExt.isEmpty() ? QStringLiteral("orv") : QuorInModel().strDefaultExt;
+    const QString ext =
+        QuorInModel().strDefaultExt.isEmpty() ? QStringLiteral("orv") : QuorInModel().strDefaultExt;
     QString filter = QtFilter(FileFilter(m_nOfferSxfStep, m_nOfferDwg));
     // The stored extension's type comes first.
     QStringList entries = filter.split(QStringLiteral(";;"));
@@ -253,7 +270,8 @@ bool CCadInsertDlg::OpenCadFile(const QString& path) {
             cause = QFileInfo(QFileInfo(path).absolutePath()).isDir() ? 2 : 3;
         else if (file.error() == QFileDevice::PermissionsError || file.error() == QFileDevice::OpenError)
             cause = 5;
-        DvkMessageBox(FileErrorText(cause), QStringLiteral("CADファイル読み込み"), MB_OK | MB_ICONEXCLAMATION);
+        DvkMessageBox(FileErrorText(cause), QStringLiteral("CADファイル読み込み"),
+                      MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
     file.close();
@@ -297,14 +315,16 @@ CadLayerNames CCadInsertDlg::LayerNames() const {
 }
 
 bool CCadInsertDlg::ReadFields() {
-    double scale = m_converter.m_dScale, dx = m_converter.m_dOffsetX, dy = m_converter.m_dOffsetY, yb = m_dBottom;
+    double scale = m_converter.m_dScale, dx = m_converter.m_dOffsetX, dy = m_converter.m_dOffsetY,
+           yb = m_dBottom;
     if (!ParseDouble(m_pScale, &scale) || !ParseDouble(m_pOffsetX, &dx) || !ParseDouble(m_pOffsetY, &dy) ||
         !ParseDouble(m_pBottom, &yb)) {
         AfxMessageBox(QStringLiteral("数値を入力してください。"), MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
     if (scale < 1e-8 || scale > 1e7) {
-        AfxMessageBox(QStringLiteral("1e-08 から 1e+07 までの数値を入力してください。"), MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(QStringLiteral("1e-08 から 1e+07 までの数値を入力してください。"),
+                      MB_OK | MB_ICONEXCLAMATION);
         m_pScale->setFocus();
         return false;
     }
@@ -479,8 +499,8 @@ CCaseSelectDlg::CCaseSelectDlg(QWidget* parent) : QDialog(parent) {
     // Case 0, the input screen, is not offered.
     for (std::size_t i = 1; i < cases.size(); ++i)
         new QTreeWidgetItem(m_pList, {cases[i]->GetCaseName(), cases[i]->IsRepeatCaseSetting()
-                                                                     ? QStringLiteral("繰返し円弧")
-                                                                     : QStringLiteral("指定すべり面")});
+                                                                   ? QStringLiteral("繰返し円弧")
+                                                                   : QStringLiteral("指定すべり面")});
     grid->addWidget(m_pList, 4, 0, 1, 2);
     auto* buttons = new QDialogButtonBox(this);
     buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
@@ -554,7 +574,8 @@ void QuorInChooseCase(int caseIndex) {
 extern "C" {
 
 int Z_QuorIn_OpenCadFile(const char* initialFolder, int showTopography, int showStrata, int showWaterLevel,
-                         int showSlipSurface, int offerSxfStep, int offerDwg, int showBottom, int controlOption) {
+                         int showSlipSurface, int offerSxfStep, int offerDwg, int showBottom,
+                         int controlOption) {
     EnsureApplication();
     const int rows[4] = {showTopography, showStrata, showWaterLevel, showSlipSurface};
     const QString folder = initialFolder ? QuorInReadText(initialFolder, Z_QUORIN_PATH_MAX) : QString();
@@ -564,10 +585,11 @@ int Z_QuorIn_OpenCadFile(const char* initialFolder, int showTopography, int show
 
 int Z_QuorIn_OpenSelect(char* outPath) {
     EnsureApplication();
-    const QString filter = QtFilter(QStringLiteral(
-        "Merolith Version6 DataFile (*.dw6)|*.dw6|Merolith Version5.5 DataFile (*.d55)|*.d55|Merolith Version5 "
-        "DataFile (*.dw5)|*.dw5|Merolith Versions (*.d45, *.dw4, *.dw3, *.dw2, *.dkw)|*.d45; *.dw4; *.dw3; *.dw2; "
-        "*.dkw|全てのファイル(*.*)|*.*||"));
+    const QString filter = QtFilter(QStringLiteral("Merolith Version6 DataFile (*.dw6)|*.dw6|Merolith "
+                                                   "Version5.5 DataFile (*.d55)|*.d55|Merolith Version5 "
+                                                   "DataFile (*.dw5)|*.dw5|Merolith Versions (*.d45, *.dw4, "
+                                                   "*.dw3, *.dw2, *.dkw)|*.d45; *.dw4; *.dw3; *.dw2; "
+                                                   "*.dkw|全てのファイル(*.*)|*.*||"));
     const QString path = ChooseFile(filter, QString(), QString());
     if (path.isEmpty())
         return 0;

@@ -34,23 +34,23 @@ extern "C" {
 
 /* Case record, 324 bytes, little-endian. Bytes 246-247 and 308-311 are never written. */
 typedef struct Z_QuorIn_CasePac {
-    char caseName[82];    /*   0 */
-    char lineName[82];    /*  82 */
-    char note[82];        /* 164 */
-    char reserved1[2];    /* 246 */
-    double areaLeft;      /* 248 */
-    double areaRight;     /* 256 */
-    double areaTop;       /* 264 */
-    double bottom;        /* 272 */
-    int siUnit;           /* 280 */
-    int useRegDist;       /* 284 */
-    double regDist;       /* 288 */
-    int nu0;              /* 296 */
-    int fitWtoG;          /* 300 */
-    int isBunbo;          /* 304 */
-    char reserved2[4];    /* 308 */
-    double gammaW;        /* 312 */
-    int repeatCase;       /* 320 */
+    char caseName[82]; /*   0 */
+    char lineName[82]; /*  82 */
+    char note[82];     /* 164 */
+    char reserved1[2]; /* 246 */
+    double areaLeft;   /* 248 */
+    double areaRight;  /* 256 */
+    double areaTop;    /* 264 */
+    double bottom;     /* 272 */
+    int siUnit;        /* 280 */
+    int useRegDist;    /* 284 */
+    double regDist;    /* 288 */
+    int nu0;           /* 296 */
+    int fitWtoG;       /* 300 */
+    int isBunbo;       /* 304 */
+    char reserved2[4]; /* 308 */
+    double gammaW;     /* 312 */
+    int repeatCase;    /* 320 */
 } Z_QuorIn_CasePac;
 
 /* Stratum property record, 148 bytes. The 64 bytes from offset 84 are the property's sixteen

@@ -276,7 +276,8 @@ double CCFaiChart::CalcCFromTanFai(CCase* pCase, double Fs, double tanPhi, int* 
 double CCFaiChart::LinePoint(CCase* pCase, double Fs, double given, bool cGiven, int* ok) {
     if (ok)
         *ok = 1;
-    if (!pCase || pCase->m_dC0 == DVK_NODATA || pCase->m_dTanFai0 == DVK_NODATA || (cGiven && !isvalids(given)))
+    if (!pCase || pCase->m_dC0 == DVK_NODATA || pCase->m_dTanFai0 == DVK_NODATA ||
+        (cGiven && !isvalids(given)))
         return DVK_NODATA;
     pCase->m_dAssumeFs = Fs;
     // intercepts on the axis of the given value and on the axis of the result
@@ -401,7 +402,8 @@ void CCFaiChart::Draw() {
     QPainter& p = *m_pDC;
     p.setBackgroundMode(Qt::TransparentMode);
     DrawAxes();
-    const QRect plot = QRect(QPoint(m_nPlotLeft, m_nPlotTop), QPoint(m_nPlotRight, m_nPlotBottom)).normalized();
+    const QRect plot =
+        QRect(QPoint(m_nPlotLeft, m_nPlotTop), QPoint(m_nPlotRight, m_nPlotBottom)).normalized();
     p.setClipRect(plot, p.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
     if (AxisC() == 0.0 || AxisTanFai() == 0.0 || m_dMaxC < 0.0 || m_dMaxTanFai < 0.0)
         return;

@@ -20,7 +20,8 @@ CCFaiCrossPointsDlg::CCFaiCrossPointsDlg(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Cφ関係図上の交点一覧"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(
-        QStringLiteral("現在の C,φ関係図上の交点一覧から、\n逆算値として採用したい値を選択してください。"), this));
+        QStringLiteral("現在の C,φ関係図上の交点一覧から、\n逆算値として採用したい値を選択してください。"),
+        this));
     m_grid = new CSpreadSheet7(this);
     m_grid->SetMaxCols(3);
     m_grid->SetMaxRows(0);
@@ -49,7 +50,8 @@ int CCFaiCrossPointsDlg::exec() {
 }
 
 void CCFaiCrossPointsDlg::OnInitDialog() {
-    m_grid->SetText(1, 0, CUnitFilter::IsEnableSIUnit() ? QStringLiteral("C (kN/m2)") : QStringLiteral("C (tf/m2)"));
+    m_grid->SetText(
+        1, 0, CUnitFilter::IsEnableSIUnit() ? QStringLiteral("C (kN/m2)") : QStringLiteral("C (tf/m2)"));
     m_grid->SetText(2, 0, QStringLiteral("tanφ"));
     m_grid->SetText(3, 0, QStringLiteral("φ (°)"));
     const int n = m_points.GetSize();
@@ -57,7 +59,8 @@ void CCFaiCrossPointsDlg::OnInitDialog() {
     for (int i = 0; i < n; ++i) {
         const CDPoint* p = m_points.GetAt(i);
         const double t = CUnitFilter::GetRoundRevTanFai(p->x);
-        m_grid->SetText(1, i + 1, CUnitFilter::FormatFixed(CUnitFilter::GetRoundRevC(p->y), CUnitFilter::ValidDigit(3)));
+        m_grid->SetText(
+            1, i + 1, CUnitFilter::FormatFixed(CUnitFilter::GetRoundRevC(p->y), CUnitFilter::ValidDigit(3)));
         m_grid->SetText(2, i + 1, CUnitFilter::FormatFixed(t, CUnitFilter::ValidDigit(11)));
         m_grid->SetText(3, i + 1,
                         CUnitFilter::FormatFixed(std::atan(t) / DVK_PI * 180.0, CUnitFilter::ValidDigit(10)));
@@ -83,8 +86,10 @@ void CCFaiCrossPointsDlg::OnOK() {
 CErrMsgTakuchiDlg::CErrMsgTakuchiDlg(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("入力確認：宅地防災マニュアル"));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("すべり面区間の強度指定に［逆算］が設定されています。"), this));
-    layout->addWidget(new QLabel(QStringLiteral("入力画面（すべり面座標）に戻り、座標入力されている箇所の強度を"), this));
+    layout->addWidget(
+        new QLabel(QStringLiteral("すべり面区間の強度指定に［逆算］が設定されています。"), this));
+    layout->addWidget(
+        new QLabel(QStringLiteral("入力画面（すべり面座標）に戻り、座標入力されている箇所の強度を"), this));
     auto* line = new QHBoxLayout;
     auto* red = new QLabel(QStringLiteral("［逆算］以外に変更"), this);
     red->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0);"));
@@ -108,10 +113,13 @@ QPixmap CErrMsgTakuchiDlg::ExamplePicture() {
     pm.fill(Qt::white);
     QPainter p(&pm);
     p.setPen(Qt::black);
-    const QString heads[] = {QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("形状"), QStringLiteral("強度")};
+    const QString heads[] = {QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("形状"),
+                             QStringLiteral("強度")};
     const QString rows[][4] = {
-        {QStringLiteral("10.000"), QStringLiteral("20.000"), QStringLiteral("直線"), QStringLiteral("地層値")},
-        {QStringLiteral("25.000"), QStringLiteral("14.000"), QStringLiteral("直線"), QStringLiteral("地層値")},
+        {QStringLiteral("10.000"), QStringLiteral("20.000"), QStringLiteral("直線"),
+         QStringLiteral("地層値")},
+        {QStringLiteral("25.000"), QStringLiteral("14.000"), QStringLiteral("直線"),
+         QStringLiteral("地層値")},
         {QStringLiteral("40.000"), QStringLiteral("9.000"), QStringLiteral("直線"), QStringLiteral("指定１")},
         {QStringLiteral("50.000"), QStringLiteral("10.000"), QString(), QString()}};
     const int colW = 68, rowH = 36, x0 = 8, y0 = 20;

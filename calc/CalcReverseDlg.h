@@ -177,7 +177,7 @@ private:
     int m_bFaiGiven = 0;
     int m_nRoundState = 1;
     bool m_bDestroyed = true; // nothing to undo until the dialog opens
-    int m_nRefused = 0; // cases beyond the table
+    int m_nRefused = 0;       // cases beyond the table
 
     QRadioButton* m_pOneCase = nullptr;
     QRadioButton* m_pMultiCase = nullptr;

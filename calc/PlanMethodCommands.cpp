@@ -28,20 +28,13 @@ namespace {
 
 // The commands and the methods they start.
 constexpr std::pair<UINT, int> kMethodCommands[] = {
-    {ID_AUTO_HAIDO, 0},
-    {ID_AUTO_OSAE, 1},
-    {ID_AUTO_ROAD, 2},
-    {ID_AUTO_WATER, 3},
-    {ID_AUTO_HANEAGE, 4},
-    {ID_AUTO_WATER_LINK, 14},
-    {ID_ANCHOR_ORDER, 12},
-    {ID_ANCHOR_REVERSE, 13},
-    {ID_SEEPAGE_OPTION, 16},
-    {ID_SIMPLE_SEEPAGE_OPTION, 17},
-    {ID_PILE_RANGE_RESIST, 7},
-    {ID_PILE_RANGE_HANEAGE, 8},
-    {ID_CHECK_KIRIDO, 10},
-    {ID_CHECK_MORIDO, 11},
+    {ID_AUTO_HAIDO, 0},        {ID_AUTO_OSAE, 1},
+    {ID_AUTO_ROAD, 2},         {ID_AUTO_WATER, 3},
+    {ID_AUTO_HANEAGE, 4},      {ID_AUTO_WATER_LINK, 14},
+    {ID_ANCHOR_ORDER, 12},     {ID_ANCHOR_REVERSE, 13},
+    {ID_SEEPAGE_OPTION, 16},   {ID_SIMPLE_SEEPAGE_OPTION, 17},
+    {ID_PILE_RANGE_RESIST, 7}, {ID_PILE_RANGE_HANEAGE, 8},
+    {ID_CHECK_KIRIDO, 10},     {ID_CHECK_MORIDO, 11},
 };
 
 bool CanStart(const CDVKwinView* view, int method) {
@@ -54,8 +47,9 @@ bool CanStart(const CDVKwinView* view, int method) {
 bool RequireSIUnit() {
     if (CUnitFilter::IsEnableSIUnit())
         return true;
-    AfxMessageBox(QStringLiteral("この計算は SI単位系のみ計算できます。\n計算単位系を \"SI単位\" に設定してください。"),
-                  MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(
+        QStringLiteral("この計算は SI単位系のみ計算できます。\n計算単位系を \"SI単位\" に設定してください。"),
+        MB_OK | MB_ICONEXCLAMATION);
     return false;
 }
 
@@ -71,8 +65,9 @@ void StartMethod(CDVKwinView* view, int method, CGeologyArray* geology, CArcCase
     // the checks of the construction stages and of the anchor works take the view's case as the
     // ground after the works
     if (method >= 10 && method <= 13 &&
-        AfxMessageBox(QStringLiteral("現在選択のケースを施工後地形として、安定度照査を行います。\nよろしいですか？"),
-                      MB_OKCANCEL | MB_ICONINFORMATION) != IDOK)
+        AfxMessageBox(
+            QStringLiteral("現在選択のケースを施工後地形として、安定度照査を行います。\nよろしいですか？"),
+            MB_OKCANCEL | MB_ICONINFORMATION) != IDOK)
         return;
     // the simplified seepage method raises the case's water level
     if (method == 17 && !view->GetCase()->GetActiveShape(SHAPE_WATERLEVEL, view->Site().pConditionList)) {
@@ -100,12 +95,14 @@ void StartNewmark(CDVKwinView* view) {
     if (!CanStart(view, 15) || !view->GetTaisakukou()->State().CanStart(15))
         return;
     CCase* pCase = view->GetCase();
-    if (CalcDialogs().newmarkArcsReady && !CalcDialogs().newmarkArcsReady(view->Site(), pCase, view->GetArcCase()))
+    if (CalcDialogs().newmarkArcsReady &&
+        !CalcDialogs().newmarkArcsReady(view->Site(), pCase, view->GetArcCase()))
         return;
     CNewmark* block = view->GetTaisakukou()->GetNewmarkBlock();
     if (block->IsNewmarkCaseChange(pCase->GetCaseName()) &&
         AfxMessageBox(QStringLiteral("異なる条件でニューマーク法計算をしようとしています。\nケース名 '") +
-                          block->m_strCaseName + QStringLiteral("' のニューマーク法計算結果をクリアしますか？"),
+                          block->m_strCaseName +
+                          QStringLiteral("' のニューマーク法計算結果をクリアしますか？"),
                       MB_YESNO | MB_ICONQUESTION) == IDYES)
         block->ClearCurrentResult(-1);
     StartMethod(view, 15, nullptr, view->GetArcCase());
@@ -146,8 +143,11 @@ void InstallPlanMethodCommands() {
     RegisterAncOptionDialog();
     CDVKwinView::AddCommandInstaller([](CDVKwinView* view) {
         for (const auto& [id, method] : kMethodCommands) {
-            view->SetUpdateHandler(id, [view, method = method](CCmdUI* ui) { ui->Enable(CanStart(view, method)); });
-            view->SetCommandHandler(id, [view, method = method] { StartMethod(view, method, g_pGeologyArray, view->GetArcCase()); });
+            view->SetUpdateHandler(
+                id, [view, method = method](CCmdUI* ui) { ui->Enable(CanStart(view, method)); });
+            view->SetCommandHandler(id, [view, method = method] {
+                StartMethod(view, method, g_pGeologyArray, view->GetArcCase());
+            });
         }
         view->SetCommandHandler(ID_CALC_NEWMARK, [view] { StartNewmark(view); });
         view->SetUpdateHandler(ID_ANCHOR_OPTION, [view](CCmdUI* ui) {

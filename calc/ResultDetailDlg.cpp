@@ -89,8 +89,9 @@ CResultDetailDlg::CResultDetailDlg(QWidget* parent, int valueRows) : QDialog(par
     m_gridCase->FitWidthToColumns();
     // the case grid has one row: it takes no more height than that row
     QTableWidget* caseView = m_gridCase->View();
-    m_gridCase->setFixedHeight(caseView->horizontalHeader()->sizeHint().height() + m_gridCase->GetRowHeight(1) +
-                               2 * caseView->frameWidth() + caseView->horizontalScrollBar()->sizeHint().height());
+    m_gridCase->setFixedHeight(caseView->horizontalHeader()->sizeHint().height() +
+                               m_gridCase->GetRowHeight(1) + 2 * caseView->frameWidth() +
+                               caseView->horizontalScrollBar()->sizeHint().height());
     m_gridValues->FitWidthToColumns();
     // every value row is visible without scrolling
     QTableWidget* valueView = m_gridValues->View();

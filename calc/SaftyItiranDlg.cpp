@@ -36,7 +36,6 @@
 #include <algorithm>
 #include <vector>
 
-
 const int CSaftyItiranDlg::kItemIds[12] = {1218, 1326, 1220, 1226, 1228, 1221,
                                            1222, 1223, 1219, 1224, 1225, 1229};
 
@@ -197,11 +196,16 @@ CSaftyItiranDlg::CSaftyItiranDlg(CSite& site, QWidget* parent) : QDialog(parent)
     Button(IDC_DELETE_ALL)->setToolTip(QStringLiteral("全結果ケースを削除します"));
 
     const std::pair<int, void (CSaftyItiranDlg::*)()> handlers[] = {
-        {IDC_COPY, &CSaftyItiranDlg::OnCopyList},         {IDC_ALL_ON, &CSaftyItiranDlg::OnAllOn},
-        {IDC_ALL_OFF, &CSaftyItiranDlg::OnAllOff},        {IDC_DETAIL, &CSaftyItiranDlg::OnDetail},
-        {IDC_SORT, &CSaftyItiranDlg::OnSortResults},      {IDC_DELETE_ROW, &CSaftyItiranDlg::OnDeleteRow},
-        {IDC_DELETE_ALL, &CSaftyItiranDlg::OnDeleteAll},  {IDC_PRINT, &CSaftyItiranDlg::OnPrint},
-        {IDC_WORD, &CSaftyItiranDlg::OnWordOutput},       {IDC_INPUT_COORDS, &CSaftyItiranDlg::OnPrintInputCoords},
+        {IDC_COPY, &CSaftyItiranDlg::OnCopyList},
+        {IDC_ALL_ON, &CSaftyItiranDlg::OnAllOn},
+        {IDC_ALL_OFF, &CSaftyItiranDlg::OnAllOff},
+        {IDC_DETAIL, &CSaftyItiranDlg::OnDetail},
+        {IDC_SORT, &CSaftyItiranDlg::OnSortResults},
+        {IDC_DELETE_ROW, &CSaftyItiranDlg::OnDeleteRow},
+        {IDC_DELETE_ALL, &CSaftyItiranDlg::OnDeleteAll},
+        {IDC_PRINT, &CSaftyItiranDlg::OnPrint},
+        {IDC_WORD, &CSaftyItiranDlg::OnWordOutput},
+        {IDC_INPUT_COORDS, &CSaftyItiranDlg::OnPrintInputCoords},
         {IDC_SELECT_BUNKEN, &CSaftyItiranDlg::OnSelectBunken},
         {IDC_SINGLE_SECTION, &CSaftyItiranDlg::OnSingleSection},
         {IDC_MULTI_SECTION, &CSaftyItiranDlg::OnMultiSection},
@@ -348,9 +352,9 @@ void CSaftyItiranDlg::UpdateResults() {
 // The grid
 
 void CSaftyItiranDlg::SetValueCell(long col, long row, double value, int valueClass) {
-    const QString text = value <= DVK_NODATA
-                             ? QStringLiteral("Error!")
-                             : CUnitFilter::ValidValStr(CUnitFilter::RoundUnit(value, valueClass), valueClass);
+    const QString text =
+        value <= DVK_NODATA ? QStringLiteral("Error!")
+                            : CUnitFilter::ValidValStr(CUnitFilter::RoundUnit(value, valueClass), valueClass);
     m_pGrid->SetText(col, row, text);
     m_pGrid->SetAlignment(col, row, Qt::AlignRight | Qt::AlignVCenter);
 }
@@ -398,7 +402,8 @@ void CSaftyItiranDlg::FillGrid() {
     }
     if (!m_bFromMenu) {
         for (int i = 0; i < m_site.aCalcResTemp.GetSize(); ++i) {
-            const int index = m_site.aCalcRes.GetIndexSameParam(m_site.aCalcResTemp.GetAt(i), m_pConditionList);
+            const int index =
+                m_site.aCalcRes.GetIndexSameParam(m_site.aCalcResTemp.GetAt(i), m_pConditionList);
             if (index >= 0)
                 for (long col = colCF; col <= colCount; ++col)
                     m_pGrid->SetForeColor(col, index + 1, kBlue);
@@ -406,8 +411,8 @@ void CSaftyItiranDlg::FillGrid() {
     }
     m_pFailedNote->setVisible(anyFailed);
     m_pGrid->SetRedraw(true);
-    for (int id : {IDC_DETAIL, IDC_DELETE_ROW, IDC_DELETE_ALL, IDC_SORT, IDC_PRINT, IDC_WORD, IDC_SINGLE_SECTION,
-                   IDC_MULTI_SECTION})
+    for (int id : {IDC_DETAIL, IDC_DELETE_ROW, IDC_DELETE_ALL, IDC_SORT, IDC_PRINT, IDC_WORD,
+                   IDC_SINGLE_SECTION, IDC_MULTI_SECTION})
         EnableControl(id, n > 0);
 }
 
@@ -552,7 +557,8 @@ void CSaftyItiranDlg::SendPrintRequest(LPARAM mode) {
         any = any || g_nStabPrintItem[i] != 0;
     if (!any) {
         m_site.nCurCalcRes = -1;
-        DvkMessageBox(QStringLiteral("印刷項目を1つ以上選択してください。"), windowTitle(), MB_OK | MB_ICONWARNING);
+        DvkMessageBox(QStringLiteral("印刷項目を1つ以上選択してください。"), windowTitle(),
+                      MB_OK | MB_ICONWARNING);
         return;
     }
     if (CDVKwinView* view = m_pFrame ? m_pFrame->GetActiveCaseView() : nullptr)
@@ -595,14 +601,16 @@ void CSaftyItiranDlg::OnPrintInputCoords() {
 
 QString CSaftyItiranDlg::GetListText() const {
     const QString unit = CUnitFilter::IsEnableSIUnit() ? QStringLiteral("(kN/m)") : QStringLiteral("(tf/m)");
-    QString text = QStringLiteral("No. \t C,φ番号 \t ケース \t 計算式 ") + QStringLiteral("\t 常時Fs \t 常時p.Fs \t") +
-                   QStringLiteral(" 常時Pr") + unit + QStringLiteral("\t") + QStringLiteral(" 地震時Fs \t 地震時p.Fs ") +
+    QString text = QStringLiteral("No. \t C,φ番号 \t ケース \t 計算式 ") +
+                   QStringLiteral("\t 常時Fs \t 常時p.Fs \t") + QStringLiteral(" 常時Pr") + unit +
+                   QStringLiteral("\t") + QStringLiteral(" 地震時Fs \t 地震時p.Fs ") +
                    QStringLiteral("\t 地震時Pr") + unit + QStringLiteral("\n");
     for (int i = 0; i < ResultCount(); ++i) {
         const CCase* c = GetCalcResAt(m_site, i);
         const int cf = c->GetCFID(m_pConditionList);
         text += QString::asprintf("%d\t", i + 1) + (cf < 1 ? kNone : QString::asprintf("%d", cf)) +
-                QStringLiteral("\t") + c->GetCaseName() + QStringLiteral("\t") + CCalcDriver::CalcNameFromCase(c);
+                QStringLiteral("\t") + c->GetCaseName() + QStringLiteral("\t") +
+                CCalcDriver::CalcNameFromCase(c);
         const long quake = c->GetQuake();
         const struct {
             bool on;
@@ -618,7 +626,8 @@ QString CSaftyItiranDlg::GetListText() const {
             if (s.planFs <= DVK_NODATA || s.pr >= -DVK_NODATA)
                 text += QStringLiteral("\t-\t-");
             else
-                text += QStringLiteral("\t") + PlanFsText(s.planFs) + QStringLiteral("\t") + FormatResultValue(s.pr, 25);
+                text += QStringLiteral("\t") + PlanFsText(s.planFs) + QStringLiteral("\t") +
+                        FormatResultValue(s.pr, 25);
         }
         text += QStringLiteral("\n");
     }
@@ -644,9 +653,9 @@ void CSaftyItiranDlg::WriteStabResultXml(long row) {
     if (row < 1 || row > ResultCount())
         return;
     CCase* c = GetCalcResAt(m_site, static_cast<int>(row - 1));
-    const int genre = c->m_nCalcKind == CALC_BISHOP                                    ? 1
+    const int genre = c->m_nCalcKind == CALC_BISHOP                                       ? 1
                       : c->m_nCalcKind == CALC_JANBU || c->m_nCalcKind == CALC_SHIN_JANBU ? 2
-                                                                                         : 0;
+                                                                                          : 0;
     double fsN = DVK_NODATA, pfsN = DVK_NODATA, prN = DVK_NODATA;
     double fsQ = DVK_NODATA, pfsQ = DVK_NODATA, prQ = DVK_NODATA;
     if (c->GetQuake() != 2) {

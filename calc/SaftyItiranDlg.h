@@ -60,7 +60,18 @@ public:
     // Check boxes of the print items 0-11.
     static const int kItemIds[12];
     // Grid columns.
-    enum { colCF = 1, colCase, colMethod, colFsN, colPFsN, colPrN, colFsQ, colPFsQ, colPrQ, colCount = colPrQ };
+    enum {
+        colCF = 1,
+        colCase,
+        colMethod,
+        colFsN,
+        colPFsN,
+        colPrN,
+        colFsQ,
+        colPFsQ,
+        colPrQ,
+        colCount = colPrQ
+    };
 
     // The list of the results registered in `site`.
     explicit CSaftyItiranDlg(CSite& site, QWidget* parent = nullptr);

@@ -10,7 +10,6 @@
 
 namespace {
 
-
 QString F(const char* fmt, double v) {
     return QString::asprintf(fmt, v);
 }

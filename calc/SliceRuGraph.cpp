@@ -214,8 +214,8 @@ void CSliceRuGraph::Layout(bool slicesOnly, CCalcDriver* driver, CSliceList* lis
     if (!m_bHasRu) {
         // a method without effective resistance (or a state without a result): a plain note in the
         // lower half instead of empty axes
-        Text(m_nLeft + cx / 2, m_nTop + (3 * cy) / 4, QStringLiteral("この計算方法では有効抵抗力は求められません。"),
-             (6 * F) / 5, 0, true);
+        Text(m_nLeft + cx / 2, m_nTop + (3 * cy) / 4,
+             QStringLiteral("この計算方法では有効抵抗力は求められません。"), (6 * F) / 5, 0, true);
         return;
     }
     m_ptOrigin.ry() += cy / 2;

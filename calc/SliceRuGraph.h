@@ -101,6 +101,6 @@ private:
     double m_dFs = DVK_NODATA;
     double m_dRuMax = 0.0, m_dRuMin = 0.0;
     double m_dPrN, m_dPrQ;
-    bool m_bHasRu = true;   // the last drawing had Ru values to draw
+    bool m_bHasRu = true; // the last drawing had Ru values to draw
     bool m_bSaved = false;
 };

@@ -33,5 +33,6 @@ void InstallChecklistCommands(CMainFrame* frame) {
         };
     SetSheetrixDesktop(std::move(desktop));
     if (frame)
-        frame->SetCommandHandler(ID_MORIDO_CHECKLIST, [frame] { OnMoridokouCheckList(frame->Site(), frame); });
+        frame->SetCommandHandler(ID_MORIDO_CHECKLIST,
+                                 [frame] { OnMoridokouCheckList(frame->Site(), frame); });
 }

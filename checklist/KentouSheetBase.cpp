@@ -132,7 +132,8 @@ void CKentouSheetBase::AddItemGrid(QRect dlu, int itemRows) {
     SetFixed(m_pItemGrid, 2, 1, QStringLiteral("判　　定"));
     m_pItemGrid->AddCellSpan(2, 1, 3, 1);
     for (int col = 1; col <= 4; ++col)
-        m_pItemGrid->SetAlignment(col, CSpreadSheet7::All, col == 1 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
+        m_pItemGrid->SetAlignment(col, CSpreadSheet7::All,
+                                  col == 1 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
     connect(m_pItemGrid, &CSpreadSheet7::cellClicked, this,
             [this](long col, long row) { OnClickItemGrid(int(col), int(row)); });
 }

@@ -43,15 +43,16 @@ public:
     static void SetCellText(CSpreadSheet7* grid, int column, int row, const QString& text);
     static QString GetCellText(CSpreadSheet7* grid, int column, int row);
     // White and unlocked when enabled, grey and locked when not.
-    static void SetBlockEnabled(CSpreadSheet7* grid, int column, int row, int endColumn, int endRow, bool enabled);
+    static void SetBlockEnabled(CSpreadSheet7* grid, int column, int row, int endColumn, int endRow,
+                                bool enabled);
 
     // Dialog units of the page's layout in pixels.
     static QRect Dlu(int x, int y, int cx, int cy);
 
-    CSpreadSheet7* m_pItemGrid = nullptr;   // 1411
-    CSpreadSheet7* m_pCondGrid = nullptr;   // 1412
-    CSpreadSheet7* m_pJudgeGrid = nullptr;  // 1413
-    QCheckBox* m_pCheck = nullptr;          // 1218
+    CSpreadSheet7* m_pItemGrid = nullptr;  // 1411
+    CSpreadSheet7* m_pCondGrid = nullptr;  // 1412
+    CSpreadSheet7* m_pJudgeGrid = nullptr; // 1413
+    QCheckBox* m_pCheck = nullptr;         // 1218
     int m_nCheck = 0;
 
 protected:

@@ -10,7 +10,9 @@
 using Fields = CMoridokouCheckDataSet::SFields;
 
 namespace {
-QStringList ToList(const std::array<QString, 3>& texts) { return {texts[0], texts[1], texts[2]}; }
+QStringList ToList(const std::array<QString, 3>& texts) {
+    return {texts[0], texts[1], texts[2]};
+}
 
 QRadioButton* AddRadio(QWidget* parent, const QString& text, QRect dlu) {
     auto* radio = new QRadioButton(text, parent);
@@ -26,7 +28,9 @@ QGroupBox* AddGroup(QWidget* parent, const QString& text, QRect dlu) {
 }
 
 // A radio pair as an int: -1 none, 0 first, 1 second.
-int RadioValue(QRadioButton* const pair[2]) { return pair[0]->isChecked() ? 0 : pair[1]->isChecked() ? 1 : -1; }
+int RadioValue(QRadioButton* const pair[2]) {
+    return pair[0]->isChecked() ? 0 : pair[1]->isChecked() ? 1 : -1;
+}
 void SetRadioValue(QRadioButton* const pair[2], int value) {
     auto* group = pair[0]->group();
     if (group)
@@ -57,13 +61,14 @@ void CMoridokouKentouSheet1::OnInitDialog() {
     m_pCondGrid = AddGrid(Dlu(7, 214, 248, 57), 6, 4, {3, 3, 3, 4, 4, 2});
     m_pCondGrid->SetBlockLock(1, 1, 6, 4, true);
     const QString texts[4][6] = {
-        {QString(), QStringLiteral("常時の作用"), QStringLiteral("降雨の作用"), QStringLiteral("地震動の作用"), QString(),
-         QStringLiteral("採用")},
-        {QString(), QString(), QString(), QStringLiteral("レベル１地震動"), QStringLiteral("レベル２地震動"), QString()},
-        {QStringLiteral("重要度１"), QStringLiteral("性能１"), QStringLiteral("性能１"), QStringLiteral("性能１"),
-         QStringLiteral("性能２"), QString()},
-        {QStringLiteral("重要度２"), QStringLiteral("性能１"), QStringLiteral("性能１"), QStringLiteral("性能２"),
-         QStringLiteral("性能３"), QString()}};
+        {QString(), QStringLiteral("常時の作用"), QStringLiteral("降雨の作用"),
+         QStringLiteral("地震動の作用"), QString(), QStringLiteral("採用")},
+        {QString(), QString(), QString(), QStringLiteral("レベル１地震動"), QStringLiteral("レベル２地震動"),
+         QString()},
+        {QStringLiteral("重要度１"), QStringLiteral("性能１"), QStringLiteral("性能１"),
+         QStringLiteral("性能１"), QStringLiteral("性能２"), QString()},
+        {QStringLiteral("重要度２"), QStringLiteral("性能１"), QStringLiteral("性能１"),
+         QStringLiteral("性能２"), QStringLiteral("性能３"), QString()}};
     for (int row = 1; row <= 4; ++row)
         for (int col = 1; col <= 6; ++col)
             SetFixed(m_pCondGrid, col, row, texts[row - 1][col - 1]);
@@ -129,7 +134,8 @@ void CKentouConditionSheet::OnInitDialog() {
     m_pJudgeGrid->SetComboCell(1, 2, {});
     AddCheckBox(QStringLiteral("任意で判定を行う"), m_page.checkDlu);
     m_pCondGrid = AddGrid(m_page.condDlu, m_page.condCols, m_page.condRows,
-                          m_page.condCols == 3 ? std::initializer_list<int>{3, 4, 4} : std::initializer_list<int>{3, 8});
+                          m_page.condCols == 3 ? std::initializer_list<int>{3, 4, 4}
+                                               : std::initializer_list<int>{3, 8});
     for (const auto& [cell, text] : m_page.fixed)
         SetFixed(m_pCondGrid, cell.first, cell.second, text);
     m_pCondGrid->AddCellSpan(1, 1, 1, 2);
@@ -274,8 +280,10 @@ SConditionPage NormalStabilityPage() {
                {{1, 4}, QStringLiteral("安全率")},
                {{1, 5}, kLoad}};
     p.wideHeadings = true;
-    p.cells = {{2, 3, &Fields::strAnteiMethod, 0},   {2, 4, &Fields::strAnteiFsLong, -1},
-               {3, 4, &Fields::strAnteiFsConst, -1}, {2, 5, &Fields::strAnteiLoadLong, 1},
+    p.cells = {{2, 3, &Fields::strAnteiMethod, 0},
+               {2, 4, &Fields::strAnteiFsLong, -1},
+               {3, 4, &Fields::strAnteiFsConst, -1},
+               {2, 5, &Fields::strAnteiLoadLong, 1},
                {3, 5, &Fields::strAnteiLoadConst, 1}};
     p.categoryByRow = {{3, 0}, {5, 1}};
     p.block = QRect(QPoint(2, 3), QPoint(3, 5));
@@ -309,9 +317,9 @@ SConditionPage DeformationPage() {
                {{1, 5}, QStringLiteral("側方変位量")},
                {{1, 6}, kLoad}};
     p.wideHeadings = true;
-    p.cells = {{2, 3, &Fields::strHenkeiMethod, 2},    {2, 4, &Fields::strSettleLong, -1},
-               {3, 4, &Fields::strSettleConst, -1},    {2, 5, &Fields::strLateralLong, -1},
-               {3, 5, &Fields::strLateralConst, -1},   {2, 6, &Fields::strHenkeiLoadLong, 1},
+    p.cells = {{2, 3, &Fields::strHenkeiMethod, 2},   {2, 4, &Fields::strSettleLong, -1},
+               {3, 4, &Fields::strSettleConst, -1},   {2, 5, &Fields::strLateralLong, -1},
+               {3, 5, &Fields::strLateralConst, -1},  {2, 6, &Fields::strHenkeiLoadLong, 1},
                {3, 6, &Fields::strHenkeiLoadConst, 1}};
     p.categoryByRow = {{3, 2}, {6, 1}};
     p.block = QRect(QPoint(2, 3), QPoint(3, 6));
@@ -343,16 +351,21 @@ SConditionPage RainfallPage() {
                {{1, 4}, QStringLiteral("安全率")},
                {{1, 5}, QStringLiteral("間隙水圧の推定法")}};
     p.wideHeadings = false;
-    p.cells = {{2, 3, &Fields::strRainMethod, 0}, {2, 4, &Fields::strRainFs, -1}, {2, 5, &Fields::strPorePressure, 3}};
+    p.cells = {{2, 3, &Fields::strRainMethod, 0},
+               {2, 4, &Fields::strRainFs, -1},
+               {2, 5, &Fields::strPorePressure, 3}};
     p.categoryByRow = {{3, 0}, {5, 3}};
     p.block = QRect(QPoint(2, 3), QPoint(2, 5));
     return p;
 }
 } // namespace
 
-CMoridokouKentouSheet2::CMoridokouKentouSheet2(QWidget* parent) : CKentouConditionSheet(NormalStabilityPage(), parent) {}
-CMoridokouKentouSheet3::CMoridokouKentouSheet3(QWidget* parent) : CKentouConditionSheet(DeformationPage(), parent) {}
-CMoridokouKentouSheet4::CMoridokouKentouSheet4(QWidget* parent) : CKentouConditionSheet(RainfallPage(), parent) {}
+CMoridokouKentouSheet2::CMoridokouKentouSheet2(QWidget* parent)
+    : CKentouConditionSheet(NormalStabilityPage(), parent) {}
+CMoridokouKentouSheet3::CMoridokouKentouSheet3(QWidget* parent)
+    : CKentouConditionSheet(DeformationPage(), parent) {}
+CMoridokouKentouSheet4::CMoridokouKentouSheet4(QWidget* parent)
+    : CKentouConditionSheet(RainfallPage(), parent) {}
 
 void CKentouConditionSheet::OnClickScope() {
     UpdateData(true);
@@ -368,10 +381,12 @@ CMoridokouKentouSheet5::CMoridokouKentouSheet5(QWidget* parent) : CKentouSheetBa
 void CMoridokouKentouSheet5::OnInitDialog() {
     AddTitle(QStringLiteral("地震時の作用に対する盛土の安定・変形照査"), Dlu(7, 7, 146, 11));
     AddItemGrid(Dlu(7, 25, 247, 165), 8);
-    AddNote(QStringLiteral("※１つでも「該当する」「行わない」があればレベル１地震動の検討を行うことになります"),
-            Dlu(10, 193, 251, 8));
-    AddNote(QStringLiteral("※レベル１地震動の検討を行う場合、極めて重大な二次的被害のおそれのある盛土に該当せず、"
-                           "十分な排水処理と入念な締固めを行う場合はレベル２地震動の検討を省略することができます"),
+    AddNote(
+        QStringLiteral("※１つでも「該当する」「行わない」があればレベル１地震動の検討を行うことになります"),
+        Dlu(10, 193, 251, 8));
+    AddNote(QStringLiteral(
+                "※レベル１地震動の検討を行う場合、極めて重大な二次的被害のおそれのある盛土に該当せず、"
+                "十分な排水処理と入念な締固めを行う場合はレベル２地震動の検討を省略することができます"),
             Dlu(10, 203, 248, 23));
     m_pJudgeGrid = AddGrid(Dlu(115, 229, 139, 26), 2, 2, {1, 1});
     SetFixed(m_pJudgeGrid, 1, 1, QStringLiteral("レベル１地震動"));
@@ -383,8 +398,9 @@ void CMoridokouKentouSheet5::OnInitDialog() {
     m_pCondGrid->AddCellSpan(2, 1, 2, 1);
     SetFixed(m_pCondGrid, 2, 2, QStringLiteral("レベル１"));
     SetFixed(m_pCondGrid, 3, 2, QStringLiteral("レベル２"));
-    const QString rowNames[] = {QStringLiteral("照査方法"), QStringLiteral("安全率"), QStringLiteral("許容変形量"),
-                                QStringLiteral("水平震度"), QStringLiteral("地震波形")};
+    const QString rowNames[] = {QStringLiteral("照査方法"), QStringLiteral("安全率"),
+                                QStringLiteral("許容変形量"), QStringLiteral("水平震度"),
+                                QStringLiteral("地震波形")};
     for (int i = 0; i < 5; ++i)
         SetFixed(m_pCondGrid, 1, 3 + i, rowNames[i]);
     SetFixed(m_pCondGrid, 1, 1, QString());

@@ -32,7 +32,7 @@ struct SConditionPage {
     using Fields = CMoridokouCheckDataSet::SFields;
     struct Cell {
         int col, row;
-        QString Fields::* field;
+        QString Fields::*field;
         int category; // -1 for none
     };
     int pageId, dialogId;
@@ -40,8 +40,8 @@ struct SConditionPage {
     QRect titleDlu, itemDlu, noteDlu, judgeDlu, checkDlu, condDlu;
     int itemRows, condCols, condRows;
     std::function<int(const CMoridokouCheckDataSet&)> judgement;
-    int Fields::* pick;
-    std::array<QString, 3> Fields::* texts;
+    int Fields::*pick;
+    std::array<QString, 3> Fields::*texts;
     std::vector<std::pair<std::pair<int, int>, QString>> fixed;
     bool wideHeadings; // heading and check method joined over columns 2-3
     std::vector<Cell> cells;
@@ -106,8 +106,8 @@ public:
     // Both level judgements from the answers.
     void UpdateLevelJudgements();
 
-    QGroupBox* m_pGroup[2] = {nullptr, nullptr};   // 1481, 1482
-    QRadioButton* m_pMode[2][2] = {};              // 1088/1089, 1090/1091
+    QGroupBox* m_pGroup[2] = {nullptr, nullptr}; // 1481, 1482
+    QRadioButton* m_pMode[2][2] = {};            // 1088/1089, 1090/1091
     int m_nMode[2] = {-1, -1};
 
 protected:

@@ -15,7 +15,9 @@
 #include <QtWidgets/QTextBrowser>
 
 namespace {
-QRect Dlu(int x, int y, int cx, int cy) { return CKentouSheetBase::Dlu(x, y, cx, cy); }
+QRect Dlu(int x, int y, int cx, int cy) {
+    return CKentouSheetBase::Dlu(x, y, cx, cy);
+}
 } // namespace
 
 // The reference pages are compiled into this static library; nothing refers to them, so the linker
@@ -104,9 +106,9 @@ void CMoridokouKentouDlg::OnInitDialog() {
     const int h = height();
     setMinimumSize(610, h);
     setMaximumSize(std::max(1210, width()), h);
-    m_aPages = {new CMoridokouKentouSheet1(this),    new CMoridokouKentouSheet2(this),
-                new CMoridokouKentouSheet3(this),    new CMoridokouKentouSheet4(this),
-                new CMoridokouKentouSheet5(this),    new CMoridokouKentouSheetGenba(this)};
+    m_aPages = {new CMoridokouKentouSheet1(this), new CMoridokouKentouSheet2(this),
+                new CMoridokouKentouSheet3(this), new CMoridokouKentouSheet4(this),
+                new CMoridokouKentouSheet5(this), new CMoridokouKentouSheetGenba(this)};
     for (CKentouSheetBase* page : m_aPages) {
         page->hide();
         page->SetDataSet(m_pDataSet);
@@ -151,7 +153,8 @@ void CMoridokouKentouDlg::ShowPage(int index) {
 }
 
 QString CMoridokouKentouDlg::ReferenceFileOf(int page) {
-    static const char* const files[kPages] = {"md1.htm", "md2.htm", "md3.mht", "md4.htm", "md5.htm", "md6.htm"};
+    static const char* const files[kPages] = {"md1.htm", "md2.htm", "md3.mht",
+                                              "md4.htm", "md5.htm", "md6.htm"};
     return page >= 0 && page < kPages ? QLatin1String(files[page]) : QString();
 }
 

@@ -52,8 +52,12 @@ public:
     void accept() override;
 
     int GetPageIndex() const { return m_nPage; }
-    CKentouSheetBase* GetPage(int index) const { return index >= 0 && index < kPages ? m_aPages[index] : nullptr; }
-    CFowButton* GetButton(int index) const { return index >= 0 && index < kButtons ? m_aButtons[index] : nullptr; }
+    CKentouSheetBase* GetPage(int index) const {
+        return index >= 0 && index < kPages ? m_aPages[index] : nullptr;
+    }
+    CFowButton* GetButton(int index) const {
+        return index >= 0 && index < kButtons ? m_aButtons[index] : nullptr;
+    }
     QTextBrowser* ReferencePane() const { return m_pBrowser; }
     // The file name of the reference page shown last.
     QString ReferenceFile() const { return m_strReference; }

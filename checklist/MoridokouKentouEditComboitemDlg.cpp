@@ -13,7 +13,9 @@
 namespace {
 int s_nLastCategory = 0;
 
-QRect Dlu(int x, int y, int cx, int cy) { return QRect(x * 7 / 4, y * 15 / 8, cx * 7 / 4, cy * 15 / 8); }
+QRect Dlu(int x, int y, int cx, int cy) {
+    return QRect(x * 7 / 4, y * 15 / 8, cx * 7 / 4, cy * 15 / 8);
+}
 
 // The edit box shows one text per line; the working texts end each text with "\r\n".
 QString ToEdit(const QString& work) {
@@ -27,13 +29,20 @@ QString FromEdit(const QString& text) {
 }
 } // namespace
 
-void CMoridokouKentouEditComboitemDlg::SetLastCategory(int category) { s_nLastCategory = category; }
-int CMoridokouKentouEditComboitemDlg::GetLastCategory() { return s_nLastCategory; }
+void CMoridokouKentouEditComboitemDlg::SetLastCategory(int category) {
+    s_nLastCategory = category;
+}
+int CMoridokouKentouEditComboitemDlg::GetLastCategory() {
+    return s_nLastCategory;
+}
 
 QStringList CMoridokouKentouEditComboitemDlg::CategoryNames() {
-    return {QStringLiteral("安定計算式"),       QStringLiteral("荷重の組合せ"),
-            QStringLiteral("変形計算式"),       QStringLiteral("間隙水圧の推定法"),
-            QStringLiteral("地震時計算式（レベル１）"), QStringLiteral("地震時計算式（レベル２）")};
+    return {QStringLiteral("安定計算式"),
+            QStringLiteral("荷重の組合せ"),
+            QStringLiteral("変形計算式"),
+            QStringLiteral("間隙水圧の推定法"),
+            QStringLiteral("地震時計算式（レベル１）"),
+            QStringLiteral("地震時計算式（レベル２）")};
 }
 
 CMoridokouKentouEditComboitemDlg::CMoridokouKentouEditComboitemDlg(QWidget* parent) : QDialog(parent) {
@@ -66,7 +75,8 @@ void CMoridokouKentouEditComboitemDlg::OnInitDialog() {
     m_pCategory->clear();
     m_pCategory->addItems(CategoryNames());
     for (int i = 0; i < kCategories; ++i)
-        m_strWork[i] = m_pDataSet ? CMoridokouCheckDataSet::JoinRegisteredTexts(m_pDataSet->m_aRegistered[i]) : QString();
+        m_strWork[i] = m_pDataSet ? CMoridokouCheckDataSet::JoinRegisteredTexts(m_pDataSet->m_aRegistered[i])
+                                  : QString();
     m_nShown = -1;
     m_pCategory->setCurrentIndex(s_nLastCategory >= 0 && s_nLastCategory < kCategories ? s_nLastCategory : 0);
     ShowCategory();

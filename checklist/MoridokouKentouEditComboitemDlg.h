@@ -37,9 +37,9 @@ public:
 
     static QStringList CategoryNames();
 
-    QComboBox* m_pCategory = nullptr;   // 1000
-    QPlainTextEdit* m_pEdit = nullptr;  // 1485
-    QPushButton* m_pDefault = nullptr;  // 1025
+    QComboBox* m_pCategory = nullptr;           // 1000
+    QPlainTextEdit* m_pEdit = nullptr;          // 1485
+    QPushButton* m_pDefault = nullptr;          // 1025
     std::array<QString, kCategories> m_strWork; // "\r\n" after each text
 
 protected:

@@ -16,7 +16,9 @@
 
 namespace {
 
-QRect Dlu(int x, int y, int cx, int cy) { return CKentouSheetBase::Dlu(x, y, cx, cy); }
+QRect Dlu(int x, int y, int cx, int cy) {
+    return CKentouSheetBase::Dlu(x, y, cx, cy);
+}
 
 const QString kDash = QStringLiteral("―");
 
@@ -50,19 +52,27 @@ void AddRain(KeyCells& c, const Fields& f) {
 void AddQuake(KeyCells& c, const Fields& f, int n, int judgement) {
     const QString s = QString::number(n);
     const QString method = QStringLiteral("**p5_syousahouhou") + s, fs = QStringLiteral("**p5_fs_str") + s,
-                  kh = QStringLiteral("**p5_suihei_sindo") + s, anzen = QStringLiteral("**anzen_or_henkei") + s,
+                  kh = QStringLiteral("**p5_suihei_sindo") + s,
+                  anzen = QStringLiteral("**anzen_or_henkei") + s,
                   sindo = QStringLiteral("**sindo_or_hakei") + s;
     if (judgement != 1) {
-        c.insert(c.end(), {{method, QStringLiteral("検討を行わない")}, {fs, QString()}, {kh, QString()},
-                           {anzen, QString()}, {sindo, QString()}});
+        c.insert(c.end(), {{method, QStringLiteral("検討を行わない")},
+                           {fs, QString()},
+                           {kh, QString()},
+                           {anzen, QString()},
+                           {sindo, QString()}});
         return;
     }
     c.emplace_back(method, f.strQuakeMethod[n]);
     if (f.nQuakeMode[n] == 0)
-        c.insert(c.end(), {{fs, f.strQuakeFs[n]}, {kh, f.strQuakeKh[n]}, {anzen, QStringLiteral("安全率")},
+        c.insert(c.end(), {{fs, f.strQuakeFs[n]},
+                           {kh, f.strQuakeKh[n]},
+                           {anzen, QStringLiteral("安全率")},
                            {sindo, QStringLiteral("設計水平震度")}});
     else if (f.nQuakeMode[n] == 1)
-        c.insert(c.end(), {{fs, f.strQuakeDeform[n]}, {kh, f.strQuakeWave[n]}, {anzen, QStringLiteral("許容変形量")},
+        c.insert(c.end(), {{fs, f.strQuakeDeform[n]},
+                           {kh, f.strQuakeWave[n]},
+                           {anzen, QStringLiteral("許容変形量")},
                            {sindo, QStringLiteral("地震波形")}});
 }
 
@@ -105,7 +115,8 @@ QString CMoridokouPrintDlg::TemplatePath() {
     const QString name = QStringLiteral("/PrnFiles/DVK帳票関連.xlsx");
     const QString beside = GetAppPathFolder() + name;
     // An installed program finds it in the shared data folder.
-    const QString installed = QDir::cleanPath(GetAppPathFolder() + QStringLiteral("/../share/Kalvex7") + name);
+    const QString installed =
+        QDir::cleanPath(GetAppPathFolder() + QStringLiteral("/../share/Kalvex7") + name);
     return QFileInfo::exists(beside) || !QFileInfo::exists(installed) ? beside : installed;
 }
 
@@ -234,7 +245,8 @@ KeyCells CMoridokouPrintDlg::JuuyoudoCells(CMoridokouCheckDataSet& set) {
 KeyCells CMoridokouPrintDlg::KentouCheckCells(CMoridokouCheckDataSet& set) {
     KeyCells c;
     AddItems(c, set, 5, 26);
-    const std::array<QString, 3> antei{QString(), QStringLiteral("安定照査を行わない"), QStringLiteral("安定照査を行う")};
+    const std::array<QString, 3> antei{QString(), QStringLiteral("安定照査を行わない"),
+                                       QStringLiteral("安定照査を行う")};
     AddJudgement(c, QStringLiteral("**antei1"), set.AnteiseiHantei(), antei);
     AddJudgement(c, QStringLiteral("**henkei"), set.HenkeiHantei(),
                  {QString(), QStringLiteral("変形照査を行わない"), QStringLiteral("変形照査を行う")});

@@ -16,12 +16,14 @@ CBarStyleDlg::CBarStyleDlg(int* fixedWord, int* toolbarWord, int* barWord, QWidg
       m_nFixedWord(*fixedWord), m_nToolbarWord(*toolbarWord), m_nBarWord(*barWord) {
     setWindowTitle(QStringLiteral("スタイル変更ダイアログ"));
     auto* layout = new QVBoxLayout(this);
-    auto addGroup = [&](const QString& title, int custom, int standard, std::initializer_list<std::pair<int, const char*>> checks) {
+    auto addGroup = [&](const QString& title, int custom, int standard,
+                        std::initializer_list<std::pair<int, const char*>> checks) {
         auto* box = new QGroupBox(title, this);
         auto* v = new QVBoxLayout(box);
         auto* radios = new QButtonGroup(box);
         for (int id : {custom, standard}) {
-            auto* r = new QRadioButton(id == custom ? QStringLiteral("カスタム") : QStringLiteral("標準"), box);
+            auto* r =
+                new QRadioButton(id == custom ? QStringLiteral("カスタム") : QStringLiteral("標準"), box);
             radios->addButton(r);
             v->addWidget(r);
             m_controls[id] = r;

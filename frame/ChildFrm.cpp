@@ -18,7 +18,9 @@ CChildFrame::CChildFrame(CMainFrame* pMainFrame, CDVKwinDoc* pDoc)
 
 CChildFrame::~CChildFrame() = default;
 
-CDVKwinDoc* CChildFrame::GetDocument() const { return m_pView->GetDocument(); }
+CDVKwinDoc* CChildFrame::GetDocument() const {
+    return m_pView->GetDocument();
+}
 
 bool CChildFrame::ActivateFrame() {
     const CDVKwinDoc* active = m_pMainFrame->GetActiveCaseDoc();
@@ -42,7 +44,8 @@ int CChildFrame::GetWorksheetIndex() const {
     QMdiArea* area = mdiArea();
     if (!area)
         return -1;
-    return static_cast<int>(area->subWindowList(QMdiArea::CreationOrder).indexOf(const_cast<CChildFrame*>(this)));
+    return static_cast<int>(
+        area->subWindowList(QMdiArea::CreationOrder).indexOf(const_cast<CChildFrame*>(this)));
 }
 
 void CChildFrame::closeEvent(QCloseEvent* event) {

@@ -218,7 +218,9 @@ QString PromptPart(UINT id, int part) {
 }
 } // namespace
 
-QString CommandStatusText(UINT id) { return PromptPart(id, 0); }
+QString CommandStatusText(UINT id) {
+    return PromptPart(id, 0);
+}
 
 QString CommandCaption(UINT id) {
     auto it = Captions().find(id);

@@ -12,8 +12,8 @@
 #include <vector>
 
 enum class CmdRule {
-    InputScreen,          // only on the input screen
-    CalcCase,             // calculation cases that are not repeated-arc cases (and the input screen when it is one)
+    InputScreen, // only on the input screen
+    CalcCase,    // calculation cases that are not repeated-arc cases (and the input screen when it is one)
     CalcCaseAnyKind,      // every case but the input screen
     CalcCaseWithPolygons, // as CalcCaseAnyKind, when the active topography holds stratum polygons
     AnyCase,              // any case window

@@ -770,8 +770,8 @@ void CDVKwinView::OnScreenPrint() {
     if (dialog.exec() != QDialog::Accepted)
         return;
     CPdfPrintFile<QPrinter> pdfFile(printer);
-    const bool ok = !pdfFile.Failed()
-                    && pdfFile.Finish(PrintSection(&printer), [](QByteArray& pdf) { CInsAll3::MendPdfText(pdf); });
+    const bool ok = !pdfFile.Failed() && pdfFile.Finish(PrintSection(&printer),
+                                                        [](QByteArray& pdf) { CInsAll3::MendPdfText(pdf); });
     if (!ok)
         AfxMessageBox(CInsAll3::PrintFailedText(printer), MB_OK | MB_ICONEXCLAMATION);
 }
@@ -813,7 +813,8 @@ void CDVKwinView::OnImageWindow() {
                 Z_SECTIONPICT_AddPoint(p->x, p->y);
     };
     const QColor white = PictColor(RGB(255, 255, 255));
-    if (auto* topo = dynamic_cast<CSpTopograph*>(pCase->GetActiveShape(SHAPE_TOPOGRAPH, m_site.pConditionList));
+    if (auto* topo =
+            dynamic_cast<CSpTopograph*>(pCase->GetActiveShape(SHAPE_TOPOGRAPH, m_site.pConditionList));
         topo && topo->GetPolyArray()) {
         for (const CShape* s : *topo->GetPolyArray()) {
             const auto* poly = dynamic_cast<const CSpStratum*>(s);

@@ -75,16 +75,35 @@ struct ToolBarDef {
 // Short marks drawn on the toolbar buttons.
 const std::map<UINT, const char*>& ButtonMarks() {
     static const std::map<UINT, const char*> marks = {
-        {ID_FILE_NEW, "新"}, {ID_FILE_OPEN_SITE, "開"}, {ID_FILE_SAVE_SITE, "保"},
-        {ID_PRINT_SPECIFIED_SLIP, "印"}, {ID_VIEW_ZOOM_IN, "拡"}, {ID_VIEW_ZOOM_OUT, "縮"},
-        {ID_VIEW_SLICE, "ス"}, {ID_GRID_SETTINGS, "格"}, {ID_VIEW_WORKSPACE, "構"},
-        {ID_VIEW_INPUTBAR, "入"}, {ID_INPUT_SLOPE, "勾"}, {ID_UNIT_SETTINGS, "単"},
-        {ID_MOUSE_INPUT, "マ"}, {ID_NEW_TOPOGRAPH, "地"}, {ID_NEW_STRATUM_LINE, "層"},
-        {ID_NEW_WATER_LEVEL, "水"}, {ID_NEW_SLIDE_FACE, "す"}, {ID_NEW_OVERLOAD, "荷"},
-        {ID_INPUT_BORING, "ボ"}, {ID_STRATUM_RECOGNIZE, "認"}, {ID_CALC_SPECIFIED_SLIP, "指"},
-        {ID_CALC_REPEAT_ARC, "円"}, {ID_CALC_REPEAT_CFAI, "逆"}, {ID_MORIDO_CHECKLIST, "チ"},
-        {ID_CALC_NEWMARK, "N"}, {ID_CALC_TAKUCHI, "宅"}, {ID_SEEPAGE_OPTION, "浸"},
-        {ID_SIMPLE_SEEPAGE_OPTION, "簡"}, {ID_DEFORMATION_OPTION, "変"},
+        {ID_FILE_NEW, "新"},
+        {ID_FILE_OPEN_SITE, "開"},
+        {ID_FILE_SAVE_SITE, "保"},
+        {ID_PRINT_SPECIFIED_SLIP, "印"},
+        {ID_VIEW_ZOOM_IN, "拡"},
+        {ID_VIEW_ZOOM_OUT, "縮"},
+        {ID_VIEW_SLICE, "ス"},
+        {ID_GRID_SETTINGS, "格"},
+        {ID_VIEW_WORKSPACE, "構"},
+        {ID_VIEW_INPUTBAR, "入"},
+        {ID_INPUT_SLOPE, "勾"},
+        {ID_UNIT_SETTINGS, "単"},
+        {ID_MOUSE_INPUT, "マ"},
+        {ID_NEW_TOPOGRAPH, "地"},
+        {ID_NEW_STRATUM_LINE, "層"},
+        {ID_NEW_WATER_LEVEL, "水"},
+        {ID_NEW_SLIDE_FACE, "す"},
+        {ID_NEW_OVERLOAD, "荷"},
+        {ID_INPUT_BORING, "ボ"},
+        {ID_STRATUM_RECOGNIZE, "認"},
+        {ID_CALC_SPECIFIED_SLIP, "指"},
+        {ID_CALC_REPEAT_ARC, "円"},
+        {ID_CALC_REPEAT_CFAI, "逆"},
+        {ID_MORIDO_CHECKLIST, "チ"},
+        {ID_CALC_NEWMARK, "N"},
+        {ID_CALC_TAKUCHI, "宅"},
+        {ID_SEEPAGE_OPTION, "浸"},
+        {ID_SIMPLE_SEEPAGE_OPTION, "簡"},
+        {ID_DEFORMATION_OPTION, "変"},
     };
     return marks;
 }
@@ -128,15 +147,24 @@ bool IsCheckCommand(UINT id) {
 
 QKeySequence Accelerator(UINT id) {
     switch (id) {
-    case ID_VIEW_INPUTBAR: return QKeySequence(Qt::CTRL | Qt::Key_I);
-    case ID_VIEW_WORKSPACE: return QKeySequence(Qt::CTRL | Qt::Key_W);
-    case ID_BAR_STYLE: return QKeySequence(Qt::CTRL | Qt::Key_M);
-    case ID_VIEW_CUSTOMIZE: return QKeySequence(Qt::CTRL | Qt::Key_T);
-    case ID_NEW_SITE: return QKeySequence(Qt::CTRL | Qt::Key_N);
-    case ID_FILE_OPEN_SITE: return QKeySequence(Qt::CTRL | Qt::Key_O);
-    case ID_FILE_SAVE_SITE: return QKeySequence(Qt::CTRL | Qt::Key_S);
-    case ID_PRINT_SPECIFIED_SLIP: return QKeySequence(Qt::CTRL | Qt::Key_P);
-    default: return {};
+    case ID_VIEW_INPUTBAR:
+        return QKeySequence(Qt::CTRL | Qt::Key_I);
+    case ID_VIEW_WORKSPACE:
+        return QKeySequence(Qt::CTRL | Qt::Key_W);
+    case ID_BAR_STYLE:
+        return QKeySequence(Qt::CTRL | Qt::Key_M);
+    case ID_VIEW_CUSTOMIZE:
+        return QKeySequence(Qt::CTRL | Qt::Key_T);
+    case ID_NEW_SITE:
+        return QKeySequence(Qt::CTRL | Qt::Key_N);
+    case ID_FILE_OPEN_SITE:
+        return QKeySequence(Qt::CTRL | Qt::Key_O);
+    case ID_FILE_SAVE_SITE:
+        return QKeySequence(Qt::CTRL | Qt::Key_S);
+    case ID_PRINT_SPECIFIED_SLIP:
+        return QKeySequence(Qt::CTRL | Qt::Key_P);
+    default:
+        return {};
     }
 }
 
@@ -195,7 +223,8 @@ int CMainFrame::OnCreate() {
 
     CUnitFilter::EnableSIUnit(Profile::GetProfileInt(kInfoSection, QStringLiteral("SIUnit"), 1));
     g_bBoringStartup = Profile::GetProfileInt(kInfoSection, QStringLiteral("BoringStartup"), 0);
-    const QString folder = Profile::GetProfileString(kInfoSection, QStringLiteral("LasDirectry"), QDir::currentPath());
+    const QString folder =
+        Profile::GetProfileString(kInfoSection, QStringLiteral("LasDirectry"), QDir::currentPath());
     if (!folder.isEmpty() && QFileInfo(folder).isDir())
         QDir::setCurrent(folder);
 
@@ -235,24 +264,28 @@ namespace {
 
 const std::vector<ToolBarDef>& DefaultToolBars() {
     static const std::vector<ToolBarDef> defs = {
-        {AFX_IDW_TOOLBAR, "ﾌｧｲﾙ", {ID_FILE_NEW, 0, ID_FILE_OPEN_SITE, ID_FILE_SAVE_SITE, 0, ID_PRINT_SPECIFIED_SLIP},
+        {AFX_IDW_TOOLBAR,
+         "ﾌｧｲﾙ",
+         {ID_FILE_NEW, 0, ID_FILE_OPEN_SITE, ID_FILE_SAVE_SITE, 0, ID_PRINT_SPECIFIED_SLIP},
          QColor(70, 110, 170)},
         {IDW_TOOLBAR_VIEW,
          "表示",
-         {ID_VIEW_ZOOM_IN, ID_VIEW_ZOOM_OUT, ID_VIEW_SLICE, ID_GRID_SETTINGS, 0, ID_VIEW_WORKSPACE, ID_VIEW_INPUTBAR,
-          ID_INPUT_SLOPE, 0, ID_UNIT_SETTINGS},
+         {ID_VIEW_ZOOM_IN, ID_VIEW_ZOOM_OUT, ID_VIEW_SLICE, ID_GRID_SETTINGS, 0, ID_VIEW_WORKSPACE,
+          ID_VIEW_INPUTBAR, ID_INPUT_SLOPE, 0, ID_UNIT_SETTINGS},
          QColor(60, 140, 120)},
         {IDW_TOOLBAR_CREATE,
          "作成",
          {ID_MOUSE_INPUT, 0, ID_NEW_TOPOGRAPH, ID_NEW_STRATUM_LINE, ID_NEW_WATER_LEVEL, ID_NEW_SLIDE_FACE,
           ID_NEW_OVERLOAD, ID_INPUT_BORING, 0, ID_STRATUM_RECOGNIZE},
          QColor(150, 110, 60)},
-        {IDW_TOOLBAR_CALC, "計算", {ID_CALC_SPECIFIED_SLIP, 0, ID_CALC_REPEAT_ARC, ID_CALC_REPEAT_CFAI},
+        {IDW_TOOLBAR_CALC,
+         "計算",
+         {ID_CALC_SPECIFIED_SLIP, 0, ID_CALC_REPEAT_ARC, ID_CALC_REPEAT_CFAI},
          QColor(170, 70, 70)},
         {IDW_TOOLBAR_MORIDO,
          "盛土工計算",
-         {ID_MORIDO_CHECKLIST, ID_CALC_NEWMARK, ID_CALC_TAKUCHI, 0, ID_SEEPAGE_OPTION, ID_SIMPLE_SEEPAGE_OPTION,
-          ID_DEFORMATION_OPTION},
+         {ID_MORIDO_CHECKLIST, ID_CALC_NEWMARK, ID_CALC_TAKUCHI, 0, ID_SEEPAGE_OPTION,
+          ID_SIMPLE_SEEPAGE_OPTION, ID_DEFORMATION_OPTION},
          QColor(120, 80, 160)},
     };
     return defs;
@@ -417,17 +450,17 @@ void CMainFrame::CreateMenus() {
     };
 
     // With a case window: the full case menu.
-    QMenu* file = NewMenu(QStringLiteral("ファイル(&F)"),
-                          {ID_NEW_SITE, ID_FILE_NEW, ID_NEW_CASE_COPY, 0, ID_FILE_OPEN_SITE, ID_FILE_SAVE_SITE,
-                           ID_FILE_SAVE_AS_SITE});
-    file->addMenu(NewMenu(QStringLiteral("Merolith 旧形式で保存"),
-                          {ID_SAVE_OLD_V1, ID_SAVE_OLD_V2, ID_SAVE_OLD_V3, ID_SAVE_OLD_V4, ID_SAVE_OLD_V5,
-                           ID_SAVE_OLD_V6}));
+    QMenu* file =
+        NewMenu(QStringLiteral("ファイル(&F)"), {ID_NEW_SITE, ID_FILE_NEW, ID_NEW_CASE_COPY, 0,
+                                                 ID_FILE_OPEN_SITE, ID_FILE_SAVE_SITE, ID_FILE_SAVE_AS_SITE});
+    file->addMenu(
+        NewMenu(QStringLiteral("Merolith 旧形式で保存"), {ID_SAVE_OLD_V1, ID_SAVE_OLD_V2, ID_SAVE_OLD_V3,
+                                                          ID_SAVE_OLD_V4, ID_SAVE_OLD_V5, ID_SAVE_OLD_V6}));
     file->addSeparator();
     QMenu* exchange = file->addMenu(QStringLiteral("データ互換"));
     exchange->addMenu(NewMenu(QStringLiteral("CADデータ形式"), {ID_CAD_IMPORT, ID_CAD_EXPORT}));
-    exchange->addMenu(
-        NewMenu(QStringLiteral("翠嶺共通地形データ（XML形式）"), {ID_READ_COMMON_TERRAIN, ID_SAVE_COMMON_TERRAIN}));
+    exchange->addMenu(NewMenu(QStringLiteral("翠嶺共通地形データ（XML形式）"),
+                              {ID_READ_COMMON_TERRAIN, ID_SAVE_COMMON_TERRAIN}));
     exchange->addMenu(NewMenu(QStringLiteral("DVK(MS-DOS版)形式"), {ID_DOS_IMPORT, ID_DOS_EXPORT}));
     file->addSeparator();
     file->addMenu(NewMenu(QStringLiteral("印刷"), {ID_PRINT_SPECIFIED_SLIP}));
@@ -452,23 +485,22 @@ void CMainFrame::CreateMenus() {
                 {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, 0, ID_VIEW_CUSTOMIZE, ID_BAR_STYLE, 0, ID_VIEW_ZOOM_IN,
                  ID_VIEW_ZOOM_OUT, 0, ID_VIEW_SLICE, ID_SLICE_INFO, ID_SHOW_STRATUM_NAME}),
         NewMenu(QStringLiteral("作成(&M)"),
-                {ID_MOUSE_INPUT, 0, ID_NEW_TOPOGRAPH, ID_NEW_STRATUM_LINE, ID_NEW_WATER_LEVEL, ID_NEW_SLIDE_FACE,
-                 ID_NEW_OVERLOAD, ID_INPUT_BORING, 0, ID_STRATUM_RECOGNIZE, ID_UNDO_RECOGNIZE, ID_EDIT_POLYGON, 0,
-                 ID_NEW_CENTER_RANGE, ID_NEW_PASS_LINE, ID_NEW_NOT_LINE, ID_EDIT_NOTPASS_STRATUM}),
-        NewMenu(QStringLiteral("計算(&C)"),
-                {ID_CALC_SPECIFIED_SLIP, 0, ID_CALC_REPEAT_ARC, ID_CALC_REPEAT_CFAI, ID_CALC_REPEAT_TANSUI,
-                 ID_CALC_WEAKSOIL}),
-        NewMenu(QStringLiteral("自動計算(&A)"),
-                {ID_AUTO_HAIDO, ID_AUTO_OSAE, ID_AUTO_ROAD, ID_AUTO_WATER, ID_AUTO_WATER_LINK, ID_AUTO_HANEAGE,
-                 ID_AUTO_TANSUI}),
+                {ID_MOUSE_INPUT, 0, ID_NEW_TOPOGRAPH, ID_NEW_STRATUM_LINE, ID_NEW_WATER_LEVEL,
+                 ID_NEW_SLIDE_FACE, ID_NEW_OVERLOAD, ID_INPUT_BORING, 0, ID_STRATUM_RECOGNIZE,
+                 ID_UNDO_RECOGNIZE, ID_EDIT_POLYGON, 0, ID_NEW_CENTER_RANGE, ID_NEW_PASS_LINE,
+                 ID_NEW_NOT_LINE, ID_EDIT_NOTPASS_STRATUM}),
+        NewMenu(QStringLiteral("計算(&C)"), {ID_CALC_SPECIFIED_SLIP, 0, ID_CALC_REPEAT_ARC,
+                                             ID_CALC_REPEAT_CFAI, ID_CALC_REPEAT_TANSUI, ID_CALC_WEAKSOIL}),
+        NewMenu(QStringLiteral("自動計算(&A)"), {ID_AUTO_HAIDO, ID_AUTO_OSAE, ID_AUTO_ROAD, ID_AUTO_WATER,
+                                                 ID_AUTO_WATER_LINK, ID_AUTO_HANEAGE, ID_AUTO_TANSUI}),
         NewMenu(QStringLiteral("杭範囲(&T)"), {ID_PILE_RANGE_RESIST, ID_PILE_RANGE_HANEAGE}),
         check,
         NewMenu(QStringLiteral("盛土工計算(&L)"),
                 {ID_MORIDO_CHECKLIST, 0, ID_CALC_NEWMARK, ID_CALC_TAKUCHI, 0, ID_SEEPAGE_OPTION,
                  ID_SIMPLE_SEEPAGE_OPTION, ID_DEFORMATION_OPTION}),
         settings,
-        NewMenu(QStringLiteral("ケース(&K)"),
-                {ID_CHANGE_CASE_ENTRY, ID_REORDER_CASES, ID_DELETE_CASE, 0, ID_SCREEN_PRINT, ID_IMAGE_WINDOW}),
+        NewMenu(QStringLiteral("ケース(&K)"), {ID_CHANGE_CASE_ENTRY, ID_REORDER_CASES, ID_DELETE_CASE, 0,
+                                               ID_SCREEN_PRINT, ID_IMAGE_WINDOW}),
         NewMenu(QStringLiteral("ウィンドウ(&W)"),
                 {ID_VIEW_WORKSPACE, ID_VIEW_INPUTBAR, ID_INPUT_SLOPE, 0, ID_WORKBOOK_MODE}),
         m_noCaseMenus.back(), // help
@@ -573,7 +605,9 @@ QString CMainFrame::GetPaneText(int pane) const {
     return m_pPanes[pane]->text();
 }
 
-QStatusBar* CMainFrame::GetStatusBar() const { return statusBar(); }
+QStatusBar* CMainFrame::GetStatusBar() const {
+    return statusBar();
+}
 
 void CMainFrame::ResetActiveCaseIndex() {
     m_nLastSheet = -1;
@@ -618,7 +652,9 @@ int CMainFrame::RunNewsCheck(bool bFromUser) {
 // ---------------------------------------------------------------------------------------------
 // Enabling rules and command routing
 
-bool CMainFrame::IsSimpleMode() const { return m_app.isSimpleMode && m_app.isSimpleMode(); }
+bool CMainFrame::IsSimpleMode() const {
+    return m_app.isSimpleMode && m_app.isSimpleMode();
+}
 
 void CMainFrame::SetSiteModified(bool on) {
     if (m_app.setSiteModified)
@@ -872,7 +908,8 @@ void CMainFrame::RegisterHandlers() {
         return 0;
     });
     SetMessageHandler(UWM_CASE_ACTIVATED, [this](WPARAM w, LPARAM l) { return OnCaseActivated(w, l); });
-    SetMessageHandler(UWM_SELECT_WORKSPACE_TAB, [this](WPARAM w, LPARAM l) { return OnSelectWorkspaceTab(w, l); });
+    SetMessageHandler(UWM_SELECT_WORKSPACE_TAB,
+                      [this](WPARAM w, LPARAM l) { return OnSelectWorkspaceTab(w, l); });
     SetMessageHandler(UWM_GET_CUR_VERSION, [](WPARAM, LPARAM) -> LRESULT { return DVK_CURRENT_DOC_VERSION; });
     SetMessageHandler(UWM_SET_MODIFIED, [this](WPARAM w, LPARAM) -> LRESULT {
         SetSiteModified(w != 0);
@@ -916,8 +953,9 @@ void CMainFrame::RegisterHandlers() {
             }
         // A site always has its lists: the input case then owns its four objects like every
         // other case, so that the site can be written.
-        auto doc = m_site.pConditionList && m_site.pRepeatList ? CDVKwinDoc::Create(m_site.pConditionList, m_site.pRepeatList)
-                                                     : std::make_unique<CDVKwinDoc>();
+        auto doc = m_site.pConditionList && m_site.pRepeatList
+                       ? CDVKwinDoc::Create(m_site.pConditionList, m_site.pRepeatList)
+                       : std::make_unique<CDVKwinDoc>();
         doc->SetInputScreen(1);
         doc->SetCaseName(QStringLiteral("入力画面"));
         doc->SetCaseTitle(doc->GetCaseName());
@@ -939,10 +977,13 @@ void CMainFrame::RegisterHandlers() {
     });
 
     // Bars and windows.
-    SetCommandHandler(ID_VIEW_WORKSPACE, [this] { m_pWorkspaceBar->setVisible(!m_pWorkspaceBar->isVisible()); });
-    SetUpdateHandler(ID_VIEW_WORKSPACE, [this](CCmdUI* ui) { ui->SetCheck(m_pWorkspaceBar->isVisible() ? 1 : 0); });
+    SetCommandHandler(ID_VIEW_WORKSPACE,
+                      [this] { m_pWorkspaceBar->setVisible(!m_pWorkspaceBar->isVisible()); });
+    SetUpdateHandler(ID_VIEW_WORKSPACE,
+                     [this](CCmdUI* ui) { ui->SetCheck(m_pWorkspaceBar->isVisible() ? 1 : 0); });
     SetCommandHandler(ID_VIEW_INPUTBAR, [this] { m_pInputBar->setVisible(!m_pInputBar->isVisible()); });
-    SetUpdateHandler(ID_VIEW_INPUTBAR, [this](CCmdUI* ui) { ui->SetCheck(m_pInputBar->isVisible() ? 1 : 0); });
+    SetUpdateHandler(ID_VIEW_INPUTBAR,
+                     [this](CCmdUI* ui) { ui->SetCheck(m_pInputBar->isVisible() ? 1 : 0); });
     SetCommandHandler(ID_VIEW_TOOLBAR, [this] {
         QToolBar* bar = GetToolBar(AFX_IDW_TOOLBAR);
         bar->setVisible(!bar->isVisible());
@@ -952,7 +993,8 @@ void CMainFrame::RegisterHandlers() {
         ui->SetCheck(bar && bar->isVisible() ? 1 : 0);
     });
     SetCommandHandler(ID_VIEW_STATUS_BAR, [this] { statusBar()->setVisible(!statusBar()->isVisible()); });
-    SetUpdateHandler(ID_VIEW_STATUS_BAR, [this](CCmdUI* ui) { ui->SetCheck(statusBar()->isVisible() ? 1 : 0); });
+    SetUpdateHandler(ID_VIEW_STATUS_BAR,
+                     [this](CCmdUI* ui) { ui->SetCheck(statusBar()->isVisible() ? 1 : 0); });
     SetCommandHandler(ID_WORKBOOK_MODE, [this] {
         const bool tabbed = m_pMdiArea->viewMode() == QMdiArea::TabbedView;
         m_pMdiArea->setViewMode(tabbed ? QMdiArea::SubWindowView : QMdiArea::TabbedView);
@@ -1197,8 +1239,7 @@ int CMainFrame::GetDocList(std::vector<CDVKwinDoc*>* out, int bAll) const {
 }
 
 namespace {
-template <class T, class Get>
-int ListOf(const CMainFrame& frame, std::vector<T*>* out, int bAll, Get get) {
+template <class T, class Get> int ListOf(const CMainFrame& frame, std::vector<T*>* out, int bAll, Get get) {
     std::vector<CDVKwinDoc*> docs;
     frame.GetDocList(&docs, bAll);
     out->clear();
@@ -1269,7 +1310,8 @@ void CMainFrame::FillCompositionTree(const CDVKwinDoc* pDoc, int nInputScreen) {
     m_compTree.bEmpty = false;
     ++m_compTree.nFills;
     if (m_pWorkspace)
-        m_pWorkspace->GetComposView()->FillTree(m_site.pConditionList, pDoc ? pDoc->GetCase() : nullptr, nInputScreen);
+        m_pWorkspace->GetComposView()->FillTree(m_site.pConditionList, pDoc ? pDoc->GetCase() : nullptr,
+                                                nInputScreen);
 }
 
 void CMainFrame::FillArcTree(const CDVKwinDoc* pDoc) {
@@ -1397,7 +1439,9 @@ bool CMainFrame::OnClose() {
     return true;
 }
 
-void CMainFrame::OnQueryEndSession() { g_bConfirmCaseDelete = false; }
+void CMainFrame::OnQueryEndSession() {
+    g_bConfirmCaseDelete = false;
+}
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
     if (OnClose())
@@ -1437,7 +1481,8 @@ void CMainFrame::OnDropFiles(const QStringList& files, const QPoint& point) {
     if (files.isEmpty() || files.first().isEmpty())
         return;
     const QString path = files.first();
-    const bool dos = path.size() >= 4 && path.right(4).compare(QLatin1String(".dvk"), Qt::CaseInsensitive) == 0;
+    const bool dos =
+        path.size() >= 4 && path.right(4).compare(QLatin1String(".dvk"), Qt::CaseInsensitive) == 0;
     if (m_app.openDroppedFile)
         m_app.openDroppedFile(path, dos, point);
     update();

@@ -53,8 +53,8 @@ public:
     // What the frame asks of the application object; unset entries fall back to the behaviour of
     // a plain interactive run with an unmodified, untitled site.
     struct AppLink {
-        CCmdTarget* target = nullptr;            // last target of the command chain
-        std::function<bool()> isSimpleMode;      // simplified run mode
+        CCmdTarget* target = nullptr;       // last target of the command chain
+        std::function<bool()> isSimpleMode; // simplified run mode
         std::function<void(bool)> setSiteModified;
         std::function<int()> saveModifiedPrompt; // IDYES, IDNO or IDCANCEL
         std::function<QString()> mainTitle;      // the main window's title
@@ -216,7 +216,9 @@ public:
     bool IsButtonOnToolBar(UINT barId, UINT id) const;
     void SetToolBarButton(UINT barId, UINT id, bool on);
     // Menus of the menu bar: without a case window (false) or with one (true).
-    const std::vector<QMenu*>& GetMenus(bool bCaseOpen) const { return bCaseOpen ? m_caseMenus : m_noCaseMenus; }
+    const std::vector<QMenu*>& GetMenus(bool bCaseOpen) const {
+        return bCaseOpen ? m_caseMenus : m_noCaseMenus;
+    }
 
     bool OnCmdMsg(UINT id, CCmdUI* pUI) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam, bool* handled = nullptr) override;
@@ -260,7 +262,8 @@ private:
     QString MainTitle() const;
     void SetSiteModified(bool on);
     void RemoveCaseFrame(CChildFrame* pFrame);
-    // Every case's planning data finds its links to the site's other cases again (CTaisakukou::BindSiteCases).
+    // Every case's planning data finds its links to the site's other cases again
+    // (CTaisakukou::BindSiteCases).
     void BindPlanCaseLinks();
     void FillCompositionTree(const CDVKwinDoc* pDoc, int nInputScreen);
     void FillArcTree(const CDVKwinDoc* pDoc);

@@ -54,7 +54,8 @@ void CMainFrame::RegisterShapeAndCaseHandlers() {
         }
         return 0;
     });
-    SetMessageHandler(UWM_CLOSE_TAISAKU_DIALOGS, [this](WPARAM w, LPARAM l) { return OnCloseTaisakuDialogs(w, l); });
+    SetMessageHandler(UWM_CLOSE_TAISAKU_DIALOGS,
+                      [this](WPARAM w, LPARAM l) { return OnCloseTaisakuDialogs(w, l); });
 }
 
 void CMainFrame::ShowInputEditable(int kind, int index) {

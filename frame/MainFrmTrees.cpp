@@ -70,8 +70,9 @@ void CMainFrame::RegisterTreeHandlers() {
         return OnDeleteShape(static_cast<int>(w), static_cast<int>(l));
     });
     SetMessageHandler(UWM_SHAPE_RENAMED, [this](WPARAM w, LPARAM l) -> LRESULT {
-        const CShape* shape =
-            m_site.pConditionList ? m_site.pConditionList->GetShape(static_cast<int>(w), static_cast<int>(l)) : nullptr;
+        const CShape* shape = m_site.pConditionList
+                                  ? m_site.pConditionList->GetShape(static_cast<int>(w), static_cast<int>(l))
+                                  : nullptr;
         if (shape && m_pWorkspace)
             m_pWorkspace->GetComposView()->RenameShapeItem(shape->GetName(), static_cast<int>(w),
                                                            static_cast<int>(l));

@@ -9,8 +9,8 @@ void CResizeManage::SetInitRect(int left, int top, int right, int bottom, int mi
     m_maxTrack = QSize(maxCx, maxCy);
 }
 
-void CResizeManage::AddControl(QWidget* parent, QWidget* control, bool moveX, bool moveY, bool growX, bool growY,
-                               bool repaintParent) {
+void CResizeManage::AddControl(QWidget* parent, QWidget* control, bool moveX, bool moveY, bool growX,
+                               bool growY, bool repaintParent) {
     auto rec = std::make_unique<CResizeCtrl>();
     rec->m_pParent = parent;
     rec->m_pControl = control;
@@ -22,9 +22,8 @@ void CResizeManage::AddControl(QWidget* parent, QWidget* control, bool moveX, bo
     if (control) {
         QWidget* owner = control->parentWidget();
         const QRect g = control->geometry();
-        rec->m_rcInit = (owner && parent && owner != parent)
-                            ? QRect(owner->mapTo(parent, g.topLeft()), g.size())
-                            : g;
+        rec->m_rcInit =
+            (owner && parent && owner != parent) ? QRect(owner->mapTo(parent, g.topLeft()), g.size()) : g;
     }
     m_controls.push_back(std::move(rec));
 }

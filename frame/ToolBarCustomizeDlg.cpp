@@ -19,7 +19,8 @@ CToolBarCustomizeDlg::CToolBarCustomizeDlg(CMainFrame* pFrame) : QDialog(pFrame)
     m_pPages = new QTabWidget(this);
     layout->addWidget(m_pPages);
 
-    for (UINT id : {AFX_IDW_TOOLBAR, IDW_TOOLBAR_VIEW, IDW_TOOLBAR_CREATE, IDW_TOOLBAR_CALC, IDW_TOOLBAR_MORIDO})
+    for (UINT id :
+         {AFX_IDW_TOOLBAR, IDW_TOOLBAR_VIEW, IDW_TOOLBAR_CREATE, IDW_TOOLBAR_CALC, IDW_TOOLBAR_MORIDO})
         if (pFrame->GetToolBar(static_cast<UINT>(id)))
             m_barIds.push_back(static_cast<UINT>(id));
 

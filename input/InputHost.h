@@ -26,9 +26,9 @@ struct CInputHost {
     std::function<bool()> inputScreenActive;    // a case is active and it is the input screen
     // Runs a modal dialog and returns its result; tests answer without showing anything.
     std::function<int(QDialog*)> runModal;
-    std::function<CCase*()> activeCase;             // the active case, null when no case is open
-    std::function<CCmdTarget*()> activeCaseView;    // the active case's section view
-    CHanSettei* pHanSettei = nullptr;               // the application's slope-frame reference data
+    std::function<CCase*()> activeCase;          // the active case, null when no case is open
+    std::function<CCmdTarget*()> activeCaseView; // the active case's section view
+    CHanSettei* pHanSettei = nullptr;            // the application's slope-frame reference data
 };
 
 CInputHost& InputHost();

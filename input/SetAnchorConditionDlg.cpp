@@ -99,4 +99,3 @@ bool CSetAnchorConditionDlg::OnOK() {
     _RegisterPeltroPath(GetShownPath());
     return true;
 }
-

@@ -28,7 +28,6 @@ public:
     QLineEdit* m_pPath;
 
 protected:
-
 private:
     QPushButton* m_pOK;
 };

@@ -98,7 +98,7 @@ void CSettingsDlgBase::FinishLayout(QWidget* content) {
 // CSetCalcConditionDlg
 
 QStringList CSetCalcConditionDlg::GalTexts() {
-    return {QStringLiteral("1000"),    QStringLiteral(" 980"),    QStringLiteral(" 981"),
+    return {QStringLiteral("1000"),   QStringLiteral(" 980"),    QStringLiteral(" 981"),
             QStringLiteral(" 980.7"), QStringLiteral(" 980.67"), QStringLiteral(" 980.665")};
 }
 
@@ -250,37 +250,44 @@ CSetUnitDlg::CSetUnitDlg(QWidget* parent) : CSettingsDlgBase(parent) {
 
     m_pGroupST = new QGroupBox(content);
     auto* st = new QHBoxLayout(m_pGroupST);
-    m_pGroupRoundST = RadioGroup(QStringLiteral("計算の丸め"), {&m_pRoundST[0], &m_pRoundST[1], &m_pRoundST[2]},
-                                 {"切り上げ", "切り捨て", "四捨五入"}, m_pGroupST, true);
+    m_pGroupRoundST =
+        RadioGroup(QStringLiteral("計算の丸め"), {&m_pRoundST[0], &m_pRoundST[1], &m_pRoundST[2]},
+                   {"切り上げ", "切り捨て", "四捨五入"}, m_pGroupST, true);
     st->addWidget(m_pGroupRoundST);
-    st->addWidget(RadioGroup(QStringLiteral("小数点以下有効桁数"), {&m_pDigitST[0], &m_pDigitST[1]}, {"", "2桁"},
-                             m_pGroupST, true));
+    st->addWidget(RadioGroup(QStringLiteral("小数点以下有効桁数"), {&m_pDigitST[0], &m_pDigitST[1]},
+                             {"", "2桁"}, m_pGroupST, true));
     layout->addWidget(m_pGroupST, 2, 0, 1, 2);
 
     auto* fs = new QGroupBox(QStringLiteral("安全率 Fs"), content);
     auto* fsl = new QHBoxLayout(fs);
-    fsl->addWidget(RadioGroup(QStringLiteral("小数点以下有効桁数"), {&m_pDigitFs[0], &m_pDigitFs[1], &m_pDigitFs[2]},
-                              {"2桁", "3桁", "4桁"}, fs, true));
-    m_pGroupRoundFs = RadioGroup(QStringLiteral("計算の丸め"), {&m_pRoundFs[0], &m_pRoundFs[1], &m_pRoundFs[2]},
-                                 {"切り上げ", "切り捨て", "四捨五入"}, fs, true);
+    fsl->addWidget(RadioGroup(QStringLiteral("小数点以下有効桁数"),
+                              {&m_pDigitFs[0], &m_pDigitFs[1], &m_pDigitFs[2]}, {"2桁", "3桁", "4桁"}, fs,
+                              true));
+    m_pGroupRoundFs =
+        RadioGroup(QStringLiteral("計算の丸め"), {&m_pRoundFs[0], &m_pRoundFs[1], &m_pRoundFs[2]},
+                   {"切り上げ", "切り捨て", "四捨五入"}, fs, true);
     fsl->addWidget(m_pGroupRoundFs);
     layout->addWidget(fs, 3, 0, 1, 2);
 
     m_pGroupPr = new QGroupBox(content);
     auto* prl = new QHBoxLayout(m_pGroupPr);
     prl->addWidget(RadioGroup(QStringLiteral("小数点以下有効桁数"),
-                              {&m_pDigitPr[0], &m_pDigitPr[1], &m_pDigitPr[2]}, {"", "", ""}, m_pGroupPr, true));
-    m_pGroupRoundPr = RadioGroup(QStringLiteral("計算の丸め"), {&m_pRoundPr[0], &m_pRoundPr[1], &m_pRoundPr[2]},
-                                 {"切り上げ", "切り捨て", "四捨五入"}, m_pGroupPr, true);
+                              {&m_pDigitPr[0], &m_pDigitPr[1], &m_pDigitPr[2]}, {"", "", ""}, m_pGroupPr,
+                              true));
+    m_pGroupRoundPr =
+        RadioGroup(QStringLiteral("計算の丸め"), {&m_pRoundPr[0], &m_pRoundPr[1], &m_pRoundPr[2]},
+                   {"切り上げ", "切り捨て", "四捨五入"}, m_pGroupPr, true);
     prl->addWidget(m_pGroupRoundPr);
     layout->addWidget(m_pGroupPr, 4, 0, 1, 2);
 
-    m_pGroupC = RadioGroup(QString(), {&m_pDigitC[0], &m_pDigitC[1], &m_pDigitC[2]}, {"", "", ""}, content, true);
+    m_pGroupC =
+        RadioGroup(QString(), {&m_pDigitC[0], &m_pDigitC[1], &m_pDigitC[2]}, {"", "", ""}, content, true);
     layout->addWidget(m_pGroupC, 5, 0);
-    layout->addWidget(RadioGroup(QStringLiteral("内部摩擦角 φ (°) の小数点以下有効桁数"),
-                                 {&m_pDigitFai[0], &m_pDigitFai[1], &m_pDigitFai[2], &m_pDigitFai[3], &m_pDigitFai[4]},
-                                 {"0桁", "1桁", "2桁", "3桁", "4桁"}, content, true),
-                      5, 1);
+    layout->addWidget(
+        RadioGroup(QStringLiteral("内部摩擦角 φ (°) の小数点以下有効桁数"),
+                   {&m_pDigitFai[0], &m_pDigitFai[1], &m_pDigitFai[2], &m_pDigitFai[3], &m_pDigitFai[4]},
+                   {"0桁", "1桁", "2桁", "3桁", "4桁"}, content, true),
+        5, 1);
     m_pCFaiRoundup = new QCheckBox(QStringLiteral("C、φ逆算の算出時は丸め切り上げする"), content);
     layout->addWidget(m_pCFaiRoundup, 6, 0, 1, 2);
 
@@ -499,7 +506,7 @@ bool CShowGridDlg::OnOK() {
             return false;
         }
     }
-    const double stored[8] = {cl->m_dXmin, cl->m_dXmax, cl->m_dYmin, cl->m_dYmax,
+    const double stored[8] = {cl->m_dXmin,  cl->m_dXmax,  cl->m_dYmin,   cl->m_dYmax,
                               cl->m_dGridX, cl->m_dGridY, cl->m_dLabelX, cl->m_dLabelY};
     for (int i = 0; i < 8; ++i)
         if (v[i] != stored[i]) {
@@ -526,9 +533,9 @@ CShowSliceInfoDlg::CShowSliceInfoDlg(QWidget* parent) : CSettingsDlgBase(parent)
     auto* content = new QWidget(this);
     auto* layout = new QGridLayout(content);
     static const char* const captions[11] = {
-        "A　地層面積",     "γ　単位体積重量",      "W　地層重量",   "　　スライス番号",
-        "α すべり面角度 (°）", "C　粘着力",           "φ 内部摩擦角",  "・　重心位置",
-        "L　すべり面長さ (m)",  "U  間隙水圧",          "XY 座標"};
+        "A　地層面積",         "γ　単位体積重量", "W　地層重量",  "　　スライス番号",
+        "α すべり面角度 (°）", "C　粘着力",       "φ 内部摩擦角", "・　重心位置",
+        "L　すべり面長さ (m)", "U  間隙水圧",     "XY 座標"};
     for (int i = 0; i < 11; ++i) {
         m_pItems[i] = new QCheckBox(QString::fromUtf8(captions[i]), content);
         layout->addWidget(m_pItems[i], i % 6, i / 6);
@@ -567,7 +574,8 @@ void CShowSliceInfoDlg::GetData(SHOWINFO& info) const {
 // CSlideStretchDlg
 
 QString CSlideStretchDlg::StrengthText(int type) {
-    static const char* const texts[6] = {"逆算", "逆算 C = 0", "地層値", "地層値 C = 0", "指定値１", "指定値２"};
+    static const char* const texts[6] = {"逆算",         "逆算 C = 0", "地層値",
+                                         "地層値 C = 0", "指定値１",   "指定値２"};
     return type >= 0 && type <= 5 ? QString::fromUtf8(texts[type]) : QString();
 }
 
@@ -584,9 +592,9 @@ CSlideStretchDlg::CSlideStretchDlg(QWidget* parent) : CSettingsDlgBase(parent) {
         row->addWidget(new QLabel(QStringLiteral("(°)"), box));
         static_cast<QVBoxLayout*>(box->layout())->addLayout(row);
     };
-    QGroupBox* tail = RadioGroup(QStringLiteral("末端の延長方法"), {&m_pTail[0], &m_pTail[1], &m_pTail[2], &m_pTail[3]},
-                                 {"形状を変更しないで延長", "直線", "直線 （指定角度）", "直線 （末端の角度+指定角度）"},
-                                 content);
+    QGroupBox* tail = RadioGroup(
+        QStringLiteral("末端の延長方法"), {&m_pTail[0], &m_pTail[1], &m_pTail[2], &m_pTail[3]},
+        {"形状を変更しないで延長", "直線", "直線 （指定角度）", "直線 （末端の角度+指定角度）"}, content);
     angleRow(tail, &m_pTailAngle);
     layout->addWidget(tail, 0, 0);
     QGroupBox* head = RadioGroup(QStringLiteral("頭部の延長方法"), {&m_pHead[0], &m_pHead[1], &m_pHead[2]},

@@ -53,19 +53,19 @@ public:
     static QStringList GalTexts();
     static int GalIndex(double gal);
 
-    QRadioButton* m_pNU0Keep;  // 1088
-    QRadioButton* m_pNU0Zero;  // 1089
-    QRadioButton* m_pFitKeep;  // 1090
-    QRadioButton* m_pFitTopo;  // 1091
-    QCheckBox* m_pNoCalcU;     // 1561, hidden
-    QRadioButton* m_pHMax;     // 1092
-    QRadioButton* m_pHMean;    // 1093
-    CZ_Edit* m_pGanmaW;        // 1254
-    QLabel* m_pGanmaWUnit;     // 1255
-    QComboBox* m_pGal;         // 1466
-    QCheckBox* m_pKyMinusTo0;  // 1479
-    QLabel* m_pFitLabel;       // 1334
-    QLabel* m_pHLabel;         // 1332
+    QRadioButton* m_pNU0Keep; // 1088
+    QRadioButton* m_pNU0Zero; // 1089
+    QRadioButton* m_pFitKeep; // 1090
+    QRadioButton* m_pFitTopo; // 1091
+    QCheckBox* m_pNoCalcU;    // 1561, hidden
+    QRadioButton* m_pHMax;    // 1092
+    QRadioButton* m_pHMean;   // 1093
+    CZ_Edit* m_pGanmaW;       // 1254
+    QLabel* m_pGanmaWUnit;    // 1255
+    QComboBox* m_pGal;        // 1466
+    QCheckBox* m_pKyMinusTo0; // 1479
+    QLabel* m_pFitLabel;      // 1334
+    QLabel* m_pHLabel;        // 1332
 
 private:
     void OnInitDialog();
@@ -87,11 +87,11 @@ public:
 
     static QStringList CoefTexts();
 
-    QRadioButton* m_pSI;        // 1197
-    QRadioButton* m_pGrav;      // 1198
-    QComboBox* m_pCoef;         // 1000
-    QLabel* m_pCoefLabels[2];   // before and after the list
-    QCheckBox* m_pRound;        // 1218
+    QRadioButton* m_pSI;          // 1197
+    QRadioButton* m_pGrav;        // 1198
+    QComboBox* m_pCoef;           // 1000
+    QLabel* m_pCoefLabels[2];     // before and after the list
+    QCheckBox* m_pRound;          // 1218
     QRadioButton* m_pRoundST[3];  // 1088-1090
     QRadioButton* m_pDigitST[2];  // 1582, 1583
     QRadioButton* m_pDigitFs[3];  // 1194-1196
@@ -103,10 +103,10 @@ public:
     QCheckBox* m_pCFaiRoundup;    // 1477
     QGroupBox* m_pGroupST;        // 1573
     QGroupBox* m_pGroupRoundST;
-    QGroupBox* m_pGroupRoundFs;   // 1325
-    QGroupBox* m_pGroupRoundPr;   // 1324
-    QGroupBox* m_pGroupPr;        // 1171
-    QGroupBox* m_pGroupC;         // 1302
+    QGroupBox* m_pGroupRoundFs; // 1325
+    QGroupBox* m_pGroupRoundPr; // 1324
+    QGroupBox* m_pGroupPr;      // 1171
+    QGroupBox* m_pGroupC;       // 1302
 
 private:
     void OnInitDialog();
@@ -121,9 +121,9 @@ public:
     bool OnOK() override;
     void OnEnableChanged();
 
-    QCheckBox* m_pEnable;   // 1218
-    CZ_Edit* m_pWidth;      // 1219
-    QCheckBox* m_pMinimum;  // 1579, hidden
+    QCheckBox* m_pEnable;  // 1218
+    CZ_Edit* m_pWidth;     // 1219
+    QCheckBox* m_pMinimum; // 1579, hidden
 };
 
 class CShowGridDlg : public CSettingsDlgBase {
@@ -183,11 +183,11 @@ public:
     int GetStrength(int head) const { return m_nStrength[head]; }
     static QString StrengthText(int type);
 
-    QRadioButton* m_pTail[4];   // 1088, 1262, 1263, 1264
-    CZ_Edit* m_pTailAngle;      // 1267
-    QRadioButton* m_pHead[3];   // 1092, 1093, 1268
-    CZ_Edit* m_pHeadAngle;      // 1269
-    QCheckBox* m_pKeep[2];      // 1218 tail, 1219 head
+    QRadioButton* m_pTail[4];    // 1088, 1262, 1263, 1264
+    CZ_Edit* m_pTailAngle;       // 1267
+    QRadioButton* m_pHead[3];    // 1092, 1093, 1268
+    CZ_Edit* m_pHeadAngle;       // 1269
+    QCheckBox* m_pKeep[2];       // 1218 tail, 1219 head
     QPushButton* m_pStrength[2]; // 1025, 1026
     QLabel* m_pStrengthText[2];  // 1265, 1266
 

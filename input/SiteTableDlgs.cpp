@@ -24,11 +24,12 @@ CReserevedCFaiDlg::CReserevedCFaiDlg(QWidget* parent) : CSettingsDlgBase(parent)
     auto* content = new QWidget(this);
     auto* layout = new QGridLayout(content);
     const bool si = CUnitFilter::IsEnableSIUnit() != 0;
-    layout->addWidget(new QLabel(si ? QStringLiteral("C (kN/㎡)") : QStringLiteral("C (tf/㎡)"), content), 0, 1);
+    layout->addWidget(new QLabel(si ? QStringLiteral("C (kN/㎡)") : QStringLiteral("C (tf/㎡)"), content), 0,
+                      1);
     layout->addWidget(new QLabel(QStringLiteral("φ (°)"), content), 0, 2);
     for (int k = 0; k < 2; ++k) {
-        layout->addWidget(new QLabel(k == 0 ? QStringLiteral("指定値１") : QStringLiteral("指定値２"), content), k + 1,
-                          0);
+        layout->addWidget(
+            new QLabel(k == 0 ? QStringLiteral("指定値１") : QStringLiteral("指定値２"), content), k + 1, 0);
         m_pC[k] = new CZ_Edit(content);
         m_pC[k]->SetFormat(CZ_Edit::TypeReal, CUnitFilter::ValidDigit(3), 0.0, 99999.0);
         m_pC[k]->SetEmptyValue(DVK_NODATA);

@@ -120,9 +120,11 @@ QStringList CAncOptionDlg::Row(int i) const {
     const SAnchorStepResult& s = d->m_aStep[static_cast<size_t>(i)];
     const int state = d->m_nState;
     const double fs = s.m_result.GetAncFs(state);
-    const QString judge = !IsValidValue(fs) ? QStringLiteral("-")
-                          : fs >= d->m_data.m_dPlanFs ? QStringLiteral("OK") : QStringLiteral("OUT");
-    return {QString::number(i), s.m_strNote, CPlanFormFields::Num(s.m_result.GetFs(state)), CPlanFormFields::Num(fs), judge};
+    const QString judge = !IsValidValue(fs)           ? QStringLiteral("-")
+                          : fs >= d->m_data.m_dPlanFs ? QStringLiteral("OK")
+                                                      : QStringLiteral("OUT");
+    return {QString::number(i), s.m_strNote, CPlanFormFields::Num(s.m_result.GetFs(state)),
+            CPlanFormFields::Num(fs), judge};
 }
 
 void RegisterAncOptionDialog() {

@@ -103,7 +103,8 @@ void CNewmarkDialog::Install() {
                 // the arc of least Fs of the repeated-arc search
                 const CRepMeshPoint* p = args.pArcCase ? args.pArcCase->GetMinFsMeshPoint() : nullptr;
                 if (!p || !IsValidValue(p->m_dR)) {
-                    AfxMessageBox(QStringLiteral("繰り返し円弧計算の結果がありません。"), MB_OK | MB_ICONEXCLAMATION);
+                    AfxMessageBox(QStringLiteral("繰り返し円弧計算の結果がありません。"),
+                                  MB_OK | MB_ICONEXCLAMATION);
                     return 0;
                 }
                 circle[0] = p->m_dX;
@@ -131,9 +132,10 @@ void CNewmarkDialog::BuildForm(QGridLayout* form) {
     setWindowTitle(QStringLiteral("ニューマーク法計算"));
     int row = 0;
     form->addWidget(new QLabel(QStringLiteral("対象すべり面"), this), row, 0);
-    form->addWidget(new QLabel(m_bCircle ? QStringLiteral("最小安全率円弧  中心 (%1, %2)  半径 %3")
-                                               .arg(Num(m_circle[0], 3), Num(m_circle[1], 3), Num(m_circle[2], 3))
-                                         : QStringLiteral("指定すべり面"),
+    form->addWidget(new QLabel(m_bCircle
+                                   ? QStringLiteral("最小安全率円弧  中心 (%1, %2)  半径 %3")
+                                         .arg(Num(m_circle[0], 3), Num(m_circle[1], 3), Num(m_circle[2], 3))
+                                   : QStringLiteral("指定すべり面"),
                                this),
                     row, 1, 1, 3);
     ++row;
@@ -169,9 +171,9 @@ void CNewmarkDialog::BuildForm(QGridLayout* form) {
     ++row;
     auto* printBox = new QGroupBox(QStringLiteral("印刷項目"), this);
     auto* printGrid = new QGridLayout(printBox);
-    static const char* const kItems[] = {"説明",           "結果概要",       "計算条件",     "繰り返し円弧計算結果",
-                                         "時刻歴",         "入力座標",       "荷重・地質",   "スライス集計表",
-                                         "スライス詳細",   "スライス座標",   "ケース名を印刷"};
+    static const char* const kItems[] = {
+        "説明",       "結果概要",       "計算条件",     "繰り返し円弧計算結果", "時刻歴",        "入力座標",
+        "荷重・地質", "スライス集計表", "スライス詳細", "スライス座標",         "ケース名を印刷"};
     PrintNewmarkSet& set = Data().m_print;
     for (int i = 0; i < static_cast<int>(m_pPrintItem.size()); ++i) {
         auto* box = new QCheckBox(QString::fromUtf8(kItems[i]), printBox);
@@ -309,9 +311,9 @@ void CNewmarkDialog::OnRowSelected(int row) {
 }
 
 QStringList CNewmarkDialog::Columns() const {
-    return {QStringLiteral("時刻(s)"),   QStringLiteral("水平震度"), QStringLiteral("加速度"),
-            QStringLiteral("速度"),      QStringLiteral("回転角θ"), QStringLiteral("変位δ(m)"),
-            QStringLiteral("降伏震度Ky"), QStringLiteral("J"),       QStringLiteral("MDK"),
+    return {QStringLiteral("時刻(s)"),    QStringLiteral("水平震度"), QStringLiteral("加速度"),
+            QStringLiteral("速度"),       QStringLiteral("回転角θ"),  QStringLiteral("変位δ(m)"),
+            QStringLiteral("降伏震度Ky"), QStringLiteral("J"),        QStringLiteral("MDK"),
             QStringLiteral("MRK")};
 }
 

@@ -84,8 +84,8 @@ bool CTeikouDlg::Calculate(const CPlanTrialRunner::Progress&) {
 }
 
 QStringList CTeikouDlg::Columns() const {
-    return {QStringLiteral("Fs"), QStringLiteral("Pr"), QStringLiteral("Ｘ１Ｐｒ"), QStringLiteral("Ｘ２Ｐｒ"),
-            QStringLiteral("Ｘ１Ｐｒ０７"), QStringLiteral("Ｘ２Ｐｒ０７")};
+    return {QStringLiteral("Fs"),       QStringLiteral("Pr"),           QStringLiteral("Ｘ１Ｐｒ"),
+            QStringLiteral("Ｘ２Ｐｒ"), QStringLiteral("Ｘ１Ｐｒ０７"), QStringLiteral("Ｘ２Ｐｒ０７")};
 }
 
 int CTeikouDlg::RowCount() const {
@@ -94,8 +94,9 @@ int CTeikouDlg::RowCount() const {
 
 QStringList CTeikouDlg::Row(int) const {
     const CTeikouData& d = *m_pWorks->GetTeikouData();
-    return {CPlanFormFields::Num(d.m_dFs), CPlanFormFields::Num(d.m_dPr, 2), CPlanFormFields::Num(d.m_dX1Pr),
-            CPlanFormFields::Num(d.m_dX2Pr), CPlanFormFields::Num(d.m_dX1Pr07), CPlanFormFields::Num(d.m_dX2Pr07)};
+    return {CPlanFormFields::Num(d.m_dFs),     CPlanFormFields::Num(d.m_dPr, 2),
+            CPlanFormFields::Num(d.m_dX1Pr),   CPlanFormFields::Num(d.m_dX2Pr),
+            CPlanFormFields::Num(d.m_dX1Pr07), CPlanFormFields::Num(d.m_dX2Pr07)};
 }
 
 // ---- the range by the kick-up over the pile and the sliding below it
@@ -119,8 +120,8 @@ void CKuihaniDlg::BuildForm(QGridLayout* form) {
     form->addWidget(m_pDiameter, 2, 0, 1, 2);
     m_pEdit[3] = f.Add(form, 2, 1, QStringLiteral("杭径(m)"), md.m_dDiameter);
 
-    const auto check = [&](int row, const QString& title, const CKuihaniCheck& c, int first, QCheckBox*& angle,
-                           QComboBox*& source, const QStringList& sources) {
+    const auto check = [&](int row, const QString& title, const CKuihaniCheck& c, int first,
+                           QCheckBox*& angle, QComboBox*& source, const QStringList& sources) {
         form->addWidget(new QLabel(title, this), row, 0);
         m_pEdit[first] = f.Add(form, row, 1, QStringLiteral("計画安全率"), c.m_dPlanFsN);
         m_pEdit[first + 1] = f.Add(form, row, 2, QStringLiteral("地震時"), c.m_dPlanFsQ);
@@ -182,10 +183,10 @@ bool CKuihaniDlg::Calculate(const CPlanTrialRunner::Progress& progress) {
 }
 
 QStringList CKuihaniDlg::Columns() const {
-    return {QStringLiteral("X"),           QStringLiteral("Y"),
-            QStringLiteral("はね上げFs"),  QStringLiteral("はね上げFs(地震時)"),
-            QStringLiteral("下方Fs"),      QStringLiteral("下方Fs(地震時)"),
-            QStringLiteral("Pr"),          QStringLiteral("Pr(地震時)")};
+    return {QStringLiteral("X"),          QStringLiteral("Y"),
+            QStringLiteral("はね上げFs"), QStringLiteral("はね上げFs(地震時)"),
+            QStringLiteral("下方Fs"),     QStringLiteral("下方Fs(地震時)"),
+            QStringLiteral("Pr"),         QStringLiteral("Pr(地震時)")};
 }
 
 int CKuihaniDlg::RowCount() const {
@@ -198,8 +199,8 @@ QStringList CKuihaniDlg::Row(int i) const {
     const CKuihaniResult* r = d.m_mode[static_cast<size_t>(d.m_nMode == 1 ? 1 : 0)].m_result.GetAt(i);
     if (!r)
         return {};
-    return {CPlanFormFields::Num(r->m_dX),         CPlanFormFields::Num(r->m_dY),
-            CPlanFormFields::Num(r->m_dKickFsN),   CPlanFormFields::Num(r->m_dKickFsQ),
-            CPlanFormFields::Num(r->m_dBelowFsN),  CPlanFormFields::Num(r->m_dBelowFsQ),
-            CPlanFormFields::Num(r->m_dPrN, 2),    CPlanFormFields::Num(r->m_dPrQ, 2)};
+    return {CPlanFormFields::Num(r->m_dX),        CPlanFormFields::Num(r->m_dY),
+            CPlanFormFields::Num(r->m_dKickFsN),  CPlanFormFields::Num(r->m_dKickFsQ),
+            CPlanFormFields::Num(r->m_dBelowFsN), CPlanFormFields::Num(r->m_dBelowFsQ),
+            CPlanFormFields::Num(r->m_dPrN, 2),   CPlanFormFields::Num(r->m_dPrQ, 2)};
 }

@@ -31,8 +31,8 @@ protected:
 class CKuihaniDlg : public CPlanMethodDlg {
 public:
     using CPlanMethodDlg::CPlanMethodDlg;
-    QComboBox* m_pMode = nullptr;      // 0 horizontal distance, 1 elevation
-    QComboBox* m_pLayout = nullptr;    // the report's condition variant
+    QComboBox* m_pMode = nullptr;        // 0 horizontal distance, 1 elevation
+    QComboBox* m_pLayout = nullptr;      // the report's condition variant
     QComboBox* m_pKickSource = nullptr;  // 0 the stratum's values, 1 own
     QComboBox* m_pBelowSource = nullptr; // 0 the stratum's phi with c = 0, 1 own, 2 the stratum's c and phi
     QCheckBox* m_pDiameter = nullptr;

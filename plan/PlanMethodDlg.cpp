@@ -27,8 +27,10 @@ CPlanMethodDlg::ModalRunner& Runner() {
 } // namespace
 
 CPlanMethodDlg::CPlanMethodDlg(CTaisakukou* works, int method, CPlanViewHost* view, QWidget* parent)
-    : QDialog(parent ? parent : view ? view->HostWidget() : nullptr), m_pWorks(works), m_nMethod(method),
-      m_pView(view) {
+    : QDialog(parent ? parent
+              : view ? view->HostWidget()
+                     : nullptr),
+      m_pWorks(works), m_nMethod(method), m_pView(view) {
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 }
 
@@ -56,7 +58,13 @@ CPlanMethodDlg::~CPlanMethodDlg() {
 
 bool CPlanMethodDlg::IsModeless(int method) {
     switch (method) {
-    case 4: case 8: case 10: case 11: case 12: case 13: case 22:
+    case 4:
+    case 8:
+    case 10:
+    case 11:
+    case 12:
+    case 13:
+    case 22:
         return true;
     default:
         return false;
@@ -98,7 +106,8 @@ int CPlanMethodDlg::Open() {
         CWork work(*this); // a result dialog may run
         OnRowActivated(row);
     });
-    connect(m_pGrid, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) { OnRowSelected(row); });
+    connect(m_pGrid, &QTableWidget::currentCellChanged, this,
+            [this](int row, int, int, int) { OnRowSelected(row); });
     top->addWidget(m_pGrid, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -131,7 +140,8 @@ int CPlanMethodDlg::Open() {
 
 bool CPlanMethodDlg::OnProgress(int done, int total) {
     if (!m_pProgress) {
-        m_pProgress = new QProgressDialog(QStringLiteral("計算中です。"), QStringLiteral("中止"), 0, total, this);
+        m_pProgress =
+            new QProgressDialog(QStringLiteral("計算中です。"), QStringLiteral("中止"), 0, total, this);
         m_pProgress->setWindowModality(Qt::WindowModal);
         m_pProgress->setMinimumDuration(500); // shown only when the run takes longer than a moment
         m_pProgress->setValue(0);

@@ -86,7 +86,6 @@ QString CellText(const QTableWidget* t, int row, int col) {
     return item ? item->text().trimmed() : QString();
 }
 
-
 // The number of a cell (empty: a missing value); false with the refusal naming the table, row and
 // column when it is not a number.
 bool CellValue(const QTableWidget* t, const QString& table, int row, int col, double& v, QString& error) {
@@ -99,7 +98,11 @@ bool CellValue(const QTableWidget* t, const QString& table, int row, int col, do
     v = text.toDouble(&ok);
     if (ok && std::isfinite(v))
         return true;
-    error = QStringLiteral("%1の%2行目%3列目：数値ではありません（%4）。").arg(table).arg(row + 1).arg(col + 1).arg(text);
+    error = QStringLiteral("%1の%2行目%3列目：数値ではありません（%4）。")
+                .arg(table)
+                .arg(row + 1)
+                .arg(col + 1)
+                .arg(text);
     return false;
 }
 
@@ -170,8 +173,8 @@ QWidget* RainTab(QWidget* parent, const CSauseDriver& d, QLineEdit*& name, QTabl
 // the table as it was and says why.
 void ImportRainRows(QWidget* parent, QTableWidget* table) {
     const QString path = Chooser() ? Chooser()(parent)
-                                   : QFileDialog::getOpenFileName(parent, QStringLiteral("降雨波形のCSV読込"), QString(),
-                                                                  QStringLiteral("CSV (*.csv)"));
+                                   : QFileDialog::getOpenFileName(parent, QStringLiteral("降雨波形のCSV読込"),
+                                                                  QString(), QStringLiteral("CSV (*.csv)"));
     if (path.isEmpty())
         return;
     std::vector<CSauseDriver::RainStep> wave;
@@ -184,8 +187,9 @@ void ImportRainRows(QWidget* parent, QTableWidget* table) {
 
 // The initial water level: the case's active one.
 QString WaterCaption(const CTaisakukou& works, const CSauseDriver& d) {
-    const CShape* water =
-        works.m_pCurrentCase ? works.m_pCurrentCase->GetActiveShape(SHAPE_WATERLEVEL, d.m_pConditionList) : nullptr;
+    const CShape* water = works.m_pCurrentCase
+                              ? works.m_pCurrentCase->GetActiveShape(SHAPE_WATERLEVEL, d.m_pConditionList)
+                              : nullptr;
     return QStringLiteral("初期水位：%1").arg(water ? water->GetName() : QStringLiteral("なし"));
 }
 
@@ -200,18 +204,19 @@ const QStringList kFaceHead{QStringLiteral("始点X"), QStringLiteral("始点Y")
 // The dialog of a method on the container's seepage driver, which takes the current case, its
 // condition list and the arc case first.
 template <typename Dlg> void RegisterDriverDialog(int method, const QString& refusal) {
-    CTaisakukou::SetMethodDialog(method, [method, refusal](CTaisakukou& works, const CTaisakukou::SDlgArgs& args) {
-        if (!works.m_pCurrentCase || !args.pCond) {
-            AfxMessageBox(refusal, MB_OK | MB_ICONEXCLAMATION);
-            return 0;
-        }
-        CSauseDriver& d = *works.GetSauseDriver();
-        d.m_pCase = works.m_pCurrentCase;
-        d.m_pConditionList = args.pCond;
-        d.m_pArcCase = args.pArcCase;
-        Dlg dlg(&works, method, CPlanMethodDlg::HostOf(args));
-        return dlg.Open();
-    });
+    CTaisakukou::SetMethodDialog(method,
+                                 [method, refusal](CTaisakukou& works, const CTaisakukou::SDlgArgs& args) {
+                                     if (!works.m_pCurrentCase || !args.pCond) {
+                                         AfxMessageBox(refusal, MB_OK | MB_ICONEXCLAMATION);
+                                         return 0;
+                                     }
+                                     CSauseDriver& d = *works.GetSauseDriver();
+                                     d.m_pCase = works.m_pCurrentCase;
+                                     d.m_pConditionList = args.pCond;
+                                     d.m_pArcCase = args.pArcCase;
+                                     Dlg dlg(&works, method, CPlanMethodDlg::HostOf(args));
+                                     return dlg.Open();
+                                 });
 }
 
 } // namespace
@@ -245,7 +250,8 @@ void CSauseDlg::BuildForm(QGridLayout* form) {
     auto* g = new QGridLayout(run);
     g->addWidget(new QLabel(QStringLiteral("解析方法"), run), 0, 0);
     m_pKind = new QComboBox(run);
-    m_pKind->addItems({QStringLiteral("非定常（降雨波形・各時刻の安定計算）"), QStringLiteral("定常（パラメータ推定）")});
+    m_pKind->addItems(
+        {QStringLiteral("非定常（降雨波形・各時刻の安定計算）"), QStringLiteral("定常（パラメータ推定）")});
     m_pKind->setCurrentIndex(d.IsTeijouKeisan() ? 1 : 0);
     g->addWidget(m_pKind, 0, 1);
     g->addWidget(new QLabel(QStringLiteral("定常降雨強度(mm/h)"), run), 1, 0);
@@ -302,7 +308,8 @@ void CSauseDlg::BuildForm(QGridLayout* form) {
     g->addLayout(prints, 7, 0, 1, 2);
     m_pDetail = new QPushButton(QStringLiteral("安定計算詳細"), run);
     m_pArcResult = new QPushButton(QStringLiteral("繰り返し円弧結果"), run);
-    for (auto [button, slot] : {std::pair{m_pDetail, &CSauseDlg::OnDetail}, {m_pArcResult, &CSauseDlg::OnArcResult}}) {
+    for (auto [button, slot] :
+         {std::pair{m_pDetail, &CSauseDlg::OnDetail}, {m_pArcResult, &CSauseDlg::OnArcResult}}) {
         button->setAutoDefault(false);
         connect(button, &QPushButton::clicked, this, slot);
     }
@@ -319,12 +326,14 @@ void CSauseDlg::BuildForm(QGridLayout* form) {
     auto* s = new QVBoxLayout(strata);
     CConditionList* list = d.m_pConditionList;
     const int nProps = list ? list->GetStratumPropSize() : 0;
-    m_pStrata = NewTable(strata,
-                         {QStringLiteral("地層名"), QStringLiteral("kx(m/s)"), QStringLiteral("ky(m/s)"),
-                          QStringLiteral("Ss(1/m)"), QStringLiteral("メッシュX(m)"), QStringLiteral("メッシュY(m)"),
-                          QStringLiteral("不飽和特性名"), QStringLiteral("特性タイプ")},
-                         nProps);
-    m_pCurves = NewTable(strata, {QStringLiteral("ψ(m)"), QStringLiteral("θ"), QStringLiteral("θ"), QStringLiteral("Kr")}, 30);
+    m_pStrata =
+        NewTable(strata,
+                 {QStringLiteral("地層名"), QStringLiteral("kx(m/s)"), QStringLiteral("ky(m/s)"),
+                  QStringLiteral("Ss(1/m)"), QStringLiteral("メッシュX(m)"), QStringLiteral("メッシュY(m)"),
+                  QStringLiteral("不飽和特性名"), QStringLiteral("特性タイプ")},
+                 nProps);
+    m_pCurves = NewTable(
+        strata, {QStringLiteral("ψ(m)"), QStringLiteral("θ"), QStringLiteral("θ"), QStringLiteral("Kr")}, 30);
     for (int i = 0; i < nProps; ++i) {
         const CStratumProp* p = list->GetStratumProp(i);
         m_work.push_back(*p);
@@ -336,15 +345,16 @@ void CSauseDlg::BuildForm(QGridLayout* form) {
         SetCell(m_pStrata, i, 7, QString::number(p->m_nSauType));
     }
     // empty pitches get the one offered for the section
-    const double pitch = m_pWorks->m_pCurrentCase ? CSeepageDefaults::MeshPitch(*m_pWorks->m_pCurrentCase, list)
-                                                  : DVK_NODATA;
+    const double pitch =
+        m_pWorks->m_pCurrentCase ? CSeepageDefaults::MeshPitch(*m_pWorks->m_pCurrentCase, list) : DVK_NODATA;
     for (int i = 0; i < nProps && IsValidValue(pitch); ++i)
         for (int c : {4, 5})
             if (CellText(m_pStrata, i, c).isEmpty())
                 SetCell(m_pStrata, i, c, CPlanFormFields::Edit(pitch));
     s->addWidget(m_pStrata);
     if (IsValidValue(pitch))
-        s->addWidget(new QLabel(QStringLiteral("メッシュ間隔の目安（断面の大きさから）：%1 m").arg(pitch), strata));
+        s->addWidget(
+            new QLabel(QStringLiteral("メッシュ間隔の目安（断面の大きさから）：%1 m").arg(pitch), strata));
     auto* soils = new QHBoxLayout;
     soils->addWidget(new QLabel(QStringLiteral("標準の土質"), strata));
     m_pSoil = new QComboBox(strata);
@@ -428,8 +438,8 @@ void CSauseDlg::BuildForm(QGridLayout* form) {
         SetCell(m_pDrain, i, 1, p->m_strSauName);
         SetCell(m_pDrain, i, 2, QString::number(p->m_bDrainUse));
         int c = 3;
-        for (double v : {p->m_dDrainX0, p->m_dDrainY0, p->m_dDrainX1, p->m_dDrainY1, p->m_dDrainWidth, p->m_dKx,
-                         p->m_dKy, p->m_dSs, p->m_dMeshX, p->m_dMeshY})
+        for (double v : {p->m_dDrainX0, p->m_dDrainY0, p->m_dDrainX1, p->m_dDrainY1, p->m_dDrainWidth,
+                         p->m_dKx, p->m_dKy, p->m_dSs, p->m_dMeshX, p->m_dMeshY})
             SetCell(m_pDrain, i, c++, CPlanFormFields::Edit(v));
     }
     dl->addWidget(m_pDrain);
@@ -495,7 +505,8 @@ QString CSauseDlg::ReadCurves(int row) {
                 continue;
             double a = 0, b = 0;
             QString error;
-            if (!CellValue(m_pCurves, table, i, col, a, error) || !CellValue(m_pCurves, table, i, col + 1, b, error))
+            if (!CellValue(m_pCurves, table, i, col, a, error) ||
+                !CellValue(m_pCurves, table, i, col + 1, b, error))
                 return error;
             if (!IsValidValue(a) || !IsValidValue(b))
                 return QStringLiteral("%1の%2行目：値がありません。").arg(table).arg(i + 1);
@@ -510,7 +521,8 @@ void CSauseDlg::OnStandardSoil() {
     const int row = m_pStrata->currentRow() >= 0 ? m_pStrata->currentRow() : m_nCurveRow;
     const auto& soils = CSeepageDefaults::StandardSoils();
     const int soil = m_pSoil->currentIndex();
-    if (row < 0 || row >= static_cast<int>(m_work.size()) || soil < 0 || soil >= static_cast<int>(soils.size()))
+    if (row < 0 || row >= static_cast<int>(m_work.size()) || soil < 0 ||
+        soil >= static_cast<int>(soils.size()))
         return;
     CStratumProp& p = m_work[static_cast<size_t>(row)];
     // the permeabilities and Ss entered stay; a cell that is not a number is refused when the form is read
@@ -588,7 +600,10 @@ QString CSauseDlg::ReadForm() {
             const bool positive = c != 2;
             if (IsValidValue(*fields[c]) && (positive ? *fields[c] <= 0.0 : *fields[c] < 0.0))
                 return QStringLiteral("%1の%2行目%3列目：%4にしてください。")
-                    .arg(strataTable).arg(i + 1).arg(c + 2).arg(positive ? QStringLiteral("正の値") : QStringLiteral("0以上"));
+                    .arg(strataTable)
+                    .arg(i + 1)
+                    .arg(c + 2)
+                    .arg(positive ? QStringLiteral("正の値") : QStringLiteral("0以上"));
         }
         p.m_strSauName = CellText(m_pStrata, i, 6);
         bool typeOk = false;
@@ -612,7 +627,10 @@ QString CSauseDlg::ReadForm() {
                 if (!CellValue(m_pFaces[k], faceTables[k], i, c, *xy[c], error))
                     return error;
                 if (!IsValidValue(*xy[c]))
-                    return QStringLiteral("%1の%2行目%3列目：値がありません。").arg(faceTables[k]).arg(i + 1).arg(c + 1);
+                    return QStringLiteral("%1の%2行目%3列目：値がありません。")
+                        .arg(faceTables[k])
+                        .arg(i + 1)
+                        .arg(c + 1);
             }
             face.area = CellText(m_pFaces[k], i, 4);
             faces[k]->push_back(face);
@@ -626,7 +644,9 @@ QString CSauseDlg::ReadForm() {
         if (!RowValues(m_pPartMesh, meshTable, i, 0, row, error))
             return error;
         if (row[4] <= 0.0 || row[5] <= 0.0)
-            return QStringLiteral("%1の%2行目：メッシュ間隔は正の値にしてください。").arg(meshTable).arg(i + 1);
+            return QStringLiteral("%1の%2行目：メッシュ間隔は正の値にしてください。")
+                .arg(meshTable)
+                .arg(i + 1);
         d.m_aPartMesh.push_back({row[0], row[1], row[2], row[3], row[4], row[5]});
     }
 
@@ -647,16 +667,19 @@ QString CSauseDlg::ReadForm() {
             if (!sau.isEmpty() && (p.m_strSauName == sau || p.m_strName == sau))
                 from = from ? from : &p;
         if (!sau.isEmpty() && !from)
-            return QStringLiteral("%1の%2行目2列目：「%3」という地層か不飽和特性はありません。").arg(drainTable).arg(i + 1).arg(sau);
+            return QStringLiteral("%1の%2行目2列目：「%3」という地層か不飽和特性はありません。")
+                .arg(drainTable)
+                .arg(i + 1)
+                .arg(sau);
         if (from) {
             layer->m_strSauName = sau;
             layer->m_nSauType = from->m_nSauType;
             layer->m_aSauTokusei = from->m_aSauTokusei;
         }
         layer->m_bDrainUse = CellText(m_pDrain, i, 2) == QStringLiteral("0") ? 0 : 1;
-        double* fields[] = {&layer->m_dDrainX0, &layer->m_dDrainY0, &layer->m_dDrainX1, &layer->m_dDrainY1,
-                            &layer->m_dDrainWidth, &layer->m_dKx, &layer->m_dKy, &layer->m_dSs,
-                            &layer->m_dMeshX, &layer->m_dMeshY};
+        double* fields[] = {&layer->m_dDrainX0,    &layer->m_dDrainY0, &layer->m_dDrainX1, &layer->m_dDrainY1,
+                            &layer->m_dDrainWidth, &layer->m_dKx,      &layer->m_dKy,      &layer->m_dSs,
+                            &layer->m_dMeshX,      &layer->m_dMeshY};
         for (int c = 0; c < 10; ++c)
             if (!CellValue(m_pDrain, drainTable, i, c + 3, *fields[c], error))
                 return error;
@@ -718,7 +741,8 @@ bool CSauseDlg::Calculate(const CPlanTrialRunner::Progress& progress) {
                         ? seepage.Prepare(*m_pWorks->m_pCurrentCase, d.m_pConditionList, d, part(0, 0.2))
                         : QStringLiteral("このケースは浸透流解析ができる状態ではありません。");
     if (error.isEmpty())
-        error = d.IsTeijouKeisan() ? seepage.RunSteady(d, part(0.2, 1)) : seepage.RunTransient(d, part(0.2, 1));
+        error =
+            d.IsTeijouKeisan() ? seepage.RunSteady(d, part(0.2, 1)) : seepage.RunTransient(d, part(0.2, 1));
     if (!error.isEmpty()) {
         if (error != CPlanTrialRunner::Cancelled())
             AfxMessageBox(error, MB_OK | MB_ICONEXCLAMATION);
@@ -758,10 +782,11 @@ void CSauseDlg::OnArcResult() {
 }
 
 QStringList CSauseDlg::Columns() const {
-    static const QString unit[] = {QStringLiteral("m3/min/m"), QStringLiteral("m3/h/m"), QStringLiteral("m3/day/m")};
+    static const QString unit[] = {QStringLiteral("m3/min/m"), QStringLiteral("m3/h/m"),
+                                   QStringLiteral("m3/day/m")};
     const QString u = unit[std::clamp(Driver().m_nFlowUnit, 1, 3) - 1];
-    return {QStringLiteral("時刻(h)"), QStringLiteral("流入量(%1)").arg(u), QStringLiteral("流出量(%1)").arg(u),
-            QStringLiteral("Fs(常時)"), QStringLiteral("Fs(地震時)")};
+    return {QStringLiteral("時刻(h)"), QStringLiteral("流入量(%1)").arg(u),
+            QStringLiteral("流出量(%1)").arg(u), QStringLiteral("Fs(常時)"), QStringLiteral("Fs(地震時)")};
 }
 
 int CSauseDlg::RowCount() const {
@@ -778,7 +803,8 @@ QStringList CSauseDlg::Row(int i) const {
         fs = arc ? arc->m_dFs : r.m_dFs;
         fsQ = arc ? arc->m_dFsQ : r.m_dFsQ;
     }
-    return {CPlanFormFields::Num(s.time, 2), QString::number(s.qin, 'g', 4), QString::number(s.qout, 'g', 4), CPlanFormFields::Num(fs, 3), CPlanFormFields::Num(fsQ, 3)};
+    return {CPlanFormFields::Num(s.time, 2), QString::number(s.qin, 'g', 4), QString::number(s.qout, 'g', 4),
+            CPlanFormFields::Num(fs, 3), CPlanFormFields::Num(fsQ, 3)};
 }
 
 void CSauseDlg::OnRowActivated(int row) {
@@ -889,8 +915,8 @@ QStringList CSauseSimpleDlg::Row(int i) const {
         fs = arc ? arc->m_dFs : r->m_dFs;
         fsQ = arc ? arc->m_dFsQ : r->m_dFsQ;
     }
-    return {CPlanFormFields::Num(s.time, 2), CPlanFormFields::Num(s.rain * 1000.0, 1), CPlanFormFields::Num(s.rise, 3),
-            CPlanFormFields::Num(fs, 3), CPlanFormFields::Num(fsQ, 3)};
+    return {CPlanFormFields::Num(s.time, 2), CPlanFormFields::Num(s.rain * 1000.0, 1),
+            CPlanFormFields::Num(s.rise, 3), CPlanFormFields::Num(fs, 3), CPlanFormFields::Num(fsQ, 3)};
 }
 
 void CSauseSimpleDlg::OnRowSelected(int row) {

@@ -35,20 +35,20 @@ public:
     using FileChooser = std::function<QString(QWidget* parent)>;
     static FileChooser SetFileChooser(FileChooser chooser);
 
-    QComboBox* m_pKind = nullptr;  // 0 unsteady, 1 steady
-    QComboBox* m_pUnit = nullptr;  // per minute, hour, day
+    QComboBox* m_pKind = nullptr;       // 0 unsteady, 1 steady
+    QComboBox* m_pUnit = nullptr;       // per minute, hour, day
     QLineEdit* m_pSteadyRain = nullptr; // mm/h
-    QCheckBox* m_pFix[2] = {};     // left, right
-    QCheckBox* m_pQuake = nullptr; // seismic Fs decides the accepted arc
-    QCheckBox* m_pShowMesh = nullptr; // the view draws the mesh
-    QCheckBox* m_pPrint[4] = {};   // printed sections: summary, conditions, result list, characteristics
+    QCheckBox* m_pFix[2] = {};          // left, right
+    QCheckBox* m_pQuake = nullptr;      // seismic Fs decides the accepted arc
+    QCheckBox* m_pShowMesh = nullptr;   // the view draws the mesh
+    QCheckBox* m_pPrint[4] = {};        // printed sections: summary, conditions, result list, characteristics
     QLineEdit* m_pRainName = nullptr;
     QTableWidget* m_pRain = nullptr;   // time (h), rainfall (mm/h)
     QTableWidget* m_pStrata = nullptr; // name, kx, ky, Ss, pitch x, pitch y, characteristic (shown)
     QCheckBox* m_pFaceSet = nullptr;
-    QTableWidget* m_pFaces[2] = {};    // non-seepage, non-infiltration: xs, ys, xe, ye, area
+    QTableWidget* m_pFaces[2] = {};      // non-seepage, non-infiltration: xs, ys, xe, ye, area
     QTableWidget* m_pPartMesh = nullptr; // xs, ys, xe, ye, px, py
-    QTableWidget* m_pDrain = nullptr;  // in use, x0, y0, x1, y1, width, kx, ky, Ss, pitch x, pitch y
+    QTableWidget* m_pDrain = nullptr;    // in use, x0, y0, x1, y1, width, kx, ky, Ss, pitch x, pitch y
     QTableWidget* m_pCurves = nullptr; // the chosen stratum's psi, theta (theta-psi) and theta, Kr (Kr-theta)
     QLabel* m_pWater = nullptr;
     // The standard soils offered for the stratum chosen in the strata table, with their parameters;
@@ -57,7 +57,7 @@ public:
     QComboBox* m_pSoil = nullptr;
     QLabel* m_pSoilText = nullptr;
     void OnStandardSoil();
-    QWidget* m_pGraph = nullptr;       // rain and Fs of the steps, the chosen stratum's curves
+    QWidget* m_pGraph = nullptr; // rain and Fs of the steps, the chosen stratum's curves
     // The chosen step's results in the view's result dialogs: the detail of the specified slip with
     // the step's water line, and the step's repeated-arc result print.
     QPushButton* m_pDetail = nullptr;

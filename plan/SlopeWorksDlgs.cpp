@@ -314,10 +314,8 @@ void CKiriMoriDlg::BuildForm(QGridLayout* form) {
                     .arg(r % 6 < 3 ? QStringLiteral("左") : QStringLiteral("右"))
                     .arg(r + 1);
         const CKiriMoriStage& s = d.m_stage[static_cast<size_t>(r)];
-        const QString cells[] = {Fields::Edit(s.m_dGradient),
-                                 Fields::Edit(s.m_dHeight),
-                                 Fields::Edit(s.m_dBermWidth),
-                                 Fields::Edit(s.m_dBermGradient),
+        const QString cells[] = {Fields::Edit(s.m_dGradient), Fields::Edit(s.m_dHeight),
+                                 Fields::Edit(s.m_dBermWidth), Fields::Edit(s.m_dBermGradient),
                                  s.m_nRepeat == INT_MIN ? QString() : QString::number(s.m_nRepeat)};
         for (int c = 0; c < 5; ++c)
             m_pStages->setItem(r, c, new QTableWidgetItem(cells[c]));

@@ -6,7 +6,6 @@
 #include "Taisakukou.h"
 #include "WaterKickUpDlgs.h"
 
-
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QLabel>
@@ -37,7 +36,8 @@ void CStagesDlg::OnClosed() {
 
 void CStagesDlg::BuildForm(QGridLayout* form) {
     const CProjectLineData& d = *m_pWorks->GetProjectLineData(IsFill() ? 1 : 0);
-    setWindowTitle(IsFill() ? QStringLiteral("盛土施工時の安定度照査") : QStringLiteral("切土施工時の安定度照査"));
+    setWindowTitle(IsFill() ? QStringLiteral("盛土施工時の安定度照査")
+                            : QStringLiteral("切土施工時の安定度照査"));
     form->addWidget(new QLabel(QStringLiteral("施工前のケース"), this), 0, 0);
     m_pBefore = new QComboBox(this);
     CPlanFormFields::OfferCasesBefore(m_pView, m_pWorks->m_pCurrentCase, d.GetBase()->m_pCaseBefore, m_aCases,
@@ -45,8 +45,12 @@ void CStagesDlg::BuildForm(QGridLayout* form) {
     form->addWidget(m_pBefore, 0, 1, 1, 3);
     CPlanFormFields f;
     m_pEdit[0] = f.Add(form, 1, 0, QStringLiteral("計画安全率"), d.m_dPlanFs);
-    m_pEdit[1] = f.Add(form, 2, 0, IsFill() ? QStringLiteral("盛土終了標高 A") : QStringLiteral("切土開始標高 A"), d.m_dElevA);
-    m_pEdit[2] = f.Add(form, 2, 1, IsFill() ? QStringLiteral("盛土開始標高 B") : QStringLiteral("切土終了標高 B"), d.m_dElevB);
+    m_pEdit[1] =
+        f.Add(form, 2, 0, IsFill() ? QStringLiteral("盛土終了標高 A") : QStringLiteral("切土開始標高 A"),
+              d.m_dElevA);
+    m_pEdit[2] =
+        f.Add(form, 2, 1, IsFill() ? QStringLiteral("盛土開始標高 B") : QStringLiteral("切土終了標高 B"),
+              d.m_dElevB);
     m_pEdit[3] = f.Add(form, 3, 0, QStringLiteral("照査標高の刻み"), m_dStep);
     const QStringList sources{QStringLiteral("施工前のケース"), QStringLiteral("施工後のケース")};
     form->addWidget(new QLabel(QStringLiteral("すべり面"), this), 4, 0);
@@ -92,9 +96,12 @@ bool CStagesDlg::Calculate(const CPlanTrialRunner::Progress& progress) {
 }
 
 QStringList CStagesDlg::Columns() const {
-    return {IsFill() ? QStringLiteral("盛土照査標高") : QStringLiteral("切土照査標高"), QStringLiteral("Fs"),
-            QStringLiteral("Pr"), IsFill() ? QStringLiteral("盛土量") : QStringLiteral("切土量"),
-            QStringLiteral("判定"), QStringLiteral("備考")};
+    return {IsFill() ? QStringLiteral("盛土照査標高") : QStringLiteral("切土照査標高"),
+            QStringLiteral("Fs"),
+            QStringLiteral("Pr"),
+            IsFill() ? QStringLiteral("盛土量") : QStringLiteral("切土量"),
+            QStringLiteral("判定"),
+            QStringLiteral("備考")};
 }
 
 int CStagesDlg::RowCount() const {
@@ -118,7 +125,8 @@ void CStagesDlg::OnRowSelected(int row) {
     CProjectLineBase& base = *m_pWorks->GetProjectLineData(IsFill() ? 1 : 0)->GetBase();
     const bool has = row >= 0 && row < static_cast<int>(base.m_aStage.size());
     base.m_nStage = has ? row : -1;
-    m_pWorks->SetPreview(has ? base.m_aStage[static_cast<size_t>(row)].m_topography : std::vector<QPointF>{}, {});
+    m_pWorks->SetPreview(has ? base.m_aStage[static_cast<size_t>(row)].m_topography : std::vector<QPointF>{},
+                         {});
     if (m_pView)
         m_pView->RedrawWorks();
 }

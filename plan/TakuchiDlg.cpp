@@ -27,7 +27,8 @@ void RegisterTakuchiDialog() {
         w.GetTakuchiData()->m_pCase = w.m_pCurrentCase;
         w.GetTakuchiData()->m_pConditionList = a.pCond;
         if (!w.m_pCurrentCase || dlg.m_runner.SetCase(*w.m_pCurrentCase, a.pCond) != 0) {
-            AfxMessageBox(QStringLiteral("このケースは安定計算ができる状態ではありません。"), MB_OK | MB_ICONEXCLAMATION);
+            AfxMessageBox(QStringLiteral("このケースは安定計算ができる状態ではありません。"),
+                          MB_OK | MB_ICONEXCLAMATION);
             return 0;
         }
         return dlg.Open();
@@ -99,8 +100,8 @@ bool CTakuchiDlg::Calculate(const CPlanTrialRunner::Progress& progress) {
 }
 
 QStringList CTakuchiDlg::Columns() const {
-    return {QStringLiteral("XO"), QStringLiteral("YO"), QStringLiteral("MR"), QStringLiteral("MD"),
-            QStringLiteral("Fs"), QStringLiteral("採用")};
+    return {QStringLiteral("XO"), QStringLiteral("YO"), QStringLiteral("MR"),
+            QStringLiteral("MD"), QStringLiteral("Fs"), QStringLiteral("採用")};
 }
 
 int CTakuchiDlg::RowCount() const {
@@ -112,8 +113,9 @@ QStringList CTakuchiDlg::Row(int i) const {
     const CTakuchiResult* r = d.GetResult(i);
     if (!r)
         return {};
-    return {CPlanFormFields::Num(r->m_dXO, 3), CPlanFormFields::Num(r->m_dYO, 3), CPlanFormFields::Num(r->m_dMR, 2), CPlanFormFields::Num(r->m_dMD, 2), CPlanFormFields::Num(r->m_dFs, 3),
-            i == d.GetActiveIndex() ? QStringLiteral("○") : QString()};
+    return {CPlanFormFields::Num(r->m_dXO, 3), CPlanFormFields::Num(r->m_dYO, 3),
+            CPlanFormFields::Num(r->m_dMR, 2), CPlanFormFields::Num(r->m_dMD, 2),
+            CPlanFormFields::Num(r->m_dFs, 3), i == d.GetActiveIndex() ? QStringLiteral("○") : QString()};
 }
 
 void CTakuchiDlg::OnRowActivated(int row) {

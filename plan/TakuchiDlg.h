@@ -20,7 +20,7 @@ public:
     QLineEdit* m_pKh = nullptr;
     QComboBox* m_pMode = nullptr;
     QTableWidget* m_pPoints = nullptr; // X, Y of the entered centres
-    QLineEdit* m_pGrid[6] = {};         // X min, max, pitch, Y min, max, pitch
+    QLineEdit* m_pGrid[6] = {};        // X min, max, pitch, Y min, max, pitch
     CPlanTrialRunner m_runner;
 
     void OnRowActivated(int row) override;

@@ -67,8 +67,8 @@ void CTansuiPlanDlg::BuildForm(QGridLayout* form) {
     form->addWidget(new QLabel(QStringLiteral("計算方法"), this), row, 0);
     m_pMethodCode = new QComboBox(this);
     for (int i = 0; i < 6; ++i)
-        m_pMethodCode->addItem(QStringLiteral("%1 %2").arg(i).arg(i % 2 == 0 ? QStringLiteral("基準水面法")
-                                                                                : QStringLiteral("フィルダム法")));
+        m_pMethodCode->addItem(QStringLiteral("%1 %2").arg(i).arg(
+            i % 2 == 0 ? QStringLiteral("基準水面法") : QStringLiteral("フィルダム法")));
     m_pMethodCode->setCurrentIndex(d.GetMethodCode());
     form->addWidget(m_pMethodCode, row, 1, 1, 2);
     m_pCalcMethod = new QComboBox(this);
@@ -110,7 +110,8 @@ void CTansuiPlanDlg::BuildForm(QGridLayout* form) {
 QString CTansuiPlanDlg::ReadForm() {
     const QString notNumber = QStringLiteral("数値を入力してください。");
     double fsN, fsQ, khUp, khDown;
-    for (auto [e, v] : {std::pair{m_pPlanFsN, &fsN}, {m_pPlanFsQ, &fsQ}, {m_pKhUp, &khUp}, {m_pKhDown, &khDown}})
+    for (auto [e, v] :
+         {std::pair{m_pPlanFsN, &fsN}, {m_pPlanFsQ, &fsQ}, {m_pKhUp, &khUp}, {m_pKhDown, &khDown}})
         if (!Read(e, *v))
             return notNumber;
     std::array<double, CTansuiData::kLevels> elevation{}, rest{};
@@ -151,8 +152,8 @@ bool CTansuiPlanDlg::Calculate(const CPlanTrialRunner::Progress& progress) {
 }
 
 QStringList CTansuiPlanDlg::Columns() const {
-    return {QStringLiteral("上昇・下降"), QStringLiteral("水位"), QStringLiteral("Fs(常時)"), QStringLiteral("Pr(常時)"),
-            QStringLiteral("Fs(地震時)"), QStringLiteral("Pr(地震時)")};
+    return {QStringLiteral("上昇・下降"), QStringLiteral("水位"),       QStringLiteral("Fs(常時)"),
+            QStringLiteral("Pr(常時)"),   QStringLiteral("Fs(地震時)"), QStringLiteral("Pr(地震時)")};
 }
 
 int CTansuiPlanDlg::RowCount() const {
@@ -167,8 +168,12 @@ QStringList CTansuiPlanDlg::Row(int i) const {
     const CTansuiResult* r = falling ? b.m_aDown[i - nUp].get() : b.m_aUp[i].get();
     if (!r)
         return {};
-    return {falling ? QStringLiteral("下降時") : QStringLiteral("上昇時"), Value(r->dWL, 3), Value(r->dFsN, 3),
-            Value(r->dPrN, 2), Value(r->dFsQ, 3), Value(r->dPrQ, 2)};
+    return {falling ? QStringLiteral("下降時") : QStringLiteral("上昇時"),
+            Value(r->dWL, 3),
+            Value(r->dFsN, 3),
+            Value(r->dPrN, 2),
+            Value(r->dFsQ, 3),
+            Value(r->dPrQ, 2)};
 }
 
 void CTansuiPlanDlg::OnResult(int row) {

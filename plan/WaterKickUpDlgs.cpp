@@ -308,8 +308,9 @@ void CPerDateGroundWaterDlg::BuildForm(QGridLayout* form) {
 void CPerDateGroundWaterDlg::ShowGaugeHeads() {
     for (int g = 0; g < m_pGauges->rowCount(); ++g) {
         const QTableWidgetItem* name = m_pGauges->item(g, 0);
-        const QString text = name && !name->text().trimmed().isEmpty() ? name->text().trimmed()
-                                                                       : QStringLiteral("観測孔%1").arg(g + 1);
+        const QString text = name && !name->text().trimmed().isEmpty()
+                                 ? name->text().trimmed()
+                                 : QStringLiteral("観測孔%1").arg(g + 1);
         m_pSurveys->setHorizontalHeaderItem(kSurveyEndCells + g, new QTableWidgetItem(text));
     }
 }
@@ -471,17 +472,35 @@ QStringList CPerDateGroundWaterDlg::Row(int i) const {
 // ---- anchor works
 
 namespace {
-const QStringList kAnchorColumns{QStringLiteral("段"), QStringLiteral("頭部X"), QStringLiteral("頭部Y"),
-                                 QStringLiteral("角度θ"), QStringLiteral("自由長"), QStringLiteral("設計アンカー力"),
+const QStringList kAnchorColumns{QStringLiteral("段"),     QStringLiteral("頭部X"),
+                                 QStringLiteral("頭部Y"),  QStringLiteral("角度θ"),
+                                 QStringLiteral("自由長"), QStringLiteral("設計アンカー力"),
                                  QStringLiteral("打設順")};
 constexpr int kAnchorCells = 7;
 constexpr int kSpareAnchorRows = 5;
 // start X, start Y, end X, end Y, reference end, count, spacing, distance from the reference end, θ, Lf
-const QStringList kAreaColumns{QStringLiteral("始点X"), QStringLiteral("始点Y"), QStringLiteral("終点X"),
-                               QStringLiteral("終点Y"), QStringLiteral("基準端(0:上端 1:下端)"), QStringLiteral("本数"),
-                               QStringLiteral("間隔(m)"), QStringLiteral("離れ(m)"), QStringLiteral("角度θ"),
+const QStringList kAreaColumns{QStringLiteral("始点X"),
+                               QStringLiteral("始点Y"),
+                               QStringLiteral("終点X"),
+                               QStringLiteral("終点Y"),
+                               QStringLiteral("基準端(0:上端 1:下端)"),
+                               QStringLiteral("本数"),
+                               QStringLiteral("間隔(m)"),
+                               QStringLiteral("離れ(m)"),
+                               QStringLiteral("角度θ"),
                                QStringLiteral("自由長")};
-enum { kAreaX0, kAreaY0, kAreaX1, kAreaY1, kAreaRef, kAreaCount, kAreaSpacing, kAreaHanare, kAreaTheta, kAreaLf };
+enum {
+    kAreaX0,
+    kAreaY0,
+    kAreaX1,
+    kAreaY1,
+    kAreaRef,
+    kAreaCount,
+    kAreaSpacing,
+    kAreaHanare,
+    kAreaTheta,
+    kAreaLf
+};
 constexpr int kSpareAreaRows = 3;
 
 void SetCell(QTableWidget* t, int r, int c, double v) {
@@ -536,7 +555,8 @@ bool CAnchorWorksDlg::PickAreaPoint(double x, double) {
     return false;
 }
 
-QString CAnchorWorksDlg::ReadAreas(std::vector<CAnchorHaitiArea>& areas, std::vector<QPointF>& thetaLf) const {
+QString CAnchorWorksDlg::ReadAreas(std::vector<CAnchorHaitiArea>& areas,
+                                   std::vector<QPointF>& thetaLf) const {
     const CPlanGeometry::Polyline& ground = m_runner.GetModel().section.GetGround();
     for (int r = 0; r < m_pAreas->rowCount(); ++r) {
         double cell[10];
@@ -551,14 +571,15 @@ QString CAnchorWorksDlg::ReadAreas(std::vector<CAnchorHaitiArea>& areas, std::ve
         if (!any)
             continue;
         const double x0 = cell[kAreaX0], x1 = cell[kAreaX1], count = cell[kAreaCount];
-        const bool ends = IsValidValue(x0) && IsValidValue(x1) && x0 != x1 && CPlanGeometry::YAt(ground, x0) &&
-                          CPlanGeometry::YAt(ground, x1);
+        const bool ends = IsValidValue(x0) && IsValidValue(x1) && x0 != x1 &&
+                          CPlanGeometry::YAt(ground, x0) && CPlanGeometry::YAt(ground, x1);
         const bool counted = IsValidValue(count) && count >= 1 && count == std::floor(count);
         const bool spaced = IsValidValue(cell[kAreaSpacing]) && cell[kAreaSpacing] > 0.0;
         const bool ref = !IsValidValue(cell[kAreaRef]) || cell[kAreaRef] == 0.0 || cell[kAreaRef] == 1.0;
         if (!ends || !(counted || spaced) || !ref || !IsValidValue(cell[kAreaTheta]) ||
             !IsValidValue(cell[kAreaLf]) || cell[kAreaLf] <= 0.0)
-            return QStringLiteral("%1行目の配置範囲の始点、終点（地表面上）、本数または間隔、角度、自由長を入力してください。")
+            return QStringLiteral("%1行目の配置範囲の始点、終点（地表面上）、本数または間隔、角度、自由長を入"
+                                  "力してください。")
                 .arg(r + 1);
         CAnchorHaitiArea a;
         a.m_line = FaceBetween(ground, x0, x1);
@@ -577,15 +598,16 @@ QString CAnchorWorksDlg::ReadAreas(std::vector<CAnchorHaitiArea>& areas, std::ve
 
 void CAnchorWorksDlg::BuildForm(QGridLayout* form) {
     const CAnchorData& d = Data();
-    setWindowTitle(m_nMethod == 13 ? QStringLiteral("逆巻き施工による照査") : QStringLiteral("打設順序による照査"));
+    setWindowTitle(m_nMethod == 13 ? QStringLiteral("逆巻き施工による照査")
+                                   : QStringLiteral("打設順序による照査"));
     CPlanFormFields f;
-    const QStringList labels[4] = {
-        {QStringLiteral("上段から"), QStringLiteral("下段から")},
-        {QStringLiteral("抵抗力に加える"), QStringLiteral("滑動力から差し引く")},
-        {QStringLiteral("引止め効果のみ"), QStringLiteral("締付け効果のみ"), QStringLiteral("引止め＋締付け効果")},
-        {QStringLiteral("設計アンカー力"), QStringLiteral("許容アンカー力")}};
-    const QString captions[4] = {QStringLiteral("打設順序"), QStringLiteral("計算式"), QStringLiteral("抑止効果"),
-                                 QStringLiteral("アンカー力")};
+    const QStringList labels[4] = {{QStringLiteral("上段から"), QStringLiteral("下段から")},
+                                   {QStringLiteral("抵抗力に加える"), QStringLiteral("滑動力から差し引く")},
+                                   {QStringLiteral("引止め効果のみ"), QStringLiteral("締付け効果のみ"),
+                                    QStringLiteral("引止め＋締付け効果")},
+                                   {QStringLiteral("設計アンカー力"), QStringLiteral("許容アンカー力")}};
+    const QString captions[4] = {QStringLiteral("打設順序"), QStringLiteral("計算式"),
+                                 QStringLiteral("抑止効果"), QStringLiteral("アンカー力")};
     const int values[4] = {d.m_nOrder, d.m_nFormula, d.m_nRestraint, d.m_nForceKind};
     for (int i = 0; i < 4; ++i) {
         form->addWidget(new QLabel(captions[i], this), i / 2, (i % 2) * 2);
@@ -594,13 +616,16 @@ void CAnchorWorksDlg::BuildForm(QGridLayout* form) {
         m_pCombo[i]->setCurrentIndex(std::clamp(values[i], 0, static_cast<int>(labels[i].size()) - 1));
         form->addWidget(m_pCombo[i], i / 2, (i % 2) * 2 + 1);
     }
-    const QString names[11] = {QStringLiteral("必要安全率"), QStringLiteral("水平間隔a(m)"), QStringLiteral("定着長La(m)"),
-                               QStringLiteral("すべり面からの離れ(m)"), QStringLiteral("Tus(kN)"), QStringLiteral("Tys(kN)"),
-                               QStringLiteral("Tus係数"), QStringLiteral("Tys係数"), QStringLiteral("dA(mm)"),
-                               QStringLiteral("τ(kN/m2)"), QStringLiteral("引抜き安全率")};
-    const double v[11] = {d.m_dPlanFs, d.m_dA,    d.m_dLa, d.m_dMargin,
-                          d.m_dTus,    d.m_dTys,  d.m_daTus, d.m_daTys,
-                          IsValidValue(d.m_dDA) ? d.m_dDA * 1000.0 : DVK_NODATA, d.m_dTau, d.m_dHiki};
+    const QString names[11] = {QStringLiteral("必要安全率"),  QStringLiteral("水平間隔a(m)"),
+                               QStringLiteral("定着長La(m)"), QStringLiteral("すべり面からの離れ(m)"),
+                               QStringLiteral("Tus(kN)"),     QStringLiteral("Tys(kN)"),
+                               QStringLiteral("Tus係数"),     QStringLiteral("Tys係数"),
+                               QStringLiteral("dA(mm)"),      QStringLiteral("τ(kN/m2)"),
+                               QStringLiteral("引抜き安全率")};
+    const double v[11] = {d.m_dPlanFs, d.m_dA,    d.m_dLa,
+                          d.m_dMargin, d.m_dTus,  d.m_dTys,
+                          d.m_daTus,   d.m_daTys, IsValidValue(d.m_dDA) ? d.m_dDA * 1000.0 : DVK_NODATA,
+                          d.m_dTau,    d.m_dHiki};
     for (int i = 0; i < 11; ++i)
         m_pEdit[i] = f.Add(form, 2 + i / 3, i % 3, names[i], v[i]);
     // the anchors entered one by one, and the layout areas (their anchors are made from the areas)
@@ -609,14 +634,15 @@ void CAnchorWorksDlg::BuildForm(QGridLayout* form) {
         if (a.m_nArea < 0)
             entered.push_back(&a);
     auto* tabs = new QTabWidget(this);
-    m_pAnchors = new QTableWidget(static_cast<int>(entered.size()) + kSpareAnchorRows, kAnchorColumns.size(), tabs);
+    m_pAnchors =
+        new QTableWidget(static_cast<int>(entered.size()) + kSpareAnchorRows, kAnchorColumns.size(), tabs);
     m_pAnchors->setHorizontalHeaderLabels(kAnchorColumns);
     for (int r = 0; r < static_cast<int>(entered.size()); ++r) {
         const CAnchor& a = *entered[static_cast<size_t>(r)];
         // the installation order is shown from 1; empty when not given
         const double order = a.m_nInstallIndex >= 0 ? a.m_nInstallIndex + 1.0 : DVK_NODATA;
-        const double cells[kAnchorCells] = {static_cast<double>(a.m_nStage), a.m_head.x(), a.m_head.y(), a.m_dTheta,
-                                            a.m_dLf, a.m_dTd, order};
+        const double cells[kAnchorCells] = {
+            static_cast<double>(a.m_nStage), a.m_head.x(), a.m_head.y(), a.m_dTheta, a.m_dLf, a.m_dTd, order};
         for (int c = 0; c < kAnchorCells; ++c)
             m_pAnchors->setItem(r, c, new QTableWidgetItem(CPlanFormFields::Edit(cells[c])));
     }
@@ -634,13 +660,18 @@ void CAnchorWorksDlg::BuildForm(QGridLayout* form) {
             SetCell(m_pAreas, r, c, DVK_NODATA);
     for (int r = 0; r < areas; ++r) {
         const CAnchorHaitiArea& area = d.m_aArea[static_cast<size_t>(r)];
-        const auto first = std::find_if(d.m_aAnchor.begin(), d.m_aAnchor.end(), [r](const CAnchor& a) { return a.m_nArea == r; });
+        const auto first = std::find_if(d.m_aAnchor.begin(), d.m_aAnchor.end(),
+                                        [r](const CAnchor& a) { return a.m_nArea == r; });
         const bool has = first != d.m_aAnchor.end() && !area.m_line.empty();
-        const double cells[10] = {has ? area.m_line.front().x() : DVK_NODATA, has ? area.m_line.front().y() : DVK_NODATA,
-                                  has ? area.m_line.back().x() : DVK_NODATA,  has ? area.m_line.back().y() : DVK_NODATA,
+        const double cells[10] = {has ? area.m_line.front().x() : DVK_NODATA,
+                                  has ? area.m_line.front().y() : DVK_NODATA,
+                                  has ? area.m_line.back().x() : DVK_NODATA,
+                                  has ? area.m_line.back().y() : DVK_NODATA,
                                   static_cast<double>(area.m_nRefEnd),
                                   area.m_nCount > 0 ? static_cast<double>(area.m_nCount) : DVK_NODATA,
-                                  area.m_dSpacing, area.m_dHanare, has ? first->m_dTheta : DVK_NODATA,
+                                  area.m_dSpacing,
+                                  area.m_dHanare,
+                                  has ? first->m_dTheta : DVK_NODATA,
                                   has ? first->m_dLf : DVK_NODATA};
         for (int c = 0; c < 10; ++c)
             SetCell(m_pAreas, r, c, cells[c]);
@@ -682,8 +713,10 @@ QString CAnchorWorksDlg::ReadForm() {
         // the design force may be left to the plan's allowable force
         if (!IsValidValue(cell[0]) || cell[0] < 1 || !IsValidValue(cell[1]) || !IsValidValue(cell[2]) ||
             !IsValidValue(cell[3]) || !IsValidValue(cell[4]) || cell[4] <= 0.0)
-            return QStringLiteral("%1行目のアンカーの段、頭部座標、角度、自由長を入力してください。").arg(r + 1);
-        if (IsValidValue(cell[6]) && (cell[6] < 1 || cell[6] > kMaxInstallOrder || cell[6] != std::floor(cell[6])))
+            return QStringLiteral("%1行目のアンカーの段、頭部座標、角度、自由長を入力してください。")
+                .arg(r + 1);
+        if (IsValidValue(cell[6]) &&
+            (cell[6] < 1 || cell[6] > kMaxInstallOrder || cell[6] != std::floor(cell[6])))
             return QStringLiteral("%1行目のアンカーの打設順は 1 以上の整数で入力してください。").arg(r + 1);
         CAnchor a;
         a.m_nStage = static_cast<int>(cell[0]);
@@ -737,9 +770,9 @@ bool CAnchorWorksDlg::Calculate(const CPlanTrialRunner::Progress&) {
 }
 
 QStringList CAnchorWorksDlg::Columns() const {
-    return {QStringLiteral("段階"), QStringLiteral("備考"), QStringLiteral("Fs"), QStringLiteral("ΣS"),
-            QStringLiteral("ΣT"), QStringLiteral("ds"), QStringLiteral("dt"), QStringLiteral("Po"),
-            QStringLiteral("判定")};
+    return {QStringLiteral("段階"), QStringLiteral("備考"), QStringLiteral("Fs"),
+            QStringLiteral("ΣS"),   QStringLiteral("ΣT"),   QStringLiteral("ds"),
+            QStringLiteral("dt"),   QStringLiteral("Po"),   QStringLiteral("判定")};
 }
 
 int CAnchorWorksDlg::RowCount() const {
@@ -749,8 +782,11 @@ int CAnchorWorksDlg::RowCount() const {
 QStringList CAnchorWorksDlg::Row(int i) const {
     const CAnchorData& d = Data();
     const SAnchorStageRow& r = d.m_aResult[static_cast<size_t>(i)];
-    return {QString::number(r.nStage), r.strRemark, CPlanFormFields::Num(r.dFs), CPlanFormFields::Num(r.dSumS, 2), CPlanFormFields::Num(r.dSumT, 2), CPlanFormFields::Num(r.dDs, 2),
-            CPlanFormFields::Num(r.dDt, 2), CPlanFormFields::Num(r.dPo, 2), CAnchorCalc::Judge(d, r)};
+    return {QString::number(r.nStage),        r.strRemark,
+            CPlanFormFields::Num(r.dFs),      CPlanFormFields::Num(r.dSumS, 2),
+            CPlanFormFields::Num(r.dSumT, 2), CPlanFormFields::Num(r.dDs, 2),
+            CPlanFormFields::Num(r.dDt, 2),   CPlanFormFields::Num(r.dPo, 2),
+            CAnchorCalc::Judge(d, r)};
 }
 
 // ---- cut plus anchor works
@@ -769,7 +805,8 @@ void CCutAnchorWorksDlg::BuildForm(QGridLayout* form) {
                                       m_aCases, m_pBefore);
     form->addWidget(m_pBefore, 7, 1, 1, 3);
     const CAnchorData& d = Data();
-    m_pHeights = new QTableWidget(static_cast<int>(d.m_aHeight.size()) + kSpareHeightRows, kHeightColumns.size(), this);
+    m_pHeights = new QTableWidget(static_cast<int>(d.m_aHeight.size()) + kSpareHeightRows,
+                                  kHeightColumns.size(), this);
     m_pHeights->setHorizontalHeaderLabels(kHeightColumns);
     for (int r = 0; r < static_cast<int>(d.m_aHeight.size()); ++r) {
         const CConstructionHeight& h = d.m_aHeight[static_cast<size_t>(r)];
@@ -821,17 +858,20 @@ bool CCutAnchorWorksDlg::Calculate(const CPlanTrialRunner::Progress&) {
     CCase* before = m_pWorks->GetBlocks().m_cutAnc.m_pCase;
     CPlanTrialRunner runner;
     if (!before || runner.SetCase(*before, before->GetConditionList()) != 0)
-        return CPlanFormFields::Succeeded(QStringLiteral("施工前のケースは安定計算ができる状態ではありません。"));
-    return CPlanFormFields::Succeeded(
-        CAnchorCalc::RunCutWithAnchors(runner.GetModel(), m_runner.GetModel().section.GetGround(), Data(), 0));
+        return CPlanFormFields::Succeeded(
+            QStringLiteral("施工前のケースは安定計算ができる状態ではありません。"));
+    return CPlanFormFields::Succeeded(CAnchorCalc::RunCutWithAnchors(
+        runner.GetModel(), m_runner.GetModel().section.GetGround(), Data(), 0));
 }
 
 QStringList CCutAnchorWorksDlg::Columns() const {
-    return CAnchorWorksDlg::Columns() + QStringList{QStringLiteral("掘削標高"), QStringLiteral("施工前Fs"), QStringLiteral("切土量")};
+    return CAnchorWorksDlg::Columns() +
+           QStringList{QStringLiteral("掘削標高"), QStringLiteral("施工前Fs"), QStringLiteral("切土量")};
 }
 
 QStringList CCutAnchorWorksDlg::Row(int i) const {
     const SAnchorStageRow& r = Data().m_aResult[static_cast<size_t>(i)];
-    return CAnchorWorksDlg::Row(i) + QStringList{CPlanFormFields::Num(r.dCutHeight, 2), CPlanFormFields::Num(r.dFsBefore),
+    return CAnchorWorksDlg::Row(i) + QStringList{CPlanFormFields::Num(r.dCutHeight, 2),
+                                                 CPlanFormFields::Num(r.dFsBefore),
                                                  CPlanFormFields::Num(r.dCutVolume, 2)};
 }

@@ -94,7 +94,8 @@ LRESULT OnShowSafetyResult(CDVKwinView* view, LPARAM block) {
         if (!b || !b->m_pCase)
             return 0;
         CPlanFsSwap fs(b->m_pCase, b->m_pArcCase, CPlanFsSwap::handBack);
-        ShowSafetyDlg(view, b->m_pCase, b->m_pConditionList, [](CCalcSafetyRateDlg& dlg) { dlg.m_bSeepage = true; });
+        ShowSafetyDlg(view, b->m_pCase, b->m_pConditionList,
+                      [](CCalcSafetyRateDlg& dlg) { dlg.m_bSeepage = true; });
         return 0;
     }
     case 2: { // residential land
@@ -147,7 +148,8 @@ LRESULT OnShowAncResult(CDVKwinView* view, LPARAM block) {
 
 LRESULT OnPrintAncResult(CDVKwinView* view, WPARAM second, LPARAM block) {
     CTaisakukou* works = view->GetTaisakukou();
-    CPlanAncBlock* b = works && block >= 0 && block <= 3 ? works->GetAncBlock(static_cast<int>(block)) : nullptr;
+    CPlanAncBlock* b =
+        works && block >= 0 && block <= 3 ? works->GetAncBlock(static_cast<int>(block)) : nullptr;
     if (!b || !b->m_pCase)
         return 0;
     CShownResultScope shown(view, b->m_pCase);
@@ -204,10 +206,14 @@ void InstallPlanResultHandlers() {
     answers.showAnchorResult = [](CDVKwinView& view, int block) { OnShowAncResult(&view, block); };
     CDVKwinView::AddCommandInstaller([](CDVKwinView* view) {
         view->SetCommandHandler(ID_AUTO_TANSUI, [view] { OnAutoCalc(view, 5); });
-        view->SetUpdateHandler(ID_AUTO_TANSUI, [](CCmdUI* ui) { ui->Enable(CTaisakukou::IsMethodAvailable(5)); });
-        view->SetMessageHandler(UWM_DELETE_PROJECT_KIRIDO, [view](WPARAM, LPARAM) { return OnDeleteProject(view, false); });
-        view->SetMessageHandler(UWM_DELETE_PROJECT_MORIDO, [view](WPARAM, LPARAM) { return OnDeleteProject(view, true); });
+        view->SetUpdateHandler(ID_AUTO_TANSUI,
+                               [](CCmdUI* ui) { ui->Enable(CTaisakukou::IsMethodAvailable(5)); });
+        view->SetMessageHandler(UWM_DELETE_PROJECT_KIRIDO,
+                                [view](WPARAM, LPARAM) { return OnDeleteProject(view, false); });
+        view->SetMessageHandler(UWM_DELETE_PROJECT_MORIDO,
+                                [view](WPARAM, LPARAM) { return OnDeleteProject(view, true); });
         view->SetMessageHandler(UWM_SELECT_BUNKEN, [view](WPARAM, LPARAM) { return OnSelectBunken(view); });
-        view->SetMessageHandler(UWM_PRINT_ANC_RESULT, [view](WPARAM w, LPARAM l) { return OnPrintAncResult(view, w, l); });
+        view->SetMessageHandler(UWM_PRINT_ANC_RESULT,
+                                [view](WPARAM w, LPARAM l) { return OnPrintAncResult(view, w, l); });
     });
 }

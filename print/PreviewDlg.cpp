@@ -104,7 +104,9 @@ CPreviewDlg::CPreviewDlg(const CSite& site, QWidget* parent) : QDialog(parent), 
     connect(this, &QDialog::finished, this, [this] { EndDialog(); });
 }
 
-CPreviewDlg::~CPreviewDlg() { EndDialog(); }
+CPreviewDlg::~CPreviewDlg() {
+    EndDialog();
+}
 
 void CPreviewDlg::SetTarget(CDVKwinDoc* pDoc, CDVKwinView* pView, int printKind) {
     m_pDoc = pDoc;
@@ -118,19 +120,30 @@ void CPreviewDlg::SetTarget(CDVKwinDoc* pDoc, CDVKwinView* pView, PrintKind prin
 
 QAbstractButton* CPreviewDlg::Button(int id) const {
     switch (id) {
-    case 2: return m_btnClose;
-    case 1209: return m_btnPrint;
-    case 1105: return m_btnWord;
-    case IDC_PDF: return m_btnPdf;
-    case 8903: return m_btnZoomIn;
-    case 8904: return m_btnZoomOut;
-    case 8905: return m_btnPrev;
-    case 8906: return m_btnNext;
-    default: return nullptr;
+    case 2:
+        return m_btnClose;
+    case 1209:
+        return m_btnPrint;
+    case 1105:
+        return m_btnWord;
+    case IDC_PDF:
+        return m_btnPdf;
+    case 8903:
+        return m_btnZoomIn;
+    case 8904:
+        return m_btnZoomOut;
+    case 8905:
+        return m_btnPrev;
+    case 8906:
+        return m_btnNext;
+    default:
+        return nullptr;
     }
 }
 
-int CPreviewDlg::GetPageCount() const { return m_pEngine ? m_pEngine->GetPageCount() : 0; }
+int CPreviewDlg::GetPageCount() const {
+    return m_pEngine ? m_pEngine->GetPageCount() : 0;
+}
 
 bool CPreviewDlg::Initialize() {
     if (m_bInitialized)
@@ -203,7 +216,9 @@ void CPreviewDlg::UpdateButtons() {
     m_btnZoomIn->setEnabled(!(m_dZoom > kZoomMax));
 }
 
-void CPreviewDlg::RefreshPage() { m_wndPage->repaint(); }
+void CPreviewDlg::RefreshPage() {
+    m_wndPage->repaint();
+}
 
 void CPreviewDlg::ShowPage(int page) {
     m_nPage = page;
@@ -299,7 +314,8 @@ bool CPreviewDlg::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::MouseButtonRelease:
             m_bDragging = false;
             return true;
-        default: break;
+        default:
+            break;
         }
     }
     return QDialog::eventFilter(watched, event);
@@ -326,8 +342,9 @@ void CPreviewDlg::PaintPage(QPainter& painter) {
         vh = std::abs(ph);
         dx = (vw - pw) / 2;
     }
-    const int px = static_cast<int>(m_ptPan.x() * 20 / m_dZoom), py = static_cast<int>(m_ptPan.y() * 20 / m_dZoom);
-    const double ox = -dx - px - 300.0, oy = dy + py + 300.0;   // the logical point at the top left
+    const int px = static_cast<int>(m_ptPan.x() * 20 / m_dZoom),
+              py = static_cast<int>(m_ptPan.y() * 20 / m_dZoom);
+    const double ox = -dx - px - 300.0, oy = dy + py + 300.0; // the logical point at the top left
     painter.save();
     painter.setClipRect(m_wndPage->rect());
     QTransform t;

@@ -49,8 +49,8 @@ public:
     bool Initialize();
     int DoModal();
 
-    int m_nResult = -1;        // -1 closed, 0 print, 1 Word output, 2 PDF file
-    int m_nOutputMode = -1;    // -1 both, 1 print only, 2 Word only
+    int m_nResult = -1;     // -1 closed, 0 print, 1 Word output, 2 PDF file
+    int m_nOutputMode = -1; // -1 both, 1 print only, 2 Word only
 
     // State and controls, for the view and the tests.
     int GetPage() const { return m_nPage; }
@@ -117,4 +117,4 @@ namespace PreviewText {
 inline const char* kFailed = "Failed to Print.";
 inline const char* kNoFormFolder = "印刷用データ zfm フォルダが見つかりません。";
 inline const char* kNoPage = "印刷する項目がありません。";
-}
+} // namespace PreviewText

@@ -40,8 +40,12 @@ bool IsBuiltKind(PrintKind kind) {
     return report && report->print;
 }
 
-QString WordNotAvailableText() { return QStringLiteral("Word出力は、このバージョンではご利用になれません。"); }
-QString ReportNotAvailableText() { return QStringLiteral("この報告書の印刷は、このバージョンではご利用になれません。"); }
+QString WordNotAvailableText() {
+    return QStringLiteral("Word出力は、このバージョンではご利用になれません。");
+}
+QString ReportNotAvailableText() {
+    return QStringLiteral("この報告書の印刷は、このバージョンではご利用になれません。");
+}
 
 class WaitCursor {
 public:
@@ -85,12 +89,14 @@ QString AskOutputPath(const CSite& site, QWidget* parent, const QString& suffix,
 }
 
 QString AskWordPath(const CSite& site, QWidget* parent) {
-    return AskOutputPath(site, parent, QStringLiteral("docx"), QStringLiteral("Wordファイル形式 (*.docx);;すべて (*)"),
+    return AskOutputPath(site, parent, QStringLiteral("docx"),
+                         QStringLiteral("Wordファイル形式 (*.docx);;すべて (*)"),
                          GetPrintPathHooks().wordPath);
 }
 
 // The Word report of the request, written by a job of its own to the path the user chooses.
-void OutputWordReport(const CSite& site, CDVKwinView* view, CCase* pCase, PrintKind kind, const QString& programFolder) {
+void OutputWordReport(const CSite& site, CDVKwinView* view, CCase* pCase, PrintKind kind,
+                      const QString& programFolder) {
     CPrnReport report(site);
     report.SetTarget(view->GetDocument(), view, kind);
     report.SetCase(pCase);
@@ -115,8 +121,8 @@ bool HasWordReport(const CSite& site, CDVKwinView* view, PrintKind kind) {
 
 } // namespace
 
-bool PrintCaseReport(const CSite& site, CDVKwinView* view, CCase* pCase, PrintKind printKind, const QString& formFolder,
-                     QPrinter& printer) {
+bool PrintCaseReport(const CSite& site, CDVKwinView* view, CCase* pCase, PrintKind printKind,
+                     const QString& formFolder, QPrinter& printer) {
     WaitCursor wait;
     CPdfPrintFile<QPrinter> pdfFile(printer);
     if (pdfFile.Failed())
@@ -154,7 +160,7 @@ namespace {
 // The preview of a request, then the print dialog and the print, or the Word output.
 void PreviewAndPrint(const CSite& site, CDVKwinView* view, CCase* pCase, PrintKind printKind, int mode) {
     int result = -1;
-    QString folder;   // the print uses the forms the preview found
+    QString folder; // the print uses the forms the preview found
     QString programFolder;
     {
         CPreviewDlg dlg(site, view);
@@ -182,8 +188,9 @@ void PreviewAndPrint(const CSite& site, CDVKwinView* view, CCase* pCase, PrintKi
         if (accepted && !PrintCaseReport(site, view, pCase, printKind, folder, printer))
             AfxMessageBox(CInsAll3::PrintFailedText(printer), MB_OK | MB_ICONEXCLAMATION);
     } else if (result == 2) {
-        const QString path = AskOutputPath(site, view, QStringLiteral("pdf"), QStringLiteral("PDFファイル (*.pdf)"),
-                                           GetPrintPathHooks().pdfPath);
+        const QString path =
+            AskOutputPath(site, view, QStringLiteral("pdf"), QStringLiteral("PDFファイル (*.pdf)"),
+                          GetPrintPathHooks().pdfPath);
         if (path.isEmpty())
             return;
         QPrinter printer(QPrinter::HighResolution);
@@ -212,7 +219,8 @@ long OnPrintRequest(const CSite& site, CDVKwinView* view, CCase* pCase, int mode
     if (!view)
         return 0;
     if (!IsBuiltKind(kind) || (mode == 2 && !HasWordReport(site, view, kind))) {
-        AfxMessageBox(mode == 2 ? WordNotAvailableText() : ReportNotAvailableText(), MB_OK | MB_ICONINFORMATION);
+        AfxMessageBox(mode == 2 ? WordNotAvailableText() : ReportNotAvailableText(),
+                      MB_OK | MB_ICONINFORMATION);
         return 0;
     }
     // the residential-land report (kind 19) prints its case in the state of the residential-land
@@ -276,7 +284,8 @@ void InstallPrintCommands() {
             return OnPrintRequest(view->Site(), view, reinterpret_cast<CCase*>(w), static_cast<int>(l));
         });
         // the print preview of the view: the report its print request means, for its case
-        view->SetCommandHandler(ID_FILE_PRINT_PREVIEW, [view] { OnPrintRequest(view->Site(), view, view->GetCase(), 1); });
+        view->SetCommandHandler(ID_FILE_PRINT_PREVIEW,
+                                [view] { OnPrintRequest(view->Site(), view, view->GetCase(), 1); });
         view->SetCommandHandler(ID_PRINT_INPUT_COORDS,
                                 [view] { OnInputPrintRequest(view->Site(), view, PrintKind::AllInput); });
         view->SetCommandHandler(ID_PRINT_FRAME_LOAD,

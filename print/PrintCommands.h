@@ -24,8 +24,8 @@ void InstallPrintCommands();
 // Lays out and prints the report of a print kind for a case with the forms of a folder on the
 // printer. False when the job has no page or the printer cannot be painted on. A PDF file gets
 // searchable text. The report is of the site given.
-bool PrintCaseReport(const CSite& site, CDVKwinView* view, CCase* pCase, PrintKind printKind, const QString& formFolder,
-                     QPrinter& printer);
+bool PrintCaseReport(const CSite& site, CDVKwinView* view, CCase* pCase, PrintKind printKind,
+                     const QString& formFolder, QPrinter& printer);
 
 // A print or Word request of the view on the site given, for the report of a print kind: preview,
 // then print or Word output, the Word and PDF files named after the site file. mode: 1 print, 2 Word

@@ -25,12 +25,13 @@ void ResetPrintItems();
 
 // What the anchor-check reports print. Steps are 0-based; -1 marks an unset end of a range.
 struct CAnchorPrintFlag {
-    int m_bCheckReport = 0;    // construction check: conditions, results, section of each step
-    int m_bStableReport = 1;   // stability report
-    int m_bResultList = 0;     // repeated-arc result list
-    int m_bDetail[5] = {0, 0, 0, 0, 0};   // coordinates, loads/geology, slice sum, slice detail, slice coordinates
-    int m_bStepRange = 0;      // the step-range dialog is in use
-    int m_nOrderFrom = -1, m_nOrderTo = -1;   // installation order (mode 20)
-    int m_nStepFrom = -1, m_nStepTo = -1;     // construction steps (mode 21)
+    int m_bCheckReport = 0;  // construction check: conditions, results, section of each step
+    int m_bStableReport = 1; // stability report
+    int m_bResultList = 0;   // repeated-arc result list
+    int m_bDetail[5] = {0, 0, 0, 0,
+                        0}; // coordinates, loads/geology, slice sum, slice detail, slice coordinates
+    int m_bStepRange = 0;   // the step-range dialog is in use
+    int m_nOrderFrom = -1, m_nOrderTo = -1; // installation order (mode 20)
+    int m_nStepFrom = -1, m_nStepTo = -1;   // construction steps (mode 21)
 };
 extern CAnchorPrintFlag g_anchorPrintFlag;

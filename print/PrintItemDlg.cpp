@@ -49,11 +49,18 @@ QPushButton* AddButton(QLayout* layout, const QString& text) {
     return b;
 }
 
-const QStringList kRepeatItems = {
-    QStringLiteral("総括表"), QStringLiteral("計算条件"), QStringLiteral("安全率・抑止力"), QStringLiteral("有効抵抗力"),
-    QStringLiteral("繰り返し円弧計算結果一覧"), QStringLiteral("入力座標・ボーリング"), QStringLiteral("荷重・地質・指定強度"),
-    QStringLiteral("スライス集計表"), QStringLiteral("スライス詳細集計表/\n上載荷重集計表"), QStringLiteral("スライス座標一覧"),
-    QString(), QStringLiteral("ケース名も印刷")};
+const QStringList kRepeatItems = {QStringLiteral("総括表"),
+                                  QStringLiteral("計算条件"),
+                                  QStringLiteral("安全率・抑止力"),
+                                  QStringLiteral("有効抵抗力"),
+                                  QStringLiteral("繰り返し円弧計算結果一覧"),
+                                  QStringLiteral("入力座標・ボーリング"),
+                                  QStringLiteral("荷重・地質・指定強度"),
+                                  QStringLiteral("スライス集計表"),
+                                  QStringLiteral("スライス詳細集計表/\n上載荷重集計表"),
+                                  QStringLiteral("スライス座標一覧"),
+                                  QString(),
+                                  QStringLiteral("ケース名も印刷")};
 
 QStringList ReverseItems() {
     QStringList items = kRepeatItems;
@@ -66,9 +73,11 @@ QStringList ReverseItems() {
 
 // --- shared part of the repeated-arc and back-calculation dialogs ---
 
-const int CPrintItemDlgBase::kItemIds[12] = {1296, 1327, 1297, 1226, 1295, 1218, 1219, 1220, 1221, 1222, 0, 1301};
+const int CPrintItemDlgBase::kItemIds[12] = {1296, 1327, 1297, 1226, 1295, 1218,
+                                             1219, 1220, 1221, 1222, 0,    1301};
 
-CPrintItemDlgBase::CPrintItemDlgBase(int idd, const QString& title, const QStringList& itemTexts, QWidget* parent)
+CPrintItemDlgBase::CPrintItemDlgBase(int idd, const QString& title, const QStringList& itemTexts,
+                                     QWidget* parent)
     : QDialog(parent) {
     setObjectName(QString::number(idd));
     setWindowTitle(title);
@@ -289,29 +298,38 @@ CArcAnchorPrintDlg::CArcAnchorPrintDlg(QWidget* parent) : QDialog(parent) {
     setObjectName(QString::number(IDD));
     setWindowTitle(QStringLiteral("アンカー照査 (オプション)　印刷項目"));
     auto* grid = new QGridLayout(this);
-    const std::pair<int, QString> boxes[] = {
-        {IDC_STABLE, QStringLiteral("安定計算報告書")},       {IDC_LIST, QStringLiteral("繰り返し円弧計算結果一覧")},
-        {1218, QStringLiteral("入力座標・ボーリング")},        {1219, QStringLiteral("荷重・地質・指定強度")},
-        {1220, QStringLiteral("スライス集計表")},              {1221, QStringLiteral("スライス詳細集計表/\n上載荷重集計表")},
-        {1222, QStringLiteral("スライス座標一覧")},            {IDC_CASE_NAME, QStringLiteral("ケース名も印刷")},
-        {IDC_PAGE_NUMBER, QStringLiteral("左上にページ数を印刷")}};
+    const std::pair<int, QString> boxes[] = {{IDC_STABLE, QStringLiteral("安定計算報告書")},
+                                             {IDC_LIST, QStringLiteral("繰り返し円弧計算結果一覧")},
+                                             {1218, QStringLiteral("入力座標・ボーリング")},
+                                             {1219, QStringLiteral("荷重・地質・指定強度")},
+                                             {1220, QStringLiteral("スライス集計表")},
+                                             {1221, QStringLiteral("スライス詳細集計表/\n上載荷重集計表")},
+                                             {1222, QStringLiteral("スライス座標一覧")},
+                                             {IDC_CASE_NAME, QStringLiteral("ケース名も印刷")},
+                                             {IDC_PAGE_NUMBER, QStringLiteral("左上にページ数を印刷")}};
     int row = 0;
     for (const auto& [id, text] : boxes) {
         auto* box = new QCheckBox(text);
         m_boxes[id] = box;
         grid->addWidget(box, row++, 0, 1, 3);
     }
-    m_pNote = new QLabel(QStringLiteral("※ 入力座標、荷重・地質などの情報は、ケース登録を行い、\n    指定すべり計算で出力できます。"));
+    m_pNote = new QLabel(QStringLiteral(
+        "※ 入力座標、荷重・地質などの情報は、ケース登録を行い、\n    指定すべり計算で出力できます。"));
     m_pNote->setObjectName(QString::number(IDC_NOTE));
     m_pNote->hide();
     grid->addWidget(m_pNote, row++, 0, 1, 3);
     auto* buttons = new QHBoxLayout;
-    connect(AddButton(buttons, QStringLiteral("全ON")), &QAbstractButton::clicked, this, [this] { OnAllOn(); });
-    connect(AddButton(buttons, QStringLiteral("全OFF")), &QAbstractButton::clicked, this, [this] { OnAllOff(); });
+    connect(AddButton(buttons, QStringLiteral("全ON")), &QAbstractButton::clicked, this,
+            [this] { OnAllOn(); });
+    connect(AddButton(buttons, QStringLiteral("全OFF")), &QAbstractButton::clicked, this,
+            [this] { OnAllOff(); });
     connect(AddButton(buttons, QStringLiteral("？")), &QAbstractButton::clicked, this, [this] { OnHint(); });
-    connect(AddButton(buttons, QStringLiteral("印刷")), &QAbstractButton::clicked, this, [this] { OnPrint(); });
-    connect(AddButton(buttons, QStringLiteral("Word出力")), &QAbstractButton::clicked, this, [this] { OnWordOutput(); });
-    connect(AddButton(buttons, QStringLiteral("キャンセル")), &QAbstractButton::clicked, this, [this] { done(IDCANCEL); });
+    connect(AddButton(buttons, QStringLiteral("印刷")), &QAbstractButton::clicked, this,
+            [this] { OnPrint(); });
+    connect(AddButton(buttons, QStringLiteral("Word出力")), &QAbstractButton::clicked, this,
+            [this] { OnWordOutput(); });
+    connect(AddButton(buttons, QStringLiteral("キャンセル")), &QAbstractButton::clicked, this,
+            [this] { done(IDCANCEL); });
     grid->addLayout(buttons, row, 0, 1, 3);
 }
 
@@ -348,8 +366,10 @@ void CArcAnchorPrintDlg::OnAllOff() {
 }
 
 void CArcAnchorPrintDlg::OnHint() {
-    DvkMessageBox(QStringLiteral("入力座標・荷重・地質などの情報は、ケース登録を行ったうえで、\n指定すべり計算から出力できます。"),
-                  QStringLiteral("出力について"), MB_OK | MB_ICONINFORMATION);
+    DvkMessageBox(
+        QStringLiteral(
+            "入力座標・荷重・地質などの情報は、ケース登録を行ったうえで、\n指定すべり計算から出力できます。"),
+        QStringLiteral("出力について"), MB_OK | MB_ICONINFORMATION);
 }
 
 void CArcAnchorPrintDlg::OnPrint() {
@@ -405,8 +425,10 @@ CArcAnchorPrint2Dlg::CArcAnchorPrint2Dlg(QWidget* parent) : QDialog(parent) {
     auto* buttons = new QHBoxLayout;
     m_pPrint = AddButton(buttons, QStringLiteral("印刷"));
     connect(m_pPrint, &QAbstractButton::clicked, this, [this] { OnPrint(); });
-    connect(AddButton(buttons, QStringLiteral("Word出力")), &QAbstractButton::clicked, this, [this] { OnWordOutput(); });
-    connect(AddButton(buttons, QStringLiteral("キャンセル")), &QAbstractButton::clicked, this, [this] { done(IDCANCEL); });
+    connect(AddButton(buttons, QStringLiteral("Word出力")), &QAbstractButton::clicked, this,
+            [this] { OnWordOutput(); });
+    connect(AddButton(buttons, QStringLiteral("キャンセル")), &QAbstractButton::clicked, this,
+            [this] { done(IDCANCEL); });
     grid->addLayout(buttons, 2, 0, 1, 3);
 }
 
@@ -418,7 +440,8 @@ void CArcAnchorPrint2Dlg::InitDialog() {
         combo->clear();
         for (int step = 0; step < n; ++step) {
             if (m_source.m_nMode == 20)
-                combo->addItem(step == 0 ? QStringLiteral("当初状態") : QStringLiteral("打設順番 %1").arg(step));
+                combo->addItem(step == 0 ? QStringLiteral("当初状態")
+                                         : QStringLiteral("打設順番 %1").arg(step));
             else
                 combo->addItem(QStringLiteral("施工Step%1").arg(step + 1));
         }

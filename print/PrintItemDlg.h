@@ -132,9 +132,17 @@ class CArcAnchorPrintDlg : public QDialog {
 public:
     enum { IDD = 366 };
     enum {
-        IDC_STABLE = 1296, IDC_LIST = 1295, IDC_DETAIL_FIRST = 1218, IDC_DETAIL_LAST = 1222,
-        IDC_CASE_NAME = 1229, IDC_PAGE_NUMBER = 1231, IDC_ALL_ON = 1383, IDC_ALL_OFF = 1384,
-        IDC_HINT = 1026, IDC_WORD = 1025, IDC_NOTE = 1594
+        IDC_STABLE = 1296,
+        IDC_LIST = 1295,
+        IDC_DETAIL_FIRST = 1218,
+        IDC_DETAIL_LAST = 1222,
+        IDC_CASE_NAME = 1229,
+        IDC_PAGE_NUMBER = 1231,
+        IDC_ALL_ON = 1383,
+        IDC_ALL_OFF = 1384,
+        IDC_HINT = 1026,
+        IDC_WORD = 1025,
+        IDC_NOTE = 1594
     };
     explicit CArcAnchorPrintDlg(QWidget* parent = nullptr);
     // Only the mode of the three arguments is used; the anchor check comes with SetSource.

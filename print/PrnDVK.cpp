@@ -288,13 +288,14 @@ double Shown(double v, int digits, int isClass) {
 } // namespace
 
 void CPrnDVK::FormatRound(double v, int width, int digits, QString& out, int isClass) {
-    FormatText(RoundValue(Shown(v, digits, isClass), digits, isClass), width, digits, false, 0.0, out, isClass);
+    FormatText(RoundValue(Shown(v, digits, isClass), digits, isClass), width, digits, false, 0.0, out,
+               isClass);
 }
 
 void CPrnDVK::FormatRoundBlank(double v, int width, int digits, double blank, QString& out, int isClass) {
     v = ZeroSmall(v);
-    FormatText(v == blank ? v : RoundValue(Shown(v, digits, isClass), digits, isClass), width, digits, true, blank,
-               out, isClass);
+    FormatText(v == blank ? v : RoundValue(Shown(v, digits, isClass), digits, isClass), width, digits, true,
+               blank, out, isClass);
 }
 
 void CPrnDVK::FormatNum(double v, int width, int digits, QString& out, int isClass) {

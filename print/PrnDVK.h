@@ -21,7 +21,7 @@ class CSite;
 class CPrnDVK {
 public:
     static constexpr int kFieldCount = 256;
-    static constexpr double kNoData = -9.0e32;   // the missing value; texts show blanks
+    static constexpr double kNoData = -9.0e32; // the missing value; texts show blanks
 
     CPrnDVK();
     virtual ~CPrnDVK();
@@ -99,7 +99,7 @@ public:
     QString m_strTitle;
     int m_bSIUnit = 0;
     QString m_strForceUnit = QStringLiteral("kN");
-    QString m_strFormFolder;   // no trailing separator
+    QString m_strFormFolder; // no trailing separator
     int m_nPrintCaseName = 0;
     QString m_strPageHead; // the page head's text where it carries no case name
     double m_dLine = 0;

@@ -37,12 +37,11 @@
 namespace {
 
 constexpr double kTwipsPerTenthMm = 1440.0 / 254.0;
-constexpr int kFigureMargin = 100;   // 10 mm inside the frame for the scale labels
-constexpr int kPictureMargin = 40;   // pixels inside a Word picture for the scale labels
+constexpr int kFigureMargin = 100; // 10 mm inside the frame for the scale labels
+constexpr int kPictureMargin = 40; // pixels inside a Word picture for the scale labels
 
 // Puts back on every path what one figure switches on shared state.
-template <class T>
-class Restore {
+template <class T> class Restore {
 public:
     explicit Restore(T& ref) : m_ref(ref), m_saved(ref) {}
     ~Restore() { m_ref = m_saved; }
@@ -67,8 +66,8 @@ private:
 
 // The frame (engine units, normalised with y up) in 0.1 mm after the painter was scaled to them.
 QRect FrameInTenthMm(const QRect& frame) {
-    return QRectF(frame.left() / kTwipsPerTenthMm, frame.top() / kTwipsPerTenthMm, frame.width() / kTwipsPerTenthMm,
-                  frame.height() / kTwipsPerTenthMm)
+    return QRectF(frame.left() / kTwipsPerTenthMm, frame.top() / kTwipsPerTenthMm,
+                  frame.width() / kTwipsPerTenthMm, frame.height() / kTwipsPerTenthMm)
         .toRect();
 }
 
@@ -89,12 +88,11 @@ void FitToFrame(QPainter* dc, ViewInf& T, const QRect& r) {
     T.CalcScale();
 }
 
-
 // Where the figure is fitted: paper (the transform's print switch: the painter scaled to 0.1 mm,
 // the frame in engine units) or a Word picture (pixels, y down, the frame from its top left corner).
 void FitTransform(QPainter* dc, ViewInf& T, const QRect& frame) {
     if (T.m_bPaper) {
-        dc->scale(kTwipsPerTenthMm, kTwipsPerTenthMm);   // the figure is drawn in 0.1 mm
+        dc->scale(kTwipsPerTenthMm, kTwipsPerTenthMm); // the figure is drawn in 0.1 mm
         FitToFrame(dc, T, FrameInTenthMm(frame));
         return;
     }
@@ -114,7 +112,7 @@ void FitTransform(QPainter* dc, ViewInf& T, const QRect& frame) {
 CPrnReport::Figure CPrnReport::PageFigure(const QString& name) {
     struct Row {
         const char* name;
-        bool whole;   // the whole name, else contained in it
+        bool whole; // the whole name, else contained in it
         Figure figure;
     };
     // tested top to bottom, the first match wins
@@ -164,13 +162,13 @@ CPrnReport::Figure CPrnReport::PageFigure(const QString& name) {
 CPrnReport::Figure CPrnReport::WordFigureOfRow(int row) {
     // the printed twin of each row of FindWordFigure; row 25 (the ponding case's section) has none
     static const Figure twins[] = {
-        Figure::None,           Figure::CFaiChart,     Figure::RuGraph,       Figure::SectionWithSlices,
-        Figure::Section,        Figure::AnchorBase,    Figure::AnchorStep,    Figure::Slices,
-        Figure::RepeatResult,   Figure::RepeatResult,  Figure::RepeatCFai,    Figure::TansuiGraph,
-        Figure::TansuiGraph,    Figure::TansuiGraph,   Figure::PileRange,     Figure::PileRange,
-        Figure::PileRange,      Figure::PlanLine,      Figure::PlanAll,       Figure::Newmark,
-        Figure::Rain,           Figure::SeepageGraph,  Figure::DrainageGraph, Figure::SeepageSection,
-        Figure::SeepageResult,  Figure::Tansui,
+        Figure::None,          Figure::CFaiChart,    Figure::RuGraph,       Figure::SectionWithSlices,
+        Figure::Section,       Figure::AnchorBase,   Figure::AnchorStep,    Figure::Slices,
+        Figure::RepeatResult,  Figure::RepeatResult, Figure::RepeatCFai,    Figure::TansuiGraph,
+        Figure::TansuiGraph,   Figure::TansuiGraph,  Figure::PileRange,     Figure::PileRange,
+        Figure::PileRange,     Figure::PlanLine,     Figure::PlanAll,       Figure::Newmark,
+        Figure::Rain,          Figure::SeepageGraph, Figure::DrainageGraph, Figure::SeepageSection,
+        Figure::SeepageResult, Figure::Tansui,
     };
     return row >= 0 && row < static_cast<int>(std::size(twins)) ? twins[row] : Figure::None;
 }
@@ -209,7 +207,7 @@ void CPrnReport::DrawFigure(Figure figure, const QString& name, const FigureArea
             return;
         const int quake = m_pCase->GetQuake();
         CCFaiChart chart;
-        if (chart.SetFromCF(m_pCase, Site().pConditionList, true) == 0)   // printing leaves the record alone
+        if (chart.SetFromCF(m_pCase, Site().pConditionList, true) == 0) // printing leaves the record alone
             return;
         PainterState state(area.dc);
         const QRect& r = area.rect;
@@ -302,13 +300,16 @@ void CPrnReport::DrawFigure(Figure figure, const QString& name, const FigureArea
     case Figure::RepeatResult: {
         CDVKwinDoc* doc = m_pDoc ? m_pDoc : (m_pView ? m_pView->GetDocument() : nullptr);
         CTansuiArc* pond = doc ? doc->GetTansuiArc() : nullptr;
-        CArcCase* arc = g_nRepeatPrintMode == 0 ? (doc ? doc->GetArcCase() : nullptr) : (pond ? pond->m_pArcCase : nullptr);
+        CArcCase* arc = g_nRepeatPrintMode == 0 ? (doc ? doc->GetArcCase() : nullptr)
+                                                : (pond ? pond->m_pArcCase : nullptr);
         if (!arc)
             return;
         // the frame names of the page, or the Word ids "ARC_FS_MIN_CONTOUR" and "ARC_PR_MAX_CONTOUR"
-        const bool contours = name.endsWith(QStringLiteral("等高線図")) || name.endsWith(QStringLiteral("_CONTOUR"));
+        const bool contours =
+            name.endsWith(QStringLiteral("等高線図")) || name.endsWith(QStringLiteral("_CONTOUR"));
         const int target = arc->m_nDispTarget, contour = arc->m_nDispContour;
-        arc->m_nDispTarget = name.contains(QStringLiteral("最大抑止力")) || name.contains(QStringLiteral("_PR_MAX")) ? 1 : 0;
+        arc->m_nDispTarget =
+            name.contains(QStringLiteral("最大抑止力")) || name.contains(QStringLiteral("_PR_MAX")) ? 1 : 0;
         arc->m_nDispContour = contours ? 1 : 0;
         m_sliceInfoShow.flags[0] = 0;
         {
@@ -316,7 +317,7 @@ void CPrnReport::DrawFigure(Figure figure, const QString& name, const FigureArea
             m_pFigureArc = arc;
             DrawSectionFigure(area, -1);
         }
-        if (contours) {   // the plain figures leave their choice in force
+        if (contours) { // the plain figures leave their choice in force
             arc->m_nDispTarget = target;
             arc->m_nDispContour = contour;
         }
@@ -330,7 +331,8 @@ void CPrnReport::DrawFigure(Figure figure, const QString& name, const FigureArea
         m_sliceInfoShow.flags[0] = 1;
         Restore<ViewInf> transform(m_viewInf);
         m_viewInf.m_bPaper = area.word ? 0 : 1;
-        const int kind = m_nPrintKind == 17 ? 17 : (m_nPrintKind == 7 || m_nPrintKind == 11 ? m_nPrintKind : 0);
+        const int kind =
+            m_nPrintKind == 17 ? 17 : (m_nPrintKind == 7 || m_nPrintKind == 11 ? m_nPrintKind : 0);
         DrawSliceSection(area.dc, m_viewInf, name, area.rect, kind);
         break;
     }
@@ -342,7 +344,8 @@ void CPrnReport::DrawFigure(Figure figure, const QString& name, const FigureArea
             return;
         CTaisakukou* works = Works();
         const int method = works ? works->GetMethod() : -1;
-        CProjectLineBase* line = method == 10 || method == 11 ? works->GetProjectLineData(method - 10)->GetBase() : nullptr;
+        CProjectLineBase* line =
+            method == 10 || method == 11 ? works->GetProjectLineData(method - 10)->GetBase() : nullptr;
         std::optional<Restore<int>> current;
         if (line) {
             current.emplace(line->m_nCurLine);
@@ -391,7 +394,8 @@ void CPrnReport::SetSectionExtents(ViewInf& T) const {
     double x0 = Site().pConditionList->m_dXmin, x1 = Site().pConditionList->m_dXmax;
     double y0 = Site().pConditionList->m_dYmin, y1 = Site().pConditionList->m_dYmax;
     auto takeIn = [&](const CArcSetRadius* set) {
-        if (!set || !isvalids(set->m_dXs) || !isvalids(set->m_dXe) || !isvalids(set->m_dYs) || !isvalids(set->m_dYe))
+        if (!set || !isvalids(set->m_dXs) || !isvalids(set->m_dXe) || !isvalids(set->m_dYs) ||
+            !isvalids(set->m_dYe))
             return;
         x0 = std::min({x0, set->m_dXs, set->m_dXe});
         x1 = std::max({x1, set->m_dXs, set->m_dXe});
@@ -414,7 +418,8 @@ void CPrnReport::DrawWordSection(ViewInf* T, int n) {
     m_viewInf = *T;
     m_pView->GetShowInfo() = m_sliceInfoShow;
     // n picks the ponding page record (page n + 1): the section of that print case's water state
-    DrawCaseSection(T->m_pDC, m_viewInf, n >= 0 && m_pageInfo.GetSize() ? m_pageInfo.FindByPage(n + 1) : nullptr);
+    DrawCaseSection(T->m_pDC, m_viewInf,
+                    n >= 0 && m_pageInfo.GetSize() ? m_pageInfo.FindByPage(n + 1) : nullptr);
     if (m_pageInfo.GetSize() == 0)
         m_pTansuiCaseList = nullptr;
 }
@@ -444,7 +449,8 @@ void CPrnReport::DrawCaseSection(QPainter* dc, ViewInf& T, const CPrnPageInfo* r
             m_sectionOverlay(dc, T);
         return;
     }
-    CConditionList* conditions = m_pCase->GetConditionList() ? m_pCase->GetConditionList() : Site().pConditionList;
+    CConditionList* conditions =
+        m_pCase->GetConditionList() ? m_pCase->GetConditionList() : Site().pConditionList;
     m_pView->DrawSection(dc, T, &work);
     FigureTansuiData()->DrawCaseState(dc, &T, conditions, &work);
 }
@@ -507,7 +513,7 @@ void CPrnReport::DrawPlanAllFigure(const FigureArea& area) {
 void CPrnReport::DrawSection(QPainter* dc, const QRect& frame) {
     if (!m_pView || !m_pCase || !Site().pConditionList || !dc)
         return;
-    PainterState state(dc);   // mapping and clip come back on every path
+    PainterState state(dc); // mapping and clip come back on every path
     Restore<ViewInf> transform(m_viewInf);
     Restore<sSliceInfoShow> viewShow(m_pView->GetShowInfo());
     ViewInf& T = m_viewInf;
@@ -552,9 +558,11 @@ const CPrnPageInfo* CPrnReport::FigurePageRecord(const QString& name, bool word)
 
 // The slices of a ponding figure into list, on work (a copy of the job's case): the water levels
 // of the page record when there is one, the falling state when falling. 0 when made.
-int CPrnReport::MakeTansuiSlices(CSliceList& list, CCase& work, const QString& name, bool word, bool falling) const {
+int CPrnReport::MakeTansuiSlices(CSliceList& list, CCase& work, const QString& name, bool word,
+                                 bool falling) const {
     const CTansuiData* data = FigureTansuiData();
-    CConditionList* conditions = m_pCase && m_pCase->GetConditionList() ? m_pCase->GetConditionList() : Site().pConditionList;
+    CConditionList* conditions =
+        m_pCase && m_pCase->GetConditionList() ? m_pCase->GetConditionList() : Site().pConditionList;
     if (!data || !conditions)
         return -1;
     // kind 7: the print case of the page record in its own water state
@@ -569,7 +577,8 @@ int CPrnReport::MakeTansuiSlices(CSliceList& list, CCase& work, const QString& n
     return data->CreatePeculiarData(falling ? TRUE : FALSE, &list, conditions, &work);
 }
 
-void CPrnReport::DrawSliceSection(QPainter* dc, ViewInf& T, const QString& name, const QRect& frame, int kind) {
+void CPrnReport::DrawSliceSection(QPainter* dc, ViewInf& T, const QString& name, const QRect& frame,
+                                  int kind) {
     if (!m_pView || !m_pCase || !Site().pConditionList || !dc)
         return;
     // the slices of the figure: of the ponding state the name asks for (kinds 7 and 11), else the
@@ -584,7 +593,8 @@ void CPrnReport::DrawSliceSection(QPainter* dc, ViewInf& T, const QString& name,
     const bool movedFigure = name.endsWith(QStringLiteral("_Newmark")) || (word && m_pNewmark);
     CTaisakukou* works = kind == 17 && movedFigure ? Works() : nullptr;
     CNewmarkCommon* newmark = works ? works->GetNewmarkData() : nullptr;
-    const double rotation = newmark && newmark->HasResult() ? newmark->m_result.m_steps.AfterMoveRotation() : 0.0;
+    const double rotation =
+        newmark && newmark->HasResult() ? newmark->m_result.m_steps.AfterMoveRotation() : 0.0;
     CCalcDriver movedDriver;
     CNewmarkTempData temp;
     const bool moved = newmark && newmark->MakeCalcDriverAfterMoveEnko(movedDriver, rotation, temp);
@@ -618,7 +628,7 @@ void CPrnReport::DrawSliceSection(QPainter* dc, ViewInf& T, const QString& name,
         newmark->m_dRotation = rotation;
         m_pView->GetShowInfo().flags[0] = 0;
         m_pView->DrawSection(dc, T, m_pCase);
-        if (!works->IsNewmark())   // else the section drew it
+        if (!works->IsNewmark()) // else the section drew it
             works->DrawNewmarkMass(dc, &T);
         shown->Draw(*dc, T.WorldToDevice(), m_sliceInfoShow, 12 * T.GetFontMultiple(), nullptr);
         return;
@@ -638,19 +648,21 @@ void CPrnReport::DrawSliceSection(QPainter* dc, ViewInf& T, const QString& name,
 // "有効抵抗力分布図_地震専用", the Word ids "SLICE_RU_Q…"), computed on a copy of the case so that
 // printing leaves the case's results alone; kinds 7 and 11 show the slices of the ponding state.
 void CPrnReport::DrawRuGraph(const FigureArea& area, const QString& name) {
-    CConditionList* conditions = m_pCase && m_pCase->GetConditionList() ? m_pCase->GetConditionList() : Site().pConditionList;
+    CConditionList* conditions =
+        m_pCase && m_pCase->GetConditionList() ? m_pCase->GetConditionList() : Site().pConditionList;
     if (!m_pCase || !conditions || !area.dc)
         return;
     CCase work(*m_pCase);
     CCalcDriver driver;
     driver.SetDataPtr(&work, conditions);
     CSliceRuGraph graph;
-    graph.m_bQuake = name == QStringLiteral("有効抵抗力分布図_地震専用") || name.contains(QStringLiteral("SLICE_RU_Q"));
+    graph.m_bQuake =
+        name == QStringLiteral("有効抵抗力分布図_地震専用") || name.contains(QStringLiteral("SLICE_RU_Q"));
     PainterState state(area.dc);
     const QRect& r = area.rect;
-    if (area.word)   // pixels, y down: framed on white like the result dialog's diagram
+    if (area.word) // pixels, y down: framed on white like the result dialog's diagram
         graph.SetDrawArea(r.left(), r.top(), r.right() + 1, r.bottom() + 1, area.dc, CSliceRuGraph::MapText);
-    else   // engine units with y up: the top edge is the larger y
+    else // engine units with y up: the top edge is the larger y
         graph.SetDrawArea(r.left(), r.bottom(), r.right(), r.top(), area.dc, CSliceRuGraph::MapLoMetric);
     if (m_nPrintKind != 7 && m_nPrintKind != 11) {
         graph.Draw(&driver);
@@ -692,15 +704,17 @@ void CPrnReport::DrawPileRange(const FigureArea& area, const QString& name) {
     QPainter* dc = area.dc;
     if (!dc)
         return;
-    const int which = name == QStringLiteral("有効抵抗力のスライス分割図") || name == QStringLiteral("RU_SLICE") ? 0
-                      : name == QStringLiteral("有効抵抗力図と杭範囲表示図") || name == QStringLiteral("RU_KUIAREA") ? 1
-                                                                                                                  : 2;
+    const int which =
+        name == QStringLiteral("有効抵抗力のスライス分割図") || name == QStringLiteral("RU_SLICE")     ? 0
+        : name == QStringLiteral("有効抵抗力図と杭範囲表示図") || name == QStringLiteral("RU_KUIAREA") ? 1
+                                                                                                       : 2;
     if (area.word) {
         // one picture each; the graph takes the x scale of a slice picture of its own size
         if (!works)
             return;
         const QRectF r(area.rect);
-        works->DrawTeikouGraph(which == 0 ? dc : nullptr, r, which == 1 ? dc : nullptr, r, which == 2 ? dc : nullptr, r, 2);
+        works->DrawTeikouGraph(which == 0 ? dc : nullptr, r, which == 1 ? dc : nullptr, r,
+                               which == 2 ? dc : nullptr, r, 2);
         return;
     }
     if (which == 0) {
@@ -720,11 +734,12 @@ void CPrnReport::DrawPileRange(const FigureArea& area, const QString& name) {
     dc->translate(legend.left(), legend.top() + legend.height());
     dc->scale(1, -1);
     const auto local = [&](const QRect& r) {
-        return QRectF(r.left() - legend.left(), legend.top() + legend.height() - (r.top() + r.height()), r.width(),
-                      r.height());
+        return QRectF(r.left() - legend.left(), legend.top() + legend.height() - (r.top() + r.height()),
+                      r.width(), r.height());
     };
     works->DrawTeikouGraph(m_pileSliceRect.isEmpty() ? nullptr : dc, local(m_pileSliceRect),
-                           m_pileRangeRect.isEmpty() ? nullptr : dc, local(m_pileRangeRect), dc, local(legend), 1);
+                           m_pileRangeRect.isEmpty() ? nullptr : dc, local(m_pileRangeRect), dc,
+                           local(legend), 1);
 }
 
 void CPrnReport::GraphTopDown(const FigureArea& area) {

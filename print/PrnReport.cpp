@@ -79,11 +79,14 @@ QString CPrnReport::CheckKind() {
     return report && report->refusal ? report->refusal(*this) : QString();
 }
 
-CPrnReport::CPrnReport(const CSite& site) : m_site(site), m_strProgramFolder(QCoreApplication::applicationDirPath()) {
+CPrnReport::CPrnReport(const CSite& site)
+    : m_site(site), m_strProgramFolder(QCoreApplication::applicationDirPath()) {
     Init();
 }
 
-CPrnReport::~CPrnReport() { Init(); }
+CPrnReport::~CPrnReport() {
+    Init();
+}
 
 void CPrnReport::Init() {
     m_pDoc = nullptr;
@@ -116,7 +119,7 @@ void CPrnReport::SetKind(int printKind) {
         m_sliceInfoShow.Copy(m_pView->GetShowInfo());
         m_viewInf = m_pView->GetViewInf();
         const CTaisakukou* works = m_pView->GetTaisakukou();
-        m_bViewBusy = false;   // the view is never busy while it hands out a print request
+        m_bViewBusy = false; // the view is never busy while it hands out a print request
         (void)works;
     }
     if (printKind == -1)
@@ -144,7 +147,8 @@ void CPrnReport::SetCase(CCase* pCase) {
 }
 
 void CPrnReport::SetFormFolder(const QString& folder) {
-    m_strFormFolder = folder.isEmpty() || folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+    m_strFormFolder =
+        folder.isEmpty() || folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
 }
 
 int CPrnReport::GetPageOrientation(int page) const {
@@ -172,10 +176,14 @@ void CPrnReport::Release() {
 
 int CPrnReport::IsItemChosen(int set, int item) {
     switch (set) {
-    case 0: return GetStabPrintItem(item);
-    case 2: return GetRepeatPrintItem(item);
-    case 3: return GetArcReversePrintItem(item);
-    default: return 0;
+    case 0:
+        return GetStabPrintItem(item);
+    case 2:
+        return GetRepeatPrintItem(item);
+    case 3:
+        return GetArcReversePrintItem(item);
+    default:
+        return 0;
     }
 }
 
@@ -277,9 +285,14 @@ int CPrnReport::RepeatReport() const {
 
 bool CPrnReport::LayoutRepeatSearch() {
     switch (RepeatReport()) {
-    case 0: return false;
-    case 1: LayoutRepeatCFai(); return true;
-    default: LayoutRepeatArc(2, 2); return true;
+    case 0:
+        return false;
+    case 1:
+        LayoutRepeatCFai();
+        return true;
+    default:
+        LayoutRepeatArc(2, 2);
+        return true;
     }
 }
 
@@ -322,7 +335,7 @@ void CPrnReport::LayoutItems(int set, int /*mode*/, const std::vector<Item>& ite
         if (item.chapter == Chapter::CFaiGyaku && (!m_pCase || m_pCase->GetCFID(Site().pConditionList) == -1))
             continue;
         if (item.chapter == Chapter::CaseItiran)
-            writer.SetPrintCaseName(0);   // the case list and the items after it carry no case name
+            writer.SetPrintCaseName(0); // the case list and the items after it carry no case name
         if (item.landscape)
             m_pEngine->SetSpace(600, 0);
         const int landscape = item.landscape ? 1 : 0;
@@ -345,22 +358,47 @@ void CPrnReport::LayoutItems(int set, int /*mode*/, const std::vector<Item>& ite
 void CPrnReport::LayoutStable() {
     using C = Chapter;
     LayoutItems(0, 0,
-                {{C::Soukatsu}, {C::KeisanJouken}, {C::CFaiGyaku}, {C::FsPr}, {C::YuukouTeikou}, {C::CaseItiran},
-                 {C::InpZahyo}, {C::InpKajyuTisou}, {C::SliceSyuukei, true}, {C::SliceDetail}, {C::SliceZahyo}});
+                {{C::Soukatsu},
+                 {C::KeisanJouken},
+                 {C::CFaiGyaku},
+                 {C::FsPr},
+                 {C::YuukouTeikou},
+                 {C::CaseItiran},
+                 {C::InpZahyo},
+                 {C::InpKajyuTisou},
+                 {C::SliceSyuukei, true},
+                 {C::SliceDetail},
+                 {C::SliceZahyo}});
 }
 
 void CPrnReport::LayoutRepeatArc(int set, int mode) {
     using C = Chapter;
     LayoutItems(set, mode,
-                {{C::Soukatsu}, {C::KeisanJouken}, {C::FsPr}, {C::YuukouTeikou}, {C::RepeatResult}, {C::InpZahyo},
-                 {C::InpKajyuTisou}, {C::SliceSyuukei, true}, {C::SliceDetail}, {C::SliceZahyo}});
+                {{C::Soukatsu},
+                 {C::KeisanJouken},
+                 {C::FsPr},
+                 {C::YuukouTeikou},
+                 {C::RepeatResult},
+                 {C::InpZahyo},
+                 {C::InpKajyuTisou},
+                 {C::SliceSyuukei, true},
+                 {C::SliceDetail},
+                 {C::SliceZahyo}});
 }
 
 void CPrnReport::LayoutRepeatCFai() {
     using C = Chapter;
     LayoutItems(3, 2,
-                {{C::Soukatsu}, {C::KeisanJouken}, {C::CFaiEnkoMinFs}, {C::CFaiEnko}, {C::RepeatResult},
-                 {C::InpZahyo}, {C::InpKajyuTisou}, {C::SliceSyuukei, true}, {C::SliceDetail}, {C::SliceZahyo}});
+                {{C::Soukatsu},
+                 {C::KeisanJouken},
+                 {C::CFaiEnkoMinFs},
+                 {C::CFaiEnko},
+                 {C::RepeatResult},
+                 {C::InpZahyo},
+                 {C::InpKajyuTisou},
+                 {C::SliceSyuukei, true},
+                 {C::SliceDetail},
+                 {C::SliceZahyo}});
 }
 
 void CPrnReport::LayoutRepeatTansui() {
@@ -372,8 +410,16 @@ void CPrnReport::LayoutRepeatTansui() {
 void CPrnReport::LayoutTakuchi() {
     using C = Chapter;
     LayoutItems(5, -1,
-                {{}, {C::Soukatsu}, {C::KeisanJouken}, {C::Takuchi}, {C::TakuchiKekka}, {C::InpZahyo},
-                 {C::InpKajyuTisou}, {C::SliceSyuukei, true}, {C::SliceDetail}, {C::SliceZahyo}});
+                {{},
+                 {C::Soukatsu},
+                 {C::KeisanJouken},
+                 {C::Takuchi},
+                 {C::TakuchiKekka},
+                 {C::InpZahyo},
+                 {C::InpKajyuTisou},
+                 {C::SliceSyuukei, true},
+                 {C::SliceDetail},
+                 {C::SliceZahyo}});
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -77,9 +77,23 @@ class CPrnReport : public CWordReportBase {
 public:
     // Chapters of the stability report writer that the item layouts call.
     enum class Chapter {
-        Soukatsu, KeisanJouken, CFaiGyaku, FsPr, YuukouTeikou, CaseItiran, InpZahyo, InpKajyuTisou,
-        SliceSyuukei, SliceDetail, SliceZahyo, CFaiEnkoMinFs, CFaiEnko, RepeatResult, Takuchi,
-        TakuchiKekka, Count
+        Soukatsu,
+        KeisanJouken,
+        CFaiGyaku,
+        FsPr,
+        YuukouTeikou,
+        CaseItiran,
+        InpZahyo,
+        InpKajyuTisou,
+        SliceSyuukei,
+        SliceDetail,
+        SliceZahyo,
+        CFaiEnkoMinFs,
+        CFaiEnko,
+        RepeatResult,
+        Takuchi,
+        TakuchiKekka,
+        Count
     };
     // A chapter composes on the writer (attached to the job's view and engine, case set).
     using ChapterWriter = std::function<void(CPrnDVK& writer, CPrnReport& job)>;
@@ -211,9 +225,27 @@ public:
 
     // The figures a page frame or a Word picture shows.
     enum class Figure {
-        None, Section, AnchorBase, AnchorStep, CFaiChart, SectionWithSlices, RuGraph, TansuiGraph,
-        PileRange, RepeatCFai, PlanLine, PlanAll, Rain, SeepageGraph, DrainageGraph, SeepageSection,
-        SeepageResult, Newmark, Slices, RepeatResult, Tansui
+        None,
+        Section,
+        AnchorBase,
+        AnchorStep,
+        CFaiChart,
+        SectionWithSlices,
+        RuGraph,
+        TansuiGraph,
+        PileRange,
+        RepeatCFai,
+        PlanLine,
+        PlanAll,
+        Rain,
+        SeepageGraph,
+        DrainageGraph,
+        SeepageSection,
+        SeepageResult,
+        Newmark,
+        Slices,
+        RepeatResult,
+        Tansui
     };
     // Where a figure is drawn: a frame of a printed page (engine units, normalised, y up) or a Word
     // picture (pixels from the top left corner).
@@ -235,7 +267,7 @@ protected:
     QImage DrawWordFigure(const QString& id, const QSize& size) override;
 
 private:
-    friend class CWordWriter;   // the Word writers work on the job's Word state and case
+    friend class CWordWriter; // the Word writers work on the job's Word state and case
 
     static Figure PageFigure(const QString& name);
     static Figure WordFigureOfRow(int row);
@@ -250,7 +282,7 @@ private:
     CTaisakukou* Works() const;
 
     struct Item {
-        Chapter chapter = Chapter::Count;   // Count: the item is not in the layout
+        Chapter chapter = Chapter::Count; // Count: the item is not in the layout
         bool landscape = false;
     };
     // The items of one layout on one stability writer, closing the engine's document; orientation
@@ -289,20 +321,20 @@ private:
     CPrintInfo* m_pPrintInfo = nullptr;
     CCase* m_pCase = nullptr;
     QString m_strFormFolder;
-    std::vector<int> m_aPageOrientation;   // index = page number
+    std::vector<int> m_aPageOrientation; // index = page number
     int m_nOutputMode = 0;
     sSliceInfoShow m_sliceInfoShow;
     ViewInf m_viewInf;
     int m_nPrintKind = 0;
     bool m_bAltState = false;
     bool m_bViewBusy = false;
-    CArcCase* m_pFigureArc = nullptr;   // the search of the figure being drawn
-    std::function<void(QPainter*, const ViewInf&)> m_sectionOverlay;   // drawn over the figure's section
-    QRect m_pileSliceRect, m_pileRangeRect;   // the pile-range frames met on the page so far
+    CArcCase* m_pFigureArc = nullptr;                                // the search of the figure being drawn
+    std::function<void(QPainter*, const ViewInf&)> m_sectionOverlay; // drawn over the figure's section
+    QRect m_pileSliceRect, m_pileRangeRect; // the pile-range frames met on the page so far
     CPrnPageInfoArray m_pageInfo;
     int m_nCalcKind = -1, m_nTansuiType = -1, m_nBunbo = -1, m_nJanbuType = -1, m_nShinJanbuType = -1;
     CTaisakukou* m_pTaisakukou = nullptr;
-    QStringList m_fields;   // the field array the engine reads during the layout
+    QStringList m_fields; // the field array the engine reads during the layout
     QString m_strProgramFolder;
     CWordTansuiCase m_tansuiCase;
     std::vector<CTansui*>* m_pTansuiCaseList = nullptr;

@@ -120,8 +120,8 @@ CSelectBunkenDlg::CSelectBunkenDlg(QWidget* parent) : QDialog(parent) {
         layout->addWidget(text);
         grid->addWidget(group, 2, column);
     };
-    makeGroup(QStringLiteral("仮定安全率の文献"), IDC_FS_COMBO, IDC_FS_PICTURE, IDC_FS_TEXT, m_pFs, m_pFsPicture,
-              m_pFsText, 0);
+    makeGroup(QStringLiteral("仮定安全率の文献"), IDC_FS_COMBO, IDC_FS_PICTURE, IDC_FS_TEXT, m_pFs,
+              m_pFsPicture, m_pFsText, 0);
     makeGroup(QStringLiteral("計画安全率の文献"), IDC_PFS_COMBO, IDC_PFS_PICTURE, IDC_PFS_TEXT, m_pPFs,
               m_pPFsPicture, m_pPFsText, 1);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
@@ -136,7 +136,8 @@ CSelectBunkenDlg::CSelectBunkenDlg(QWidget* parent) : QDialog(parent) {
     m_pPFs->setCurrentIndex(Valid(pfs) ? pfs : -1);
     Show(m_pFs, m_pFsPicture, m_pFsText, false);
     Show(m_pPFs, m_pPFsPicture, m_pPFsText, true);
-    connect(m_pFs, &QComboBox::currentIndexChanged, this, [this] { Show(m_pFs, m_pFsPicture, m_pFsText, false); });
+    connect(m_pFs, &QComboBox::currentIndexChanged, this,
+            [this] { Show(m_pFs, m_pFsPicture, m_pFsText, false); });
     connect(m_pPFs, &QComboBox::currentIndexChanged, this,
             [this] { Show(m_pPFs, m_pPFsPicture, m_pPFsText, true); });
 }

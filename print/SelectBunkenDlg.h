@@ -17,8 +17,12 @@ class CSelectBunkenDlg : public QDialog {
 public:
     enum { IDD = 319 };
     enum {
-        IDC_FS_COMBO = 1425, IDC_PFS_COMBO = 1426, IDC_FS_PICTURE = 1427, IDC_PFS_PICTURE = 1428,
-        IDC_FS_TEXT = 1429, IDC_PFS_TEXT = 1430
+        IDC_FS_COMBO = 1425,
+        IDC_PFS_COMBO = 1426,
+        IDC_FS_PICTURE = 1427,
+        IDC_PFS_PICTURE = 1428,
+        IDC_FS_TEXT = 1429,
+        IDC_PFS_TEXT = 1430
     };
     static constexpr int kEntryCount = 9;
 

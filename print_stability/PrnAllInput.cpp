@@ -18,8 +18,7 @@ const QString kInpKajyu = QStringLiteral("InpKajyu.zfm");
 const QString kInpBoring = QStringLiteral("InpBoring.zfm");
 const QString kInpTisou = QStringLiteral("InpTisou.zfm");
 
-template <class T>
-std::vector<const T*> ShapesOf(CConditionList* list, int kind) {
+template <class T> std::vector<const T*> ShapesOf(CConditionList* list, int kind) {
     std::vector<const T*> out;
     if (CShapeArray* shapes = list ? list->GetShapeArrayPtr(kind) : nullptr)
         for (const CShape* s : *shapes)
@@ -29,9 +28,13 @@ std::vector<const T*> ShapesOf(CConditionList* list, int kind) {
 }
 } // namespace
 
-CPrnAllInput::CPrnAllInput() { SetUnit(); }
+CPrnAllInput::CPrnAllInput() {
+    SetUnit();
+}
 
-CConditionList* CPrnAllInput::List() const { return m_pList ? m_pList : Site().pConditionList; }
+CConditionList* CPrnAllInput::List() const {
+    return m_pList ? m_pList : Site().pConditionList;
+}
 
 void CPrnAllInput::PrintAllInput() {
     PutPageHead(0, 0);
@@ -52,13 +55,17 @@ void CPrnAllInput::PrintShapesOfKind(int kind) {
         PrintShapeZahyo(kind, i);
 }
 
-void CPrnAllInput::PrintTikei() { PrintShapesOfKind(SHAPE_TOPOGRAPH); }
+void CPrnAllInput::PrintTikei() {
+    PrintShapesOfKind(SHAPE_TOPOGRAPH);
+}
 void CPrnAllInput::PrintTisLine() {
     const LayerBoundaries boundaries(List());
     for (const CShape* line : boundaries.Lines())
         PutShapeTable(*this, line);
 }
-void CPrnAllInput::PrintSuii() { PrintShapesOfKind(SHAPE_WATERLEVEL); }
+void CPrnAllInput::PrintSuii() {
+    PrintShapesOfKind(SHAPE_WATERLEVEL);
+}
 
 void CPrnAllInput::PrintShapeZahyo(int kind, int index) {
     PutShapeTable(*this, List() ? List()->GetShape(kind, index) : nullptr);
@@ -101,7 +108,7 @@ void CPrnAllInput::PrintBoring() {
     if (borings.empty())
         return;
     RoomForTable(*this, static_cast<int>(borings.size()));
-    m_dLine += 2;   // the head placed by the table
+    m_dLine += 2; // the head placed by the table
     PutBoringTable(
         *this, borings,
         [this] {
@@ -129,7 +136,8 @@ void CPrnAllInput::PrintTisou() {
         const CStratumProp* p = list->GetStratumProp(i);
         if (!p)
             continue;
-        SetTisouRow(*this, i, p->m_strName, p->m_strSoilName, p->m_dGammaT, p->m_dGammaSat, p->m_dC, p->m_dFai);
+        SetTisouRow(*this, i, p->m_strName, p->m_strSoilName, p->m_dGammaT, p->m_dGammaSat, p->m_dC,
+                    p->m_dFai);
         if (m_dLine > 34) {
             Put(kInpTisou, QStringLiteral("2"));
             NewPage(0, 0);
@@ -150,7 +158,8 @@ void CPrnAllInput::PrintTisou() {
 
 QString CPrnAllInput::WakuKajyuRefusal(const CSpOverLoad& load) {
     const auto present = [](double v) { return v != kNoData && std::isfinite(v); };
-    if (!present(load.m_dWakuLx) || !present(load.m_dWakuLy) || load.m_dWakuLx <= 0.0 || load.m_dWakuLy <= 0.0)
+    if (!present(load.m_dWakuLx) || !present(load.m_dWakuLy) || load.m_dWakuLx <= 0.0 ||
+        load.m_dWakuLy <= 0.0)
         return QStringLiteral("のり枠の間隔 lx, ly が 0 または未入力のため、計算書を作成できません。");
     if (!present(load.m_dX1) || !present(load.m_dX2) || load.m_dX1 == load.m_dX2)
         return QStringLiteral("荷重の作用範囲 X1 と X2 が同じか未入力のため、計算書を作成できません。");

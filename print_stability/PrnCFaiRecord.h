@@ -11,7 +11,7 @@ class CCase;
 
 struct CPrnCFaiRecord {
     CCFaiChart chart;
-    SCF* rec = nullptr;   // the chart's copy
+    SCF* rec = nullptr; // the chart's copy
     int id = -1;
     CConditionList* list = nullptr;
 

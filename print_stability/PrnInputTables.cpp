@@ -73,16 +73,25 @@ QString StrengthTypeText(int type) {
     return type >= 0 && type < 6 ? QString::fromUtf8(texts[type]) : QString();
 }
 
-int ShapeColumns(int n) { return n > 10 ? 3 : (n > 5 ? 2 : 1); }
-int SlideColumns(int n) { return n > 5 ? 2 : 1; }
+int ShapeColumns(int n) {
+    return n > 10 ? 3 : (n > 5 ? 2 : 1);
+}
+int SlideColumns(int n) {
+    return n > 5 ? 2 : 1;
+}
 
 QString LoadDirectionText(const CSpOverLoad& load) {
     switch (load.m_nDirection) {
-    case 0: return QStringLiteral("鉛直");
-    case 1: return QStringLiteral("右方向");
-    case 2: return QStringLiteral("左方向");
-    case 3: return load.m_dAngle != kNoData ? QString::asprintf("%.1f", load.m_dAngle) : QString();
-    default: return QString();
+    case 0:
+        return QStringLiteral("鉛直");
+    case 1:
+        return QStringLiteral("右方向");
+    case 2:
+        return QStringLiteral("左方向");
+    case 3:
+        return load.m_dAngle != kNoData ? QString::asprintf("%.1f", load.m_dAngle) : QString();
+    default:
+        return QString();
     }
 }
 
@@ -95,7 +104,9 @@ std::vector<std::pair<int, double>> BoringDepths(const CSpBoring& boring) {
 }
 
 QString BoringDepthName(int d) {
-    return d == 0 ? QStringLiteral("水位") : d == 1 ? QStringLiteral("すべり面") : QStringLiteral("地層%1").arg(d - 1);
+    return d == 0   ? QStringLiteral("水位")
+           : d == 1 ? QStringLiteral("すべり面")
+                    : QStringLiteral("地層%1").arg(d - 1);
 }
 
 namespace {
@@ -175,7 +186,8 @@ void PutSlideTable(CPrnDVK& w, const CSpSlideFace* face) {
     });
 }
 
-std::vector<const CSpOverLoad*> ListLoads(const std::vector<const CSpOverLoad*>& loads, int kind, int seismic) {
+std::vector<const CSpOverLoad*> ListLoads(const std::vector<const CSpOverLoad*>& loads, int kind,
+                                          int seismic) {
     std::vector<const CSpOverLoad*> out;
     for (const CSpOverLoad* load : loads)
         if (load && load->m_nKind == kind && (seismic ? load->m_bSeismic : load->m_bOrdinary))
@@ -183,9 +195,15 @@ std::vector<const CSpOverLoad*> ListLoads(const std::vector<const CSpOverLoad*>&
     return out;
 }
 
-QString LoadHeadBlock(int kind) { return kind == 0 ? QStringLiteral("0") : QStringLiteral("11"); }
-QString LoadRowBlock(int kind) { return kind == 0 ? QStringLiteral("1") : QStringLiteral("12"); }
-QString LoadFootBlock(int kind) { return kind == 0 ? QStringLiteral("2") : QStringLiteral("13"); }
+QString LoadHeadBlock(int kind) {
+    return kind == 0 ? QStringLiteral("0") : QStringLiteral("11");
+}
+QString LoadRowBlock(int kind) {
+    return kind == 0 ? QStringLiteral("1") : QStringLiteral("12");
+}
+QString LoadFootBlock(int kind) {
+    return kind == 0 ? QStringLiteral("2") : QStringLiteral("13");
+}
 
 void SetLoadHead(CPrnDVK& w, int seismic) {
     w.SetItem(4, w.m_strForceUnit);
@@ -203,8 +221,8 @@ void SetLoadRow(CPrnDVK& w, const CSpOverLoad& load) {
     w.SetItem(7, LoadDirectionText(load));
 }
 
-void PutBoringTable(CPrnDVK& w, const std::vector<const CSpBoring*>& borings, const std::function<void()>& beforeRow,
-                    bool breakAfterDepths) {
+void PutBoringTable(CPrnDVK& w, const std::vector<const CSpBoring*>& borings,
+                    const std::function<void()>& beforeRow, bool breakAfterDepths) {
     const QString form = QStringLiteral("InpBoring.zfm");
     Place(w, form, QStringLiteral("0"));
     for (const CSpBoring* boring : borings) {

@@ -71,7 +71,8 @@ void PutShapeTable(CPrnDVK& w, const CShape* shape);
 void PutSlideTable(CPrnDVK& w, const CSpSlideFace* face);
 
 // The loads of a kind (0 distributed, 1 concentrated) that act in the state (0 ordinary, 1 seismic).
-std::vector<const CSpOverLoad*> ListLoads(const std::vector<const CSpOverLoad*>& loads, int kind, int seismic);
+std::vector<const CSpOverLoad*> ListLoads(const std::vector<const CSpOverLoad*>& loads, int kind,
+                                          int seismic);
 // Head blocks and fields of the load tables of "InpKajyu.zfm".
 QString LoadHeadBlock(int kind);
 QString LoadRowBlock(int kind);
@@ -85,8 +86,8 @@ void SetLoadRow(CPrnDVK& w, const CSpOverLoad& load);
 // for the others) or one row without depth, each counted in the writer's lines; beforeRow runs
 // before every depth row (the page break of the caller) and, with breakAfterDepths, once more after
 // a boring's depths.
-void PutBoringTable(CPrnDVK& w, const std::vector<const CSpBoring*>& borings, const std::function<void()>& beforeRow,
-                    bool breakAfterDepths);
+void PutBoringTable(CPrnDVK& w, const std::vector<const CSpBoring*>& borings,
+                    const std::function<void()>& beforeRow, bool breakAfterDepths);
 
 // Fields 0 to 7 of a stratum-property row of "InpTisou.zfm" (index is 0-based).
 void SetTisouRow(CPrnDVK& w, int index, const QString& name, const QString& soil, double gammaT,

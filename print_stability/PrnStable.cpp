@@ -58,7 +58,8 @@ bool CPrnStable::IsWaterShown() const {
 }
 
 bool CPrnStable::IsPureSeismic() const {
-    return m_pCase && m_pCase->GetQuake() == 2 && !m_pCase->IsTansuiKeisanModeNow() && !m_pCase->IsCalcBishopJanbu();
+    return m_pCase && m_pCase->GetQuake() == 2 && !m_pCase->IsTansuiKeisanModeNow() &&
+           !m_pCase->IsCalcBishopJanbu();
 }
 
 std::unique_ptr<CStableCalc> CPrnStable::MakeCalc(CCase* pCase, int level) const {
@@ -107,7 +108,7 @@ void CPrnStable::GroupSliceByCFai(CCase* pCase) {
     for (int i = 0; i < list.GetSize(); ++i) {
         double c = kNoData, fai = kNoData;
         if (!list.GetCF(i, c, fai) && list.GetSlicePtr(i)->Core().bVoid)
-            continue;   // a slice above the ground has no strength and no mass
+            continue; // a slice above the ground has no strength and no mass
         const RESULTSLICE& rec = list.GetSlicePtr(i)->GetResult();
         bool matched = false;
         if (i > 0) {
@@ -220,9 +221,14 @@ void CPrnStable::CollectCFaiRows() {
                 name += QStringLiteral(" C=0");
             stratumBased = true;
             break;
-        case 4: name = QStringLiteral("指定1"); break;
-        case 5: name = QStringLiteral("指定2"); break;
-        default: continue;   // back-calculated: no row
+        case 4:
+            name = QStringLiteral("指定1");
+            break;
+        case 5:
+            name = QStringLiteral("指定2");
+            break;
+        default:
+            continue; // back-calculated: no row
         }
         if (hasName(name))
             continue;
@@ -272,7 +278,12 @@ int CPrnStable::GetStrengthKind() {
     if (segments > 0 && !back)
         return 0;
     switch (m_nCalcKind) {
-    case 0: case 1: case 2: case 7: case 8: case 9:
+    case 0:
+    case 1:
+    case 2:
+    case 7:
+    case 8:
+    case 9:
         GroupSliceByCFai();
         if (GetCFaiSliceCount() > 1 &&
             (CSpSlideFace::stretchStrengthHead != -1 || CSpSlideFace::stretchStrengthTail != -1))
@@ -316,7 +327,8 @@ bool CPrnStable::IsSeismicBackCalc(CCase* pCase, CConditionList* siteList) {
     return rec && rec->m_nQuakeMode == 2;
 }
 
-QString CPrnStable::SikiFormName(int calcKind, int tansuiType, int sheet, bool seismicBack, int strengthKind) {
+QString CPrnStable::SikiFormName(int calcKind, int tansuiType, int sheet, bool seismicBack,
+                                 int strengthKind) {
     if (sheet < 0 || sheet > 5)
         return QString();
     const auto pick = [&](const char16_t* fs, const char16_t* pr, const char16_t* p, const char16_t* chk,
@@ -341,8 +353,9 @@ QString CPrnStable::SikiFormName(int calcKind, int tansuiType, int sheet, bool s
         return pick(u"FelleRevise.zfm", u"PrFelleRevise.zfm", u"PFelleRevise.zfm", u"ChkFelleRevise.zfm",
                     u"CFai0FelleRevise.zfm", u"CFai1FelleRevise.zfm", u"BasFelleRevise.zfm");
     case 8:
-        return pick(u"FelleReviseUB.zfm", u"PrFelleRevise.zfm", u"PFelleReviseUB.zfm", u"ChkFelleReviseUB.zfm",
-                    u"CFai0FelleReviseUB.zfm", u"CFai1FelleReviseUB.zfm", u"BasFelleReviseUB.zfm");
+        return pick(u"FelleReviseUB.zfm", u"PrFelleRevise.zfm", u"PFelleReviseUB.zfm",
+                    u"ChkFelleReviseUB.zfm", u"CFai0FelleReviseUB.zfm", u"CFai1FelleReviseUB.zfm",
+                    u"BasFelleReviseUB.zfm");
     case 3:
         return pick(u"FelleCorrRA.zfm", u"PrFelleCorrRA.zfm", u"PFelleCorrRA.zfm", u"ChkFelleCorrRA.zfm",
                     u"CFai0FelleCorrRA.zfm", u"CFai1FelleCorrRA.zfm", u"BasFelleCorrRA.zfm");
@@ -356,8 +369,8 @@ QString CPrnStable::SikiFormName(int calcKind, int tansuiType, int sheet, bool s
         const char16_t* back0 = nullptr;
         if (sheet == 4)
             back0 = strengthKind == 1 ? u"CFai0ShinJanbu2.zfm" : u"CFai0ShinJanbu.zfm";
-        return pick(u"ShinJanbu.zfm", u"PrShinJanbu.zfm", u"PShinJanbu.zfm", u"ChkShinJanbu.zfm", back0, nullptr,
-                    u"BasShinJanbu.zfm");
+        return pick(u"ShinJanbu.zfm", u"PrShinJanbu.zfm", u"PShinJanbu.zfm", u"ChkShinJanbu.zfm", back0,
+                    nullptr, u"BasShinJanbu.zfm");
     }
     case 7:
         return pick(u"FelleChebo.zfm", u"PrFelleChebo.zfm", u"PFelleChebo.zfm", u"ChkFelleChebo.zfm", nullptr,

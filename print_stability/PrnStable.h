@@ -37,7 +37,7 @@ struct CStableCalc {
     CCase m_case;
     CSliceList m_list;
     CCalcDriver m_drv;
-    int m_nBuild = 0;   // the slicer's code (0: slices made)
+    int m_nBuild = 0; // the slicer's code (0: slices made)
     double m_dFsN = CPrnDVK::kNoData, m_dFsQ = CPrnDVK::kNoData;
     double m_dPrN = CPrnDVK::kNoData, m_dPrQ = CPrnDVK::kNoData;
 };
@@ -96,7 +96,9 @@ public:
     // Field 100: "ΣT" while the seismic state is printed, else "ΣW・sinα".
     void SetBunboItem();
     bool IsTansuiFilldam() const { return m_nTansuiType == 1 || m_nTansuiType == 3 || m_nTansuiType == 5; }
-    bool IsTansuiStandardWater() const { return m_nTansuiType == 0 || m_nTansuiType == 2 || m_nTansuiType == 4; }
+    bool IsTansuiStandardWater() const {
+        return m_nTansuiType == 0 || m_nTansuiType == 2 || m_nTansuiType == 4;
+    }
     // The formula value fields of the case (null: the attached case).
     void SetSikiItems(CCase* pCase = nullptr);
     // Field indices SetSikiItems writes (legend texts and values); the others are left alone.
@@ -125,8 +127,8 @@ public:
     // The blocks of the basic-formula sheet: a for the ordinary state, b for the seismic state and c
     // for the symbols, from the calc kind, water pressure shown, the seismic flag, a seismic-only case
     // and the SHIN-Janbu type.
-    static void BasSikiBlockRule(int kind, bool waterShown, bool seismic, bool seismicOnly, int shinJanbuType, int& a,
-                                 int& b, int& c);
+    static void BasSikiBlockRule(int kind, bool waterShown, bool seismic, bool seismicOnly, int shinJanbuType,
+                                 int& a, int& b, int& c);
     // The surcharge legend of a calculated list (loads computed here) for the calc kind: one block of
     // "LegendOverLoad.zfm" after its space rule; the chapters differ in the rooms of Bishop and Janbu
     // and in whether Chebotarioff's legend exists. True when a block was placed.
@@ -141,10 +143,10 @@ public:
     // The rules of the Fs and Pr sheet blocks, from what decides them: the calc kind, the state q,
     // several C–φ groups, U off, the R/a arm layout, the quake state, the water in the crack and the
     // SHIN-Janbu type; for Pr the p.Fs formula form. Pr: p2 is -1 where the kind has none.
-    static void FsSikiBlockRule(int kind, int q, bool groups, bool uOff, int raLayout, int quake, bool crackWater,
-                                int shinJanbuType, QString& first, QString& second);
-    static void PrSikiBlockRule(int kind, int q, int bunbo, int raLayout, int quake, int shinJanbuType, int& p1, int& p2,
-                                int& p3);
+    static void FsSikiBlockRule(int kind, int q, bool groups, bool uOff, int raLayout, int quake,
+                                bool crackWater, int shinJanbuType, QString& first, QString& second);
+    static void PrSikiBlockRule(int kind, int q, int bunbo, int raLayout, int quake, int shinJanbuType,
+                                int& p1, int& p2, int& p3);
     void PrintFsSiki(int q, int full);
     void PrintPrSiki(int q, int full);
     void PrintCFaiEnko(bool withCFai);
@@ -256,13 +258,14 @@ private:
     int CaseCFID(int* members = nullptr) const;
     // One row of a table of the form: past limit lines the table closes with its foot and goes on
     // under its head (headLines high) on a new page.
-    void PutTableRow(const QString& form, const QString& head, const QString& row, const QString& foot, double limit,
-                     double headLines);
+    void PutTableRow(const QString& form, const QString& head, const QString& row, const QString& foot,
+                     double limit, double headLines);
     void PlaceBlock(const QString& form, const QString& block, int mode = 1) { Put(form, block, mode); }
     // The section figure of the summary (with slices when the view shows them) and a gap of 2.
     void PutSummaryFigure(bool pondingFigure);
     // A row of a summary table: after more than 35 rows the foot, a new page and the head come first.
-    void PutSummaryRow(const QString& form, const QString& head, const QString& row, const QString& foot, int& rows);
+    void PutSummaryRow(const QString& form, const QString& head, const QString& row, const QString& foot,
+                       int& rows);
     // A new page when less than n is left on the page, else a gap of 2.
     void PutSpaceRule(int n);
 };

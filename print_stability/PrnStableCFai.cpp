@@ -154,7 +154,9 @@ void CPrnStable::PrintCFaiDec(bool single) {
         return;
     SetItem(0, NumBlank(CUnitFilter::RoundUnit(r.rec->m_dC, 3), 8, 3));
     SetItem(1, RoundBlank(CUnitFilter::RoundUnit(r.rec->m_dFai, 10), 9, 10));
-    SetItem(3, NumBlank(PrnPresent(r.rec->m_dFai) ? CUnitFilter::RoundUnit(TanDeg(r.rec->m_dFai), 11) : kNoData, 9, 11));
+    SetItem(3,
+            NumBlank(PrnPresent(r.rec->m_dFai) ? CUnitFilter::RoundUnit(TanDeg(r.rec->m_dFai), 11) : kNoData,
+                     9, 11));
     SetItem(2, m_strForceUnit);
     PlaceBlock(kDec, single ? QStringLiteral("11") : QStringLiteral("10"));
     PlaceBlock(kDec, m_nCalcKind == CALC_PONDING ? QStringLiteral("8") : QStringLiteral("0"));
@@ -208,7 +210,9 @@ void CPrnStable::SetCFaiGyakuItems() {
     SetItem(0, NumBlank(CUnitFilter::RoundUnit(r.rec->m_dC, 3), 8, 3));
     SetItem(1, NumBlank(PrnPresent(tanPhi) ? CUnitFilter::RoundUnit(tanPhi, 11) : kNoData, 9, 11));
     SetItem(2, m_strForceUnit);
-    SetItem(3, NumBlank(PrnPresent(r.rec->m_dFai) ? CUnitFilter::RoundUnit(TanDeg(r.rec->m_dFai), 11) : kNoData, 9, 11));
+    SetItem(3,
+            NumBlank(PrnPresent(r.rec->m_dFai) ? CUnitFilter::RoundUnit(TanDeg(r.rec->m_dFai), 11) : kNoData,
+                     9, 11));
     SetItem(4, NumBlank(c0->m_dTanFai0, 9, 12));
     SetItem(5, NumBlank(c0->m_dC0, 10, 4));
     SetItem(6, RoundBlank(c0->m_dAssumeFs, 6, 13));
@@ -238,8 +242,9 @@ CPrnCFaiGyakuNumbers CPrnStable::CFaiGyakuCalc(CPrnCFaiRecord& r, bool roundGive
         g.tanPhi = PrnPresent(r.rec->m_dGivenFai) ? TanDeg(r.rec->m_dGivenFai) : kNoData;
         if (roundGivenTan && PrnPresent(g.tanPhi))
             g.tanPhi = CUnitFilter::RoundUnit(g.tanPhi, 11);
-        r.rec->m_dGivenC = PrnPresent(g.tanPhi) ? calc->m_drv.KeisanCFromTF(&calc->m_list, g.tanPhi, c0->m_dAssumeFs)
-                                             : kNoData;
+        r.rec->m_dGivenC = PrnPresent(g.tanPhi)
+                               ? calc->m_drv.KeisanCFromTF(&calc->m_list, g.tanPhi, c0->m_dAssumeFs)
+                               : kNoData;
     }
     const CSliceList& list = calc->m_list;
     g.totalT = g.seismic ? list.GetTotalTTe() : list.GetTotalT();
@@ -251,7 +256,8 @@ CPrnCFaiGyakuNumbers CPrnStable::CFaiGyakuCalc(CPrnCFaiRecord& r, bool roundGive
     return g;
 }
 
-void CPrnStable::CFaiDecBlockRule(int kind, int x, int u, int t, int& k0, int& k1, int& k2, int& k3, int& k4) {
+void CPrnStable::CFaiDecBlockRule(int kind, int x, int u, int t, int& k0, int& k1, int& k2, int& k3,
+                                  int& k4) {
     switch (kind) {
     case CALC_SHIN_JANBU:
         k0 = x == 1 ? 3 : 12;

@@ -186,14 +186,18 @@ void CPrnStable::PrintSlideSum() {
     PlaceBlock(kSlideSum, foot);
 }
 
-void CPrnStable::FsSikiBlockRule(int kind, int q, bool groups, bool uOff, int raLayout, int quake, bool crackWater,
-                                 int shinJanbuType, QString& first, QString& second) {
+void CPrnStable::FsSikiBlockRule(int kind, int q, bool groups, bool uOff, int raLayout, int quake,
+                                 bool crackWater, int shinJanbuType, QString& first, QString& second) {
     const int g = groups ? 1 : 0;
     const int u = uOff ? 6 : 0;
     first.clear();
     second.clear();
     switch (kind) {
-    case 0: case 2: case 7: case 8: case 9:
+    case 0:
+    case 2:
+    case 7:
+    case 8:
+    case 9:
         first = Block(q + 2 * g + u);
         second = Block(q + 4);
         break;
@@ -223,8 +227,8 @@ void CPrnStable::FsSikiBlockRule(int kind, int q, bool groups, bool uOff, int ra
     }
 }
 
-void CPrnStable::PrSikiBlockRule(int kind, int q, int bunbo, int raLayout, int quake, int shinJanbuType, int& p1,
-                                 int& p2, int& p3) {
+void CPrnStable::PrSikiBlockRule(int kind, int q, int bunbo, int raLayout, int quake, int shinJanbuType,
+                                 int& p1, int& p2, int& p3) {
     p1 = q + 2 * bunbo;
     if (kind == CALC_FELLENIUS_RA && raLayout != 0)
         p1 += 8;
@@ -247,8 +251,8 @@ void CPrnStable::GetFsSikiBlocks(QString& first, QString& second, int q, CCase* 
     const bool groups = GetCFaiSliceCount() > 1;
     const bool uOff = m_nPrintMode == 2 && !c->IsEnableU();
     const int ra = m_nCalcKind == CALC_FELLENIUS_RA ? RecalcFsPr(c) : 0;
-    FsSikiBlockRule(m_nCalcKind, q, groups, uOff, ra, c->GetQuake(), c->m_bCrackWater != 0, m_nShinJanbuType, first,
-                    second);
+    FsSikiBlockRule(m_nCalcKind, q, groups, uOff, ra, c->GetQuake(), c->m_bCrackWater != 0, m_nShinJanbuType,
+                    first, second);
 }
 
 void CPrnStable::PrintFsSiki(int q, int full) {
@@ -315,7 +319,8 @@ void CPrnStable::PrintFsSiki(int q, int full) {
             PlaceBlock(kShinJanbu2, QStringLiteral("0"));
         if (surcharge) {
             PutSpaceRule(5000);
-            PlaceBlock(kLegend, t == 2 ? QStringLiteral("2") : (t == 0 ? QStringLiteral("1") : QStringLiteral("0")));
+            PlaceBlock(kLegend,
+                       t == 2 ? QStringLiteral("2") : (t == 0 ? QStringLiteral("1") : QStringLiteral("0")));
         }
         return;
     }
@@ -336,7 +341,8 @@ void CPrnStable::PrintFsSiki(int q, int full) {
         if (m_nCalcKind == CALC_BISHOP) {
             PlaceBlock(kSetumei, QStringLiteral("6"));
             PlaceBlock(kSetumei, QStringLiteral("7"));
-        } else if (m_nCalcKind != CALC_FELLENIUS_RA && m_nCalcKind != CALC_JANBU && m_nCalcKind != CALC_FELLENIUS_LAND) {
+        } else if (m_nCalcKind != CALC_FELLENIUS_RA && m_nCalcKind != CALC_JANBU &&
+                   m_nCalcKind != CALC_FELLENIUS_LAND) {
             PlaceBlock(kSetumei, m_pCase->GetQuake() == 2 ? QStringLiteral("9") : QStringLiteral("5"));
         }
     }
@@ -365,8 +371,8 @@ void CPrnStable::PrintFsSiki(int q, int full) {
 void CPrnStable::PrintPrSiki(int q, int full) {
     const int t = m_nShinJanbuType;
     int p1 = 0, p2 = -1, p3 = 0;
-    PrSikiBlockRule(m_nCalcKind, q, m_nBunbo, m_nCalcKind == CALC_FELLENIUS_RA ? RecalcFsPr() : 0, m_pCase->GetQuake(),
-                    t, p1, p2, p3);
+    PrSikiBlockRule(m_nCalcKind, q, m_nBunbo, m_nCalcKind == CALC_FELLENIUS_RA ? RecalcFsPr() : 0,
+                    m_pCase->GetQuake(), t, p1, p2, p3);
     SetSikiItems();
     const QString f = GetSikiFormName(m_nCalcKind, m_nTansuiType, 1);
     PlaceBlock(f, Block(p1));

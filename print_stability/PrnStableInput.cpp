@@ -58,7 +58,8 @@ void CPrnStable::PrintInpZahyo() {
     PutInpZahyo();
     CConditionList* list = SiteList(m_pCase, Site());
     CShapeArray* lines = list ? list->GetShapeArrayPtr(SHAPE_STRATUMLINE) : nullptr;
-    if (lines && (lines->GetSize() >= 2 || (lines->GetSize() == 1 && lines->GetAt(0) && lines->GetAt(0)->GetSize() >= 2))) {
+    if (lines && (lines->GetSize() >= 2 ||
+                  (lines->GetSize() == 1 && lines->GetAt(0) && lines->GetAt(0)->GetSize() >= 2))) {
         NewPage(0, 0);
         PutGyokan(1);
         PutInpTisLine();
@@ -103,7 +104,8 @@ void CPrnStable::MakeInpZahyo() {
     merge(Active(m_pCase, SHAPE_WATERLEVEL, Site()), false);
     merge(Active(m_pCase, SHAPE_SLIDEFACE, Site()), true);
     // by x; rows of equal x keep the order they were made in
-    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a->m_dX < b->m_dX; });
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const auto& a, const auto& b) { return a->m_dX < b->m_dX; });
     m_inpZahyo.RemoveAll();
     for (auto& row : rows)
         m_inpZahyo.Add(std::move(row));
@@ -229,8 +231,8 @@ void CPrnStable::PrintInpKajyuTisou() {
         PutInpTisou();
     }
     const CConditionList* list = SiteList(m_pCase, Site());
-    if (list && (list->m_dSpecC[0] != kNoData || list->m_dSpecFai[0] != kNoData || list->m_dSpecC[1] != kNoData ||
-                 list->m_dSpecFai[1] != kNoData)) {
+    if (list && (list->m_dSpecC[0] != kNoData || list->m_dSpecFai[0] != kNoData ||
+                 list->m_dSpecC[1] != kNoData || list->m_dSpecFai[1] != kNoData)) {
         PutGyokan(1);
         PutInpStrength();
     }
@@ -300,11 +302,12 @@ void CPrnStable::PutInpTisou() {
             NewPage(0, 0);
             PlaceBlock(kInpTisou, QStringLiteral("0"));
         }
-        SetTisouRow(*this, i, st->GetPropString(0), st->GetPropString(1), st->GetPropValue(3), st->GetPropValue(2),
-                    st->GetPropValue(5), st->GetPropValue(4));
+        SetTisouRow(*this, i, st->GetPropString(0), st->GetPropString(1), st->GetPropValue(3),
+                    st->GetPropValue(2), st->GetPropValue(5), st->GetPropValue(4));
         PlaceBlock(kInpTisou, QStringLiteral("1"));
         if (st->UseCoef())
-            coefRows.push_back({i, st->GetPropString(0), st->GetPropString(1), st->GetPropValue(6), st->GetPropValue(7)});
+            coefRows.push_back(
+                {i, st->GetPropString(0), st->GetPropString(1), st->GetPropValue(6), st->GetPropValue(7)});
     }
     PlaceBlock(kInpTisou, QStringLiteral("2"));
     SetItem(9, NB(CCase::GetGanmaW(), 6, 38));

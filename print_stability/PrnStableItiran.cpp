@@ -62,7 +62,7 @@ void CPrnStable::PutCaseItiranTable() {
             SetItem(f, none);
         const int id = c->GetCFID(conditions);
         SetItem(0, c->GetCaseName());
-        QString idText;   // no C–φ record prints blanks
+        QString idText; // no C–φ record prints blanks
         FormatNumBlank(id, 4, 0, -1, idText, 0);
         SetItem(1, idText);
         SetItem(2, GetKeisanSikiName(c->m_nCalcKind, c->m_nPonding, c->m_nJanbuType, c->m_nShinJanbuType));
@@ -118,7 +118,8 @@ void CPrnStable::PutCaseItiranTable() {
         FormatNum(static_cast<double>(id), 4, 0, number, 0);
         SetItem(10, number);
         if (const SCF* rec = conditions ? conditions->GetCF(static_cast<int>(id)) : nullptr) {
-            SetItem(11, GetKeisanSikiName(rec->m_nCalcKind, rec->m_nPonding, rec->m_nJanbuType, rec->m_nShinJanbuType));
+            SetItem(11, GetKeisanSikiName(rec->m_nCalcKind, rec->m_nPonding, rec->m_nJanbuType,
+                                          rec->m_nShinJanbuType));
             SetItem(12, RoundBlank(CUnitFilter::RoundUnit(rec->m_dC, 3), 8, 3));
             SetItem(13, RoundBlank(CUnitFilter::RoundUnit(rec->m_dFai, 10), 8, 10));
             SetItem(14, RoundBlank(PrnPresent(rec->m_dFai) ? TanDeg(rec->m_dFai) : kNoData, 8, 11));

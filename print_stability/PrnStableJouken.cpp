@@ -57,8 +57,8 @@ int CPrnStable::CaseCFID(int* members) const {
     return id;
 }
 
-void CPrnStable::PutTableRow(const QString& form, const QString& head, const QString& row, const QString& foot,
-                             double limit, double headLines) {
+void CPrnStable::PutTableRow(const QString& form, const QString& head, const QString& row,
+                             const QString& foot, double limit, double headLines) {
     if (m_dLine > limit) {
         PlaceBlock(form, foot);
         NewPage(0);
@@ -109,7 +109,7 @@ void CPrnStable::PrintTaniJuuryo() {
         setStratum(strata.front());
         const double gamma = strata.front()->GetPropValue(3);
         const double reference = m_bSIUnit ? 18.0 : 1.8;
-        PlaceBlock(kReport, gamma == reference ? QStringLiteral("1")
+        PlaceBlock(kReport, gamma == reference  ? QStringLiteral("1")
                             : gamma > reference ? QStringLiteral("2")
                                                 : QStringLiteral("3"));
         m_dLine += 4;
@@ -180,7 +180,8 @@ void CPrnStable::PrintKyoudo() {
                 if (!m_bSIUnit && PrnPresent(h))
                     h /= 10.0;
                 // a C half a unit or more from the slide depth's value was given by the user
-                if (!PrnPresent(h) || !PrnPresent(rec->m_dGivenC) || std::fabs(h - rec->m_dGivenC) >= 0.5 - 1e-9) {
+                if (!PrnPresent(h) || !PrnPresent(rec->m_dGivenC) ||
+                    std::fabs(h - rec->m_dGivenC) >= 0.5 - 1e-9) {
                     SetItem(4, RoundBlank(rec->m_dGivenC, 8, 3));
                     PlaceBlock(kReport, QStringLiteral("11"));
                     m_dLine += 7;
@@ -231,7 +232,8 @@ void CPrnStable::PrintKyoudo() {
     PutGyokan(1);
 }
 
-bool CPrnStable::PutOverLoadLegend(CStableCalc* calc, int calcKind, int bishopRoom, int janbuRoom, bool chebo) {
+bool CPrnStable::PutOverLoadLegend(CStableCalc* calc, int calcKind, int bishopRoom, int janbuRoom,
+                                   bool chebo) {
     if (!calc)
         return false;
     calc->m_list.CalcKaju(Conditions(), &calc->m_case);
@@ -282,8 +284,8 @@ bool CPrnStable::PutOverLoadLegend(CStableCalc* calc, int calcKind, int bishopRo
     return true;
 }
 
-void CPrnStable::BasSikiBlockRule(int kind, bool waterShown, bool seismic, bool seismicOnly, int shinJanbuType,
-                                  int& a, int& b, int& c) {
+void CPrnStable::BasSikiBlockRule(int kind, bool waterShown, bool seismic, bool seismicOnly,
+                                  int shinJanbuType, int& a, int& b, int& c) {
     if (kind == CALC_SHIN_JANBU) {
         a = 2 * shinJanbuType;
         b = a + 1;
@@ -300,14 +302,32 @@ void CPrnStable::PrintCFaiReport() {
     const bool seismicOnly = IsPureSeismic();
     int q = 0;
     switch (m_nCalcKind) {
-    case 0: case 2: case 8: case 9: q = seismic ? 13 : 10; break;
-    case 1: q = IsTansuiFilldam() ? (seismic ? 42 : 33) : (seismic ? 33 : 27); break;
-    case 3: q = seismic ? 20 : 16; break;
-    case 4: q = seismic ? 15 : 12; break;
-    case 5: q = seismic ? 16 : 15; break;
-    case 6: q = seismic ? 14 : 11; break;
-    case 7: q = seismic ? 16 : 15; break;
-    default: break;
+    case 0:
+    case 2:
+    case 8:
+    case 9:
+        q = seismic ? 13 : 10;
+        break;
+    case 1:
+        q = IsTansuiFilldam() ? (seismic ? 42 : 33) : (seismic ? 33 : 27);
+        break;
+    case 3:
+        q = seismic ? 20 : 16;
+        break;
+    case 4:
+        q = seismic ? 15 : 12;
+        break;
+    case 5:
+        q = seismic ? 16 : 15;
+        break;
+    case 6:
+        q = seismic ? 14 : 11;
+        break;
+    case 7:
+        q = seismic ? 16 : 15;
+        break;
+    default:
+        break;
     }
     const int k = m_nCalcKind == CALC_SHIN_JANBU ? 4 : 3;
     const int d = (k + 1) * (seismic + 1);
@@ -348,11 +368,12 @@ void CPrnStable::PrintCFaiReport() {
     PlaceBlock(sheet, num(c));
     if (seismic) {
         const int kind = m_nCalcKind;
-        const bool leftOut = (kind == CALC_PONDING && m_nTansuiType >= 0) || kind == 3 || kind == 5 || kind == 6 ||
-                             kind == 7 || kind == 9;
+        const bool leftOut = (kind == CALC_PONDING && m_nTansuiType >= 0) || kind == 3 || kind == 5 ||
+                             kind == 6 || kind == 7 || kind == 9;
         if (!leftOut)
-            PlaceBlock(QStringLiteral("SetumeiT.zfm"),
-                       kind == CALC_BISHOP ? QStringLiteral("6") : seismicOnly ? QStringLiteral("9") : QStringLiteral("5"));
+            PlaceBlock(QStringLiteral("SetumeiT.zfm"), kind == CALC_BISHOP ? QStringLiteral("6")
+                                                       : seismicOnly       ? QStringLiteral("9")
+                                                                           : QStringLiteral("5"));
     }
     if (m_nCalcKind == CALC_PONDING && seismic) {
         NewPage(0);
@@ -483,7 +504,8 @@ void CPrnStable::PrintCFaiCase(bool seismic) {
         return;
     // names and assumed safety factors are the record's own copies of its cases
     const int s = seismic ? 1 : 0;
-    const QString head = QString::number(3 * s), row = QString::number(3 * s + 1), foot = QString::number(3 * s + 2);
+    const QString head = QString::number(3 * s), row = QString::number(3 * s + 1),
+                  foot = QString::number(3 * s + 2);
     if (m_dLine > 0 && m_dLine + 2 + members > 35)
         NewPage(0);
     PlaceBlock(QStringLiteral("CFaiReportCase.zfm"), head);

@@ -26,7 +26,8 @@ void CPrnInpZahyo::RemoveAt(int index) {
         m_aPoint.erase(m_aPoint.begin() + index);
 }
 
-CTyokusen::CTyokusen(const CDPoint& p1, const CDPoint& p2) : m_dX1(p1.x), m_dX2(p2.x), m_dY1(p1.y), m_dY2(p2.y) {}
+CTyokusen::CTyokusen(const CDPoint& p1, const CDPoint& p2)
+    : m_dX1(p1.x), m_dX2(p2.x), m_dY1(p1.y), m_dY2(p2.y) {}
 
 void CTyokusen::GetKatamukiSeppen(double* slope, double* intercept) const {
     const double a = (m_dY2 - m_dY1) / (m_dX2 - m_dX1);

@@ -19,10 +19,10 @@ public:
     virtual ~CPrnInpZahyoPoint() = default;
 
     double m_dX = -9.0e32;
-    double m_dYt = -9.0e32;      // topography
-    double m_dYw = -9.0e32;      // water level
-    double m_dYs = -9.0e32;      // slip surface
-    int m_nSlideIndex = -1;      // slip-surface point that gave m_dYs
+    double m_dYt = -9.0e32; // topography
+    double m_dYw = -9.0e32; // water level
+    double m_dYs = -9.0e32; // slip surface
+    int m_nSlideIndex = -1; // slip-surface point that gave m_dYs
 };
 
 // The merged coordinate table; it owns its rows.
@@ -58,11 +58,13 @@ public:
 
     void Copy(const CPrnCFai& o) { *this = o; }
     // Same name (exact) and exactly equal C and φ; tan φ is not compared.
-    bool IsEqual(const CPrnCFai& o) const { return m_strName == o.m_strName && m_dC == o.m_dC && m_dFai == o.m_dFai; }
+    bool IsEqual(const CPrnCFai& o) const {
+        return m_strName == o.m_strName && m_dC == o.m_dC && m_dFai == o.m_dFai;
+    }
     bool operator==(const CPrnCFai& o) const { return IsEqual(o); }
 
     double m_dC = -9.0e32;
-    double m_dFai = -9.0e32;     // degrees
+    double m_dFai = -9.0e32; // degrees
     double m_dTanFai = -9.0e32;
     QString m_strName;
 };

@@ -28,11 +28,15 @@ struct ChapterEntry {
 int PrintModeOf(int printKind) {
     switch (printKind) {
     case 7:
-    case 11: return 1;
+    case 11:
+        return 1;
     case 10:
-    case 17: return 2;
-    case 19: return -1;
-    default: return 0;
+    case 17:
+        return 2;
+    case 19:
+        return -1;
+    default:
+        return 0;
     }
 }
 
@@ -98,12 +102,17 @@ bool LayoutInput(CPrnReport& job, void (CPrnAllInput::*entry)()) {
 
 } // namespace
 
-bool LayoutAllInput(CPrnReport& job) { return LayoutInput(job, &CPrnAllInput::PrintAllInput); }
+bool LayoutAllInput(CPrnReport& job) {
+    return LayoutInput(job, &CPrnAllInput::PrintAllInput);
+}
 
-bool LayoutWakuKajyu(CPrnReport& job) { return LayoutInput(job, &CPrnAllInput::PrintWakuKajyu); }
+bool LayoutWakuKajyu(CPrnReport& job) {
+    return LayoutInput(job, &CPrnAllInput::PrintWakuKajyu);
+}
 
 QString WakuKajyuRefusalOf(CPrnReport& job) {
     const CConditionList* list = job.Site().pConditionList;
-    const auto* load = list ? dynamic_cast<const CSpOverLoad*>(list->GetEditableShape(SHAPE_OVERLOAD)) : nullptr;
+    const auto* load =
+        list ? dynamic_cast<const CSpOverLoad*>(list->GetEditableShape(SHAPE_OVERLOAD)) : nullptr;
     return load ? CPrnAllInput::WakuKajyuRefusal(*load) : QStringLiteral("編集中の荷重がありません。");
 }

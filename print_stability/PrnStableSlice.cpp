@@ -132,7 +132,8 @@ CSliceChapterCalc MakeSliceChapterCalc(const CPrnStable& writer, CSliceList* giv
         return out;
     if (given) {
         CCase& work = out.calc->m_case;
-        CConditionList* list = work.GetConditionList() ? work.GetConditionList() : writer.Site().pConditionList;
+        CConditionList* list =
+            work.GetConditionList() ? work.GetConditionList() : writer.Site().pConditionList;
         out.calc->m_drv.CreateCalc(&work);
         out.calc->m_drv.SetDataPtr(&work, list);
         out.calc->m_drv.KeisanFs(&out.fsN, &out.fsQ, given);
@@ -156,7 +157,8 @@ CSliceCrack::CSliceCrack(const CSliceList& list, int calcKind, bool janbuOnly) {
 // ---------------------------------------------------------------------------------------------
 // The print item
 
-void ForEachSliceSumState(const CCase& c, const std::function<void(int)>& chapter, const std::function<void()>& pageBreak) {
+void ForEachSliceSumState(const CCase& c, const std::function<void(int)>& chapter,
+                          const std::function<void()>& pageBreak) {
     if (c.IsCalcBishopJanbu() || c.IsTansuiKeisanModeNow()) {
         chapter(-1);
         return;
@@ -173,7 +175,8 @@ void ForEachSliceSumState(const CCase& c, const std::function<void(int)>& chapte
 void CPrnStable::PrintSliceSyuukei() {
     if (!m_pCase)
         return;
-    ForEachSliceSumState(*m_pCase, [this](int state) { PrintSliceSyuukeiKukan(state); }, [this] { NewPage(1); });
+    ForEachSliceSumState(
+        *m_pCase, [this](int state) { PrintSliceSyuukeiKukan(state); }, [this] { NewPage(1); });
     if (IsShortOfSpace(900))
         NewPage(1);
     PlaceBlock(kInfoForm, QStringLiteral("15"));
@@ -251,7 +254,8 @@ void CPrnStable::PutSliceTop(int section, CSliceList* given) {
         SetItem(6, m_strForceUnit);
         SetItem(8, Num(list.GetEaQ(), 8, 8));
         PlaceBlock(kTopForm, QStringLiteral("6"), 0);
-        const bool graben = m_nCalcKind == CALC_SHIN_JANBU && (m_nShinJanbuType == 2 || m_nShinJanbuType == 3);
+        const bool graben =
+            m_nCalcKind == CALC_SHIN_JANBU && (m_nShinJanbuType == 2 || m_nShinJanbuType == 3);
         if (m_nCalcKind == CALC_SHIN_JANBU && m_nShinJanbuType == 2)
             PlaceBlock(kTopForm, GetQuake() == 0 ? QStringLiteral("7") : QStringLiteral("8"), 0);
         SetItem(7, graben ? QStringLiteral("陥没帯下流壁") : QStringLiteral("冠頭部亀裂"));
@@ -318,7 +322,7 @@ CSliceTable MakeSliceTable(const CPrnStable& w, int section, SliceTableKind kind
         if (both)
             return calc.Ru(j, 0);
         return j >= 0 && j < static_cast<int>(ruCurve.size()) ? ruCurve[static_cast<size_t>(j)].second
-                                                               : CPrnDVK::kNoData;
+                                                              : CPrnDVK::kNoData;
     };
 
     const CSliceCrack crack(list, calcKind);

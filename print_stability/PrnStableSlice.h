@@ -76,9 +76,9 @@ struct CSliceTableRow {
 struct CSliceTable {
     bool ok = false;
     bool crackSection = false;
-    bool shinType0 = false;   // method SHIN-Janbu with type 0
-    bool upperEnd = false;    // the Janbu crack force acts on this section's head (block 14)
-    double q = 0;             // the crack force
+    bool shinType0 = false; // method SHIN-Janbu with type 0
+    bool upperEnd = false;  // the Janbu crack force acts on this section's head (block 14)
+    double q = 0;           // the crack force
     std::vector<CSliceTableRow> rows;
     // Subtotal: sums of d, l, W, N, U, S and T; in the crack section of SHIN-Janbu type 0, S, T and
     // nα of the crack's first slice (sumFromCrack); Ru of the crack in the crack section.
@@ -89,7 +89,8 @@ CSliceTable MakeSliceTable(const CPrnStable& w, int section, SliceTableKind kind
 
 // The states of the slice-sum item of a case: both together (-1) for Bishop, Janbu and ponding
 // calculations, else ordinary (0) and seismic (2) as the case computes them, a page break between.
-void ForEachSliceSumState(const CCase& c, const std::function<void(int)>& chapter, const std::function<void()>& pageBreak);
+void ForEachSliceSumState(const CCase& c, const std::function<void(int)>& chapter,
+                          const std::function<void()>& pageBreak);
 
 // Begins a portrait slice item: nothing (false) without slip-surface points, else the title with
 // the case memo.
@@ -113,17 +114,17 @@ struct CSliceZahyoRow {
     int boundary = 0;
     // the slice right of the boundary (false at the right end: no slice fields)
     bool hasSlice = false;
-    int number = 0;            // its printed number, counting the merged range as one slice
-    bool afterCrack = false;   // numbered after the merged range
-    bool groupHead = false;    // it heads a slice group: its segment and strength are shown
-    bool arc = false;          // its base lies on an arc
+    int number = 0;          // its printed number, counting the merged range as one slice
+    bool afterCrack = false; // numbered after the merged range
+    bool groupHead = false;  // it heads a slice group: its segment and strength are shown
+    bool arc = false;        // its base lies on an arc
     int strengthType = -1;
     QString boring;
     dvkcalc::CDPoint2 centroid;
     // at the boundary: x, ground, water level (kNoData: none) and slip surface
     double x = 0, top = 0, water = CPrnDVK::kNoData, bottom = 0;
-    int layers = 0;               // stratum layers of the slice the values come from
-    std::vector<double> strata;   // heights of the stratum boundaries between ground and slip surface
+    int layers = 0;             // stratum layers of the slice the values come from
+    std::vector<double> strata; // heights of the stratum boundaries between ground and slip surface
 };
 // The boundaries of the list; those inside the merged range are left out. groupHead(j) tells whether
 // slice j heads a slice group. The inner point at the water level is no stratum boundary and is left

@@ -31,12 +31,14 @@ std::unique_ptr<CCalcDriver> CPrnStable::MakeNewmarkDriver() {
     auto drv = std::make_unique<CCalcDriver>();
     if (m_pNewmark->m_result.m_bCircle) {
         CNewmarkTempData temp;
-        if (!m_pNewmark->MakeCalcDriverAfterMoveEnko(*drv, m_pNewmark->m_result.m_steps.AfterMoveRotation(), temp))
+        if (!m_pNewmark->MakeCalcDriverAfterMoveEnko(*drv, m_pNewmark->m_result.m_steps.AfterMoveRotation(),
+                                                     temp))
             return nullptr;
         return drv;
     }
     CCase* pCase = m_pNewmark->m_pCase;
-    CConditionList* list = m_pNewmark->m_pConditionList ? m_pNewmark->m_pConditionList : Site().pConditionList;
+    CConditionList* list =
+        m_pNewmark->m_pConditionList ? m_pNewmark->m_pConditionList : Site().pConditionList;
     drv->CreateCalc(pCase);
     drv->SetDataPtr(pCase, list);
     CSliceList* slices = drv->CreateSliceList();
@@ -53,7 +55,8 @@ void CPrnStable::PrintSliceDetail() {
         PutSliceDetailNewmark();
     else
         PutSliceDetail();
-    if (ForEachKajuState(*m_pCase, [this](int state, bool afterOther) { return PutSliceKaju(state, afterOther); })) {
+    if (ForEachKajuState(*m_pCase,
+                         [this](int state, bool afterOther) { return PutSliceKaju(state, afterOther); })) {
         NewPage(0);
         PutSlicePicExp(false);
     }
@@ -137,16 +140,18 @@ static void PutDetailTable(CPrnStable& w, const CSliceList& list, bool newmark) 
         const int k = slice.parts;
         const QString number = Int(slice.number, 3);
         const int middle = k / 2;
-        bool numberShown = !slice.numbered;   // the merged range's later slices show none
+        bool numberShown = !slice.numbered; // the merged range's later slices show none
         for (int e = 0; e < static_cast<int>(slice.rows.size()); ++e) {
             const CSliceDetailRow& row = slice.rows[static_cast<size_t>(e)];
             const bool aggregate = row.kind == CSliceDetailRow::Total;
             w.SetItem(0, e == middle && !numberShown ? number : QString());
             if (!aggregate) {
                 const bool arc = row.kind == CSliceDetailRow::Arc;
-                const QString moist = arc ? QStringLiteral("円弧")
-                                          : (row.moist ? QStringLiteral("水位線より上") : QStringLiteral("水位線より下"));
-                w.SetItem(1, row.hang ? QStringLiteral("ｵｰﾊﾞｰﾊﾝｸﾞ") : (arc ? QStringLiteral("〃") : row.name));
+                const QString moist =
+                    arc ? QStringLiteral("円弧")
+                        : (row.moist ? QStringLiteral("水位線より上") : QStringLiteral("水位線より下"));
+                w.SetItem(1,
+                          row.hang ? QStringLiteral("ｵｰﾊﾞｰﾊﾝｸﾞ") : (arc ? QStringLiteral("〃") : row.name));
                 w.SetItem(2, arc ? kDashWide : Num(row.h1, 8, 19));
                 w.SetItem(3, arc ? kDashWide : Num(row.h2, 8, 20));
                 w.SetItem(4, NumBlank(row.area, 9, 1));
@@ -209,7 +214,8 @@ CSliceKajuTable MakeSliceKajuTable(CPrnStable& w, int state) {
     CCase* pCase = w.m_pCase;
     if (!pCase)
         return table;
-    CConditionList* condList = pCase->GetConditionList() ? pCase->GetConditionList() : w.Site().pConditionList;
+    CConditionList* condList =
+        pCase->GetConditionList() ? pCase->GetConditionList() : w.Site().pConditionList;
     CShapeArray shapes;
     pCase->GetShapeActiveList(SHAPE_OVERLOAD, condList, &shapes);
     std::vector<const CSpOverLoad*> loads;
@@ -289,7 +295,8 @@ CSliceKajuTable MakeSliceKajuTable(CPrnStable& w, int state) {
                 continue;
             CSliceKajuRow row;
             row.distributed = load->IsBunpu();
-            const bool onSlice = load->CalcQ(rightUpper, s.GetLeftX(), s.GetRightX(), s.GetWidth(), s.GetAlpha(), row.load);
+            const bool onSlice =
+                load->CalcQ(rightUpper, s.GetLeftX(), s.GetRightX(), s.GetWidth(), s.GetAlpha(), row.load);
             if (onSlice) {
                 row.head = out.rows.empty();
                 out.rows.push_back(row);
@@ -298,8 +305,8 @@ CSliceKajuTable MakeSliceKajuTable(CPrnStable& w, int state) {
             if (l == n - 1 && load->IsSyutyu() && !onSlice) {
                 CSliceKajuRow end;
                 end.pageTest = false;
-                if (load->CalcQ(rightUpper, s.GetRightX() - 1e-7, s.GetRightX() + 1e-7, s.GetWidth(), s.GetAlpha(),
-                                end.load)) {
+                if (load->CalcQ(rightUpper, s.GetRightX() - 1e-7, s.GetRightX() + 1e-7, s.GetWidth(),
+                                s.GetAlpha(), end.load)) {
                     end.head = out.rows.empty();
                     out.rows.push_back(end);
                 }
@@ -321,7 +328,8 @@ bool CPrnStable::PutSliceKaju(int state, bool afterOther) {
     const CSliceKajuTable table = MakeSliceKajuTable(*this, state);
     if (!table.ok)
         return false;
-    m_strTitle = QStringLiteral("上載荷重集計表") + (state == 0 ? QStringLiteral(" (常時)") : QStringLiteral(" (地震時)"));
+    m_strTitle = QStringLiteral("上載荷重集計表") +
+                 (state == 0 ? QStringLiteral(" (常時)") : QStringLiteral(" (地震時)"));
     if (!afterOther) {
         NewPage(0);
     } else if (IsShortOfSpace(4200)) {

@@ -25,7 +25,6 @@ QString RoundPlus(double v, int width, int cls) {
     return s;
 }
 
-
 } // namespace
 
 void CPrnStable::PrintSliceZahyo() {
@@ -43,7 +42,7 @@ std::vector<CSliceZahyoRow> MakeSliceZahyoRows(const CSliceList& list, int calcK
     const CSliceCrack crack(list, calcKind);
     const int n = list.GetSize();
     if (n == 0)
-        return rows;   // no slice, no boundary (a slip surface that cuts no ground)
+        return rows; // no slice, no boundary (a slip surface that cuts no ground)
     for (int j = 0; j <= n; ++j) {
         if (crack.on && j > crack.c && j <= crack.e)
             continue;
@@ -83,7 +82,7 @@ std::vector<CSliceZahyoRow> MakeSliceZahyoRows(const CSliceList& list, int calcK
             row.groupHead = groupHead(j);
             row.arc = own->GetArcFlag() != 0;
             row.strengthType = own->GetStrengthType();
-            row.boring = QString();   // the slices keep no boring of their own
+            row.boring = QString(); // the slices keep no boring of their own
             row.centroid = own->TotalJuushin();
         }
         rows.push_back(std::move(row));
@@ -97,14 +96,16 @@ CSliceZahyoNames SliceZahyoNames(const CCase* c, int calcKind, int printMode) {
         return shape ? shape->GetName() : QString();
     };
     const bool ponding = calcKind == CALC_PONDING && printMode == 1;
-    return {name(SHAPE_TOPOGRAPH), ponding ? QStringLiteral("湛水標高") : name(SHAPE_WATERLEVEL), name(SHAPE_SLIDEFACE)};
+    return {name(SHAPE_TOPOGRAPH), ponding ? QStringLiteral("湛水標高") : name(SHAPE_WATERLEVEL),
+            name(SHAPE_SLIDEFACE)};
 }
 
 // The table of a list; slipName heads the slip-surface column.
 static void PutZahyoTable(CPrnStable& w, const CSliceList& list, const QString& slipName) {
     const auto place = [&w](const char* block) {
         if (CInsAll3* engine = w.GetEngine())
-            engine->SetPage(kForm, QLatin1String(block) == QLatin1String("4") ? 0 : 1, QString::fromLatin1(block));
+            engine->SetPage(kForm, QLatin1String(block) == QLatin1String("4") ? 0 : 1,
+                            QString::fromLatin1(block));
     };
     const CSliceZahyoNames names = SliceZahyoNames(w.m_pCase, w.m_nCalcKind, w.GetPrintMode());
     const auto putHead = [&] {
@@ -118,7 +119,8 @@ static void PutZahyoTable(CPrnStable& w, const CSliceList& list, const QString& 
         w.NewPage(0);
         putHead();
     };
-    const auto rows = MakeSliceZahyoRows(list, w.m_nCalcKind, [&list](int j) { return list.IsGroupHead(j) != 0; });
+    const auto rows =
+        MakeSliceZahyoRows(list, w.m_nCalcKind, [&list](int j) { return list.IsGroupHead(j) != 0; });
     putHead();
     int r = 0;
     for (const CSliceZahyoRow& row : rows) {
@@ -131,8 +133,10 @@ static void PutZahyoTable(CPrnStable& w, const CSliceList& list, const QString& 
         w.SetItem(7, QString());
         if (row.hasSlice) {
             w.SetItem(0, number);
-            w.SetItem(5, row.groupHead ? (row.arc ? QStringLiteral("円弧") : QStringLiteral("直線")) : QStringLiteral(" 〃 "));
-            w.SetItem(6, row.groupHead ? prninput::StrengthTypeText(row.strengthType) : QStringLiteral("  〃   "));
+            w.SetItem(5, row.groupHead ? (row.arc ? QStringLiteral("円弧") : QStringLiteral("直線"))
+                                       : QStringLiteral(" 〃 "));
+            w.SetItem(6, row.groupHead ? prninput::StrengthTypeText(row.strengthType)
+                                       : QStringLiteral("  〃   "));
             w.SetItem(8, row.boring);
             w.SetItem(10, RoundPlus(row.centroid.x, 8, 33));
             w.SetItem(11, RoundPlus(row.centroid.y, 8, 34));
@@ -181,5 +185,6 @@ void CPrnStable::PutSliceZahyo() {
 }
 
 void CPrnStable::PutSliceZahyoNewmark() {
-    WithNewmarkSlices(*this, [this](CSliceList& list) { PutZahyoTable(*this, list, QStringLiteral("変化後円弧")); });
+    WithNewmarkSlices(*this,
+                      [this](CSliceList& list) { PutZahyoTable(*this, list, QStringLiteral("変化後円弧")); });
 }

@@ -106,8 +106,8 @@ void CPrnStable::PrintSoukatsu() {
     PrintKaniDetail();
 }
 
-void CPrnStable::PutSummaryRow(const QString& form, const QString& head, const QString& row, const QString& foot,
-                               int& rows) {
+void CPrnStable::PutSummaryRow(const QString& form, const QString& head, const QString& row,
+                               const QString& foot, int& rows) {
     if (rows > 35) {
         PlaceBlock(form, foot);
         NewPage(0, 0);
@@ -120,7 +120,8 @@ void CPrnStable::PutSummaryRow(const QString& form, const QString& head, const Q
 
 void CPrnStable::PutSummaryFigure(bool pondingFigure) {
     const bool slices = m_pView && m_pView->GetShowInfo().flags[0] != 0;
-    PlaceBlock(kPicture, pondingFigure ? QStringLiteral("15") : (slices ? QStringLiteral("3") : QStringLiteral("14")));
+    PlaceBlock(kPicture,
+               pondingFigure ? QStringLiteral("15") : (slices ? QStringLiteral("3") : QStringLiteral("14")));
     m_nSummaryFigurePage = m_pEngine ? m_pEngine->GetPageCount() : -1;
     PutGyokan(2);
 }
@@ -184,7 +185,8 @@ void CPrnStable::PrintKaniKekka() {
     }
 
     const bool seismicOnly = m_pCase->GetQuake() == 2;
-    const bool pondingSwitch = m_nCalcKind == CALC_PONDING || (m_nCalcKind == CALC_TSCHEBOTARIOFF && m_pCase->m_bImpound == 1);
+    const bool pondingSwitch =
+        m_nCalcKind == CALC_PONDING || (m_nCalcKind == CALC_TSCHEBOTARIOFF && m_pCase->m_bImpound == 1);
     if (m_nPrintMode == 2 && arc && arc->m_nBackCalc) {
         const CRepMeshPoint* sel = arc->GetSelMeshPoint();
         const auto val = [sel](double CRepMeshPoint::*m) { return sel ? sel->*m : kNoData; };
@@ -195,9 +197,10 @@ void CPrnStable::PrintKaniKekka() {
         SetItem(49, NB(arc->m_dDecC, Vd(3) + 7, 3));
         SetItem(50, NB(arc->m_dDecFai, Vd(10) + 7, 10));
         SetItem(51, NB(arc->m_dDecTanFai, Vd(11) + 7, 11));
-        PlaceBlock(kKaniRv, m_nCalcKind == CALC_TSCHEBOTARIOFF && m_pCase->m_bImpound == 1 ? QStringLiteral("8")
-                            : seismicOnly                                          ? QStringLiteral("11")
-                                                                                   : QStringLiteral("10"));
+        PlaceBlock(kKaniRv, m_nCalcKind == CALC_TSCHEBOTARIOFF && m_pCase->m_bImpound == 1
+                                ? QStringLiteral("8")
+                            : seismicOnly ? QStringLiteral("11")
+                                          : QStringLiteral("10"));
         PlaceBlock(kKani3, QStringLiteral("15"));
         PlaceBlock(kKaniRv, seismicOnly ? (water ? QStringLiteral("5") : QStringLiteral("15"))
                                         : (water ? QStringLiteral("4") : QStringLiteral("14")));
@@ -213,8 +216,9 @@ void CPrnStable::PrintKaniKekka() {
             PlaceBlock(kKani, Block(8 + s));
         } else {
             if (c.m_dWL == c.m_dWL0) {
-                SetItem(52, c.m_nWaterChange == 1 ? QStringLiteral("上昇時")
-                                                  : (c.m_nWaterChange == 2 ? QStringLiteral("下降時") : QString()));
+                SetItem(52, c.m_nWaterChange == 1
+                                ? QStringLiteral("上昇時")
+                                : (c.m_nWaterChange == 2 ? QStringLiteral("下降時") : QString()));
                 SetItem(53, QString());
             } else {
                 SetItem(52, NB(c.m_dWL0, 10, 34));
@@ -305,7 +309,8 @@ void CPrnStable::PrintKaniDetail() {
             SetItem(10, RB(CUnitFilter::RoundUnit(fai, 10), 8, 10));
             SetItem(11, RB(Present(fai) ? TanDeg(fai) : kNoData, 8, 11));
             const CSlice* slice = list.GetSlicePtr(row.slice);
-            SetItem(12, slice->IsGyaku() ? QStringLiteral("逆算") : StrengthTypeText(slice->GetStrengthType()));
+            SetItem(12,
+                    slice->IsGyaku() ? QStringLiteral("逆算") : StrengthTypeText(slice->GetStrengthType()));
             SetItem(40, s.isArc ? QStringLiteral("円弧") : QStringLiteral("直線"));
             PutSummaryRow(kKani, QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), rows);
         }
@@ -323,7 +328,8 @@ void CPrnStable::PrintKaniDetail() {
     RoomForSums(*this, rows);
 
     const QString form = m_nCalcKind == CALC_FELLENIUS_RA ? kKaniRA : (IsWaterShown() ? kKani2 : kKani3Sum);
-    const int janbuLike = (m_nCalcKind == CALC_BISHOP || m_nCalcKind == CALC_JANBU || m_nCalcKind == CALC_SHIN_JANBU) ? 1 : 0;
+    const int janbuLike =
+        (m_nCalcKind == CALC_BISHOP || m_nCalcKind == CALC_JANBU || m_nCalcKind == CALC_SHIN_JANBU) ? 1 : 0;
     const int head = seismicOnlyTable ? 6 * janbuLike : 6 * janbuLike + 3 * (GetQuake() != 0 ? 1 : 0);
     const QString headBlock = Block(head), rowBlock = Block(head + 1), footBlock = Block(head + 2);
 

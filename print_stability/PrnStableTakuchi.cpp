@@ -18,7 +18,9 @@ const QString kTakuchi = QStringLiteral("Takuchi.zfm");
 const QString kSlideSum = QStringLiteral("SlideSumTakuchi.zfm");
 const QString kKekka = QStringLiteral("TakuchiKekka.zfm");
 
-double Degrees(double alpha) { return alpha * 180.0 / DVK_PI; }
+double Degrees(double alpha) {
+    return alpha * 180.0 / DVK_PI;
+}
 } // namespace
 
 void CPrnStable::PrintTakuchi() {
@@ -32,7 +34,7 @@ void CPrnStable::PrintTakuchi() {
     CSliceList& list = calc->m_list;
     list.CalcKaju(Site().pConditionList, &calc->m_case);
     const bool loads = list.IsKajuExist(2);
-    const double kh = calc->m_case.m_dKh;   // the seismic coefficient the moments were computed with
+    const double kh = calc->m_case.m_dKh; // the seismic coefficient the moments were computed with
 
     PlaceBlock(kTakuchi, QStringLiteral("4"));
     ResetMidasi();
@@ -175,7 +177,7 @@ void CPrnStable::PrintTakuchiKekka() {
     int r = 2;
     // the results were computed with the data's seismic coefficient where it has one
     const double kh = m_pTakuchiData->GetSeismicCoef() != kNoData ? m_pTakuchiData->GetSeismicCoef()
-                                                                   : (m_pCase ? m_pCase->m_dKh : kNoData);
+                                                                  : (m_pCase ? m_pCase->m_dKh : kNoData);
     SetItem(1, NB(kh, 5, 21));
     SetItem(2, QStringLiteral("(地震時)"));
     PlaceBlock(kKekka, QStringLiteral("0"));

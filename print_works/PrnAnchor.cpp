@@ -31,8 +31,12 @@ const QString kSheet4Sub = QStringLiteral("KeikakuAnchor4Sub.zfm");
 constexpr int kFirstLine = 8, kLaterLine = 4, kPageLines = 26;
 
 // R: rounded; N: not rounded; blank for a missing value; c a unit class.
-QString R(double v, int width, int c) { return worksprint::RNum(v, width, c, 1); }
-QString N(double v, int width, int c) { return worksprint::Num(v, width, c, 1); }
+QString R(double v, int width, int c) {
+    return worksprint::RNum(v, width, c, 1);
+}
+QString N(double v, int width, int c) {
+    return worksprint::Num(v, width, c, 1);
+}
 
 QString Fixed2(double v, const QString& missing) {
     return IsValidValue(v) ? QString::asprintf("%.2f", v) : missing;
@@ -42,7 +46,6 @@ QString ShapeName(const CCase* c, int kind) {
     const CShape* s = c ? c->GetActiveShape(kind) : nullptr;
     return s ? s->GetName() : QString();
 }
-
 
 } // namespace
 
@@ -54,13 +57,18 @@ QString Kakudo(const CAnchorData& d) {
 
 QString Yokusi(const CAnchorData& d) {
     switch (d.m_nRestraint) {
-    case 0: return QStringLiteral("引止め");
-    case 1: return QStringLiteral("締付け");
-    default: return QStringLiteral("引止め・締付け");
+    case 0:
+        return QStringLiteral("引止め");
+    case 1:
+        return QStringLiteral("締付け");
+    default:
+        return QStringLiteral("引止め・締付け");
     }
 }
 
-QString AncType(const CAnchorData&) { return QStringLiteral("永久アンカー"); }
+QString AncType(const CAnchorData&) {
+    return QStringLiteral("永久アンカー");
+}
 
 const SAnchorStageRow* RowOfAnchor(const CAnchorData& d, const CAnchor& a) {
     const std::vector<int> order = d.InstallOrder();
@@ -70,8 +78,12 @@ const SAnchorStageRow* RowOfAnchor(const CAnchorData& d, const CAnchor& a) {
     return nullptr;
 }
 
-double Alpha(const CAnchor* a) { return a && a->m_cross.bCross ? a->m_cross.dAlpha : DVK_NODATA; }
-double Beta(const CAnchor* a) { return a && a->m_cross.bCross ? a->m_cross.dBeta : DVK_NODATA; }
+double Alpha(const CAnchor* a) {
+    return a && a->m_cross.bCross ? a->m_cross.dAlpha : DVK_NODATA;
+}
+double Beta(const CAnchor* a) {
+    return a && a->m_cross.bCross ? a->m_cross.dBeta : DVK_NODATA;
+}
 
 bool StepRange(const CAnchorData& d, int i, SRange& out) {
     const CAnchorStepInfo* step = d.GetAtStep(i);
@@ -97,9 +109,10 @@ QString TanPhi(const CAnchorData& d) {
     if (IsValidValue(d.m_dTanPhi))
         text = QString::asprintf("%9.6f", d.m_dTanPhi);
     if (IsValidValue(d.m_dPhi))
-        text += QStringLiteral("  ( φ=") +
-                TrimString(GetFormatStr(CUnitFilter::RoundUnit(d.m_dPhi, 10), 10, CUnitFilter::ValidDigit(10))) +
-                QStringLiteral("°)");
+        text +=
+            QStringLiteral("  ( φ=") +
+            TrimString(GetFormatStr(CUnitFilter::RoundUnit(d.m_dPhi, 10), 10, CUnitFilter::ValidDigit(10))) +
+            QStringLiteral("°)");
     return text;
 }
 
@@ -318,7 +331,8 @@ void CPrnAutoProjectAnchor::PrintDesignSheet() {
     SetItem(6, a ? Fixed2(a->m_dTheta, QString()) : QString());
     SetItem(7, QStringLiteral("(") + anchortext::Kakudo(d) + QStringLiteral(")"));
     SetItem(20, Fixed2(anchortext::Alpha(a), QStringLiteral("-  ")));
-    SetItem(8, d.m_nAngleKind != 3 ? Fixed2(anchortext::Beta(a), QStringLiteral("-  ")) : QStringLiteral("-  "));
+    SetItem(8,
+            d.m_nAngleKind != 3 ? Fixed2(anchortext::Beta(a), QStringLiteral("-  ")) : QStringLiteral("-  "));
     SetItem(9, anchortext::Yokusi(d) + QStringLiteral("効果"));
     auto dash = [](const QString& s) { return s.isEmpty() ? QStringLiteral("-") : s; };
     SetItem(10, dash(d.m_strMaterial));
@@ -342,7 +356,8 @@ void CPrnAutoProjectAnchor::PrintDesignSheet() {
     // a missing Fs compares below the required one
     const bool ok = IsValidValue(fs) && fs >= d.m_dPlanFs;
     SetItem(80, GetFormatStr(fs, d13 + 2, d13) + (ok ? QStringLiteral(" ≧") : QStringLiteral(" ＜")));
-    SetItem(81, GetFormatStr(d.m_dPlanFs, d13 + 2, d13) + (ok ? QStringLiteral(" … OK") : QStringLiteral(" … OUT")));
+    SetItem(81, GetFormatStr(d.m_dPlanFs, d13 + 2, d13) +
+                    (ok ? QStringLiteral(" … OK") : QStringLiteral(" … OUT")));
     const bool allowable = d.m_nForceKind == 1;
     Put(kSheet1, allowable ? QStringLiteral("0") : QStringLiteral("3"));
     Put(kSheet1, allowable ? QStringLiteral("2") : QStringLiteral("4"));
@@ -355,7 +370,8 @@ void CPrnAutoProjectAnchor::PrintDesignSheet() {
     SetItem(33, R(IsValidValue(d.m_dTus) ? d.m_daTus * d.m_dTus : DVK_NODATA, 7, 39));
     SetItem(35, R(IsValidValue(d.m_dTys) ? d.m_daTys * d.m_dTys : DVK_NODATA, 7, 39));
     SetItem(36, R(d.Get_MinTendon(), 7, 39));
-    SetItem(37, IsValidValue(d.m_dReduction) ? QString::asprintf("%.0f", d.m_dReduction * 100) : QStringLiteral("-"));
+    SetItem(37, IsValidValue(d.m_dReduction) ? QString::asprintf("%.0f", d.m_dReduction * 100)
+                                             : QStringLiteral("-"));
     SetItem(38, R(d.m_dReduction, 4, 39));
     SetItem(39, R(d.Get_Td1(), 7, 39));
     if (allowable) {
@@ -375,7 +391,8 @@ void CPrnAutoProjectAnchor::PrintDesignSheet() {
     if (allowable) {
         NewPage(0, 0);
         Put(kSheet3, QStringLiteral("0"));
-        Put(kSheet3, !d.m_bBondOff && IsValidValue(d.Get_Td2sa()) ? QStringLiteral("2") : QStringLiteral("1"));
+        Put(kSheet3,
+            !d.m_bBondOff && IsValidValue(d.Get_Td2sa()) ? QStringLiteral("2") : QStringLiteral("1"));
     }
     NewPage(0, 0);
     PrintTotalForce();

@@ -40,7 +40,9 @@ QString ActiveName(const CCase* c, int kind, CConditionList* list) {
     return s ? s->GetName() : QString();
 }
 
-bool IsFull(double v) { return std::abs(v) == 9.0e32; }
+bool IsFull(double v) {
+    return std::abs(v) == 9.0e32;
+}
 
 } // namespace
 
@@ -53,22 +55,30 @@ QString OrderTitle(int mode) {
 
 QString YokusiText(int restraint) {
     switch (restraint) {
-    case 0: return QStringLiteral("引き止め");
-    case 1: return QStringLiteral("締め付け");
-    default: return QStringLiteral("引き止め・締め付け");
+    case 0:
+        return QStringLiteral("引き止め");
+    case 1:
+        return QStringLiteral("締め付け");
+    default:
+        return QStringLiteral("引き止め・締め付け");
     }
 }
 
 QString AncTypeText(const CAnchorData& d) {
-    return d.m_strType.isEmpty() ? (d.m_strMaterial.isEmpty() ? QStringLiteral("-") : d.m_strMaterial) : d.m_strType;
+    return d.m_strType.isEmpty() ? (d.m_strMaterial.isEmpty() ? QStringLiteral("-") : d.m_strMaterial)
+                                 : d.m_strType;
 }
 
 QString RestraintText(int restraint) {
     switch (restraint) {
-    case 0: return QStringLiteral("引き止め効果 (Po･cosβ) のみを考慮し、");
-    case 1: return QStringLiteral("締め付け効果 (Po･sinβ･tanφ) のみを考慮し、");
-    case 2: return QStringLiteral("引き止め効果 (Po･cosβ) と締め付け効果 (Po･sinβ･tanφ) を考慮し、");
-    default: return QString();
+    case 0:
+        return QStringLiteral("引き止め効果 (Po･cosβ) のみを考慮し、");
+    case 1:
+        return QStringLiteral("締め付け効果 (Po･sinβ･tanφ) のみを考慮し、");
+    case 2:
+        return QStringLiteral("引き止め効果 (Po･cosβ) と締め付け効果 (Po･sinβ･tanφ) を考慮し、");
+    default:
+        return QString();
     }
 }
 
@@ -116,7 +126,8 @@ std::vector<int> InstallIndexes(const CAncOptionDriver& d) {
         auto place = [&](int i) {
             const CAnchor& a = anchors[static_cast<size_t>(i)];
             const auto it = std::find(order.begin(), order.end(), a.m_nStage);
-            return a.m_bUse && it != order.end() ? static_cast<int>(it - order.begin()) : static_cast<int>(order.size());
+            return a.m_bUse && it != order.end() ? static_cast<int>(it - order.begin())
+                                                 : static_cast<int>(order.size());
         };
         std::stable_sort(sequence.begin(), sequence.end(), [&](int l, int r) { return place(l) < place(r); });
     }
@@ -142,9 +153,10 @@ int InstalledCount(const CAncOptionDriver& d) {
     const std::vector<int> order = data.InstallOrder();
     const int steps = std::clamp(d.GetCurrentStep(), 0, static_cast<int>(order.size()));
     const std::vector<int> rows(order.begin(), order.begin() + steps);
-    return static_cast<int>(std::count_if(data.m_aAnchor.begin(), data.m_aAnchor.end(), [&](const CAnchor& a) {
-        return a.m_bUse && std::find(rows.begin(), rows.end(), a.m_nStage) != rows.end();
-    }));
+    return static_cast<int>(
+        std::count_if(data.m_aAnchor.begin(), data.m_aAnchor.end(), [&](const CAnchor& a) {
+            return a.m_bUse && std::find(rows.begin(), rows.end(), a.m_nStage) != rows.end();
+        }));
 }
 
 SRestraintRow RestraintRow(const CAnchorData& data, const CAnchor& a, bool placed) {
@@ -301,14 +313,16 @@ void CPrnArcAnchor::PrintOpKekka() {
             SetItems(4, 5, FsText(step, 8), Judge(step));
             SetItem(6, step.m_strNote);
         } else {
-            const CConstructionHeight* h = s < static_cast<int>(heights.size()) ? heights[static_cast<size_t>(s)] : nullptr;
+            const CConstructionHeight* h =
+                s < static_cast<int>(heights.size()) ? heights[static_cast<size_t>(s)] : nullptr;
             SetItem(1, QString::number(s + 1));
             if (h) {
                 SetItem(2, QStringLiteral("%1 段目掘削").arg(h->m_nStage));
                 SetItem(3, RNum(h->m_dHeight, 8, 38, 1));
                 const double depth = h->m_dCutDepth;
                 if (IsValidValue(depth))
-                    SetItem(4, depth <= 0 || depth == previousDepth ? QStringLiteral("-   ") : RNum(depth, 9, 38, 1));
+                    SetItem(4, depth <= 0 || depth == previousDepth ? QStringLiteral("-   ")
+                                                                    : RNum(depth, 9, 38, 1));
                 previousDepth = depth;
                 int first = -1;
                 const int count = StageAnchors(*h, first);
@@ -351,14 +365,16 @@ void CPrnArcAnchor::PrintOpDraw(int firstStep, int lastStep) {
             const int a = SetOrderStep(s, 21, QStringLiteral("-"));
             SetItem(25, s == 0 ? QStringLiteral("当初状態") : QString::number(a + 1));
         } else {
-            const CConstructionHeight* h = s < static_cast<int>(heights.size()) ? heights[static_cast<size_t>(s)] : nullptr;
+            const CConstructionHeight* h =
+                s < static_cast<int>(heights.size()) ? heights[static_cast<size_t>(s)] : nullptr;
             SetItem(21, QString::number(s + 1));
             if (h) {
                 SetItem(22, QString::number(h->m_nStage));
                 SetItem(23, RNum(h->m_dHeight, 8, 38, 1));
                 int first = -1;
                 const int count = StageAnchors(*h, first);
-                SetItem(25, count ? QStringLiteral("%1 ～ %2").arg(first + 1).arg(h->m_nAnchor) : QStringLiteral("～"));
+                SetItem(25, count ? QStringLiteral("%1 ～ %2").arg(first + 1).arg(h->m_nAnchor)
+                                  : QStringLiteral("～"));
                 SetItem(26, count ? QString::number(count) : QStringLiteral("-"));
             }
         }
@@ -366,8 +382,9 @@ void CPrnArcAnchor::PrintOpDraw(int firstStep, int lastStep) {
         ++m_nLandTo2;
         Put(kOpDraw, order ? QStringLiteral("0") : QStringLiteral("1"));
         Put(kOpDraw, QStringLiteral("2"));
-        RenameFigure(m_pEngine, QStringLiteral("アンカー配置図"),
-                     QStringLiteral("_A%1_P%2").arg(s, 3, 10, QLatin1Char('0')).arg(p, 3, 10, QLatin1Char('0')));
+        RenameFigure(
+            m_pEngine, QStringLiteral("アンカー配置図"),
+            QStringLiteral("_A%1_P%2").arg(s, 3, 10, QLatin1Char('0')).arg(p, 3, 10, QLatin1Char('0')));
         ++p;
     }
 }
@@ -402,7 +419,8 @@ void CPrnArcAnchor::PrintAncKouka() {
         const bool ok = fsa >= data.m_dPlanFs;
         const QString value = IsFull(fsa) ? QStringLiteral("-  ") : GetFormatStr(fsa, d13 + 2, d13);
         SetItem(80, value + (ok ? QStringLiteral(" ≧") : QStringLiteral(" ＜")));
-        SetItem(81, GetFormatStr(data.m_dPlanFs, d13 + 2, d13) + (ok ? QStringLiteral(" … OK") : QStringLiteral(" … OUT")));
+        SetItem(81, GetFormatStr(data.m_dPlanFs, d13 + 2, d13) +
+                        (ok ? QStringLiteral(" … OK") : QStringLiteral(" … OUT")));
         if (IsFull(fsa))
             SetItem(80, ok ? QStringLiteral("-  ≧") : QStringLiteral("-  ＜"));
     }
@@ -463,7 +481,8 @@ void CPrnArcAnchor::PrintYokusiryoku() {
     const CAnchorData& data = d->m_data;
     NewPage(0, 0);
     const QString restraint = RestraintText(data.m_nRestraint);
-    const QString lead = QStringLiteral("アンカー抑止力は、"), tail = QStringLiteral("以下のように算出する。");
+    const QString lead = QStringLiteral("アンカー抑止力は、"),
+                  tail = QStringLiteral("以下のように算出する。");
     if (restraint.isEmpty())
         SetItems(32, 33, QString(), QString());
     else if (data.m_nRestraint == 2) // two lines
@@ -578,8 +597,8 @@ void CPrnArcAnchor::PrintAncDetail() {
     Put(kOp2, QStringLiteral("8"));
     m_dLine += 3;
     // one row per anchor: the designed ones by fill, the others with dashes in fields 62-71
-    auto rows = [&](const QString& form, const QString& head, const QString& row, const QString& foot, double headLines,
-                    const std::function<void(const CAnchor&)>& fill) {
+    auto rows = [&](const QString& form, const QString& head, const QString& row, const QString& foot,
+                    double headLines, const std::function<void(const CAnchor&)>& fill) {
         for (size_t i = 0; i < data.m_aAnchor.size(); ++i) {
             const CAnchor& a = data.m_aAnchor[i];
             for (int f = 61; f <= 71; ++f)

@@ -82,7 +82,9 @@ QString RestraintText(int restraint);
 // The note on the term a restraint kind leaves out; empty with both terms.
 QString NeglectedTermText(int restraint);
 // The angle convention of the restraint table.
-inline QString KakudoText() { return QStringLiteral("β = α + θ"); }
+inline QString KakudoText() {
+    return QStringLiteral("β = α + θ");
+}
 // The first anchor of installation step j (1-based) in the plan's list; -1 none.
 int FirstAnchorOfStep(const CAnchorData& d, int j);
 // A step's judgement against the required Fs: "OK", "OUT", "-" when not judged, empty without a result.
@@ -100,14 +102,14 @@ int InstalledCount(const CAncOptionDriver& d);
 
 // One row of the restraint-force table.
 struct SRestraintRow {
-    bool bUsed = false;               // else the row shows only its number
+    bool bUsed = false; // else the row shows only its number
     double dT = 0, dSpacing = 0, dTheta = 0;
-    bool bPhi = false;                // φ and tanφ shown (not for the pulling effect alone)
+    bool bPhi = false; // φ and tanφ shown (not for the pulling effect alone)
     double dPhi = 0, dTanPhi = 0;
-    bool bActing = false;             // Po and the terms
+    bool bActing = false; // Po and the terms
     double dAlpha = 0, dPo = 0, dBeta = 0, dPCos = 0, dPSinTan = 0;
-    bool bMark = false;               // the axis meets the surface, the bond body does not clear it
-    bool bDashes = false;             // no Po on a placed or marked anchor: dashes
+    bool bMark = false;   // the axis meets the surface, the bond body does not clear it
+    bool bDashes = false; // no Po on a placed or marked anchor: dashes
 };
 // The row of an anchor; placed: its installation index is below the installed count.
 SRestraintRow RestraintRow(const CAnchorData& data, const CAnchor& a, bool placed);

@@ -37,12 +37,14 @@ QString ChoiceText(int choice) {
 } // namespace
 
 QString TansuiLevelName(int i) {
-    static const QString names[] = {QStringLiteral("最高水位"), QStringLiteral("A水位"), QStringLiteral("B水位"),
-                                    QStringLiteral("C水位"), QStringLiteral("最低水位")};
+    static const QString names[] = {QStringLiteral("最高水位"), QStringLiteral("A水位"),
+                                    QStringLiteral("B水位"), QStringLiteral("C水位"),
+                                    QStringLiteral("最低水位")};
     return i >= 0 && i < CTansuiData::kLevels ? names[i] : QString();
 }
 
-std::vector<const CTansuiResult*> TansuiLevelRows(const CTansuiData& data, bool falling, std::vector<CTansuiResult>& levels) {
+std::vector<const CTansuiResult*> TansuiLevelRows(const CTansuiData& data, bool falling,
+                                                  std::vector<CTansuiResult>& levels) {
     const int n = falling ? data.GetArrayDownNum() : data.GetArrayUpNum();
     levels.assign(static_cast<size_t>(std::max(n, 0)), CTansuiResult());
     std::vector<const CTansuiResult*> rows;
@@ -81,7 +83,8 @@ void CPrnTansuiBase::SetJoukenFields(const CTansuiData& data, bool standard, boo
 }
 
 void CPrnTansuiBase::PrintLevelTable(const CTansuiData& data) {
-    const QString form = data.m_nNewWater == 1 ? kNewWater : (data.GetTansuiBase()->m_nStrataFlag ? kTiso : kAuto);
+    const QString form =
+        data.m_nNewWater == 1 ? kNewWater : (data.GetTansuiBase()->m_nStrataFlag ? kTiso : kAuto);
     Put(form, QStringLiteral("2"));
     for (int i = 0; i < CTansuiData::kLevels; ++i) {
         const CTansuiLevel& level = data.m_aLevel[static_cast<size_t>(i)];
@@ -89,7 +92,8 @@ void CPrnTansuiBase::PrintLevelTable(const CTansuiData& data) {
         SetItems(6, 7, TansuiLevelName(i), Num(level.dElevation, 8, 34, 1));
         SetItems(8, 9, ChoiceText(level.nUpChoice), highest ? kDash : Num(level.dUpValue, 8, 34, 1));
         SetItems(10, 11, ChoiceText(level.nDownChoice), lowest ? kDash : Num(level.dDownValue, 8, 34, 1));
-        SetItems(12, 13, lowest ? kDash : Num(level.dDownRest, 8, 3, 0), highest ? kDash : ChoiceText(level.nRestClear));
+        SetItems(12, 13, lowest ? kDash : Num(level.dDownRest, 8, 3, 0),
+                 highest ? kDash : ChoiceText(level.nRestClear));
         Put(form, QStringLiteral("3"));
     }
     Put(form, QStringLiteral("4"));
@@ -170,8 +174,9 @@ void CPrnAutoTansui::Print() {
     if (m_pData->m_pCase)
         m_pCase = m_pData->m_pCase;
     m_nSeismic = m_pCase && m_pCase->GetQuake() != 0 ? 1 : 0;
-    m_strTitle = QStringLiteral("湛水計算") +
-                 (m_pData->IsTansuiStandardWater() ? QStringLiteral("(基準水面法)") : QStringLiteral("(フィルダム法)"));
+    m_strTitle =
+        QStringLiteral("湛水計算") + (m_pData->IsTansuiStandardWater() ? QStringLiteral("(基準水面法)")
+                                                                       : QStringLiteral("(フィルダム法)"));
     PutCaseMemo(0);
     PrintJouken();
     NewPage(0, 0);
@@ -236,8 +241,9 @@ void CPrnAutoTansuiEnko::Print() {
     if (!m_pTansuiArc)
         return;
     const CTansuiData& data = *m_pTansuiArc->GetTansuiData();
-    m_strTitle = QStringLiteral("湛水計算") +
-                 (data.IsTansuiStandardWater() ? QStringLiteral("(基準水面法)") : QStringLiteral("(フィルダム法)"));
+    m_strTitle =
+        QStringLiteral("湛水計算") +
+        (data.IsTansuiStandardWater() ? QStringLiteral("(基準水面法)") : QStringLiteral("(フィルダム法)"));
     PutCaseMemo(0);
     const int lines = PrintJouken();
     if (m_pTansuiArc->IsResult() > 16 - lines)
@@ -251,7 +257,8 @@ void CPrnAutoTansuiEnko::Print() {
 
 void CPrnAutoTansuiEnko::SetJoukenItems() {
     const CTansuiData& data = *m_pTansuiArc->GetTansuiData();
-    SetJoukenFields(data, data.IsTansuiStandardWater(), data.IsTansuiFilldam(), 14, QStringLiteral("個々に計算"));
+    SetJoukenFields(data, data.IsTansuiStandardWater(), data.IsTansuiFilldam(), 14,
+                    QStringLiteral("個々に計算"));
 }
 
 int CPrnAutoTansuiEnko::PrintJouken() {
@@ -287,7 +294,8 @@ int CPrnAutoTansuiEnko::PrintJouken() {
             if (j < first.aPoints.size())
                 SetItems(98, 99, Num(first.aPoints[j].x(), 8, 33, 1), Num(first.aPoints[j].y(), 8, 34, 1));
             if (j < second.aPoints.size())
-                SetItems(103, 104, Num(second.aPoints[j].x(), 8, 33, 1), Num(second.aPoints[j].y(), 8, 34, 1));
+                SetItems(103, 104, Num(second.aPoints[j].x(), 8, 33, 1),
+                         Num(second.aPoints[j].y(), 8, 34, 1));
             Put(kTiso, QStringLiteral("14"));
             ++lines;
         }

@@ -99,7 +99,8 @@ void CPrnAutoTika::SetJoukenItems() {
 void CPrnAutoTika::PrintKekka() {
     PutKekkaMidasi();
     const int base = 3 * (m_nQuake ? 1 : 0) + 2;
-    const QString head = QString::number(base), row = QString::number(base + 1), foot = QString::number(base + 2);
+    const QString head = QString::number(base), row = QString::number(base + 1),
+                  foot = QString::number(base + 2);
     SetItem(15, worksprint::ForcePerMetre(*this));
     Put(kUnderWater, head);
     StartRows(25, 35);
@@ -164,7 +165,8 @@ void CPrnAutoHane::SetJoukenItems() {
         SetItems(3, 4, text, text);
         SetItem(5, text);
     } else {
-        SetItems(3, 4, RNum(CUnitFilter::RoundUnit(c, 3), 8, 3, 1), RNum(CUnitFilter::RoundUnit(phi, 10), 8, 10, 1));
+        SetItems(3, 4, RNum(CUnitFilter::RoundUnit(c, 3), 8, 3, 1),
+                 RNum(CUnitFilter::RoundUnit(phi, 10), 8, 10, 1));
         SetItem(5, RNum(IsValidValue(phi) ? TanDeg(phi) : kNoData, 8, 11, 1));
     }
     const int rangeDigits = m_nMode == 0 ? 34 : (m_nMode == 1 ? 33 : 3);
@@ -179,7 +181,8 @@ void CPrnAutoHane::PrintKekka() {
     const int both = quake == 1 ? 1 : 0;
     const bool seismicOnly = quake == 2;
     const int base = 3 * both + 1;
-    const QString head = QString::number(base), row = QString::number(base + 1), foot = QString::number(base + 2);
+    const QString head = QString::number(base), row = QString::number(base + 1),
+                  foot = QString::number(base + 2);
     SetItem(9, worksprint::ForcePerMetre(*this));
     if (!both)
         SetItem(20, seismicOnly ? QStringLiteral("(地震時)") : QStringLiteral("(常時)"));
@@ -265,7 +268,8 @@ void CPrnAutoPerDateWater::PrintSurveyTable() {
         for (int g = start; g < end; ++g) {
             const int c = col0 + g - start;
             const CPerDateGroundWaterGauge* gauge = d.GetGaugePointer(g);
-            SetItems(3 * c + 28, 3 * c + 29, RNum(gauge->GetHeadHigh(), 10, 33, 1), RNum(gauge->GetPipeLength(), 10, 33, 1));
+            SetItems(3 * c + 28, 3 * c + 29, RNum(gauge->GetHeadHigh(), 10, 33, 1),
+                     RNum(gauge->GetPipeLength(), 10, 33, 1));
             SetItem(3 * c + 30, RNum(gauge->GetPositionX(), 10, 33, 1));
         }
         Put(kPerDate, QStringLiteral("10"));
@@ -321,7 +325,8 @@ void CPrnAutoPerDateWater::PrintSummary() {
 void CPrnAutoPerDateWater::PrintKekka() {
     PutKekkaMidasi();
     const int base = 3 * (m_nQuake ? 1 : 0) + 2;
-    const QString head = QString::number(base), row = QString::number(base + 1), foot = QString::number(base + 2);
+    const QString head = QString::number(base), row = QString::number(base + 1),
+                  foot = QString::number(base + 2);
     SetItem(46, worksprint::ForcePerMetre(*this));
     Put(kPerDate, head);
     StartRows(24, 34); // a break when 25 rows (35 on later pages) are on the page

@@ -58,14 +58,18 @@ int SeismicFlag(const CCase* c) {
 } // namespace
 
 QString FillExtensionText(const CFillWorks& fill, int end, bool road) {
-    static const QStringList kRoadToe{QStringLiteral("末端すべり面を延長"), QStringLiteral("水平からの角度指定"),
-                                      QStringLiteral("水平からの角度"), QStringLiteral("すべり面末端からの角度")};
-    static const QStringList kRoadHead{QStringLiteral("頭部すべり面を延長"), QStringLiteral("水平からの角度指定")};
+    static const QStringList kRoadToe{QStringLiteral("末端すべり面を延長"),
+                                      QStringLiteral("水平からの角度指定"), QStringLiteral("水平からの角度"),
+                                      QStringLiteral("すべり面末端からの角度")};
+    static const QStringList kRoadHead{QStringLiteral("頭部すべり面を延長"),
+                                       QStringLiteral("水平からの角度指定")};
     const int method = end == 0 ? fill.m_nToeMethod : fill.m_nHeadMethod;
-    const QString name = Pick(road ? (end == 0 ? kRoadToe : kRoadHead) : (end == 0 ? kToeMethods : kHeadMethods), method);
+    const QString name =
+        Pick(road ? (end == 0 ? kRoadToe : kRoadHead) : (end == 0 ? kToeMethods : kHeadMethods), method);
     double angle = end == 0 ? fill.m_dToeAngle : fill.m_dHeadAngle;
     if (method == 2)
-        angle = IsValidValue(fill.m_material.m_dPhi) ? CPlanKickUp::DefaultAngle(fill.m_material.m_dPhi) : CPrnDVK::kNoData;
+        angle = IsValidValue(fill.m_material.m_dPhi) ? CPlanKickUp::DefaultAngle(fill.m_material.m_dPhi)
+                                                     : CPrnDVK::kNoData;
     if (name.isEmpty() || method == 0 || !IsValidValue(angle))
         return name;
     return name + QStringLiteral("  ") + R(angle, 7, 10).trimmed() + QStringLiteral("°");

@@ -32,7 +32,9 @@ const QString kInpTisou = QStringLiteral("InpTisou.zfm");
 using worksprint::Num;
 using worksprint::RNum;
 
-QString B(int id) { return QString::number(id); }
+QString B(int id) {
+    return QString::number(id);
+}
 
 const CShapeArray* Strata(const CCase* c, CConditionList* list) {
     const auto* topo =
@@ -150,8 +152,9 @@ QString CPrnNewmark::GetKeisanSikiName() const {
 
 QString CPrnNewmark::GetPorePressureText() const {
     const CArcCase* arc = ArcCase();
-    return arc && m_pCase && NewmarkArcParams(*m_pCase, Conditions(), *arc).bEnableU ? QStringLiteral("間隙水圧考慮")
-                                                                                    : QStringLiteral("間隙水圧無視");
+    return arc && m_pCase && NewmarkArcParams(*m_pCase, Conditions(), *arc).bEnableU
+               ? QStringLiteral("間隙水圧考慮")
+               : QStringLiteral("間隙水圧無視");
 }
 
 void CPrnNewmark::OpenSection(bool landscape) {
@@ -319,20 +322,23 @@ CPrnNewmark::SummaryTexts CPrnNewmark::GetSummaryTexts() const {
     if (d.m_nResidual) {
         if (m_printSet.m_nItem[11] == 1 && last)
             ky2 = last->GetNowKy();
-        t.ky2 = std::abs(ky2) == 100.0 ? QStringLiteral("/    -") : QStringLiteral("/ ") + TrimString(RNum(ky2, 12, 43, 1));
+        t.ky2 = std::abs(ky2) == 100.0 ? QStringLiteral("/    -")
+                                       : QStringLiteral("/ ") + TrimString(RNum(ky2, 12, 43, 1));
     }
     if (arc)
         t.radius = RNum(arc->m_dR, 14, 33, 1);
     t.g = RNum(CCase::GetGalUnit() / 100.0, 14, 45, 1);
     const DatNewmarkArray* steps = d.GetCurrentResult();
-    const DatNewmark* shown = steps ? (m_printSet.m_nItem[11] == 1 ? steps->GetLast() : steps->GetFirst()) : nullptr;
+    const DatNewmark* shown =
+        steps ? (m_printSet.m_nItem[11] == 1 ? steps->GetLast() : steps->GetFirst()) : nullptr;
     if (shown) {
         t.j = RNum(shown->GetNowJ(false), 14, 38, 1);
         t.mdk = RNum(shown->GetNowMdk(), 14, 38, 1);
         t.mrk = RNum(shown->GetNowMrk(), 14, 38, 1);
     }
     if (TreatsSlices())
-        t.slices = d.m_nFloatRemove ? QStringLiteral("浮き上がったスライスを除去") : QStringLiteral("スライス切り直し");
+        t.slices = d.m_nFloatRemove ? QStringLiteral("浮き上がったスライスを除去")
+                                    : QStringLiteral("スライス切り直し");
     if (steps)
         t.runOut = steps->RunOutText();
     return t;
@@ -373,14 +379,24 @@ int CPrnNewmark::RunFormula() const {
     return m_pNewmark && m_pNewmark->m_result.m_bCircle && m_pCase ? m_pCase->m_nCalcKind : CALC_FELLENIUS_RA;
 }
 
-CPrnNewmark::StepTexts CPrnNewmark::GetStepTexts(const DatNewmark& s, double radius, const CNewmarkRaRecord* ra) {
+CPrnNewmark::StepTexts CPrnNewmark::GetStepTexts(const DatNewmark& s, double radius,
+                                                 const CNewmarkRaRecord* ra) {
     const double delta = s.GetDisplacement(radius);
-    auto part = [&](const CNewmarkRaRecord& r) { return r.m_bCalc ? RNum(delta / r.m_dA * r.m_dR, 7, 38, 1) : QString(); };
-    return {RNum(s.GetTime(), 8, 38, 1), RNum(s.GetHorizontal(), 8, 43, 1), RNum(s.GetAcc(), 9, 46, 1),
-            RNum(s.GetVel(), 9, 46, 1),  RNum(s.GetRot(), 9, 46, 1),        RNum(delta, 7, 38, 1),
+    auto part = [&](const CNewmarkRaRecord& r) {
+        return r.m_bCalc ? RNum(delta / r.m_dA * r.m_dR, 7, 38, 1) : QString();
+    };
+    return {RNum(s.GetTime(), 8, 38, 1),
+            RNum(s.GetHorizontal(), 8, 43, 1),
+            RNum(s.GetAcc(), 9, 46, 1),
+            RNum(s.GetVel(), 9, 46, 1),
+            RNum(s.GetRot(), 9, 46, 1),
+            RNum(delta, 7, 38, 1),
             s.GetNowKy() == 100.0 ? QStringLiteral("     - ") : RNum(s.GetNowKy(), 8, 43, 1),
-            RNum(s.GetNowMdk(), 13, 38, 1), RNum(s.GetNowMrk(), 13, 38, 1), RNum(s.GetNowJ(false), 11, 38, 1),
-            ra ? part(ra[0]) : QString(), ra ? part(ra[1]) : QString()};
+            RNum(s.GetNowMdk(), 13, 38, 1),
+            RNum(s.GetNowMrk(), 13, 38, 1),
+            RNum(s.GetNowJ(false), 11, 38, 1),
+            ra ? part(ra[0]) : QString(),
+            ra ? part(ra[1]) : QString()};
 }
 
 CPrnNewmark::TimeHeadTexts CPrnNewmark::GetTimeHeadTexts() const {
@@ -476,8 +492,9 @@ void CPrnNewmark::PrintResult() {
     Put(repeat ? kResult1 : QStringLiteral("NewmarkResult1Ra.zfm"), block);
 }
 
-void CPrnNewmark::StrataRows(const CShapeArray& polys, const QString& form, const QString& head, const QString& row,
-                             const QString& foot, const std::function<void(const CSpStratum&)>& fill) {
+void CPrnNewmark::StrataRows(const CShapeArray& polys, const QString& form, const QString& head,
+                             const QString& row, const QString& foot,
+                             const std::function<void(const CSpStratum&)>& fill) {
     for (int i = 0; i < polys.GetSize(); ++i) {
         const auto* s = dynamic_cast<const CSpStratum*>(polys.GetAt(i));
         if (!s)
@@ -516,7 +533,8 @@ bool CPrnNewmark::PrintJoukenCommon() {
             const double ref = m_bSIUnit ? 18.0 : 1.8;
             SetItem(3, m_bSIUnit ? QStringLiteral("18.0") : QStringLiteral("1.80"));
             const double g = s->GetPropValue(3);
-            Put(kResult3, g == ref ? QStringLiteral("1") : (g > ref ? QStringLiteral("2") : QStringLiteral("3")));
+            Put(kResult3,
+                g == ref ? QStringLiteral("1") : (g > ref ? QStringLiteral("2") : QStringLiteral("3")));
         }
         m_dLine += 4;
         SetItem(4, Num(CCase::GetGanmaW(), 6, 38, 1));
@@ -546,12 +564,13 @@ bool CPrnNewmark::PrintJoukenCommon() {
     Put(kResult3, QStringLiteral("5"));
     Put(kResult3, QStringLiteral("6"));
     m_dLine += 2;
-    StrataRows(*polys, kResult3, QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8"), [this](const CSpStratum& s) {
-        SetItems(21, 22, s.GetPropString(0), s.GetPropString(1));
-        const std::array<QString, 4> c = GetStrengthTexts(s);
-        SetItems(23, 24, c[0], c[1]);
-        SetItems(25, 26, c[2], c[3]);
-    });
+    StrataRows(*polys, kResult3, QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8"),
+               [this](const CSpStratum& s) {
+                   SetItems(21, 22, s.GetPropString(0), s.GetPropString(1));
+                   const std::array<QString, 4> c = GetStrengthTexts(s);
+                   SetItems(23, 24, c[0], c[1]);
+                   SetItems(25, 26, c[2], c[3]);
+               });
     Put(kResult3, QStringLiteral("8"));
     return true;
 }
@@ -577,7 +596,8 @@ void CPrnNewmark::PrintJoukenEnko() {
                                             : QString(5, QLatin1Char(' ')) + QStringLiteral("-"));
         SetItems(36, 37, GetKeisanSikiName(), GetPorePressureText());
     }
-    Put(kResult1, pore ? (SearchFormula() == 8 ? QStringLiteral("4") : QStringLiteral("5")) : QStringLiteral("3"));
+    Put(kResult1,
+        pore ? (SearchFormula() == 8 ? QStringLiteral("4") : QStringLiteral("5")) : QStringLiteral("3"));
     Put(kResult1, QStringLiteral("6"));
 }
 
@@ -638,7 +658,8 @@ void CPrnNewmark::PrintTimeHistory() {
         return;
     const bool repeat = IsRepeatCase();
     const double radius = m_pNewmark->m_result.GetRadius();
-    const QString form = repeat ? QStringLiteral("NewmarkResult2.zfm") : QStringLiteral("NewmarkResult2Ra.zfm");
+    const QString form =
+        repeat ? QStringLiteral("NewmarkResult2.zfm") : QStringLiteral("NewmarkResult2Ra.zfm");
     const bool treats = TreatsSlices();
     static const int kSets[2][5] = {{7, 8, 9, 11, 10}, {12, 13, 14, 15, 10}};
     const int* set = kSets[treats ? 1 : 0];
@@ -693,7 +714,7 @@ bool LayoutNewmark(CPrnReport& job) {
     CTaisakukou* works = view ? view->GetTaisakukou() : nullptr;
     CNewmarkCommon* data = works ? works->GetNewmarkData() : nullptr;
     if (!data || !data->m_print.IsPrint())
-        return true;   // nothing chosen: the document stays empty
+        return true; // nothing chosen: the document stays empty
     CInsAll3* engine = job.GetEngine();
     // the request's case: the one the Newmark dialog runs on while it is open
     CCase* pCase = job.GetCase() ? job.GetCase() : data->m_pCase;

@@ -28,7 +28,7 @@ const QString kKekka4 = QStringLiteral("EnkoKekka4.zfm");
 const QString kKekkaAnchor = QStringLiteral("EnkoKekkaAnchor.zfm");
 
 constexpr int kFirstPageRows = 15;
-constexpr int kLaterPageRows = 35;   // a later page takes rows 0..35
+constexpr int kLaterPageRows = 35;    // a later page takes rows 0..35
 constexpr int kRowAndFootSpace = 800; // a row and the table's foot
 
 QString SoilName(const CShape* polygon) {
@@ -74,7 +74,9 @@ QString CPrnRepeatArc::N(double v, int width, int cls) const {
     return out;
 }
 
-QString CPrnRepeatArc::FsText(double fs, int width) { return CappedText(fs, IsFsOverflow(fs), width, 13); }
+QString CPrnRepeatArc::FsText(double fs, int width) {
+    return CappedText(fs, IsFsOverflow(fs), width, 13);
+}
 
 QString CPrnRepeatArc::PrNText(double pr, int width) {
     return IsRepValue(pr) ? CappedText(pr, IsPrNOverflow(pr), width, 25) : kNotComputed.rightJustified(width);
@@ -84,13 +86,16 @@ QString CPrnRepeatArc::PrQText(double pr, int width) {
     return IsRepValue(pr) ? CappedText(pr, IsPrQOverflow(pr), width, 25) : kNotComputed.rightJustified(width);
 }
 
-QString CPrnRepeatArc::AncFsText(double fs, int width) { return CappedText(fs, IsAncFsOverflow(fs), width, 13); }
+QString CPrnRepeatArc::AncFsText(double fs, int width) {
+    return CappedText(fs, IsAncFsOverflow(fs), width, 13);
+}
 
 CTansui* CPrnRepeatArc::ActiveTansui(CTansuiArc* arc) {
     if (!arc)
         return nullptr;
     const CTansuiData* data = arc->GetTansuiData();
-    return data->m_nFalling ? data->GetTansuiDown(data->m_nResultIndex) : data->GetTansuiUp(data->m_nResultIndex);
+    return data->m_nFalling ? data->GetTansuiDown(data->m_nResultIndex)
+                            : data->GetTansuiUp(data->m_nResultIndex);
 }
 
 CRepeatList* CPrnRepeatArc::RepeatListOf(const CArcCase* arcCase, const CSite& site) {
@@ -157,12 +162,18 @@ QStringList CPrnRepeatArc::RangeCaptions(int arcSetKind) {
 // The names of the repeated-arc methods; any other method by the library's name.
 QString CPrnRepeatArc::KeyMethodText(int formula) {
     switch (formula) {
-    case 0: return QStringLiteral("Fellenius法");
-    case 9: return QStringLiteral("Fellenius法(土地改良基準)");
-    case 2: return QStringLiteral("修正Fellenius法");
-    case 8: return QStringLiteral("修正Fellenius法(道路土工式)");
-    case 7: return QStringLiteral("チェボタリオフ法");
-    default: return CCalcDriver::CalcNameFromID(formula, 0, 0, 0);
+    case 0:
+        return QStringLiteral("Fellenius法");
+    case 9:
+        return QStringLiteral("Fellenius法(土地改良基準)");
+    case 2:
+        return QStringLiteral("修正Fellenius法");
+    case 8:
+        return QStringLiteral("修正Fellenius法(道路土工式)");
+    case 7:
+        return QStringLiteral("チェボタリオフ法");
+    default:
+        return CCalcDriver::CalcNameFromID(formula, 0, 0, 0);
     }
 }
 
@@ -184,7 +195,8 @@ QString CPrnRepeatArc::DrawdownText(const CCase& pCase) {
 }
 
 CPrnRepeatArc::RowMarks CPrnRepeatArc::MarksOfRow(const CRepMeshPoint& p, bool bothColumns, bool seismic,
-                                                  double minFsN, double maxPrN, double minFsQ, double maxPrQ) {
+                                                  double minFsN, double maxPrN, double minFsQ,
+                                                  double maxPrQ) {
     RowMarks marks;
     if (bothColumns || !seismic) {
         marks.fsN = Same(p.m_dFs, minFsN);
@@ -343,19 +355,22 @@ void CPrnRepeatArc::PrintNotStratum() {
 void CPrnRepeatArc::PrintPassLine() {
     const CArcCase* arcCase = ArcCase();
     const CRepeatList* list = RepeatListOf(arcCase, Site());
-    m_nPassLines = PrintArcLines(list && arcCase ? list->GetActivePassLineSize(arcCase) : 0, QStringLiteral("11"),
-                                 [&](int i) { return list->GetActivePassLine(i, arcCase); });
+    m_nPassLines =
+        PrintArcLines(list && arcCase ? list->GetActivePassLineSize(arcCase) : 0, QStringLiteral("11"),
+                      [&](int i) { return list->GetActivePassLine(i, arcCase); });
 }
 
 void CPrnRepeatArc::PrintNotLine() {
     const CArcCase* arcCase = ArcCase();
     const CRepeatList* list = RepeatListOf(arcCase, Site());
-    m_nNotLines = PrintArcLines(list && arcCase ? list->GetActiveNotLineSize(arcCase) : 0, QStringLiteral("6"),
-                                [&](int i) { return list->GetActiveNotLine(i, arcCase); });
+    m_nNotLines =
+        PrintArcLines(list && arcCase ? list->GetActiveNotLineSize(arcCase) : 0, QStringLiteral("6"),
+                      [&](int i) { return list->GetActiveNotLine(i, arcCase); });
 }
 
 // A table of pass or no-pass lines under its head block: name, start and end of each line.
-int CPrnRepeatArc::PrintArcLines(int n, const QString& head, const std::function<const CArcNotLine*(int)>& line) {
+int CPrnRepeatArc::PrintArcLines(int n, const QString& head,
+                                 const std::function<const CArcNotLine*(int)>& line) {
     if (n <= 0)
         return n;
     Put(kJouken, head);
@@ -494,7 +509,8 @@ void CPrnRepeatArc::BreakBeforeRow(const QString& form, const QString& head, con
                                    bool& broken) {
     // the line budget counts the blocks above the table; what the engine has left decides as well, so
     // no row goes over to a page of its own without the table's head
-    if ((rows > m_nLineBudget && !broken) || rows > kLaterPageRows || (rows > 0 && IsShortOfSpace(kRowAndFootSpace))) {
+    if ((rows > m_nLineBudget && !broken) || rows > kLaterPageRows ||
+        (rows > 0 && IsShortOfSpace(kRowAndFootSpace))) {
         Put(form, foot);
         NewPage(0);
         Put(form, head);
@@ -525,17 +541,18 @@ void CPrnRepeatArc::PutRowMarkers(const RowMarks& marks, bool bothColumns) {
 void CPrnRepeatArc::PrintKekkaTable() {
     CArcCase* arcCase = ArcCase();
     const int quake = m_pCase ? static_cast<int>(m_pCase->GetQuake()) : 0;
-    PrintArcTable(arcCase, quake == 1, GetQuake() != 0, quake == 2, arcCase->GetMinFs(FALSE), arcCase->GetMaxPr(FALSE),
-                  arcCase->GetMinFs(TRUE), arcCase->GetMaxPr(TRUE));
+    PrintArcTable(arcCase, quake == 1, GetQuake() != 0, quake == 2, arcCase->GetMinFs(FALSE),
+                  arcCase->GetMaxPr(FALSE), arcCase->GetMinFs(TRUE), arcCase->GetMaxPr(TRUE));
 }
 
 // The rows of a plain or ponding table (both column pairs: blocks 6-8, else 3-5) with the least Fs and
 // greatest Pr marked; a seismic-only row shows its seismic values in the one pair. Then the contour
 // figure of the arc case.
-void CPrnRepeatArc::PrintArcTable(CArcCase* arcCase, bool bothColumns, bool seismic, bool seismicOnly, double minFsN,
-                                  double maxPrN, double minFsQ, double maxPrQ) {
+void CPrnRepeatArc::PrintArcTable(CArcCase* arcCase, bool bothColumns, bool seismic, bool seismicOnly,
+                                  double minFsN, double maxPrN, double minFsQ, double maxPrQ) {
     const int first = bothColumns ? 6 : 3;
-    const QString head = QString::number(first), row = QString::number(first + 1), foot = QString::number(first + 2);
+    const QString head = QString::number(first), row = QString::number(first + 1),
+                  foot = QString::number(first + 2);
     std::vector<CRepMeshPoint*> results;
     if (CRepeatList* list = RepeatListOf(arcCase, Site()))
         list->GetActiveResult(arcCase, results);
@@ -611,8 +628,8 @@ void CPrnRepeatArc::PrintKekkaTansui() {
     if (!level)
         return;
     const bool seismic = GetQuake() != 0;
-    PrintArcTable(TableArcCase(), seismic, seismic, false, level->m_dMinFsN, level->m_dMaxPrN, level->m_dMinFsQ,
-                  level->m_dMaxPrQ);
+    PrintArcTable(TableArcCase(), seismic, seismic, false, level->m_dMinFsN, level->m_dMaxPrN,
+                  level->m_dMinFsQ, level->m_dMaxPrQ);
 }
 
 CAncOptionDriver* CPrnRepeatArc::AnchorDriver() const {
@@ -788,7 +805,8 @@ void CPrnRepeatArc::PrintCaption() {
     SetItem(13, key.GetPrintMoji_Depth());
     if (arcCase->m_nAnchor) {
         const CAncOptionDriver* driver = AnchorDriver();
-        Put(kKekka3, driver && driver->m_nMode == CAnchorOption::modeCheck ? QStringLiteral("15") : QStringLiteral("14"));
+        Put(kKekka3, driver && driver->m_nMode == CAnchorOption::modeCheck ? QStringLiteral("15")
+                                                                           : QStringLiteral("14"));
     } else
         Put(kKekka, QStringLiteral("15"));
 }

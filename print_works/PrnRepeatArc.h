@@ -113,11 +113,11 @@ public:
     // The crack of the search: top and bottom (the ends of its line), angle and length, and its
     // strength by the crack's strength type (C, and phi or the text that stands for it).
     struct CrackGeometry {
-        bool line = false;   // top and bottom known
+        bool line = false; // top and bottom known
         double xs = 0, ys = 0, xe = 0, ye = 0, angle = 0, length = 0;
-        bool strength = false;   // C and phi given
+        bool strength = false; // C and phi given
         double c = 0, fai = 0;
-        bool faiIsStrata = false;   // phi is "地層値"
+        bool faiIsStrata = false; // phi is "地層値"
     };
     // The crack of a search; a given C and phi pair is the site's.
     static CrackGeometry CrackGeometryOf(const CArcCase& arcCase, const CSite& site);
@@ -140,7 +140,8 @@ private:
     int TableLines() const;
     // Row paging shared by the tables: before a row, the foot, a new page and the head when the page
     // is full; rows counts the rows on the current page.
-    void BreakBeforeRow(const QString& form, const QString& head, const QString& foot, int& rows, bool& broken);
+    void BreakBeforeRow(const QString& form, const QString& head, const QString& foot, int& rows,
+                        bool& broken);
     void PutRowMarkers(const RowMarks& marks, bool bothColumns);
     void PrintArcTable(CArcCase* arcCase, bool bothColumns, bool seismic, bool seismicOnly, double minFsN,
                        double maxPrN, double minFsQ, double maxPrQ);

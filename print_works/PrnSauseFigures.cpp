@@ -28,7 +28,8 @@ int TrailingNumber(const QString& name) {
 
 } // namespace
 
-void DrawSauseFigure(CPrnReport& job, CPrnReport::Figure figure, const QString& name, const CPrnReport::FigureArea& area) {
+void DrawSauseFigure(CPrnReport& job, CPrnReport::Figure figure, const QString& name,
+                     const CPrnReport::FigureArea& area) {
     using Figure = CPrnReport::Figure;
     CTaisakukou* works = job.GetWorks();
     CSauseDriver* d = works ? works->GetSauseDriver() : nullptr;
@@ -40,7 +41,8 @@ void DrawSauseFigure(CPrnReport& job, CPrnReport::Figure figure, const QString& 
     if (figure == Figure::SeepageSection || figure == Figure::SeepageResult) {
         // the section figure draws the works' water line of the chosen step and, while its display is
         // on, the mesh; each figure switches them for its own drawing
-        const bool mesh = name.contains(QStringLiteral("メッシュ")) || name.startsWith(QStringLiteral("MESH_"));
+        const bool mesh =
+            name.contains(QStringLiteral("メッシュ")) || name.startsWith(QStringLiteral("MESH_"));
         const bool initial = name == QStringLiteral("浸透流初期画面") || name == QStringLiteral("SAUSE_INIT");
         int show = 0, value = 0, other = 0;
         d->GetShowMesh(show, value, other);
@@ -62,7 +64,8 @@ void DrawSauseFigure(CPrnReport& job, CPrnReport::Figure figure, const QString& 
             SauseGraph::DrawRainWave(*dc, r, *d);
         else
             SauseGraph::DrawRainFs(*dc, r, *d, repeat,
-                                   name == QStringLiteral("安全率と降雨の選択") || name == QStringLiteral("FS_RAIN_SEL"));
+                                   name == QStringLiteral("安全率と降雨の選択") ||
+                                       name == QStringLiteral("FS_RAIN_SEL"));
     } else {
         const int i = TrailingNumber(name);
         const CStratumProp* prop = nullptr;

@@ -31,9 +31,15 @@ const QString kHuhowa = QStringLiteral("ShintouryuHuhowa.zfm");
 using worksprint::Num;
 using worksprint::RNum;
 
-QString N(int i) { return QString::number(i); }
-QString F(double v, int digits) { return QString::number(v, 'f', digits); }
-QString B(const char* id) { return QString::fromLatin1(id); }
+QString N(int i) {
+    return QString::number(i);
+}
+QString F(double v, int digits) {
+    return QString::number(v, 'f', digits);
+}
+QString B(const char* id) {
+    return QString::fromLatin1(id);
+}
 
 } // namespace
 
@@ -55,12 +61,14 @@ bool CPrnSauseOp::IsRepeatCase() const {
 }
 
 int CPrnSauseOp::GetTisoPolySize() const {
-    auto* topo = m_pCase ? dynamic_cast<CSpTopograph*>(m_pCase->GetActiveShape(SHAPE_TOPOGRAPH, List())) : nullptr;
+    auto* topo =
+        m_pCase ? dynamic_cast<CSpTopograph*>(m_pCase->GetActiveShape(SHAPE_TOPOGRAPH, List())) : nullptr;
     return topo && topo->GetPolyArray() ? topo->GetPolyArray()->GetSize() : 0;
 }
 
 CSpStratum* CPrnSauseOp::GetTisoPoly(int i) const {
-    auto* topo = m_pCase ? dynamic_cast<CSpTopograph*>(m_pCase->GetActiveShape(SHAPE_TOPOGRAPH, List())) : nullptr;
+    auto* topo =
+        m_pCase ? dynamic_cast<CSpTopograph*>(m_pCase->GetActiveShape(SHAPE_TOPOGRAPH, List())) : nullptr;
     if (!topo || !topo->GetPolyArray() || i < 0 || i >= topo->GetPolyArray()->GetSize())
         return nullptr;
     return dynamic_cast<CSpStratum*>(topo->GetPolyArray()->GetAt(i));
@@ -84,10 +92,14 @@ void CPrnSauseOp::SetExp(int mantissa, int multiplier, int exponent, double v) {
 
 QString CPrnSauseOp::FlowUnitText(int unit) {
     switch (unit) {
-    case CSauseDriver::unitPerMin: return QStringLiteral("(m^3/min)");
-    case CSauseDriver::unitPerHour: return QStringLiteral("(m^3/h)");
-    case CSauseDriver::unitPerDay: return QStringLiteral("(m^3/day)");
-    default: return QStringLiteral("(m^3)");
+    case CSauseDriver::unitPerMin:
+        return QStringLiteral("(m^3/min)");
+    case CSauseDriver::unitPerHour:
+        return QStringLiteral("(m^3/h)");
+    case CSauseDriver::unitPerDay:
+        return QStringLiteral("(m^3/day)");
+    default:
+        return QStringLiteral("(m^3)");
     }
 }
 
@@ -106,7 +118,8 @@ bool CPrnSauseOp::AnyDrainInUse(const CSauseDriver& d) {
     return false;
 }
 
-void CPrnSauseOp::ForEachDrainInUse(const CSauseDriver& d, const std::function<void(int, const CStratumProp&)>& fn) {
+void CPrnSauseOp::ForEachDrainInUse(const CSauseDriver& d,
+                                    const std::function<void(int, const CStratumProp&)>& fn) {
     for (size_t i = 0; i < d.m_aDrain.size(); ++i)
         if (const CStratumProp* p = d.m_aDrain[i].get(); p && p->m_bDrainUse)
             fn(static_cast<int>(i), *p);
@@ -178,7 +191,8 @@ void CPrnSauseOp::PrintItiran() {
     if (d->m_aTimeStep.empty())
         return;
     const bool repeat = IsRepeatCase();
-    const QString head = repeat ? B("1") : B("5"), row = repeat ? B("2") : B("6"), foot = repeat ? B("3") : B("7");
+    const QString head = repeat ? B("1") : B("5"), row = repeat ? B("2") : B("6"),
+                  foot = repeat ? B("3") : B("7");
     if (IsShortOfSpace(2400))
         NewPage(0, 0);
     Put(kItiran, head);
@@ -261,8 +275,9 @@ void CPrnSauseOp::PrintJouken() {
     // faces
     if (IsShortOfSpace(5520))
         NewPage(0, 0);
-    SetItem(20, d->m_nFaceSet == 1 ? QStringLiteral("浸透しない面や浸出しない面を予め設定し、解析結果に反映する。")
-                                   : QStringLiteral("地表面全てに浸透・浸出があるものとして、解析結果に反映する。"));
+    SetItem(20, d->m_nFaceSet == 1
+                    ? QStringLiteral("浸透しない面や浸出しない面を予め設定し、解析結果に反映する。")
+                    : QStringLiteral("地表面全てに浸透・浸出があるものとして、解析結果に反映する。"));
     Put(kJ2, B("0"));
     if (d->m_nFaceSet == 1) {
         auto faces = [&](const std::vector<CSauseDriver::Face>& list, int first) {
@@ -389,15 +404,25 @@ void CPrnSauseOp::PrintStabilityFormula() {
     SetItem(32, F(s.planFsN, 3));
     // the seismic values and their captions only for a seismic check
     SetItems(33, 5, s.seismic ? F(s.planFsQ, 3) : QString(), s.seismic ? F(s.kh, 3) : QString());
-    SetItems(48, 49, s.seismic ? QStringLiteral("地震時") : QString(), s.seismic ? QStringLiteral("設計水平震度 Kh") : QString());
+    SetItems(48, 49, s.seismic ? QStringLiteral("地震時") : QString(),
+             s.seismic ? QStringLiteral("設計水平震度 Kh") : QString());
     SetItem(47, m_strForceUnit);
     QString block;
     switch (s.method) {
-    case 0: block = s.seismic ? B("1") : B("0"); break;
-    case 9: block = s.seismic ? B("3") : B("2"); break;
-    case 2: block = s.seismic ? B("5") : B("4"); break;
-    case 8: block = s.seismic ? B("7") : B("6"); break;
-    default: break;   // no formula sheet for other methods
+    case 0:
+        block = s.seismic ? B("1") : B("0");
+        break;
+    case 9:
+        block = s.seismic ? B("3") : B("2");
+        break;
+    case 2:
+        block = s.seismic ? B("5") : B("4");
+        break;
+    case 8:
+        block = s.seismic ? B("7") : B("6");
+        break;
+    default:
+        break; // no formula sheet for other methods
     }
     if (IsShortOfSpace(11220))
         NewPage(0, 0);
@@ -432,7 +457,8 @@ void CPrnSauseOp::PrintJibanTeisu() {
 }
 
 void CPrnSauseOp::PrintStrength() {
-    const CArcCase* arc = m_pDoc && m_pDoc->GetArcCase() ? m_pDoc->GetArcCase() : (Driver() ? Driver()->m_pArcCase : nullptr);
+    const CArcCase* arc =
+        m_pDoc && m_pDoc->GetArcCase() ? m_pDoc->GetArcCase() : (Driver() ? Driver()->m_pArcCase : nullptr);
     if (!arc)
         return;
     const int kind = arc->m_nStrengthType;
@@ -480,7 +506,9 @@ void CPrnSauseOp::PrintHuhowa() {
     if (!d || n == 0)
         return;
     const int s = 2 * d->m_nSauType;
-    auto hasCurves = [s](const CStratumProp& p) { return p.GetSauTokuseiSize(s) > 0 || p.GetSauTokuseiSize(s + 1) > 0; };
+    auto hasCurves = [s](const CStratumProp& p) {
+        return p.GetSauTokuseiSize(s) > 0 || p.GetSauTokuseiSize(s + 1) > 0;
+    };
     for (int i = 0; i < n; ++i) {
         const CSpStratum* poly = GetTisoPoly(i);
         const CStratumProp* prop = poly ? poly->GetPropPtr() : nullptr;
@@ -489,7 +517,7 @@ void CPrnSauseOp::PrintHuhowa() {
         SetItems(10, 11, poly->GetPropString(0), poly->GetPropString(1));
         SetItem(12, poly->GetPropString(18));
         if (prop->m_strSauName.isEmpty())
-            return;   // the strata after the first without characteristics are not printed
+            return; // the strata after the first without characteristics are not printed
         if (!hasCurves(*prop))
             continue;
         if (i > 0)
@@ -523,7 +551,8 @@ void CPrnSauseOp::PrintSauTokusei(const CStratumProp* prop) {
     if (!prop)
         return;
     const int t = prop->m_nSauType;
-    const QString head = t == 1 ? B("3") : B("7"), row = t == 1 ? B("4") : B("8"), foot = t == 1 ? B("5") : B("9");
+    const QString head = t == 1 ? B("3") : B("7"), row = t == 1 ? B("4") : B("8"),
+                  foot = t == 1 ? B("5") : B("9");
     Put(kHuhowa, head);
     const int nA = prop->GetSauTokuseiSize(2 * t), nB = prop->GetSauTokuseiSize(2 * t + 1);
     // a curve without row i leaves the fields it fills empty: the exponent fields or field 5

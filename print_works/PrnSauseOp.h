@@ -55,7 +55,8 @@ public:
     // Whether any layer of the driver is in use.
     static bool AnyDrainInUse(const CSauseDriver& d);
     // Each layer in use with its place in the driver's list.
-    static void ForEachDrainInUse(const CSauseDriver& d, const std::function<void(int, const CStratumProp&)>& fn);
+    static void ForEachDrainInUse(const CSauseDriver& d,
+                                  const std::function<void(int, const CStratumProp&)>& fn);
     // The stability settings of the check per step: planned Fs ordinary and seismic, Kh, method id,
     // and whether the seismic values are reported (the seismic setting and the driver's flag).
     struct Stability {
@@ -77,4 +78,5 @@ bool LayoutSauseOp(CPrnReport& job);
 
 // The seepage figures of a page frame or a Word picture: graphs of rain and Fs, characteristic
 // curves, the section with the water line of the chosen step or the mesh (PrnSauseFigures.cpp).
-void DrawSauseFigure(CPrnReport& job, CPrnReport::Figure figure, const QString& name, const CPrnReport::FigureArea& area);
+void DrawSauseFigure(CPrnReport& job, CPrnReport::Figure figure, const QString& name,
+                     const CPrnReport::FigureArea& area);

@@ -32,7 +32,8 @@ void CPrnAutoProject::Print() {
     if (d->m_pCase)
         SetCase(d->m_pCase);
     SetQuake(0);
-    m_strTitle = m_bFill ? QStringLiteral("盛土施工時の安定度照査") : QStringLiteral("切土施工時の安定度照査");
+    m_strTitle =
+        m_bFill ? QStringLiteral("盛土施工時の安定度照査") : QStringLiteral("切土施工時の安定度照査");
     PutCaseMemo(0);
     PrintJouken();
     PutGyokan(2);

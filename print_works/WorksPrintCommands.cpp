@@ -97,8 +97,8 @@ namespace {
 // One print case of print kind 7: the chosen stability items of the case in the print case's water
 // state, with the page records the figure painter finds the state of a page by. `printed`: whether
 // anything was printed before; true afterwards when this case printed anything.
-void TansuiPrintCase(CPrnReport& job, CTansuiData& data, CCase& work, BOOL falling, double a, double b, double c,
-                     std::vector<double>& levels, bool& printed) {
+void TansuiPrintCase(CPrnReport& job, CTansuiData& data, CCase& work, BOOL falling, double a, double b,
+                     double c, std::vector<double>& levels, bool& printed) {
     CInsAll3* engine = job.GetEngine();
     CPrnStable writer;
     writer.Attach(job);
@@ -128,22 +128,34 @@ void TansuiPrintCase(CPrnReport& job, CTansuiData& data, CCase& work, BOOL falli
             if (writer.m_nSummaryFigurePage >= 1)
                 record(0, writer.m_nSummaryFigurePage);
             break;
-        case 2: writer.PrintKeisanJouken(); break;
-        case 3: writer.PrintFsPr(); break;
+        case 2:
+            writer.PrintKeisanJouken();
+            break;
+        case 3:
+            writer.PrintFsPr();
+            break;
         case 4:
             record(1, engine->GetPageCount() + 1);
             writer.PrintYuukouTeikou();
             break;
-        case 6: writer.PrintInpZahyo(); break;
-        case 7: writer.PrintInpKajyuTisou(); break;
+        case 6:
+            writer.PrintInpZahyo();
+            break;
+        case 7:
+            writer.PrintInpKajyuTisou();
+            break;
         case 8:
             first = engine->GetPageCount();
             writer.PrintSliceSyuukei();
             last = engine->GetPageCount();
             record(0, last - 1); // the last landscape page: the summary ends with a portrait page
             break;
-        case 9: writer.PrintSliceDetail(); break;
-        case 10: writer.PrintSliceZahyo(); break;
+        case 9:
+            writer.PrintSliceDetail();
+            break;
+        case 10:
+            writer.PrintSliceZahyo();
+            break;
         }
     }
     // the slice summary's pages are landscape before the next print case starts

@@ -121,7 +121,8 @@ void CCalcArcReverseInfoDlg::OnInitDialog() {
             g->SetText(5, gr, QStringLiteral("---"));
             g->SetBackColor(5, gr, headerBack);
         } else {
-            g->SetText(5, gr, CUnitFilter::ValidValStr(CUnitFilter::RoundUnit(v, row.valueClass), row.valueClass));
+            g->SetText(5, gr,
+                       CUnitFilter::ValidValStr(CUnitFilter::RoundUnit(v, row.valueClass), row.valueClass));
         }
     }
 }
@@ -133,7 +134,8 @@ int CCalcArcReverseInfoDlg::DoModal() {
 
 QString CCalcArcReverseInfoDlg::ClipboardText() const {
     QString t = QStringLiteral("項目 \t 説明 \t 記号 \t 単位 \t") +
-                (m_nQuake == 2 ? QStringLiteral(" 地震時 \t") : QStringLiteral(" 常時 \t")) + QStringLiteral("\n");
+                (m_nQuake == 2 ? QStringLiteral(" 地震時 \t") : QStringLiteral(" 常時 \t")) +
+                QStringLiteral("\n");
     for (int r = 0; r < 14; ++r) {
         t += QString::fromUtf8(kRows[r].clipGroup) + QStringLiteral(" \t");
         for (long c = 2; c <= 5; ++c)

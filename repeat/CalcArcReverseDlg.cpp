@@ -67,7 +67,8 @@ void CalcArcPairs(CCase* pCase, CConditionList* list, CArcCase& arcCase) {
         const int n = static_cast<int>(slices.size());
         // the exact point of the arc's C-tan(phi) locus at the assumed Fs (a straight line for the
         // linear formulas, where it equals the library's interpolation)
-        const double other = dvkcalc::ReverseLinePoint(params, slices.data(), n, calc.Info(), state, fs0, given, cGiven);
+        const double other =
+            dvkcalc::ReverseLinePoint(params, slices.data(), n, calc.Info(), state, fs0, given, cGiven);
         if (IsValidValue(other) && other >= 0.0) {
             if (cGiven)
                 p->m_dFai = std::atan(other) * kDeg;
@@ -142,8 +143,8 @@ CCalcArcReverseDlg::~CCalcArcReverseDlg() {
     }
 }
 
-CCase* CCalcArcReverseDlg::SetData(CCase* pCase, CConditionList* list, CArcCase* arcCase, CRepeatList* repeatList,
-                                    QWidget* view, CCmdTarget* target) {
+CCase* CCalcArcReverseDlg::SetData(CCase* pCase, CConditionList* list, CArcCase* arcCase,
+                                   CRepeatList* repeatList, QWidget* view, CCmdTarget* target) {
     arcCase->m_nBackCalc = 1;
     CCase* copy = CCalcRepeatedArcDlg::SetData(pCase, list, arcCase, repeatList, view, target);
     if (!m_bSaved) {
@@ -157,7 +158,8 @@ CCase* CCalcArcReverseDlg::SetData(CCase* pCase, CConditionList* list, CArcCase*
 }
 
 const CShapeArray* CCalcArcReverseDlg::StratumPolygons() const {
-    const auto* topo = static_cast<const CSpTopograph*>(m_pCase->GetActiveShape(SHAPE_TOPOGRAPH, m_pCondList));
+    const auto* topo =
+        static_cast<const CSpTopograph*>(m_pCase->GetActiveShape(SHAPE_TOPOGRAPH, m_pCondList));
     return topo ? topo->GetPolyArray() : nullptr;
 }
 
@@ -190,12 +192,14 @@ bool CCalcArcReverseDlg::CheckCalcData(int full) {
         const bool notPassing = m_pArcCase->IsActive(CArcSet::kindStratum, i);
         if (m_pArcCase->GetGyaku(i) == 1) {
             if (notPassing)
-                return refuse("逆算する層 が 不通過層 になっているため計算できません。[不明層の設定] にて確認してください。");
+                return refuse("逆算する層 が 不通過層 になっているため計算できません。[不明層の設定] "
+                              "にて確認してください。");
             continue;
         }
         const auto* poly = static_cast<const CSpStratum*>(polys->GetAt(i));
         if (!notPassing && (poly->GetPropValue(4) == kNoValue || poly->GetPropValue(5) == kNoValue))
-            return refuse("逆算する層 以外で C、φが設定されていない層があります。[不明層の設定] にて確認してください。");
+            return refuse("逆算する層 以外で C、φが設定されていない層があります。[不明層の設定] "
+                          "にて確認してください。");
     }
     // Crack strength: the specified strength the crack uses.
     const int crack = m_pArcCase->m_nCrackStrength;
@@ -205,9 +209,11 @@ bool CCalcArcReverseDlg::CheckCalcData(int full) {
             return refuse("亀裂部分の強度が正しく設定されていません。[亀裂の設定] にて確認してください。");
     }
     if (m_pKey->m_dAssumedFs == kNoValue)
-        return refuse("仮定安全率が設定されていないため計算できません。[計算式の選択] にて確認してください。");
+        return refuse(
+            "仮定安全率が設定されていないため計算できません。[計算式の選択] にて確認してください。");
     if (m_pKey->m_nFormula == 7 && m_pKey->m_nChebo && m_pKey->m_dCheboElev == kNoValue)
-        return refuse("チェボタリオフ法の湛水標高が入力されていません。[計算式の選択] にて確認してください。");
+        return refuse(
+            "チェボタリオフ法の湛水標高が入力されていません。[計算式の選択] にて確認してください。");
     return true;
 }
 
@@ -394,19 +400,19 @@ QString CCalcArcReverseDlg::GetFilterText() const {
 
 QString CCalcArcReverseDlg::ClipboardText() const {
     const QString c = m_bSIUnit ? QStringLiteral("C(kN/m2)") : QStringLiteral("C(tf/m2)");
-    QString t = QStringLiteral("No. \t 表示 \t 中心X \t 中心Y \t 半径 \t 最大深度(m) \t φ=0時 %1 \t C=0時 φ(°) \t"
-                               " C=0時 tanφ \t 粘着力%1 \t 内部摩擦角φ(°) \t 登録C,φによる参考Fs \n")
-                    .arg(c);
+    QString t =
+        QStringLiteral("No. \t 表示 \t 中心X \t 中心Y \t 半径 \t 最大深度(m) \t φ=0時 %1 \t C=0時 φ(°) \t"
+                       " C=0時 tanφ \t 粘着力%1 \t 内部摩擦角φ(°) \t 登録C,φによる参考Fs \n")
+            .arg(c);
     if (!m_pResults)
         return t;
     for (size_t i = 0; i < m_pResults->size(); ++i) {
         const CRepMeshPoint* p = (*m_pResults)[i];
         t += QStringLiteral("%1\t").arg(i + 1);
         t += p->m_nDisp ? QStringLiteral("○\t") : QStringLiteral("\t");
-        const std::pair<double, int> values[] = {{p->m_dX, 33},   {p->m_dY, 34},      {p->m_dR, 33},
-                                                 {p->m_dDepth, 33}, {p->m_dC0, 3},    {p->m_dFai0, 10},
-                                                 {p->m_dTanFai0, 11}, {p->m_dC, 3},   {p->m_dFai, 10},
-                                                 {p->m_dFsRef, 13}};
+        const std::pair<double, int> values[] = {
+            {p->m_dX, 33},    {p->m_dY, 34},       {p->m_dR, 33}, {p->m_dDepth, 33}, {p->m_dC0, 3},
+            {p->m_dFai0, 10}, {p->m_dTanFai0, 11}, {p->m_dC, 3},  {p->m_dFai, 10},   {p->m_dFsRef, 13}};
         QStringList cells;
         for (const auto& [v, cls] : values)
             cells << FormatValueStr(v, cls, kNoValue);

@@ -73,7 +73,8 @@ QString AskPath(bool save, const QString& folder) {
     dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dlg.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dlg.setDefaultSuffix(QStringLiteral("dwr"));
-    return dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty() ? dlg.selectedFiles().front() : QString();
+    return dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty() ? dlg.selectedFiles().front()
+                                                                             : QString();
 }
 
 // A path typed without an extension is saved with ".dwr".
@@ -145,7 +146,8 @@ void CCalcArcTansuiDlg::BuildLayout() {
                           {"crack", "亀裂の設定", &CCalcArcTansuiDlg::OnCrack},
                           {"arcLimits", "円弧の制限範囲", &CCalcArcTansuiDlg::OnArcLimits}};
     for (int i = 0; i < 3; ++i) {
-        sg->addWidget(button(settingButtons[i].name, QString::fromUtf8(settingButtons[i].caption), settingButtons[i].fn),
+        sg->addWidget(button(settingButtons[i].name, QString::fromUtf8(settingButtons[i].caption),
+                             settingButtons[i].fn),
                       i, 0);
         m_pTexts[i] = new QLabel(settings);
         sg->addWidget(m_pTexts[i], i, 1);
@@ -159,7 +161,8 @@ void CCalcArcTansuiDlg::BuildLayout() {
     auto* results = new QGroupBox(QStringLiteral("計算結果表示"), this);
     auto* rv = new QVBoxLayout(results);
     auto* filterRow = new QHBoxLayout;
-    filterRow->addWidget(button("resultFilter", QStringLiteral("結果表示条件"), &CCalcArcTansuiDlg::OnResultFilter));
+    filterRow->addWidget(
+        button("resultFilter", QStringLiteral("結果表示条件"), &CCalcArcTansuiDlg::OnResultFilter));
     m_pTexts[4] = new QLabel(results);
     filterRow->addWidget(m_pTexts[4], 1);
     filterRow->addWidget(button("drawStyle", QStringLiteral("作図設定"), &CCalcArcTansuiDlg::OnDrawStyle));
@@ -193,7 +196,8 @@ void CCalcArcTansuiDlg::BuildLayout() {
 
     auto* groups = new QHBoxLayout;
     auto* method = new QGroupBox(QStringLiteral("計算式と計算方法"), this);
-    (new QVBoxLayout(method))->addWidget(button("conditions", QStringLiteral("条件設定"), &CCalcArcTansuiDlg::OnConditions));
+    (new QVBoxLayout(method))
+        ->addWidget(button("conditions", QStringLiteral("条件設定"), &CCalcArcTansuiDlg::OnConditions));
     groups->addWidget(method);
     auto* files = new QGroupBox(QStringLiteral("計算結果ファイル"), this);
     auto* fl = new QVBoxLayout(files);
@@ -222,8 +226,8 @@ bool CCalcArcTansuiDlg::ConfirmClear() const {
     return DvkMessageBox(m_strConfirm, kCaption, MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
 }
 
-CCase* CCalcArcTansuiDlg::SetData(CCase* pCase, CConditionList* list, CTansuiArc* tansui, CRepeatList* repeatList,
-                                  QWidget* view, CCmdTarget* target) {
+CCase* CCalcArcTansuiDlg::SetData(CCase* pCase, CConditionList* list, CTansuiArc* tansui,
+                                  CRepeatList* repeatList, QWidget* view, CCmdTarget* target) {
     m_pCase = std::make_unique<CCase>(*pCase);
     m_pCase->m_nCalcKind = CALC_PONDING;
     m_pTansuiArc = tansui;
@@ -310,7 +314,8 @@ QString CCalcArcTansuiDlg::GetFormulaText() const {
     if (d->IsQuake())
         text += QStringLiteral("（地震時考慮）");
     text += QStringLiteral("\n計算方法 - ");
-    text += d->GetCalcMethod() == 0 ? QStringLiteral("残留間隙水圧の残留率を設定") : QStringLiteral("残留水位ラインを設定");
+    text += d->GetCalcMethod() == 0 ? QStringLiteral("残留間隙水圧の残留率を設定")
+                                    : QStringLiteral("残留水位ラインを設定");
     return text;
 }
 
@@ -350,13 +355,18 @@ bool CCalcArcTansuiDlg::CheckCalcData(bool full) {
                (!IsValidValue(m_pCondList->m_dSpecC[k]) || !IsValidValue(m_pCondList->m_dSpecFai[k]));
     };
     if (missing(m_pArcCase->m_nStrengthType)) {
-        AfxMessageBox(QStringLiteral("すべり面強度が正しく設定されていません。[すべり面強度] にて確認してください。"), MB_OK);
+        AfxMessageBox(
+            QStringLiteral("すべり面強度が正しく設定されていません。[すべり面強度] にて確認してください。"),
+            MB_OK);
         return false;
     }
     const int crack = m_pArcCase->m_nCrackStrength;
     if (m_pArcCase->m_nCrackOn == 1 && (crack == 4 || crack == 5) &&
-        (!IsValidValue(m_pCondList->m_dCrackC[crack - 4]) || !IsValidValue(m_pCondList->m_dCrackFai[crack - 4]))) {
-        AfxMessageBox(QStringLiteral("亀裂部分の強度が正しく設定されていません。[亀裂の設定] にて確認してください。"), MB_OK);
+        (!IsValidValue(m_pCondList->m_dCrackC[crack - 4]) ||
+         !IsValidValue(m_pCondList->m_dCrackFai[crack - 4]))) {
+        AfxMessageBox(
+            QStringLiteral("亀裂部分の強度が正しく設定されていません。[亀裂の設定] にて確認してください。"),
+            MB_OK);
         return false;
     }
     return true;
@@ -412,9 +422,13 @@ void CCalcArcTansuiDlg::InitResultGrid() {
     g->SetMaxCols(5);
     g->SetText(1, 0, QStringLiteral("湛水標高\nWL(m)"));
     g->SetText(2, 0, QStringLiteral("常時\n最小安全率\nFs"));
-    g->SetText(3, 0, m_bSIUnit ? QStringLiteral("常時\n最大抑止力\nPr(kN/m)") : QStringLiteral("常時\n最大抑止力\nPr(tf/m)"));
+    g->SetText(3, 0,
+               m_bSIUnit ? QStringLiteral("常時\n最大抑止力\nPr(kN/m)")
+                         : QStringLiteral("常時\n最大抑止力\nPr(tf/m)"));
     g->SetText(4, 0, QStringLiteral("地震時\n最小安全率\nFs"));
-    g->SetText(5, 0, m_bSIUnit ? QStringLiteral("地震時\n最大抑止力\nPr(kN/m)") : QStringLiteral("地震時\n最大抑止力\nPr(tf/m)"));
+    g->SetText(5, 0,
+               m_bSIUnit ? QStringLiteral("地震時\n最大抑止力\nPr(kN/m)")
+                         : QStringLiteral("地震時\n最大抑止力\nPr(tf/m)"));
     const CTansuiData* d = m_pTansuiArc->GetTansuiData();
     const int rows = m_nDirection == 1 ? d->GetArrayDownNum() : d->GetArrayUpNum();
     g->SetMaxRows(rows);
@@ -423,8 +437,8 @@ void CCalcArcTansuiDlg::InitResultGrid() {
     if (rows == 0)
         return;
     g->SetBlockLock(1, 1, 5, rows, true);
-    const int decimals[] = {3, CUnitFilter::ValidDigit(13), CUnitFilter::ValidDigit(25), CUnitFilter::ValidDigit(13),
-                            CUnitFilter::ValidDigit(25)};
+    const int decimals[] = {3, CUnitFilter::ValidDigit(13), CUnitFilter::ValidDigit(25),
+                            CUnitFilter::ValidDigit(13), CUnitFilter::ValidDigit(25)};
     for (int r = 1; r <= rows; ++r)
         for (int c = 1; c <= 5; ++c)
             g->SetNumberCell(c, r, -1e32, 1e32, decimals[c - 1]);
@@ -584,7 +598,8 @@ void CCalcArcTansuiDlg::OnDrawStyle() {
 }
 
 void CCalcArcTansuiDlg::RebuildContours() {
-    const auto* topo = static_cast<const CSpTopograph*>(m_pCase->GetActiveShape(SHAPE_TOPOGRAPH, m_pCondList));
+    const auto* topo =
+        static_cast<const CSpTopograph*>(m_pCase->GetActiveShape(SHAPE_TOPOGRAPH, m_pCondList));
     m_pTansuiArc->RemakeConter(topo ? topo->IsRightUpper() : TRUE);
     SetSiteModified();
     RepaintView();
@@ -603,8 +618,8 @@ void CCalcArcTansuiDlg::OnArcInfo() {
         showMinimized();
     {
         CCalcArcTansuiInfoDlg dlg(parentWidget());
-        dlg.SetData(m_bSIUnit, m_pKey->GetQuake() != 0, m_nDirection, &arcs, level, m_pTansuiArc, m_pCase.get(),
-                    m_pCondList, m_pArcCase);
+        dlg.SetData(m_bSIUnit, m_pKey->GetQuake() != 0, m_nDirection, &arcs, level, m_pTansuiArc,
+                    m_pCase.get(), m_pCondList, m_pArcCase);
         dlg.SetView(m_pView, m_pTarget);
         if (InfoRunnerSlot())
             InfoRunnerSlot()(dlg);
@@ -700,8 +715,9 @@ bool CCalcArcTansuiDlg::LoadResultFile(const QString& path) {
         }
     });
     if (!ok) {
-        AfxMessageBox(QStringLiteral("結果ファイルを読み込めませんでした。\n(%1)").arg(QFileInfo(path).fileName()),
-                      MB_OK | MB_ICONWARNING);
+        AfxMessageBox(
+            QStringLiteral("結果ファイルを読み込めませんでした。\n(%1)").arg(QFileInfo(path).fileName()),
+            MB_OK | MB_ICONWARNING);
         return false;
     }
     ClearResults();
@@ -732,10 +748,12 @@ void CCalcArcTansuiDlg::OnLoadResultFile() {
 QString CCalcArcTansuiDlg::ClipboardText() const {
     const bool quake = m_pTansuiArc->GetTansuiData()->IsQuake() != 0;
     QString header = QStringLiteral("No. \t 湛水標高WL(m) \t 常時最小安全率Fs \t");
-    header += m_bSIUnit ? QStringLiteral(" 常時最大抑止力Pr(kN/m) ") : QStringLiteral(" 常時最大抑止力Pr(tf/m) ");
+    header +=
+        m_bSIUnit ? QStringLiteral(" 常時最大抑止力Pr(kN/m) ") : QStringLiteral(" 常時最大抑止力Pr(tf/m) ");
     if (quake)
         header += QStringLiteral("\t 地震時最小安全率Fs \t") +
-                  (m_bSIUnit ? QStringLiteral(" 地震時最大抑止力Pr(kN/m) \n") : QStringLiteral(" 地震時最大抑止力Pr(tf/m) \n"));
+                  (m_bSIUnit ? QStringLiteral(" 地震時最大抑止力Pr(kN/m) \n")
+                             : QStringLiteral(" 地震時最大抑止力Pr(tf/m) \n"));
     else
         header += QStringLiteral("\n");
     QString text;
@@ -747,8 +765,8 @@ QString CCalcArcTansuiDlg::ClipboardText() const {
             text += FormatValueStr(t->m_dMinFsN, 13, DVK_NODATA) + QStringLiteral("\t") +
                     FormatValueStr(t->m_dMaxPrN, 25, DVK_NODATA);
             if (quake)
-                text += QStringLiteral("\t") + FormatValueStr(t->m_dMinFsQ, 13, DVK_NODATA) + QStringLiteral("\t") +
-                        FormatValueStr(t->m_dMaxPrQ, 25, DVK_NODATA);
+                text += QStringLiteral("\t") + FormatValueStr(t->m_dMinFsQ, 13, DVK_NODATA) +
+                        QStringLiteral("\t") + FormatValueStr(t->m_dMaxPrQ, 25, DVK_NODATA);
             text += QStringLiteral("\n");
         }
     }

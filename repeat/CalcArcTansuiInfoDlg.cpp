@@ -20,7 +20,8 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
-CCalcArcTansuiInfoDlg::CCalcArcTansuiInfoDlg(QWidget* parent) : CRepeatResultDlg(CCalcRepeatedArcDlg::Columns(), parent) {
+CCalcArcTansuiInfoDlg::CCalcArcTansuiInfoDlg(QWidget* parent)
+    : CRepeatResultDlg(CCalcRepeatedArcDlg::Columns(), parent) {
     setWindowTitle(QStringLiteral("繰り返し円弧一覧"));
     setSizeGripEnabled(true);
     auto* top = new QVBoxLayout(this);
@@ -39,7 +40,8 @@ CCalcArcTansuiInfoDlg::CCalcArcTansuiInfoDlg(QWidget* parent) : CRepeatResultDlg
     row->addStretch(1);
     row->addWidget(button("detail", QStringLiteral("詳細情報"), &CCalcArcTansuiInfoDlg::OnDetail));
     row->addWidget(button("print", QStringLiteral("印刷"), &CCalcArcTansuiInfoDlg::OnPrint));
-    row->addWidget(button("register", QStringLiteral("すべり面登録"), &CCalcArcTansuiInfoDlg::OnRegisterSlipFace));
+    row->addWidget(
+        button("register", QStringLiteral("すべり面登録"), &CCalcArcTansuiInfoDlg::OnRegisterSlipFace));
     QPushButton* copy = button("copy", QStringLiteral("コピー"), &CCalcArcTansuiInfoDlg::OnCopyToClipboard);
     copy->setToolTip(QStringLiteral("データをクリップボードにコピー"));
     row->addWidget(copy);
@@ -184,31 +186,37 @@ void CCalcArcTansuiInfoDlg::OnRegisterSlipFace() {
 QString CCalcArcTansuiInfoDlg::ClipboardText() const {
     const QString unit = m_bSIUnit ? QStringLiteral("kN/m") : QStringLiteral("tf/m");
     QString text = QStringLiteral("No. \t 表示 \t 中心X \t 中心Y \t 半径 \t");
-    text += QStringLiteral(" 常時すべり抵抗力(%1) \t").arg(unit) + QStringLiteral(" 常時すべり力(%1) \t").arg(unit);
-    text += QStringLiteral(" 常時安全率 \t") + QStringLiteral(" 常時抑止力(%1) \t").arg(unit) + QStringLiteral(" 最大深度(m) ");
+    text += QStringLiteral(" 常時すべり抵抗力(%1) \t").arg(unit) +
+            QStringLiteral(" 常時すべり力(%1) \t").arg(unit);
+    text += QStringLiteral(" 常時安全率 \t") + QStringLiteral(" 常時抑止力(%1) \t").arg(unit) +
+            QStringLiteral(" 最大深度(m) ");
     if (m_bQuake)
-        text += QStringLiteral("\t 地震時すべり抵抗力(%1)").arg(unit) + QStringLiteral("\t 地震時すべり力(%1)").arg(unit) +
-                QStringLiteral("\t 地震時安全率 \t") + QStringLiteral(" 地震時抑止力(%1) \n").arg(unit);
+        text += QStringLiteral("\t 地震時すべり抵抗力(%1)").arg(unit) +
+                QStringLiteral("\t 地震時すべり力(%1)").arg(unit) + QStringLiteral("\t 地震時安全率 \t") +
+                QStringLiteral(" 地震時抑止力(%1) \n").arg(unit);
     else
         text += QStringLiteral("\n");
     auto fs = [](double v) { return v > 0.0 && v < 100000.0 ? CUnitFilter::ValidValStr(v, 13) : QString(); };
-    auto pr = [](double v) { return v > -100000.0 && v < 100000.0 ? CUnitFilter::ValidValStr(v, 25) : QString(); };
+    auto pr = [](double v) {
+        return v > -100000.0 && v < 100000.0 ? CUnitFilter::ValidValStr(v, 25) : QString();
+    };
     const std::vector<CRepMeshPoint*> empty;
     const std::vector<CRepMeshPoint*>& list = m_pResults ? *m_pResults : empty;
     for (size_t i = 0; i < list.size(); ++i) {
         const CRepMeshPoint& p = *list[i];
         text += QString::asprintf("%d\t", static_cast<int>(i) + 1);
         text += p.m_nDisp ? QStringLiteral("○\t") : QStringLiteral("\t");
-        text += FormatValueStr(p.m_dX, 33, DVK_NODATA) + QStringLiteral("\t") + FormatValueStr(p.m_dY, 34, DVK_NODATA) +
-                QStringLiteral("\t") + FormatValueStr(p.m_dR, 33, DVK_NODATA) + QStringLiteral("\t");
-        text += CUnitFilter::ValidValStr(p.m_dS, 28) + QStringLiteral("\t") + CUnitFilter::ValidValStr(p.m_dT, 29) +
-                QStringLiteral("\t");
+        text += FormatValueStr(p.m_dX, 33, DVK_NODATA) + QStringLiteral("\t") +
+                FormatValueStr(p.m_dY, 34, DVK_NODATA) + QStringLiteral("\t") +
+                FormatValueStr(p.m_dR, 33, DVK_NODATA) + QStringLiteral("\t");
+        text += CUnitFilter::ValidValStr(p.m_dS, 28) + QStringLiteral("\t") +
+                CUnitFilter::ValidValStr(p.m_dT, 29) + QStringLiteral("\t");
         text += fs(p.m_dFs) + QStringLiteral("\t") + pr(p.m_dPr) + QStringLiteral("\t") +
                 QString::asprintf("%.3lf", p.m_dDepth);
         if (m_bQuake)
             text += QStringLiteral("\t") + FormatValueStr(p.m_dSQ, 28, DVK_NODATA) + QStringLiteral("\t") +
-                    FormatValueStr(p.m_dTQ, 29, DVK_NODATA) + QStringLiteral("\t") + fs(p.m_dFsQ) + QStringLiteral("\t") +
-                    pr(p.m_dPrQ);
+                    FormatValueStr(p.m_dTQ, 29, DVK_NODATA) + QStringLiteral("\t") + fs(p.m_dFsQ) +
+                    QStringLiteral("\t") + pr(p.m_dPrQ);
         text += QStringLiteral("\n");
     }
     return text;

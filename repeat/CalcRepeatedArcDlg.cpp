@@ -88,7 +88,8 @@ const std::vector<RepGridColumn>& CCalcRepeatedArcDlg::Columns() {
 
 CCalcRepeatedArcDlg::CCalcRepeatedArcDlg(QWidget* parent) : CCalcRepeatedArcDlg(Columns(), -1, parent) {}
 
-CCalcRepeatedArcDlg::CCalcRepeatedArcDlg(const std::vector<RepGridColumn>& columns, int results, QWidget* parent)
+CCalcRepeatedArcDlg::CCalcRepeatedArcDlg(const std::vector<RepGridColumn>& columns, int results,
+                                         QWidget* parent)
     : CRepeatResultDlg(columns, parent), m_nCleanResults(results) {
     m_strConfirm = CCalcLibDlg::DefaultConfirmMessage();
     BuildLayout();
@@ -149,10 +150,12 @@ void CCalcRepeatedArcDlg::BuildLayout() {
     auto* results = new QGroupBox(QStringLiteral("計算結果表示"), this);
     auto* rv = new QVBoxLayout(results);
     auto* filterRow = new QHBoxLayout;
-    filterRow->addWidget(button("resultFilter", QStringLiteral("結果表示条件"), &CCalcRepeatedArcDlg::OnResultFilter));
+    filterRow->addWidget(
+        button("resultFilter", QStringLiteral("結果表示条件"), &CCalcRepeatedArcDlg::OnResultFilter));
     m_pFilterText = new QLabel(results);
     filterRow->addWidget(m_pFilterText, 1);
-    filterRow->addWidget(button("drawStyle", QStringLiteral("作図の設定"), &CCalcRepeatedArcDlg::OnDrawStyle));
+    filterRow->addWidget(
+        button("drawStyle", QStringLiteral("作図の設定"), &CCalcRepeatedArcDlg::OnDrawStyle));
     rv->addLayout(filterRow);
     m_pTexts[4] = new QLabel(results); // display range
     rv->addWidget(m_pTexts[4]);
@@ -178,7 +181,8 @@ void CCalcRepeatedArcDlg::BuildLayout() {
     copy->setToolTip(QStringLiteral("データをクリップボードにコピー"));
     actions->addWidget(copy);
     actions->addWidget(button("graph", QStringLiteral("グラフ"), &CCalcRepeatedArcDlg::OnGraph));
-    actions->addWidget(button("register", QStringLiteral("すべり面登録"), &CCalcRepeatedArcDlg::OnRegisterSlipFace));
+    actions->addWidget(
+        button("register", QStringLiteral("すべり面登録"), &CCalcRepeatedArcDlg::OnRegisterSlipFace));
     actions->addStretch(1);
     auto* close = new QPushButton(QStringLiteral("閉じる"), this);
     close->setObjectName(QStringLiteral("close"));
@@ -189,8 +193,8 @@ void CCalcRepeatedArcDlg::BuildLayout() {
     resize(660, 720);
 }
 
-CCase* CCalcRepeatedArcDlg::SetData(CCase* pCase, CConditionList* list, CArcCase* arcCase, CRepeatList* repeatList,
-                                     QWidget* view, CCmdTarget* target) {
+CCase* CCalcRepeatedArcDlg::SetData(CCase* pCase, CConditionList* list, CArcCase* arcCase,
+                                    CRepeatList* repeatList, QWidget* view, CCmdTarget* target) {
     m_pCase = std::make_unique<CCase>(*pCase);
     m_pArcCase = arcCase;
     m_pKey = &arcCase->GetKey();
@@ -216,9 +220,11 @@ bool RepeatCheckCase(CCase* pCase, CConditionList* list, CArcCase* arcCase, CRep
     if (!topo)
         return refuse(QStringLiteral("地形を「アクティブ」に設定してください。"));
     if (topo->GetSize() < 2)
-        return refuse(QStringLiteral("”%1”はアクティブに設定されていますが、不完全なデータです").arg(topo->GetName()));
+        return refuse(
+            QStringLiteral("”%1”はアクティブに設定されていますが、不完全なデータです").arg(topo->GetName()));
     if (!static_cast<const CSpTopograph*>(topo)->GetPolyArray())
-        return refuse(QStringLiteral("地形”%1”について地層の認識をおこなってください。").arg(topo->GetName()));
+        return refuse(
+            QStringLiteral("地形”%1”について地層の認識をおこなってください。").arg(topo->GetName()));
     CArcSetRadius* set = repeatList ? repeatList->GetActiveArcset(arcCase) : nullptr;
     if (!set)
         return refuse(QStringLiteral("円弧の中心範囲を入力し、「アクティブ」に設定してください。"));
@@ -230,7 +236,8 @@ bool RepeatCheckCase(CCase* pCase, CConditionList* list, CArcCase* arcCase, CRep
     if (code == 0 || code == 2)
         return true;
     if (code == 5)
-        return refuse(QStringLiteral("円弧通過点が”不通過層”の中に設定されています。\n(%1)").arg(set->GetName()));
+        return refuse(
+            QStringLiteral("円弧通過点が”不通過層”の中に設定されています。\n(%1)").arg(set->GetName()));
     if (code == 7)
         return refuse(SearchFailureText(code, *arcCase));
     return refuse(QStringLiteral("円弧中心範囲の設定が十分ではありません。\n(%1)").arg(set->GetName()));
@@ -239,9 +246,10 @@ bool RepeatCheckCase(CCase* pCase, CConditionList* list, CArcCase* arcCase, CRep
 bool RepeatCheckGammaW() {
     const double gw = CCase::GetGanmaW();
     if (CUnitFilter::IsEnableSIUnit() && gw > 0.0 && gw < 2.0) {
-        AfxMessageBox(QStringLiteral("水の単位体積重量が γw=%1(kN/m3) と設定されています。\n").arg(gw, 0, 'f', 3) +
-                          QStringLiteral("設定を変更するには、メニューの「設定」-「計算条件」を選択してください。"),
-                      MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(
+            QStringLiteral("水の単位体積重量が γw=%1(kN/m3) と設定されています。\n").arg(gw, 0, 'f', 3) +
+                QStringLiteral("設定を変更するには、メニューの「設定」-「計算条件」を選択してください。"),
+            MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
     return true;
@@ -518,7 +526,8 @@ void CCalcRepeatedArcDlg::BuildContours() {
     if (active && active->GetRangeMethod() == 3)
         return;
     if (m_pResultMesh) {
-        if (const auto* topo = static_cast<const CSpTopograph*>(m_pCase->GetActiveShape(SHAPE_TOPOGRAPH, m_pCondList)))
+        if (const auto* topo =
+                static_cast<const CSpTopograph*>(m_pCase->GetActiveShape(SHAPE_TOPOGRAPH, m_pCondList)))
             m_pResultMesh->SetContourRightup(topo->IsRightUpper());
         m_pResultMesh->CreateContour(m_pKey);
         if (const CRepeatArray* children = m_pArcCase->GetChildReps()) {
@@ -553,7 +562,8 @@ void CCalcRepeatedArcDlg::OnStrength() {
 
 void CCalcRepeatedArcDlg::OnCrack() {
     CRepeateCrackDlg dlg;
-    dlg.SetData(m_pArcCase, m_pCase->GetActiveShape(SHAPE_TOPOGRAPH, m_pCondList), m_pCondList, m_nCrackDlgMode);
+    dlg.SetData(m_pArcCase, m_pCase->GetActiveShape(SHAPE_TOPOGRAPH, m_pCondList), m_pCondList,
+                m_nCrackDlgMode);
     dlg.SetConfirmMessage(m_pArcCase->GetResultMesh() != nullptr, m_strConfirm);
     if (dlg.DoModal() != IDOK)
         return;
@@ -603,7 +613,8 @@ void CCalcRepeatedArcDlg::OnResultFilter() {
         return;
     const int cursor = GetCursorIndex();
     const int count = m_pResults ? static_cast<int>(m_pResults->size()) : 0;
-    CRepMeshPoint* keep = cursor >= 0 && cursor < count ? (*m_pResults)[static_cast<size_t>(cursor)] : nullptr;
+    CRepMeshPoint* keep =
+        cursor >= 0 && cursor < count ? (*m_pResults)[static_cast<size_t>(cursor)] : nullptr;
     ApplyFilter(keep);
     BuildContours();
     if (cursor < 0 && !m_pResults->empty())
@@ -684,10 +695,12 @@ QString CCalcRepeatedArcDlg::ClipboardText() const {
     const QString unit = si ? QStringLiteral("(kN/m)") : QStringLiteral("(tf/m)");
     QString t = QStringLiteral("No. \t 表示 \t 中心X \t 中心Y \t 半径 \t");
     if (quake != 2)
-        t += QStringLiteral(" 常時すべり抵抗力%1 \t 常時すべり力%1 \t 常時安全率 \t 常時抑止力%1 \t").arg(unit);
+        t += QStringLiteral(" 常時すべり抵抗力%1 \t 常時すべり力%1 \t 常時安全率 \t 常時抑止力%1 \t")
+                 .arg(unit);
     t += QStringLiteral(" 最大深度(m) ");
     if (quake != 0)
-        t += QStringLiteral("\t 地震時すべり抵抗力%1\t 地震時すべり力%1\t 地震時安全率 \t 地震時抑止力%1 \n").arg(unit);
+        t += QStringLiteral("\t 地震時すべり抵抗力%1\t 地震時すべり力%1\t 地震時安全率 \t 地震時抑止力%1 \n")
+                 .arg(unit);
     else
         t += QStringLiteral("\n");
     if (!m_pResults)
@@ -696,8 +709,9 @@ QString CCalcRepeatedArcDlg::ClipboardText() const {
         const CRepMeshPoint* p = (*m_pResults)[i];
         t += QStringLiteral("%1\t").arg(i + 1);
         t += p->m_nDisp ? QStringLiteral("○\t") : QStringLiteral("\t");
-        t += FormatValueStr(p->m_dX, 33, kNoValue) + QLatin1Char('\t') + FormatValueStr(p->m_dY, 34, kNoValue) +
-             QLatin1Char('\t') + FormatValueStr(p->m_dR, 33, kNoValue) + QLatin1Char('\t');
+        t += FormatValueStr(p->m_dX, 33, kNoValue) + QLatin1Char('\t') +
+             FormatValueStr(p->m_dY, 34, kNoValue) + QLatin1Char('\t') +
+             FormatValueStr(p->m_dR, 33, kNoValue) + QLatin1Char('\t');
         if (quake != 2) {
             t += CUnitFilter::ValidValStr(p->m_dS, 28) + QLatin1Char('\t');
             t += CUnitFilter::ValidValStr(p->m_dT, 29) + QLatin1Char('\t');
@@ -708,7 +722,8 @@ QString CCalcRepeatedArcDlg::ClipboardText() const {
         if (quake != 0) {
             t += QLatin1Char('\t') + FormatValueStr(p->m_dSQ, 28, kNoValue) + QLatin1Char('\t') +
                  FormatValueStr(p->m_dTQ, 29, kNoValue) + QLatin1Char('\t');
-            t += (FsShown(p->m_dFsQ) ? FormatValueStr(p->m_dFsQ, 13, kNoValue) : QString()) + QLatin1Char('\t');
+            t += (FsShown(p->m_dFsQ) ? FormatValueStr(p->m_dFsQ, 13, kNoValue) : QString()) +
+                 QLatin1Char('\t');
             t += PrShown(p->m_dPrQ) ? FormatValueStr(p->m_dPrQ, 25, kNoValue) : QString();
         }
         t += QLatin1Char('\n');

@@ -144,8 +144,8 @@ QString RepeatReportNotAvailableText();
 // The print-item dialog of a search's report for the arc in the cursor row, installed by the report
 // side: kind 0 the repeated arcs, 1 the impounded-water arcs of a level, 2 the back-calculation. Its
 // request goes to target and reports printCase.
-using RepeatPrintItemsFn = std::function<void(QWidget* parent, CCmdTarget* target, CCase* printCase, int cursor,
-                                              std::vector<CRepMeshPoint*>* results, int kind)>;
+using RepeatPrintItemsFn = std::function<void(QWidget* parent, CCmdTarget* target, CCase* printCase,
+                                              int cursor, std::vector<CRepMeshPoint*>* results, int kind)>;
 RepeatPrintItemsFn& RepeatPrintItems();
 // Opens it, or says that the report is not available while none is installed.
 void OpenRepeatPrintItems(QWidget* parent, CCmdTarget* target, CCase* printCase, int cursor,

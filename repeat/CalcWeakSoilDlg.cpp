@@ -72,8 +72,9 @@ void CCalcWeakSoilDlg::OnCrack() {
     dlg->SetData(m_pArcCase, m_pCase->GetActiveShape(SHAPE_TOPOGRAPH, m_pCondList), m_pCondList);
     dlg->SetConfirmMessage(m_pArcCase->GetResultMesh() != nullptr, m_strConfirm);
     // queued: the crack dialog is deleted after its own close has returned
-    connect(dlg, &CRepeatWeakStratumDlg::closed, this, [this](int accepted) { OnWeakStratumClosed(accepted); },
-            Qt::QueuedConnection);
+    connect(
+        dlg, &CRepeatWeakStratumDlg::closed, this, [this](int accepted) { OnWeakStratumClosed(accepted); },
+        Qt::QueuedConnection);
     m_pCrackDlg = dlg;
     dlg->Create();
     hide();

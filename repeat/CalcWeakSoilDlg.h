@@ -12,7 +12,6 @@
 
 #include <QtCore/QPointer>
 
-
 class CCalcWeakSoilDlg : public CCalcRepeatedArcDlg {
     Q_OBJECT
 public:

@@ -268,7 +268,8 @@ CRepeatWeakStratumDlg::CRepeatWeakStratumDlg(QWidget* parent) : CRepeateCrackDlg
     CrackOn()->hide();
     for (int t = 3; t <= 5; ++t)
         StrengthButton(t)->parentWidget()->hide();
-    connect(this, &QDialog::finished, this, [this](int result) { emit closed(result == QDialog::Accepted ? 1 : 0); });
+    connect(this, &QDialog::finished, this,
+            [this](int result) { emit closed(result == QDialog::Accepted ? 1 : 0); });
 }
 
 void CRepeatWeakStratumDlg::SetData(CArcCase* arcCase, const CShape* topo, const CConditionList* list) {
@@ -307,7 +308,8 @@ CColorPassLineNotLineDlg::CColorPassLineNotLineDlg(QWidget* parent) : CCalcLibDl
         layout->addWidget(new QLabel(QString::fromUtf8(labels[i]), this), i, 0);
         m_pButtons[static_cast<size_t>(i)] = new QPushButton(this);
         m_pButtons[static_cast<size_t>(i)]->setMinimumWidth(80);
-        connect(m_pButtons[static_cast<size_t>(i)], &QPushButton::clicked, this, [this, i] { ChooseColor(i); });
+        connect(m_pButtons[static_cast<size_t>(i)], &QPushButton::clicked, this,
+                [this, i] { ChooseColor(i); });
         layout->addWidget(m_pButtons[static_cast<size_t>(i)], i, 1);
     }
     FinishLayout(layout, 2);

@@ -20,18 +20,32 @@
 #include <Case.h>
 #include <RepeatList.h>
 
-const ArcSearchKind kPlainSearch{0, 0, 0, CArcCase::storedPlain,
+const ArcSearchKind kPlainSearch{0,
+                                 0,
+                                 0,
+                                 CArcCase::storedPlain,
                                  "「繰り返し円弧計算」に変更すると計算結果がクリアされますがよろしいですか？",
-                                 "「繰り返し円弧計算」を開始できません。", false,
+                                 "「繰り返し円弧計算」を開始できません。",
+                                 false,
                                  "「湛水自動計算（繰り返し円弧）」で計算されているケースです。\n"};
-const ArcSearchKind kBackCalcSearch{1, 0, 0, CArcCase::storedBack,
-                                    "「繰り返し円弧によるCφ逆算」に変更すると計算結果がクリアされますがよろしいですか？",
-                                    "「繰り返し円弧によるCφ逆算」を開始できません。", true,
-                                    "「湛水自動計算（繰り返し円弧）」で計算されているケースです。\n"};
-const ArcSearchKind kCrackSearch{0, 1, 0, CArcCase::storedCrack,
-                                 "「軟弱地盤の盛土亀裂計算」に変更すると計算結果がクリアされますがよろしいですか？",
-                                 "「繰り返し円弧計算」を開始できません。", false,
-                                 "「湛水自動計算 (繰り返し円弧)」で計算されているケースです。\n"};
+const ArcSearchKind kBackCalcSearch{
+    1,
+    0,
+    0,
+    CArcCase::storedBack,
+    "「繰り返し円弧によるCφ逆算」に変更すると計算結果がクリアされますがよろしいですか？",
+    "「繰り返し円弧によるCφ逆算」を開始できません。",
+    true,
+    "「湛水自動計算（繰り返し円弧）」で計算されているケースです。\n"};
+const ArcSearchKind kCrackSearch{
+    0,
+    1,
+    0,
+    CArcCase::storedCrack,
+    "「軟弱地盤の盛土亀裂計算」に変更すると計算結果がクリアされますがよろしいですか？",
+    "「繰り返し円弧計算」を開始できません。",
+    false,
+    "「湛水自動計算 (繰り返し円弧)」で計算されているケースです。\n"};
 
 namespace {
 
@@ -59,19 +73,22 @@ bool CheckArcSearchData(CSite& site, CCase* pCase, const ArcSearchKind& k) {
     case 0:
         return true;
     case 3:
-        AfxMessageBox(QStringLiteral("[地層認識]を行ってから計算をはじめてください。"), MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(QStringLiteral("[地層認識]を行ってから計算をはじめてください。"),
+                      MB_OK | MB_ICONEXCLAMATION);
         return false;
     case 4:
         AfxMessageBox(QStringLiteral("地層の属性をすべて入力してください。"), MB_OK | MB_ICONEXCLAMATION);
         return false;
     case 5:
-        AfxMessageBox(QStringLiteral("地層の 湿潤重量、飽和重量 をすべて入力してください。"), MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(QStringLiteral("地層の 湿潤重量、飽和重量 をすべて入力してください。"),
+                      MB_OK | MB_ICONEXCLAMATION);
         return false;
     case 6:
         // the back-calculation finds the strengths that are missing
         if (k.bStrengthsMayLack)
             return true;
-        AfxMessageBox(QStringLiteral("地層の すべり面強度 C、φ をすべて入力してください。"), MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(QStringLiteral("地層の すべり面強度 C、φ をすべて入力してください。"),
+                      MB_OK | MB_ICONEXCLAMATION);
         return false;
     default:
         AfxMessageBox(QString::fromUtf8(k.cannotStart), MB_OK | MB_ICONEXCLAMATION);
@@ -91,10 +108,12 @@ bool CheckNewmarkArcs(CSite& site, CCase* pCase, CArcCase* arcCase) {
 bool PrepareArcSearch(CSite& site, CCase* pCase, CArcCase* arcCase, CTansuiArc* pond,
                       const ArcSearchKind& k) {
     if (!site.pRepeatList->GetActiveArcset(arcCase)) {
-        AfxMessageBox(QStringLiteral("繰り返し円弧の中心範囲が設定されていません。\n") +
-                          QStringLiteral("または、【設定】になっている中心範囲がありません。\n\n") +
-                          QStringLiteral("中心範囲を新たに設定するには [作成]-[円弧中心範囲の設定] メニューを使います。"),
-                      MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(
+            QStringLiteral("繰り返し円弧の中心範囲が設定されていません。\n") +
+                QStringLiteral("または、【設定】になっている中心範囲がありません。\n\n") +
+                QStringLiteral(
+                    "中心範囲を新たに設定するには [作成]-[円弧中心範囲の設定] メニューを使います。"),
+            MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
     if (!CheckArcSearchData(site, pCase, k))

@@ -107,12 +107,13 @@ void CGraphFs::Paint(QPainter& dc, const QRect& client) const {
     s.ToPixel(s.X().min, s.Y().max, &c[3]);
     dc.drawPolygon(c, 4);
     if (m_pKey) {
-        dc.drawText(QRect(client.left(), client.bottom() - 16, client.width(), 14), Qt::AlignHCenter | Qt::AlignBottom,
-                    AxisTitle(m_pKey->m_nGraphX));
+        dc.drawText(QRect(client.left(), client.bottom() - 16, client.width(), 14),
+                    Qt::AlignHCenter | Qt::AlignBottom, AxisTitle(m_pKey->m_nGraphX));
         dc.save();
         dc.translate(client.left() + 2, client.center().y());
         dc.rotate(-90);
-        dc.drawText(QRect(-client.height() / 2, 0, client.height(), 14), Qt::AlignCenter, AxisTitle(m_pKey->m_nGraphY));
+        dc.drawText(QRect(-client.height() / 2, 0, client.height(), 14), Qt::AlignCenter,
+                    AxisTitle(m_pKey->m_nGraphY));
         dc.restore();
     }
     const int n = m_pResults ? static_cast<int>(m_pResults->size()) : 0;
@@ -210,7 +211,8 @@ void CDlgRpeatGraphSetting::OnStyleSelChange(int index) {
 
 void CDlgRpeatGraphSetting::OnOK() {
     if (m_pKey) {
-        int* keys[4] = {&m_pKey->m_nGraphX, &m_pKey->m_nGraphY, &m_pKey->m_nGraphSize, &m_pKey->m_nGraphColor};
+        int* keys[4] = {&m_pKey->m_nGraphX, &m_pKey->m_nGraphY, &m_pKey->m_nGraphSize,
+                        &m_pKey->m_nGraphColor};
         for (int a = 0; a < 4; ++a)
             *keys[a] = m_pLists[a]->currentIndex() >= 0 ? m_pLists[a]->currentData().toInt() : -1;
         m_pKey->m_nPreset = g_repGraphstyleList.m_nCurrent;

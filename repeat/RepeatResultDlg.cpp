@@ -28,7 +28,8 @@ bool PrShown(double v) {
 
 // The extremes of the marked columns over the list in one pass (least safety factor or
 // coefficient, greatest restraint force; missing values never count); DVK_NODATA for the others.
-std::vector<double> Extremes(const std::vector<CRepMeshPoint*>& list, const std::vector<RepGridColumn>& columns) {
+std::vector<double> Extremes(const std::vector<CRepMeshPoint*>& list,
+                             const std::vector<RepGridColumn>& columns) {
     std::vector<size_t> marked;
     for (size_t i = 0; i < columns.size(); ++i)
         if (columns[i].kind == RepGridColumn::fsMin || columns[i].kind == RepGridColumn::prMax ||
@@ -69,12 +70,16 @@ CRepeatResultDlg::CRepeatResultDlg(const std::vector<RepGridColumn>& columns, QW
     source.text = [this](long col, long row) { return GridText(col, row); };
     source.red = [this](long col, long row) { return GridRed(col, row); };
     source.back = [this](long col) { return GridBack(col); };
-    source.check = [this](long col) { return m_columns[static_cast<size_t>(col - 1)].kind == RepGridColumn::flag; };
+    source.check = [this](long col) {
+        return m_columns[static_cast<size_t>(col - 1)].kind == RepGridColumn::flag;
+    };
     m_pResultGrid->Model()->SetSource(std::move(source));
     connect(m_pResultGrid, &CRepeatResultGrid::buttonClicked, this,
             [this](long col, long row, short state) { OnGridButtonClicked(col, row, state); });
-    connect(m_pResultGrid, &CRepeatResultGrid::headerClicked, this, [this](long col) { OnGridClick(col, 0); });
-    connect(m_pResultGrid, &CRepeatResultGrid::rowChanged, this, [this](long newRow) { OnGridLeaveRow(newRow); });
+    connect(m_pResultGrid, &CRepeatResultGrid::headerClicked, this,
+            [this](long col) { OnGridClick(col, 0); });
+    connect(m_pResultGrid, &CRepeatResultGrid::rowChanged, this,
+            [this](long newRow) { OnGridLeaveRow(newRow); });
 }
 
 CRepeatResultDlg::~CRepeatResultDlg() {
@@ -99,7 +104,8 @@ QString CRepeatResultDlg::CellText(const RepGridColumn& c, double v) {
         // a missing value (a back-calculation the arc did not give) leaves the cell empty
         if (!IsRepValue(v))
             return QString();
-        return c.valueClass >= 0 ? CUnitFilter::ValidValStr(v, c.valueClass) : CUnitFilter::FormatFixed(v, c.decimals);
+        return c.valueClass >= 0 ? CUnitFilter::ValidValStr(v, c.valueClass)
+                                 : CUnitFilter::FormatFixed(v, c.decimals);
     }
 }
 
@@ -109,7 +115,8 @@ void CRepeatResultDlg::InitResultGrid() {
     const int quake = Quake();
     for (size_t i = 0; i < m_columns.size(); ++i) {
         const RepGridColumn& c = m_columns[i];
-        const bool hide = c.state == RepGridColumn::hidden || (c.state == RepGridColumn::seismic && quake == 0);
+        const bool hide =
+            c.state == RepGridColumn::hidden || (c.state == RepGridColumn::seismic && quake == 0);
         m_pResultGrid->SetColHidden(static_cast<long>(i) + 1, hide);
     }
     m_pResultGrid->Model()->Refresh();
@@ -154,7 +161,8 @@ bool CRepeatResultDlg::GridRed(long col, long row) const {
     if (c.kind == RepGridColumn::flag)
         return false;
     const CRepMeshPoint& p = *(*m_pResults)[static_cast<size_t>(row - 1)];
-    const bool marks = c.kind == RepGridColumn::fsMin || c.kind == RepGridColumn::prMax || c.kind == RepGridColumn::khMin;
+    const bool marks =
+        c.kind == RepGridColumn::fsMin || c.kind == RepGridColumn::prMax || c.kind == RepGridColumn::khMin;
     if (!marks)
         return CellRed(i, p);
     const double extreme = i < m_extremes.size() ? m_extremes[i] : DVK_NODATA;
@@ -196,7 +204,8 @@ void CRepeatResultDlg::OnGridClick(long col, long row) {
     m_abSortDescending[static_cast<size_t>(col)] = descending;
     WithWaitCursor([&] {
         const int cursor = GetCursorIndex();
-        CRepMeshPoint* kept = cursor >= 0 && cursor < ResultCount() ? (*m_pResults)[static_cast<size_t>(cursor)] : nullptr;
+        CRepMeshPoint* kept =
+            cursor >= 0 && cursor < ResultCount() ? (*m_pResults)[static_cast<size_t>(cursor)] : nullptr;
         SortResults(SortKeyOfColumn(static_cast<int>(col)), descending);
         RefreshResultGrid();
         const int index = IndexOfResult(kept);
@@ -227,7 +236,8 @@ void CRepeatResultDlg::SetAllFlags(int on) {
 
 void CRepeatResultDlg::MarkResult(int i) {
     if (m_pResultMesh) {
-        m_pResultMesh->m_pMarked = i >= 0 && i < ResultCount() ? (*m_pResults)[static_cast<size_t>(i)] : nullptr;
+        m_pResultMesh->m_pMarked =
+            i >= 0 && i < ResultCount() ? (*m_pResults)[static_cast<size_t>(i)] : nullptr;
         m_pResultMesh->m_nMarked = i;
     }
     RepaintView();

@@ -68,7 +68,8 @@ Qt::ItemFlags CRepeatResultModel::flags(const QModelIndex& index) const {
 }
 
 bool CRepeatResultModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-    if (role != Qt::CheckStateRole || !index.isValid() || !m_source.check || !m_source.check(index.column() + 1))
+    if (role != Qt::CheckStateRole || !index.isValid() || !m_source.check ||
+        !m_source.check(index.column() + 1))
         return false;
     const short state = value.toInt() == Qt::Checked ? 1 : 0;
     // the dialog takes the new state into its result; the cell then reads it back
@@ -143,7 +144,8 @@ bool CRepeatResultGrid::IsColHidden(long col) const {
 
 void CRepeatResultGrid::SetActiveCell(long col, long row) {
     ++m_nProgramMove;
-    const QModelIndex index = m_pModel->index(static_cast<int>(row - 1), static_cast<int>(std::max(col, 1L) - 1));
+    const QModelIndex index =
+        m_pModel->index(static_cast<int>(row - 1), static_cast<int>(std::max(col, 1L) - 1));
     if (index.isValid()) {
         setCurrentIndex(index);
         scrollTo(index);

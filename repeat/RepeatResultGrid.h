@@ -85,7 +85,7 @@ private:
 
     CRepeatResultModel* m_pModel;
     int m_nProgramMove = 0;
-    QFont m_widthFont;                 // the font of the widths below
-    QHash<QString, int> m_textWidths;  // texts laid out (headers, texts beyond ASCII)
+    QFont m_widthFont;                  // the font of the widths below
+    QHash<QString, int> m_textWidths;   // texts laid out (headers, texts beyond ASCII)
     std::array<int, 0x80> m_charWidths; // advances of ASCII characters, -1 not yet measured
 };

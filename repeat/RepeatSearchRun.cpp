@@ -36,8 +36,8 @@ CCalcParams ArcCaseParams(const CCase& c, const CConditionList* list, const CArc
     return ArcSearchParams(c, list, arcCase);
 }
 
-std::shared_ptr<CSearchContext> MakeCaseSearchContext(CCase* pCase, CConditionList* list, const CArcCase& arcCase,
-                                                      int nThreads) {
+std::shared_ptr<CSearchContext> MakeCaseSearchContext(CCase* pCase, CConditionList* list,
+                                                      const CArcCase& arcCase, int nThreads) {
     CCalcSection section;
     if (!pCase || CCaseSection::BuildSection(*pCase, list, section) != 0)
         return nullptr;
@@ -99,7 +99,8 @@ RepeatSearchOutcome RunRepeatSearch(const RepeatSearchRequest& req, QWidget* par
     scratch.CopyAll(req.pArcCase, false);
     CArcSetRadius* set = req.pSet;
     std::shared_ptr<CSearchContext> context =
-        req.pArcCase && set ? MakeCaseSearchContext(req.pCase, req.pCondList, scratch, req.nThreads) : nullptr;
+        req.pArcCase && set ? MakeCaseSearchContext(req.pCase, req.pCondList, scratch, req.nThreads)
+                            : nullptr;
     if (!context) {
         out.nStatus = 6;
         return out;

@@ -43,8 +43,8 @@ CCalcParams ArcCaseParams(const CCase& c, const CConditionList* list, const CArc
 
 // The search context of an arc case on the engine's section of a case; null when the case gives no
 // section.
-std::shared_ptr<CSearchContext> MakeCaseSearchContext(CCase* pCase, CConditionList* list, const CArcCase& arcCase,
-                                                      int nThreads = 0);
+std::shared_ptr<CSearchContext> MakeCaseSearchContext(CCase* pCase, CConditionList* list,
+                                                      const CArcCase& arcCase, int nThreads = 0);
 
 // The message of a search that computed no circle (status 4 of CArcSetRadius::GetLastStatus, or 7: the
 // calculation kind of the arc case's key computes no circle); empty for the other statuses.

@@ -18,11 +18,11 @@
 #include <algorithm>
 #include <cmath>
 
-
 // The button that accepts the dialog and asks for mouse editing afterwards.
 static QPushButton* AddMouseEditButton(CCalcLibDlg* dlg, bool* requested) {
     auto* box = dlg->findChild<QDialogButtonBox*>();
-    QPushButton* button = box ? box->addButton(QStringLiteral("マウスで修正"), QDialogButtonBox::ActionRole) : nullptr;
+    QPushButton* button =
+        box ? box->addButton(QStringLiteral("マウスで修正"), QDialogButtonBox::ActionRole) : nullptr;
     if (button)
         QObject::connect(button, &QPushButton::clicked, dlg, [dlg, requested] {
             *requested = true;

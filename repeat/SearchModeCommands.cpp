@@ -67,7 +67,8 @@ LRESULT OnWeakSoilClosed(CDVKwinView* view) {
     dlg->hide();
     WeakSoilDialogs().erase(view);
     if (CArcCase* arcCase = view->GetArcCase()) {
-        arcCase->GetStoredResult(CArcCase::storedCrack).Copy(arcCase->GetResultMesh(), arcCase->GetChildReps());
+        arcCase->GetStoredResult(CArcCase::storedCrack)
+            .Copy(arcCase->GetResultMesh(), arcCase->GetChildReps());
         arcCase->m_nCrack = 0;
     }
     // the dialog is still in its own close handler: it goes once that has returned

@@ -44,8 +44,8 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         const QRectF legend(10, height() - 80, width() - 20, 30);
-        m_t.GetTansuiData()->DrawTansuiGraph(&p, QRectF(10, 10, width() - 20, height() - 100), nullptr, QRectF(), &p,
-                                             legend, true);
+        m_t.GetTansuiData()->DrawTansuiGraph(&p, QRectF(10, 10, width() - 20, height() - 100), nullptr,
+                                             QRectF(), &p, legend, true);
     }
 
 private:
@@ -55,11 +55,9 @@ private:
 } // namespace
 
 bool CTansuiKeisanJoukenDlg::Values::operator==(const Values& o) const {
-    auto same = [](const auto& a, const auto& b) {
-        return std::equal(a.begin(), a.end(), b.begin(), Same);
-    };
-    return method == o.method && calc == o.calc && same(level, o.level) && same(rest, o.rest) && same(fs, o.fs) &&
-           same(kh, o.kh);
+    auto same = [](const auto& a, const auto& b) { return std::equal(a.begin(), a.end(), b.begin(), Same); };
+    return method == o.method && calc == o.calc && same(level, o.level) && same(rest, o.rest) &&
+           same(fs, o.fs) && same(kh, o.kh);
 }
 
 CTansuiKeisanJoukenDlg::Values CTansuiKeisanJoukenDlg::From(const CTansuiData& d) {

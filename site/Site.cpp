@@ -65,4 +65,3 @@ int CSite::DocVersion() {
 void CSite::SetDocVersion(int nVersion) {
     QuorSetDocVer(nVersion);
 }
-

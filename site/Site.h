@@ -47,11 +47,10 @@ public:
     CRepeatList* pRepeatList = nullptr;          // repeated-arc settings and results
     CMoridokouCheckDataSet* pCheckSet = nullptr; // answers of the embankment check list
     CCalcResArray aCalcRes;                      // registered results
-    CCalcResArray aCalcResTemp;  // computed in the open calculation dialog, not yet registered
-    CSaftyDanmen saftyDanmen;    // safety sections
-    int nCurCalcRes = -1;        // result of the pending print request, -1 none
-    bool bModified = false;      // the one modified flag of the whole site
-    QString strFilePath;         // full path of the site file; empty while untitled
-    int bOpenFromPath = 0;       // 1: the open command takes strFilePath without asking
+    CCalcResArray aCalcResTemp; // computed in the open calculation dialog, not yet registered
+    CSaftyDanmen saftyDanmen;   // safety sections
+    int nCurCalcRes = -1;       // result of the pending print request, -1 none
+    bool bModified = false;     // the one modified flag of the whole site
+    QString strFilePath;        // full path of the site file; empty while untitled
+    int bOpenFromPath = 0;      // 1: the open command takes strFilePath without asking
 };
-

@@ -21,7 +21,6 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 
-
 namespace {
 // Versions that the older versions' gates of the case statics use.
 constexpr int kAnchorVersion = 300;
@@ -135,7 +134,6 @@ int OldFormatVersion(int n) {
 }
 } // namespace SiteFile
 
-
 CPictureBlock& PictureBlock() {
     static CPictureBlock block{[](CArchive& ar) { g_pictureSettings.Serialize(ar); }};
     return block;
@@ -243,7 +241,8 @@ bool ReadSiteHeader(CArchive& ar, int* pVersion, bool bAcceptNewerVersion) {
         return false;
     QByteArray magic(len, '\0');
     ar.Read(magic.data(), len);
-    return magic == SiteFile::Magic().toLatin1() && v >= 1 && (bAcceptNewerVersion || v <= SiteFile::kCurrentVersion);
+    return magic == SiteFile::Magic().toLatin1() && v >= 1 &&
+           (bAcceptNewerVersion || v <= SiteFile::kCurrentVersion);
 }
 
 void ReadSiteFile(CArchive& ar, CSiteData& out, CSite& target, const CSiteReadRules& rules) {
@@ -298,9 +297,12 @@ void ReadSiteFile(CArchive& ar, CSiteData& out, CSite& target, const CSiteReadRu
         CTaisakukou::ApplySiteLevel(v, *siteTaisakukou, calcCases);
         for (CSiteCase& c : site.cases) {
             if (c.pTaisakukou->DropInconsistentSauseRun())
-                site.notes << QStringLiteral("ケース「%1」の浸透流解析の結果は、時刻ステップの表と合わないため読み込みませんでした"
-                                             "（解析条件は読み込みました）。")
-                                  .arg(c.pCase->GetCaseName());
+                site.notes
+                    << QStringLiteral(
+                           "ケース「%"
+                           "1」の浸透流解析の結果は、時刻ステップの表と合わないため読み込みませんでした"
+                           "（解析条件は読み込みました）。")
+                           .arg(c.pCase->GetCaseName());
         }
         std::vector<CCase*> siteCases;
         for (CSiteCase& c : site.cases)

@@ -60,7 +60,6 @@ QString Magic();
 int OldFormatVersion(int n);
 } // namespace SiteFile
 
-
 // The background-picture block (field 24, from version 350 on): the section-picture window's
 // settings record, g_pictureSettings.
 struct CPictureBlock {

@@ -12,7 +12,9 @@
 
 namespace {
 
-QString Zen(int n) { return CWordReportBase::ToZenkakuNo(n); }
+QString Zen(int n) {
+    return CWordReportBase::ToZenkakuNo(n);
+}
 
 // The block of reference standard n of the assumed (A) or planned (B) safety factor, with its title
 // and the summary of what it says.
@@ -20,7 +22,8 @@ QString BunkenBlock(CPrnReport& job, bool planned, int n) {
     job.SetWordField(QStringLiteral("Ｂｕｎｋｅｎ"), CSelectBunkenDlg::Title(n));
     job.SetWordField(QStringLiteral("ＢｕｎｋｅｎＮａｉｙｏｕ"),
                      CSelectBunkenDlg::Explanation(n, planned).section(QStringLiteral("\n\n"), 1));
-    return QStringLiteral("ＺＰ＿ＣＦａｉＲｅｐｏｒｔ２＿") + (planned ? QStringLiteral("Ｂ＿") : QStringLiteral("Ａ＿")) + Zen(n);
+    return QStringLiteral("ＺＰ＿ＣＦａｉＲｅｐｏｒｔ２＿") +
+           (planned ? QStringLiteral("Ｂ＿") : QStringLiteral("Ａ＿")) + Zen(n);
 }
 
 } // namespace
@@ -32,15 +35,33 @@ void CWordStable::WordAnteiSiki(bool quake) {
     const bool s = IsPureSeismicCase(m_pCase);
     const int F = method == CALC_SHIN_JANBU ? 4 : 3;
     const bool fill = m_nTansuiType == 1 || m_nTansuiType == 3 || m_nTansuiType == 5;
-    int L = 10;   // legend height, ordinary / with seismic state
+    int L = 10; // legend height, ordinary / with seismic state
     switch (method) {
-    case 0: case 2: case 8: case 9: L = quake ? 13 : 10; break;
-    case 1: L = fill ? (quake ? 42 : 33) : (quake ? 33 : 27); break;
-    case 3: L = quake ? 20 : 16; break;
-    case 4: L = quake ? 15 : 12; break;
-    case 5: case 7: L = quake ? 16 : 15; break;
-    case 6: L = quake ? 14 : 11; break;
-    default: L = quake ? 13 : 10; break;
+    case 0:
+    case 2:
+    case 8:
+    case 9:
+        L = quake ? 13 : 10;
+        break;
+    case 1:
+        L = fill ? (quake ? 42 : 33) : (quake ? 33 : 27);
+        break;
+    case 3:
+        L = quake ? 20 : 16;
+        break;
+    case 4:
+        L = quake ? 15 : 12;
+        break;
+    case 5:
+    case 7:
+        L = quake ? 16 : 15;
+        break;
+    case 6:
+        L = quake ? 14 : 11;
+        break;
+    default:
+        L = quake ? 13 : 10;
+        break;
     }
     if (m_nWordLine + L + (F + 1) * (quake ? 2 : 1) + 2 > 30)
         WordPageBreak();
@@ -89,7 +110,9 @@ void CWordStable::WordAnteiSiki(bool quake) {
         WordBlock(P + QStringLiteral("１１"));
     WordBlock(P + c);
     if (quake && (method == 0 || method == 2 || method == 4 || method == 8)) {
-        const QString n = method == CALC_BISHOP ? QStringLiteral("６") : (m_pCase->GetQuake() == 2 ? QStringLiteral("９") : QStringLiteral("５"));
+        const QString n = method == CALC_BISHOP
+                              ? QStringLiteral("６")
+                              : (m_pCase->GetQuake() == 2 ? QStringLiteral("９") : QStringLiteral("５"));
         WordBlock(QStringLiteral("ＺＰ＿ＳｅｔｕｍｅｉＴ＿") + n);
     }
     if (method == CALC_PONDING && quake) {
@@ -112,7 +135,9 @@ void CWordStable::WordAnteiSiki(bool quake) {
     QString n;
     bool breakFirst = false;
     switch (method) {
-    case 4: n = quake ? QStringLiteral("１０") : QStringLiteral("９"); break;
+    case 4:
+        n = quake ? QStringLiteral("１０") : QStringLiteral("９");
+        break;
     case 6:
         if (m_nShinJanbuType == 0) {
             n = QStringLiteral("１");
@@ -121,10 +146,16 @@ void CWordStable::WordAnteiSiki(bool quake) {
             n = QStringLiteral("０");
         }
         break;
-    case 5: n = QStringLiteral("０"); break;
-    case 9: n = quake ? QStringLiteral("６") : QStringLiteral("３"); break;
-    case 7: n = quake ? QStringLiteral("８") : QStringLiteral("７"); break;
-    default:   // 0, 2, 3, 8
+    case 5:
+        n = QStringLiteral("０");
+        break;
+    case 9:
+        n = quake ? QStringLiteral("６") : QStringLiteral("３");
+        break;
+    case 7:
+        n = quake ? QStringLiteral("８") : QStringLiteral("７");
+        break;
+    default: // 0, 2, 3, 8
         n = quake ? QStringLiteral("４") : QStringLiteral("３");
         breakFirst = quake && !s;
         break;
@@ -157,19 +188,31 @@ void CWordStable::WordAnzenritu() {
     const bool okN = isvalids(m_pCase->m_dPlanFs), okQ = isvalids(m_pCase->m_dPlanFsQuake);
     int t = 0;
     switch (m_pCase->GetQuake()) {
-    case 0: t = okN ? 1 : 0; break;
-    case 2: t = okQ ? 3 : 0; break;
-    default: t = okN && okQ ? 4 : okQ ? 3 : okN ? 2 : 0; break;
+    case 0:
+        t = okN ? 1 : 0;
+        break;
+    case 2:
+        t = okQ ? 3 : 0;
+        break;
+    default:
+        t = okN && okQ ? 4 : okQ ? 3 : okN ? 2 : 0;
+        break;
     }
     SetWordField(QStringLiteral("ｐＦｓＮ"), WordD(m_pCase->m_dPlanFs, 14));
     SetWordField(QStringLiteral("ｐＦｓＱ"), WordD(m_pCase->m_dPlanFsQuake, 14));
     const auto planned = [&](bool withStandard) {
         if (withStandard) {
-            const QString part = t == 1 || t == 2 ? QStringLiteral("８") : t == 3 ? QStringLiteral("９") : t == 4 ? QStringLiteral("１０") : QString();
+            const QString part = t == 1 || t == 2 ? QStringLiteral("８")
+                                 : t == 3         ? QStringLiteral("９")
+                                 : t == 4         ? QStringLiteral("１０")
+                                                  : QString();
             if (!part.isEmpty())
                 WordBlock(r2 + part);
         } else {
-            const QString part = t == 1 || t == 2 ? QStringLiteral("１１") : t == 3 ? QStringLiteral("１２") : t == 4 ? QStringLiteral("１３") : QString();
+            const QString part = t == 1 || t == 2 ? QStringLiteral("１１")
+                                 : t == 3         ? QStringLiteral("１２")
+                                 : t == 4         ? QStringLiteral("１３")
+                                                  : QString();
             if (!part.isEmpty())
                 WordBlock(r2 + part);
         }
@@ -203,7 +246,8 @@ void CWordStable::WordAnzenritu() {
         const SCF* rec = Site().pConditionList->GetCF(id);
         const CCase* member = rec->GetCases().GetCase(0);
         const double fs = back ? back->m_dFs : (member ? member->m_dFs : CPrnDVK::kNoData);
-        SetWordField(QStringLiteral("Ｆｓ"), WordD(back && back->GetQuake() == 2 ? back->m_dFsQuake : fs, 13));
+        SetWordField(QStringLiteral("Ｆｓ"),
+                     WordD(back && back->GetQuake() == 2 ? back->m_dFsQuake : fs, 13));
         if (nF != 0) {
             WordBlock(r2 + QStringLiteral("１"), 1);
             WordBlock(BunkenBlock(m_job, false, nF), 3);
@@ -245,8 +289,10 @@ void CWordStable::WordCFaiCaseFs(bool second) {
     WordBlock(head, 1);
     for (int i = 0; i < n; ++i) {
         const CCase* member = rec->GetCases().GetCase(i);
-        SetWordField(QStringLiteral("ＣａｓｅＮａｍｅ"), EscapeXml(Site().pConditionList->GetRevCaseName(id, i)));
-        const double fs = member ? (member->GetQuake() == 2 ? member->m_dFsQuake : member->m_dFs) : CPrnDVK::kNoData;
+        SetWordField(QStringLiteral("ＣａｓｅＮａｍｅ"),
+                     EscapeXml(Site().pConditionList->GetRevCaseName(id, i)));
+        const double fs =
+            member ? (member->GetQuake() == 2 ? member->m_dFsQuake : member->m_dFs) : CPrnDVK::kNoData;
         SetWordField(QStringLiteral("ｖＦｓ"), WordD(fs, 38));
         QString rel;
         if (rec->m_nEqualFs == 1)

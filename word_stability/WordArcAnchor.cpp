@@ -51,7 +51,9 @@ CArcCase* ArcCaseOf(const CPrnReport& job, const CAncOptionDriver& d) {
     return arc ? arc : d.m_pArcCase;
 }
 
-bool IsFull(double v) { return std::abs(v) == 9.0e32; }
+bool IsFull(double v) {
+    return std::abs(v) == 9.0e32;
+}
 
 QString ShapeName(const CCase* c, int kind, CConditionList* list) {
     const CShape* s = c ? c->GetActiveShape(kind, list) : nullptr;
@@ -156,13 +158,15 @@ private:
         m_job.WordBlock(QStringLiteral("ＺＰ＿Ｐｉｃｔｕｒｅ＿１３"), 17);
         m_job.WordLineGap(2);
         CConditionList* list = m_d.m_pConditionList;
-        for (const char* name : {"strSiki", "pFs", "SuberiData", "AftTikei", "WLData", "KiridoStart", "KiridoEnd", "BefTikei"})
+        for (const char* name :
+             {"strSiki", "pFs", "SuberiData", "AftTikei", "WLData", "KiridoStart", "KiridoEnd", "BefTikei"})
             Set(name, QStringLiteral("-"));
         const CCase* printed = m_job.GetCase() ? m_job.GetCase() : m_d.m_pCase;
         Set("strSiki", CCalcDriver::CalcNameFromCase(printed));
         Set("pFs", FD(m_data.m_dPlanFs, 13));
         Set("AftTikei", ShapeName(m_d.m_pCase, SHAPE_TOPOGRAPH, list));
-        Set("SuberiData", m_d.IsRepeat() ? QStringLiteral("(繰返し円弧)") : ShapeName(m_d.m_pCase, SHAPE_SLIDEFACE, list));
+        Set("SuberiData",
+            m_d.IsRepeat() ? QStringLiteral("(繰返し円弧)") : ShapeName(m_d.m_pCase, SHAPE_SLIDEFACE, list));
         const QString water = ShapeName(m_d.m_pCase, SHAPE_WATERLEVEL, list);
         Set("WLData", water.isEmpty() ? QStringLiteral("(水位なし)") : water);
         if (!order) {
@@ -196,12 +200,14 @@ private:
                 for (const char* name : {"DigStep", "Height", "Cut", "AncNo", "Count"})
                     Set(name, QString());
                 Set("Step", QString::number(s + 1));
-                if (const CConstructionHeight* h = s < static_cast<int>(heights.size()) ? heights[static_cast<size_t>(s)] : nullptr) {
+                if (const CConstructionHeight* h =
+                        s < static_cast<int>(heights.size()) ? heights[static_cast<size_t>(s)] : nullptr) {
                     Set("DigStep", QStringLiteral("%1 段目掘削").arg(h->m_nStage));
                     Set("Height", FD(h->m_dHeight, 38));
                     const double depth = h->m_dCutDepth;
                     if (IsValidValue(depth))
-                        Set("Cut", depth <= 0 || depth == previousDepth ? QStringLiteral("-") : FD(depth, 38));
+                        Set("Cut",
+                            depth <= 0 || depth == previousDepth ? QStringLiteral("-") : FD(depth, 38));
                     previousDepth = depth;
                     SetStageAnchors(*h, QStringLiteral("～"));
                 }
@@ -240,7 +246,8 @@ private:
             if (p > 0)
                 m_job.WordPageBreak();
             const SAnchorStepResult& step = m_d.m_aStep[static_cast<size_t>(s)];
-            Set("AncFs", step.HasResult() && !step.m_bNotJudged ? FD(step.m_result.m_dAncFs, 13) : QStringLiteral("-"));
+            Set("AncFs", step.HasResult() && !step.m_bNotJudged ? FD(step.m_result.m_dAncFs, 13)
+                                                                : QStringLiteral("-"));
             if (order) {
                 const int a = SetOrderStep(s, "Order");
                 Set("AncNo", s == 0 ? QStringLiteral("当初状態") : QString::number(a + 1));
@@ -248,7 +255,8 @@ private:
                 Set("Step", QString::number(s + 1));
                 for (const char* name : {"DigStep", "Height", "AncNo", "Count"})
                     Set(name, QString());
-                if (const CConstructionHeight* h = s < static_cast<int>(heights.size()) ? heights[static_cast<size_t>(s)] : nullptr) {
+                if (const CConstructionHeight* h =
+                        s < static_cast<int>(heights.size()) ? heights[static_cast<size_t>(s)] : nullptr) {
                     Set("DigStep", QString::number(h->m_nStage));
                     Set("Height", FD(h->m_dHeight, 38));
                     SetStageAnchors(*h, QStringLiteral("　～　"));
@@ -256,7 +264,9 @@ private:
             }
             Block(kOpDw, order ? "0" : "1", 1);
             m_job.WordLineGap(3);
-            m_job.WordPicture(QStringLiteral("DANMEN_ANCHOR_A%1_P%2").arg(s, 3, 10, QLatin1Char('0')).arg(p, 3, 10, QLatin1Char('0')),
+            m_job.WordPicture(QStringLiteral("DANMEN_ANCHOR_A%1_P%2")
+                                  .arg(s, 3, 10, QLatin1Char('0'))
+                                  .arg(p, 3, 10, QLatin1Char('0')),
                               QSize(1410, 820));
             m_job.WordBlock(kOpDw + Z("2") + QStringLiteral("＿") + CPrnReport::ToZenkakuNo(p));
             ++p;
@@ -343,7 +353,8 @@ private:
             const CAnchor& a = m_data.m_aAnchor[i];
             RowTest(head, 2);
             Set("No", QString::number(static_cast<int>(i) + 1));
-            Set("Area", a.m_nArea >= 0 ? QStringLiteral("範囲%1").arg(a.m_nArea + 1, 2) : QStringLiteral("-"));
+            Set("Area",
+                a.m_nArea >= 0 ? QStringLiteral("範囲%1").arg(a.m_nArea + 1, 2) : QStringLiteral("-"));
             Set("Direc", a.m_nRefEnd == 1 ? QStringLiteral("下端点") : QStringLiteral("上端点"));
             Set("Hanare", FD(a.m_dHanare, 39));
             Set("Tate", IsValidValue(a.m_dTate) ? FD(a.m_dTate, 39) : QStringLiteral("-  "));
@@ -427,7 +438,8 @@ private:
             Set("Pcos0", m_data.m_nRestraint == 1 ? QStringLiteral("-") : pcos);
             Set("Psin0", m_data.m_nRestraint == 0 ? QStringLiteral("-") : psin);
             Set("Fs", IsFull(r->m_dAncFs) ? QStringLiteral("-") : FD(r->m_dAncFs, 13));
-            Set("Judge2", r->m_dAncFs >= m_data.m_dPlanFs ? QStringLiteral("いる。") : QStringLiteral("いない。"));
+            Set("Judge2",
+                r->m_dAncFs >= m_data.m_dPlanFs ? QStringLiteral("いる。") : QStringLiteral("いない。"));
         }
         Block(kOp3, "0", 8);
         Block(kOp3, m_data.m_bJudgeLayout ? "2" : "1", 5);
@@ -481,7 +493,8 @@ private:
 
     // One row per anchor under head: the designed ones by fill, the others "-" in the ten fields.
     template <typename Fill>
-    void Rows(const QString& head, int headLines, const QString& row, const char* const (&fields)[10], Fill fill) {
+    void Rows(const QString& head, int headLines, const QString& row, const char* const (&fields)[10],
+              Fill fill) {
         m_job.WordBlock(head, headLines);
         for (size_t i = 0; i < m_data.m_aAnchor.size(); ++i) {
             const CAnchor& a = m_data.m_aAnchor[i];
@@ -497,7 +510,7 @@ private:
     }
 
     CPrnReport& m_job;
-    CWordRepeatArc m_chapters;   // the repeated-arc report's chapters
+    CWordRepeatArc m_chapters; // the repeated-arc report's chapters
     CAncOptionDriver& m_d;
     CAnchorData& m_data;
     bool m_bAnchorResult;

@@ -19,10 +19,18 @@
 
 namespace {
 
-QString Zen(int n) { return CWordReportBase::ToZenkakuNo(n); }
-QString Load(int n) { return QStringLiteral("ＺＰ＿ＬｅｇｅｎｄＯｖｅｒＬｏａｄ＿") + Zen(n); }
-QString CFaiCase(const QString& part) { return QStringLiteral("ＺＰ＿ＣＦａｉＣａｓｅ＿") + part; }
-QString CFaiDec(int n) { return QStringLiteral("ＺＰ＿ＣＦａｉＤｅｃ＿") + Zen(n); }
+QString Zen(int n) {
+    return CWordReportBase::ToZenkakuNo(n);
+}
+QString Load(int n) {
+    return QStringLiteral("ＺＰ＿ＬｅｇｅｎｄＯｖｅｒＬｏａｄ＿") + Zen(n);
+}
+QString CFaiCase(const QString& part) {
+    return QStringLiteral("ＺＰ＿ＣＦａｉＣａｓｅ＿") + part;
+}
+QString CFaiDec(int n) {
+    return QStringLiteral("ＺＰ＿ＣＦａｉＤｅｃ＿") + Zen(n);
+}
 
 QString ActiveName(const CCase* c, int kind) {
     const CShape* s = c->GetActiveShape(kind);
@@ -92,7 +100,8 @@ void CWordStable::WordCFaiCaseTable() {
         SetWordField(QStringLiteral("ＳｕｂｅｒｉＮａｍｅ"), EscapeXml(names[2]));
         if (const CCase* c = r.Member(i)) {
             SetWordField(QStringLiteral("ｖＦｓ"), WordD(c->m_dAssumeFs, 38));
-            SetWordField(QStringLiteral("ｓｔｒｖＦｓ"), CPrnStable::FsRelationText(r.rec->m_nEqualFs, c->m_nStableSide));
+            SetWordField(QStringLiteral("ｓｔｒｖＦｓ"),
+                         CPrnStable::FsRelationText(r.rec->m_nEqualFs, c->m_nStableSide));
             SetWordField(QStringLiteral("ｐＦｓＮ"), WordD(c->m_dPlanFs, 14));
             SetWordField(QStringLiteral("ＦｓＮ"), WordD(c->m_dFs, 13));
             SetWordField(QStringLiteral("ＰｒＮ"), WordD(c->m_dPr, 25));
@@ -144,7 +153,8 @@ void CWordStable::WordCFaiCheck() {
         const int savedQuake = p->GetQuake();
         p->SetQuake(seismic ? 2 : 0);
         if (n > 1) {
-            SetWordField(QStringLiteral("Ｔｉｔｌｅ"), EscapeXml(QStringLiteral("(%1) %2").arg(i + 1).arg(p->GetCaseName())));
+            SetWordField(QStringLiteral("Ｔｉｔｌｅ"),
+                         EscapeXml(QStringLiteral("(%1) %2").arg(i + 1).arg(p->GetCaseName())));
             WordBlock(CFaiDec(2));
         }
         // the copies were taken before their cases were bound to the record: the check computes them
@@ -182,7 +192,8 @@ void CWordStable::WordCFaiDec2() {
     CPrnStable::CFaiDecBlockRule(r.rec->m_nCalcKind, x, uniform ? 1 : 0, t, line, a, after, c, d);
     WordCFaiGyakuCalc();
     const QString prefix = GetSikiBlockName(r.rec->m_nCalcKind, r.rec->m_nPonding, 4, strength);
-    const QString dec = uniform ? QStringLiteral("ＺＰ＿ＣＦａｉＤｅｃ２＿") : QStringLiteral("ＺＰ＿ＣＦａｉＤｅｃ＿");
+    const QString dec =
+        uniform ? QStringLiteral("ＺＰ＿ＣＦａｉＤｅｃ２＿") : QStringLiteral("ＺＰ＿ＣＦａｉＤｅｃ＿");
     WordBlock(dec + Zen(1));
     WordBlock(prefix + Zen(d));
     WordLineGap(2);
@@ -219,8 +230,8 @@ void CWordStable::WordCFaiDec2() {
                     if (!uniform)
                         WordPageBreak();
                     WordBlock(Load(0));
-                } else if (kind == CALC_FELLENIUS || kind == CALC_MOD_FELLENIUS || kind == CALC_FELLENIUS_RA ||
-                           kind == CALC_MOD_FELLENIUS_ROAD) {
+                } else if (kind == CALC_FELLENIUS || kind == CALC_MOD_FELLENIUS ||
+                           kind == CALC_FELLENIUS_RA || kind == CALC_MOD_FELLENIUS_ROAD) {
                     if (q == 0) {
                         WordBlock(Load(3));
                     } else {

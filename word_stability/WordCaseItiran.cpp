@@ -31,16 +31,19 @@ int CWordStable::WordCaseItiranTable() {
     }
     const bool mixed = lowest != highest || lowest == 1;
     const bool allSeismic = lowest == 2 && highest == 2;
-    const QString head = QStringLiteral("ＺＰ＿ＣａｓｅＩｔｉｒａｎ＿ＨＥＡＤ＿") + (mixed ? QStringLiteral("３") : QStringLiteral("０"));
-    const QString data = QStringLiteral("ＺＰ＿ＣａｓｅＩｔｉｒａｎ＿ＤＡＴＡ＿") + (mixed ? QStringLiteral("４") : QStringLiteral("１"));
+    const QString head = QStringLiteral("ＺＰ＿ＣａｓｅＩｔｉｒａｎ＿ＨＥＡＤ＿") +
+                         (mixed ? QStringLiteral("３") : QStringLiteral("０"));
+    const QString data = QStringLiteral("ＺＰ＿ＣａｓｅＩｔｉｒａｎ＿ＤＡＴＡ＿") +
+                         (mixed ? QStringLiteral("４") : QStringLiteral("１"));
     if (!mixed) {
-        SetWordField(QStringLiteral("ＱｕａｋｅＭｏｄｅ"), allSeismic ? QStringLiteral("(地震時)") : QStringLiteral("(常時)"));
+        SetWordField(QStringLiteral("ＱｕａｋｅＭｏｄｅ"),
+                     allSeismic ? QStringLiteral("(地震時)") : QStringLiteral("(常時)"));
         WordBlock(QStringLiteral("ＺＰ＿ＣａｓｅＩｔｉｒａｎ＿１０"), 1);
     }
     WordBlock(head, 3);
 
     const QString dash = QStringLiteral("      -");
-    std::vector<bool> used;   // by record id
+    std::vector<bool> used; // by record id
     for (int i = 0; i < n; ++i) {
         CCase* r = results.GetAt(i);
         for (const char16_t* f : {u"ＦｓＮ", u"ｐＦｓＮ", u"ＰｒＮ", u"ＦｓＱ", u"ｐＦｓＱ", u"ＰｒＱ"})
@@ -48,7 +51,8 @@ int CWordStable::WordCaseItiranTable() {
         const int id = r->GetCFID(Site().pConditionList);
         SetWordField(QStringLiteral("ＣａｓｅＮａｍｅ"), EscapeXml(r->GetCaseName()));
         SetWordField(QStringLiteral("Ｃφ番号"), id != -1 ? WordD(id, 0) : QString());
-        const QString method = GetKeisanSikiName(r->m_nCalcKind, r->m_nPonding, r->m_nJanbuType, r->m_nShinJanbuType);
+        const QString method =
+            GetKeisanSikiName(r->m_nCalcKind, r->m_nPonding, r->m_nJanbuType, r->m_nShinJanbuType);
         SetWordField(QStringLiteral("ＳｉｋｉＮａｍｅ"), method);
         if (allSeismic) {
             SetWordField(QStringLiteral("ＦｓＮ"), WordD(r->m_dFsQuake, 13));
@@ -105,13 +109,16 @@ int CWordStable::WordCaseItiranTable() {
         const SCF* rec = Site().pConditionList ? Site().pConditionList->GetCF(id) : nullptr;
         if (rec) {
             SetWordField(QStringLiteral("ＧｙａｋｕＳｉｋｉＮａｍｅ"),
-                         GetKeisanSikiName(rec->m_nCalcKind, rec->m_nPonding, rec->m_nJanbuType, rec->m_nShinJanbuType));
+                         GetKeisanSikiName(rec->m_nCalcKind, rec->m_nPonding, rec->m_nJanbuType,
+                                           rec->m_nShinJanbuType));
             SetWordField(QStringLiteral("Ｃ"), WordF(CUnitFilter::RoundUnit(rec->m_dC, 3), 3));
             SetWordField(QStringLiteral("φ"), WordF(CUnitFilter::RoundUnit(rec->m_dFai, 10), 10));
             SetWordField(QStringLiteral("ｔａｎφ"), FormatTanPhi(rec->m_dFai, true));
-            SetWordField(QStringLiteral("Ｙｕｒａｉ"), rec->m_nQuakeMode == 2 ? QStringLiteral("地震時") : QStringLiteral("常時"));
+            SetWordField(QStringLiteral("Ｙｕｒａｉ"),
+                         rec->m_nQuakeMode == 2 ? QStringLiteral("地震時") : QStringLiteral("常時"));
         } else {
-            SetWordField(QStringLiteral("ＧｙａｋｕＳｉｋｉＮａｍｅ"), QStringLiteral("リストから削除されています"));
+            SetWordField(QStringLiteral("ＧｙａｋｕＳｉｋｉＮａｍｅ"),
+                         QStringLiteral("リストから削除されています"));
             for (const char16_t* f : {u"Ｃ", u"φ", u"ｔａｎφ", u"Ｙｕｒａｉ"})
                 SetWordField(QString::fromUtf16(f), QStringLiteral("-"));
         }

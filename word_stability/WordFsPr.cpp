@@ -9,9 +9,15 @@
 
 namespace {
 
-QString Zen(int n) { return CWordReportBase::ToZenkakuNo(n); }
-QString Load(int n) { return QStringLiteral("ＺＰ＿ＬｅｇｅｎｄＯｖｅｒＬｏａｄ＿") + Zen(n); }
-QString RuBun(int n) { return QStringLiteral("ＺＰ＿ＦｓＰｒＲｕＢｕｎ＿") + Zen(n); }
+QString Zen(int n) {
+    return CWordReportBase::ToZenkakuNo(n);
+}
+QString Load(int n) {
+    return QStringLiteral("ＺＰ＿ＬｅｇｅｎｄＯｖｅｒＬｏａｄ＿") + Zen(n);
+}
+QString RuBun(int n) {
+    return QStringLiteral("ＺＰ＿ＦｓＰｒＲｕＢｕｎ＿") + Zen(n);
+}
 
 } // namespace
 
@@ -108,7 +114,8 @@ void CWordStable::WordSlideSum() {
     const int b = (u ? 0 : 8) + (n != 1 ? 4 : 0);
     const QString head = QStringLiteral("ＺＰ＿ＳｌｉｄｅＳｕｍ＿ＨＥＡＤ＿") + Zen(b);
     const QString data = QStringLiteral("ＺＰ＿ＳｌｉｄｅＳｕｍ＿ＤＡＴＡ＿") + Zen(b + (q == 1 ? 2 : 1));
-    SetWordField(QStringLiteral("Ｇｅｎｂａ＿２"), q == 1 ? QStringLiteral("※上段：常時、下段：地震時") : QString());
+    SetWordField(QStringLiteral("Ｇｅｎｂａ＿２"),
+                 q == 1 ? QStringLiteral("※上段：常時、下段：地震時") : QString());
     WordBlock(head);
     m_nWordLine += 4;
     const auto& groups = stable->m_aCFaiGroup;
@@ -154,8 +161,8 @@ void CWordStable::WordFsSiki(int part, int withLegend) {
         return;
     const bool seismicPart = part == 1;
     if (method == CALC_PONDING || method == CALC_TSCHEBOTARIOFF) {
-        if ((method == CALC_PONDING && IsTansuiStandardWater()) || (method == CALC_PONDING && seismicPart && IsTansuiFilldam()) ||
-            method == CALC_TSCHEBOTARIOFF)
+        if ((method == CALC_PONDING && IsTansuiStandardWater()) ||
+            (method == CALC_PONDING && seismicPart && IsTansuiFilldam()) || method == CALC_TSCHEBOTARIOFF)
             WordPageBreak();
         else
             WordLineGap(2);
@@ -249,8 +256,9 @@ void CWordStable::WordPrSiki(int part, int withLegend) {
     const int t = m_nShinJanbuType;
     auto stable = MakeWordStable(m_job);
     int p1 = 0, p2 = -1, p3 = 0;
-    CPrnStable::PrSikiBlockRule(method, part, m_nBunbo > 0 ? 1 : 0, method == CALC_FELLENIUS_RA ? stable->RecalcFsPr(m_pCase) : 0,
-                                q, t, p1, p2, p3);
+    CPrnStable::PrSikiBlockRule(method, part, m_nBunbo > 0 ? 1 : 0,
+                                method == CALC_FELLENIUS_RA ? stable->RecalcFsPr(m_pCase) : 0, q, t, p1, p2,
+                                p3);
     SetSikiFields(q, m_pCase);
     const QString P = GetSikiBlockName(method, m_nTansuiType, 1, stable->GetStrengthKind());
     WordBlock(P + Zen(p1));

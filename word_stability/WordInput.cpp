@@ -25,8 +25,7 @@ using namespace wordinput;
 
 namespace {
 
-template <class T>
-std::vector<const T*> ShapesOf(CConditionList* list, int kind) {
+template <class T> std::vector<const T*> ShapesOf(CConditionList* list, int kind) {
     std::vector<const T*> out;
     if (CShapeArray* shapes = list ? list->GetShapeArrayPtr(kind) : nullptr)
         for (const CShape* s : *shapes)
@@ -80,7 +79,8 @@ void IdvTable(CPrnReport& job, const CShape& shape, bool slide) {
         job.WordPageBreak();
     else
         job.WordBlock(kSpace2, 1);
-    const QString family = slide ? QStringLiteral("ＺＰ＿ＩｄｖＳｕｂｅｒｉ＿") : QStringLiteral("ＺＰ＿ＩｄｖＺａｈｙｏ＿");
+    const QString family =
+        slide ? QStringLiteral("ＺＰ＿ＩｄｖＳｕｂｅｒｉ＿") : QStringLiteral("ＺＰ＿ＩｄｖＺａｈｙｏ＿");
     const QString head = family + Z(c) + QStringLiteral("＿ＨＥＡＤ");
     job.SetWordField(QStringLiteral("Ｓｈａｐｅ"), Name(shape.GetName()));
     job.WordBlock(QStringLiteral("ＺＰ＿ＩｄｖＺａｈｙｏ＿ＮＡＭＥ"), 1);
@@ -101,7 +101,8 @@ void CWordInput::WordIdvZahyo(int kind, int index) {
 }
 
 void CWordInput::WordInputSuberi(int index) {
-    if (const CShape* face = Site().pConditionList ? Site().pConditionList->GetShape(SHAPE_SLIDEFACE, index) : nullptr)
+    if (const CShape* face =
+            Site().pConditionList ? Site().pConditionList->GetShape(SHAPE_SLIDEFACE, index) : nullptr)
         IdvTable(m_job, *face, true);
 }
 
@@ -115,7 +116,9 @@ void CWordInput::WordInputKajyu() {
 }
 
 void CWordInput::WordInputKajyuTable(int kind, int seismic) {
-    WordLoadTable(m_job, ListLoads(ShapesOf<CSpOverLoad>(Site().pConditionList, SHAPE_OVERLOAD), kind, seismic), kind, seismic, true);
+    WordLoadTable(m_job,
+                  ListLoads(ShapesOf<CSpOverLoad>(Site().pConditionList, SHAPE_OVERLOAD), kind, seismic),
+                  kind, seismic, true);
 }
 
 void CWordInput::WordInputBoring() {
@@ -153,7 +156,9 @@ void CWordInput::WordInputBoring() {
             const int d = depths[k].first;
             SetWordField(QStringLiteral("Ｄｅｐｔｈ"), Fixed(depths[k].second, 34));
             SetWordField(QStringLiteral("Ｓｈａｐｅ"), BoringDepthName(d));
-            const QString part = k == 0 ? QStringLiteral("２") : (k + 1 == depths.size() ? QStringLiteral("４") : QStringLiteral("３"));
+            const QString part = k == 0
+                                     ? QStringLiteral("２")
+                                     : (k + 1 == depths.size() ? QStringLiteral("４") : QStringLiteral("３"));
             WordBlock(QStringLiteral("ＺＰ＿ＩｎｐＢｏｒｉｎｇ＿ＤＡＴＡ") + part, 1);
         }
     }
@@ -220,8 +225,9 @@ void CWordInput::WordWakuLoad() {
         return;
     m_pWordServer->OpenTemplate(GetFormFolder() + QStringLiteral("DVK_REPORT.docx"), true);
     m_nWordLine = 0;
-    auto* load = Site().pConditionList ? dynamic_cast<CSpOverLoad*>(Site().pConditionList->GetEditableShape(SHAPE_OVERLOAD))
-                                  : nullptr;
+    auto* load = Site().pConditionList
+                     ? dynamic_cast<CSpOverLoad*>(Site().pConditionList->GetEditableShape(SHAPE_OVERLOAD))
+                     : nullptr;
     if (load) {
         if (load->m_pBaseShape)
             load->SetDrawingData(load->m_pBaseShape, 0.0);
@@ -238,7 +244,8 @@ void CWordInput::WordWakuLoad() {
         const auto mm = [](double v) { return v == kNone ? kNone : v / 1000.0; };
         const bool infill = load->m_bFilling != 0;
 
-        SetWordField(QStringLiteral("Ｎａｍｅ"), load->m_pBaseShape ? Name(load->m_pBaseShape->GetName()) : QString());
+        SetWordField(QStringLiteral("Ｎａｍｅ"),
+                     load->m_pBaseShape ? Name(load->m_pBaseShape->GetName()) : QString());
         SetWordField(QStringLiteral("Ｘ１"), Fixed(load->m_dX1, 33));
         SetWordField(QStringLiteral("Ｘ２"), Fixed(load->m_dX2, 33));
         SetWordField(QStringLiteral("ｌｅ"), Fixed(le, 33));
@@ -290,7 +297,8 @@ void SetPointRow(CPrnReport& job, const CShape& shape, int c, int r, int k, int 
         job.SetWordField(QStringLiteral("Ｙ") + Z(j + 1), Fixed(pt->y, yClass));
         if (face) {
             job.SetWordField(QStringLiteral("Ｋｅｉｊｏ") + Z(j + 1), Name(face->GetStyleString(i)));
-            job.SetWordField(QStringLiteral("Ｋｙｏｄｏ") + Z(j + 1), StrengthTypeText(face->GetStrengthType(i)));
+            job.SetWordField(QStringLiteral("Ｋｙｏｄｏ") + Z(j + 1),
+                             StrengthTypeText(face->GetStrengthType(i)));
         }
     }
 }
@@ -311,7 +319,10 @@ void WordLoadTable(CPrnReport& job, const std::vector<const CSpOverLoad*>& rows,
         if (job.m_nWordLine + 2 > kPage - 1) {
             if (kind == 1)
                 job.WordBlock(family + QStringLiteral("ＦＯＯＴ"));
-            NewPageUnder(job, commonHead ? QStringLiteral("ＺＰ＿ＩｎｐＫａｊｙｕ＿ＨＥＡＤ") : family + QStringLiteral("ＨＥＡＤ"), 3);
+            NewPageUnder(job,
+                         commonHead ? QStringLiteral("ＺＰ＿ＩｎｐＫａｊｙｕ＿ＨＥＡＤ")
+                                    : family + QStringLiteral("ＨＥＡＤ"),
+                         3);
         }
         SetLoadRow(job, *load);
         job.WordBlock(family + QStringLiteral("ＤＡＴＡ"), 1);
@@ -339,5 +350,6 @@ void RegisterInputReports(CReportCatalogue& catalogue) {
     catalogue.Register({PrintKind::AllInput, "complete input data", LayoutAllInput,
                         &WriteWordReport<CWordInput, &CWordInput::WordInput>});
     catalogue.Register({PrintKind::WakuLoad, "slope-frame load sheet", LayoutWakuKajyu,
-                        &WriteWordReport<CWordInput, &CWordInput::WordWakuLoad>, nullptr, WakuKajyuRefusalOf});
+                        &WriteWordReport<CWordInput, &CWordInput::WordWakuLoad>, nullptr,
+                        WakuKajyuRefusalOf});
 }

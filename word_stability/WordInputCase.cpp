@@ -22,8 +22,7 @@ using namespace wordinput;
 
 namespace {
 
-template <class T>
-std::vector<const T*> ActiveOf(CConditionList* list, const CCase* c, int kind) {
+template <class T> std::vector<const T*> ActiveOf(CConditionList* list, const CCase* c, int kind) {
     std::vector<const T*> out;
     if (!c)
         return out;
@@ -39,8 +38,10 @@ std::vector<const T*> ActiveOf(CConditionList* list, const CCase* c, int kind) {
 
 void CWordStable::WordInpZahyo() {
     WordInpSuberi();
-    CShapeArray* lines = Site().pConditionList ? Site().pConditionList->GetShapeArrayPtr(SHAPE_STRATUMLINE) : nullptr;
-    if (lines && (lines->GetSize() > 1 || (lines->GetSize() == 1 && lines->GetAt(0) && lines->GetAt(0)->GetSize() > 1))) {
+    CShapeArray* lines =
+        Site().pConditionList ? Site().pConditionList->GetShapeArrayPtr(SHAPE_STRATUMLINE) : nullptr;
+    if (lines && (lines->GetSize() > 1 ||
+                  (lines->GetSize() == 1 && lines->GetAt(0) && lines->GetAt(0)->GetSize() > 1))) {
         WordPageBreak();
         WordInpTisLine();
     }
@@ -58,7 +59,9 @@ void CWordStable::WordInpSuberi() {
     calc.MakeInpZahyo();
     CShape* topo = m_pCase ? m_pCase->GetActiveShape(SHAPE_TOPOGRAPH, Site().pConditionList) : nullptr;
     CShape* water = m_pCase ? m_pCase->GetActiveShape(SHAPE_WATERLEVEL, Site().pConditionList) : nullptr;
-    auto* slide = m_pCase ? dynamic_cast<CSpSlideFace*>(m_pCase->GetActiveShape(SHAPE_SLIDEFACE, Site().pConditionList)) : nullptr;
+    auto* slide =
+        m_pCase ? dynamic_cast<CSpSlideFace*>(m_pCase->GetActiveShape(SHAPE_SLIDEFACE, Site().pConditionList))
+                : nullptr;
     if (topo && topo->IsVerticalOverhung()) {
         // one table per shape: the merge by x cannot show an overhanging ground
         WordInpShapeZahyo(topo);
@@ -102,7 +105,8 @@ void CWordStable::WordInpSuberi() {
         SetWordField(QStringLiteral("Ｓｔｒｅｎｇｔｈ"), QString());
         if (row->m_dYs != kNone && row->m_nSlideIndex != -1 && slide) {
             SetWordField(QStringLiteral("ａｒｃＴｙｐｅ"), Name(slide->GetStyleString(row->m_nSlideIndex)));
-            SetWordField(QStringLiteral("Ｓｔｒｅｎｇｔｈ"), StrengthTypeText(slide->GetStrengthType(row->m_nSlideIndex)));
+            SetWordField(QStringLiteral("Ｓｔｒｅｎｇｔｈ"),
+                         StrengthTypeText(slide->GetStrengthType(row->m_nSlideIndex)));
         }
         if (m_nWordLine + 1 > kPage - 1) {
             NewPageUnder(m_job, head, 4);
@@ -142,7 +146,8 @@ void CWordStable::WordInpShapeZahyo(CShape* shape) {
 
 void CWordStable::WordInpTisLine() {
     std::vector<const CShape*> lines;
-    if (CShapeArray* a = Site().pConditionList ? Site().pConditionList->GetShapeArrayPtr(SHAPE_STRATUMLINE) : nullptr)
+    if (CShapeArray* a =
+            Site().pConditionList ? Site().pConditionList->GetShapeArrayPtr(SHAPE_STRATUMLINE) : nullptr)
         for (const CShape* s : *a)
             if (s && s->GetSize() > 0)
                 lines.push_back(s);
@@ -188,7 +193,9 @@ void CWordStable::WordInpBoring() {
         if (m_nWordLine + 1 > kPage) {
             NewPageUnder(m_job, head, 3);
         }
-        WordBlock(first ? QStringLiteral("ＺＰ＿ＩｎｐＢｏｒｉｎｇ＿ＤＡＴＡ１") : QStringLiteral("ＺＰ＿ＩｎｐＢｏｒｉｎｇ＿ＤＡＴＡ２"), 1);
+        WordBlock(first ? QStringLiteral("ＺＰ＿ＩｎｐＢｏｒｉｎｇ＿ＤＡＴＡ１")
+                        : QStringLiteral("ＺＰ＿ＩｎｐＢｏｒｉｎｇ＿ＤＡＴＡ２"),
+                  1);
     };
     for (const CSpBoring* b : borings) {
         SetWordField(QStringLiteral("Ｎａｍｅ"), Name(b->GetName()));
@@ -222,7 +229,9 @@ void CWordStable::WordInpKajyu() {
         gap();
         WordInpKajyuModes();
     }
-    const auto* topo = m_pCase ? dynamic_cast<CSpTopograph*>(m_pCase->GetActiveShape(SHAPE_TOPOGRAPH, Site().pConditionList)) : nullptr;
+    const auto* topo =
+        m_pCase ? dynamic_cast<CSpTopograph*>(m_pCase->GetActiveShape(SHAPE_TOPOGRAPH, Site().pConditionList))
+                : nullptr;
     if (topo && topo->GetPolyArray() && topo->GetPolyArray()->GetSize() > 0) {
         gap();
         WordInpTisou();
@@ -246,11 +255,16 @@ void CWordStable::WordInpKajyuModes() {
 }
 
 void CWordStable::WordInpKajyuTable(int kind, int seismic) {
-    WordLoadTable(m_job, ListLoads(ActiveOf<CSpOverLoad>(Site().pConditionList, m_pCase, SHAPE_OVERLOAD), kind, seismic), kind, seismic, false);
+    WordLoadTable(
+        m_job,
+        ListLoads(ActiveOf<CSpOverLoad>(Site().pConditionList, m_pCase, SHAPE_OVERLOAD), kind, seismic), kind,
+        seismic, false);
 }
 
 void CWordStable::WordInpTisou() {
-    const auto* topo = m_pCase ? dynamic_cast<CSpTopograph*>(m_pCase->GetActiveShape(SHAPE_TOPOGRAPH, Site().pConditionList)) : nullptr;
+    const auto* topo =
+        m_pCase ? dynamic_cast<CSpTopograph*>(m_pCase->GetActiveShape(SHAPE_TOPOGRAPH, Site().pConditionList))
+                : nullptr;
     CShapeArray* polys = topo ? topo->GetPolyArray() : nullptr;
     if (!polys)
         return;

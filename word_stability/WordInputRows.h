@@ -13,15 +13,25 @@ class CSpOverLoad;
 namespace wordinput {
 
 // fixed(c), cut(c) and whole of the unit filter's value class c; a missing value is empty.
-inline QString Fixed(double v, int cls) { return CWordReportBase::FormatDouble(v, cls, true, QString()); }
-inline QString Cut(double v, int cls) { return CWordReportBase::FormatDoubleDown(v, cls, true, QString()); }
-inline QString Whole(int v) { return CWordReportBase::FormatInt(v, INT_MIN, QString()); }
-inline QString Z(int n) { return CWordReportBase::ToZenkakuNo(n); }
-inline QString Name(const QString& s) { return CWordReportBase::EscapeXml(s); }
+inline QString Fixed(double v, int cls) {
+    return CWordReportBase::FormatDouble(v, cls, true, QString());
+}
+inline QString Cut(double v, int cls) {
+    return CWordReportBase::FormatDoubleDown(v, cls, true, QString());
+}
+inline QString Whole(int v) {
+    return CWordReportBase::FormatInt(v, INT_MIN, QString());
+}
+inline QString Z(int n) {
+    return CWordReportBase::ToZenkakuNo(n);
+}
+inline QString Name(const QString& s) {
+    return CWordReportBase::EscapeXml(s);
+}
 
 inline const QString kSpace2 = QStringLiteral("ＳｐａｃｅＬｉｎｅ２");
-constexpr int kPage = 41;              // lines of a page
-constexpr double kNone = -9.0e32;      // a value not entered
+constexpr int kPage = 41;         // lines of a page
+constexpr double kNone = -9.0e32; // a value not entered
 
 // A page break, then the head of the table going on; the page counts lines from there.
 inline void NewPageUnder(CPrnReport& job, const QString& head, int lines) {

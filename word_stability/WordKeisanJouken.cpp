@@ -20,14 +20,17 @@ namespace {
 // The stratum polygons of the case's active topography (null entries kept out).
 std::vector<const CSpStratum*> Strata(CConditionList* list, const CCase* c) {
     std::vector<const CSpStratum*> out;
-    const auto* topo = c ? dynamic_cast<const CSpTopograph*>(c->GetActiveShape(SHAPE_TOPOGRAPH, list)) : nullptr;
+    const auto* topo =
+        c ? dynamic_cast<const CSpTopograph*>(c->GetActiveShape(SHAPE_TOPOGRAPH, list)) : nullptr;
     const CShapeArray* polys = topo ? topo->GetPolyArray() : nullptr;
     for (int i = 0; polys && i < polys->GetSize(); ++i)
         out.push_back(dynamic_cast<const CSpStratum*>(polys->GetAt(i)));
     return out;
 }
 
-const CStratumProp* Prop(const CSpStratum* s) { return s ? s->GetPropPtr() : nullptr; }
+const CStratumProp* Prop(const CSpStratum* s) {
+    return s ? s->GetPropPtr() : nullptr;
+}
 
 // The arc case of the job's view when it holds a C–φ back-calculation.
 CArcCase* BackArcCase(CPrnReport& job) {
@@ -35,11 +38,15 @@ CArcCase* BackArcCase(CPrnReport& job) {
     return arc && arc->m_nBackCalc ? arc : nullptr;
 }
 
-bool Si() { return CUnitFilter::IsEnableSIUnit() != 0; }
+bool Si() {
+    return CUnitFilter::IsEnableSIUnit() != 0;
+}
 
 } // namespace
 
-void CWordStable::WordKeisanJouken() { WordKeisanJoukenBody(); }
+void CWordStable::WordKeisanJouken() {
+    WordKeisanJoukenBody();
+}
 
 void CWordStable::WordKeisanJoukenBody() {
     WordGanmaSiki();
@@ -55,8 +62,9 @@ void CWordStable::WordKeisanJoukenBody() {
 
 void CWordStable::WordGanmaSiki() {
     SetWordField(QStringLiteral("γ＿３"), Si() ? QStringLiteral("18.0") : QStringLiteral("1.80"));
-    SetWordField(QStringLiteral("ｓｔｒＡｎｔｅｉ"), m_nCalcKind == CALC_RESIDENTIAL ? QStringLiteral("次式を用いて算出する。")
-                                                                                     : GetKeisanSikiName() + QStringLiteral("を用いる。"));
+    SetWordField(QStringLiteral("ｓｔｒＡｎｔｅｉ"),
+                 m_nCalcKind == CALC_RESIDENTIAL ? QStringLiteral("次式を用いて算出する。")
+                                                 : GetKeisanSikiName() + QStringLiteral("を用いる。"));
 }
 
 void CWordStable::WordTisituTeisu() {
@@ -71,7 +79,9 @@ void CWordStable::WordTisituTeisu() {
         const double g = p ? p->m_dGammaT : CPrnDVK::kNoData;
         SetWordField(QStringLiteral("γ＿０"), WordD(g, 16));
         const double standard = Si() ? 18.0 : 1.8;
-        const QString part = g == standard ? QStringLiteral("１") : g > standard ? QStringLiteral("２") : QStringLiteral("３");
+        const QString part = g == standard  ? QStringLiteral("１")
+                             : g > standard ? QStringLiteral("２")
+                                            : QStringLiteral("３");
         WordBlock(QStringLiteral("ＺＰ＿ＣＦａｉＲｅｐｏｒｔ＿") + part, 3);
         SetWordField(QStringLiteral("γｗ"), gammaW);
         WordBlock(QStringLiteral("ＺＰ＿ＩｎｐＴｉｓｏｕ＿８"), 1);

@@ -46,19 +46,29 @@ const QString kKekka4 = QStringLiteral("ＺＰ＿ＥｎｋｏＫｅｋｋａ４�
 constexpr int kPageLines = 41;
 constexpr int kContourLines = 23;
 
-QString Z(int n) { return CWordReportBase::ToZenkakuNo(n); }
+QString Z(int n) {
+    return CWordReportBase::ToZenkakuNo(n);
+}
 
 // Rounded to the display digits of a unit class; empty for a missing value.
-QString D(double v, int cls) { return CWordReportBase::FormatDouble(v, cls, true, QString()); }
+QString D(double v, int cls) {
+    return CWordReportBase::FormatDouble(v, cls, true, QString());
+}
 
 // The tables show the values as the search grid and the printed list do (rounded), so one arc reads
 // the same on screen, on paper and in Word.
-QString FsText(double v) { return CPrnRepeatArc::IsFsOverflow(v) ? CPrnRepeatArc::kOverflow : D(v, 13); }
+QString FsText(double v) {
+    return CPrnRepeatArc::IsFsOverflow(v) ? CPrnRepeatArc::kOverflow : D(v, 13);
+}
 QString PrText(double v, bool overflow) {
     return !IsRepValue(v) ? CPrnRepeatArc::kNotComputed : overflow ? CPrnRepeatArc::kOverflow : D(v, 25);
 }
-QString PrNText(double v) { return PrText(v, CPrnRepeatArc::IsPrNOverflow(v)); }
-QString PrQText(double v) { return PrText(v, CPrnRepeatArc::IsPrQOverflow(v)); }
+QString PrNText(double v) {
+    return PrText(v, CPrnRepeatArc::IsPrNOverflow(v));
+}
+QString PrQText(double v) {
+    return PrText(v, CPrnRepeatArc::IsPrQOverflow(v));
+}
 
 // The fields of a result row shared by every table: number, centre, radius, depth.
 void SetArcFields(CPrnReport& job, const CRepMeshPoint& p, int number) {
@@ -160,15 +170,20 @@ bool WriteAnchorTable(CPrnReport& job, CArcCase* arcCase) {
         job.SetWordField(QStringLiteral("ａｎｃＦｓＮ"), FsText(seismicOnly ? p->m_dAncFsQ : p->m_dAncFs));
         if (!seismicOnly)
             job.SetWordField(QStringLiteral("ａｎｃＦｓＱ"), FsText(p->m_dAncFsQ));
-        job.SetWordField(QStringLiteral("Ｐｃｏｓ"), restraint == 1 ? QStringLiteral("-") : D(p->m_dPCos, 39));
-        job.SetWordField(QStringLiteral("Ｐｓｉｎ"), restraint == 0 ? QStringLiteral("-") : D(p->m_dPSinTan, 39));
+        job.SetWordField(QStringLiteral("Ｐｃｏｓ"),
+                         restraint == 1 ? QStringLiteral("-") : D(p->m_dPCos, 39));
+        job.SetWordField(QStringLiteral("Ｐｓｉｎ"),
+                         restraint == 0 ? QStringLiteral("-") : D(p->m_dPSinTan, 39));
         BreakBeforeRow(job, head, foot, 3, 40);
         QString block = row;
         if (check) {
             const bool pr = IsValidValue(maxPr) && (seismic ? p->m_dPrQ : p->m_dPr) == maxPr;
             const bool anc = IsValidValue(minAncFs) && p->GetAncFs(seismic ? 1 : 0) == minAncFs;
             if (pr || anc)
-                block = family + QStringLiteral("ＤＡＴＡ＿") + (pr && anc ? QStringLiteral("１１＋２") : pr ? Z(11) : Z(2));
+                block = family + QStringLiteral("ＤＡＴＡ＿") +
+                        (pr && anc ? QStringLiteral("１１＋２")
+                         : pr      ? Z(11)
+                                   : Z(2));
         } else if (IsValidValue(minAncFsN) && p->m_dAncFs == minAncFsN) {
             block = family + QStringLiteral("ＤＡＴＡ＿ＬＩＮＥ＿") + Z(14);
         }
@@ -180,7 +195,9 @@ bool WriteAnchorTable(CPrnReport& job, CArcCase* arcCase) {
 
 } // namespace
 
-CDVKwinDoc* CWordRepeatArc::WordDocument() const { return m_pDoc ? m_pDoc : (m_pView ? m_pView->GetDocument() : nullptr); }
+CDVKwinDoc* CWordRepeatArc::WordDocument() const {
+    return m_pDoc ? m_pDoc : (m_pView ? m_pView->GetDocument() : nullptr);
+}
 
 CArcCase* CWordRepeatArc::WordArcCase() const {
     CDVKwinDoc* doc = WordDocument();
@@ -199,7 +216,8 @@ CArcCase* CWordRepeatArc::WordTableArcCase() const {
     return WordArcCase();
 }
 
-QString CWordRepeatArc::WordEnkoRowBlock(const QString& row, bool fsN, bool prN, bool fsQ, bool prQ, bool bothColumns) {
+QString CWordRepeatArc::WordEnkoRowBlock(const QString& row, bool fsN, bool prN, bool fsQ, bool prQ,
+                                         bool bothColumns) {
     const QString family = row.left(row.indexOf(QStringLiteral("ＤＡＴＡ＿")));
     if (bothColumns) {
         QStringList marks;
@@ -211,7 +229,9 @@ QString CWordRepeatArc::WordEnkoRowBlock(const QString& row, bool fsN, bool prN,
             marks << Z(12);
         if (prQ)
             marks << Z(13);
-        return marks.isEmpty() ? row : family + QStringLiteral("ＤＡＴＡ＿ＬＩＮＥ＿") + marks.join(QStringLiteral("＋"));
+        return marks.isEmpty()
+                   ? row
+                   : family + QStringLiteral("ＤＡＴＡ＿ＬＩＮＥ＿") + marks.join(QStringLiteral("＋"));
     }
     const bool fs = fsN || fsQ, pr = prN || prQ;
     if (fs && pr)
@@ -284,9 +304,13 @@ private:
 
 } // namespace
 
-void CWordRepeatArc::WordRepeatArc() { WordRepeatItems(2, 2); }
+void CWordRepeatArc::WordRepeatArc() {
+    WordRepeatItems(2, 2);
+}
 
-void CWordRepeatArc::WordRepeatCFai() { WordRepeatItems(3, 2); }
+void CWordRepeatArc::WordRepeatCFai() {
+    WordRepeatItems(3, 2);
+}
 
 void CWordRepeatArc::WordRepeatTansui() {
     CDVKwinDoc* doc = WordDocument();
@@ -320,7 +344,7 @@ void CWordRepeatArc::WordRepeatItems(int set, int mode) {
         return;
     m_pWordServer->OpenTemplate(GetFormFolder() + QStringLiteral("DVK_REPORT.docx"), true);
     m_nWordMode = mode;
-    bool before = false;   // an earlier item was written
+    bool before = false; // an earlier item was written
     for (int i = 0; i < kItemCount; ++i) {
         if (CPrnReport::IsItemChosen(set, i) != 1)
             continue;
@@ -344,7 +368,8 @@ void CWordRepeatArc::WordRepeatItems(int set, int mode) {
 
 void CWordRepeatArc::WordEnkoCFaiGyaku(bool minFsPoint) {
     CArcCase* arcCase = WordArcCase();
-    const CRepMeshPoint* point = arcCase ? (minFsPoint ? arcCase->GetMinFsMeshPoint() : arcCase->GetSelMeshPoint()) : nullptr;
+    const CRepMeshPoint* point =
+        arcCase ? (minFsPoint ? arcCase->GetMinFsMeshPoint() : arcCase->GetSelMeshPoint()) : nullptr;
     if (!m_pCase || !point)
         return;
     ScopedArcFace face(minFsPoint ? m_pCase : nullptr, point, arcCase);
@@ -371,7 +396,8 @@ void CWordRepeatArc::WordEnkoCFaiGyaku(bool minFsPoint) {
     }
     if (IsFelleniusFamily(kind))
         WordSlideSum();
-    const bool seismic = m_pCase->GetQuake() == 2 && !m_pCase->IsTansuiKeisanModeNow() && !m_pCase->IsCalcBishopJanbu();
+    const bool seismic =
+        m_pCase->GetQuake() == 2 && !m_pCase->IsTansuiKeisanModeNow() && !m_pCase->IsCalcBishopJanbu();
     WordLineGap(1);
     WordBlock(QStringLiteral("ＺＰ＿ＦｓＰｒＲｕＢｕｎ＿") + Z(seismic ? 8 : 2));
     WordFsSiki(seismic ? 1 : 0, 1);
@@ -418,7 +444,8 @@ void CWordRepeatArc::WordEnkoGyakuStratum() {
     const QString gyaku =
         CPrnRepeatArc::GyakuStratumNames(arcCase, m_pCase, Site()).join(QStringLiteral(", "));
     SetWordField(QStringLiteral("ｓｔｒＧｙａｋｕＰｒｏｐ"), CWordReportBase::EscapeXml(gyaku));
-    SetWordField(QStringLiteral("ｓｔｒＰｒｏｐ"), CWordReportBase::EscapeXml(notPassing.join(QStringLiteral(", "))));
+    SetWordField(QStringLiteral("ｓｔｒＰｒｏｐ"),
+                 CWordReportBase::EscapeXml(notPassing.join(QStringLiteral(", "))));
     WordBlock(kJouken + Z(13), 2);
     WordLineGap(2);
 }
@@ -435,9 +462,13 @@ void CWordRepeatArc::WordEnkoNotStratum() {
     WordLineGap(2);
 }
 
-void CWordRepeatArc::WordEnkoPassLine() { WordEnkoLineRows(true); }
+void CWordRepeatArc::WordEnkoPassLine() {
+    WordEnkoLineRows(true);
+}
 
-void CWordRepeatArc::WordEnkoNotLine() { WordEnkoLineRows(false); }
+void CWordRepeatArc::WordEnkoNotLine() {
+    WordEnkoLineRows(false);
+}
 
 void CWordRepeatArc::WordEnkoLineRows(bool pass) {
     CArcCase* arcCase = WordArcCase();
@@ -449,7 +480,8 @@ void CWordRepeatArc::WordEnkoLineRows(bool pass) {
         return;
     WordBlock(kJouken + QStringLiteral("ＨＥＡＤ＿") + Z(pass ? 11 : 6), 2);
     for (int i = 0; i < n; ++i)
-        if (const CArcNotLine* l = pass ? list->GetActivePassLine(i, arcCase) : list->GetActiveNotLine(i, arcCase)) {
+        if (const CArcNotLine* l =
+                pass ? list->GetActivePassLine(i, arcCase) : list->GetActiveNotLine(i, arcCase)) {
             SetWordField(QStringLiteral("ｓｔｒＰｒｏｐ"), CWordReportBase::EscapeXml(l->GetName()));
             SetWordField(QStringLiteral("Ｘｓ"), D(l->m_ptStart.x, 33));
             SetWordField(QStringLiteral("Ｙｓ"), D(l->m_ptStart.y, 34));
@@ -588,9 +620,12 @@ void CWordRepeatArc::WordEnkoCrack() {
                 const int index = r + c * rows;
                 const bool has = index < n;
                 const QString k = Z(c + 1);
-                SetWordField(QStringLiteral("Ｎｏ") + k, has ? CWordReportBase::FormatInt(index + 1, INT_MIN, QString()) : QString());
-                SetWordField(QStringLiteral("Ｘ") + k, has ? D(points[static_cast<size_t>(index)].x, 33) : QString());
-                SetWordField(QStringLiteral("Ｙ") + k, has ? D(points[static_cast<size_t>(index)].y, 34) : QString());
+                SetWordField(QStringLiteral("Ｎｏ") + k,
+                             has ? CWordReportBase::FormatInt(index + 1, INT_MIN, QString()) : QString());
+                SetWordField(QStringLiteral("Ｘ") + k,
+                             has ? D(points[static_cast<size_t>(index)].x, 33) : QString());
+                SetWordField(QStringLiteral("Ｙ") + k,
+                             has ? D(points[static_cast<size_t>(index)].y, 34) : QString());
             }
             WordBlock(kKekka3 + Z(3), 1);
         }
@@ -703,7 +738,8 @@ void CWordRepeatArc::WordEnkoKekkaTable() {
     CArcCase* arcCase = WordArcCase();
     const int quake = m_pCase ? static_cast<int>(m_pCase->GetQuake()) : 0;
     WriteArcTable(m_job, arcCase, quake == 1, arcCase->GetKey().GetQuake() != 0, quake == 2,
-                  {arcCase->GetMinFs(FALSE), arcCase->GetMaxPr(FALSE), arcCase->GetMinFs(TRUE), arcCase->GetMaxPr(TRUE)},
+                  {arcCase->GetMinFs(FALSE), arcCase->GetMaxPr(FALSE), arcCase->GetMinFs(TRUE),
+                   arcCase->GetMaxPr(TRUE)},
                   40, 1);
     WordEnkoContour(arcCase);
 }
@@ -750,17 +786,27 @@ namespace {
 
 // Print kind 10: the anchor option's results while the search holds them, else the layout of the
 // search's report.
-bool PrintRepeatArc(CPrnReport& job) { return LayoutRepeatAnchor(job) || job.LayoutRepeatSearch(); }
+bool PrintRepeatArc(CPrnReport& job) {
+    return LayoutRepeatAnchor(job) || job.LayoutRepeatSearch();
+}
 
 void WordRepeatSearch(CPrnReport& job) {
     switch (job.RepeatReport()) {
-    case 0: WordRepeatAnchor(job); break;
-    case 1: CWordRepeatArc(job).WordRepeatCFai(); break;
-    default: CWordRepeatArc(job).WordRepeatArc(); break;
+    case 0:
+        WordRepeatAnchor(job);
+        break;
+    case 1:
+        CWordRepeatArc(job).WordRepeatCFai();
+        break;
+    default:
+        CWordRepeatArc(job).WordRepeatArc();
+        break;
     }
 }
 
-bool CanWriteRepeatSearch(const CPrnReport& job) { return job.RepeatReport() != 0 || HasWordRepeatAnchor(job); }
+bool CanWriteRepeatSearch(const CPrnReport& job) {
+    return job.RepeatReport() != 0 || HasWordRepeatAnchor(job);
+}
 
 // Print kind 11: the levels' table alone when it is chosen, else the arcs of the level.
 bool PrintRepeatTansui(CPrnReport& job) {
@@ -772,7 +818,8 @@ bool PrintRepeatTansui(CPrnReport& job) {
 } // namespace
 
 void RegisterRepeatArcReports(CReportCatalogue& catalogue) {
-    catalogue.Register({PrintKind::RepeatArc, "repeated arcs", PrintRepeatArc, WordRepeatSearch, CanWriteRepeatSearch});
+    catalogue.Register(
+        {PrintKind::RepeatArc, "repeated arcs", PrintRepeatArc, WordRepeatSearch, CanWriteRepeatSearch});
     catalogue.Register({PrintKind::RepeatTansui, "impounded-water arcs", PrintRepeatTansui,
                         &WriteWordReport<CWordRepeatArc, &CWordRepeatArc::WordRepeatTansui>});
 }

@@ -10,10 +10,16 @@
 
 namespace {
 
-QString Zen(int n) { return CWordReportBase::ToZenkakuNo(n); }
-QString Load(int n) { return QStringLiteral("ＺＰ＿ＬｅｇｅｎｄＯｖｅｒＬｏａｄ＿") + Zen(n); }
+QString Zen(int n) {
+    return CWordReportBase::ToZenkakuNo(n);
+}
+QString Load(int n) {
+    return QStringLiteral("ＺＰ＿ＬｅｇｅｎｄＯｖｅｒＬｏａｄ＿") + Zen(n);
+}
 // A part number of the printed sheet as the full-width part of a block name.
-QString Part(const QString& n) { return Zen(n.toInt()); }
+QString Part(const QString& n) {
+    return Zen(n.toInt());
+}
 
 } // namespace
 
@@ -89,7 +95,7 @@ void CWordStable::WordRuSiki(int type, int withLegend) {
     case CALC_FELLENIUS_LAND:
         WordBlock(Load(type != 0 ? 6 : 3));
         break;
-    default:   // ponding and the residential form: no legend
+    default: // ponding and the residential form: no legend
         break;
     }
 }

@@ -15,26 +15,54 @@
 
 namespace {
 
-QString Zen(int n) { return CWordReportBase::ToZenkakuNo(n); }
+QString Zen(int n) {
+    return CWordReportBase::ToZenkakuNo(n);
+}
 
 struct Legend {
     const char16_t* field;
     const char16_t* text;
 };
-const Legend kLegend[] = {
-    {u"ｓｔｒＣ", u"粘着力"}, {u"ｓｔｒｌ", u"スライスのすべり面長さ"}, {u"ｓｔｒＮ", u"法線力"}, {u"ｓｔｒＵ", u"間隙水圧"},
-    {u"ｓｔｒＴ", u"地すべり力"}, {u"ｓｔｒφ", u"内部摩擦角"}, {u"ｓｔｒＮｅ", u"地震時の慣性力の法線成分"},
-    {u"ｓｔｒＴｅ", u"地震時の慣性力の地すべり成分"}, {u"ｓｔｒｆ０", u"修正係数"}, {u"ｓｔｒＫｈ", u"地盤水平震度係数"},
-    {u"ｓｔｒα", u"すべり面傾斜角度"}, {u"ｓｔｒＱ", u"水圧外力"}, {u"ｓｔｒＥａ", u"主働土圧"}, {u"ｓｔｒＷ", u"スライス重量"},
-    {u"ｓｔｒλ", u"補正係数"}, {u"ｓｔｒｒ", u"すべり面の半径"}, {u"ｓｔｒａ", u"円の中心から土圧作用点までの距離"},
-    {u"ｓｔｒＷ’ｎ", u"亀裂スライスの有効重量"}, {u"ｓｔｒＦｓ", u"安全率"}, {u"ｓｔｒＰｒ", u"必要抑止力"},
-    {u"ｓｔｒＲｕ", u"有効抵抗力"}, {u"ｓｔｒｐＦｓ", u"計画安全率"}, {u"ｓｔｒΣｉ", u"全てのスライス"},
-    {u"ｓｔｒΣｊ", u"C,φが既知のスライス"}, {u"ｓｔｒΣｋ", u"C,φを逆計算で求めているスライス"},
-    {u"ｓｔｒＳ", u"地すべり抵抗力"}, {u"ｓｔｒｙ", u"スライス重心から中心までの垂直距離"}, {u"ｓｔｒＲ", u"すべり面の半径"},
-    {u"ｓｔｒＥ", u"水圧"}, {u"ｓｔｒｂ", u"スライス幅"}, {u"ｓｔｒｄ", u"スライス幅"}, {u"ｓｔｒｈ", u"スライス高さ"},
-    {u"ｓｔｒγｔ", u"土の湿潤単位体積重量"}, {u"ｓｔｒγｓａｔ", u"土の飽和単位体積重量"}, {u"ｓｔｒγｗ", u"水の単位体積重量"},
-    {u"ｓｔｒＷ’", u"スライスの有効重量"}, {u"ｓｔｒＦｓ０", u"仮定安全率"}, {u"ｓｔｒＱｖＮ", u"鉛直荷重分力 (法線方向)"},
-    {u"ｓｔｒＱｖＴ", u"鉛直荷重分力 (接線方向)"}, {u"ｓｔｒＱｈ", u"水平荷重分力 (接線方向)"}};
+const Legend kLegend[] = {{u"ｓｔｒＣ", u"粘着力"},
+                          {u"ｓｔｒｌ", u"スライスのすべり面長さ"},
+                          {u"ｓｔｒＮ", u"法線力"},
+                          {u"ｓｔｒＵ", u"間隙水圧"},
+                          {u"ｓｔｒＴ", u"地すべり力"},
+                          {u"ｓｔｒφ", u"内部摩擦角"},
+                          {u"ｓｔｒＮｅ", u"地震時の慣性力の法線成分"},
+                          {u"ｓｔｒＴｅ", u"地震時の慣性力の地すべり成分"},
+                          {u"ｓｔｒｆ０", u"修正係数"},
+                          {u"ｓｔｒＫｈ", u"地盤水平震度係数"},
+                          {u"ｓｔｒα", u"すべり面傾斜角度"},
+                          {u"ｓｔｒＱ", u"水圧外力"},
+                          {u"ｓｔｒＥａ", u"主働土圧"},
+                          {u"ｓｔｒＷ", u"スライス重量"},
+                          {u"ｓｔｒλ", u"補正係数"},
+                          {u"ｓｔｒｒ", u"すべり面の半径"},
+                          {u"ｓｔｒａ", u"円の中心から土圧作用点までの距離"},
+                          {u"ｓｔｒＷ’ｎ", u"亀裂スライスの有効重量"},
+                          {u"ｓｔｒＦｓ", u"安全率"},
+                          {u"ｓｔｒＰｒ", u"必要抑止力"},
+                          {u"ｓｔｒＲｕ", u"有効抵抗力"},
+                          {u"ｓｔｒｐＦｓ", u"計画安全率"},
+                          {u"ｓｔｒΣｉ", u"全てのスライス"},
+                          {u"ｓｔｒΣｊ", u"C,φが既知のスライス"},
+                          {u"ｓｔｒΣｋ", u"C,φを逆計算で求めているスライス"},
+                          {u"ｓｔｒＳ", u"地すべり抵抗力"},
+                          {u"ｓｔｒｙ", u"スライス重心から中心までの垂直距離"},
+                          {u"ｓｔｒＲ", u"すべり面の半径"},
+                          {u"ｓｔｒＥ", u"水圧"},
+                          {u"ｓｔｒｂ", u"スライス幅"},
+                          {u"ｓｔｒｄ", u"スライス幅"},
+                          {u"ｓｔｒｈ", u"スライス高さ"},
+                          {u"ｓｔｒγｔ", u"土の湿潤単位体積重量"},
+                          {u"ｓｔｒγｓａｔ", u"土の飽和単位体積重量"},
+                          {u"ｓｔｒγｗ", u"水の単位体積重量"},
+                          {u"ｓｔｒＷ’", u"スライスの有効重量"},
+                          {u"ｓｔｒＦｓ０", u"仮定安全率"},
+                          {u"ｓｔｒＱｖＮ", u"鉛直荷重分力 (法線方向)"},
+                          {u"ｓｔｒＱｖＴ", u"鉛直荷重分力 (接線方向)"},
+                          {u"ｓｔｒＱｈ", u"水平荷重分力 (接線方向)"}};
 
 // A required restraint force: "-" at or beyond ±100000.
 QString PrField(double v) {
@@ -63,7 +91,9 @@ void CWordStable::SetBunboField(int, int flag) {
 QString CWordStable::GetSikiBlockName(int method, int waterVariant, int formulaKind, int strengthKind) {
     // the pore-water term of the formulas by the water-pressure variant
     const unsigned v = static_cast<unsigned>(waterVariant);
-    SetWordField(QStringLiteral("Ｕ式"), v == 2 || v == 3 ? QStringLiteral("l･cos") : v == 4 || v == 5 ? QStringLiteral("d･cosα") : QStringLiteral("l"));
+    SetWordField(QStringLiteral("Ｕ式"), v == 2 || v == 3   ? QStringLiteral("l･cos")
+                                         : v == 4 || v == 5 ? QStringLiteral("d･cosα")
+                                                            : QStringLiteral("l"));
     SetWordField(QStringLiteral("添え字"), v == 2 || v == 3 ? QStringLiteral("2") : QString());
     SetWordField(QStringLiteral("Ｕ式２"), v == 2 || v == 3 ? QStringLiteral("α") : QString());
     if (formulaKind < 0 || formulaKind > 5 || method < 0 || method > 9)
@@ -74,7 +104,8 @@ QString CWordStable::GetSikiBlockName(int method, int waterVariant, int formulaK
     // the block of a formula is the printed sheet of the same name
     const bool seismicBack =
         formulaKind == 4 && CPrnStable::IsSeismicBackCalc(m_pCase, Site().pConditionList);
-    const QString sheet = CPrnStable::SikiFormName(method, waterVariant, formulaKind, seismicBack, strengthKind);
+    const QString sheet =
+        CPrnStable::SikiFormName(method, waterVariant, formulaKind, seismicBack, strengthKind);
     if (sheet.isEmpty())
         return QString();
     return FormulaBlockPrefix(sheet);
@@ -185,7 +216,8 @@ bool CWordStable::SetSikiFields(int quake, CCase* pCase) {
             SetWordField(QStringLiteral("ＥａＮ"), WordD(list.GetEaN(), 8));
             SetWordField(QStringLiteral("Ｋａ"), FormatDoubleDown(list.GetKa(), 4, false, QString()));
             SetWordField(QStringLiteral("γｔｓ"), WordD(pCase->m_dGammaT2, 16));
-            SetWordField(QStringLiteral("γ’ｓ"), isvalids(pCase->m_dGammaSat2) ? WordD(pCase->m_dGammaSat2 - gw, 16) : QString());
+            SetWordField(QStringLiteral("γ’ｓ"),
+                         isvalids(pCase->m_dGammaSat2) ? WordD(pCase->m_dGammaSat2 - gw, 16) : QString());
             SetWordField(QStringLiteral("φｅ"), WordD(pCase->m_dFaiE2, 10));
             double d = 0;
             for (int j = list.GetCrackFirst(); j >= 0 && j <= list.GetCrackLast(); ++j)

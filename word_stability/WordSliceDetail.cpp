@@ -73,7 +73,10 @@ void WordDetailTable(CPrnReport& job, const CSliceList& list, bool newmark) {
                 QString moist = QStringLiteral("円弧");
                 if (!arc)
                     moist = row.moist ? QStringLiteral("水位線より上") : QStringLiteral("水位線より下");
-                Field(job, u"Ｎａｍｅ", row.hang ? QStringLiteral("ｵｰﾊﾞｰﾊﾝｸﾞ") : arc ? QStringLiteral("〃") : Name(row.name));
+                Field(job, u"Ｎａｍｅ",
+                      row.hang ? QStringLiteral("ｵｰﾊﾞｰﾊﾝｸﾞ")
+                      : arc    ? QStringLiteral("〃")
+                               : Name(row.name));
                 Field(job, u"ｈ１", arc ? arcHeight : Cut(row.h1, 19));
                 Field(job, u"ｈ２", arc ? arcHeight : Cut(row.h2, 20));
                 Field(job, u"Ａ", Cut(row.area, 1));
@@ -95,7 +98,8 @@ void WordDetailTable(CPrnReport& job, const CSliceList& list, bool newmark) {
 }
 
 // The fields of a load row of the surcharge table, then its block.
-void WordKajuRow(CPrnReport& job, const CSliceKajuSlice& slice, const CSliceKajuRow& row, const QString& block) {
+void WordKajuRow(CPrnReport& job, const CSliceKajuSlice& slice, const CSliceKajuRow& row,
+                 const QString& block) {
     Field(job, u"Ｎｏ", row.head && slice.numbered ? Whole(slice.number) : QString());
     Field(job, u"ｂ", row.head ? Fixed(slice.width, 5) : QString());
     Field(job, u"θ", row.head ? Fixed(slice.thetaDeg, 2) : QString());
@@ -122,7 +126,8 @@ void CWordStable::WordSliceDetail() {
         WordSliceDetailNewmark();
     else
         WordSliceDetailTable();
-    if (ForEachKajuState(*m_pCase, [this](int mode, bool afterOther) { return WordSliceKaju(mode, afterOther); })) {
+    if (ForEachKajuState(*m_pCase,
+                         [this](int mode, bool afterOther) { return WordSliceKaju(mode, afterOther); })) {
         WordPageBreak();
         WordSlicePicExp(false);
     }
@@ -159,7 +164,8 @@ bool CWordStable::WordSliceKaju(int mode, bool afterOther) {
     if (!table.ok)
         return false;
 
-    const QString title = QStringLiteral("上載荷重集計表") + (mode == 0 ? QStringLiteral(" (常時)") : QStringLiteral(" (地震時)"));
+    const QString title = QStringLiteral("上載荷重集計表") +
+                          (mode == 0 ? QStringLiteral(" (常時)") : QStringLiteral(" (地震時)"));
     if (afterOther && m_nWordLine + 6 <= kPage)
         WordBlock(kSpace2, 1);
     else

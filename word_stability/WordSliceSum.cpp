@@ -21,7 +21,7 @@ using namespace wordinput;
 namespace {
 
 const QString kDash = QStringLiteral("-");
-constexpr int kSliceRowsPage = 28;   // a slice table breaks its page when a row would reach this line
+constexpr int kSliceRowsPage = 28; // a slice table breaks its page when a row would reach this line
 
 bool IsBishopJanbu(int method) {
     return method == CALC_BISHOP || method == CALC_JANBU || method == CALC_SHIN_JANBU;
@@ -32,7 +32,8 @@ bool IsBishopJanbu(int method) {
 void CWordStable::WordSliceSum(int n) {
     if (!m_pCase)
         return;
-    ForEachSliceSumState(*m_pCase, [this](int mode) { WordSliceSumKukan(mode); }, [this] { WordPageBreak(); });
+    ForEachSliceSumState(
+        *m_pCase, [this](int mode) { WordSliceSumKukan(mode); }, [this] { WordPageBreak(); });
     WordPageBreak();
     QString id = QStringLiteral("DANMEN_SLICE_%1").arg(n);
     if (m_nCalcKind == CALC_PONDING && m_nWordMode == 1 && GetTansuiCase().bFlag)
@@ -87,15 +88,17 @@ void CWordStable::WordSliceTop(int section, CSliceList* given) {
     SetWordField(QStringLiteral("Ｎｏ"), Whole(section + 1));
     const CSliceCrack crack(list, m_nCalcKind);
     if (IsCrackSection(crack, s)) {
-        const bool graben = m_nCalcKind == CALC_SHIN_JANBU && (m_nShinJanbuType == 2 || m_nShinJanbuType == 3);
-        SetWordField(QStringLiteral("ｓｔｒ"), graben ? QStringLiteral("陥没帯下流壁") : QStringLiteral("冠頭部亀裂"));
+        const bool graben =
+            m_nCalcKind == CALC_SHIN_JANBU && (m_nShinJanbuType == 2 || m_nShinJanbuType == 3);
+        SetWordField(QStringLiteral("ｓｔｒ"),
+                     graben ? QStringLiteral("陥没帯下流壁") : QStringLiteral("冠頭部亀裂"));
         SetWordField(QStringLiteral("Ｑ"), Cut(list.GetQ(), 26));
         SetWordField(QStringLiteral("ＥａＮ"), Cut(list.GetEaN(), 8));
         SetWordField(QStringLiteral("ＥａＱ"), Cut(list.GetEaQ(), 8));
         QString block = QStringLiteral("ＺＰ＿ＳｌｉｃｅＴｏｐ＿６");
         if (m_nCalcKind == CALC_SHIN_JANBU && m_nShinJanbuType == 2)
             block = m_pCase && m_pCase->GetQuake() != 0 ? QStringLiteral("ＺＰ＿ＳｌｉｃｅＴｏｐ＿８")
-                                                         : QStringLiteral("ＺＰ＿ＳｌｉｃｅＴｏｐ＿７");
+                                                        : QStringLiteral("ＺＰ＿ＳｌｉｃｅＴｏｐ＿７");
         WordBlock(block, 1);
     } else if (s.isArc) {
         SetWordField(QStringLiteral("Ｘｃ"), Fixed(s.xc, 33));
@@ -142,14 +145,17 @@ void CWordStable::WordSliceTopTable(int section, CSliceList* given) {
 // and nα of the seismic state in the "…Ｑ" fields) or one state in the ordinary fields.
 static void WordSliceTable(CPrnReport& job, int section, bool both, bool seismic, CSliceList* given) {
     std::unique_ptr<CPrnStable> stable = MakeWordStable(job);
-    const SliceTableKind kind = both ? SliceTableKind::Both : seismic ? SliceTableKind::Seismic : SliceTableKind::Ordinary;
+    const SliceTableKind kind = both      ? SliceTableKind::Both
+                                : seismic ? SliceTableKind::Seismic
+                                          : SliceTableKind::Ordinary;
     const CSliceTable t = MakeSliceTable(*stable, section, kind, given);
     if (!t.ok)
         return;
     const int method = job.GetCalcKind();
     const CCase* c = job.GetCase();
-    const QString family = job.m_nWordMode == 2 && c && !c->IsEnableU() ? QStringLiteral("ＺＰ＿ＳｌｉｃｅＩｎｆｏＮｏｔＵ＿")
-                                                                         : QStringLiteral("ＺＰ＿ＳｌｉｃｅＩｎｆｏ＿");
+    const QString family = job.m_nWordMode == 2 && c && !c->IsEnableU()
+                               ? QStringLiteral("ＺＰ＿ＳｌｉｃｅＩｎｆｏＮｏｔＵ＿")
+                               : QStringLiteral("ＺＰ＿ＳｌｉｃｅＩｎｆｏ＿");
     const bool quake = c && c->GetQuake() != 0;
     int b = IsBishopJanbu(method) ? 6 : 0;
     if (both && quake)
@@ -157,7 +163,9 @@ static void WordSliceTable(CPrnReport& job, int section, bool both, bool seismic
     const QString head = family + QStringLiteral("ＨＥＡＤ＿") + Z(b);
     const QString data = family + QStringLiteral("ＤＡＴＡ＿") + Z(b + 1);
     const QString foot = family + QStringLiteral("ＦＯＯＴ＿") + Z(b + 2);
-    const auto field = [&job](const char16_t* name, const QString& text) { job.SetWordField(QString::fromUtf16(name), text); };
+    const auto field = [&job](const char16_t* name, const QString& text) {
+        job.SetWordField(QString::fromUtf16(name), text);
+    };
 
     job.WordBlock(head, 3);
     for (const CSliceTableRow& row : t.rows) {

@@ -27,7 +27,9 @@ const QString kDitto = QStringLiteral("〃");
 
 // The table of the boundaries; slipName heads the slip-surface column.
 void WordZahyoTable(CPrnReport& job, const std::vector<CSliceZahyoRow>& rows, const QString& slipName) {
-    const auto field = [&job](const char16_t* name, const QString& text) { job.SetWordField(QString::fromUtf16(name), text); };
+    const auto field = [&job](const char16_t* name, const QString& text) {
+        job.SetWordField(QString::fromUtf16(name), text);
+    };
     const CSliceZahyoNames names = SliceZahyoNames(job.GetCase(), job.GetCalcKind(), job.m_nWordMode);
     const auto head = [&] {
         field(u"Ｎａｍｅ１", Name(names.ground));
@@ -45,13 +47,15 @@ void WordZahyoTable(CPrnReport& job, const std::vector<CSliceZahyoRow>& rows, co
     for (const CSliceZahyoRow& row : rows) {
         if (row.hasSlice) {
             field(u"Ｎｏ", row.afterCrack ? Cut(row.number, 0) : Whole(row.number));
-            field(u"ａｒｃＴｙｐｅ", row.groupHead ? (row.arc ? QStringLiteral("円弧") : QStringLiteral("直線")) : kDitto);
+            field(u"ａｒｃＴｙｐｅ",
+                  row.groupHead ? (row.arc ? QStringLiteral("円弧") : QStringLiteral("直線")) : kDitto);
             field(u"Ｓｔｒｅｎｇｔｈ", row.groupHead ? prninput::StrengthTypeText(row.strengthType) : kDitto);
             field(u"ＢｏｒｉｎｇＮａｍｅ", Name(row.boring));
             field(u"Ｘｊ", Fixed(row.centroid.x, 33));
             field(u"Ｙｊ", Fixed(row.centroid.y, 34));
         } else {
-            for (const char16_t* f : {u"Ｎｏ", u"ａｒｃＴｙｐｅ", u"Ｓｔｒｅｎｇｔｈ", u"ＢｏｒｉｎｇＮａｍｅ", u"Ｘｊ", u"Ｙｊ"})
+            for (const char16_t* f :
+                 {u"Ｎｏ", u"ａｒｃＴｙｐｅ", u"Ｓｔｒｅｎｇｔｈ", u"ＢｏｒｉｎｇＮａｍｅ", u"Ｘｊ", u"Ｙｊ"})
                 field(f, QString());
         }
         field(u"ｄ", Fixed(row.x, 33));
@@ -99,8 +103,11 @@ void CWordStable::WordSliceZahyoTable() {
     // the group heads of the same slices, built again by the calculator
     std::vector<unsigned int> heads;
     stable->GetGroupHeads(&heads);
-    const auto isHead = [&heads](int j) { return j >= 0 && j < static_cast<int>(heads.size()) && heads[j] != 0; };
-    WordZahyoTable(m_job, MakeSliceZahyoRows(*calc.list, m_nCalcKind, isHead), SliceZahyoNames(m_pCase, m_nCalcKind, m_nWordMode).slip);
+    const auto isHead = [&heads](int j) {
+        return j >= 0 && j < static_cast<int>(heads.size()) && heads[j] != 0;
+    };
+    WordZahyoTable(m_job, MakeSliceZahyoRows(*calc.list, m_nCalcKind, isHead),
+                   SliceZahyoNames(m_pCase, m_nCalcKind, m_nWordMode).slip);
 }
 
 void CWordStable::WordSliceZahyoNewmark() {

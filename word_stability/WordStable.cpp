@@ -15,22 +15,24 @@ namespace {
 // The chapter of each print item 0-10.
 using ItemWriter = void (*)(CWordStable&);
 const ItemWriter kItems[] = {
-    [](CWordStable& w) { w.WordKaniReport(0); },   // 0 "総括表"
-    [](CWordStable& w) { w.WordKeisanJouken(); },  // 1 "計算条件"
-    [](CWordStable& w) { w.WordCFaiGyaku(); },     // 2 "逆計算"
-    [](CWordStable& w) { w.WordFsPr(); },          // 3 "安全率･必要抑止力"
-    [](CWordStable& w) { w.WordRu(0); },           // 4 "有効抵抗力"
-    [](CWordStable& w) { w.WordCaseItiran(); },    // 5 "計算結果比較一覧"
-    [](CWordStable& w) { w.WordInpZahyo(); },      // 6 "入力座標･ボーリング"
-    [](CWordStable& w) { w.WordInpKajyu(); },      // 7 "荷重･地質･指定強度"
-    [](CWordStable& w) { w.WordSliceSum(0); },     // 8 "スライス集計表"
-    [](CWordStable& w) { w.WordSliceDetail(); },   // 9 "スライス詳細集計表/上載荷重集計表"
-    [](CWordStable& w) { w.WordSliceZahyo(); },    // 10 "スライス座標一覧"
+    [](CWordStable& w) { w.WordKaniReport(0); },  // 0 "総括表"
+    [](CWordStable& w) { w.WordKeisanJouken(); }, // 1 "計算条件"
+    [](CWordStable& w) { w.WordCFaiGyaku(); },    // 2 "逆計算"
+    [](CWordStable& w) { w.WordFsPr(); },         // 3 "安全率･必要抑止力"
+    [](CWordStable& w) { w.WordRu(0); },          // 4 "有効抵抗力"
+    [](CWordStable& w) { w.WordCaseItiran(); },   // 5 "計算結果比較一覧"
+    [](CWordStable& w) { w.WordInpZahyo(); },     // 6 "入力座標･ボーリング"
+    [](CWordStable& w) { w.WordInpKajyu(); },     // 7 "荷重･地質･指定強度"
+    [](CWordStable& w) { w.WordSliceSum(0); },    // 8 "スライス集計表"
+    [](CWordStable& w) { w.WordSliceDetail(); },  // 9 "スライス詳細集計表/上載荷重集計表"
+    [](CWordStable& w) { w.WordSliceZahyo(); },   // 10 "スライス座標一覧"
 };
 constexpr int kItemCount = static_cast<int>(sizeof(kItems) / sizeof(kItems[0]));
 
 // An item whose chapter is written: ticked (flag 1).
-bool Ticked(int item) { return kItems[item] && GetStabPrintItem(item) == 1; }
+bool Ticked(int item) {
+    return kItems[item] && GetStabPrintItem(item) == 1;
+}
 
 } // namespace
 
@@ -39,7 +41,7 @@ void CWordStable::WordStable() {
         return;
     m_pWordServer->OpenTemplate(GetFormFolder() + QStringLiteral("DVK_REPORT.docx"), true);
     m_nWordMode = 0;
-    bool before = false;   // an earlier item is ticked
+    bool before = false; // an earlier item is ticked
     for (int i = 0; i < kItemCount; ++i) {
         if (!Ticked(i))
             continue;
@@ -60,7 +62,7 @@ void CWordStable::WordStable() {
 }
 
 void RegisterStableReport(CReportCatalogue& catalogue) {
-    catalogue.Register({PrintKind::Stable, "stability report of one case", &JobLayout<&CPrnReport::LayoutStable>,
+    catalogue.Register({PrintKind::Stable, "stability report of one case",
+                        &JobLayout<&CPrnReport::LayoutStable>,
                         &WriteWordReport<CWordStable, &CWordStable::WordStable>});
 }
-

@@ -13,8 +13,12 @@ std::unique_ptr<CPrnStable> MakeWordStable(CPrnReport& job);
 
 // Number texts of the fields: rounded toward zero (D) or to nearest (F) with the decimals of a unit
 // class, empty for a missing value.
-inline QString WordD(double v, int unitClass) { return CWordReportBase::FormatDoubleDown(v, unitClass, true, QString()); }
-inline QString WordF(double v, int unitClass) { return CWordReportBase::FormatDouble(v, unitClass, true, QString()); }
+inline QString WordD(double v, int unitClass) {
+    return CWordReportBase::FormatDoubleDown(v, unitClass, true, QString());
+}
+inline QString WordF(double v, int unitClass) {
+    return CWordReportBase::FormatDouble(v, unitClass, true, QString());
+}
 // A required resisting force as the result dialogs show it: rounded by the unit filter (up, on the
 // safe side) rather than cut down, so that the report never prints less than the dialog.
 QString WordPr(double v);

@@ -148,7 +148,9 @@ void CWordStable::WordSliceInfoTakuchi(int section, int seismic, CSliceList* giv
     WordBlock(head, 3);
     RESULTSLICE sum;
     double sumD = 0.0;
-    const auto field = [this](const char16_t* name, const QString& text) { SetWordField(QString::fromUtf16(name), text); };
+    const auto field = [this](const char16_t* name, const QString& text) {
+        SetWordField(QString::fromUtf16(name), text);
+    };
     for (int i = first; i <= last; ++i) {
         const CSlice& s = *list.GetSlicePtr(i);
         const RESULTSLICE& r = s.GetResult();

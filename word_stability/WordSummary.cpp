@@ -22,10 +22,14 @@ namespace {
 
 const QString kDash = QStringLiteral("-");
 
-QString Zen(int n) { return CWordReportBase::ToZenkakuNo(n); }
+QString Zen(int n) {
+    return CWordReportBase::ToZenkakuNo(n);
+}
 
 // The arc case of the job's view, with a C–φ back-calculation when asked.
-CArcCase* ArcCaseOf(CPrnReport& job) { return job.GetView() ? job.GetView()->GetArcCase() : nullptr; }
+CArcCase* ArcCaseOf(CPrnReport& job) {
+    return job.GetView() ? job.GetView()->GetArcCase() : nullptr;
+}
 
 } // namespace
 
@@ -88,7 +92,8 @@ void CWordStable::WordKaniKekka(int tansuiCaseNo) {
     const bool janbu = method == CALC_JANBU || method == CALC_SHIN_JANBU;
     if (janbu && isvalids(list.GetQ())) {
         q = WordD(list.GetQ(), 26);
-        const bool second = method == CALC_SHIN_JANBU && (c->m_nShinJanbuType == 2 || c->m_nShinJanbuType == 3);
+        const bool second =
+            method == CALC_SHIN_JANBU && (c->m_nShinJanbuType == 2 || c->m_nShinJanbuType == 3);
         zw = WordD(second ? c->m_dZw2 : c->m_dZw0, 35);
     } else if (method == CALC_JANBU && c->m_bJanbuWater && isvalids(c->m_dJanbuWater)) {
         q = WordD(list.GetQ(), 26);
@@ -100,7 +105,8 @@ void CWordStable::WordKaniKekka(int tansuiCaseNo) {
     SetWordField(QStringLiteral("ＴＱ"), WordD(list.GetTotalTTe(), 29));
     SetWordField(QStringLiteral("Ｋｈ"), WordD(c->m_dKh, 21));
     SetWordField(QStringLiteral("ＦｓＱ"), WordD(calc->m_dFsQ, 13));
-    SetWordField(QStringLiteral("ｐＦｓＱ"), isvalids(c->m_dPlanFsQuake) ? WordD(c->m_dPlanFsQuake, 13) : QString());
+    SetWordField(QStringLiteral("ｐＦｓＱ"),
+                 isvalids(c->m_dPlanFsQuake) ? WordD(c->m_dPlanFsQuake, 13) : QString());
     SetWordField(QStringLiteral("ＰｒＱ"), WordPr(calc->m_dPrQ));
     SetWordField(QStringLiteral("ＳｉｋｉＮａｍｅ"), GetKeisanSikiName());
 
@@ -123,10 +129,12 @@ void CWordStable::WordKaniKekka(int tansuiCaseNo) {
         SetWordField(QStringLiteral("Ｃ"), WordD(arc->m_dDecC, 3));
         SetWordField(QStringLiteral("φ"), WordD(arc->m_dDecFai, 10));
         SetWordField(QStringLiteral("ｔａｎφ"), WordD(arc->m_dDecTanFai, 11));
-        const QString s1 = method == CALC_TSCHEBOTARIOFF && c->m_bWaterFill ? QStringLiteral("８")
-                                                                            : (seismicOnly ? QStringLiteral("１１") : QStringLiteral("１０"));
+        const QString s1 = method == CALC_TSCHEBOTARIOFF && c->m_bWaterFill
+                               ? QStringLiteral("８")
+                               : (seismicOnly ? QStringLiteral("１１") : QStringLiteral("１０"));
         const bool u = c->IsEnableU();
-        const QString s2 = seismicOnly ? (u ? QStringLiteral("５") : QStringLiteral("１５")) : (u ? QStringLiteral("４") : QStringLiteral("１４"));
+        const QString s2 = seismicOnly ? (u ? QStringLiteral("５") : QStringLiteral("１５"))
+                                       : (u ? QStringLiteral("４") : QStringLiteral("１４"));
         WordBlock(QStringLiteral("ＺＰ＿ＫａｎｉＲｅｐｏｒｔＲｖ＿") + s1);
         WordBlock(QStringLiteral("ＺＰ＿ＫａｎｉＲｅｐｏｒｔ３＿１５"));
         WordBlock(QStringLiteral("ＺＰ＿ＫａｎｉＲｅｐｏｒｔＲｖ＿") + s2);
@@ -147,7 +155,8 @@ void CWordStable::WordKaniKekka(int tansuiCaseNo) {
                 SetWordField(QStringLiteral("ＷＬ０"), WordD(c->m_dWL0, 38));
                 SetWordField(QStringLiteral("Ａｒｗ"), QStringLiteral("→"));
             } else {
-                SetWordField(QStringLiteral("ＷＬ０"), c->m_nWaterChange == 1 ? QStringLiteral("上昇時") : QStringLiteral("下降時"));
+                SetWordField(QStringLiteral("ＷＬ０"),
+                             c->m_nWaterChange == 1 ? QStringLiteral("上昇時") : QStringLiteral("下降時"));
                 SetWordField(QStringLiteral("Ａｒｗ"), QString());
             }
             WordBlock(base3 + (quake ? QStringLiteral("９") : QStringLiteral("８")));
@@ -216,7 +225,8 @@ void CWordStable::WordKaniDetail() {
                 SetWordField(QStringLiteral("Ｓｔｒｅｎｇｔｈ"), QStringLiteral("逆算"));
             else if (kind >= 0 && kind <= 5)
                 SetWordField(QStringLiteral("Ｓｔｒｅｎｇｔｈ"), prninput::StrengthTypeText(kind));
-            SetWordField(QStringLiteral("ａｒｃＴｙｐｅ"), section.isArc ? QStringLiteral("円弧") : QStringLiteral("直線"));
+            SetWordField(QStringLiteral("ａｒｃＴｙｐｅ"),
+                         section.isArc ? QStringLiteral("円弧") : QStringLiteral("直線"));
             if (m_nWordLine + 1 > 41) {
                 WordPageBreak();
                 WordBlock(strengthHead);
@@ -241,8 +251,8 @@ void CWordStable::WordKaniDetail() {
         WordPageBreak();
     const bool u = m_nWordMode == 2 ? m_pCase->IsEnableU() != 0 : true;
     const QString h = method == CALC_FELLENIUS_RA ? QStringLiteral("ＺＰ＿ＫａｎｉＲｅｐｏｒｔＲＡ＿")
-                      : u                       ? QStringLiteral("ＺＰ＿ＫａｎｉＲｅｐｏｒｔ２＿")
-                                                : QStringLiteral("ＺＰ＿ＫａｎｉＲｅｐｏｒｔ３＿");
+                      : u ? QStringLiteral("ＺＰ＿ＫａｎｉＲｅｐｏｒｔ２＿")
+                          : QStringLiteral("ＺＰ＿ＫａｎｉＲｅｐｏｒｔ３＿");
     int b = (method == CALC_BISHOP || method == CALC_JANBU || method == CALC_SHIN_JANBU) ? 6 : 0;
     if (!s && m_pCase->GetQuake() != 0)
         b += 3;
@@ -267,7 +277,8 @@ void CWordStable::WordKaniDetail() {
             r = &results[k];
             SetWordField(QStringLiteral("Ｎｏ"), FormatInt(k + 1, INT_MIN, QString()));
             const double ra = list.GetKukanRa(k);
-            SetWordField(QStringLiteral("Ｒａ"), isvalids(ra) ? FormatDoubleDown(ra, 5, false, QString()) : kDash);
+            SetWordField(QStringLiteral("Ｒａ"),
+                         isvalids(ra) ? FormatDoubleDown(ra, 5, false, QString()) : kDash);
             totalD += d;
             total.dL += r->dL;
             total.dW += r->dW;

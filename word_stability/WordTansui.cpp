@@ -27,12 +27,20 @@ const QString kNewWater = QStringLiteral("ＺＰ＿ＡｕｔｏＴａｎｓｕ�
 const QString kDash = QStringLiteral("－");
 constexpr int kPageLines = 41;
 
-QString Z(int n) { return CWordReportBase::ToZenkakuNo(n); }
+QString Z(int n) {
+    return CWordReportBase::ToZenkakuNo(n);
+}
 // Rounded (FD) and cut toward zero (FDD) with the decimals of a value class; empty for a missing value.
-QString FD(double v, int cls) { return CWordReportBase::FormatDouble(v, cls, true, QString()); }
-QString FDD(double v, int cls) { return CWordReportBase::FormatDoubleDown(v, cls, true, QString()); }
+QString FD(double v, int cls) {
+    return CWordReportBase::FormatDouble(v, cls, true, QString());
+}
+QString FDD(double v, int cls) {
+    return CWordReportBase::FormatDoubleDown(v, cls, true, QString());
+}
 // Cut toward zero with digits - 1 decimals.
-QString FDDigits(double v, int digits) { return CWordReportBase::FormatDoubleDown(v, digits, false, QString()); }
+QString FDDigits(double v, int digits) {
+    return CWordReportBase::FormatDoubleDown(v, digits, false, QString());
+}
 
 // A residual-line rate as a percentage; "-" above 100 % or without a rate.
 QString RateText(double rate) {
@@ -44,8 +52,8 @@ QString RateText(double rate) {
 // What the chapter of the works' data (Auto) and of the ponding arc (Arc) do differently.
 struct PondChapter {
     const CTansuiData& data;
-    bool arc;       // the ponding arc's chapter
-    int quake;      // 1: the seismic columns
+    bool arc;  // the ponding arc's chapter
+    int quake; // 1: the seismic columns
 };
 
 void SetJoukenFields(CPrnReport& job, const PondChapter& c) {
@@ -57,7 +65,8 @@ void SetJoukenFields(CPrnReport& job, const PondChapter& c) {
     if (c.data.IsTansuiStandardWater()) {
         job.SetWordField(QStringLiteral("Ｇｙａｋｕｓａｎ"), FD(base.m_dBackCalc, c.arc ? 14 : 13));
         // the arcs correct every arc on its own
-        job.SetWordField(QStringLiteral("Ｈｏｓｅｉ"), c.arc ? QStringLiteral("個々に計算") : FD(base.m_dCorrection, 34));
+        job.SetWordField(QStringLiteral("Ｈｏｓｅｉ"),
+                         c.arc ? QStringLiteral("個々に計算") : FD(base.m_dCorrection, 34));
     } else if (c.data.IsTansuiFilldam()) {
         job.SetWordField(QStringLiteral("Ｇｙａｋｕｓａｎ"), QStringLiteral("-"));
         job.SetWordField(QStringLiteral("Ｈｏｓｅｉ"), QStringLiteral("-"));
@@ -138,7 +147,8 @@ int WriteJouken(CPrnReport& job, const PondChapter& c) {
         job.SetWordField(QStringLiteral("ｄｏｗｎＳｅｌ"), l.nDownChoice ? chosen : QString());
         job.SetWordField(QStringLiteral("ｄｏｗｎＰ"), lowest ? kDash : FDD(l.dDownValue, 34));
         job.SetWordField(QStringLiteral("ｄｏｗｎＲｅｓｔ"), lowest ? kDash : FDDigits(l.dDownRest, 3));
-        job.SetWordField(QStringLiteral("ｒｅｓｔＣｌｅａｒ"), highest ? kDash : (l.nRestClear ? chosen : QString()));
+        job.SetWordField(QStringLiteral("ｒｅｓｔＣｌｅａｒ"),
+                         highest ? kDash : (l.nRestClear ? chosen : QString()));
         job.WordBlock(levels + QStringLiteral("ＤＡＴＡ＿") + Z(3), 1);
     }
     if (strata) {
@@ -190,10 +200,12 @@ void WriteTable(CPrnReport& job, const PondChapter& c, bool falling) {
         return;
     if (falling && job.m_nWordLine > 35)
         job.WordPageBreak();
-    job.SetWordField(QStringLiteral("ｕｐｄｏｗｎ"), falling ? QStringLiteral("下降時") : QStringLiteral("上昇時"));
+    job.SetWordField(QStringLiteral("ｕｐｄｏｗｎ"),
+                     falling ? QStringLiteral("下降時") : QStringLiteral("上昇時"));
     job.WordBlock(head, 3);
     for (size_t i = 0; i < rows.size(); ++i) {
-        job.SetWordField(QStringLiteral("Ｎｏ"), CWordReportBase::FormatInt(static_cast<int>(i) + 1, INT_MIN, QString()));
+        job.SetWordField(QStringLiteral("Ｎｏ"),
+                         CWordReportBase::FormatInt(static_cast<int>(i) + 1, INT_MIN, QString()));
         const CTansuiResult* r = rows[i];
         if (!r)
             continue;
@@ -224,7 +236,8 @@ void WriteKekka(CPrnReport& job, const PondChapter& c) {
 }
 
 QString ChapterTitle(const CTansuiData& data) {
-    return data.IsTansuiStandardWater() ? QStringLiteral("湛水計算(基準水面法)") : QStringLiteral("湛水計算(フィルダム法)");
+    return data.IsTansuiStandardWater() ? QStringLiteral("湛水計算(基準水面法)")
+                                        : QStringLiteral("湛水計算(フィルダム法)");
 }
 
 // The section after the results.

@@ -94,8 +94,8 @@ private:
         const CCase* after = m_job.GetCase();
         Block(kJouken, "0");
         Picture(true);
-        for (const char* f : {"strSiki", "Fs", "SuberiData", "AftTikei", "WLData", "KiridoStart", "KiridoEnd",
-                              "BefTikei"})
+        for (const char* f :
+             {"strSiki", "Fs", "SuberiData", "AftTikei", "WLData", "KiridoStart", "KiridoEnd", "BefTikei"})
             Set(f, QStringLiteral("-"));
         Set("strSiki", CCalcDriver::CalcNameFromCase(after));
         Set("Fs", FD(m_data.m_dPlanFs, 13));
@@ -118,9 +118,11 @@ private:
         m_job.WordHeading(QStringLiteral("計算条件"), 0, false);
         Block(kJouken, m_nMethod == 12 ? "2" : "12");
         m_job.WordPageBreak();
-        Set("strTd", m_data.m_nForceKind ? QStringLiteral("許容アンカー力") : QStringLiteral("設計アンカー力"));
+        Set("strTd",
+            m_data.m_nForceKind ? QStringLiteral("許容アンカー力") : QStringLiteral("設計アンカー力"));
         Set("a", FD(m_data.m_dA, 39));
-        Set(QStringLiteral("θ"), FD(m_data.m_aAnchor.empty() ? DVK_NODATA : m_data.m_aAnchor.front().m_dTheta, 39));
+        Set(QStringLiteral("θ"),
+            FD(m_data.m_aAnchor.empty() ? DVK_NODATA : m_data.m_aAnchor.front().m_dTheta, 39));
         Set("La", FD(m_data.m_dLa, 40));
         Set("Td", FD(m_data.Get_Td(), 41));
         m_job.WordHeading(QStringLiteral("アンカー配置条件"), 0, false);
@@ -164,8 +166,9 @@ private:
         const char* row = "DATA_10";
         const char* foot = "FOOT_11";
         if (m_nMethod == 12)
-            Set("strAnchor", (m_data.m_nOrder == 0 ? QStringLiteral("上段から下段へ") : QStringLiteral("下段から上段へ")) +
-                                 QStringLiteral("打設する。"));
+            Set("strAnchor",
+                (m_data.m_nOrder == 0 ? QStringLiteral("上段から下段へ") : QStringLiteral("下段から上段へ")) +
+                    QStringLiteral("打設する。"));
         else
             head = "HEAD_13", row = "DATA_14", foot = "FOOT_15";
         m_job.WordHeading(QStringLiteral("計算結果"), 0, false);
@@ -183,8 +186,8 @@ private:
             }
             const CAnchor* a = lines[i].pAnchor;
             const SAnchorStageRow* r = lines[i].pRow;
-            for (const QString& f : {Z("X"), Z("Y"), Z("LengthFree"), QStringLiteral("α"), QStringLiteral("β"), Z("Fs"),
-                                     Z("CutHeight"), Z("BefFs"), Z("CutW")})
+            for (const QString& f : {Z("X"), Z("Y"), Z("LengthFree"), QStringLiteral("α"),
+                                     QStringLiteral("β"), Z("Fs"), Z("CutHeight"), Z("BefFs"), Z("CutW")})
                 Set(f, QStringLiteral("-"));
             Set("Dan", a ? CPrnReport::FormatInt(a->m_nStage, INT_MIN, QString()) : QStringLiteral("-"));
             if (a) {
@@ -235,7 +238,8 @@ private:
         Set(QStringLiteral("θ"), a ? Fixed2(a->m_dTheta, QString()) : QString());
         Set(QStringLiteral("ｓｔｒα"), QStringLiteral("(") + anchortext::Kakudo(d) + QStringLiteral(")"));
         Set(QStringLiteral("α"), Fixed2(anchortext::Alpha(a), QStringLiteral("-  ")));
-        Set(QStringLiteral("β"), d.m_nAngleKind != 3 ? Fixed2(anchortext::Beta(a), QStringLiteral("-  ")) : QStringLiteral("-  "));
+        Set(QStringLiteral("β"),
+            d.m_nAngleKind != 3 ? Fixed2(anchortext::Beta(a), QStringLiteral("-  ")) : QStringLiteral("-  "));
         Set("strAnchor", anchortext::Yokusi(d) + QStringLiteral("効果"));
         Set("KozaiName", Dash(CPrnReport::EscapeXml(d.m_strMaterial)));
         Set("KozaiType", Dash(CPrnReport::EscapeXml(d.m_strType)));
@@ -257,7 +261,8 @@ private:
         Set("FsN", FD(fs, 13));
         const bool ok = IsValidValue(fs) && fs >= d.m_dPlanFs;
         Set(QStringLiteral("≧"), FD(fs, 13) + (ok ? QStringLiteral(" ≧") : QStringLiteral(" ＜")));
-        Set(QStringLiteral("判定"), FD(d.m_dPlanFs, 13) + (ok ? QStringLiteral(" … OK") : QStringLiteral(" … OUT")));
+        Set(QStringLiteral("判定"),
+            FD(d.m_dPlanFs, 13) + (ok ? QStringLiteral(" … OK") : QStringLiteral(" … OUT")));
         const bool allowable = d.m_nForceKind == 1;
         if (allowable) {
             Block(kSheet1, "0", 31);
@@ -277,7 +282,8 @@ private:
         Set("resTd1", FD(IsValidValue(d.m_dTus) ? d.m_daTus * d.m_dTus : DVK_NODATA, 39));
         Set("resTd2", FD(IsValidValue(d.m_dTys) ? d.m_daTys * d.m_dTys : DVK_NODATA, 39));
         Set("MinTendon", FD(d.Get_MinTendon(), 39));
-        Set("TeigenPer", IsValidValue(d.m_dReduction) ? QString::asprintf("%.0f", d.m_dReduction * 100) : QStringLiteral("-"));
+        Set("TeigenPer", IsValidValue(d.m_dReduction) ? QString::asprintf("%.0f", d.m_dReduction * 100)
+                                                      : QStringLiteral("-"));
         Set("Coef", FD(d.m_dReduction, 39));
         Set("Td1", FD(d.Get_Td1(), 39));
         if (allowable) {
@@ -323,8 +329,10 @@ private:
         Set("Fs", FD(fs, 13));
         Set("pFs", FD(d.m_dPlanFs, 13));
         const bool b = IsValidValue(beta);
-        Set(QStringLiteral("ｓｉｎβ"), d.m_nRestraint != 0 && b ? QString::asprintf("sin(%.2f)", beta) : QStringLiteral("0.0"));
-        Set(QStringLiteral("ｃｏｓβ"), d.m_nRestraint != 1 && b ? QString::asprintf("cos(%.2f)", beta) : QStringLiteral("0.0"));
+        Set(QStringLiteral("ｓｉｎβ"),
+            d.m_nRestraint != 0 && b ? QString::asprintf("sin(%.2f)", beta) : QStringLiteral("0.0"));
+        Set(QStringLiteral("ｃｏｓβ"),
+            d.m_nRestraint != 1 && b ? QString::asprintf("cos(%.2f)", beta) : QStringLiteral("0.0"));
         // as on paper: the numbers the run used, so that the formula gives the Fs written
         Set(QStringLiteral("ｔａｎφ"), FD(r ? r->dTanPhi : DVK_NODATA, 11));
         Set("ds", FD(r ? r->dDs : DVK_NODATA, 28));
@@ -341,7 +349,8 @@ private:
         }
         const int n = (d.IsSameHorizonSpace() ? 0 : 2) + (d.m_nForceKind == 0 ? 1 : 0);
         static const char* const kResult[2][3] = {{"7", "8", "9"}, {"4", "5", "6"}};
-        const bool known = (d.m_nFormula == 0 || d.m_nFormula == 1) && d.m_nRestraint >= 0 && d.m_nRestraint <= 2;
+        const bool known =
+            (d.m_nFormula == 0 || d.m_nFormula == 1) && d.m_nRestraint >= 0 && d.m_nRestraint <= 2;
         const QString family = d.m_nAngleKind == 3 ? kSheet4Sub : kSheet4;
         m_job.WordHeading(QStringLiteral("総アンカー力の算出"), 0, false);
         m_job.WordBlock(kSheet4 + CPrnReport::ToZenkakuNo(n), 7);

@@ -22,8 +22,15 @@ struct PondItem {
     const char* label;
 };
 const PondItem kPrintCaseItems[] = {
-    {1, "総括表"}, {2, "計算条件"}, {3, "安全率・抑止力"}, {4, "有効抵抗力"}, {6, "入力座標・ボーリング"},
-    {7, "荷重・地質・指定強度"}, {8, "スライス集計表"}, {9, "スライス詳細集計表/上載荷重集計表"}, {10, "スライス座標一覧"},
+    {1, "総括表"},
+    {2, "計算条件"},
+    {3, "安全率・抑止力"},
+    {4, "有効抵抗力"},
+    {6, "入力座標・ボーリング"},
+    {7, "荷重・地質・指定強度"},
+    {8, "スライス集計表"},
+    {9, "スライス詳細集計表/上載荷重集計表"},
+    {10, "スライス座標一覧"},
 };
 
 } // namespace
@@ -36,7 +43,7 @@ void CWordAutoTansui::WordAutoTansui() {
     CCase* saved = m_pCase;
     m_pageInfo.RemoveAll();
     int summary = 0, ru = 0, slices = 0;
-    bool before = false;   // anything written before: the next item starts a new page
+    bool before = false; // anything written before: the next item starts a new page
     // the print cases live until the end: the job's case points at the last one
     std::vector<std::unique_ptr<CCase>> cases;
     for (BOOL falling : {FALSE, TRUE}) {
@@ -54,7 +61,9 @@ void CWordAutoTansui::WordAutoTansui() {
             m_nWordMode = 1;
             SetCase(work.get());
             CCase& w = *cases.emplace_back(std::move(work));
-            auto record = [&](int figure, int number) { m_pageInfo.Add(w.m_dPondWL1, w.m_dPondWL2, flag != 0, figure, number); };
+            auto record = [&](int figure, int number) {
+                m_pageInfo.Add(w.m_dPondWL1, w.m_dPondWL2, flag != 0, figure, number);
+            };
             for (const PondItem& it : kPrintCaseItems) {
                 if (it.item == 2 ? data->IsPrint(2) != 1 : data->IsPrint(it.item) == 0)
                     continue;
@@ -67,15 +76,33 @@ void CWordAutoTansui::WordAutoTansui() {
                 before = true;
                 const int blocks = m_nWordBlocks;
                 switch (it.item) {
-                case 1: record(0, ++summary), WordKaniReport(summary - 1); break;
-                case 2: WordKeisanJouken(); break;
-                case 3: WordFsPr(); break;
-                case 4: record(1, ++ru), WordRu(ru - 1); break;
-                case 6: WordInpZahyo(); break;
-                case 7: WordInpKajyu(); break;
-                case 8: record(0, ++slices), WordSliceSum(slices - 1); break;
-                case 9: WordSliceDetail(); break;
-                case 10: WordSliceZahyo(); break;
+                case 1:
+                    record(0, ++summary), WordKaniReport(summary - 1);
+                    break;
+                case 2:
+                    WordKeisanJouken();
+                    break;
+                case 3:
+                    WordFsPr();
+                    break;
+                case 4:
+                    record(1, ++ru), WordRu(ru - 1);
+                    break;
+                case 6:
+                    WordInpZahyo();
+                    break;
+                case 7:
+                    WordInpKajyu();
+                    break;
+                case 8:
+                    record(0, ++slices), WordSliceSum(slices - 1);
+                    break;
+                case 9:
+                    WordSliceDetail();
+                    break;
+                case 10:
+                    WordSliceZahyo();
+                    break;
                 }
                 if (m_nWordBlocks == blocks && !m_aWordMissing.contains(QString::fromUtf8(it.label)))
                     m_aWordMissing << QString::fromUtf8(it.label);
@@ -93,7 +120,6 @@ void CWordAutoTansui::WordAutoTansui() {
     SetCase(saved);
     WordBlock(CWordOutputServer::kEnd);
 }
-
 
 void RegisterAutoTansuiReport(CReportCatalogue& catalogue) {
     catalogue.Register({PrintKind::AutoTansui, "impounded water on the case's slip surface", LayoutAutoTansui,

@@ -45,7 +45,8 @@ QString Z(const char* name) {
 
 class CWordNewmark {
 public:
-    CWordNewmark(CPrnReport& job, CNewmarkCommon& data, CCase* pCase) : m_job(job), m_chapters(job), m_d(data) {
+    CWordNewmark(CPrnReport& job, CNewmarkCommon& data, CCase* pCase)
+        : m_job(job), m_chapters(job), m_d(data) {
         m_writer.Attach(job.Site(), job.GetView(), nullptr, &m_fields);
         m_writer.m_stable.SetSite(job.Site());
         m_writer.m_pNewmark = &data;
@@ -93,7 +94,9 @@ public:
     }
 
 private:
-    void Field(const char* name, const QString& text) { m_job.SetWordField(Z(name), CPrnReport::EscapeXml(text.trimmed())); }
+    void Field(const char* name, const QString& text) {
+        m_job.SetWordField(Z(name), CPrnReport::EscapeXml(text.trimmed()));
+    }
     void Fields(std::initializer_list<std::pair<const char*, QString>> fields) {
         for (const auto& [name, text] : fields)
             Field(name, text);
@@ -163,7 +166,8 @@ private:
             m_chapters.WordSliceInfoNQ(k, list);
         }
         m_job.WordPageBreak();
-        m_chapters.WordSlicePicture(QStringLiteral("DANMEN_SLICE_0"), QStringLiteral("ＺＰ＿ＳＬＩＣＥ＿ＤＡＮＭＥＮ＿０"));
+        m_chapters.WordSlicePicture(QStringLiteral("DANMEN_SLICE_0"),
+                                    QStringLiteral("ＺＰ＿ＳＬＩＣＥ＿ＤＡＮＭＥＮ＿０"));
         m_chapters.WordSlicePicExp(true);
     }
 
@@ -236,7 +240,8 @@ private:
     void Jouken() {
         const bool repeat = m_writer.IsRepeatCase();
         const CCase* c = m_writer.m_pCase;
-        const auto* topo = c ? dynamic_cast<const CSpTopograph*>(c->GetActiveShape(SHAPE_TOPOGRAPH, m_job.Site().pConditionList))
+        const auto* topo = c ? dynamic_cast<const CSpTopograph*>(
+                                   c->GetActiveShape(SHAPE_TOPOGRAPH, m_job.Site().pConditionList))
                              : nullptr;
         const CShapeArray* polys = topo ? topo->GetPolyArray() : nullptr;
         const int n = polys ? polys->GetSize() : 0;
@@ -254,8 +259,10 @@ private:
                 const bool si = CUnitFilter::IsEnableSIUnit() != 0;
                 const double ref = si ? 18.0 : 1.8;
                 const double g = s->GetPropValue(3);
-                Fields({{"γ", worksprint::Num(g, 7, 16, 1)}, {"γ_3", si ? QStringLiteral("18.0") : QStringLiteral("1.80")}});
-                Block(g == ref ? "ZP_NewmarkResult3_1" : (g > ref ? "ZP_NewmarkResult3_2" : "ZP_NewmarkResult3_3"),
+                Fields({{"γ", worksprint::Num(g, 7, 16, 1)},
+                        {"γ_3", si ? QStringLiteral("18.0") : QStringLiteral("1.80")}});
+                Block(g == ref ? "ZP_NewmarkResult3_1"
+                               : (g > ref ? "ZP_NewmarkResult3_2" : "ZP_NewmarkResult3_3"),
                       headLines);
             }
             Field("γw", gammaW);
@@ -269,7 +276,8 @@ private:
                 const CSpStratum* s = stratum(i);
                 if (!s)
                     continue;
-                Fields({{"Name", s->GetPropString(0)}, {"γt", worksprint::Num(s->GetPropValue(3), 7, 16, 1)}});
+                Fields(
+                    {{"Name", s->GetPropString(0)}, {"γt", worksprint::Num(s->GetPropValue(3), 7, 16, 1)}});
                 if (Line() + 1 >= kPageLines) {
                     PageBreak();
                     Block("ZP_InpTisou_HEAD_3", 2);
@@ -305,8 +313,12 @@ private:
             if (!s)
                 continue;
             const std::array<QString, 4> strength = CPrnNewmark::GetStrengthTexts(*s);
-            Fields({{"Name", s->GetPropString(0)}, {"GeoName", s->GetPropString(1)}, {"C_Peak", strength[0]},
-                    {"φ_Peak", strength[1]}, {"C_Res", strength[2]}, {"φ_Res", strength[3]}});
+            Fields({{"Name", s->GetPropString(0)},
+                    {"GeoName", s->GetPropString(1)},
+                    {"C_Peak", strength[0]},
+                    {"φ_Peak", strength[1]},
+                    {"C_Res", strength[2]},
+                    {"φ_Res", strength[3]}});
             if (repeat ? Line() + 1 > kPageLines : Line() > kPageLines) {
                 PageBreak();
                 Block("ZP_NewmarkResult3_HEAD_6", 2);
@@ -340,15 +352,19 @@ private:
         // the analysis conditions of the arc the calculation ran on
         int index = -1;
         if (const CRepMeshPoint* arc = m_writer.SelectedArc(&index)) {
-            Fields({{"No", QString::number(index + 1)}, {"Xc", worksprint::Num(arc->m_dX, 8, 33, 1)},
-                    {"Yc", worksprint::Num(arc->m_dY, 8, 33, 1)}, {"R", worksprint::Num(arc->m_dR, 7, 33, 1)},
+            Fields({{"No", QString::number(index + 1)},
+                    {"Xc", worksprint::Num(arc->m_dX, 8, 33, 1)},
+                    {"Yc", worksprint::Num(arc->m_dY, 8, 33, 1)},
+                    {"R", worksprint::Num(arc->m_dR, 7, 33, 1)},
                     {"KhRev", worksprint::Num(arc->m_dKyPeak, 8, 43, 1)},
                     {"KhRevRes", m_d.m_nResidual ? worksprint::Num(arc->m_dKyResidual, 8, 43, 1)
                                                  : QString(5, QLatin1Char(' ')) + QStringLiteral("-")},
-                    {"strSiki", m_writer.GetKeisanSikiName()}, {"Type", m_writer.GetPorePressureText()}});
+                    {"strSiki", m_writer.GetKeisanSikiName()},
+                    {"Type", m_writer.GetPorePressureText()}});
         }
         m_job.WordLineGap(2);
-        Block(!pore ? "ZP_NewmarkResult1_3" : (m_writer.SearchFormula() == 8 ? "ZP_NewmarkResult1_4" : "ZP_NewmarkResult1_5"));
+        Block(!pore ? "ZP_NewmarkResult1_3"
+                    : (m_writer.SearchFormula() == 8 ? "ZP_NewmarkResult1_4" : "ZP_NewmarkResult1_5"));
         Block("ZP_NewmarkResult1_6");
     }
 
@@ -362,15 +378,23 @@ private:
             m_job.WordLineGap(1);
         if (const CArcCase* arcCase = m_writer.ArcCase()) {
             const CRepeateKey& key = arcCase->GetKey();
-            Fields({{"strKy", key.GetPrintMoji_Ky()}, {"strFs", key.GetPrintMoji_Fs()}, {"strDepth", key.GetPrintMoji_Depth()}});
+            Fields({{"strKy", key.GetPrintMoji_Ky()},
+                    {"strFs", key.GetPrintMoji_Fs()},
+                    {"strDepth", key.GetPrintMoji_Depth()}});
         }
         Block("ZP_NewmarkResult1_8", 4);
         Block("ZP_NewmarkResult1_HEAD_9", 2);
         const std::vector<CRepMeshPoint*> arcs = m_writer.SearchedArcs();
         for (int i = 0; i < static_cast<int>(arcs.size()); ++i) {
             const CPrnNewmark::ArcRowTexts t = m_writer.GetArcRowTexts(*arcs[static_cast<size_t>(i)], i);
-            Fields({{"No", t.no}, {"Xc", t.xc}, {"Yc", t.yc}, {"R", t.r}, {"Fs", t.fs}, {"KhRev", t.ky},
-                    {"KhRevRes", t.kyRes}, {"Depth", t.depth}});
+            Fields({{"No", t.no},
+                    {"Xc", t.xc},
+                    {"Yc", t.yc},
+                    {"R", t.r},
+                    {"Fs", t.fs},
+                    {"KhRev", t.ky},
+                    {"KhRevRes", t.kyRes},
+                    {"Depth", t.depth}});
             if (Line() + 2 > kPageLines) {
                 PageBreak();
                 Block("ZP_NewmarkResult1_HEAD_9");
@@ -429,7 +453,8 @@ private:
         const CNewmarkRaRecord* ra = repeat ? nullptr : m_d.m_result.m_ra;
         for (long i = 0; i < steps->GetSize(); ++i) {
             const CPrnNewmark::StepTexts t = CPrnNewmark::GetStepTexts(*steps->GetResult(i), radius, ra);
-            Fields({{"t", t.time}, {"Kh", t.kh}, {"Acc", t.acc}, {"Vel", t.vel}, {"θ", t.rot}, {"δ", t.delta}});
+            Fields(
+                {{"t", t.time}, {"Kh", t.kh}, {"Acc", t.acc}, {"Vel", t.vel}, {"θ", t.rot}, {"δ", t.delta}});
             if (treated)
                 Fields({{"Ky", t.ky}, {"MDK", t.mdk}, {"MRK", t.mrk}, {"J", t.j}});
             if (!repeat)
@@ -447,7 +472,7 @@ private:
     }
 
     CPrnReport& m_job;
-    CWordRepeatArc m_chapters;   // the stability report's sections and the search conditions
+    CWordRepeatArc m_chapters; // the stability report's sections and the search conditions
     CNewmarkCommon& m_d;
     CPrnNewmark m_writer;
     QStringList m_fields;

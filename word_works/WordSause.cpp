@@ -258,8 +258,9 @@ void CWordSause::Jouken() {
     if (Steady())
         return;
     // the stability check per step
-    Field("strCalc", m_writer.IsRepeatCase() ? QStringLiteral("繰り返し円弧によりすべり面の安定計算を実施する。")
-                                               : QStringLiteral("指定すべりによりすべり面の安定計算を実施する。"));
+    Field("strCalc", m_writer.IsRepeatCase()
+                         ? QStringLiteral("繰り返し円弧によりすべり面の安定計算を実施する。")
+                         : QStringLiteral("指定すべりによりすべり面の安定計算を実施する。"));
     m_job.WordPageBreak();
     m_job.WordHeading(QStringLiteral("安定計算条件"), 1, false);
     Block("ZP_ShintouryuJouken4_0", 2);
@@ -478,11 +479,13 @@ void CWordSause::Jiban() {
         if (!s)
             continue;
         Field("Name", CPrnReport::EscapeXml(s->GetPropString(0)));
-        m_job.SetWordField(QStringLiteral("γｔ"), CPrnReport::FormatDoubleDown(s->GetPropValue(3), 16, true, QString()));
+        m_job.SetWordField(QStringLiteral("γｔ"),
+                           CPrnReport::FormatDoubleDown(s->GetPropValue(3), 16, true, QString()));
         RowBreak(Line() > kPageLines, head);
         Block("ZP_ShintouryuJouken4_DATA_5", 1);
     }
-    m_job.SetWordField(QStringLiteral("γｗ"), CPrnReport::FormatDoubleDown(CCase::GetGanmaW(), 38, true, QString()));
+    m_job.SetWordField(QStringLiteral("γｗ"),
+                       CPrnReport::FormatDoubleDown(CCase::GetGanmaW(), 38, true, QString()));
     Block("ZP_ShintouryuJouken4_7", 2);
 }
 
@@ -511,7 +514,8 @@ void CWordSause::Kyoudo() {
                 continue;
             RowBreak(Line() > kPageLines, head);
             const double phi = s->GetPropValue(4);
-            row(s->GetPropString(0), FD(s->GetPropValue(5), 3), FD(phi, 10), CPrnReport::FormatTanPhi(phi, false));
+            row(s->GetPropString(0), FD(s->GetPropValue(5), 3), FD(phi, 10),
+                CPrnReport::FormatTanPhi(phi, false));
         }
         return;
     }
@@ -521,8 +525,8 @@ void CWordSause::Kyoudo() {
     if (c == DVK_NODATA && phi == DVK_NODATA)
         return;
     row(kind == 4 ? QStringLiteral("指定値1") : QStringLiteral("指定値2"),
-        CUnitFilter::ValidValStr(CUnitFilter::RoundUnit(c, 3), 3), CUnitFilter::ValidValStr(CUnitFilter::RoundUnit(phi, 10), 10),
-        CPrnReport::FormatTanPhi(phi, false));
+        CUnitFilter::ValidValStr(CUnitFilter::RoundUnit(c, 3), 3),
+        CUnitFilter::ValidValStr(CUnitFilter::RoundUnit(phi, 10), 10), CPrnReport::FormatTanPhi(phi, false));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -533,7 +537,9 @@ void CWordSause::Huhowa() {
     if (n == 0)
         return;
     const int s = 2 * m_d.m_nSauType;
-    auto rows = [s](const CStratumProp& p) { return std::max(p.GetSauTokuseiSize(s), p.GetSauTokuseiSize(s + 1)); };
+    auto rows = [s](const CStratumProp& p) {
+        return std::max(p.GetSauTokuseiSize(s), p.GetSauTokuseiSize(s + 1));
+    };
     for (int i = 0; i < n; ++i) {
         const CSpStratum* poly = m_writer.GetTisoPoly(i);
         const CStratumProp* prop = poly ? poly->GetPropPtr() : nullptr;
@@ -543,13 +549,14 @@ void CWordSause::Huhowa() {
         Field("Geology", CPrnReport::EscapeXml(poly->GetPropString(1)));
         Field("SauGeology", CPrnReport::EscapeXml(poly->GetPropString(18)));
         if (prop->m_strSauName.isEmpty())
-            return;   // the strata after the first without characteristics are not written
+            return; // the strata after the first without characteristics are not written
         if (rows(*prop) == 0)
             continue;
         if (i > 0)
             m_job.WordPageBreak();
         Block("ZP_ShintouryuHuhowa_0", 3);
-        m_job.WordPicture(QStringLiteral("UNSATURATED_PENETRATION_CHARACTERISTICS_%1").arg(i), QSize(900, 450));
+        m_job.WordPicture(QStringLiteral("UNSATURATED_PENETRATION_CHARACTERISTICS_%1").arg(i),
+                          QSize(900, 450));
         BlockN(Z("ZP_ShintouryuHuhowa_1_") + CPrnReport::ToZenkakuNo(i), 11);
         m_job.WordLineGap(2);
         HuhowaTable(*prop);
@@ -584,14 +591,16 @@ void CWordSause::HuhowaTable(const CStratumProp& prop) {
     const QString kr = Z("Kr");
     // one curve's fields of a row: its first value twice, its second in exponent notation (Kr) or
     // twice plain; empty when the curve has no such row
-    auto curve = [&](bool has, const CStratumProp::SAU_TOKUSEI& v, const char* a1, const char* a2, bool exponent) {
+    auto curve = [&](bool has, const CStratumProp::SAU_TOKUSEI& v, const char* a1, const char* a2,
+                     bool exponent) {
         m_job.SetWordField(Z(a1), has ? F(v.a, 3) : QString());
         m_job.SetWordField(Z(a2), has ? F(v.a, 3) : QString());
         if (exponent) {
             if (has) {
                 Exp("Kr", v.b);
             } else {
-                for (const QString& suffix : {QString(), QStringLiteral("Ｍｕｌ"), QStringLiteral("Ｋｅｔａ")})
+                for (const QString& suffix :
+                     {QString(), QStringLiteral("Ｍｕｌ"), QStringLiteral("Ｋｅｔａ")})
                     m_job.SetWordField(kr + suffix, QString());
             }
         } else {
@@ -602,8 +611,10 @@ void CWordSause::HuhowaTable(const CStratumProp& prop) {
     for (int r = 0; r < 30; ++r) {
         Field("No", No(r));
         const bool hasA = r < first, hasB = r < second;
-        curve(hasA, hasA ? prop.GetSauTokuseiData(t, r) : CStratumProp::SAU_TOKUSEI{}, "Kr－θ", "θ－ψ", m == 1);
-        curve(hasB, hasB ? prop.GetSauTokuseiData(t + 1, r) : CStratumProp::SAU_TOKUSEI{}, "ψ－θ", "θ－Kr", m == 0);
+        curve(hasA, hasA ? prop.GetSauTokuseiData(t, r) : CStratumProp::SAU_TOKUSEI{}, "Kr－θ", "θ－ψ",
+              m == 1);
+        curve(hasB, hasB ? prop.GetSauTokuseiData(t + 1, r) : CStratumProp::SAU_TOKUSEI{}, "ψ－θ", "θ－Kr",
+              m == 0);
         BlockN(row, 0);
     }
 }
@@ -631,5 +642,6 @@ void WordSause(CPrnReport& job) {
 }
 
 void RegisterSauseReport(CReportCatalogue& catalogue) {
-    catalogue.Register({PrintKind::Sause, "seepage analysis", LayoutSauseOp, WordSause, nullptr, nullptr, DrawSauseFigure});
+    catalogue.Register(
+        {PrintKind::Sause, "seepage analysis", LayoutSauseOp, WordSause, nullptr, nullptr, DrawSauseFigure});
 }

@@ -35,7 +35,8 @@ void ProjectSection(CWordTaisaku& job, CTaisakukou* works, bool fill) {
         return;
     if (CCase* c = works->GetProjectLineData(fill ? 1 : 0)->m_pCase)
         job.SetCase(c);
-    job.WordCaseTitle(fill ? QStringLiteral("盛土施工時の安定度照査") : QStringLiteral("切土施工時の安定度照査"), false);
+    job.WordCaseTitle(
+        fill ? QStringLiteral("盛土施工時の安定度照査") : QStringLiteral("切土施工時の安定度照査"), false);
     job.WordProjectJouken(fill);
     job.WordProjectKekka(fill);
 }
@@ -56,8 +57,14 @@ void CWordTaisaku::WordProjectJouken(bool fill) {
     SetWordField(Z("PicTitle"), fill ? QStringLiteral("盛土断面図") : QStringLiteral("切土断面図"));
     WordPicture(QStringLiteral("PLAN_TERRAIN_LINE_DISP"), QSize(960, 650));
     WordBlock(Jouken("11"), 20);
-    const char* const reset[] = {"strSiki", "Fs", "BefTikei", "AftTikei", "SuberiData", "WLData",
-                                 fill ? "MoridoStart" : "KiridoStart", fill ? "MoridoEnd" : "KiridoEnd"};
+    const char* const reset[] = {"strSiki",
+                                 "Fs",
+                                 "BefTikei",
+                                 "AftTikei",
+                                 "SuberiData",
+                                 "WLData",
+                                 fill ? "MoridoStart" : "KiridoStart",
+                                 fill ? "MoridoEnd" : "KiridoEnd"};
     for (const char* name : reset)
         SetWordField(Z(name), QStringLiteral("-"));
     const SStageConditions c = CPlanStages::Conditions(d, fill);

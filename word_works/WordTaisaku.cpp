@@ -62,19 +62,42 @@ void CWordTaisaku::WordTaisaku() {
     m_pTaisakukou = GetWorks();
     if (m_pTaisakukou) {
         switch (GetPrintKind()) {
-        case 1: WordAutoHaido(); break;
-        case 2: WordAutoMorido(); break;
-        case 3: WordAutoRoad(); break;
-        case 4: WordAutoTika(); break;
-        case 5: WordAutoHane(); break;
-        case 16: WordAutoPerDateWater(); break;
+        case 1:
+            WordAutoHaido();
+            break;
+        case 2:
+            WordAutoMorido();
+            break;
+        case 3:
+            WordAutoRoad();
+            break;
+        case 4:
+            WordAutoTika();
+            break;
+        case 5:
+            WordAutoHane();
+            break;
+        case 16:
+            WordAutoPerDateWater();
+            break;
         case 14:
-        case 15: WordProjectAnchor(m_job, m_pTaisakukou); break;
-        case 8: WordTaisakuPr(); break;
-        case 9: WordTaisakuHane(); break;
-        case 12: WordProjectKirido(); break;
-        case 13: WordProjectMorido(); break;
-        default: break;
+        case 15:
+            WordProjectAnchor(m_job, m_pTaisakukou);
+            break;
+        case 8:
+            WordTaisakuPr();
+            break;
+        case 9:
+            WordTaisakuHane();
+            break;
+        case 12:
+            WordProjectKirido();
+            break;
+        case 13:
+            WordProjectMorido();
+            break;
+        default:
+            break;
         }
     }
     WordBlock(QStringLiteral("Ｅｎｄ"));
@@ -110,7 +133,8 @@ void ResultsHeading(CWordTaisaku& job) {
 }
 
 // One row of a result table: a page break and the header again when the row would pass the page.
-void TableRow(CWordTaisaku& job, const QString& head, int headLines, const QString& row, int pageLines = kPageLines) {
+void TableRow(CWordTaisaku& job, const QString& head, int headLines, const QString& row,
+              int pageLines = kPageLines) {
     if (job.m_nWordLine + 1 > pageLines) {
         job.WordPageBreak();
         job.WordBlock(head, headLines);
@@ -121,8 +145,8 @@ void TableRow(CWordTaisaku& job, const QString& head, int headLines, const QStri
 // A result table: the header when the list has rows, then each row numbered by its index; a null
 // row writes nothing more, the others are filled and written.
 template <typename Row, typename Fill>
-void ResultRows(CWordTaisaku& job, const CRowArray<Row>& list, const QString& head, int headLines, const QString& row,
-                Fill fill, int pageLines = kPageLines) {
+void ResultRows(CWordTaisaku& job, const CRowArray<Row>& list, const QString& head, int headLines,
+                const QString& row, Fill fill, int pageLines = kPageLines) {
     if (list.GetSize() > 0)
         job.WordBlock(head, headLines);
     for (int i = 0; i < list.GetSize(); ++i) {
@@ -135,7 +159,6 @@ void ResultRows(CWordTaisaku& job, const CRowArray<Row>& list, const QString& he
 }
 
 } // namespace
-
 
 // ---------------------------------------------------------------------------------------------
 // Soil removal and counterweight fill (one construction, the fill's the mirror of the cut) and
@@ -265,32 +288,36 @@ void SlopeResults(CWordTaisaku& job, const CSlopeWorksData& d, bool fill, bool s
         row = seismic ? 10 : 4;
     }
     Set(job, "ＮａｍｅＶ", fill ? QStringLiteral("盛土量") : QStringLiteral("切土量"));
-    const QString headBlock = QStringLiteral("ＺＰ＿ＨａｉｄｏＫｅｋｋａ＿ＨＥＡＤ＿") + CWordTaisaku::ToZenkakuNo(head);
-    const QString rowBlock = QStringLiteral("ＺＰ＿ＨａｉｄｏＫｅｋｋａ＿ＤＡＴＡ＿") + CWordTaisaku::ToZenkakuNo(row);
-    ResultRows(job, d.GetResult(mode), headBlock, seismic ? 3 : 2, rowBlock, [&job, mode](const CSlopeWorksResult& r) {
-        switch (mode) {
-        case 0:
-            Set(job, "Ｖａｌｕｅ１", FD(r.m_dBaseHeight, 34));
-            break;
-        case 1:
-            Set(job, "Ｖａｌｕｅ１", FD(r.m_dBaseWidth, 33));
-            break;
-        case 2:
-            Set(job, "Ｖａｌｕｅ１", FD(r.m_dHeight, 34));
-            break;
-        default:
-            Set(job, "Ｖａｌｕｅ１", Gradient(QStringLiteral("1: "), FD(r.m_dGradient, 38)) + QStringLiteral("  "));
-            break;
-        }
-        Set(job, "Ｖａｌｕｅ２", FD(r.m_dBaseWidth, 33));
-        Set(job, "Ｘ", FD(r.m_dPointX, 33));
-        Set(job, "Ｙ", FD(r.m_dPointY, 34));
-        Set(job, "ＦｓＮ", FDD(r.m_dFsN, 13));
-        Set(job, "ＰｒＮ", FDD(r.m_dPrN, 25));
-        Set(job, "ＦｓＱ", FDD(r.m_dFsQ, 13));
-        Set(job, "ＰｒＱ", FDD(r.m_dPrQ, 25));
-        Set(job, "ＶａｌｕｅＶ", FDD(r.m_dVolume, 38));
-    });
+    const QString headBlock =
+        QStringLiteral("ＺＰ＿ＨａｉｄｏＫｅｋｋａ＿ＨＥＡＤ＿") + CWordTaisaku::ToZenkakuNo(head);
+    const QString rowBlock =
+        QStringLiteral("ＺＰ＿ＨａｉｄｏＫｅｋｋａ＿ＤＡＴＡ＿") + CWordTaisaku::ToZenkakuNo(row);
+    ResultRows(job, d.GetResult(mode), headBlock, seismic ? 3 : 2, rowBlock,
+               [&job, mode](const CSlopeWorksResult& r) {
+                   switch (mode) {
+                   case 0:
+                       Set(job, "Ｖａｌｕｅ１", FD(r.m_dBaseHeight, 34));
+                       break;
+                   case 1:
+                       Set(job, "Ｖａｌｕｅ１", FD(r.m_dBaseWidth, 33));
+                       break;
+                   case 2:
+                       Set(job, "Ｖａｌｕｅ１", FD(r.m_dHeight, 34));
+                       break;
+                   default:
+                       Set(job, "Ｖａｌｕｅ１",
+                           Gradient(QStringLiteral("1: "), FD(r.m_dGradient, 38)) + QStringLiteral("  "));
+                       break;
+                   }
+                   Set(job, "Ｖａｌｕｅ２", FD(r.m_dBaseWidth, 33));
+                   Set(job, "Ｘ", FD(r.m_dPointX, 33));
+                   Set(job, "Ｙ", FD(r.m_dPointY, 34));
+                   Set(job, "ＦｓＮ", FDD(r.m_dFsN, 13));
+                   Set(job, "ＰｒＮ", FDD(r.m_dPrN, 25));
+                   Set(job, "ＦｓＱ", FDD(r.m_dFsQ, 13));
+                   Set(job, "ＰｒＱ", FDD(r.m_dPrQ, 25));
+                   Set(job, "ＶａｌｕｅＶ", FDD(r.m_dVolume, 38));
+               });
 }
 
 } // namespace
@@ -346,7 +373,8 @@ void CWordTaisaku::WordRoadJouken() {
         for (int s = 0; s < 6; ++s) {
             const CKiriMoriStage& st = d.m_stage[static_cast<size_t>(kSide[side][s])];
             const QString k = ToZenkakuNo(s + 1);
-            SetWordField(QStringLiteral("ＮｏｒｉＫｏｕｂａｉ") + k, Gradient(QStringLiteral(" 1: "), FDD(st.m_dGradient, 38)));
+            SetWordField(QStringLiteral("ＮｏｒｉＫｏｕｂａｉ") + k,
+                         Gradient(QStringLiteral(" 1: "), FDD(st.m_dGradient, 38)));
             SetWordField(QStringLiteral("ＮｏｒｉＴａｋａ") + k, FDD(st.m_dHeight, 34));
             SetWordField(QStringLiteral("ＫｏｄａｎＨａｂａ") + k, FDD(st.m_dBermWidth, 33));
             SetWordField(QStringLiteral("ＫｏｄａｎＫｏｕｂａｉ") + k, FDD(st.m_dBermGradient, 39));
@@ -359,7 +387,8 @@ void CWordTaisaku::WordRoadJouken() {
     Set(*this, "Ｈｅａｄ", QString());
     const int mode = d.m_nMode == 1 ? 1 : 0;
     const CKiriMoriMode& m = d.m_mode[static_cast<size_t>(mode)];
-    Set(*this, "Ｃｈａｎｇｅ", mode == 1 ? QStringLiteral("道路センター標高変化") : QStringLiteral("道路センター位置変化"));
+    Set(*this, "Ｃｈａｎｇｅ",
+        mode == 1 ? QStringLiteral("道路センター標高変化") : QStringLiteral("道路センター位置変化"));
     Set(*this, "ＣｅｎｔｅｒＮａｍｅ", mode == 1 ? QStringLiteral("位置") : QStringLiteral("標高"));
     Set(*this, "ＬｅｆｔＷ", FDD(m.m_dLeftWidth, 33));
     Set(*this, "ＬｅｆｔＫｏｕｂａｉ", FDD(m.m_dLeftGradient, 39));
@@ -386,20 +415,23 @@ void CWordTaisaku::WordRoadKekka() {
     const bool seismic = Seismic(d, m_pCase);
     WordPageBreak();
     Komidasi(*this, QStringLiteral("計算結果"));
-    ResultRows(*this, rows, Z("ZP_RoadCut_HEAD_") + ToZenkakuNo(seismic ? 5 : 2), seismic ? 4 : 2,
-               Z("ZP_RoadCut_DATA_") + ToZenkakuNo(seismic ? 6 : 3), [this, mode](const CKiriMoriResult& r) {
-                   Set(*this, "Ｖａｌｕｅ１", mode == 1 ? FD(r.m_dCentreY, 34) : FD(r.m_dCentreX, 33));
-                   Set(*this, "ＬＸ", FD(r.m_dLeftX, 33));
-                   Set(*this, "ＬＹ", FD(r.m_dLeftY, 34));
-                   Set(*this, "ＲＸ", FD(r.m_dRightX, 33));
-                   Set(*this, "ＲＹ", FD(r.m_dRightY, 34));
-                   Set(*this, "ＦｓＮ", FDD(r.m_dFsN, 13));
-                   Set(*this, "ＰｒＮ", FDD(r.m_dPrN, 25));
-                   Set(*this, "ＦｓＱ", FDD(r.m_dFsQ, 13));
-                   Set(*this, "ＰｒＱ", FDD(r.m_dPrQ, 25));
-                   Set(*this, "ＣｕｔＶ", FDD(r.m_dCutVolume, 38));
-                   Set(*this, "ＲａｉｓｅＶ", FDD(r.m_dFillVolume, 38));
-               }, kRoadPageLines);
+    ResultRows(
+        *this, rows, Z("ZP_RoadCut_HEAD_") + ToZenkakuNo(seismic ? 5 : 2), seismic ? 4 : 2,
+        Z("ZP_RoadCut_DATA_") + ToZenkakuNo(seismic ? 6 : 3),
+        [this, mode](const CKiriMoriResult& r) {
+            Set(*this, "Ｖａｌｕｅ１", mode == 1 ? FD(r.m_dCentreY, 34) : FD(r.m_dCentreX, 33));
+            Set(*this, "ＬＸ", FD(r.m_dLeftX, 33));
+            Set(*this, "ＬＹ", FD(r.m_dLeftY, 34));
+            Set(*this, "ＲＸ", FD(r.m_dRightX, 33));
+            Set(*this, "ＲＹ", FD(r.m_dRightY, 34));
+            Set(*this, "ＦｓＮ", FDD(r.m_dFsN, 13));
+            Set(*this, "ＰｒＮ", FDD(r.m_dPrN, 25));
+            Set(*this, "ＦｓＱ", FDD(r.m_dFsQ, 13));
+            Set(*this, "ＰｒＱ", FDD(r.m_dPrQ, 25));
+            Set(*this, "ＣｕｔＶ", FDD(r.m_dCutVolume, 38));
+            Set(*this, "ＲａｉｓｅＶ", FDD(r.m_dFillVolume, 38));
+        },
+        kRoadPageLines);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -441,13 +473,14 @@ void CWordTaisaku::WordTikaKekka() {
     const QString head = Z("ZP_UnderWater_HEAD_") + ToZenkakuNo(seismic ? 5 : 2);
     const QString row = Z("ZP_UnderWater_DATA_") + ToZenkakuNo(seismic ? 6 : 3);
     const int headLines = seismic ? 3 : 2;
-    ResultRows(*this, d.m_result[d.m_nMode == 1 ? 1 : 0], head, headLines, row, [this](const CWaterChangeResult& r) {
-        SetWordField(QStringLiteral("ｈ"), FD(r.m_dChange, 34));
-        SetWordField(Z("FsN"), FDD(r.m_dFsN, 13));
-        SetWordField(Z("PrN"), FDD(r.m_dPrN, 25));
-        SetWordField(Z("FsQ"), FDD(r.m_dFsQ, 13));
-        SetWordField(Z("PrQ"), FDD(r.m_dPrQ, 25));
-    });
+    ResultRows(*this, d.m_result[d.m_nMode == 1 ? 1 : 0], head, headLines, row,
+               [this](const CWaterChangeResult& r) {
+                   SetWordField(QStringLiteral("ｈ"), FD(r.m_dChange, 34));
+                   SetWordField(Z("FsN"), FDD(r.m_dFsN, 13));
+                   SetWordField(Z("PrN"), FDD(r.m_dPrN, 25));
+                   SetWordField(Z("FsQ"), FDD(r.m_dFsQ, 13));
+                   SetWordField(Z("PrQ"), FDD(r.m_dPrQ, 25));
+               });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -502,17 +535,18 @@ void CWordTaisaku::WordAutoHaneKekka() {
     const QString row = Z("ZP_Haneage_DATA_") + ToZenkakuNo(both ? 5 : 2);
     if (!both)
         SetWordField(Z("NQ"), seismicOnly ? QStringLiteral("(地震時)") : QStringLiteral("(常時)"));
-    ResultRows(*this, d.GetMode(d.m_nMode).m_result, head, 3, row, [this, seismicOnly](const CHaneageResult& r) {
-        SetWordField(Z("X"), FD(r.m_dX, 33));
-        SetWordField(Z("Y"), FD(r.m_dY, 34));
-        SetWordField(Z("Angle"), FD(r.m_dAngle, 39));
-        SetWordField(Z("FsN"), FDD(r.m_dFsN, 13));
-        SetWordField(Z("FsQ"), FDD(r.m_dFsQ, 13));
-        SetWordField(Z("FsValue"), FDD(seismicOnly ? r.m_dFsQ : r.m_dFsN, 13));
-        SetWordField(Z("PrN"), FDD(r.m_dPrN, 25));
-        SetWordField(Z("PrQ"), FDD(r.m_dPrQ, 25));
-        SetWordField(Z("PrValue"), FDD(seismicOnly ? r.m_dPrQ : r.m_dPrN, 25));
-    });
+    ResultRows(*this, d.GetMode(d.m_nMode).m_result, head, 3, row,
+               [this, seismicOnly](const CHaneageResult& r) {
+                   SetWordField(Z("X"), FD(r.m_dX, 33));
+                   SetWordField(Z("Y"), FD(r.m_dY, 34));
+                   SetWordField(Z("Angle"), FD(r.m_dAngle, 39));
+                   SetWordField(Z("FsN"), FDD(r.m_dFsN, 13));
+                   SetWordField(Z("FsQ"), FDD(r.m_dFsQ, 13));
+                   SetWordField(Z("FsValue"), FDD(seismicOnly ? r.m_dFsQ : r.m_dFsN, 13));
+                   SetWordField(Z("PrN"), FDD(r.m_dPrN, 25));
+                   SetWordField(Z("PrQ"), FDD(r.m_dPrQ, 25));
+                   SetWordField(Z("PrValue"), FDD(seismicOnly ? r.m_dPrQ : r.m_dPrN, 25));
+               });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -604,7 +638,8 @@ void CWordTaisaku::WordAutoPerDateWaterKekka() {
     for (int part = 0; part < (seismic ? 2 : 1); ++part) {
         if (part)
             WordBlock(Z("SpaceLine2"), 1);
-        Komidasi(*this, part ? QStringLiteral("地震時安全率 結果概略") : QStringLiteral("常時安全率 結果概略"));
+        Komidasi(*this,
+                 part ? QStringLiteral("地震時安全率 結果概略") : QStringLiteral("常時安全率 結果概略"));
         for (const char* f : {"NoMIN", "DateMIN", "FsMIN", "PrMIN", "NoMAX", "DateMAX", "FsMAX", "PrMAX"})
             SetWordField(Z(f), QString());
         for (int high = 0; high < 2; ++high) {
@@ -646,16 +681,24 @@ void CWordTaisaku::WordAutoPerDateWaterKekka() {
 void RegisterTaisakuReports(CReportCatalogue& catalogue) {
     const auto word = &WriteWordReport<CWordTaisaku, &CWordTaisaku::WordTaisaku>;
     catalogue.Register({PrintKind::AutoHaido, "soil removal", LayoutAutoWriter<CPrnAutoHaido, false>, word});
-    catalogue.Register({PrintKind::AutoMorido, "counterweight fill", LayoutAutoWriter<CPrnAutoMorido, false>, word});
-    catalogue.Register({PrintKind::AutoRoad, "road cut and fill", LayoutAutoWriter<CPrnAutoRoad, false>, word});
+    catalogue.Register(
+        {PrintKind::AutoMorido, "counterweight fill", LayoutAutoWriter<CPrnAutoMorido, false>, word});
+    catalogue.Register(
+        {PrintKind::AutoRoad, "road cut and fill", LayoutAutoWriter<CPrnAutoRoad, false>, word});
     catalogue.Register({PrintKind::AutoTika, "groundwater lowering", LayoutAutoWriter<CPrnAutoTika>, word});
-    catalogue.Register({PrintKind::AutoHane, "kick-up of the slip surface", LayoutAutoWriter<CPrnAutoHane>, word});
-    catalogue.Register({PrintKind::TaisakuPr, "pile range by the effective resistance", LayoutAutoWriter<CPrnTaisakuPr>, word});
+    catalogue.Register(
+        {PrintKind::AutoHane, "kick-up of the slip surface", LayoutAutoWriter<CPrnAutoHane>, word});
+    catalogue.Register({PrintKind::TaisakuPr, "pile range by the effective resistance",
+                        LayoutAutoWriter<CPrnTaisakuPr>, word});
     catalogue.Register({PrintKind::TaisakuHane, "pile range by the kick-up and the sliding below the pile",
                         LayoutAutoWriter<CPrnTaisakuHane>, word});
-    catalogue.Register({PrintKind::ProjectKirido, "stability during a planned cut", LayoutAutoWriter<CPrnAutoProjectKirido>, word});
-    catalogue.Register({PrintKind::ProjectMorido, "stability during a planned fill", LayoutAutoWriter<CPrnAutoProjectMorido>, word});
+    catalogue.Register({PrintKind::ProjectKirido, "stability during a planned cut",
+                        LayoutAutoWriter<CPrnAutoProjectKirido>, word});
+    catalogue.Register({PrintKind::ProjectMorido, "stability during a planned fill",
+                        LayoutAutoWriter<CPrnAutoProjectMorido>, word});
     catalogue.Register({PrintKind::ProjectAnchor, "construction stages of anchor works", LayoutAnchor, word});
-    catalogue.Register({PrintKind::ProjectKiriAnchor, "construction stages of a cut with anchor works", LayoutAnchor, word});
-    catalogue.Register({PrintKind::AutoPerDateWater, "groundwater by survey date", LayoutAutoWriter<CPrnAutoPerDateWater>, word});
+    catalogue.Register(
+        {PrintKind::ProjectKiriAnchor, "construction stages of a cut with anchor works", LayoutAnchor, word});
+    catalogue.Register({PrintKind::AutoPerDateWater, "groundwater by survey date",
+                        LayoutAutoWriter<CPrnAutoPerDateWater>, word});
 }

@@ -23,16 +23,16 @@ namespace {
 // The chapter of each print item 1-9.
 using ItemWriter = void (*)(CWordTakuchi&);
 const ItemWriter kItems[] = {
-    nullptr,                                           // 0 (not written; its choice still counts)
-    [](CWordTakuchi& w) { w.WordKaniReport(0); },    // 1 summary
-    [](CWordTakuchi& w) { w.WordKeisanJouken(); },   // 2 calculation conditions
-    [](CWordTakuchi& w) { w.WordTakuchiKekka(); },   // 3 calculation results and moment tables
-    [](CWordTakuchi& w) { w.WordTakuchiItiran(); },  // 4 list of results
-    [](CWordTakuchi& w) { w.WordInpZahyo(); },       // 5 input coordinates and borings
-    [](CWordTakuchi& w) { w.WordInpKajyu(); },       // 6 loads, geology and specified strength
-    [](CWordTakuchi& w) { w.WordSliceSum(0); },      // 7 slice summary tables
-    [](CWordTakuchi& w) { w.WordSliceDetail(); },    // 8 slice detail and surcharge tables
-    [](CWordTakuchi& w) { w.WordSliceZahyo(); },     // 9 slice coordinates
+    nullptr,                                        // 0 (not written; its choice still counts)
+    [](CWordTakuchi& w) { w.WordKaniReport(0); },   // 1 summary
+    [](CWordTakuchi& w) { w.WordKeisanJouken(); },  // 2 calculation conditions
+    [](CWordTakuchi& w) { w.WordTakuchiKekka(); },  // 3 calculation results and moment tables
+    [](CWordTakuchi& w) { w.WordTakuchiItiran(); }, // 4 list of results
+    [](CWordTakuchi& w) { w.WordInpZahyo(); },      // 5 input coordinates and borings
+    [](CWordTakuchi& w) { w.WordInpKajyu(); },      // 6 loads, geology and specified strength
+    [](CWordTakuchi& w) { w.WordSliceSum(0); },     // 7 slice summary tables
+    [](CWordTakuchi& w) { w.WordSliceDetail(); },   // 8 slice detail and surcharge tables
+    [](CWordTakuchi& w) { w.WordSliceZahyo(); },    // 9 slice coordinates
 };
 
 } // namespace
@@ -186,7 +186,8 @@ void CWordTakuchi::WordTakuchiKekka() {
     SetWordField(QStringLiteral("ＭＤ"), WordF(res->m_dMD, 53));
     SetWordField(QStringLiteral("ＭＲ"), WordF(res->m_dMR, 52));
     SetWordField(QStringLiteral("ＦｓＱ"), WordD(res->m_dFs, 13));
-    WordBlock(loads ? QStringLiteral("ＺＰ＿Ｔａｋｕｃｈｉ＿３＿２") : QStringLiteral("ＺＰ＿Ｔａｋｕｃｈｉ＿３"));
+    WordBlock(loads ? QStringLiteral("ＺＰ＿Ｔａｋｕｃｈｉ＿３＿２")
+                    : QStringLiteral("ＺＰ＿Ｔａｋｕｃｈｉ＿３"));
 }
 
 void RegisterTakuchiReport(CReportCatalogue& catalogue) {

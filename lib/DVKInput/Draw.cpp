@@ -110,7 +110,8 @@ void CSpOverLoad::Draw(QPainter* dc, const ViewInf* T, int highlight, int, int) 
     };
     const bool si = CUnitFilter::IsEnableSIUnit() != 0;
     auto value = [](const char* name, double v, const char* unit) {
-        return QString::fromUtf8(name) + QString::number(v, 'g', 6) + QLatin1Char(' ') + QString::fromUtf8(unit);
+        return QString::fromUtf8(name) + QString::number(v, 'g', 6) + QLatin1Char(' ') +
+               QString::fromUtf8(unit);
     };
 
     dc->save();

@@ -32,7 +32,8 @@ QTransform ViewInf::WorldToDevice() const {
     const double xc = HasExtents() ? 0.5 * (m_dXmin + m_dXmax) : 0.0;
     const double yc = HasExtents() ? 0.5 * (m_dYmin + m_dYmax) : 0.0;
     const double s = m_dScale != 0.0 ? m_dScale : 1.0, sy = m_bPaper ? s : -s;
-    return QTransform(s, 0, 0, sy, m_ptRef.x() - xc * s - m_ptScroll.x(), m_ptRef.y() - yc * sy - m_ptScroll.y());
+    return QTransform(s, 0, 0, sy, m_ptRef.x() - xc * s - m_ptScroll.x(),
+                      m_ptRef.y() - yc * sy - m_ptScroll.y());
 }
 
 QPointF ViewInf::LPtoDPF(const CDPoint& p) const {

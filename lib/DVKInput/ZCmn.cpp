@@ -339,7 +339,8 @@ bool CZCmnStructure::Parse(const CXmlNode& root) {
                 double v[6];
                 int num = -1, style = -1, strength = -1;
                 if (!ParseNums(sn->GetChild(k)->GetText(), v, 6) || !ToIndex(v[0], 0, kMaxItems, -1, num) ||
-                    !ToIndex(v[1], -1, kMaxStyle, -1, style) || !ToIndex(v[2], -1, kMaxStrength, -1, strength))
+                    !ToIndex(v[1], -1, kMaxStyle, -1, style) ||
+                    !ToIndex(v[2], -1, kMaxStrength, -1, strength))
                     return false;
                 const CZCmnVertex* vx = num >= 0 ? GetAtVertex(num) : nullptr;
                 if (!vx)

@@ -37,7 +37,8 @@ public:
     // Makes step i (clamped to the steps) the current one; its record becomes the current result.
     void SetCurrentStep(int i) {
         m_nCurrentStep = m_aStep.empty() ? -1 : std::clamp(i, 0, GetStepCount() - 1);
-        m_pCurrentResult = m_nCurrentStep >= 0 ? &m_aStep[static_cast<size_t>(m_nCurrentStep)].m_result : nullptr;
+        m_pCurrentResult =
+            m_nCurrentStep >= 0 ? &m_aStep[static_cast<size_t>(m_nCurrentStep)].m_result : nullptr;
     }
 
 private:

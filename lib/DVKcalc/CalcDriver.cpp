@@ -107,8 +107,8 @@ int CCalcDriver::Compute(CSliceList* list, dvkcalc::CMethodResult& r) {
             const CSliceCore& c = cores[i];
             if (!centre && c.nArc < 0)
                 continue;
-            const dvkcalc::CResidentialArms a =
-                dvkcalc::ResidentialArms(c, list->Info(), centre ? p.dTakuchiXo : c.Xc, centre ? p.dTakuchiYo : c.Yc);
+            const dvkcalc::CResidentialArms a = dvkcalc::ResidentialArms(
+                c, list->Info(), centre ? p.dTakuchiXo : c.Xc, centre ? p.dTakuchiYo : c.Yc);
             CSlice* s = list->GetSlicePtr(i);
             s->m_dRw = a.rw;
             s->m_dRr = a.rr;

@@ -78,8 +78,12 @@ struct CCalcParams {
     double dRoundScale[2] = {0.0, 0.0};
     int nRoundType = 2;
     bool IsRounded() const { return dRoundScale[0] > 0.0 || dRoundScale[1] > 0.0; }
-    double RoundS(double v) const { return dRoundScale[0] > 0.0 ? RoundScaled(v, dRoundScale[0], nRoundType) : v; }
-    double RoundT(double v) const { return dRoundScale[1] > 0.0 ? RoundScaled(v, dRoundScale[1], nRoundType) : v; }
+    double RoundS(double v) const {
+        return dRoundScale[0] > 0.0 ? RoundScaled(v, dRoundScale[0], nRoundType) : v;
+    }
+    double RoundT(double v) const {
+        return dRoundScale[1] > 0.0 ? RoundScaled(v, dRoundScale[1], nRoundType) : v;
+    }
 
     // Values of the current slice-width statics of CSliceList.
     static CCalcParams WithStaticWidths();

@@ -109,7 +109,7 @@ void CCalcResArray::Serialize(CArchive& ar, CConditionList* list) {
     std::vector<std::unique_ptr<CCase>> fresh(ar.ReadCount(kMaxResults));
     for (auto& c : fresh) {
         c = std::make_unique<CCase>();
-        c->Init(list);   // the case block keeps the list and replaces the states with those read
+        c->Init(list); // the case block keeps the list and replaces the states with those read
         c->Serialize(ar);
     }
     m_aCases.swap(fresh);

@@ -165,7 +165,8 @@ int CCaseSection::BuildSection(const CCase& c, CConditionList* list, CCalcSectio
     // A ponding case with an impounded-water elevation: the pore water stands at least at that level.
     if (c.m_nCalcKind == CALC_PONDING && !c.m_aTansui.empty() && isvalids(c.m_aTansui.front())) {
         const std::vector<CDPoint2>& g = out.GetGround();
-        out.SetWaterLevel(dvkcalc::RaiseWaterLine(out.GetWaterLevel(), c.m_aTansui.front(), g.front().x, g.back().x));
+        out.SetWaterLevel(
+            dvkcalc::RaiseWaterLine(out.GetWaterLevel(), c.m_aTansui.front(), g.front().x, g.back().x));
     }
     // Kind 7 without the pore-pressure flag: the water inside the slope stands at the reservoir level.
     if (c.m_nCalcKind == CALC_TSCHEBOTARIOFF)

@@ -103,12 +103,16 @@ std::vector<std::pair<double*, double*>> Handles(CArcSet* set) {
     if (set->GetSettingKind() == CArcSet::kindArc) {
         auto* s = static_cast<CArcSetRadius*>(set);
         if (s->GetKind() != 3)
-            h = {{&s->m_dXs, &s->m_dYs}, {&s->m_dXe, &s->m_dYs}, {&s->m_dXe, &s->m_dYe}, {&s->m_dXs, &s->m_dYe}};
+            h = {{&s->m_dXs, &s->m_dYs},
+                 {&s->m_dXe, &s->m_dYs},
+                 {&s->m_dXe, &s->m_dYe},
+                 {&s->m_dXs, &s->m_dYe}};
         if (s->GetKind() == 3 || s->GetKind() == 4)
             h.push_back({&s->m_dX1, &s->m_dY1});
         if (s->GetKind() >= 2)
             h.push_back({&s->m_dX2, &s->m_dY2});
-    } else if (set->GetSettingKind() == CArcSet::kindNotLine || set->GetSettingKind() == CArcSet::kindPassLine) {
+    } else if (set->GetSettingKind() == CArcSet::kindNotLine ||
+               set->GetSettingKind() == CArcSet::kindPassLine) {
         auto* l = static_cast<CArcNotLine*>(set);
         h = {{&l->m_ptStart.x, &l->m_ptStart.y}, {&l->m_ptEnd.x, &l->m_ptEnd.y}};
     }
@@ -217,11 +221,13 @@ void DrawMesh(QPainter& p, const QTransform& T, CRepMesh& mesh, const CRepeateKe
             const CRepMeshNode& n = mesh.GetNode(i);
             if (!Valid(n.dTypical))
                 continue;
-            const SUprightText label = PlaceUprightText(p, T.map(QPointF(n.x, n.y)), QString::number(n.dTypical, 'f', 3),
-                                                        fontPx * 0.8, Qt::AlignLeft | Qt::AlignBottom, QPointF(2, -1));
+            const SUprightText label =
+                PlaceUprightText(p, T.map(QPointF(n.x, n.y)), QString::number(n.dTypical, 'f', 3),
+                                 fontPx * 0.8, Qt::AlignLeft | Qt::AlignBottom, QPointF(2, -1));
             const double gap = label.box.height() / 4;
             const QRectF room = label.box.adjusted(-gap, -gap, gap, gap);
-            if (std::any_of(written.begin(), written.end(), [&](const QRectF& b) { return b.intersects(room); }))
+            if (std::any_of(written.begin(), written.end(),
+                            [&](const QRectF& b) { return b.intersects(room); }))
                 continue;
             written.push_back(label.box);
             DrawUprightText(p, label);
@@ -275,16 +281,16 @@ void CRepeatList::Draw(QPainter& painter, const QTransform& T, CArcCase* arcCase
     }
     // the working results
     if (a && a->GetResultMesh()) {
-        CRepMeshPoint* marked = a->GetResultMesh()->m_pMarked ? a->GetResultMesh()->m_pMarked
-                                                              : a->GetCurrentSelectPoint();
+        CRepMeshPoint* marked =
+            a->GetResultMesh()->m_pMarked ? a->GetResultMesh()->m_pMarked : a->GetCurrentSelectPoint();
         DrawResults(painter, T, *a->GetResultMesh(), a->GetChildReps(), a->GetKey(), active, marked, fontPx);
     }
     painter.restore();
 }
 
-void CRepeatList::DrawResults(QPainter& painter, const QTransform& T, CRepMesh& mesh, const CRepeatArray* children,
-                              const CRepeateKey& key, const CArcSetRadius* active, const CRepMeshPoint* marked,
-                              int fontPx) {
+void CRepeatList::DrawResults(QPainter& painter, const QTransform& T, CRepMesh& mesh,
+                              const CRepeatArray* children, const CRepeateKey& key,
+                              const CArcSetRadius* active, const CRepMeshPoint* marked, int fontPx) {
     painter.save();
     painter.setBrush(Qt::NoBrush);
     DrawMesh(painter, T, mesh, key, true, fontPx);
@@ -293,7 +299,8 @@ void CRepeatList::DrawResults(QPainter& painter, const QTransform& T, CRepMesh& 
             if (const CArcSetRadius* set = children->GetSet(i))
                 DrawRange(painter, T, *set, true);
             // a child is contoured with the active set when it shares its reference value
-            const bool same = active && children->GetSet(i) && children->GetSet(i)->m_dRefValue == active->m_dRefValue;
+            const bool same =
+                active && children->GetSet(i) && children->GetSet(i)->m_dRefValue == active->m_dRefValue;
             if (CRepMesh* m = children->GetMesh(i))
                 DrawMesh(painter, T, *m, key, same, fontPx);
         }
@@ -355,7 +362,8 @@ bool CRepeatList::OnLButtonUp() {
         return false;
     m_pDragX = m_pDragY = nullptr;
     // a corner dragged past the opposite one: the mesh keeps its starts before its ends
-    if (auto* s = dynamic_cast<CArcSetRadius*>(GetSettingObjectPtr(m_nCurKind, m_nCurIndex)); s && HasMesh(*s)) {
+    if (auto* s = dynamic_cast<CArcSetRadius*>(GetSettingObjectPtr(m_nCurKind, m_nCurIndex));
+        s && HasMesh(*s)) {
         if (s->m_dXs > s->m_dXe)
             std::swap(s->m_dXs, s->m_dXe);
         if (s->m_dYs > s->m_dYe)

@@ -98,8 +98,8 @@ void ApplyArcCaseCrack(const CArcCase& arcCase, const CConditionList* list, CCal
     const bool softGround = arcCase.m_nCrack != 0;
     if (!softGround && arcCase.m_nCrackOn != 1)
         return;
-    params.dCrackDepth = params.dCrackLineX1 = params.dCrackLineY1 = params.dCrackLineX2 = params.dCrackLineY2 =
-        DVK_NODATA;
+    params.dCrackDepth = params.dCrackLineX1 = params.dCrackLineY1 = params.dCrackLineX2 =
+        params.dCrackLineY2 = DVK_NODATA;
     if (arcCase.m_nCrackDepthMode != 0) {
         params.dCrackDepth = arcCase.m_dCrackDepth;
     } else if (arcCase.m_crackLine.size() >= 2) {

@@ -12,7 +12,8 @@ constexpr double kEps = 1e-9;
 // Parameters t of the points a + t (b - a) of the segment a-b where a circle meets it, from the terms
 // of A t² + B t + C = 0 and its discriminant disc >= 0 (at most two, clamped to the segment); returns
 // their count and puts the points in out.
-int SegmentPoints(double A, double B, double C, double disc, RepPoint a, double dx, double dy, RepPoint out[2]) {
+int SegmentPoints(double A, double B, double C, double disc, RepPoint a, double dx, double dy,
+                  RepPoint out[2]) {
     const double sq = std::sqrt(disc);
     // Numerically stable roots.
     const double q = -0.5 * (B + (B >= 0.0 ? sq : -sq));

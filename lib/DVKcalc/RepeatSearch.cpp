@@ -447,9 +447,9 @@ void PatternSearch(double p[D], SearchArcResult& pv, double step[D], double tol,
 // depend on how the grid's circles were ruled.
 // The refinement runs on the calling thread: its pattern steps try a few circles each, too few to pay for
 // waking other threads, so the result and its cost do not depend on the number of threads.
-void Refine(const CSearchPlan& plan, const SearchConstraints& k, ICircleEvaluator& ev, const SearchOptions& opt,
-            const SearchArcResult& start, double x0, double y0, const RepPoint& lo, const RepPoint& hi,
-            double sLo, double sHi, SearchOutcome& out) {
+void Refine(const CSearchPlan& plan, const SearchConstraints& k, ICircleEvaluator& ev,
+            const SearchOptions& opt, const SearchArcResult& start, double x0, double y0, const RepPoint& lo,
+            const RepPoint& hi, double sLo, double sHi, SearchOutcome& out) {
     const ArcSetSpec& sp = plan.Spec();
     const bool bottom = sp.nKind == 0;
     const bool freeDim[3] = {plan.FreeX(), plan.FreeX(), plan.FreeS()};
@@ -523,7 +523,8 @@ void Refine(const CSearchPlan& plan, const SearchConstraints& k, ICircleEvaluato
     SearchArcResult best = start;
     // best is better than a circle of the given values by more than rounding.
     auto gained = [&](double fs, double pr) {
-        return opt.nTarget == 1 ? best.v.pr > pr + 1e-12 * std::abs(pr) : best.v.fs < fs - 1e-12 * std::abs(fs);
+        return opt.nTarget == 1 ? best.v.pr > pr + 1e-12 * std::abs(pr)
+                                : best.v.fs < fs - 1e-12 * std::abs(fs);
     };
     double cx = x0, cy = y0;
     for (int round = 0; round < 8 && evals < kMaxEvals; ++round) {

@@ -15,7 +15,8 @@ constexpr int kMaxRows = 1000000;
 
 // A list longer than the reader takes is never written.
 int XferSize(CArchive& ar, size_t size) {
-    CArchive::Check(!ar.IsStoring() || size <= static_cast<size_t>(kMaxRows), "seepage list too long to store");
+    CArchive::Check(!ar.IsStoring() || size <= static_cast<size_t>(kMaxRows),
+                    "seepage list too long to store");
     return XferCount(ar, static_cast<int>(size), kMaxRows);
 }
 
@@ -162,8 +163,8 @@ double CSauseDriver::RainDurationHours() const {
 void CSauseDriver::Serialize(CArchive& ar) {
     const int32_t schema = RepArchive::XferSchema(ar, kSchema);
     for (int* v : {&m_nKind, &m_nFlowUnit, &m_nSauType, &m_nFaceSet, &m_bFixLeft, &m_bFixRight, &m_bQuake,
-                   &m_nCurrentStep, &m_bPrintSummary, &m_bPrintCondition, &m_bPrintResultList, &m_bPrintSauTokusei,
-                   &m_nTransient, &m_nShowMesh[0], &m_nShowMesh[1], &m_nShowMesh[2]}) {
+                   &m_nCurrentStep, &m_bPrintSummary, &m_bPrintCondition, &m_bPrintResultList,
+                   &m_bPrintSauTokusei, &m_nTransient, &m_nShowMesh[0], &m_nShowMesh[1], &m_nShowMesh[2]}) {
         int32_t x = *v;
         Xfer(ar, x);
         *v = x;

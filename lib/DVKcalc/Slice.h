@@ -166,9 +166,9 @@ public:
     double GetC() const { return m_core.c; }
     double GetPhi() const { return m_core.phi; }
     double GetU() const { return m_res.dU; }
-    double GetPoreU() const { return m_core.u; } // kN/m2
+    double GetPoreU() const { return m_core.u; }       // kN/m2
     double GetThetaP() const { return m_core.thetaP; } // radians
-    double GetSeepageP() const { return m_core.P; }   // kN/m
+    double GetSeepageP() const { return m_core.P; }    // kN/m
     // The forms the callers use with the case the slices were built from (the slice holds its values).
     double GetShowHwater(const CCase*) const { return GetShowHwater(); }
     dvkcalc::CDPoint2 TotalJuushin(const CCase*, int) const { return TotalJuushin(); }

@@ -976,8 +976,8 @@ bool CompactApplies(const CCalcSection& sec, const CCalcParams& p, int strengthT
     // Fellenius
     const bool kind = p.nCalcKind == 0 || p.nCalcKind == 2 || p.nCalcKind == 3 || p.nCalcKind == 4 ||
                       p.nCalcKind == 8 || p.nCalcKind == 9 || (p.nCalcKind == 5 && p.nJanbuType != 1);
-    return kind && sec.IsPrepared() && !p.HasCrack() && !sec.HasLoads() &&
-           !sec.HasGyakuStratum() && strengthType >= 2 && strengthType <= 5 &&
+    return kind && sec.IsPrepared() && !p.HasCrack() && !sec.HasLoads() && !sec.HasGyakuStratum() &&
+           strengthType >= 2 && strengthType <= 5 &&
            !(p.bEnableU && !p.nNoCalcUoverGeo && sec.HasStandingWater());
 }
 
@@ -991,7 +991,8 @@ void CCompactSlices::Resize(int count) {
 
 // Over the boundaries xs/ys of a circle (xc, yc, r² = r2): each slice's width b, base length l and base
 // inclination (cosA, sinA from the chord, sinA signed by `down`) and the arc under its middle (as
-// CCalcSlipPiece::YAt: 0 where the root would be negative). One loop without branches the compiler vectorises.
+// CCalcSlipPiece::YAt: 0 where the root would be negative). One loop without branches the compiler
+// vectorises.
 static void ChordsAndMiddles(const double* __restrict xs, const double* __restrict ys, int n, double down,
                              double xc, double yc, double r2, double* __restrict b, double* __restrict l,
                              double* __restrict cosA, double* __restrict sinA, double* __restrict ym) {

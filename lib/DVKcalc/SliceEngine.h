@@ -108,7 +108,7 @@ struct CCompactSlices {
     std::vector<double> b, l, cosA, sinA, W, arm, c, tanPhi, u;
     std::vector<double> ym;     // the surface under the slice middles (the slicer's own)
     std::vector<double> voided; // 1 where the slice is void, else 0 (a number: the loops over it vectorise)
-    double wSum = 0.0; // Σ W, added in slice order
+    double wSum = 0.0;          // Σ W, added in slice order
     void Resize(int count);
 };
 

@@ -723,7 +723,7 @@ int ComputeCompact(const CCalcParams& p, const CCompactSlices& cs, const CSurfac
         // (the slices' arms are there only where the mass is shaken: read only then)
         const bool modified = fam == MODIFIED, shaken = kh != 0.0;
         const double least = p.nNU0 != 0 ? 0.0 : -HUGE_VAL; // N - Ne - U' below it counts as 0
-        const double* const uArm = modified ? b : l;       // U' = u·b·cos a (modified) or u·l
+        const double* const uArm = modified ? b : l;        // U' = u·b·cos a (modified) or u·l
         const double* const uCos = modified ? ca : nullptr;
         if (uCos) {
 #pragma omp simd

@@ -47,18 +47,30 @@ void Ints(CArchive& ar, std::vector<int>& v) {
 
 // ---------------------------------------------------------------- CAnchor
 
-double CAnchor::GetkTus() const { return IsValidValue(m_dTus) ? m_dkTus * m_dTus : DVK_NODATA; }
-double CAnchor::GetkTys() const { return IsValidValue(m_dTys) && !m_bYieldOff ? m_dkTys * m_dTys : DVK_NODATA; }
+double CAnchor::GetkTus() const {
+    return IsValidValue(m_dTus) ? m_dkTus * m_dTus : DVK_NODATA;
+}
+double CAnchor::GetkTys() const {
+    return IsValidValue(m_dTys) && !m_bYieldOff ? m_dkTys * m_dTys : DVK_NODATA;
+}
 
 double CAnchor::GetTa1() const {
     const double t = CAnchorCalc::TendonAllowable(m_dTus, m_dTys, m_dkTus, m_dkTys, m_bYieldOff != 0);
     return IsValidValue(t) ? m_dLambda * t : DVK_NODATA;
 }
 
-double CAnchor::GetTag() const { return CAnchorCalc::PullOut(m_dDa, m_dLa, m_dTau, m_dHiki); }
-double CAnchor::GetTab() const { return m_bBondOff ? DVK_NODATA : CAnchorCalc::Bond(m_dU, m_dLa, m_dTauB); }
-double CAnchor::GetTa2() const { return MinValid(GetTab(), GetTag()); }
-double CAnchor::GetTa() const { return MinValid(GetTa1(), GetTa2()); }
+double CAnchor::GetTag() const {
+    return CAnchorCalc::PullOut(m_dDa, m_dLa, m_dTau, m_dHiki);
+}
+double CAnchor::GetTab() const {
+    return m_bBondOff ? DVK_NODATA : CAnchorCalc::Bond(m_dU, m_dLa, m_dTauB);
+}
+double CAnchor::GetTa2() const {
+    return MinValid(GetTab(), GetTag());
+}
+double CAnchor::GetTa() const {
+    return MinValid(GetTa1(), GetTa2());
+}
 
 QPointF CAnchor::AxisPoint(double s, int d) const {
     // into the slope: against the movement, downwards
@@ -96,13 +108,13 @@ void CAnchor::SerialBody(CArchive& ar) {
 
 bool CAnchor::operator==(const CAnchor& o) const {
     return m_nArea == o.m_nArea && m_nStage == o.m_nStage && m_bUse == o.m_bUse && m_head == o.m_head &&
-           m_dTheta == o.m_dTheta && m_dLf == o.m_dLf && m_dLa == o.m_dLa && m_dA == o.m_dA && m_dTd == o.m_dTd &&
-           m_dOwnTanPhi == o.m_dOwnTanPhi && m_strTendon == o.m_strTendon && m_dTus == o.m_dTus &&
-           m_dTys == o.m_dTys && m_dkTus == o.m_dkTus && m_dkTys == o.m_dkTys && m_dLambda == o.m_dLambda &&
-           m_bYieldOff == o.m_bYieldOff && m_bBondOff == o.m_bBondOff && m_dU == o.m_dU && m_dDa == o.m_dDa &&
-           m_dTauB == o.m_dTauB && m_dTau == o.m_dTau && m_dHiki == o.m_dHiki && m_dHanare == o.m_dHanare &&
-           m_dTate == o.m_dTate && m_dHanryoku == o.m_dHanryoku && m_nRefEnd == o.m_nRefEnd &&
-           m_nInstallIndex == o.m_nInstallIndex;
+           m_dTheta == o.m_dTheta && m_dLf == o.m_dLf && m_dLa == o.m_dLa && m_dA == o.m_dA &&
+           m_dTd == o.m_dTd && m_dOwnTanPhi == o.m_dOwnTanPhi && m_strTendon == o.m_strTendon &&
+           m_dTus == o.m_dTus && m_dTys == o.m_dTys && m_dkTus == o.m_dkTus && m_dkTys == o.m_dkTys &&
+           m_dLambda == o.m_dLambda && m_bYieldOff == o.m_bYieldOff && m_bBondOff == o.m_bBondOff &&
+           m_dU == o.m_dU && m_dDa == o.m_dDa && m_dTauB == o.m_dTauB && m_dTau == o.m_dTau &&
+           m_dHiki == o.m_dHiki && m_dHanare == o.m_dHanare && m_dTate == o.m_dTate &&
+           m_dHanryoku == o.m_dHanryoku && m_nRefEnd == o.m_nRefEnd && m_nInstallIndex == o.m_nInstallIndex;
 }
 
 // ---------------------------------------------------------------- layout areas, steps, stages
@@ -204,10 +216,18 @@ double CAnchorData::Get_MinTendon() const {
     return CAnchorCalc::TendonAllowable(m_dTus, m_dTys, m_daTus, m_daTys, m_bYieldOff != 0);
 }
 
-double CAnchorData::Get_Td2sa() const { return CAnchorCalc::PullOut(m_dDA, m_dLa, m_dTau, m_dHiki); }
-double CAnchorData::Get_Td2a() const { return m_bBondOff ? DVK_NODATA : CAnchorCalc::Bond(m_dU, m_dLa, m_dTauB); }
-double CAnchorData::Get_MinTdForLa() const { return MinValid(Get_Td2sa(), Get_Td2a()); }
-double CAnchorData::Get_Td() const { return MinValid(Get_Td1(), Get_MinTdForLa()); }
+double CAnchorData::Get_Td2sa() const {
+    return CAnchorCalc::PullOut(m_dDA, m_dLa, m_dTau, m_dHiki);
+}
+double CAnchorData::Get_Td2a() const {
+    return m_bBondOff ? DVK_NODATA : CAnchorCalc::Bond(m_dU, m_dLa, m_dTauB);
+}
+double CAnchorData::Get_MinTdForLa() const {
+    return MinValid(Get_Td2sa(), Get_Td2a());
+}
+double CAnchorData::Get_Td() const {
+    return MinValid(Get_Td1(), Get_MinTdForLa());
+}
 
 CAnchor* CAnchorData::GetArrayAnchor(int i) {
     return i >= 0 && i < GetSizeAllAnchor() ? &m_aAnchor[static_cast<size_t>(i)] : nullptr;
@@ -323,10 +343,11 @@ bool CAnchorData::operator==(const CAnchorData& o) const {
            m_nOrder == o.m_nOrder && m_nAngleKind == o.m_nAngleKind && m_nFormula == o.m_nFormula &&
            m_nRestraint == o.m_nRestraint && m_dPhi == o.m_dPhi && m_dTanPhi == o.m_dTanPhi &&
            m_dReduction == o.m_dReduction && m_strMaterial == o.m_strMaterial && m_strType == o.m_strType &&
-           m_strStandard == o.m_strStandard && m_dTus == o.m_dTus && m_dTys == o.m_dTys && m_daTus == o.m_daTus &&
-           m_daTys == o.m_daTys && m_bYieldOff == o.m_bYieldOff && m_bBondOff == o.m_bBondOff && m_dU == o.m_dU &&
-           m_dDA == o.m_dDA && m_dTau == o.m_dTau && m_dTauB == o.m_dTauB && m_dHiki == o.m_dHiki &&
-           m_nCheckKind == o.m_nCheckKind && m_bJudgeLayout == o.m_bJudgeLayout && m_nInstalled == o.m_nInstalled &&
+           m_strStandard == o.m_strStandard && m_dTus == o.m_dTus && m_dTys == o.m_dTys &&
+           m_daTus == o.m_daTus && m_daTys == o.m_daTys && m_bYieldOff == o.m_bYieldOff &&
+           m_bBondOff == o.m_bBondOff && m_dU == o.m_dU && m_dDA == o.m_dDA && m_dTau == o.m_dTau &&
+           m_dTauB == o.m_dTauB && m_dHiki == o.m_dHiki && m_nCheckKind == o.m_nCheckKind &&
+           m_bJudgeLayout == o.m_bJudgeLayout && m_nInstalled == o.m_nInstalled &&
            m_bOwnTanPhi == o.m_bOwnTanPhi && m_nBoundary == o.m_nBoundary && m_aAnchor == o.m_aAnchor &&
            m_aArea == o.m_aArea && m_aStep == o.m_aStep && m_aHeight == o.m_aHeight;
 }
@@ -409,8 +430,8 @@ double CAnchorCalc::FsWithAnchors(int formula, double sumS, double sumT, double 
     return sumT - dt > 0.0 ? (sumS + ds) / (sumT - dt) : DVK_NODATA;
 }
 
-double CAnchorCalc::RequiredPo(int formula, int restraint, double sumS, double sumT, double fp, double betaDeg,
-                               double tanPhi) {
+double CAnchorCalc::RequiredPo(int formula, int restraint, double sumS, double sumT, double fp,
+                               double betaDeg, double tanPhi) {
     if (!AllValid({sumS, sumT, fp, betaDeg}) || (restraint != 0 && !IsValidValue(tanPhi)))
         return DVK_NODATA;
     double ct = 0.0, cs = 0.0;
@@ -494,8 +515,7 @@ bool CAnchorCalc::Terms(const SSurface& surface, CAnchorData& data, int state, c
         a.m_bActing = false;
         a.m_dPCos = a.m_dPSinTan = 0.0;
         if (!a.m_bUse || (rows && std::find(rows->begin(), rows->end(), a.m_nStage) == rows->end()) ||
-            !a.m_cross.bCross ||
-            a.m_dLf < a.m_cross.dDistance + data.m_dMargin)
+            !a.m_cross.bCross || a.m_dLf < a.m_cross.dDistance + data.m_dMargin)
             continue;
         const double t = data.AnchorForce(a), s = data.Spacing(a);
         if (!IsValidValue(t) || !IsValidValue(s) || !(s > 0.0))
@@ -541,13 +561,15 @@ bool StageRow(const CCaseCalcModel& model, CAnchorData& data, int state, const s
     row.dDt = t.dt;
     const double tanPhi = data.m_bOwnTanPhi && IsValidValue(data.m_dTanPhi) ? data.m_dTanPhi : t.dAveTanPhi;
     row.dTanPhi = tanPhi;
-    row.dPo = IsValidValue(t.dAveBeta) ? CAnchorCalc::RequiredPo(data.m_nFormula, data.m_nRestraint, t.dSumS, t.dSumT,
-                                                                 data.m_dPlanFs, t.dAveBeta, tanPhi)
+    row.dPo = IsValidValue(t.dAveBeta) ? CAnchorCalc::RequiredPo(data.m_nFormula, data.m_nRestraint, t.dSumS,
+                                                                 t.dSumT, data.m_dPlanFs, t.dAveBeta, tanPhi)
                                        : DVK_NODATA;
     return true;
 }
 
-QString StageError() { return QStringLiteral("すべり面の安全率を計算できません。"); }
+QString StageError() {
+    return QStringLiteral("すべり面の安全率を計算できません。");
+}
 
 } // namespace
 
@@ -569,8 +591,9 @@ QString CAnchorCalc::RunAnchorWorks(const CCaseCalcModel& model, CAnchorData& da
     return {};
 }
 
-QString CAnchorCalc::RunCutWithAnchors(const CCaseCalcModel& before, const std::vector<dvkcalc::CDPoint2>& afterGround,
-                                       CAnchorData& data, int state) {
+QString CAnchorCalc::RunCutWithAnchors(const CCaseCalcModel& before,
+                                       const std::vector<dvkcalc::CDPoint2>& afterGround, CAnchorData& data,
+                                       int state) {
     const std::vector<int> order = data.InstallOrder();
     std::vector<const CConstructionHeight*> heights;
     for (const CConstructionHeight& h : data.m_aHeight)
@@ -617,5 +640,6 @@ QString CAnchorCalc::RunCutWithAnchors(const CCaseCalcModel& before, const std::
 QString CAnchorCalc::Judge(const CAnchorData& data, const SAnchorStageRow& row) {
     if (!IsValidValue(row.dFs))
         return QStringLiteral("-");
-    return IsValidValue(data.m_dPlanFs) && data.m_dPlanFs > row.dFs ? QStringLiteral("OUT") : QStringLiteral("OK");
+    return IsValidValue(data.m_dPlanFs) && data.m_dPlanFs > row.dFs ? QStringLiteral("OUT")
+                                                                    : QStringLiteral("OK");
 }

@@ -11,8 +11,8 @@
 //    ds = Σ P·sinβ·tanφ (kinds 1, 2).
 //  - formula flag 0: Fs = (ΣS + ds + dt) / ΣT;  flag 1: Fs = (ΣS + ds) / (ΣT − dt).
 //  - required force for the planned Fs Fp at a representative β:
-//    flag 0: Po = (Fp·ΣT − ΣS) / (ct·cosβ + cs·sinβ·tanφ); flag 1: Po = (Fp·ΣT − ΣS) / (Fp·ct·cosβ + cs·sinβ·tanφ)
-//    with (ct, cs) = (1, 0), (0, 1), (1, 1) for the kinds 0, 1, 2.
+//    flag 0: Po = (Fp·ΣT − ΣS) / (ct·cosβ + cs·sinβ·tanφ); flag 1: Po = (Fp·ΣT − ΣS) / (Fp·ct·cosβ +
+//    cs·sinβ·tanφ) with (ct, cs) = (1, 0), (0, 1), (1, 1) for the kinds 0, 1, 2.
 //  - allowable forces: tendon min(aTus·Tus, aTys·Tys)·η; pull-out Tag = π·dA·La·τ / fs; tendon–grout
 //    bond Tab = U·La·τb; the anchor's allowable force is the least of them.
 #pragma once
@@ -29,23 +29,23 @@ class CSliceList;
 
 // Where an anchor's axis meets a slip surface.
 struct SAnchorCrossing {
-    bool bCross = false; // the axis crosses the surface within the anchor's length
-    QPointF point;       // X
-    double dDistance = 0.0; // |HX|
+    bool bCross = false;              // the axis crosses the surface within the anchor's length
+    QPointF point;                    // X
+    double dDistance = 0.0;           // |HX|
     double dAlpha = 0.0, dBeta = 0.0; // degrees
 };
 
 class CAnchor {
 public:
     // Input
-    int m_nArea = -1;        // layout area number (-1: entered alone)
-    int m_nStage = 0;        // construction step (row) of the anchor, 1-based; 0 none
-    int m_bUse = 1;          // used in the calculation
-    QPointF m_head;          // head on the face
-    double m_dTheta = 0.0;   // inclination below the horizontal, degrees
-    double m_dLf = 0.0, m_dLa = 0.0; // free and bond length, m
-    double m_dA = DVK_NODATA;        // horizontal spacing, m (missing: the plan's)
-    double m_dTd = DVK_NODATA;       // design anchor force, kN
+    int m_nArea = -1;                 // layout area number (-1: entered alone)
+    int m_nStage = 0;                 // construction step (row) of the anchor, 1-based; 0 none
+    int m_bUse = 1;                   // used in the calculation
+    QPointF m_head;                   // head on the face
+    double m_dTheta = 0.0;            // inclination below the horizontal, degrees
+    double m_dLf = 0.0, m_dLa = 0.0;  // free and bond length, m
+    double m_dA = DVK_NODATA;         // horizontal spacing, m (missing: the plan's)
+    double m_dTd = DVK_NODATA;        // design anchor force, kN
     double m_dOwnTanPhi = DVK_NODATA; // own tanφ of the base (used with the plan's tanφ source flag)
     QString m_strTendon;
     double m_dTus = DVK_NODATA, m_dTys = DVK_NODATA, m_dkTus = 0.6, m_dkTys = 0.75, m_dLambda = 1.0;
@@ -87,7 +87,7 @@ public:
     std::vector<QPointF> m_line;
     int m_bContinuous = 0; // continuous polyline (else only the first segment)
     int m_nRefEnd = 0;
-    int m_nCount = -1;     // negative: not set (the spacing decides)
+    int m_nCount = -1; // negative: not set (the spacing decides)
     double m_dSpacing = DVK_NODATA;
     double m_dHanare = 0.0;
 
@@ -128,30 +128,31 @@ public:
 
 // One stage row of a construction-stage check (methods 12, 13).
 struct SAnchorStageRow {
-    int nStage = 0;        // rows 1..nStage installed (0: the initial state)
-    QString strRemark;     // "当初状態", "切土末端" or empty
+    int nStage = 0;    // rows 1..nStage installed (0: the initial state)
+    QString strRemark; // "当初状態", "切土末端" or empty
     double dCutHeight = DVK_NODATA, dFsBefore = DVK_NODATA, dCutVolume = DVK_NODATA;
     double dFs = DVK_NODATA, dSumS = DVK_NODATA, dSumT = DVK_NODATA, dDs = 0.0, dDt = 0.0;
     double dPo = DVK_NODATA;
-    double dTanPhi = DVK_NODATA; // the tanφ of Po's tightening term: the anchors' own, else the acting ones' mean
+    double dTanPhi =
+        DVK_NODATA; // the tanφ of Po's tightening term: the anchors' own, else the acting ones' mean
 };
 
 class CAnchorData {
 public:
     // Context
-    double m_dPlanFs = 1.2;   // required Fs
-    int m_nSelect = -1;       // design anchor index; negative: none
+    double m_dPlanFs = 1.2; // required Fs
+    int m_nSelect = -1;     // design anchor index; negative: none
     int m_bDesignSheet = 0, m_bCheckReport = 0;
-    int m_nForceKind = 0;     // 0 design force Td, else allowable Ta
+    int m_nForceKind = 0; // 0 design force Td, else allowable Ta
     // Design values
-    double m_dA = 2.0;        // horizontal spacing, m
-    double m_dLa = 5.0;       // bond length, m
-    double m_dMargin = 1.5;   // distance beyond the slip surface, m
+    double m_dA = 2.0;      // horizontal spacing, m
+    double m_dLa = 5.0;     // bond length, m
+    double m_dMargin = 1.5; // distance beyond the slip surface, m
     double m_dCutDistance = 0.0;
-    int m_nOrder = 0;         // installation order: 0 top to bottom, else bottom to top
+    int m_nOrder = 0; // installation order: 0 top to bottom, else bottom to top
     int m_nAngleKind = 0;
-    int m_nFormula = 0;       // 0 restraint added to the resistance, 1 pulling reduces the driving force
-    int m_nRestraint = 2;     // 0 P·cosβ, 1 P·sinβ·tanφ, 2 both
+    int m_nFormula = 0;   // 0 restraint added to the resistance, 1 pulling reduces the driving force
+    int m_nRestraint = 2; // 0 P·cosβ, 1 P·sinβ·tanφ, 2 both
     double m_dPhi = DVK_NODATA, m_dTanPhi = DVK_NODATA;
     double m_dReduction = 1.0; // η
     // Tendon
@@ -168,8 +169,10 @@ public:
     // Results (not saved)
     std::vector<SAnchorStageRow> m_aResult;
 
-    double Get_MinTendon() const;  // min(aTus·Tus, aTys·Tys); aTus·Tus alone with the yield check off
-    double Get_Td1() const { return IsValidValue(Get_MinTendon()) ? m_dReduction * Get_MinTendon() : DVK_NODATA; }
+    double Get_MinTendon() const; // min(aTus·Tus, aTys·Tys); aTus·Tus alone with the yield check off
+    double Get_Td1() const {
+        return IsValidValue(Get_MinTendon()) ? m_dReduction * Get_MinTendon() : DVK_NODATA;
+    }
     double Get_Td2sa() const;      // Tag of the plan
     double Get_Td2a() const;       // Tab of the plan; missing with the bond check off
     double Get_MinTdForLa() const; // min(Td2sa, Td2a)
@@ -208,7 +211,7 @@ public:
     static double RequiredPo(int formula, int restraint, double sumS, double sumT, double fp, double betaDeg,
                              double tanPhi);
     static double TendonAllowable(double tus, double tys, double kTus, double kTys, bool yieldOff);
-    static double PullOut(double dA, double la, double tau, double fs) ; // dA in m
+    static double PullOut(double dA, double la, double tau, double fs); // dA in m
     static double Bond(double u, double la, double tauB);
 
     // Result of the anchor terms on one slip surface at one state.
@@ -248,8 +251,9 @@ public:
     // required force at the planned Fs with the mean β of the acting anchors. Returns an error text,
     // empty on success.
     static QString RunAnchorWorks(const CCaseCalcModel& model, CAnchorData& data, int state);
-    static QString RunCutWithAnchors(const CCaseCalcModel& before, const std::vector<dvkcalc::CDPoint2>& afterGround,
-                                     CAnchorData& data, int state);
+    static QString RunCutWithAnchors(const CCaseCalcModel& before,
+                                     const std::vector<dvkcalc::CDPoint2>& afterGround, CAnchorData& data,
+                                     int state);
     // "OK" when Fs reaches the required Fs, "OUT" when not, "-" without Fs.
     static QString Judge(const CAnchorData& data, const SAnchorStageRow& row);
 };

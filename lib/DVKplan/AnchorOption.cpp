@@ -34,7 +34,8 @@ std::vector<dvkcalc::CDPoint2> Line(const std::vector<QPointF>& pts) {
 // The model of an excavation stage: the stage's ground, slip surface (a specified slip only) and water
 // level in place of the case's, each only when the stage gives it. false when the stage's section or
 // slip surface cannot be built.
-bool StageModel(const CCaseCalcModel& base, const CConstructionHeight& h, bool specifiedSlip, CCaseCalcModel& out) {
+bool StageModel(const CCaseCalcModel& base, const CConstructionHeight& h, bool specifiedSlip,
+                CCaseCalcModel& out) {
     out = base;
     if (h.m_topography.size() >= 2)
         out.section.SetGround(Line(h.m_topography));
@@ -131,7 +132,9 @@ void Steps(const CCaseCalcModel& model, const std::vector<CRepMeshPoint*>& arcs,
     }
 }
 
-QString NoSurface() { return QStringLiteral("すべり面の安全率を計算できません。"); }
+QString NoSurface() {
+    return QStringLiteral("すべり面の安全率を計算できません。");
+}
 
 } // namespace
 
@@ -142,8 +145,8 @@ bool CAnchorOption::Evaluate(const CCaseCalcModel& model, CAnchorData& data, con
            Record(surface, model.params.nQuake != 0, data, rows, out);
 }
 
-QString CAnchorOption::Run(const CCaseCalcModel& model, const std::vector<CRepMeshPoint*>& arcs, CAnchorData& data,
-                           int mode, int state, std::vector<CRepMeshPoint>& steps) {
+QString CAnchorOption::Run(const CCaseCalcModel& model, const std::vector<CRepMeshPoint*>& arcs,
+                           CAnchorData& data, int mode, int state, std::vector<CRepMeshPoint>& steps) {
     std::vector<CRepMeshPoint> out;
     // the steps of one model; the arcs keep the values of the last step (every anchor in use, on the
     // last stage's ground)
@@ -190,7 +193,8 @@ QString CAnchorOption::Run(const CCaseCalcModel& model, const std::vector<CRepMe
                 return NoSurface();
             // the anchors 1..m_nAnchor of the list are installed by this stage
             CAnchorData installed = data;
-            installed.m_aAnchor.resize(std::min(installed.m_aAnchor.size(), static_cast<size_t>(h->GetAnchorRangeID(nullptr, nullptr))));
+            installed.m_aAnchor.resize(std::min(installed.m_aAnchor.size(),
+                                                static_cast<size_t>(h->GetAnchorRangeID(nullptr, nullptr))));
             if (!add(stage, installed, {nullptr}, last))
                 return NoSurface();
         }
@@ -208,7 +212,9 @@ CAncOptionDriver::~CAncOptionDriver() = default;
 CAncOptionDriver::CAncOptionDriver(CAncOptionDriver&&) noexcept = default;
 CAncOptionDriver& CAncOptionDriver::operator=(CAncOptionDriver&&) noexcept = default;
 
-bool CAncOptionDriver::IsRepeat() const { return m_pCase && m_pCase->IsRepeatCaseSetting() && m_pArcCase; }
+bool CAncOptionDriver::IsRepeat() const {
+    return m_pCase && m_pCase->IsRepeatCaseSetting() && m_pArcCase;
+}
 
 QString CAncOptionDriver::BuildModel(CCaseCalcModel& model, std::vector<CRepMeshPoint*>& arcs) const {
     if (!m_pCase)
@@ -287,7 +293,8 @@ bool CAncOptionDriver::RefreshCurrentAnchors() {
         if (!h || !StageModel(model, *h, arcs.empty(), stage))
             return false;
         CAnchorData installed = m_data;
-        const size_t n = std::min(installed.m_aAnchor.size(), static_cast<size_t>(h->GetAnchorRangeID(nullptr, nullptr)));
+        const size_t n =
+            std::min(installed.m_aAnchor.size(), static_cast<size_t>(h->GetAnchorRangeID(nullptr, nullptr)));
         installed.m_aAnchor.resize(n);
         if (!CAnchorOption::Evaluate(stage, installed, nullptr, out))
             return false;
@@ -361,14 +368,16 @@ std::vector<bool> CAncOptionDriver::InstalledAt(int k) const {
     std::vector<bool> installed(n, false);
     if (m_nMode == CAnchorOption::modeOrder) {
         const std::vector<int> order = m_data.InstallOrder();
-        const auto rows = order.begin() + std::clamp<std::ptrdiff_t>(k, 0, static_cast<std::ptrdiff_t>(order.size()));
+        const auto rows =
+            order.begin() + std::clamp<std::ptrdiff_t>(k, 0, static_cast<std::ptrdiff_t>(order.size()));
         for (size_t i = 0; i < n; ++i)
             installed[i] = std::find(order.begin(), rows, m_data.m_aAnchor[i].m_nStage) != rows;
     } else if (m_nMode == CAnchorOption::modeSteps) {
         const std::vector<const CConstructionHeight*> heights = CAnchorOption::SortedHeights(m_data);
-        const size_t count = k >= 0 && k < static_cast<int>(heights.size())
-                                 ? static_cast<size_t>(heights[static_cast<size_t>(k)]->GetAnchorRangeID(nullptr, nullptr))
-                                 : 0;
+        const size_t count =
+            k >= 0 && k < static_cast<int>(heights.size())
+                ? static_cast<size_t>(heights[static_cast<size_t>(k)]->GetAnchorRangeID(nullptr, nullptr))
+                : 0;
         for (size_t i = 0; i < std::min(n, count); ++i)
             installed[i] = true;
     } else {
@@ -429,7 +438,8 @@ void CAncOptionDriver::DrawStage(QPainter* dc, const ViewInf& view, int k, bool 
         constexpr int kSegments = 64;
         for (int i = 0; i <= kSegments; ++i) {
             const double x = r->m_dXl + (r->m_dXr - r->m_dXl) * i / kSegments;
-            arc << point(x, r->m_dY - std::sqrt(std::max(0.0, r->m_dR * r->m_dR - (x - r->m_dX) * (x - r->m_dX))));
+            arc << point(x, r->m_dY -
+                                std::sqrt(std::max(0.0, r->m_dR * r->m_dR - (x - r->m_dX) * (x - r->m_dX))));
         }
         dc->setPen(QPen(QColor(230, 0, 0), 2));
         dc->drawPolyline(arc);
@@ -450,9 +460,11 @@ void CAncOptionDriver::DrawBase(QPainter* dc, const ViewInf& view) const {
     DrawStage(dc, view, GetStepCount() - 1, false);
 }
 
-void CAncOptionDriver::DrawAnchors(QPainter* dc, const ViewInf& view, const CAnchorData& data, const CCase* pCase,
-                                   CConditionList* pList, const std::vector<bool>& installed) {
+void CAncOptionDriver::DrawAnchors(QPainter* dc, const ViewInf& view, const CAnchorData& data,
+                                   const CCase* pCase, CConditionList* pList,
+                                   const std::vector<bool>& installed) {
     // anchors point into the slope against the movement, as the check takes them
     const int d = pCase && pCase->IsRightUpper(pList) ? -1 : 1;
-    DrawPlanAnchors(dc, view, data, installed.empty() ? std::vector<bool>(data.m_aAnchor.size(), true) : installed, d);
+    DrawPlanAnchors(dc, view, data,
+                    installed.empty() ? std::vector<bool>(data.m_aAnchor.size(), true) : installed, d);
 }

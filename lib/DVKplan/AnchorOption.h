@@ -33,16 +33,16 @@ public:
                          CRepMeshPoint& out);
 
     // The records of the steps of a mode. arcs: the arcs of a repeated-arc search (empty: the model's
-    // slip surface); a step's record is a copy of its least arc with the anchor values; state: the state whose Fs with anchors picks the least arc (0 ordinary,
-    // 1 seismic). Returns an error text (steps unchanged), empty on success. An arc whose slices
-    // cannot be built in a step is left out of that step; a step without any computable surface is an
-    // error.
-    // The excavation stages of a plan by stage number (mode 21's steps in order).
+    // slip surface); a step's record is a copy of its least arc with the anchor values; state: the state
+    // whose Fs with anchors picks the least arc (0 ordinary, 1 seismic). Returns an error text (steps
+    // unchanged), empty on success. An arc whose slices cannot be built in a step is left out of that step; a
+    // step without any computable surface is an error. The excavation stages of a plan by stage number (mode
+    // 21's steps in order).
     static std::vector<const CConstructionHeight*> SortedHeights(const CAnchorData& data);
     // The arcs keep the anchor values of the last step (Fs with anchors, plain Fs, the two sums; none
     // where an arc cannot be computed); their search values stay.
-    static QString Run(const CCaseCalcModel& model, const std::vector<CRepMeshPoint*>& arcs, CAnchorData& data,
-                       int mode, int state, std::vector<CRepMeshPoint>& steps);
+    static QString Run(const CCaseCalcModel& model, const std::vector<CRepMeshPoint*>& arcs,
+                       CAnchorData& data, int mode, int state, std::vector<CRepMeshPoint>& steps);
 };
 
 class CArcCase;
@@ -61,12 +61,12 @@ public:
     CAncOptionDriver& operator=(CAncOptionDriver&&) noexcept;
 
     CAnchorData m_data;
-    CCase* m_pCase = nullptr;     // the checked case (a repeated-arc case takes its arc case's arcs)
-    CCase* m_pRefCase = nullptr;  // the case before construction (mode 21), may be null
+    CCase* m_pCase = nullptr;    // the checked case (a repeated-arc case takes its arc case's arcs)
+    CCase* m_pRefCase = nullptr; // the case before construction (mode 21), may be null
     CConditionList* m_pConditionList = nullptr;
     CArcCase* m_pArcCase = nullptr;
-    int m_nKeepLoads = 0;         // mode 21 slice chapters: 1 the case's own loads, 0 the reference case's
-    int m_nState = 0;             // the state whose Fs picks the least arc
+    int m_nKeepLoads = 0; // mode 21 slice chapters: 1 the case's own loads, 0 the reference case's
+    int m_nState = 0;     // the state whose Fs picks the least arc
 
     bool IsRepeat() const;
     // Runs the check of m_nMode on the case (the arcs of the arc case's last search for a repeated-arc

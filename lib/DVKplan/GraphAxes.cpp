@@ -55,8 +55,8 @@ void Plot::Frame(QPainter& p, const QString& xTitle, const QString& yTitle, cons
     p.drawRect(area);
     p.drawText(QRectF(area.left(), area.bottom() + text * 1.45, area.width(), text * 1.4), Qt::AlignCenter,
                xTitle);
-    p.drawText(QRectF(area.left() - text * 4.2, area.top() - text * 1.85, text * 12, text * 1.4), Qt::AlignLeft,
-               yTitle);
+    p.drawText(QRectF(area.left() - text * 4.2, area.top() - text * 1.85, text * 12, text * 1.4),
+               Qt::AlignLeft, yTitle);
     if (!y2Title.isEmpty())
         p.drawText(QRectF(area.right() - text * 7.8, area.top() - text * 1.85, text * 12, text * 1.4),
                    Qt::AlignRight, y2Title);
@@ -66,7 +66,8 @@ void Plot::Frame(QPainter& p, const QString& xTitle, const QString& yTitle, cons
 // labelled 10 with the exponent raised; a linear one at four equal steps.
 void Plot::Ticks(QPainter& p, const Range& v, bool horizontal, bool right, bool log) const {
     if (log) {
-        const int e0 = static_cast<int>(std::ceil(v.lo - 1e-9)), e1 = static_cast<int>(std::floor(v.hi + 1e-9));
+        const int e0 = static_cast<int>(std::ceil(v.lo - 1e-9)),
+                  e1 = static_cast<int>(std::floor(v.hi + 1e-9));
         const int step = std::max(1, (e1 - e0 + 5) / 6);
         for (int e = e0; e <= e1; e += step)
             Tick(p, (e - v.lo) / (v.hi - v.lo), QString::number(e), horizontal, right, true);
@@ -74,8 +75,8 @@ void Plot::Ticks(QPainter& p, const Range& v, bool horizontal, bool right, bool 
     }
     const int n = 4;
     for (int i = 0; i <= n; ++i)
-        Tick(p, 1.0 * i / n, QString::number(v.lo + (v.hi - v.lo) * i / n, 'f', Decimals(v)), horizontal, right,
-             false);
+        Tick(p, 1.0 * i / n, QString::number(v.lo + (v.hi - v.lo) * i / n, 'f', Decimals(v)), horizontal,
+             right, false);
 }
 
 void Plot::Tick(QPainter& p, double at, const QString& label, bool horizontal, bool right, bool power) const {
@@ -102,7 +103,8 @@ void Plot::Tick(QPainter& p, double at, const QString& label, bool horizontal, b
     QFont small = base;
     small.setPixelSize(std::max(1, static_cast<int>(base.pixelSize() * 0.7)));
     const QString ten = QStringLiteral("10");
-    const double wTen = QFontMetricsF(base).horizontalAdvance(ten), wExp = QFontMetricsF(small).horizontalAdvance(label);
+    const double wTen = QFontMetricsF(base).horizontalAdvance(ten),
+                 wExp = QFontMetricsF(small).horizontalAdvance(label);
     const double x = align == Qt::AlignLeft    ? box.left()
                      : align == Qt::AlignRight ? box.right() - wTen - wExp
                                                : box.center().x() - (wTen + wExp) / 2;

@@ -54,8 +54,8 @@ SContent ReadContent() {
         item.page = o.value(QStringLiteral("page")).toInt();
         item.question = o.value(QStringLiteral("question")).toString();
         item.answers = TextArray<3>(o.value(QStringLiteral("answers")));
-        for (const QString& rule : {QStringLiteral("importance1"), QStringLiteral("check"), QStringLiteral("level1"),
-                                    QStringLiteral("level2")}) {
+        for (const QString& rule : {QStringLiteral("importance1"), QStringLiteral("check"),
+                                    QStringLiteral("level1"), QStringLiteral("level2")}) {
             int mask = 0;
             for (const QJsonValue& a : o.value(rule).toArray())
                 if (a.toInt(-1) >= 0 && a.toInt() < 3)
@@ -152,9 +152,15 @@ int CMoridokouCheckDataSet::PageCheck(int page, int userPick) const {
     return AnyAnswerMarks(page, "check") ? 2 : 1;
 }
 
-int CMoridokouCheckDataSet::AnteiseiHantei() const { return PageCheck(1, m_f.nAnteiChoice); }
-int CMoridokouCheckDataSet::HenkeiHantei() const { return PageCheck(2, m_f.nHenkeiChoice); }
-int CMoridokouCheckDataSet::AnteiseiHantei_page4() const { return PageCheck(3, m_f.nRainChoice); }
+int CMoridokouCheckDataSet::AnteiseiHantei() const {
+    return PageCheck(1, m_f.nAnteiChoice);
+}
+int CMoridokouCheckDataSet::HenkeiHantei() const {
+    return PageCheck(2, m_f.nHenkeiChoice);
+}
+int CMoridokouCheckDataSet::AnteiseiHantei_page4() const {
+    return PageCheck(3, m_f.nRainChoice);
+}
 
 int CMoridokouCheckDataSet::KentouHantei_page5(int level) const {
     if (level < 0 || level > 1)
@@ -180,7 +186,8 @@ void CMoridokouCheckDataSet::LoadComboboxItemConfig() {
     if (!file.open(QIODevice::ReadOnly))
         return;
     // A damaged or foreign file leaves the defaults of the categories it does not hold.
-    const QJsonArray cats = QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("categories")).toArray();
+    const QJsonArray cats =
+        QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("categories")).toArray();
     for (int i = 0; i < kTextCategories && i < cats.size(); ++i) {
         if (!cats[i].isArray())
             continue;

@@ -23,10 +23,10 @@ public:
     void SerialBody(CArchive& ar);
     bool operator==(const CMoridokouCheckItem&) const = default;
 
-    int m_nPageId = 0;        // page 0-4
+    int m_nPageId = 0; // page 0-4
     QString m_strQuestion;
     std::array<QString, 3> m_strAnswer;
-    int m_nAnswer = 0;        // chosen answer 0-2
+    int m_nAnswer = 0; // chosen answer 0-2
 };
 
 class CMoridokouCheckDataSet {
@@ -99,11 +99,11 @@ public:
         QString strRainMethod, strRainFs, strPorePressure;
         // page 4: earthquake, levels 1 and 2
         std::array<QString, 3> strQuakeHantei;
-        std::array<int, 2> nQuakeMode{0, 0};     // 0 by safety factor, 1 by deformation
-        std::array<int, 2> nQuakeHantei{0, 0};   // 0 not considered, 1 performed, 2 may be omitted
+        std::array<int, 2> nQuakeMode{0, 0};   // 0 by safety factor, 1 by deformation
+        std::array<int, 2> nQuakeHantei{0, 0}; // 0 not considered, 1 performed, 2 may be omitted
         std::array<QString, 2> strQuakeMethod, strQuakeFs, strQuakeDeform, strQuakeKh, strQuakeWave;
         std::array<int, kPageCount> nNinni{0, 0, 0, 0, 0}; // arbitrary-judgement flags
-        int nSaiyou = 0;                                    // adopted importance 0-2
+        int nSaiyou = 0;                                   // adopted importance 0-2
         bool operator==(const SFields&) const = default;
     };
 

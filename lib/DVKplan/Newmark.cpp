@@ -125,8 +125,8 @@ void CNewmarkCommon::SerialRun(CArchive& ar) {
         RunValue(ar, c);
     IntIn(ar, r.m_nDir, -1, 1);
     RunList(ar, r.m_steps.m_a, kMaxRunSteps, [&](DatNewmark& s) {
-        for (double* v : {&s.m_dTime, &s.m_dKh, &s.m_dAcc, &s.m_dVel, &s.m_dRot, &s.m_dKy, &s.m_dJ, &s.m_dMdk,
-                          &s.m_dMrk})
+        for (double* v :
+             {&s.m_dTime, &s.m_dKh, &s.m_dAcc, &s.m_dVel, &s.m_dRot, &s.m_dKy, &s.m_dJ, &s.m_dMdk, &s.m_dMrk})
             RunValue(ar, *v);
     });
     IntIn(ar, r.m_steps.m_nRecordSteps, 0, static_cast<int>(r.m_steps.m_a.size()));
@@ -169,7 +169,8 @@ bool RunCircleModel(const CNewmarkCommon& d, CCaseCalcModel& model, CSliceList& 
 
 } // namespace
 
-bool CNewmarkCommon::MakeCalcDriverAfterMoveEnko(CCalcDriver& drv, double rotation, CNewmarkTempData& temp) const {
+bool CNewmarkCommon::MakeCalcDriverAfterMoveEnko(CCalcDriver& drv, double rotation,
+                                                 CNewmarkTempData& temp) const {
     CCaseCalcModel base;
     CSliceList slices;
     if (!RunCircleModel(*this, base, slices))

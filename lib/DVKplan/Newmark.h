@@ -51,7 +51,8 @@ public:
     bool IsNewmarkCaseChange(const QString& caseName) const;
     // Clears results; -1 clears every result of the block.
     void ClearCurrentResult(int index = -1);
-    void SetData(CCmdTarget* view, CConditionList* pCond, CCase* pCase, CRepeatList* pRepeat, CArcCase* pArcCase);
+    void SetData(CCmdTarget* view, CConditionList* pCond, CCase* pCase, CRepeatList* pRepeat,
+                 CArcCase* pArcCase);
     // Told by the view after the Newmark dialog closed: the bound windows are no longer valid.
     virtual void OnDialogClosed(int, int);
 
@@ -65,20 +66,20 @@ public:
     bool IsSameData(const CNewmarkCommon& o) const;
     void CopyData(const CNewmarkCommon& o);
 
-    QString m_strCaseName;     // the case whose results the block holds
-    int m_nResultState = 0;    // 1 = a final result exists
-    double m_dRotation = 0.0;  // arc rotation used for drawing (rad)
-    int m_nCalcKind = 0;       // calculation kind of the settings
-    int m_nResidual = 0;       // non-zero: residual strength beside the peak strength
-    int m_nSliceTreat = 0;     // slices treated after the movement
-    int m_nFloatRemove = 1;    // of these: floating slices removed (non-zero) or slices re-cut
+    QString m_strCaseName;    // the case whose results the block holds
+    int m_nResultState = 0;   // 1 = a final result exists
+    double m_dRotation = 0.0; // arc rotation used for drawing (rad)
+    int m_nCalcKind = 0;      // calculation kind of the settings
+    int m_nResidual = 0;      // non-zero: residual strength beside the peak strength
+    int m_nSliceTreat = 0;    // slices treated after the movement
+    int m_nFloatRemove = 1;   // of these: floating slices removed (non-zero) or slices re-cut
     PrintNewmarkSet m_print;
     // The last run (saved with SerialRun): its time history and the radius of its arc, its wave and
     // the wave's polarity.
     DatNewmarkCont m_result;
-    QString m_strWaveName;     // the file name of the input wave of the last run
-    CNewmarkWave m_wave;       // the input wave of the last run
-    int m_nReverse = 0;        // non-zero: the wave's polarity was reversed
+    QString m_strWaveName; // the file name of the input wave of the last run
+    CNewmarkWave m_wave;   // the input wave of the last run
+    int m_nReverse = 0;    // non-zero: the wave's polarity was reversed
     const DatNewmarkArray* GetCurrentResult() const { return HasResult() ? &m_result.m_steps : nullptr; }
     const DatNewmark* GetFinalResult() const { return HasResult() ? m_result.m_steps.GetLast() : nullptr; }
 

@@ -95,15 +95,16 @@ void RaParts(const CSliceList& list, const CCalcParams& params, double g, CNewma
     p.dKh = 0.0;
     std::vector<double> perS(cores.size()), perD(cores.size());
     double sumS = 0.0, sumD = 0.0;
-    dvkcalc::ResistAtEx(p, cores.data(), n, list.Info(), 1, 1.0, DVK_NODATA, DVK_NODATA, sumS, sumD, perS.data(),
-                        perD.data());
+    dvkcalc::ResistAtEx(p, cores.data(), n, list.Info(), 1, 1.0, DVK_NODATA, DVK_NODATA, sumS, sumD,
+                        perS.data(), perD.data());
     CNewmarkRaRecord parts[3];
     for (int i = 0; i < n; ++i) {
         const int k = zone[(size_t)i];
         if (k < 0 || k > 2)
             return;
         const double r = k == 0 ? 1.0 : z.r[k];
-        parts[k].m_dJ += k == 0 ? cores[(size_t)i].W / g : SliceInertia(cores[(size_t)i], z.xc[k], z.yc[k], g);
+        parts[k].m_dJ +=
+            k == 0 ? cores[(size_t)i].W / g : SliceInertia(cores[(size_t)i], z.xc[k], z.yc[k], g);
         parts[k].m_dMdk += r * perD[(size_t)i];
         parts[k].m_dMrk += r * perS[(size_t)i];
     }
@@ -144,7 +145,8 @@ SNewmarkBody NewmarkCircleBody(const CSliceList& list, const CCalcParams& params
         CCalcParams q = p;
         q.dKh = kh;
         double sumS = 0.0, sumD = 0.0;
-        dvkcalc::ResistAt(q, cores->data(), (int)cores->size(), info, 1, 1.0, DVK_NODATA, DVK_NODATA, sumS, sumD);
+        dvkcalc::ResistAt(q, cores->data(), (int)cores->size(), info, 1, 1.0, DVK_NODATA, DVK_NODATA, sumS,
+                          sumD);
         drive = R * sumD;
         resist = R * sumS;
     };
@@ -152,8 +154,8 @@ SNewmarkBody NewmarkCircleBody(const CSliceList& list, const CCalcParams& params
 }
 
 SNewmarkBody NewmarkRaBody(const std::vector<CSliceCore>& cores, const dvkcalc::CSurfaceInfo& info,
-                           const std::vector<int>& zone, const dvkcalc::CRaZones& z, const CCalcParams& params,
-                           double g) {
+                           const std::vector<int>& zone, const dvkcalc::CRaZones& z,
+                           const CCalcParams& params, double g) {
     SNewmarkBody body;
     const int n = (int)cores.size();
     if (n == 0 || (int)zone.size() != n || g <= 0.0)
@@ -187,8 +189,8 @@ SNewmarkBody NewmarkRaBody(const std::vector<CSliceCore>& cores, const dvkcalc::
         const int m = (int)shared->size();
         std::vector<double> perS(m), perD(m);
         double sumS = 0.0, sumD = 0.0;
-        dvkcalc::ResistAtEx(q, shared->data(), m, info, 1, 1.0, DVK_NODATA, DVK_NODATA, sumS, sumD, perS.data(),
-                            perD.data());
+        dvkcalc::ResistAtEx(q, shared->data(), m, info, 1, 1.0, DVK_NODATA, DVK_NODATA, sumS, sumD,
+                            perS.data(), perD.data());
         drive = resist = 0.0;
         for (int i = 0; i < m; ++i) {
             drive += (*w)[i] * perD[i];
@@ -428,10 +430,15 @@ bool ReadNewmarkWaveCsv(const QString& path, CNewmarkWave& out, QString* error) 
         }
         first = false;
         if (fields.size() < 2)
-            return fail(QStringLiteral("%1 行 %2 列: 時刻と加速度の2列が必要です。").arg(lineNo).arg(fields.size() + 1));
+            return fail(QStringLiteral("%1 行 %2 列: 時刻と加速度の2列が必要です。")
+                            .arg(lineNo)
+                            .arg(fields.size() + 1));
         for (int k = 0; k < 2; ++k)
             if (!ok[k])
-                return fail(QStringLiteral("%1 行 %2 列: 数値ではありません (%3)。").arg(lineNo).arg(k + 1).arg(fields[k]));
+                return fail(QStringLiteral("%1 行 %2 列: 数値ではありません (%3)。")
+                                .arg(lineNo)
+                                .arg(k + 1)
+                                .arg(fields[k]));
         if (std::fabs(v[0]) > kMaxWaveTime)
             return fail(QStringLiteral("%1 行 1 列: 時刻は ±%2 秒以内にしてください (%3)。")
                             .arg(lineNo)
@@ -470,7 +477,8 @@ bool NewmarkRunCase(const CCase& c, CConditionList* list, const CNewmarkWave& wa
     int code = 0;
     if (run.circle) {
         code = CCaseSection::BuildSection(c, list, model.section);
-        model.params = run.pArcCase ? NewmarkArcParams(c, list, *run.pArcCase) : CCaseSection::BuildParams(c, list);
+        model.params =
+            run.pArcCase ? NewmarkArcParams(c, list, *run.pArcCase) : CCaseSection::BuildParams(c, list);
         model.slip = CCalcSlipSurface::Circle(run.circle[0], run.circle[1], run.circle[2]);
     } else {
         code = CCaseSection::Build(c, list, model);

@@ -118,8 +118,8 @@ SNewmarkBody NewmarkCircleBody(const CSliceList& list, const CCalcParams& params
 // R/a: the body of slices with their zones (0 straight, 1 head arc, 2 toe arc) and the zones' radii
 // and arms, Fellenius forces.
 SNewmarkBody NewmarkRaBody(const std::vector<CSliceCore>& cores, const dvkcalc::CSurfaceInfo& info,
-                           const std::vector<int>& zone, const dvkcalc::CRaZones& z, const CCalcParams& params,
-                           double g);
+                           const std::vector<int>& zone, const dvkcalc::CRaZones& z,
+                           const CCalcParams& params, double g);
 // R/a body of an arc – straight – arc slice list; invalid when the surface has no such zones.
 SNewmarkBody NewmarkRaBody(const CSliceList& list, const CCalcParams& params, double g, bool residual);
 
@@ -135,8 +135,8 @@ using NewmarkMoved = std::function<bool(double q, SNewmarkBody& peak, SNewmarkBo
 // stopped.
 using NewmarkProgress = std::function<bool(int done, int total)>;
 bool NewmarkIntegrate(const SNewmarkBody& peak, const SNewmarkBody* residual, const std::vector<double>& t,
-                      const std::vector<double>& kh, DatNewmarkArray& out, const NewmarkProgress& progress = {},
-                      const NewmarkMoved& moved = {});
+                      const std::vector<double>& kh, DatNewmarkArray& out,
+                      const NewmarkProgress& progress = {}, const NewmarkMoved& moved = {});
 
 // The mass of a circle turned about its centre by dRot (rad) towards the side it moves to (nDir +1:
 // towards +x). dCutX (DVK_NODATA: none): the floating slices are removed, the mass beyond that x on the

@@ -321,7 +321,8 @@ double AngleFromBelow(const SNewmarkMove& mv, double x, double y) {
 
 double NewmarkFloatingCut(const CSliceList& slices, const SNewmarkMove& mv) {
     const dvkcalc::CSurfaceInfo& info = slices.Info();
-    const double xExit = mv.nDir > 0 ? info.xRight : info.xLeft, yExit = mv.nDir > 0 ? info.yRight : info.yLeft;
+    const double xExit = mv.nDir > 0 ? info.xRight : info.xLeft,
+                 yExit = mv.nDir > 0 ? info.yRight : info.yLeft;
     const double exit = AngleFromBelow(mv, xExit, yExit);
     double cut = DVK_NODATA;
     for (const CSliceCore& c : slices.Cores()) {

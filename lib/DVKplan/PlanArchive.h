@@ -35,11 +35,21 @@ constexpr int kMaxPoints = PlanLimits::kMaxPoints;
 constexpr int kMaxRows = PlanLimits::kMaxRows;
 
 // Plain members in the order given: ints, doubles, texts and point lists.
-inline void Xfer(CArchive& ar, int& v) { Int(ar, v); }
-inline void Xfer(CArchive& ar, double& v) { Double(ar, v); }
-inline void Xfer(CArchive& ar, QString& v) { String(ar, v); }
-inline void Xfer(CArchive& ar, std::vector<QPointF>& v) { Points(ar, v, kMaxPoints); }
-template <typename... T> void All(CArchive& ar, T&... v) { (Xfer(ar, v), ...); }
+inline void Xfer(CArchive& ar, int& v) {
+    Int(ar, v);
+}
+inline void Xfer(CArchive& ar, double& v) {
+    Double(ar, v);
+}
+inline void Xfer(CArchive& ar, QString& v) {
+    String(ar, v);
+}
+inline void Xfer(CArchive& ar, std::vector<QPointF>& v) {
+    Points(ar, v, kMaxPoints);
+}
+template <typename... T> void All(CArchive& ar, T&... v) {
+    (Xfer(ar, v), ...);
+}
 
 // A list of records held by value, each with its own SerialBody.
 template <typename T> void Records(CArchive& ar, std::vector<T>& list, int maxCount) {

@@ -30,11 +30,16 @@ void CSlopeWorksParam::SerialBody(CArchive& ar) {
 
 double CSlopeWorksResult::GetVaried(int mode) const {
     switch (mode) {
-    case 0: return m_dBaseHeight;
-    case 1: return m_dBaseWidth;
-    case 2: return m_dHeight;
-    case 3: return m_dGradient;
-    default: return DVK_NODATA;
+    case 0:
+        return m_dBaseHeight;
+    case 1:
+        return m_dBaseWidth;
+    case 2:
+        return m_dHeight;
+    case 3:
+        return m_dGradient;
+    default:
+        return DVK_NODATA;
     }
 }
 
@@ -81,7 +86,8 @@ void CKiriMoriResult::SerialBody(CArchive& ar) {
 }
 
 void CKiriMoriMode::SerialBody(CArchive& ar) {
-    All(ar, m_dLeftWidth, m_dLeftGradient, m_dRightWidth, m_dRightGradient, m_dGiven, m_dMin, m_dMax, m_dStep);
+    All(ar, m_dLeftWidth, m_dLeftGradient, m_dRightWidth, m_dRightGradient, m_dGiven, m_dMin, m_dMax,
+        m_dStep);
     Rows(ar, m_result);
 }
 

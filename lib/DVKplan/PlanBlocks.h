@@ -83,12 +83,12 @@ void RemapStratumProp(int& index, const std::vector<UINT>& map);
 // parameters. For the fill the base is the crest and the shoulder point is the toe point.
 
 struct CSlopeWorksParam {
-    double m_dGradient = DVK_NODATA;   // slope 1:n
-    double m_dHeight = DVK_NODATA;     // height of one slope stage
+    double m_dGradient = DVK_NODATA; // slope 1:n
+    double m_dHeight = DVK_NODATA;   // height of one slope stage
     double m_dBermWidth = DVK_NODATA;
     double m_dBermGradient = DVK_NODATA;
-    double m_dBaseWidth = DVK_NODATA;  // fill: crest width
-    double m_dBaseHeight = DVK_NODATA; // fill: crest elevation
+    double m_dBaseWidth = DVK_NODATA;                      // fill: crest width
+    double m_dBaseHeight = DVK_NODATA;                     // fill: crest elevation
     double m_dPointX = DVK_NODATA, m_dPointY = DVK_NODATA; // shoulder (fill: toe) point
     double m_dMin = DVK_NODATA, m_dMax = DVK_NODATA, m_dStep = DVK_NODATA;
     int m_nFix = 0; // 0 the point is fixed, 1 the base (crest) width is given
@@ -118,7 +118,9 @@ public:
     const CRowArray<CSlopeWorksResult>& GetResult(int mode) const { return m_result[ModeIndex(mode)]; }
     CRowArray<CSlopeWorksResult>& GetResult(int mode) { return m_result[ModeIndex(mode)]; }
     void SerialBody(CArchive& ar);
-    bool operator==(const CSlopeWorksData& o) const { return m_nMode == o.m_nMode && m_param == o.m_param && m_result == o.m_result; }
+    bool operator==(const CSlopeWorksData& o) const {
+        return m_nMode == o.m_nMode && m_param == o.m_param && m_result == o.m_result;
+    }
 
 protected:
     static size_t ModeIndex(int mode) { return static_cast<size_t>(mode >= 0 && mode < kModes ? mode : 0); }
@@ -210,7 +212,8 @@ public:
     std::array<CKiriMoriMode, kModes> m_mode;
     void SerialBody(CArchive& ar);
     bool operator==(const CKiriMoriData& o) const {
-        return m_nMode == o.m_nMode && m_stage == o.m_stage && m_mode == o.m_mode && CFillWorks::operator==(o);
+        return m_nMode == o.m_nMode && m_stage == o.m_stage && m_mode == o.m_mode &&
+               CFillWorks::operator==(o);
     }
 };
 
@@ -295,7 +298,9 @@ public:
     virtual ~CHaneageData() = default;
     int m_nMode = 0;
     std::array<CHaneageMode, kModes> m_mode;
-    CHaneageMode& GetMode(int mode) { return m_mode[static_cast<size_t>(mode >= 0 && mode < kModes ? mode : 0)]; }
+    CHaneageMode& GetMode(int mode) {
+        return m_mode[static_cast<size_t>(mode >= 0 && mode < kModes ? mode : 0)];
+    }
     const CHaneageMode& GetMode(int mode) const { return const_cast<CHaneageData*>(this)->GetMode(mode); }
     // The kick-up strength of the current mode (phi in degrees); 1 when the own strength is given,
     // 0 when the stratum's values apply (c and phi are then the stored ones, possibly missing).
@@ -323,7 +328,8 @@ public:
 
 struct CKuihaniResult {
     double m_dX = DVK_NODATA, m_dY = DVK_NODATA;
-    double m_dKickFsN = DVK_NODATA, m_dKickFsQ = DVK_NODATA, m_dBelowFsN = DVK_NODATA, m_dBelowFsQ = DVK_NODATA;
+    double m_dKickFsN = DVK_NODATA, m_dKickFsQ = DVK_NODATA, m_dBelowFsN = DVK_NODATA,
+           m_dBelowFsQ = DVK_NODATA;
     double m_dPrN = DVK_NODATA, m_dPrQ = DVK_NODATA;
     void SerialBody(CArchive& ar);
     bool operator==(const CKuihaniResult&) const = default;
@@ -344,7 +350,7 @@ struct CKuihaniCheck {
     int m_nAngleFlag = 0; // non-zero: the angle is given, else 45 - phi/2
     double m_dAngle = DVK_NODATA;
     CPlanKyoudo m_kyoudo;
-    int m_nSource = 0;    // 0 the stratum's values (check 2: 2 the stratum's c and phi), other given
+    int m_nSource = 0; // 0 the stratum's values (check 2: 2 the stratum's c and phi), other given
     void SerialBody(CArchive& ar);
     bool operator==(const CKuihaniCheck&) const = default;
 };
@@ -381,12 +387,14 @@ public:
 class CPerDateGroundWater {
 public:
     QString m_strTime;
-    double m_dLeftX = DVK_NODATA, m_dLeftLevel = DVK_NODATA, m_dRightX = DVK_NODATA, m_dRightLevel = DVK_NODATA;
+    double m_dLeftX = DVK_NODATA, m_dLeftLevel = DVK_NODATA, m_dRightX = DVK_NODATA,
+           m_dRightLevel = DVK_NODATA;
     std::vector<double> m_aLevel; // per gauge
     double m_dFsN = DVK_NODATA, m_dFsQ = DVK_NODATA, m_dPrN = DVK_NODATA, m_dPrQ = DVK_NODATA;
     // The level of a gauge, missing outside the list.
     double GetWaterLevel(int gauge) const {
-        return gauge >= 0 && gauge < static_cast<int>(m_aLevel.size()) ? m_aLevel[static_cast<size_t>(gauge)] : DVK_NODATA;
+        return gauge >= 0 && gauge < static_cast<int>(m_aLevel.size()) ? m_aLevel[static_cast<size_t>(gauge)]
+                                                                       : DVK_NODATA;
     }
     void SerialBody(CArchive& ar);
     bool operator==(const CPerDateGroundWater&) const = default;
@@ -451,9 +459,9 @@ struct CProjectTerrainLine {
 
 class CProjectLineBase {
 public:
-    CCase* m_pCaseAfter = nullptr;  // run-time links
-    CCase* m_pCaseBefore = nullptr; // may be null
-    QString m_strCaseBefore;        // the name of the case before the works
+    CCase* m_pCaseAfter = nullptr;      // run-time links
+    CCase* m_pCaseBefore = nullptr;     // may be null
+    QString m_strCaseBefore;            // the name of the case before the works
     CRowArray<CProjectStageRow> m_aRow; // construction order
     QPointF m_basePoint;
     std::vector<CProjectTerrainLine> m_aLine;
@@ -500,5 +508,7 @@ public:
     CProjectLineData m_line;
     CAnchorData m_anchor;
     void SerialBody(CArchive& ar);
-    bool operator==(const CProjectCutAncData& o) const { return m_line == o.m_line && m_anchor == o.m_anchor; }
+    bool operator==(const CProjectCutAncData& o) const {
+        return m_line == o.m_line && m_anchor == o.m_anchor;
+    }
 };

@@ -58,12 +58,14 @@ Polyline CPlanGeometry::Intersections(const Polyline& a, const Polyline& b) {
         for (size_t j = 1; j < b.size(); ++j) {
             double t = 0, u = 0;
             if (SegmentCross(a[i - 1], a[i], b[j - 1], b[j], t, u))
-                hits.push_back({t, {a[i - 1].x + t * (a[i].x - a[i - 1].x), a[i - 1].y + t * (a[i].y - a[i - 1].y)}});
+                hits.push_back(
+                    {t, {a[i - 1].x + t * (a[i].x - a[i - 1].x), a[i - 1].y + t * (a[i].y - a[i - 1].y)}});
         }
         std::sort(hits.begin(), hits.end(), [](const auto& l, const auto& r) { return l.first < r.first; });
         for (const auto& h : hits) {
             // a crossing at a shared vertex is found on both segments; keep it once
-            if (!out.empty() && std::fabs(out.back().x - h.second.x) < 1e-9 && std::fabs(out.back().y - h.second.y) < 1e-9)
+            if (!out.empty() && std::fabs(out.back().x - h.second.x) < 1e-9 &&
+                std::fabs(out.back().y - h.second.y) < 1e-9)
                 continue;
             out.push_back(h.second);
         }
@@ -88,7 +90,9 @@ Polyline CPlanGeometry::Envelope(const Polyline& base, const Polyline& other, bo
     if (base.size() < 2 || other.size() < 2)
         return base;
     // other is the envelope where it lies strictly below (above) base
-    auto wins = [&](double yOther, double yBase) { return lower ? yOther < yBase - kEps : yOther > yBase + kEps; };
+    auto wins = [&](double yOther, double yBase) {
+        return lower ? yOther < yBase - kEps : yOther > yBase + kEps;
+    };
     std::vector<double> xs;
     for (const Point& p : base)
         xs.push_back(p.x);

@@ -115,7 +115,8 @@ QString KickUpRight(CCalcSlipSurface& slip, const Polyline& ground, Point k, dou
 
 int CPlanKickUp::FreeSpecifiedType(const CCalcSlipSurface& slip, int taken) {
     for (int type : {5, 4}) {
-        bool used = type == taken || slip.m_nStretchStrengthTail == type || slip.m_nStretchStrengthHead == type;
+        bool used =
+            type == taken || slip.m_nStretchStrengthTail == type || slip.m_nStretchStrengthHead == type;
         for (int i = 0; i < slip.GetPieceCount() && !used; ++i)
             used = slip.GetPiece(i).nStrengthType == type;
         if (!used)

@@ -2,7 +2,8 @@
 
 #include "Case.h"
 
-CPlanArcSwap::CPlanArcSwap(CArcCase* arcCase, CPlanArcResult* result) : m_pArcCase(arcCase), m_pResult(result) {
+CPlanArcSwap::CPlanArcSwap(CArcCase* arcCase, CPlanArcResult* result)
+    : m_pArcCase(arcCase), m_pResult(result) {
     if (!m_pArcCase || !m_pResult)
         return;
     m_aArcs = m_pArcCase->GetSerialList();
@@ -25,7 +26,8 @@ CPlanArcSwap::~CPlanArcSwap() {
     m_pArcCase->SetCurrentSelectPoint(m_pSelect);
 }
 
-CPlanFsSwap::CPlanFsSwap(CCase* pCase, CArcCase* arcCase, Mode mode) : m_pCase(pCase), m_pArcCase(arcCase), m_mode(mode) {
+CPlanFsSwap::CPlanFsSwap(CCase* pCase, CArcCase* arcCase, Mode mode)
+    : m_pCase(pCase), m_pArcCase(arcCase), m_mode(mode) {
     if (!m_pCase || !m_pArcCase)
         return;
     CRepeateKey& key = m_pArcCase->GetKey();

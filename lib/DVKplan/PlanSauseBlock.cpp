@@ -40,7 +40,8 @@ std::unique_ptr<CConditionList> CopyList(const CConditionList& from) {
 // Every arc of a result's mesh and child sets, in one fixed order.
 std::vector<CRepMeshPoint*> AllArcs(CPlanArcResult& r) {
     std::vector<CRepMeshPoint*> all;
-    CArcCase::ForEachPoint(r.m_pMesh.get(), r.m_pChildren.get(), [&](CRepMeshPoint& p) { all.push_back(&p); });
+    CArcCase::ForEachPoint(r.m_pMesh.get(), r.m_pChildren.get(),
+                           [&](CRepMeshPoint& p) { all.push_back(&p); });
     return all;
 }
 
@@ -64,7 +65,8 @@ void CPlanArcResult::SerialBody(CArchive& ar) {
         r.m_aArcs.assign(static_cast<size_t>(n), nullptr);
     for (CRepMeshPoint*& arc : r.m_aArcs) {
         int at = ar.IsStoring() ? static_cast<int>(std::find(all.begin(), all.end(), arc) - all.begin()) : 0;
-        CArchive::Check(ar.IsLoading() || at < static_cast<int>(all.size()), "seepage arc outside its result");
+        CArchive::Check(ar.IsLoading() || at < static_cast<int>(all.size()),
+                        "seepage arc outside its result");
         IntIn(ar, at, 0, static_cast<int>(all.size()) - 1);
         arc = all[static_cast<size_t>(at)];
     }
@@ -103,7 +105,8 @@ bool CSauseResultBlock::HasArcResult() const {
 }
 
 void SerialSauseRun(CArchive& ar, std::vector<std::vector<QPointF>>& lines,
-                    std::vector<std::array<QPointF, 3>>& mesh, std::vector<std::unique_ptr<CPlanArcResult>>& results) {
+                    std::vector<std::array<QPointF, 3>>& mesh,
+                    std::vector<std::unique_ptr<CPlanArcResult>>& results) {
     Layout(ar, kRunLayout);
     const int nLines = Count(ar, static_cast<qsizetype>(lines.size()), kMaxRows);
     if (ar.IsLoading())
@@ -122,12 +125,14 @@ void SerialSauseRun(CArchive& ar, std::vector<std::vector<QPointF>>& lines,
     SerialArcResults(ar, results);
 }
 
-std::vector<std::unique_ptr<CPlanArcResult>> CopyArcResults(const std::vector<std::unique_ptr<CPlanArcResult>>& from) {
+std::vector<std::unique_ptr<CPlanArcResult>>
+CopyArcResults(const std::vector<std::unique_ptr<CPlanArcResult>>& from) {
     QBuffer buf;
     buf.open(QIODevice::ReadWrite);
     {
         CArchive ar(&buf, CArchive::store);
-        SerialArcResults(ar, const_cast<std::vector<std::unique_ptr<CPlanArcResult>>&>(from)); // storing puts everything back
+        SerialArcResults(ar, const_cast<std::vector<std::unique_ptr<CPlanArcResult>>&>(
+                                 from)); // storing puts everything back
     }
     buf.seek(0);
     std::vector<std::unique_ptr<CPlanArcResult>> copy;

@@ -38,6 +38,8 @@ private:
 // step's repeated-arc result (entries may be null; arcs stored by their place in the result's mesh
 // and child sets).
 void SerialSauseRun(CArchive& ar, std::vector<std::vector<QPointF>>& lines,
-                    std::vector<std::array<QPointF, 3>>& mesh, std::vector<std::unique_ptr<CPlanArcResult>>& results);
+                    std::vector<std::array<QPointF, 3>>& mesh,
+                    std::vector<std::unique_ptr<CPlanArcResult>>& results);
 // A deep copy of step results, arcs pointing into the copies' meshes and child sets.
-std::vector<std::unique_ptr<CPlanArcResult>> CopyArcResults(const std::vector<std::unique_ptr<CPlanArcResult>>& from);
+std::vector<std::unique_ptr<CPlanArcResult>>
+CopyArcResults(const std::vector<std::unique_ptr<CPlanArcResult>>& from);

@@ -47,8 +47,10 @@ std::vector<QPointF> Points(const CShape& s) {
 // missing and where to enter it (pitch: the mesh pitch offered for the section).
 QString ToMaterial(const CStratumProp& p, const QString& name, bool drain, double pitch, Seep::Material& m) {
     m.name = name;
-    const std::pair<double, const char*> values[] = {{p.m_dKx, "透水係数kx"}, {p.m_dKy, "透水係数ky"},
-                                                     {p.m_dSs, "比貯留係数Ss"}, {p.m_dMeshX, "メッシュ間隔x"},
+    const std::pair<double, const char*> values[] = {{p.m_dKx, "透水係数kx"},
+                                                     {p.m_dKy, "透水係数ky"},
+                                                     {p.m_dSs, "比貯留係数Ss"},
+                                                     {p.m_dMeshX, "メッシュ間隔x"},
                                                      {p.m_dMeshY, "メッシュ間隔y"}};
     const QString table = drain ? QStringLiteral("「排水層」の表") : QStringLiteral("「地層の浸透特性」の表");
     for (size_t k = 0; k < std::size(values); ++k) {
@@ -81,8 +83,10 @@ QString ToMaterial(const CStratumProp& p, const QString& name, bool drain, doubl
     }
     if (m.thetaPsi.empty() || m.krTheta.empty())
         return QStringLiteral("「%1」の不飽和浸透特性が入力されていません。\n").arg(name) +
-               (drain ? QStringLiteral("「排水層」の表の不飽和特性に、特性を入力した地層の名前を入力してください。")
-                      : QStringLiteral("「地層の浸透特性」で地層を選んで θ–ψ と Kr–θ を入力するか、標準の土質を選んで設定してください。"));
+               (drain ? QStringLiteral(
+                            "「排水層」の表の不飽和特性に、特性を入力した地層の名前を入力してください。")
+                      : QStringLiteral("「地層の浸透特性」で地層を選んで θ–ψ と Kr–θ "
+                                       "を入力するか、標準の土質を選んで設定してください。"));
     return {};
 }
 
@@ -126,7 +130,8 @@ void AddSurface(QPointF a, QPointF b, const CSauseDriver& d, std::vector<Seep::B
 Seep::Feedback Share(const CPlanSeepage::Progress& progress, double from, double to) {
     if (!progress)
         return {};
-    return Seep::Feedback([=](double f) { return progress(static_cast<int>(1000 * (from + (to - from) * f)), 1000); });
+    return Seep::Feedback(
+        [=](double f) { return progress(static_cast<int>(1000 * (from + (to - from) * f)), 1000); });
 }
 
 // The case's active water level, x increasing (empty without one).
@@ -142,7 +147,8 @@ std::vector<QPointF> ActiveWaterLine(const CCase& c, CConditionList* list) {
 CPlanSeepage::CPlanSeepage() : m_pSolver(std::make_unique<Seep::Solver>()) {}
 CPlanSeepage::~CPlanSeepage() = default;
 
-QString CPlanSeepage::BuildModel(const CCase& c, CConditionList* list, const CSauseDriver& d, Seep::Model& out) {
+QString CPlanSeepage::BuildModel(const CCase& c, CConditionList* list, const CSauseDriver& d,
+                                 Seep::Model& out) {
     out = Seep::Model();
     const auto* topo = dynamic_cast<const CSpTopograph*>(c.GetActiveShape(SHAPE_TOPOGRAPH, list));
     std::vector<QPointF> ground = topo ? Points(*topo) : std::vector<QPointF>{};
@@ -177,7 +183,8 @@ QString CPlanSeepage::BuildModel(const CCase& c, CConditionList* list, const CSa
         Seep::Material m;
         if (QString err = ToMaterial(*layer, name, true, pitch, m); !err.isEmpty())
             return err;
-        for (double v : {layer->m_dDrainX0, layer->m_dDrainY0, layer->m_dDrainX1, layer->m_dDrainY1, layer->m_dDrainWidth}) {
+        for (double v : {layer->m_dDrainX0, layer->m_dDrainY0, layer->m_dDrainX1, layer->m_dDrainY1,
+                         layer->m_dDrainWidth}) {
             if (!IsValidValue(v) || !std::isfinite(v))
                 return QStringLiteral("排水層「%1」の位置か幅が入力されていません。").arg(name);
         }
@@ -214,7 +221,8 @@ QString CPlanSeepage::BuildModel(const CCase& c, CConditionList* list, const CSa
     return {};
 }
 
-QString CPlanSeepage::Prepare(const CCase& c, CConditionList* list, const CSauseDriver& d, const Progress& progress) {
+QString CPlanSeepage::Prepare(const CCase& c, CConditionList* list, const CSauseDriver& d,
+                              const Progress& progress) {
     m_bPrepared = false;
     m_aLines.clear();
     const std::vector<QPointF> line = ActiveWaterLine(c, list);
@@ -240,7 +248,8 @@ QString CPlanSeepage::PrepareStability(const CCase& c, CConditionList* list, con
     m_bRepeat = c.IsRepeatCaseSetting() != 0;
     if (m_bRepeat) {
         CArcCase* arcCase = d.m_pArcCase;
-        if (!arcCase || !arcCase->GetRepeatList() || !arcCase->GetRepeatList()->GetActiveArcset(arcCase) || !d.m_pCase)
+        if (!arcCase || !arcCase->GetRepeatList() || !arcCase->GetRepeatList()->GetActiveArcset(arcCase) ||
+            !d.m_pCase)
             return QStringLiteral("繰り返し円弧の中心範囲が設定されていないので浸透流解析はできません。");
         if (const int code = CCaseSection::BuildSection(c, list, m_base); code != 0)
             return QStringLiteral("このケースはすべり面の安定計算ができません（コード%1）。").arg(code);
@@ -254,7 +263,8 @@ QString CPlanSeepage::PrepareStability(const CCase& c, CConditionList* list, con
 
 QString CPlanSeepage::StepStability(const CSauseDriver& d, const std::vector<std::vector<QPointF>>& lines,
                                     std::vector<std::unique_ptr<CSauseResultSuii>>& results,
-                                    std::vector<std::unique_ptr<CPlanArcResult>>* full, const Progress& progress) {
+                                    std::vector<std::unique_ptr<CPlanArcResult>>* full,
+                                    const Progress& progress) {
     if (m_bRepeat)
         return SearchSteps(d, lines, results, full, progress);
     // Fs of the specified slip with each step's line as the water level.
@@ -263,10 +273,13 @@ QString CPlanSeepage::StepStability(const CSauseDriver& d, const std::vector<std
         index[k] = static_cast<double>(k);
     std::vector<std::unique_ptr<CPlanTrialRunner::SFsPr>> fs;
     bool stopped = false;
-    const bool done = m_runner.RunValues(index, [&](double v, CCaseCalcModel& model) {
-        model.section.SetWaterLevel(WaterLine(lines[static_cast<size_t>(v)]));
-        return true;
-    }, fs, [&](int done, int total) { return !progress || !(stopped = !progress(done, total)); });
+    const bool done = m_runner.RunValues(
+        index,
+        [&](double v, CCaseCalcModel& model) {
+            model.section.SetWaterLevel(WaterLine(lines[static_cast<size_t>(v)]));
+            return true;
+        },
+        fs, [&](int done, int total) { return !progress || !(stopped = !progress(done, total)); });
     if (!done)
         return stopped ? CPlanTrialRunner::Cancelled() : QStringLiteral("すべり面の安定計算ができません。");
     for (const auto& row : fs) {
@@ -320,17 +333,22 @@ QString CPlanSeepage::ImportRain(const QByteArray& csv, std::vector<CSauseDriver
         CPlanWaterTrials::ForEachCsvRow(csv, [&](int lineNo, const QStringList& cells) -> QString {
             if (cells.size() != 2)
                 return QStringLiteral("%1行目：列の数が%2です（2列必要です：時刻(h)、降雨強度(mm/h)）。")
-                    .arg(lineNo).arg(cells.size());
+                    .arg(lineNo)
+                    .arg(cells.size());
             double v[2] = {};
             for (int c = 0; c < 2; ++c) {
                 bool ok = false;
                 v[c] = cells[c].toDouble(&ok);
                 if (!ok || !std::isfinite(v[c]))
-                    return QStringLiteral("%1行目%2列目：数値ではありません（%3）。").arg(lineNo).arg(c + 1).arg(cells[c]);
+                    return QStringLiteral("%1行目%2列目：数値ではありません（%3）。")
+                        .arg(lineNo)
+                        .arg(c + 1)
+                        .arg(cells[c]);
             }
             int column = 0;
             const QString error = AddRainRow(read, v[0], v[1], column);
-            return error.isEmpty() ? QString() : QStringLiteral("%1行目%2列目：%3").arg(lineNo).arg(column).arg(error);
+            return error.isEmpty() ? QString()
+                                   : QStringLiteral("%1行目%2列目：%3").arg(lineNo).arg(column).arg(error);
         });
     if (!refusal.isEmpty())
         return refusal;
@@ -352,7 +370,8 @@ std::vector<double> CPlanSeepage::OutputTimes(const CSauseDriver& d) {
     for (size_t k = 1; k < rain.size(); ++k)
         times.push_back(rain[k].time);
     if (!rain.empty())
-        times.push_back(rain.back().time + (rain.size() > 1 ? rain.back().time - rain[rain.size() - 2].time : 3600.0));
+        times.push_back(rain.back().time +
+                        (rain.size() > 1 ? rain.back().time - rain[rain.size() - 2].time : 3600.0));
     return times;
 }
 
@@ -422,7 +441,8 @@ QString CPlanSeepage::RunTransient(CSauseDriver& d, const Progress& progress) {
 
 QString CPlanSeepage::SearchSteps(const CSauseDriver& d, const std::vector<std::vector<QPointF>>& lines,
                                   std::vector<std::unique_ptr<CSauseResultSuii>>& out,
-                                  std::vector<std::unique_ptr<CPlanArcResult>>* full, const Progress& progress) const {
+                                  std::vector<std::unique_ptr<CPlanArcResult>>* full,
+                                  const Progress& progress) const {
     CArcCase* arcCase = d.m_pArcCase;
     CRepeatList* repeatList = arcCase->GetRepeatList();
     CArcSetRadius* set = repeatList->GetActiveArcset(arcCase);
@@ -488,7 +508,8 @@ QString CPlanSeepage::CheckRain(const CSauseDriver& d) {
         const auto& step = d.m_aRain[k];
         if (!std::isfinite(step.time) || !std::isfinite(step.rate) || step.rate < 0 ||
             (k > 0 ? step.time <= d.m_aRain[k - 1].time : step.time != 0.0))
-            return QStringLiteral("降雨波形の%1行目が正しくありません（時刻は0から増加、降雨強度は0以上）。").arg(k + 1);
+            return QStringLiteral("降雨波形の%1行目が正しくありません（時刻は0から増加、降雨強度は0以上）。")
+                .arg(k + 1);
     }
     return {};
 }
@@ -502,8 +523,8 @@ QString CPlanSeepage::CheckSimple(const CSauseDriver& d) {
     return CheckRain(d);
 }
 
-std::vector<QPointF> CPlanSeepage::RaisedLine(const std::vector<QPointF>& initial, std::vector<QPointF> ground,
-                                              double rise) {
+std::vector<QPointF> CPlanSeepage::RaisedLine(const std::vector<QPointF>& initial,
+                                              std::vector<QPointF> ground, double rise) {
     if (rise == 0.0)
         return initial; // no extra vertices: the line is the case's own
     using Line = CPlanGeometry::Polyline;

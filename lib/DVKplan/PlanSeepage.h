@@ -22,7 +22,7 @@
 namespace Seep {
 class Solver;
 struct Model;
-}
+} // namespace Seep
 
 class CPlanSeepage {
 public:
@@ -46,7 +46,8 @@ public:
     // calculation model (specified slip) or its section and parameters (repeated arc: the driver's
     // arc case with an active centre range is required) for the stability per step. Empty when
     // done, else the message (CPlanTrialRunner::Cancelled() when the progress stopped it).
-    QString Prepare(const CCase& c, CConditionList* list, const CSauseDriver& d, const Progress& progress = {});
+    QString Prepare(const CCase& c, CConditionList* list, const CSauseDriver& d,
+                    const Progress& progress = {});
 
     // Steady run under the driver's steady rain from the current state: the step table gets one
     // row (time 0), the results one empty entry. Empty when done, else the message.
@@ -96,10 +97,12 @@ public:
     // The driver's alpha and ne and its rain wave; empty when they serve, else the refusal.
     static QString CheckSimple(const CSauseDriver& d);
     // The initial line (x increasing) risen by rise, capped at the ground (any order of points).
-    static std::vector<QPointF> RaisedLine(const std::vector<QPointF>& initial, std::vector<QPointF> ground, double rise);
+    static std::vector<QPointF> RaisedLine(const std::vector<QPointF>& initial, std::vector<QPointF> ground,
+                                           double rise);
     // Runs the simplified method on the case; empty message with the steps in out, else the refusal
     // and out empty.
-    QString RunSimple(const CCase& c, CConditionList* list, const CSauseDriver& d, std::vector<SSimpleStep>& out);
+    QString RunSimple(const CCase& c, CConditionList* list, const CSauseDriver& d,
+                      std::vector<SSimpleStep>& out);
 
     // The phreatic line of each row of the last run's step table (x increasing).
     const std::vector<std::vector<QPointF>>& GetPhreaticLines() const { return m_aLines; }
@@ -126,7 +129,7 @@ private:
     CPlanTrialRunner m_runner;
     bool m_bPrepared = false;
     bool m_bRepeat = false;
-    CCalcSection m_base;     // repeated arc: the case's section and parameters
+    CCalcSection m_base; // repeated arc: the case's section and parameters
     CCalcParams m_params;
     std::vector<std::vector<QPointF>> m_aLines;
     std::vector<std::unique_ptr<CPlanArcResult>> m_aArcResults;

@@ -393,7 +393,8 @@ std::optional<CPlanSlopeWorks::SSlopeProfile> SlopeProfile(const Polyline& groun
         }
         out.point = pt;
         const auto gPt = CPlanGeometry::YAt(ground, pt.x);
-        if (gPt && s * (*gPt - pt.y) > kEps) { // a shoulder under (a toe above) the ground: the slope goes on to it
+        if (gPt &&
+            s * (*gPt - pt.y) > kEps) { // a shoulder under (a toe above) the ground: the slope goes on to it
             const auto top = CPlanGeometry::Extend(pt, -sd * p.m_dGradient, s, ground);
             if (!top)
                 return std::nullopt;
@@ -424,8 +425,8 @@ std::optional<CPlanSlopeWorks::SSlopeProfile> SlopeProfile(const Polyline& groun
 } // namespace
 
 std::optional<CPlanSlopeWorks::SSlopeProfile> CPlanSlopeWorks::CutProfile(const Polyline& ground,
-                                                                          const CSlopeWorksParam& p, bool widthGiven,
-                                                                          int downhill) {
+                                                                          const CSlopeWorksParam& p,
+                                                                          bool widthGiven, int downhill) {
     return SlopeProfile(ground, p, widthGiven, downhill, 1);
 }
 

@@ -80,7 +80,9 @@ bool WholeCircle(const CCalcSlipSurface& slip) {
     return std::fabs(c.p1.y - c.dYc) <= 1e-9 && std::fabs(c.p2.y - c.dYc) <= 1e-9;
 }
 
-QString NoCaseText() { return QStringLiteral("施工前のケースを選択してください。"); }
+QString NoCaseText() {
+    return QStringLiteral("施工前のケースを選択してください。");
+}
 
 } // namespace
 
@@ -168,8 +170,9 @@ CProjectStage CPlanStages::StageRecord(const CCaseCalcModel& stage, double e) {
     return r;
 }
 
-QString CPlanStages::Run(CProjectLineData& d, bool fill, const CCaseCalcModel& before, const CCaseCalcModel& after,
-                         double step, const CPlanTrialRunner::Progress& progress) {
+QString CPlanStages::Run(CProjectLineData& d, bool fill, const CCaseCalcModel& before,
+                         const CCaseCalcModel& after, double step,
+                         const CPlanTrialRunner::Progress& progress) {
     // cut: from A down to B; fill: from B up to A
     const double start = fill ? d.m_dElevB : d.m_dElevA, end = fill ? d.m_dElevA : d.m_dElevB;
     if (const QString error = StepError(start, end, step); !error.isEmpty())
@@ -222,7 +225,8 @@ QString CPlanStages::Run(CProjectLineData& d, bool fill, const CCaseCalcModel& b
     return {};
 }
 
-QString CPlanStages::Run(CProjectLineData& d, bool fill, double step, const CPlanTrialRunner::Progress& progress) {
+QString CPlanStages::Run(CProjectLineData& d, bool fill, double step,
+                         const CPlanTrialRunner::Progress& progress) {
     CProjectLineBase& base = *d.GetBase();
     CCase* after = base.m_pCaseAfter ? base.m_pCaseAfter : d.m_pCase;
     if (!after)
@@ -284,7 +288,9 @@ QString CPlanStages::NotJudgedText(const CProjectStageRow& row) {
 
 QString CPlanStages::Remark(const CProjectLineData& d, bool fill, const CProjectStageRow& row) {
     const double elevation = row.m_dElevation;
-    auto near = [&](double ref) { return IsValidValue(elevation) && IsValidValue(ref) && std::fabs(elevation - ref) < 0.0005; };
+    auto near = [&](double ref) {
+        return IsValidValue(elevation) && IsValidValue(ref) && std::fabs(elevation - ref) < 0.0005;
+    };
     QString place;
     if (near(d.m_dElevA))
         place = fill ? QStringLiteral("盛土終了位置") : QStringLiteral("切土開始位置");

@@ -57,10 +57,12 @@ public:
     // Runs the stages of the block (fill: method 11) on the two models into its rows and stage records.
     // Returns the text of why nothing ran, empty on success; the block is unchanged unless it succeeded.
     // A stage that cannot be judged keeps its row, with the reason in its judged flag.
-    static QString Run(CProjectLineData& d, bool fill, const CCaseCalcModel& before, const CCaseCalcModel& after,
-                       double step, const CPlanTrialRunner::Progress& progress = {});
+    static QString Run(CProjectLineData& d, bool fill, const CCaseCalcModel& before,
+                       const CCaseCalcModel& after, double step,
+                       const CPlanTrialRunner::Progress& progress = {});
     // The same on the block's cases (the case after the works and the case before it of its base).
-    static QString Run(CProjectLineData& d, bool fill, double step, const CPlanTrialRunner::Progress& progress = {});
+    static QString Run(CProjectLineData& d, bool fill, double step,
+                       const CPlanTrialRunner::Progress& progress = {});
 
     // The conditions of the block: the method and topography of the case after the works; with a case
     // before the works its topography and the slip surface and water line of the case the flags name;

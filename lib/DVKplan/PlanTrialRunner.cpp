@@ -76,8 +76,8 @@ bool CPlanTrialRunner::Compute(const CCaseCalcModel& model, SFsPr& out, CSliceLi
     CCalcDriver driver;
     driver.SetDataPtr(&model.section, &model.slip);
     driver.CreateCalc(model.params);
-    driver.KeisanFsPr(&out.dFsN, &out.dFsQ, &out.dPrN, &out.dPrQ, model.params.dPlanFsN, model.params.dPlanFsQ,
-                      &slices);
+    driver.KeisanFsPr(&out.dFsN, &out.dFsQ, &out.dPrN, &out.dPrQ, model.params.dPlanFsN,
+                      model.params.dPlanFsQ, &slices);
     const bool ok = IsValidValue(out.dFsN) || IsValidValue(out.dFsQ);
     if (!ok && failure)
         *failure = kNoFs;

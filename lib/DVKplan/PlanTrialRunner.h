@@ -62,8 +62,8 @@ public:
 
     // Runs the trials of the range. Returns false (out unchanged) for a refused range, a case without
     // a model or a cancelled run; out holds one entry per trial value otherwise.
-    bool Run(double vmin, double vmax, double dv, const Builder& build, std::vector<std::unique_ptr<SFsPr>>& out,
-             const Progress& progress = {}) const;
+    bool Run(double vmin, double vmax, double dv, const Builder& build,
+             std::vector<std::unique_ptr<SFsPr>>& out, const Progress& progress = {}) const;
     // As Run, with the trial values given. failures (optional) receives per trial why it is null: 0
     // where the builder refused it (or the trial has a row), else kNoSection or a Compute failure.
     bool RunValues(const std::vector<double>& values, const Builder& build,

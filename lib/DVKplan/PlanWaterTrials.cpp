@@ -20,8 +20,8 @@ Polyline CPlanWaterTrials::ParallelLine(const Polyline& water, const Polyline& g
     return CPlanGeometry::LowerEnvelope(CPlanGeometry::OffsetY(water, -h), ground);
 }
 
-Polyline CPlanWaterTrials::WedgeLine(const Polyline& water, double x1, double y1, double x2, double y2, double h,
-                                     int outside) {
+Polyline CPlanWaterTrials::WedgeLine(const Polyline& water, double x1, double y1, double x2, double y2,
+                                     double h, int outside) {
     if (water.size() < 2 || x1 == x2 || !std::isfinite(x1) || !std::isfinite(x2))
         return {};
     if (x1 > x2) {
@@ -69,8 +69,8 @@ Polyline CPlanWaterTrials::WedgeLine(const Polyline& water, double x1, double y1
     return out;
 }
 
-Polyline CPlanWaterTrials::ChangedLine(const CGroundWaterData& d, const Polyline& water, const Polyline& ground,
-                                       double h) {
+Polyline CPlanWaterTrials::ChangedLine(const CGroundWaterData& d, const Polyline& water,
+                                       const Polyline& ground, double h) {
     if (d.m_nMode == 1)
         return WedgeLine(water, d.m_dX1, d.m_dY1, d.m_dX2, d.m_dY2, h, d.m_nOutside);
     return ParallelLine(water, ground, h);
@@ -134,8 +134,9 @@ bool SetWater(CCaseCalcModel& model, Polyline line) {
 
 } // namespace
 
-QString CPlanWaterTrials::ForEachCsvRow(const QByteArray& csv,
-                                        const std::function<QString(int lineNo, const QStringList& cells)>& row) {
+QString
+CPlanWaterTrials::ForEachCsvRow(const QByteArray& csv,
+                                const std::function<QString(int lineNo, const QStringList& cells)>& row) {
     QString text = QString::fromUtf8(csv);
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
@@ -170,8 +171,11 @@ QString CPlanWaterTrials::ImportSurveys(const QByteArray& csv, CPerDateGroundWat
     CRowArray<CPerDateGroundWater> surveys;
     const QString refusal = ForEachCsvRow(csv, [&](int lineNo, const QStringList& cells) -> QString {
         if (cells.size() != columns)
-            return QStringLiteral("%1行目：列の数が%2です（%3列必要です：日時、左端X、左端水位、右端X、右端水位、観測孔ごとの水位）。")
-                .arg(lineNo).arg(cells.size()).arg(columns);
+            return QStringLiteral("%1行目：列の数が%2です（%"
+                                  "3列必要です：日時、左端X、左端水位、右端X、右端水位、観測孔ごとの水位）。")
+                .arg(lineNo)
+                .arg(cells.size())
+                .arg(columns);
         if (surveys.GetSize() >= PlanLimits::kMaxRows)
             return QStringLiteral("%1行目：観測データは%2件までです。").arg(lineNo).arg(PlanLimits::kMaxRows);
         auto s = std::make_unique<CPerDateGroundWater>();
@@ -187,7 +191,10 @@ QString CPlanWaterTrials::ImportSurveys(const QByteArray& csv, CPerDateGroundWat
             bool ok = false;
             const double v = cell.toDouble(&ok);
             if (!ok || !std::isfinite(v))
-                return QStringLiteral("%1行目%2列目：数値ではありません（%3）。").arg(lineNo).arg(c + 1).arg(cell);
+                return QStringLiteral("%1行目%2列目：数値ではありません（%3）。")
+                    .arg(lineNo)
+                    .arg(c + 1)
+                    .arg(cell);
             if (c <= 4)
                 *ends[c - 1] = v;
             else

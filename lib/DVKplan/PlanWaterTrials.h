@@ -36,7 +36,8 @@ public:
     static Polyline WedgeLine(const Polyline& water, double x1, double y1, double x2, double y2, double h,
                               int outside);
     // The trial line of the block's current mode for change h.
-    static Polyline ChangedLine(const CGroundWaterData& d, const Polyline& water, const Polyline& ground, double h);
+    static Polyline ChangedLine(const CGroundWaterData& d, const Polyline& water, const Polyline& ground,
+                                double h);
 
     // The line of one survey: the left end, the gauges with a level ordered by position, the right
     // end. Empty when an end or its level is missing.

@@ -35,7 +35,8 @@ std::vector<RainBar> RainBars(const CSauseDriver& d) {
     return bars;
 }
 
-void DrawBars(QPainter& p, const Plot& plot, const Range& x, const Range& rain, const std::vector<RainBar>& bars) {
+void DrawBars(QPainter& p, const Plot& plot, const Range& x, const Range& rain,
+              const std::vector<RainBar>& bars) {
     p.setPen(QPen(QColor(40, 80, 200), 0));
     p.setBrush(QColor(150, 180, 240));
     for (const RainBar& b : bars) {
@@ -93,8 +94,9 @@ void DrawRainFs(QPainter& p, const QRectF& r, const CSauseDriver& d, bool repeat
     const int step = d.m_nCurrentStep;
     const double v = StepFs(d, step, repeatCase);
     if (markStep && v > DVK_NODATA && step < static_cast<int>(d.m_aTimeStep.size())) {
-        const QPointF c(x.At(d.m_aTimeStep[static_cast<size_t>(step)].time, plot.area.left(), plot.area.right()),
-                        fs.At(v, plot.area.bottom(), plot.area.top()));
+        const QPointF c(
+            x.At(d.m_aTimeStep[static_cast<size_t>(step)].time, plot.area.left(), plot.area.right()),
+            fs.At(v, plot.area.bottom(), plot.area.top()));
         p.setBrush(QColor(200, 30, 30));
         p.drawEllipse(c, plot.text * 0.4, plot.text * 0.4);
         p.setPen(QPen(QColor(200, 30, 30), 0, Qt::DashLine));
@@ -129,8 +131,9 @@ void DrawCurves(QPainter& p, const QRectF& r, const CStratumProp& prop) {
         QString xTitle, yTitle;
         bool logY;
     };
-    const Curve curves[] = {{thetaSet, QStringLiteral("圧力水頭 ψ(m)"), QStringLiteral("体積含水率 θ"), false},
-                            {krSet, QStringLiteral("体積含水率 θ"), QStringLiteral("比透水係数 Kr"), true}};
+    const Curve curves[] = {
+        {thetaSet, QStringLiteral("圧力水頭 ψ(m)"), QStringLiteral("体積含水率 θ"), false},
+        {krSet, QStringLiteral("体積含水率 θ"), QStringLiteral("比透水係数 Kr"), true}};
     p.save();
     for (int k = 0; k < 2; ++k) {
         const Curve& c = curves[k];
@@ -156,7 +159,8 @@ void DrawCurves(QPainter& p, const QRectF& r, const CStratumProp& prop) {
         plot.YTicks(p, y, false, c.logY);
         QPolygonF line;
         for (const QPointF& q : points)
-            line << QPointF(x.At(q.x(), plot.area.left(), plot.area.right()), y.At(q.y(), plot.area.bottom(), plot.area.top()));
+            line << QPointF(x.At(q.x(), plot.area.left(), plot.area.right()),
+                            y.At(q.y(), plot.area.bottom(), plot.area.top()));
         p.setPen(QPen(QColor(30, 120, 30), plot.text * 0.15));
         p.drawPolyline(line);
         p.setPen(QPen(Qt::black, 0));

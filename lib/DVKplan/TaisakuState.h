@@ -15,17 +15,19 @@ public:
     static constexpr int kNone = -1;
     static constexpr int kLastMethod = 23;
     // Print kind markers of the rule table.
-    static constexpr PrintKind kPrintByRule = ToPrintKind(-1);   // decided by the repeat list, ponding flag and method 23
-    static constexpr PrintKind kPrintSeepage = ToPrintKind(-2);  // RepeatArc while a repeated-arc result print is open, else Sause
+    static constexpr PrintKind kPrintByRule =
+        ToPrintKind(-1); // decided by the repeat list, ponding flag and method 23
+    static constexpr PrintKind kPrintSeepage =
+        ToPrintKind(-2); // RepeatArc while a repeated-arc result print is open, else Sause
 
     // What the view does for one method, and the print kind while it is set.
     struct SRule {
         int nMethod;
-        UINT nCommand;      // the view's command, 0 for methods used only inside the library
-        bool bViewSets;     // the view (not the library) sets the index before the dialog
-        bool bViewResets;   // the view resets the index to -1 when the dialog returns
-        bool bNeedsIdle;    // the command starts only while the index is -1
-        PrintKind printKind;   // print kind, or one of the markers above
+        UINT nCommand;       // the view's command, 0 for methods used only inside the library
+        bool bViewSets;      // the view (not the library) sets the index before the dialog
+        bool bViewResets;    // the view resets the index to -1 when the dialog returns
+        bool bNeedsIdle;     // the command starts only while the index is -1
+        PrintKind printKind; // print kind, or one of the markers above
     };
 
     static bool IsValidMethod(int m) { return m >= kNone && m <= kLastMethod; }

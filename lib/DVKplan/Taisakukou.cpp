@@ -43,9 +43,10 @@ std::array<CProjectLineBase*, 3> StageBases(SPlanBlocks& b) {
 }
 
 QByteArray Stored(const CAncOptionDriver* d) {
-    return d ? StoredBy([&](CArchive& ar) { const_cast<CAncOptionDriver*>(d)->SerialBody(ar); }) : QByteArray();
+    return d ? StoredBy([&](CArchive& ar) { const_cast<CAncOptionDriver*>(d)->SerialBody(ar); })
+             : QByteArray();
 }
-}
+} // namespace
 
 CTaisakukou::CTaisakukou() = default;
 CTaisakukou::~CTaisakukou() {
@@ -131,7 +132,8 @@ bool CTaisakukou::DropInconsistentSauseRun() {
         return false;
     }
     // The lines and arc results are absent from files written before they were saved.
-    if (d.m_aResult.size() == steps && d.m_nCurrentStep >= 0 && static_cast<size_t>(d.m_nCurrentStep) < steps &&
+    if (d.m_aResult.size() == steps && d.m_nCurrentStep >= 0 &&
+        static_cast<size_t>(d.m_nCurrentStep) < steps &&
         (m_aSauseLines.empty() || m_aSauseLines.size() == steps) && (arcs == 0 || arcs == steps))
         return false;
     d.m_aTimeStep.clear();
@@ -157,7 +159,8 @@ std::unique_ptr<CTaisakukou> CTaisakukou::ReadSiteLevel(CArchive& ar) {
     return site;
 }
 
-void CTaisakukou::ApplySiteLevel(int nDocVersion, const CTaisakukou& site, const std::vector<CTaisakukou*>& cases) {
+void CTaisakukou::ApplySiteLevel(int nDocVersion, const CTaisakukou& site,
+                                 const std::vector<CTaisakukou*>& cases) {
     if (HasCaseBlock(nDocVersion))
         return;
     for (CTaisakukou* t : cases)
@@ -244,11 +247,14 @@ void CTaisakukou::CopyAllFromAddCase(const CTaisakukou* from) {
 }
 
 bool CTaisakukou::IsSameData(const CTaisakukou& o) const {
-    if (bool(m_pTansuiData) != bool(o.m_pTansuiData) || (m_pTansuiData && !(*m_pTansuiData == *o.m_pTansuiData)))
+    if (bool(m_pTansuiData) != bool(o.m_pTansuiData) ||
+        (m_pTansuiData && !(*m_pTansuiData == *o.m_pTansuiData)))
         return false;
-    return m_strCaseName == o.m_strCaseName && m_takuchi == o.m_takuchi && m_newmark.IsSameData(o.m_newmark) &&
-           m_blocks == o.m_blocks && Stored(m_sause) == Stored(o.m_sause) && StoredSauseRun() == o.StoredSauseRun() &&
-           bool(m_pAncOption) == bool(o.m_pAncOption) && Stored(m_pAncOption.get()) == Stored(o.m_pAncOption.get());
+    return m_strCaseName == o.m_strCaseName && m_takuchi == o.m_takuchi &&
+           m_newmark.IsSameData(o.m_newmark) && m_blocks == o.m_blocks &&
+           Stored(m_sause) == Stored(o.m_sause) && StoredSauseRun() == o.StoredSauseRun() &&
+           bool(m_pAncOption) == bool(o.m_pAncOption) &&
+           Stored(m_pAncOption.get()) == Stored(o.m_pAncOption.get());
 }
 
 QByteArray CTaisakukou::StoredSauseRun() const {
@@ -274,14 +280,16 @@ BOOL CTaisakukou::IsMethodAvailable(int m) {
     return MethodDialogs().count(m) ? TRUE : FALSE;
 }
 
-int CTaisakukou::ShowDlg(CCmdTarget* view, CConditionList* pCond, CCalcResArray* pResults, CGeologyArray* pGeology,
-                         CArcCase* pArcCase, CRepeatList* pRepeat, ViewInf* pViewInf) {
+int CTaisakukou::ShowDlg(CCmdTarget* view, CConditionList* pCond, CCalcResArray* pResults,
+                         CGeologyArray* pGeology, CArcCase* pArcCase, CRepeatList* pRepeat,
+                         ViewInf* pViewInf) {
     if (pCond)
         m_pConditionList = pCond;
     const auto it = MethodDialogs().find(GetMethod());
-    const int shown = it != MethodDialogs().end()
-                          ? it->second(*this, SDlgArgs{view, pCond, pResults, pGeology, pArcCase, pRepeat, pViewInf})
-                          : 0;
+    const int shown =
+        it != MethodDialogs().end()
+            ? it->second(*this, SDlgArgs{view, pCond, pResults, pGeology, pArcCase, pRepeat, pViewInf})
+            : 0;
     if (!shown && !m_state.IsDialogOpen()) {
         // Nothing opened: the index returns to -1 whatever the view does afterwards.
         m_state.DialogOpened(GetMethod());
@@ -333,14 +341,17 @@ void CTaisakukou::SetTaisakuStratumProp(CConditionList*, const std::vector<UINT>
     // the fill materials and the stratum polygons of the construction stages
     RemapStratumProp(m_blocks.m_morido.m_material.m_nStratumProp, *oldToNew);
     RemapStratumProp(m_blocks.m_kiriMori.m_material.m_nStratumProp, *oldToNew);
-    for (CProjectLineData* line : {&m_blocks.m_projectLine[0], &m_blocks.m_projectLine[1], &m_blocks.m_cutAnc.m_line})
+    for (CProjectLineData* line :
+         {&m_blocks.m_projectLine[0], &m_blocks.m_projectLine[1], &m_blocks.m_cutAnc.m_line})
         for (CProjectStage& stage : line->GetBase()->m_aStage)
             for (CProjectPolygon& poly : stage.m_polygons)
                 RemapStratumProp(poly.m_nStratumProp, *oldToNew);
 }
 
 void CTaisakukou::BindSiteCases(const std::vector<CCase*>& cases) {
-    auto inSite = [&](const CCase* c) { return c && std::find(cases.begin(), cases.end(), c) != cases.end(); };
+    auto inSite = [&](const CCase* c) {
+        return c && std::find(cases.begin(), cases.end(), c) != cases.end();
+    };
     for (CProjectLineBase* base : StageBases(m_blocks)) {
         if (base->m_pCaseAfter && !inSite(base->m_pCaseAfter))
             base->m_pCaseAfter = nullptr;

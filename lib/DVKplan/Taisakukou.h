@@ -40,24 +40,24 @@ class ViewInf;
 
 // The data blocks of the countermeasure calculations and the construction-stage checks.
 struct SPlanBlocks {
-    CHaidoData m_haido;                             // method 0
-    CMoridoData m_morido;                           // method 1
-    CKiriMoriData m_kiriMori;                       // method 2
-    CGroundWaterData m_groundWater;                 // method 3
-    CHaneageData m_haneage;                         // method 4
-    CTeikouData m_teikou;                           // method 7
-    CKuihaniData m_kuihani;                         // method 8
+    CHaidoData m_haido;                               // method 0
+    CMoridoData m_morido;                             // method 1
+    CKiriMoriData m_kiriMori;                         // method 2
+    CGroundWaterData m_groundWater;                   // method 3
+    CHaneageData m_haneage;                           // method 4
+    CTeikouData m_teikou;                             // method 7
+    CKuihaniData m_kuihani;                           // method 8
     std::array<CPerDateGroundWaterData, 2> m_perDate; // method 14: entered, calculated
-    std::array<CProjectLineData, 2> m_projectLine;  // methods 10 (planned cut), 11 (planned fill)
-    CProjectCutAncData m_cutAnc;                    // method 13
-    CAnchorData m_anchorWorks;                      // method 12
+    std::array<CProjectLineData, 2> m_projectLine;    // methods 10 (planned cut), 11 (planned fill)
+    CProjectCutAncData m_cutAnc;                      // method 13
+    CAnchorData m_anchorWorks;                        // method 12
 
     static constexpr size_t kLinkCount = 12;
     // The run-time links of every block, in a fixed order.
     template <typename F> void ForEachLinks(F&& f) {
-        CPlanBlockLinks* all[kLinkCount] = {&m_haido, &m_morido, &m_kiriMori, &m_groundWater,
-                                            &m_haneage, &m_teikou, &m_kuihani, &m_perDate[0],
-                                            &m_perDate[1], &m_projectLine[0], &m_projectLine[1], &m_cutAnc};
+        CPlanBlockLinks* all[kLinkCount] = {
+            &m_haido,   &m_morido,     &m_kiriMori,   &m_groundWater,    &m_haneage,        &m_teikou,
+            &m_kuihani, &m_perDate[0], &m_perDate[1], &m_projectLine[0], &m_projectLine[1], &m_cutAnc};
         for (size_t i = 0; i < kLinkCount; ++i)
             f(*all[i], i);
     }
@@ -92,7 +92,8 @@ public:
     static std::unique_ptr<CTaisakukou> ReadSiteLevel(CArchive& ar);
     // After all cases are read: below 440 the site-level object goes into every calculation case's
     // object (the caller leaves out the input case).
-    static void ApplySiteLevel(int nDocVersion, const CTaisakukou& site, const std::vector<CTaisakukou*>& cases);
+    static void ApplySiteLevel(int nDocVersion, const CTaisakukou& site,
+                               const std::vector<CTaisakukou*>& cases);
 
     // ---- copies
     // Full copy of the stored data; the running state (method, display, dialogs) is not copied.
@@ -166,7 +167,8 @@ public:
     void DrawNewmarkMass(QPainter* dc, ViewInf* pViewInf);
     // The trial the earthworks and kick-up dialogs show: its new ground, its fill body and its slip
     // surface (all empty: none). Not saved; the dialog clears it when it closes.
-    void SetPreview(std::vector<QPointF> ground, std::vector<QPointF> fill, std::vector<QPointF> surface = {}) {
+    void SetPreview(std::vector<QPointF> ground, std::vector<QPointF> fill,
+                    std::vector<QPointF> surface = {}) {
         m_previewGround = std::move(ground);
         m_previewFill = std::move(fill);
         m_previewSurface = std::move(surface);
@@ -192,7 +194,9 @@ public:
     CTeikouData* GetTeikouData() { return &m_blocks.m_teikou; }
     CKuihaniData* GetKuihaniData() { return &m_blocks.m_kuihani; }
     // The per-date groundwater data the readers use: the calculated one when it has results.
-    CPerDateGroundWaterData* GetPerDateData(bool calculated) { return &m_blocks.m_perDate[calculated ? 1 : 0]; }
+    CPerDateGroundWaterData* GetPerDateData(bool calculated) {
+        return &m_blocks.m_perDate[calculated ? 1 : 0];
+    }
     CPerDateGroundWaterData* GetPerDateDataInUse() {
         return GetPerDateData(m_blocks.m_perDate[1].IsExistCalcResult() != 0);
     }
@@ -205,11 +209,13 @@ public:
     }
 
     // The result blocks the section view shows on the library's request (of the seepage block only
-    // its step results are saved): the seepage block, and the anchor blocks 0-2 (construction stages) and 3 (the anchor option). Null when
-    // the calculation has not made one.
+    // its step results are saved): the seepage block, and the anchor blocks 0-2 (construction stages) and 3
+    // (the anchor option). Null when the calculation has not made one.
     CPlanArcResultBlock* GetSauseBlock() { return m_pSauseBlock.get(); }
     void SetSauseBlock(std::unique_ptr<CPlanArcResultBlock> b) { m_pSauseBlock = std::move(b); }
-    CPlanAncBlock* GetAncBlock(int i) { return i >= 0 && i < 4 ? m_pAncBlock[static_cast<size_t>(i)].get() : nullptr; }
+    CPlanAncBlock* GetAncBlock(int i) {
+        return i >= 0 && i < 4 ? m_pAncBlock[static_cast<size_t>(i)].get() : nullptr;
+    }
     void SetAncBlock(int i, std::unique_ptr<CPlanAncBlock> b) {
         if (i >= 0 && i < 4)
             m_pAncBlock[static_cast<size_t>(i)] = std::move(b);
@@ -236,8 +242,8 @@ public:
     CCase* m_pCurrentCase = nullptr;
     CCase* m_pDocCase = nullptr;
     CConditionList* m_pConditionList = nullptr;
-    QString m_strSiteFile;     // the site file's path, set before the ponding method
-    int m_nTakuchiDraw = 0;    // 1: Draw shows the residential-land results
+    QString m_strSiteFile;  // the site file's path, set before the ponding method
+    int m_nTakuchiDraw = 0; // 1: Draw shows the residential-land results
     // The water line of every step of the last seepage run (saved); while method 16 is set, Draw
     // shows the one of the driver's current step.
     std::vector<std::vector<QPointF>> m_aSauseLines;

@@ -34,9 +34,9 @@ CTakuchiData& CTakuchiData::operator=(const CTakuchiData& o) {
 }
 
 bool CTakuchiData::operator==(const CTakuchiData& o) const {
-    return SamePtrs(m_aResult, o.m_aResult) && m_nActive == o.m_nActive && m_dSeismicCoef == o.m_dSeismicCoef &&
-           m_nPrint == o.m_nPrint && m_nCentreMode == o.m_nCentreMode && m_aCentres == o.m_aCentres &&
-           m_dGrid == o.m_dGrid;
+    return SamePtrs(m_aResult, o.m_aResult) && m_nActive == o.m_nActive &&
+           m_dSeismicCoef == o.m_dSeismicCoef && m_nPrint == o.m_nPrint && m_nCentreMode == o.m_nCentreMode &&
+           m_aCentres == o.m_aCentres && m_dGrid == o.m_dGrid;
 }
 
 CTakuchiResult* CTakuchiData::GetResult(int i) const {

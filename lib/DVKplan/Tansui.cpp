@@ -23,7 +23,7 @@ using namespace PlanArchive;
 
 namespace {
 constexpr int kDataLayout = 1;
-constexpr int kArcLayout = 2; // 2: each level's arcs follow the data
+constexpr int kArcLayout = 2;       // 2: each level's arcs follow the data
 constexpr int kMaxResults = 100000; // result rows of one ponding list
 constexpr int kMaxLinePoints = 100000;
 constexpr int kResultMagic = 0x31525744; // "DWR1"
@@ -37,16 +37,16 @@ void CTansuiResult::SerialBody(CArchive& ar) {
 }
 
 void CTansui::SerialBody(CArchive& ar) {
-    for (double* v : {&m_dWL, &m_dMinFsN, &m_dMaxPrN, &m_dMinFsQ, &m_dMaxPrQ, &m_dInitLevel, &m_dResidualPercent,
-                      &m_dFurther, &m_dSecondLevel})
+    for (double* v : {&m_dWL, &m_dMinFsN, &m_dMaxPrN, &m_dMinFsQ, &m_dMaxPrQ, &m_dInitLevel,
+                      &m_dResidualPercent, &m_dFurther, &m_dSecondLevel})
         Double(ar, *v);
     for (int& pos : m_nPos)
         Int(ar, pos);
 }
 
 bool CTansui::operator==(const CTansui& o) const {
-    return m_dWL == o.m_dWL && m_dMinFsN == o.m_dMinFsN && m_dMaxPrN == o.m_dMaxPrN && m_dMinFsQ == o.m_dMinFsQ &&
-           m_dMaxPrQ == o.m_dMaxPrQ && m_dInitLevel == o.m_dInitLevel &&
+    return m_dWL == o.m_dWL && m_dMinFsN == o.m_dMinFsN && m_dMaxPrN == o.m_dMaxPrN &&
+           m_dMinFsQ == o.m_dMinFsQ && m_dMaxPrQ == o.m_dMaxPrQ && m_dInitLevel == o.m_dInitLevel &&
            m_dResidualPercent == o.m_dResidualPercent && m_dFurther == o.m_dFurther &&
            m_dSecondLevel == o.m_dSecondLevel && m_nPos == o.m_nPos;
 }
@@ -197,7 +197,8 @@ void CTansuiData::ClearTansui() {
     m_aArrayDown.clear();
 }
 
-void CTansuiData::SwapTansui(std::vector<std::unique_ptr<CTansui>>& up, std::vector<std::unique_ptr<CTansui>>& down) {
+void CTansuiData::SwapTansui(std::vector<std::unique_ptr<CTansui>>& up,
+                             std::vector<std::unique_ptr<CTansui>>& down) {
     m_aArrayUp.swap(up);
     m_aArrayDown.swap(down);
 }
@@ -323,7 +324,8 @@ std::vector<CTansuiData::PlannedLevel> CTansuiData::PlanLevels(BOOL falling) con
     return out;
 }
 
-int CTansuiData::CreatePeculiarData(BOOL falling, CSliceList* list, CConditionList* pList, CCase* pCase) const {
+int CTansuiData::CreatePeculiarData(BOOL falling, CSliceList* list, CConditionList* pList,
+                                    CCase* pCase) const {
     if (!list || !pCase)
         return 8;
     // The reservoir level of the state: the case's level, else its first impounded-water level. Without
@@ -426,7 +428,8 @@ int CTansuiData::GetResultCase(int index, CCase* toFill, BOOL falling) const {
 namespace {
 
 // The characteristic level of print case k: rising from the lowest up, falling from the highest down.
-const CTansuiLevel* PrintLevel(const std::array<CTansuiLevel, CTansuiData::kLevels>& levels, int k, bool falling) {
+const CTansuiLevel* PrintLevel(const std::array<CTansuiLevel, CTansuiData::kLevels>& levels, int k,
+                               bool falling) {
     if (k < 0)
         return nullptr;
     for (int n = 0; n < CTansuiData::kLevels; ++n) {
@@ -527,8 +530,8 @@ int CTansuiData::TryalUpDown(const RunProgress& progress) {
             CCalcDriver drv;
             drv.CreateCalc(&work);
             drv.SetDataPtr(&work, m_pConditionList);
-            drv.KeisanFsPr(&row->dFsN, &row->dFsQ, &row->dPrN, &row->dPrQ, work.m_dPlanFs, work.m_dPlanFsQuake,
-                           &slices);
+            drv.KeisanFsPr(&row->dFsN, &row->dFsQ, &row->dPrN, &row->dPrQ, work.m_dPlanFs,
+                           work.m_dPlanFsQuake, &slices);
         }
         rows[falling ? 1 : 0].push_back(std::move(row));
     }
@@ -674,14 +677,17 @@ std::vector<CRepMeshPoint*> AllArcs(const CTansui& level) {
 } // namespace
 
 const CRepMeshPoint* CTansuiArc::CriticalArc(const CTansui& level, int column) {
-    const double target = column == 1 ? level.m_dMaxPrN
+    const double target = column == 1   ? level.m_dMaxPrN
                           : column == 2 ? level.m_dMinFsQ
                           : column == 3 ? level.m_dMaxPrQ
                                         : level.m_dMinFsN;
     if (!isvalids(target))
         return nullptr;
     for (const CRepMeshPoint* p : AllArcs(level)) {
-        const double v = column == 1 ? p->m_dPr : column == 2 ? p->m_dFsQ : column == 3 ? p->m_dPrQ : p->m_dFs;
+        const double v = column == 1   ? p->m_dPr
+                         : column == 2 ? p->m_dFsQ
+                         : column == 3 ? p->m_dPrQ
+                                       : p->m_dFs;
         if (p->m_nDisp && v == target)
             return p;
     }
@@ -749,7 +755,8 @@ CTansuiArc::Outcome CTansuiArc::Compute(CArcSetRadius* set, const LevelProgress&
         out.nStatus = 6;
         return out;
     }
-    const std::vector<CTansuiData::PlannedLevel> up = m_data.PlanLevels(FALSE), down = m_data.PlanLevels(TRUE);
+    const std::vector<CTansuiData::PlannedLevel> up = m_data.PlanLevels(FALSE),
+                                                 down = m_data.PlanLevels(TRUE);
     const int levels = static_cast<int>(up.size() + down.size());
     if (levels == 0) {
         out.nStatus = 6;
@@ -768,10 +775,13 @@ CTansuiArc::Outcome CTansuiArc::Compute(CArcSetRadius* set, const LevelProgress&
             auto section = std::make_shared<CCalcSection>(base);
             section->SetWaterLevel(m_data.PondingLine(falling, list, c, pl.dWL, pl.dInit, pl.dResidual));
             section->Prepare();
-            set->SetSearchContext(MakeSearchContext(section, LevelParams(falling, pl.dWL), scratch.m_nStrengthType));
+            set->SetSearchContext(
+                MakeSearchContext(section, LevelParams(falling, pl.dWL), scratch.m_nStrengthType));
             set->SetDataPtr(c, list, &scratch, repeatList);
             feedback.Reset();
-            feedback.onProgress = [&](int done, int total) { return !progress || progress(index, levels, done, total); };
+            feedback.onProgress = [&](int done, int total) {
+                return !progress || progress(index, levels, done, total);
+            };
             if (progress && !progress(index, levels, 0, 0))
                 feedback.Cancel();
             const CRepMesh* mesh = feedback.IsCancelled() ? nullptr : set->Keisan(&feedback);
@@ -968,7 +978,8 @@ struct GraphPoint {
     double wl, value;
 };
 
-void DrawValueGraph(QPainter& p, const QRectF& r, const std::vector<GraphPoint> (&series)[4], const QString& axis) {
+void DrawValueGraph(QPainter& p, const QRectF& r, const std::vector<GraphPoint> (&series)[4],
+                    const QString& axis) {
     double v0 = 1e300, v1 = -1e300, w0 = 1e300, w1 = -1e300;
     for (const auto& s : series)
         for (const GraphPoint& g : s) {
@@ -984,8 +995,10 @@ void DrawValueGraph(QPainter& p, const QRectF& r, const std::vector<GraphPoint> 
     p.setPen(QPen(Qt::black, 0));
     p.setBrush(Qt::NoBrush);
     p.drawRect(plot);
-    p.drawText(QRectF(plot.left(), plot.bottom() + font * 1.5, plot.width(), font * 1.5), Qt::AlignCenter, axis);
-    p.drawText(QRectF(r.left(), plot.top() - font, font * 5.5, font * 1.5), Qt::AlignRight, QStringLiteral("WL(m)"));
+    p.drawText(QRectF(plot.left(), plot.bottom() + font * 1.5, plot.width(), font * 1.5), Qt::AlignCenter,
+               axis);
+    p.drawText(QRectF(r.left(), plot.top() - font, font * 5.5, font * 1.5), Qt::AlignRight,
+               QStringLiteral("WL(m)"));
     if (v0 <= v1) {
         if (v1 - v0 < 1e-9)
             v0 -= 0.5, v1 += 0.5;
@@ -999,8 +1012,10 @@ void DrawValueGraph(QPainter& p, const QRectF& r, const std::vector<GraphPoint> 
         p.drawText(below, Qt::AlignLeft, QString::number(v0, 'f', 3));
         p.drawText(QRectF(plot.right() - font * 7, plot.bottom(), font * 8, font * 1.4), Qt::AlignRight,
                    QString::number(v1, 'f', 3));
-        p.drawText(QRectF(r.left(), plot.bottom() - font, font * 5.5, font * 1.4), Qt::AlignRight, QString::number(w0, 'f', 2));
-        p.drawText(QRectF(r.left(), plot.top(), font * 5.5, font * 1.4), Qt::AlignRight, QString::number(w1, 'f', 2));
+        p.drawText(QRectF(r.left(), plot.bottom() - font, font * 5.5, font * 1.4), Qt::AlignRight,
+                   QString::number(w0, 'f', 2));
+        p.drawText(QRectF(r.left(), plot.top(), font * 5.5, font * 1.4), Qt::AlignRight,
+                   QString::number(w1, 'f', 2));
         for (int i = 0; i < 4; ++i) {
             const QColor colour = i % 2 == 0 ? QColor(0, 0, 255) : QColor(255, 0, 0);
             QPainterPath path;
@@ -1059,11 +1074,12 @@ void CTansuiData::DrawTansuiGraph(QPainter* fsDc, const QRectF& fsRect, QPainter
         for (int i = 0; i < 4; ++i) {
             const double x = legendRect.left() + legendRect.width() * i / 4.0;
             const double y = legendRect.top() + legendRect.height() / 2;
-            p.setPen(QPen(i % 2 == 0 ? QColor(0, 0, 255) : QColor(255, 0, 0), font / 6, i < 2 ? Qt::SolidLine : Qt::DashLine));
+            p.setPen(QPen(i % 2 == 0 ? QColor(0, 0, 255) : QColor(255, 0, 0), font / 6,
+                          i < 2 ? Qt::SolidLine : Qt::DashLine));
             p.drawLine(QPointF(x + font, y), QPointF(x + font * 3, y));
             p.setPen(Qt::black);
-            p.drawText(QRectF(x + font * 3.5, y - font, legendRect.width() / 4 - font * 3.5, font * 2), Qt::AlignVCenter,
-                       QString::fromUtf8(texts[i]));
+            p.drawText(QRectF(x + font * 3.5, y - font, legendRect.width() / 4 - font * 3.5, font * 2),
+                       Qt::AlignVCenter, QString::fromUtf8(texts[i]));
         }
         p.restore();
     }

@@ -120,7 +120,7 @@ struct CTansuiLine {
 
 class CTansuiData {
 public:
-    static constexpr int kLevels = 5;     // highest, A, B, C, lowest
+    static constexpr int kLevels = 5; // highest, A, B, C, lowest
     static constexpr int kDosStages = 5;
     static constexpr int kPrintItems = 11; // items 1-10 are used
 
@@ -274,8 +274,8 @@ public:
     std::array<CTansuiLine, 2> m_aResidualLine;
     CTansuiBase m_base;
     std::array<int, kPrintItems> m_nPrint{0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
-    int m_nResultIndex = -1;  // the result shown
-    int m_nFalling = 0;       // 1 = the falling level
+    int m_nResultIndex = -1;   // the result shown
+    int m_nFalling = 0;        // 1 = the falling level
     int m_nSelectedLevel = -1; // level record picked for the CAD sheet
     int m_nListSwitch = 0;     // which of the base's level lists it comes from
     // Display switches, switched around single drawings (not saved).

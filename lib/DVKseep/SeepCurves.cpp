@@ -25,7 +25,8 @@ double RainSeries::NextChange(double t) const {
 QString Curves::Check(const Material& m) {
     const QString who = QStringLiteral("材料「%1」：").arg(m.name);
     auto finite = [](const std::vector<CurvePoint>& c) {
-        return std::all_of(c.begin(), c.end(), [](const CurvePoint& p) { return std::isfinite(p.a) && std::isfinite(p.b); });
+        return std::all_of(c.begin(), c.end(),
+                           [](const CurvePoint& p) { return std::isfinite(p.a) && std::isfinite(p.b); });
     };
     if (m.thetaPsi.empty())
         return who + QStringLiteral("θ–ψ曲線に点がありません");
@@ -45,7 +46,8 @@ QString Curves::Check(const Material& m) {
     for (size_t i = 0; i < m.krTheta.size(); ++i) {
         const CurvePoint& p = m.krTheta[i];
         if (p.b <= 0.0 || p.b > 1.0)
-            return who + QStringLiteral("Kr–θ曲線の%1点目のKrが0より大きく1以下の範囲の外にあります").arg(i + 1);
+            return who +
+                   QStringLiteral("Kr–θ曲線の%1点目のKrが0より大きく1以下の範囲の外にあります").arg(i + 1);
         if (i > 0 && (p.a <= m.krTheta[i - 1].a || p.b < m.krTheta[i - 1].b))
             return who + QStringLiteral("Kr–θ曲線が%1点目で単調に増加していません").arg(i + 1);
     }

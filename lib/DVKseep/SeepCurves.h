@@ -28,8 +28,8 @@ public:
 private:
     double KrOfTheta(double theta) const;
 
-    std::vector<double> m_psi, m_theta;   // theta-psi points
-    std::vector<double> m_krTh, m_lnKr;   // Kr-theta points
+    std::vector<double> m_psi, m_theta; // theta-psi points
+    std::vector<double> m_krTh, m_lnKr; // Kr-theta points
     double m_thetaSat = 0.0;
 };
 

@@ -17,7 +17,9 @@ namespace {
 using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
 using Vb = CGAL::Triangulation_vertex_base_2<Kernel>;
 // A face's info: the region it lies in, -1 outside the section.
-using Fb = CGAL::Constrained_triangulation_face_base_2<Kernel, CGAL::Triangulation_face_base_with_info_2<int, Kernel>>;
+using Fb =
+    CGAL::Constrained_triangulation_face_base_2<Kernel,
+                                                CGAL::Triangulation_face_base_with_info_2<int, Kernel>>;
 using Tds = CGAL::Triangulation_data_structure_2<Vb, Fb>;
 // Crossing constraints (strata over strata, drainage layers over strata) are split exactly.
 using Cdt = CGAL::Constrained_Delaunay_triangulation_2<Kernel, Tds, CGAL::Exact_intersections_tag>;
@@ -118,7 +120,8 @@ QString CheckInput(const Model& model) {
     for (const Material& m : model.materials) {
         const QString who = QStringLiteral("材料「%1」：").arg(m.name);
         if (!(m.kx > 0.0) || !(m.ky > 0.0) || !std::isfinite(m.kx) || !std::isfinite(m.ky))
-            return who + QStringLiteral("透水係数は正の値にしてください（kx = %1、ky = %2）").arg(m.kx).arg(m.ky);
+            return who +
+                   QStringLiteral("透水係数は正の値にしてください（kx = %1、ky = %2）").arg(m.kx).arg(m.ky);
         if (!(m.ss >= 0.0) || !std::isfinite(m.ss))
             return who + QStringLiteral("比貯留係数は0以上にしてください");
         if (!(m.pitchX > 0.0) || !(m.pitchY > 0.0) || !std::isfinite(m.pitchX) || !std::isfinite(m.pitchY))
@@ -151,7 +154,8 @@ QString CheckInput(const Model& model) {
             return who + QStringLiteral("始点と終点が同じです");
     }
     for (const RefineRect& r : model.refines) {
-        const QString who = QStringLiteral("部分メッシュ（%1, %2）-（%3, %4）：").arg(r.xs).arg(r.ys).arg(r.xe).arg(r.ye);
+        const QString who =
+            QStringLiteral("部分メッシュ（%1, %2）-（%3, %4）：").arg(r.xs).arg(r.ys).arg(r.xe).arg(r.ye);
         if (!Usable(r.xs) || !Usable(r.ys) || !Usable(r.xe) || !Usable(r.ye))
             return who + CoordinateLimit();
         if (!(r.px > 0.0) || !(r.py > 0.0) || !std::isfinite(r.px) || !std::isfinite(r.py))
@@ -162,15 +166,21 @@ QString CheckInput(const Model& model) {
             return QStringLiteral("追加節点（%1, %2）：").arg(p.x()).arg(p.y()) + CoordinateLimit();
     }
     for (const Boundary& b : model.boundaries) {
-        if (!Usable(b.a) || !Usable(b.b) || !(b.head == -std::numeric_limits<double>::infinity() || Usable(b.head)))
-            return QStringLiteral("境界（%1, %2）-（%3, %4）：").arg(b.a.x()).arg(b.a.y()).arg(b.b.x()).arg(b.b.y()) +
+        if (!Usable(b.a) || !Usable(b.b) ||
+            !(b.head == -std::numeric_limits<double>::infinity() || Usable(b.head)))
+            return QStringLiteral("境界（%1, %2）-（%3, %4）：")
+                       .arg(b.a.x())
+                       .arg(b.a.y())
+                       .arg(b.b.x())
+                       .arg(b.b.y()) +
                    CoordinateLimit();
     }
     return {};
 }
 
 QString TooManyNodes(const Model& model, double estimate) {
-    return QStringLiteral("メッシュの節点数が上限の%1を超えます（見積り%2）。メッシュ間隔を大きくしてください")
+    return QStringLiteral(
+               "メッシュの節点数が上限の%1を超えます（見積り%2）。メッシュ間隔を大きくしてください")
         .arg(model.maxNodes)
         .arg(estimate, 0, 'g', 3);
 }
@@ -214,7 +224,8 @@ std::vector<Region> EffectiveRegions(const Model& model) {
     std::vector<Region> out;
     for (const Drain& d : model.drains) {
         const double len = std::hypot(d.end.x() - d.start.x(), d.end.y() - d.start.y());
-        const QPointF n(-(d.end.y() - d.start.y()) / len * d.width / 2, (d.end.x() - d.start.x()) / len * d.width / 2);
+        const QPointF n(-(d.end.y() - d.start.y()) / len * d.width / 2,
+                        (d.end.x() - d.start.x()) / len * d.width / 2);
         out.push_back({d.name, {d.start - n, d.end - n, d.end + n, d.start + n}, d.material});
     }
     out.insert(out.end(), model.regions.begin(), model.regions.end());
@@ -319,7 +330,8 @@ QString BuildMesh(const Model& model, Mesh& mesh, Feedback* feedback) {
         const double thickness = 2 * std::abs(Area(r.polygon)) / perimeter;
         if (thickness < std::max(1e-3 * std::min(m.pitchX, m.pitchY), 10 * eps))
             return QStringLiteral("%1「%2」：薄すぎます（平均の厚さ%3 m）")
-                .arg(static_cast<int>(ri) < nDrains ? QStringLiteral("排水層") : QStringLiteral("地層"), r.name)
+                .arg(static_cast<int>(ri) < nDrains ? QStringLiteral("排水層") : QStringLiteral("地層"),
+                     r.name)
                 .arg(thickness, 0, 'g', 3);
     }
     // A partial mesh counts only where it overlaps the section.
@@ -447,11 +459,13 @@ QString BuildMesh(const Model& model, Mesh& mesh, Feedback* feedback) {
                     continue;
                 if (SegmentDistance(p, a, b) > eps)
                     continue;
-                const double t = ((p.x() - a.x()) * (b.x() - a.x()) + (p.y() - a.y()) * (b.y() - a.y())) / len2;
+                const double t =
+                    ((p.x() - a.x()) * (b.x() - a.x()) + (p.y() - a.y()) * (b.y() - a.y())) / len2;
                 if (t > 0 && t < 1)
                     cuts.emplace_back(t, p);
             }
-            std::sort(cuts.begin(), cuts.end(), [](const auto& u, const auto& v) { return u.first < v.first; });
+            std::sort(cuts.begin(), cuts.end(),
+                      [](const auto& u, const auto& v) { return u.first < v.first; });
             for (size_t k = 1; k < cuts.size(); ++k) {
                 if (cuts[k].second != cuts[k - 1].second)
                     segments.emplace_back(cuts[k - 1].second, cuts[k].second);
@@ -492,8 +506,8 @@ QString BuildMesh(const Model& model, Mesh& mesh, Feedback* feedback) {
         };
         auto inRefine = [&](QPointF p) {
             for (const RefineRect& r : model.refines) {
-                if (p.x() >= std::min(r.xs, r.xe) && p.x() <= std::max(r.xs, r.xe) && p.y() >= std::min(r.ys, r.ye) &&
-                    p.y() <= std::max(r.ys, r.ye))
+                if (p.x() >= std::min(r.xs, r.xe) && p.x() <= std::max(r.xs, r.xe) &&
+                    p.y() >= std::min(r.ys, r.ye) && p.y() <= std::max(r.ys, r.ye))
                     return true;
             }
             return false;
@@ -504,10 +518,14 @@ QString BuildMesh(const Model& model, Mesh& mesh, Feedback* feedback) {
             const Region& r = regions[ri];
             const Material& m = model.materials[r.material];
             const double clear = 0.4 * std::min(m.pitchX, m.pitchY);
-            GridPointsIn(r.polygon, m.pitchX, m.pitchY, eps, [&](QPointF p) {
-                stop = stop || ((++visited & 1023) == 0 && !report(0.2 + 0.1 * ri / regions.size()));
-                return !stop && RegionAt(regions, p) == int(ri) && inDomain(p) && !inRefine(p) && !nearEdge(p, clear);
-            }, grid);
+            GridPointsIn(
+                r.polygon, m.pitchX, m.pitchY, eps,
+                [&](QPointF p) {
+                    stop = stop || ((++visited & 1023) == 0 && !report(0.2 + 0.1 * ri / regions.size()));
+                    return !stop && RegionAt(regions, p) == int(ri) && inDomain(p) && !inRefine(p) &&
+                           !nearEdge(p, clear);
+                },
+                grid);
         }
         for (size_t k = 0; k < model.refines.size() && !stop; ++k) {
             const RefineRect& r = model.refines[k];
@@ -562,8 +580,8 @@ QString BuildMesh(const Model& model, Mesh& mesh, Feedback* feedback) {
                     if (cdt.is_infinite(f)) {
                         outer = true;
                     } else {
-                        const double a = std::abs(CGAL::area(f->vertex(0)->point(), f->vertex(1)->point(),
-                                                             f->vertex(2)->point()));
+                        const double a = std::abs(
+                            CGAL::area(f->vertex(0)->point(), f->vertex(1)->point(), f->vertex(2)->point()));
                         if (a > bestArea)
                             bestArea = a, best = f;
                     }
@@ -665,12 +683,14 @@ QString BuildMesh(const Model& model, Mesh& mesh, Feedback* feedback) {
         return QStringLiteral("断面から三角形ができません");
     for (const auto& t : mesh.tris) {
         const QPointF a = mesh.nodes[t[0]], b = mesh.nodes[t[1]], c = mesh.nodes[t[2]];
-        const double longest = std::max({std::hypot(b.x() - a.x(), b.y() - a.y()), std::hypot(c.x() - b.x(), c.y() - b.y()),
-                                         std::hypot(a.x() - c.x(), a.y() - c.y())});
+        const double longest =
+            std::max({std::hypot(b.x() - a.x(), b.y() - a.y()), std::hypot(c.x() - b.x(), c.y() - b.y()),
+                      std::hypot(a.x() - c.x(), a.y() - c.y())});
         if (Cross(a, b, c) <= 1e-10 * longest * longest) {
             const QPointF at = (a + b + c) / 3;
             mesh = Mesh();
-            return QStringLiteral("（%1, %2）付近に潰れた三角形ができます。地層と排水層の形状を確認してください")
+            return QStringLiteral(
+                       "（%1, %2）付近に潰れた三角形ができます。地層と排水層の形状を確認してください")
                 .arg(at.x(), 0, 'f', 3)
                 .arg(at.y(), 0, 'f', 3);
         }

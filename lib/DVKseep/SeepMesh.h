@@ -19,7 +19,7 @@ struct Mesh {
     std::vector<QPointF> nodes;
     std::vector<std::array<int, 3>> tris; // counter-clockwise
     std::vector<int> triMaterial;
-    std::vector<int> triRegion;           // index into the effective regions (drains first)
+    std::vector<int> triRegion;                    // index into the effective regions (drains first)
     std::vector<std::array<int, 2>> boundaryEdges; // edges with one triangle
 };
 

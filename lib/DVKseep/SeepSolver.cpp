@@ -18,7 +18,8 @@ enum class NodeState : unsigned char { Free, Head, Zero };
 double OnSegment(QPointF p, QPointF a, QPointF b) {
     const double dx = b.x() - a.x(), dy = b.y() - a.y();
     const double len2 = dx * dx + dy * dy;
-    const double t = len2 > 0 ? std::clamp(((p.x() - a.x()) * dx + (p.y() - a.y()) * dy) / len2, 0.0, 1.0) : 0.0;
+    const double t =
+        len2 > 0 ? std::clamp(((p.x() - a.x()) * dx + (p.y() - a.y()) * dy) / len2, 0.0, 1.0) : 0.0;
     return std::hypot(p.x() - a.x() - t * dx, p.y() - a.y() - t * dy);
 }
 
@@ -41,10 +42,10 @@ struct Solver::Impl {
     std::vector<int> massStart;
     std::vector<std::pair<int, double>> mass;
     std::vector<std::array<int, 3>> elemMass; // the mass entry of each element corner
-    std::vector<double> nodeSs; // sum of Ss * area share
+    std::vector<double> nodeSs;               // sum of Ss * area share
     // Boundary classes.
-    std::vector<double> head;       // fixed head, NaN where none
-    std::vector<double> rainWidth;  // horizontal width that collects rain at the node
+    std::vector<double> head;      // fixed head, NaN where none
+    std::vector<double> rainWidth; // horizontal width that collects rain at the node
     std::vector<unsigned char> canSeep;
     std::vector<NodeState> state;
     SpMat A;
@@ -202,10 +203,12 @@ QString Solver::Setup(const Model& model, Feedback* feedback) {
     // Drainage-layer outlets: the ends of a strip that lie on the outer boundary.
     for (const Drain& dr : model.drains) {
         const double len = std::hypot(dr.end.x() - dr.start.x(), dr.end.y() - dr.start.y());
-        const QPointF nrm(-(dr.end.y() - dr.start.y()) / len * dr.width / 2, (dr.end.x() - dr.start.x()) / len * dr.width / 2);
+        const QPointF nrm(-(dr.end.y() - dr.start.y()) / len * dr.width / 2,
+                          (dr.end.x() - dr.start.x()) / len * dr.width / 2);
         for (const QPointF& c : {dr.start, dr.end}) {
             for (int i = 0; i < n; ++i) {
-                if (onBoundary[i] && std::isnan(s.head[i]) && OnSegment(m_mesh.nodes[i], c - nrm, c + nrm) <= eps)
+                if (onBoundary[i] && std::isnan(s.head[i]) &&
+                    OnSegment(m_mesh.nodes[i], c - nrm, c + nrm) <= eps)
                     s.canSeep[i] = 1;
             }
         }
@@ -431,7 +434,7 @@ struct StepCore {
         double share = 0; // of the feedback's work done when the solve starts (transient)
     };
     Outcome outcome = Outcome::Converged;
-    int iterations = 0; // of the last solve
+    int iterations = 0;                         // of the last solve
     double firstChange = 0.0, lastChange = 0.0; // the largest corrections of the first and last iteration
 
     // Tells the feedback the share done: a steady solve by the corrections' way down to the
@@ -461,8 +464,8 @@ struct StepCore {
             have = false;
         }
         // psi becomes the mixed iterate; f holds the corrections of the free nodes (0 at fixed ones).
-        void Step(std::vector<double>& psi, const std::vector<double>& delta, const std::vector<double>& fixedDelta,
-                  const std::vector<unsigned char>& fixed) {
+        void Step(std::vector<double>& psi, const std::vector<double>& delta,
+                  const std::vector<double>& fixedDelta, const std::vector<unsigned char>& fixed) {
             const int n = static_cast<int>(psi.size());
             f.resize(n);
             g.resize(n);
@@ -656,9 +659,11 @@ SteadyResult Solver::SolveSteady(double rain, double tolerance, int maxIteration
         else if (core.outcome == StepCore::Outcome::Failed)
             r.message = QStringLiteral("連立方程式が解けません");
         else
-            r.message = QStringLiteral("反復の修正量が%1 mより小さくなりません。自由水面付近のメッシュを細かくしてください"
-                                       "（不飽和浸透特性が急に変わる土では、粗いメッシュの反復は収束しません）")
-                            .arg(core.lastChange, 0, 'g', 3);
+            r.message =
+                QStringLiteral(
+                    "反復の修正量が%1 mより小さくなりません。自由水面付近のメッシュを細かくしてください"
+                    "（不飽和浸透特性が急に変わる土では、粗いメッシュの反復は収束しません）")
+                    .arg(core.lastChange, 0, 'g', 3);
         return r;
     }
     m_psi = psi;
@@ -686,8 +691,8 @@ TransientResult Solver::RunTransient(const RainSeries& rain, const std::vector<d
         res.message = QStringLiteral("メッシュがありません");
         return res;
     }
-    if (outputTimes.empty() || !std::is_sorted(outputTimes.begin(), outputTimes.end()) || outputTimes.front() <= 0 ||
-        !std::isfinite(outputTimes.back())) {
+    if (outputTimes.empty() || !std::is_sorted(outputTimes.begin(), outputTimes.end()) ||
+        outputTimes.front() <= 0 || !std::isfinite(outputTimes.back())) {
         res.message = QStringLiteral("出力時刻は正の値で増加させてください");
         return res;
     }
@@ -733,7 +738,8 @@ TransientResult Solver::RunTransient(const RainSeries& rain, const std::vector<d
             d->state = stateOld;
             dt = step / 2;
             if (dt < opt.dtMin || !(t + dt > t)) {
-                res.message = QStringLiteral("時刻%2 sで時間刻みが%1 s未満になりました").arg(opt.dtMin).arg(t);
+                res.message =
+                    QStringLiteral("時刻%2 sで時間刻みが%1 s未満になりました").arg(opt.dtMin).arg(t);
                 res.storageChange = Storage(m_psi) - storage0;
                 return res;
             }
@@ -780,10 +786,12 @@ std::vector<QPointF> Solver::PhreaticLine() const {
     for (const auto& t : m_mesh.tris) {
         const QPointF p[3] = {nodes[t[0]], nodes[t[1]], nodes[t[2]]};
         const double v[3] = {m_psi[t[0]], m_psi[t[1]], m_psi[t[2]]};
-        const double x0 = std::min({p[0].x(), p[1].x(), p[2].x()}), x1 = std::max({p[0].x(), p[1].x(), p[2].x()});
+        const double x0 = std::min({p[0].x(), p[1].x(), p[2].x()}),
+                     x1 = std::max({p[0].x(), p[1].x(), p[2].x()});
         if (x1 - x0 <= eps)
             continue;
-        for (auto it = std::lower_bound(xs.begin(), xs.end(), x0 - eps); it != xs.end() && *it <= x1 + eps; ++it) {
+        for (auto it = std::lower_bound(xs.begin(), xs.end(), x0 - eps); it != xs.end() && *it <= x1 + eps;
+             ++it) {
             const double x = std::clamp(*it, x0, x1);
             // Points where the vertical meets the triangle's edges.
             double ys[3], ps[3];

@@ -19,7 +19,7 @@ namespace Seep {
 
 struct SteadyResult {
     bool converged = false;
-    bool stopped = false; // the feedback stopped it
+    bool stopped = false;         // the feedback stopped it
     int iterations = 0;           // also those of a run that failed
     double qin = 0.0, qout = 0.0; // m3/s per metre run
     QString message;              // why it failed

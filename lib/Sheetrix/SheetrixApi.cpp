@@ -24,9 +24,9 @@ struct Report {
     QString templatePath;
     QString caption;
     sheetrix::CWorkbook book;
-    QString startError;  // why the last StartFile failed
-    int sheet = -1;      // the sheet between PageBegin and PageEnd
-    QString target;      // the cell of the next value
+    QString startError; // why the last StartFile failed
+    int sheet = -1;     // the sheet between PageBegin and PageEnd
+    QString target;     // the cell of the next value
 };
 
 std::map<long, std::unique_ptr<Report>>& Reports() {
@@ -39,9 +39,13 @@ SheetrixDesktop& Desktop() {
     return desktop;
 }
 
-bool DefaultOpen(const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
+bool DefaultOpen(const QString& path) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
 
-QString Text(const char* utf8) { return utf8 ? QString::fromUtf8(utf8) : QString(); }
+QString Text(const char* utf8) {
+    return utf8 ? QString::fromUtf8(utf8) : QString();
+}
 
 // A text usable as a file name: no folder separators, no control characters.
 QString FileNameOf(const QString& text) {
@@ -69,7 +73,8 @@ bool Write(Report* r, const QString& path) {
         why = r->startError.isEmpty() ? QStringLiteral("no workbook was started") : r->startError;
     else if (r->book.Save(path, &why))
         return true;
-    AfxMessageBox(QStringLiteral("Excelファイルを作成できませんでした。\n%1").arg(why), MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(QStringLiteral("Excelファイルを作成できませんでした。\n%1").arg(why),
+                  MB_OK | MB_ICONEXCLAMATION);
     Fail(r, r->book.IsOpen() ? SHEETRIX_ERR_SAVE : SHEETRIX_ERR_NOFILE);
     return false;
 }
@@ -99,12 +104,14 @@ long SheetrixCreate(void* owner, long* handle) {
         return 0;
     auto report = std::make_unique<Report>();
     report->owner = static_cast<QWidget*>(owner);
-    *handle = ++next;  // never reused, so a stale handle cannot reach a later report
+    *handle = ++next; // never reused, so a stale handle cannot reach a later report
     Reports()[*handle] = std::move(report);
     return 1;
 }
 
-long SheetrixRelease(long handle) { return Reports().erase(handle) ? 1 : 0; }
+long SheetrixRelease(long handle) {
+    return Reports().erase(handle) ? 1 : 0;
+}
 
 long SheetrixSetOnErrorProc(long handle, SheetrixErrorProc proc, void* context) {
     Report* r = Find(handle);
@@ -180,7 +187,8 @@ long SheetrixCell(long handle, const char* keyword, long columnOffset, long rowO
         return Fail(r, SHEETRIX_ERR_KEYWORD);
     if (column + columnOffset < 1 || row + rowOffset < 1)
         return Fail(r, SHEETRIX_ERR_NOCELL);
-    r->target = sheetrix::CWorkbook::CellRef(static_cast<int>(column + columnOffset), static_cast<int>(row + rowOffset));
+    r->target = sheetrix::CWorkbook::CellRef(static_cast<int>(column + columnOffset),
+                                             static_cast<int>(row + rowOffset));
     return 1;
 }
 
@@ -201,7 +209,9 @@ long SheetrixOptionPutViewCaption(long handle, const char* caption) {
     return 1;
 }
 
-long SheetrixOptionSetPrinter(long handle, long, long) { return Find(handle) ? 1 : 0; }
+long SheetrixOptionSetPrinter(long handle, long, long) {
+    return Find(handle) ? 1 : 0;
+}
 
 long SheetrixOutDoPrint(long handle, const char* documentName, long, long) {
     Report* r = Find(handle);

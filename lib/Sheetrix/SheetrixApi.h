@@ -21,15 +21,15 @@ typedef void (*SheetrixProgressProc)(long a, long b, long c, long d, void* conte
 
 // Error numbers passed to the error callback.
 enum {
-    SHEETRIX_ERR_HANDLE = 1,     // no such report handle
-    SHEETRIX_ERR_TEMPLATE = 2,   // the template could not be read as a workbook
-    SHEETRIX_ERR_NOFILE = 3,     // no workbook started (StartFile missing or failed)
-    SHEETRIX_ERR_SHEET = 4,      // the template has no sheet of that name
-    SHEETRIX_ERR_NOPAGE = 5,     // a cell was addressed outside PageBegin … PageEnd
-    SHEETRIX_ERR_KEYWORD = 6,    // the sheet has no cell with the keyword
-    SHEETRIX_ERR_NOCELL = 7,     // a value was put with no target cell
-    SHEETRIX_ERR_SAVE = 8,       // the workbook could not be written
-    SHEETRIX_ERR_OPEN = 9,       // the desktop could not open the written workbook
+    SHEETRIX_ERR_HANDLE = 1,   // no such report handle
+    SHEETRIX_ERR_TEMPLATE = 2, // the template could not be read as a workbook
+    SHEETRIX_ERR_NOFILE = 3,   // no workbook started (StartFile missing or failed)
+    SHEETRIX_ERR_SHEET = 4,    // the template has no sheet of that name
+    SHEETRIX_ERR_NOPAGE = 5,   // a cell was addressed outside PageBegin … PageEnd
+    SHEETRIX_ERR_KEYWORD = 6,  // the sheet has no cell with the keyword
+    SHEETRIX_ERR_NOCELL = 7,   // a value was put with no target cell
+    SHEETRIX_ERR_SAVE = 8,     // the workbook could not be written
+    SHEETRIX_ERR_OPEN = 9,     // the desktop could not open the written workbook
 };
 
 // owner: the QWidget* that owns the writer's windows (may be null); it outlives the report.

@@ -50,7 +50,8 @@ QString FolderOf(const QString& part) {
 
 // The relationships part of a part ("xl/_rels/workbook.xml.rels").
 QString RelsOf(const QString& part) {
-    return FolderOf(part) + QStringLiteral("_rels/") + part.mid(FolderOf(part).size()) + QStringLiteral(".rels");
+    return FolderOf(part) + QStringLiteral("_rels/") + part.mid(FolderOf(part).size()) +
+           QStringLiteral(".rels");
 }
 
 // A relationship target as a part name: absolute targets start at the package root, others are
@@ -71,7 +72,8 @@ struct Relationship {
     QString type, target;
 };
 
-std::vector<std::pair<QString, Relationship>> ReadRels(const ooxml::CPackage& package, const QString& source) {
+std::vector<std::pair<QString, Relationship>> ReadRels(const ooxml::CPackage& package,
+                                                       const QString& source) {
     std::vector<std::pair<QString, Relationship>> rels;
     pugi::xml_document doc;
     if (!ooxml::ParseXml(package.Part(RelsOf(source)), doc))
@@ -215,7 +217,8 @@ CWorkbook::Sheet* CWorkbook::Loaded(int sheet) {
     Sheet* s = m_sheets[sheet].get();
     if (!s->loaded) {
         s->loaded = true;
-        s->ok = ooxml::ParseXml(m_package.Part(s->part), s->doc) && Child(Child(s->doc, "worksheet"), "sheetData");
+        s->ok = ooxml::ParseXml(m_package.Part(s->part), s->doc) &&
+                Child(Child(s->doc, "worksheet"), "sheetData");
         if (!s->ok)
             s->error = QStringLiteral("the worksheet is not readable");
         else if (!(s->error = RowsError(Child(Child(s->doc, "worksheet"), "sheetData"))).isEmpty())

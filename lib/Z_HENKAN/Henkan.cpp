@@ -22,7 +22,9 @@ double Multiple(double q, double step) {
     return q * step;
 }
 
-int Decimals(int digits) { return digits <= 1 ? 0 : std::min(digits - 1, kMaxDecimals); }
+int Decimals(int digits) {
+    return digits <= 1 ? 0 : std::min(digits - 1, kMaxDecimals);
+}
 
 QString Latin1(const char* first, const char* last) {
     return QString::fromLatin1(first, static_cast<qsizetype>(last - first));

@@ -20,8 +20,8 @@ namespace {
 
 const QString kGothic = QStringLiteral("Noto Sans CJK JP");
 const QString kMincho = QStringLiteral("Noto Serif CJK JP");
-constexpr double kSubScale = 0.7;     // subscript size relative to its text
-constexpr double kSubDrop = 0.25;     // subscript baseline drop, in text sizes
+constexpr double kSubScale = 0.7; // subscript size relative to its text
+constexpr double kSubDrop = 0.25; // subscript baseline drop, in text sizes
 
 struct Run {
     QStringView text;
@@ -74,11 +74,17 @@ QString Normalised(QString folder) {
 
 CInsAll3::CInsAll3() = default;
 
-CInsAll3::~CInsAll3() { DeleteGraphDC(); }
+CInsAll3::~CInsAll3() {
+    DeleteGraphDC();
+}
 
-bool CInsAll3::BeginPrinting() { return true; }
+bool CInsAll3::BeginPrinting() {
+    return true;
+}
 
-void CInsAll3::SetSpace(int a, int /*b*/) { m_nSpaceOrientation = a < 1000 ? kLandscape : kPortrait; }
+void CInsAll3::SetSpace(int a, int /*b*/) {
+    m_nSpaceOrientation = a < 1000 ? kLandscape : kPortrait;
+}
 
 void CInsAll3::SetStart(QStringList* pFields, const QString& formFolder) {
     m_pFields = pFields;
@@ -102,7 +108,7 @@ void CInsAll3::SetPage(const QString& formFile, int mode, const QString& blockId
     for (const auto& part : ids) {
         const auto idText = part.trimmed();
         if (idText.isEmpty())
-            continue;     // an empty block name places nothing
+            continue; // an empty block name places nothing
         if (!form && !(form = Form(formFile)))
             return;
         bool ok = false;
@@ -201,7 +207,9 @@ void CInsAll3::SetReturn() {
     m_nNextOrientation = m_nSpaceOrientation;
 }
 
-void CInsAll3::SetEnd() { m_bEnded = true; }
+void CInsAll3::SetEnd() {
+    m_bEnded = true;
+}
 
 int CInsAll3::GetPageHeight() const {
     if (m_bBreakPending || m_pages.empty())
@@ -209,13 +217,17 @@ int CInsAll3::GetPageHeight() const {
     return Bottom(m_pages.back().m_nOrientation);
 }
 
-int CInsAll3::GetCurPos() const { return m_bBreakPending ? -kMargin : m_nCurPos; }
+int CInsAll3::GetCurPos() const {
+    return m_bBreakPending ? -kMargin : m_nCurPos;
+}
 
 int CInsAll3::GetPageOrientation(int page) const {
     return page >= 1 && page <= GetPageCount() ? m_pages[page - 1].m_nOrientation : 0;
 }
 
-QList<CInsElement>* CInsAll3::GetPageElements() { return m_pages.empty() ? nullptr : &m_pages.back().m_elements; }
+QList<CInsElement>* CInsAll3::GetPageElements() {
+    return m_pages.empty() ? nullptr : &m_pages.back().m_elements;
+}
 
 const QList<CInsElement>* CInsAll3::GetPageElements(int page) const {
     return page >= 1 && page <= GetPageCount() ? &m_pages[page - 1].m_elements : nullptr;
@@ -235,7 +247,8 @@ bool CInsAll3::RenameLastFrame(const QString& name, const QString& newName) {
 }
 
 QSize CInsAll3::GetPaperSize() const {
-    return m_nDrawOrientation == kLandscape ? QSize(kPaperLong, -kPaperShort) : QSize(kPaperShort, -kPaperLong);
+    return m_nDrawOrientation == kLandscape ? QSize(kPaperLong, -kPaperShort)
+                                            : QSize(kPaperShort, -kPaperLong);
 }
 
 void CInsAll3::DrawPage(QPainter* dc, int page, int /*samePage*/) {
@@ -265,7 +278,8 @@ void CInsAll3::DrawPage(QPainter* dc, int page, int /*samePage*/) {
             break;
         case INS_KIND_PICTURE:
             if (e.m_bBorder) {
-                p.setPen(QPen(Qt::black, e.m_style.m_nLineWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+                p.setPen(
+                    QPen(Qt::black, e.m_style.m_nLineWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
                 p.drawRect(e.m_rect);
             }
             m_frames.append(CInsFrame{e.m_strName, e.m_rect});
@@ -278,7 +292,7 @@ void CInsAll3::DrawPage(QPainter* dc, int page, int /*samePage*/) {
         CInsElement number;
         number.m_strName = QString::number(page);
         number.m_style.m_fSize = 9.0f;
-        number.m_rect = QRect(kMargin, -kMargin + 60, 3000, 300);   // in the top margin, left
+        number.m_rect = QRect(kMargin, -kMargin + 60, 3000, 300); // in the top margin, left
         DrawText(p, number, false);
     }
     p.restore();
@@ -349,7 +363,9 @@ void CInsAll3::SetDrawPaper(QPageLayout& deviceMode, int page) const {
                                                                      : QPageLayout::Portrait);
 }
 
-void CInsAll3::OnPrintEnd() { DeleteGraphDC(); }
+void CInsAll3::OnPrintEnd() {
+    DeleteGraphDC();
+}
 
 void CInsAll3::EndPrinting() {
     DeleteGraphDC();

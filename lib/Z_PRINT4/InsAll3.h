@@ -32,11 +32,11 @@ class QPrinter;
 // frame. m_strName is the text of a text element and the name of a picture frame; writers may
 // rename frames of the page being composed.
 struct CInsElement {
-    int m_nKind = 0;             // CInsKind
+    int m_nKind = 0; // CInsKind
     QString m_strName;
-    QRect m_rect;                // page coordinates, normalised (top() is the lower edge, y up)
-    QLine m_line;                // rules
-    bool m_bBorder = false;      // picture frames
+    QRect m_rect;           // page coordinates, normalised (top() is the lower edge, y up)
+    QLine m_line;           // rules
+    bool m_bBorder = false; // picture frames
     CInsStyle m_style;
 };
 
@@ -51,10 +51,10 @@ class CInsAll3 {
 public:
     static constexpr int kPortrait = 1;
     static constexpr int kLandscape = 2;
-    static constexpr int kPaperShort = 11906;    // A4, twips
+    static constexpr int kPaperShort = 11906; // A4, twips
     static constexpr int kPaperLong = 16838;
     static constexpr int kMargin = 720;
-    static constexpr int kLine = 360;            // one text line
+    static constexpr int kLine = 360; // one text line
 
     CInsAll3();
     virtual ~CInsAll3();
@@ -163,7 +163,7 @@ private:
     void DrawText(QPainter& p, const CInsElement& e, bool clip) const;
 
     std::vector<Page> m_pages;
-    std::map<QString, std::unique_ptr<CInsForm>> m_forms;   // null: the file could not be used
+    std::map<QString, std::unique_ptr<CInsForm>> m_forms; // null: the file could not be used
     QStringList* m_pFields = nullptr;
     QString m_strFolder;
     QStringList m_errors;
@@ -171,12 +171,12 @@ private:
     QPainter* m_pGraphDC = nullptr;
     int m_nSoejiFlag = 0;
     int m_nPrintPageNum = 0;
-    int m_nSpaceOrientation = kPortrait;   // last SetSpace
-    int m_nNextOrientation = kPortrait;    // orientation of the page a pending break begins
+    int m_nSpaceOrientation = kPortrait; // last SetSpace
+    int m_nNextOrientation = kPortrait;  // orientation of the page a pending break begins
     int m_nDrawOrientation = kPortrait;
     int m_nCurPos = -kMargin;
-    int m_nOverlayFrom = -1;               // first element of the overlays waiting for their block
+    int m_nOverlayFrom = -1; // first element of the overlays waiting for their block
     bool m_bStarted = false;
     bool m_bEnded = false;
-    bool m_bBreakPending = true;           // the next block begins a new page
+    bool m_bBreakPending = true; // the next block begins a new page
 };

@@ -17,7 +17,9 @@ public:
             return Fail(QStringLiteral("the form has no valid version"), error);
         if (version > CInsForm::kVersion)
             return Fail(QStringLiteral("form version %1 is newer than this program reads (%2)")
-                            .arg(version).arg(CInsForm::kVersion), error);
+                            .arg(version)
+                            .arg(CInsForm::kVersion),
+                        error);
         const auto paper = m_xml.attributes().value(QLatin1String("paper"));
         if (!paper.isEmpty() && paper != u"A4")
             return Fail(QStringLiteral("paper \"%1\" is not supported (only A4)").arg(paper), error);
@@ -91,7 +93,8 @@ private:
     QRect Box(int height) {
         return QRect(Coord(QLatin1String("x"), 0, true), Coord(QLatin1String("y"), 0, true),
                      Coord(QLatin1String("width"), 0, true),
-                     height < 0 ? Coord(QLatin1String("height"), 0, true) : Coord(QLatin1String("height"), height));
+                     height < 0 ? Coord(QLatin1String("height"), 0, true)
+                                : Coord(QLatin1String("height"), height));
     }
 
     void ReadStyle(CInsStyle& style) {

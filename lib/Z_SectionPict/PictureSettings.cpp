@@ -27,4 +27,3 @@ bool SPictureSettings::operator==(const SPictureSettings& o) const {
            nParam2 == o.nParam2 && dParam == o.dParam && std::equal(x, x + 4, o.x) &&
            std::equal(y, y + 4, o.y);
 }
-

@@ -21,4 +21,5 @@ inline const QString kWordOutputMissing = QStringLiteral("出力できなかっ�
 // read after the writer: the chapters the writer could not write; with any the output is a failure
 // whose message names them (the document keeps what could be written). True when saved complete.
 bool RunWordOutput(CWordOutputServer& server, const QString& path, bool siUnit,
-                   const std::function<void(CWordOutputServer&)>& writer, const QStringList* missing = nullptr);
+                   const std::function<void(CWordOutputServer&)>& writer,
+                   const QStringList* missing = nullptr);

@@ -22,7 +22,9 @@ const char* const kRelsPart = "word/_rels/document.xml.rels";
 const char* const kTypesPart = "[Content_Types].xml";
 const char* const kImageRelType = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/image";
 
-QString Tag(pugi::xml_node sdt) { return ToQString(sdt.child("w:sdtPr").child("w:tag").attribute("w:val").value()); }
+QString Tag(pugi::xml_node sdt) {
+    return ToQString(sdt.child("w:sdtPr").child("w:tag").attribute("w:val").value());
+}
 
 // The nodes from first to last (siblings, both included), descendants first-to-last.
 template <class Pred>
@@ -49,7 +51,9 @@ std::vector<pugi::xml_node> Collect(pugi::xml_node first, pugi::xml_node last, P
     return out;
 }
 
-bool IsFullWidthDigit(QChar c) { return c.unicode() >= 0xFF10 && c.unicode() <= 0xFF19; }
+bool IsFullWidthDigit(QChar c) {
+    return c.unicode() >= 0xFF10 && c.unicode() <= 0xFF19;
+}
 
 // "NAME_12" and "NAME12" -> "NAME"; empty when the name has no trailing digits.
 QString WithoutNumber(const QString& name) {
@@ -63,7 +67,7 @@ QString WithoutNumber(const QString& name) {
     return name.left(end);
 }
 
-}  // namespace
+} // namespace
 
 // The text a field shows: entities decoded, line ends as "\n", and no character that XML cannot
 // carry (a control character pasted into a user text would leave a document no program opens).
@@ -80,7 +84,8 @@ QString CWordOutputServer::ShownText(const QString& fieldText) {
             continue;
         }
         const char16_t u = c.unicode();
-        const bool allowed = u == '\t' || u == '\n' || (u >= 0x20 && !c.isSurrogate() && u != 0xFFFE && u != 0xFFFF);
+        const bool allowed =
+            u == '\t' || u == '\n' || (u >= 0x20 && !c.isSurrogate() && u != 0xFFFE && u != 0xFFFF);
         if (allowed)
             out += c;
     }
@@ -88,10 +93,11 @@ QString CWordOutputServer::ShownText(const QString& fieldText) {
 }
 
 QString CWordOutputServer::DecodeFieldText(const QString& text) {
-    static const std::pair<QLatin1String, QChar> entities[] = {
-        {QLatin1String("&lt;"), QLatin1Char('<')},     {QLatin1String("&gt;"), QLatin1Char('>')},
-        {QLatin1String("&apos;"), QLatin1Char('\'')}, {QLatin1String("&quot;"), QLatin1Char('"')},
-        {QLatin1String("&amp;"), QLatin1Char('&')}};
+    static const std::pair<QLatin1String, QChar> entities[] = {{QLatin1String("&lt;"), QLatin1Char('<')},
+                                                               {QLatin1String("&gt;"), QLatin1Char('>')},
+                                                               {QLatin1String("&apos;"), QLatin1Char('\'')},
+                                                               {QLatin1String("&quot;"), QLatin1Char('"')},
+                                                               {QLatin1String("&amp;"), QLatin1Char('&')}};
     QString out;
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -167,15 +173,18 @@ void CWordOutputServer::OpenTemplate(const QString& path, bool) {
         size.append_attribute("w:w") = "11906";
         size.append_attribute("w:h") = "16838";
     }
-    m_bLandscape = QString::fromUtf8(m_baseSectPr.first_child().child("w:pgSz").attribute("w:orient").value()) ==
-                   QLatin1String("landscape");
+    m_bLandscape =
+        QString::fromUtf8(m_baseSectPr.first_child().child("w:pgSz").attribute("w:orient").value()) ==
+        QLatin1String("landscape");
 
     // The written document: the template's document element with an empty body.
     m_body = root.append_child("w:body");
     m_bOpen = true;
 }
 
-void CWordOutputServer::SetField(const QString& name, const QString& text) { m_fields.insert(name, text); }
+void CWordOutputServer::SetField(const QString& name, const QString& text) {
+    m_fields.insert(name, text);
+}
 
 pugi::xml_node CWordOutputServer::FindBlock(const QString& name) const {
     if (pugi::xml_node block = m_blocks.value(name))
@@ -183,8 +192,8 @@ pugi::xml_node CWordOutputServer::FindBlock(const QString& name) const {
     qsizetype end = name.size();
     while (end > 0 && IsFullWidthDigit(name.at(end - 1)))
         --end;
-    if (end < name.size() && end > 0 && name.at(end - 1) == QChar(0xFF3F))  // "＿"
-        return m_blocks.value(name.left(end) + QChar(0xFF03));              // "＃"
+    if (end < name.size() && end > 0 && name.at(end - 1) == QChar(0xFF3F)) // "＿"
+        return m_blocks.value(name.left(end) + QChar(0xFF03));             // "＃"
     return {};
 }
 
@@ -299,7 +308,8 @@ void CWordOutputServer::AppendBlock(pugi::xml_node content) {
 }
 
 void CWordOutputServer::FillFields(pugi::xml_node first, pugi::xml_node last) {
-    const auto fields = Collect(first, last, [](pugi::xml_node n) { return std::string_view(n.name()) == "w:sdt"; });
+    const auto fields =
+        Collect(first, last, [](pugi::xml_node n) { return std::string_view(n.name()) == "w:sdt"; });
     // Innermost last in document order; replace from the end so that outer nodes stay valid.
     for (auto it = fields.rbegin(); it != fields.rend(); ++it) {
         pugi::xml_node sdt = *it;
@@ -353,15 +363,18 @@ void CWordOutputServer::FillPictures(pugi::xml_node first, pugi::xml_node last) 
 }
 
 bool CWordOutputServer::PlacePicture(pugi::xml_node drawing, const QImage& image) {
-    pugi::xml_node anchor = drawing.first_child();  // wp:inline or wp:anchor
-    pugi::xml_node blip = drawing.find_node([](pugi::xml_node n) { return std::string_view(n.name()) == "a:blip"; });
+    pugi::xml_node anchor = drawing.first_child(); // wp:inline or wp:anchor
+    pugi::xml_node blip =
+        drawing.find_node([](pugi::xml_node n) { return std::string_view(n.name()) == "a:blip"; });
     if (!blip || image.isNull())
         return false;
     const QString media = QStringLiteral("media/image%1.png").arg(++m_nMedia);
-    m_encoding.emplace_back(QStringLiteral("word/") + media, std::async(std::launch::async, EncodePng, image));
+    m_encoding.emplace_back(QStringLiteral("word/") + media,
+                            std::async(std::launch::async, EncodePng, image));
     const QString id = ooxml::AddRelationship(m_rels, QString::fromLatin1(kImageRelType), media);
     ooxml::EnsureDefaultContentType(m_types, QStringLiteral("png"), QStringLiteral("image/png"));
-    (blip.attribute("r:embed") ? blip.attribute("r:embed") : blip.append_attribute("r:embed")) = ToUtf8(id).c_str();
+    (blip.attribute("r:embed") ? blip.attribute("r:embed") : blip.append_attribute("r:embed")) =
+        ToUtf8(id).c_str();
 
     // Fit the picture into the place's extent, keeping its aspect ratio.
     pugi::xml_node extent = anchor.child("wp:extent");
@@ -371,7 +384,8 @@ bool CWordOutputServer::PlacePicture(pugi::xml_node drawing, const QImage& image
         const long long w = std::llround(image.width() * scale), h = std::llround(image.height() * scale);
         extent.attribute("cx") = w;
         extent.attribute("cy") = h;
-        pugi::xml_node ext = drawing.find_node([](pugi::xml_node n) { return std::string_view(n.name()) == "a:ext"; });
+        pugi::xml_node ext =
+            drawing.find_node([](pugi::xml_node n) { return std::string_view(n.name()) == "a:ext"; });
         if (ext && ext.parent().name() == std::string_view("a:xfrm")) {
             ext.attribute("cx") = w;
             ext.attribute("cy") = h;

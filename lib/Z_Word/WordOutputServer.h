@@ -19,10 +19,10 @@ public:
     virtual ~CWordOutputServer() = default;
 
     // Blocks the writer handles itself; a template need not define them.
-    static const QString kPageBreak;   // "ＳｅｔＲｅｔｕｒｎ"
-    static const QString kLandscape;   // "ＺＰ＿ＳＥＣＴＩＯＮ＿ＬＡＮＤＳＣＡＰＥ１"
-    static const QString kPortrait;    // "ＺＰ＿ＳＥＣＴＩＯＮ＿ＰＯＲＴＲＡＩＴ１"
-    static const QString kEnd;         // "Ｅｎｄ"
+    static const QString kPageBreak; // "ＳｅｔＲｅｔｕｒｎ"
+    static const QString kLandscape; // "ＺＰ＿ＳＥＣＴＩＯＮ＿ＬＡＮＤＳＣＡＰＥ１"
+    static const QString kPortrait;  // "ＺＰ＿ＳＥＣＴＩＯＮ＿ＰＯＲＴＲＡＩＴ１"
+    static const QString kEnd;       // "Ｅｎｄ"
 
     // Opens the template; every later block is appended to this document. The field table is
     // kept. A template that cannot be read leaves no document: later blocks do nothing and
@@ -79,13 +79,13 @@ private:
     // Blocks are copied within one document, so the copies share the template's strings.
     pugi::xml_document m_document;
     pugi::xml_node m_blockStore;
-    QHash<QString, pugi::xml_node> m_blocks;  // the template's blocks by tag (their content nodes)
-    pugi::xml_document m_rels;      // its relationships
-    pugi::xml_document m_types;     // the package's content types
+    QHash<QString, pugi::xml_node> m_blocks; // the template's blocks by tag (their content nodes)
+    pugi::xml_document m_rels;               // its relationships
+    pugi::xml_document m_types;              // the package's content types
     pugi::xml_node m_body;
     // The body holds nothing yet, or its last paragraph is a page break alone.
     bool BreakWouldLeaveEmptyPage() const;
-    pugi::xml_document m_baseSectPr;  // the template's page setup
+    pugi::xml_document m_baseSectPr; // the template's page setup
     bool m_bLandscape = false;
     bool m_bBodyEmpty = true;
     int m_nMedia = 0;

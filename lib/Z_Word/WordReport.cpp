@@ -10,13 +10,15 @@
 
 namespace {
 
-bool IsNoValue(double v) { return v == -9.0e32 || v == 9.0e32; }
+bool IsNoValue(double v) {
+    return v == -9.0e32 || v == 9.0e32;
+}
 
 int Decimals(int digits, bool isClass) {
     return std::clamp(isClass ? CUnitFilter::ValidDigit(digits) : digits - 1, 0, 7);
 }
 
-}  // namespace
+} // namespace
 
 QString CWordText::FormatDouble(double v, int digits, bool isClass, const QString& noValue) {
     if (IsNoValue(v))
@@ -54,7 +56,9 @@ QString CWordText::FormatTanPhi(double phi, bool noRound) {
     return FormatDouble(noRound ? t : CUnitFilter::RoundUnit(t, 11), 11, true, QString());
 }
 
-QString CWordText::EscapeXml(const QString& text) { return text.toHtmlEscaped().replace(QLatin1Char('\''), QLatin1String("&apos;")); }
+QString CWordText::EscapeXml(const QString& text) {
+    return text.toHtmlEscaped().replace(QLatin1Char('\''), QLatin1String("&apos;"));
+}
 
 QString CWordText::ToZenkakuNo(int n) {
     QString text = QString::number(n);
@@ -78,9 +82,9 @@ WordFigure CWordText::FindWordFigure(const QString& id, bool landscape) {
     struct Row {
         int row;
         const char* id;
-        bool whole;  // the whole id, else contained in it
+        bool whole; // the whole id, else contained in it
         int w, h;
-        int numberAt;  // where the number starts, -1 without one
+        int numberAt; // where the number starts, -1 without one
     };
     static const Row rows[] = {
         {1, "C_FAI_PIC", true, 530, 480, -1},
@@ -180,7 +184,8 @@ void CWordReportBase::WordBlock(const QString& name, int lines) {
 
 void CWordReportBase::WordCaseTitle(const QString& title, bool landscape) {
     SetWordField(QStringLiteral("Ｔｉｔｌｅ"), title);
-    WordBlock(landscape ? QStringLiteral("ＺＰ＿ＣａｓｅＭｅｍｏＹ＿１") : QStringLiteral("ＺＰ＿ＣａｓｅＭｅｍｏＴ＿１"));
+    WordBlock(landscape ? QStringLiteral("ＺＰ＿ＣａｓｅＭｅｍｏＹ＿１")
+                        : QStringLiteral("ＺＰ＿ＣａｓｅＭｅｍｏＴ＿１"));
     ResetHeadings();
     m_nWordLine = 2;
 }

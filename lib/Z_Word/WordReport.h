@@ -14,9 +14,9 @@ class CWordOutputServer;
 
 // A figure of a Word report, found from the id the writer asks for.
 struct WordFigure {
-    int row = 0;         // 1 to 25 in the order the ids are tested; 0 for an id no figure has
-    QSize size;          // the size in pixels the writers ask for
-    int number = -1;     // the number an id carries (ponding case, graph index), -1 without one
+    int row = 0;     // 1 to 25 in the order the ids are tested; 0 for an id no figure has
+    QSize size;      // the size in pixels the writers ask for
+    int number = -1; // the number an id carries (ponding case, graph index), -1 without one
 };
 
 // The texts every Word writer uses: numbers, user texts, full-width numbers and the figures' ids.
@@ -92,8 +92,8 @@ protected:
     virtual QImage DrawWordFigure(const QString& id, const QSize& size);
 
 public:
-    CWordOutputServer* m_pWordServer = nullptr;  // only while a Word output runs
-    int m_nWordLine = 0;                         // lines on the current page; 0 at the top
+    CWordOutputServer* m_pWordServer = nullptr; // only while a Word output runs
+    int m_nWordLine = 0;                        // lines on the current page; 0 at the top
     int m_nChapter = 0;
     int m_nSection = 0;
     int m_nSubsection = 0;

@@ -104,8 +104,8 @@ bool CadBox::Meets(const CadBox& b) const {
 }
 
 bool CadBox::Holds(const CadBox& b, double tolerance) const {
-    return !Empty() && !b.Empty() && b.x0 >= x0 - tolerance && b.x1 <= x1 + tolerance && b.y0 >= y0 - tolerance &&
-           b.y1 <= y1 + tolerance;
+    return !Empty() && !b.Empty() && b.x0 >= x0 - tolerance && b.x1 <= x1 + tolerance &&
+           b.y0 >= y0 - tolerance && b.y1 <= y1 + tolerance;
 }
 
 CadBox CadElementBox(const CadElement& e) {

@@ -161,7 +161,8 @@ constexpr qsizetype kMaxDxfLine = 1023;
 
 // The pen's XRECORD text.
 QByteArray PenRecord(const CadPen& p) {
-    QByteArray rec = "DVKPEN\t" + Cp932::FromUnicode(p.name).replace('\t', ' ').replace('\n', ' ').replace('\r', ' ');
+    QByteArray rec =
+        "DVKPEN\t" + Cp932::FromUnicode(p.name).replace('\t', ' ').replace('\n', ' ').replace('\r', ' ');
     rec += '\t' + QByteArray::number(p.lineType) + '\t' + QByteArray::number(p.widthCode) + '\t' +
            QByteArray::number(p.width, 'g', 17) + '\t' + QByteArray::number(p.colour, 16) + '\t' +
            QByteArray::number(p.cadColour, 16);
@@ -176,7 +177,8 @@ QByteArray PenRecord(const CadPen& p) {
 QString DxfWritable(const CadDrawing& d) {
     auto tooLong = [](const QString& s) {
         return ToFile(s).size() > size_t(kMaxDxfLine)
-                   ? QStringLiteral("「%1…」は長すぎて DXF に保存できません (DXF の 1 行は %2 バイトまでです)。")
+                   ? QStringLiteral(
+                         "「%1…」は長すぎて DXF に保存できません (DXF の 1 行は %2 バイトまでです)。")
                          .arg(s.left(20))
                          .arg(kMaxDxfLine)
                    : QString();
@@ -195,16 +197,17 @@ QString DxfWritable(const CadDrawing& d) {
                 return err;
     for (const CadPen& p : d.pens)
         if (PenRecord(p).size() > kMaxDxfLine)
-            return QStringLiteral("ペン「%1」は DXF に保存できません (名前が長すぎます)。").arg(p.name.left(20));
+            return QStringLiteral("ペン「%1」は DXF に保存できません (名前が長すぎます)。")
+                .arg(p.name.left(20));
     return {};
 }
 
 // Objects of the OBJECTS section whose counts libdxflib allocates by (entities and table
 // records it parses wherever they stand); other objects there carry data of their own.
 bool CountedInObjects(const QByteArray& name) {
-    static const char* const names[] = {"LWPOLYLINE", "POLYLINE", "VERTEX", "SPLINE", "HATCH", "LEADER",
-                                        "MTEXT",      "TEXT",     "INSERT", "DIMENSION", "IMAGE", "LTYPE",
-                                        "LAYER",      "STYLE",    "BLOCK",  "ATTRIB",   "ELLIPSE"};
+    static const char* const names[] = {"LWPOLYLINE", "POLYLINE", "VERTEX", "SPLINE",    "HATCH",  "LEADER",
+                                        "MTEXT",      "TEXT",     "INSERT", "DIMENSION", "IMAGE",  "LTYPE",
+                                        "LAYER",      "STYLE",    "BLOCK",  "ATTRIB",    "ELLIPSE"};
     for (const char* n : names)
         if (name == n)
             return true;
@@ -755,8 +758,8 @@ QString CadWriteDxf(const CadDrawing& d, const QString& path) {
             const double factor = e.height > 0 && e.width > 0 ? e.width / e.height : 1.0;
             // libdxflib takes the angle in radians and writes degrees
             dxf.writeText(*dw,
-                          DL_TextData(e.cx, e.cy, 0, e.cx, e.cy, 0, e.height, factor, 0, hj, vj, ToFile(e.text),
-                                      IsAscii(e.text) ? "Standard" : kJapaneseStyle, e.angle),
+                          DL_TextData(e.cx, e.cy, 0, e.cx, e.cy, 0, e.height, factor, 0, hj, vj,
+                                      ToFile(e.text), IsAscii(e.text) ? "Standard" : kJapaneseStyle, e.angle),
                           a);
             break;
         }

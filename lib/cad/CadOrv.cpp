@@ -67,7 +67,8 @@ QString Unescaped(const QString& s) {
 
 // Writes the named strings as attributes (the last one, named "text", as the element's text when
 // asText) with the "escaped" list; call before any other attribute.
-void WriteStrings(QXmlStreamWriter& w, std::initializer_list<std::pair<const char*, const QString*>> strings) {
+void WriteStrings(QXmlStreamWriter& w,
+                  std::initializer_list<std::pair<const char*, const QString*>> strings) {
     QStringList escaped;
     for (auto [name, value] : strings)
         if (NeedsEscape(*value))

@@ -20,14 +20,16 @@ namespace ooxml {
 
 namespace {
 
-QString ZipErrorText(zip_error_t* error) { return QString::fromUtf8(zip_error_strerror(error)); }
+QString ZipErrorText(zip_error_t* error) {
+    return QString::fromUtf8(zip_error_strerror(error));
+}
 
 void SetError(QString* pError, const QString& text) {
     if (pError)
         *pError = text;
 }
 
-}  // namespace
+} // namespace
 
 bool CPackage::Read(const QString& path, QString* pError) {
     m_parts.clear();
@@ -60,8 +62,8 @@ bool CPackage::Read(const QString& path, QString* pError) {
     zip_error_fini(&error);
     // A part's size is what its entry claims: it is held to what the archive's bytes can expand
     // to (deflate packs at most about 1:1032) and to the package limit before anything is allocated.
-    const zip_uint64_t bound = std::min<zip_uint64_t>(zip_uint64_t(kMaxPackageBytes),
-                                                      zip_uint64_t(bytes.size()) * 1100 + 1024);
+    const zip_uint64_t bound =
+        std::min<zip_uint64_t>(zip_uint64_t(kMaxPackageBytes), zip_uint64_t(bytes.size()) * 1100 + 1024);
     QString fault;
     zip_uint64_t total = 0;
     QSet<QString> names;
@@ -78,7 +80,7 @@ bool CPackage::Read(const QString& path, QString* pError) {
         }
         const QString name = QString::fromUtf8(st.name);
         if (name.endsWith(QLatin1Char('/')))
-            continue;  // folder entry
+            continue; // folder entry
         // part names do not differ by case alone
         if (names.contains(name.toLower())) {
             fault = QStringLiteral("the archive holds two parts named %1").arg(name);
@@ -86,14 +88,17 @@ bool CPackage::Read(const QString& path, QString* pError) {
         }
         names.insert(name.toLower());
         if (st.size > bound || st.size > bound - total) {
-            fault = QStringLiteral("part %1 claims %2 bytes, more than the archive can hold").arg(name).arg(st.size);
+            fault = QStringLiteral("part %1 claims %2 bytes, more than the archive can hold")
+                        .arg(name)
+                        .arg(st.size);
             break;
         }
         total += st.size;
         QByteArray data(static_cast<qsizetype>(st.size), Qt::Uninitialized);
         zip_file_t* entry = zip_fopen_index(archive, zip_uint64_t(i), 0);
         if (!entry || zip_fread(entry, data.data(), st.size) != static_cast<zip_int64_t>(st.size))
-            fault = QStringLiteral("part %1 cannot be read: %2").arg(name, QString::fromUtf8(zip_strerror(archive)));
+            fault = QStringLiteral("part %1 cannot be read: %2")
+                        .arg(name, QString::fromUtf8(zip_strerror(archive)));
         if (entry) {
             if (fault.isEmpty() && zip_fclose(entry) != 0)
                 fault = QStringLiteral("part %1 is damaged").arg(name);
@@ -132,7 +137,7 @@ struct CompressorDeleter {
     void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
 };
 
-}  // namespace
+} // namespace
 
 // The archive is written here rather than by libzip: libdeflate packs the parts several times faster than
 // zlib's best level, for a somewhat larger file. A part that does not shrink is stored.
@@ -194,9 +199,9 @@ QByteArray CPackage::ToZip(QString* pError) const {
         PutLE(central, 0x02014b50, 4);
         PutLE(central, 0x0314, 2); // made by: Unix, 2.0
         central.append(common);
-        PutLE(central, 0, 2); // comment length
-        PutLE(central, 0, 2); // disk number
-        PutLE(central, 0, 2); // internal attributes
+        PutLE(central, 0, 2);              // comment length
+        PutLE(central, 0, 2);              // disk number
+        PutLE(central, 0, 2);              // internal attributes
         PutLE(central, 0100644u << 16, 4); // a regular file, rw-r--r--
         PutLE(central, offset, 4);
         central.append(fileName);
@@ -251,9 +256,9 @@ void CPackage::SetPart(const QString& name, const QByteArray& data) {
 }
 
 bool ParseXml(const QByteArray& data, pugi::xml_document& doc) {
-    return static_cast<bool>(doc.load_buffer(data.constData(), data.size(),
-                                             pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_declaration,
-                                             pugi::encoding_utf8));
+    return static_cast<bool>(doc.load_buffer(
+        data.constData(), data.size(),
+        pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_declaration, pugi::encoding_utf8));
 }
 
 namespace {
@@ -262,10 +267,12 @@ namespace {
 // stream and a string.
 struct ByteArrayWriter : pugi::xml_writer {
     QByteArray bytes;
-    void write(const void* data, size_t size) override { bytes.append(static_cast<const char*>(data), qsizetype(size)); }
+    void write(const void* data, size_t size) override {
+        bytes.append(static_cast<const char*>(data), qsizetype(size));
+    }
 };
 
-}  // namespace
+} // namespace
 
 QByteArray SaveXml(const pugi::xml_document& doc) {
     ByteArrayWriter writer;
@@ -290,7 +297,7 @@ QByteArray SaveLeavingOut(const pugi::xml_document& doc, std::initializer_list<p
     return writer.bytes;
 }
 
-}  // namespace
+} // namespace
 
 QByteArray SaveXml(const pugi::xml_document& doc, pugi::xml_node leaveOut) {
     return SaveLeavingOut(doc, {leaveOut});
@@ -302,8 +309,8 @@ QByteArray SaveXml(pugi::xml_document& doc, pugi::xml_node leaveOut, pugi::xml_n
     std::vector<pugi::xml_node> children;
     for (pugi::xml_node child : split.children())
         children.push_back(child);
-    const int threads = int(std::min<size_t>({std::max(1u, std::thread::hardware_concurrency()), 8,
-                                              children.size() / kLeastPerThread}));
+    const int threads = int(std::min<size_t>(
+        {std::max(1u, std::thread::hardware_concurrency()), 8, children.size() / kLeastPerThread}));
     if (threads < 2 || !split.parent())
         return SaveXml(doc, leaveOut);
 
@@ -350,7 +357,8 @@ QByteArray SaveXml(pugi::xml_document& doc, pugi::xml_node leaveOut, pugi::xml_n
     out.append(frame.constData(), at);
     for (const QByteArray& t : texts)
         out.append(t);
-    out.append(frame.constData() + at + sizeof(kMarker) - 1, frame.size() - at - qsizetype(sizeof(kMarker) - 1));
+    out.append(frame.constData() + at + sizeof(kMarker) - 1,
+               frame.size() - at - qsizetype(sizeof(kMarker) - 1));
     return out;
 }
 
@@ -374,7 +382,8 @@ QString AddRelationship(pugi::xml_document& rels, const QString& type, const QSt
     return id;
 }
 
-void EnsureDefaultContentType(pugi::xml_document& types, const QString& extension, const QString& contentType) {
+void EnsureDefaultContentType(pugi::xml_document& types, const QString& extension,
+                              const QString& contentType) {
     pugi::xml_node root = types.child("Types");
     const std::string ext = ToUtf8(extension);
     for (pugi::xml_node def : root.children("Default"))
@@ -385,4 +394,4 @@ void EnsureDefaultContentType(pugi::xml_document& types, const QString& extensio
     def.append_attribute("ContentType") = ToUtf8(contentType).c_str();
 }
 
-}  // namespace ooxml
+} // namespace ooxml

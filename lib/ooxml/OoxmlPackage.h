@@ -50,13 +50,18 @@ QByteArray SaveXml(const pugi::xml_document& doc, pugi::xml_node leaveOut);
 // is the same as from one thread. The document is rearranged while it is written and put back.
 QByteArray SaveXml(pugi::xml_document& doc, pugi::xml_node leaveOut, pugi::xml_node split);
 
-inline QString ToQString(const pugi::char_t* text) { return QString::fromUtf8(text); }
-inline std::string ToUtf8(const QString& text) { return text.toStdString(); }
+inline QString ToQString(const pugi::char_t* text) {
+    return QString::fromUtf8(text);
+}
+inline std::string ToUtf8(const QString& text) {
+    return text.toStdString();
+}
 
 // Adds a relationship of the given type and target to a .rels part and returns its new id
 // ("rId" + a number not used yet).
 QString AddRelationship(pugi::xml_document& rels, const QString& type, const QString& target);
 // Makes sure [Content_Types].xml has a Default entry for the extension.
-void EnsureDefaultContentType(pugi::xml_document& types, const QString& extension, const QString& contentType);
+void EnsureDefaultContentType(pugi::xml_document& types, const QString& extension,
+                              const QString& contentType);
 
-}  // namespace ooxml
+} // namespace ooxml

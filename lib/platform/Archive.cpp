@@ -60,17 +60,39 @@ template <typename T> CArchive& CArchive::ReadLE(T& v) {
     return *this;
 }
 
-CArchive& CArchive::operator<<(bool v) { return WriteLE<uint8_t>(v ? 1 : 0); }
-CArchive& CArchive::operator<<(int8_t v) { return WriteLE(v); }
-CArchive& CArchive::operator<<(uint8_t v) { return WriteLE(v); }
-CArchive& CArchive::operator<<(int16_t v) { return WriteLE(v); }
-CArchive& CArchive::operator<<(uint16_t v) { return WriteLE(v); }
-CArchive& CArchive::operator<<(int32_t v) { return WriteLE(v); }
-CArchive& CArchive::operator<<(uint32_t v) { return WriteLE(v); }
-CArchive& CArchive::operator<<(int64_t v) { return WriteLE(v); }
-CArchive& CArchive::operator<<(uint64_t v) { return WriteLE(v); }
-CArchive& CArchive::operator<<(float v) { return WriteLE(std::bit_cast<uint32_t>(v)); }
-CArchive& CArchive::operator<<(double v) { return WriteLE(std::bit_cast<uint64_t>(v)); }
+CArchive& CArchive::operator<<(bool v) {
+    return WriteLE<uint8_t>(v ? 1 : 0);
+}
+CArchive& CArchive::operator<<(int8_t v) {
+    return WriteLE(v);
+}
+CArchive& CArchive::operator<<(uint8_t v) {
+    return WriteLE(v);
+}
+CArchive& CArchive::operator<<(int16_t v) {
+    return WriteLE(v);
+}
+CArchive& CArchive::operator<<(uint16_t v) {
+    return WriteLE(v);
+}
+CArchive& CArchive::operator<<(int32_t v) {
+    return WriteLE(v);
+}
+CArchive& CArchive::operator<<(uint32_t v) {
+    return WriteLE(v);
+}
+CArchive& CArchive::operator<<(int64_t v) {
+    return WriteLE(v);
+}
+CArchive& CArchive::operator<<(uint64_t v) {
+    return WriteLE(v);
+}
+CArchive& CArchive::operator<<(float v) {
+    return WriteLE(std::bit_cast<uint32_t>(v));
+}
+CArchive& CArchive::operator<<(double v) {
+    return WriteLE(std::bit_cast<uint64_t>(v));
+}
 CArchive& CArchive::operator<<(const QString& v) {
     WriteString(v);
     return *this;
@@ -82,14 +104,30 @@ CArchive& CArchive::operator>>(bool& v) {
     v = b != 0;
     return *this;
 }
-CArchive& CArchive::operator>>(int8_t& v) { return ReadLE(v); }
-CArchive& CArchive::operator>>(uint8_t& v) { return ReadLE(v); }
-CArchive& CArchive::operator>>(int16_t& v) { return ReadLE(v); }
-CArchive& CArchive::operator>>(uint16_t& v) { return ReadLE(v); }
-CArchive& CArchive::operator>>(int32_t& v) { return ReadLE(v); }
-CArchive& CArchive::operator>>(uint32_t& v) { return ReadLE(v); }
-CArchive& CArchive::operator>>(int64_t& v) { return ReadLE(v); }
-CArchive& CArchive::operator>>(uint64_t& v) { return ReadLE(v); }
+CArchive& CArchive::operator>>(int8_t& v) {
+    return ReadLE(v);
+}
+CArchive& CArchive::operator>>(uint8_t& v) {
+    return ReadLE(v);
+}
+CArchive& CArchive::operator>>(int16_t& v) {
+    return ReadLE(v);
+}
+CArchive& CArchive::operator>>(uint16_t& v) {
+    return ReadLE(v);
+}
+CArchive& CArchive::operator>>(int32_t& v) {
+    return ReadLE(v);
+}
+CArchive& CArchive::operator>>(uint32_t& v) {
+    return ReadLE(v);
+}
+CArchive& CArchive::operator>>(int64_t& v) {
+    return ReadLE(v);
+}
+CArchive& CArchive::operator>>(uint64_t& v) {
+    return ReadLE(v);
+}
 CArchive& CArchive::operator>>(float& v) {
     uint32_t bits;
     ReadLE(bits);
@@ -162,9 +200,13 @@ QByteArray CArchive::ReadStringBytes() {
     return data;
 }
 
-void CArchive::WriteString(const QString& text) { WriteStringBytes(Cp932::FromUnicode(text)); }
+void CArchive::WriteString(const QString& text) {
+    WriteStringBytes(Cp932::FromUnicode(text));
+}
 
-QString CArchive::ReadString() { return Cp932::ToUnicode(ReadStringBytes()); }
+QString CArchive::ReadString() {
+    return Cp932::ToUnicode(ReadStringBytes());
+}
 
 int32_t CArchive::ReadCount(int32_t maxCount) {
     int32_t n;

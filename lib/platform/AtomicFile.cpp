@@ -58,7 +58,8 @@ void RemoveStaleTemporaries(const QFileInfo& target) {
         const int fd = ::openat(dfd, e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
             continue;
-        struct stat st {}, now {};
+        struct stat st {
+        }, now{};
         if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
             ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
             ::fstatat(dfd, e->d_name, &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_ino == st.st_ino &&
@@ -97,9 +98,8 @@ bool CAtomicFile::Open() {
         mode = st.st_mode & 07777;
 
     RemoveStaleTemporaries(target);
-    QByteArray templ = QFile::encodeName(target.absoluteDir().filePath(QStringLiteral(".") +
-                                                                        target.fileName() +
-                                                                        QStringLiteral(".XXXXXX")));
+    QByteArray templ = QFile::encodeName(
+        target.absoluteDir().filePath(QStringLiteral(".") + target.fileName() + QStringLiteral(".XXXXXX")));
     const int fd = ::mkostemp(templ.data(), O_CLOEXEC);
     if (fd < 0) {
         m_strError = Errno();
@@ -136,7 +136,8 @@ bool CAtomicFile::Commit() {
         g_beforeRename(m_strPath);
     // rename replaces the directory entry itself: a link at the name is replaced, not followed.
     // The file stays open (and locked) until it has its name.
-    if (ok && ::rename(QFile::encodeName(m_strTemp).constData(), QFile::encodeName(m_strPath).constData()) != 0) {
+    if (ok &&
+        ::rename(QFile::encodeName(m_strTemp).constData(), QFile::encodeName(m_strPath).constData()) != 0) {
         m_strError = Errno();
         ok = false;
     }

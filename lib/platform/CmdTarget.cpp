@@ -11,13 +11,17 @@ void CCmdTarget::SetMessageHandler(UINT message, MessageHandler handler) {
     m_messages[message] = std::move(handler);
 }
 
-void CCmdTarget::SetCommandHandler(UINT id, CommandHandler handler) { m_commands[id] = std::move(handler); }
+void CCmdTarget::SetCommandHandler(UINT id, CommandHandler handler) {
+    m_commands[id] = std::move(handler);
+}
 
 void CCmdTarget::SetCommandRangeHandler(UINT first, UINT last, std::function<void(UINT)> handler) {
     m_ranges.push_back({first, last, std::move(handler)});
 }
 
-void CCmdTarget::SetUpdateHandler(UINT id, UpdateHandler handler) { m_updates[id] = std::move(handler); }
+void CCmdTarget::SetUpdateHandler(UINT id, UpdateHandler handler) {
+    m_updates[id] = std::move(handler);
+}
 
 bool CCmdTarget::HasCommandHandler(UINT id) const {
     if (m_commands.count(id) != 0)

@@ -23,10 +23,14 @@ private:
 
 // Length of the UTF-8 sequence that starts with lead byte c (1 for anything malformed).
 int Utf8Len(unsigned char c) {
-    if (c < 0x80) return 1;
-    if ((c >> 5) == 0x6) return 2;
-    if ((c >> 4) == 0xE) return 3;
-    if ((c >> 3) == 0x1E) return 4;
+    if (c < 0x80)
+        return 1;
+    if ((c >> 5) == 0x6)
+        return 2;
+    if ((c >> 4) == 0xE)
+        return 3;
+    if ((c >> 3) == 0x1E)
+        return 4;
     return 1;
 }
 
@@ -72,7 +76,9 @@ QByteArray FromUnicode(const QString& text) {
 
 QString ToUnicode(const QByteArray& bytes) {
     // A lead byte of a double-byte character skips two bytes, any other bad byte one.
-    auto skip = [](unsigned char c) { return ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) ? 2 : 1; };
+    auto skip = [](unsigned char c) {
+        return ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) ? 2 : 1;
+    };
     return QString::fromUtf8(Convert("UTF-8", "CP932", bytes, QByteArray("\xEF\xBF\xBD"), skip));
 }
 

@@ -9,7 +9,9 @@ namespace Cp932 {
 QByteArray FromUnicode(const QString& text);
 // Code page 932 → Unicode; a byte sequence that is not valid becomes U+FFFD.
 QString ToUnicode(const QByteArray& bytes);
-inline QString ToUnicode(const char* data, qsizetype len) { return ToUnicode(QByteArray(data, len)); }
+inline QString ToUnicode(const char* data, qsizetype len) {
+    return ToUnicode(QByteArray(data, len));
+}
 // Whether the text comes back unchanged from code page 932 (every character has its own code).
 bool RoundTrips(const QString& text);
 } // namespace Cp932

@@ -55,4 +55,6 @@ constexpr int IDNO = 7;
 
 // The missing value of every stored double: present only when greater than it.
 constexpr double DVK_NODATA = -9.0e32;
-inline bool IsValidValue(double v) { return v > DVK_NODATA; }
+inline bool IsValidValue(double v) {
+    return v > DVK_NODATA;
+}

@@ -16,9 +16,9 @@ MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler) {
 }
 
 int DefaultMessageBoxAnswer(UINT type) {
-    static const int kButtons[6][3] = {
-        {IDOK, IDOK, IDOK},         {IDOK, IDCANCEL, IDCANCEL}, {IDABORT, IDRETRY, IDIGNORE},
-        {IDYES, IDNO, IDCANCEL},    {IDYES, IDNO, IDNO},        {IDRETRY, IDCANCEL, IDCANCEL}};
+    static const int kButtons[6][3] = {{IDOK, IDOK, IDOK},           {IDOK, IDCANCEL, IDCANCEL},
+                                       {IDABORT, IDRETRY, IDIGNORE}, {IDYES, IDNO, IDCANCEL},
+                                       {IDYES, IDNO, IDNO},          {IDRETRY, IDCANCEL, IDCANCEL}};
     UINT kind = type & MB_TYPEMASK;
     UINT def = (type & MB_DEFMASK) >> 8;
     if (kind > 5)
@@ -35,7 +35,9 @@ int DvkMessageBox(const QString& text, const QString& caption, UINT type) {
     return DefaultMessageBoxAnswer(type);
 }
 
-int AfxMessageBox(const QString& text, UINT type) { return DvkMessageBox(text, QString(), type); }
+int AfxMessageBox(const QString& text, UINT type) {
+    return DvkMessageBox(text, QString(), type);
+}
 
 CMessageBoxRecorder::CMessageBoxRecorder() {
     m_previous = SetMessageBoxHandler([this](const QString& text, const QString&, UINT type) {
@@ -49,4 +51,6 @@ CMessageBoxRecorder::CMessageBoxRecorder() {
     });
 }
 
-CMessageBoxRecorder::~CMessageBoxRecorder() { SetMessageBoxHandler(std::move(m_previous)); }
+CMessageBoxRecorder::~CMessageBoxRecorder() {
+    SetMessageBoxHandler(std::move(m_previous));
+}

@@ -10,8 +10,7 @@
 #include <functional>
 #include <memory>
 
-template <class Printer>
-class CPdfPrintFile {
+template <class Printer> class CPdfPrintFile {
 public:
     explicit CPdfPrintFile(Printer& printer) : m_printer(printer) {
         if (printer.outputFormat() != Printer::PdfFormat || printer.outputFileName().isEmpty())

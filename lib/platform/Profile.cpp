@@ -6,7 +6,9 @@ namespace {
 QSettings Settings() {
     return QSettings(QString::fromLatin1(Profile::kOrganization), QString::fromLatin1(Profile::kApplication));
 }
-QString Key(const QString& section, const QString& entry) { return section + QLatin1Char('/') + entry; }
+QString Key(const QString& section, const QString& entry) {
+    return section + QLatin1Char('/') + entry;
+}
 } // namespace
 
 namespace Profile {
@@ -45,7 +47,8 @@ bool WriteProfileBinary(const QString& section, const QString& entry, const QByt
 }
 
 CWriter::CWriter()
-    : m_settings(std::make_unique<QSettings>(QString::fromLatin1(kOrganization), QString::fromLatin1(kApplication))) {}
+    : m_settings(std::make_unique<QSettings>(QString::fromLatin1(kOrganization),
+                                             QString::fromLatin1(kApplication))) {}
 
 CWriter::~CWriter() = default;
 

@@ -31,8 +31,8 @@
 
 namespace {
 
-constexpr int kRow = 360;        // one row
-constexpr int kHalf = 100;       // a half-width character at 10 points, in twips
+constexpr int kRow = 360;  // one row
+constexpr int kHalf = 100; // a half-width character at 10 points, in twips
 constexpr int kPageWidth = 10466;
 
 QString Escape(QString s) {
@@ -115,7 +115,8 @@ QString RowXml(const QString& row, int y, int& height) {
         addText(body.mid(pos, m.capturedStart() - pos));
         const int chars = m.captured(2).isEmpty() ? 10 : m.captured(2).toInt();
         const int w = chars * kHalf;
-        out += QStringLiteral("    <field index=\"%1\" x=\"%2\" y=\"%3\" width=\"%4\" height=\"%5\" align=\"right\"/>\n")
+        out += QStringLiteral(
+                   "    <field index=\"%1\" x=\"%2\" y=\"%3\" width=\"%4\" height=\"%5\" align=\"right\"/>\n")
                    .arg(m.captured(1))
                    .arg(x)
                    .arg(y)
@@ -177,7 +178,8 @@ bool ReadSource(const QString& path, std::vector<Sheet>& sheets) {
         } else if (words[0] == QLatin1String("block") && words.size() == 2 && !sheets.empty()) {
             for (const Block& b : sheets.back().blocks)
                 if (b.id == words[1]) {
-                    std::fprintf(stderr, "%s:%d: block %s twice\n", qPrintable(path), lineNo, qPrintable(words[1]));
+                    std::fprintf(stderr, "%s:%d: block %s twice\n", qPrintable(path), lineNo,
+                                 qPrintable(words[1]));
                     return false;
                 }
             sheets.back().blocks.push_back({words[1], {}});
@@ -202,33 +204,119 @@ QString WordField(int n, bool crack, bool derivation = false, bool initialSlide 
     if (crack && initialSlide)
         if (auto it = initial.find(n); it != initial.end())
             return QString::fromUtf16(it->second);
-    static const std::map<int, const char16_t*> back = {
-        {0, u"Ｃ"}, {1, u"ｔａｎφＧｙａｋｕ"}, {2, u"ＫＮ"}, {3, u"ｔａｎφ"}, {4, u"ｔａｎφ０"}, {5, u"Ｃ０"}, {6, u"ｖＦｓ"},
-        {7, u"ΣＴ"}, {8, u"ΣＳ"}, {9, u"ΣＳＣ０"}, {10, u"ΣＳＦ０"}, {11, u"ｃＧｙａｋｕ"}, {12, u"Ｆ０"}};
+    static const std::map<int, const char16_t*> back = {{0, u"Ｃ"},        {1, u"ｔａｎφＧｙａｋｕ"},
+                                                        {2, u"ＫＮ"},      {3, u"ｔａｎφ"},
+                                                        {4, u"ｔａｎφ０"}, {5, u"Ｃ０"},
+                                                        {6, u"ｖＦｓ"},    {7, u"ΣＴ"},
+                                                        {8, u"ΣＳ"},       {9, u"ΣＳＣ０"},
+                                                        {10, u"ΣＳＦ０"},  {11, u"ｃＧｙａｋｕ"},
+                                                        {12, u"Ｆ０"}};
     if (derivation)
         if (auto it = back.find(n); it != back.end())
             return QString::fromUtf16(it->second);
-    static const std::map<int, const char16_t*> names = {
-        {0, u"ΣＳ"}, {1, u"ΣＴ"}, {2, u"ＦｓＮ"}, {3, u"ＰｒＮ"}, {5, u"ΣＳｅ"}, {6, u"ΣＴＴｅ"}, {7, u"ＦｓＱ"},
-        {8, u"ＰｒＱ"}, {10, u"ｐＦｓＮ"}, {11, u"ｆ０"}, {12, u"λ"}, {13, u"φ"}, {14, u"ｔａｎφ"}, {15, u"Ｃ"},
-        {16, u"Σｌ"}, {17, u"ΣＮ"}, {18, u"ΣＵ"}, {19, u"ΣＮＮｅ"}, {47, u"ＫＮ"}, {48, u"ｐＦｓＱ"},
-        {20, u"ｓｔｒＣ"}, {21, u"ｓｔｒｌ"}, {22, u"ｓｔｒＮ"}, {23, u"ｓｔｒＵ"}, {24, u"ｓｔｒＴ"}, {25, u"ｓｔｒφ"},
-        {26, u"ｓｔｒＮｅ"}, {27, u"ｓｔｒＴｅ"}, {28, u"ｓｔｒｆ０"}, {29, u"ｓｔｒＫｈ"}, {30, u"ｓｔｒα"},
-        {31, u"ｓｔｒＱ"}, {32, u"ｓｔｒＥａ"}, {33, u"ｓｔｒＷ"}, {34, u"ｓｔｒλ"}, {35, u"ｓｔｒｒ"}, {36, u"ｓｔｒａ"},
-        {37, u"ｓｔｒＷ’ｎ"}, {38, u"ｓｔｒＳ"}, {39, u"ｓｔｒＦｓ"}, {40, u"ｓｔｒＰｒ"}, {41, u"ｓｔｒＲｕ"},
-        {42, u"ｓｔｒｐＦｓ"}, {43, u"ｓｔｒΣｉ"}, {44, u"ｓｔｒΣｊ"}, {45, u"ｓｔｒΣｋ"}, {46, u"ｓｔｒＳ"},
-        {49, u"ｓｔｒＳ"}, {67, u"ｓｔｒｙ"}, {68, u"ｓｔｒＲ"}, {69, u"ｓｔｒＥ"}, {70, u"ｓｔｒｂ"}, {71, u"ｓｔｒｈ"},
-        {72, u"ｓｔｒγｔ"}, {73, u"ｓｔｒγｓａｔ"}, {74, u"ｓｔｒγｗ"}, {75, u"ｓｔｒＷ’"}, {76, u"ｓｔｒＦｓ０"},
-        {109, u"ｓｔｒＱｖＮ"}, {110, u"ｓｔｒＱｖＴ"}, {111, u"ｓｔｒＱｈ"},
-        {51, u"ｒ１"}, {52, u"ａ１"}, {53, u"ｒ２"}, {54, u"ａ２"}, {55, u"ΣＳａｂ"}, {56, u"ΣＳｃｄ"}, {57, u"ΣＳｂｃ"},
-        {58, u"ΣＴａｂ"}, {59, u"ΣＴｃｄ"}, {60, u"ΣＴｂｃ"}, {61, u"ΣＳｅａｂ"}, {62, u"ΣＳｅｃｄ"}, {63, u"ΣＳｅｂｃ"},
-        {64, u"ΣＴａｂ＋ΣＴｅａｂ"}, {65, u"ΣＴｃｄ＋ΣＴｅｃｄ"}, {66, u"ΣＴｂｃ＋ΣＴｅｂｃ"},
-        {77, u"≦"}, {78, u"ｖＦｓ"}, {79, u"判定"}, {84, u"γ’ｓ"}, {85, u"γｗ"}, {86, u"θ"}, {87, u"φｅ"},
-        {88, u"Ｑ"}, {89, u"ｄａ"}, {90, u"ｄ"}, {91, u"Ｚｗ"}, {92, u"ＥａＱ"}, {94, u"Ｋｈ"}, {95, u"Ｌａ"},
-        {96, u"γｓａｔｓ"}, {100, u"Ｂｕｎｂｏ"}, {101, u"Ｕ式"}, {102, u"添え字"}, {105, u"ＷｋＮＮ"}, {106, u"ＷｋＴＮ"}, {107, u"ＷｋＮＱ"},
-        {108, u"ＷｋＴＱ"}};
-    static const std::map<int, const char16_t*> ra = {{80, u"Ｘ１"}, {81, u"Ｙ１"}, {82, u"Ｘ２"}, {83, u"Ｙ２"}};
-    static const std::map<int, const char16_t*> cr = {{80, u"Ｗｋ"}, {81, u"ＥａＮ"}, {82, u"Ｋａ"}, {83, u"γｔｓ"}};
+    static const std::map<int, const char16_t*> names = {{0, u"ΣＳ"},
+                                                         {1, u"ΣＴ"},
+                                                         {2, u"ＦｓＮ"},
+                                                         {3, u"ＰｒＮ"},
+                                                         {5, u"ΣＳｅ"},
+                                                         {6, u"ΣＴＴｅ"},
+                                                         {7, u"ＦｓＱ"},
+                                                         {8, u"ＰｒＱ"},
+                                                         {10, u"ｐＦｓＮ"},
+                                                         {11, u"ｆ０"},
+                                                         {12, u"λ"},
+                                                         {13, u"φ"},
+                                                         {14, u"ｔａｎφ"},
+                                                         {15, u"Ｃ"},
+                                                         {16, u"Σｌ"},
+                                                         {17, u"ΣＮ"},
+                                                         {18, u"ΣＵ"},
+                                                         {19, u"ΣＮＮｅ"},
+                                                         {47, u"ＫＮ"},
+                                                         {48, u"ｐＦｓＱ"},
+                                                         {20, u"ｓｔｒＣ"},
+                                                         {21, u"ｓｔｒｌ"},
+                                                         {22, u"ｓｔｒＮ"},
+                                                         {23, u"ｓｔｒＵ"},
+                                                         {24, u"ｓｔｒＴ"},
+                                                         {25, u"ｓｔｒφ"},
+                                                         {26, u"ｓｔｒＮｅ"},
+                                                         {27, u"ｓｔｒＴｅ"},
+                                                         {28, u"ｓｔｒｆ０"},
+                                                         {29, u"ｓｔｒＫｈ"},
+                                                         {30, u"ｓｔｒα"},
+                                                         {31, u"ｓｔｒＱ"},
+                                                         {32, u"ｓｔｒＥａ"},
+                                                         {33, u"ｓｔｒＷ"},
+                                                         {34, u"ｓｔｒλ"},
+                                                         {35, u"ｓｔｒｒ"},
+                                                         {36, u"ｓｔｒａ"},
+                                                         {37, u"ｓｔｒＷ’ｎ"},
+                                                         {38, u"ｓｔｒＳ"},
+                                                         {39, u"ｓｔｒＦｓ"},
+                                                         {40, u"ｓｔｒＰｒ"},
+                                                         {41, u"ｓｔｒＲｕ"},
+                                                         {42, u"ｓｔｒｐＦｓ"},
+                                                         {43, u"ｓｔｒΣｉ"},
+                                                         {44, u"ｓｔｒΣｊ"},
+                                                         {45, u"ｓｔｒΣｋ"},
+                                                         {46, u"ｓｔｒＳ"},
+                                                         {49, u"ｓｔｒＳ"},
+                                                         {67, u"ｓｔｒｙ"},
+                                                         {68, u"ｓｔｒＲ"},
+                                                         {69, u"ｓｔｒＥ"},
+                                                         {70, u"ｓｔｒｂ"},
+                                                         {71, u"ｓｔｒｈ"},
+                                                         {72, u"ｓｔｒγｔ"},
+                                                         {73, u"ｓｔｒγｓａｔ"},
+                                                         {74, u"ｓｔｒγｗ"},
+                                                         {75, u"ｓｔｒＷ’"},
+                                                         {76, u"ｓｔｒＦｓ０"},
+                                                         {109, u"ｓｔｒＱｖＮ"},
+                                                         {110, u"ｓｔｒＱｖＴ"},
+                                                         {111, u"ｓｔｒＱｈ"},
+                                                         {51, u"ｒ１"},
+                                                         {52, u"ａ１"},
+                                                         {53, u"ｒ２"},
+                                                         {54, u"ａ２"},
+                                                         {55, u"ΣＳａｂ"},
+                                                         {56, u"ΣＳｃｄ"},
+                                                         {57, u"ΣＳｂｃ"},
+                                                         {58, u"ΣＴａｂ"},
+                                                         {59, u"ΣＴｃｄ"},
+                                                         {60, u"ΣＴｂｃ"},
+                                                         {61, u"ΣＳｅａｂ"},
+                                                         {62, u"ΣＳｅｃｄ"},
+                                                         {63, u"ΣＳｅｂｃ"},
+                                                         {64, u"ΣＴａｂ＋ΣＴｅａｂ"},
+                                                         {65, u"ΣＴｃｄ＋ΣＴｅｃｄ"},
+                                                         {66, u"ΣＴｂｃ＋ΣＴｅｂｃ"},
+                                                         {77, u"≦"},
+                                                         {78, u"ｖＦｓ"},
+                                                         {79, u"判定"},
+                                                         {84, u"γ’ｓ"},
+                                                         {85, u"γｗ"},
+                                                         {86, u"θ"},
+                                                         {87, u"φｅ"},
+                                                         {88, u"Ｑ"},
+                                                         {89, u"ｄａ"},
+                                                         {90, u"ｄ"},
+                                                         {91, u"Ｚｗ"},
+                                                         {92, u"ＥａＱ"},
+                                                         {94, u"Ｋｈ"},
+                                                         {95, u"Ｌａ"},
+                                                         {96, u"γｓａｔｓ"},
+                                                         {100, u"Ｂｕｎｂｏ"},
+                                                         {101, u"Ｕ式"},
+                                                         {102, u"添え字"},
+                                                         {105, u"ＷｋＮＮ"},
+                                                         {106, u"ＷｋＴＮ"},
+                                                         {107, u"ＷｋＮＱ"},
+                                                         {108, u"ＷｋＴＱ"}};
+    static const std::map<int, const char16_t*> ra = {
+        {80, u"Ｘ１"}, {81, u"Ｙ１"}, {82, u"Ｘ２"}, {83, u"Ｙ２"}};
+    static const std::map<int, const char16_t*> cr = {
+        {80, u"Ｗｋ"}, {81, u"ＥａＮ"}, {82, u"Ｋａ"}, {83, u"γｔｓ"}};
     const auto& shared = crack ? cr : ra;
     if (auto it = shared.find(n); it != shared.end())
         return QString::fromUtf16(it->second);
@@ -243,18 +331,23 @@ QString RunXml(const QString& text, bool bold, bool sub) {
     QString pr;
     if (bold || sub)
         pr = QStringLiteral("<w:rPr>%1%2</w:rPr>")
-                 .arg(bold ? QStringLiteral("<w:b/>") : QString(), sub ? QStringLiteral("<w:vertAlign w:val=\"subscript\"/>") : QString());
+                 .arg(bold ? QStringLiteral("<w:b/>") : QString(),
+                      sub ? QStringLiteral("<w:vertAlign w:val=\"subscript\"/>") : QString());
     return QStringLiteral("<w:r>%1<w:t xml:space=\"preserve\">%2</w:t></w:r>").arg(pr, Escape(text));
 }
 
 // One row as a Word paragraph: texts as runs, fields as named content controls.
 QString WordRowXml(const QString& row, bool crack, bool derivation, bool initialSlide, const QString& where) {
-    const QString spacing = QStringLiteral("<w:spacing w:before=\"0\" w:after=\"0\" w:line=\"300\" w:lineRule=\"auto\"/>");
+    const QString spacing =
+        QStringLiteral("<w:spacing w:before=\"0\" w:after=\"0\" w:line=\"300\" w:lineRule=\"auto\"/>");
     if (row.trimmed().isEmpty())
-        return QStringLiteral("<w:p><w:pPr><w:spacing w:before=\"0\" w:after=\"0\" w:line=\"150\" w:lineRule=\"exact\"/></w:pPr></w:p>\n");
+        return QStringLiteral("<w:p><w:pPr><w:spacing w:before=\"0\" w:after=\"0\" w:line=\"150\" "
+                              "w:lineRule=\"exact\"/></w:pPr></w:p>\n");
     if (row.trimmed() == QLatin1String("---"))
-        return QStringLiteral("<w:p><w:pPr><w:pBdr><w:bottom w:val=\"single\" w:sz=\"4\" w:space=\"1\" w:color=\"000000\"/></w:pBdr>"
-                              "<w:spacing w:before=\"0\" w:after=\"0\" w:line=\"150\" w:lineRule=\"exact\"/></w:pPr></w:p>\n");
+        return QStringLiteral(
+            "<w:p><w:pPr><w:pBdr><w:bottom w:val=\"single\" w:sz=\"4\" w:space=\"1\" "
+            "w:color=\"000000\"/></w:pBdr>"
+            "<w:spacing w:before=\"0\" w:after=\"0\" w:line=\"150\" w:lineRule=\"exact\"/></w:pPr></w:p>\n");
     QString body = row;
     int indent = 0;
     while (body.startsWith(QLatin1Char(' '))) {
@@ -264,7 +357,8 @@ QString WordRowXml(const QString& row, bool crack, bool derivation, bool initial
     const bool bold = body.startsWith(QLatin1String("**"));
     if (bold)
         body.remove(0, 2);
-    QString out = QStringLiteral("<w:p><w:pPr>%1<w:ind w:left=\"%2\"/></w:pPr>").arg(spacing).arg(567 + indent);
+    QString out =
+        QStringLiteral("<w:p><w:pPr>%1<w:ind w:left=\"%2\"/></w:pPr>").arg(spacing).arg(567 + indent);
     static const QRegularExpression partRe(QStringLiteral("\\{(\\d+)(?::(\\d+))?\\}|\\{_([^}]*)\\}"));
     int pos = 0;
     for (auto it = partRe.globalMatch(body); it.hasNext();) {
@@ -275,12 +369,14 @@ QString WordRowXml(const QString& row, bool crack, bool derivation, bool initial
         } else {
             QString name = WordField(m.captured(1).toInt(), crack, derivation, initialSlide);
             if (name.isEmpty()) {
-                std::fprintf(stderr, "%s: field %s has no Word field; written as \"＃%s\"\n", qPrintable(where),
-                             qPrintable(m.captured(1)), qPrintable(m.captured(1)));
+                std::fprintf(stderr, "%s: field %s has no Word field; written as \"＃%s\"\n",
+                             qPrintable(where), qPrintable(m.captured(1)), qPrintable(m.captured(1)));
                 name = QStringLiteral("＃") + ZenkakuAscii(m.captured(1));
             }
-            out += QStringLiteral("<w:sdt><w:sdtPr><w:tag w:val=\"%1\"/></w:sdtPr><w:sdtContent>%2</w:sdtContent></w:sdt>")
-                       .arg(Escape(name), RunXml(name, bold, false));
+            out +=
+                QStringLiteral(
+                    "<w:sdt><w:sdtPr><w:tag w:val=\"%1\"/></w:sdtPr><w:sdtContent>%2</w:sdtContent></w:sdt>")
+                    .arg(Escape(name), RunXml(name, bold, false));
         }
         pos = m.capturedEnd();
     }
@@ -299,14 +395,18 @@ bool WriteWordBlocks(const QDir& outDir, const QString& source, const std::vecto
             static const QRegularExpression tanPhi0(QStringLiteral("\\{4(:\\d+)?\\}"));
             for (const Block& b : sheet.blocks) {
                 const bool derivation = family.startsWith(QLatin1String("CFai")) &&
-                                        std::any_of(b.rows.begin(), b.rows.end(),
-                                                    [](const QString& r) { return tanPhi0.match(r).hasMatch(); });
+                                        std::any_of(b.rows.begin(), b.rows.end(), [](const QString& r) {
+                                            return tanPhi0.match(r).hasMatch();
+                                        });
                 // the crack block of the initial slide ("亀裂部土塊"; the single slide's is "陥没帯土塊")
-                const bool initialSlide = crack && std::any_of(b.rows.begin(), b.rows.end(), [](const QString& r) {
-                                              return r.contains(QStringLiteral("亀裂部土塊"));
-                                          });
+                const bool initialSlide =
+                    crack && std::any_of(b.rows.begin(), b.rows.end(), [](const QString& r) {
+                        return r.contains(QStringLiteral("亀裂部土塊"));
+                    });
                 const QString tag = FormulaBlockPrefix(family) + ZenkakuAscii(b.id);
-                QString xml = QStringLiteral("<w:sdt><w:sdtPr><w:tag w:val=\"%1\"/></w:sdtPr><w:sdtContent>\n").arg(Escape(tag));
+                QString xml =
+                    QStringLiteral("<w:sdt><w:sdtPr><w:tag w:val=\"%1\"/></w:sdtPr><w:sdtContent>\n")
+                        .arg(Escape(tag));
                 for (const QString& row : b.rows)
                     xml += WordRowXml(row, crack, derivation, initialSlide, QFileInfo(source).fileName());
                 xml += QStringLiteral("</w:sdtContent></w:sdt>\n");

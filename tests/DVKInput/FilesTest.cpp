@@ -203,4 +203,3 @@ TEST(GeometryImport, StrataRecognitionThroughTheDialogHook) {
     EXPECT_EQ(t, 3);
     CConditionList::SetFixedNum(-1);
 }
-

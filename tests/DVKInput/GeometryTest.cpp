@@ -335,8 +335,8 @@ TEST(ShapeKinds, LoadsOnTheGround) {
     point.m_nKind = 1;
     point.m_dX1 = 5;
     point.m_dQ1 = 10;
-    EXPECT_TRUE(point.IsInRange(5, 8));    // on the left edge: acts
-    EXPECT_FALSE(point.IsInRange(2, 5));   // on the right edge: the next stretch's
+    EXPECT_TRUE(point.IsInRange(5, 8));  // on the left edge: acts
+    EXPECT_FALSE(point.IsInRange(2, 5)); // on the right edge: the next stretch's
     sKaju k;
     ASSERT_TRUE(q.CalcQ(TRUE, 4, 8, 4, 0.0, k));
     EXPECT_DOUBLE_EQ(k.q1, 0.0); // the slice's left edge lies outside the load

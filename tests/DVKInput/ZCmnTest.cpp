@@ -166,7 +166,8 @@ TEST(CommonTerrainXml, OutOfRangeNumbersAndOversizedFilesAreRefused) {
         {"style 6", terrain("1 5 5", "1 6 0 * * *"), false},
         {"strength -2", terrain("1 5 5", "1 0 -2 * * *"), false},
         {"too many vertices",
-         "<VELMO_APP_COMMON_DATASTRUCTURE><VERTICES>" + QByteArray("<V>0 0 0</V>").repeated(CXmlNode::kMaxElements) +
+         "<VELMO_APP_COMMON_DATASTRUCTURE><VERTICES>" +
+             QByteArray("<V>0 0 0</V>").repeated(CXmlNode::kMaxElements) +
              "</VERTICES></VELMO_APP_COMMON_DATASTRUCTURE>",
          false},
     };

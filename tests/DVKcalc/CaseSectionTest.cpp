@@ -479,7 +479,8 @@ TEST_F(CaseSection, PondingElevationRaisesThePoreWater) {
     EXPECT_GT(std::abs(ponded[0] - plain[0]), 1e-3 * plain[0]);
 
     water->RemoveAll();
-    for (const auto& p : dvkcalc::RaiseWaterLine({{20.0, 24.0}, {45.0, 27.0}, {70.0, 30.0}}, 28.5, 20.0, 70.0))
+    for (const auto& p :
+         dvkcalc::RaiseWaterLine({{20.0, 24.0}, {45.0, 27.0}, {70.0, 30.0}}, 28.5, 20.0, 70.0))
         water->Add(p.x, p.y);
     site.cs.m_aTansui.clear();
     site.cs.m_nCalcKind = CALC_MOD_FELLENIUS;

@@ -167,7 +167,7 @@ TEST_F(ClosedForm, MirrorHoldsWhenAMergedSliceStraddlesAStripEdge) {
     struct KindCase {
         int kind, variant;
     };
-    const KindCase kinds[] = {{0, -1}, {1, 0}, {1, 3}, {2, -1}, {3, -1}, {4, -1},
+    const KindCase kinds[] = {{0, -1}, {1, 0}, {1, 3},  {2, -1}, {3, -1}, {4, -1},
                               {5, 0},  {5, 1}, {8, -1}, {9, -1}, {10, -1}};
     for (const KindCase& k : kinds) {
         for (double kh : {0.0, 0.2}) {
@@ -205,7 +205,8 @@ TEST_F(ClosedForm, EveryKindOnAnArcLineArcSurface) {
     ASSERT_EQ(sec.Prepare(), 1);
     CCalcSection mir = sec.Mirrored();
     ASSERT_EQ(mir.Prepare(), 1);
-    const std::vector<dvkcalc::CDPoint2> pts = {{26, 26.5}, {30, 23.2}, {34, 22.5}, {48, 25.5}, {53, 29}, {56, 35.5}};
+    const std::vector<dvkcalc::CDPoint2> pts = {{26, 26.5}, {30, 23.2}, {34, 22.5},
+                                                {48, 25.5}, {53, 29},   {56, 35.5}};
     std::vector<dvkcalc::CDPoint2> mpts;
     for (auto it = pts.rbegin(); it != pts.rend(); ++it)
         mpts.push_back({-it->x, it->y});
@@ -215,8 +216,9 @@ TEST_F(ClosedForm, EveryKindOnAnArcLineArcSurface) {
     struct KindCase {
         int kind, variant;
     };
-    const KindCase kinds[] = {{0, -1}, {1, 0}, {1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}, {2, -1}, {3, -1},
-                              {4, -1}, {5, 0}, {5, 1}, {6, 0}, {6, 1}, {6, 2}, {6, 3}, {8, -1}, {9, -1}, {10, -1}};
+    const KindCase kinds[] = {{0, -1}, {1, 0},  {1, 1},  {1, 2},  {1, 3},  {1, 4}, {1, 5},
+                              {2, -1}, {3, -1}, {4, -1}, {5, 0},  {5, 1},  {6, 0}, {6, 1},
+                              {6, 2},  {6, 3},  {8, -1}, {9, -1}, {10, -1}};
     auto fsOf = [](const CCalcSection& s, const CCalcSlipSurface& sl, const KindCase& k, double xo) {
         CCalcParams p;
         p.nCalcKind = k.kind;
@@ -246,9 +248,11 @@ TEST_F(ClosedForm, EveryKindOnAnArcLineArcSurface) {
     }
     auto same = [&](size_t i, size_t j) {
         auto key = [&](size_t n) { return std::pair{kinds[n].kind, kinds[n].variant}; };
-        const std::set<std::set<std::pair<int, int>>> groups = {
-            {{0, -1}, {9, -1}, {1, 1}}, {{2, -1}, {8, -1}, {1, 3}, {1, 5}}, {{1, 2}, {1, 4}},
-            {{6, 0}, {6, 2}}, {{6, 1}, {6, 3}}};
+        const std::set<std::set<std::pair<int, int>>> groups = {{{0, -1}, {9, -1}, {1, 1}},
+                                                                {{2, -1}, {8, -1}, {1, 3}, {1, 5}},
+                                                                {{1, 2}, {1, 4}},
+                                                                {{6, 0}, {6, 2}},
+                                                                {{6, 1}, {6, 3}}};
         for (const auto& g : groups)
             if (g.count(key(i)) && g.count(key(j)))
                 return true;
@@ -321,7 +325,8 @@ TEST_F(ClosedForm, ImpoundedWaterMethods) {
         SCOPED_TRACE(kh);
         // WL 22 m lies below the circle (its lowest point is at 25 m); the inner water level 23 - 31 m
         for (int v = 0; v < 4; ++v)
-            EXPECT_NEAR(fsOf(23.0, 31.0, 22.0, 1, v, kh), fsOf(23.0, 31.0, 22.0, v < 2 ? 0 : 2, -1, kh), 1e-12);
+            EXPECT_NEAR(fsOf(23.0, 31.0, 22.0, 1, v, kh), fsOf(23.0, 31.0, 22.0, v < 2 ? 0 : 2, -1, kh),
+                        1e-12);
     }
     // submerged: WL and the inner water level 2 m above the crest
     auto level = [&](int variant, double kh) { return fsOf(37.0, 37.0, 37.0, 1, variant, kh); };
@@ -339,7 +344,8 @@ TEST_F(ClosedForm, PondedSlopeBishopIndependentOfPondLevel) {
     for (double pond : {75.0, 105.0}) {
         SCOPED_TRACE(pond);
         CCalcSection sec;
-        const std::vector<dvkcalc::CDPoint2> outline = {{0, 0}, {140, 0}, {140, 45}, {105, 45}, {30, 15}, {0, 15}};
+        const std::vector<dvkcalc::CDPoint2> outline = {{0, 0},    {140, 0}, {140, 45},
+                                                        {105, 45}, {30, 15}, {0, 15}};
         sec.SetGround(CCalcSection::UpperEnvelope(outline));
         CCalcStratum st;
         st.strName = QStringLiteral("clay");
@@ -522,8 +528,9 @@ TEST_F(ClosedForm, TaylorStabilityNumberOfToeCircles) {
             }
         ASSERT_LT(best, 1e30);
         const double number = c / (gamma * H * best);
-        std::printf("[ taylor   ] beta %5.1f  centre (%.2f, %.2f)  expected %.4f  actual %.4f  difference %+.2f %%\n",
-                    row.beta, bestX, bestY, row.number, number, 100.0 * (number / row.number - 1.0));
+        std::printf(
+            "[ taylor   ] beta %5.1f  centre (%.2f, %.2f)  expected %.4f  actual %.4f  difference %+.2f %%\n",
+            row.beta, bestX, bestY, row.number, number, 100.0 * (number / row.number - 1.0));
         EXPECT_NEAR(number, row.number, 0.015 * row.number);
     }
 }

@@ -92,67 +92,68 @@ TEST(CompactPath, GivesTheResultsOfTheFullSlicesForEveryKindItTakes) {
             p.dSpecC[1] = 4.0;
             p.dSpecPhi[1] = 25.0;
             for (int slices : {7, 25, 100})
-            for (bool rounded : {false, true}) {
-                p.nSliceCount = slices;
-                RoundCoarse(p, rounded);
-                const std::string what = std::string(pr.id) + " " + o.name + " " + std::to_string(slices) +
-                                         (rounded ? " rounded" : "");
-                ASSERT_TRUE(dvkcalc::CompactApplies(sec, p, o.strength)) << what;
-                if (o.water) { // the circle has pore water
-                    std::vector<CSliceCore> wet;
-                    dvkcalc::CSliceScratch sc;
-                    dvkcalc::CSurfaceInfo in;
-                    dvkcalc::BuildSlices(sec, CCalcSlipSurface::Circle(pr.xc, pr.yc, pr.r, o.strength), p,
-                                         wet, sc, in);
-                    EXPECT_TRUE(std::any_of(wet.begin(), wet.end(), [](const CSliceCore& s) {
-                        return s.u > 0.0;
-                    })) << what;
-                }
-                CCircleCalc calc(sec, p);
-                CCircleResult r;
-                const int code = calc.Evaluate(pr.xc, pr.yc, pr.r, r, o.strength);
+                for (bool rounded : {false, true}) {
+                    p.nSliceCount = slices;
+                    RoundCoarse(p, rounded);
+                    const std::string what = std::string(pr.id) + " " + o.name + " " +
+                                             std::to_string(slices) + (rounded ? " rounded" : "");
+                    ASSERT_TRUE(dvkcalc::CompactApplies(sec, p, o.strength)) << what;
+                    if (o.water) { // the circle has pore water
+                        std::vector<CSliceCore> wet;
+                        dvkcalc::CSliceScratch sc;
+                        dvkcalc::CSurfaceInfo in;
+                        dvkcalc::BuildSlices(sec, CCalcSlipSurface::Circle(pr.xc, pr.yc, pr.r, o.strength), p,
+                                             wet, sc, in);
+                        EXPECT_TRUE(std::any_of(wet.begin(), wet.end(), [](const CSliceCore& s) {
+                            return s.u > 0.0;
+                        })) << what;
+                    }
+                    CCircleCalc calc(sec, p);
+                    CCircleResult r;
+                    const int code = calc.Evaluate(pr.xc, pr.yc, pr.r, r, o.strength);
 
-                std::vector<CSliceCore> full;
-                dvkcalc::CSliceScratch scratch;
-                dvkcalc::CSurfaceInfo info;
-                const CCalcSlipSurface circle = CCalcSlipSurface::Circle(pr.xc, pr.yc, pr.r, o.strength);
-                ASSERT_EQ(dvkcalc::BuildSlices(sec, circle, p, full, scratch, info), dvkcalc::SLICE_OK)
-                    << what;
-                dvkcalc::CMethodResult mr;
-                const int ref = dvkcalc::ComputeMethod(p, full.data(), (int)full.size(), info, mr);
-                EXPECT_EQ(code, ref) << what;
-                EXPECT_EQ(r.nSlices, (int)full.size()) << what;
-                if (rounded) {
-                    CCalcParams plain = p;
-                    RoundCoarse(plain, false);
-                    CCircleResult unrounded;
-                    CCircleCalc(sec, plain).Evaluate(pr.xc, pr.yc, pr.r, unrounded, o.strength);
-                    roundingMoved += unrounded.dFsN != r.dFsN;
+                    std::vector<CSliceCore> full;
+                    dvkcalc::CSliceScratch scratch;
+                    dvkcalc::CSurfaceInfo info;
+                    const CCalcSlipSurface circle = CCalcSlipSurface::Circle(pr.xc, pr.yc, pr.r, o.strength);
+                    ASSERT_EQ(dvkcalc::BuildSlices(sec, circle, p, full, scratch, info), dvkcalc::SLICE_OK)
+                        << what;
+                    dvkcalc::CMethodResult mr;
+                    const int ref = dvkcalc::ComputeMethod(p, full.data(), (int)full.size(), info, mr);
+                    EXPECT_EQ(code, ref) << what;
+                    EXPECT_EQ(r.nSlices, (int)full.size()) << what;
+                    if (rounded) {
+                        CCalcParams plain = p;
+                        RoundCoarse(plain, false);
+                        CCircleResult unrounded;
+                        CCircleCalc(sec, plain).Evaluate(pr.xc, pr.yc, pr.r, unrounded, o.strength);
+                        roundingMoved += unrounded.dFsN != r.dFsN;
+                    }
+                    ExpectSame(r.dFsN, mr.st[0].dFs, what + " Fs");
+                    ExpectSame(r.dFsQ, mr.st[1].dFs, what + " Fs seismic");
+                    ExpectSame(r.dPrN, mr.st[0].dPr, what + " Pr");
+                    ExpectSame(r.dPrQ, mr.st[1].dPr, what + " Pr seismic");
+                    ExpectSame(r.dSN, mr.st[0].dS, what + " S");
+                    ExpectSame(r.dTN, mr.st[0].dT + mr.st[0].dTe, what + " T");
+                    ExpectSame(r.dSQ, mr.st[1].dS, what + " S seismic");
+                    ExpectSame(r.dTQ, mr.st[1].dT + mr.st[1].dTe, what + " T seismic");
+                    ExpectSame(r.dF0, mr.dF0, what + " f0");
+                    ExpectSame(r.dLength, info.dLength, what + " length");
+                    ExpectSame(r.dMaxDepth, info.dMaxDepth, what + " depth");
+                    ExpectSame(calc.Info().dChordDepth, info.dChordDepth, what + " chord depth");
+                    // no back-calculated strength on the compact path: no intercepts, as on the full slices
+                    double c0 = 0.0, t0 = 0.0, fullC0 = 0.0, fullT0 = 0.0;
+                    EXPECT_EQ(calc.Reverse(1.2, c0, t0),
+                              dvkcalc::ReverseIntercepts(p, full.data(), (int)full.size(), info, 0, 1.2,
+                                                         fullC0, fullT0))
+                        << what;
+                    EXPECT_EQ(c0, fullC0) << what;
+                    EXPECT_EQ(t0, fullT0) << what;
+                    // the full records of the circle are built when asked for
+                    ASSERT_EQ(calc.Slices().size(), full.size()) << what;
+                    ExpectSame(calc.Slices().back().W, full.back().W, what + " slice weight");
+                    ++compared;
                 }
-                ExpectSame(r.dFsN, mr.st[0].dFs, what + " Fs");
-                ExpectSame(r.dFsQ, mr.st[1].dFs, what + " Fs seismic");
-                ExpectSame(r.dPrN, mr.st[0].dPr, what + " Pr");
-                ExpectSame(r.dPrQ, mr.st[1].dPr, what + " Pr seismic");
-                ExpectSame(r.dSN, mr.st[0].dS, what + " S");
-                ExpectSame(r.dTN, mr.st[0].dT + mr.st[0].dTe, what + " T");
-                ExpectSame(r.dSQ, mr.st[1].dS, what + " S seismic");
-                ExpectSame(r.dTQ, mr.st[1].dT + mr.st[1].dTe, what + " T seismic");
-                ExpectSame(r.dF0, mr.dF0, what + " f0");
-                ExpectSame(r.dLength, info.dLength, what + " length");
-                ExpectSame(r.dMaxDepth, info.dMaxDepth, what + " depth");
-                ExpectSame(calc.Info().dChordDepth, info.dChordDepth, what + " chord depth");
-                // no back-calculated strength on the compact path: no intercepts, as on the full slices
-                double c0 = 0.0, t0 = 0.0, fullC0 = 0.0, fullT0 = 0.0;
-                EXPECT_EQ(calc.Reverse(1.2, c0, t0), dvkcalc::ReverseIntercepts(p, full.data(), (int)full.size(),
-                                                                                 info, 0, 1.2, fullC0, fullT0))
-                    << what;
-                EXPECT_EQ(c0, fullC0) << what;
-                EXPECT_EQ(t0, fullT0) << what;
-                // the full records of the circle are built when asked for
-                ASSERT_EQ(calc.Slices().size(), full.size()) << what;
-                ExpectSame(calc.Slices().back().W, full.back().W, what + " slice weight");
-                ++compared;
-            }
         }
     }
     EXPECT_EQ(compared, (int)(std::size(kProblems) * std::size(kOptions) * 3 * 2));
@@ -175,7 +176,8 @@ TEST(CompactPath, CohesionGrowingWithDepthIsTakenPerBase) {
     const Problem& pr = kProblems[2];
     for (int kind : {0, 4})
         for (int slices : {25, 100}) {
-            const std::string what = "kind " + std::to_string(kind) + ", " + std::to_string(slices) + " slices";
+            const std::string what =
+                "kind " + std::to_string(kind) + ", " + std::to_string(slices) + " slices";
             CCalcParams p;
             p.nCalcKind = kind;
             p.nSliceCount = slices;
@@ -187,8 +189,8 @@ TEST(CompactPath, CohesionGrowingWithDepthIsTakenPerBase) {
             std::vector<CSliceCore> full;
             dvkcalc::CSliceScratch scratch;
             dvkcalc::CSurfaceInfo info;
-            ASSERT_EQ(dvkcalc::BuildSlices(grows, CCalcSlipSurface::Circle(pr.xc, pr.yc, pr.r), p, full, scratch,
-                                           info),
+            ASSERT_EQ(dvkcalc::BuildSlices(grows, CCalcSlipSurface::Circle(pr.xc, pr.yc, pr.r), p, full,
+                                           scratch, info),
                       dvkcalc::SLICE_OK)
                 << what;
             dvkcalc::CMethodResult mr;

@@ -195,7 +195,8 @@ TEST(Cracks, CrackTermsAndTheSHINJanbuBlock) {
         list.GetCrackCoordinates(x1, y1, x2, y2);
         EXPECT_EQ(x1, x2);
         EXPECT_NEAR(y1 - y2, 2.0, 1e-9);
-        // the crack lies at the head (the crest side: the mass moves to -x) and every crack slice holds nothing
+        // the crack lies at the head (the crest side: the mass moves to -x) and every crack slice holds
+        // nothing
         EXPECT_EQ(list.GetCrackLast(), list.GetSize() - 1);
         EXPECT_GT(list.GetCrackLast(), list.GetCrackFirst());
         for (int kind : {0, 2, 3, 4, 5, 9, 10}) {
@@ -221,8 +222,8 @@ TEST(Cracks, CrackTermsAndTheSHINJanbuBlock) {
                 CCalcParams q = p;
                 q.nCalcKind = 6;
                 q.nShinJanbuType = type;
-                dvkcalc::ResistAtEx(q, cores.data(), n, info, st, 1.3, DVK_NODATA, DVK_NODATA, S[type], D[type],
-                                    nullptr, type == 1 ? perD.data() : nullptr);
+                dvkcalc::ResistAtEx(q, cores.data(), n, info, st, 1.3, DVK_NODATA, DVK_NODATA, S[type],
+                                    D[type], nullptr, type == 1 ? perD.data() : nullptr);
             }
             double crackD = 0.0;
             for (int i = list.GetCrackFirst(); i <= list.GetCrackLast(); ++i)
@@ -294,8 +295,8 @@ TEST_F(Methods, ResidentialLandMomentsAboutAnOffsetCentre) {
     sec.AddLoad(load);
     ASSERT_EQ(sec.Prepare(), 1);
     CCalcSlipSurface slip;
-    ASSERT_EQ(slip.Build({{26, 26.5}, {30, 23.2}, {34, 22.5}, {48, 25.5}, {53, 29}, {56, 35.5}}, {1, 0, 0, 1, 0, 0},
-                         {2, 2, 2, 2, 2, 2}),
+    ASSERT_EQ(slip.Build({{26, 26.5}, {30, 23.2}, {34, 22.5}, {48, 25.5}, {53, 29}, {56, 35.5}},
+                         {1, 0, 0, 1, 0, 0}, {2, 2, 2, 2, 2, 2}),
               1);
     CCalcParams p;
     p.nCalcKind = 10;

@@ -108,10 +108,10 @@ TEST(RepeatGeometry, ReusedFinderGivesTheArcsOfAFreshOne) {
         bool arc;
     };
     const Case cases[] = {
-        {&ridge, {0, 10, 10.5}, true},    {&ridge, {0, 10, 10.0001}, true}, {&ridge, {0, 10, 9.9999}, false},
-        {&flat, {0, 20, 15}, true},       {&ridge, {0, 10, 10.5}, true},    {&flat, {0, 20, 9}, false},
-        {&flat, {0, 20, 10.001}, true},   {&flat, {60, 20, 15}, false},     {&kSlope, {12, 30, 20}, true},
-        {&kSlope, {12, 30, 19.5}, true},  {&kSlope, {12, 30, 5}, false},    {&flat, {0, 20, 15}, true},
+        {&ridge, {0, 10, 10.5}, true},   {&ridge, {0, 10, 10.0001}, true}, {&ridge, {0, 10, 9.9999}, false},
+        {&flat, {0, 20, 15}, true},      {&ridge, {0, 10, 10.5}, true},    {&flat, {0, 20, 9}, false},
+        {&flat, {0, 20, 10.001}, true},  {&flat, {60, 20, 15}, false},     {&kSlope, {12, 30, 20}, true},
+        {&kSlope, {12, 30, 19.5}, true}, {&kSlope, {12, 30, 5}, false},    {&flat, {0, 20, 15}, true},
     };
     RepGeom::CSlipArcFinder finder; // one object for every circle, as a search thread uses it
     for (const Case& t : cases) {

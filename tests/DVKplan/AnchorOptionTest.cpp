@@ -84,8 +84,12 @@ TEST(AnchorOption, InstallationOrderRunsFromThePlainFsToTheCheckWithEveryAnchor)
         HandAnchors site;
         site.plan.m_nOrder = order;
         std::vector<CRepMeshPoint> check, steps;
-        ASSERT_EQ(CAnchorOption::Run(site.model, {}, site.plan, CAnchorOption::modeCheck, 0, check).toStdString(), "");
-        ASSERT_EQ(CAnchorOption::Run(site.model, {}, site.plan, CAnchorOption::modeOrder, 0, steps).toStdString(), "");
+        ASSERT_EQ(
+            CAnchorOption::Run(site.model, {}, site.plan, CAnchorOption::modeCheck, 0, check).toStdString(),
+            "");
+        ASSERT_EQ(
+            CAnchorOption::Run(site.model, {}, site.plan, CAnchorOption::modeOrder, 0, steps).toStdString(),
+            "");
         ASSERT_EQ(check.size(), 1u);
         ASSERT_EQ(steps.size(), 4u) << "step 0 and one step per row";
         ExpectSameRecord(steps.back(), check.front(), 1e-12);
@@ -114,9 +118,11 @@ TEST(AnchorOption, RepeatedArcStepsKeepTheLeastArcWithAnchors) {
     ASSERT_GT(site.arcs.size(), 10u);
     ASSERT_TRUE(IsValidValue(site.dSearchMin));
     std::vector<CRepMeshPoint> check, steps;
-    ASSERT_EQ(CAnchorOption::Run(site.model, site.arcs, site.plan, CAnchorOption::modeCheck, 0, check).toStdString(),
+    ASSERT_EQ(CAnchorOption::Run(site.model, site.arcs, site.plan, CAnchorOption::modeCheck, 0, check)
+                  .toStdString(),
               "");
-    ASSERT_EQ(CAnchorOption::Run(site.model, site.arcs, site.plan, CAnchorOption::modeOrder, 0, steps).toStdString(),
+    ASSERT_EQ(CAnchorOption::Run(site.model, site.arcs, site.plan, CAnchorOption::modeOrder, 0, steps)
+                  .toStdString(),
               "");
     ASSERT_EQ(steps.size(), 3u);
     ExpectSameRecord(steps.back(), check.front(), 1e-12);
@@ -162,8 +168,10 @@ TEST(AnchorOption, ConstructionStepsTakeEachStagesGroundAndAnchors) {
     full.m_nAnchor = 3;
     site.plan.m_aHeight = {full, cut};
     std::vector<CRepMeshPoint> check, steps;
-    ASSERT_EQ(CAnchorOption::Run(site.model, {}, site.plan, CAnchorOption::modeCheck, 0, check).toStdString(), "");
-    ASSERT_EQ(CAnchorOption::Run(site.model, {}, site.plan, CAnchorOption::modeSteps, 0, steps).toStdString(), "");
+    ASSERT_EQ(CAnchorOption::Run(site.model, {}, site.plan, CAnchorOption::modeCheck, 0, check).toStdString(),
+              "");
+    ASSERT_EQ(CAnchorOption::Run(site.model, {}, site.plan, CAnchorOption::modeSteps, 0, steps).toStdString(),
+              "");
     ASSERT_EQ(steps.size(), 2u) << "one step per stage";
     CPlanTrialRunner::SFsPr plain;
     ASSERT_TRUE(CPlanTrialRunner::Compute(site.model, plain));
@@ -183,13 +191,16 @@ TEST(AnchorOption, ConstructionStepsTakeEachStagesGroundAndAnchors) {
 TEST(AnchorOption, RefusedRuns) {
     HandAnchors site;
     std::vector<CRepMeshPoint> steps(2);
-    EXPECT_NE(CAnchorOption::Run(site.model, {}, site.plan, CAnchorOption::modeSteps, 0, steps).toStdString(), "")
+    EXPECT_NE(CAnchorOption::Run(site.model, {}, site.plan, CAnchorOption::modeSteps, 0, steps).toStdString(),
+              "")
         << "no excavation stage";
     EXPECT_NE(CAnchorOption::Run(site.model, {}, site.plan, 18, 0, steps).toStdString(), "");
     site.plan.m_aAnchor.clear();
-    EXPECT_NE(CAnchorOption::Run(site.model, {}, site.plan, CAnchorOption::modeOrder, 0, steps).toStdString(), "");
+    EXPECT_NE(CAnchorOption::Run(site.model, {}, site.plan, CAnchorOption::modeOrder, 0, steps).toStdString(),
+              "");
     site.model.slip = CCalcSlipSurface::Circle(100, 100, 1);
-    EXPECT_NE(CAnchorOption::Run(site.model, {}, site.plan, CAnchorOption::modeCheck, 0, steps).toStdString(), "");
+    EXPECT_NE(CAnchorOption::Run(site.model, {}, site.plan, CAnchorOption::modeCheck, 0, steps).toStdString(),
+              "");
     EXPECT_EQ(steps.size(), 2u) << "a refused run leaves the steps as they were";
 }
 
@@ -204,11 +215,13 @@ TEST(AnchorOption, DriverChecksTheArcsOfTheCasesSearch) {
     driver.m_nMode = CAnchorOption::modeOrder;
     ASSERT_EQ(driver.Calculate().toStdString(), "");
     std::vector<CRepMeshPoint> steps;
-    ASSERT_EQ(CAnchorOption::Run(site.model, site.arcs, site.plan, CAnchorOption::modeOrder, 0, steps).toStdString(),
+    ASSERT_EQ(CAnchorOption::Run(site.model, site.arcs, site.plan, CAnchorOption::modeOrder, 0, steps)
+                  .toStdString(),
               "");
     ASSERT_EQ(driver.GetStepCount(), 3);
     for (int j = 0; j < 3; ++j)
-        ExpectSameRecord(driver.m_aStep[static_cast<size_t>(j)].m_result, steps[static_cast<size_t>(j)], 1e-12);
+        ExpectSameRecord(driver.m_aStep[static_cast<size_t>(j)].m_result, steps[static_cast<size_t>(j)],
+                         1e-12);
     EXPECT_EQ(driver.m_aStep[0].m_strNote, QStringLiteral("当初状態"));
     EXPECT_EQ(driver.GetCurrentStep(), 2);
     EXPECT_EQ(driver.GetCurrentResult(), &driver.m_aStep[2].m_result);

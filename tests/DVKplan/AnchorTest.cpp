@@ -28,7 +28,10 @@ TEST(Anchor, InstallationIndexIsKeptAndAnOlderAnchorHasNone) {
 
     // the anchor as the first layout wrote it: the layout number 1 and no index at the end
     QByteArray old = bytes.chopped(4);
-    old.replace(0, 4, StoreBytes([](CArchive& ar) { int one = 1; PlanArchive::Int(ar, one); }));
+    old.replace(0, 4, StoreBytes([](CArchive& ar) {
+                    int one = 1;
+                    PlanArchive::Int(ar, one);
+                }));
     CAnchor older;
     older.m_nInstallIndex = 5;
     LoadBytes(old, [&](CArchive& ar) { older.SerialBody(ar); });
@@ -66,7 +69,8 @@ TEST(Anchor, AreaAnchorsKeepTheirDistanceAndSpacingAlongTheArea) {
                 EXPECT_NEAR(a.m_dTate, c.along[k] - c.along[k - 1], 1e-9) << k;
         }
         CAnchorData back;
-        LoadBytes(StoreBytes([&](CArchive& ar) { d.SerialBody(ar); }), [&](CArchive& ar) { back.SerialBody(ar); });
+        LoadBytes(StoreBytes([&](CArchive& ar) { d.SerialBody(ar); }),
+                  [&](CArchive& ar) { back.SerialBody(ar); });
         EXPECT_TRUE(back == d);
     }
     // the upper reference end starts at the face's top: the second anchor lies on the second piece
@@ -170,12 +174,13 @@ TEST(Anchor, FsWithTheRequiredForceIsThePlannedFs) {
                     EXPECT_NEAR(x.dAlpha, std::atan(1.5) * 180 / std::numbers::pi, 1e-6);
                     EXPECT_NEAR(x.dBeta, x.dAlpha + 20, 1e-9);
                     EXPECT_NEAR(x.point.y(), 4 - 1.5 * (x.point.x() - 2), 1e-9);
-                    EXPECT_NEAR(site.plan.m_aAnchor[0].m_dTanPhi, std::tan(20 * std::numbers::pi / 180), 1e-12)
+                    EXPECT_NEAR(site.plan.m_aAnchor[0].m_dTanPhi, std::tan(20 * std::numbers::pi / 180),
+                                1e-12)
                         << "the base at X is stratum B";
 
                     const double fp = t.dFsPlain + 0.3;
-                    const double po = CAnchorCalc::RequiredPo(formula, restraint, t.dSumS, t.dSumT, fp, x.dBeta,
-                                                              site.plan.m_aAnchor[0].m_dTanPhi);
+                    const double po = CAnchorCalc::RequiredPo(formula, restraint, t.dSumS, t.dSumT, fp,
+                                                              x.dBeta, site.plan.m_aAnchor[0].m_dTanPhi);
                     ASSERT_TRUE(IsValidValue(po) && po > 0) << kind << state << formula << restraint;
                     site.plan.m_aAnchor[0].m_dTd = po * site.plan.m_dA;
                     CAnchorCalc::STerms with;
@@ -354,8 +359,8 @@ TEST(AnchorStages, CutWithAnchorsCutsBeforeEachRow) {
 
     auto cutTo = [&](double e) {
         CCaseCalcModel m = site.model;
-        m.section.SetGround(
-            CPlanGeometry::UpperEnvelope(CPlanGeometry::LowerEnvelope(m.section.GetGround(), {{-1, e}, {13, e}}), after));
+        m.section.SetGround(CPlanGeometry::UpperEnvelope(
+            CPlanGeometry::LowerEnvelope(m.section.GetGround(), {{-1, e}, {13, e}}), after));
         m.section.Prepare();
         return m;
     };

@@ -87,7 +87,9 @@ TEST(CheckListRules, PageJudgementsOnTableOfAnswerSets) {
         CMoridokouCheckDataSet s;
         Answer(s, c.page, c.answers);
         const auto judge = [&] {
-            return c.page == 1 ? s.AnteiseiHantei() : c.page == 2 ? s.HenkeiHantei() : s.AnteiseiHantei_page4();
+            return c.page == 1   ? s.AnteiseiHantei()
+                   : c.page == 2 ? s.HenkeiHantei()
+                                 : s.AnteiseiHantei_page4();
         };
         EXPECT_EQ(judge(), 0) << "no importance adopted yet, page " << c.page;
         s.JuuyoudoHantei();
@@ -106,8 +108,8 @@ TEST(CheckListRules, EarthquakeLevelsOnTableOfAnswerSets) {
     };
     const Case cases[] = {
         {{kNo, kNo, kNo, kNo, kNo, kNo, kDo, kDo}, 2, 2},
-        {{kYes, kNo, kNo, kNo, kNo, kNo, kDo, kDo}, 1, 2},  // level 2 may be omitted
-        {{kNo, kNo, kNo, kNo, kNo, kYes, kDo, kDo}, 1, 1},  // serious secondary damage
+        {{kYes, kNo, kNo, kNo, kNo, kNo, kDo, kDo}, 1, 2},   // level 2 may be omitted
+        {{kNo, kNo, kNo, kNo, kNo, kYes, kDo, kDo}, 1, 1},   // serious secondary damage
         {{kNo, kNo, kNo, kNo, kNo, kNo, kNotDo, kDo}, 1, 1}, // drainage not sufficient
         {{kNo, kNo, kNo, kNo, kNo, kNo, kDo, kNotDo}, 1, 1}, // compaction not careful
         {{kOut, kOut, kOut, kOut, kOut, kOut, kOut, kOut}, 2, 2},

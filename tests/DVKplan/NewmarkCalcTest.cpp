@@ -183,7 +183,8 @@ TEST_F(NewmarkArc, ResidualStrengthAfterMovement) {
     auto drv = MakeDriver(res, circle, p);
     drv->CreateSliceList();
     const CSliceList& list = *drv->GetSliceList();
-    const SNewmarkBody peak = NewmarkCircleBody(list, p, kG, false), resid = NewmarkCircleBody(list, p, kG, true);
+    const SNewmarkBody peak = NewmarkCircleBody(list, p, kG, false),
+                       resid = NewmarkCircleBody(list, p, kG, true);
     EXPECT_NEAR(resid.YieldKh(), drv->KeisanKhReverse(nullptr, 1.0, 1), 1e-6);
     ASSERT_LT(resid.YieldKh(), peak.YieldKh());
     std::vector<double> t, kh;
@@ -489,7 +490,8 @@ TEST(NewmarkWave, CsvImport) {
     };
     CNewmarkWave w;
     QString err;
-    ASSERT_TRUE(ReadNewmarkWaveCsv(write("ok.csv", "time,acc\n# comment\n0.00,0\n0.01, 98.0\n\n0.02;-196\n"), w, &err))
+    ASSERT_TRUE(ReadNewmarkWaveCsv(write("ok.csv", "time,acc\n# comment\n0.00,0\n0.01, 98.0\n\n0.02;-196\n"),
+                                   w, &err))
         << err.toStdString();
     EXPECT_EQ(w.aTime, (std::vector<double>{0.0, 0.01, 0.02}));
     EXPECT_EQ(w.SeismicCoefficients(980.0, false), (std::vector<double>{0.0, 0.1, -0.2}));

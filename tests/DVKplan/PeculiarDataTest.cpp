@@ -56,7 +56,7 @@ TEST(PeculiarData, PlainSlicesOfTheCaseGiveThePublishedSafetyFactor) {
         EXPECT_NEAR(fsN, 0.9464, 0.01 * 0.9464);
         EXPECT_EQ(fsN, fsD);
         EXPECT_EQ(prN, prD);
-        EXPECT_GT(prN, 0.0); // below the planned Fs a resisting force is required
+        EXPECT_GT(prN, 0.0);        // below the planned Fs a resisting force is required
         EXPECT_EQ(fsQ, DVK_NODATA); // ordinary state only
     }
     EXPECT_NE(data.CreatePeculiarData(FALSE, nullptr, section, slip, params), 0);
@@ -115,7 +115,8 @@ TEST(PeculiarData, ResidentialLandResultSetsUpTheMomentCalculation) {
 
     auto fsOf = [&](double xo, double yo) {
         tk.ClearResult();
-        tk.AddResult(std::make_unique<CTakuchiResult>(CTakuchiResult{xo, yo, DVK_NODATA, DVK_NODATA, DVK_NODATA}));
+        tk.AddResult(
+            std::make_unique<CTakuchiResult>(CTakuchiResult{xo, yo, DVK_NODATA, DVK_NODATA, DVK_NODATA}));
         tk.SetActiveIndex(0);
         CCalcParams p = params;
         EXPECT_EQ(tk.ApplyToParams(p), 1);

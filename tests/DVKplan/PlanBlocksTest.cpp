@@ -12,7 +12,8 @@ TEST(PlanBlocks, StrengthQueriesAnswerTheirOwnSlipSegment) {
     FillTaisakukou(t, 0);
     double c = 0, phi = 0;
     // toe and head of the fills
-    for (CFillWorks* f : {static_cast<CFillWorks*>(t.GetMoridoData()), static_cast<CFillWorks*>(t.GetKiriMoriData())}) {
+    for (CFillWorks* f :
+         {static_cast<CFillWorks*>(t.GetMoridoData()), static_cast<CFillWorks*>(t.GetKiriMoriData())}) {
         EXPECT_EQ(f->GetMattanKyoudo(c, phi), 1);
         EXPECT_EQ(std::pair(c, phi), std::pair(1.0, 25.0));
         f->GetToubuKyoudo(c, phi);
@@ -93,9 +94,9 @@ TEST(PlanBlocks, GaugeNamesSplitIntoTwoHeadingLinesByColumns) {
     } cases[] = {
         {"B-1", "B-1", ""},
         {"ABCDEFGHIJKL", "ABCDEFGHIJ", "KL"},
-        {"観測孔１２３４５６", "観測孔１２", "３４５６"},  // full width takes two columns
+        {"観測孔１２３４５６", "観測孔１２", "３４５６"},               // full width takes two columns
         {"孔aあいうえおかきくけこさしすせ", "孔aあいう", "えおかきく"}, // the rest is dropped
-        {"ｱｲｳｴｵｶｷｸｹｺｻ", "ｱｲｳｴｵｶｷｸｹｺ", "ｻ"}, // half-width kana take one
+        {"ｱｲｳｴｵｶｷｸｹｺｻ", "ｱｲｳｴｵｶｷｸｹｺ", "ｻ"},                             // half-width kana take one
     };
     for (const auto& c : cases) {
         QString l1, l2;
@@ -139,7 +140,8 @@ TEST(PlanBlocks, StratumRenumberingReachesFillsAndStagePolygons) {
     t.SetTaisakuStratumProp(nullptr, &map, TRUE);
     EXPECT_EQ(t.GetMoridoData()->m_material.m_nStratumProp, 1);
     EXPECT_EQ(t.GetKiriMoriData()->m_material.m_nStratumProp, 1);
-    for (CProjectLineData* l : {t.GetProjectLineData(0), t.GetProjectLineData(1), &t.GetProjectCutAncData()->m_line}) {
+    for (CProjectLineData* l :
+         {t.GetProjectLineData(0), t.GetProjectLineData(1), &t.GetProjectCutAncData()->m_line}) {
         const auto& polys = l->GetBase()->m_aStage[1].m_polygons;
         EXPECT_EQ(polys[0].m_nStratumProp, 0);
         EXPECT_EQ(polys[1].m_nStratumProp, 2);

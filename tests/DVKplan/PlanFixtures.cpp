@@ -48,7 +48,8 @@ void FillTansuiData(CTansuiData& d, int seed) {
     b->m_nStrataFlag = 1;
     b->m_aUp.push_back(std::make_unique<CTansuiResult>(CTansuiResult{96.0, 1.3 + s, 12.0, 1.1, 20.0}));
     b->m_aUp.push_back(nullptr); // a null row is kept in place
-    b->m_aDown.push_back(std::make_unique<CTansuiResult>(CTansuiResult{94.0, 1.1, 30.0, DVK_NODATA, DVK_NODATA}));
+    b->m_aDown.push_back(
+        std::make_unique<CTansuiResult>(CTansuiResult{94.0, 1.1, 30.0, DVK_NODATA, DVK_NODATA}));
     d.SetPrint(4, 0);
     d.m_nResultIndex = 1;
     d.m_nFalling = 1;
@@ -150,7 +151,8 @@ template <typename T> void AddRows(CRowArray<T>& rows, const T& row) {
 
 void FillPlanBlocks(SPlanBlocks& b, int seed) {
     const double s = seed;
-    for (CSlopeWorksData* d : {static_cast<CSlopeWorksData*>(&b.m_haido), static_cast<CSlopeWorksData*>(&b.m_morido)}) {
+    for (CSlopeWorksData* d :
+         {static_cast<CSlopeWorksData*>(&b.m_haido), static_cast<CSlopeWorksData*>(&b.m_morido)}) {
         d->m_nMode = 2;
         for (int m = 0; m < CSlopeWorksData::kModes; ++m) {
             d->m_param[m] = {1.5, 5.0 + m, 1.0, 0.05, 3.0, 20.0 + s, 40.0, 30.0, 1.0, 2.0, 0.25, m % 2};
@@ -158,7 +160,8 @@ void FillPlanBlocks(SPlanBlocks& b, int seed) {
         }
     }
     for (CFillWorks* f : {static_cast<CFillWorks*>(&b.m_morido), static_cast<CFillWorks*>(&b.m_kiriMori)}) {
-        f->m_material = {QStringLiteral("盛土%1").arg(seed), QStringLiteral("砂質土"), 18.0, 19.0, 30.0, 5.0 + s, 2};
+        f->m_material = {
+            QStringLiteral("盛土%1").arg(seed), QStringLiteral("砂質土"), 18.0, 19.0, 30.0, 5.0 + s, 2};
         f->m_nToeMethod = 3;
         f->m_nHeadMethod = 1;
         f->m_dToeAngle = 30.0;
@@ -226,9 +229,18 @@ void FillPlanBlocks(SPlanBlocks& b, int seed) {
     for (int i = 0; i < 2; ++i) {
         CPerDateGroundWaterData& p = b.m_perDate[i];
         p.m_nCalcResult = i;
-        p.m_aGauge = {{QStringLiteral("孔%1").arg(seed), 10.0, 30.0, 15.0}, {QStringLiteral("B-2"), 40.0, 35.0, 20.0}};
-        CPerDateGroundWater survey{QStringLiteral("2024/04/0%1").arg(i + 1), 0.0, 20.0, 60.0, 30.0, {25.0, 28.0 + s},
-                                   1.2 - 0.1 * i, 1.0, 50.0, 80.0};
+        p.m_aGauge = {{QStringLiteral("孔%1").arg(seed), 10.0, 30.0, 15.0},
+                      {QStringLiteral("B-2"), 40.0, 35.0, 20.0}};
+        CPerDateGroundWater survey{QStringLiteral("2024/04/0%1").arg(i + 1),
+                                   0.0,
+                                   20.0,
+                                   60.0,
+                                   30.0,
+                                   {25.0, 28.0 + s},
+                                   1.2 - 0.1 * i,
+                                   1.0,
+                                   50.0,
+                                   80.0};
         AddRows(p.m_aSurvey, survey);
     }
     for (int i = 0; i < 2; ++i) {
@@ -249,7 +261,8 @@ void FillPlanBlocks(SPlanBlocks& b, int seed) {
         stage.m_slip = {{10, 20}, {30, 15}, {50, 33}};
         stage.m_water = {{0, 18}, {60, 25}};
         stage.m_strataLines = {{{0, 15}, {60, 25}}};
-        stage.m_polygons = {{{{0, 15}, {60, 25}, {60, 35}, {0, 20}}, 1}, {{{0, 0}, {60, 0}, {60, 25}, {0, 15}}, 0}};
+        stage.m_polygons = {{{{0, 15}, {60, 25}, {60, 35}, {0, 20}}, 1},
+                            {{{0, 0}, {60, 0}, {60, 25}, {0, 15}}, 0}};
         stage.m_dElevation = 25.0;
         base->m_aStage = {stage, stage};
         base->m_nStage = 1;

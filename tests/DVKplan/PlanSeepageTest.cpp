@@ -123,12 +123,15 @@ TEST(PlanSeepage, EachStepsFsIsTheFsOfItsPhreaticLine) {
     CPlanSeepage run;
     ASSERT_EQ(run.Prepare(site.cs, site.list.get(), site.driver).toStdString(), "");
     int reported = 0;
-    ASSERT_EQ(run.RunTransient(site.driver, [&](int done, int total) {
-                  EXPECT_EQ(total, 1000);
-                  EXPECT_GE(done, reported);
-                  reported = done;
-                  return true;
-              }).toStdString(), "");
+    ASSERT_EQ(run.RunTransient(site.driver,
+                               [&](int done, int total) {
+                                   EXPECT_EQ(total, 1000);
+                                   EXPECT_GE(done, reported);
+                                   reported = done;
+                                   return true;
+                               })
+                  .toStdString(),
+              "");
     EXPECT_EQ(reported, 1000);
     ASSERT_EQ(site.driver.m_aTimeStep.size(), 6u);
     ASSERT_EQ(site.driver.m_aResult.size(), 6u);
@@ -149,7 +152,8 @@ TEST(PlanSeepage, EachStepsFsIsTheFsOfItsPhreaticLine) {
     CPlanSeepage again;
     ASSERT_EQ(again.Prepare(site.cs, site.list.get(), site.driver).toStdString(), "");
     site.Rain(50, 6);
-    EXPECT_EQ(again.RunTransient(site.driver, [](int done, int) { return done < 2; }), CPlanTrialRunner::Cancelled());
+    EXPECT_EQ(again.RunTransient(site.driver, [](int done, int) { return done < 2; }),
+              CPlanTrialRunner::Cancelled());
     ASSERT_EQ(site.driver.m_aResult.size(), 6u);
     EXPECT_EQ(site.driver.m_aResult[5]->m_dFs, last);
 }
@@ -191,9 +195,11 @@ TEST(PlanSeepage, EachStepsAcceptedArcIsTheLeastOfTheSearchOnItsPhreaticLine) {
     const auto& lines = run.GetPhreaticLines();
     for (size_t k = 0; k < lines.size(); ++k) {
         ASSERT_TRUE(site.driver.m_aResult[k] && site.driver.m_aResult[k]->GetAcceptData()) << "step " << k;
-        EXPECT_NEAR(site.driver.m_aResult[k]->GetAcceptData()->m_dFs, site.SearchFs(lines[k]), 1e-12) << "step " << k;
+        EXPECT_NEAR(site.driver.m_aResult[k]->GetAcceptData()->m_dFs, site.SearchFs(lines[k]), 1e-12)
+            << "step " << k;
     }
-    EXPECT_LT(site.driver.m_aResult[2]->GetAcceptData()->m_dFs, site.driver.m_aResult[0]->GetAcceptData()->m_dFs)
+    EXPECT_LT(site.driver.m_aResult[2]->GetAcceptData()->m_dFs,
+              site.driver.m_aResult[0]->GetAcceptData()->m_dFs)
         << "the rain raises the water table";
     CPlanSeepage noRange;
     site.driver.m_pArcCase = nullptr;
@@ -263,7 +269,8 @@ TEST(PlanSeepage, LongConstantRainReachesTheSteadyWaterLine) {
 
     SeepSite site;
     const double rain = 5.0 / 1000 / 3600;
-    site.driver.m_aRain = {{0.0, rain}, {86400.0, rain}, {20 * 86400.0, rain}}; // outputs at 1, 20 and 39 days
+    site.driver.m_aRain = {
+        {0.0, rain}, {86400.0, rain}, {20 * 86400.0, rain}}; // outputs at 1, 20 and 39 days
     CPlanSeepage run;
     ASSERT_EQ(run.Prepare(site.cs, site.list.get(), site.driver).toStdString(), "");
     ASSERT_EQ(run.RunTransient(site.driver).toStdString(), "");
@@ -407,12 +414,14 @@ TEST(PlanSeepage, MissingInputIsRefusedByName) {
     ASSERT_GT(offered, 0.0);
     EXPECT_EQ(run.Prepare(site.cs, site.list.get(), site.driver),
               QStringLiteral("「soil」のメッシュ間隔yが入力されていません。\n"
-                             "「地層の浸透特性」の表に入力してください（断面の大きさからの目安：%1 m）。").arg(offered));
+                             "「地層の浸透特性」の表に入力してください（断面の大きさからの目安：%1 m）。")
+                  .arg(offered));
     site.list->GetStratumProp(0)->m_dMeshY = pitch;
     site.list->GetStratumProp(0)->m_aSauTokusei.clear();
     EXPECT_EQ(run.Prepare(site.cs, site.list.get(), site.driver),
               QStringLiteral("「soil」の不飽和浸透特性が入力されていません。\n"
-                             "「地層の浸透特性」で地層を選んで θ–ψ と Kr–θ を入力するか、標準の土質を選んで設定してください。"));
+                             "「地層の浸透特性」で地層を選んで θ–ψ と Kr–θ "
+                             "を入力するか、標準の土質を選んで設定してください。"));
     site.cs.SetInActive(SHAPE_WATERLEVEL, 0);
     EXPECT_EQ(run.Prepare(site.cs, site.list.get(), site.driver),
               QStringLiteral("このケースには水位が登録されていないので浸透流解析はできません。"));
@@ -423,7 +432,10 @@ TEST(PlanSeepage, MissingInputIsRefusedByName) {
 TEST(PlanSeepage, RainWaveImport) {
     std::vector<CSauseDriver::RainStep> wave{{0.0, 1e-6}};
     const auto before = wave;
-    ASSERT_EQ(CPlanSeepage::ImportRain("\xEF\xBB\xBF" "0,10\r\n\n1.5,\"20\"\n3,0\n", wave), QString());
+    ASSERT_EQ(CPlanSeepage::ImportRain("\xEF\xBB\xBF"
+                                       "0,10\r\n\n1.5,\"20\"\n3,0\n",
+                                       wave),
+              QString());
     ASSERT_EQ(wave.size(), 3u);
     EXPECT_DOUBLE_EQ(wave[1].time, 5400.0);
     EXPECT_DOUBLE_EQ(wave[1].rate, 20.0 / 1000 / 3600);
@@ -447,8 +459,8 @@ TEST(PlanSeepage, RainWaveImport) {
         EXPECT_EQ(CPlanSeepage::ImportRain(b.csv, wave), QString::fromUtf8(b.message)) << b.csv;
         EXPECT_EQ(wave, before);
     }
-    EXPECT_TRUE(CPlanSeepage::ImportRainFile(QStringLiteral("/nonexistent/rain.csv"), wave).startsWith(
-        QStringLiteral("ファイル /nonexistent/rain.csv を開けません")));
+    EXPECT_TRUE(CPlanSeepage::ImportRainFile(QStringLiteral("/nonexistent/rain.csv"), wave)
+                    .startsWith(QStringLiteral("ファイル /nonexistent/rain.csv を開けません")));
     EXPECT_EQ(wave, before);
 }
 
@@ -460,7 +472,8 @@ double YAt(const std::vector<QPointF>& line, double x) {
     for (size_t i = 0; i + 1 < line.size(); ++i) {
         const QPointF a = line[i], b = line[i + 1];
         if (x >= a.x() && x <= b.x())
-            return a.x() == b.x() ? std::max(a.y(), b.y()) : a.y() + (x - a.x()) / (b.x() - a.x()) * (b.y() - a.y());
+            return a.x() == b.x() ? std::max(a.y(), b.y())
+                                  : a.y() + (x - a.x()) / (b.x() - a.x()) * (b.y() - a.y());
     }
     ADD_FAILURE() << "x " << x << " outside the line";
     return 0;
@@ -551,7 +564,10 @@ TEST(PlanSeepageSimple, RefusalsNameWhatIsWrong) {
         {0.5, 0, {{0, 1e-6}}, "有効間隙率neは0より大きく1以下にしてください。"},
         {0.5, DVK_NODATA, {{0, 1e-6}}, "有効間隙率neは0より大きく1以下にしてください。"},
         {0.5, 0.2, {}, "降雨波形が入力されていません。"},
-        {0.5, 0.2, {{0, 1e-6}, {0, 1e-6}}, "降雨波形の2行目が正しくありません（時刻は0から増加、降雨強度は0以上）。"},
+        {0.5,
+         0.2,
+         {{0, 1e-6}, {0, 1e-6}},
+         "降雨波形の2行目が正しくありません（時刻は0から増加、降雨強度は0以上）。"},
     };
     for (const auto& c : cases) {
         SimpleSite site;
@@ -584,7 +600,8 @@ TEST(PlanSeepageSimple, RepeatedArcStepsAcceptTheLeastArcOfTheSearchOnTheirLine)
     EXPECT_EQ(site.arcCase.GetResultMesh(), nullptr) << "the arc case's own results are not touched";
     for (size_t k = 0; k < steps.size(); ++k) {
         ASSERT_TRUE(steps[k].result && steps[k].result->GetAcceptData()) << "step " << k;
-        EXPECT_NEAR(steps[k].result->GetAcceptData()->m_dFs, site.SearchFs(steps[k].line), 1e-12) << "step " << k;
+        EXPECT_NEAR(steps[k].result->GetAcceptData()->m_dFs, site.SearchFs(steps[k].line), 1e-12)
+            << "step " << k;
     }
     EXPECT_LT(steps[1].result->GetAcceptData()->m_dFs, steps[0].result->GetAcceptData()->m_dFs);
 }
@@ -597,7 +614,8 @@ TEST(PlanSeepage, MoreThanTheSiteKeepsIsRefusedAtEntry) {
     site.list->GetStratumProp(0)->m_dMeshX = site.list->GetStratumProp(0)->m_dMeshY = 0.02;
     CPlanSeepage run;
     const QString refusal = run.Prepare(site.cs, site.list.get(), site.driver);
-    EXPECT_TRUE(refusal.startsWith(QStringLiteral("浸透流解析のモデルを作れません：メッシュの節点数が上限の100000を超えます")))
+    EXPECT_TRUE(refusal.startsWith(
+        QStringLiteral("浸透流解析のモデルを作れません：メッシュの節点数が上限の100000を超えます")))
         << refusal.toStdString();
     EXPECT_EQ(run.RunSteady(site.driver), QStringLiteral("浸透流解析の準備ができていません。"));
 
@@ -605,7 +623,8 @@ TEST(PlanSeepage, MoreThanTheSiteKeepsIsRefusedAtEntry) {
     for (int row = 0; row <= PlanLimits::kMaxRows; ++row)
         csv += QByteArray::number(row) + ",1\n";
     std::vector<CSauseDriver::RainStep> wave{{0.0, 1e-6}};
-    EXPECT_EQ(CPlanSeepage::ImportRain(csv, wave), QStringLiteral("100001行目1列目：降雨波形は100000行までです。"));
+    EXPECT_EQ(CPlanSeepage::ImportRain(csv, wave),
+              QStringLiteral("100001行目1列目：降雨波形は100000行までです。"));
     EXPECT_EQ(wave.size(), 1u);
     csv.truncate(csv.lastIndexOf("100000,"));
     EXPECT_EQ(CPlanSeepage::ImportRain(csv, wave), QString());
@@ -622,7 +641,8 @@ TEST(PlanSeepage, MoreThanTheSiteKeepsIsRefusedAtEntry) {
     QByteArray rows;
     for (int row = 0; row <= PlanLimits::kMaxRows; ++row)
         rows += "day " + QByteArray::number(row) + ",10,20,90,25\n";
-    EXPECT_EQ(CPlanWaterTrials::ImportSurveys(rows, surveys), QStringLiteral("100001行目：観測データは100000件までです。"));
+    EXPECT_EQ(CPlanWaterTrials::ImportSurveys(rows, surveys),
+              QStringLiteral("100001行目：観測データは100000件までです。"));
     EXPECT_EQ(surveys.GetSurveyCount(), 0);
 }
 
@@ -647,14 +667,16 @@ TEST(PlanSeepage, CancelledWorkLeavesTheDriverAsItWas) {
     const CPlanSeepage::Progress cancelAtOnce = [&](int, int) { return ++calls, false; };
 
     CPlanSeepage mesh;
-    EXPECT_EQ(mesh.Prepare(site.cs, site.list.get(), site.driver, cancelAtOnce), CPlanTrialRunner::Cancelled());
+    EXPECT_EQ(mesh.Prepare(site.cs, site.list.get(), site.driver, cancelAtOnce),
+              CPlanTrialRunner::Cancelled());
     EXPECT_TRUE(mesh.MeshTriangles().empty());
     EXPECT_EQ(calls, 1);
     for (const bool steady : {true, false}) {
         CPlanSeepage run;
         ASSERT_EQ(run.Prepare(site.cs, site.list.get(), site.driver), QString());
         calls = 0;
-        EXPECT_EQ(steady ? run.RunSteady(site.driver, cancelAtOnce) : run.RunTransient(site.driver, cancelAtOnce),
+        EXPECT_EQ(steady ? run.RunSteady(site.driver, cancelAtOnce)
+                         : run.RunTransient(site.driver, cancelAtOnce),
                   CPlanTrialRunner::Cancelled());
         EXPECT_EQ(calls, 1);
         EXPECT_EQ(stored(site.driver), before) << (steady ? "steady" : "transient");

@@ -36,10 +36,14 @@ TEST(PlanGeometry, VolumesOfAnalyticShapesAreExact) {
         double cut, fill;
     } cases[] = {
         // fill of a trapezoid: bases 6 and 4, height 2
-        {"trapezoid fill", flat, CPlanGeometry::UpperEnvelope(flat, {{2, 0}, {3, 2}, {7, 2}, {8, 0}}), 0.0, 10.0},
+        {"trapezoid fill", flat, CPlanGeometry::UpperEnvelope(flat, {{2, 0}, {3, 2}, {7, 2}, {8, 0}}), 0.0,
+         10.0},
         // a V-shaped cut 4 wide and 4 deep into a flat ground at 10
-        {"triangle cut", {{0, 10}, {10, 10}}, CPlanGeometry::LowerEnvelope({{0, 10}, {10, 10}}, {{3, 10}, {5, 6}, {7, 10}}),
-         8.0, 0.0},
+        {"triangle cut",
+         {{0, 10}, {10, 10}},
+         CPlanGeometry::LowerEnvelope({{0, 10}, {10, 10}}, {{3, 10}, {5, 6}, {7, 10}}),
+         8.0,
+         0.0},
         // a level profile crossing the ground twice (at 2.5 and 7.5): the peak above is cut, the two
         // flanks below are filled
         {"crossing twice", tent, level5, 12.5, 12.5},
@@ -102,7 +106,8 @@ TEST(PlanTrials, TrialValuesAndRefusedRanges) {
         double vmin, vmax, dv;
     } refused[] = {{0, 1, 0}, {0, 1, -0.5}, {1, 0, 0.5}, {0, nan, 1}, {0, 1, DVK_NODATA}, {0, 1e9, 1e-3}};
     for (const auto& r : refused) {
-        EXPECT_TRUE(CPlanTrialRunner::TrialValues(r.vmin, r.vmax, r.dv).empty()) << r.vmin << " " << r.vmax << " " << r.dv;
+        EXPECT_TRUE(CPlanTrialRunner::TrialValues(r.vmin, r.vmax, r.dv).empty())
+            << r.vmin << " " << r.vmax << " " << r.dv;
         EXPECT_FALSE(CPlanTrialRunner::RangeError(r.vmin, r.vmax, r.dv).isEmpty());
     }
     EXPECT_TRUE(CPlanTrialRunner::RangeError(0, 1, 0.25).isEmpty());
@@ -123,7 +128,8 @@ struct TrialSite : ReservoirSite {
         driver.SetDataPtr(&cs, list.get());
         driver.CreateCalc(&cs);
         CPlanTrialRunner::SFsPr v;
-        driver.KeisanFsPr(&v.dFsN, &v.dFsQ, &v.dPrN, &v.dPrQ, cs.m_dPlanFs, cs.m_dPlanFsQuake, driver.CreateSliceList());
+        driver.KeisanFsPr(&v.dFsN, &v.dFsQ, &v.dPrN, &v.dPrQ, cs.m_dPlanFs, cs.m_dPlanFsQuake,
+                          driver.CreateSliceList());
         return v;
     }
 };
@@ -131,7 +137,8 @@ struct TrialSite : ReservoirSite {
 TEST(PlanTrials, WorksOfZeroSizeGiveTheBaseCase) {
     TrialSite site;
     const CPlanTrialRunner::SFsPr base = site.Direct();
-    ASSERT_TRUE(IsValidValue(base.dFsN) && IsValidValue(base.dFsQ) && IsValidValue(base.dPrN) && IsValidValue(base.dPrQ));
+    ASSERT_TRUE(IsValidValue(base.dFsN) && IsValidValue(base.dFsQ) && IsValidValue(base.dPrN) &&
+                IsValidValue(base.dPrQ));
 
     CPlanTrialRunner runner;
     ASSERT_EQ(runner.SetCase(site.cs, site.list.get()), 0);

@@ -102,8 +102,16 @@ TEST(PlanWater, WedgeLoweringEqualsTheLineDrawnByHand) {
         int outside;
         Line hand;
     } cases[] = {
-        {0, {{-100, yg(0) - 1.5}, {0, yg(0) - 1.5}, {300, L(300)}, {600, L(600)}, {1000, -3.5}, {1100, -3.5}}},
-        {1, {{-100, yg(0)}, {0, yg(0)}, {meet, yg(meet)}, {300, L(300)}, {600, L(600)}, {1000, L(1000)}, {1100, L(1100)}}},
+        {0,
+         {{-100, yg(0) - 1.5}, {0, yg(0) - 1.5}, {300, L(300)}, {600, L(600)}, {1000, -3.5}, {1100, -3.5}}},
+        {1,
+         {{-100, yg(0)},
+          {0, yg(0)},
+          {meet, yg(meet)},
+          {300, L(300)},
+          {600, L(600)},
+          {1000, L(1000)},
+          {1100, L(1100)}}},
     };
     EXPECT_NEAR(meet, 75.0, 1e-9);
     for (const auto& c : cases) {
@@ -318,8 +326,8 @@ TEST(PlanWater, EachSurveyGivesTheFsOfItsWaterLine) {
         double left, right, g0, g1;
     } surveys[] = {
         {"2024/04/01", 19, 9.5, 9.0, 14.0},
-        {"2024/05/01", 17, 8.0, 7.5, 11.0}, // lowest water: highest Fs
-        {"2024/06/01", 19.5, 9.8, 9.6, 15.5}, // highest water: lowest Fs
+        {"2024/05/01", 17, 8.0, 7.5, 11.0},         // lowest water: highest Fs
+        {"2024/06/01", 19.5, 9.8, 9.6, 15.5},       // highest water: lowest Fs
         {"2024/07/01", DVK_NODATA, 9.0, 8.0, 12.0}, // no left level: no line
     };
     for (const auto& v : surveys) {
@@ -388,7 +396,8 @@ TEST(PlanWater, SurveyImportRefusesAMalformedFileAndKeepsTheData) {
         EXPECT_TRUE(d == before) << r.csv;
     }
     // a BOM, CRLF ends, a quoted date with a comma and a gauge not read
-    const QByteArray good = "\xEF\xBB\xBF\"2024/04/01, 9:00\",0,19,70,9.5,9,\r\n2024/05/01,-1.5,17,70,8,7.5,11\r\n";
+    const QByteArray good =
+        "\xEF\xBB\xBF\"2024/04/01, 9:00\",0,19,70,9.5,9,\r\n2024/05/01,-1.5,17,70,8,7.5,11\r\n";
     ASSERT_EQ(CPlanWaterTrials::ImportSurveys(good, d), QString());
     ASSERT_EQ(d.GetSurveyCount(), 2);
     EXPECT_FALSE(d.IsExistCalcResult()) << "the old results no longer belong to the surveys";

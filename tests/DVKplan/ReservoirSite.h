@@ -59,7 +59,8 @@ struct ReservoirSite {
 // head arc of three points each, joined by a straight part.
 inline void SetArcStraightArcSlip(CSpSlideFace& face) {
     face.RemoveAll();
-    const std::pair<double, double> points[] = {{23, 25}, {27, 22.6}, {32, 21.5}, {46, 24}, {54, 28.5}, {60, 35}};
+    const std::pair<double, double> points[] = {{23, 25}, {27, 22.6}, {32, 21.5},
+                                                {46, 24}, {54, 28.5}, {60, 35}};
     for (auto [x, y] : points)
         face.Add(x, y);
     face.SetStrengthSize(6);

@@ -89,13 +89,15 @@ TEST_P(SiteVersions, BlocksRoundTripAndFieldFiveFollowsTheVersion) {
     }
 
     // From 440 on field 5 is an empty object whatever case is active.
-    const QByteArray field5 = StoreBytes([&](CArchive& ar) { CTaisakukou::WriteSiteLevel(ar, v, &written.works[2]); });
+    const QByteArray field5 =
+        StoreBytes([&](CArchive& ar) { CTaisakukou::WriteSiteLevel(ar, v, &written.works[2]); });
     const QByteArray empty = StoreBytes([&](CArchive& ar) { CTaisakukou::WriteSiteLevel(ar, v, nullptr); });
     EXPECT_EQ(field5 == empty, v >= 440);
 }
 
 // The seven written versions, and the read-only versions on each side of the two boundaries.
-INSTANTIATE_TEST_SUITE_P(AllWrittenVersions, SiteVersions, ::testing::Values(104, 200, 302, 375, 412, 450, 452));
+INSTANTIATE_TEST_SUITE_P(AllWrittenVersions, SiteVersions,
+                         ::testing::Values(104, 200, 302, 375, 412, 450, 452));
 INSTANTIATE_TEST_SUITE_P(Boundaries, SiteVersions, ::testing::Values(199, 439, 440));
 
 TEST(SiteBlocks, EmptyObjectsRoundTrip) {
@@ -124,7 +126,8 @@ TEST(SiteBlocks, TruncatedBlocksThrowAndLeaveTheTargetUnchanged) {
     FillTaisakukou(target, 7);
     FillTaisakukou(targetBefore, 7);
     for (int n = 0; n < worksBytes.size(); ++n) {
-        EXPECT_THROW(LoadBytes(worksBytes.left(n), [&](CArchive& ar) { target.Serialize(ar); }), CArchiveException)
+        EXPECT_THROW(LoadBytes(worksBytes.left(n), [&](CArchive& ar) { target.Serialize(ar); }),
+                     CArchiveException)
             << n;
         ASSERT_TRUE(target.IsSameData(targetBefore)) << n;
     }
@@ -136,7 +139,8 @@ TEST(SiteBlocks, TruncatedBlocksThrowAndLeaveTheTargetUnchanged) {
     }
     CTansuiArc arcTarget;
     for (int n = 0; n < arcBytes.size(); ++n) {
-        EXPECT_THROW(LoadBytes(arcBytes.left(n), [&](CArchive& ar) { arcTarget.Serialize(ar); }), CArchiveException);
+        EXPECT_THROW(LoadBytes(arcBytes.left(n), [&](CArchive& ar) { arcTarget.Serialize(ar); }),
+                     CArchiveException);
         ASSERT_EQ(arcTarget.IsResult(), 0);
     }
 }
@@ -213,8 +217,7 @@ TEST(SiteBlocks, ObjectWithoutTheSeepageRunStillOpens) {
     const QByteArray run = StoreBytes([&](CArchive& ar) { SerialSauseRun(ar, lines, mesh, results); });
     // the run, then the anchor option's check (its presence flag and body), then the layout-6 part
     // close the object
-    const QByteArray check =
-        StoreBytes([&](CArchive& ar) { settings.GetAncOptionDriver()->SerialBody(ar); });
+    const QByteArray check = StoreBytes([&](CArchive& ar) { settings.GetAncOptionDriver()->SerialBody(ar); });
     bytes.chop(LayoutSixPart(settings).size() + 4 + check.size());
     ASSERT_TRUE(bytes.endsWith(run));
     bytes.chop(run.size());
@@ -238,24 +241,33 @@ TEST(SiteBlocks, InconsistentSeepageRunIsDroppedAndItsSettingsKept) {
         void (*spoil)(CTaisakukou&);
         bool dropped;
     } cases[] = {
-        {"results without step rows", [](CTaisakukou& t) { t.GetSauseDriver()->m_aTimeStep.pop_back(); }, true},
+        {"results without step rows", [](CTaisakukou& t) { t.GetSauseDriver()->m_aTimeStep.pop_back(); },
+         true},
         {"current step past the table", [](CTaisakukou& t) { t.GetSauseDriver()->m_nCurrentStep = 2; }, true},
         {"negative current step", [](CTaisakukou& t) { t.GetSauseDriver()->m_nCurrentStep = -1; }, true},
-        {"a water line too many", [](CTaisakukou& t) { t.m_aSauseLines.push_back({{0, 1}, {2, 3}}); }, true},
+        {"a water line too many",
+         [](CTaisakukou& t) {
+             t.m_aSauseLines.push_back({{0, 1}, {2, 3}});
+         },
+         true},
         {"an arc result too few", [](CTaisakukou& t) { t.GetSauseBlock()->m_aResult.pop_back(); }, true},
         {"a run that agrees", [](CTaisakukou&) {}, false},
-        {"an older run without lines and arc results", [](CTaisakukou& t) {
+        {"an older run without lines and arc results",
+         [](CTaisakukou& t) {
              t.m_aSauseLines.clear();
              t.SetSauseBlock(nullptr);
-         }, false},
-        {"a steady run", [](CTaisakukou& t) {
+         },
+         false},
+        {"a steady run",
+         [](CTaisakukou& t) {
              CSauseDriver& d = *t.GetSauseDriver();
              d.m_aTimeStep = {{0.0, 0.1, 0.1}};
              d.m_aResult.clear();
              d.m_aResult.push_back(nullptr);
              t.m_aSauseLines.resize(1);
              t.SetSauseBlock(nullptr);
-         }, false},
+         },
+         false},
     };
     for (const auto& c : cases) {
         CTaisakukou t;
@@ -293,7 +305,8 @@ TEST(SiteBlocks, LargestSeepageRunTheEntriesAllowRoundTrips) {
     for (int i = 0; i < PlanLimits::kMaxMeshNodes; ++i)
         t.m_aSauseLines[0].push_back(QPointF(i, 0.5));
     // a triangulation has fewer than two triangles per node
-    t.m_aSauseMesh.assign(2 * static_cast<size_t>(PlanLimits::kMaxMeshNodes), {QPointF(0, 0), QPointF(1, 0), QPointF(0, 1)});
+    t.m_aSauseMesh.assign(2 * static_cast<size_t>(PlanLimits::kMaxMeshNodes),
+                          {QPointF(0, 0), QPointF(1, 0), QPointF(0, 1)});
     const QByteArray bytes = StoreBytes([&](CArchive& ar) { t.Serialize(ar); });
     CTaisakukou read;
     LoadBytes(bytes, [&](CArchive& ar) { read.Serialize(ar); });
@@ -345,7 +358,8 @@ TEST(SiteBlocks, AnchorOptionCheckRoundTripsAndOlderObjectsOpenWithout) {
     EXPECT_EQ(read->m_aStep[1].m_strNote, QStringLiteral("切土末端"));
     EXPECT_EQ(read->m_aStep[0].m_bNotJudged, 1);
 
-    const QByteArray check = StoreBytes([&](CArchive& ar) { const_cast<CAncOptionDriver*>(written)->SerialBody(ar); });
+    const QByteArray check =
+        StoreBytes([&](CArchive& ar) { const_cast<CAncOptionDriver*>(written)->SerialBody(ar); });
     QByteArray older = bytes.left(bytes.size() - LayoutSixPart(works).size() - 4 - check.size());
     const int32_t four = 4;
     std::memcpy(older.data(), &four, 4);

@@ -16,9 +16,9 @@ struct Row {
 };
 
 const Row kRows[] = {
-    {0, 32934, true, false, 1},   {1, 32935, true, false, 2},   {2, 32936, true, false, 3},
-    {3, 32937, true, false, 4},   {4, 32938, true, false, 5},   {5, 32962, true, false, 7},
-    {7, 32972, true, false, 8},   {8, 32973, true, false, 9},   {10, 33042, true, false, 12},
+    {0, 32934, true, false, 1},   {1, 32935, true, false, 2},    {2, 32936, true, false, 3},
+    {3, 32937, true, false, 4},   {4, 32938, true, false, 5},    {5, 32962, true, false, 7},
+    {7, 32972, true, false, 8},   {8, 32973, true, false, 9},    {10, 33042, true, false, 12},
     {11, 33043, true, false, 13}, {12, 33044, false, false, 14}, {13, 33047, false, false, 15},
     {14, 33055, true, false, 16}, {15, 33060, true, false, 17},  {16, 33066, false, true, 18},
     {17, 33069, false, true, 0},  {18, 33060, true, true, 17},   {23, 33088, false, false, 19},
@@ -114,23 +114,27 @@ struct KindCase {
 // ponding flag, then residential land.
 TEST(MethodState, PrintKindRules) {
     const KindCase cases[] = {
-        {-1, false, 0, false, 0},  {-1, true, 0, false, 10}, {-1, false, 1, false, 11}, {-1, true, 1, false, 10},
-        {0, true, 1, false, 1},    {16, false, 0, true, 10}, {16, true, 0, false, 18},  {22, false, 0, false, 10},
-        {23, false, 0, false, 19}, {23, true, 0, false, 10}, {23, false, 2, false, 11}, {17, false, 0, false, 0},
-        {17, false, 1, false, 11}, {6, false, 0, false, 0},  {9, true, 0, false, 10},   {19, false, 0, false, 0},
-        {21, false, 3, false, 11}, {18, true, 1, true, 17},
+        {-1, false, 0, false, 0},  {-1, true, 0, false, 10},  {-1, false, 1, false, 11},
+        {-1, true, 1, false, 10},  {0, true, 1, false, 1},    {16, false, 0, true, 10},
+        {16, true, 0, false, 18},  {22, false, 0, false, 10}, {23, false, 0, false, 19},
+        {23, true, 0, false, 10},  {23, false, 2, false, 11}, {17, false, 0, false, 0},
+        {17, false, 1, false, 11}, {6, false, 0, false, 0},   {9, true, 0, false, 10},
+        {19, false, 0, false, 0},  {21, false, 3, false, 11}, {18, true, 1, true, 17},
     };
     for (const KindCase& c : cases)
-        EXPECT_EQ(PrintKindNumber(CTaisakuState::PrintKindOf(c.method, c.repeatShown, c.tansuiFlag, c.resultPrintOpen)), c.kind)
+        EXPECT_EQ(PrintKindNumber(
+                      CTaisakuState::PrintKindOf(c.method, c.repeatShown, c.tansuiFlag, c.resultPrintOpen)),
+                  c.kind)
             << c.method << ' ' << c.repeatShown << ' ' << c.tansuiFlag << ' ' << c.resultPrintOpen;
 }
 
 TEST(MethodState, ContainerModesFollowTheIndex) {
     CTaisakukou works;
-    EXPECT_EQ(works.CreateAncOpitonDialogFlow(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), 0);
+    EXPECT_EQ(works.CreateAncOpitonDialogFlow(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr),
+              0);
     EXPECT_EQ(works.GetMethod(), -1);
-    for (auto [m, newmark, takuchi] : {std::tuple{15, true, false}, {18, true, false}, {23, false, true},
-                                       {5, false, false}}) {
+    for (auto [m, newmark, takuchi] :
+         {std::tuple{15, true, false}, {18, true, false}, {23, false, true}, {5, false, false}}) {
         works.State().SetMethod(m);
         EXPECT_EQ(bool(works.IsNewmark()), newmark) << m;
         EXPECT_EQ(bool(works.IsTakuchi()), takuchi) << m;

@@ -47,11 +47,13 @@ TEST(TakuchiPlan, GridOfCentresKeepsEntryOrderAndTheLeastFsIsActive) {
     d.m_nCentreMode = 1;
     d.m_dGrid = {110, 130, 10, 85, 95, 5};
     int calls = 0;
-    ASSERT_EQ(d.Calculate(runner, [&](int done, int total) {
-        EXPECT_EQ(done, ++calls);
-        EXPECT_EQ(total, 9);
-        return true;
-    }), QString());
+    ASSERT_EQ(d.Calculate(runner,
+                          [&](int done, int total) {
+                              EXPECT_EQ(done, ++calls);
+                              EXPECT_EQ(total, 9);
+                              return true;
+                          }),
+              QString());
     ASSERT_EQ(d.GetResultCount(), 9);
     const int active = d.GetActiveIndex();
     ASSERT_GE(active, 0);
@@ -113,9 +115,15 @@ TEST(TakuchiPlan, RefusalsAndCancelLeaveTheResults) {
     };
     const Row rows[] = {
         {"no centre", [](CTakuchiData& t) { t.m_aCentres.clear(); }, false},
-        {"grid of zero pitch", [](CTakuchiData& t) { t.m_nCentreMode = 1, t.m_dGrid = {100, 120, 0, 80, 90, 5}; }, false},
-        {"grid of reversed range", [](CTakuchiData& t) { t.m_nCentreMode = 1, t.m_dGrid = {100, 120, 5, 90, 80, 5}; }, false},
-        {"cancelled", [](CTakuchiData& t) { t.m_aCentres = {{110, 90}, {130, 90}}; }, true},
+        {"grid of zero pitch",
+         [](CTakuchiData& t) { t.m_nCentreMode = 1, t.m_dGrid = {100, 120, 0, 80, 90, 5}; }, false},
+        {"grid of reversed range",
+         [](CTakuchiData& t) { t.m_nCentreMode = 1, t.m_dGrid = {100, 120, 5, 90, 80, 5}; }, false},
+        {"cancelled",
+         [](CTakuchiData& t) {
+             t.m_aCentres = {{110, 90}, {130, 90}};
+         },
+         true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -46,7 +46,8 @@ bool SameLevels(const CTansuiArc& a, const CTansuiArc& b) {
         return false;
     for (BOOL falling : {FALSE, TRUE})
         for (int i = 0; a.GetLevel(falling, i) || b.GetLevel(falling, i); ++i)
-            if (!a.GetLevel(falling, i) || !b.GetLevel(falling, i) || !(*a.GetLevel(falling, i) == *b.GetLevel(falling, i)))
+            if (!a.GetLevel(falling, i) || !b.GetLevel(falling, i) ||
+                !(*a.GetLevel(falling, i) == *b.GetLevel(falling, i)))
                 return false;
     return true;
 }
@@ -200,7 +201,8 @@ TEST(TansuiArc, ResultBodyRoundTripAndDamageRefused) {
     for (int i = 1; i < CTansuiData::kLevels - 1; ++i)
         site.tansui.GetTansuiData()->GetLevel(i).dElevation = DVK_NODATA;
     CArcSetRadius* set = site.Set();
-    set->m_dXs = set->m_dXe = 38.0, set->m_dYs = set->m_dYe = 45.0, set->m_dRs = set->m_dRe = 4.0; // one circle a level
+    set->m_dXs = set->m_dXe = 38.0, set->m_dYs = set->m_dYe = 45.0,
+    set->m_dRs = set->m_dRe = 4.0; // one circle a level
     ASSERT_TRUE(site.tansui.Keisan(set));
     const QByteArray bytes = StoreBytes([&](CArchive& ar) { site.tansui.Serialize_CalcResult(ar); });
 

@@ -36,7 +36,7 @@ struct PlanSite : ReservoirSite {
 TEST(TansuiPlan, PrintCasesFollowTheChosenLevels) {
     PlanSite site;
     CTansuiData& d = site.data;
-    d.GetLevel(1).nUpChoice = 0;  // rising: 26, 28, 30, 34
+    d.GetLevel(1).nUpChoice = 0;   // rising: 26, 28, 30, 34
     d.GetLevel(0).nDownChoice = 0; // falling: 32, 30, 28, 26 drawn down from 34
     d.GetLevel(3).dDownRest = DVK_NODATA;
     d.SetMethodCode(3);
@@ -61,7 +61,8 @@ TEST(TansuiPlan, PrintCasesFollowTheChosenLevels) {
         EXPECT_EQ(a, c.wl);
         EXPECT_EQ(b, c.from);
         EXPECT_EQ(r, c.rest);
-        const std::vector<double> expected = c.falling ? std::vector<double>{c.from, c.wl} : std::vector<double>{c.wl};
+        const std::vector<double> expected =
+            c.falling ? std::vector<double>{c.from, c.wl} : std::vector<double>{c.wl};
         EXPECT_EQ(levels, expected);
         EXPECT_EQ(work.m_nCalcKind, CALC_PONDING);
         EXPECT_EQ(work.m_nPonding, 3);
@@ -71,7 +72,8 @@ TEST(TansuiPlan, PrintCasesFollowTheChosenLevels) {
         EXPECT_EQ(work.m_dResidualRatio, c.rest);
         EXPECT_EQ(work.m_dKh, c.falling ? 0.1 : 0.15);
         EXPECT_EQ(work.m_dPlanFs, 1.2);
-        EXPECT_EQ(work.GetActiveShape(SHAPE_SLIDEFACE, site.list.get()), site.cs.GetActiveShape(SHAPE_SLIDEFACE, site.list.get()));
+        EXPECT_EQ(work.GetActiveShape(SHAPE_SLIDEFACE, site.list.get()),
+                  site.cs.GetActiveShape(SHAPE_SLIDEFACE, site.list.get()));
     }
     CCase work;
     double a, b, r;
@@ -96,8 +98,9 @@ TEST(TansuiPlan, RunGivesTheSpecifiedSlipValuesOfEachWaterState) {
     ASSERT_EQ(down.size(), 5u);
     for (size_t i = 0; i < 5; ++i) {
         const double wlUp = 26.0 + 2.0 * i, wlDown = 34.0 - 2.0 * i;
-        const PondingValues ref[2] = {PondingReference(site.cs, site.list.get(), 0, wlUp, wlUp, 0.0, 0.15, 1.2, 1.0),
-                                      PondingReference(site.cs, site.list.get(), 0, wlDown, 34.0, 50.0, 0.1, 1.2, 1.0)};
+        const PondingValues ref[2] = {
+            PondingReference(site.cs, site.list.get(), 0, wlUp, wlUp, 0.0, 0.15, 1.2, 1.0),
+            PondingReference(site.cs, site.list.get(), 0, wlDown, 34.0, 50.0, 0.1, 1.2, 1.0)};
         for (int falling = 0; falling < 2; ++falling) {
             const CTansuiResult& row = *(falling ? down : up)[i];
             SCOPED_TRACE(testing::Message() << "falling " << falling << " WL " << row.dWL);
@@ -131,9 +134,9 @@ TEST(TansuiPlan, CancelledOrEmptyRunKeepsOrClearsAsDue) {
     const double first = d.GetTansuiBase()->m_aUp[0]->dFsN;
     int calls = 0;
     EXPECT_EQ(d.TryalUpDown([&](int done, int total) {
-                  EXPECT_EQ(total, 10);
-                  return ++calls < 4 && done < 3;
-              }),
+        EXPECT_EQ(total, 10);
+        return ++calls < 4 && done < 3;
+    }),
               -1);
     ASSERT_EQ(d.GetTansuiBase()->m_aUp.size(), 5u); // the earlier rows stay
     EXPECT_EQ(d.GetTansuiBase()->m_aUp[0]->dFsN, first);

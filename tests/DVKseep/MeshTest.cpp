@@ -21,7 +21,8 @@ Model Layered() {
     m.materials.back().name = QStringLiteral("clay");
     m.materials.push_back(SeepTest::WithPitch(SeepTest::Gardner(1e-3, 5, 0.02, 0.3, -5, 0.5), 0.3, 0.3));
     m.materials.back().name = QStringLiteral("gravel");
-    m.regions.push_back({QStringLiteral("embankment"), {{0, 4}, {30, 3}, {30, 8}, {18, 8}, {4, 5}, {0, 5}}, 0});
+    m.regions.push_back(
+        {QStringLiteral("embankment"), {{0, 4}, {30, 3}, {30, 8}, {18, 8}, {4, 5}, {0, 5}}, 0});
     m.regions.push_back({QStringLiteral("base"), {{0, 0}, {30, 0}, {30, 3}, {0, 4}}, 1});
     m.drains.push_back({QStringLiteral("toe drain"), {4, 4.6}, {12, 4.1}, 0.3, 2});
     m.refines.push_back({20, 3, 26, 6, 0.4, 0.4});
@@ -46,11 +47,17 @@ TEST(SeepMesh, FollowsEveryBoundaryAndKeepsToThePitch) {
         ASSERT_GT(ar, 0) << "triangle " << e << " is not counter-clockwise";
         area += ar;
         // Points near each corner and the centroid all lie in the triangle's own region.
-        for (const auto& w : {std::array<double, 3>{1.0 / 3, 1.0 / 3, 1.0 / 3}, {0.9, 0.05, 0.05}, {0.05, 0.9, 0.05},
-                              {0.05, 0.05, 0.9}, {0.45, 0.45, 0.1}, {0.1, 0.45, 0.45}, {0.45, 0.1, 0.45}}) {
+        for (const auto& w : {std::array<double, 3>{1.0 / 3, 1.0 / 3, 1.0 / 3},
+                              {0.9, 0.05, 0.05},
+                              {0.05, 0.9, 0.05},
+                              {0.05, 0.05, 0.9},
+                              {0.45, 0.45, 0.1},
+                              {0.1, 0.45, 0.45},
+                              {0.45, 0.1, 0.45}}) {
             const QPointF p = w[0] * a + w[1] * b + w[2] * c;
-            ASSERT_EQ(RegionAt(regions, p), mesh.triRegion[e]) << "triangle " << e << " (" << a.x() << "," << a.y() << " " << b.x() << "," << b.y() << " " << c.x() << "," << c.y() << ") crosses a boundary near ("
-                                                               << p.x() << ", " << p.y() << ")";
+            ASSERT_EQ(RegionAt(regions, p), mesh.triRegion[e])
+                << "triangle " << e << " (" << a.x() << "," << a.y() << " " << b.x() << "," << b.y() << " "
+                << c.x() << "," << c.y() << ") crosses a boundary near (" << p.x() << ", " << p.y() << ")";
         }
         for (int k = 0; k < 3; ++k) {
             const QPointF p = mesh.nodes[t[k]], q = mesh.nodes[t[(k + 1) % 3]];
@@ -95,31 +102,51 @@ TEST(SeepMesh, MalformedInputIsRefusedByName) {
         const char* message;
     };
     const Case cases[] = {
-        {"zero permeability", [](Model& m) { m.materials[1].kx = 0; }, "材料「clay」：透水係数は正の値にしてください"},
-        {"theta falls as psi rises", [](Model& m) { std::swap(m.materials[0].thetaPsi[3].b, m.materials[0].thetaPsi[4].b); },
+        {"zero permeability", [](Model& m) { m.materials[1].kx = 0; },
+         "材料「clay」：透水係数は正の値にしてください"},
+        {"theta falls as psi rises",
+         [](Model& m) { std::swap(m.materials[0].thetaPsi[3].b, m.materials[0].thetaPsi[4].b); },
          "材料「fill」：θ–ψ曲線が5点目で単調に増加していません"},
-        {"Kr falls as theta rises", [](Model& m) { m.materials[2].krTheta[2].b = m.materials[2].krTheta[1].b / 2; },
+        {"Kr falls as theta rises",
+         [](Model& m) { m.materials[2].krTheta[2].b = m.materials[2].krTheta[1].b / 2; },
          "材料「gravel」：Kr–θ曲線が3点目で単調に増加していません"},
-        {"self-crossing stratum", [](Model& m) { std::swap(m.regions[1].polygon[2], m.regions[1].polygon[3]); },
+        {"self-crossing stratum",
+         [](Model& m) { std::swap(m.regions[1].polygon[2], m.regions[1].polygon[3]); },
          "地層「base」：多角形が自己交差しています"},
-        {"stratum folding back on itself", [](Model& m) { m.regions[1].polygon.insert(m.regions[1].polygon.begin() + 1, QPointF(40, 0)); },
+        {"stratum folding back on itself",
+         [](Model& m) { m.regions[1].polygon.insert(m.regions[1].polygon.begin() + 1, QPointF(40, 0)); },
          "地層「base」：多角形が自己交差しています"},
-        {"drain without width", [](Model& m) { m.drains[0].width = 0; }, "排水層「toe drain」：幅は正の値にしてください"},
-        {"pitch far too fine", [](Model& m) { m.materials[1].pitchX = m.materials[1].pitchY = 1e-3; }, "メッシュの節点数が上限の2000000を超えます"},
+        {"drain without width", [](Model& m) { m.drains[0].width = 0; },
+         "排水層「toe drain」：幅は正の値にしてください"},
+        {"pitch far too fine", [](Model& m) { m.materials[1].pitchX = m.materials[1].pitchY = 1e-3; },
+         "メッシュの節点数が上限の2000000を超えます"},
         // Absurd geometry: each of these ran for minutes, overflowed an int or aborted inside the
         // triangulation before it was refused.
-        {"sliver of 0.5 m2 and 1e6 m", [](Model& m) { m.regions.push_back({QStringLiteral("sliver"), {{30, 0}, {1e6, 0}, {1e6, 1e-6}}, 2}); },
+        {"sliver of 0.5 m2 and 1e6 m",
+         [](Model& m) {
+             m.regions.push_back({QStringLiteral("sliver"), {{30, 0}, {1e6, 0}, {1e6, 1e-6}}, 2});
+         },
          "地層「sliver」：薄すぎます"},
-        {"layer 5 cm thick and 1e6 m long", [](Model& m) { m.regions.push_back({QStringLiteral("layer"), Rect(30, 0, 1e6, 0.05), 2}); },
+        {"layer 5 cm thick and 1e6 m long",
+         [](Model& m) {
+             m.regions.push_back({QStringLiteral("layer"), Rect(30, 0, 1e6, 0.05), 2});
+         },
          "メッシュの節点数が上限の2000000を超えます"},
-        {"drain a nanometre wide", [](Model& m) { m.drains[0].width = 1e-9; }, "排水層「toe drain」：薄すぎます"},
-        {"stratum at 1e200", [](Model& m) { m.regions[1].polygon[1] = QPointF(1e200, 0); }, "地層「base」：座標が数値でないか大きすぎます"},
-        {"stratum with a point that is not a number", [](Model& m) { m.regions[0].polygon[2].setY(std::nan("")); },
+        {"drain a nanometre wide", [](Model& m) { m.drains[0].width = 1e-9; },
+         "排水層「toe drain」：薄すぎます"},
+        {"stratum at 1e200", [](Model& m) { m.regions[1].polygon[1] = QPointF(1e200, 0); },
+         "地層「base」：座標が数値でないか大きすぎます"},
+        {"stratum with a point that is not a number",
+         [](Model& m) { m.regions[0].polygon[2].setY(std::nan("")); },
          "地層「embankment」：座標が数値でないか大きすぎます"},
-        {"drain at -1e200", [](Model& m) { m.drains[0].start = QPointF(-1e200, 4); }, "排水層「toe drain」：座標が数値でないか大きすぎます"},
-        {"infinite drain", [](Model& m) { m.drains[0].end = QPointF(HUGE_VAL, 4); }, "排水層「toe drain」：座標が数値でないか大きすぎます"},
-        {"partial mesh at 1e200", [](Model& m) { m.refines[0].xe = 1e200; }, "部分メッシュ（20, 3）-（1e+200, 6）：座標が数値でないか大きすぎます"},
-        {"added point not a number", [](Model& m) { m.addedPoints[0].setX(std::nan("")); }, "追加節点（nan, 1.37）：座標が数値でないか大きすぎます"},
+        {"drain at -1e200", [](Model& m) { m.drains[0].start = QPointF(-1e200, 4); },
+         "排水層「toe drain」：座標が数値でないか大きすぎます"},
+        {"infinite drain", [](Model& m) { m.drains[0].end = QPointF(HUGE_VAL, 4); },
+         "排水層「toe drain」：座標が数値でないか大きすぎます"},
+        {"partial mesh at 1e200", [](Model& m) { m.refines[0].xe = 1e200; },
+         "部分メッシュ（20, 3）-（1e+200, 6）：座標が数値でないか大きすぎます"},
+        {"added point not a number", [](Model& m) { m.addedPoints[0].setX(std::nan("")); },
+         "追加節点（nan, 1.37）：座標が数値でないか大きすぎます"},
     };
     for (const Case& c : cases) {
         Model model = Layered();

@@ -174,8 +174,10 @@ TEST(SauseDriver, DamagedBlockIsRefused) {
 TEST(SauseDriver, FlowUnits) {
     CSauseDriver d;
     const double q = 1e-6;
-    const std::pair<int, double> cases[] = {{CSauseDriver::unitPerMin, 6e-5}, {CSauseDriver::unitPerHour, 3.6e-3},
-                                            {CSauseDriver::unitPerDay, 0.0864}, {0, 6e-4}};
+    const std::pair<int, double> cases[] = {{CSauseDriver::unitPerMin, 6e-5},
+                                            {CSauseDriver::unitPerHour, 3.6e-3},
+                                            {CSauseDriver::unitPerDay, 0.0864},
+                                            {0, 6e-4}};
     for (const auto& [unit, want] : cases) {
         d.m_nFlowUnit = unit;
         EXPECT_DOUBLE_EQ(d.ToFlowUnit(q, 600), want) << "unit " << unit;

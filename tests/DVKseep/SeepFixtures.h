@@ -10,7 +10,8 @@ namespace SeepTest {
 // Gardner's exponential soil: theta = theta_r + (theta_s - theta_r) e^(alpha psi), Kr = e^(alpha psi),
 // tabulated at points spaced dpsi down to psiMin. Both tables share the theta values, so Kr(psi)
 // interpolated through theta is exactly e^(alpha psi) between the points.
-inline Seep::Material Gardner(double ks, double alpha, double thetaR, double thetaS, double psiMin, double dpsi) {
+inline Seep::Material Gardner(double ks, double alpha, double thetaR, double thetaS, double psiMin,
+                              double dpsi) {
     Seep::Material m;
     m.name = QStringLiteral("gardner");
     m.kx = m.ky = ks;

@@ -62,7 +62,8 @@ TEST(SeepSteady, ConstantFluxProfileAboveAWaterTable) {
     // Gardner soil, water table at the bottom, infiltration q: K/Ks = q* + (1 - q*) e^(-alpha z).
     const double ks = 1e-5, alpha = 2.0, q = 0.3 * ks, H = 2.0;
     Model m;
-    m.materials.push_back(SeepTest::WithPitch(SeepTest::Gardner(ks, alpha, 0.1, 0.45, -10, 0.01), 0.002, 0.002));
+    m.materials.push_back(
+        SeepTest::WithPitch(SeepTest::Gardner(ks, alpha, 0.1, 0.45, -10, 0.01), 0.002, 0.002));
     m.regions.push_back({QStringLiteral("column"), Rect(0, 0, 0.002, H), 0});
     m.boundaries.push_back({{0, 0}, {0.002, 0}, false, false, 0.0});
     m.boundaries.push_back({{0, H}, {0.002, H}, true, false});
@@ -89,7 +90,8 @@ TEST(SeepSteady, DrainageLayerDrainsThroughItsOutlet) {
         Model m;
         m.materials.push_back(SeepTest::WithPitch(SeepTest::Gardner(k, 5, 0.05, 0.4, -3, 0.05), 0.25, 0.25));
         m.materials.back().name = QStringLiteral("fill");
-        m.materials.push_back(SeepTest::WithPitch(SeepTest::Gardner(100 * k, 5, 0.02, 0.35, -3, 0.05), 0.1, 0.1));
+        m.materials.push_back(
+            SeepTest::WithPitch(SeepTest::Gardner(100 * k, 5, 0.02, 0.35, -3, 0.05), 0.1, 0.1));
         m.materials.back().name = QStringLiteral("gravel");
         m.regions.push_back({QStringLiteral("fill"), Rect(0, 0, 20, 6), 0});
         m.boundaries.push_back({{0, 0}, {0, 6}, false, false, 5.0});
@@ -132,7 +134,8 @@ TEST(SeepSteady, StalledIterationStopsEarlyAndSaysWhatToChange) {
     const double k = 1e-5, alpha = 300, h1 = 10, h2 = 2, L = 20;
     for (const double pitch : {0.5, 0.25}) {
         Model m;
-        m.materials.push_back(SeepTest::WithPitch(SeepTest::Gardner(k, alpha, 0.05, 0.4, -10 / alpha, 0.5 / alpha), pitch, pitch));
+        m.materials.push_back(SeepTest::WithPitch(
+            SeepTest::Gardner(k, alpha, 0.05, 0.4, -10 / alpha, 0.5 / alpha), pitch, pitch));
         m.regions.push_back({QStringLiteral("dam"), Rect(0, 0, L, h1), 0});
         m.boundaries.push_back({{0, 0}, {0, h1}, false, false, h1});
         m.boundaries.push_back({{L, 0}, {L, h1}, false, true, h2});
@@ -148,7 +151,8 @@ TEST(SeepSteady, StalledIterationStopsEarlyAndSaysWhatToChange) {
         }
         EXPECT_FALSE(r.converged);
         EXPECT_LT(r.iterations, 200);
-        EXPECT_TRUE(r.message.contains(QStringLiteral("自由水面付近のメッシュを細かくしてください"))) << r.message.toStdString();
+        EXPECT_TRUE(r.message.contains(QStringLiteral("自由水面付近のメッシュを細かくしてください")))
+            << r.message.toStdString();
         EXPECT_EQ(s.Psi(), start);
     }
 }

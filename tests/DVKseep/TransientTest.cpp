@@ -15,7 +15,8 @@ namespace {
 
 // Srivastava and Yeh (1991), homogeneous column of height L over a water table (psi = 0 at z = 0),
 // steady under the flux qA until t = 0, then the flux qB: K/Ks in the scaled variables
-// z* = alpha z, t* = alpha Ks t / (theta_s - theta_r), with lambda_n the roots of tan(lambda L*) + 2 lambda = 0.
+// z* = alpha z, t* = alpha Ks t / (theta_s - theta_r), with lambda_n the roots of tan(lambda L*) + 2 lambda =
+// 0.
 struct SrivastavaYeh {
     double alpha, ks, thetaR, thetaS, L, qA, qB;
     std::vector<double> lambda;
@@ -37,7 +38,8 @@ struct SrivastavaYeh {
         const double a = qA / ks, b = qB / ks;
         double sum = 0;
         for (double l : lambda)
-            sum += std::sin(l * zs) * std::sin(l * Ls) * std::exp(-l * l * ts) / (1 + Ls / 2 + 2 * l * l * Ls);
+            sum +=
+                std::sin(l * zs) * std::sin(l * Ls) * std::exp(-l * l * ts) / (1 + Ls / 2 + 2 * l * l * Ls);
         const double k = b + (1 - b) * std::exp(-zs) - 4 * (b - a) * std::exp((Ls - zs) / 2 - ts / 4) * sum;
         return std::log(k) / alpha;
     }
@@ -50,7 +52,8 @@ TEST(SeepTransient, InfiltrationMatchesSrivastavaYeh) {
     exact.Roots(300);
     const double w = 0.01;
     Model m;
-    m.materials.push_back(SeepTest::WithPitch(SeepTest::Gardner(exact.ks, exact.alpha, exact.thetaR, exact.thetaS, -3, 0.005), w, 0.005));
+    m.materials.push_back(SeepTest::WithPitch(
+        SeepTest::Gardner(exact.ks, exact.alpha, exact.thetaR, exact.thetaS, -3, 0.005), w, 0.005));
     m.regions.push_back({QStringLiteral("column"), Rect(0, 0, w, exact.L), 0});
     m.boundaries.push_back({{0, 0}, {w, 0}, false, false, 0.0});
     m.boundaries.push_back({{0, exact.L}, {w, exact.L}, true, false});
@@ -105,7 +108,8 @@ TEST(SeepTransient, VauclinRechargeMoundsUnderTheStrip) {
     ASSERT_EQ(s.Setup(m).toStdString(), "");
     s.SetHydrostatic({{0, 0.65}, {3, 0.65}});
     const double hour = 3600;
-    const TransientResult r = s.RunTransient({{0.0}, {0.148 / hour}}, {2 * hour, 3 * hour, 4 * hour, 8 * hour});
+    const TransientResult r =
+        s.RunTransient({{0.0}, {0.148 / hour}}, {2 * hour, 3 * hour, 4 * hour, 8 * hour});
     ASSERT_TRUE(r.ok) << r.message.toStdString();
     ASSERT_EQ(r.outputs.size(), 4u);
     double last = 0.65;
@@ -116,7 +120,8 @@ TEST(SeepTransient, VauclinRechargeMoundsUnderTheStrip) {
         EXPECT_GT(axis, last) << "t = " << step.time / hour << " h";
         EXPECT_NEAR(side, 0.65, 0.03);
         for (size_t i = 1; i < step.phreatic.size(); ++i)
-            EXPECT_LE(step.phreatic[i].y(), step.phreatic[i - 1].y() + 0.01) << "the mound falls away from the strip";
+            EXPECT_LE(step.phreatic[i].y(), step.phreatic[i - 1].y() + 0.01)
+                << "the mound falls away from the strip";
         last = axis;
     }
     EXPECT_GT(last, 0.9);

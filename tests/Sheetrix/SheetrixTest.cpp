@@ -29,34 +29,47 @@ QByteArray SharedStringBook() {
     const char* ns = "xmlns:x=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
                      "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"";
     ooxml::CPackage p;
-    p.SetPart(QStringLiteral("[Content_Types].xml"), "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"/>");
+    p.SetPart(QStringLiteral("[Content_Types].xml"),
+              "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"/>");
     p.SetPart(QStringLiteral("_rels/.rels"),
               "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-              "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" Target=\"book/wb.xml\"/>"
+              "<Relationship Id=\"rId1\" "
+              "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
+              "Target=\"book/wb.xml\"/>"
               "</Relationships>");
-    p.SetPart(QStringLiteral("book/wb.xml"), QByteArray("<x:workbook ") + ns +
-                                                "><x:sheets><x:sheet name=\"表A\" sheetId=\"1\" r:id=\"rId1\"/>"
-                                                "<x:sheet name=\"表B\" sheetId=\"2\" r:id=\"rId2\"/></x:sheets></x:workbook>");
+    p.SetPart(QStringLiteral("book/wb.xml"),
+              QByteArray("<x:workbook ") + ns +
+                  "><x:sheets><x:sheet name=\"表A\" sheetId=\"1\" r:id=\"rId1\"/>"
+                  "<x:sheet name=\"表B\" sheetId=\"2\" r:id=\"rId2\"/></x:sheets></x:workbook>");
     p.SetPart(QStringLiteral("book/_rels/wb.xml.rels"),
               "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-              "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" Target=\"s/a.xml\"/>"
-              "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" Target=\"/book/s/b.xml\"/>"
-              "<Relationship Id=\"rId3\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings\" Target=\"strings.xml\"/>"
+              "<Relationship Id=\"rId1\" "
+              "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
+              "Target=\"s/a.xml\"/>"
+              "<Relationship Id=\"rId2\" "
+              "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
+              "Target=\"/book/s/b.xml\"/>"
+              "<Relationship Id=\"rId3\" "
+              "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings\" "
+              "Target=\"strings.xml\"/>"
               "</Relationships>");
-    p.SetPart(QStringLiteral("book/strings.xml"),
-              "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
-              "<si><t>見出し</t></si>"
-              "<si><r><rPr><b/></rPr><t>**na</t></r><r><t>me</t></r><rPh sb=\"0\" eb=\"1\"><t>ナ</t></rPh></si>"
-              "<si><t>**other</t></si></sst>");
-    p.SetPart(QStringLiteral("book/s/a.xml"), QByteArray("<x:worksheet ") + ns +
-                                                 "><x:sheetData>"
-                                                 "<x:row r=\"2\"><x:c r=\"A2\" t=\"s\" s=\"3\"><x:v>0</x:v></x:c>"
-                                                 "<x:c t=\"s\" s=\"4\"><x:v>1</x:v></x:c></x:row>"
-                                                 "<x:row r=\"5\"><x:c r=\"C5\" t=\"s\"><x:v>2</x:v></x:c></x:row>"
-                                                 "</x:sheetData></x:worksheet>");
-    p.SetPart(QStringLiteral("book/s/b.xml"), QByteArray("<x:worksheet ") + ns +
-                                                 "><x:sheetData><x:row r=\"1\"><x:c r=\"A1\"><x:v>12.5</x:v></x:c>"
-                                                 "</x:row></x:sheetData></x:worksheet>");
+    p.SetPart(
+        QStringLiteral("book/strings.xml"),
+        "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+        "<si><t>見出し</t></si>"
+        "<si><r><rPr><b/></rPr><t>**na</t></r><r><t>me</t></r><rPh sb=\"0\" eb=\"1\"><t>ナ</t></rPh></si>"
+        "<si><t>**other</t></si></sst>");
+    p.SetPart(QStringLiteral("book/s/a.xml"),
+              QByteArray("<x:worksheet ") + ns +
+                  "><x:sheetData>"
+                  "<x:row r=\"2\"><x:c r=\"A2\" t=\"s\" s=\"3\"><x:v>0</x:v></x:c>"
+                  "<x:c t=\"s\" s=\"4\"><x:v>1</x:v></x:c></x:row>"
+                  "<x:row r=\"5\"><x:c r=\"C5\" t=\"s\"><x:v>2</x:v></x:c></x:row>"
+                  "</x:sheetData></x:worksheet>");
+    p.SetPart(QStringLiteral("book/s/b.xml"),
+              QByteArray("<x:worksheet ") + ns +
+                  "><x:sheetData><x:row r=\"1\"><x:c r=\"A1\"><x:v>12.5</x:v></x:c>"
+                  "</x:row></x:sheetData></x:worksheet>");
     return p.ToZip();
 }
 
@@ -212,7 +225,9 @@ TEST(XlsxWorkbook, RefusesRowsBeyondTheSheetAndPartsNamedTwice) {
         QByteArray zip;
         const char* message;
     } cases[] = {
-        {"last.xlsx", withRows("<x:row r=\"2147483647\"><x:c><x:v>1</x:v></x:c></x:row><x:row><x:c><x:v>2</x:v></x:c></x:row>"),
+        {"last.xlsx",
+         withRows(
+             "<x:row r=\"2147483647\"><x:c><x:v>1</x:v></x:c></x:row><x:row><x:c><x:v>2</x:v></x:c></x:row>"),
          "beyond the last row"},
         {"beyond.xlsx", withRows("<x:row r=\"1048577\"/>"), "beyond the last row"},
         {"counted.xlsx", withRows("<x:row r=\"1048576\"/><x:row/>"), "beyond the last row"},
@@ -220,7 +235,8 @@ TEST(XlsxWorkbook, RefusesRowsBeyondTheSheetAndPartsNamedTwice) {
     };
     CWorkbook book;
     QString error;
-    ASSERT_TRUE(book.Open(tmp.Write(QStringLiteral("lastrow.xlsx"), withRows("<x:row r=\"1048576\"/>")), &error))
+    ASSERT_TRUE(
+        book.Open(tmp.Write(QStringLiteral("lastrow.xlsx"), withRows("<x:row r=\"1048576\"/>")), &error))
         << qPrintable(error);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -236,14 +252,15 @@ TEST(XlsxWorkbook, SaveSurvivesAKillAndNeverFollowsALink) {
     CWorkbook book;
     QString error;
     ASSERT_TRUE(book.Open(kTemplate, &error)) << qPrintable(error);
-    writer_safety::ExpectWriterSafe(QStringLiteral("out.xlsx"), [&](const QString& path) { return book.Save(path); });
+    writer_safety::ExpectWriterSafe(QStringLiteral("out.xlsx"),
+                                    [&](const QString& path) { return book.Save(path); });
 }
 
 TEST(Sheetrix, HandleLifetimeAndPropertiesBeforeCreate) {
     CRecordingSheetrix s;
     s.Release(); // nothing to release
     EXPECT_EQ(s.Handle(), 0);
-    s.FileName = kTemplate;                   // unbound: does nothing
+    s.FileName = kTemplate;                     // unbound: does nothing
     s.option.ViewCaption = QStringLiteral("x"); // unbound
     s.Cell(QStringLiteral("**genbamei"), 0, 0).value = QStringLiteral("v");
     EXPECT_TRUE(s.errors.empty());

@@ -60,8 +60,8 @@ private:
         static QTemporaryDir dir;
         const QString lang = QString::fromLatin1(name).section(QLatin1Char('.'), 0, 0);
         const int rc = QProcess::execute(QStringLiteral("localedef"),
-                                         {QStringLiteral("-i"), lang, QStringLiteral("-f"), QStringLiteral("UTF-8"),
-                                          dir.filePath(QString::fromLatin1(name))});
+                                         {QStringLiteral("-i"), lang, QStringLiteral("-f"),
+                                          QStringLiteral("UTF-8"), dir.filePath(QString::fromLatin1(name))});
         if (rc != 0)
             return false;
         setenv("LOCPATH", QFile::encodeName(dir.path()).constData(), 1);
@@ -90,20 +90,20 @@ TEST_P(NumberTexts, DecimalTextsAreRoundedHalfUpAndRightAligned) {
     }
     const NumCase cases[] = {
         {3.14159, 7, 3, "   3.14"},
-        {2.675, 6, 3, "  2.68"},       // 267.4999… in binary still rounds up
-        {-2.675, 6, 3, " -2.68"},      // halves away from zero
+        {2.675, 6, 3, "  2.68"},  // 267.4999… in binary still rounds up
+        {-2.675, 6, 3, " -2.68"}, // halves away from zero
         {0.125, 5, 3, " 0.13"},
         {1.0005, 6, 4, " 1.001"},
         {0.5, 3, 1, "  1"},
         {-0.5, 3, 1, " -1"},
-        {12.5, 0, 0, "13"},            // digits 0 and 1 both mean no decimals
-        {-0.0, 5, 2, "  0.0"},         // negative zero has no sign
-        {-0.004, 6, 3, "  0.00"},      // rounds to zero: no sign
+        {12.5, 0, 0, "13"},       // digits 0 and 1 both mean no decimals
+        {-0.0, 5, 2, "  0.0"},    // negative zero has no sign
+        {-0.004, 6, 3, "  0.00"}, // rounds to zero: no sign
         {1e-10, 5, 3, " 0.00"},
-        {0.05, 5, 3, " 0.05"},         // leading zero before the point
+        {0.05, 5, 3, " 0.05"},            // leading zero before the point
         {1234567.891, 4, 2, "1234567.9"}, // wider than the field: whole, not cut
         {1e20, 3, 1, "100000000000000000000"},
-        {1234.5, 8, 2, "  1234.5"},    // no grouping
+        {1234.5, 8, 2, "  1234.5"}, // no grouping
     };
     for (const auto& c : cases) {
         QString out;
@@ -143,15 +143,15 @@ TEST_P(NumberTexts, BlankValuesGiveBlanksOfTheWidth) {
 
 TEST_P(NumberTexts, RoundingToAStep) {
     const RoundCase halfUp[] = {
-        {2.675, 0.01, 2.68},   {-2.675, 0.01, -2.68}, {1.0005, 0.001, 1.001}, {123.456, 1.0, 123.0},
-        {125.0, 10.0, 130.0},  {-125.0, 10.0, -130.0}, {0.1 + 0.2, 0.1, 0.3},  {1.23456789, 0.001, 1.235},
-        {5.0, 0.0, 5.0},       {5.0, -1.0, 5.0},      // no step: unchanged
+        {2.675, 0.01, 2.68},  {-2.675, 0.01, -2.68},  {1.0005, 0.001, 1.001}, {123.456, 1.0, 123.0},
+        {125.0, 10.0, 130.0}, {-125.0, 10.0, -130.0}, {0.1 + 0.2, 0.1, 0.3},  {1.23456789, 0.001, 1.235},
+        {5.0, 0.0, 5.0},      {5.0, -1.0, 5.0}, // no step: unchanged
     };
     for (const auto& c : halfUp)
         EXPECT_EQ(f8_45(c.v, c.step), c.expected) << "f8_45(" << c.v << ", " << c.step << ")";
     const RoundCase down[] = {
-        {1.26, 0.1, 1.2}, {1.3, 0.1, 1.3}, {0.29, 0.01, 0.29}, {123.4, 10.0, 120.0}, {-123.4, 10.0, -130.0},
-        {7.0, 0.0, 7.0},
+        {1.26, 0.1, 1.2},     {1.3, 0.1, 1.3},        {0.29, 0.01, 0.29},
+        {123.4, 10.0, 120.0}, {-123.4, 10.0, -130.0}, {7.0, 0.0, 7.0},
     };
     for (const auto& c : down)
         EXPECT_EQ(RoundDown(c.v, c.step), c.expected) << "RoundDown(" << c.v << ", " << c.step << ")";

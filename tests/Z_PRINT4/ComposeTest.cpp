@@ -11,19 +11,19 @@ namespace {
 using ComposeTest = PrintFixture;
 
 TEST_F(ComposeTest, OrientationIsTakenWhenAPageBegins) {
-    Start(600);                              // set before the start: the first page is landscape
-    EXPECT_EQ(m_engine.GetPageCount(), 0);   // nothing placed yet
+    Start(600);                            // set before the start: the first page is landscape
+    EXPECT_EQ(m_engine.GetPageCount(), 0); // nothing placed yet
     Put(kHead, "0");
-    m_engine.SetSpace(1200, 0);              // no break: only later pages change
+    m_engine.SetSpace(1200, 0); // no break: only later pages change
     Put(kBody, "0");
     m_engine.SetReturn();
     Put(kHead, "0");
     m_engine.SetSpace(600, 0);
     m_engine.SetReturn();
-    m_engine.SetSpace(1200, 0);              // after the break: the pending page stays landscape
+    m_engine.SetSpace(1200, 0); // after the break: the pending page stays landscape
     EXPECT_EQ(m_engine.GetPageHeight(), -(11906 - 720));
     Put(kHead, "0");
-    m_engine.SetReturn();                    // two breaks in a row leave no empty page
+    m_engine.SetReturn(); // two breaks in a row leave no empty page
     m_engine.SetReturn();
     Put(kHead, "0");
     m_engine.SetEnd();
@@ -38,7 +38,7 @@ TEST_F(ComposeTest, OrientationIsTakenWhenAPageBegins) {
 TEST_F(ComposeTest, LayoutWithoutBlocksHasNoPage) {
     Start();
     m_engine.SetReturn();
-    Put(kBody, "");                          // empty block name: nothing, not even a page
+    Put(kBody, ""); // empty block name: nothing, not even a page
     m_engine.SetEnd();
     EXPECT_EQ(m_engine.GetPageCount(), 0);
     EXPECT_EQ(m_engine.GetPageElements(), nullptr);
@@ -48,7 +48,10 @@ TEST_F(ComposeTest, LayoutWithoutBlocksHasNoPage) {
 // Rows of one line after a page head: the callers' row limits and room values must hold, and the
 // row that no longer fits flows to the top of a new page of the current orientation.
 TEST_F(ComposeTest, FullPageFlowsOntoANewPage) {
-    struct Case { int space; int rowsPerPage; };
+    struct Case {
+        int space;
+        int rowsPerPage;
+    };
     for (const Case c : {Case{1200, 40}, Case{600, 27}}) {
         CInsAll3 engine;
         engine.SetSpace(c.space, 0);
@@ -73,12 +76,12 @@ TEST_F(ComposeTest, FullPageFlowsOntoANewPage) {
 TEST_F(ComposeTest, BlockTallerThanTheRoomLeftStartsANewPageAndStaysWhole) {
     Start();
     Put(kHead, "0");
-    Put(kBody, "4");                         // 14220 twips: "nearly a whole page" fits below the head
+    Put(kBody, "4"); // 14220 twips: "nearly a whole page" fits below the head
     EXPECT_EQ(m_engine.GetPageCount(), 1);
     m_engine.SetReturn();
     Put(kHead, "0");
     Put(kBody, "0,0,0");
-    Put(kBody, "4");                         // not below head and three rows: a new page
+    Put(kBody, "4"); // not below head and three rows: a new page
     ASSERT_EQ(m_engine.GetPageCount(), 3);
     EXPECT_EQ(Texts(3, INS_KIND_PICTURE), QStringList{QStringLiteral("断面図")});
     EXPECT_EQ(m_engine.GetCurPos(), -720 - 14220);
@@ -88,12 +91,13 @@ TEST_F(ComposeTest, ModeZeroOverlaysTheNextBlock) {
     Start();
     Put(kHead, "0");
     const int before = m_engine.GetCurPos();
-    Put(kBody, "3", 0);                      // marker: the position stays
+    Put(kBody, "3", 0); // marker: the position stays
     EXPECT_EQ(m_engine.GetCurPos(), before);
     Put(kBody, "0");
     const auto& elements = *m_engine.GetPageElements();
-    const auto marker = std::find_if(elements.begin(), elements.end(),
-                                     [](const CInsElement& e) { return e.m_strName == QStringLiteral("＊"); });
+    const auto marker = std::find_if(elements.begin(), elements.end(), [](const CInsElement& e) {
+        return e.m_strName == QStringLiteral("＊");
+    });
     ASSERT_NE(marker, elements.end());
     EXPECT_EQ(marker->m_rect.y(), elements.back().m_rect.y()) << "marker and row share their line";
     EXPECT_EQ(m_engine.GetCurPos(), before - 360);
@@ -115,16 +119,16 @@ TEST_F(ComposeTest, CommaListAppendsBlocksInOrder) {
 
 TEST_F(ComposeTest, FieldTextsAreCopiedWhenTheBlockIsPlaced) {
     Start();
-    m_fields.resize(3);                      // field 3 of block "1" lies beyond the array
+    m_fields.resize(3); // field 3 of block "1" lies beyond the array
     SetField(0, QStringLiteral("1"));
     SetField(1, QStringLiteral("  10.00"));
     Put(kBody, "0");
-    SetField(0, QStringLiteral("2"));        // the writer rewrites the row at once
+    SetField(0, QStringLiteral("2")); // the writer rewrites the row at once
     SetField(1, QStringLiteral("  20.00"));
     Put(kBody, "0,1");
     m_fields.clear();
-    EXPECT_EQ(Texts(1), (QStringList{QStringLiteral("1"), QStringLiteral("  10.00"), QString(), QStringLiteral("2"),
-                                     QStringLiteral("  20.00"), QString(), QString()}));
+    EXPECT_EQ(Texts(1), (QStringList{QStringLiteral("1"), QStringLiteral("  10.00"), QString(),
+                                     QStringLiteral("2"), QStringLiteral("  20.00"), QString(), QString()}));
 }
 
 TEST_F(ComposeTest, RenameChangesTheLastMatchingFrameOnly) {
@@ -143,7 +147,7 @@ TEST_F(ComposeTest, EndIsFinalAndMayBeRepeated) {
     Put(kHead, "0");
     m_engine.SetEnd();
     m_engine.SetEnd();
-    Put(kHead, "0");                         // after the end nothing more is placed
+    Put(kHead, "0"); // after the end nothing more is placed
     m_engine.SetReturn();
     EXPECT_EQ(m_engine.GetPageCount(), 1);
     EXPECT_EQ(m_engine.GetPageElements(1)->size(), 3);
@@ -173,7 +177,10 @@ TEST_F(ComposeTest, MissingFormOrBlockPlacesNothingAndIsReported) {
 }
 
 TEST(FormReader, RejectsMalformedForms) {
-    struct Case { const char* xml; const char* message; };
+    struct Case {
+        const char* xml;
+        const char* message;
+    };
     const Case cases[] = {
         {"<zfm version=\"2\"/>", "newer"},
         {"<zfm/>", "version"},
@@ -184,22 +191,29 @@ TEST(FormReader, RejectsMalformedForms) {
         {"<zfm version=\"1\"><block id=\"0\" height=\"1\"/><block id=\"0\" height=\"1\"/></zfm>", "twice"},
         {"<zfm version=\"1\"><block id=\"0\" height=\"1\"><field x=\"0\" y=\"0\" width=\"9\"/></block></zfm>",
          "index missing"},
-        {"<zfm version=\"1\"><block id=\"0\" height=\"1\"><text x=\"0\" y=\"0\" width=\"9\" align=\"middle\"/>"
-         "</block></zfm>", "align"},
+        {"<zfm version=\"1\"><block id=\"0\" height=\"1\"><text x=\"0\" y=\"0\" width=\"9\" "
+         "align=\"middle\"/>"
+         "</block></zfm>",
+         "align"},
         {"<zfm version=\"1\"><block id=\"0\" height=\"1\"><picture x=\"0\" y=\"0\" width=\"9\" height=\"9\"/>"
-         "</block></zfm>", "name"},
+         "</block></zfm>",
+         "name"},
         {"<zfm version=\"1\"><block id=\"0\" height=\"1x\"/></zfm>", "whole number"},
         {"<zfm version=\"1\"><block id=\"0\" height=\"1\">", "line 1"},
         // sizes near the int range would overflow the rectangle and page arithmetic
         {"<zfm version=\"1\"><block id=\"0\" height=\"2147483647\"/></zfm>", "height is out of range"},
         {"<zfm version=\"1\"><block id=\"0\" height=\"1\"><box x=\"0\" y=\"0\" width=\"2147483647\" "
-         "height=\"9\"/></block></zfm>", "width is out of range"},
+         "height=\"9\"/></block></zfm>",
+         "width is out of range"},
         {"<zfm version=\"1\"><block id=\"0\" height=\"1\"><line x1=\"-2147483648\" y1=\"0\" x2=\"0\" "
-         "y2=\"0\"/></block></zfm>", "x1 is out of range"},
+         "y2=\"0\"/></block></zfm>",
+         "x1 is out of range"},
         {"<zfm version=\"1\"><block id=\"0\" height=\"1\"><text x=\"0\" y=\"2147483000\" width=\"9\"/>"
-         "</block></zfm>", "y is out of range"},
+         "</block></zfm>",
+         "y is out of range"},
         {"<zfm version=\"1\"><block id=\"0\" height=\"1\"><box x=\"0\" y=\"0\" width=\"9\" height=\"9\" "
-         "line-width=\"70000\"/></block></zfm>", "line width"},
+         "line-width=\"70000\"/></block></zfm>",
+         "line width"},
     };
     for (const auto& c : cases) {
         CInsForm form;
@@ -225,7 +239,8 @@ TEST(FormReader, ProgramFormsReadAndAreFound) {
     const QString program = root.filePath(QStringLiteral("bin"));
     auto plant = [&](const QString& folder) {
         QDir().mkpath(folder);
-        QFile::copy(shipped.filePath(QStringLiteral("CaseMemoT.zfm")), folder + QStringLiteral("/CaseMemoT.zfm"));
+        QFile::copy(shipped.filePath(QStringLiteral("CaseMemoT.zfm")),
+                    folder + QStringLiteral("/CaseMemoT.zfm"));
         return QDir::cleanPath(folder) + QLatin1Char('/');
     };
     QDir().mkpath(program);

@@ -17,14 +17,15 @@ QString RunTool(const QString& program, const QStringList& args) {
     QProcess process;
     process.start(program, args);
     if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        return QStringLiteral("<%1 failed: %2>").arg(program, QString::fromLocal8Bit(process.readAllStandardError()));
+        return QStringLiteral("<%1 failed: %2>")
+            .arg(program, QString::fromLocal8Bit(process.readAllStandardError()));
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 QString PageText(const QString& pdf, int page) {
     const QString n = QString::number(page);
-    return RunTool(QStringLiteral("pdftotext"),
-               {QStringLiteral("-layout"), QStringLiteral("-f"), n, QStringLiteral("-l"), n, pdf, QStringLiteral("-")});
+    return RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"), n,
+                                                 QStringLiteral("-l"), n, pdf, QStringLiteral("-")});
 }
 
 class RenderTest : public PrintFixture {
@@ -65,8 +66,8 @@ TEST_F(RenderTest, PdfShowsTextsPageNumbersAndOrientationPerPage) {
         ASSERT_TRUE(m_engine.PrintPages(printer));
     }
     ASSERT_TRUE(CInsAll3::MendPdfText(pdf));
-    const QString info = RunTool(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
-                                                        QStringLiteral("3"), pdf});
+    const QString info = RunTool(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
+                                                             QStringLiteral("-l"), QStringLiteral("3"), pdf});
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+3\\n")))) << info.toStdString();
     const QRegularExpression size(QStringLiteral("Page\\s+(\\d) size:\\s+([\\d.]+) x ([\\d.]+) pts"));
     int pages = 0;
@@ -98,19 +99,21 @@ TEST_F(RenderTest, PdfShowsTextsPageNumbersAndOrientationPerPage) {
     // The page number is the first thing on each page (top left).
     int page = 1;
     for (const QString& text : {page1, page2, page3})
-        EXPECT_EQ(text.trimmed().section(QRegularExpression(QStringLiteral("\\s+")), 0, 0), QString::number(page++))
+        EXPECT_EQ(text.trimmed().section(QRegularExpression(QStringLiteral("\\s+")), 0, 0),
+                  QString::number(page++))
             << text.toStdString();
 }
 
 // The engine's PDF writer writes in one step: a kill keeps the old file, a link is replaced.
 TEST_F(RenderTest, WritePdfSurvivesAKillAndNeverFollowsALink) {
     ComposeDocument();
-    writer_safety::ExpectWriterSafe(QStringLiteral("doc.pdf"), [&](const QString& path) { return m_engine.WritePdf(path); });
+    writer_safety::ExpectWriterSafe(QStringLiteral("doc.pdf"),
+                                    [&](const QString& path) { return m_engine.WritePdf(path); });
 }
 
 TEST_F(RenderTest, PageNumberOptionIsReadWhenDrawing) {
     ComposeDocument();
-    m_engine.SetPrintPageNum(0);             // a Word-only preview turns it off after the layout
+    m_engine.SetPrintPageNum(0); // a Word-only preview turns it off after the layout
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("doc.pdf"));
     {
@@ -150,7 +153,7 @@ TEST_F(RenderTest, PreviewFiguresFillTheFrames) {
     for (int i = 0; i < frames.size(); ++i)
         graph->fillRect(frames[i].m_rect.adjusted(200, 200, -200, -200), colours[i]);
     m_engine.DeleteGraphDC();
-    m_engine.DeleteGraphDC();                // harmless when nothing is handed out
+    m_engine.DeleteGraphDC(); // harmless when nothing is handed out
     p.end();
 
     for (int i = 0; i < frames.size(); ++i) {
@@ -169,7 +172,7 @@ TEST_F(RenderTest, PreviewFiguresFillTheFrames) {
     EXPECT_GT(ink(72, 126), 200);
     EXPECT_EQ(ink(600, image.height()), 0);
 
-    m_engine.DrawPage(&p, 9, 9);             // no such page: nothing, and no frames
+    m_engine.DrawPage(&p, 9, 9); // no such page: nothing, and no frames
     EXPECT_TRUE(m_engine.GetFrames().isEmpty());
     m_engine.SetDrawOrientation(2);
     EXPECT_EQ(m_engine.GetPaperSize(), QSize(16838, -11906));

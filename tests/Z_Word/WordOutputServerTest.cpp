@@ -88,49 +88,55 @@ TEST(WordFieldText, DecodesThePredefinedEntitiesOnce) {
         const char* in;
         const char* shown;
     } cases[] = {
-        {"A&B", "A&B"},                                // raw ampersand stays
-        {"A&amp;B", "A&B"},                            // escaped ampersand is not escaped twice
+        {"A&B", "A&B"},     // raw ampersand stays
+        {"A&amp;B", "A&B"}, // escaped ampersand is not escaped twice
         {"&lt;a&gt; &apos;b&apos; &quot;c&quot;", "<a> 'b' \"c\""},
-        {"&amp;lt;", "&lt;"},                          // one pass only
-        {"&copy; &", "&copy; &"},                      // not a predefined entity
+        {"&amp;lt;", "&lt;"},     // one pass only
+        {"&copy; &", "&copy; &"}, // not a predefined entity
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CWordOutputServer::DecodeFieldText(QString::fromUtf8(c.in)), QString::fromUtf8(c.shown)) << c.in;
+        EXPECT_EQ(CWordOutputServer::DecodeFieldText(QString::fromUtf8(c.in)), QString::fromUtf8(c.shown))
+            << c.in;
 }
 
 TEST(WordFieldText, ShownTextKeepsOnlyWhatXmlCarries) {
     struct Case {
         QString in, shown;
     } cases[] = {
-        {QStringLiteral("a\x01" "b\x0b\x1f"), QStringLiteral("ab")},               // control characters dropped
-        {QStringLiteral("a\r\nb\rc\nd\te"), QStringLiteral("a\nb\nc\nd\te")},        // line ends become "\n"
-        {QString::fromUtf8("斜面 \xF0\x9F\x98\x80"), QString::fromUtf8("斜面 \xF0\x9F\x98\x80")},  // pairs kept
-        {QString(QChar(0xD800)) + QStringLiteral("x") + QChar(0xFFFE), QStringLiteral("x")},  // lone halves dropped
+        {QStringLiteral("a\x01"
+                        "b\x0b\x1f"),
+         QStringLiteral("ab")},                                               // control characters dropped
+        {QStringLiteral("a\r\nb\rc\nd\te"), QStringLiteral("a\nb\nc\nd\te")}, // line ends become "\n"
+        {QString::fromUtf8("斜面 \xF0\x9F\x98\x80"),
+         QString::fromUtf8("斜面 \xF0\x9F\x98\x80")}, // pairs kept
+        {QString(QChar(0xD800)) + QStringLiteral("x") + QChar(0xFFFE),
+         QStringLiteral("x")}, // lone halves dropped
     };
     for (const Case& c : cases)
         EXPECT_EQ(CWordOutputServer::ShownText(c.in), c.shown) << qPrintable(c.in);
 }
 
 TEST_F(WordServerTest, FieldsPersistAcrossBlocksAndOpeningTheTemplate) {
-    server.SetField(QStringLiteral("ＫＮ"), QStringLiteral("kN"));  // set before the template opens
+    server.SetField(QStringLiteral("ＫＮ"), QStringLiteral("kN")); // set before the template opens
     server.OpenTemplate(kTemplate, true);
     ASSERT_TRUE(server.IsOpen()) << qPrintable(server.ErrorString());
     server.SetField(QStringLiteral("Ｓｉｔｅ"), kSiteEscaped);
     server.InsertBlock(kHead);
-    server.SetField(QStringLiteral("Ｎｏ"), QStringLiteral("1\x02"));  // a control character is not written
-    server.InsertBlock(QStringLiteral("ＴＥＳＴ＿ＲＯＷ＿１"));  // numbered names share the "＿＃" block
+    server.SetField(QStringLiteral("Ｎｏ"), QStringLiteral("1\x02")); // a control character is not written
+    server.InsertBlock(QStringLiteral("ＴＥＳＴ＿ＲＯＷ＿１")); // numbered names share the "＿＃" block
     server.SetField(QStringLiteral("Ｎｏ"), QStringLiteral("12"));
     server.InsertBlock(QStringLiteral("ＴＥＳＴ＿ＲＯＷ＿１２"));
     server.InsertBlock(QStringLiteral("ＺＰ＿Ｍｉｓｓｉｎｇ＿１"));
-    server.InsertBlock(QStringLiteral("ＴＥＳＴ＿ＲＯＷ"));  // no digits: no wildcard
+    server.InsertBlock(QStringLiteral("ＴＥＳＴ＿ＲＯＷ")); // no digits: no wildcard
     server.InsertBlock(CWordOutputServer::kEnd);
     ASSERT_EQ(server.SaveAs(Out()), 1) << qPrintable(server.ErrorString());
 
     const Written w = ReadBack(Out());
-    EXPECT_EQ(w.Paragraphs(), (QStringList{QStringLiteral("Site: ") + kSiteShown + QStringLiteral(" Unit: kN"),
-                                           QStringLiteral("Row site ") + kSiteShown + QStringLiteral(" no 1"),
-                                           QStringLiteral("Row site ") + kSiteShown + QStringLiteral(" no 12"),
-                                           QStringLiteral("END OF REPORT")}));
+    EXPECT_EQ(w.Paragraphs(),
+              (QStringList{QStringLiteral("Site: ") + kSiteShown + QStringLiteral(" Unit: kN"),
+                           QStringLiteral("Row site ") + kSiteShown + QStringLiteral(" no 1"),
+                           QStringLiteral("Row site ") + kSiteShown + QStringLiteral(" no 12"),
+                           QStringLiteral("END OF REPORT")}));
     EXPECT_EQ(server.UnknownBlocks(),
               (QStringList{QStringLiteral("ＺＰ＿Ｍｉｓｓｉｎｇ＿１"), QStringLiteral("ＴＥＳＴ＿ＲＯＷ")}));
     // The field's formatting comes from the template; no content control is left behind.
@@ -145,10 +151,10 @@ TEST_F(WordServerTest, FieldsPersistAcrossBlocksAndOpeningTheTemplate) {
 TEST_F(WordServerTest, PictureLandsInTheNextBlockWithItsPlace) {
     server.OpenTemplate(kTemplate);
     server.InsertPicture(QStringLiteral("DANMEN_SLICE_2"), TestPicture(200, 100));
-    server.InsertBlock(kHead);  // no place: the picture keeps waiting
+    server.InsertBlock(kHead); // no place: the picture keeps waiting
     server.InsertBlock(kPic);
-    server.InsertBlock(kPic);  // nothing pending: the empty place is dropped
-    server.InsertPicture(QStringLiteral("DANMEN_SLICE"), TestPicture(10, 10));  // pending at save: dropped
+    server.InsertBlock(kPic); // nothing pending: the empty place is dropped
+    server.InsertPicture(QStringLiteral("DANMEN_SLICE"), TestPicture(10, 10)); // pending at save: dropped
     ASSERT_EQ(server.SaveAs(Out()), 1);
 
     const Written w = ReadBack(Out());
@@ -164,10 +170,12 @@ TEST_F(WordServerTest, PictureLandsInTheNextBlockWithItsPlace) {
     const QString rid = QString::fromUtf8(inl.select_node(".//a:blip").node().attribute("r:embed").value());
     pugi::xml_document rels;
     ASSERT_TRUE(ooxml::ParseXml(w.package.Part(QStringLiteral("word/_rels/document.xml.rels")), rels));
-    const pugi::xml_node rel = rels.child("Relationships").find_child_by_attribute("Id", rid.toUtf8().constData());
+    const pugi::xml_node rel =
+        rels.child("Relationships").find_child_by_attribute("Id", rid.toUtf8().constData());
     ASSERT_TRUE(rel) << qPrintable(rid);
     QImage stored;
-    ASSERT_TRUE(stored.loadFromData(w.package.Part(QStringLiteral("word/") + QString::fromUtf8(rel.attribute("Target").value()))));
+    ASSERT_TRUE(stored.loadFromData(
+        w.package.Part(QStringLiteral("word/") + QString::fromUtf8(rel.attribute("Target").value()))));
     EXPECT_EQ(stored.size(), QSize(200, 100));
     EXPECT_EQ(QColor(stored.pixel(100, 50)), QColor(Qt::red));
     EXPECT_TRUE(w.package.Part(QStringLiteral("[Content_Types].xml")).contains("Extension=\"png\""));
@@ -175,7 +183,7 @@ TEST_F(WordServerTest, PictureLandsInTheNextBlockWithItsPlace) {
 
 TEST_F(WordServerTest, PageBreaksAndSectionOrientation) {
     server.OpenTemplate(kTemplate);
-    server.InsertBlock(CWordOutputServer::kLandscape);  // at the very start: no empty first page
+    server.InsertBlock(CWordOutputServer::kLandscape); // at the very start: no empty first page
     server.InsertBlock(kHead);
     server.InsertBlock(CWordOutputServer::kPageBreak);
     server.InsertBlock(kHead);
@@ -193,7 +201,8 @@ TEST_F(WordServerTest, PageBreaksAndSectionOrientation) {
     for (pugi::xpath_node s : w.body().select_nodes(".//w:sectPr")) {
         const pugi::xml_node size = s.node().child("w:pgSz");
         const bool wide = size.attribute("w:w").as_int() > size.attribute("w:h").as_int();
-        orient << QString::fromUtf8(size.attribute("w:orient").value()) + (wide ? QStringLiteral("/wide") : QStringLiteral("/tall"));
+        orient << QString::fromUtf8(size.attribute("w:orient").value()) +
+                      (wide ? QStringLiteral("/wide") : QStringLiteral("/tall"));
         EXPECT_TRUE(s.node().child("w:pgMar")) << "page margins of the template are kept";
     }
     EXPECT_EQ(orient, (QStringList{QStringLiteral("landscape/wide"), QStringLiteral("portrait/tall"),
@@ -204,10 +213,11 @@ TEST_F(WordServerTest, PageBreaksAndSectionOrientation) {
 // Runs one output into a folder where the save must fail; the folder's entries afterwards.
 QStringList FailedOutput(CWordOutputServer& server, const QString& folder, const QString& target) {
     CMessageBoxRecorder messages;
-    const bool saved = RunWordOutput(server, folder + QLatin1Char('/') + target, true, [](CWordOutputServer& s) {
-        s.OpenTemplate(kTemplate);
-        s.InsertBlock(kHead);
-    });
+    const bool saved =
+        RunWordOutput(server, folder + QLatin1Char('/') + target, true, [](CWordOutputServer& s) {
+            s.OpenTemplate(kTemplate);
+            s.InsertBlock(kHead);
+        });
     EXPECT_FALSE(saved);
     EXPECT_EQ(messages.Texts(), QStringList{kWordOutputFailed});
     EXPECT_FALSE(server.IsOpen()) << "closed after a failed save too";
@@ -218,7 +228,8 @@ TEST_F(WordServerTest, FailedSaveIsReportedAndLeavesNoFile) {
     // The name is taken by a folder: the document is written, the rename fails, nothing is left.
     const QString taken = dir.filePath(QStringLiteral("taken"));
     ASSERT_TRUE(QDir().mkpath(taken + QStringLiteral("/report.docx/inner")));
-    EXPECT_EQ(FailedOutput(server, taken, QStringLiteral("report.docx")), QStringList{QStringLiteral("report.docx")});
+    EXPECT_EQ(FailedOutput(server, taken, QStringLiteral("report.docx")),
+              QStringList{QStringLiteral("report.docx")});
 
     // A read-only folder (root may write anyway).
     if (geteuid() == 0)
@@ -250,18 +261,35 @@ TEST_F(WordServerTest, ReportTemplateHoldsTheCommonBlocks) {
     server.SetField(QStringLiteral("Ｔｉｔｌｅ"), QStringLiteral("Slope"));
     server.SetField(QStringLiteral("Ｍｉｄａｓｉ"), QStringLiteral("1.2"));
     server.InsertPicture(QStringLiteral("TANSUI3"), TestPicture(900, 460));
-    for (const char* block : {"ＺＰ＿ＫａｎｉＲｅｐｏｒｔ＿０", "ＺＰ＿ＣａｓｅＭｅｍｏＴ＿１", "ＺＰ＿ＣａｓｅＭｅｍｏＹ＿１",
-                              "ＺＰ＿Ｍｉｄａｓｉ＿０", "ＺＰ＿Ｍｉｄａｓｉ＿１", "ＺＰ＿Ｍｉｄａｓｉ＿２", "ＺＰ＿Ｍｉｄａｓｉ＿５",
-                              "ＺＰ＿Ｍｉｄａｓｉ＿１０", "ＺＰ＿Ｍｉｄａｓｉ＿１１", "ＺＰ＿Ｇｙｏｋａｎ＿０", "ＺＰ＿Ｇｙｏｋａｎ＿３",
-                              "ＺＰ＿Ｇｙｏｋａｎ＿１２", "ＳｐａｃｅＬｉｎｅ１", "ＳｐａｃｅＬｉｎｅ２", "ＳｅｔＲｅｔｕｒｎ",
-                              "ＺＰ＿ＳＥＣＴＩＯＮ＿ＬＡＮＤＳＣＡＰＥ１", "ＺＰ＿Ｐｉｃｔｕｒｅ＿３", "ＺＰ＿Ｐｉｃｔｕｒｅ＿１４",
-                              "ＺＰ＿Ｐｉｃｔｕｒｅ＿１５＿３", "ＺＰ＿ＳＥＣＴＩＯＮ＿ＰＯＲＴＲＡＩＴ１", "Ｅｎｄ"})
+    for (const char* block : {"ＺＰ＿ＫａｎｉＲｅｐｏｒｔ＿０",
+                              "ＺＰ＿ＣａｓｅＭｅｍｏＴ＿１",
+                              "ＺＰ＿ＣａｓｅＭｅｍｏＹ＿１",
+                              "ＺＰ＿Ｍｉｄａｓｉ＿０",
+                              "ＺＰ＿Ｍｉｄａｓｉ＿１",
+                              "ＺＰ＿Ｍｉｄａｓｉ＿２",
+                              "ＺＰ＿Ｍｉｄａｓｉ＿５",
+                              "ＺＰ＿Ｍｉｄａｓｉ＿１０",
+                              "ＺＰ＿Ｍｉｄａｓｉ＿１１",
+                              "ＺＰ＿Ｇｙｏｋａｎ＿０",
+                              "ＺＰ＿Ｇｙｏｋａｎ＿３",
+                              "ＺＰ＿Ｇｙｏｋａｎ＿１２",
+                              "ＳｐａｃｅＬｉｎｅ１",
+                              "ＳｐａｃｅＬｉｎｅ２",
+                              "ＳｅｔＲｅｔｕｒｎ",
+                              "ＺＰ＿ＳＥＣＴＩＯＮ＿ＬＡＮＤＳＣＡＰＥ１",
+                              "ＺＰ＿Ｐｉｃｔｕｒｅ＿３",
+                              "ＺＰ＿Ｐｉｃｔｕｒｅ＿１４",
+                              "ＺＰ＿Ｐｉｃｔｕｒｅ＿１５＿３",
+                              "ＺＰ＿ＳＥＣＴＩＯＮ＿ＰＯＲＴＲＡＩＴ１",
+                              "Ｅｎｄ"})
         server.InsertBlock(QString::fromUtf8(block));
-    EXPECT_TRUE(server.UnknownBlocks().isEmpty()) << qPrintable(server.UnknownBlocks().join(QLatin1Char(' ')));
+    EXPECT_TRUE(server.UnknownBlocks().isEmpty())
+        << qPrintable(server.UnknownBlocks().join(QLatin1Char(' ')));
     ASSERT_EQ(server.SaveAs(Out()), 1);
     const Written w = ReadBack(Out());
     const QStringList paragraphs = w.Paragraphs();
-    EXPECT_TRUE(paragraphs.contains(QStringLiteral("現場名：") + kSiteShown)) << qPrintable(paragraphs.join(QLatin1Char('|')));
+    EXPECT_TRUE(paragraphs.contains(QStringLiteral("現場名：") + kSiteShown))
+        << qPrintable(paragraphs.join(QLatin1Char('|')));
     EXPECT_TRUE(paragraphs.contains(QStringLiteral("1.2 Slope")));
     EXPECT_EQ(w.body().select_nodes(".//w:drawing").size(), 1u) << "only the ponding figure was handed over";
     // the block sources are not parts of the template, so no report carries them
@@ -280,8 +308,8 @@ TEST_F(WordServerTest, BlockFramedByBlockLevelFieldsTakesItsOwnPicture) {
     server.InsertBlock(QStringLiteral("ＴＥＳＴ＿ＦＩＧ")); // nothing pending: its place is dropped
     ASSERT_EQ(server.SaveAs(Out()), 1);
     const Written w = ReadBack(Out());
-    EXPECT_EQ(w.Paragraphs(), (QStringList{QStringLiteral("Ponding"), QStringLiteral("7"), QStringLiteral("Ponding"),
-                                           QStringLiteral("7")}));
+    EXPECT_EQ(w.Paragraphs(), (QStringList{QStringLiteral("Ponding"), QStringLiteral("7"),
+                                           QStringLiteral("Ponding"), QStringLiteral("7")}));
     const pugi::xpath_node_set drawings = w.body().select_nodes(".//w:drawing");
     ASSERT_EQ(drawings.size(), 1u);
     EXPECT_EQ(w.body().select_node("w:p[2]//w:drawing").node(), drawings.first().node());
@@ -319,7 +347,8 @@ TEST_F(WordServerTest, PackageZipReadsBackWholeByTheZipTool) {
     EXPECT_TRUE(listing.contains(QRegularExpression(QStringLiteral("\\sDefl:\\S+\\s.*document\\.xml"))))
         << qPrintable(listing);
     const QString unpacked = Out(QStringLiteral("unpacked"));
-    const QString log = RunTool(QStringLiteral("unzip"), {QStringLiteral("-q"), path, QStringLiteral("-d"), unpacked}, 30000, &ok);
+    const QString log = RunTool(QStringLiteral("unzip"),
+                                {QStringLiteral("-q"), path, QStringLiteral("-d"), unpacked}, 30000, &ok);
     ASSERT_TRUE(ok) << qPrintable(log);
     for (const auto& [name, data] : parts) {
         QFile file(unpacked + QLatin1Char('/') + name);
@@ -377,7 +406,8 @@ TEST(WordPicturePng, DecodesToTheSamePixels) {
         QImage image(w, h, format);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
-                image.setPixelColor(x, y, QColor((x * 37) % 256, (y * 53) % 256, (x * y) % 256, (x + 3 * y) % 256));
+                image.setPixelColor(x, y,
+                                    QColor((x * 37) % 256, (y * 53) % 256, (x * y) % 256, (x + 3 * y) % 256));
         return image;
     };
     const QImage cases[] = {pattern(300, 200, QImage::Format_RGB32), pattern(77, 13, QImage::Format_ARGB32),
@@ -404,7 +434,8 @@ TEST_F(WordServerTest, TemplateZipClaimingTooMuchOrNamingAPartTwiceIsRefused) {
     auto parts = [&](std::vector<crafted_zip::Entry> extra) {
         std::vector<crafted_zip::Entry> entries;
         for (const auto& [name, data] : good.Parts())
-            if (std::none_of(extra.begin(), extra.end(), [&](const crafted_zip::Entry& e) { return e.name == name; }))
+            if (std::none_of(extra.begin(), extra.end(),
+                             [&](const crafted_zip::Entry& e) { return e.name == name; }))
                 entries.push_back({name, data});
         for (auto& e : extra)
             entries.push_back(e);
@@ -437,7 +468,8 @@ TEST_F(WordServerTest, TemplateZipClaimingTooMuchOrNamingAPartTwiceIsRefused) {
         writer_safety::Put(Out(QLatin1String(c.name)), c.zip);
         server.OpenTemplate(Out(QLatin1String(c.name)));
         EXPECT_FALSE(server.IsOpen());
-        EXPECT_TRUE(server.ErrorString().contains(QLatin1String(c.message))) << qPrintable(server.ErrorString());
+        EXPECT_TRUE(server.ErrorString().contains(QLatin1String(c.message)))
+            << qPrintable(server.ErrorString());
         EXPECT_FALSE(server.ErrorString().contains(QLatin1String("No error")));
     }
 }
@@ -473,18 +505,23 @@ TEST_F(WordServerTest, WrittenDocumentOpensInAWordProcessor) {
     EXPECT_EQ(messages.Texts(), QStringList{kWordOutputDone});
 
     bool ok = false;
-    const QString profile = QUrl::fromLocalFile(dir.filePath(QStringLiteral("profile"))).toString(QUrl::FullyEncoded);
-    const QString log = RunTool(office, {QStringLiteral("-env:UserInstallation=") + profile, QStringLiteral("--headless"),
-                                         QStringLiteral("--norestore"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
-                                         QStringLiteral("--outdir"), dir.path(), Out(QStringLiteral("report.docx"))},
-                                120000, &ok);
+    const QString profile =
+        QUrl::fromLocalFile(dir.filePath(QStringLiteral("profile"))).toString(QUrl::FullyEncoded);
+    const QString log =
+        RunTool(office,
+                {QStringLiteral("-env:UserInstallation=") + profile, QStringLiteral("--headless"),
+                 QStringLiteral("--norestore"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
+                 QStringLiteral("--outdir"), dir.path(), Out(QStringLiteral("report.docx"))},
+                120000, &ok);
     const QString pdf = Out(QStringLiteral("report.pdf"));
     ASSERT_TRUE(ok && QFile::exists(pdf)) << qPrintable(pdf) << "\n" << qPrintable(log);
 
-    const QString text = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}, 30000, &ok);
+    const QString text = RunTool(QStringLiteral("pdftotext"),
+                                 {QStringLiteral("-layout"), pdf, QStringLiteral("-")}, 30000, &ok);
     ASSERT_TRUE(ok);
-    for (const QString& expected : {QStringLiteral("Site: ") + kSiteShown, QStringLiteral("Unit: kN"),
-                                    QStringLiteral("Figure: Section figure"), QStringLiteral("no 7"), QStringLiteral("END OF REPORT")})
+    for (const QString& expected :
+         {QStringLiteral("Site: ") + kSiteShown, QStringLiteral("Unit: kN"),
+          QStringLiteral("Figure: Section figure"), QStringLiteral("no 7"), QStringLiteral("END OF REPORT")})
         EXPECT_TRUE(text.contains(expected)) << qPrintable(expected) << "\n" << qPrintable(text);
 
     const QString images = RunTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}, 30000, &ok);
@@ -492,10 +529,11 @@ TEST_F(WordServerTest, WrittenDocumentOpensInAWordProcessor) {
     // Header, rule, then one line per image: exactly the one picture, at its pixel size.
     const QStringList lines = images.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 3) << qPrintable(images);
-    EXPECT_TRUE(lines.at(2).contains(QRegularExpression(QStringLiteral("\\b300\\s+200\\b")))) << qPrintable(images);
+    EXPECT_TRUE(lines.at(2).contains(QRegularExpression(QStringLiteral("\\b300\\s+200\\b"))))
+        << qPrintable(images);
 
     const QString pages = RunTool(QStringLiteral("pdfinfo"), {pdf}, 30000, &ok);
     EXPECT_TRUE(pages.contains(QRegularExpression(QStringLiteral("Pages:\\s+2")))) << qPrintable(pages);
 }
 
-}  // namespace
+} // namespace

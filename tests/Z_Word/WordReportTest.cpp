@@ -24,19 +24,24 @@ TEST(WordNumberText, FormatDoubleAndDown) {
         {1.26, 2, "1.3", "1.2"},
         {-1.26, 2, "-1.3", "-1.2"},
         {1e-10, 3, "0.00", "0.00"},
-        {-1e-9, 3, "0.00", "0.00"},        // no sign on a zero
+        {-1e-9, 3, "0.00", "0.00"}, // no sign on a zero
         {-0.04, 2, "0.0", "0.0"},
-        {2.5, 1, "3", "2"},                // halves away from zero; digits 1: no decimals
-        {1.0 / 3.0, 12, "0.3333333", "0.3333333"},  // at most 7 decimals
-        {1.3, 2, "1.3", "1.3"},            // rounding down keeps an exact step
-        {12345.678, 0, "12346", "12345"},  // fewer than one digit: no decimals
+        {2.5, 1, "3", "2"},                        // halves away from zero; digits 1: no decimals
+        {1.0 / 3.0, 12, "0.3333333", "0.3333333"}, // at most 7 decimals
+        {1.3, 2, "1.3", "1.3"},                    // rounding down keeps an exact step
+        {12345.678, 0, "12346", "12345"},          // fewer than one digit: no decimals
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(CWordReportBase::FormatDouble(c.v, c.digits, false, QStringLiteral("-")), QString::fromLatin1(c.text)) << c.v;
-        EXPECT_EQ(CWordReportBase::FormatDoubleDown(c.v, c.digits, false, QStringLiteral("-")), QString::fromLatin1(c.down)) << c.v;
+        EXPECT_EQ(CWordReportBase::FormatDouble(c.v, c.digits, false, QStringLiteral("-")),
+                  QString::fromLatin1(c.text))
+            << c.v;
+        EXPECT_EQ(CWordReportBase::FormatDoubleDown(c.v, c.digits, false, QStringLiteral("-")),
+                  QString::fromLatin1(c.down))
+            << c.v;
     }
     for (double missing : {kNoValue, -kNoValue}) {
-        EXPECT_EQ(CWordReportBase::FormatDouble(missing, 3, false, QStringLiteral("－")), QStringLiteral("－"));
+        EXPECT_EQ(CWordReportBase::FormatDouble(missing, 3, false, QStringLiteral("－")),
+                  QStringLiteral("－"));
         EXPECT_EQ(CWordReportBase::FormatDoubleDown(missing, 3, true, QString()), QString());
     }
     // With the class flag the decimals are the unit filter's for that class.
@@ -50,8 +55,10 @@ TEST(WordNumberText, IntTanPhiAndFullWidth) {
     EXPECT_EQ(CWordReportBase::FormatInt(-7, -1, QStringLiteral("none")), QStringLiteral("-7"));
     EXPECT_EQ(CWordReportBase::FormatInt(0, -1, QString()), QStringLiteral("0"));
 
-    EXPECT_EQ(CWordReportBase::FormatTanPhi(45.0, true), CWordReportBase::FormatDouble(1.0, 11, true, QString()));
-    EXPECT_EQ(CWordReportBase::FormatTanPhi(0.0, false), CWordReportBase::FormatDouble(0.0, 11, true, QString()));
+    EXPECT_EQ(CWordReportBase::FormatTanPhi(45.0, true),
+              CWordReportBase::FormatDouble(1.0, 11, true, QString()));
+    EXPECT_EQ(CWordReportBase::FormatTanPhi(0.0, false),
+              CWordReportBase::FormatDouble(0.0, 11, true, QString()));
     EXPECT_EQ(CWordReportBase::FormatTanPhi(kNoValue, false), QString());
     EXPECT_EQ(CWordReportBase::FormatTanPhi(-kNoValue, true), QString());
 
@@ -61,9 +68,12 @@ TEST(WordNumberText, IntTanPhiAndFullWidth) {
 }
 
 TEST(WordPictureName, TansuiDownAndAnchorSteps) {
-    EXPECT_EQ(CWordReportBase::WordPictureName(QStringLiteral("DANMEN_SLICE_2_TansuiDown")), QStringLiteral("DANMEN_SLICE_2"));
-    EXPECT_EQ(CWordReportBase::WordPictureName(QStringLiteral("DANMEN_ANCHOR_A002_P010")), QStringLiteral("DANMEN_ANCHOR_10"));
-    EXPECT_EQ(CWordReportBase::WordPictureName(QStringLiteral("DANMEN_ANCHORMAE")), QStringLiteral("DANMEN_ANCHORMAE"));
+    EXPECT_EQ(CWordReportBase::WordPictureName(QStringLiteral("DANMEN_SLICE_2_TansuiDown")),
+              QStringLiteral("DANMEN_SLICE_2"));
+    EXPECT_EQ(CWordReportBase::WordPictureName(QStringLiteral("DANMEN_ANCHOR_A002_P010")),
+              QStringLiteral("DANMEN_ANCHOR_10"));
+    EXPECT_EQ(CWordReportBase::WordPictureName(QStringLiteral("DANMEN_ANCHORMAE")),
+              QStringLiteral("DANMEN_ANCHORMAE"));
     EXPECT_EQ(CWordReportBase::WordPictureName(QStringLiteral("TANSUI3")), QStringLiteral("TANSUI3"));
 }
 
@@ -82,7 +92,8 @@ protected:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
     // Body of the saved document.
     pugi::xml_node Save(CWordOutputServer& server) {
-        EXPECT_EQ(server.SaveAs(dir.filePath(QStringLiteral("r.docx"))), 1) << qPrintable(server.ErrorString());
+        EXPECT_EQ(server.SaveAs(dir.filePath(QStringLiteral("r.docx"))), 1)
+            << qPrintable(server.ErrorString());
         ooxml::CPackage package;
         EXPECT_TRUE(package.Read(dir.filePath(QStringLiteral("r.docx"))));
         EXPECT_TRUE(ooxml::ParseXml(package.Part(QStringLiteral("word/document.xml")), doc));
@@ -100,7 +111,7 @@ TEST_F(WordReportTest, LineGapsOnlyBelowTheTopOfAPage) {
     report.m_nWordLine = 5;
     report.WordPageBreak();
     EXPECT_EQ(report.m_nWordLine, 0);
-    report.WordLineGap(1);  // top of a page: nothing
+    report.WordLineGap(1); // top of a page: nothing
     EXPECT_EQ(report.m_nWordLine, 0);
     report.m_nWordLine = 1;
     report.WordLineGap(1);
@@ -131,7 +142,8 @@ TEST_F(WordReportTest, FigureGoesToItsPlaceUnderThePictureName) {
     CUnitFilter::EnableSIUnit(0);
     report.SetWordForceUnit();
     // A user text escaped by the job shows as typed.
-    server.SetField(QStringLiteral("Ｓｉｔｅ"), CWordReportBase::EscapeXml(QStringLiteral("a&b <'c'> \"d\"")));
+    server.SetField(QStringLiteral("Ｓｉｔｅ"),
+                    CWordReportBase::EscapeXml(QStringLiteral("a&b <'c'> \"d\"")));
     report.WordPicture(QStringLiteral("DANMEN_SLICE_2_TansuiDown"), QSize(1240, 760));
     server.InsertBlock(QStringLiteral("ＴＥＳＴ＿ＨＥＡＤ"));
     server.InsertBlock(QStringLiteral("ＴＥＳＴ＿ＰＩＣ"));
@@ -144,7 +156,7 @@ TEST_F(WordReportTest, FigureGoesToItsPlaceUnderThePictureName) {
     EXPECT_EQ(body.select_nodes(".//w:drawing").size(), 1u);
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -155,12 +167,12 @@ TEST(WordFigureIds, FirstMatchingRowGivesSizeAndNumber) {
     } cases[] = {
         {"C_FAI_PIC", 1, 530, 480, -1},
         {"SLICE_RU_Q3", 2, 1000, 950, 3},
-        {"SLICE_DANMEN", 3, 975, 500, -1},       // exact row before the "DANMEN_SLICE" part match
+        {"SLICE_DANMEN", 3, 975, 500, -1}, // exact row before the "DANMEN_SLICE" part match
         {"DANMEN", 4, 900, 450, -1},
         {"DANMEN_ANCHORMAE", 5, 900, 540, -1},
         {"DANMEN_ANCHOR_A002_P010", 6, 1410, 820, -1},
         {"DANMEN_SLICE_2_TansuiDown", 7, 1240, 760, 2},
-        {"TANSUI_WL_RD", 11, 950, 560, -1},      // before the "TANSUI" part match
+        {"TANSUI_WL_RD", 11, 950, 560, -1}, // before the "TANSUI" part match
         {"TANSUI_LEGEND", 13, 950, 120, -1},
         {"RU_KUIAREA_LEGEND", 16, 960, 133, -1},
         {"FS_RAIN_CHANGE_WITH_TIME", 20, 900, 400, -1},
@@ -170,7 +182,7 @@ TEST(WordFigureIds, FirstMatchingRowGivesSizeAndNumber) {
         {"MESH_STEADY_ANALYSIS", 24, 960, 650, -1},
         {"TANSUI3", 25, 900, 460, 3},
         {"TANSUI-1", 25, 900, 460, -1},
-        {"DANMEN2", 0, 0, 0, -1},                // exact ids take no suffix
+        {"DANMEN2", 0, 0, 0, -1}, // exact ids take no suffix
         {"", 0, 0, 0, -1},
     };
     for (const Case& c : cases) {
@@ -179,8 +191,10 @@ TEST(WordFigureIds, FirstMatchingRowGivesSizeAndNumber) {
         EXPECT_EQ(f.size, c.row ? QSize(c.w, c.h) : QSize()) << c.id;
         EXPECT_EQ(f.number, c.number) << c.id;
     }
-    EXPECT_EQ(CWordReportBase::FindWordFigure(QStringLiteral("PLAN_TERRAIN_LINE_DISP"), true).size, QSize(1410, 790));
-    EXPECT_EQ(CWordReportBase::FindWordFigure(QStringLiteral("OVERALL_PLAN_TERRAIN_LINE")).size, QSize(960, 650));
+    EXPECT_EQ(CWordReportBase::FindWordFigure(QStringLiteral("PLAN_TERRAIN_LINE_DISP"), true).size,
+              QSize(1410, 790));
+    EXPECT_EQ(CWordReportBase::FindWordFigure(QStringLiteral("OVERALL_PLAN_TERRAIN_LINE")).size,
+              QSize(960, 650));
 }
 
 TEST(WordFigureIds, UnknownIdGivesAWhiteFigureOfTheSize) {
@@ -208,4 +222,4 @@ TEST(WordFigureIds, UnknownIdGivesAWhiteFigureOfTheSize) {
     }());
 }
 
-}  // namespace
+} // namespace

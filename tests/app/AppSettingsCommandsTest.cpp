@@ -69,7 +69,8 @@ TEST_F(AppSettingsCommands, ChangingTheUnitSystemAsksAndConvertsTheSite) {
     m_rec.QueueAnswer(IDOK);
     ASSERT_TRUE(m_app.OnCmdMsg(ID_UNIT_SETTINGS, nullptr));
     ASSERT_EQ(m_rec.Texts().size(), 1);
-    EXPECT_TRUE(m_rec.Texts()[0].startsWith(QStringLiteral("換算係数 10 によって (N)から (tf)に値を換算します。")));
+    EXPECT_TRUE(
+        m_rec.Texts()[0].startsWith(QStringLiteral("換算係数 10 によって (N)から (tf)に値を換算します。")));
     EXPECT_EQ(CUnitFilter::IsEnableSIUnit(), 0);
     EXPECT_NEAR(testSite->pConditionList->m_dSpecC[0], 2.0, 1e-9);
     EXPECT_TRUE(testSite->bModified);

@@ -164,7 +164,8 @@ protected:
                 f << QStringLiteral("shapes %1: %2").arg(k).arg(testSite->pConditionList->GetShapeSize(k));
             f << QStringLiteral("editable %1 %2")
                      .arg(testSite->pConditionList->GetEditableType())
-                     .arg(testSite->pConditionList->GetEditableIndex(testSite->pConditionList->GetEditableType()));
+                     .arg(testSite->pConditionList->GetEditableIndex(
+                         testSite->pConditionList->GetEditableType()));
         }
         for (QToolBar* bar : m_frame->GetToolBars())
             f << QStringLiteral("bar %1 %2").arg(bar->windowTitle()).arg(bar->isVisible());
@@ -204,7 +205,8 @@ protected:
         closer.setInterval(30);
         QObject::connect(&closer, &QTimer::timeout, [&] {
             if (QWidget* modal = QApplication::activeModalWidget()) {
-                seen << QStringLiteral("dialog %1").arg(QString::fromLatin1(modal->metaObject()->className()));
+                seen
+                    << QStringLiteral("dialog %1").arg(QString::fromLatin1(modal->metaObject()->className()));
                 if (auto* dlg = qobject_cast<QDialog*>(modal))
                     dlg->reject();
                 else

@@ -220,8 +220,8 @@ TEST(GisXml, ProgramWritesFsResultInTheCallersFolderOrFailsWithoutOne) {
         QFile::remove(caller.filePath(result));
         QFile::remove(elsewhere.filePath(result));
         int exitCode = -1;
-        const std::string err =
-            RunProgram({QStringLiteral("-gis"), run.input, QStringLiteral("-hide")}, caller.path(), exitCode, config);
+        const std::string err = RunProgram({QStringLiteral("-gis"), run.input, QStringLiteral("-hide")},
+                                           caller.path(), exitCode, config);
         EXPECT_FALSE(QFile::exists(elsewhere.filePath(result)));
         if (!run.written) {
             EXPECT_NE(exitCode, 0);
@@ -238,7 +238,8 @@ TEST(GisXml, ProgramWritesFsResultInTheCallersFolderOrFailsWithoutOne) {
         ASSERT_TRUE(xml.FindData(QStringLiteral("SAFETY_FACTOR"), text));
         // three decimals, rounded by the program's own settings (the texts of one rule are compared
         // in the stability report's test)
-        EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+\\.\\d{3}$")).match(text).hasMatch()) << text.toStdString();
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+\\.\\d{3}$")).match(text).hasMatch())
+            << text.toStdString();
         EXPECT_NEAR(text.toDouble(), fs, 0.001);
         ASSERT_TRUE(xml.FindData(QStringLiteral("SITE_NAME"), text));
         EXPECT_EQ(text, QStringLiteral("Example site"));

@@ -73,7 +73,8 @@ TEST(KqpPort2Dlg, ListsTheCaseFilesOpensAndDeletesThem) {
     dlg.InitDialog();
     EXPECT_EQ(Names(dlg.List()), (std::set<QString>{QStringLiteral("A"), QStringLiteral("B")}));
     for (int i = 0; i < dlg.List()->count(); ++i)
-        EXPECT_EQ(dlg.GetPaths().at(i), QDir(fec).filePath(dlg.List()->item(i)->text() + QStringLiteral(".fec")));
+        EXPECT_EQ(dlg.GetPaths().at(i),
+                  QDir(fec).filePath(dlg.List()->item(i)->text() + QStringLiteral(".fec")));
     EXPECT_TRUE(dlg.IsFileListed(QStringLiteral("A")));
     EXPECT_FALSE(dlg.IsFileListed(QStringLiteral("a"))) << "exact comparison";
 
@@ -114,7 +115,8 @@ TEST(KqpPort2Dlg, ListsTheCaseFilesOpensAndDeletesThem) {
     EXPECT_FALSE(empty.OnOpen());
     empty.OnDelete();
     EXPECT_FALSE(empty.OnNew());
-    EXPECT_EQ(rec.Texts(), (QStringList{QStringLiteral("既存ケースが存在しません。"), QStringLiteral("既存ケースが存在しません。"),
+    EXPECT_EQ(rec.Texts(), (QStringList{QStringLiteral("既存ケースが存在しません。"),
+                                        QStringLiteral("既存ケースが存在しません。"),
                                         QStringLiteral("登録できるデータがありません")}));
     CKqpPort2Dlg offered;
     offered.SetData({&source}, &list);
@@ -173,7 +175,8 @@ protected:
         QDir().mkpath(QFileInfo(program).absolutePath());
         QFile f(program);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >> \"$(dirname \"$0\")/args.txt\"\n");
+        f.write(
+            "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >> \"$(dirname \"$0\")/args.txt\"\n");
         f.close();
         f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         app->m_runOptionDialog = [this](QDialog* d) {
@@ -226,7 +229,8 @@ TEST_F(DeformationFlow, NewCaseDialogShowsTheStrataAndChecksTheName) {
     EXPECT_EQ(dlg.NameEdit()->text(), QStringLiteral("ケース2"));
     EXPECT_EQ(dlg.Grid()->GetText(CKqpPortDlg::colGammaT, 0), QStringLiteral("湿潤重量\nγt(kN/m3)"));
     ASSERT_EQ(dlg.Grid()->GetMaxRows(), 3);
-    const auto* topo = static_cast<const CSpTopograph*>(cases[1]->GetActiveShape(SHAPE_TOPOGRAPH, testSite->pConditionList));
+    const auto* topo =
+        static_cast<const CSpTopograph*>(cases[1]->GetActiveShape(SHAPE_TOPOGRAPH, testSite->pConditionList));
     const auto* first = static_cast<const CSpStratum*>(topo->GetPolyArray()->GetAt(0));
     EXPECT_EQ(dlg.Grid()->GetText(CKqpPortDlg::colName, 1), first->GetPropString(0));
     EXPECT_EQ(dlg.Grid()->GetText(CKqpPortDlg::colFai, 1),
@@ -243,7 +247,8 @@ TEST_F(DeformationFlow, NewCaseDialogShowsTheStrataAndChecksTheName) {
 
     dlg.Grid()->SetValue(CKqpPortDlg::colFill, 2, 0);
     dlg.Grid()->SetValue(CKqpPortDlg::colFill, 3, 0);
-    const QString badName = QStringLiteral("ケース名として使えない文字が含まれています。\n\n\\ / : * ? \" < > | ; ,");
+    const QString badName =
+        QStringLiteral("ケース名として使えない文字が含まれています。\n\n\\ / : * ? \" < > | ; ,");
     const struct {
         const char* name;
         QString message; // empty: accepted
@@ -305,7 +310,8 @@ TEST_F(DeformationFlow, ExistingCaseStartsTheOptionAndAListedNameIsAskedFor) {
         return d.OnOpen() ? int(QDialog::Accepted) : int(QDialog::Rejected);
     };
     ASSERT_TRUE(app->GetMainFrame()->ExecuteCommand(ID_DEFORMATION_OPTION));
-    EXPECT_EQ(Runs(), (QStringList{QStringLiteral("/MEROLITH"), QStringLiteral("A"), fec + QStringLiteral("/A.fec")}));
+    EXPECT_EQ(Runs(), (QStringList{QStringLiteral("/MEROLITH"), QStringLiteral("A"),
+                                   fec + QStringLiteral("/A.fec")}));
 
     // A new case under a listed name: No ends the flow without starting anything.
     QFile::remove(QFileInfo(program).absolutePath() + QStringLiteral("/args.txt"));
@@ -316,7 +322,10 @@ TEST_F(DeformationFlow, ExistingCaseStartsTheOptionAndAListedNameIsAskedFor) {
     };
     rec.QueueAnswer(IDNO);
     ASSERT_TRUE(app->GetMainFrame()->ExecuteCommand(ID_DEFORMATION_OPTION));
-    EXPECT_EQ(rec.Texts(), QStringList{QStringLiteral("このケース名 「A」 はすでに使われています。\n既存のデータは上書きされますがよろしいですか？")});
+    EXPECT_EQ(
+        rec.Texts(),
+        QStringList{QStringLiteral(
+            "このケース名 「A」 はすでに使われています。\n既存のデータは上書きされますがよろしいですか？")});
     EXPECT_EQ(rec.Types().value(0), UINT(MB_YESNO | MB_ICONWARNING));
     EXPECT_TRUE(Runs().isEmpty());
 }

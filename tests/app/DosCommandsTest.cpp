@@ -156,8 +156,10 @@ TEST_F(DosCommandsTest, ImportRefusesValuesASavedSiteCannotHold) {
         {"digits 10", [&](QByteArray& b) { i16(b, kFsDigits, 10); }},
         {"digits -1", [&](QByteArray& b) { i16(b, kFsDigits, -1); }},
         {"NaN Fs", [&](QByteArray& b) { f64(b, kRecords + 56, std::nan("")); }},
-        {"infinite kh of the second case", [&](QByteArray& b) { f64(b, kRecords + kRecord + 114, INFINITY); }},
-        {"NaN water weight of an empty slot", [&](QByteArray& b) { f64(b, kRecords + 9 * kRecord + 16, -NAN); }},
+        {"infinite kh of the second case",
+         [&](QByteArray& b) { f64(b, kRecords + kRecord + 114, INFINITY); }},
+        {"NaN water weight of an empty slot",
+         [&](QByteArray& b) { f64(b, kRecords + 9 * kRecord + 16, -NAN); }},
     };
     CConditionList* old = OpenSite().pConditionList;
     const QStringList before = Names();
@@ -167,7 +169,8 @@ TEST_F(DosCommandsTest, ImportRefusesValuesASavedSiteCannotHold) {
         c.damage(bytes);
         EXPECT_EQ(ImportDosFile(*site, WriteFixture(QStringLiteral("bad.dvk"), bytes), false), 0) << c.name;
         ASSERT_FALSE(boxes.Texts().isEmpty()) << c.name;
-        EXPECT_EQ(boxes.Texts().back(), QStringLiteral("ＤＶＫ（ＭＳ－ＤＯＳ版） ﾌｧｲﾙの読み込みに失敗しました"));
+        EXPECT_EQ(boxes.Texts().back(),
+                  QStringLiteral("ＤＶＫ（ＭＳ－ＤＯＳ版） ﾌｧｲﾙの読み込みに失敗しました"));
         EXPECT_EQ(OpenSite().pConditionList, old) << c.name;
         EXPECT_EQ(Names(), before) << c.name;
     }
@@ -198,7 +201,8 @@ TEST_F(DosCommandsTest, ImportedSiteSavesAndReopensAsTheSameSite) {
 // The export replaces the file in one step: a link standing at the name is replaced, the file it
 // points to is left alone.
 TEST_F(DosCommandsTest, ExportReplacesALinkAtTheNameInsteadOfWritingThroughIt) {
-    ASSERT_EQ(ImportDosFile(*site, WriteFixture(QStringLiteral("in.dvk"), MakeFixture({{"P", kLine}})), false), 1);
+    ASSERT_EQ(
+        ImportDosFile(*site, WriteFixture(QStringLiteral("in.dvk"), MakeFixture({{"P", kLine}})), false), 1);
     const QString victim = WriteFixture(QStringLiteral("victim.txt"), "keep me");
     const QString out = dir.filePath(QStringLiteral("out.dvk"));
     ASSERT_TRUE(QFile::link(victim, out));

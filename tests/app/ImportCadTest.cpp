@@ -154,7 +154,8 @@ TEST_F(ImportCad, LongShapeIsCutWithOneMessage) {
     EXPECT_EQ(List()->GetShape(SHAPE_TOPOGRAPH, before)->GetSize(), 1000);
     EXPECT_EQ(List()->GetShape(SHAPE_STRATUMLINE, List()->GetShapeSize(1) - 1)->GetSize(), 2);
     EXPECT_EQ(m_messages.Texts(),
-              QStringList{QStringLiteral("Merolith で登録可能な座標データは1000点です。\n(超過分は読み込みません)")});
+              QStringList{
+                  QStringLiteral("Merolith で登録可能な座標データは1000点です。\n(超過分は読み込みません)")});
 }
 
 TEST_F(ImportCad, CancelChangesNothing) {

@@ -60,7 +60,7 @@ QString CountedTerrainDialog(bool, const QString&, QObject*) {
 }
 
 class ImportedSite : public ::testing::Test {
-public: // the import steps of the table reach the fixture too
+public:                 // the import steps of the table reach the fixture too
     CTestSite testSite; // the site the test's program works on
     void SetUp() override {
         SystemDataFolder::SetFolders(dir.filePath(QStringLiteral("program")),
@@ -191,7 +191,8 @@ TEST_F(ImportedSite, EveryImportMakesAnUntitledSiteThatSavesAndReadsBack) {
         EXPECT_EQ(GetCalcResSize(*testSite), imp.results) << "no result of the old site stays";
         EXPECT_EQ(CaseNames(), imp.cases);
         for (CDVKwinDoc* d : Docs())
-            EXPECT_TRUE(d->OwnsObjects() && d->GetTansuiArc() && d->GetTaisakukou()) << d->GetCaseName().toStdString();
+            EXPECT_TRUE(d->OwnsObjects() && d->GetTansuiArc() && d->GetTaisakukou())
+                << d->GetCaseName().toStdString();
 
         const QString saved = SaveByCommand(QStringLiteral("imported.dw7"));
         ASSERT_EQ(requests.size(), 1u) << "Save asks for a name";
@@ -319,7 +320,8 @@ TEST_F(ImportedSite, RegisteredResultsFollowDeletionsAndRenames) {
     // a rename carries the result along
     ASSERT_TRUE(Frame()->RenameCase(Doc(QStringLiteral("Polyline 1")), QStringLiteral("Renamed")));
     EXPECT_EQ(ResultNames(), QStringList{QStringLiteral("Renamed")});
-    EXPECT_EQ(Frame()->GetCaseFrame(Doc(QStringLiteral("Renamed")))->windowTitle(), QStringLiteral("Renamed"));
+    EXPECT_EQ(Frame()->GetCaseFrame(Doc(QStringLiteral("Renamed")))->windowTitle(),
+              QStringLiteral("Renamed"));
     EXPECT_TRUE(testSite->bModified);
     EXPECT_FALSE(Frame()->RenameCase(Doc(QStringLiteral("Renamed")), QStringLiteral("入力画面")))
         << "two cases never share a name";

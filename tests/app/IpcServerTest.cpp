@@ -59,8 +59,7 @@ void Pump() {
 }
 
 // Pumps until the condition holds or the time is up; the condition's last value.
-template <class Cond>
-bool PumpUntil(Cond cond, int ms = 5000) {
+template <class Cond> bool PumpUntil(Cond cond, int ms = 5000) {
     QDeadlineTimer deadline(ms);
     while (!cond() && !deadline.hasExpired())
         Pump();
@@ -254,7 +253,8 @@ TEST_F(IpcServerTest, ThousandsOfIdleConnectionsLeaveTheServiceUp) {
             Pump();
     }
     ASSERT_EQ(fds.size(), kClients);
-    EXPECT_TRUE(PumpUntil([&] { return m_server.GetConnectionCount() == CIpcServer::kMaxConnectionsPerUser; }));
+    EXPECT_TRUE(
+        PumpUntil([&] { return m_server.GetConnectionCount() == CIpcServer::kMaxConnectionsPerUser; }));
     EXPECT_TRUE(m_server.IsRunning());
 
     // one past the cap is told so and closed
@@ -282,7 +282,8 @@ TEST_F(IpcServerTest, AClientThatSendsWithoutReadingIsDropped) {
         QLocalSocket setup;
         ASSERT_TRUE(ConnectClient(setup, m_path));
         ASSERT_EQ(Ask(setup, Connect()), QStringLiteral("OK"));
-        ASSERT_TRUE(Ask(setup, QStringLiteral("REQUEST\tDDE_ADVICEITEM_FS")).startsWith(QStringLiteral("DATA")));
+        ASSERT_TRUE(
+            Ask(setup, QStringLiteral("REQUEST\tDDE_ADVICEITEM_FS")).startsWith(QStringLiteral("DATA")));
     }
     const long before = RssKb();
     ASSERT_GT(before, 0);
@@ -328,7 +329,8 @@ TEST_F(IpcServerTest, AClientThatSendsWithoutReadingIsDropped) {
     QLocalSocket client;
     ASSERT_TRUE(ConnectClient(client, m_path));
     EXPECT_EQ(Ask(client, Connect()), QStringLiteral("OK"));
-    EXPECT_EQ(Ask(client, QStringLiteral("ADVREQ\tDDE_ADVICEITEM_FS")), QStringLiteral("DATA\t") + m_fsResult);
+    EXPECT_EQ(Ask(client, QStringLiteral("ADVREQ\tDDE_ADVICEITEM_FS")),
+              QStringLiteral("DATA\t") + m_fsResult);
     EXPECT_LT(RssKb() - before, 20 * 1024);
 }
 
@@ -345,7 +347,8 @@ TEST_F(IpcServerTest, SilentConnectionsAreClosedAfterTheIdleTime) {
         ASSERT_GE(fd, 0);
         silent.push_back(fd);
     }
-    ASSERT_TRUE(PumpUntil([&] { return m_server.GetConnectionCount() == CIpcServer::kMaxConnectionsPerUser; }));
+    ASSERT_TRUE(
+        PumpUntil([&] { return m_server.GetConnectionCount() == CIpcServer::kMaxConnectionsPerUser; }));
     QLocalSocket late;
     ASSERT_TRUE(ConnectClient(late, m_path));
     EXPECT_EQ(Ask(late, Connect()), QStringLiteral("REFUSED\tbusy"));

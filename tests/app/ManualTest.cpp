@@ -49,7 +49,8 @@ QString Plain(QString text) {
 QString PdfText(int first = 0, int last = 0) {
     QStringList args;
     if (first > 0)
-        args << QStringLiteral("-f") << QString::number(first) << QStringLiteral("-l") << QString::number(last);
+        args << QStringLiteral("-f") << QString::number(first) << QStringLiteral("-l")
+             << QString::number(last);
     args << kManual << QStringLiteral("-");
     bool ok = false;
     const QString text = RunTool(QStringLiteral("pdftotext"), args, 60000, &ok);
@@ -121,7 +122,8 @@ TEST_F(ManualCommand, OpensTheManualBesideTheProgramOrInstalledElseSaysItIsMissi
         m_frame->ExecuteCommand(ID_MANUAL_PDF);
         if (r.opened.isEmpty()) {
             EXPECT_TRUE(m_opened.urls.isEmpty()) << r.name;
-            EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("取り扱い説明書 (manual.pdf) が見つかりませんでした。")})
+            EXPECT_EQ(messages.Texts(),
+                      QStringList{QStringLiteral("取り扱い説明書 (manual.pdf) が見つかりませんでした。")})
                 << r.name;
         } else {
             EXPECT_EQ(m_opened.urls, QStringList{QUrl::fromLocalFile(r.opened).toString()}) << r.name;
@@ -170,7 +172,8 @@ TEST(Manual, EveryChapterShowsAScreenshotWithInk) {
     ASSERT_TRUE(QFile::exists(kManual)) << "the build writes the manual";
     // The chapters' titles from their sources.
     QStringList chapters;
-    const QStringList files = QDir(kChapters).entryList({QStringLiteral("[0-9][0-9]-*.html")}, QDir::Files, QDir::Name);
+    const QStringList files =
+        QDir(kChapters).entryList({QStringLiteral("[0-9][0-9]-*.html")}, QDir::Files, QDir::Name);
     for (const QString& name : files) {
         QFile f(QDir(kChapters).filePath(name));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -199,12 +202,13 @@ TEST(Manual, EveryChapterShowsAScreenshotWithInk) {
         const QString prefix = dir.filePath(QStringLiteral("c%1").arg(c));
         bool ok = false;
         RunTool(QStringLiteral("pdfimages"),
-                {QStringLiteral("-png"), QStringLiteral("-f"), QString::number(start[c]), QStringLiteral("-l"),
-                 QString::number(last), kManual, prefix},
+                {QStringLiteral("-png"), QStringLiteral("-f"), QString::number(start[c]),
+                 QStringLiteral("-l"), QString::number(last), kManual, prefix},
                 60000, &ok);
         ASSERT_TRUE(ok);
         double best = 0;
-        for (const QString& png : QDir(dir.path()).entryList({QStringLiteral("c%1-*.png").arg(c)}, QDir::Files)) {
+        for (const QString& png :
+             QDir(dir.path()).entryList({QStringLiteral("c%1-*.png").arg(c)}, QDir::Files)) {
             const QImage img(dir.filePath(png));
             if (img.width() < 100 || img.height() < 60)
                 continue;

@@ -266,9 +266,15 @@ int Pixels(const QImage& img, bool (*family)(QColor)) {
             n += family(img.pixelColor(x, y)) ? 1 : 0;
     return n;
 }
-bool Magenta(QColor c) { return c.red() > 150 && c.blue() > 150 && c.green() < 90; }
-bool StrongRed(QColor c) { return c.red() > 180 && c.green() < 70 && c.blue() < 70; }
-bool Teal(QColor c) { return c.green() > 170 && c.red() < 60 && c.blue() > 80 && c.blue() < 160; }
+bool Magenta(QColor c) {
+    return c.red() > 150 && c.blue() > 150 && c.green() < 90;
+}
+bool StrongRed(QColor c) {
+    return c.red() > 180 && c.green() < 70 && c.blue() < 70;
+}
+bool Teal(QColor c) {
+    return c.green() > 170 && c.red() < 60 && c.blue() > 80 && c.blue() < 160;
+}
 
 template <typename T> T* ShownDialog() {
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -326,10 +332,12 @@ TEST_F(SectionViewImage, AnchorsOfTheAnchorWorksAreDrawn) {
     dlg->OnCalc();
     // the command asked first (answered with OK); the calculation says nothing
     EXPECT_EQ(boxes.Texts(),
-              QStringList{QStringLiteral("現在選択のケースを施工後地形として、安定度照査を行います。\nよろしいですか？")})
+              QStringList{QStringLiteral(
+                  "現在選択のケースを施工後地形として、安定度照査を行います。\nよろしいですか？")})
         << boxes.Texts().join(u'|').toStdString();
     const QImage after = Shown();
-    EXPECT_GT(Pixels(after, Magenta), Pixels(before, Magenta) + 100) << "three anchors with their bond bodies";
+    EXPECT_GT(Pixels(after, Magenta), Pixels(before, Magenta) + 100)
+        << "three anchors with their bond bodies";
     dlg->OnClose();
 }
 

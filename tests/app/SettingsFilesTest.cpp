@@ -263,14 +263,16 @@ TEST(HanSettei, ForeignOrShortFileLeavesTheValuesAsTheyWere) {
 // "dvkHan.sti" replaces the old file in one step: a kill keeps it, a link is replaced.
 TEST(HanSettei, WriteSurvivesAKillAndNeverFollowsALink) {
     CHanSettei han;
-    writer_safety::ExpectWriterSafe(QStringLiteral("dvkHan.sti"), [&](const QString& p) { return han.WriteFile(p) == TRUE; });
+    writer_safety::ExpectWriterSafe(QStringLiteral("dvkHan.sti"),
+                                    [&](const QString& p) { return han.WriteFile(p) == TRUE; });
 }
 
 // The impounded-water search's result files start in the settings' last work folder ("LASTWORK"),
 // and the folder used last is saved in the settings file.
 TEST(AppSystemData, LastWorkFolderReachesTheImpoundedWaterSearch) {
     QTemporaryDir dir;
-    SystemDataFolder::SetFolders(dir.filePath(QStringLiteral("program")), dir.filePath(QStringLiteral("config")));
+    SystemDataFolder::SetFolders(dir.filePath(QStringLiteral("program")),
+                                 dir.filePath(QStringLiteral("config")));
     CMessageBoxRecorder rec; // the missing settings files
     {
         CDVKwinApp app;

@@ -196,7 +196,8 @@ TEST_F(CaseCommands, LibraryMessagesCopyCasesAndSwitchTheCountermeasureDisplay) 
     CDVKwinDoc* source = frame->GetActiveCaseDoc();
     const QStringList before = Names();
     QString name = QStringLiteral("コピーA");
-    auto* copy = reinterpret_cast<CCase*>(SendMessage(frame, UWM_ADD_CASE_COPY, reinterpret_cast<WPARAM>(&name), 0));
+    auto* copy =
+        reinterpret_cast<CCase*>(SendMessage(frame, UWM_ADD_CASE_COPY, reinterpret_cast<WPARAM>(&name), 0));
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(Names(), before + QStringList{name});
     EXPECT_EQ(copy->GetCaseName(), name);
@@ -207,7 +208,8 @@ TEST_F(CaseCommands, LibraryMessagesCopyCasesAndSwitchTheCountermeasureDisplay) 
     name = QStringLiteral("コピーB");
     const int last = testSite->pConditionList->GetShapeSize(SHAPE_SLIDEFACE) - 1;
     testSite->pConditionList->SetEditable(SHAPE_SLIDEFACE, 0);
-    copy = reinterpret_cast<CCase*>(SendMessage(frame, UWM_ADD_CASE_COPY_SLIP, reinterpret_cast<WPARAM>(&name), last));
+    copy = reinterpret_cast<CCase*>(
+        SendMessage(frame, UWM_ADD_CASE_COPY_SLIP, reinterpret_cast<WPARAM>(&name), last));
     ASSERT_NE(copy, nullptr);
     EXPECT_TRUE(copy->IsActive(SHAPE_SLIDEFACE, last));
     // The new window's activation made its active slip surface the editable one, and the bar shows it.
@@ -292,7 +294,8 @@ TEST_F(ShapeCommands, CopyOfAnImportedCaseProposesAFreeName) {
     frame->GetDocList(&after, 1);
     ASSERT_EQ(after.size(), before.size() + 1);
     EXPECT_EQ(after.back()->GetCaseName(), proposed);
-    EXPECT_EQ(after.back()->GetCase()->GetActive(SHAPE_SLIDEFACE), source->GetCase()->GetActive(SHAPE_SLIDEFACE));
+    EXPECT_EQ(after.back()->GetCase()->GetActive(SHAPE_SLIDEFACE),
+              source->GetCase()->GetActive(SHAPE_SLIDEFACE));
 }
 
 TEST_F(ShapeCommands, ClosingWritesTheUnitSystemAndTheUnitWeightOfWater) {
@@ -332,7 +335,8 @@ TEST_F(CaseCommands, NewSiteShowsItsOwnShapesInTheBarAndItsRangeInTheView) {
         EXPECT_TRUE(topo->GetGrid()->GetText(1, row).isEmpty()) << "row " << row;
     topo->GetGrid()->SetText(1, 1, QStringLiteral("5"));
     topo->OnCellChange(1, 1);
-    ASSERT_EQ(testSite->pConditionList->GetShape(SHAPE_TOPOGRAPH, 0)->GetSize(), 1) << "the typed value is kept";
+    ASSERT_EQ(testSite->pConditionList->GetShape(SHAPE_TOPOGRAPH, 0)->GetSize(), 1)
+        << "the typed value is kept";
     EXPECT_DOUBLE_EQ(testSite->pConditionList->GetShape(SHAPE_TOPOGRAPH, 0)->GetAt(0)->x, 5.0);
 
     CDVKwinView* view = frame->GetActiveCaseView();

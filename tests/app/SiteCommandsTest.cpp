@@ -69,7 +69,6 @@ int32_t VersionOf(const QString& path) {
 
 class SiteCommandsTest : public SiteFrameFixture {
 protected:
-
     std::vector<CDVKwinDoc*> Docs() const {
         std::vector<CDVKwinDoc*> docs;
         frame->GetDocList(&docs, 1);

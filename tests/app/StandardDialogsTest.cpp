@@ -38,17 +38,19 @@ TEST(StandardDialogs, SavePromptAndFileDialogShowJapaneseTexts) {
         << "Qt's Japanese translations (qtbase_ja.qm) are not installed";
 
     std::unique_ptr<QMessageBox> box =
-        CreateMessageBox(QStringLiteral("ファイル '無題'の内容は変更されています。\n保存しますか？"), QString(),
-                         MB_YESNOCANCEL | MB_ICONQUESTION);
+        CreateMessageBox(QStringLiteral("ファイル '無題'の内容は変更されています。\n保存しますか？"),
+                         QString(), MB_YESNOCANCEL | MB_ICONQUESTION);
     box->show();
     QCoreApplication::processEvents();
     const QStringList buttons = Texts(*box);
     for (const char* text : {"はい", "いいえ", "キャンセル"})
-        EXPECT_TRUE(buttons.filter(QString::fromUtf8(text)).size() == 1) << text << " in " << buttons.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(buttons.filter(QString::fromUtf8(text)).size() == 1)
+            << text << " in " << buttons.join(QLatin1Char('|')).toStdString();
     Shoot(*box, "save-prompt.png");
     box->close();
 
-    QFileDialog dialog(nullptr, QString(), QDir::tempPath(), QStringLiteral("Merolith Version7 DataFile (*.dw7)"));
+    QFileDialog dialog(nullptr, QString(), QDir::tempPath(),
+                       QStringLiteral("Merolith Version7 DataFile (*.dw7)"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.resize(640, 400);
@@ -63,7 +65,8 @@ TEST(StandardDialogs, SavePromptAndFileDialogShowJapaneseTexts) {
 
 // A short text made the box so narrow that its title was cut: the box is as wide as the title needs.
 TEST(StandardDialogs, MessageBoxIsWideEnoughForItsWholeTitle) {
-    for (const QString& caption : {QStringLiteral("Merolith Version7"), QStringLiteral("ケース順番入れ替え")}) {
+    for (const QString& caption :
+         {QStringLiteral("Merolith Version7"), QStringLiteral("ケース順番入れ替え")}) {
         std::unique_ptr<QMessageBox> box = CreateMessageBox(QStringLiteral("はい"), caption, MB_OK);
         box->show();
         QCoreApplication::processEvents();

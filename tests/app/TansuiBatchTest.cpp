@@ -138,9 +138,12 @@ TEST(TansuiBatch, OutOfRangeValuesAreErrorsNamingLineAndColumn) {
     QTemporaryDir dir;
     const QString row = QStringLiteral("5,30,-10.5,0,12.34,45,20,15,0,1,20,40,40,50,20,32,40,38\n");
     QString depth = ParameterFile(row);
-    depth.replace(kSiteValues, QString(kSiteValues).replace(QStringLiteral("1.05,1,"), QStringLiteral("1.05,-1e30,")));
+    depth.replace(kSiteValues,
+                  QString(kSiteValues).replace(QStringLiteral("1.05,1,"), QStringLiteral("1.05,-1e30,")));
     QString range = ParameterFile(row);
-    range.replace(kSiteValues, QString(kSiteValues).replace(QStringLiteral(",2,-,-,"), QStringLiteral(",-2147483648,-,-,")));
+    range.replace(
+        kSiteValues,
+        QString(kSiteValues).replace(QStringLiteral(",2,-,-,"), QStringLiteral(",-2147483648,-,-,")));
     const struct {
         const char* name;
         QString text;
@@ -154,22 +157,25 @@ TEST(TansuiBatch, OutOfRangeValuesAreErrorsNamingLineAndColumn) {
          "line 6, column \"slide_c_angle\""},
         {"current", ParameterFile(row + QStringLiteral("1,2,3,4,5,6,7,8,1e10,1,1,1,1,1,1,1,1,1\n")),
          "line 5, column \"current\""},
-        {"valid", ParameterFile(QStringLiteral("1,2,3,4,5,6,7,8,0,nan,1,1,1,1,1,1,1,1\n") + row +
-                                QStringLiteral("1,2,3,4,5,6,7,8,0,-inf,1,1,1,1,1,1,1,1\n")),
+        {"valid",
+         ParameterFile(QStringLiteral("1,2,3,4,5,6,7,8,0,nan,1,1,1,1,1,1,1,1\n") + row +
+                       QStringLiteral("1,2,3,4,5,6,7,8,0,-inf,1,1,1,1,1,1,1,1\n")),
          "line 6, column \"valid\""},
     };
     for (const auto& c : cases) {
         CTansuiBatchParams p;
         p.dObjectiveFs = 7.0;
         EXPECT_EQ(p.ReadCsv(WriteCsv(dir, QStringLiteral("bad.csv"), c.text)), 0) << c.name;
-        EXPECT_TRUE(p.GetError().contains(QLatin1String(c.where))) << c.name << ": " << p.GetError().toStdString();
+        EXPECT_TRUE(p.GetError().contains(QLatin1String(c.where)))
+            << c.name << ": " << p.GetError().toStdString();
         EXPECT_TRUE(p.GetError().contains(QLatin1String("out of range"))) << c.name;
         EXPECT_EQ(p.dObjectiveFs, 7.0) << c.name;
     }
     // a name made of values at the ends of what the reader takes stays a plain name
     CTansuiBatchRow r;
     r.aDesc = {-214748364.75, 214748364.75, 0, 0, 0, 0, 0, 1e30};
-    EXPECT_EQ(r.GetDetailFileName(), QStringLiteral("-2147483647+2147483647+000+000+000+000+000+2147483647.csv"));
+    EXPECT_EQ(r.GetDetailFileName(),
+              QStringLiteral("-2147483647+2147483647+000+000+000+000+000+2147483647.csv"));
 }
 
 TEST(TansuiBatch, ResultFileReadsBackAsTheSameParameters) {
@@ -232,13 +238,15 @@ TEST(TansuiBatch, ResultFileReadsBackAsTheSameParameters) {
 TEST(TansuiBatch, ResultFileSurvivesAKillAndNeverFollowsALink) {
     QTemporaryDir dir;
     CTansuiBatchParams p;
-    ASSERT_EQ(p.ReadCsv(WriteCsv(dir, QStringLiteral("study.csv"),
-                                 ParameterFile(QStringLiteral("1,2,3,4,5,6,7,8,0,0,10,35,30,45,10,33,30,40\n")))),
-              1);
+    ASSERT_EQ(
+        p.ReadCsv(WriteCsv(dir, QStringLiteral("study.csv"),
+                           ParameterFile(QStringLiteral("1,2,3,4,5,6,7,8,0,0,10,35,30,45,10,33,30,40\n")))),
+        1);
     const auto write = [&](const QString& path) { return p.WriteResults(path) == 1; };
     const QString result = dir.filePath(QStringLiteral("study_result.csv"));
     writer_safety::Put(result, "old result");
-    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("study_result"))); // the rows' folder, made by every write
+    ASSERT_TRUE(
+        QDir(dir.path()).mkdir(QStringLiteral("study_result"))); // the rows' folder, made by every write
     writer_safety::ExpectKillKeepsOldFile(result, write);
     QTemporaryDir other;
     writer_safety::ExpectLinksNotFollowed(other.filePath(QStringLiteral("study_result.csv")), write);
@@ -284,7 +292,8 @@ TEST(TansuiBatch, RowTrialsRiseAndFall) {
         CTansuiBatchParams::RowHeader().join(QLatin1Char(',')) +
         QStringLiteral("\n1,2,3,4,5,6,7,8,0,1,40,45,70,58,35,33,65,45\n");
     CTansuiBatchParams p;
-    ASSERT_EQ(p.ReadCsv(WriteCsv(dir, QStringLiteral("t.csv"), text.arg(0))), 1) << p.GetError().toStdString();
+    ASSERT_EQ(p.ReadCsv(WriteCsv(dir, QStringLiteral("t.csv"), text.arg(0))), 1)
+        << p.GetError().toStdString();
     auto list = std::make_unique<CConditionList>(TRUE);
     PrepareTansuiSite(p, *list);
     CCase c;
@@ -362,7 +371,8 @@ TEST(TansuiBatch, ProgramRunsTheHiddenBatch) {
 // A visible run computes only the current row and keeps its case open with the result registered.
 TEST(TansuiBatch, VisibleRunOpensTheCurrentRowsCase) {
     QTemporaryDir dir;
-    SystemDataFolder::SetFolders(dir.filePath(QStringLiteral("program")), dir.filePath(QStringLiteral("config")));
+    SystemDataFolder::SetFolders(dir.filePath(QStringLiteral("program")),
+                                 dir.filePath(QStringLiteral("config")));
     const QString input =
         WriteCsv(dir, QStringLiteral("visible.csv"),
                  ParameterFile(QStringLiteral("1,2,3,4,5,6,7,8,0,1,40,45,70,58,35,33,65,45\n"

@@ -207,7 +207,8 @@ print(json.dumps(out, ensure_ascii=True))
         const QString text = t[0].toString();
         EXPECT_NEAR(t[3].toDouble(), i < 6 ? 15.0 * i : 0.0, 1e-6) << text.toStdString();
         const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
-        EXPECT_EQ(t[4].toString(), ascii ? QStringLiteral("txt") : QStringLiteral("msgothic.ttc")) << text.toStdString();
+        EXPECT_EQ(t[4].toString(), ascii ? QStringLiteral("txt") : QStringLiteral("msgothic.ttc"))
+            << text.toStdString();
     }
     // alignments 0, 2, 6, 8, 10, 14: left/top, right/top, centre/top, left/bottom, right/bottom,
     // centre/bottom
@@ -419,7 +420,9 @@ TEST_F(CadFileTest, DxfPreCheckHoldsInEverySectionAndRefusesLongLines) {
     ASSERT_EQ(marked.SaveFile(Path("marked.dxf")), CAD_FILE_OK);
     const QByteArray dxf = ReadAll(Path("marked.dxf"));
     ASSERT_TRUE(dxf.contains("\nMARK\n"));
-    auto withText = [&](qsizetype length) { return QByteArray(dxf).replace("\nMARK\n", "\n" + QByteArray(length, 'x') + "\n"); };
+    auto withText = [&](qsizetype length) {
+        return QByteArray(dxf).replace("\nMARK\n", "\n" + QByteArray(length, 'x') + "\n");
+    };
     const QByteArray blocksPolyline = "  0\nLWPOLYLINE\n  8\n0\n 90\n1073741825\n 70\n0\n 10\n0\n 20\n0\n";
     const QByteArray headerSpline = "  0\nSPLINE\n  8\n0\n 72\n1600000000\n 73\n4\n";
     const struct {
@@ -440,7 +443,8 @@ TEST_F(CadFileTest, DxfPreCheckHoldsInEverySectionAndRefusesLongLines) {
     // the longest line libdxflib reads still reads
     CadDrawing d;
     ASSERT_EQ(CadReadDxf(withText(1023), d), QString());
-    EXPECT_TRUE(std::any_of(d.elements.begin(), d.elements.end(), [](const CadElement& e) { return e.text.size() == 1023; }));
+    EXPECT_TRUE(std::any_of(d.elements.begin(), d.elements.end(),
+                            [](const CadElement& e) { return e.text.size() == 1023; }));
 }
 
 // What a DXF cannot hold is refused with a message and the old file kept: a text longer than a
@@ -462,7 +466,8 @@ TEST_F(CadFileTest, DxfSaveRefusesTextsAndLayersItCannotWriteBack) {
     const CadDrawing good = m_sheet.Drawing();
     m_sheet.Drawing().elements.back().text = QString(1100, QLatin1Char('a'));
     EXPECT_EQ(m_sheet.SaveFile(Path("out.dxf")), CAD_FILE_FAILED);
-    EXPECT_TRUE(m_sheet.GetLastMessage().contains(QStringLiteral("aaaa"))) << m_sheet.GetLastMessage().toStdString();
+    EXPECT_TRUE(m_sheet.GetLastMessage().contains(QStringLiteral("aaaa")))
+        << m_sheet.GetLastMessage().toStdString();
     EXPECT_EQ(ReadAll(Path("out.dxf")), old);
 
     m_sheet.Drawing() = good;
@@ -476,7 +481,8 @@ TEST_F(CadFileTest, DxfSaveRefusesTextsAndLayersItCannotWriteBack) {
 // from .orv exactly.
 TEST_F(CadFileTest, OrvKeepsControlCharactersInNamesAndTexts) {
     CadDrawing& d = m_sheet.Drawing();
-    d.layers[0].name = QStringLiteral("A\x01" "B\tC");
+    d.layers[0].name = QStringLiteral("A\x01"
+                                      "B\tC");
     d.layers[0].title = QStringLiteral("line\nbreak\r%41");
     d.pens[0].name = QStringLiteral("pen\x1f");
     for (CadElement& e : d.elements)

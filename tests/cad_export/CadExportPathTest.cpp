@@ -127,7 +127,8 @@ TEST_F(CadExportPathTest, CommandWritesTheCaseSheetAsDxfThatReadsBackWithTheCase
     ASSERT_EQ(saveDialogs, 1);
     EXPECT_EQ(request.fileName, QStringLiteral("sample"));
     // only the formats that are written are offered
-    EXPECT_EQ(request.filters, (QStringList{QStringLiteral("ORVANE5 ﾌｧｲﾙ(*.orv)"), QStringLiteral("DXF ﾌｧｲﾙ(*.dxf)")}));
+    EXPECT_EQ(request.filters,
+              (QStringList{QStringLiteral("ORVANE5 ﾌｧｲﾙ(*.orv)"), QStringLiteral("DXF ﾌｧｲﾙ(*.dxf)")}));
     EXPECT_EQ(request.filterIndex, 2);
     EXPECT_EQ(request.folder, dir.filePath(QStringLiteral("start")));
     // told only once the file is there; the folder remembered in the settings file
@@ -155,8 +156,8 @@ print(json.dumps(out))
     QStringList layers;
     for (const QJsonValue& v : out[QStringLiteral("layers")].toArray())
         layers << v.toString();
-    for (const char* name : {"TIKEI", "TISO", "TIKEIPOLY", "SUBERIMEN", "SUII", "KAJU", "KIRETU", "BORING", "SLICE",
-                             "SLICEINFO", "TITLE", "DOSITU", "DL-LINE", "MEMORI", "WAKU"})
+    for (const char* name : {"TIKEI", "TISO", "TIKEIPOLY", "SUBERIMEN", "SUII", "KAJU", "KIRETU", "BORING",
+                             "SLICE", "SLICEINFO", "TITLE", "DOSITU", "DL-LINE", "MEMORI", "WAKU"})
         EXPECT_TRUE(layers.contains(QString::fromLatin1(name))) << name;
     EXPECT_FALSE(layers.contains(QStringLiteral("CONTOUR"))) << "a specified-slip case";
     EXPECT_EQ(out[QStringLiteral("title")].toArray().first().toString(), QStringLiteral("標準断面図"));
@@ -200,7 +201,8 @@ TEST_F(CadExportPathTest, LockedRowsStayOffAndAnEmptyDatumLevelDrawsNoDatumLine)
         EXPECT_GE(d.LayerIndexByName(QStringLiteral("KIRETU")), 0);
         auto count = [&d](const char* layer) {
             const int at = d.LayerIndexByName(QString::fromLatin1(layer));
-            return std::count_if(d.elements.begin(), d.elements.end(), [at](const CadElement& e) { return e.layer == at; });
+            return std::count_if(d.elements.begin(), d.elements.end(),
+                                 [at](const CadElement& e) { return e.layer == at; });
         };
         EXPECT_EQ(count("KIRETU"), 0);
         EXPECT_EQ(count("BORING"), 0);
@@ -308,7 +310,7 @@ TEST_F(CadExportPathTest, CutAndOptionAnchorsFollowTheBoundaryIndex) {
     struct Case {
         const char* name;
         int method, mode, boundary;
-        bool stage;      // method 13: a chosen stage; method 22 mode 21: a current step
+        bool stage;         // method 13: a chosen stage; method 22 mode 21: a current step
         const char* bodies; // expected pens of the bodies
     } cases[] = {
         {"cut, no stage", 13, 0, 0, false, "SDD"},
@@ -323,7 +325,8 @@ TEST_F(CadExportPathTest, CutAndOptionAnchorsFollowTheBoundaryIndex) {
     QStringList files;
     for (const Case& c : cases) {
         cut.m_nBoundary = option.m_data.m_nBoundary = c.boundary;
-        stages.m_aStage = c.method == 13 && c.stage ? std::vector<CProjectStage>{stage} : std::vector<CProjectStage>{};
+        stages.m_aStage =
+            c.method == 13 && c.stage ? std::vector<CProjectStage>{stage} : std::vector<CProjectStage>{};
         stages.m_nStage = c.method == 13 && c.stage ? 0 : -1;
         option.m_nMode = c.mode;
         option.m_data.m_aHeight = {height};

@@ -107,8 +107,8 @@ TEST(CadSheet, PaperFrameCornersLieAtTheSheetEdgesFromTheTopRightCounterClockwis
         const double S = CCadExport::GetScaleAt(r.scaleIndex);
         const CadPaper paper = CCadExport::GetPaper(r.paper);
         const double cx = 50, cy = 40, w = S * paper.width / 2000, h = S * paper.height / 2000;
-        const CadPoint expected[5] = {{cx + w, cy + h}, {cx - w, cy + h}, {cx - w, cy - h}, {cx + w, cy - h},
-                                      {cx + w, cy + h}};
+        const CadPoint expected[5] = {
+            {cx + w, cy + h}, {cx - w, cy + h}, {cx - w, cy - h}, {cx + w, cy - h}, {cx + w, cy + h}};
         for (int i = 0; i < 5; ++i) {
             const CadPoint m = s.Model(frame[0]->pts[size_t(i)]);
             EXPECT_NEAR(m.x, expected[i].x, kTol) << r.paper << " corner " << i;
@@ -156,7 +156,8 @@ TEST(CadSheet, SoilTableRulesAndSide) {
         ASSERT_EQ(verticals.size(), 7u);
         EXPECT_NEAR(verticals.front(), x0, kTol);
         if (side != 0) {
-            EXPECT_NEAR(verticals.back(), sheetRight - 2 * u, kTol) << "the right edge 2·m/k inside the sheet";
+            EXPECT_NEAR(verticals.back(), sheetRight - 2 * u, kTol)
+                << "the right edge 2·m/k inside the sheet";
         }
     }
 }
@@ -229,7 +230,8 @@ TEST(CadSheet, SlipSurfaceArcGivesOneArcAndTwoDottedRadii) {
     const double cx = 40, cy = 70, r = 25;
     auto* face = static_cast<CSpSlideFace*>(s.list.GetShape(SHAPE_SLIDEFACE, 0));
     for (double a : {-150.0, -90.0, -40.0})
-        face->Add(cx + r * std::cos(a * std::numbers::pi / 180), cy + r * std::sin(a * std::numbers::pi / 180));
+        face->Add(cx + r * std::cos(a * std::numbers::pi / 180),
+                  cy + r * std::sin(a * std::numbers::pi / 180));
     face->Add(75, 59);
     face->SetStyle(0, 1);
     s.Draw();
@@ -301,8 +303,14 @@ TEST(CadSheet, ContourPensByValue) {
         double v;
         int key, previous, pen;
     };
-    const Row rows[] = {{0.8, 0, -1, 5},  {1.0, 0, -1, 9}, {1.2, 0, -1, 7},  {0.83, 0, -1, 5},
-                        {1.17, 0, -1, 7}, {0.8, 1, -1, 5}, {-0.8, 1, -1, 7}, {0.0, 1, -1, 9},
+    const Row rows[] = {{0.8, 0, -1, 5},
+                        {1.0, 0, -1, 9},
+                        {1.2, 0, -1, 7},
+                        {0.83, 0, -1, 5},
+                        {1.17, 0, -1, 7},
+                        {0.8, 1, -1, 5},
+                        {-0.8, 1, -1, 7},
+                        {0.0, 1, -1, 9},
                         // red and green tie: the previous pen stays
                         {0.5, 1, 7, 7}};
     for (const Row& r : rows)
@@ -315,8 +323,9 @@ TEST(CadSheet, MeshLabelsShowQuestionMarksOutsideTheValidRange) {
         int kind;
         const char* text;
     };
-    const Row rows[] = {{1.2345, 0, "1.234"}, {0.0, 0, "?"},        {100000.0, 0, "?"}, {DVK_NODATA, 0, "?"},
-                        {-3.5, 0, "?"},       {-250.0, 1, "-250.000"}, {-100000.0, 1, "?"}, {99999.9, 1, "99999.900"}};
+    const Row rows[] = {
+        {1.2345, 0, "1.234"}, {0.0, 0, "?"},           {100000.0, 0, "?"},  {DVK_NODATA, 0, "?"},
+        {-3.5, 0, "?"},       {-250.0, 1, "-250.000"}, {-100000.0, 1, "?"}, {99999.9, 1, "99999.900"}};
     for (const Row& r : rows)
         EXPECT_EQ(CCadExport::MeshValueText(r.v, r.kind), QString::fromLatin1(r.text)) << r.v;
 }
@@ -325,8 +334,8 @@ TEST(CadSheet, MeshLabelsShowQuestionMarksOutsideTheValidRange) {
 // one arc per centre with Fs rising from 0.6 to 1.4 along x; a child range holds Fs 0 and 100000.
 // The active centre range of a search from (x0, y0) by nx × ny centres at pitch (dx, dy), its result
 // mesh holding one arc per centre with the Fs fs(ix, iy).
-void SetSearchMesh(CRepeatList& list, CArcCase& arc, double x0, double y0, double dx, double dy, int nx, int ny,
-                   const std::function<double(int, int)>& fs) {
+void SetSearchMesh(CRepeatList& list, CArcCase& arc, double x0, double y0, double dx, double dy, int nx,
+                   int ny, const std::function<double(int, int)>& fs) {
     arc.Init(&list);
     list.SetActiveArcCase(&arc);
     const int range = list.AddArc(0);

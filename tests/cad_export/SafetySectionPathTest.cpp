@@ -84,8 +84,8 @@ protected:
             drv.SetDataPtr(c, OpenSite().pConditionList);
             drv.CreateCalc(c);
             drv.CreateSliceList();
-            drv.KeisanFsPr(&c->m_dFs, &c->m_dFsQuake, &c->m_dPr, &c->m_dPrQuake, c->m_dPlanFs, c->m_dPlanFsQuake,
-                           nullptr);
+            drv.KeisanFsPr(&c->m_dFs, &c->m_dFsQuake, &c->m_dPr, &c->m_dPrQuake, c->m_dPlanFs,
+                           c->m_dPlanFsQuake, nullptr);
             AddCalcResTemp(OpenSite(), c, OpenSite().pConditionList);
         }
         MergeCalcResTemp(OpenSite(), OpenSite().pConditionList, TRUE);
@@ -212,13 +212,14 @@ print(json.dumps({"layers": [l.dxf.name for l in doc.layers],
                   "sections": len(doc.modelspace().query('*[layer=="C-BGD"]'))}))
 )");
     const QJsonObject out =
-        QJsonDocument::fromJson(Tool(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, answer}).toUtf8())
+        QJsonDocument::fromJson(
+            Tool(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, answer}).toUtf8())
             .object();
     QStringList layers;
     for (const QJsonValue& v : out[QStringLiteral("layers")].toArray())
         layers << v.toString();
-    const char* names[] = {"C-TTL",     "C-TTL-FRAM", "C-TTL-LINE", "C-TTL-TXT", "C-BGD",      "C-BGD-DIM",
-                           "C-BGD-TXT", "C-BGD-HTXT", "C-BMK",      "C-BMK-HTXT", "C-STR",     "C-STR-DIM",
+    const char* names[] = {"C-TTL",     "C-TTL-FRAM", "C-TTL-LINE", "C-TTL-TXT",  "C-BGD",    "C-BGD-DIM",
+                           "C-BGD-TXT", "C-BGD-HTXT", "C-BMK",      "C-BMK-HTXT", "C-STR",    "C-STR-DIM",
                            "C-STR-TXT", "C-STR-HTXT", "C-MTR",      "C-MTR-FRAM", "C-MTR-TXT"};
     for (const char* name : names)
         EXPECT_TRUE(layers.contains(QString::fromLatin1(name))) << name;
@@ -280,7 +281,7 @@ TEST_F(SafetySectionPathTest, SingleCaseSheetClampsTheScaleMovesCheckedPartsAndP
     // the raster: the sheet's frame (400 x 277 mm on A3) lies in the middle of the page
     const QString png = dir.filePath(QStringLiteral("page"));
     Tool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("30"), QStringLiteral("-png"),
-                                     QStringLiteral("-singlefile"), pdf, png});
+                                      QStringLiteral("-singlefile"), pdf, png});
     const QImage image(png + QStringLiteral(".png"));
     ASSERT_FALSE(image.isNull());
     int left = image.width(), right = -1, top = image.height(), bottom = -1;
@@ -349,7 +350,8 @@ TEST_F(SafetySectionPathTest, SheetPrintedOnOtherPaperStatesTheScaleItHas) {
     onSheet = [](CSaftyDanmenCadDlg& dlg) {
         EXPECT_EQ(dlg.GetScaleEdit()->GetValue(), 250.0) << "the sample fits A2 at 1:250";
         dlg.Button(CSaftyDanmenCadDlg::IDC_PRINT_A3)->click();
-        EXPECT_TRUE(DrawingTexts(dlg.GetControl()).contains(QStringLiteral("S=1:250"))) << "the sheet itself keeps its scale";
+        EXPECT_TRUE(DrawingTexts(dlg.GetControl()).contains(QStringLiteral("S=1:250")))
+            << "the sheet itself keeps its scale";
         dlg.reject();
         return dlg.result();
     };
@@ -397,17 +399,20 @@ print(json.dumps({"frame": box('*[layer=="C-TTL"]'), "all": box('*'),
         PressInResultList(CSaftyItiranDlg::IDC_SINGLE_SECTION);
         ASSERT_EQ(sheets, 1);
         EXPECT_GT(shown, stored) << "the stored scale does not fit the sample";
-        const QJsonObject out = QJsonDocument::fromJson(
-                                    Tool(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, answer}).toUtf8())
-                                    .object();
+        const QJsonObject out =
+            QJsonDocument::fromJson(
+                Tool(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, answer}).toUtf8())
+                .object();
         const auto frame = corners(out[QStringLiteral("frame")]), all = corners(out[QStringLiteral("all")]),
-                   section = corners(out[QStringLiteral("section")]), table = corners(out[QStringLiteral("table")]);
+                   section = corners(out[QStringLiteral("section")]),
+                   table = corners(out[QStringLiteral("table")]);
         EXPECT_GE(all[0], frame[0] - 0.01);
         EXPECT_GE(all[1], frame[1] - 0.01);
         EXPECT_LE(all[2], frame[2] + 0.01);
         EXPECT_LE(all[3], frame[3] + 0.01);
-        EXPECT_TRUE(section[2] < table[0] || table[2] < section[0] || section[3] < table[1] || table[3] < section[1])
-            << "section " << section[0] << " " << section[1] << " " << section[2] << " " << section[3] << ", table "
-            << table[0] << " " << table[1] << " " << table[2] << " " << table[3];
+        EXPECT_TRUE(section[2] < table[0] || table[2] < section[0] || section[3] < table[1] ||
+                    table[3] < section[1])
+            << "section " << section[0] << " " << section[1] << " " << section[2] << " " << section[3]
+            << ", table " << table[0] << " " << table[1] << " " << table[2] << " " << table[3];
     }
 }

@@ -192,7 +192,8 @@ TEST(SafetySheet, FlowLeavesAnUnboundStepEmptyAndTheNextStepKeepsItsArrow) {
     ASSERT_TRUE(comment.has_value());
     EXPECT_NEAR(comment->cy, third->cy + 2.5 * sm, 1e-9);
     const auto frame = s.On("C-MTR-FRAM");
-    const auto arrows = std::count_if(frame.begin(), frame.end(), [](const CadElement& e) { return e.pts.size() == 8; });
+    const auto arrows =
+        std::count_if(frame.begin(), frame.end(), [](const CadElement& e) { return e.pts.size() == 8; });
     EXPECT_EQ(arrows, 1);
     EXPECT_FALSE(s.Text("C-MTR-TXT", QStringLiteral("()内の数値は地震時")).has_value()) << "all ordinary";
     // the condition table of the first step's case
@@ -227,7 +228,8 @@ TEST(SafetySheet, CTanPhiGridStepsAndLabelsFollowTheLargestIntercept) {
     });
     EXPECT_EQ(grid, 7);
     // the line from C0 to tan phi0, cut to whole millimetres of the 35 mm plot
-    const auto line2 = std::find_if(frame.begin(), frame.end(), [](const CadElement& e) { return e.pen == -1; });
+    const auto line2 =
+        std::find_if(frame.begin(), frame.end(), [](const CadElement& e) { return e.pen == -1; });
     ASSERT_NE(line2, frame.end());
     EXPECT_DOUBLE_EQ(line2->pts.front().y, 31.0);
     EXPECT_DOUBLE_EQ(line2->pts.back().x, 31.0);

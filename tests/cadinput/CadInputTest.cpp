@@ -293,7 +293,8 @@ QString Site(const char* name) {
 }
 
 TEST_F(CadInputTest, MinimumSliceWidthOfTheFileIsKept) {
-    for (auto [file, width] : {std::pair{"site104.dw7", 0.001}, {"site436.dw7", 0.25}, {"site460.dw7", 0.25}}) {
+    for (auto [file, width] :
+         {std::pair{"site104.dw7", 0.001}, {"site436.dw7", 0.25}, {"site460.dw7", 0.25}}) {
         CSliceList::m_regMinimumDist = 7.0;
         ASSERT_EQ(Z_QuorIn_Load(QFile::encodeName(Site(file)).constData()), 1) << file;
         EXPECT_EQ(CSliceList::m_regMinimumDist, width) << file;

@@ -101,7 +101,8 @@ TEST_F(CalcReverseDlgTest, OneCaseLineFollowsTheEngine) {
     EXPECT_NEAR(FsWith(site.a, site.list.get(), 0.0, std::atan(t0) / kPi * 180.0), 1.2, 1e-9);
     EXPECT_TRUE(dlg->Button(CCalcReverseDlg::IDC_REGISTER)->isEnabled());
     // the proposal C = h fills tan(phi) from the line
-    EXPECT_NEAR(dlg->EditC()->GetValue(), dlg->GetSliceList(0)->GetH(CConditionList::GetHMax()), Tol(dlg->EditC()));
+    EXPECT_NEAR(dlg->EditC()->GetValue(), dlg->GetSliceList(0)->GetH(CConditionList::GetHMax()),
+                Tol(dlg->EditC()));
 
     // a chosen C gives the tan(phi) on the line; the adopted fields follow
     dlg->EditC()->SetValue(c0 / 2.0);
@@ -161,8 +162,8 @@ TEST_F(CalcReverseDlgTest, ValuesAndCasesFitTheOpenedDialog) {
     Use(1);
     dlg->show();
     QCoreApplication::processEvents();
-    for (CZ_Edit* e : {dlg->EditC(), dlg->EditTan(), dlg->EditFai(), dlg->EditAdoptedC(), dlg->EditAdoptedTan(),
-                       dlg->EditAdoptedFai()}) {
+    for (CZ_Edit* e : {dlg->EditC(), dlg->EditTan(), dlg->EditFai(), dlg->EditAdoptedC(),
+                       dlg->EditAdoptedTan(), dlg->EditAdoptedFai()}) {
         ASSERT_FALSE(e->text().isEmpty());
         EXPECT_GT(e->width(), e->fontMetrics().horizontalAdvance(e->text()) + 8) << e->text().toStdString();
     }
@@ -190,8 +191,9 @@ TEST_F(CalcReverseDlgTest, TwoCasesGiveTheirIntersection) {
     EXPECT_NEAR(t, cross.GetAt(0)->x, Tol(dlg->EditTan()));
     EXPECT_NEAR(dlg->EditAdoptedC()->GetValue(), C, 1e-12);
     for (const CCase* c : {&site.a, &site.b})
-        EXPECT_NEAR(FsWith(*c, site.list.get(), cross.GetAt(0)->y, std::atan(cross.GetAt(0)->x) / kPi * 180.0), 1.2,
-                    1e-9);
+        EXPECT_NEAR(
+            FsWith(*c, site.list.get(), cross.GetAt(0)->y, std::atan(cross.GetAt(0)->x) / kPi * 180.0), 1.2,
+            1e-9);
     // a third case is refused
     Use(3);
     EXPECT_EQ(messages.Texts().value(0), QStringLiteral("すでに2ケース選択済みです"));
@@ -317,7 +319,8 @@ TEST_F(CalcReverseDlgTest, RegisteringTheSameCasesAgainAsksToOverwrite) {
     messages.QueueAnswer(IDCANCEL);
     dlg->OnRegister();
     EXPECT_EQ(site.list->GetCFSize(), 1) << "cancel discards the new record";
-    EXPECT_TRUE(messages.Texts().last().startsWith(QStringLiteral("C,φ番号[1] は、計算式、逆算に使用したケースが同じです。")));
+    EXPECT_TRUE(messages.Texts().last().startsWith(
+        QStringLiteral("C,φ番号[1] は、計算式、逆算に使用したケースが同じです。")));
     messages.QueueAnswer(IDNO);
     dlg->OnRegister();
     EXPECT_EQ(site.list->GetCFSize(), 2) << "no: added under a new number";
@@ -495,7 +498,8 @@ TEST(CalcSmallDialogs, ListsShowEveryColumnWithItsHeading) {
     }
     for (CSpreadSheet7* g : {cross.Grid(), choice.Grid()}) {
         QTableWidget* v = g->View();
-        EXPECT_GE(v->viewport()->width(), v->horizontalHeader()->length()) << "no column beyond the right edge";
+        EXPECT_GE(v->viewport()->width(), v->horizontalHeader()->length())
+            << "no column beyond the right edge";
         for (int c = 0; c < v->columnCount(); ++c)
             EXPECT_GT(v->horizontalHeader()->sectionSize(c),
                       v->horizontalHeader()->fontMetrics().horizontalAdvance(g->GetText(c + 1, 0)))

@@ -130,10 +130,8 @@ TEST_F(ResultListDlgTest, RegistersNewResultsInBlueAndRecomputesThemWhenReopened
     EXPECT_EQ(dlg->Grid()->GetForeColor(9, 2), kBlue);
 
     // "StabResult.xml" describes row 1 with the engine's values, then the row selected.
-    EXPECT_EQ(XmlText(QStringLiteral("FS_N")),
-              CUnitFilter::ValidValStr(fs1, 13));
-    EXPECT_EQ(XmlText(QStringLiteral("PR_N")),
-              CUnitFilter::ValidValStr(DocCase(1)->m_dPr, 25));
+    EXPECT_EQ(XmlText(QStringLiteral("FS_N")), CUnitFilter::ValidValStr(fs1, 13));
+    EXPECT_EQ(XmlText(QStringLiteral("PR_N")), CUnitFilter::ValidValStr(DocCase(1)->m_dPr, 25));
     EXPECT_EQ(XmlText(QStringLiteral("PFS_N")), CUnitFilter::ValidValStr(1.2, 13));
     EXPECT_EQ(XmlText(QStringLiteral("FS_Q")), QString()) << "no seismic state";
     EXPECT_EQ(XmlText(QStringLiteral("CALC_KIND")), QStringLiteral("4"));
@@ -143,8 +141,7 @@ TEST_F(ResultListDlgTest, RegistersNewResultsInBlueAndRecomputesThemWhenReopened
     EXPECT_EQ(XmlText(QStringLiteral("F0")), QStringLiteral("<none>")) << "only the Janbu methods";
     dlg->Grid()->SetActiveCell(1, 2);
     dlg->OnSelectRow(2);
-    EXPECT_EQ(XmlText(QStringLiteral("FS_N")),
-              CUnitFilter::ValidValStr(DocCase(2)->m_dFs, 13));
+    EXPECT_EQ(XmlText(QStringLiteral("FS_N")), CUnitFilter::ValidValStr(DocCase(2)->m_dFs, 13));
     QFile xml(CSaftyItiranDlg::StabResultXmlPath());
     ASSERT_TRUE(xml.open(QIODevice::ReadOnly));
     EXPECT_TRUE(xml.readLine().contains("encoding=\"UTF-8\""));
@@ -190,7 +187,8 @@ TEST_F(ResultListDlgTest, ResultThatNoLongerComputesIsKeptAndMarkedAndBackCalcul
     for (const char* name : {"逆算A", "逆算B"}) {
         CCase rev = *DocCase(1);
         rev.SetCaseName(QString::fromUtf8(name));
-        auto* face = static_cast<CSpSlideFace*>(OpenSite().pConditionList->GetShape(SHAPE_SLIDEFACE, 0)->Clone());
+        auto* face =
+            static_cast<CSpSlideFace*>(OpenSite().pConditionList->GetShape(SHAPE_SLIDEFACE, 0)->Clone());
         for (int i = 0; i < face->GetSize(); ++i)
             face->SetStrengthType(i, 0);
         rev.SetRepSlideFace(face);
@@ -212,7 +210,8 @@ TEST_F(ResultListDlgTest, ResultThatNoLongerComputesIsKeptAndMarkedAndBackCalcul
     EXPECT_FALSE(OpenSite().bModified) << "recomputing is no deletion";
     // The copy writes the missing Fs as "########".
     EXPECT_TRUE(dlg->GetListText().contains(QStringLiteral("2\t---\t消えたすべり\t") +
-                                            CCalcDriver::CalcNameFromCase(kept) + QStringLiteral("\t########\t")));
+                                            CCalcDriver::CalcNameFromCase(kept) +
+                                            QStringLiteral("\t########\t")));
 }
 
 TEST_F(ResultListDlgTest, DeletingAskSortsAndMarksTheSiteModified) {
@@ -266,9 +265,10 @@ TEST_F(ResultListDlgTest, DeletingAskSortsAndMarksTheSiteModified) {
     EXPECT_EQ(OpenSite().pConditionList->GetCFSize(), 1);
     EXPECT_TRUE(OpenSite().bModified);
     EXPECT_FALSE(QFile::exists(CSaftyItiranDlg::StabResultXmlPath()));
-    for (int id : {CSaftyItiranDlg::IDC_DETAIL, CSaftyItiranDlg::IDC_DELETE_ROW, CSaftyItiranDlg::IDC_DELETE_ALL,
-                   CSaftyItiranDlg::IDC_SORT, CSaftyItiranDlg::IDC_PRINT, CSaftyItiranDlg::IDC_WORD,
-                   CSaftyItiranDlg::IDC_SINGLE_SECTION, CSaftyItiranDlg::IDC_MULTI_SECTION})
+    for (int id :
+         {CSaftyItiranDlg::IDC_DETAIL, CSaftyItiranDlg::IDC_DELETE_ROW, CSaftyItiranDlg::IDC_DELETE_ALL,
+          CSaftyItiranDlg::IDC_SORT, CSaftyItiranDlg::IDC_PRINT, CSaftyItiranDlg::IDC_WORD,
+          CSaftyItiranDlg::IDC_SINGLE_SECTION, CSaftyItiranDlg::IDC_MULTI_SECTION})
         EXPECT_FALSE(dlg->Button(id)->isEnabled()) << id;
     rec.Clear();
     dlg->OnDeleteAll();
@@ -310,12 +310,12 @@ TEST_F(ResultListDlgTest, ResultListGoesThroughTheSiteFile) {
     EXPECT_EQ(XmlText(QStringLiteral("PR_N")), QString());
     EXPECT_EQ(XmlText(QStringLiteral("FS_Q")), CUnitFilter::ValidValStr(fsQ, 13));
 
-    const QString head = QStringLiteral(
-        "No. \t C,φ番号 \t ケース \t 計算式 \t 常時Fs \t 常時p.Fs \t 常時Pr(kN/m)\t 地震時Fs \t 地震時p.Fs \t 地震時Pr(kN/m)\n");
+    const QString head = QStringLiteral("No. \t C,φ番号 \t ケース \t 計算式 \t 常時Fs \t 常時p.Fs \t "
+                                        "常時Pr(kN/m)\t 地震時Fs \t 地震時p.Fs \t 地震時Pr(kN/m)\n");
     const QString name = CCalcDriver::CalcNameFromCase(GetCalcResAt(OpenSite(), 1));
     const CCase* r1 = GetCalcResAt(OpenSite(), 1);
-    const QString row2 = QStringLiteral("2\t---\tケース2\t") + name + QStringLiteral("\t-\t-\t-\t") + FsText(fsQ) +
-                         QStringLiteral("\t") + FsText(1.1) + QStringLiteral("\t") +
+    const QString row2 = QStringLiteral("2\t---\tケース2\t") + name + QStringLiteral("\t-\t-\t-\t") +
+                         FsText(fsQ) + QStringLiteral("\t") + FsText(1.1) + QStringLiteral("\t") +
                          CUnitFilter::ValidValStr(CUnitFilter::RoundUnit(r1->m_dPrQuake, 25), 25) +
                          QStringLiteral("\n");
     const QString text = dlg->GetListText();
@@ -348,7 +348,8 @@ TEST_F(ResultListDlgTest, PrintItemsRequestsAndDetail) {
     ASSERT_EQ(GetCalcResSize(OpenSite()), 2);
     EXPECT_TRUE(dlg->Button(CSaftyItiranDlg::IDC_PRINT)->isEnabled());
     EXPECT_TRUE(dlg->Button(CSaftyItiranDlg::IDC_DETAIL)->isEnabled());
-    EXPECT_FALSE(dlg->Button(CSaftyItiranDlg::IDC_SELECT_BUNKEN)->isEnabled()) << "the print path is not installed";
+    EXPECT_FALSE(dlg->Button(CSaftyItiranDlg::IDC_SELECT_BUNKEN)->isEnabled())
+        << "the print path is not installed";
     EXPECT_EQ(XmlText(QStringLiteral("F0")), QStringLiteral("<none>"));
 
     // The Janbu result with free ground water has no report: the print controls go off.

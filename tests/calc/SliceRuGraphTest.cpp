@@ -182,7 +182,7 @@ TEST_F(GraphTest, SlicesOnlyLeavesTheLowerHalfEmpty) {
 // empty Ru axis.
 TEST_F(GraphTest, MethodWithoutRuNotesItInsteadOfEmptyAxes) {
     CSliceRuGraph g;
-    site.cs.m_nCalcKind = CALC_SHIN_JANBU;   // no crack on this site: no result, so no Ru
+    site.cs.m_nCalcKind = CALC_SHIN_JANBU; // no crack on this site: no result, so no Ru
     DrawScreen(g);
     double l, t, r, b;
     site.Engine().slices->GetRect(l, t, r, b);

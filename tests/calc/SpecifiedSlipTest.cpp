@@ -237,7 +237,8 @@ TEST_F(SpecifiedSlip, MethodDialogClosedMarksTheSiteModifiedOnlyWhenItChangedThe
         const char* name;
         int button; // 0: nothing changed
         bool modified;
-    } runs[] = {{"unchanged", 0, false}, {"method changed", CCalcSelectExpansionDlg::IDC_MOD_FELLENIUS, true}};
+    } runs[] = {{"unchanged", 0, false},
+                {"method changed", CCalcSelectExpansionDlg::IDC_MOD_FELLENIUS, true}};
     for (const auto& run : runs) {
         SCOPED_TRACE(run.name);
         modified = false;

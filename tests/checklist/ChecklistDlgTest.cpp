@@ -111,7 +111,8 @@ TEST(ChecklistCommand, EditsTheSiteSetInPlaceAndMarksTheSiteModifiedOnlyWhenItDi
     QTimer::singleShot(0, [&] {
         auto* dlg = qobject_cast<CMoridokouKentouDlg*>(QApplication::activeModalWidget());
         ASSERT_NE(dlg, nullptr);
-        static_cast<CMoridokouKentouSheetGenba*>(dlg->GetPage(5))->m_pSiteGrid->SetText(2, 2, QStringLiteral("現場A"));
+        static_cast<CMoridokouKentouSheetGenba*>(dlg->GetPage(5))
+            ->m_pSiteGrid->SetText(2, 2, QStringLiteral("現場A"));
         QTest::keyClick(dlg, Qt::Key_Escape);
     });
     ASSERT_TRUE(frame.ExecuteCommand(ID_MORIDO_CHECKLIST));
@@ -126,8 +127,8 @@ TEST(ChecklistPages, SelectAnswerTakesOnlyClicksOnTheAnswersOfThePagesItems) {
     };
     // Page 1 holds items 5-7 in rows 2-4; row 5 would be the first item of page 2. Every item starts
     // on its second answer, so a click that leaks shows.
-    const Case cases[] = {{2, 2, 5, 0}, {4, 4, 7, 2}, {3, 3, 6, 1}, {4, 5, -1, 0}, {1, 2, -1, 0},
-                          {5, 2, -1, 0}, {2, 1, -1, 0}, {0, 2, -1, 0}};
+    const Case cases[] = {{2, 2, 5, 0},  {4, 4, 7, 2},  {3, 3, 6, 1},  {4, 5, -1, 0},
+                          {1, 2, -1, 0}, {5, 2, -1, 0}, {2, 1, -1, 0}, {0, 2, -1, 0}};
     for (const Case& c : cases) {
         Opened o;
         for (int i = 0; i < o.set.GetSize(); ++i)
@@ -136,11 +137,13 @@ TEST(ChecklistPages, SelectAnswerTakesOnlyClicksOnTheAnswersOfThePagesItems) {
         o.dlg.ShowPage(1);
         page->SelectAnswer(page->m_pItemGrid, c.col, c.row);
         for (int i = 0; i < o.set.GetSize(); ++i)
-            EXPECT_EQ(o.set.GetAt(i)->m_nAnswer, i == c.item ? c.answer : 1) << c.col << "," << c.row << " item " << i;
+            EXPECT_EQ(o.set.GetAt(i)->m_nAnswer, i == c.item ? c.answer : 1)
+                << c.col << "," << c.row << " item " << i;
         if (c.item >= 0) {
             const int row = c.item - 5 + 2;
             for (int col = 2; col <= 4; ++col)
-                EXPECT_EQ(page->m_pItemGrid->GetBackColor(col, row), col - 2 == c.answer ? kWhite : kNotChosen);
+                EXPECT_EQ(page->m_pItemGrid->GetBackColor(col, row),
+                          col - 2 == c.answer ? kWhite : kNotChosen);
         }
     }
 }
@@ -293,7 +296,8 @@ TEST(ChecklistEditor, EditsCategoriesSplitsAtLineBreaksAndRemembersTheCategory) 
         dlg.SetDataSet(&set);
         dlg.OnInitDialog();
         EXPECT_EQ(dlg.m_pCategory->count(), 6);
-        EXPECT_EQ(dlg.m_pEdit->toPlainText(), set.m_aRegistered[0].join(QLatin1Char('\n')) + QLatin1Char('\n'));
+        EXPECT_EQ(dlg.m_pEdit->toPlainText(),
+                  set.m_aRegistered[0].join(QLatin1Char('\n')) + QLatin1Char('\n'));
         // Typed texts: an empty line stays, the last line without a break counts.
         dlg.m_pEdit->setPlainText(QStringLiteral("式A\n\n式B"));
         dlg.m_pCategory->setCurrentIndex(3);

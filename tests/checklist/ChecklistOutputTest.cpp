@@ -37,7 +37,8 @@ namespace {
 
 using Sheet = std::map<QString, QString>; // keyword -> text found in its cell
 const QString kSoukatsu = QStringLiteral("盛土工指針検討総括表"), kJouken = QStringLiteral("照査条件表"),
-              kJuuyoudo = QStringLiteral("重要度判定チェックリスト"), kKentou = QStringLiteral("検討チェックリスト");
+              kJuuyoudo = QStringLiteral("重要度判定チェックリスト"),
+              kKentou = QStringLiteral("検討チェックリスト");
 
 // A sheet's expected cells from UTF-8 literals.
 Sheet S(std::initializer_list<std::pair<const char*, const char*>> cells) {
@@ -52,12 +53,12 @@ struct FakeDesktop {
     QTemporaryDir dir;
     QString answer = dir.filePath(QStringLiteral("out.xlsx"));
     QStringList opened;
-    SheetrixDesktop before = SetSheetrixDesktop(
-        {[this](QWidget*, const QString&, const QString&) { return answer; },
-         [this](const QString& path) {
-             opened << path;
-             return true;
-         }});
+    SheetrixDesktop before =
+        SetSheetrixDesktop({[this](QWidget*, const QString&, const QString&) { return answer; },
+                            [this](const QString& path) {
+                                opened << path;
+                                return true;
+                            }});
     ~FakeDesktop() {
         SetSheetrixDesktop(before);
         for (const QString& path : opened)
@@ -87,7 +88,8 @@ void FillTexts(CMoridokouCheckDataSet& set) {
     f.strSiteName = QStringLiteral("現場A");
     f.strRouteName = QStringLiteral("国道1号");
     f.strRemarks = QString(); // empty texts stay empty cells
-    f.strPerformance = {QStringLiteral("性能1常"), QStringLiteral("性能1雨"), QStringLiteral("性能2L1"), QStringLiteral("性能3L2")};
+    f.strPerformance = {QStringLiteral("性能1常"), QStringLiteral("性能1雨"), QStringLiteral("性能2L1"),
+                        QStringLiteral("性能3L2")};
     f.strAnteiMethod = QStringLiteral("円弧すべり法");
     f.strAnteiFsLong = QStringLiteral("1.2");
     f.strAnteiFsConst = QStringLiteral("1.1");
@@ -210,17 +212,38 @@ TEST(ChecklistOutput, KeywordCellsOfTheFourSheets) {
     RunOutput(set, true, true, true);
     auto got = Filled(desktop.answer);
 
-    Sheet soukatsu = S({
-        {"**genbamei", "現場A"}, {"**rosenmei", "国道1号"}, {"**bikou", ""},
-        {"**ninniseinou0", "性能1常"}, {"**p2_syousahouhou", "円弧すべり法"}, {"**p2_fs_str0", "1.2"}, {"**p2_fs_str1", "1.1"},
-        {"**p2_kajuu0", "自重"}, {"**p2_kajuu1", "自重+施工"}, {"**p3_syousahouhou", "沈下計算"},
-        {"**p3_tinkaryou_str0", "10cm"}, {"**p3_tinkaryou_str1", "5cm"}, {"**p3_sokuhou_henni0", "3cm"},
-        {"**p3_sokuhou_henni1", "2cm"}, {"**p3_kajuu0", "自重L"}, {"**p3_kajuu1", "自重C"}, {"**ninniseinou1", "性能1雨"},
-        {"**p4_syousahouhou", "浸透流"}, {"**p4_fs_str", "1.2R"}, {"**p4_suiatu_str", "浸透流解析"},
-        {"**ninniseinou2", "性能2L1"}, {"**p5_syousahouhou0", "震度法"}, {"**p5_fs_str0", "1.0"},
-        {"**p5_suihei_sindo0", "0.15"}, {"**anzen_or_henkei0", "安全率"}, {"**sindo_or_hakei0", "設計水平震度"},
-        {"**ninniseinou3", "性能3L2"}, {"**p5_syousahouhou1", "ニューマーク法"}, {"**p5_fs_str1", "50cm"},
-        {"**p5_suihei_sindo1", "波形2"}, {"**anzen_or_henkei1", "許容変形量"}, {"**sindo_or_hakei1", "地震波形"}});
+    Sheet soukatsu = S({{"**genbamei", "現場A"},
+                        {"**rosenmei", "国道1号"},
+                        {"**bikou", ""},
+                        {"**ninniseinou0", "性能1常"},
+                        {"**p2_syousahouhou", "円弧すべり法"},
+                        {"**p2_fs_str0", "1.2"},
+                        {"**p2_fs_str1", "1.1"},
+                        {"**p2_kajuu0", "自重"},
+                        {"**p2_kajuu1", "自重+施工"},
+                        {"**p3_syousahouhou", "沈下計算"},
+                        {"**p3_tinkaryou_str0", "10cm"},
+                        {"**p3_tinkaryou_str1", "5cm"},
+                        {"**p3_sokuhou_henni0", "3cm"},
+                        {"**p3_sokuhou_henni1", "2cm"},
+                        {"**p3_kajuu0", "自重L"},
+                        {"**p3_kajuu1", "自重C"},
+                        {"**ninniseinou1", "性能1雨"},
+                        {"**p4_syousahouhou", "浸透流"},
+                        {"**p4_fs_str", "1.2R"},
+                        {"**p4_suiatu_str", "浸透流解析"},
+                        {"**ninniseinou2", "性能2L1"},
+                        {"**p5_syousahouhou0", "震度法"},
+                        {"**p5_fs_str0", "1.0"},
+                        {"**p5_suihei_sindo0", "0.15"},
+                        {"**anzen_or_henkei0", "安全率"},
+                        {"**sindo_or_hakei0", "設計水平震度"},
+                        {"**ninniseinou3", "性能3L2"},
+                        {"**p5_syousahouhou1", "ニューマーク法"},
+                        {"**p5_fs_str1", "50cm"},
+                        {"**p5_suihei_sindo1", "波形2"},
+                        {"**anzen_or_henkei1", "許容変形量"},
+                        {"**sindo_or_hakei1", "地震波形"}});
     soukatsu[QStringLiteral("**juuyoudohantei_str")] = set.JuuyoudoHantei_str();
     EXPECT_EQ(got[kSoukatsu], soukatsu);
     // The condition table: the same rows without site, importance and required performance.
@@ -230,11 +253,16 @@ TEST(ChecklistOutput, KeywordCellsOfTheFourSheets) {
         jouken.erase(QString::fromUtf8(k));
     EXPECT_EQ(got[kJouken], jouken);
 
-    Sheet juuyoudo = S({{"**ninniseinou0", "性能1常"}, {"**ninniseinou1", "性能1雨"}, {"**ninniseinou2", "性能2L1"},
+    Sheet juuyoudo = S({{"**ninniseinou0", "性能1常"},
+                        {"**ninniseinou1", "性能1雨"},
+                        {"**ninniseinou2", "性能2L1"},
                         {"**ninniseinou3", "性能3L2"}});
     juuyoudo[QStringLiteral("**juuyoudohantei_str")] = set.JuuyoudoHantei_str();
-    Sheet kentou = S({{"**antei1", "安定照査を行う"}, {"**henkei", "変形照査を行わない"}, {"**antei2", ""},
-                      {"**lev1", "レベル１の検討を行う"}, {"**lev2", "レベル２の検討を行う"}});
+    Sheet kentou = S({{"**antei1", "安定照査を行う"},
+                      {"**henkei", "変形照査を行わない"},
+                      {"**antei2", ""},
+                      {"**lev1", "レベル１の検討を行う"},
+                      {"**lev2", "レベル２の検討を行う"}});
     for (int i = 0; i < 27; ++i)
         (i < 5 ? juuyoudo : kentou)[QStringLiteral("**check%1").arg(i)] = set.GetAt(i)->m_strAnswer[i % 3];
     EXPECT_FALSE(set.JuuyoudoHantei_str().isEmpty());
@@ -252,17 +280,35 @@ TEST(ChecklistOutput, ScopeAndEarthquakeJudgementsDecideTheConditionCells) {
     };
     const Case cases[] = {
         // Settlement only: no lateral displacement. Level 1 not considered, level 2 may be omitted.
-        {0, {0, 2}, {0, 1},
-         {{"**p3_sokuhou_henni0", "―"}, {"**p3_sokuhou_henni1", "―"}, {"**p5_syousahouhou0", "検討を行わない"},
-          {"**p5_fs_str0", ""}, {"**p5_suihei_sindo0", ""}, {"**anzen_or_henkei0", ""}, {"**sindo_or_hakei0", ""},
-          {"**p5_syousahouhou1", "検討を行わない"}, {"**p5_fs_str1", ""}, {"**p5_suihei_sindo1", ""},
-          {"**anzen_or_henkei1", ""}, {"**sindo_or_hakei1", ""}},
-         "レベル１の検討を行わない", "レベル２の検討を行わない"},
+        {0,
+         {0, 2},
+         {0, 1},
+         {{"**p3_sokuhou_henni0", "―"},
+          {"**p3_sokuhou_henni1", "―"},
+          {"**p5_syousahouhou0", "検討を行わない"},
+          {"**p5_fs_str0", ""},
+          {"**p5_suihei_sindo0", ""},
+          {"**anzen_or_henkei0", ""},
+          {"**sindo_or_hakei0", ""},
+          {"**p5_syousahouhou1", "検討を行わない"},
+          {"**p5_fs_str1", ""},
+          {"**p5_suihei_sindo1", ""},
+          {"**anzen_or_henkei1", ""},
+          {"**sindo_or_hakei1", ""}},
+         "レベル１の検討を行わない",
+         "レベル２の検討を行わない"},
         // A check mode other than the two: only the method is written, the other cells keep the template.
-        {1, {1, 1}, {5, 0},
-         {{"**p3_sokuhou_henni0", "3cm"}, {"**p5_syousahouhou0", "震度法"}, {"**p5_fs_str0", "**p5_fs_str0"},
-          {"**anzen_or_henkei0", "**anzen_or_henkei0"}, {"**p5_fs_str1", "1.05"}, {"**sindo_or_hakei1", "設計水平震度"}},
-         "レベル１の検討を行う", "レベル２の検討を行う"},
+        {1,
+         {1, 1},
+         {5, 0},
+         {{"**p3_sokuhou_henni0", "3cm"},
+          {"**p5_syousahouhou0", "震度法"},
+          {"**p5_fs_str0", "**p5_fs_str0"},
+          {"**anzen_or_henkei0", "**anzen_or_henkei0"},
+          {"**p5_fs_str1", "1.05"},
+          {"**sindo_or_hakei1", "設計水平震度"}},
+         "レベル１の検討を行う",
+         "レベル２の検討を行う"},
     };
     for (const Case& c : cases) {
         FakeDesktop desktop;
@@ -276,7 +322,8 @@ TEST(ChecklistOutput, ScopeAndEarthquakeJudgementsDecideTheConditionCells) {
         auto got = Filled(desktop.answer);
         for (const QString& name : {kSoukatsu, kJouken})
             for (const auto& [keyword, text] : c.expected)
-                EXPECT_EQ(got[name][QString::fromUtf8(keyword)], QString::fromUtf8(text)) << qPrintable(name) << keyword;
+                EXPECT_EQ(got[name][QString::fromUtf8(keyword)], QString::fromUtf8(text))
+                    << qPrintable(name) << keyword;
         EXPECT_EQ(got[kKentou][QStringLiteral("**lev1")], QString::fromUtf8(c.lev1));
         EXPECT_EQ(got[kKentou][QStringLiteral("**lev2")], QString::fromUtf8(c.lev2));
         // No importance adopted: the three page judgements are written as empty cells.
@@ -340,7 +387,8 @@ TEST(ChecklistOutput, TemplateQuestionsAreThoseOfTheCheckList) {
             ASSERT_NE(item, nullptr) << qPrintable(text);
             int column = 0, row = 0;
             ASSERT_TRUE(sheetrix::CWorkbook::ParseRef(ref, &column, &row));
-            EXPECT_EQ(book.CellText(sheet, sheetrix::CWorkbook::CellRef(column - 1, row)), item->m_strQuestion)
+            EXPECT_EQ(book.CellText(sheet, sheetrix::CWorkbook::CellRef(column - 1, row)),
+                      item->m_strQuestion)
                 << qPrintable(text);
         }
     }
@@ -377,36 +425,46 @@ for ws in t.worksheets:
 json.dump(out, sys.stdout, ensure_ascii=False)
 )");
     bool ok = false;
-    const QString json = RunTool(QStringLiteral("/usr/bin/python3"),
-                             {QStringLiteral("-c"), script, CMoridokouPrintDlg::TemplatePath(), desktop.answer}, 180000, &ok);
+    const QString json = RunTool(
+        QStringLiteral("/usr/bin/python3"),
+        {QStringLiteral("-c"), script, CMoridokouPrintDlg::TemplatePath(), desktop.answer}, 180000, &ok);
     ASSERT_TRUE(ok) << qPrintable(json);
     const QJsonObject res = QJsonDocument::fromJson(json.toUtf8()).object();
-    EXPECT_EQ(res[QStringLiteral("sheets")].toVariant().toStringList(), (QStringList{kSoukatsu, kJouken, kJuuyoudo, kKentou}));
+    EXPECT_EQ(res[QStringLiteral("sheets")].toVariant().toStringList(),
+              (QStringList{kSoukatsu, kJouken, kJuuyoudo, kKentou}));
     EXPECT_TRUE(res[QStringLiteral("styleDiffs")].toArray().isEmpty()) << qPrintable(json);
     const QJsonObject cells = res[QStringLiteral("cells")].toObject();
     const auto filled = Filled(desktop.answer);
     int count = 0;
     for (const auto& [sheet, values] : filled)
         for (const auto& [keyword, text] : values) {
-            EXPECT_EQ(cells[sheet + QLatin1Char('!') + keyword].toString(), text) << qPrintable(sheet + keyword);
+            EXPECT_EQ(cells[sheet + QLatin1Char('!') + keyword].toString(), text)
+                << qPrintable(sheet + keyword);
             EXPECT_NE(text, keyword) << qPrintable(sheet + keyword);
             ++count;
         }
     EXPECT_EQ(cells.size(), count);
     // The template's value style: thin frame, wrapped, text format.
-    EXPECT_EQ(res[QStringLiteral("styles")].toObject()[kSoukatsu + QStringLiteral("!**genbamei")].toVariant().toList(),
+    EXPECT_EQ(res[QStringLiteral("styles")]
+                  .toObject()[kSoukatsu + QStringLiteral("!**genbamei")]
+                  .toVariant()
+                  .toList(),
               (QVariantList{QStringLiteral("thin"), QStringLiteral("thin"), true, QStringLiteral("@")}));
     EXPECT_EQ(cells[kSoukatsu + QStringLiteral("!**p3_sokuhou_henni1")].toString(), QStringLiteral("2cm"));
-    EXPECT_EQ(cells[kJouken + QStringLiteral("!**p5_syousahouhou1")].toString(), QStringLiteral("検討を行わない"));
+    EXPECT_EQ(cells[kJouken + QStringLiteral("!**p5_syousahouhou1")].toString(),
+              QStringLiteral("検討を行わない"));
 
     // The headless spreadsheet program converts it to PDF; the text of the first sheet is in it.
     const QString office = QStandardPaths::findExecutable(QStringLiteral("soffice"));
     ASSERT_FALSE(office.isEmpty()) << "the headless spreadsheet program is installed by ./test";
-    const QString profile = QUrl::fromLocalFile(desktop.dir.filePath(QStringLiteral("profile"))).toString(QUrl::FullyEncoded);
-    const QString log = RunTool(office, {QStringLiteral("-env:UserInstallation=") + profile, QStringLiteral("--headless"),
-                                     QStringLiteral("--norestore"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
-                                     QStringLiteral("--outdir"), desktop.dir.path(), desktop.answer},
-                            180000, &ok);
+    const QString profile =
+        QUrl::fromLocalFile(desktop.dir.filePath(QStringLiteral("profile"))).toString(QUrl::FullyEncoded);
+    const QString log =
+        RunTool(office,
+                {QStringLiteral("-env:UserInstallation=") + profile, QStringLiteral("--headless"),
+                 QStringLiteral("--norestore"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
+                 QStringLiteral("--outdir"), desktop.dir.path(), desktop.answer},
+                180000, &ok);
     const QString pdf = desktop.dir.filePath(QStringLiteral("out.pdf"));
     ASSERT_TRUE(ok && QFile::exists(pdf)) << qPrintable(log);
     const QString text = RunTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}, 180000, &ok);

@@ -44,7 +44,8 @@ inline QByteArray Build(const std::vector<Entry>& entries) {
         const uint16_t method = claims ? 8 : 0;
         QByteArray localExtra, centralExtra;
         if (big) {
-            Le(localExtra, 1, 2), Le(localExtra, 16, 2), Le(localExtra, size, 8), Le(localExtra, uint64_t(data.size()), 8);
+            Le(localExtra, 1, 2), Le(localExtra, 16, 2), Le(localExtra, size, 8),
+                Le(localExtra, uint64_t(data.size()), 8);
             Le(centralExtra, 1, 2), Le(centralExtra, 8, 2), Le(centralExtra, size, 8);
         }
         const uint32_t offset = uint32_t(out.size());
@@ -55,15 +56,18 @@ inline QByteArray Build(const std::vector<Entry>& entries) {
         out += name + localExtra + data;
 
         Le(central, 0x02014b50, 4), Le(central, big ? 45 : 20, 2), Le(central, big ? 45 : 20, 2);
-        Le(central, 0x800, 2), Le(central, method, 2), Le(central, 0, 2), Le(central, 0x21, 2), Le(central, crc, 4);
+        Le(central, 0x800, 2), Le(central, method, 2), Le(central, 0, 2), Le(central, 0x21, 2),
+            Le(central, crc, 4);
         Le(central, uint32_t(data.size()), 4), Le(central, big ? 0xFFFFFFFFu : uint32_t(size), 4);
-        Le(central, uint64_t(name.size()), 2), Le(central, uint64_t(centralExtra.size()), 2), Le(central, 0, 2);
+        Le(central, uint64_t(name.size()), 2), Le(central, uint64_t(centralExtra.size()), 2),
+            Le(central, 0, 2);
         Le(central, 0, 2), Le(central, 0, 2), Le(central, 0, 4), Le(central, offset, 4);
         central += name + centralExtra;
     }
     const uint32_t cdOffset = uint32_t(out.size());
     out += central;
-    Le(out, 0x06054b50, 4), Le(out, 0, 2), Le(out, 0, 2), Le(out, entries.size(), 2), Le(out, entries.size(), 2);
+    Le(out, 0x06054b50, 4), Le(out, 0, 2), Le(out, 0, 2), Le(out, entries.size(), 2),
+        Le(out, entries.size(), 2);
     Le(out, uint64_t(central.size()), 4), Le(out, cdOffset, 4), Le(out, 0, 2);
     return out;
 }

@@ -15,7 +15,8 @@ inline QString RunTool(const QString& program, const QStringList& args, int time
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(program, args);
-    *ok = process.waitForFinished(timeoutMs) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    *ok = process.waitForFinished(timeoutMs) && process.exitStatus() == QProcess::NormalExit &&
+          process.exitCode() == 0;
     if (process.state() != QProcess::NotRunning) {
         process.kill();
         process.waitForFinished();
@@ -30,10 +31,13 @@ inline QString ConvertWithOffice(const QString& file, const QString& outDir, con
     const QString office = QStandardPaths::findExecutable(QStringLiteral("soffice"));
     if (office.isEmpty())
         return {};
-    const QString profile = QUrl::fromLocalFile(QDir(outDir).filePath(QStringLiteral("profile"))).toString(QUrl::FullyEncoded);
+    const QString profile =
+        QUrl::fromLocalFile(QDir(outDir).filePath(QStringLiteral("profile"))).toString(QUrl::FullyEncoded);
     bool ok = false;
-    RunTool(office, {QStringLiteral("-env:UserInstallation=") + profile, QStringLiteral("--headless"),
-                     QStringLiteral("--norestore"), QStringLiteral("--convert-to"), format, QStringLiteral("--outdir"), outDir, file},
+    RunTool(office,
+            {QStringLiteral("-env:UserInstallation=") + profile, QStringLiteral("--headless"),
+             QStringLiteral("--norestore"), QStringLiteral("--convert-to"), format,
+             QStringLiteral("--outdir"), outDir, file},
             timeoutMs, &ok);
     const QString out = QDir(outDir).filePath(QFileInfo(file).completeBaseName() + QLatin1Char('.') + format);
     return QFileInfo::exists(out) ? out : QString();

@@ -33,7 +33,8 @@ inline void Put(const QString& path, const QByteArray& bytes) {
 }
 
 inline QStringList Entries(const QString& dir) {
-    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                               QDir::Name);
 }
 
 // Writes once to the path (which already holds a file), killed just before the new file takes
@@ -70,8 +71,8 @@ inline void ExpectLinksNotFollowed(const QString& path, const std::function<bool
     const QString victim = QDir(dir).filePath(QStringLiteral("victim-private.txt"));
     Put(victim, "private");
     ASSERT_TRUE(QFile::link(victim, path));
-    const QString planted[] = {path + QStringLiteral(".%1.tmp").arg(::getpid()), path + QStringLiteral(".tmp"),
-                               path + QLatin1Char('~')};
+    const QString planted[] = {path + QStringLiteral(".%1.tmp").arg(::getpid()),
+                               path + QStringLiteral(".tmp"), path + QLatin1Char('~')};
     for (const QString& p : planted)
         ASSERT_TRUE(QFile::link(victim, p));
     ASSERT_TRUE(write(path));

@@ -52,7 +52,8 @@ TEST_F(FrameTest, EnablingRulesFollowTheActiveCaseAndTheRunMode) {
         frame->CloseAllCases();
         simple = (s == SimpleCalc || s == SimpleInput);
         if (s != NoCase) {
-            CDVKwinDoc* doc = AddCase(QStringLiteral("case"), s == InputCase || s == SimpleInput, s == RepeatCase);
+            CDVKwinDoc* doc =
+                AddCase(QStringLiteral("case"), s == InputCase || s == SimpleInput, s == RepeatCase);
             doc->SetUseTaisaku(s == BusyCase);
             doc->SetHasStratumPolygons(s == PolygonCase);
         }
@@ -261,12 +262,12 @@ TEST_F(FrameTest, MenuBarSwitchesToTheCaseMenuWithTheFirstCase) {
     EXPECT_EQ(titles(), (QStringList{QStringLiteral("ファイル(&F)"), QStringLiteral("表示(&V)"),
                                      QStringLiteral("ウィンドウ(&W)"), QStringLiteral("ヘルプ(&H)")}));
     AddCase(QStringLiteral("入力画面"), true);
-    EXPECT_EQ(titles(),
-              (QStringList{QStringLiteral("ファイル(&F)"), QStringLiteral("表示(&V)"), QStringLiteral("作成(&M)"),
-                           QStringLiteral("計算(&C)"), QStringLiteral("自動計算(&A)"), QStringLiteral("杭範囲(&T)"),
-                           QStringLiteral("設計・施工照査(&P)"), QStringLiteral("盛土工計算(&L)"),
-                           QStringLiteral("設定(&S)"), QStringLiteral("ケース(&K)"), QStringLiteral("ウィンドウ(&W)"),
-                           QStringLiteral("ヘルプ(&H)")}));
+    EXPECT_EQ(titles(), (QStringList{QStringLiteral("ファイル(&F)"), QStringLiteral("表示(&V)"),
+                                     QStringLiteral("作成(&M)"), QStringLiteral("計算(&C)"),
+                                     QStringLiteral("自動計算(&A)"), QStringLiteral("杭範囲(&T)"),
+                                     QStringLiteral("設計・施工照査(&P)"), QStringLiteral("盛土工計算(&L)"),
+                                     QStringLiteral("設定(&S)"), QStringLiteral("ケース(&K)"),
+                                     QStringLiteral("ウィンドウ(&W)"), QStringLiteral("ヘルプ(&H)")}));
     EXPECT_EQ(frame->GetCommandAction(ID_FILE_OPEN_SITE)->text(), QStringLiteral("開く(&O)..."));
     EXPECT_EQ(frame->GetCommandAction(ID_FILE_OPEN_SITE)->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
     EXPECT_EQ(frame->GetCommandAction(ID_VIEW_INPUTBAR)->shortcut(), QKeySequence(QStringLiteral("Ctrl+I")));
@@ -315,7 +316,8 @@ TEST_F(FrameTest, FirstRunWritesTheLayoutAndCloseWritesTheProfileUnlessCancelled
     const QString info = QStringLiteral("Merolith_Info");
     EXPECT_EQ(Profile::GetProfileInt(info, QStringLiteral("Version"), -1), 101);
     EXPECT_EQ(Profile::GetProfileInt(info, QStringLiteral("ShowComand"), -1), 1);
-    EXPECT_FALSE(Profile::GetProfileBinary(QStringLiteral("Merolith_BarState"), QStringLiteral("State")).isEmpty());
+    EXPECT_FALSE(
+        Profile::GetProfileBinary(QStringLiteral("Merolith_BarState"), QStringLiteral("State")).isEmpty());
     EXPECT_EQ(Profile::GetProfileInt(QStringLiteral("Merolith_State"), QStringLiteral("ToolTips"), -1), 1);
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("Merolith Version7 - [無題]"));
 
@@ -387,7 +389,8 @@ TEST_F(FrameTest, ScreenshotWithTwoCasesShowsTabsBarsAndStatus) {
     ASSERT_EQ(tabs->count(), 2);
     EXPECT_EQ(tabs->tabText(0), QStringLiteral("ケース1"));
     EXPECT_EQ(tabs->tabText(1), QStringLiteral("ケース2"));
-    for (UINT id : {AFX_IDW_TOOLBAR, IDW_TOOLBAR_VIEW, IDW_TOOLBAR_CREATE, IDW_TOOLBAR_CALC, IDW_TOOLBAR_MORIDO}) {
+    for (UINT id :
+         {AFX_IDW_TOOLBAR, IDW_TOOLBAR_VIEW, IDW_TOOLBAR_CREATE, IDW_TOOLBAR_CALC, IDW_TOOLBAR_MORIDO}) {
         ASSERT_NE(frame->GetToolBar(id), nullptr);
         EXPECT_TRUE(frame->GetToolBar(id)->isVisible()) << id;
         EXPECT_EQ(frame->toolBarArea(frame->GetToolBar(id)), Qt::TopToolBarArea);

@@ -5,15 +5,17 @@
 #include <QtWidgets/QTabWidget>
 
 namespace {
-int RedrawsOf(CMainFrame& frame, CDVKwinDoc* doc) { return frame.GetCaseFrame(doc)->GetView()->GetRedrawCount(); }
+int RedrawsOf(CMainFrame& frame, CDVKwinDoc* doc) {
+    return frame.GetCaseFrame(doc)->GetView()->GetRedrawCount();
+}
 } // namespace
 
 TEST_F(FrameTest, MessageNumbersAreTheProtocolValues) {
     const std::pair<UINT, UINT> values[] = {
-        {UWM_ADD_CASE_COPY, 0x40A},    {UWM_ACTIVATE_CASE, 0x40E},        {UWM_CASE_ACTIVATED, 0x416},
-        {UWM_GET_CUR_VERSION, 0x41E},  {UWM_EDITABLE_CHANGED, 0x41F},     {UWM_GET_CASE_LIST, 0x425},
-        {UWM_GET_CASE_NAMES, 0x434},   {UWM_CLOSE_TAISAKU_DIALOGS, 0x43E}, {UWM_PRINT_REQUEST, 0x463},
-        {UWM_TAB_SELECTED, 0x7E8},     {ID_INPUT_CHANGED, 1039},          {ID_OPEN_INPUT_SCREEN, 33020}};
+        {UWM_ADD_CASE_COPY, 0x40A},   {UWM_ACTIVATE_CASE, 0x40E},         {UWM_CASE_ACTIVATED, 0x416},
+        {UWM_GET_CUR_VERSION, 0x41E}, {UWM_EDITABLE_CHANGED, 0x41F},      {UWM_GET_CASE_LIST, 0x425},
+        {UWM_GET_CASE_NAMES, 0x434},  {UWM_CLOSE_TAISAKU_DIALOGS, 0x43E}, {UWM_PRINT_REQUEST, 0x463},
+        {UWM_TAB_SELECTED, 0x7E8},    {ID_INPUT_CHANGED, 1039},           {ID_OPEN_INPUT_SCREEN, 33020}};
     for (const auto& [value, expected] : values)
         EXPECT_EQ(value, expected);
 }
@@ -123,8 +125,10 @@ TEST_F(FrameTest, QueryMessagesAnswerVersionListsNamesAndStatusBar) {
     EXPECT_EQ(cases, (std::vector<CCase*>{caseA->GetCase(), caseB->GetCase()}));
     QStringList names{QStringLiteral("前")};
     EXPECT_EQ(SendMessage(frame.get(), UWM_GET_CASE_NAMES, reinterpret_cast<WPARAM>(&names)), 3);
-    EXPECT_EQ(names, (QStringList{QStringLiteral("前"), QStringLiteral("ケース1"), QStringLiteral("ケース2")}));
-    EXPECT_EQ(reinterpret_cast<QStatusBar*>(SendMessage(frame.get(), UWM_GET_STATUS_BAR)), frame->statusBar());
+    EXPECT_EQ(names,
+              (QStringList{QStringLiteral("前"), QStringLiteral("ケース1"), QStringLiteral("ケース2")}));
+    EXPECT_EQ(reinterpret_cast<QStatusBar*>(SendMessage(frame.get(), UWM_GET_STATUS_BAR)),
+              frame->statusBar());
 }
 
 TEST_F(FrameTest, SetModifiedFollowsWParam) {

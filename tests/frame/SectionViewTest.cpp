@@ -196,8 +196,8 @@ TEST(SectionGrid, ModesTicksFrameAndSuppressedGrid) {
     labelFont.setPixelSize(12);
     const QFontMetricsF fm(labelFont);
     auto inkOfLabel = [&img, &fm](QPoint p, const QString& text) {
-        const QRectF box(p.x() - 3 - fm.horizontalAdvance(text), p.y() - fm.height() / 2, fm.horizontalAdvance(text),
-                         fm.height());
+        const QRectF box(p.x() - 3 - fm.horizontalAdvance(text), p.y() - fm.height() / 2,
+                         fm.horizontalAdvance(text), fm.height());
         int n = 0;
         for (int x = qFloor(box.left()); x <= qCeil(box.right()); ++x)
             for (int y = qFloor(box.top()); y <= qCeil(box.bottom()); ++y)
@@ -241,8 +241,8 @@ struct ArcSettingsView : StandaloneView {
         r->m_dYs = 35, r->m_dYe = 39, r->m_dYp = 2;
         r->m_dRs = 12, r->m_dRe = 20, r->m_dRp = 1;
         arc.SetActive(CArcSet::kindArc, range, TRUE);
-        CArcNotLine* pass = static_cast<CArcNotLine*>(
-            list.GetSettingObjectPtr(CArcSet::kindPassLine, list.AddPassLine()));
+        CArcNotLine* pass =
+            static_cast<CArcNotLine*>(list.GetSettingObjectPtr(CArcSet::kindPassLine, list.AddPassLine()));
         pass->m_ptStart = {24, 30};
         pass->m_ptEnd = {30, 34};
         arc.Add(CArcSet::kindPassLine);
@@ -282,8 +282,8 @@ TEST(SectionViewDrawing, CentreRangePassLineAndContoursLandOnTheirPixelsAtTwoZoo
             double x, y;
             QColor c;
         } rows[] = {
-            {31.5, 39, blue},  {46.5, 35, blue}, {30, 36, blue},     {50, 38, blue},   // range outline
-            {27, 32, green},   {25.5, 31, green},                                      // pass line
+            {31.5, 39, blue},   {46.5, 35, blue},     {30, 36, blue},     {50, 38, blue}, // range outline
+            {27, 32, green},    {25.5, 31, green},                                        // pass line
             {33.5, 36, orange}, {38.5, 37.6, orange}, {43.5, 38, orange}, {48.5, 35.6, orange}, // contours
         };
         for (const auto& r : rows) {
@@ -314,8 +314,9 @@ TEST(SectionViewPrint, RepeatedArcSettingsAndContoursReachThePaper) {
         ASSERT_TRUE(v.view->PrintSection(&writer));
     }
     QProcess proc;
-    proc.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("100"),
-                                            pdf, dir.filePath(QStringLiteral("page"))});
+    proc.start(QStringLiteral("pdftoppm"),
+               {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("100"), pdf,
+                dir.filePath(QStringLiteral("page"))});
     ASSERT_TRUE(proc.waitForFinished(30000));
     QImage page(dir.filePath(QStringLiteral("page-1.png")));
     ASSERT_FALSE(page.isNull());
@@ -335,7 +336,9 @@ TEST(SectionViewPrint, RepeatedArcSettingsAndContoursReachThePaper) {
     };
     // lines are thin on paper: their colours come antialiased
     auto blue = [](QColor c) { return c.blue() > c.red() + 60 && c.blue() > c.green() + 60; };
-    auto orange = [](QColor c) { return c.red() > c.blue() + 60 && c.green() > c.blue() + 20 && c.red() > c.green() + 30; };
+    auto orange = [](QColor c) {
+        return c.red() > c.blue() + 60 && c.green() > c.blue() + 20 && c.red() > c.green() + 30;
+    };
     auto green = [](QColor c) { return c.green() > c.red() + 40 && c.green() > c.blue() + 40; };
     // the range's top edge, the contour x = 38.5 and the pass line's middle, each in a small box
     EXPECT_GT(count(QRectF(px(32, 39) - QPointF(0, 8), px(36, 39) + QPointF(0, 8)), blue), 5);
@@ -414,10 +417,12 @@ TEST(SectionViewMouse, AWaitingDialogTakesThePickedPointRoundedOrSnapped) {
     bool waiting = true;
     std::vector<std::pair<double, double>> got;
     int owner = 0;
-    ViewPointPick::Register(&owner, [&] { return waiting; }, [&](double x, double y) {
-        got.push_back({x, y});
-        return true;
-    });
+    ViewPointPick::Register(
+        &owner, [&] { return waiting; },
+        [&](double x, double y) {
+            got.push_back({x, y});
+            return true;
+        });
     const QPoint at = v.Dev(41.23456, 28.76543);
     Click(vp, at);
     ASSERT_EQ(got.size(), 1u);
@@ -856,7 +861,8 @@ TEST(SectionViewPicture, RepeatedArcCaseAddsItsShownComputedArcs) {
     CRepMeshPoint shown, hidden, open;
     for (CRepMeshPoint* p : {&shown, &hidden}) {
         p->m_dX = 45.5, p->m_dY = 50, p->m_dR = std::hypot(17.5, 25);
-        p->m_dXl = 28, p->m_dYl = 25, p->m_dXr = 66, p->m_dYr = 50 - std::sqrt(p->m_dR * p->m_dR - 20.5 * 20.5);
+        p->m_dXl = 28, p->m_dYl = 25, p->m_dXr = 66,
+        p->m_dYr = 50 - std::sqrt(p->m_dR * p->m_dR - 20.5 * 20.5);
     }
     hidden.m_nDisp = 0;
     open.m_dX = 40, open.m_dY = 50, open.m_dR = 20;

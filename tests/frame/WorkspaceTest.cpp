@@ -709,7 +709,8 @@ TEST_F(WorkspaceTest, AddCommandsAppendSettingsAndSetThemInTheActiveCase) {
     // A new no-pass line has the default name, in the list and in the tree.
     ASSERT_TRUE(frame->ExecuteCommand(ID_NEW_NOT_LINE));
     ASSERT_EQ(repeat.GetSize(CArcSet::kindNotLine), 4);
-    EXPECT_EQ(repeat.GetSettingObjectPtr(CArcSet::kindNotLine, 3)->GetName(), QStringLiteral("不通過線データ"));
+    EXPECT_EQ(repeat.GetSettingObjectPtr(CArcSet::kindNotLine, 3)->GetName(),
+              QStringLiteral("不通過線データ"));
     EXPECT_EQ(arc->GetEntry(2, 3)->text(0), QStringLiteral("不通過線データ"));
     EXPECT_TRUE(arcCases[1].IsActive(CArcSet::kindNotLine, 3));
 

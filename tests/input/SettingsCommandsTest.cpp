@@ -62,8 +62,7 @@ protected:
         return mainFrame->GetActiveCaseView();
     }
     // The dialog's answer: f prepares it and says whether OK is pressed.
-    template <class Dlg>
-    void Answer(std::function<bool(Dlg*)> f) {
+    template <class Dlg> void Answer(std::function<bool(Dlg*)> f) {
         InputHost().runModal = [f](QDialog* d) {
             auto* dlg = dynamic_cast<Dlg*>(d);
             return static_cast<int>(dlg && f(dlg) && dlg->OnOK() ? QDialog::Accepted : QDialog::Rejected);
@@ -172,9 +171,9 @@ TEST_F(SettingsCommands, NonPassingStrataNeedACalculationCaseAndRecognisedStrata
     EXPECT_TRUE(mainFrame->CommandState(ID_EDIT_NOTPASS_STRATUM).m_bEnabled);
     (void)input;
     view->OnCmdMsg(ID_EDIT_NOTPASS_STRATUM, nullptr);
-    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral(
-                                 "[地層の認識]がされていないため、[不通過層の設定]コマンドを\n"
-                                 "実行することができません。")});
+    EXPECT_EQ(boxes.Texts(),
+              QStringList{QStringLiteral("[地層の認識]がされていないため、[不通過層の設定]コマンドを\n"
+                                         "実行することができません。")});
 
     // two strata below a stratum line
     CShape* topo = SetPoints(SHAPE_TOPOGRAPH, {{0, 20}, {40, 20}});

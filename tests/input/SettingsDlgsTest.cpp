@@ -99,8 +99,8 @@ TEST_F(CalcConditionDlg, AnUnlistedGalValueShows980AndOKStoresItWithTheNotice) {
     EXPECT_EQ(dlg.m_pGal->currentIndex(), 1);
     ASSERT_TRUE(dlg.OnOK());
     EXPECT_DOUBLE_EQ(CCase::GetGalUnit(), 980.0);
-    EXPECT_EQ(boxes.Texts(),
-              QStringList{QStringLiteral("震度係数の換算値を変更しました。必要に応じて再計算してください。")});
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral(
+                                 "震度係数の換算値を変更しました。必要に応じて再計算してください。")});
 }
 
 TEST_F(CalcConditionDlg, KeepingNegativeNUAsksAndCancelStoresNothing) {
@@ -373,7 +373,7 @@ TEST_F(SliceInfoDlg, CopiesTheElevenItemsAndSetsTheFirstFlagFromThem) {
     info.flags[11] = 1;
     CShowSliceInfoDlg dlg;
     dlg.SetData(info);
-    EXPECT_TRUE(dlg.m_pItems[3]->isChecked()); // slice number
+    EXPECT_TRUE(dlg.m_pItems[3]->isChecked());  // slice number
     EXPECT_TRUE(dlg.m_pItems[10]->isChecked()); // coordinates
     EXPECT_FALSE(dlg.m_pItems[0]->isChecked());
     EXPECT_EQ(dlg.m_pItems[10]->text(), QStringLiteral("XY 座標"));

@@ -18,7 +18,6 @@
 
 namespace {
 
-
 class PileRangeDlgTest : public ::testing::Test {
 protected:
     void SetUp() override {

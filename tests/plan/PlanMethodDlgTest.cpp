@@ -74,7 +74,8 @@ protected:
             if (i == 2)
                 rows.Add(nullptr);
             else
-                rows.Add(std::make_unique<CWaterChangeResult>(CWaterChangeResult{values[i], 1.0 + values[i]}));
+                rows.Add(
+                    std::make_unique<CWaterChangeResult>(CWaterChangeResult{values[i], 1.0 + values[i]}));
             if (duringRun)
                 duringRun();
             if (!progress(static_cast<int>(i) + 1, static_cast<int>(values.size())))

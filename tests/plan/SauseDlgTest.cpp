@@ -29,7 +29,6 @@
 
 namespace {
 
-
 void Set(QTableWidget* t, int row, const QStringList& cells) {
     if (t->rowCount() <= row)
         t->setRowCount(row + 1);
@@ -78,8 +77,8 @@ protected:
         for (int i = 0; i <= 30; ++i) {
             const double psi = -0.2 * (30 - i), theta = 0.10 + 0.30 * std::exp(0.8 * psi);
             Set(d.m_pCurves, i,
-                {QString::number(psi, 'g', 17), QString::number(theta, 'g', 17), QString::number(theta, 'g', 17),
-                 QString::number(std::exp(1.6 * psi), 'g', 17)});
+                {QString::number(psi, 'g', 17), QString::number(theta, 'g', 17),
+                 QString::number(theta, 'g', 17), QString::number(std::exp(1.6 * psi), 'g', 17)});
         }
         for (int h = 0; h < 3; ++h)
             Set(d.m_pRain, h, QStringList{QString::number(h), QStringLiteral("20")});
@@ -106,7 +105,8 @@ TEST_F(SauseDlgTest, RunFillsTheGridWithFsPerStepAndTheFormReachesDriverAndStrat
         for (int r = 0; r < 3; ++r) {
             EXPECT_EQ(d.Grid()->item(r, 1)->text(), QString::number(r + 1, 'f', 2)); // hours
             ASSERT_TRUE(driver.m_aResult[static_cast<size_t>(r)]);
-            EXPECT_EQ(d.Grid()->item(r, 4)->text(), QString::number(driver.m_aResult[static_cast<size_t>(r)]->m_dFs, 'f', 3));
+            EXPECT_EQ(d.Grid()->item(r, 4)->text(),
+                      QString::number(driver.m_aResult[static_cast<size_t>(r)]->m_dFs, 'f', 3));
         }
         EXPECT_EQ(works.m_aSauseLines.size(), 3u);
         EXPECT_EQ(driver.m_nCurrentStep, 2);
@@ -118,7 +118,8 @@ TEST_F(SauseDlgTest, RunFillsTheGridWithFsPerStepAndTheFormReachesDriverAndStrat
                 for (int x = 0; x < image.width(); ++x) {
                     const QColor c = image.pixelColor(x, y);
                     n += std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) +
-                             std::abs(c.blue() - colour.blue()) < 60;
+                             std::abs(c.blue() - colour.blue()) <
+                         60;
                 }
             return n;
         };
@@ -170,13 +171,29 @@ TEST_F(SauseDlgTest, RefusalsNameTheirCellAndChangeNothing) {
         std::function<void(CSauseDlg&)> edit;
         const char* message;
     } cases[] = {
-        {[](CSauseDlg& d) { Set(d.m_pStrata, 0, {"soil", "abc"}); }, "地層の浸透特性の1行目2列目：数値ではありません（abc）。"},
-        {[](CSauseDlg& d) { Set(d.m_pStrata, 0, {"soil", "1e-5", "0"}); }, "地層の浸透特性の1行目3列目：正の値にしてください。"},
-        {[](CSauseDlg& d) { Set(d.m_pRain, 3, {"1", "5"}); }, "降雨波形の4行目1列目：時刻は前の行より大きくしてください。"},
+        {[](CSauseDlg& d) {
+             Set(d.m_pStrata, 0, {"soil", "abc"});
+         },
+         "地層の浸透特性の1行目2列目：数値ではありません（abc）。"},
+        {[](CSauseDlg& d) {
+             Set(d.m_pStrata, 0, {"soil", "1e-5", "0"});
+         },
+         "地層の浸透特性の1行目3列目：正の値にしてください。"},
+        {[](CSauseDlg& d) {
+             Set(d.m_pRain, 3, {"1", "5"});
+         },
+         "降雨波形の4行目1列目：時刻は前の行より大きくしてください。"},
         {[](CSauseDlg& d) { Set(d.m_pRain, 3, {"4"}); }, "降雨波形の4行目2列目：値がありません。"},
-        {[](CSauseDlg& d) { Set(d.m_pCurves, 2, {"x", "0.3"}); }, "「soil」の不飽和浸透特性の3行目1列目：数値ではありません（x）。"},
-        {[](CSauseDlg& d) { Set(d.m_pDrain, 0, {"drain", "clay"}); }, "排水層の1行目2列目：「clay」という地層か不飽和特性はありません。"},
-        {[](CSauseDlg& d) { d.m_pSteadyRain->setText(QStringLiteral("-1")); }, "定常降雨強度は0以上の数値にしてください（-1）。"},
+        {[](CSauseDlg& d) {
+             Set(d.m_pCurves, 2, {"x", "0.3"});
+         },
+         "「soil」の不飽和浸透特性の3行目1列目：数値ではありません（x）。"},
+        {[](CSauseDlg& d) {
+             Set(d.m_pDrain, 0, {"drain", "clay"});
+         },
+         "排水層の1行目2列目：「clay」という地層か不飽和特性はありません。"},
+        {[](CSauseDlg& d) { d.m_pSteadyRain->setText(QStringLiteral("-1")); },
+         "定常降雨強度は0以上の数値にしてください（-1）。"},
     };
     for (const auto& c : cases) {
         inDialog = [&](CSauseDlg& d) {
@@ -204,7 +221,8 @@ TEST_F(SauseDlgTest, AcceptedFormMarksTheDocumentModifiedEvenWhenTheRunFails) {
         CMessageBoxRecorder recorder;
         d.OnCalc();
         ASSERT_EQ(recorder.Texts().size(), 1);
-        EXPECT_TRUE(recorder.Texts()[0].startsWith(QStringLiteral("「soil」の不飽和浸透特性が入力されていません。\n")));
+        EXPECT_TRUE(recorder.Texts()[0].startsWith(
+            QStringLiteral("「soil」の不飽和浸透特性が入力されていません。\n")));
     };
     Show();
     EXPECT_EQ(view.modified, 1);
@@ -228,7 +246,8 @@ TEST_F(SauseDlgTest, RainImportReplacesTheTableOrNamesTheFault) {
         {
             CMessageBoxRecorder recorder;
             d.OnImport();
-            EXPECT_EQ(recorder.Texts(), QStringList{QStringLiteral("2行目2列目：数値ではありません（oops）。")});
+            EXPECT_EQ(recorder.Texts(),
+                      QStringList{QStringLiteral("2行目2列目：数値ではありません（oops）。")});
         }
         EXPECT_EQ(d.m_pRain->item(0, 1)->text(), QStringLiteral("7"));
         write("0,10\n2,0\n");
@@ -267,7 +286,8 @@ TEST_F(SauseDlgTest, MeshAndWaterLineAreDrawnInTheView) {
         ASSERT_FALSE(works.m_aSauseMesh.empty());
         double area = 0;
         for (const auto& t : works.m_aSauseMesh)
-            area += 0.5 * ((t[1].x() - t[0].x()) * (t[2].y() - t[0].y()) - (t[2].x() - t[0].x()) * (t[1].y() - t[0].y()));
+            area += 0.5 * ((t[1].x() - t[0].x()) * (t[2].y() - t[0].y()) -
+                           (t[2].x() - t[0].x()) * (t[1].y() - t[0].y()));
         EXPECT_NEAR(area, 550.0, 1e-6); // the slope's section down to 20 m
         EXPECT_TRUE(d.m_pShowMesh->isChecked());
         EXPECT_GT(CountPixels(works, grey), 50);

@@ -19,7 +19,6 @@
 
 namespace {
 
-
 class SlopeWorksDlgTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -135,7 +134,8 @@ TEST_F(SlopeWorksDlgTest, RoadRunsItsCentrePositions) {
     works.GetKiriMoriData()->m_stage[6].m_nDirection = 2; // downward, as an older file may hold it
     inDialog = [this](CPlanMethodDlg& dlg) {
         auto& d = dynamic_cast<CKiriMoriDlg&>(dlg);
-        EXPECT_EQ(qobject_cast<QComboBox*>(d.m_pStages->cellWidget(6, 5))->currentText(), QStringLiteral("下方向"));
+        EXPECT_EQ(qobject_cast<QComboBox*>(d.m_pStages->cellWidget(6, 5))->currentText(),
+                  QStringLiteral("下方向"));
         d.m_pMode->setCurrentIndex(0);
         const struct {
             int row;

@@ -20,7 +20,6 @@
 
 namespace {
 
-
 class StagesDlgTest : public ::testing::Test {
 protected:
     void SetUp() override {

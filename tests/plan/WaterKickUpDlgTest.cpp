@@ -20,7 +20,6 @@
 
 namespace {
 
-
 class WaterKickUpDlgTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -92,7 +91,8 @@ TEST_F(WaterKickUpDlgTest, LoweringNeedsAWaterLevelAndFillsItsGrid) {
         ASSERT_TRUE(got.m_result[0].GetAt(i));
         EXPECT_EQ(got.m_result[0].GetAt(i)->m_dFsN, expected.m_result[0].GetAt(i)->m_dFsN);
     }
-    EXPECT_LT(got.m_result[0].GetAt(0)->m_dFsN, got.m_result[0].GetAt(2)->m_dFsN) << "lowering the water helps";
+    EXPECT_LT(got.m_result[0].GetAt(0)->m_dFsN, got.m_result[0].GetAt(2)->m_dFsN)
+        << "lowering the water helps";
 }
 
 TEST_F(WaterKickUpDlgTest, KickUpRunsInItsModelessDialog) {

@@ -41,19 +41,23 @@ TEST_P(ArchiveStringPrefix, WritesClassicPrefixAndReadsBack) {
     EXPECT_EQ(back, text);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lengths, ArchiveStringPrefix,
-    ::testing::Values(PrefixCase{0, QByteArray::fromHex("00")}, PrefixCase{254, QByteArray::fromHex("fe")},
-                      PrefixCase{255, QByteArray::fromHex("ffff00")},
-                      PrefixCase{65533, QByteArray::fromHex("fffdff")},
-                      PrefixCase{65534, QByteArray::fromHex("fffffffeff0000")},
-                      PrefixCase{70000, QByteArray::fromHex("ffffff70110100")}));
+INSTANTIATE_TEST_SUITE_P(Lengths, ArchiveStringPrefix,
+                         ::testing::Values(PrefixCase{0, QByteArray::fromHex("00")},
+                                           PrefixCase{254, QByteArray::fromHex("fe")},
+                                           PrefixCase{255, QByteArray::fromHex("ffff00")},
+                                           PrefixCase{65533, QByteArray::fromHex("fffdff")},
+                                           PrefixCase{65534, QByteArray::fromHex("fffffffeff0000")},
+                                           PrefixCase{70000, QByteArray::fromHex("ffffff70110100")}));
 
 TEST(Archive, JapaneseTextIsCodePage932) {
     const QString text = QStringLiteral("入力画面");
     QByteArray bytes = Store([&](CArchive& ar) { ar << text; });
     // Four double-byte characters: prefix 8, then the Shift-JIS bytes of 入力画面.
-    EXPECT_EQ(bytes.toHex(), QByteArray("08" "93fc" "97cd" "89e6" "96ca"));
+    EXPECT_EQ(bytes.toHex(), QByteArray("08"
+                                        "93fc"
+                                        "97cd"
+                                        "89e6"
+                                        "96ca"));
     QString back;
     Load(bytes, [&](CArchive& ar) { ar >> back; });
     EXPECT_EQ(back, text);
@@ -61,10 +65,11 @@ TEST(Archive, JapaneseTextIsCodePage932) {
 }
 
 TEST(Archive, NumbersAreLittleEndian) {
-    QByteArray bytes = Store([](CArchive& ar) {
-        ar << int32_t(-2) << uint16_t(0x1234) << 1.5 << true;
-    });
-    EXPECT_EQ(bytes.toHex(), QByteArray("feffffff" "3412" "000000000000f83f" "01"));
+    QByteArray bytes = Store([](CArchive& ar) { ar << int32_t(-2) << uint16_t(0x1234) << 1.5 << true; });
+    EXPECT_EQ(bytes.toHex(), QByteArray("feffffff"
+                                        "3412"
+                                        "000000000000f83f"
+                                        "01"));
     int32_t i = 0;
     uint16_t w = 0;
     double d = 0;

@@ -75,7 +75,8 @@ TEST(AtomicFile, FailedOrCancelledWritesLeaveTheOldFile) {
         // goes out of scope without Commit
     }
     EXPECT_EQ(Contents(path), "old");
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("site.dvk")});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("site.dvk")});
 
     // a missing folder and a directory standing at the name
     QString error;
@@ -84,7 +85,8 @@ TEST(AtomicFile, FailedOrCancelledWritesLeaveTheOldFile) {
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub")));
     EXPECT_FALSE(CAtomicFile::WriteAll(dir.filePath(QStringLiteral("sub")), "x", &error));
     EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("sub"))).isDir());
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("site.dvk")});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("site.dvk")});
 }
 
 } // namespace

@@ -13,6 +13,7 @@ TEST(Profile, ValuesRoundTripAndDefaultsApply) {
     EXPECT_EQ(Profile::GetProfileString(QStringLiteral("Recent File List"), QStringLiteral("File1")),
               QStringLiteral("/tmp/現場.dw7"));
     const QByteArray state("\x00\x01\xff", 3);
-    EXPECT_TRUE(Profile::WriteProfileBinary(QStringLiteral("Merolith_BarState"), QStringLiteral("State"), state));
+    EXPECT_TRUE(
+        Profile::WriteProfileBinary(QStringLiteral("Merolith_BarState"), QStringLiteral("State"), state));
     EXPECT_EQ(Profile::GetProfileBinary(QStringLiteral("Merolith_BarState"), QStringLiteral("State")), state);
 }

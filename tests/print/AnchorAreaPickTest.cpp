@@ -51,7 +51,9 @@ protected:
         T.m_ptScroll = view->GetScrollPosition();
         return CDVKwinView::RoundPoint(T.DPtoLP(p));
     }
-    static QString Cell(QTableWidget* t, int r, int c) { return t->item(r, c) ? t->item(r, c)->text() : QString(); }
+    static QString Cell(QTableWidget* t, int r, int c) {
+        return t->item(r, c) ? t->item(r, c)->text() : QString();
+    }
 };
 
 TEST_F(AnchorAreaPickTest, AreaPickedOnTheFaceMakesItsAnchorsAlongTheFace) {
@@ -67,7 +69,8 @@ TEST_F(AnchorAreaPickTest, AreaPickedOnTheFaceMakesItsAnchorsAlongTheFace) {
         if (auto* d = dynamic_cast<CAnchorWorksDlg*>(w); d && d->isVisible())
             dlg = d;
     ASSERT_TRUE(dlg);
-    const CShape* ground = view->GetCase()->GetActiveShape(SHAPE_TOPOGRAPH, view->GetCase()->GetConditionList());
+    const CShape* ground =
+        view->GetCase()->GetActiveShape(SHAPE_TOPOGRAPH, view->GetCase()->GetConditionList());
     ASSERT_TRUE(ground);
     QTableWidget* areas = dlg->m_pAreas;
 
@@ -96,7 +99,8 @@ TEST_F(AnchorAreaPickTest, AreaPickedOnTheFaceMakesItsAnchorsAlongTheFace) {
         areas->setItem(0, c, new QTableWidgetItem(QString::fromLatin1(text)));
     dlg->OnCalc();
     ASSERT_EQ(boxes.Texts().size(), 1);
-    EXPECT_TRUE(boxes.Texts()[0].startsWith(QStringLiteral("1行目の配置範囲"))) << boxes.Texts()[0].toStdString();
+    EXPECT_TRUE(boxes.Texts()[0].startsWith(QStringLiteral("1行目の配置範囲")))
+        << boxes.Texts()[0].toStdString();
     CAnchorData& d = *view->GetTaisakukou()->GetAnchorData(12);
     EXPECT_TRUE(d.m_aArea.empty());
 
@@ -123,7 +127,8 @@ TEST_F(AnchorAreaPickTest, AreaPickedOnTheFaceMakesItsAnchorsAlongTheFace) {
         EXPECT_EQ(anchor.m_dTheta, 20.0);
         EXPECT_EQ(anchor.m_dLf, 8.0);
         if (k < 2)
-            EXPECT_NEAR(std::hypot(anchor.m_head.x() - upper.x(), anchor.m_head.y() - upper.y()), spread[k], 1e-9);
+            EXPECT_NEAR(std::hypot(anchor.m_head.x() - upper.x(), anchor.m_head.y() - upper.y()), spread[k],
+                        1e-9);
     }
     EXPECT_NEAR(d.m_aAnchor[2].m_head.x(), a.x, 1e-9);
     EXPECT_NEAR(d.m_aAnchor[2].m_head.y(), ground->GetY(a.x), 1e-9);

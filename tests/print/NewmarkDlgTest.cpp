@@ -78,7 +78,8 @@ int InkPlaces(const QImage& img, QRect band, bool alongX) {
         bool ink = false;
         const int m = alongX ? band.height() : band.width();
         for (int j = 0; j < m && !ink; ++j) {
-            const QPoint p = alongX ? QPoint(band.left() + i, band.top() + j) : QPoint(band.left() + j, band.top() + i);
+            const QPoint p =
+                alongX ? QPoint(band.left() + i, band.top() + j) : QPoint(band.left() + j, band.top() + i);
             ink = qGray(img.pixel(p)) < 128;
         }
         if (ink && blank >= 4)
@@ -99,8 +100,9 @@ void ExpectScales(QWidget& graph) {
     // the value columns left of the plots (below each title line), the time values under the lower one
     EXPECT_GE(InkPlaces(img, QRect(4, 4 + 2 * text, left - 6, half - 5 * text), false), 4);
     EXPECT_GE(InkPlaces(img, QRect(4, half + 2 * text, left - 6, half - 5 * text), false), 4);
-    EXPECT_GE(InkPlaces(img, QRect(left - text, img.height() - 4 - static_cast<int>(2.5 * text), img.width() - left,
-                                   static_cast<int>(1.2 * text)),
+    EXPECT_GE(InkPlaces(img,
+                        QRect(left - text, img.height() - 4 - static_cast<int>(2.5 * text),
+                              img.width() - left, static_cast<int>(1.2 * text)),
                         true),
               4);
 }

@@ -132,10 +132,10 @@ protected:
     }
     CPlanArcResult* Result() { return works->GetSauseBlock()->GetCurrentResult(); }
     Snapshot Take() {
-        return {arcCase.GetResultMesh(), arcCase.GetChildReps(), arcCase.GetSerialList(),
-                arcCase.GetCurrentSelectPoint(), blockCase.m_dPlanFs, blockCase.m_dPlanFsQuake,
-                arcCase.GetKey().m_dPlanFsN, arcCase.GetKey().m_dPlanFsQ, Result()->m_pMesh.get(),
-                Result()->m_pChildren.get(), view->m_pShownResult, view->m_bResultPrintOpen};
+        return {arcCase.GetResultMesh(),         arcCase.GetChildReps(),      arcCase.GetSerialList(),
+                arcCase.GetCurrentSelectPoint(), blockCase.m_dPlanFs,         blockCase.m_dPlanFsQuake,
+                arcCase.GetKey().m_dPlanFsN,     arcCase.GetKey().m_dPlanFsQ, Result()->m_pMesh.get(),
+                Result()->m_pChildren.get(),     view->m_pShownResult,        view->m_bResultPrintOpen};
     }
 
     CDVKwinView* view = nullptr;
@@ -270,7 +270,8 @@ TEST_F(PlanResultHandlers, SeepageResultShowsTheRainfallState) {
         return 0;
     };
     view->ShowSafetyResult(1);
-    EXPECT_EQ(title, QStringLiteral("詳細情報 (浸透流解析 : %1)").arg(CCalcDriver::CalcNameFromCase(&blockCase)));
+    EXPECT_EQ(title,
+              QStringLiteral("詳細情報 (浸透流解析 : %1)").arg(CCalcDriver::CalcNameFromCase(&blockCase)));
     EXPECT_EQ(heading, QStringLiteral("降雨時"));
     ASSERT_GT(seepage.size(), 3);
     EXPECT_EQ(seepage[0], QStringLiteral("項目 \t 説明 \t 記号 \t 単位 \t 降雨時 \t 地震時"));
@@ -284,7 +285,8 @@ TEST_F(PlanResultHandlers, SeepageResultShowsTheRainfallState) {
     const QStringList plain = ordinary.ValuesText().split(QLatin1Char('\n'));
     EXPECT_EQ(ordinary.ValueGrid()->GetText(5, 0), QStringLiteral("常時"));
     EXPECT_EQ(seepage.mid(1), plain.mid(1));
-    EXPECT_TRUE(plain[2].startsWith(QStringLiteral("抑止力\t計画安全率\tp.Fs\t \t1.3"))) << plain[2].toStdString();
+    EXPECT_TRUE(plain[2].startsWith(QStringLiteral("抑止力\t計画安全率\tp.Fs\t \t1.3")))
+        << plain[2].toStdString();
 }
 
 TEST_F(PlanResultHandlers, PondingAndResidentialLandShowTheirOwnCase) {

@@ -198,7 +198,8 @@ TEST_F(PlanRunsKeptTest, AreaAnchorsKeepTheirDistanceAndSpacing) {
     dlg->OnCalc();
     // the command asked first (answered with OK); the calculation says nothing
     EXPECT_EQ(boxes.Texts(),
-              QStringList{QStringLiteral("現在選択のケースを施工後地形として、安定度照査を行います。\nよろしいですか？")})
+              QStringList{QStringLiteral(
+                  "現在選択のケースを施工後地形として、安定度照査を行います。\nよろしいですか？")})
         << boxes.Texts().join(u'|').toStdString();
     dlg->OnClose();
     const std::vector<CAnchor> made = view->GetTaisakukou()->GetAnchorData(12)->m_aAnchor;

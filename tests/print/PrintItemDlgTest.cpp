@@ -51,8 +51,7 @@ protected:
         ResetPrintItems();
         SiteFrameFixture::TearDown();
     }
-    template <class Dlg>
-    void Check(Dlg& dlg, std::initializer_list<int> items, bool on) {
+    template <class Dlg> void Check(Dlg& dlg, std::initializer_list<int> items, bool on) {
         for (int i : items)
             dlg.Box(CPrintItemDlgBase::kItemIds[i])->setChecked(on);
     }
@@ -191,7 +190,7 @@ TEST_F(PrintItemDlgTest, StepRangeIsOrderedAndWordTakesAtMostFortySteps) {
     dlg.SetMainFrame(frame.get());
     dlg.SetSource({&driver, nullptr, 20, 45});
     g_anchorPrintFlag.m_nOrderFrom = 3;
-    g_anchorPrintFlag.m_nOrderTo = 45;   // not below the step count: the whole range
+    g_anchorPrintFlag.m_nOrderTo = 45; // not below the step count: the whole range
     dlg.InitDialog();
     EXPECT_EQ(g_anchorPrintFlag.m_bStepRange, 1);
     ASSERT_EQ(dlg.First()->count(), 45);
@@ -206,11 +205,12 @@ TEST_F(PrintItemDlgTest, StepRangeIsOrderedAndWordTakesAtMostFortySteps) {
     EXPECT_TRUE(requests.empty()) << "Enter off the print button moves the focus only";
 
     dlg.First()->setCurrentIndex(41);
-    dlg.Last()->setCurrentIndex(1);   // 41 steps, in reverse order
+    dlg.Last()->setCurrentIndex(1); // 41 steps, in reverse order
     dlg.OnWordOutput();
-    EXPECT_EQ(rec.Texts(), QStringList{QStringLiteral("Word出力では印刷できる断面図は40面(ステップ)までです。")});
+    EXPECT_EQ(rec.Texts(),
+              QStringList{QStringLiteral("Word出力では印刷できる断面図は40面(ステップ)までです。")});
     EXPECT_TRUE(requests.empty());
-    dlg.Last()->setCurrentIndex(2);   // 40 steps
+    dlg.Last()->setCurrentIndex(2); // 40 steps
     dlg.OnWordOutput();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].second, 2);

@@ -104,8 +104,8 @@ public:
 // test's when one is given.
 void RegisterStandInReports(void (*stableWord)(CPrnReport&) = nullptr) {
     ReportCatalogue().Remove(PrintKind::Stable);
-    ReportCatalogue().Register(
-        {PrintKind::Stable, "stability report of one case", &JobLayout<&CPrnReport::LayoutStable>, stableWord});
+    ReportCatalogue().Register({PrintKind::Stable, "stability report of one case",
+                                &JobLayout<&CPrnReport::LayoutStable>, stableWord});
     ReportCatalogue().Register(
         {PrintKind::RepeatArc, "repeated arcs", [](CPrnReport& job) { return job.LayoutRepeatSearch(); }});
 }
@@ -212,15 +212,17 @@ TEST_F(PrintPathTest, PrintRequestPrintsTheComputedCaseToPdfWithTurnedPagesAndTh
 
     // pages and their paper: summary, conditions, slice summary (landscape), its closing page
     const QString info = RunTool(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
-                                                         QStringLiteral("-l"), QStringLiteral("4"), pdf});
+                                                             QStringLiteral("-l"), QStringLiteral("4"), pdf});
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+4\\b")))) << info.toStdString();
     QStringList sizes;
     QRegularExpression size(QStringLiteral("Page\\s+\\d+ size:\\s+([\\d.]+) x ([\\d.]+)"));
     for (auto it = size.globalMatch(info); it.hasNext();) {
         const auto m = it.next();
-        sizes.append(m.captured(1).toDouble() > m.captured(2).toDouble() ? QStringLiteral("L") : QStringLiteral("P"));
+        sizes.append(m.captured(1).toDouble() > m.captured(2).toDouble() ? QStringLiteral("L")
+                                                                         : QStringLiteral("P"));
     }
-    EXPECT_EQ(sizes, (QStringList{QStringLiteral("P"), QStringLiteral("P"), QStringLiteral("L"), QStringLiteral("P")}));
+    EXPECT_EQ(sizes, (QStringList{QStringLiteral("P"), QStringLiteral("P"), QStringLiteral("L"),
+                                  QStringLiteral("P")}));
 
     const QString text = RunTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
     for (const char* heading : {"安定計算総括", "計算条件", "スライス集計表"})
@@ -229,8 +231,8 @@ TEST_F(PrintPathTest, PrintRequestPrintsTheComputedCaseToPdfWithTurnedPagesAndTh
     // page 1 at 60 dpi: ink inside the section frame, with the slip surface's red
     const QString stem = out.filePath(QStringLiteral("page"));
     RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-f"),
-                                     QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
-                                     QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, stem});
+                                         QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+                                         QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, stem});
     QImage page(stem + QStringLiteral(".png"));
     ASSERT_FALSE(page.isNull());
     const double k = 60.0 / 1440.0;
@@ -250,12 +252,13 @@ TEST_F(PrintPathTest, PrintRequestPrintsTheComputedCaseToPdfWithTurnedPagesAndTh
         }
     EXPECT_GT(ink, frameRect.width() * frameRect.height() / 50);
     EXPECT_GT(red, 20);
-    EXPECT_EQ(redOutside, 0);   // the figure stays inside its frame
+    EXPECT_EQ(redOutside, 0); // the figure stays inside its frame
 
     // the landscape page's slice figure shows the slip surface too
-    RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-f"),
-                                         QStringLiteral("3"), QStringLiteral("-l"), QStringLiteral("3"),
-                                         QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, stem + QStringLiteral("3")});
+    RunTool(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-f"), QStringLiteral("3"),
+             QStringLiteral("-l"), QStringLiteral("3"), QStringLiteral("-png"), QStringLiteral("-singlefile"),
+             pdf, stem + QStringLiteral("3")});
     const QImage slicePage(stem + QStringLiteral("3.png"));
     ASSERT_FALSE(slicePage.isNull());
     EXPECT_GT(slicePage.width(), slicePage.height());
@@ -288,7 +291,7 @@ TEST_F(PrintPathTest, PreviewPagesZoomsAndRecentres) {
     dlg.OnPageEdited();
     EXPECT_EQ(dlg.GetPage(), 4);
     EXPECT_FALSE(dlg.Button(8906)->isEnabled());
-    dlg.PageEdit()->setText(QStringLiteral("9"));   // outside the pages: the page shown stays
+    dlg.PageEdit()->setText(QStringLiteral("9")); // outside the pages: the page shown stays
     dlg.OnPageEdited();
     EXPECT_EQ(dlg.PageEdit()->text(), QStringLiteral("4"));
 
@@ -296,8 +299,8 @@ TEST_F(PrintPathTest, PreviewPagesZoomsAndRecentres) {
     QWidget* pageFrame = dlg.PageFrame();
     const QPointF at(pageFrame->width() / 2.0, pageFrame->height() / 2.0);
     auto wheel = [&](int delta) {
-        QWheelEvent e(at, pageFrame->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
+        QWheelEvent e(at, pageFrame->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(pageFrame, &e);
     };
     for (int i = 0; i < 9; ++i)
@@ -312,14 +315,15 @@ TEST_F(PrintPathTest, PreviewPagesZoomsAndRecentres) {
     EXPECT_DOUBLE_EQ(dlg.GetZoom(), 6.4);
 
     // a drag pans; 縮小 brings zoom 1 and the page back to the centre
-    QMouseEvent press(QEvent::MouseButtonPress, at, pageFrame->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, at, pageFrame->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(pageFrame, &press);
     const QPointF to = at + QPointF(15, -7);
-    QMouseEvent move(QEvent::MouseMove, to, pageFrame->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, to, pageFrame->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
     QCoreApplication::sendEvent(pageFrame, &move);
-    QMouseEvent release(QEvent::MouseButtonRelease, to, pageFrame->mapToGlobal(to), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, to, pageFrame->mapToGlobal(to), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(pageFrame, &release);
     EXPECT_EQ(dlg.GetPan(), QPoint(15, -7));
     dlg.Button(8904)->click();
@@ -425,7 +429,7 @@ TEST_F(PrintPathTest, RepeatedArcReportFollowsTheBackCalculationFlagUnlessTheWor
     arc->m_nBackCalc = 1;
     EXPECT_EQ(layout(), 1);
     EXPECT_EQ(ran, std::vector{Chapter::KeisanJouken});
-    arc->m_nCrack = 1;   // the soft-ground crack search prints as plain repeated arcs
+    arc->m_nCrack = 1; // the soft-ground crack search prints as plain repeated arcs
     layout();
     EXPECT_EQ(ran, std::vector{Chapter::FsPr});
     arc->m_nCrack = 0;
@@ -453,7 +457,8 @@ TEST_F(PrintPathTest, ResultListButtonsReachThePrintPathAndTheStandardChoice) {
     GetPrintPathHooks().preview = [&](CPreviewDlg& preview) {
         preview.SetProgramFolder(programDir.path());
         previewPages = preview.Initialize() ? preview.GetPageCount() : -1;
-        previewCase = preview.GetReport()->GetCase() ? preview.GetReport()->GetCase()->GetCaseName() : QString();
+        previewCase =
+            preview.GetReport()->GetCase() ? preview.GetReport()->GetCase()->GetCaseName() : QString();
         return -1;
     };
     dlg.Button(CSaftyItiranDlg::IDC_PRINT)->click();
@@ -482,7 +487,7 @@ TEST_F(PrintPathTest, PondingFiguresShowTheStateOfTheirPageRecord) {
     pond.SetTarget(view->GetDocument(), view, 11);
     pond.SetCase(theCase);
     ASSERT_TRUE(view->GetDocument()->GetTansuiArc());
-    pond.GetPageInfo().Add(30.0, 35.0, false, 1, 1);   // record 1: print case 0
+    pond.GetPageInfo().Add(30.0, 35.0, false, 1, 1); // record 1: print case 0
     const QImage ru = plain.DrawWordFigure(QStringLiteral("SLICE_RU_N0"), {1000, 950});
     const QImage ruPond = pond.DrawWordFigure(QStringLiteral("SLICE_RU_N0"), {1000, 950});
     EXPECT_GT(CountInk(ruPond).dark, 5000);
@@ -548,7 +553,9 @@ TEST_F(PrintPathTest, WordRequestWritesTheReportThatOpensInAWordProcessor) {
     const QString docx = out.filePath(QStringLiteral("report.docx"));
     PreviewChooses(1);
     QString offeredName;
-    GetPrintPathHooks().wordPath = [&](const QString& name, const QString&) { return offeredName = name, docx; };
+    GetPrintPathHooks().wordPath = [&](const QString& name, const QString&) {
+        return offeredName = name, docx;
+    };
     QString exportFolder;
     GetPrintExportFolder().set = [&](const QString& folder) { exportFolder = folder; };
     CMessageBoxRecorder boxes;
@@ -578,14 +585,17 @@ TEST_F(PrintPathTest, WordRequestWritesTheReportThatOpensInAWordProcessor) {
     // (compared without white space: the PDF text puts spaces between some characters)
     const QRegularExpression space(QStringLiteral("\\s"));
     const QString text = RunTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    for (QString expected : {QStringLiteral("現場名：") + kSite, QStringLiteral("測線名：") + theCase->GetCaseName(),
-                             QStringLiteral("1. 断面図"), QStringLiteral("力の単位：kN"), QStringLiteral("スライス集計表")})
-        EXPECT_TRUE(QString(text).remove(space).contains(expected.remove(space))) << qPrintable(expected) << "\n"
-                                                                                  << qPrintable(text);
-    const QStringList images =
-        RunTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (QString expected :
+         {QStringLiteral("現場名：") + kSite, QStringLiteral("測線名：") + theCase->GetCaseName(),
+          QStringLiteral("1. 断面図"), QStringLiteral("力の単位：kN"), QStringLiteral("スライス集計表")})
+        EXPECT_TRUE(QString(text).remove(space).contains(expected.remove(space)))
+            << qPrintable(expected) << "\n"
+            << qPrintable(text);
+    const QStringList images = RunTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf})
+                                   .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(images.size(), 3) << qPrintable(images.join(QLatin1Char('\n')));
-    EXPECT_TRUE(images.at(2).contains(QRegularExpression(QStringLiteral("\\b900\\s+450\\b")))) << qPrintable(images.at(2));
+    EXPECT_TRUE(images.at(2).contains(QRegularExpression(QStringLiteral("\\b900\\s+450\\b"))))
+        << qPrintable(images.at(2));
     const QString info = RunTool(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
                                                              QStringLiteral("-l"), QStringLiteral("2"), pdf});
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\b")))) << qPrintable(info);
@@ -597,9 +607,11 @@ TEST_F(PrintPathTest, WordRequestWritesTheReportThatOpensInAWordProcessor) {
 
 TEST_F(PrintPathTest, RequestOnAGivenSiteOffersThatSitesFileName) {
     g_nStabPrintItem[0] = 1;
-    PreviewChooses(2);   // PDF output, its save dialog cancelled
+    PreviewChooses(2); // PDF output, its save dialog cancelled
     QString offeredName;
-    GetPrintPathHooks().pdfPath = [&](const QString& name, const QString&) { return offeredName = name, QString(); };
+    GetPrintPathHooks().pdfPath = [&](const QString& name, const QString&) {
+        return offeredName = name, QString();
+    };
     CMessageBoxRecorder boxes;
     CSite other;
     other.strFilePath = QStringLiteral("/data/other.dvk");
@@ -639,7 +651,8 @@ TEST_F(PrintPathTest, TypedRequestPrintsTheKindGivenOnTheRequestsSite) {
     previewPages = 0;
     OnPrintRequest(view->Site(), view, theCase, 1, PrintKind::AutoHaido);
     EXPECT_EQ(previewPages, 0);
-    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("この報告書の印刷は、このバージョンではご利用になれません。")});
+    EXPECT_EQ(boxes.Texts(),
+              QStringList{QStringLiteral("この報告書の印刷は、このバージョンではご利用になれません。")});
     ResetPrintItems();
 }
 
@@ -655,7 +668,9 @@ TEST_F(PrintPathTest, WordSaveThatFailsSaysSoAndLeavesNoFile) {
         ASSERT_TRUE(QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner));
     }
     const QStringList before = QDir(locked).entryList(QDir::Files | QDir::Hidden);
-    GetPrintPathHooks().wordPath = [&](const QString&, const QString&) { return locked + QStringLiteral("/report.docx"); };
+    GetPrintPathHooks().wordPath = [&](const QString&, const QString&) {
+        return locked + QStringLiteral("/report.docx");
+    };
     CMessageBoxRecorder boxes;
     SendMessage(view, UWM_PRINT_REQUEST, reinterpret_cast<WPARAM>(theCase), 2);
     EXPECT_EQ(boxes.Texts(), QStringList{kWordOutputFailed});
@@ -692,8 +707,8 @@ TEST_F(PrintPathTest, WordFiguresDrawTheirTwinsAndLeaveTheJobAsItWas) {
         {"DANMEN", {900, 450}, true, true},
         {"SLICE_DANMEN", {975, 500}, true, true},
         {"DANMEN_SLICE_0_TansuiDown", {1240, 760}, true, true},
-        {"C_FAI_PIC", {530, 480}, false, false},   // the case has no C-phi record
-        {"TANSUI-1", {900, 460}, false, false},    // a negative ponding case
+        {"C_FAI_PIC", {530, 480}, false, false}, // the case has no C-phi record
+        {"TANSUI-1", {900, 460}, false, false},  // a negative ponding case
         {"NO_SUCH_FIGURE", {123, 45}, false, false},
     };
     const sSliceInfoShow flags = job.GetSliceInfoShow();
@@ -728,4 +743,3 @@ TEST_F(PrintPathTest, PrintToPdfKeepsTheOldFileWhenKilledAndNeverFollowsALink) {
 }
 
 } // namespace
-

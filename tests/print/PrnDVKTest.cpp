@@ -42,7 +42,7 @@ TEST_F(PrnDVKTest, AttachGivesTwoHundredFiftySixEmptyFields) {
     ASSERT_EQ(old.size(), 256);
     EXPECT_TRUE(old[0].isEmpty());
     writer.SetItems(255, 3, QStringLiteral("a"), QStringLiteral("b"));
-    writer.SetItem(256, QStringLiteral("beyond"));   // ignored, never grows the array
+    writer.SetItem(256, QStringLiteral("beyond")); // ignored, never grows the array
     EXPECT_EQ(old.size(), 256);
     EXPECT_EQ(old[255], QStringLiteral("a"));
 }
@@ -99,7 +99,7 @@ TEST_F(PrnDVKTest, PageHeadShowsTheCaseNameOnlyWithTheOptionAndRestoresFieldZero
     EXPECT_EQ(fields[0], QStringLiteral("row text"));
     EXPECT_EQ(writer.m_dLine, 0);
 
-    writer.SetPrintCaseName(2);   // only exactly 1 prints the name
+    writer.SetPrintCaseName(2); // only exactly 1 prints the name
     writer.PutPageHead(1, 0);
     EXPECT_EQ(engine.log.last(), QStringLiteral("CaseMemoY.zfm:0:1 0=''"));
 
@@ -107,9 +107,10 @@ TEST_F(PrnDVKTest, PageHeadShowsTheCaseNameOnlyWithTheOptionAndRestoresFieldZero
     engine.log.clear();
     writer.NewPage(1, 1);
     writer.NewPage(0);
-    EXPECT_EQ(engine.log, (QStringList{QStringLiteral("SetSpace 600 0"), QStringLiteral("SetReturn"),
-                                       QStringLiteral("CaseMemoY.zfm:2:1 0='ケース1'"), QStringLiteral("SetSpace 1200 0"),
-                                       QStringLiteral("SetReturn"), QStringLiteral("CaseMemoT.zfm:0:1 0='ケース1'")}));
+    EXPECT_EQ(engine.log,
+              (QStringList{QStringLiteral("SetSpace 600 0"), QStringLiteral("SetReturn"),
+                           QStringLiteral("CaseMemoY.zfm:2:1 0='ケース1'"), QStringLiteral("SetSpace 1200 0"),
+                           QStringLiteral("SetReturn"), QStringLiteral("CaseMemoT.zfm:0:1 0='ケース1'")}));
     EXPECT_EQ(fields[0], QStringLiteral("row text"));
     EXPECT_EQ(engine.GetPageOrientation(engine.GetPageCount() - 1), CInsAll3::kLandscape);
 
@@ -119,7 +120,8 @@ TEST_F(PrnDVKTest, PageHeadShowsTheCaseNameOnlyWithTheOptionAndRestoresFieldZero
     engine.watched = {1};
     engine.log.clear();
     writer.PutCaseMemo(1);
-    EXPECT_EQ(engine.log, (QStringList{QStringLiteral("CaseMemoY.zfm:1:1 1='安定計算'"), QStringLiteral("Gyokan.zfm:0:1 1='安定計算'")}));
+    EXPECT_EQ(engine.log, (QStringList{QStringLiteral("CaseMemoY.zfm:1:1 1='安定計算'"),
+                                       QStringLiteral("Gyokan.zfm:0:1 1='安定計算'")}));
     EXPECT_EQ(writer.m_nChapter, 1);
     EXPECT_EQ(writer.m_dLine, 0);
 }
@@ -133,8 +135,10 @@ TEST_F(PrnDVKTest, SimpleReportHeadTakesTheSiteTextsOfTheConditionList) {
     engine.watched = {0, 1, 2, 3};
     writer.PutKaniReportHead(QStringLiteral("簡易ビショップ法"));
     const QString site = QStringLiteral(" 0='現場Ａ' 1='測線No.3' 2='備考欄' 3='簡易ビショップ法'");
-    EXPECT_EQ(engine.log, (QStringList{QStringLiteral("KaniReport.zfm:0:1") + site, QStringLiteral("CaseMemoT.zfm:0:1 0=''") + site.mid(8),
-                                       QStringLiteral("Genba.zfm:0:1") + site, QStringLiteral("Gyokan.zfm:2:1") + site}));
+    EXPECT_EQ(engine.log,
+              (QStringList{QStringLiteral("KaniReport.zfm:0:1") + site,
+                           QStringLiteral("CaseMemoT.zfm:0:1 0=''") + site.mid(8),
+                           QStringLiteral("Genba.zfm:0:1") + site, QStringLiteral("Gyokan.zfm:2:1") + site}));
     EXPECT_EQ(writer.m_dLine, 1);
 }
 
@@ -147,7 +151,8 @@ TEST_F(PrnDVKTest, AutomaticCaseSummaryChoosesItsBlockByTheSeismicStates) {
         long caseQuake;
         const char* block;
     };
-    for (const Row& r : {Row{0, 2, "2"}, Row{0, 1, "2"}, Row{1, 2, "4"}, Row{1, 1, "3"}, Row{1, 0, "3"}, Row{2, 3, "3"}}) {
+    for (const Row& r :
+         {Row{0, 2, "2"}, Row{0, 1, "2"}, Row{1, 2, "4"}, Row{1, 1, "3"}, Row{1, 0, "3"}, Row{2, 3, "3"}}) {
         writer.SetQuake(r.writerQuake);
         theCase.SetQuake(r.caseQuake);
         engine.log.clear();
@@ -170,10 +175,11 @@ TEST_F(PrnDVKTest, AutomaticCaseSummaryChoosesItsBlockByTheSeismicStates) {
         theCase.SetActive(kind, 0, TRUE);
     theCase.SetInActiveAll(SHAPE_WATERLEVEL);
     writer.PutAutoCase();
-    EXPECT_EQ(fields.mid(1, 3), (QStringList{QStringLiteral("現況地形"), QString(), QStringLiteral("すべり面1")}));
+    EXPECT_EQ(fields.mid(1, 3),
+              (QStringList{QStringLiteral("現況地形"), QString(), QStringLiteral("すべり面1")}));
     EXPECT_EQ(fields[4], QStringLiteral("   1.20"));
     EXPECT_EQ(fields[5], QStringLiteral("       "));
-    EXPECT_EQ(fields[6], QStringLiteral("   0.16"));   // rounded half away from zero
+    EXPECT_EQ(fields[6], QStringLiteral("   0.16")); // rounded half away from zero
     EXPECT_TRUE(engine.GetErrors().isEmpty()) << qPrintable(engine.GetErrors().join(QLatin1Char('\n')));
 }
 
@@ -208,7 +214,8 @@ TEST_F(PrnDVKTest, RenameFigureRenamesOnlyTheLaterOfTwoFrames) {
     QStringList names;
     for (const CInsElement& e : *real.GetPageElements())
         names.append(e.m_strName);
-    EXPECT_EQ(names, (QStringList{QStringLiteral("スライス図"), QStringLiteral("断面図"), QStringLiteral("スライス図_Newmark")}));
+    EXPECT_EQ(names, (QStringList{QStringLiteral("スライス図"), QStringLiteral("断面図"),
+                                  QStringLiteral("スライス図_Newmark")}));
 }
 
 TEST(PrnDVKNumbers, TangentAndFixedWidthTexts) {

@@ -17,8 +17,8 @@ namespace {
 QString PdfText(const QString& pdf, int page) {
     QProcess process;
     const QString n = QString::number(page);
-    process.start(QStringLiteral("pdftotext"),
-                  {QStringLiteral("-layout"), QStringLiteral("-f"), n, QStringLiteral("-l"), n, pdf, QStringLiteral("-")});
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"), n,
+                                                QStringLiteral("-l"), n, pdf, QStringLiteral("-")});
     if (!process.waitForFinished(60000) || process.exitCode() != 0)
         return QStringLiteral("<pdftotext failed>");
     return QString::fromUtf8(process.readAllStandardOutput());
@@ -70,12 +70,14 @@ TEST(PrnRenderTest, BaseFormsComposeAReportThatReadsBackFromPdf) {
     ASSERT_TRUE(engine.WritePdf(pdf));
     const QString first = PdfText(pdf, 1);
     // The heading's number (" 1.", its blank dropped by the text extraction) before its title.
-    EXPECT_TRUE(first.contains(QRegularExpression(QStringLiteral("(^|\\s)1\\.\\s+計算条件")))) << qPrintable(first);
+    EXPECT_TRUE(first.contains(QRegularExpression(QStringLiteral("(^|\\s)1\\.\\s+計算条件"))))
+        << qPrintable(first);
     for (const char* s : {"北斜面現場", "測線B-2", "簡易ビショップ法", "対策後ケース", "安定計算", "計算条件",
                           "【計算条件】", "1.20", "0.15"})
         EXPECT_TRUE(first.contains(QString::fromUtf8(s))) << s << "\n" << qPrintable(first);
     const QString second = PdfText(pdf, 2);
-    EXPECT_TRUE(second.contains(QRegularExpression(QStringLiteral("(^|\\s)2\\.\\s+計算結果")))) << qPrintable(second);
+    EXPECT_TRUE(second.contains(QRegularExpression(QStringLiteral("(^|\\s)2\\.\\s+計算結果"))))
+        << qPrintable(second);
     for (const char* s : {"対策後ケース", "【計算結果】"})
         EXPECT_TRUE(second.contains(QString::fromUtf8(s))) << s << "\n" << qPrintable(second);
 }

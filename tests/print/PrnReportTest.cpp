@@ -100,7 +100,7 @@ TEST_F(PrnReportTest, SliceSummaryAloneBeginsOnLandscapeAndMarksOnlyItsPages) {
     ASSERT_EQ(engine.GetPageCount(), 2);
     EXPECT_EQ(engine.GetPageOrientation(1), CInsAll3::kLandscape);
     EXPECT_EQ(report.GetPageOrientation(1), 2);
-    EXPECT_EQ(report.GetPageOrientation(2), 1);   // the closing explanation page stays portrait
+    EXPECT_EQ(report.GetPageOrientation(2), 1); // the closing explanation page stays portrait
 }
 
 TEST_F(PrnReportTest, SliceSummaryAfterAnotherItemStartsPortraitAndMarksItsRun) {
@@ -112,7 +112,8 @@ TEST_F(PrnReportTest, SliceSummaryAfterAnotherItemStartsPortraitAndMarksItsRun) 
     ASSERT_EQ(engine.GetPageCount(), 3);
     EXPECT_EQ(engine.GetPageOrientation(1), 1);
     EXPECT_EQ(engine.GetPageOrientation(2), CInsAll3::kLandscape);
-    EXPECT_EQ((std::vector{report.GetPageOrientation(1), report.GetPageOrientation(2), report.GetPageOrientation(3)}),
+    EXPECT_EQ((std::vector{report.GetPageOrientation(1), report.GetPageOrientation(2),
+                           report.GetPageOrientation(3)}),
               (std::vector{1, 2, 1}));
 }
 
@@ -131,17 +132,17 @@ TEST_F(PrnReportTest, CaseNameLeavesThePageHeadsFromTheCaseListOn) {
     CCase::SetPrintCaseName(1);
     g_nStabPrintItem[4] = g_nStabPrintItem[5] = g_nStabPrintItem[6] = 1;
     Layout(0, &theCase);
-    EXPECT_EQ(Heads(), (QStringList{QStringLiteral("CaseMemoT.zfm:0:1 0='ケースA'"), QStringLiteral("SetReturn"),
-                                    QStringLiteral("CaseMemoT.zfm:0:1 0=''"), QStringLiteral("SetReturn"),
-                                    QStringLiteral("CaseMemoT.zfm:0:1 0=''")}));
+    EXPECT_EQ(Heads(), (QStringList{QStringLiteral("CaseMemoT.zfm:0:1 0='ケースA'"),
+                                    QStringLiteral("SetReturn"), QStringLiteral("CaseMemoT.zfm:0:1 0=''"),
+                                    QStringLiteral("SetReturn"), QStringLiteral("CaseMemoT.zfm:0:1 0=''")}));
 }
 
 TEST_F(PrnReportTest, RepeatedArcItemsFollowTheirOwnFlagsAndChapters) {
     // kind 10 without a document: the plain repeated-arc layout with its own item set
-    g_bRepeatPrintItem[2][0] = 1;   // the safety factor chapter in this layout
+    g_bRepeatPrintItem[2][0] = 1; // the safety factor chapter in this layout
     for (int i : {0, 1, 3})
         g_bRepeatPrintItem[i][0] = 0;
-    g_nStabPrintItem[3] = 1;        // the stability flags do not count here
+    g_nStabPrintItem[3] = 1; // the stability flags do not count here
     Layout(10, &theCase);
     EXPECT_EQ(ran, std::vector{Chapter::FsPr});
     EXPECT_EQ(Heads(), QStringList{QStringLiteral("CaseMemoT.zfm:0:1 0=''")});
@@ -160,12 +161,12 @@ TEST_F(PrnReportTest, PondingItemsBeforeAnItemNeedAPrintCaseOnlyBeforeTheFifth) 
     report.SetTarget(&doc, nullptr, 7);
     struct Row {
         int n;
-        bool falling, record;   // a level record of the rising or the falling water
+        bool falling, record; // a level record of the rising or the falling water
         bool want;
     };
     const Row rows[] = {
-        {2, false, false, false},  {3, false, false, true},  {5, false, false, false}, {5, false, true, true},
-        {5, true, true, true},     {6, false, false, true},  {10, false, false, true},
+        {2, false, false, false}, {3, false, false, true}, {5, false, false, false}, {5, false, true, true},
+        {5, true, true, true},    {6, false, false, true}, {10, false, false, true},
     };
     for (const Row& r : rows) {
         ponding->ClearTansui();
@@ -179,8 +180,8 @@ TEST_F(PrnReportTest, PondingItemsBeforeAnItemNeedAPrintCaseOnlyBeforeTheFifth) 
 }
 
 TEST_F(PrnReportTest, OrientationOutsideTheArrayReadsPortrait) {
-    EXPECT_EQ(report.GetPageOrientation(5), 1);   // no case: empty array
-    Layout(99, &theCase);                          // a kind without layout composes nothing
+    EXPECT_EQ(report.GetPageOrientation(5), 1); // no case: empty array
+    Layout(99, &theCase);                       // a kind without layout composes nothing
     EXPECT_EQ(engine.GetPageCount(), 0);
     EXPECT_EQ(report.GetPageOrientation(-1), 1);
     EXPECT_EQ(report.GetPageOrientation(999), 1);
@@ -211,7 +212,7 @@ TEST_F(PrnReportTest, SliceFlagsAreSavedResetAndRestored) {
     report.SaveSliceInfoShow(&saved);
     EXPECT_EQ(show.flags[0], 0);
     EXPECT_EQ(show.flags[4], 1);
-    report.SaveSliceInfoShow(nullptr);   // harmless without a place to save to
+    report.SaveSliceInfoShow(nullptr); // harmless without a place to save to
     report.RestoreSliceInfoShow(&saved);
     EXPECT_EQ(show.flags[7], 1);
 }

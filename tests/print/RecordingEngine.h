@@ -12,7 +12,7 @@
 
 class RecordingEngine : public CInsAll3 {
 public:
-    std::vector<int> watched;   // field indices logged with each block
+    std::vector<int> watched; // field indices logged with each block
     QStringList log;
     std::optional<int> pageHeight, curPos;
 
@@ -27,7 +27,8 @@ public:
     void SetPage(const QString& form, int mode, const QString& block) override {
         QString entry = QStringLiteral("%1:%2:%3").arg(form, block).arg(mode);
         for (int i : watched)
-            entry += QStringLiteral(" %1='%2'").arg(i).arg(m_pFieldsSeen ? m_pFieldsSeen->value(i) : QString());
+            entry +=
+                QStringLiteral(" %1='%2'").arg(i).arg(m_pFieldsSeen ? m_pFieldsSeen->value(i) : QString());
         log.append(entry);
         CInsAll3::SetPage(form, mode, block);
     }

@@ -308,7 +308,8 @@ TEST_F(SauseMenuTest, SimplifiedMethodFromTheMenu) {
     {
         CMessageBoxRecorder boxes;
         EXPECT_TRUE(frame->ExecuteCommand(ID_SIMPLE_SEEPAGE_OPTION));
-        EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("ケースにアクティブな水位線がないと、このコマンドは実行できません。")});
+        EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral(
+                                     "ケースにアクティブな水位線がないと、このコマンドは実行できません。")});
     }
     EXPECT_EQ(opened, 0);
     EXPECT_EQ(works->GetMethod(), -1);
@@ -328,7 +329,8 @@ TEST_F(SauseMenuTest, SimplifiedMethodFromTheMenu) {
         }
         CMessageBoxRecorder boxes;
         d.OnCalc(); // ne missing
-        EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("有効間隙率neは0より大きく1以下にしてください。")});
+        EXPECT_EQ(boxes.Texts(),
+                  QStringList{QStringLiteral("有効間隙率neは0より大きく1以下にしてください。")});
         EXPECT_EQ(d.Grid()->rowCount(), 0);
         boxes.Clear();
         d.m_pPorosity->setText(QStringLiteral("0.1"));
@@ -343,7 +345,8 @@ TEST_F(SauseMenuTest, SimplifiedMethodFromTheMenu) {
         EXPECT_GT(StepLinePixels(view), 20) << "the view draws the step's line";
         d.Grid()->setCurrentCell(0, 0);
         EXPECT_EQ(works->m_nSauseSimpleStep, 0);
-        EXPECT_EQ(d.Grid()->item(0, 4)->text(), QString::number(fs[0], 'f', 3)) << "Fs after No., time, rain, rise";
+        EXPECT_EQ(d.Grid()->item(0, 4)->text(), QString::number(fs[0], 'f', 3))
+            << "Fs after No., time, rain, rise";
         return 0;
     });
     EXPECT_TRUE(frame->ExecuteCommand(ID_SIMPLE_SEEPAGE_OPTION));

@@ -45,7 +45,9 @@ TEST_F(StagesMenuTest, MenuRunOnTheOtherCaseIsKeptWithTheSite) {
     ASSERT_TRUE(frame->CommandState(ID_CHECK_KIRIDO).m_bEnabled);
     CMessageBoxRecorder boxes;
     EXPECT_TRUE(frame->ExecuteCommand(ID_CHECK_KIRIDO));
-    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("現在選択のケースを施工後地形として、安定度照査を行います。\nよろしいですか？")});
+    EXPECT_EQ(boxes.Texts(),
+              QStringList{QStringLiteral(
+                  "現在選択のケースを施工後地形として、安定度照査を行います。\nよろしいですか？")});
     CStagesDlg* dlg = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* d = dynamic_cast<CStagesDlg*>(w); d && d->isVisible())

@@ -109,10 +109,11 @@ TEST_F(TansuiPlanDlgTest, MenuRunGivesEachLevelTheSpecifiedSlipValuesOfItsWaterS
             const CTansuiResult& row = *(falling ? down : up)[i];
             const double wl = falling ? levels[i + 1] : upLevels[i];
             SCOPED_TRACE(testing::Message() << "falling " << falling << " WL " << wl);
-            const PondingValues ref = falling ? PondingReference(*theCase, OpenSite().pConditionList, 0, wl, levels[0], 50.0,
-                                                                 0.1, 1.2, theCase->m_dPlanFsQuake)
-                                              : PondingReference(*theCase, OpenSite().pConditionList, 0, wl, wl, 0.0, 0.15,
-                                                                 1.2, theCase->m_dPlanFsQuake);
+            const PondingValues ref =
+                falling ? PondingReference(*theCase, OpenSite().pConditionList, 0, wl, levels[0], 50.0, 0.1,
+                                           1.2, theCase->m_dPlanFsQuake)
+                        : PondingReference(*theCase, OpenSite().pConditionList, 0, wl, wl, 0.0, 0.15, 1.2,
+                                           theCase->m_dPlanFsQuake);
             EXPECT_EQ(row.dWL, wl);
             ASSERT_TRUE(isvalids(row.dFsN));
             EXPECT_NEAR(row.dFsN, ref.fsN, 1e-9);
@@ -120,7 +121,8 @@ TEST_F(TansuiPlanDlgTest, MenuRunGivesEachLevelTheSpecifiedSlipValuesOfItsWaterS
         }
     // the result dialog of the second falling level shows that state's Fs
     ASSERT_EQ(resultTexts.size(), 1);
-    EXPECT_TRUE(resultTexts[0].contains(QString::number(down[1]->dFsN, 'f', 3))) << resultTexts[0].toStdString();
+    EXPECT_TRUE(resultTexts[0].contains(QString::number(down[1]->dFsN, 'f', 3)))
+        << resultTexts[0].toStdString();
     // the run marks the site changed
     EXPECT_TRUE(OpenSite().bModified);
 }

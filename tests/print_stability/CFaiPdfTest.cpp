@@ -47,8 +47,8 @@ bool WriteBackCalcSite(const QString& path) {
     for (CShape* s : *static_cast<CSpTopograph*>(topo)->GetPolyArray())
         static_cast<CSpStratum*>(s)->SetPropID(0);
     list->BindStratumProps();
-    const std::vector<std::vector<std::pair<double, double>>> faces = {{{15, 20}, {25, 14}, {40, 9}, {50, 10}},
-                                                                        {{6, 20}, {20, 8}, {40, 4}, {56, 10}}};
+    const std::vector<std::vector<std::pair<double, double>>> faces = {
+        {{15, 20}, {25, 14}, {40, 9}, {50, 10}}, {{6, 20}, {20, 8}, {40, 4}, {56, 10}}};
     for (int k = 0; k < 2; ++k) {
         auto* face = static_cast<CSpSlideFace*>(k == 0 ? list->GetShape(SHAPE_SLIDEFACE, 0)
                                                        : list->CreateShape(SHAPE_SLIDEFACE));
@@ -151,12 +151,13 @@ TEST_F(CFaiPdfTest, TwoCaseBackCalculationPrintsItsChartInTheFrameAndTheDialogsV
     CStratumProp* soil = OpenSite().pConditionList->GetStratumProp(0);
     soil->m_dGammaT = soil->m_dGammaSat = 19.0;
 
-    g_nStabPrintItem[2] = 1;   // the back-calculation chapter alone
+    g_nStabPrintItem[2] = 1; // the back-calculation chapter alone
     QTemporaryDir out;
     const QString pdf = out.filePath(QStringLiteral("cfai.pdf"));
     ASSERT_NO_FATAL_FAILURE(PrintKeepingTheSite(view, sitePath, pdf));
 
-    const QString text = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    const QString text =
+        RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     EXPECT_TRUE(text.contains(QStringLiteral("C、φ逆計算")));
     // the decided values as the dialog's record list shows them
     const QString decided = text.mid(text.indexOf(QStringLiteral("決定した強度定数")), 400);
@@ -169,9 +170,10 @@ TEST_F(CFaiPdfTest, TwoCaseBackCalculationPrintsItsChartInTheFrameAndTheDialogsV
 
     // the chart's frame lies below its caption: find the caption on its page, render that page at
     // 72 dpi (one pixel a point) and look for ink inside the frame
-    const QString bbox = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-    static const QRegularExpression word(
-        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    const QString bbox =
+        RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    static const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
     int page = 0, chartPage = -1;
     double captionTop = -1;
     for (const QString& line : bbox.split(QLatin1Char('\n'))) {
@@ -185,9 +187,10 @@ TEST_F(CFaiPdfTest, TwoCaseBackCalculationPrintsItsChartInTheFrameAndTheDialogsV
     }
     ASSERT_GT(chartPage, 0) << bbox.toStdString();
     const QString png = out.filePath(QStringLiteral("chart"));
-    RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("72"),
-                                         QStringLiteral("-f"), QString::number(chartPage), QStringLiteral("-l"),
-                                         QString::number(chartPage), QStringLiteral("-singlefile"), pdf, png});
+    RunTool(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-f"),
+             QString::number(chartPage), QStringLiteral("-l"), QString::number(chartPage),
+             QStringLiteral("-singlefile"), pdf, png});
     const QImage image(png + QStringLiteral(".png"));
     ASSERT_FALSE(image.isNull());
     // the frame: 36 pt margin + 720..9720 twips across; from 18 pt to 378 pt below the block's top,
@@ -211,8 +214,8 @@ TEST_F(CFaiPdfTest, OneCaseBackCalculationPrintsTheDerivationAndTheBasicFormulas
     QString dialogC, dialogPhi;
     CDVKwinView* view = nullptr;
     ASSERT_NO_FATAL_FAILURE(OpenBackCalculated(sitePath, false, dialogC, dialogPhi, view));
-    g_nStabPrintItem[1] = 1;   // calculation conditions
-    g_nStabPrintItem[2] = 1;   // back-calculation
+    g_nStabPrintItem[1] = 1; // calculation conditions
+    g_nStabPrintItem[2] = 1; // back-calculation
     QTemporaryDir out;
     const QString pdf = out.filePath(QStringLiteral("one.pdf"));
     ASSERT_NO_FATAL_FAILURE(PrintKeepingTheSite(view, sitePath, pdf));
@@ -226,7 +229,8 @@ TEST_F(CFaiPdfTest, OneCaseBackCalculationPrintsTheDerivationAndTheBasicFormulas
     EXPECT_TRUE(flat.contains(QStringLiteral("単一ケースによる強度定数の逆算")));
     EXPECT_TRUE(flat.contains(NoSpace(QStringLiteral("C/C0＋tanφ/tanφ0 ＝ 1")))) << flat.toStdString();
     // the intercept from the sums of the back-calculation, all of them printed
-    static const QRegularExpression c0Line(NoSpace(QStringLiteral("C0 ＝ Fs0・ΣT / Σl ＝ [\\d.]+ × [\\d.]+ / [\\d.]+")));
+    static const QRegularExpression c0Line(
+        NoSpace(QStringLiteral("C0 ＝ Fs0・ΣT / Σl ＝ [\\d.]+ × [\\d.]+ / [\\d.]+")));
     EXPECT_TRUE(flat.contains(c0Line)) << flat.toStdString();
     EXPECT_TRUE(flat.contains(QStringLiteral("決定した強度定数による安全率")));
     EXPECT_TRUE(flat.contains(NoSpace(QStringLiteral("判定： Fs ＝"))));

@@ -80,7 +80,7 @@ std::vector<CCase> Members(const SliceSite& site, const QStringList& names) {
 
 class ChapterTest : public ::testing::Test {
 protected:
-    CTestSite testSite;   // the program's site while the test runs: its registered results
+    CTestSite testSite; // the program's site while the test runs: its registered results
 
     void TearDown() override {
         CCase::SetBunkenFs(0);
@@ -93,7 +93,7 @@ protected:
         std::vector<int> watched;
         for (int i = 0; i <= 21; ++i)
             watched.push_back(i);
-        for (int i : {77, 78, 79})   // the check's relation, target Fs and verdict
+        for (int i : {77, 78, 79}) // the check's relation, target Fs and verdict
             watched.push_back(i);
         QStringList errors;
         const QStringList log = RecordChapter(
@@ -115,7 +115,8 @@ protected:
                 out.append(b.form == QLatin1String("SetReturn") ? b.form : b.form + QLatin1Char(':') + b.id);
         return out;
     }
-    static const Block* Find(const std::vector<Block>& blocks, const char* form, const char* id, int nth = 0) {
+    static const Block* Find(const std::vector<Block>& blocks, const char* form, const char* id,
+                             int nth = 0) {
         for (const Block& b : blocks)
             if (b.Is(form, id) && nth-- == 0)
                 return &b;
@@ -127,11 +128,11 @@ protected:
 
 TEST_F(ChapterTest, UnitWeightBlockOfOneStratumAndPageBreakOfTheStrataTable) {
     struct Row {
-        std::vector<double> strata;   // stratum lines (strata = lines + 1)
-        double gamma;                 // unit weight of every stratum
+        std::vector<double> strata; // stratum lines (strata = lines + 1)
+        double gamma;               // unit weight of every stratum
         double linesBefore;
-        const char* block;            // the CFaiReport block of one stratum, or "" for the table
-        bool newPage;                 // the table starts on a new page
+        const char* block; // the CFaiReport block of one stratum, or "" for the table
+        bool newPage;      // the table starts on a new page
     };
     std::vector<double> lines24, lines25;
     for (int i = 0; i < 23; ++i)
@@ -155,7 +156,8 @@ TEST_F(ChapterTest, UnitWeightBlockOfOneStratumAndPageBreakOfTheStrataTable) {
         for (int i = 0; i < site.list->GetStratumPropSize(); ++i)
             site.list->GetStratumProp(i)->m_dGammaT = row.gamma;
         const int strata = static_cast<int>(row.strata.size()) + 1;
-        const auto blocks = Blocks(Record(site, [](CPrnStable& w) { w.PrintTaniJuuryo(); }, row.linesBefore));
+        const auto blocks = Blocks(Record(
+            site, [](CPrnStable& w) { w.PrintTaniJuuryo(); }, row.linesBefore));
         const QString what = QStringLiteral("%1 strata, γ %2").arg(strata).arg(row.gamma);
         if (*row.block) {
             const Block* one = Find(blocks, "CFaiReport.zfm", row.block);
@@ -186,7 +188,8 @@ TEST_F(ChapterTest, OneCaseWithCGivenPrintsItsValueUnlessItIsTheSlideDepthsC) {
         CLentSite lent(site.list.get());
         probe.SetSite(*lent);
         probe.SetCase(&site.cs);
-        const double h = probe.MakeCalc(nullptr, CPrnStable::calcSlicesOnly)->m_list.GetH(CConditionList::GetHMax());
+        const double h =
+            probe.MakeCalc(nullptr, CPrnStable::calcSlicesOnly)->m_list.GetH(CConditionList::GetHMax());
         ASSERT_GT(h, 1.0);
         SCF* rec = AddRecord(site, Members(site, {QStringLiteral("A")}), h + offset, 20.0);
         rec->m_nCEntered = 1;
@@ -206,11 +209,12 @@ TEST_F(ChapterTest, OneCaseWithCGivenPrintsItsValueUnlessItIsTheSlideDepthsC) {
 TEST_F(ChapterTest, ReferenceStandardsPrintTheirBlocksAndAnInvalidOnePrintsNone) {
     struct Row {
         int fs, pfs;
-        QStringList expected;   // CFaiReport2*/CFaiReportCase blocks in order
+        QStringList expected; // CFaiReport2*/CFaiReportCase blocks in order
     };
     const Row rows[] = {
-        {3, 5, L({"CFaiReport2.zfm:0", "CFaiReport2.zfm:1", "CFaiReport2_A.zfm:3", "CFaiReport2.zfm:2",
-                "CFaiReport2.zfm:5", "CFaiReport2.zfm:7", "CFaiReport2_B.zfm:5", "CFaiReport2.zfm:8"})},
+        {3, 5,
+         L({"CFaiReport2.zfm:0", "CFaiReport2.zfm:1", "CFaiReport2_A.zfm:3", "CFaiReport2.zfm:2",
+            "CFaiReport2.zfm:5", "CFaiReport2.zfm:7", "CFaiReport2_B.zfm:5", "CFaiReport2.zfm:8"})},
         {0, 0, L({"CFaiReport2.zfm:0", "CFaiReport2.zfm:3", "CFaiReport2.zfm:5", "CFaiReport2.zfm:11"})},
         {9, -1, L({"CFaiReport2.zfm:0", "CFaiReport2.zfm:3", "CFaiReport2.zfm:5", "CFaiReport2.zfm:11"})},
     };
@@ -250,7 +254,7 @@ TEST_F(ChapterTest, SeveralMemberCasesListTheirAssumedFsAndRelation) {
 TEST_F(ChapterTest, BasicFormulasShowEachQuakeStateUnderItsCaption) {
     struct Row {
         int quake;
-        QStringList blocks;   // blocks of the basic-formula sheet, the captions and the explanation
+        QStringList blocks; // blocks of the basic-formula sheet, the captions and the explanation
     };
     const Row rows[] = {
         {0, L({"BasFelleNo.zfm:0", "BasFelleNo.zfm:4"})},
@@ -293,15 +297,18 @@ TEST_F(ChapterTest, SurchargeLegendOfASeismicFelleniusCaseFollowsTheLoads) {
 TEST_F(ChapterTest, EffectiveResistancePrintsOneFigurePagePerQuakeState) {
     struct Row {
         int quake, calcKind;
-        QStringList sheet;     // blocks of the formula sheet and of PCommon.zfm in order
-        QStringList titles;    // figure-page titles
-        QStringList figures;   // Picture.zfm blocks
+        QStringList sheet;   // blocks of the formula sheet and of PCommon.zfm in order
+        QStringList titles;  // figure-page titles
+        QStringList figures; // Picture.zfm blocks
     };
     const QString title = QStringLiteral("スライス分割図と有効抵抗力図");
     const Row rows[] = {
         {0, CALC_FELLENIUS, L({"0", "2", "4"}), {title}, L({"2"})},
-        {1, CALC_FELLENIUS, L({"0", "PCommon.zfm:0", "2", "PCommon.zfm:1", "3", "5"}),
-         {title + QStringLiteral("(常時)"), title + QStringLiteral("(地震時)")}, L({"2", "4"})},
+        {1,
+         CALC_FELLENIUS,
+         L({"0", "PCommon.zfm:0", "2", "PCommon.zfm:1", "3", "5"}),
+         {title + QStringLiteral("(常時)"), title + QStringLiteral("(地震時)")},
+         L({"2", "4"})},
         {2, CALC_FELLENIUS, L({"0", "3", "5"}), {title}, L({"4"})},
         {2, CALC_BISHOP, L({"0", "2", "4"}), {title}, L({"2"})},
     };
@@ -313,7 +320,8 @@ TEST_F(ChapterTest, EffectiveResistancePrintsOneFigurePagePerQuakeState) {
         QStringList sheet, titles, figures;
         for (const Block& b : blocks) {
             if (b.form.startsWith(QLatin1String("P")) && b.form != QLatin1String("Picture.zfm"))
-                sheet.append(b.form == QLatin1String("PCommon.zfm") ? b.form + QLatin1Char(':') + b.id : b.id);
+                sheet.append(b.form == QLatin1String("PCommon.zfm") ? b.form + QLatin1Char(':') + b.id
+                                                                    : b.id);
             if (b.Is("CaseMemoT.zfm", "1") && b.field.at(1).startsWith(title))
                 titles.append(b.field.at(1));
             if (b.form == QLatin1String("Picture.zfm"))
@@ -331,8 +339,8 @@ TEST_F(ChapterTest, EffectiveResistancePrintsOneFigurePagePerQuakeState) {
 TEST_F(ChapterTest, TwoBackCalculationCasesPrintTableChartDecidedValuesAndChecks) {
     struct Row {
         int equal;
-        int sideA;      // case A's side (B's is 1: Fs above its target)
-        const char* verdict;   // the closing block of FsPrRuBun.zfm, none for equal safety factors
+        int sideA;           // case A's side (B's is 1: Fs above its target)
+        const char* verdict; // the closing block of FsPrRuBun.zfm, none for equal safety factors
     };
     // both cases share the slip surface: with the strong soil they are above their targets, so case
     // A judged "Fs≦" fails
@@ -345,11 +353,11 @@ TEST_F(ChapterTest, TwoBackCalculationCasesPrintTableChartDecidedValuesAndChecks
         const SCF before(*rec);
         const auto log = Record(site, [](CPrnStable& w) { w.PrintCFaiGyaku(); });
         const QStringList trace = Trace(log);
-        const QStringList expected = L({
-            "CaseMemoT.zfm:1", "Gyokan.zfm:0", "CFaiCase.zfm:5",  "Gyokan.zfm:2", "CFaiCase.zfm:0",
-            "CFaiCase.zfm:1",  "CFaiCase.zfm:1", "CFaiCase.zfm:2", "Gyokan.zfm:2", "CFaiCase.zfm:6",
-            "Gyokan.zfm:2",    "Picture.zfm:1", "Gyokan.zfm:1",   "CFaiDec.zfm:10", "CFaiDec.zfm:0",
-            "SetReturn",       "CaseMemoT.zfm:0", "CFaiDec.zfm:2"});
+        const QStringList expected =
+            L({"CaseMemoT.zfm:1", "Gyokan.zfm:0", "CFaiCase.zfm:5", "Gyokan.zfm:2", "CFaiCase.zfm:0",
+               "CFaiCase.zfm:1", "CFaiCase.zfm:1", "CFaiCase.zfm:2", "Gyokan.zfm:2", "CFaiCase.zfm:6",
+               "Gyokan.zfm:2", "Picture.zfm:1", "Gyokan.zfm:1", "CFaiDec.zfm:10", "CFaiDec.zfm:0",
+               "SetReturn", "CaseMemoT.zfm:0", "CFaiDec.zfm:2"});
         EXPECT_EQ(trace.mid(0, expected.size()), expected) << trace.join(QLatin1Char(' ')).toStdString();
         const auto blocks = Blocks(log);
         const Block* dec = Find(blocks, "CFaiDec.zfm", "10");
@@ -375,7 +383,8 @@ TEST_F(ChapterTest, TwoBackCalculationCasesPrintTableChartDecidedValuesAndChecks
                 continue;
             }
             const QString verdict = check->field.at(79);
-            EXPECT_TRUE(verdict == QStringLiteral("...OK") || verdict == QStringLiteral("...OUT")) << verdict.toStdString();
+            EXPECT_TRUE(verdict == QStringLiteral("...OK") || verdict == QStringLiteral("...OUT"))
+                << verdict.toStdString();
             allOk = allOk && verdict == QStringLiteral("...OK");
         }
         if (!equal) {
@@ -385,9 +394,12 @@ TEST_F(ChapterTest, TwoBackCalculationCasesPrintTableChartDecidedValuesAndChecks
             EXPECT_EQ(allOk, QLatin1String(row.verdict) == QLatin1String("11"));
         }
         EXPECT_EQ(trace.filter(QStringLiteral("FsPrRuBun.zfm")),
-                  row.verdict ? QStringList{QStringLiteral("FsPrRuBun.zfm:") + QLatin1String(row.verdict)} : QStringList());
+                  row.verdict ? QStringList{QStringLiteral("FsPrRuBun.zfm:") + QLatin1String(row.verdict)}
+                              : QStringList());
         const Block* first = Find(blocks, "CFaiCase.zfm", "1");
-        EXPECT_EQ(first->field.at(6), equal ? QStringLiteral(" Fs＝") : row.sideA == 0 ? QStringLiteral(" Fs≦") : QStringLiteral(" Fs＞"));
+        EXPECT_EQ(first->field.at(6), equal            ? QStringLiteral(" Fs＝")
+                                      : row.sideA == 0 ? QStringLiteral(" Fs≦")
+                                                       : QStringLiteral(" Fs＞"));
         // the site's record is untouched
         const SCF* after = site.list->GetCF(site.cs.GetCFID());
         EXPECT_EQ(after->m_dC, before.m_dC);
@@ -416,7 +428,8 @@ TEST_F(ChapterTest, CaseTableNamesUnknownCasesAndBreaksAfterFifteen) {
         const QStringList trace = Trace(log);
         EXPECT_EQ(trace.count(QStringLiteral("CFaiCase.zfm:1")), row.cases);
         const int note = static_cast<int>(trace.indexOf(QStringLiteral("CFaiCase.zfm:6")));
-        EXPECT_EQ(trace.value(note + 1), row.newPage ? QStringLiteral("SetReturn") : QStringLiteral("Gyokan.zfm:2"))
+        EXPECT_EQ(trace.value(note + 1),
+                  row.newPage ? QStringLiteral("SetReturn") : QStringLiteral("Gyokan.zfm:2"))
             << row.cases;
         const auto blocks = Blocks(log);
         const Block* first = Find(blocks, "CFaiCase.zfm", "1");
@@ -447,7 +460,8 @@ TEST_F(ChapterTest, SingleCaseDerivationTakesTheFormOfItsStrength) {
     EXPECT_EQ(trace.mid(at, derivation.size()), derivation);
     EXPECT_TRUE(trace.contains(QStringLiteral("Picture.zfm:1")));
     EXPECT_TRUE(trace.contains(QStringLiteral("CFaiDec.zfm:11")));
-    EXPECT_FALSE(trace.contains(QStringLiteral("FsPrRuBun.zfm:11")) || trace.contains(QStringLiteral("FsPrRuBun.zfm:12")));
+    EXPECT_FALSE(trace.contains(QStringLiteral("FsPrRuBun.zfm:11")) ||
+                 trace.contains(QStringLiteral("FsPrRuBun.zfm:12")));
     // the C back-calculated from the given φ is printed, the site's record keeps its own
     const auto blocks = Blocks(log);
     const Block* k2 = Find(blocks, "CFaiDec2.zfm", "5");
@@ -481,9 +495,9 @@ TEST_F(CaseItiranTest, LayoutFollowsTheQuakeStatesOfTheResults) {
     struct Row {
         std::vector<int> quakes;
         const char* head;
-        const char* caption;   // field 0 of block 10, none for the both-states layout
-        double fs3;   // field 3 of the first row
-        double fs6;   // field 6, 0 for none
+        const char* caption; // field 0 of block 10, none for the both-states layout
+        double fs3;          // field 3 of the first row
+        double fs6;          // field 6, 0 for none
     };
     const Row rows[] = {
         {{0, 0}, "0", "(常時)", 1.25, 0},
@@ -498,7 +512,8 @@ TEST_F(CaseItiranTest, LayoutFollowsTheQuakeStatesOfTheResults) {
             AddResult(site, q, -1);
         const auto blocks = Blocks(Record(site, [](CPrnStable& w) { w.PrintCaseItiran(); }));
         const Block* caption = Find(blocks, "CaseItiran.zfm", "10");
-        EXPECT_EQ(caption ? caption->field.at(0) : QString(), row.caption ? QString::fromUtf8(row.caption) : QString());
+        EXPECT_EQ(caption ? caption->field.at(0) : QString(),
+                  row.caption ? QString::fromUtf8(row.caption) : QString());
         ASSERT_TRUE(Find(blocks, "CaseItiran.zfm", row.head));
         const QString rowId = QString::number(QString::fromLatin1(row.head).toInt() + 1);
         const Block* first = Find(blocks, "CaseItiran.zfm", rowId.toLatin1().constData());

@@ -17,7 +17,8 @@ using namespace stablesites;
 
 // A composite slip surface: an arc at the head, then a straight part to the toe.
 SliceSite ArcThenLine() {
-    return SliceSite({{0, 50}, {20, 50}, {80, 40}, {100, 40}}, {38, 28}, {{10, 50}, {20, 38}, {35, 30}, {90, 40}});
+    return SliceSite({{0, 50}, {20, 50}, {80, 40}, {100, 40}}, {38, 28},
+                     {{10, 50}, {20, 38}, {35, 30}, {90, 40}});
 }
 
 // One soil: every slice has the same C and φ.
@@ -105,29 +106,60 @@ TEST(StableFsPr, ChapterBlocksByKindOfCase) {
     };
     const double none = -9.0e32;
     const Case cases[] = {
-        {"ordinary Fellenius without p.Fs", [] { return DeepArc(); }, 0, 0, none, none,
-         {"FsPrRuBun.zfm:1", "SlideSum.zfm:4", "SlideSum.zfm:5", "SlideSum.zfm:7", "FsPrRuBun.zfm:2", "FelleNo.zfm:2",
-          "FelleNo.zfm:4"},
+        {"ordinary Fellenius without p.Fs",
+         [] { return DeepArc(); },
+         0,
+         0,
+         none,
+         none,
+         {"FsPrRuBun.zfm:1", "SlideSum.zfm:4", "SlideSum.zfm:5", "SlideSum.zfm:7", "FsPrRuBun.zfm:2",
+          "FelleNo.zfm:2", "FelleNo.zfm:4"},
          {"Midasi.zfm:0", "FsPrRuBun.zfm:3", "SetReturn"}},
-        {"ordinary Fellenius with p.Fs, one soil", [] { return OneSoil(); }, 0, 0, 1.2, none,
+        {"ordinary Fellenius with p.Fs, one soil",
+         [] { return OneSoil(); },
+         0,
+         0,
+         1.2,
+         none,
          {"SlideSum.zfm:0", "SlideSum.zfm:1", "SlideSum.zfm:3", "FelleNo.zfm:0", "FelleNo.zfm:4", "SetReturn",
           "FsPrRuBun.zfm:3", "PrFelleNo.zfm:0", "PrFelleNo.zfm:6"},
          {"Midasi.zfm:0"}},
-        {"both states", [] { return DeepArc(); }, 0, 1, 1.2, 1.0,
-         {"FsPrRuBun.zfm:6", "Genba.zfm:2", "SlideSum.zfm:4", "SlideSum.zfm:6", "Midasi.zfm:0", "FsPrRuBun.zfm:7",
-          "FelleNo.zfm:2", "Midasi.zfm:0", "FsPrRuBun.zfm:8", "FelleNo.zfm:3", "SetReturn", "FelleNo.zfm:5",
-          "SetumeiT.zfm:5", "SetReturn", "Midasi.zfm:0", "FsPrRuBun.zfm:9", "PrFelleNo.zfm:0", "Midasi.zfm:0",
-          "FsPrRuBun.zfm:10", "PrFelleNo.zfm:1", "PrFelleNo.zfm:7"},
+        {"both states",
+         [] { return DeepArc(); },
+         0,
+         1,
+         1.2,
+         1.0,
+         {"FsPrRuBun.zfm:6", "Genba.zfm:2",     "SlideSum.zfm:4", "SlideSum.zfm:6",   "Midasi.zfm:0",
+          "FsPrRuBun.zfm:7", "FelleNo.zfm:2",   "Midasi.zfm:0",   "FsPrRuBun.zfm:8",  "FelleNo.zfm:3",
+          "SetReturn",       "FelleNo.zfm:5",   "SetumeiT.zfm:5", "SetReturn",        "Midasi.zfm:0",
+          "FsPrRuBun.zfm:9", "PrFelleNo.zfm:0", "Midasi.zfm:0",   "FsPrRuBun.zfm:10", "PrFelleNo.zfm:1",
+          "PrFelleNo.zfm:7"},
          {"FelleNo.zfm:4"}},
-        {"seismic-only Fellenius with the ordinary p.Fs only", [] { return DeepArc(); }, 0, 2, 1.2, none,
+        {"seismic-only Fellenius with the ordinary p.Fs only",
+         [] { return DeepArc(); },
+         0,
+         2,
+         1.2,
+         none,
          {"FsPrRuBun.zfm:1", "FsPrRuBun.zfm:8", "FelleNo.zfm:3", "FelleNo.zfm:5", "SetumeiT.zfm:9"},
          {"FsPrRuBun.zfm:7", "FsPrRuBun.zfm:9", "FsPrRuBun.zfm:10", "FsPrRuBun.zfm:3", "Midasi.zfm:0"}},
-        {"seismic-only Bishop prints both states", [] { return DeepArc(); }, 4, 2, none, 1.0,
+        {"seismic-only Bishop prints both states",
+         [] { return DeepArc(); },
+         4,
+         2,
+         none,
+         1.0,
          {"FsPrRuBun.zfm:7", "KaniBishop.zfm:0", "FsPrRuBun.zfm:8", "KaniBishop.zfm:1", "KaniBishop.zfm:3",
           "SetumeiT.zfm:6", "SetumeiT.zfm:7", "SetReturn", "FsPrRuBun.zfm:10", "PrKaniBishop.zfm:1",
           "PrKaniBishop.zfm:12"},
          {"FsPrRuBun.zfm:1", "SlideSum.zfm:0", "SlideSum.zfm:4"}},
-        {"R/a with one arc", [] { return ArcThenLine(); }, 3, 0, 1.2, none,
+        {"R/a with one arc",
+         [] { return ArcThenLine(); },
+         3,
+         0,
+         1.2,
+         none,
          {"FsPrRuBun.zfm:2", "FelleCorrRA.zfm:2", "FelleCorrRA.zfm:4", "FelleCorrRA.zfm:6",
           "PrFelleCorrRA.zfm:8", "PrFelleCorrRA.zfm:6"},
          {}},
@@ -185,14 +217,15 @@ TEST(StableFsPr, ShinJanbuSingleSlipSeismicFormula) {
     const Recorded r = RecordBlocks(site, [](CPrnStable& w) { w.PrintFsSiki(1, 1); }, 0, {80, 81});
     QString missing;
     EXPECT_TRUE(InOrder(r.keys,
-                        {"ShinJanbu.zfm:5", "Gyokan.zfm:1", "ShinJanbu.zfm:12", "SetReturn", "ShinJanbu2.zfm:3",
-                         "ShinJanbu.zfm:11", "ShinJanbu.zfm:14", "ShinJanbu.zfm:10", "ShinJanbu.zfm:15", "SetReturn",
-                         "ShinJanbu.zfm:9"},
+                        {"ShinJanbu.zfm:5", "Gyokan.zfm:1", "ShinJanbu.zfm:12", "SetReturn",
+                         "ShinJanbu2.zfm:3", "ShinJanbu.zfm:11", "ShinJanbu.zfm:14", "ShinJanbu.zfm:10",
+                         "ShinJanbu.zfm:15", "SetReturn", "ShinJanbu.zfm:9"},
                         &missing))
         << missing.toStdString();
     for (const Block& b : r.blocks)
         if (b.Is("ShinJanbu.zfm", "12")) {
-            EXPECT_FALSE(b.field.at(81).trimmed().isEmpty()) << "the active earth pressure of the collapse zone";
+            EXPECT_FALSE(b.field.at(81).trimmed().isEmpty())
+                << "the active earth pressure of the collapse zone";
         }
 }
 
@@ -204,11 +237,14 @@ TEST(StableFsPr, RepeatedArcVariantPrintsOneStateOfOneArc) {
         std::vector<const char*> absent;
     };
     const Case cases[] = {
-        {"minimum-Fs arc with the back-calculated strength", true,
-         {"CFaiCase.zfm:8", "EnkoKekka2.zfm:10", "CFaiRelay.zfm:3", "SetReturn", "FsPrRuBun.zfm:14", "SlideSum.zfm:4",
-          "FsPrRuBun.zfm:2", "FelleNo.zfm:2", "FelleNo.zfm:4"},
+        {"minimum-Fs arc with the back-calculated strength",
+         true,
+         {"CFaiCase.zfm:8", "EnkoKekka2.zfm:10", "CFaiRelay.zfm:3", "SetReturn", "FsPrRuBun.zfm:14",
+          "SlideSum.zfm:4", "FsPrRuBun.zfm:2", "FelleNo.zfm:2", "FelleNo.zfm:4"},
          {}},
-        {"selected arc", false, {"FsPrRuBun.zfm:14", "SlideSum.zfm:4", "FsPrRuBun.zfm:2", "FelleNo.zfm:2"},
+        {"selected arc",
+         false,
+         {"FsPrRuBun.zfm:14", "SlideSum.zfm:4", "FsPrRuBun.zfm:2", "FelleNo.zfm:2"},
          {"CFaiRelay.zfm:3", "CFaiCase.zfm:8"}},
     };
     for (const Case& c : cases) {
@@ -300,7 +336,8 @@ TEST(StableForms, EveryBlockTheRulesReachExists) {
                             for (bool uOff : {false, true})
                                 for (bool water : {false, true}) {
                                     QString a, b;
-                                    CPrnStable::FsSikiBlockRule(k.kind, q, groups, uOff, ra, quake, water, t, a, b);
+                                    CPrnStable::FsSikiBlockRule(k.kind, q, groups, uOff, ra, quake, water, t,
+                                                                a, b);
                                     need(fs, a);
                                     need(fs, b);
                                     // the check of a back-calculation case takes the first block
@@ -321,8 +358,12 @@ TEST(StableForms, EveryBlockTheRulesReachExists) {
             need(fs, QStringLiteral("6"));
             need(bas, QStringLiteral("7"));
             break;
-        case 3: need(fs, QStringLiteral("6")); break;
-        case 5: need(fs, QStringLiteral("4,5")); break;
+        case 3:
+            need(fs, QStringLiteral("6"));
+            break;
+        case 5:
+            need(fs, QStringLiteral("4,5"));
+            break;
         case 6:
             need(fs, QStringLiteral("10,11,12,13,14,15"));
             need(pr, QStringLiteral("14,15"));
@@ -330,8 +371,11 @@ TEST(StableForms, EveryBlockTheRulesReachExists) {
             need(back, QStringLiteral("10,11"));
             need(bas, QStringLiteral("11,13"));
             break;
-        case 7: need(fs, QStringLiteral("10")); break;
-        default: break;
+        case 7:
+            need(fs, QStringLiteral("10"));
+            break;
+        default:
+            break;
         }
     }
     // the back-calculation sheets of a seismic record: the blocks of the linear kinds
@@ -348,7 +392,8 @@ TEST(StableForms, EveryBlockTheRulesReachExists) {
         for (int t = 0; t < 4; ++t) {
             int k0 = 0, k1 = 0, k2 = 0, k3 = 0, k4 = 0;
             CPrnStable::CFaiDecBlockRule(6, x, 1, t, k0, k1, k2, k3, k4);
-            need(QStringLiteral("CFai0ShinJanbu2.zfm"), QStringLiteral("%1,%2,%3,10,11").arg(k1).arg(k3).arg(k4));
+            need(QStringLiteral("CFai0ShinJanbu2.zfm"),
+                 QStringLiteral("%1,%2,%3,10,11").arg(k1).arg(k3).arg(k4));
         }
     need(w.GetSikiFormName(10, -1, 5), QStringLiteral("0,1"));
     need(QStringLiteral("CFaiDec.zfm"), QStringLiteral("0,2,8,10,11"));
@@ -379,7 +424,8 @@ TEST(StableForms, EveryBlockTheRulesReachExists) {
     need(QStringLiteral("Genba.zfm"), QStringLiteral("2"));
     need(QStringLiteral("CFaiRelay.zfm"), QStringLiteral("3"));
     need(QStringLiteral("EnkoKekka2.zfm"), QStringLiteral("10"));
-    EXPECT_TRUE(missing.empty()) << QStringList(missing.begin(), missing.end()).join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(missing.empty())
+        << QStringList(missing.begin(), missing.end()).join(QLatin1Char(' ')).toStdString();
 }
 
 } // namespace

@@ -16,8 +16,8 @@ namespace {
 using FsPrPdfTest = SamplePdfFixture;
 
 TEST_F(FsPrPdfTest, SummaryAndSafetyFactorChapterShowTheDialogsFsAndPrAndTheMethodsFormula) {
-    g_nStabPrintItem[0] = 1;   // summary
-    g_nStabPrintItem[3] = 1;   // safety factor and required restraint force
+    g_nStabPrintItem[0] = 1; // summary
+    g_nStabPrintItem[3] = 1; // safety factor and required restraint force
     QTemporaryDir out;
     const QString pdf = out.filePath(QStringLiteral("fs.pdf"));
     const double fsBefore = theCase->m_dFs;
@@ -38,7 +38,8 @@ TEST_F(FsPrPdfTest, SummaryAndSafetyFactorChapterShowTheDialogsFsAndPrAndTheMeth
     const QString fs = ResultValueText(fsN, 13), pr = ResultValueText(prN, 25);
     ASSERT_FALSE(fs.contains(QLatin1Char('#')));
 
-    const QString text = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    const QString text =
+        RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     ASSERT_FALSE(text.isEmpty());
     const QStringList tokens = text.simplified().split(QLatin1Char(' '));
     EXPECT_GE(tokens.count(fs), 2) << "summary and the Fs formula: " << fs.toStdString();

@@ -27,7 +27,9 @@
 #include <ostream>
 
 // Field texts in failure messages.
-void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace {
 
@@ -55,7 +57,9 @@ QStringList Blocks(const QStringList& log, const QString& form) {
             out.append(QStringLiteral("|"));
         else if (e.startsWith(form + QLatin1Char(':')))
             out.append(e.mid(form.size() + 1).section(QLatin1Char(':'), 0, 0) +
-                       (e.contains(QLatin1Char(QLatin1Char(' '))) ? e.mid(e.indexOf(QLatin1Char(QLatin1Char(' ')))) : QString()));
+                       (e.contains(QLatin1Char(QLatin1Char(' ')))
+                            ? e.mid(e.indexOf(QLatin1Char(QLatin1Char(' '))))
+                            : QString()));
     }
     return out;
 }
@@ -123,7 +127,8 @@ TEST_F(InputChapterTest, MergedCoordinatesJoinEqualXAndKeepTheOrderOfCreation) {
     // the printed row of x = 10: every elevation, the slip point's shape and strength texts
     engine.watched = {3, 4, 5, 6, 7, 8, 9};
     writer.PutInpZahyo();
-    const QStringList rows = Blocks(engine.log, QStringLiteral("InpZahyo.zfm")).filter(QRegularExpression(QStringLiteral("^1 ")));
+    const QStringList rows =
+        Blocks(engine.log, QStringLiteral("InpZahyo.zfm")).filter(QRegularExpression(QStringLiteral("^1 ")));
     ASSERT_EQ(rows.size(), 5);
     EXPECT_TRUE(rows[2].contains(QStringLiteral("5='       8.000'"))) << rows[2].toStdString();
     EXPECT_TRUE(rows[2].contains(QStringLiteral("8='直線' 9='指定1'"))) << rows[2].toStdString();
@@ -170,7 +175,7 @@ TEST_F(InputChapterTest, MergedTableBreaksAfter36RowsAndACaseWithoutTopographySt
 }
 
 TEST_F(InputChapterTest, OverhangingGroundPrintsOneTablePerShapeInColumnSets) {
-    SetPoints(Shape(SHAPE_TOPOGRAPH), {{0, 10}, {5, 10}, {5, 5}, {10, 5}});   // vertical step
+    SetPoints(Shape(SHAPE_TOPOGRAPH), {{0, 10}, {5, 10}, {5, 5}, {10, 5}}); // vertical step
     SetPoints(Shape(SHAPE_WATERLEVEL), {{0, 3}, {10, 3}});
     Activate(SHAPE_TOPOGRAPH);
     Activate(SHAPE_WATERLEVEL);
@@ -195,7 +200,10 @@ TEST_F(InputChapterTest, OverhangingGroundPrintsOneTablePerShapeInColumnSets) {
     EXPECT_EQ(slide[2], QStringLiteral("5 1='   1' 6='   4'"));
     EXPECT_EQ(slide[4], QStringLiteral("5 1='   3' 6='   6'"));
     EXPECT_TRUE(slide[5].startsWith(QStringLiteral("6 ")));
-    EXPECT_EQ(Blocks(engine.log, QStringLiteral("IdvZahyo.zfm")).filter(QRegularExpression(QStringLiteral("^0 "))).size(), 2);
+    EXPECT_EQ(Blocks(engine.log, QStringLiteral("IdvZahyo.zfm"))
+                  .filter(QRegularExpression(QStringLiteral("^0 ")))
+                  .size(),
+              2);
 
     // 11 points: three column sets of 4, 4 and 3 points
     engine.log.clear();
@@ -205,7 +213,8 @@ TEST_F(InputChapterTest, OverhangingGroundPrintsOneTablePerShapeInColumnSets) {
     engine.watched = {1, 4, 7};
     writer.PutIdvZahyo(&eleven);
     const QStringList sets = Blocks(engine.log, QStringLiteral("IdvZahyo.zfm"));
-    EXPECT_EQ(sets.first().section(QLatin1Char(' '), 0, 0) + sets[1].section(QLatin1Char(' '), 0, 0), QStringLiteral("07"));
+    EXPECT_EQ(sets.first().section(QLatin1Char(' '), 0, 0) + sets[1].section(QLatin1Char(' '), 0, 0),
+              QStringLiteral("07"));
     EXPECT_EQ(sets[2], QStringLiteral("8 1='   1' 4='   5' 7='   9'"));
     EXPECT_EQ(sets[5], QStringLiteral("8 1='   4' 4='   8' 7=''"));
     EXPECT_TRUE(sets[6].startsWith(QStringLiteral("9 ")));
@@ -250,8 +259,9 @@ TEST_F(InputChapterTest, StratumLinesInGroupsOfThreeAndBoringsWithTheirDepths) {
     const QStringList borings = Blocks(engine.log, QStringLiteral("InpBoring.zfm"));
     ASSERT_EQ(borings.size(), 6);
     EXPECT_TRUE(borings.first().startsWith(QStringLiteral("0 ")));
-    EXPECT_EQ(borings.mid(1, 4), SL({"1 0='B-1' 4='' 5=''", "1 0='B-2' 4='   1.500' 5='水位'",
-                                              "2 0='B-2' 4='   2.000' 5='地層1'", "2 0='B-2' 4='   4.250' 5='地層3'"}));
+    EXPECT_EQ(borings.mid(1, 4),
+              SL({"1 0='B-1' 4='' 5=''", "1 0='B-2' 4='   1.500' 5='水位'",
+                  "2 0='B-2' 4='   2.000' 5='地層1'", "2 0='B-2' 4='   4.250' 5='地層3'"}));
     EXPECT_TRUE(borings.last().startsWith(QStringLiteral("3 ")));
 }
 
@@ -264,10 +274,10 @@ TEST_F(InputChapterTest, LoadTablesByStateRoomAndRepeatedHead) {
         int quake;
         QStringList blocks;
     };
-    const Mode modes[] = {{0, SL({"0 0='常時' 4='kN'", "1 0='両方' 4='   12.50'", "2 0='両方' 4='   12.50'"})},
-                          {2,
-                           SL({"0 0='地震時' 4='kN'", "1 0='両方' 4='   12.50'", "2 0='両方' 4='   12.50'",
-                            "11 0='地震時' 4='kN'", "12 0='地震のみ' 4='   12.50'", "13 0='地震のみ' 4='   12.50'"})}};
+    const Mode modes[] = {
+        {0, SL({"0 0='常時' 4='kN'", "1 0='両方' 4='   12.50'", "2 0='両方' 4='   12.50'"})},
+        {2, SL({"0 0='地震時' 4='kN'", "1 0='両方' 4='   12.50'", "2 0='両方' 4='   12.50'",
+                "11 0='地震時' 4='kN'", "12 0='地震のみ' 4='   12.50'", "13 0='地震のみ' 4='   12.50'"})}};
     for (const Mode& m : modes) {
         theCase.SetQuake(m.quake);
         engine.log.clear();
@@ -282,7 +292,8 @@ TEST_F(InputChapterTest, LoadTablesByStateRoomAndRepeatedHead) {
     engine.log.clear();
     int rows = 30;
     writer.PutInpKajyuTable(1, 0, &rows);
-    EXPECT_EQ(engine.log.indexOf(QStringLiteral("SetReturn")), 1) << engine.log.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(engine.log.indexOf(QStringLiteral("SetReturn")), 1)
+        << engine.log.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(rows, 2 + 4 + 1);
 
     // 35 rows in the first table: 34 under the head, the 35th under a head that repeats the state
@@ -322,10 +333,10 @@ TEST_F(InputChapterTest, StrataNumberedByPositionAndSpecifiedStrengths) {
     EXPECT_EQ(tisou[1], QStringLiteral("1 0='    2' 1='砂' 5='       ' 7='   1.000'"));
     EXPECT_TRUE(tisou[2].startsWith(QStringLiteral("2 ")));
     EXPECT_TRUE(tisou[3].startsWith(QStringLiteral("7 ")));
-    EXPECT_EQ(tisou.mid(4), SL({"9 0='    2' 1='砂' 5='       ' 7='   1.000'",
-                                         "10 0='    2' 1='砂' 5='       ' 7='   1.000'",
-                                         "11 0='    2' 1='砂' 5='       ' 7='   1.000'",
-                                         "12 0='    2' 1='砂' 5='       ' 7='   1.000'"}));
+    EXPECT_EQ(
+        tisou.mid(4),
+        SL({"9 0='    2' 1='砂' 5='       ' 7='   1.000'", "10 0='    2' 1='砂' 5='       ' 7='   1.000'",
+            "11 0='    2' 1='砂' 5='       ' 7='   1.000'", "12 0='    2' 1='砂' 5='       ' 7='   1.000'"}));
     engine.watched = {1, 2, 3, 4};
     engine.log.clear();
     writer.PutInpStrength();
@@ -348,10 +359,14 @@ TEST_F(InputChapterTest, AllInputSkipsEmptySlipSurfacesAndKeepsRoomRules) {
     SetPoints(Shape(SHAPE_WATERLEVEL), {{0, 1}, {5, 1}});
     engine.watched = {0};
     all.PrintAllInput();
-    const QStringList slides = Blocks(engine.log, QStringLiteral("IdvSuberi.zfm")).filter(QRegularExpression(QStringLiteral("^0 ")));
+    const QStringList slides =
+        Blocks(engine.log, QStringLiteral("IdvSuberi.zfm")).filter(QRegularExpression(QStringLiteral("^0 ")));
     EXPECT_EQ(slides.size(), 2);
     EXPECT_TRUE(slides.last().contains(QStringLiteral("三番目")));
-    EXPECT_EQ(Blocks(engine.log, QStringLiteral("IdvZahyo.zfm")).filter(QRegularExpression(QStringLiteral("^0 "))).size(), 1)
+    EXPECT_EQ(Blocks(engine.log, QStringLiteral("IdvZahyo.zfm"))
+                  .filter(QRegularExpression(QStringLiteral("^0 ")))
+                  .size(),
+              1)
         << "the water level after the empty surface";
 
     // borings: 1 line and 33 borings start a new page, 32 a gap
@@ -385,8 +400,9 @@ TEST_F(InputChapterTest, SlopeFrameSheetWithoutCoverAndItsRefusals) {
     all.PrintWakuKajyu();
     // W = 0.2·0.2·3.8·23 = 3.496, q1 = 0.874, L = 10 over 6 m: q2 = 1.457
     EXPECT_EQ(Blocks(engine.log, QStringLiteral("InpKajyu.zfm")),
-              SL({"5 12='  -' 16='   0.874' 17='   1.46' 38='  -'", "7 12='  -' 16='   0.874' 17='   1.46' 38='  -'",
-                           "8 12='  -' 16='   0.874' 17='   1.46' 38='  -'"}));
+              SL({"5 12='  -' 16='   0.874' 17='   1.46' 38='  -'",
+                  "7 12='  -' 16='   0.874' 17='   1.46' 38='  -'",
+                  "8 12='  -' 16='   0.874' 17='   1.46' 38='  -'"}));
     EXPECT_TRUE(CPrnAllInput::WakuKajyuRefusal(*load).isEmpty());
 
     // a span of 0 or X1 = X2 is refused, and a sheet written anyway shows blanks, not inf or nan
@@ -415,7 +431,7 @@ protected:
         theCase = frame->GetActiveCaseView()->GetCase();
         ASSERT_TRUE(theCase);
         savedWidth = CSliceList::m_regDist;
-        CSliceList::m_regDist = 0.5;   // narrow slices: more than 40 on the sample's circle
+        CSliceList::m_regDist = 0.5; // narrow slices: more than 40 on the sample's circle
         theCase->m_nCalcKind = CALC_RESIDENTIAL;
         auto res = std::make_unique<CTakuchiResult>();
         res->m_dXO = 34.345;
@@ -452,7 +468,8 @@ TEST_F(TakuchiChapterTest, SlicePagesHold32Then34RowsAndTheResultListPages) {
     writer.PrintTakuchi();
     // the arm Rr of the normal force: about the circle's own centre its line passes through the centre
     int arms = 0;
-    for (const QString& e : engine.log.filter(QRegularExpression(QStringLiteral("^SlideSumTakuchi\\.zfm:1:")))) {
+    for (const QString& e :
+         engine.log.filter(QRegularExpression(QStringLiteral("^SlideSumTakuchi\\.zfm:1:")))) {
         const double rr = e.section(QLatin1Char('\''), 1, 1).toDouble();
         EXPECT_NEAR(rr, 0.0, 0.0005) << e.toStdString();
         ++arms;
@@ -473,13 +490,16 @@ TEST_F(TakuchiChapterTest, SlicePagesHold32Then34RowsAndTheResultListPages) {
     EXPECT_EQ(firstPageRows(QStringLiteral("0"), QStringLiteral("1")), 32);
     EXPECT_EQ(firstPageRows(QStringLiteral("4"), QStringLiteral("5")), 34);
     const bool loads = calc->m_list.IsKajuExist(2);
-    EXPECT_EQ(firstPageRows(loads ? QStringLiteral("8") : QStringLiteral("12"), loads ? QStringLiteral("9") : QStringLiteral("13")), 34);
+    EXPECT_EQ(firstPageRows(loads ? QStringLiteral("8") : QStringLiteral("12"),
+                            loads ? QStringLiteral("9") : QStringLiteral("13")),
+              34);
     // the page after the first arms page repeats the centre box before the head
     const int armsFoot = engine.log.indexOf(QStringLiteral("SlideSumTakuchi.zfm:2:1"));
     ASSERT_GT(armsFoot, 0);
-    EXPECT_EQ(engine.log.mid(armsFoot + 1, 5), SL({"SetSpace", "SetReturn", "CaseMemoT.zfm:0:1", "Takuchi.zfm:3:1",
-                                                "SlideSumTakuchi.zfm:0:1"}));
-    EXPECT_TRUE(Blocks(engine.log, QStringLiteral("Takuchi.zfm")).contains(loads ? QStringLiteral("0,1") : QStringLiteral("0")));
+    EXPECT_EQ(engine.log.mid(armsFoot + 1, 5), SL({"SetSpace", "SetReturn", "CaseMemoT.zfm:0:1",
+                                                   "Takuchi.zfm:3:1", "SlideSumTakuchi.zfm:0:1"}));
+    EXPECT_TRUE(Blocks(engine.log, QStringLiteral("Takuchi.zfm"))
+                    .contains(loads ? QStringLiteral("0,1") : QStringLiteral("0")));
     EXPECT_EQ(theCase->m_nCalcKind, CALC_RESIDENTIAL) << "the report works on a copy";
 
     // 36 results: the 36th on a second page under the repeated head box and table head
@@ -512,7 +532,8 @@ TEST_F(TakuchiChapterTest, ResidentialLandPrintRunsItsChaptersOnTheWorksData) {
     report.SetCase(theCase);
     report.SetFormFolder(kForms);
     report.LayoutPages();
-    for (const char* form : {"Takuchi.zfm", "SlideSumTakuchi.zfm", "TakuchiKekka.zfm", "InpZahyo.zfm", "InpTisou.zfm"})
+    for (const char* form :
+         {"Takuchi.zfm", "SlideSumTakuchi.zfm", "TakuchiKekka.zfm", "InpZahyo.zfm", "InpTisou.zfm"})
         EXPECT_FALSE(Blocks(job.log, QString::fromUtf8(form)).isEmpty()) << form;
 }
 

@@ -108,11 +108,12 @@ TEST_F(InputPrintPathTest, ResultListPrintsEveryCoordinateOfEveryShape) {
                 // the point's number, x and y side by side in the row
                 const QString x = CUnitFilter::ValidValStr(shape->GetAt(p)->x, 33);
                 const QString y = CUnitFilter::ValidValStr(shape->GetAt(p)->y, 34);
-                const QRegularExpression row(QStringLiteral("\\b%1\\s+%2\\s+%3\\b")
-                                                 .arg(p + 1)
-                                                 .arg(QRegularExpression::escape(x), QRegularExpression::escape(y)));
-                EXPECT_TRUE(text.contains(row)) << shape->GetName().toStdString() << " " << x.toStdString() << " "
-                                                << y.toStdString();
+                const QRegularExpression row(
+                    QStringLiteral("\\b%1\\s+%2\\s+%3\\b")
+                        .arg(p + 1)
+                        .arg(QRegularExpression::escape(x), QRegularExpression::escape(y)));
+                EXPECT_TRUE(text.contains(row))
+                    << shape->GetName().toStdString() << " " << x.toStdString() << " " << y.toStdString();
             }
         }
     }

@@ -70,12 +70,13 @@ TEST_F(SliceChapterTest, SliceSummaryFillsFifteenRowsThenTwentyAndClosesWithFigu
     std::vector<int> expected{15};
     for (int left = n - 15; left > 0; left -= 20)
         expected.push_back(std::min(left, 20));
-    expected.push_back(0);   // the explanation's portrait page
+    expected.push_back(0); // the explanation's portrait page
     EXPECT_EQ(RowsPerPage(blocks, "SliceInfo.zfm", "1"), expected);
 
     // a page break: foot, landscape page, page head, table head with the unit
     for (size_t i = 0; i < blocks.size(); ++i) {
-        if (blocks[i].form != QLatin1String("SetReturn") || i + 2 >= blocks.size() || !blocks[i + 2].Is("SliceInfo.zfm", "0"))
+        if (blocks[i].form != QLatin1String("SetReturn") || i + 2 >= blocks.size() ||
+            !blocks[i + 2].Is("SliceInfo.zfm", "0"))
             continue;
         EXPECT_TRUE(blocks[i - 2].Is("SliceInfo.zfm", "2"));
         EXPECT_EQ(blocks[i - 1].form, QStringLiteral("SetSpace 600 0"));
@@ -108,7 +109,9 @@ TEST_F(SliceChapterTest, SliceSummaryFillsFifteenRowsThenTwentyAndClosesWithFigu
     EXPECT_NEAR(sumS, calc->m_list.GetTotalS(), 1e-6);
 
     // the toe end of the Ru columns is 0; then the figure, a portrait page and the explanation
-    const size_t figure = std::find_if(blocks.begin(), blocks.end(), [](const Block& b) { return b.Is("SliceInfo.zfm", "15"); }) - blocks.begin();
+    const size_t figure = std::find_if(blocks.begin(), blocks.end(),
+                                       [](const Block& b) { return b.Is("SliceInfo.zfm", "15"); }) -
+                          blocks.begin();
     ASSERT_LT(figure + 4, blocks.size());
     EXPECT_EQ(blocks[figure + 1].form, QStringLiteral("SetSpace 1200 0"));
     EXPECT_TRUE(blocks[figure + 3].Is("CaseMemoT.zfm", "0"));
@@ -121,10 +124,10 @@ TEST_F(SliceChapterTest, StatesGiveTheirChaptersTitlesAndTables) {
         int kind;
         int quake;
         std::vector<const char*> titles;
-        const char* form;  // form and row block of the tables
+        const char* form; // form and row block of the tables
         const char* row;
         int printMode = 0;
-        bool water = true;   // the case's pore-water switch
+        bool water = true; // the case's pore-water switch
     };
     const Case cases[] = {
         {CALC_FELLENIUS, 1, {"スライス集計表 (常時)", "スライス集計表 (地震時)"}, "SliceInfo.zfm", "1"},
@@ -141,14 +144,15 @@ TEST_F(SliceChapterTest, StatesGiveTheirChaptersTitlesAndTables) {
         site.cs.SetQuake(c.quake);
         site.cs.SetEnableU(c.water);
         auto calc = Calc(site);
-        const auto blocks = Blocks(Record(site, [](CPrnStable& w) { w.PrintSliceSyuukei(); }, c.printMode));
+        const auto blocks = Blocks(Record(
+            site, [](CPrnStable& w) { w.PrintSliceSyuukei(); }, c.printMode));
         std::vector<QString> titles;
         int rows = 0;
         for (size_t i = 0; i < blocks.size(); ++i) {
             const Block& b = blocks[i];
             if (b.Is("CaseMemoY.zfm", "1")) {
                 titles.push_back(b.field.at(1));
-                if (titles.size() == 2) {   // the second state begins on a new landscape page
+                if (titles.size() == 2) { // the second state begins on a new landscape page
                     EXPECT_EQ(blocks[i - 3].form, QStringLiteral("SetSpace 600 0"));
                 }
             }
@@ -162,7 +166,8 @@ TEST_F(SliceChapterTest, StatesGiveTheirChaptersTitlesAndTables) {
         EXPECT_EQ(rows, calc->m_list.GetSize() * static_cast<int>(want.size())) << c.kind << "/" << c.quake;
         // the seismic table of a one-state chapter shows the seismic forces
         if (c.kind == CALC_FELLENIUS && c.quake == 2) {
-            const auto first = std::find_if(blocks.begin(), blocks.end(), [](const Block& b) { return b.Is("SliceInfo.zfm", "1"); });
+            const auto first = std::find_if(blocks.begin(), blocks.end(),
+                                            [](const Block& b) { return b.Is("SliceInfo.zfm", "1"); });
             ASSERT_NE(first, blocks.end());
             const RESULTSLICE& r = calc->m_list.GetSlicePtr(0)->GetResult();
             EXPECT_EQ(first->field.at(8), Num(r.dNQ, 8, 24));
@@ -205,7 +210,8 @@ TEST_F(SliceChapterTest, CrackSlicesShareOneNumberAndLaterSlicesCountTheCrackAsO
             return b.Is("SliceTop.zfm", "2") && b.field.at(7) == QStringLiteral("冠頭部亀裂");
         });
         EXPECT_TRUE(crackHead);
-        EXPECT_TRUE(std::any_of(summary.begin(), summary.end(), [](const Block& b) { return b.Is("SliceInfo.zfm", "12"); }));
+        EXPECT_TRUE(std::any_of(summary.begin(), summary.end(),
+                                [](const Block& b) { return b.Is("SliceInfo.zfm", "12"); }));
         // the crack's water force and active earth pressure push on the section
         ASSERT_EQ(list.GetKukanSize(), 1);
         ASSERT_TRUE(subtotal);
@@ -277,7 +283,8 @@ TEST_F(SliceChapterTest, CrackRowsOfShinJanbuShowTheForcesOfTheirOwnSlice) {
         EXPECT_EQ(rows[j]->field.at(15), QStringLiteral("  -"));
     }
     // no crack note for SHIN-Janbu type 0
-    EXPECT_FALSE(std::any_of(blocks.begin(), blocks.end(), [](const Block& b) { return b.Is("SliceInfo.zfm", "12"); }));
+    EXPECT_FALSE(std::any_of(blocks.begin(), blocks.end(),
+                             [](const Block& b) { return b.Is("SliceInfo.zfm", "12"); }));
 }
 
 TEST_F(SliceChapterTest, DetailMovesShortSlicesWholeAndSplitsLongOnesAfterThe39thRow) {
@@ -288,7 +295,8 @@ TEST_F(SliceChapterTest, DetailMovesShortSlicesWholeAndSplitsLongOnesAfterThe39t
     auto calc = Calc(site);
     int longest = 0;
     for (int j = 0; j < calc->m_list.GetSize(); ++j)
-        longest = std::max(longest, calc->m_list.GetSlicePtr(j)->GetTisoCount() + calc->m_list.GetSlicePtr(j)->GetArcFlag());
+        longest = std::max(longest, calc->m_list.GetSlicePtr(j)->GetTisoCount() +
+                                        calc->m_list.GetSlicePtr(j)->GetArcFlag());
     ASSERT_GE(longest, 39) << "some slice has 40 rows or more";
     const auto blocks = Blocks(Record(site, [](CPrnStable& w) { w.PutSliceDetail(); }));
 
@@ -298,7 +306,8 @@ TEST_F(SliceChapterTest, DetailMovesShortSlicesWholeAndSplitsLongOnesAfterThe39t
         const Block& b = blocks[i];
         if (b.form == QLatin1String("SetReturn")) {
             EXPECT_LE(pageRows, 39);
-            const int k = calc->m_list.GetSlicePtr(slice)->GetTisoCount() + calc->m_list.GetSlicePtr(slice)->GetArcFlag();
+            const int k = calc->m_list.GetSlicePtr(slice)->GetTisoCount() +
+                          calc->m_list.GetSlicePtr(slice)->GetArcFlag();
             if (sliceRows == 0) {
                 ++moves;
                 EXPECT_GT(pageRows + k + 1, 38) << "slice " << slice << " moved without need";
@@ -340,7 +349,7 @@ TEST_F(SliceChapterTest, DetailMovesShortSlicesWholeAndSplitsLongOnesAfterThe39t
 TEST_F(SliceChapterTest, SurchargeTablesListEachLoadInTheStatesItActsIn) {
     SliceSite site = DeepArc();
     site.cs.SetQuake(1);
-    site.AddLoad(30.0, 40.0, 10.0, false, true);   // seismic only
+    site.AddLoad(30.0, 40.0, 10.0, false, true); // seismic only
     {
         const auto blocks = Blocks(Record(site, [](CPrnStable& w) {
             EXPECT_FALSE(w.PutSliceKaju(0, false));
@@ -356,7 +365,7 @@ TEST_F(SliceChapterTest, SurchargeTablesListEachLoadInTheStatesItActsIn) {
             rows += b.Is("SliceKaju.zfm", "1");
             aggregates += b.Is("SliceKaju.zfm", "2");
         }
-        EXPECT_EQ(rows, 10);   // one row for each slice under the ten metres of load
+        EXPECT_EQ(rows, 10); // one row for each slice under the ten metres of load
         EXPECT_EQ(aggregates, 0);
     }
     // a second load acting in both states: two rows and the aggregate row on the shared slices in
@@ -381,8 +390,9 @@ TEST_F(SliceChapterTest, SurchargeTablesListEachLoadInTheStatesItActsIn) {
         if (b.Is("SliceKaju.zfm", "0"))
             ++heads;
     }
-    EXPECT_EQ(titles, (QStringList{QStringLiteral("上載荷重集計表 (常時)"), QStringLiteral("上載荷重集計表 (地震時)")}));
-    EXPECT_EQ(aggregates, 5);   // the slices from 35 to 40 m carry both loads
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("上載荷重集計表 (常時)"),
+                                   QStringLiteral("上載荷重集計表 (地震時)")}));
+    EXPECT_EQ(aggregates, 5); // the slices from 35 to 40 m carry both loads
     EXPECT_GE(heads, 2);
     EXPECT_TRUE(blocks.back().Is("SlicePicExp.zfm", "2"));
 }
@@ -434,7 +444,7 @@ TEST_F(SliceChapterTest, NewmarkSummaryPrintsTheNewmarkCaseOnlyWithANewmarkResul
     SliceSite site = DeepArc();
     site.cs.SetQuake(1);
     EXPECT_TRUE(Record(site, [](CPrnStable& w) { w.PrintNewmarkSliceSyuukei(); }).isEmpty());
-    CNewmarkCommon newmark;   // settings only, no result
+    CNewmarkCommon newmark; // settings only, no result
     newmark.m_pCase = &site.cs;
     newmark.m_pConditionList = site.list.get();
     const auto run = [&](CPrnStable& w) {
@@ -451,9 +461,12 @@ TEST_F(SliceChapterTest, NewmarkSummaryPrintsTheNewmarkCaseOnlyWithANewmarkResul
     for (const Block& b : blocks)
         rows += b.Is("SliceInfo.zfm", "4") && b.field.at(0) != QStringLiteral("小計");
     EXPECT_EQ(rows, Calc(site)->m_list.GetSize());
-    EXPECT_TRUE(std::any_of(blocks.begin(), blocks.end(), [](const Block& b) { return b.Is("SliceInfo.zfm", "15"); }));
-    EXPECT_TRUE(std::any_of(blocks.begin(), blocks.end(), [](const Block& b) { return b.Is("SliceDetail.zfm", "6"); }));
-    const auto head = std::find_if(blocks.begin(), blocks.end(), [](const Block& b) { return b.Is("SliceZahyo.zfm", "0"); });
+    EXPECT_TRUE(std::any_of(blocks.begin(), blocks.end(),
+                            [](const Block& b) { return b.Is("SliceInfo.zfm", "15"); }));
+    EXPECT_TRUE(std::any_of(blocks.begin(), blocks.end(),
+                            [](const Block& b) { return b.Is("SliceDetail.zfm", "6"); }));
+    const auto head = std::find_if(blocks.begin(), blocks.end(),
+                                   [](const Block& b) { return b.Is("SliceZahyo.zfm", "0"); });
     ASSERT_NE(head, blocks.end());
     EXPECT_EQ(head->field.at(14), QStringLiteral("変化後円弧"));
 }

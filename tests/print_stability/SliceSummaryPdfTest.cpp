@@ -26,7 +26,7 @@ QString Digits(double v, int cls) {
 using SliceSummaryPdfTest = SamplePdfFixture;
 
 TEST_F(SliceSummaryPdfTest, SampleCasePrintsOneLandscapeRowPerSliceWithTheDialogsValues) {
-    g_nStabPrintItem[8] = 1;   // the slice summary alone
+    g_nStabPrintItem[8] = 1; // the slice summary alone
     QTemporaryDir out;
     const QString pdf = out.filePath(QStringLiteral("slices.pdf"));
     PrintToPdf(pdf);
@@ -41,19 +41,22 @@ TEST_F(SliceSummaryPdfTest, SampleCasePrintsOneLandscapeRowPerSliceWithTheDialog
     ASSERT_GT(list.GetSize(), 10);
 
     // the table pages are landscape, the explanation page after them portrait
-    const QString info = RunTool(QStringLiteral("pdfinfo"), {QStringLiteral("-l"), QStringLiteral("99"), pdf});
+    const QString info =
+        RunTool(QStringLiteral("pdfinfo"), {QStringLiteral("-l"), QStringLiteral("99"), pdf});
     QStringList sizes;
     static const QRegularExpression size(QStringLiteral("Page\\s+\\d+ size:\\s+([\\d.]+) x ([\\d.]+)"));
     for (auto it = size.globalMatch(info); it.hasNext();) {
         const auto m = it.next();
-        sizes.append(m.captured(1).toDouble() > m.captured(2).toDouble() ? QStringLiteral("L") : QStringLiteral("P"));
+        sizes.append(m.captured(1).toDouble() > m.captured(2).toDouble() ? QStringLiteral("L")
+                                                                         : QStringLiteral("P"));
     }
     ASSERT_GE(sizes.size(), 2) << info.toStdString();
     EXPECT_EQ(sizes.back(), QStringLiteral("P"));
     for (int p = 0; p + 1 < sizes.size(); ++p)
         EXPECT_EQ(sizes[p], QStringLiteral("L")) << "page " << p + 1;
 
-    const QString text = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    const QString text =
+        RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     EXPECT_TRUE(text.contains(QStringLiteral("スライス集計表")));
     // one line per slice: its number first, then W, α, l and S among its values
     std::map<int, QStringList> rows;
@@ -75,8 +78,9 @@ TEST_F(SliceSummaryPdfTest, SampleCasePrintsOneLandscapeRowPerSliceWithTheDialog
     for (int j = 0; j < list.GetSize(); ++j) {
         const CSlice& s = *list.GetSlicePtr(j);
         const QStringList& row = rows[j + 1];
-        for (const QString& value : {Digits(s.GetResult().dW, 32), Digits(s.GetAlpha() * 180.0 / 3.1415926536, 2),
-                                     Digits(s.GetLength(), 22), Digits(s.GetResult().dSN, 28)})
+        for (const QString& value :
+             {Digits(s.GetResult().dW, 32), Digits(s.GetAlpha() * 180.0 / 3.1415926536, 2),
+              Digits(s.GetLength(), 22), Digits(s.GetResult().dSN, 28)})
             EXPECT_TRUE(row.contains(value)) << "slice " << j + 1 << ": " << value.toStdString() << " in "
                                              << row.join(QLatin1Char(' ')).toStdString();
     }
@@ -84,9 +88,10 @@ TEST_F(SliceSummaryPdfTest, SampleCasePrintsOneLandscapeRowPerSliceWithTheDialog
     double totalW = 0;
     for (int j = 0; j < list.GetSize(); ++j)
         totalW += list.GetSlicePtr(j)->GetResult().dW;
-    for (const QString& value : {Digits(totalW, 32), Digits(list.GetTotalL(), 22), Digits(list.GetTotalS(), 28),
-                                 Digits(list.GetTotalT(), 29)})
-        EXPECT_TRUE(subtotal.contains(value)) << value.toStdString() << " in " << subtotal.join(QLatin1Char(' ')).toStdString();
+    for (const QString& value : {Digits(totalW, 32), Digits(list.GetTotalL(), 22),
+                                 Digits(list.GetTotalS(), 28), Digits(list.GetTotalT(), 29)})
+        EXPECT_TRUE(subtotal.contains(value))
+            << value.toStdString() << " in " << subtotal.join(QLatin1Char(' ')).toStdString();
 }
 
 } // namespace

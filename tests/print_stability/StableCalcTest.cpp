@@ -54,7 +54,7 @@ TEST(StableRecords, RowsLinesAndEquality) {
     table.Add(1, 2, 3, 4, 0);
     table.Add(std::make_unique<CPrnInpZahyoPoint>(5, 6, 7, 8, 1));
     table.InsertAt(0, std::make_unique<CPrnInpZahyoPoint>(0, 0, 0, 0, 2));
-    table.RemoveAt(3);   // past the end: nothing
+    table.RemoveAt(3); // past the end: nothing
     ASSERT_EQ(table.GetSize(), 3);
     EXPECT_EQ(table.GetAt(0)->m_nSlideIndex, 2);
     table.RemoveAt(0);
@@ -66,15 +66,29 @@ TEST(StableTexts, MethodNamesAndFormulaSheets) {
         int kind, sub;
         const char* text;
     };
-    const Name names[] = {
-        {0, 0, "Fellenius法"}, {1, 0, "Fellenius法(基準水面法)"}, {1, 1, "Fellenius法(フィルダム法)"},
-        {1, 2, "修正Fellenius法(基準水面法)"}, {1, 3, "修正Fellenius法(フィルダム法)"},
-        {1, 4, "修正Fellenius法(道路土工式・基準水面法)"}, {1, 5, "修正Fellenius法(道路土工式・フィルダム法)"},
-        {1, 6, ""}, {2, 0, "修正Fellenius法"}, {3, 0, "Fellenius法(R/a補正)"}, {4, 0, "簡易Bishop法"},
-        {5, 0, "簡易Janbu法"}, {5, 1, "簡易Janbu法(自由地下水対応)"}, {5, 2, ""},
-        {6, 0, "SHIN-Janbu法(初動すべり)"}, {6, 1, "SHIN-Janbu法(変則すべり)"}, {6, 2, "SHIN-Janbu法(単独すべり)"},
-        {6, 3, "SHIN-Janbu法(一体すべり)"}, {7, 0, "チェボタリオフ法"}, {8, 0, "修正Fellenius法(道路土工式)"},
-        {9, 0, "Fellenius法(土地改良基準)"}, {10, 0, "宅地防災マニュアル(二次元の分割法)"}, {11, 0, ""}};
+    const Name names[] = {{0, 0, "Fellenius法"},
+                          {1, 0, "Fellenius法(基準水面法)"},
+                          {1, 1, "Fellenius法(フィルダム法)"},
+                          {1, 2, "修正Fellenius法(基準水面法)"},
+                          {1, 3, "修正Fellenius法(フィルダム法)"},
+                          {1, 4, "修正Fellenius法(道路土工式・基準水面法)"},
+                          {1, 5, "修正Fellenius法(道路土工式・フィルダム法)"},
+                          {1, 6, ""},
+                          {2, 0, "修正Fellenius法"},
+                          {3, 0, "Fellenius法(R/a補正)"},
+                          {4, 0, "簡易Bishop法"},
+                          {5, 0, "簡易Janbu法"},
+                          {5, 1, "簡易Janbu法(自由地下水対応)"},
+                          {5, 2, ""},
+                          {6, 0, "SHIN-Janbu法(初動すべり)"},
+                          {6, 1, "SHIN-Janbu法(変則すべり)"},
+                          {6, 2, "SHIN-Janbu法(単独すべり)"},
+                          {6, 3, "SHIN-Janbu法(一体すべり)"},
+                          {7, 0, "チェボタリオフ法"},
+                          {8, 0, "修正Fellenius法(道路土工式)"},
+                          {9, 0, "Fellenius法(土地改良基準)"},
+                          {10, 0, "宅地防災マニュアル(二次元の分割法)"},
+                          {11, 0, ""}};
     for (const Name& n : names)
         EXPECT_EQ(CPrnStable::GetKeisanSikiName(n.kind, n.sub, n.sub, n.sub), QString::fromUtf8(n.text))
             << n.kind << "/" << n.sub;
@@ -89,15 +103,20 @@ TEST(StableTexts, MethodNamesAndFormulaSheets) {
         const char* f101;
         const char* f102;
     };
-    const Sheet sheets[] = {
-        {8, -1, 1, "PrFelleRevise.zfm", "l", ""},       {1, 3, 0, "FelleFill.zfm", "l・cos α", "2"},
-        {1, 4, 3, "ChkFelleTansui.zfm", "d・cosα", ""}, {1, 0, 4, "CFai0FelleTansui.zfm", "l", ""},
-        {7, -1, 4, "", "l", ""},                        {10, -1, 0, "", "l", ""},
-        {10, -1, 5, "BasTakuchi.zfm", "l", ""},         {0, -1, 6, "", "l", ""},
-        {4, -1, 1, "PrKaniBishop.zfm", "l", ""},        {5, -1, 0, "KaniJanbu.zfm", "l", ""}};
+    const Sheet sheets[] = {{8, -1, 1, "PrFelleRevise.zfm", "l", ""},
+                            {1, 3, 0, "FelleFill.zfm", "l・cos α", "2"},
+                            {1, 4, 3, "ChkFelleTansui.zfm", "d・cosα", ""},
+                            {1, 0, 4, "CFai0FelleTansui.zfm", "l", ""},
+                            {7, -1, 4, "", "l", ""},
+                            {10, -1, 0, "", "l", ""},
+                            {10, -1, 5, "BasTakuchi.zfm", "l", ""},
+                            {0, -1, 6, "", "l", ""},
+                            {4, -1, 1, "PrKaniBishop.zfm", "l", ""},
+                            {5, -1, 0, "KaniJanbu.zfm", "l", ""}};
     for (const Sheet& s : sheets) {
         fields[101] = fields[102] = QStringLiteral("stale");
-        EXPECT_EQ(w.GetSikiFormName(s.kind, s.variant, s.sheet), QString::fromUtf8(s.form)) << s.kind << "/" << s.sheet;
+        EXPECT_EQ(w.GetSikiFormName(s.kind, s.variant, s.sheet), QString::fromUtf8(s.form))
+            << s.kind << "/" << s.sheet;
         EXPECT_EQ(fields[101], QString::fromUtf8(s.f101));
         EXPECT_EQ(fields[102], QString::fromUtf8(s.f102));
     }
@@ -108,7 +127,7 @@ TEST(StableTexts, MethodNamesAndFormulaSheets) {
 TEST_F(StableCalcTest, CalculatorsLeaveTheSiteAsItWas) {
     const int kind = theCase->m_nCalcKind;
     const double fs = theCase->m_dFs;
-    writer.m_nCalcKind = kind == CALC_BISHOP ? CALC_FELLENIUS : CALC_BISHOP;   // a report of another method
+    writer.m_nCalcKind = kind == CALC_BISHOP ? CALC_FELLENIUS : CALC_BISHOP; // a report of another method
     writer.GroupSliceByCFai();
     writer.MakeKukanResult();
     writer.CollectCFaiRows();

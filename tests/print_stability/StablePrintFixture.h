@@ -59,7 +59,8 @@ protected:
             printer.setOutputFileName(pdf);
             return true;
         };
-        SendMessage(view, UWM_PRINT_REQUEST, reinterpret_cast<WPARAM>(printed ? printed : view->GetCase()), 1);
+        SendMessage(view, UWM_PRINT_REQUEST, reinterpret_cast<WPARAM>(printed ? printed : view->GetCase()),
+                    1);
     }
     // The standard output of a tool, or a marker when it failed.
     static QString RunTool(const QString& program, const QStringList& args) {

@@ -26,8 +26,8 @@
 namespace stablesites {
 
 // The built site and its calculation (SliceSite.h), shared with the Word report tests.
-using ::SliceSite;
 using ::SiteCalc;
+using ::SliceSite;
 
 // A slope falling to the right over strata every 5 m, a deep arc of about 90 one-metre slices.
 inline SliceSite DeepArc(const std::vector<double>& strata = {38, 33, 28, 23, 18}) {
@@ -84,9 +84,9 @@ inline std::vector<Block> Blocks(const QStringList& log) {
 // the program's forms; the watched fields are logged with every block. Engine errors are returned in
 // errors when given, else they fail the test. The chapter runs on the test site given (the one its
 // registered results are in), else on a test site of its own.
-inline QStringList RecordChapter(SliceSite& site, const std::function<void(CPrnStable&)>& chapter, int printMode,
-                                 const std::vector<int>& watched, QStringList* errors = nullptr,
-                                 CTestSite* results = nullptr) {
+inline QStringList RecordChapter(SliceSite& site, const std::function<void(CPrnStable&)>& chapter,
+                                 int printMode, const std::vector<int>& watched,
+                                 QStringList* errors = nullptr, CTestSite* results = nullptr) {
     std::optional<CTestSite> own;
     CTestSite& testSite = results ? *results : own.emplace();
     CLentList lent(testSite, site.list.get());
@@ -118,7 +118,8 @@ inline std::vector<QString> Keys(const std::vector<Block>& blocks) {
 }
 
 // True when want appears in keys in this order (other keys may stand between).
-inline bool InOrder(const std::vector<QString>& keys, const std::vector<const char*>& want, QString* missing) {
+inline bool InOrder(const std::vector<QString>& keys, const std::vector<const char*>& want,
+                    QString* missing) {
     size_t k = 0;
     for (const char* w : want) {
         while (k < keys.size() && keys[k] != QLatin1String(w))
@@ -148,7 +149,7 @@ struct Recorded {
 };
 
 inline Recorded RecordBlocks(SliceSite& site, const std::function<void(CPrnStable&)>& chapter, int mode = 0,
-             const std::vector<int>& watched = {}) {
+                             const std::vector<int>& watched = {}) {
     QStringList errors;
     Recorded r;
     r.blocks = Blocks(RecordChapter(site, chapter, mode, watched, &errors));

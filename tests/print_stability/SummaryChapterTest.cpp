@@ -20,7 +20,7 @@ TEST(StableSummary, MethodNameFieldByCp932Length) {
         {QString(32, QLatin1Char('a')), 32, 20},
         {QString(33, QLatin1Char('a')), 33, 120},
         {QString(41, QLatin1Char('a')), 41, 121},
-        {QString(33, QChar(0xFF71)), 33, 120},   // half-width katakana take one byte
+        {QString(33, QChar(0xFF71)), 33, 120}, // half-width katakana take one byte
         {QStringLiteral("Fellenius法(R/a補正)"), 20, 20},
         {QStringLiteral("修正Fellenius法(道路土工式・基準水面法)"), 39, 120},
         {QStringLiteral("修正Fellenius法(道路土工式・フィルダム法)"), 41, 121},
@@ -46,16 +46,43 @@ TEST(StableSummary, ResultAndSumBlocksByKindOfCase) {
         std::vector<const char*> want;
     };
     const Case cases[] = {
-        {"ordinary Fellenius", 0, 0, 0, false,
+        {"ordinary Fellenius",
+         0,
+         0,
+         0,
+         false,
          {"Picture.zfm:14", "KaniReport.zfm:10", "KaniReport.zfm:4", "SetReturn", "KaniReport.zfm:1",
           "KaniReport.zfm:3", "KaniReport2.zfm:0", "KaniReport2.zfm:1", "KaniReport2.zfm:2"}},
-        {"both states", 0, 1, 0, false, {"KaniReport.zfm:11", "KaniReport.zfm:5", "KaniReport2.zfm:3", "KaniReport2.zfm:5"}},
-        {"seismic-only Fellenius", 0, 2, 0, false,
+        {"both states",
+         0,
+         1,
+         0,
+         false,
+         {"KaniReport.zfm:11", "KaniReport.zfm:5", "KaniReport2.zfm:3", "KaniReport2.zfm:5"}},
+        {"seismic-only Fellenius",
+         0,
+         2,
+         0,
+         false,
          {"KaniReport3.zfm:11", "KaniReport3.zfm:12", "KaniReport2.zfm:0", "KaniReport2.zfm:2"}},
-        {"seismic-only Bishop", 4, 2, 0, false, {"KaniReport3.zfm:11", "KaniReport2.zfm:13", "KaniReport2.zfm:9"}},
+        {"seismic-only Bishop",
+         4,
+         2,
+         0,
+         false,
+         {"KaniReport3.zfm:11", "KaniReport2.zfm:13", "KaniReport2.zfm:9"}},
         {"Janbu", 5, 0, 0, false, {"KaniReport.zfm:6", "KaniReport.zfm:12", "KaniReport2.zfm:6"}},
-        {"R/a", 3, 0, 0, false, {"KaniReport.zfm:10", "KaniReport.zfm:4", "KaniReportRA.zfm:6", "KaniReportRA.zfm:0"}},
-        {"search result without pore water", 0, 0, 2, true,
+        {"R/a",
+         3,
+         0,
+         0,
+         false,
+         {"KaniReport.zfm:10", "KaniReport.zfm:4", "KaniReportRA.zfm:6", "KaniReportRA.zfm:0"}},
+        {"search result without pore water",
+         0,
+         0,
+         2,
+         true,
          {"KaniReport.zfm:10", "KaniReport.zfm:14", "KaniReport3Sum.zfm:0", "KaniReport3Sum.zfm:2"}},
     };
     for (const Case& c : cases) {
@@ -100,7 +127,8 @@ TEST(StableSummary, CrackSectionCarriesTheCrackForcesWhicheverEndTheHeadIs) {
         const char* name;
         std::function<SliceSite()> site;
     };
-    const Case cases[] = {{"head at the left", [] { return HeadLeft(); }}, {"head at the right", [] { return HeadRight(); }}};
+    const Case cases[] = {{"head at the left", [] { return HeadLeft(); }},
+                          {"head at the right", [] { return HeadRight(); }}};
     for (const Case& c : cases) {
         SliceSite site = c.site();
         site.cs.m_nCalcKind = CALC_JANBU;
@@ -185,8 +213,9 @@ TEST(StableSummary, StrengthTableBreaksAfterThirtySixRowsAndTheSumsFollowOnThePa
     EXPECT_EQ(rowsPerTable[0], 36);
     EXPECT_EQ(rowsPerTable[1], 1);
     QString missing;
-    EXPECT_TRUE(InOrder(r.keys, {"KaniReport.zfm:3", "SetReturn", "KaniReport.zfm:1", "KaniReport.zfm:2",
-                                 "KaniReport.zfm:3", "Gyokan.zfm:2", "KaniReport2.zfm:0"},
+    EXPECT_TRUE(InOrder(r.keys,
+                        {"KaniReport.zfm:3", "SetReturn", "KaniReport.zfm:1", "KaniReport.zfm:2",
+                         "KaniReport.zfm:3", "Gyokan.zfm:2", "KaniReport2.zfm:0"},
                         &missing))
         << missing.toStdString();
 }

@@ -147,14 +147,16 @@ TEST(AnchorOptionPrint, OrderTableBreaksAfter35And37RowsAndFiguresCarryTheirStep
     const QStringList rows = rec.engine.log.filter(QStringLiteral("KaniReportAnchorOp0.zfm:1:1"));
     ASSERT_EQ(rows.size(), 81);
     EXPECT_TRUE(rows[0].contains(QStringLiteral("1='-' 2='    -' 3='    -'"))) << rows[0].toStdString();
-    EXPECT_TRUE(rows[2].contains(QStringLiteral("4='-   ' 5='-'"))) << "not judged: " << rows[2].toStdString();
+    EXPECT_TRUE(rows[2].contains(QStringLiteral("4='-   ' 5='-'")))
+        << "not judged: " << rows[2].toStdString();
     EXPECT_TRUE(rows[3].contains(QStringLiteral("4='' 5=''"))) << "no result: " << rows[3].toStdString();
     EXPECT_TRUE(rows[10].contains(QStringLiteral("5='OUT'")) && rows[10].contains(QStringLiteral("1='10'")));
     EXPECT_TRUE(rows[20].contains(QStringLiteral("5='OK'")));
     // the head is repeated after each break, every page but the last closed by its foot
     EXPECT_EQ(rec.engine.log.filter(QStringLiteral("KaniReportAnchorOp0.zfm:0:1")).size(), 3);
     EXPECT_EQ(rec.engine.log.filter(QStringLiteral("KaniReportAnchorOp0.zfm:2:1")).size(), 3);
-    EXPECT_TRUE(rec.engine.GetErrors().isEmpty()) << rec.engine.GetErrors().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(rec.engine.GetErrors().isEmpty())
+        << rec.engine.GetErrors().join(QLatin1Char('|')).toStdString();
 
     // steps 3 to 5: three landscape pages, the first the page begun before the call
     rec.writer.NewPage(1, 1);
@@ -177,7 +179,9 @@ TEST(AnchorOptionPrint, OrderTableBreaksAfter35And37RowsAndFiguresCarryTheirStep
     rec.writer.NewPage(1, 1);
     rec.writer.PrintOpDraw(0, 0);
     EXPECT_TRUE(rec.engine.log.last().startsWith(QStringLiteral("KaniReportAnchorOpDraw.zfm:2")));
-    EXPECT_TRUE(rec.engine.log.filter(QStringLiteral("KaniReportAnchorOpDraw.zfm:0:1")).last().contains(QStringLiteral("25='当初状態'")));
+    EXPECT_TRUE(rec.engine.log.filter(QStringLiteral("KaniReportAnchorOpDraw.zfm:0:1"))
+                    .last()
+                    .contains(QStringLiteral("25='当初状態'")));
 }
 
 TEST(AnchorOptionPrint, StageShapesAndLoadsComeBack) {
@@ -243,7 +247,9 @@ protected:
         ResetPrintItems();
     }
     // The rows written after each head of the table.
-    std::vector<int> RowsPerPage(const QString& head, const QString& row) const { return server.RowsPerPage(head, row); }
+    std::vector<int> RowsPerPage(const QString& head, const QString& row) const {
+        return server.RowsPerPage(head, row);
+    }
     QStringList Pictures() const {
         QStringList names;
         for (const Recording::Call& c : server.calls)
@@ -273,11 +279,13 @@ TEST_F(AnchorOptionWord, OrderTableBreaksAfter36And38RowsAndEachFigureHasItsPict
     const QString op0 = QStringLiteral("ＺＰ＿ＫａｎｉＲｅｐｏｒｔＡｎｃｈｏｒＯｐ０＿");
     const QString head = op0 + QStringLiteral("ＨＥＡＤ＿０"), row = op0 + QStringLiteral("ＤＡＴＡ＿１");
     EXPECT_EQ(RowsPerPage(head, row), (std::vector<int>{36, 38, 7}));
-    const QStringList no = server.Texts(row, u"Ｎｏ"), x = server.Texts(row, u"Ｘ"), fs = server.Texts(row, u"ＡｎｃＦｓ");
+    const QStringList no = server.Texts(row, u"Ｎｏ"), x = server.Texts(row, u"Ｘ"),
+                      fs = server.Texts(row, u"ＡｎｃＦｓ");
     const QStringList judge = server.Texts(row, u"ｓｔｒＪｕｄｇｅ");
     ASSERT_EQ(no.size(), 81);
     EXPECT_EQ(QStringList({no[0], x[0], no[1], x[1]}), U({"-", "-", "1", "46.000"}));
-    EXPECT_EQ(QStringList({fs[2], judge[2], fs[3], judge[3]}), U({"-", "-", "", ""})) << "not judged, no result";
+    EXPECT_EQ(QStringList({fs[2], judge[2], fs[3], judge[3]}), U({"-", "-", "", ""}))
+        << "not judged, no result";
     EXPECT_EQ(QStringList({fs[10], judge[10], fs[20], judge[20]}), U({"1.100", "OUT", "1.200", "OK"}));
     // steps 2 to 4: a page each (a break before the second and third), the picture of figure p in
     // the block of figure p
@@ -290,11 +298,13 @@ TEST_F(AnchorOptionWord, OrderTableBreaksAfter36And38RowsAndEachFigureHasItsPict
     const QString page = dw + QStringLiteral("０"), figure = dw + QStringLiteral("２＿");
     EXPECT_EQ(figures, QStringList({page, figure + QStringLiteral("０"), CWordOutputServer::kPageBreak, page,
                                     figure + QStringLiteral("１"), CWordOutputServer::kPageBreak, page,
-                                    figure + QStringLiteral("２"), CWordOutputServer::kPortrait, CWordOutputServer::kEnd}));
+                                    figure + QStringLiteral("２"), CWordOutputServer::kPortrait,
+                                    CWordOutputServer::kEnd}));
     EXPECT_EQ(server.Texts(page, u"Ｏｒｄｅｒ"), U({"2", "3", "4"}));
     EXPECT_EQ(Pictures(), U({"DANMEN_ANCHORMAE 900x540", "DANMEN_ANCHOR_0 1410x820",
-                                       "DANMEN_ANCHOR_1 1410x820", "DANMEN_ANCHOR_2 1410x820"}));
-    EXPECT_EQ(server.Count(QStringLiteral("ＺＰ＿ＫａｎｉＲｅｐｏｒｔＡｎｃｈｏｒＯｐ１＿１")), 0) << "stability report not written";
+                             "DANMEN_ANCHOR_1 1410x820", "DANMEN_ANCHOR_2 1410x820"}));
+    EXPECT_EQ(server.Count(QStringLiteral("ＺＰ＿ＫａｎｉＲｅｐｏｒｔＡｎｃｈｏｒＯｐ１＿１")), 0)
+        << "stability report not written";
     // step 0 on its figure page names the initial state
     server.Clear();
     g_anchorPrintFlag.m_nOrderFrom = g_anchorPrintFlag.m_nOrderTo = 0;
@@ -313,8 +323,8 @@ TEST_F(AnchorOptionWord, PlacedAnchorsFollowTheInstallationIndexInPrintAndWord) 
     ReservoirSite site;
     d->m_pCase = &site.cs;
     d->m_pConditionList = site.list.get();
-    OrderSteps(*d, 3);       // the heads rise with the row
-    d->m_data.m_nOrder = 0;  // top to bottom: row 3 first
+    OrderSteps(*d, 3);      // the heads rise with the row
+    d->m_data.m_nOrder = 0; // top to bottom: row 3 first
     d->m_data.m_nRestraint = 1;
     d->SetCurrentStep(1);
     auto printed = [&] {
@@ -335,8 +345,8 @@ TEST_F(AnchorOptionWord, PlacedAnchorsFollowTheInstallationIndexInPrintAndWord) 
         WordRepeatAnchor(job);
         return server.Texts(op2row, u"Ｐｏ") + server.Texts(op2row, u"Ｐｃｏｓ");
     };
-    EXPECT_EQ(printed(), U({"41='1' 47='' 48='' 49=''", "41='2' 47='' 48='' 49=''",
-                                      "41='3' 47='-  ' 48='-  ' 49=''"}));
+    EXPECT_EQ(printed(),
+              U({"41='1' 47='' 48='' 49=''", "41='2' 47='' 48='' 49=''", "41='3' 47='-  ' 48='-  ' 49=''"}));
     EXPECT_EQ(word(), U({"", "", "- ", "", "", "- "}));
     // the first anchor entered as the first installed: placed as well
     d->m_data.m_aAnchor[0].m_nInstallIndex = 0;
@@ -398,8 +408,9 @@ protected:
 
     // The title and the five sections of the anchor-force report in a text without white space.
     static void ExpectTheFiveSections(const QString& packed) {
-        for (const char* section : {"アンカー力を考慮した安定計算報告書", "1.アンカー効果を考慮した安全率", "2.アンカー配置",
-                                    "3.アンカー抑止力の算定", "4.アンカー効果の判定", "5.許容アンカー力の算定"})
+        for (const char* section :
+             {"アンカー力を考慮した安定計算報告書", "1.アンカー効果を考慮した安全率", "2.アンカー配置",
+              "3.アンカー抑止力の算定", "4.アンカー効果の判定", "5.許容アンカー力の算定"})
             EXPECT_TRUE(packed.contains(QString::fromUtf8(section))) << section;
     }
     // The option's dialog the flow opens from the view (what the command runs).
@@ -490,7 +501,8 @@ TEST_F(AnchorOptionPrintPath, AnchorForceReportReachesThePdfWithItsFiveSections)
     EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(QLatin1Char('|')).toStdString();
     ASSERT_GE(pages, 4);
     ASSERT_TRUE(QFile::exists(pdf));
-    const QString text = ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    const QString text =
+        ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     const QString packed = QString(text).remove(QRegularExpression(QStringLiteral("\\s")));
     ExpectTheFiveSections(packed);
     // the result list's table of the search with anchor force
@@ -542,14 +554,16 @@ TEST_F(AnchorOptionPrintPath, SearchThenAnchorOptionFlowThenPrint) {
     RoutePrintToPdf(pdf, &pages);
     dlg->OnPrint();
     ASSERT_GE(pages, 2) << "the table page and the figure pages of steps 0-2";
-    const QString text = ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    const QString text =
+        ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     const QString packed = QString(text).remove(QRegularExpression(QStringLiteral("\\s")));
     EXPECT_TRUE(packed.contains(QStringLiteral("アンカー打設順序による安定度照査")));
     EXPECT_TRUE(packed.contains(QStringLiteral("当初状態")));
     // the figure pages draw their step's anchors (magenta): none installed at step 0 (dotted), both
     // at the last step (solid, more ink); the table page has none
     const QString stem = out.filePath(QStringLiteral("page"));
-    ToolOutput(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-png"), pdf, stem});
+    ToolOutput(QStringLiteral("pdftoppm"),
+               {QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-png"), pdf, stem});
     const std::vector<int> magenta = MagentaPixels(out.path(), QStringLiteral("page*.png"));
     ASSERT_EQ(static_cast<int>(magenta.size()), pages);
     ASSERT_GE(magenta.size(), 4u) << "the table page and the figure pages of steps 0-2";
@@ -579,8 +593,8 @@ TEST_F(AnchorOptionPrintPath, WordStepPicturesDrawTheirAnchors) {
     const QString docx = out.filePath(QStringLiteral("order.docx"));
     WriteWord(*dlg, docx);
     ASSERT_TRUE(QFile::exists(docx));
-    ToolOutput(QStringLiteral("unzip"), {QStringLiteral("-o"), QStringLiteral("-q"), docx, QStringLiteral("word/media/*"),
-                                         QStringLiteral("-d"), out.path()});
+    ToolOutput(QStringLiteral("unzip"), {QStringLiteral("-o"), QStringLiteral("-q"), docx,
+                                         QStringLiteral("word/media/*"), QStringLiteral("-d"), out.path()});
     const QString media = out.filePath(QStringLiteral("word/media"));
     const std::vector<int> magenta = MagentaPixels(media, QStringLiteral("*.png"));
     // the section before the anchors, then one picture for each of steps 0-2
@@ -611,7 +625,8 @@ TEST_F(AnchorOptionPrintPath, SearchThenAnchorOptionThenWordHoldsTheFiveSections
     CAncOptionDlg* dlg = OpenOptionDialog();
     ASSERT_NE(dlg, nullptr);
     // row, head X, Y, θ, Lf, Td and the installation order entered for the second anchor only
-    const char* rows[2][7] = {{"1", "44", "32", "20", "8", "300", ""}, {"2", "38", "29", "20", "8", "300", "1"}};
+    const char* rows[2][7] = {{"1", "44", "32", "20", "8", "300", ""},
+                              {"2", "38", "29", "20", "8", "300", "1"}};
     for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 7; ++c)
             dlg->m_pAnchors->setItem(r, c, new QTableWidgetItem(QString::fromUtf8(rows[r][c])));
@@ -635,13 +650,15 @@ TEST_F(AnchorOptionPrintPath, SearchThenAnchorOptionThenWordHoldsTheFiveSections
     ASSERT_TRUE(QFile::exists(docx));
     const QString pdf = ConvertWithOffice(docx, out.path(), QStringLiteral("pdf"));
     ASSERT_FALSE(pdf.isEmpty()) << "LibreOffice did not convert the document";
-    const QString text = ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    const QString text =
+        ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     const QString packed = QString(text).remove(QRegularExpression(QStringLiteral("\\s")));
     ExpectTheFiveSections(packed);
     const CRepMeshPoint* r = d->GetCurrentResult();
     ASSERT_NE(r, nullptr);
     const QString fs = CWordReportBase::FormatDouble(r->m_dAncFs, 13, true, QString());
-    EXPECT_TRUE(packed.contains(QStringLiteral("Fs=") + fs)) << fs.toStdString() << "\n" << text.toStdString();
+    EXPECT_TRUE(packed.contains(QStringLiteral("Fs=") + fs)) << fs.toStdString() << "\n"
+                                                             << text.toStdString();
     EXPECT_TRUE(packed.contains(QStringLiteral("…OUT")));
     dlg->OnClose();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -683,7 +700,8 @@ TEST_F(AnchorOptionPrintPath, ResultListListsEveryArcWithItsAnchorForce) {
     int leastRow = -1, computed = 0;
     for (size_t i = 0; i < arcs.size(); ++i) {
         const CRepMeshPoint& a = *arcs[i];
-        EXPECT_TRUE(rows[static_cast<int>(i)].contains(QStringLiteral("26='%1'").arg(CPrnRepeatArc::AncFsText(a.m_dAncFs))))
+        EXPECT_TRUE(rows[static_cast<int>(i)].contains(
+            QStringLiteral("26='%1'").arg(CPrnRepeatArc::AncFsText(a.m_dAncFs))))
             << rows[static_cast<int>(i)].toStdString();
         EXPECT_TRUE(rows[static_cast<int>(i)].contains(QStringLiteral("29='     -'")));
         if (IsValidValue(a.m_dAncFs)) {
@@ -720,13 +738,14 @@ TEST_F(AnchorOptionPrintPath, ResultListListsEveryArcWithItsAnchorForce) {
     EXPECT_EQ(checkEngine.log.filter(form + QStringLiteral("4:1")).size(), static_cast<int>(arcs.size()));
     EXPECT_EQ(checkEngine.log.filter(QStringLiteral("EnkoKekka3.zfm:15:1")).size(), 1);
     EXPECT_EQ(checkEngine.log.filter(form + QStringLiteral("2:0")).size(), 1);
-    EXPECT_TRUE(checkEngine.log.filter(form + QStringLiteral("4:1")).filter(QStringLiteral("29='     -'")).isEmpty());
+    EXPECT_TRUE(
+        checkEngine.log.filter(form + QStringLiteral("4:1")).filter(QStringLiteral("29='     -'")).isEmpty());
 }
 
 // From the option's result to the anchor result dialog: a double click on the last step of the
-// installation order opens the view's anchor result dialog, which computes the step's least arc (its Fs is the
-// step's plain Fs) and shows the step's Fs with anchors; the option's block serves the print, and
-// closing the option takes the blocks away.
+// installation order opens the view's anchor result dialog, which computes the step's least arc (its Fs is
+// the step's plain Fs) and shows the step's Fs with anchors; the option's block serves the print, and closing
+// the option takes the blocks away.
 TEST_F(AnchorOptionPrintPath, AStepDoubleClickedShowsItsResultInTheAnchorResultDialog) {
     Search();
     CAncOptionDlg* dlg = CalculatedOptionDialog(1); // installation order
@@ -760,8 +779,10 @@ TEST_F(AnchorOptionPrintPath, AStepDoubleClickedShowsItsResultInTheAnchorResultD
                 return line.mid(lead.size()).section(QLatin1Char('\t'), 0, 0).trimmed().toDouble();
         return -1.0;
     };
-    EXPECT_NEAR(ordinary(QStringLiteral("アンカー安全率\t安全率\tancFs\t \t")), step.m_dAncFs, 0.0005) << values.toStdString();
-    EXPECT_NEAR(ordinary(QStringLiteral("安全率\t安全率\tFs\t \t")), step.m_dFsNoAnc, 0.0005) << values.toStdString();
+    EXPECT_NEAR(ordinary(QStringLiteral("アンカー安全率\t安全率\tancFs\t \t")), step.m_dAncFs, 0.0005)
+        << values.toStdString();
+    EXPECT_NEAR(ordinary(QStringLiteral("安全率\t安全率\tFs\t \t")), step.m_dFsNoAnc, 0.0005)
+        << values.toStdString();
 
     dlg->OnClose();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -97,7 +97,8 @@ TEST_F(AnchorPrint, DesignSheetAloneIsTheSheetAndALandscapeSection) {
 // The Word sections hold the conditions and the anchor table; an anchor not in use is a row only as
 // the first entry (method 13: also as the last); the design sheet follows the table when asked.
 TEST_F(AnchorPrint, WordSectionsHoldTheTablesAndFollowTheEntryRule) {
-    for (const auto& [method, rows] : {std::pair{12, QList<int>{1, 2, 4}}, std::pair{13, QList<int>{1, 2, 4, 5}}}) {
+    for (const auto& [method, rows] :
+         {std::pair{12, QList<int>{1, 2, 4}}, std::pair{13, QList<int>{1, 2, 4, 5}}}) {
         SCOPED_TRACE(method);
         CAnchorData& d = *works->GetAnchorData(method);
         FillPlan(d, 5);
@@ -168,7 +169,8 @@ protected:
     }
     QStringList Blocks(const QString& form) const { return engine.Blocks(form); }
     QString Logged(const QString& form) const {
-        return engine.log.filter(QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(form))).join(QLatin1Char('\n'));
+        return engine.log.filter(QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(form)))
+            .join(QLatin1Char('\n'));
     }
     CAnchorData data;
     RecordingEngine engine;
@@ -191,7 +193,8 @@ TEST_F(AnchorSheet, BlockListsForEveryForceKindRestraintKindAndFormulaFlag) {
                     writer.PrintDesignSheet();
                     const int n = (same ? 0 : 2) + (force == 0 ? 1 : 0);
                     EXPECT_EQ(Blocks(QStringLiteral("KeikakuAnchor4.zfm")),
-                              QStringList{QString::number(n) + QStringLiteral(",11") + QString::fromLatin1(kSuffix[formula][restraint])});
+                              QStringList{QString::number(n) + QStringLiteral(",11") +
+                                          QString::fromLatin1(kSuffix[formula][restraint])});
                     EXPECT_EQ(Blocks(QStringLiteral("KeikakuAnchor1.zfm")),
                               force ? L({"0", "2"}) : L({"3", "4"}));
                     // the tendon and bond pages only for the allowable force
@@ -216,7 +219,9 @@ TEST_F(AnchorSheet, FieldsOfTheTotalForcePage) {
         int restraint, formula, angleKind;
         const char* cos;
         const char* sin;
-    } cases[] = {{1, 0, 0, "0.0", "sin(40.00)"}, {0, 1, 3, "cos(40.00)", "0.0"}, {2, 0, 0, "cos(40.00)", "sin(40.00)"}};
+    } cases[] = {{1, 0, 0, "0.0", "sin(40.00)"},
+                 {0, 1, 3, "cos(40.00)", "0.0"},
+                 {2, 0, 0, "cos(40.00)", "sin(40.00)"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.restraint);
         data.m_nRestraint = c.restraint, data.m_nFormula = c.formula, data.m_nAngleKind = c.angleKind;
@@ -228,7 +233,8 @@ TEST_F(AnchorSheet, FieldsOfTheTotalForcePage) {
         const QString total = Logged(c.angleKind == 3 ? QStringLiteral("KeikakuAnchor4Sub.zfm")
                                                       : QStringLiteral("KeikakuAnchor4.zfm"));
         ASSERT_FALSE(total.isEmpty());
-        EXPECT_TRUE(total.contains(QStringLiteral("91='%1'").arg(QString::fromUtf8(c.cos)))) << total.toStdString();
+        EXPECT_TRUE(total.contains(QStringLiteral("91='%1'").arg(QString::fromUtf8(c.cos))))
+            << total.toStdString();
         EXPECT_TRUE(total.contains(QStringLiteral("92='%1'").arg(QString::fromUtf8(c.sin))));
         // the formula printed above the numbers gives the Fs printed: (ΣS + ds + dt) / ΣT for flag 0,
         // (ΣS + ds) / (ΣT − dt) for flag 1, dt as computed
@@ -239,13 +245,15 @@ TEST_F(AnchorSheet, FieldsOfTheTotalForcePage) {
         };
         const double ds = field(94).toDouble(), dt = field(95).toDouble();
         EXPECT_EQ(field(95), QStringLiteral("30.250"));
-        const double fs = c.formula == 0 ? (row.dSumS + ds + dt) / row.dSumT : (row.dSumS + ds) / (row.dSumT - dt);
+        const double fs =
+            c.formula == 0 ? (row.dSumS + ds + dt) / row.dSumT : (row.dSumS + ds) / (row.dSumT - dt);
         const qsizetype decimals = field(73).section(QLatin1Char('.'), 1).size();
         ASSERT_GT(decimals, 0) << total.toStdString();
         // within one unit of the last digit printed, whether the user's rule rounds or cuts off
         EXPECT_NEAR(field(73).toDouble(), fs, std::pow(10.0, -static_cast<double>(decimals)))
             << total.toStdString();
-        EXPECT_TRUE(field(93).startsWith(QStringLiteral("0.4"))) << "the tanφ the run used: " << total.toStdString();
+        EXPECT_TRUE(field(93).startsWith(QStringLiteral("0.4")))
+            << "the tanφ the run used: " << total.toStdString();
         // Fs equal to the required one is OK; β is shown on the total page whatever the angle kind
         EXPECT_TRUE(total.contains(QStringLiteral("74='≧' 75=")));
         EXPECT_TRUE(total.contains(QStringLiteral("76='OK' 77='いる。'")));

@@ -71,7 +71,6 @@ protected:
         r->m_dPrQ = 5.0 * k;
         return r;
     }
-
 };
 
 // The numbers of the table rows on a page: a row begins with its number and holds an Fs of the form
@@ -168,9 +167,11 @@ TEST_F(EarthworksPrint, WordChaptersHoldTheirTables) {
 // The header of the first trial table of the lines: its names are separate words in the order of
 // the columns, the words under them (state and unit) follow in order, and every value of the first
 // row stands nearer to its own column's name than to any other.
-void ExpectHeaderOverColumns(const std::vector<PdfLine>& lines, const QStringList& names, const QStringList& under) {
+void ExpectHeaderOverColumns(const std::vector<PdfLine>& lines, const QStringList& names,
+                             const QStringList& under) {
     size_t h = 0;
-    while (h < lines.size() && !(lines[h].Texts().value(0) == QStringLiteral("No.") && lines[h].words.size() > 3))
+    while (h < lines.size() &&
+           !(lines[h].Texts().value(0) == QStringLiteral("No.") && lines[h].words.size() > 3))
         ++h;
     ASSERT_LT(h, lines.size()) << "no table header";
     // words one space apart name one column ("法肩 X")
@@ -185,7 +186,10 @@ void ExpectHeaderOverColumns(const std::vector<PdfLine>& lines, const QStringLis
     }
     // spaces left out: a name that mixes scripts may come out as two words
     const auto joined = [](const QStringList& texts) {
-        return QStringList(texts).replaceInStrings(QStringLiteral(" "), QString()).join(QLatin1Char('|')).toStdString();
+        return QStringList(texts)
+            .replaceInStrings(QStringLiteral(" "), QString())
+            .join(QLatin1Char('|'))
+            .toStdString();
     };
     EXPECT_EQ(joined(head.Texts()), joined(names));
     QStringList below;
@@ -220,17 +224,21 @@ TEST_F(EarthworksPrint, HeadersStandOverTheirColumns) {
         return out;
     };
     const QString m = QStringLiteral("(m)"), v = QStringLiteral("(m3/m)"), pr = QStringLiteral("kN/m");
-    const QString n = QStringLiteral("常時"), q = QStringLiteral("地震時"), elevation = QStringLiteral("標高");
+    const QString n = QStringLiteral("常時"), q = QStringLiteral("地震時"),
+                  elevation = QStringLiteral("標高");
     const QStringList haido = words({"No.", "法高", "基面幅", "Fs", "Pr", "切土量"});
-    const QStringList haidoQ = words({"No.", "法高", "基面幅", "Fs常時", "Pr常時", "Fs地震時", "Pr地震時", "切土量"});
+    const QStringList haidoQ =
+        words({"No.", "法高", "基面幅", "Fs常時", "Pr常時", "Fs地震時", "Pr地震時", "切土量"});
     const QStringList haidoWordQ = words({"No.", "法高", "基面幅", "Fs", "Pr", "Fs", "Pr", "切土量"});
     const QStringList morido = words({"No.", "天端高", "天端幅", "Fs", "Pr", "盛土量"});
-    const QStringList road = words({"No.", "センター標高", "左端X", "左端Y", "右端X", "右端Y", "Fs", "Pr", "切土量", "盛土量"});
-    const QStringList roadQ = words({"No.", "センター標高", "左端X", "左端Y", "右端X", "右端Y", "Fs常時", "Pr常時",
-                                     "Fs地震時", "Pr地震時", "切土量", "盛土量"});
-    const QStringList roadWord = words({"No.", "センター", "左端X", "左端Y", "右端X", "右端Y", "Fs", "Pr", "切土量", "盛土量"});
-    const QStringList roadWordQ = words({"No.", "センター", "左端X", "左端Y", "右端X", "右端Y", "Fs", "Pr", "Fs", "Pr",
-                                         "切土量", "盛土量"});
+    const QStringList road =
+        words({"No.", "センター標高", "左端X", "左端Y", "右端X", "右端Y", "Fs", "Pr", "切土量", "盛土量"});
+    const QStringList roadQ = words({"No.", "センター標高", "左端X", "左端Y", "右端X", "右端Y", "Fs常時",
+                                     "Pr常時", "Fs地震時", "Pr地震時", "切土量", "盛土量"});
+    const QStringList roadWord =
+        words({"No.", "センター", "左端X", "左端Y", "右端X", "右端Y", "Fs", "Pr", "切土量", "盛土量"});
+    const QStringList roadWordQ = words(
+        {"No.", "センター", "左端X", "左端Y", "右端X", "右端Y", "Fs", "Pr", "Fs", "Pr", "切土量", "盛土量"});
     const struct {
         int method;
         bool seismic, word;
@@ -266,10 +274,13 @@ TEST_F(EarthworksPrint, HeadersStandOverTheirColumns) {
 TEST_F(EarthworksPrint, ConditionsPrintTheExtensionAndStagesTheRunUsed) {
     FillMorido();
     FillRoad();
-    const QRegularExpression toe(QString::fromUtf8(R"(末端\s+水平からの角度\s+30(\.0+)?°.*?φ\s+25\.0+\s.*?φ\s+0\.466\d*\s.*?C\s+4\.0+)"),
-                                 QRegularExpression::DotMatchesEverythingOption);
-    const QRegularExpression head(QString::fromUtf8(R"(頭部\s+すべり面を延長\s.*?φ\s+30\.0+\s.*?φ\s+0\.577\d*\s.*?C\s+5\.0+)"),
-                                  QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpression toe(
+        QString::fromUtf8(
+            R"(末端\s+水平からの角度\s+30(\.0+)?°.*?φ\s+25\.0+\s.*?φ\s+0\.466\d*\s.*?C\s+4\.0+)"),
+        QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpression head(
+        QString::fromUtf8(R"(頭部\s+すべり面を延長\s.*?φ\s+30\.0+\s.*?φ\s+0\.577\d*\s.*?C\s+5\.0+)"),
+        QRegularExpression::DotMatchesEverythingOption);
     const QString paper = PrintPages(1).join(QLatin1Char('\n')), word = WordText(1);
     for (const QString& text : {paper, word}) {
         EXPECT_TRUE(text.contains(toe)) << text.toStdString();

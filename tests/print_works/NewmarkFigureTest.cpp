@@ -49,7 +49,6 @@ protected:
     static QString Text(const QString& pdf) {
         return ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     }
-
 };
 
 // The pixels of the slices' dark-green outlines, as cells of a 64 × 32 grid over their bounding box: the
@@ -102,7 +101,7 @@ TEST_F(NewmarkFigure, SliceFigureAfterTheMovementDrawsTheMovedArc) {
         [&](CNewmarkDialog& dlg) {
             EXPECT_TRUE(dlg.LoadWave(wave));
             dlg.m_pSliceTreat->setChecked(true);
-            dlg.m_pSliceHow->setCurrentIndex(0);   // re-cut
+            dlg.m_pSliceHow->setCurrentIndex(0); // re-cut
             PrintOnly(dlg, {7});
         },
         [&](CNewmarkDialog& dlg) {
@@ -142,7 +141,7 @@ TEST_F(NewmarkFigure, SliceFigureAfterTheMovementDrawsTheMovedArc) {
 TEST_F(NewmarkFigure, SpecifiedSlipRunPrintsItsArcAndStraightParts) {
     auto* face = static_cast<CSpSlideFace*>(view->Site().pConditionList->GetShape(SHAPE_SLIDEFACE, 0));
     ASSERT_TRUE(face);
-    SetArcStraightArcSlip(*face);   // the sample has the same slope
+    SetArcStraightArcSlip(*face); // the sample has the same slope
     theCase->m_nCalcKind = CALC_FELLENIUS_RA;
     const QString wave = out.filePath(QStringLiteral("pulse.csv"));
     ASSERT_TRUE(WritePulseRecord(wave, 600.0, 1.0));
@@ -173,11 +172,13 @@ TEST_F(NewmarkFigure, SpecifiedSlipRunPrintsItsArcAndStraightParts) {
         for (const QString& c : cells)
             pattern += QStringLiteral("\\s+") + QRegularExpression::escape(c);
         EXPECT_TRUE(text.contains(QRegularExpression(pattern + QStringLiteral("(\\s|$)"))))
-            << pattern.toStdString() << "\n" << text.toStdString();
+            << pattern.toStdString() << "\n"
+            << text.toStdString();
     };
     auto arcRow = [&](const QString& caption, const CNewmarkRaRecord& r) {
-        ASSERT_LT(r.m_dA, r.m_dR);   // the arm differs from the radius, so a swap shows
-        row(caption, {num(r.m_dR), num(r.m_dJ), num(r.m_dMdk), num(r.m_dMrk), num(r.m_dA), num(delta / r.m_dA * r.m_dR)});
+        ASSERT_LT(r.m_dA, r.m_dR); // the arm differs from the radius, so a swap shows
+        row(caption, {num(r.m_dR), num(r.m_dJ), num(r.m_dMdk), num(r.m_dMrk), num(r.m_dA),
+                      num(delta / r.m_dA * r.m_dR)});
     };
     // the head arc, the straight part, the toe arc
     arcRow(QStringLiteral("上部円弧"), ra[0]);

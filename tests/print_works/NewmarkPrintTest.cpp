@@ -49,7 +49,6 @@
 
 namespace {
 
-
 // A report job that draws its Word pictures for a test.
 struct FigureJob : CPrnReport {
     using CPrnReport::CPrnReport;
@@ -84,8 +83,9 @@ protected:
         SendMessage(view, UWM_PRINT_REQUEST, reinterpret_cast<WPARAM>(theCase), 1);
         GetPrintPathHooks() = {};
         EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(QLatin1Char('|')).toStdString();
-        QStringList text = ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
-                               .split(QLatin1Char('\f'));
+        QStringList text =
+            ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
+                .split(QLatin1Char('\f'));
         if (!text.isEmpty() && text.last().trimmed().isEmpty())
             text.removeLast();
         EXPECT_EQ(text.size(), pages);
@@ -198,7 +198,6 @@ protected:
         job.m_pNewmark = &d;
         return {own, job.DrawWordFigure(QStringLiteral("DANMEN_SLICE_0"), {1240, 760})};
     }
-
 };
 
 TEST_F(NewmarkPrint, TimeHistoryBreaksItsPagesByTheKindOfSlip) {
@@ -216,7 +215,7 @@ TEST_F(NewmarkPrint, TimeHistoryBreaksItsPagesByTheKindOfSlip) {
         d.m_result.m_dRadius = 10.0;
         for (int i = 1; i <= 100; ++i) {
             DatNewmark s;
-            s.m_dTime = 1000.0 + i;   // step i prints at time 1000 + i
+            s.m_dTime = 1000.0 + i; // step i prints at time 1000 + i
             s.m_dRot = 0.001 * i;
             d.m_result.m_steps.m_a.push_back(s);
         }
@@ -274,8 +273,8 @@ TEST_F(NewmarkPrint, RepeatedArcCaseReportsItsArcAndListsTheSearch) {
         points[i]->m_dKyPeak = 0.2 + 0.001 * static_cast<double>(i);
         points[i]->m_dKyResidual = 0.1;
     }
-    points[7]->m_dFs = 100000.0;   // an Fs beyond the column
-    points[3]->m_dFs = 1.25;   // the arc of least Fs
+    points[7]->m_dFs = 100000.0; // an Fs beyond the column
+    points[3]->m_dFs = 1.25;     // the arc of least Fs
     arcCase->SetResultMesh(std::move(mesh));
     theCase->m_bRepeatCase = 1;
     CNewmarkCommon& d = *works->GetNewmarkData();
@@ -298,7 +297,8 @@ TEST_F(NewmarkPrint, RepeatedArcCaseReportsItsArcAndListsTheSearch) {
     EXPECT_TRUE(summary.contains(QStringLiteral("円弧半径R(m)") + r.trimmed())) << pages[0].toStdString();
     // every searched arc has its row; the one without a valid Fs shows the overflow mark
     const QString all = pages.join(QString());
-    const QRegularExpression row(QStringLiteral("^\\s*(\\d+)\\s+30\\.\\d+\\s+50\\.\\d+\\s"), QRegularExpression::MultilineOption);
+    const QRegularExpression row(QStringLiteral("^\\s*(\\d+)\\s+30\\.\\d+\\s+50\\.\\d+\\s"),
+                                 QRegularExpression::MultilineOption);
     int rows = 0, last = 0;
     for (auto it = row.globalMatch(all); it.hasNext();) {
         const int no = it.next().captured(1).toInt();
@@ -323,9 +323,10 @@ TEST_F(NewmarkPrint, WordConditionsFollowTheStrataAndTheLineCount) {
     mesh->CollectPoints(points);
     for (CRepMeshPoint* p : points)
         p->m_dKyPeak = 0.2, p->m_dKyResidual = 0.1;
-    points[3]->m_dFs = 1.25;   // the arc of least Fs: No. 4
+    points[3]->m_dFs = 1.25; // the arc of least Fs: No. 4
     arcCase->SetResultMesh(std::move(mesh));
-    auto* topo = dynamic_cast<CSpTopograph*>(theCase->GetActiveShape(SHAPE_TOPOGRAPH, view->Site().pConditionList));
+    auto* topo =
+        dynamic_cast<CSpTopograph*>(theCase->GetActiveShape(SHAPE_TOPOGRAPH, view->Site().pConditionList));
     ASSERT_TRUE(topo && topo->GetPolyArray() && topo->GetPolyArray()->GetSize() > 0);
     CShapeArray& polys = *topo->GetPolyArray();
     const CShapeArray kept = polys;
@@ -345,9 +346,9 @@ TEST_F(NewmarkPrint, WordConditionsFollowTheStrataAndTheLineCount) {
         const char* name;
         bool repeat;
         int strata;
-        double gamma;            // of the one stratum (its multiple of the reference)
-        const char16_t* form;    // the one stratum's unit-weight block
-        int unitRows1, strengthRows1;   // rows of the tables' first pages (many strata)
+        double gamma;                 // of the one stratum (its multiple of the reference)
+        const char16_t* form;         // the one stratum's unit-weight block
+        int unitRows1, strengthRows1; // rows of the tables' first pages (many strata)
     } cases[] = {
         {"weight equal to the reference", true, 1, 1.0, u"ＺＰ＿ＮｅｗｍａｒｋＲｅｓｕｌｔ３＿１", 0, 0},
         {"heavier", false, 1, 1.1, u"ＺＰ＿ＮｅｗｍａｒｋＲｅｓｕｌｔ３＿２", 0, 0},
@@ -374,7 +375,8 @@ TEST_F(NewmarkPrint, WordConditionsFollowTheStrataAndTheLineCount) {
         if (c.strata == 1) {
             const int form = server.Find(z(c.form));
             ASSERT_GE(form, 0) << all.toStdString();
-            EXPECT_EQ(server.blocks[static_cast<size_t>(form)].Field(u"γ＿３"), ref == 18.0 ? QStringLiteral("18.0") : QStringLiteral("1.80"));
+            EXPECT_EQ(server.blocks[static_cast<size_t>(form)].Field(u"γ＿３"),
+                      ref == 18.0 ? QStringLiteral("18.0") : QStringLiteral("1.80"));
             EXPECT_EQ(names.value(form + 1), z(u"ＺＰ＿ＩｎｐＴｉｓｏｕ＿８"));
             EXPECT_EQ(server.Count(z(u"ＺＰ＿ＩｎｐＴｉｓｏｕ＿ＨＥＡＤ＿３")), 0);
         } else {
@@ -388,7 +390,8 @@ TEST_F(NewmarkPrint, WordConditionsFollowTheStrataAndTheLineCount) {
             const int sHead = server.Find(z(u"ＺＰ＿ＮｅｗｍａｒｋＲｅｓｕｌｔ３＿ＨＥＡＤ＿６"));
             ASSERT_GT(sHead, head);
             EXPECT_EQ(names.value(sHead + c.strengthRows1 + 1), pageBreak) << all.toStdString();
-            EXPECT_EQ(names.value(sHead + c.strengthRows1 + 2), z(u"ＺＰ＿ＮｅｗｍａｒｋＲｅｓｕｌｔ３＿ＨＥＡＤ＿６"));
+            EXPECT_EQ(names.value(sHead + c.strengthRows1 + 2),
+                      z(u"ＺＰ＿ＮｅｗｍａｒｋＲｅｓｕｌｔ３＿ＨＥＡＤ＿６"));
             EXPECT_EQ(server.Count(z(u"ＺＰ＿ＮｅｗｍａｒｋＲｅｓｕｌｔ３＿ＤＡＴＡ＿７")), c.strata);
         }
         // the formula chapter of the stability report follows on a new page
@@ -399,13 +402,15 @@ TEST_F(NewmarkPrint, WordConditionsFollowTheStrataAndTheLineCount) {
         // the analysis conditions of the arc (one form by the search's pore pressure and formula), only
         // for the arc of a search
         int arc = -1;
-        for (const char16_t* form : {u"ＺＰ＿ＮｅｗｍａｒｋＲｅｓｕｌｔ１＿３", u"ＺＰ＿ＮｅｗｍａｒｋＲｅｓｕｌｔ１＿４",
-                                     u"ＺＰ＿ＮｅｗｍａｒｋＲｅｓｕｌｔ１＿５"})
+        for (const char16_t* form :
+             {u"ＺＰ＿ＮｅｗｍａｒｋＲｅｓｕｌｔ１＿３", u"ＺＰ＿ＮｅｗｍａｒｋＲｅｓｕｌｔ１＿４",
+              u"ＺＰ＿ＮｅｗｍａｒｋＲｅｓｕｌｔ１＿５"})
             arc = std::max(arc, server.Find(z(form)));
         if (c.repeat) {
             ASSERT_GT(arc, formula) << all.toStdString();
             EXPECT_EQ(server.blocks[static_cast<size_t>(arc)].Field(u"Ｎｏ"), QStringLiteral("4"));
-            EXPECT_EQ(server.blocks[static_cast<size_t>(arc)].Field(u"ＫｈＲｅｖＲｅｓ"), QStringLiteral("-"));
+            EXPECT_EQ(server.blocks[static_cast<size_t>(arc)].Field(u"ＫｈＲｅｖＲｅｓ"),
+                      QStringLiteral("-"));
             EXPECT_EQ(names.value(arc + 1), z(u"ＺＰ＿ＮｅｗｍａｒｋＲｅｓｕｌｔ１＿６"));
         } else {
             EXPECT_EQ(arc, -1);
@@ -532,16 +537,21 @@ TEST_F(NewmarkPrint, WordArcListFollowsTheSearchAndTheLineCount) {
             ASSERT_EQ(server.Count(caption), 1) << all.toStdString();
             EXPECT_EQ(server.blocks.front().name, QStringLiteral("ＺＰ＿ＣａｓｅＭｅｍｏＴ＿１"));
             EXPECT_EQ(server.blocks.front().Field(u"Ｔｉｔｌｅ"), QStringLiteral("繰り返し円弧計算結果一覧"));
-            EXPECT_LT(server.Find(QStringLiteral("ＺＰ＿ＥｎｋｏＪｏｕｋｅｎ＿０")), server.Find(caption)) << all.toStdString();
-            EXPECT_EQ(server.blocks[static_cast<size_t>(server.Find(caption))].Field(u"ｓｔｒＫｙ"), QStringLiteral("降伏震度"));
+            EXPECT_LT(server.Find(QStringLiteral("ＺＰ＿ＥｎｋｏＪｏｕｋｅｎ＿０")), server.Find(caption))
+                << all.toStdString();
+            EXPECT_EQ(server.blocks[static_cast<size_t>(server.Find(caption))].Field(u"ｓｔｒＫｙ"),
+                      QStringLiteral("降伏震度"));
             const QStringList fs = server.Texts(row, u"Ｆｓ");
             ASSERT_EQ(fs.size(), arcs);
-            EXPECT_EQ(fs.mid(0, 5), (QStringList{QStringLiteral("#########"), QStringLiteral("#########"), QStringLiteral("99999.999"),
-                                                 QStringLiteral("#########"), QStringLiteral("2.040")}));
+            EXPECT_EQ(fs.mid(0, 5), (QStringList{QStringLiteral("#########"), QStringLiteral("#########"),
+                                                 QStringLiteral("99999.999"), QStringLiteral("#########"),
+                                                 QStringLiteral("2.040")}));
             EXPECT_EQ(server.Texts(row, u"Ｎｏ").value(arcs - 1), QString::number(arcs));
             EXPECT_EQ(server.Texts(row, u"ＫｈＲｅｖ").value(0), QStringLiteral("0.200"));
-            EXPECT_EQ(server.Texts(row, u"ＫｈＲｅｖＲｅｓ").value(0), residual ? QStringLiteral("0.100") : QString());
-            EXPECT_TRUE(NotInTemplate(server).isEmpty()) << NotInTemplate(server).join(QLatin1Char(' ')).toStdString();
+            EXPECT_EQ(server.Texts(row, u"ＫｈＲｅｖＲｅｓ").value(0),
+                      residual ? QStringLiteral("0.100") : QString());
+            EXPECT_TRUE(NotInTemplate(server).isEmpty())
+                << NotInTemplate(server).join(QLatin1Char(' ')).toStdString();
         }
         // the R/a body has no search: nothing, whatever the setting
         RecordingServer server;
@@ -595,21 +605,27 @@ TEST_F(NewmarkPrint, WordTimeHistoryClosesEachPageBeforeItsEnd) {
         bool repeat;
         int treat;
         const char16_t *title, *head, *row, *closing;
-        int rows1, rowsN;   // rows on the first page and on a full later page
+        int rows1, rowsN; // rows on the first page and on a full later page
     } cases[] = {
         // the title with Ky, J, MDK and MRK takes 6 lines, the line gap 1, the head 2; a row moves on at
         // 38 lines used (2 closing lines + 1 reach the 41st)
-        {"arc of a search", true, 0, u"ＺＰ＿ＮｅｗｍａｒｋＲｅｓｕｌｔ２＿７", u"ＺＰ＿ＮｅｗｍａｒｋＲｅｓｕｌｔ２＿ＨＥＡＤ＿８",
-         u"ＺＰ＿ＮｅｗｍａｒｋＲｅｓｕｌｔ２＿ＤＡＴＡ＿９", u"ＺＰ＿ＮｅｗｍａｒｋＲｅｓｕｌｔ２＿１１", 29, 36},
+        {"arc of a search", true, 0, u"ＺＰ＿ＮｅｗｍａｒｋＲｅｓｕｌｔ２＿７",
+         u"ＺＰ＿ＮｅｗｍａｒｋＲｅｓｕｌｔ２＿ＨＥＡＤ＿８",
+         u"ＺＰ＿ＮｅｗｍａｒｋＲｅｓｕｌｔ２＿ＤＡＴＡ＿９", u"ＺＰ＿ＮｅｗｍａｒｋＲｅｓｕｌｔ２＿１１", 29,
+         36},
         // the title 3 lines; 4 closing lines: a row moves on at 36 lines used
         {"arc of a search, slices treated", true, 1, u"ＺＰ＿ＮｅｗｍａｒｋＲｅｓｕｌｔ２＿１２",
-         u"ＺＰ＿ＮｅｗｍａｒｋＲｅｓｕｌｔ２＿ＨＥＡＤ＿１３", u"ＺＰ＿ＮｅｗｍａｒｋＲｅｓｕｌｔ２＿ＤＡＴＡ＿１４",
-         u"ＺＰ＿ＮｅｗｍａｒｋＲｅｓｕｌｔ２＿１５", 30, 34},
+         u"ＺＰ＿ＮｅｗｍａｒｋＲｅｓｕｌｔ２＿ＨＥＡＤ＿１３",
+         u"ＺＰ＿ＮｅｗｍａｒｋＲｅｓｕｌｔ２＿ＤＡＴＡ＿１４", u"ＺＰ＿ＮｅｗｍａｒｋＲｅｓｕｌｔ２＿１５",
+         30, 34},
         // the title with the three parts takes 10 lines
-        {"R/a body", false, 0, u"ＺＰ＿ＮｅｗｍａｒｋＲｅｓｕｌｔ２Ｒａ＿７", u"ＺＰ＿ＮｅｗｍａｒｋＲｅｓｕｌｔ２Ｒａ＿ＨＥＡＤ＿８",
-         u"ＺＰ＿ＮｅｗｍａｒｋＲｅｓｕｌｔ２Ｒａ＿ＤＡＴＡ＿９", u"ＺＰ＿ＮｅｗｍａｒｋＲｅｓｕｌｔ２Ｒａ＿１１", 25, 36},
+        {"R/a body", false, 0, u"ＺＰ＿ＮｅｗｍａｒｋＲｅｓｕｌｔ２Ｒａ＿７",
+         u"ＺＰ＿ＮｅｗｍａｒｋＲｅｓｕｌｔ２Ｒａ＿ＨＥＡＤ＿８",
+         u"ＺＰ＿ＮｅｗｍａｒｋＲｅｓｕｌｔ２Ｒａ＿ＤＡＴＡ＿９",
+         u"ＺＰ＿ＮｅｗｍａｒｋＲｅｓｕｌｔ２Ｒａ＿１１", 25, 36},
         {"R/a body, slices treated", false, 1, u"ＺＰ＿ＮｅｗｍａｒｋＲｅｓｕｌｔ２Ｒａ＿１２",
-         u"ＺＰ＿ＮｅｗｍａｒｋＲｅｓｕｌｔ２Ｒａ＿ＨＥＡＤ＿１３", u"ＺＰ＿ＮｅｗｍａｒｋＲｅｓｕｌｔ２Ｒａ＿ＤＡＴＡ＿１４",
+         u"ＺＰ＿ＮｅｗｍａｒｋＲｅｓｕｌｔ２Ｒａ＿ＨＥＡＤ＿１３",
+         u"ＺＰ＿ＮｅｗｍａｒｋＲｅｓｕｌｔ２Ｒａ＿ＤＡＴＡ＿１４",
          u"ＺＰ＿ＮｅｗｍａｒｋＲｅｓｕｌｔ２Ｒａ＿１５", 30, 34},
     };
     const int steps = 100;
@@ -649,10 +665,12 @@ TEST_F(NewmarkPrint, WordTimeHistoryClosesEachPageBeforeItsEnd) {
         EXPECT_EQ(server.Count(row), steps);
         // every page ends with a line gap and the closing block; the next starts with the head
         for (int i = names.indexOf(pageBreak); i >= 0; i = names.indexOf(pageBreak, i + 1)) {
-            EXPECT_EQ(names.mid(i - 2, 4), (QStringList{QStringLiteral("ＺＰ＿Ｇｙｏｋａｎ＿２"), closing, pageBreak, head}))
+            EXPECT_EQ(names.mid(i - 2, 4),
+                      (QStringList{QStringLiteral("ＺＰ＿Ｇｙｏｋａｎ＿２"), closing, pageBreak, head}))
                 << all.toStdString();
         }
-        EXPECT_EQ(names.mid(names.size() - 3), (QStringList{QStringLiteral("ＺＰ＿Ｇｙｏｋａｎ＿２"), closing, CWordOutputServer::kEnd}));
+        EXPECT_EQ(names.mid(names.size() - 3),
+                  (QStringList{QStringLiteral("ＺＰ＿Ｇｙｏｋａｎ＿２"), closing, CWordOutputServer::kEnd}));
         const Recording::Block& top = server.blocks.front();
         if (c.treat) {
             const QStringList ky = server.Texts(row, u"Ｋｙ");
@@ -676,8 +694,10 @@ TEST_F(NewmarkPrint, WordTimeHistoryClosesEachPageBeforeItsEnd) {
             EXPECT_EQ(d1.value(10), QStringLiteral("0.020"));
             EXPECT_EQ(server.Texts(row, u"δ２").value(10), QString());
         }
-        EXPECT_EQ(server.Texts(row, u"δ").value(10), c.repeat ? QStringLiteral("0.100") : QStringLiteral("0.010"));
-        EXPECT_TRUE(NotInTemplate(server).isEmpty()) << NotInTemplate(server).join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(server.Texts(row, u"δ").value(10),
+                  c.repeat ? QStringLiteral("0.100") : QStringLiteral("0.010"));
+        EXPECT_TRUE(NotInTemplate(server).isEmpty())
+            << NotInTemplate(server).join(QLatin1Char(' ')).toStdString();
     }
     d.m_nSliceTreat = 0;
     d.m_result.m_ra[0] = d.m_result.m_ra[2] = {};
@@ -796,17 +816,20 @@ TEST_F(NewmarkPrint, WordExplanationByTheKindOfSlip) {
         works->State().SetMethod(-1);
         QStringList expected;
         if (repeat) {
-            expected << QStringLiteral("ＺＰ＿ＮｅｗｍａｒｋＳｅｔｕｍｅｉ＿０") << QStringLiteral("ＺＰ＿ＮｅｗｍａｒｋＳｅｔｕｍｅｉ＿１");
+            expected << QStringLiteral("ＺＰ＿ＮｅｗｍａｒｋＳｅｔｕｍｅｉ＿０")
+                     << QStringLiteral("ＺＰ＿ＮｅｗｍａｒｋＳｅｔｕｍｅｉ＿１");
         } else {
             for (int i = 0; i <= 6; ++i) {
                 if (i >= 2)
                     expected << pageBreak;
-                expected << QStringLiteral("ＺＰ＿ＮｅｗｍａｒｋＳｅｔｕｍｅｉＲａ＿") + CWordReportBase::ToZenkakuNo(i);
+                expected << QStringLiteral("ＺＰ＿ＮｅｗｍａｒｋＳｅｔｕｍｅｉＲａ＿") +
+                                CWordReportBase::ToZenkakuNo(i);
             }
         }
         expected << CWordOutputServer::kEnd;
         EXPECT_EQ(server.BlockNames(), expected);
-        EXPECT_TRUE(NotInTemplate(server).isEmpty()) << NotInTemplate(server).join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(NotInTemplate(server).isEmpty())
+            << NotInTemplate(server).join(QLatin1Char(' ')).toStdString();
     }
     theCase->m_bRepeatCase = 0;
 }
@@ -835,7 +858,8 @@ TEST_F(NewmarkPrint, WordSliceSummaryOfTheArcAfterTheMovement) {
     d.m_result.m_nDir = unmoved.Info().nDir;
     d.m_result.m_circle[0] = xc, d.m_result.m_circle[1] = yc, d.m_result.m_circle[2] = R;
     // turning, then at rest at 0.08 rad; the last step moves again and is not the arc's rest
-    for (const auto& [rot, vel] : std::vector<std::pair<double, double>>{{0.0, 0.0}, {0.04, 0.5}, {0.08, 0.0}, {0.09, 0.1}}) {
+    for (const auto& [rot, vel] :
+         std::vector<std::pair<double, double>>{{0.0, 0.0}, {0.04, 0.5}, {0.08, 0.0}, {0.09, 0.1}}) {
         DatNewmark s;
         s.m_dRot = rot;
         s.m_dVel = vel;
@@ -850,7 +874,8 @@ TEST_F(NewmarkPrint, WordSliceSummaryOfTheArcAfterTheMovement) {
     ASSERT_NE(slices, unmoved.GetSize());
 
     const QString landscape = CWordOutputServer::kLandscape, pageBreak = CWordOutputServer::kPageBreak;
-    const QString title = QStringLiteral("ＺＰ＿ＣａｓｅＭｅｍｏＴ＿１"), picture = QStringLiteral("ＺＰ＿ＳＬＩＣＥ＿ＤＡＮＭＥＮ＿０");
+    const QString title = QStringLiteral("ＺＰ＿ＣａｓｅＭｅｍｏＴ＿１"),
+                  picture = QStringLiteral("ＺＰ＿ＳＬＩＣＥ＿ＤＡＮＭＥＮ＿０");
     for (bool alone : {true, false}) {
         SCOPED_TRACE(alone);
         d.m_print.m_nItem = {0, alone ? 0 : 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1};
@@ -869,21 +894,23 @@ TEST_F(NewmarkPrint, WordSliceSummaryOfTheArcAfterTheMovement) {
         // the slice numbers of the tables run up to the moved arc's count
         int last = 0;
         for (const Recording::Block& b : server.blocks)
-            if (b.name.startsWith(QStringLiteral("ＺＰ＿ＳｌｉｃｅＩｎｆｏ")) && b.name.contains(QStringLiteral("ＤＡＴＡ")) &&
-                !b.name.endsWith(QStringLiteral("Ｓｕｍ")))
+            if (b.name.startsWith(QStringLiteral("ＺＰ＿ＳｌｉｃｅＩｎｆｏ")) &&
+                b.name.contains(QStringLiteral("ＤＡＴＡ")) && !b.name.endsWith(QStringLiteral("Ｓｕｍ")))
                 last = std::max(last, b.Field(u"Ｎｏ").trimmed().toInt());
         EXPECT_EQ(last, slices);
         EXPECT_GE(server.Find(QStringLiteral("ＺＰ＿ＳｌｉｃｅＴｏｐ＿ＤＡＴＡ"), at), 0);
         // the figure on a page of its own, back on portrait pages after it
         const int figure = static_cast<int>(blocks.indexOf(picture));
         ASSERT_GE(figure, 2);
-        EXPECT_EQ(blocks.mid(figure - 2, 2), (QStringList{pageBreak, QStringLiteral("ＺＰ＿ＳＬＩＣＥ＿ＤＡＮＭＥＮ＿ＴＩＴＬＥ")}));
+        EXPECT_EQ(blocks.mid(figure - 2, 2),
+                  (QStringList{pageBreak, QStringLiteral("ＺＰ＿ＳＬＩＣＥ＿ＤＡＮＭＥＮ＿ＴＩＴＬＥ")}));
         EXPECT_EQ(blocks.value(blocks.indexOf(picture) + 1), CWordOutputServer::kPortrait);
         int pictures = 0;
         for (const Recording::Call& call : server.calls)
             pictures += call.op == QStringLiteral("picture") && call.name == QStringLiteral("DANMEN_SLICE_0");
         EXPECT_EQ(pictures, 1);
-        EXPECT_TRUE(NotInTemplate(server).isEmpty()) << NotInTemplate(server).join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(NotInTemplate(server).isEmpty())
+            << NotInTemplate(server).join(QLatin1Char(' ')).toStdString();
     }
 
     // the figure of the report's state after the movement draws the moved arc, not the case's own slip
@@ -892,14 +919,15 @@ TEST_F(NewmarkPrint, WordSliceSummaryOfTheArcAfterTheMovement) {
 
     // an arc after the movement that gives no slices: the title and the line, after a page break
     d.m_print.m_nItem = {0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1};
-    d.m_result.m_circle[2] = 0.01;   // a circle that cuts no ground
+    d.m_result.m_circle[2] = 0.01; // a circle that cuts no ground
     RecordingServer empty;
     EXPECT_TRUE(RecordWord(empty).isEmpty());
     const QStringList blocks = empty.BlockNames();
     const int at = static_cast<int>(blocks.indexOf(title));
     ASSERT_GE(at, 1) << blocks.join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(blocks.value(at - 1), pageBreak);
-    EXPECT_EQ(blocks.mid(at + 1), (QStringList{QStringLiteral("ＺＰ＿ＮｅｗｍａｒｋＲｅｓｕｌｔ１＿１３"), CWordOutputServer::kEnd}));
+    EXPECT_EQ(blocks.mid(at + 1), (QStringList{QStringLiteral("ＺＰ＿ＮｅｗｍａｒｋＲｅｓｕｌｔ１＿１３"),
+                                               CWordOutputServer::kEnd}));
     EXPECT_EQ(empty.Texts(title, u"Ｔｉｔｌｅ"), QStringList{QStringLiteral("スライス集計表")});
     EXPECT_TRUE(NotInTemplate(empty).isEmpty()) << NotInTemplate(empty).join(QLatin1Char(' ')).toStdString();
     d.ClearCurrentResult();
@@ -923,7 +951,7 @@ TEST_F(NewmarkPrint, DialogRunPrintsAndWritesTheChosenSections) {
         dlg.m_pPrintItem[0]->setChecked(false);
         dlg.m_pPrintItem[5]->setChecked(true);
         dlg.m_pPrintState->setCurrentIndex(0);
-        EXPECT_FALSE(dlg.m_pPrintItem[3]->isEnabled());   // no search arc on a specified slip
+        EXPECT_FALSE(dlg.m_pPrintItem[3]->isEnabled()); // no search arc on a specified slip
         dlg.Button(CPlanMethodDlg::IDC_CALC)->click();
         const CNewmarkCommon& d = *works->GetNewmarkData();
         if (!d.GetFinalResult())
@@ -938,14 +966,17 @@ TEST_F(NewmarkPrint, DialogRunPrintsAndWritesTheChosenSections) {
         EXPECT_EQ(WordMessages(dlg, docx), QStringList{kWordOutputDone});
         const QString converted = ConvertWithOffice(docx, out.path(), QStringLiteral("pdf"));
         word = converted.isEmpty() ? QStringLiteral("<not converted>")
-                                   : ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), converted, QStringLiteral("-")});
+                                   : ToolOutput(QStringLiteral("pdftotext"),
+                                                {QStringLiteral("-layout"), converted, QStringLiteral("-")});
         // ticked, the explanation of the R/a body is written too
         dlg.m_pPrintItem[0]->setChecked(true);
         const QString explainedDocx = out.filePath(QStringLiteral("explained.docx"));
         EXPECT_EQ(WordMessages(dlg, explainedDocx), QStringList{kWordOutputDone});
         const QString explainedPdf = ConvertWithOffice(explainedDocx, out.path(), QStringLiteral("pdf"));
-        explained = explainedPdf.isEmpty() ? QStringLiteral("<not converted>")
-                                           : ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), explainedPdf, QStringLiteral("-")});
+        explained = explainedPdf.isEmpty()
+                        ? QStringLiteral("<not converted>")
+                        : ToolOutput(QStringLiteral("pdftotext"),
+                                     {QStringLiteral("-layout"), explainedPdf, QStringLiteral("-")});
         dlg.m_pPrintItem[0]->setChecked(false);
         return 0;
     });
@@ -971,7 +1002,8 @@ TEST_F(NewmarkPrint, DialogRunPrintsAndWritesTheChosenSections) {
     // the Word report: summary with the run's δ, conditions with the strength table, the time history and
     // the input coordinates
     const QString doc = NoSpace(word);
-    EXPECT_TRUE(doc.contains(QStringLiteral("ニューマーク法による滑動変位量の算定結果"))) << word.toStdString();
+    EXPECT_TRUE(doc.contains(QStringLiteral("ニューマーク法による滑動変位量の算定結果")))
+        << word.toStdString();
     EXPECT_TRUE(doc.contains(QStringLiteral("Fellenius法(R/a補正)")));
     EXPECT_TRUE(doc.contains(QStringLiteral("pulse.csv")));
     EXPECT_TRUE(doc.contains(QStringLiteral("滑動変位量δ(m)") + deltaText.trimmed())) << word.toStdString();
@@ -984,9 +1016,11 @@ TEST_F(NewmarkPrint, DialogRunPrintsAndWritesTheChosenSections) {
     EXPECT_TRUE(doc.contains(QStringLiteral("入力座標")));
     // the explanation of the R/a body, its parts' displacement on a page of its own
     const QStringList explainedPages = explained.split(QLatin1Char('\f'));
-    EXPECT_TRUE(NoSpace(explainedPages.value(0)).contains(QStringLiteral("ニューマーク法による滑動変位量の算定（R/a補正）")))
+    EXPECT_TRUE(NoSpace(explainedPages.value(0))
+                    .contains(QStringLiteral("ニューマーク法による滑動変位量の算定（R/a補正）")))
         << explained.toStdString();
-    EXPECT_TRUE(NoSpace(explainedPages.value(1)).startsWith(QStringLiteral("円弧部の滑動変位量"))) << explained.toStdString();
+    EXPECT_TRUE(NoSpace(explainedPages.value(1)).startsWith(QStringLiteral("円弧部の滑動変位量")))
+        << explained.toStdString();
 }
 
 // A run on the arc of a search with the slices re-cut after the movement: the view draws the turned
@@ -1045,7 +1079,8 @@ TEST_F(NewmarkPrint, RepeatedArcRunReportsTheArcAfterTheMovement) {
         wordBoxTexts = WordMessages(dlg, docx);
         const QString converted = ConvertWithOffice(docx, out.path(), QStringLiteral("pdf"));
         word = converted.isEmpty() ? QStringLiteral("<not converted>")
-                                   : ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), converted, QStringLiteral("-")});
+                                   : ToolOutput(QStringLiteral("pdftotext"),
+                                                {QStringLiteral("-layout"), converted, QStringLiteral("-")});
         return 0;
     });
     CMessageBoxRecorder boxes;
@@ -1055,7 +1090,7 @@ TEST_F(NewmarkPrint, RepeatedArcRunReportsTheArcAfterTheMovement) {
     EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(QLatin1Char('|')).toStdString();
     CNewmarkCommon& d = *works->GetNewmarkData();
     ASSERT_TRUE(d.GetFinalResult());
-    ASSERT_EQ(d.GetFinalResult()->GetVel(), 0.0);   // at rest before the record ends
+    ASSERT_EQ(d.GetFinalResult()->GetVel(), 0.0); // at rest before the record ends
     const double rot = d.m_result.m_steps.AfterMoveRotation();
     ASSERT_GT(rot, 1e-3);
     EXPECT_TRUE(d.m_result.m_bCircle);
@@ -1090,31 +1125,36 @@ TEST_F(NewmarkPrint, RepeatedArcRunReportsTheArcAfterTheMovement) {
     // the Word report of the repeated-arc case: its summary with the treatment, the time history and the
     // moved arc's coordinates
     const QString doc = NoSpace(word);
-    EXPECT_TRUE(doc.contains(QStringLiteral("ニューマーク法による滑動変位量の算定結果"))) << word.toStdString();
+    EXPECT_TRUE(doc.contains(QStringLiteral("ニューマーク法による滑動変位量の算定結果")))
+        << word.toStdString();
     EXPECT_TRUE(doc.contains(QStringLiteral("スライス切り直し")));
     EXPECT_TRUE(doc.contains(QStringLiteral("時刻歴")) && doc.contains(QStringLiteral("時刻t(s)")));
     EXPECT_TRUE(doc.contains(QStringLiteral("変化後円弧"))) << word.toStdString();
     // the conditions end with the analysis conditions of the arc the run took (the search's only arc)
-    EXPECT_TRUE(doc.contains(QStringLiteral("解析条件")) && doc.contains(QStringLiteral("計算に用いた円弧No.1")))
+    EXPECT_TRUE(doc.contains(QStringLiteral("解析条件")) &&
+                doc.contains(QStringLiteral("計算に用いた円弧No.1")))
         << word.toStdString();
     EXPECT_TRUE(word.contains(toeText.trimmed())) << word.toStdString();
     // the slice summary, before the coordinates, of the moved arc: its toe, and a row for its last slice
-    const qsizetype sum = word.indexOf(QStringLiteral("スライス集計表")), zahyo = word.indexOf(QStringLiteral("スライス座標一覧"));
+    const qsizetype sum = word.indexOf(QStringLiteral("スライス集計表")),
+                    zahyo = word.indexOf(QStringLiteral("スライス座標一覧"));
     ASSERT_GE(sum, 0) << word.toStdString();
     ASSERT_GT(zahyo, sum);
     const QString summary = word.mid(sum, zahyo - sum);
     const auto cell = [](const QString& text) {
-        return QRegularExpression(QStringLiteral("(^|\\s)") + QRegularExpression::escape(text.trimmed()) + QStringLiteral("(\\s|$)"),
+        return QRegularExpression(QStringLiteral("(^|\\s)") + QRegularExpression::escape(text.trimmed()) +
+                                      QStringLiteral("(\\s|$)"),
                                   QRegularExpression::MultilineOption);
     };
     EXPECT_TRUE(cell(toeText).match(summary).hasMatch()) << summary.toStdString();
     EXPECT_FALSE(cell(toeBeforeText).match(summary).hasMatch()) << summary.toStdString();
-    const QRegularExpression lastRow(QStringLiteral("^\\s*%1\\s+\\S").arg(after.GetSize()), QRegularExpression::MultilineOption);
+    const QRegularExpression lastRow(QStringLiteral("^\\s*%1\\s+\\S").arg(after.GetSize()),
+                                     QRegularExpression::MultilineOption);
     EXPECT_TRUE(lastRow.match(summary).hasMatch()) << summary.toStdString();
     // its figure in the .docx is the moved arc's: nearer the figure of the state after the movement than
     // the case's own slices
-    ToolOutput(QStringLiteral("unzip"), {QStringLiteral("-o"), QStringLiteral("-q"), docx, QStringLiteral("word/media/*"),
-                                         QStringLiteral("-d"), out.path()});
+    ToolOutput(QStringLiteral("unzip"), {QStringLiteral("-o"), QStringLiteral("-q"), docx,
+                                         QStringLiteral("word/media/*"), QStringLiteral("-d"), out.path()});
     QImage figure;
     for (const QFileInfo& f : QDir(out.filePath(QStringLiteral("word/media"))).entryInfoList(QDir::Files))
         if (const QImage image(f.filePath()); image.size() == QSize(1240, 760))
@@ -1145,7 +1185,8 @@ TEST_F(NewmarkPrint, RepeatedArcRunReportsTheArcAfterTheMovement) {
     CPrnDVK::FormatRoundBlank(xc, 8, 33, CPrnDVK::kNoData, xcText, 1);
     CPrnDVK::FormatRoundBlank(yc, 8, 33, CPrnDVK::kNoData, ycText, 1);
     CPrnDVK::FormatRoundBlank(R, 8, 33, CPrnDVK::kNoData, rText, 1);
-    EXPECT_TRUE(doc.contains(QStringLiteral("1") + xcText.trimmed() + ycText.trimmed() + rText.trimmed() + QStringLiteral("1.200")))
+    EXPECT_TRUE(doc.contains(QStringLiteral("1") + xcText.trimmed() + ycText.trimmed() + rText.trimmed() +
+                             QStringLiteral("1.200")))
         << word.toStdString();
     arcCase->SetResultMesh(nullptr);
 }

@@ -106,9 +106,10 @@ inline int PrintDialogToPdf(CPlanMethodDlg& dlg, const QString& pdf) {
 
 // Page (1-based) of the PDF at dpi as an image (pdftoppm; stem names the file); null when it fails.
 inline QImage PdfPageImage(const QString& pdf, int page, int dpi, const QString& stem) {
-    ToolOutput(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"),
-                                            QString::number(page), QStringLiteral("-l"), QString::number(page),
-                                            QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, stem});
+    ToolOutput(QStringLiteral("pdftoppm"),
+               {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"), QString::number(page),
+                QStringLiteral("-l"), QString::number(page), QStringLiteral("-png"),
+                QStringLiteral("-singlefile"), pdf, stem});
     return QImage(stem + QStringLiteral(".png"));
 }
 

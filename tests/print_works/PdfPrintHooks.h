@@ -32,7 +32,7 @@ inline void RouteWordToDocx(const QString& docx) {
     GetPrintPathHooks().preview = [](CPreviewDlg& dlg) {
         dlg.SetProgramFolder(QStringLiteral(DVK_BINARY_DIR "/bin"));
         dlg.Initialize();
-        return 1;   // the Word button
+        return 1; // the Word button
     };
     GetPrintPathHooks().wordPath = [docx](const QString&, const QString&) { return docx; };
 }

@@ -162,12 +162,15 @@ TEST_F(PileRangePrint, KickUpRangeWordTakesTheBlocksOfItsLayout) {
     ASSERT_TRUE(names.Read(QStringLiteral(DVK_WORKS_FORMS "/DVK_TAISAKU.docx")));
     EXPECT_EQ(names.Missing(server), QStringList());
     EXPECT_EQ(server.Count(QStringLiteral("ＺＰ＿ＴａｉｓａｋｕＨａｎｅ＿４")), 1);
-    EXPECT_EQ(server.Count(QStringLiteral("ＺＰ＿ＴａｉｓａｋｕＨａｎｅ＿ＨＥＡＤ＿１４")), 2) << "a page break repeats the head";
+    EXPECT_EQ(server.Count(QStringLiteral("ＺＰ＿ＴａｉｓａｋｕＨａｎｅ＿ＨＥＡＤ＿１４")), 2)
+        << "a page break repeats the head";
     EXPECT_EQ(server.Count(QStringLiteral("ＺＰ＿ＴａｉｓａｋｕＨａｎｅ＿ＤＡＴＡ＿１５")), 45);
-    EXPECT_EQ(server.Count(QStringLiteral("ＺＰ＿ＤＶＫＴＡＩＳＡＫＵ＿Ｋｏｍｉｄａｓｉ")), 0) << "no headings";
+    EXPECT_EQ(server.Count(QStringLiteral("ＺＰ＿ＤＶＫＴＡＩＳＡＫＵ＿Ｋｏｍｉｄａｓｉ")), 0)
+        << "no headings";
     const int first = server.Find(QStringLiteral("ＺＰ＿ＴａｉｓａｋｕＨａｎｅ＿ＤＡＴＡ＿１５"));
     ASSERT_GE(first, 0);
-    EXPECT_EQ(server.blocks[static_cast<size_t>(first)].Field(u"Ｘ"), CPrnReport::FormatDouble(30.0, 33, true, QString()));
+    EXPECT_EQ(server.blocks[static_cast<size_t>(first)].Field(u"Ｘ"),
+              CPrnReport::FormatDouble(30.0, 33, true, QString()));
 }
 
 TEST_F(PileRangePrint, EffectiveResistanceRangePrintsItsValuesAndFigures) {
@@ -232,9 +235,11 @@ TEST_F(PileRangePrint, EffectiveResistanceRangePrintsItsValuesAndFigures) {
     EXPECT_EQ(media.count(QStringLiteral("word/media/")), 3) << media.toStdString();
     const QString wordPdf = ConvertWithOffice(docx, out.path(), QStringLiteral("pdf"));
     ASSERT_FALSE(wordPdf.isEmpty());
-    const QString word = ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), wordPdf, QStringLiteral("-")});
+    const QString word =
+        ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), wordPdf, QStringLiteral("-")});
     EXPECT_TRUE(word.contains(QStringLiteral("有効抵抗力による杭範囲特定"))) << word.toStdString();
-    EXPECT_TRUE(word.contains(CPrnReport::FormatDouble(d.m_dX1Pr, 33, true, QString()))) << word.toStdString();
+    EXPECT_TRUE(word.contains(CPrnReport::FormatDouble(d.m_dX1Pr, 33, true, QString())))
+        << word.toStdString();
     EXPECT_TRUE(word.contains(prPerMetre)) << word.toStdString();
 }
 

@@ -26,7 +26,6 @@
 
 namespace {
 
-
 class RepeatArcPrint : public ::testing::Test {
 protected:
     std::unique_ptr<CLentSite> lent; // the test's site as the program's
@@ -69,7 +68,8 @@ TEST_F(RepeatArcPrint, ConditionsOfAPlainSearchAndTheMeshOptionsLine) {
     writer.PrintJouken();
     // no strata, no lines, no range: the heading, the mesh block of kind 0, no options line
     EXPECT_EQ(Blocks(QStringLiteral("EnkoJouken.zfm")), QStringList{QStringLiteral("0")});
-    EXPECT_TRUE(engine.log.filter(QStringLiteral("EnkoJouken.zfm:0:1"))[0].contains(QStringLiteral("10='半径の変化範囲'")));
+    EXPECT_TRUE(engine.log.filter(QStringLiteral("EnkoJouken.zfm:0:1"))[0].contains(
+        QStringLiteral("10='半径の変化範囲'")));
     EXPECT_EQ(writer.m_nMeshOptions, 0);
 
     struct Case {
@@ -83,8 +83,10 @@ TEST_F(RepeatArcPrint, ConditionsOfAPlainSearchAndTheMeshOptionsLine) {
         repeatList.GetArcSet(0)->m_nOuterTrace = c.trace;
         engine.log.clear();
         writer.PrintMesh();
-        ASSERT_EQ(Blocks(QStringLiteral("EnkoJouken.zfm")), (QStringList{QStringLiteral("0"), QStringLiteral("9")}));
-        EXPECT_TRUE(engine.log.last().contains(QStringLiteral("19='%1'").arg(c.text))) << engine.log.last().toStdString();
+        ASSERT_EQ(Blocks(QStringLiteral("EnkoJouken.zfm")),
+                  (QStringList{QStringLiteral("0"), QStringLiteral("9")}));
+        EXPECT_TRUE(engine.log.last().contains(QStringLiteral("19='%1'").arg(c.text)))
+            << engine.log.last().toStdString();
         EXPECT_EQ(writer.m_nMeshOptions, 1);
     }
 
@@ -96,7 +98,8 @@ TEST_F(RepeatArcPrint, ConditionsOfAPlainSearchAndTheMeshOptionsLine) {
     engine.log.clear();
     writer.PrintRange();
     ASSERT_EQ(engine.log.size(), 2);
-    EXPECT_TRUE(engine.log[0].startsWith(QStringLiteral("EnkoJouken.zfm:15:1 1='○' 2='   5.000' 4='' 5='   1.000'")))
+    EXPECT_TRUE(
+        engine.log[0].startsWith(QStringLiteral("EnkoJouken.zfm:15:1 1='○' 2='   5.000' 4='' 5='   1.000'")))
         << engine.log[0].toStdString();
 }
 
@@ -126,8 +129,8 @@ TEST_F(RepeatArcPrint, RowsPageByTheLineBudget) {
         std::vector<int> pages;
     };
     // budget 15 + 5 (no crack geometry) - (pass lines + 2): 15 with 3 pass lines, -2 with 20
-    for (const Case& c : {Case{40, 3, {16, 24}}, Case{70, 3, {16, 36, 18}}, Case{0, 3, {0}},
-                          Case{40, 20, {32, 8}}}) {
+    for (const Case& c :
+         {Case{40, 3, {16, 24}}, Case{70, 3, {16, 36, 18}}, Case{0, 3, {0}}, Case{40, 20, {32, 8}}}) {
         CArcCase fresh;
         fresh.Init(&repeatList);
         fresh.Add(CArcSet::kindArc);
@@ -153,7 +156,8 @@ TEST_F(RepeatArcPrint, RowsPageByTheLineBudget) {
         }
         // a budget below 3 starts the captions and the table on a new page
         if (c.passLines == 20)
-            EXPECT_LT(e.log.indexOf(QStringLiteral("SetReturn")), e.log.indexOf(QRegularExpression(QStringLiteral("EnkoKekka.zfm:15:.*"))));
+            EXPECT_LT(e.log.indexOf(QStringLiteral("SetReturn")),
+                      e.log.indexOf(QRegularExpression(QStringLiteral("EnkoKekka.zfm:15:.*"))));
         EXPECT_EQ(pages, c.pages) << c.rows << " rows, " << c.passLines << " pass lines";
         EXPECT_EQ(w.m_nLineBudget, c.passLines == 20 ? 31 : 15);
         // head once per page, foot once per page, then the contour figure
@@ -202,7 +206,8 @@ TEST_F(RepeatArcPrint, MarkersLieOverTheRowsOfTheLeastFsAndGreatestPr) {
                                QStringLiteral("EnkoKekka.zfm:4:1"),  QStringLiteral("EnkoKekka.zfm:5:1"),
                                QStringLiteral("EnkoKekka.zfm:9:1")};
     EXPECT_EQ(rows, expected);
-    EXPECT_TRUE(engine.log.filter(QStringLiteral("EnkoKekka.zfm:4:1"))[0].contains(QStringLiteral("18='    2.000'")));
+    EXPECT_TRUE(
+        engine.log.filter(QStringLiteral("EnkoKekka.zfm:4:1"))[0].contains(QStringLiteral("18='    2.000'")));
     EXPECT_TRUE(engine.GetErrors().isEmpty()) << engine.GetErrors().join(QLatin1Char('|')).toStdString();
 }
 
@@ -240,11 +245,13 @@ TEST_F(RepeatArcPrint, BackCalculationTableMarksTheRegisteredValueAndKeepsItsUni
         EXPECT_TRUE(head.endsWith(QStringLiteral("21='kN'"))) << head.toStdString();
     // the row after the break shows its C0 again, not the unit of the head
     const int second = engine.log.lastIndexOf(heads[1]);
-    EXPECT_FALSE(engine.log[second + 1].endsWith(QStringLiteral("21='kN'"))) << engine.log[second + 1].toStdString();
+    EXPECT_FALSE(engine.log[second + 1].endsWith(QStringLiteral("21='kN'")))
+        << engine.log[second + 1].toStdString();
     // the one row whose C is the registered one is marked, before its row block
     const QStringList marks = engine.log.filter(QStringLiteral("EnkoKekka2.zfm:8:0"));
     ASSERT_EQ(marks.size(), 1);
-    EXPECT_TRUE(engine.log[engine.log.indexOf(marks[0]) + 1].startsWith(QStringLiteral("EnkoKekka2.zfm:6:1")));
+    EXPECT_TRUE(
+        engine.log[engine.log.indexOf(marks[0]) + 1].startsWith(QStringLiteral("EnkoKekka2.zfm:6:1")));
     EXPECT_TRUE(engine.log.filter(QStringLiteral("EnkoKekka.zfm:9:")).isEmpty()) << "no contour figure";
     EXPECT_TRUE(engine.GetErrors().isEmpty()) << engine.GetErrors().join(QLatin1Char('|')).toStdString();
 }

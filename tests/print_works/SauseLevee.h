@@ -15,7 +15,8 @@
 // site's conditions; the foundation's kx is 2.0 and the embankment's 1.5e-5 (both ky 1e-6).
 inline void AddSauseLevee(CConditionList& list) {
     auto* topo = static_cast<CSpTopograph*>(list.GetShape(SHAPE_TOPOGRAPH, 0));
-    for (auto [x, y] : {std::pair{0.0, 10.0}, {10.0, 10.0}, {20.0, 15.0}, {26.0, 15.0}, {36.0, 10.0}, {50.0, 10.0}})
+    for (auto [x, y] :
+         {std::pair{0.0, 10.0}, {10.0, 10.0}, {20.0, 15.0}, {26.0, 15.0}, {36.0, 10.0}, {50.0, 10.0}})
         topo->Add(x, y);
     const char* names[] = {"盛土", "基礎"};
     const std::vector<std::vector<std::pair<double, double>>> outlines = {

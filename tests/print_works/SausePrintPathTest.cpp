@@ -153,16 +153,19 @@ protected:
                     std::vector<int>& counts = ink[f.m_strName];
                     counts.assign(colours.size(), 0);
                     for (int y = std::max(0, box.top()); y <= std::min(image.height() - 1, box.bottom()); ++y)
-                        for (int x = std::max(0, box.left()); x <= std::min(image.width() - 1, box.right()); ++x) {
+                        for (int x = std::max(0, box.left()); x <= std::min(image.width() - 1, box.right());
+                             ++x) {
                             const QColor c = image.pixelColor(x, y);
                             for (size_t k = 0; k < colours.size(); ++k)
-                                counts[k] += std::abs(c.red() - colours[k].red()) + std::abs(c.green() - colours[k].green()) +
-                                                 std::abs(c.blue() - colours[k].blue()) < 60;
+                                counts[k] += std::abs(c.red() - colours[k].red()) +
+                                                 std::abs(c.green() - colours[k].green()) +
+                                                 std::abs(c.blue() - colours[k].blue()) <
+                                             60;
                         }
                 }
                 dlg.OnNext();
             }
-            return -1;   // no print
+            return -1; // no print
         };
         d.OnPrint();
         GetPrintPathHooks() = {};
@@ -183,7 +186,8 @@ bool CurveHeadsDistinct(const QString& text) {
             continue;
         ++heads;
         // the layout text parts columns by two spaces or more
-        const QStringList words = line.split(QRegularExpression(QStringLiteral("\\s{2,}")), Qt::SkipEmptyParts);
+        const QStringList words =
+            line.split(QRegularExpression(QStringLiteral("\\s{2,}")), Qt::SkipEmptyParts);
         if (QSet<QString>(words.begin(), words.end()).size() != words.size())
             return false;
     }
@@ -199,18 +203,20 @@ TEST_F(SausePrintPath, UnsteadyRunPrintsEveryChosenSection) {
         ASSERT_EQ(driver.m_aResult.size(), 2u);
         ASSERT_TRUE(driver.m_aResult[0]);
         fs = driver.m_aResult[0]->m_dFs;
-        d.Grid()->cellDoubleClicked(0, 0);   // the summary reports the chosen step
+        d.Grid()->cellDoubleClicked(0, 0); // the summary reports the chosen step
         EXPECT_EQ(driver.m_nCurrentStep, 0);
         text = Print(d, pages);
     });
     EXPECT_GE(pages, 5);
-    for (const char* title : {"浸透流解析結果", "非定常流解析による地下水位の推定と安定度照査", "比貯留係数",
-                              "初期水位", "FEMメッシュ設定", "安定計算条件", "安全率の経時変化", "不飽和浸透特性"})
+    for (const char* title :
+         {"浸透流解析結果", "非定常流解析による地下水位の推定と安定度照査", "比貯留係数", "初期水位",
+          "FEMメッシュ設定", "安定計算条件", "安全率の経時変化", "不飽和浸透特性"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(title))) << title << "\n" << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("計画降雨")));
     EXPECT_TRUE(text.contains(QStringLiteral("水位固定")));
     // kx 1.5e-5: mantissa, multiplier and exponent
-    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("1\\.500\\s*×10\\s*-5")))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("1\\.500\\s*×10\\s*-5"))))
+        << text.toStdString();
     // the chosen step's Fs in the summary and both steps in the list
     const QString fsText = CUnitFilter::ValidValStr(fs, 13);
     EXPECT_GE(text.count(fsText), 2) << fsText.toStdString() << "\n" << text.toStdString();
@@ -218,11 +224,13 @@ TEST_F(SausePrintPath, UnsteadyRunPrintsEveryChosenSection) {
                                                  QRegularExpression::escape(fsText))))
         << text.toStdString();
     // 31-point curves: the table stops at row 30
-    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("(^|\\n)\\s*30\\s+-0\\.200"))) ) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("(^|\\n)\\s*30\\s+-0\\.200"))))
+        << text.toStdString();
     EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("(^|\\n)\\s*31\\s+-?0\\.000\\s"))));
     EXPECT_TRUE(CurveHeadsDistinct(text)) << text.toStdString();
     // the Kr axis of the curves is labelled in powers of ten, not in fractional exponents
-    EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("\\b1e-?\\d+\\.\\d")))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("\\b1e-?\\d+\\.\\d"))))
+        << text.toStdString();
 }
 
 TEST_F(SausePrintPath, SteadyRunPrintsNoSummaryAndNoStabilitySettings) {
@@ -230,7 +238,7 @@ TEST_F(SausePrintPath, SteadyRunPrintsNoSummaryAndNoStabilitySettings) {
     int pages = 0;
     RunDialog(1, [&](CSauseDlg& d) {
         for (int i : {1, 3})
-            d.m_pPrint[i]->setChecked(false);   // summary and result list only
+            d.m_pPrint[i]->setChecked(false); // summary and result list only
         text = Print(d, pages);
     });
     EXPECT_EQ(pages, 1) << text.toStdString();
@@ -242,15 +250,18 @@ TEST_F(SausePrintPath, SteadyRunPrintsNoSummaryAndNoStabilitySettings) {
 TEST_F(SausePrintPath, UnsteadyRunWritesEveryChosenSectionAsWord) {
     QString text;
     RunDialog(0, [&](CSauseDlg& d) { text = WordText(d); });
-    for (const char* title : {"浸透流解析結果", "非定常流解析による地下水位の推定と安定度照査", "初期水位",
-                              "メッシュ設定", "安定計算条件", "地盤定数", "安全率の経時変化", "不飽和浸透特性"})
+    for (const char* title :
+         {"浸透流解析結果", "非定常流解析による地下水位の推定と安定度照査", "初期水位", "メッシュ設定",
+          "安定計算条件", "地盤定数", "安全率の経時変化", "不飽和浸透特性"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(title))) << title << "\n" << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("計画降雨")));
     EXPECT_TRUE(text.contains(QStringLiteral("水位固定")));
     // the planned Fs in the summary and in the stability settings of the case's method
     EXPECT_GE(text.count(QStringLiteral("計画安全率")), 2) << text.toStdString();
-    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("1\\.500\\s*×10\\s*-5")))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("(^|\\n)\\s*30\\s+-0\\.200")))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("1\\.500\\s*×10\\s*-5"))))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("(^|\\n)\\s*30\\s+-0\\.200"))))
+        << text.toStdString();
     EXPECT_TRUE(CurveHeadsDistinct(text)) << text.toStdString();
 }
 
@@ -273,7 +284,8 @@ TEST_F(SausePrintPath, UnsteadyRunHasNoNearBlankPage) {
 // steps, the characteristic curves, the chosen step's water line on the result section only, and
 // the mesh on the mesh figure only.
 TEST_F(SausePrintPath, ResultFiguresAreDrawnOnThePages) {
-    const QColor red(200, 30, 30), rain(150, 180, 240), green(30, 120, 30), water(0, 170, 255), mesh(128, 128, 128);
+    const QColor red(200, 30, 30), rain(150, 180, 240), green(30, 120, 30), water(0, 170, 255),
+        mesh(128, 128, 128);
     std::map<QString, std::vector<int>> ink;
     RunDialog(0, [&](CSauseDlg& d) { ink = FrameInk(d, {red, rain, green, water, mesh}); });
     auto at = [&](const char* name, int colour) {
@@ -329,10 +341,12 @@ TEST_F(SausePrintPath, RunThatDisagreesWithItsStepTableIsDroppedOnOpening) {
     ASSERT_TRUE(site->OnFileSaveAs());
     CMessageBoxRecorder boxes;
     ASSERT_TRUE(OpenSitePath(path));
-    EXPECT_EQ(boxes.Texts(),
-              QStringList{QStringLiteral("ケース「%1」の浸透流解析の結果は、時刻ステップの表と合わないため読み込みませんでした"
-                                         "（解析条件は読み込みました）。")
-                              .arg(caseName)});
+    EXPECT_EQ(
+        boxes.Texts(),
+        QStringList{QStringLiteral(
+                        "ケース「%1」の浸透流解析の結果は、時刻ステップの表と合わないため読み込みませんでした"
+                        "（解析条件は読み込みました）。")
+                        .arg(caseName)});
     EXPECT_EQ(site->CollectSource().cases.size(), cases);
     view = frame->GetActiveCaseView();
     ASSERT_TRUE(view);
@@ -402,19 +416,23 @@ TEST_F(SauseLeveePath, RunPrintsAndWritesEverySectionWithBothStrata) {
     EXPECT_GE(pages, 5);
     const QString fsText = CUnitFilter::ValidValStr(fs, 13);
     for (const QString* text : {&pdfText, &wordText}) {
-        for (const char* title : {"浸透流解析結果", "非定常流解析による地下水位の推定と安定度照査", "初期水位",
-                                  "メッシュ設定", "安定計算条件", "安全率の経時変化", "不飽和浸透特性"})
+        for (const char* title :
+             {"浸透流解析結果", "非定常流解析による地下水位の推定と安定度照査", "初期水位", "メッシュ設定",
+              "安定計算条件", "安全率の経時変化", "不飽和浸透特性"})
             EXPECT_TRUE(text->contains(QString::fromUtf8(title))) << title << "\n" << text->toStdString();
-        for (const QString& name : {QStringLiteral("盛土"), QStringLiteral("基礎"), QStringLiteral("計画降雨"),
-                                    QStringLiteral("シルト"), QStringLiteral("粘土")})
+        for (const QString& name :
+             {QStringLiteral("盛土"), QStringLiteral("基礎"), QStringLiteral("計画降雨"),
+              QStringLiteral("シルト"), QStringLiteral("粘土")})
             EXPECT_TRUE(text->contains(name)) << name.toStdString() << "\n" << text->toStdString();
         // both strata's permeabilities (the converted .docx may lift an exponent onto the line above)
         // and the chosen step's Fs (summary and result list)
         for (const char* kx : {"1\\.500\\s*×10", "2\\.500\\s*×10\\s*-6"})
-            EXPECT_TRUE(text->contains(QRegularExpression(QString::fromUtf8(kx)))) << kx << "\n" << text->toStdString();
+            EXPECT_TRUE(text->contains(QRegularExpression(QString::fromUtf8(kx)))) << kx << "\n"
+                                                                                   << text->toStdString();
         EXPECT_GE(text->count(fsText), 2) << fsText.toStdString() << "\n" << text->toStdString();
     }
-    EXPECT_TRUE(pdfText.contains(QRegularExpression(QStringLiteral("1\\.500\\s*×10\\s*-5")))) << pdfText.toStdString();
+    EXPECT_TRUE(pdfText.contains(QRegularExpression(QStringLiteral("1\\.500\\s*×10\\s*-5"))))
+        << pdfText.toStdString();
 }
 
 } // namespace

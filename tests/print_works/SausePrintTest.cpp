@@ -100,8 +100,10 @@ protected:
             else if (e.startsWith(QStringLiteral("CaseMemoT")))
                 out << QStringLiteral("head");
             else if (e.startsWith(QStringLiteral("Shintouryu")))
-                out << e.section(QLatin1Char(' '), 0, 0).section(QLatin1Char(':'), 0, 1)
-                           .remove(QStringLiteral("Shintouryu")).remove(QStringLiteral(".zfm"));
+                out << e.section(QLatin1Char(' '), 0, 0)
+                           .section(QLatin1Char(':'), 0, 1)
+                           .remove(QStringLiteral("Shintouryu"))
+                           .remove(QStringLiteral(".zfm"));
         }
         return out;
     }
@@ -123,18 +125,20 @@ protected:
     QStringList WordBlocks() const {
         QStringList out;
         for (const QString& b : server.BlockNames())
-            out << (b == CWordOutputServer::kPageBreak ? QStringLiteral("|") : QString(b).remove(QStringLiteral("ＺＰ＿")));
+            out << (b == CWordOutputServer::kPageBreak ? QStringLiteral("|")
+                                                       : QString(b).remove(QStringLiteral("ＺＰ＿")));
         return out;
     }
     QStringList Entries(const QString& formBlock) const {
-        return engine.log.filter(QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(formBlock) + QLatin1Char(':')));
+        return engine.log.filter(
+            QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(formBlock) + QLatin1Char(':')));
     }
 
     SauseLevee site;
     RecordingServer server;
     RecordingEngine engine;
     CPrintInfo info;
-    CSite noSite;   // the levee's data are the driver's and the document's
+    CSite noSite; // the levee's data are the driver's and the document's
     CPrnReport report{noSite};
 };
 
@@ -142,7 +146,7 @@ TEST_F(SausePrint, SectionsFollowTheKindAndThePrintFlags) {
     struct Case {
         const char* name;
         int kind, summary, condition, list, tokusei;
-        const char* outline;   // each section after the page head or page break that opens it
+        const char* outline; // each section after the page head or page break that opens it
     };
     const Case cases[] = {
         {"unsteady, all", 0, 1, 1, 1, 1, "head Result:0 | Jouken1:0 | Itiran:0 | Huhowa:0"},
@@ -163,7 +167,7 @@ TEST_F(SausePrint, SectionsFollowTheKindAndThePrintFlags) {
         QString section, marker;
         for (const QString& b : blocks) {
             if (b == QLatin1String("|") || b == QLatin1String("head")) {
-                if (marker != QLatin1String("|"))   // a new page has its page head too
+                if (marker != QLatin1String("|")) // a new page has its page head too
                     marker = b;
                 continue;
             }
@@ -198,7 +202,8 @@ TEST_F(SausePrint, ConditionsPrintExponentsAndTheFixedEnd) {
     Layout();
     const QStringList rows = Entries(QStringLiteral("ShintouryuJouken1.zfm:4"));
     ASSERT_EQ(rows.size(), 2);
-    EXPECT_TRUE(rows[0].contains(QStringLiteral("0='1' 1='盛土' 3='1.500' 4='×10' 14='-5' 5='1.000' 6='×10' 16='-6'")))
+    EXPECT_TRUE(rows[0].contains(
+        QStringLiteral("0='1' 1='盛土' 3='1.500' 4='×10' 14='-5' 5='1.000' 6='×10' 16='-6'")))
         << rows[0].toStdString();
     EXPECT_TRUE(rows[1].contains(QStringLiteral("3='2.000' 4='' 14=''"))) << rows[1].toStdString();
     engine.log.clear();
@@ -218,9 +223,11 @@ TEST_F(SausePrint, CharacteristicTablesHaveThirtyRows) {
     Layout();
     QStringList rows = Entries(QStringLiteral("ShintouryuHuhowa.zfm:8"));
     ASSERT_EQ(rows.size(), 60);
-    EXPECT_TRUE(rows[11].contains(QStringLiteral("0='12' 1='-5.500' 2='2.500' 3='×10' 13='-4' 4='0.290' 5='0.290'")))
+    EXPECT_TRUE(
+        rows[11].contains(QStringLiteral("0='12' 1='-5.500' 2='2.500' 3='×10' 13='-4' 4='0.290' 5='0.290'")))
         << rows[11].toStdString();
-    EXPECT_TRUE(rows[12].contains(QStringLiteral("0='13' 1='' 2='' 3='' 13='' 4='' 5=''"))) << rows[12].toStdString();
+    EXPECT_TRUE(rows[12].contains(QStringLiteral("0='13' 1='' 2='' 3='' 13='' 4='' 5=''")))
+        << rows[12].toStdString();
     EXPECT_TRUE(rows[29].contains(QStringLiteral("0='30' 1=''"))) << rows[29].toStdString();
     // a drainage layer in use is printed after the strata
     CStratumProp* embankment = site.list->GetStratumProp(0);
@@ -268,12 +275,14 @@ TEST_F(SausePrint, RepeatedArcListAndSeismicSummary) {
     Layout();
     const QStringList rows = Entries(QStringLiteral("ShintouryuItiran.zfm:2"));
     ASSERT_EQ(rows.size(), 1);
-    EXPECT_TRUE(rows[0].contains(QRegularExpression(QStringLiteral("0='2' 1='2.00' 2='25.000' 3='30.000' 4='21.500' 5=' *0.888'"))))
+    EXPECT_TRUE(rows[0].contains(
+        QRegularExpression(QStringLiteral("0='2' 1='2.00' 2='25.000' 3='30.000' 4='21.500' 5=' *0.888'"))))
         << rows[0].toStdString();
     const QStringList summary = Entries(QStringLiteral("ShintouryuResult.zfm:0"));
     ASSERT_EQ(summary.size(), 1);
     EXPECT_TRUE(summary[0].contains(QRegularExpression(
-        QStringLiteral("0='非定常流解析' 1='計画降雨' 2='Fellenius法' 3='繰り返し円弧すべり' 4=' *1.050' 5=' *0.888' 9='\\(m\\^3/h\\)'"))))
+        QStringLiteral("0='非定常流解析' 1='計画降雨' 2='Fellenius法' 3='繰り返し円弧すべり' 4=' *1.050' 5=' "
+                       "*0.888' 9='\\(m\\^3/h\\)'"))))
         << summary[0].toStdString();
 }
 
@@ -289,7 +298,8 @@ TEST_F(SausePrint, SummaryGivesTheRainDurationBesideTheElapsedTime) {
     ASSERT_EQ(summary.size(), 1);
     EXPECT_TRUE(summary[0].contains(QStringLiteral("6='36.00' 10='24.00'"))) << summary[0].toStdString();
     Word();
-    EXPECT_EQ(server.Texts(QStringLiteral("ＺＰ＿ＳｈｉｎｔｏｕｒｙｕＲｅｓｕｌｔ＿０"), u"ＲａｉｎＤｕｒａｔｉｏｎ"),
+    EXPECT_EQ(server.Texts(QStringLiteral("ＺＰ＿ＳｈｉｎｔｏｕｒｙｕＲｅｓｕｌｔ＿０"),
+                           u"ＲａｉｎＤｕｒａｔｉｏｎ"),
               QStringList{QStringLiteral("24.00")});
     // a wave that rains to its last step rains to the end of the run
     site.d->m_aRain = {{0.0, 1.0e-6}};
@@ -305,7 +315,8 @@ TEST_F(SausePrint, WordSectionsFollowTheKindAndThePrintFlags) {
     Word();
     QStringList blocks = WordBlocks();
     EXPECT_FALSE(blocks.contains(QStringLiteral("ＳｈｉｎｔｏｕｒｙｕＲｅｓｕｌｔ＿０")));
-    EXPECT_EQ(blocks.filter(QStringLiteral("ＳｈｉｎｔｏｕｒｙｕＩｔｉｒａｎ")), QStringList{QStringLiteral("ＳｈｉｎｔｏｕｒｙｕＩｔｉｒａｎ＿１０")});
+    EXPECT_EQ(blocks.filter(QStringLiteral("ＳｈｉｎｔｏｕｒｙｕＩｔｉｒａｎ")),
+              QStringList{QStringLiteral("ＳｈｉｎｔｏｕｒｙｕＩｔｉｒａｎ＿１０")});
     EXPECT_TRUE(blocks.filter(QStringLiteral("Ｊｏｕｋｅｎ４")).isEmpty());
     EXPECT_TRUE(blocks.contains(QStringLiteral("ＳｈｉｎｔｏｕｒｙｕＪｏｕｋｅｎ３＿１４")));
     EXPECT_EQ(blocks.last(), QStringLiteral("Ｅｎｄ"));
@@ -316,21 +327,29 @@ TEST_F(SausePrint, WordSectionsFollowTheKindAndThePrintFlags) {
     blocks = WordBlocks();
     ASSERT_FALSE(blocks.isEmpty());
     EXPECT_EQ(blocks.first(), QStringLiteral("Ｍｉｄａｓｉ＿０"));
-    const int characteristics = static_cast<int>(blocks.indexOf(QStringLiteral("ＳｈｉｎｔｏｕｒｙｕＨｕｈｏｗａ＿０")));
+    const int characteristics =
+        static_cast<int>(blocks.indexOf(QStringLiteral("ＳｈｉｎｔｏｕｒｙｕＨｕｈｏｗａ＿０")));
     ASSERT_GT(characteristics, 0);
     EXPECT_EQ(blocks[characteristics - 1], QStringLiteral("|"));
-    EXPECT_TRUE(blocks.contains(QStringLiteral("ＳｈｉｎｔｏｕｒｙｕＪｏｕｋｅｎ４＿Ｓｉｋｉ＿４")));   // modified Fellenius, ordinary
+    EXPECT_TRUE(blocks.contains(
+        QStringLiteral("ＳｈｉｎｔｏｕｒｙｕＪｏｕｋｅｎ４＿Ｓｉｋｉ＿４"))); // modified Fellenius, ordinary
     // kx 1.5e-5 in exponent notation; 30 rows per characteristic table
-    const QStringList kx = server.Texts(QStringLiteral("ＺＰ＿ＳｈｉｎｔｏｕｒｙｕＪｏｕｋｅｎ１＿ＤＡＴＡ＿４"), u"ｋｘ");
-    const QStringList mul = server.Texts(QStringLiteral("ＺＰ＿ＳｈｉｎｔｏｕｒｙｕＪｏｕｋｅｎ１＿ＤＡＴＡ＿４"), u"ｋｘＭｕｌ");
-    const QStringList keta = server.Texts(QStringLiteral("ＺＰ＿ＳｈｉｎｔｏｕｒｙｕＪｏｕｋｅｎ１＿ＤＡＴＡ＿４"), u"ｋｘＫｅｔａ");
+    const QStringList kx =
+        server.Texts(QStringLiteral("ＺＰ＿ＳｈｉｎｔｏｕｒｙｕＪｏｕｋｅｎ１＿ＤＡＴＡ＿４"), u"ｋｘ");
+    const QStringList mul =
+        server.Texts(QStringLiteral("ＺＰ＿ＳｈｉｎｔｏｕｒｙｕＪｏｕｋｅｎ１＿ＤＡＴＡ＿４"), u"ｋｘＭｕｌ");
+    const QStringList keta = server.Texts(
+        QStringLiteral("ＺＰ＿ＳｈｉｎｔｏｕｒｙｕＪｏｕｋｅｎ１＿ＤＡＴＡ＿４"), u"ｋｘＫｅｔａ");
     EXPECT_EQ(kx, (QStringList{QStringLiteral("1.500"), QStringLiteral("2.000")}));
     EXPECT_EQ(mul, (QStringList{QStringLiteral("×10"), QString()}));
     EXPECT_EQ(keta, (QStringList{QStringLiteral("-5"), QString()}));
-    const QStringList rows = server.Texts(QStringLiteral("ＺＰ＿ＳｈｉｎｔｏｕｒｙｕＨｕｈｏｗａ＿ＤＡＴＡ＿８"), u"Ｎｏ");
+    const QStringList rows =
+        server.Texts(QStringLiteral("ＺＰ＿ＳｈｉｎｔｏｕｒｙｕＨｕｈｏｗａ＿ＤＡＴＡ＿８"), u"Ｎｏ");
     ASSERT_EQ(rows.size(), 60);
     EXPECT_EQ(rows[29], QStringLiteral("30"));
-    EXPECT_EQ(server.Texts(QStringLiteral("ＺＰ＿ＳｈｉｎｔｏｕｒｙｕＨｕｈｏｗａ＿ＤＡＴＡ＿８"), u"θ－ψ")[12], QString());
+    EXPECT_EQ(
+        server.Texts(QStringLiteral("ＺＰ＿ＳｈｉｎｔｏｕｒｙｕＨｕｈｏｗａ＿ＤＡＴＡ＿８"), u"θ－ψ")[12],
+        QString());
 }
 
 // A face row takes one line per 34 characters of its area text (at most 4): the rows a continued

@@ -64,13 +64,15 @@ namespace {
 // PDF puts spaces between letters and kanji).
 void ExpectResultListTexts(const QString& text, const QString& centreX, const QString& fs) {
     const QString packed = QString(text).remove(QRegularExpression(QStringLiteral("\\s")));
-    for (const char* expected : {"繰り返し円弧計算結果一覧", "【計算条件】", "円弧の中心範囲中心範囲1", "地表から深度の変化範囲",
-                                 "【計算結果】", "最小安全率の等高線図"})
+    for (const char* expected : {"繰り返し円弧計算結果一覧", "【計算条件】", "円弧の中心範囲中心範囲1",
+                                 "地表から深度の変化範囲", "【計算結果】", "最小安全率の等高線図"})
         EXPECT_TRUE(packed.contains(QString::fromUtf8(expected))) << expected;
-    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("X\\(m\\)\\s+22\\.800\\s+43\\.700\\s+4\\.180"))))
+    EXPECT_TRUE(
+        text.contains(QRegularExpression(QStringLiteral("X\\(m\\)\\s+22\\.800\\s+43\\.700\\s+4\\.180"))))
         << text.left(3000).toStdString();
-    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("\\b%1\\b.*\\b%2\\b")
-                                                     .arg(QRegularExpression::escape(centreX), QRegularExpression::escape(fs)))))
+    EXPECT_TRUE(text.contains(
+        QRegularExpression(QStringLiteral("\\b%1\\b.*\\b%2\\b")
+                               .arg(QRegularExpression::escape(centreX), QRegularExpression::escape(fs)))))
         << fs.toStdString();
 }
 
@@ -154,7 +156,7 @@ TEST_F(SearchPrintPath, SearchedAcadsPrintsItsResultListToPdfFromTheDialog) {
     CalcDialogs().runModal = [&](QDialog* dlg) {
         if (auto* search = qobject_cast<CCalcRepeatedArcDlg*>(dlg)) {
             search->OnCalcStart();
-            gridFs = search->ResultGrid()->GetText(7, 1);   // the least Fs heads the sorted grid
+            gridFs = search->ResultGrid()->GetText(7, 1); // the least Fs heads the sorted grid
             centreX = search->ResultGrid()->GetText(3, 1);
             search->OnPrint();
         } else if (auto* items = qobject_cast<CCalcRepeatPrint*>(dlg)) {
@@ -174,7 +176,8 @@ TEST_F(SearchPrintPath, SearchedAcadsPrintsItsResultListToPdfFromTheDialog) {
     ASSERT_TRUE(QFile::exists(pdf));
     ASSERT_FALSE(gridFs.isEmpty());
 
-    const QString text = ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    const QString text =
+        ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     ExpectResultListTexts(text, centreX, gridFs);
 
     // the last page holds the contour figure: the contours' orange ink
@@ -183,9 +186,9 @@ TEST_F(SearchPrintPath, SearchedAcadsPrintsItsResultListToPdfFromTheDialog) {
     ASSERT_TRUE(pages.hasMatch());
     const QString last = pages.captured(1);
     const QString stem = out.filePath(QStringLiteral("last"));
-    ToolOutput(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-f"), last,
-                                        QStringLiteral("-l"), last, QStringLiteral("-png"), QStringLiteral("-singlefile"),
-                                        pdf, stem});
+    ToolOutput(QStringLiteral("pdftoppm"),
+               {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-f"), last, QStringLiteral("-l"),
+                last, QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, stem});
     QImage page(stem + QStringLiteral(".png"));
     ASSERT_FALSE(page.isNull());
     int orange = 0, ink = 0;
@@ -254,7 +257,7 @@ TEST_F(SearchPrintPath, SearchedAcadsWritesItsResultListAsWordFromTheDialog) {
     };
     GetPrintPathHooks().preview = [&](CPreviewDlg& dlg) {
         dlg.SetProgramFolder(QStringLiteral(DVK_BINARY_DIR "/bin"));
-        return 1;   // Word出力
+        return 1; // Word出力
     };
     GetPrintPathHooks().wordPath = [&](const QString&, const QString&) { return docx; };
     view->OnCmdMsg(ID_CALC_REPEAT_ARC, nullptr);
@@ -265,7 +268,8 @@ TEST_F(SearchPrintPath, SearchedAcadsWritesItsResultListAsWordFromTheDialog) {
     const QString pdf = ConvertWithOffice(docx, out.path(), QStringLiteral("pdf"));
     ASSERT_FALSE(pdf.isEmpty()) << "the headless word processor is installed by ./test";
     ASSERT_TRUE(QFile::exists(pdf));
-    const QString text = ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    const QString text =
+        ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     // the least arc's row shows the grid's Fs
     const double minFs = arcCase->GetMinFs(FALSE);
     EXPECT_EQ(CWordReportBase::FormatDouble(minFs, 13, true, QString()), gridFs);
@@ -288,7 +292,8 @@ TEST_F(SearchPrintPath, SearchedAcadsWritesItsResultListAsWordFromTheDialog) {
     }
     EXPECT_GT(orange, 20);
     const QString images = ToolOutput(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
-    EXPECT_TRUE(images.contains(QRegularExpression(QStringLiteral("\\b950\\s+780\\b")))) << images.toStdString();
+    EXPECT_TRUE(images.contains(QRegularExpression(QStringLiteral("\\b950\\s+780\\b"))))
+        << images.toStdString();
 }
 
 // The searched arcs back-calculated: item 2 of the back-calculation report prints the strength on the
@@ -330,7 +335,8 @@ TEST_F(SearchPrintPath, BackCalculatedArcsPrintTheMinimumFsArcAndLeaveTheCaseIts
     EXPECT_EQ(after->GetAt(1)->x, 30.0);
     EXPECT_EQ(after->GetAt(1)->y, 24.0);
 
-    const QString text = ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    const QString text =
+        ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     const QString packed = QString(text).remove(QRegularExpression(QStringLiteral("\\s")));
     EXPECT_TRUE(packed.contains(QStringLiteral("C、φ逆計算"))) << text.left(2000).toStdString();
     EXPECT_TRUE(packed.contains(QStringLiteral("最小安全率の円弧が目標安全率となる強度定数を逆算した")));
@@ -346,7 +352,7 @@ TEST_F(SearchPrintPath, WordReportOfEveryItemHoldsEveryChapterOfThePrint) {
     QTemporaryDir out;
     out.setAutoRemove(qEnvironmentVariableIsEmpty("DVK_KEEP_PDF"));
     const QString pdf = out.filePath(QStringLiteral("printed.pdf"));
-    std::vector<int> chosen;   // empty: every item
+    std::vector<int> chosen; // empty: every item
     QString docx;
     bool word = false;
     CalcDialogs().runModal = [&](QDialog* dlg) {
@@ -381,7 +387,7 @@ TEST_F(SearchPrintPath, WordReportOfEveryItemHoldsEveryChapterOfThePrint) {
         messages.Clear();
         GetPrintPathHooks().preview = [&](CPreviewDlg& dlg) {
             dlg.SetProgramFolder(QStringLiteral(DVK_BINARY_DIR "/bin"));
-            return 1;   // Word出力
+            return 1; // Word出力
         };
         GetPrintPathHooks().wordPath = [&](const QString&, const QString&) { return docx; };
         view->OnCmdMsg(ID_CALC_REPEAT_ARC, nullptr);
@@ -398,10 +404,23 @@ TEST_F(SearchPrintPath, WordReportOfEveryItemHoldsEveryChapterOfThePrint) {
     // the slip surface, sums per section), conditions (strength), Fs, effective resistance with its
     // figure, the result list with its conditions, results and contour figure, the input coordinates,
     // the soil constants, the slice table with its symbols, the slice details, the slice coordinates
-    const char* headings[] = {"安定計算書", "すべり面の強度定数", "区間ごとの集計", "強度定数", "安全率計算",
-                              "有効抵抗力計算式", "スライス分割図と有効抵抗力図", "繰り返し円弧計算結果一覧",
-                              "【計算条件】", "【計算結果】", "最小安全率の等高線図", "■入力座標", "■土質定数",
-                              "スライス集計表", "記号の説明", "スライス詳細集計表", "スライス座標一覧"};
+    const char* headings[] = {"安定計算書",
+                              "すべり面の強度定数",
+                              "区間ごとの集計",
+                              "強度定数",
+                              "安全率計算",
+                              "有効抵抗力計算式",
+                              "スライス分割図と有効抵抗力図",
+                              "繰り返し円弧計算結果一覧",
+                              "【計算条件】",
+                              "【計算結果】",
+                              "最小安全率の等高線図",
+                              "■入力座標",
+                              "■土質定数",
+                              "スライス集計表",
+                              "記号の説明",
+                              "スライス詳細集計表",
+                              "スライス座標一覧"};
     for (const char* h : headings) {
         const QString heading = QString::fromUtf8(h);
         EXPECT_TRUE(printed.contains(heading)) << "print " << h;
@@ -484,11 +503,11 @@ TEST_F(SearchPrintPath, BackCalculationRelationFigureIsDrawnOnScreenAndPaper) {
 // with the searched case B active gives the figure it gives with its own tab active: no contour ink.
 TEST_F(SearchPrintPath, PrintedCaseFigureShowsNoArcsOfTheActiveCase) {
     RegisterStableChapters();
-    const int savedItems[] = {g_nStabPrintItem[0], g_nStabPrintItem[1], g_nStabPrintItem[2], g_nStabPrintItem[3],
-                              g_nStabPrintItem[4]};
+    const int savedItems[] = {g_nStabPrintItem[0], g_nStabPrintItem[1], g_nStabPrintItem[2],
+                              g_nStabPrintItem[3], g_nStabPrintItem[4]};
     for (int& item : g_nStabPrintItem)
         item = 0;
-    g_nStabPrintItem[0] = 1;   // the summary with its section figure
+    g_nStabPrintItem[0] = 1; // the summary with its section figure
     CalcDialogs().runModal = [&](QDialog* dlg) {
         if (auto* search = qobject_cast<CCalcRepeatedArcDlg*>(dlg))
             search->OnCalcStart();
@@ -528,9 +547,10 @@ TEST_F(SearchPrintPath, PrintedCaseFigureShowsNoArcsOfTheActiveCase) {
         RoutePrintToPdf(pdf);
         SendMessage(through, UWM_PRINT_REQUEST, reinterpret_cast<WPARAM>(printed), 1);
         const QString stem = out.filePath(name);
-        ToolOutput(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-f"), QStringLiteral("1"),
-                                                QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-png"),
-                                                QStringLiteral("-singlefile"), pdf, stem});
+        ToolOutput(QStringLiteral("pdftoppm"),
+                   {QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-f"), QStringLiteral("1"),
+                    QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-png"),
+                    QStringLiteral("-singlefile"), pdf, stem});
         // the page's head and its section figure: the upper 70 % of the page
         const QImage page(stem + QStringLiteral(".png"));
         return page.copy(0, 0, page.width(), page.height() * 7 / 10);
@@ -604,8 +624,8 @@ TEST_F(SearchPrintPath, EveryItemTickedPrintsNoBlankPage) {
     ASSERT_NE(gridPr, QStringLiteral("---"));
     // a value stands as a whole number text, not as a part of a longer one
     auto holds = [](const QString& text, const QString& value) {
-        return text.contains(
-            QRegularExpression(QStringLiteral("(^|[^0-9.])%1($|[^0-9])").arg(QRegularExpression::escape(value))));
+        return text.contains(QRegularExpression(
+            QStringLiteral("(^|[^0-9.])%1($|[^0-9])").arg(QRegularExpression::escape(value))));
     };
     const QString text = ToolOutput(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
     for (const QString& value : {gridFs, gridPr})
@@ -613,8 +633,10 @@ TEST_F(SearchPrintPath, EveryItemTickedPrintsNoBlankPage) {
 
     // each page at a coarse resolution: ink below the page head (the top eighth of the paper)
     const QString stem = out.filePath(QStringLiteral("page"));
-    ToolOutput(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("30"), QStringLiteral("-png"), pdf, stem});
-    const QStringList pages = QDir(out.path()).entryList({QStringLiteral("page*.png")}, QDir::Files, QDir::Name);
+    ToolOutput(QStringLiteral("pdftoppm"),
+               {QStringLiteral("-r"), QStringLiteral("30"), QStringLiteral("-png"), pdf, stem});
+    const QStringList pages =
+        QDir(out.path()).entryList({QStringLiteral("page*.png")}, QDir::Files, QDir::Name);
     ASSERT_GT(pages.size(), 5);
     for (const QString& name : pages) {
         const QImage page(out.filePath(name));
@@ -631,15 +653,16 @@ TEST_F(SearchPrintPath, EveryItemTickedPrintsNoBlankPage) {
     word = true;
     GetPrintPathHooks().preview = [&](CPreviewDlg& dlg) {
         dlg.SetProgramFolder(QStringLiteral(DVK_BINARY_DIR "/bin"));
-        return 1;   // Word出力
+        return 1; // Word出力
     };
     GetPrintPathHooks().wordPath = [&](const QString&, const QString&) { return docx; };
     view->OnCmdMsg(ID_CALC_REPEAT_ARC, nullptr);
     ASSERT_TRUE(QFile::exists(docx)) << messages.Texts().join(QLatin1Char('|')).toStdString();
     const QString wordPdf = ConvertWithOffice(docx, out.path(), QStringLiteral("pdf"));
     ASSERT_FALSE(wordPdf.isEmpty());
-    const QString first = ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
-                                                                  QStringLiteral("1"), wordPdf, QStringLiteral("-")});
+    const QString first = ToolOutput(QStringLiteral("pdftotext"),
+                                     {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                      QStringLiteral("1"), wordPdf, QStringLiteral("-")});
     EXPECT_FALSE(first.trimmed().isEmpty());
     const QString wordText = ToolOutput(QStringLiteral("pdftotext"), {wordPdf, QStringLiteral("-")});
     for (const QString& value : {gridFs, gridPr})
@@ -669,7 +692,8 @@ TEST_F(SearchPrintPath, ContourFigureLabelsDoNotPrintOverEachOther) {
     RoutePrintToPdf(pdf);
     view->OnCmdMsg(ID_CALC_REPEAT_ARC, nullptr);
     ASSERT_TRUE(QFile::exists(pdf));
-    const QString html = ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    const QString html =
+        ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
     struct Word {
         int page;
         QRectF box;
@@ -678,8 +702,8 @@ TEST_F(SearchPrintPath, ContourFigureLabelsDoNotPrintOverEachOther) {
     std::vector<Word> words;
     int page = 0, figurePage = -1;
     double figureTop = 0;
-    const QRegularExpression tag(QStringLiteral(
-        "<page |<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    const QRegularExpression tag(QStringLiteral("<page |<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" "
+                                                "xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
     for (auto it = tag.globalMatch(html); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         if (m.captured(0) == QStringLiteral("<page ")) {
@@ -700,12 +724,14 @@ TEST_F(SearchPrintPath, ContourFigureLabelsDoNotPrintOverEachOther) {
     for (const Word& w : words) {
         if (w.page != figurePage || w.box.top() < figureTop || !w.text.contains(QLatin1Char('.')))
             continue;
-        EXPECT_TRUE(value.match(w.text).hasMatch()) << "a label printed over another: " << w.text.toStdString();
+        EXPECT_TRUE(value.match(w.text).hasMatch())
+            << "a label printed over another: " << w.text.toStdString();
         labels.push_back(w.box);
     }
     EXPECT_GT(labels.size(), 10u);
     for (size_t i = 0; i < labels.size(); ++i)
         for (size_t j = i + 1; j < labels.size(); ++j)
-            EXPECT_FALSE(labels[i].adjusted(0.2, 0.2, -0.2, -0.2).intersects(labels[j].adjusted(0.2, 0.2, -0.2, -0.2)))
+            EXPECT_FALSE(
+                labels[i].adjusted(0.2, 0.2, -0.2, -0.2).intersects(labels[j].adjusted(0.2, 0.2, -0.2, -0.2)))
                 << i << " and " << j;
 }

@@ -99,13 +99,11 @@ public:
     using CPrnReport::DrawWordFigure;
 };
 
-
-
 TEST_F(TansuiPrintPath, PondingOfTheSlipSurfacePrintsItsTrialsToPdf) {
     CCase* theCase = view->GetCase();
     CTaisakukou* works = view->GetTaisakukou();
     ASSERT_TRUE(works);
-    ASSERT_TRUE(works->State().SetMethod(5));   // automatic ponding: print kind 7
+    ASSERT_TRUE(works->State().SetMethod(5)); // automatic ponding: print kind 7
     CTansuiData* data = works->CreateTansuiData();
     data->m_pCase = theCase;
     const double low = OpenSite().pConditionList->m_dYmin +
@@ -126,23 +124,26 @@ TEST_F(TansuiPrintPath, PondingOfTheSlipSurfacePrintsItsTrialsToPdf) {
     SendMessage(view, UWM_PRINT_REQUEST, reinterpret_cast<WPARAM>(theCase), 1);
     GetPrintPathHooks() = {};
     EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(QLatin1Char('|')).toStdString();
-    ASSERT_EQ(pages, 4);   // conditions, results, graphs, section
+    ASSERT_EQ(pages, 4); // conditions, results, graphs, section
     ASSERT_TRUE(QFile::exists(pdf));
 
-    const QString text = ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    const QString text =
+        ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     EXPECT_TRUE(text.contains(QStringLiteral("湛水計算(基準水面法)")));
     EXPECT_TRUE(text.contains(QStringLiteral("上昇時")) && text.contains(QStringLiteral("下降時")));
     const QString wl = QString::number(first->dWL, 'f', CUnitFilter::ValidDigit(34));
     const QString fs = CUnitFilter::ValidValStr(first->dFsN, 13);
-    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("\\b1\\s+%1\\s+%2\\b")
-                                                     .arg(QRegularExpression::escape(wl), QRegularExpression::escape(fs)))))
+    EXPECT_TRUE(text.contains(
+        QRegularExpression(QStringLiteral("\\b1\\s+%1\\s+%2\\b")
+                               .arg(QRegularExpression::escape(wl), QRegularExpression::escape(fs)))))
         << wl.toStdString() << " " << fs.toStdString();
 
     // page 3: the graphs, blue rising lines inside their frames
     const QString stem = out.filePath(QStringLiteral("graphs"));
-    ToolOutput(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-f"), QStringLiteral("3"),
-                                        QStringLiteral("-l"), QStringLiteral("3"), QStringLiteral("-png"),
-                                        QStringLiteral("-singlefile"), pdf, stem});
+    ToolOutput(QStringLiteral("pdftoppm"),
+               {QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-f"), QStringLiteral("3"),
+                QStringLiteral("-l"), QStringLiteral("3"), QStringLiteral("-png"),
+                QStringLiteral("-singlefile"), pdf, stem});
     QImage page(stem + QStringLiteral(".png"));
     ASSERT_FALSE(page.isNull());
     int blue = 0;
@@ -158,7 +159,8 @@ TEST_F(TansuiPrintPath, PondingOfTheSlipSurfacePrintsItsTrialsToPdf) {
     job.SetTarget(view->GetDocument(), view, 7);
     job.SetCase(theCase);
     for (const char* id : {"TANSUI_WL_RD", "TANSUI_WL_PR", "TANSUI_LEGEND"}) {
-        const QImage picture = job.DrawWordFigure(QString::fromLatin1(id), WordFigureJob::FindWordFigure(QString::fromLatin1(id)).size);
+        const QImage picture = job.DrawWordFigure(
+            QString::fromLatin1(id), WordFigureJob::FindWordFigure(QString::fromLatin1(id)).size);
         int blueInk = 0, ink = 0;
         for (int y = 0; y < picture.height(); ++y)
             for (int x = 0; x < picture.width(); ++x) {
@@ -204,7 +206,8 @@ TEST_F(TansuiPrintPath, PrintCasesOfThePondingDataPrintTheirStabilityPages) {
     ASSERT_GT(pages, 6);
 
     // one record per summary and per slice summary, in page order
-    const double wl[3] = {data->GetLevel(4).dElevation, data->GetLevel(2).dElevation, data->GetLevel(3).dElevation};
+    const double wl[3] = {data->GetLevel(4).dElevation, data->GetLevel(2).dElevation,
+                          data->GetLevel(3).dElevation};
     ASSERT_EQ(records.size(), 6u);
     for (size_t i = 0; i < records.size(); ++i) {
         SCOPED_TRACE(i);
@@ -214,22 +217,25 @@ TEST_F(TansuiPrintPath, PrintCasesOfThePondingDataPrintTheirStabilityPages) {
         EXPECT_EQ(r.m_dLevel1, k == 2 ? data->GetLevel(0).dElevation : wl[k]);
         EXPECT_EQ(r.m_bDown, k == 2);
         EXPECT_EQ(r.m_nFigure, 0);
-        EXPECT_EQ(r.m_nPage > 0 && r.m_nPage < static_cast<int>(orientation.size()) && orientation[r.m_nPage] == 2,
+        EXPECT_EQ(r.m_nPage > 0 && r.m_nPage < static_cast<int>(orientation.size()) &&
+                      orientation[r.m_nPage] == 2,
                   i % 2 == 1)
             << "page " << r.m_nPage << ": only the slice summary is landscape";
         if (i > 0)
             EXPECT_GT(r.m_nPage, records[i - 1].m_nPage);
     }
     auto pageText = [&](int page) {
-        return ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(page),
-                                                        QStringLiteral("-l"), QString::number(page), pdf, QStringLiteral("-")});
+        return ToolOutput(QStringLiteral("pdftotext"),
+                          {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(page),
+                           QStringLiteral("-l"), QString::number(page), pdf, QStringLiteral("-")});
     };
     // the water of a summary page's print case in its figure, blue-green as the impounded water
     auto waterInk = [&](int page) {
         const QString stem = out.filePath(QStringLiteral("summary%1").arg(page));
-        ToolOutput(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-f"), QString::number(page),
-                                            QStringLiteral("-l"), QString::number(page), QStringLiteral("-png"),
-                                            QStringLiteral("-singlefile"), pdf, stem});
+        ToolOutput(QStringLiteral("pdftoppm"),
+                   {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-f"), QString::number(page),
+                    QStringLiteral("-l"), QString::number(page), QStringLiteral("-png"),
+                    QStringLiteral("-singlefile"), pdf, stem});
         const QImage image(stem + QStringLiteral(".png"));
         int n = 0;
         for (int y = 0; y < image.height(); ++y)
@@ -243,13 +249,16 @@ TEST_F(TansuiPrintPath, PrintCasesOfThePondingDataPrintTheirStabilityPages) {
         SCOPED_TRACE(k);
         EXPECT_GT(waterInk(records[2 * k].m_nPage), 20);
         const QString summary = pageText(records[2 * k].m_nPage);
-        EXPECT_TRUE(summary.contains(k == 2 ? QStringLiteral("→") : QStringLiteral("上昇時"))) << summary.toStdString();
-        EXPECT_TRUE(summary.contains(QString::number(wl[k], 'f', CUnitFilter::ValidDigit(34)))) << summary.toStdString();
+        EXPECT_TRUE(summary.contains(k == 2 ? QStringLiteral("→") : QStringLiteral("上昇時")))
+            << summary.toStdString();
+        EXPECT_TRUE(summary.contains(QString::number(wl[k], 'f', CUnitFilter::ValidDigit(34))))
+            << summary.toStdString();
         const QString slices = pageText(records[2 * k + 1].m_nPage);
         EXPECT_FALSE(slices.trimmed().isEmpty());
     }
     // then the impounded-water conditions with the residual-line rates, the results and the graphs
-    const QString all = ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    const QString all =
+        ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     EXPECT_TRUE(all.contains(QStringLiteral("湛水計算(基準水面法)")));
     EXPECT_TRUE(all.contains(QRegularExpression(QStringLiteral("100(\\.0+)? %")))) << all.toStdString();
     EXPECT_FALSE(all.contains(QRegularExpression(QStringLiteral("101(\\.0+)? %"))));
@@ -278,7 +287,8 @@ TEST_F(TansuiPrintPath, PrintCasesOfThePondingDataWriteTheirChaptersToWord) {
         ASSERT_EQ(job.OutputWord(out.filePath(QStringLiteral("records.docx"))), 1);
         EXPECT_EQ(boxes.Texts(), QStringList{kWordOutputDone});
         EXPECT_EQ(job.GetCase(), theCase) << "the job's case comes back";
-        const double wl[3] = {data->GetLevel(4).dElevation, data->GetLevel(2).dElevation, data->GetLevel(3).dElevation};
+        const double wl[3] = {data->GetLevel(4).dElevation, data->GetLevel(2).dElevation,
+                              data->GetLevel(3).dElevation};
         EXPECT_EQ(job.GetPageInfo().GetSize(), 6);
         for (int n = 1; n <= 3; ++n) {
             SCOPED_TRACE(n);
@@ -309,7 +319,7 @@ TEST_F(TansuiPrintPath, PrintCasesOfThePondingDataWriteTheirChaptersToWord) {
     const QString docx = out.filePath(QStringLiteral("ponding.docx"));
     GetPrintPathHooks().preview = [&](CPreviewDlg& dlg) {
         dlg.SetProgramFolder(QStringLiteral(DVK_BINARY_DIR "/bin"));
-        return 1;   // Word出力
+        return 1; // Word出力
     };
     GetPrintPathHooks().wordPath = [&](const QString&, const QString&) { return docx; };
     CMessageBoxRecorder boxes;
@@ -328,14 +338,16 @@ TEST_F(TansuiPrintPath, PrintCasesOfThePondingDataWriteTheirChaptersToWord) {
     const QString printed = ToolOutput(QStringLiteral("pdftotext"), {printedPdf, QStringLiteral("-")})
                                 .remove(QRegularExpression(QStringLiteral("\\s")));
     // the chapters of the print cases, then the impounded-water chapter with its tables and rates
-    for (const char* heading : {"計算条件", "安全率計算", "有効抵抗力計算式", "■入力座標", "■土質定数", "スライス集計表",
-                                "記号の説明", "湛水計算(基準水面法)", "上昇時", "下降時", "湛水計算結果図"}) {
+    for (const char* heading :
+         {"計算条件", "安全率計算", "有効抵抗力計算式", "■入力座標", "■土質定数", "スライス集計表",
+          "記号の説明", "湛水計算(基準水面法)", "上昇時", "下降時", "湛水計算結果図"}) {
         EXPECT_TRUE(printed.contains(QString::fromUtf8(heading))) << "print " << heading;
         EXPECT_TRUE(flat.contains(QString::fromUtf8(heading))) << "Word " << heading;
     }
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("100(\\.0+)? %")))) << text.toStdString();
     EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("101(\\.0+)? %"))));
-    for (const CTansuiResult* r : {data->GetTansuiBase()->m_aUp.at(0).get(), data->GetTansuiBase()->m_aDown.at(0).get()})
+    for (const CTansuiResult* r :
+         {data->GetTansuiBase()->m_aUp.at(0).get(), data->GetTansuiBase()->m_aDown.at(0).get()})
         EXPECT_TRUE(flat.contains(CWordReportBase::FormatDoubleDown(r->dFsN, 13, true, QString())));
 }
 
@@ -394,8 +406,9 @@ void ExpectLevelTable(const QString& text, const FirstLevel& first, bool word) {
     const QString wl = QString::number(first.wl, 'f', CUnitFilter::ValidDigit(34));
     const QString fs = word ? CWordReportBase::FormatDoubleDown(first.fs, 13, true, QString())
                             : QString::number(first.fs, 'f', CUnitFilter::ValidDigit(13));
-    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("\\b1\\s+%1\\s+%2\\b")
-                                                     .arg(QRegularExpression::escape(wl), QRegularExpression::escape(fs)))))
+    EXPECT_TRUE(text.contains(
+        QRegularExpression(QStringLiteral("\\b1\\s+%1\\s+%2\\b")
+                               .arg(QRegularExpression::escape(wl), QRegularExpression::escape(fs)))))
         << wl.toStdString() << " " << fs.toStdString() << text.toStdString();
 }
 
@@ -410,7 +423,9 @@ TEST(TansuiArcPrintPath, ResultTableButtonPrintsTheLevelsToPdf) {
     EXPECT_GE(pages, 3);
     ASSERT_TRUE(QFile::exists(pdf));
     ASSERT_TRUE(IsValidValue(first.fs));
-    ExpectLevelTable(ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}), first, false);
+    ExpectLevelTable(
+        ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}), first,
+        false);
 }
 
 // The same table as Word: written, said to be done, and holding the same rows.
@@ -420,7 +435,7 @@ TEST(TansuiArcPrintPath, ResultTableButtonWritesTheLevelsToWord) {
     const QString docx = out.filePath(QStringLiteral("levels.docx"));
     GetPrintPathHooks().preview = [](CPreviewDlg& dlg) {
         dlg.SetProgramFolder(QStringLiteral(DVK_BINARY_DIR "/bin"));
-        return 1;   // Word出力
+        return 1; // Word出力
     };
     GetPrintPathHooks().wordPath = [&](const QString&, const QString&) { return docx; };
     const FirstLevel first = RunTableButton(true);
@@ -428,7 +443,9 @@ TEST(TansuiArcPrintPath, ResultTableButtonWritesTheLevelsToWord) {
     ASSERT_TRUE(IsValidValue(first.fs));
     const QString pdf = ConvertWithOffice(docx, out.path(), QStringLiteral("pdf"));
     ASSERT_FALSE(pdf.isEmpty()) << "the headless word processor is installed by ./test";
-    ExpectLevelTable(ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}), first, true);
+    ExpectLevelTable(
+        ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}), first,
+        true);
 }
 
 } // namespace

@@ -71,8 +71,10 @@ TEST_F(TansuiPrint, TitleAndConditionFieldsFollowTheMethod) {
         int methodField;
     };
     data->GetTansuiBase()->m_dBackCalc = 1.2;
-    for (const Case& c : {Case{4, QStringLiteral("湛水計算(基準水面法)"), QStringLiteral("   1.200"), QString(), 22},
-                          Case{3, QStringLiteral("湛水計算(フィルダム法)"), QStringLiteral("   -"), QStringLiteral("-"), 23}}) {
+    for (const Case& c :
+         {Case{4, QStringLiteral("湛水計算(基準水面法)"), QStringLiteral("   1.200"), QString(), 22},
+          Case{3, QStringLiteral("湛水計算(フィルダム法)"), QStringLiteral("   -"), QStringLiteral("-"),
+               23}}) {
         data->SetMethodCode(c.code);
         RecordingEngine engine;
         engine.watched = {1, 4, 5, 22, 23};
@@ -96,7 +98,8 @@ TEST_F(TansuiPrint, HighestAndLowestLevelsShowDashes) {
     Run(engine);
     const QStringList rows = engine.log.filter(QStringLiteral("AutoTansui.zfm:3:1"));
     ASSERT_EQ(rows.size(), 5);
-    EXPECT_TRUE(rows[0].contains(QStringLiteral("9='   －'")) && rows[0].contains(QStringLiteral("13='   －'")));
+    EXPECT_TRUE(rows[0].contains(QStringLiteral("9='   －'")) &&
+                rows[0].contains(QStringLiteral("13='   －'")));
     EXPECT_FALSE(rows[0].contains(QStringLiteral("11='   －'")));
     EXPECT_TRUE(rows[4].contains(QStringLiteral("11='   －' 12='   －' 13='選択'"))) << rows[4].toStdString();
     EXPECT_TRUE(rows[2].contains(QStringLiteral("9='   1.000'"))) << rows[2].toStdString();
@@ -121,7 +124,8 @@ TEST_F(TansuiPrint, SeismicModeChoosesTheBlocksAndPagesTheResults) {
         EXPECT_EQ(blocks.first(), c.quake ? QStringLiteral("1") : QStringLiteral("0"));
         EXPECT_EQ(blocks.count(QString::number(h + 1)), c.rising + 1) << c.quake;
         // the rising table: up to 36 rows on its first page, then end, a new page, the head again
-        const int firstRow = engine.log.indexOf(QRegularExpression(QStringLiteral("AutoTansui.zfm:%1:.*").arg(h + 1)));
+        const int firstRow =
+            engine.log.indexOf(QRegularExpression(QStringLiteral("AutoTansui.zfm:%1:.*").arg(h + 1)));
         int rows = 0, i = firstRow;
         while (engine.log[i].startsWith(QStringLiteral("AutoTansui.zfm:%1:").arg(h + 1)))
             ++rows, ++i;
@@ -130,7 +134,8 @@ TEST_F(TansuiPrint, SeismicModeChoosesTheBlocksAndPagesTheResults) {
         if (c.rising > 36)
             EXPECT_EQ(engine.log[i + 2], QStringLiteral("SetReturn"));
         // the falling table starts on a new page when more than 25 lines were used on this one
-        const int fallingHead = engine.log.lastIndexOf(QRegularExpression(QStringLiteral("AutoTansui.zfm:%1:.*").arg(h)));
+        const int fallingHead =
+            engine.log.lastIndexOf(QRegularExpression(QStringLiteral("AutoTansui.zfm:%1:.*").arg(h)));
         EXPECT_EQ(engine.log[fallingHead - 2] == QStringLiteral("SetReturn"), c.rising == 20) << c.rising;
         EXPECT_TRUE(blocks.contains(QStringLiteral("11")));
         EXPECT_TRUE(Blocks(engine, QStringLiteral("Picture.zfm")) == QStringList{QStringLiteral("14")});

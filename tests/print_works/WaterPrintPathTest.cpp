@@ -1,5 +1,5 @@
-// The groundwater-lowering, kick-up, survey-date and planned cut reports of the sample site through the view's
-// print request: the trials computed by the planning library, printed to PDF through the preview and
+// The groundwater-lowering, kick-up, survey-date and planned cut reports of the sample site through the
+// view's print request: the trials computed by the planning library, printed to PDF through the preview and
 // written as Word through the preview's Word button; the PDF and the Word document converted by the
 // word processor hold the tables with the computed values (pdftotext).
 #include "ReportCatalogue.h"
@@ -88,8 +88,8 @@ protected:
         QStringList escaped;
         for (const QString& c : cells)
             escaped << QRegularExpression::escape(c);
-        return text.contains(QRegularExpression(QStringLiteral("(^|\\s)") + escaped.join(QStringLiteral("\\s+")) +
-                                                QStringLiteral("(\\s|$)")));
+        return text.contains(QRegularExpression(
+            QStringLiteral("(^|\\s)") + escaped.join(QStringLiteral("\\s+")) + QStringLiteral("(\\s|$)")));
     }
 
     // Pr is a force on a metre run: its unit reads "kN/m" on paper and in Word, never a bare "kN".
@@ -108,9 +108,13 @@ protected:
     CPlanTrialRunner runner;
 };
 
-QString Fs(double v) { return CUnitFilter::ValidValStr(v, 13); }
+QString Fs(double v) {
+    return CUnitFilter::ValidValStr(v, 13);
+}
 // A printed length or level.
-QString Len(double v, int cls) { return QString::number(v, 'f', CUnitFilter::ValidDigit(cls)); }
+QString Len(double v, int cls) {
+    return QString::number(v, 'f', CUnitFilter::ValidDigit(cls));
+}
 
 TEST_F(WaterPrintPath, LoweringPrintsAndWritesItsTrials) {
     ASSERT_TRUE(works->State().SetMethod(3));
@@ -125,7 +129,8 @@ TEST_F(WaterPrintPath, LoweringPrintsAndWritesItsTrials) {
     const QString printed = PrintedText(pages);
     EXPECT_EQ(pages, 1);
     EXPECT_TRUE(printed.contains(QStringLiteral("地下水位変化計算")));
-    EXPECT_TRUE(HasRow(printed, {QStringLiteral("3"), Len(2.0, 34), Fs(last->m_dFsN)})) << printed.toStdString();
+    EXPECT_TRUE(HasRow(printed, {QStringLiteral("3"), Len(2.0, 34), Fs(last->m_dFsN)}))
+        << printed.toStdString();
     const QString word = WordText();
     ExpectPrPerMetre(printed, word);
     EXPECT_TRUE(word.contains(QStringLiteral("平行水位変化"))) << word.toStdString();
@@ -147,14 +152,18 @@ TEST_F(WaterPrintPath, KickUpPrintsAndWritesItsTrials) {
     int pages = 0;
     const QString printed = PrintedText(pages);
     EXPECT_EQ(pages, 1);
-    EXPECT_TRUE(printed.contains(QStringLiteral("はね上げ計算")) && printed.contains(QStringLiteral("地層値")));
+    EXPECT_TRUE(printed.contains(QStringLiteral("はね上げ計算")) &&
+                printed.contains(QStringLiteral("地層値")));
     EXPECT_TRUE(HasRow(printed, {QStringLiteral("1"), Len(30.0, 33)})) << printed.toStdString();
     EXPECT_TRUE(printed.contains(Fs(first->m_dFsN))) << printed.toStdString();
     const QString word = WordText();
     ExpectPrPerMetre(printed, word);
-    EXPECT_TRUE(word.contains(QStringLiteral("水平距離変化")) && word.contains(QStringLiteral("地層値"))) << word.toStdString();
-    EXPECT_TRUE(HasRow(word, {QStringLiteral("1"), CPrnReport::FormatDouble(30.0, 33, true, QString())})) << word.toStdString();
-    EXPECT_TRUE(word.contains(CPrnReport::FormatDoubleDown(first->m_dFsN, 13, true, QString()))) << word.toStdString();
+    EXPECT_TRUE(word.contains(QStringLiteral("水平距離変化")) && word.contains(QStringLiteral("地層値")))
+        << word.toStdString();
+    EXPECT_TRUE(HasRow(word, {QStringLiteral("1"), CPrnReport::FormatDouble(30.0, 33, true, QString())}))
+        << word.toStdString();
+    EXPECT_TRUE(word.contains(CPrnReport::FormatDoubleDown(first->m_dFsN, 13, true, QString())))
+        << word.toStdString();
 }
 
 TEST_F(WaterPrintPath, SurveysPrintAndWriteTheirGaugesAndResults) {
@@ -169,7 +178,11 @@ TEST_F(WaterPrintPath, SurveysPrintAndWriteTheirGaugesAndResults) {
     }
     QByteArray csv;
     for (int s = 0; s < 30; ++s) {
-        csv += QStringLiteral("2024/%1/%2,20,%3,70,29").arg(s / 28 + 1).arg(s % 28 + 1).arg(23.0 + 0.05 * s).toUtf8();
+        csv += QStringLiteral("2024/%1/%2,20,%3,70,29")
+                   .arg(s / 28 + 1)
+                   .arg(s % 28 + 1)
+                   .arg(23.0 + 0.05 * s)
+                   .toUtf8();
         for (int g = 0; g < 7; ++g)
             csv += QStringLiteral(",%1").arg(25.0 + 0.5 * g - 0.05 * s).toUtf8();
         csv += '\n';
@@ -194,7 +207,8 @@ TEST_F(WaterPrintPath, SurveysPrintAndWriteTheirGaugesAndResults) {
         << printed.toStdString();
     const QString word = WordText();
     ExpectPrPerMetre(printed, word);
-    EXPECT_TRUE(word.contains(QStringLiteral("観測日時別地下水位値")) && word.contains(QStringLiteral("B-7"))) << word.toStdString();
+    EXPECT_TRUE(word.contains(QStringLiteral("観測日時別地下水位値")) && word.contains(QStringLiteral("B-7")))
+        << word.toStdString();
     EXPECT_TRUE(HasRow(word, {QString::number(low + 1), lowSurvey->m_strTime,
                               CPrnReport::FormatDoubleDown(lowSurvey->m_dFsN, 13, true, QString())}))
         << word.toStdString();
@@ -219,13 +233,16 @@ TEST_F(WaterPrintPath, PlannedCutPrintsAndWritesItsStages) {
     int pages = 0;
     const QString printed = PrintedText(pages);
     EXPECT_EQ(pages, 2) << "the results start on a page of their own";
-    EXPECT_TRUE(printed.contains(QStringLiteral("切土施工時の安定度照査")) && printed.contains(QStringLiteral("切土断面図")))
+    EXPECT_TRUE(printed.contains(QStringLiteral("切土施工時の安定度照査")) &&
+                printed.contains(QStringLiteral("切土断面図")))
         << printed.toStdString();
-    EXPECT_TRUE(HasRow(printed, {QStringLiteral("3"), Len(28.0, 34), Fs(last->m_dFs)})) << printed.toStdString();
+    EXPECT_TRUE(HasRow(printed, {QStringLiteral("3"), Len(28.0, 34), Fs(last->m_dFs)}))
+        << printed.toStdString();
     EXPECT_TRUE(printed.contains(QStringLiteral("切土終了位置")));
     const QString word = WordText();
     ExpectPrPerMetre(printed, word);
-    EXPECT_TRUE(word.contains(QStringLiteral("切土施工時の安定度照査")) && word.contains(QStringLiteral("計算結果")))
+    EXPECT_TRUE(word.contains(QStringLiteral("切土施工時の安定度照査")) &&
+                word.contains(QStringLiteral("計算結果")))
         << word.toStdString();
     EXPECT_TRUE(HasRow(word, {QStringLiteral("3"), CPrnReport::FormatDouble(28.0, 34, true, QString()),
                               CPrnReport::FormatDoubleDown(last->m_dFs, 13, true, QString())}))

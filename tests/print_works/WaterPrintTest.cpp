@@ -80,7 +80,9 @@ protected:
         engine.SetEnd();
         EXPECT_TRUE(engine.GetErrors().isEmpty()) << engine.GetErrors().join(QLatin1Char('|')).toStdString();
     }
-    static QStringList Blocks(const RecordingEngine& engine, const QString& form) { return engine.BlocksAndBreaks(form); }
+    static QStringList Blocks(const RecordingEngine& engine, const QString& form) {
+        return engine.BlocksAndBreaks(form);
+    }
     // The number of row blocks between each head block and the next foot.
     static std::vector<int> RowsPerPage(const QStringList& blocks, const QString& head, const QString& row) {
         std::vector<int> pages;
@@ -114,7 +116,7 @@ protected:
     CCase* pCase = nullptr;
     QStringList fields;
     RecordingServer server;
-    CSite noSite;   // the case and works are the document's
+    CSite noSite; // the case and works are the document's
     std::unique_ptr<CPrnReport> job;
 };
 
@@ -140,18 +142,23 @@ TEST_F(WaterReports, SevenGaugesPrintTwoColumnGroupsAndThirtySurveysBreakAfter27
     // the column heads of each group: the ends with gauges 1-4, then gauges 5-7 and dashes
     const QStringList heads = engine.log.filter(QRegularExpression(QStringLiteral("^PerDateWater.zfm:1:")));
     ASSERT_EQ(heads.size(), 3);
-    EXPECT_TRUE(heads[0].contains(QStringLiteral(" 2='左端水位' 5='右端水位' 8='G-1'")) && heads[0].contains(QStringLiteral("17='G-4'")))
+    EXPECT_TRUE(heads[0].contains(QStringLiteral(" 2='左端水位' 5='右端水位' 8='G-1'")) &&
+                heads[0].contains(QStringLiteral("17='G-4'")))
         << heads[0].toStdString();
-    EXPECT_TRUE(heads[2].contains(QStringLiteral(" 2='G-5' 5='G-6' 8='G-7' 11='-'")) && heads[2].contains(QStringLiteral("17='-'")))
+    EXPECT_TRUE(heads[2].contains(QStringLiteral(" 2='G-5' 5='G-6' 8='G-7' 11='-'")) &&
+                heads[2].contains(QStringLiteral("17='-'")))
         << heads[2].toStdString();
-    const QStringList gaugeRows = engine.log.filter(QRegularExpression(QStringLiteral("^PerDateWater.zfm:10:")));
+    const QStringList gaugeRows =
+        engine.log.filter(QRegularExpression(QStringLiteral("^PerDateWater.zfm:10:")));
     ASSERT_EQ(gaugeRows.size(), 2);
-    EXPECT_TRUE(gaugeRows[0].contains(QRegularExpression(QStringLiteral("30=' +-5\\.0+' 33=' +95\\.0+' 34=' +30\\.0+'"))))
+    EXPECT_TRUE(gaugeRows[0].contains(
+        QRegularExpression(QStringLiteral("30=' +-5\\.0+' 33=' +95\\.0+' 34=' +30\\.0+'"))))
         << gaugeRows[0].toStdString();
     // a survey row of the second group: the levels of gauges 5-7 in its first columns
     const QStringList rows = engine.log.filter(QRegularExpression(QStringLiteral("^PerDateWater.zfm:8:")));
     ASSERT_EQ(rows.size(), 60);
-    EXPECT_TRUE(rows[30].contains(QRegularExpression(QStringLiteral("20='1' 22=' +25\\.0+' 24=' +25\\.0+' 27=''"))))
+    EXPECT_TRUE(
+        rows[30].contains(QRegularExpression(QStringLiteral("20='1' 22=' +25\\.0+' 24=' +25\\.0+' 27=''"))))
         << rows[30].toStdString();
     // the results: 25 rows, then 5; the ordinary summary only
     EXPECT_EQ(RowsPerPage(blocks, QStringLiteral("2"), QStringLiteral("3")), (std::vector<int>{25, 5}));
@@ -175,8 +182,10 @@ TEST_F(WaterReports, SummaryOfAStateWithoutResultsIsBlank) {
     Print<CPrnAutoPerDateWater>(engine);
     const QStringList summaries = engine.log.filter(QStringLiteral("PerDateWater.zfm:11:1"));
     ASSERT_EQ(summaries.size(), 2);
-    EXPECT_TRUE(summaries[0].contains(QRegularExpression(QStringLiteral("54='1' 55='2' 58=' +1.0+'")))) << summaries[0].toStdString();
-    EXPECT_TRUE(summaries[1].contains(QStringLiteral("53='地震時安全率 結果概略' 54='' 55='' 58=''"))) << summaries[1].toStdString();
+    EXPECT_TRUE(summaries[0].contains(QRegularExpression(QStringLiteral("54='1' 55='2' 58=' +1.0+'"))))
+        << summaries[0].toStdString();
+    EXPECT_TRUE(summaries[1].contains(QStringLiteral("53='地震時安全率 結果概略' 54='' 55='' 58=''")))
+        << summaries[1].toStdString();
 }
 
 TEST_F(WaterReports, LoweringAndKickUpPageTheirTablesByTheirBudgets) {
@@ -188,12 +197,14 @@ TEST_F(WaterReports, LoweringAndKickUpPageTheirTablesByTheirBudgets) {
         w->m_dChange = 0.5 * i, w->m_dFsN = 1.1;
         water.m_result[0].Add(std::move(w));
         auto k = std::make_unique<CHaneageResult>();
-        k->m_dX = 30 + i, k->m_dY = 20, k->m_dAngle = 35, k->m_dFsN = 1.3, k->m_dFsQ = 0.9, k->m_dPrN = 10, k->m_dPrQ = 40;
+        k->m_dX = 30 + i, k->m_dY = 20, k->m_dAngle = 35, k->m_dFsN = 1.3, k->m_dFsQ = 0.9, k->m_dPrN = 10,
+        k->m_dPrQ = 40;
         kick.GetMode(1).m_result.Add(std::move(k));
     }
     RecordingEngine lowering;
     Print<CPrnAutoTika>(lowering);
-    EXPECT_EQ(RowsPerPage(Blocks(lowering, QStringLiteral("UnderWater.zfm")), QStringLiteral("2"), QStringLiteral("3")),
+    EXPECT_EQ(RowsPerPage(Blocks(lowering, QStringLiteral("UnderWater.zfm")), QStringLiteral("2"),
+                          QStringLiteral("3")),
               (std::vector<int>{26, 4}));
     // seismic only: the one-state blocks with the seismic values
     pCase->SetQuake(2);
@@ -203,7 +214,8 @@ TEST_F(WaterReports, LoweringAndKickUpPageTheirTablesByTheirBudgets) {
     const QStringList blocks = Blocks(kickUp, QStringLiteral("Haneage.zfm"));
     EXPECT_EQ(RowsPerPage(blocks, QStringLiteral("1"), QStringLiteral("2")), (std::vector<int>{24, 6}));
     const QString row = kickUp.log.filter(QStringLiteral("Haneage.zfm:2:1"))[0];
-    EXPECT_TRUE(row.contains(QRegularExpression(QStringLiteral("12=' +0.90\\d*' 13=' +40.0+'")))) << row.toStdString();
+    EXPECT_TRUE(row.contains(QRegularExpression(QStringLiteral("12=' +0.90\\d*' 13=' +40.0+'"))))
+        << row.toStdString();
     EXPECT_TRUE(row.contains(QStringLiteral("20='(地震時)'"))) << row.toStdString();
 }
 
@@ -216,8 +228,8 @@ TEST_F(WaterReports, KickUpStrengthIsTheStratumsWhenTheCalculationTakesIt) {
         double c, phi;
         bool stratum;
     };
-    for (const Row& r : {Row{0, DVK_NODATA, DVK_NODATA, true}, Row{0, 12.0, 30.0, true}, Row{0, DVK_NODATA, 30.0, true},
-                         Row{1, 12.0, 30.0, false}}) {
+    for (const Row& r : {Row{0, DVK_NODATA, DVK_NODATA, true}, Row{0, 12.0, 30.0, true},
+                         Row{0, DVK_NODATA, 30.0, true}, Row{1, 12.0, 30.0, false}}) {
         kick.GetMode(0).m_nStrengthFlag = r.flag;
         kick.GetMode(0).m_kyoudo = {r.c, r.phi};
         EXPECT_EQ(CPlanKickUp::UsesStratumStrength(kick), r.stratum);
@@ -228,10 +240,12 @@ TEST_F(WaterReports, KickUpStrengthIsTheStratumsWhenTheCalculationTakesIt) {
         Word(5);
         const QString word = server.Texts(QStringLiteral("ＺＰ＿Ｈａｎｅａｇｅ＿０"), u"Ｆａｉ").value(0);
         if (r.stratum) {
-            EXPECT_TRUE(conditions.contains(QStringLiteral("3='  地層値' 4='  地層値' 5='  地層値'"))) << conditions.toStdString();
+            EXPECT_TRUE(conditions.contains(QStringLiteral("3='  地層値' 4='  地層値' 5='  地層値'")))
+                << conditions.toStdString();
             EXPECT_EQ(word, QStringLiteral("地層値"));
         } else {
-            EXPECT_TRUE(conditions.contains(QRegularExpression(QStringLiteral("3=' +12.0+' 4=' +30.0+' 5=' +0.577\\d*'"))))
+            EXPECT_TRUE(conditions.contains(
+                QRegularExpression(QStringLiteral("3=' +12.0+' 4=' +30.0+' 5=' +0.577\\d*'"))))
                 << conditions.toStdString();
             EXPECT_EQ(word, CPrnReport::FormatDouble(30.0, 10, true, QString()));
         }
@@ -248,7 +262,8 @@ TEST_F(WaterReports, WordWithFiveGaugesWritesTwoGroupsAndWithoutGaugesNoTable) {
     EXPECT_EQ(server.blocks[static_cast<size_t>(second) - 1].name, CWordOutputServer::kPageBreak);
     const Recording::Block& group2 = server.blocks[static_cast<size_t>(second)];
     EXPECT_EQ(group2.Field(u"Ｈｅａｄ１１"), QStringLiteral("G-5"));
-    for (const char16_t* dash : {u"Ｈｅａｄ２１", u"Ｈｅａｄ３１", u"Ｈｅａｄ４１", u"Ｈｅａｄ５１", u"Ｈｅａｄ６１"})
+    for (const char16_t* dash :
+         {u"Ｈｅａｄ２１", u"Ｈｅａｄ３１", u"Ｈｅａｄ４１", u"Ｈｅａｄ５１", u"Ｈｅａｄ６１"})
         EXPECT_EQ(group2.Field(dash), QStringLiteral("-"));
     EXPECT_EQ(server.Count(QStringLiteral("ＺＰ＿ＰｅｒＤａｔｅＷａｔｅｒ＿ＤＡＴＡ＿８")), 6);
     // entered data only: the chapter ends after the conditions
@@ -279,7 +294,8 @@ TEST_F(WaterReports, WordKickUpTableOfASeismicOnlyCase) {
     EXPECT_EQ(server.Texts(row, u"ＦｓＶａｌｕｅ"),
               (QStringList{CPrnReport::FormatDoubleDown(0.9, 13, true, QString()),
                            CPrnReport::FormatDoubleDown(0.92, 13, true, QString())}));
-    EXPECT_EQ(server.Texts(QStringLiteral("ＺＰ＿Ｈａｎｅａｇｅ＿ＨＥＡＤ＿１"), u"ＮＱ"), QStringList{QStringLiteral("(地震時)")});
+    EXPECT_EQ(server.Texts(QStringLiteral("ＺＰ＿Ｈａｎｅａｇｅ＿ＨＥＡＤ＿１"), u"ＮＱ"),
+              QStringList{QStringLiteral("(地震時)")});
 }
 
 TEST_F(WaterReports, WordResultTablesBreakAtLine40) {
@@ -293,9 +309,12 @@ TEST_F(WaterReports, WordResultTablesBreakAtLine40) {
     EXPECT_EQ(server.Count(row), 50);
     const int first = server.Find(head);
     ASSERT_GT(first, 0);
-    EXPECT_EQ(server.blocks[static_cast<size_t>(first) + 1].Field(u"ＦｓＮ"), CPrnReport::FormatDoubleDown(1.0, 13, true, QString()));
+    EXPECT_EQ(server.blocks[static_cast<size_t>(first) + 1].Field(u"ＦｓＮ"),
+              CPrnReport::FormatDoubleDown(1.0, 13, true, QString()));
     // the lowest Fs is survey 1, the highest survey 50
-    const Recording::Block& summary = server.blocks[static_cast<size_t>(server.Find(QStringLiteral("ＺＰ＿ＰｅｒＤａｔｅＷａｔｅｒ＿１１")))];
+    const Recording::Block& summary =
+        server
+            .blocks[static_cast<size_t>(server.Find(QStringLiteral("ＺＰ＿ＰｅｒＤａｔｅＷａｔｅｒ＿１１")))];
     EXPECT_EQ(summary.Field(u"ＮｏＭＩＮ"), QStringLiteral("1"));
     EXPECT_EQ(summary.Field(u"ＮｏＭＡＸ"), QStringLiteral("50"));
     // rows after the header on the first results page: 40 - (the summaries' lines) - header
@@ -360,32 +379,40 @@ TEST_F(WaterReports, FortyStagesPrintThirtyThenTen) {
         want << QStringLiteral("5") << (fill ? QStringLiteral("9") : QStringLiteral("8"));
         EXPECT_EQ(Blocks(engine, kKekka), want);
 
-        const QStringList rows = engine.log.filter(QRegularExpression(QStringLiteral("^") + kKekka + QStringLiteral(":4:")));
+        const QStringList rows =
+            engine.log.filter(QRegularExpression(QStringLiteral("^") + kKekka + QStringLiteral(":4:")));
         ASSERT_EQ(rows.size(), 40);
         // stage 1 within 0.0005 of A, stage 40 at B
-        EXPECT_TRUE(rows[0].contains(fill ? QStringLiteral("17='盛土終了位置'") : QStringLiteral("17='切土開始位置'")))
+        EXPECT_TRUE(rows[0].contains(fill ? QStringLiteral("17='盛土終了位置'")
+                                          : QStringLiteral("17='切土開始位置'")))
             << rows[0].toStdString();
-        EXPECT_TRUE(rows[39].contains(fill ? QStringLiteral("17='盛土開始位置'") : QStringLiteral("17='切土終了位置'")))
+        EXPECT_TRUE(rows[39].contains(fill ? QStringLiteral("17='盛土開始位置'")
+                                           : QStringLiteral("17='切土終了位置'")))
             << rows[39].toStdString();
         EXPECT_TRUE(rows[1].contains(QStringLiteral("17=''")));
         EXPECT_TRUE(rows[2].contains(QStringLiteral("17='すべり面延長不可'"))) << rows[2].toStdString();
         // Fs 1.0 < 1.05 OUT, 1.05 (equal) OK, not judged "-" with the dashes of its missing values
         EXPECT_TRUE(rows[0].contains(QStringLiteral("16='OUT'"))) << rows[0].toStdString();
         EXPECT_TRUE(rows[5].contains(QStringLiteral("16='OK'"))) << rows[5].toStdString();
-        EXPECT_TRUE(rows[2].contains(QStringLiteral("13='    -' 14='      -'")) && rows[2].contains(QStringLiteral("16='-'")))
+        EXPECT_TRUE(rows[2].contains(QStringLiteral("13='    -' 14='      -'")) &&
+                    rows[2].contains(QStringLiteral("16='-'")))
             << rows[2].toStdString();
         EXPECT_TRUE(rows[3].contains(QStringLiteral("11='   4'"))) << rows[3].toStdString();
         // the volume of the works' kind
-        EXPECT_TRUE(rows[3].contains(QRegularExpression(fill ? QStringLiteral("15=' +9\\.0+'") : QStringLiteral("15=' +6\\.0+'"))))
+        EXPECT_TRUE(rows[3].contains(
+            QRegularExpression(fill ? QStringLiteral("15=' +9\\.0+'") : QStringLiteral("15=' +6\\.0+'"))))
             << rows[3].toStdString();
-        const QString head = engine.log.filter(QRegularExpression(QStringLiteral("^") + kKekka + QStringLiteral(":7:")))[0];
+        const QString head =
+            engine.log.filter(QRegularExpression(QStringLiteral("^") + kKekka + QStringLiteral(":7:")))[0];
         EXPECT_TRUE(head.contains(fill ? QStringLiteral("3='盛土量' 4='盛土照査標高' 5='盛土'")
                                        : QStringLiteral("3='切土量' 4='切土照査標高' 5='切土'")))
             << head.toStdString();
         // without the case before the works the cut names no slip surface or water, the fill those
         // of the case after the works
-        const QString cond = engine.log.filter(QRegularExpression(QStringLiteral("^") + kJouken + QStringLiteral(":") + conditions))[0];
-        EXPECT_TRUE(cond.contains(fill ? QStringLiteral("94='(水位なし)'") : QStringLiteral("94='-'"))) << cond.toStdString();
+        const QString cond = engine.log.filter(
+            QRegularExpression(QStringLiteral("^") + kJouken + QStringLiteral(":") + conditions))[0];
+        EXPECT_TRUE(cond.contains(fill ? QStringLiteral("94='(水位なし)'") : QStringLiteral("94='-'")))
+            << cond.toStdString();
     }
 }
 
@@ -393,7 +420,8 @@ TEST_F(WaterReports, EmptyStageListPrintsTheTitleAndTheClosingBlock) {
     Stages(*works, pCase, site.list.get(), false, 0);
     RecordingEngine engine;
     Print<CPrnAutoProjectKirido>(engine);
-    EXPECT_EQ(Blocks(engine, kKekka), (QStringList{QStringLiteral("|"), QStringLiteral("7"), QStringLiteral("8")}));
+    EXPECT_EQ(Blocks(engine, kKekka),
+              (QStringList{QStringLiteral("|"), QStringLiteral("7"), QStringLiteral("8")}));
 }
 
 // With the case before the works: its topography and the slip surface and water line the flags name.
@@ -403,9 +431,11 @@ TEST_F(WaterReports, StageConditionsNameTheShapesOfTheCasesTheFlagsChoose) {
     RecordingEngine engine;
     engine.watched = {90, 91, 92, 93, 94, 95, 96, 97};
     Print<CPrnAutoProjectKirido>(engine);
-    const QString cond = engine.log.filter(QRegularExpression(QStringLiteral("^") + kJouken + QStringLiteral(":12")))[0];
+    const QString cond =
+        engine.log.filter(QRegularExpression(QStringLiteral("^") + kJouken + QStringLiteral(":12")))[0];
     EXPECT_TRUE(cond.contains(QStringLiteral("92='地形1' 93='地形1' 94='(水位なし)'"))) << cond.toStdString();
-    EXPECT_TRUE(cond.contains(QRegularExpression(QStringLiteral("95=' +30\\.0+' 96=' +30\\.20*'")))) << cond.toStdString();
+    EXPECT_TRUE(cond.contains(QRegularExpression(QStringLiteral("95=' +30\\.0+' 96=' +30\\.20*'"))))
+        << cond.toStdString();
     EXPECT_FALSE(cond.contains(QStringLiteral("97='-'"))) << cond.toStdString();
     EXPECT_FALSE(cond.contains(QStringLiteral("90='-'"))) << cond.toStdString();
 }
@@ -436,23 +466,28 @@ TEST_F(WaterReports, WordThirtyOneStagesWriteThirtyThenOne) {
         EXPECT_EQ(server.blocks[static_cast<size_t>(heading) - 2].name, CWordOutputServer::kPageBreak);
         const QStringList judged = server.Texts(row, u"判定");
         ASSERT_EQ(judged.size(), 31);
-        EXPECT_EQ(judged.mid(0, 6), (QStringList{QStringLiteral("OUT"), QStringLiteral("OUT"), QStringLiteral("-"),
-                                                  QStringLiteral("OUT"), QStringLiteral("OUT"), QStringLiteral("OK")}));
+        EXPECT_EQ(judged.mid(0, 6),
+                  (QStringList{QStringLiteral("OUT"), QStringLiteral("OUT"), QStringLiteral("-"),
+                               QStringLiteral("OUT"), QStringLiteral("OUT"), QStringLiteral("OK")}));
         const QStringList remarks = server.Texts(row, u"ｓｔｒＢｉｋｏｕ");
         EXPECT_EQ(remarks.first(), fill ? QStringLiteral("盛土終了位置") : QStringLiteral("切土開始位置"));
         EXPECT_EQ(remarks.last(), fill ? QStringLiteral("盛土開始位置") : QStringLiteral("切土終了位置"));
         EXPECT_EQ(remarks[2], QStringLiteral("すべり面延長不可"));
-        EXPECT_EQ(server.Texts(row, u"ＣｕｔＷ")[3], CPrnReport::FormatDoubleDown(fill ? 9.0 : 6.0, 33, true, QString()));
-        const QString conditions = fill ? QStringLiteral("ＺＰ＿ＫｅｉｋａｋｕＫｉｒｉｄｏＪｏｕｋｅｎ＿１３")
-                                        : QStringLiteral("ＺＰ＿ＫｅｉｋａｋｕＫｉｒｉｄｏＪｏｕｋｅｎ＿１２");
+        EXPECT_EQ(server.Texts(row, u"ＣｕｔＷ")[3],
+                  CPrnReport::FormatDoubleDown(fill ? 9.0 : 6.0, 33, true, QString()));
+        const QString conditions = fill
+                                       ? QStringLiteral("ＺＰ＿ＫｅｉｋａｋｕＫｉｒｉｄｏＪｏｕｋｅｎ＿１３")
+                                       : QStringLiteral("ＺＰ＿ＫｅｉｋａｋｕＫｉｒｉｄｏＪｏｕｋｅｎ＿１２");
         ASSERT_EQ(server.Count(conditions), 1);
         const Recording::Block& c = server.blocks[static_cast<size_t>(server.Find(conditions))];
         if (fill) {
-            EXPECT_EQ(c.Field(u"ＭｏｒｉｄｏＳｔａｒｔ"), CPrnReport::FormatDouble(27.0, 34, true, QString()));
+            EXPECT_EQ(c.Field(u"ＭｏｒｉｄｏＳｔａｒｔ"),
+                      CPrnReport::FormatDouble(27.0, 34, true, QString()));
             EXPECT_EQ(c.Field(u"ＭｏｒｉｄｏＥｎｄ"), CPrnReport::FormatDouble(30.0, 34, true, QString()));
             EXPECT_EQ(c.Field(u"ＷＬＤａｔａ"), QStringLiteral("(水位なし)"));
         } else {
-            EXPECT_EQ(c.Field(u"ＫｉｒｉｄｏＳｔａｒｔ"), CPrnReport::FormatDouble(30.0, 34, true, QString()));
+            EXPECT_EQ(c.Field(u"ＫｉｒｉｄｏＳｔａｒｔ"),
+                      CPrnReport::FormatDouble(30.0, 34, true, QString()));
             EXPECT_EQ(c.Field(u"ＳｕｂｅｒｉＤａｔａ"), QStringLiteral("-"));
         }
         EXPECT_EQ(server.BlockNames().last(), CWordOutputServer::kEnd);

@@ -79,7 +79,6 @@ const QString kJ = QStringLiteral("ＺＰ＿ＥｎｋｏＪｏｕｋｅｎ＿");
 const QString kK = QStringLiteral("ＺＰ＿ＥｎｋｏＫｅｋｋａ＿");
 const QString kK2 = QStringLiteral("ＺＰ＿ＥｎｋｏＫｅｋｋａ２＿");
 
-
 class WordRepeatArc : public ::testing::Test {
 protected:
     std::unique_ptr<CLentSite> lent; // the test's site as the program's
@@ -102,8 +101,12 @@ protected:
         ResetPrintItems();
         lent.reset();
     }
-    QStringList Blocks(const QString& prefix) const { return server.BlockNames().filter(QRegularExpression(QStringLiteral("^") + prefix)); }
-    QString FieldAt(const QString& prefix, const QString& field, int n = 0) const { return ::FieldAt(server, prefix, field, n); }
+    QStringList Blocks(const QString& prefix) const {
+        return server.BlockNames().filter(QRegularExpression(QStringLiteral("^") + prefix));
+    }
+    QString FieldAt(const QString& prefix, const QString& field, int n = 0) const {
+        return ::FieldAt(server, prefix, field, n);
+    }
     // The rows written between each head of the table and the next foot.
     std::vector<int> RowsPerPage(const QString& head, const QString& rowPrefix) const {
         std::vector<int> pages;
@@ -120,9 +123,9 @@ protected:
     std::unique_ptr<CDVKwinDoc> doc;
     CArcCase* arc = nullptr;
     RecordingServer server;
-    CTestSite programSite;   // the program's site, which the test lends its site to in SetUp
+    CTestSite programSite; // the program's site, which the test lends its site to in SetUp
     CPrnReport job{*programSite};
-    CWordRepeatArc words{job};   // the repeated-arc report's writer on the job
+    CWordRepeatArc words{job}; // the repeated-arc report's writer on the job
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -134,7 +137,8 @@ TEST_F(WordRepeatArc, ConditionNamesReachTheDocumentEscaped) {
     arc->SetActive(CArcSet::kindStratum, 0, TRUE);
     arc->SetActive(CArcSet::kindStratum, 7, TRUE);
     for (int kind : {CArcSet::kindPassLine, CArcSet::kindNotLine}) {
-        const int i = kind == CArcSet::kindPassLine ? site.repeatList.AddPassLine() : site.repeatList.AddNotLine();
+        const int i =
+            kind == CArcSet::kindPassLine ? site.repeatList.AddPassLine() : site.repeatList.AddNotLine();
         arc->Add(kind);
         arc->SetActive(kind, i, TRUE);
         auto* line = static_cast<CArcNotLine*>(site.repeatList.GetSettingObjectPtr(kind, i));
@@ -144,25 +148,31 @@ TEST_F(WordRepeatArc, ConditionNamesReachTheDocumentEscaped) {
     }
     job.m_nWordLine = 10;
     words.WordEnkoNotStratum();
-    EXPECT_EQ(Blocks(kJ), (QStringList{kJ + QStringLiteral("ＨＥＡＤ＿３"), kJ + QStringLiteral("ＤＡＴＡ＿４")}));
-    EXPECT_EQ(FieldAt(kJ + QStringLiteral("ＤＡＴＡ＿４"), QStringLiteral("ｓｔｒＰｒｏｐ")), QStringLiteral("砂&lt;礫&amp;"));
-    EXPECT_EQ(job.m_nWordLine, 10 + 2 + 1);   // head and one row, then the gap
+    EXPECT_EQ(Blocks(kJ),
+              (QStringList{kJ + QStringLiteral("ＨＥＡＤ＿３"), kJ + QStringLiteral("ＤＡＴＡ＿４")}));
+    EXPECT_EQ(FieldAt(kJ + QStringLiteral("ＤＡＴＡ＿４"), QStringLiteral("ｓｔｒＰｒｏｐ")),
+              QStringLiteral("砂&lt;礫&amp;"));
+    EXPECT_EQ(job.m_nWordLine, 10 + 2 + 1); // head and one row, then the gap
 
     server.Clear();
     words.WordEnkoPassLine();
     words.WordEnkoNotLine();
-    EXPECT_EQ(Blocks(kJ), (QStringList{kJ + QStringLiteral("ＨＥＡＤ＿１１"), kJ + QStringLiteral("ＤＡＴＡ＿７"),
-                                       kJ + QStringLiteral("ＨＥＡＤ＿６"), kJ + QStringLiteral("ＤＡＴＡ＿７")}));
+    EXPECT_EQ(Blocks(kJ),
+              (QStringList{kJ + QStringLiteral("ＨＥＡＤ＿１１"), kJ + QStringLiteral("ＤＡＴＡ＿７"),
+                           kJ + QStringLiteral("ＨＥＡＤ＿６"), kJ + QStringLiteral("ＤＡＴＡ＿７")}));
     for (int n : {0, 1}) {
-        EXPECT_EQ(FieldAt(kJ + QStringLiteral("ＤＡＴＡ＿７"), QStringLiteral("ｓｔｒＰｒｏｐ"), n), QStringLiteral("O&apos;Brien線"));
-        EXPECT_EQ(FieldAt(kJ + QStringLiteral("ＤＡＴＡ＿７"), QStringLiteral("Ｙｅ"), n), QStringLiteral("4.000"));
+        EXPECT_EQ(FieldAt(kJ + QStringLiteral("ＤＡＴＡ＿７"), QStringLiteral("ｓｔｒＰｒｏｐ"), n),
+                  QStringLiteral("O&apos;Brien線"));
+        EXPECT_EQ(FieldAt(kJ + QStringLiteral("ＤＡＴＡ＿７"), QStringLiteral("Ｙｅ"), n),
+                  QStringLiteral("4.000"));
     }
 
     // the back-calculation row: both lists in one block
     server.Clear();
     arc->m_nBackCalc = 1;
     words.WordEnkoJouken(0);
-    EXPECT_EQ(FieldAt(kJ + QStringLiteral("１３"), QStringLiteral("ｓｔｒＰｒｏｐ")), QStringLiteral("砂&lt;礫&amp;"));
+    EXPECT_EQ(FieldAt(kJ + QStringLiteral("１３"), QStringLiteral("ｓｔｒＰｒｏｐ")),
+              QStringLiteral("砂&lt;礫&amp;"));
     EXPECT_TRUE(Blocks(kJ + QStringLiteral("ＨＥＡＤ＿３")).isEmpty());
 }
 
@@ -171,7 +181,7 @@ TEST_F(WordRepeatArc, EachCentreRangeKindHasItsBlockAndLines) {
         int kind;
         int half, trace;
         const char* block;
-        int lines;             // counted from 5, with the options line and its gap
+        int lines; // counted from 5, with the options line and its gap
         const char* options;
     };
     const Case cases[] = {
@@ -196,7 +206,8 @@ TEST_F(WordRepeatArc, EachCentreRangeKindHasItsBlockAndLines) {
             expected << QStringLiteral("ＺＰ＿Ｇｙｏｋａｎ＿２") << kJ + QStringLiteral("９");
         EXPECT_EQ(Log(server), expected) << c.kind;
         EXPECT_EQ(job.m_nWordLine, 5 + c.lines) << c.kind;
-        EXPECT_EQ(server.fields.value(QStringLiteral("ｓｔｒＭｅｓｈ"), QStringLiteral("<unset>")), QString::fromUtf8(c.options));
+        EXPECT_EQ(server.fields.value(QStringLiteral("ｓｔｒＭｅｓｈ"), QStringLiteral("<unset>")),
+                  QString::fromUtf8(c.options));
         EXPECT_EQ(FieldAt(block, QStringLiteral("Ｎａｍｅ")), QStringLiteral("中心範囲1"));
     }
     // the depth captions of kind 1 and the pass point of kind 2
@@ -222,7 +233,8 @@ TEST_F(WordRepeatArc, RangeMarksTheRangeInUseAndGivesBothRangesValues) {
     key.m_bRangeY = 0, key.m_dRangeYs = 1, key.m_dRangeYe = 2;
     job.m_nWordLine = 4;
     words.WordEnkoRange();
-    EXPECT_EQ(Log(server), (QStringList{kJ + QStringLiteral("１５"), QStringLiteral("ＺＰ＿Ｇｙｏｋａｎ＿２")}));
+    EXPECT_EQ(Log(server),
+              (QStringList{kJ + QStringLiteral("１５"), QStringLiteral("ＺＰ＿Ｇｙｏｋａｎ＿２")}));
     EXPECT_EQ(server.fields.value(QStringLiteral("ｂＸ")), QStringLiteral("○"));
     EXPECT_EQ(server.fields.value(QStringLiteral("ｂＹ")), QString());
     EXPECT_EQ(server.fields.value(QStringLiteral("Ｙｓｔａｒｔ")), QStringLiteral("1.000"));
@@ -246,7 +258,7 @@ TEST_F(WordRepeatArc, RowBlocksOfTheMarkedRows) {
     const Case cases[] = {
         {false, false, false, false, false, "ＤＡＴＡ＿４"},
         {true, true, false, false, false, "ＤＡＴＡ＿１０＋１１"},
-        {false, false, true, false, false, "ＤＡＴＡ＿１０"},   // a seismic Fs in the one column
+        {false, false, true, false, false, "ＤＡＴＡ＿１０"}, // a seismic Fs in the one column
         {false, true, false, false, false, "ＤＡＴＡ＿１１"},
         {false, false, false, false, true, "ＤＡＴＡ＿７"},
         {true, true, true, false, true, "ＤＡＴＡ＿ＬＩＮＥ＿０＋１＋１２"},
@@ -270,8 +282,10 @@ TEST_F(WordRepeatArc, PlainTablePagesAtFortyAndMarksItsExtremes) {
     EXPECT_EQ(Log(server).mid(first, 3), (QStringList{foot, CWordOutputServer::kPageBreak, head}));
     // arc 0 holds both the least Fs and the greatest Pr
     EXPECT_EQ(Log(server)[1], kK + QStringLiteral("ＤＡＴＡ＿１０＋１１"));
-    EXPECT_EQ(FieldAt(kK + QStringLiteral("ＤＡＴＡ＿１０＋１１"), QStringLiteral("ＦｓＮ")), QStringLiteral("2.000"));
-    EXPECT_EQ(FieldAt(kK + QStringLiteral("ＤＡＴＡ＿１０＋１１"), QStringLiteral("Ｎｏ")), QStringLiteral("1"));
+    EXPECT_EQ(FieldAt(kK + QStringLiteral("ＤＡＴＡ＿１０＋１１"), QStringLiteral("ＦｓＮ")),
+              QStringLiteral("2.000"));
+    EXPECT_EQ(FieldAt(kK + QStringLiteral("ＤＡＴＡ＿１０＋１１"), QStringLiteral("Ｎｏ")),
+              QStringLiteral("1"));
     // the contour figure closes the table: picture, block, 23 lines
     EXPECT_EQ(Log(server).mid(Log(server).size() - 3),
               (QStringList{foot, QStringLiteral("picture:ARC_FS_MIN_CONTOUR"), kK + QStringLiteral("９")}));
@@ -310,29 +324,35 @@ TEST_F(WordRepeatArc, AnchorTableMarksTheLeastAnchorFsAndTheGreatestPr) {
     arc->SetResultMesh(std::move(mesh));
     const QString k = QStringLiteral("ＺＰ＿ＥｎｋｏＫｅｋｋａＡｎｃｈｏｒ＿");
     words.WordEnkoKekka();
-    EXPECT_EQ(Blocks(QStringLiteral("ＺＰ＿ＥｎｋｏＫｅｋｋａ３＿１")), QStringList{QStringLiteral("ＺＰ＿ＥｎｋｏＫｅｋｋａ３＿１５")});
+    EXPECT_EQ(Blocks(QStringLiteral("ＺＰ＿ＥｎｋｏＫｅｋｋａ３＿１")),
+              QStringList{QStringLiteral("ＺＰ＿ＥｎｋｏＫｅｋｋａ３＿１５")});
     QStringList rows = Blocks(k + QStringLiteral("ＤＡＴＡ＿"));
     ASSERT_EQ(rows.size(), 45);
-    EXPECT_EQ(rows.mid(0, 4), (QStringList{k + QStringLiteral("ＤＡＴＡ＿１１"), k + QStringLiteral("ＤＡＴＡ＿４"),
-                                           k + QStringLiteral("ＤＡＴＡ＿２"), k + QStringLiteral("ＤＡＴＡ＿４")}));
-    EXPECT_EQ(FieldAt(k + QStringLiteral("ＤＡＴＡ＿２"), QStringLiteral("ａｎｃＦｓＮ")), QStringLiteral("1.100"));
+    EXPECT_EQ(rows.mid(0, 4),
+              (QStringList{k + QStringLiteral("ＤＡＴＡ＿１１"), k + QStringLiteral("ＤＡＴＡ＿４"),
+                           k + QStringLiteral("ＤＡＴＡ＿２"), k + QStringLiteral("ＤＡＴＡ＿４")}));
+    EXPECT_EQ(FieldAt(k + QStringLiteral("ＤＡＴＡ＿２"), QStringLiteral("ａｎｃＦｓＮ")),
+              QStringLiteral("1.100"));
     EXPECT_EQ(FieldAt(k + QStringLiteral("ＤＡＴＡ＿２"), QStringLiteral("Ｐｓｉｎ")), QStringLiteral("-"));
     // the rows go on past the page with the foot, a break and the head again
     const QStringList log = Log(server);
     const int foot = static_cast<int>(log.indexOf(k + QStringLiteral("ＦＯＯＴ＿５")));
     ASSERT_GT(foot, 0);
-    EXPECT_EQ(log.mid(foot, 3), (QStringList{k + QStringLiteral("ＦＯＯＴ＿５"), CWordOutputServer::kPageBreak,
-                                             k + QStringLiteral("ＨＥＡＤ＿３")}));
+    EXPECT_EQ(log.mid(foot, 3),
+              (QStringList{k + QStringLiteral("ＦＯＯＴ＿５"), CWordOutputServer::kPageBreak,
+                           k + QStringLiteral("ＨＥＡＤ＿３")}));
     EXPECT_EQ(Blocks(k + QStringLiteral("ＦＯＯＴ")).size(), 2);
 
     // the installation-order check: its own table, the least ordinary anchor Fs as the line variant
     d->m_nMode = CAnchorOption::modeOrder;
     server.Clear();
     words.WordEnkoKekka();
-    EXPECT_EQ(Blocks(QStringLiteral("ＺＰ＿ＥｎｋｏＫｅｋｋａ３＿１")), QStringList{QStringLiteral("ＺＰ＿ＥｎｋｏＫｅｋｋａ３＿１４")});
+    EXPECT_EQ(Blocks(QStringLiteral("ＺＰ＿ＥｎｋｏＫｅｋｋａ３＿１")),
+              QStringList{QStringLiteral("ＺＰ＿ＥｎｋｏＫｅｋｋａ３＿１４")});
     rows = Blocks(k + QStringLiteral("ＤＡＴＡ＿"));
-    EXPECT_EQ(rows.mid(0, 3), (QStringList{k + QStringLiteral("ＤＡＴＡ＿７"), k + QStringLiteral("ＤＡＴＡ＿７"),
-                                           k + QStringLiteral("ＤＡＴＡ＿ＬＩＮＥ＿１４")}));
+    EXPECT_EQ(rows.mid(0, 3),
+              (QStringList{k + QStringLiteral("ＤＡＴＡ＿７"), k + QStringLiteral("ＤＡＴＡ＿７"),
+                           k + QStringLiteral("ＤＡＴＡ＿ＬＩＮＥ＿１４")}));
     TemplateNames names;
     ASSERT_TRUE(names.Read(QStringLiteral(DVK_BINARY_DIR "/bin/PrnFiles/DVK_REPORT.docx")));
     QStringList missing = names.Missing(server);
@@ -346,14 +366,16 @@ TEST_F(WordRepeatArc, BothStatesRowOfTheExtremesIsOneLineVariant) {
     auto mesh = ArcsMesh(3);
     std::vector<CRepMeshPoint*> points;
     mesh->CollectPoints(points);
-    points[1]->m_dPrQ = 100.0;   // the greatest seismic Pr lies on the second row
+    points[1]->m_dPrQ = 100.0; // the greatest seismic Pr lies on the second row
     arc->SetResultMesh(std::move(mesh));
     words.WordEnkoKekkaTable();
     const QStringList rows = Blocks(kK + QStringLiteral("ＤＡＴＡ＿"));
-    EXPECT_EQ(rows, (QStringList{kK + QStringLiteral("ＤＡＴＡ＿ＬＩＮＥ＿０＋１＋１２"), kK + QStringLiteral("ＤＡＴＡ＿ＬＩＮＥ＿１３"),
+    EXPECT_EQ(rows, (QStringList{kK + QStringLiteral("ＤＡＴＡ＿ＬＩＮＥ＿０＋１＋１２"),
+                                 kK + QStringLiteral("ＤＡＴＡ＿ＬＩＮＥ＿１３"),
                                  kK + QStringLiteral("ＤＡＴＡ＿７")}));
     EXPECT_EQ(Blocks(kK + QStringLiteral("ＨＥＡＤ")), QStringList{kK + QStringLiteral("ＨＥＡＤ＿６")});
-    EXPECT_EQ(FieldAt(kK + QStringLiteral("ＤＡＴＡ＿ＬＩＮＥ＿１３"), QStringLiteral("ＰｒＱ")), QStringLiteral("100.0"));
+    EXPECT_EQ(FieldAt(kK + QStringLiteral("ＤＡＴＡ＿ＬＩＮＥ＿１３"), QStringLiteral("ＰｒＱ")),
+              QStringLiteral("100.0"));
 }
 
 TEST_F(WordRepeatArc, OverflowTextsOfTheTableColumns) {
@@ -362,10 +384,10 @@ TEST_F(WordRepeatArc, OverflowTextsOfTheTableColumns) {
         const char *fsText, *prNText, *prQText;
     };
     const Case cases[] = {
-        {0.0, -99999.999, -99999.999, "#########", "#########", "-100000.0"},  // as on paper
+        {0.0, -99999.999, -99999.999, "#########", "#########", "-100000.0"}, // as on paper
         {-9.0e32, 100000.0, 100000.0, "#########", "#########", "#########"},
         {100000.0, 5.0, 5.0, "#########", "5.0", "5.0"},
-        {1.2349, -12.39, -12.39, "1.234", "-12.4", "-12.4"},   // rounded as the grid shows them
+        {1.2349, -12.39, -12.39, "1.234", "-12.4", "-12.4"}, // rounded as the grid shows them
     };
     site.cs.SetQuake(1);
     for (const Case& c : cases) {
@@ -404,15 +426,16 @@ TEST_F(WordRepeatArc, BackCalculationTableAllowsOneLineMore) {
     EXPECT_EQ(Blocks(kK2 + QStringLiteral("ＤＡＴＡ＿８")).size(), 1);
     EXPECT_EQ(Log(server).indexOf(kK2 + QStringLiteral("ＤＡＴＡ＿８")), 4);
     EXPECT_EQ(FieldAt(kK2 + QStringLiteral("ＤＡＴＡ＿８"), QStringLiteral("Ｃ０")), QStringLiteral("12.3"));
-    EXPECT_EQ(Log(server).last(), kK2 + QStringLiteral("ＦＯＯＴ＿７"));   // no contour figure
-    EXPECT_EQ(job.m_nWordLine, 3 + 4);   // the foot is not counted
+    EXPECT_EQ(Log(server).last(), kK2 + QStringLiteral("ＦＯＯＴ＿７")); // no contour figure
+    EXPECT_EQ(job.m_nWordLine, 3 + 4);                                   // the foot is not counted
 
     arc->m_nBackCalc = 0;
     arc->SetResultMesh(ArcsMesh(40));
     server.Clear();
     job.m_nWordLine = 1;
     words.WordEnkoKekkaTable();
-    EXPECT_EQ(RowsPerPage(kK + QStringLiteral("ＨＥＡＤ＿３"), kK + QStringLiteral("ＤＡＴＡ＿")), (std::vector<int>{36, 4}));
+    EXPECT_EQ(RowsPerPage(kK + QStringLiteral("ＨＥＡＤ＿３"), kK + QStringLiteral("ＤＡＴＡ＿")),
+              (std::vector<int>{36, 4}));
 }
 
 TEST_F(WordRepeatArc, PondingTableMarksTheExtremesOfTheLevelShown) {
@@ -425,7 +448,8 @@ TEST_F(WordRepeatArc, PondingTableMarksTheExtremesOfTheLevelShown) {
     EXPECT_EQ(FieldAt(kK2 + QStringLiteral("１３"), QStringLiteral("ｓｔｒＣａｌｃ")),
               QStringLiteral("修正Fellenius法(基準水面法)"));
     EXPECT_EQ(Blocks(kK + QStringLiteral("ＤＡＴＡ＿")),
-              (QStringList{kK + QStringLiteral("ＤＡＴＡ＿ＬＩＮＥ＿０＋１"), kK + QStringLiteral("ＤＡＴＡ＿ＬＩＮＥ＿１２＋１３"),
+              (QStringList{kK + QStringLiteral("ＤＡＴＡ＿ＬＩＮＥ＿０＋１"),
+                           kK + QStringLiteral("ＤＡＴＡ＿ＬＩＮＥ＿１２＋１３"),
                            kK + QStringLiteral("ＤＡＴＡ＿７")}));
     EXPECT_EQ(Log(server).last(), kK + QStringLiteral("９"));
     // without a level shown the table is left out
@@ -441,10 +465,12 @@ TEST_F(WordRepeatArc, CrackPointsFillThreeColumnsAndRepeatTheirHeadOnANewPage) {
         arc->m_crackLine.push_back({10.0 + i, 20.0});
     job.m_nWordLine = 38;
     words.WordEnkoCrack();
-    const QString head = QStringLiteral("ＺＰ＿ＥｎｋｏＫｅｋｋａ３＿２"), row = QStringLiteral("ＺＰ＿ＥｎｋｏＫｅｋｋａ３＿３");
+    const QString head = QStringLiteral("ＺＰ＿ＥｎｋｏＫｅｋｋａ３＿２"),
+                  row = QStringLiteral("ＺＰ＿ＥｎｋｏＫｅｋｋａ３＿３");
     // 38 + 2 for the heads: the first row would pass line 40
-    EXPECT_EQ(Log(server), (QStringList{QStringLiteral("ＺＰ＿ＥｎｋｏＫｅｋｋａ３＿０"), head, CWordOutputServer::kPageBreak, head,
-                                       row, row, row, QStringLiteral("ＺＰ＿Ｇｙｏｋａｎ＿２")}));
+    EXPECT_EQ(Log(server), (QStringList{QStringLiteral("ＺＰ＿ＥｎｋｏＫｅｋｋａ３＿０"), head,
+                                        CWordOutputServer::kPageBreak, head, row, row, row,
+                                        QStringLiteral("ＺＰ＿Ｇｙｏｋａｎ＿２")}));
     EXPECT_EQ(FieldAt(row, QStringLiteral("Ｎｏ２")), QStringLiteral("4"));
     EXPECT_EQ(FieldAt(row, QStringLiteral("Ｎｏ３"), 1), QString());
     EXPECT_EQ(FieldAt(row, QStringLiteral("Ｘ１"), 2), QStringLiteral("12.000"));
@@ -461,7 +487,8 @@ TEST_F(WordRepeatArc, ReportWritesTheResultListAloneWithoutABreakBeforeIt) {
     ASSERT_GE(Log(server).size(), 3);
     EXPECT_EQ(Log(server)[0], QStringLiteral("open:DVK_REPORT.docx"));
     EXPECT_EQ(Log(server)[1], QStringLiteral("ＺＰ＿ＣａｓｅＭｅｍｏＴ＿１"));
-    EXPECT_EQ(FieldAt(QStringLiteral("ＺＰ＿ＣａｓｅＭｅｍｏＴ＿１"), QStringLiteral("Ｔｉｔｌｅ")), QStringLiteral("繰り返し円弧計算結果一覧"));
+    EXPECT_EQ(FieldAt(QStringLiteral("ＺＰ＿ＣａｓｅＭｅｍｏＴ＿１"), QStringLiteral("Ｔｉｔｌｅ")),
+              QStringLiteral("繰り返し円弧計算結果一覧"));
     EXPECT_EQ(Log(server).last(), CWordOutputServer::kEnd);
     EXPECT_FALSE(Log(server).contains(CWordOutputServer::kPageBreak));
     // conditions, gap, results in this order
@@ -484,7 +511,7 @@ TEST_F(WordRepeatArc, ReportItemsBreakThePageAndPickTheTableOfTheSearch) {
         bool backCalc;
         std::vector<int> items;
         bool breakBeforeList;
-        bool landscape;   // the slice sums after an earlier item: a landscape section instead of a break
+        bool landscape; // the slice sums after an earlier item: a landscape section instead of a break
         const char* head;
     };
     const Case cases[] = {
@@ -527,10 +554,10 @@ TEST_F(WordRepeatArc, BackCalculationItemsWriteTheirArcsAndNameWhatTheyCouldNotW
     arc->m_dDecC = 12.5;
     std::vector<CRepMeshPoint*> points;
     arc->GetResultMesh()->CollectPoints(points);
-    arc->SetCurrentSelectPoint(points[2]);   // the row selected in the result list
+    arc->SetCurrentSelectPoint(points[2]); // the row selected in the result list
     for (int i = 0; i < kPrintItemCount; ++i)
         g_bArcReversePrintItem[i] = i == 2 || i == 3;
-    points[0]->m_dC0 = 20.0, points[0]->m_dTanFai0 = 0.5;   // arc 0 has the least Fs
+    points[0]->m_dC0 = 20.0, points[0]->m_dTanFai0 = 0.5; // arc 0 has the least Fs
     arc->m_dDecTanFai = 0.2;
     const CSpSlideFace* before = site.cs.GetRepSlideFace();
     job.m_aWordMissing.clear();
@@ -561,7 +588,9 @@ TEST_F(WordRepeatArc, BackCalculationItemsWriteTheirArcsAndNameWhatTheyCouldNotW
     EXPECT_EQ(job.m_aWordMissing, QStringList());
     EXPECT_EQ(log.count(QStringLiteral("ＺＰ＿ＦｓＰｒＲｕＢｕｎ＿１４")), 2);
     EXPECT_EQ(log.count(QStringLiteral("ＺＰ＿ＣａｓｅＭｅｍｏＴ＿１")), 1);
-    EXPECT_EQ(::FieldAt(pictures, QStringLiteral("ＺＰ＿ＣａｓｅＭｅｍｏＴ＿１"), QStringLiteral("Ｔｉｔｌｅ")), QStringLiteral("C、φ逆計算"));
+    EXPECT_EQ(
+        ::FieldAt(pictures, QStringLiteral("ＺＰ＿ＣａｓｅＭｅｍｏＴ＿１"), QStringLiteral("Ｔｉｔｌｅ")),
+        QStringLiteral("C、φ逆計算"));
     EXPECT_TRUE(log.contains(QStringLiteral("picture:ARC_C_PHI")));
     EXPECT_EQ(::FieldAt(pictures, QStringLiteral("ＺＰ＿ＣＦａｉＲｅｌａｙ＿３"), QStringLiteral("Ｃ")),
               CWordReportBase::FormatDouble(12.5, 3, true, QString()));
@@ -582,17 +611,18 @@ TEST_F(WordRepeatArc, BackCalculationItemsWriteTheirArcsAndNameWhatTheyCouldNotW
     server.Clear();
     job.m_aWordMissing.clear();
     words.WordRepeatCFai();
-    EXPECT_EQ(job.m_aWordMissing, (QStringList{QStringLiteral("Cφ逆計算（最小安全率）"), QStringLiteral("計算結果(選択行の円弧）")}));
+    EXPECT_EQ(job.m_aWordMissing, (QStringList{QStringLiteral("Cφ逆計算（最小安全率）"),
+                                               QStringLiteral("計算結果(選択行の円弧）")}));
 }
 
 TEST_F(WordRepeatArc, PondingReportListsTheArcsOfTheDocumentsLevel) {
     CTansuiArc* pond = doc->GetTansuiArc();
     ASSERT_NE(pond, nullptr);
     arc->SetResultMesh(ArcsMesh(2));
-    arc->m_nBackCalc = 1;   // the ponding list keeps the stratum table and the plain columns
+    arc->m_nBackCalc = 1; // the ponding list keeps the stratum table and the plain columns
     pond->m_pArcCase = arc;
     auto level = std::make_unique<CTansui>();
-    level->m_dMinFsN = 2.0, level->m_dMaxPrN = 9.0;   // the least Fs on arc 0, the greatest Pr on arc 1
+    level->m_dMinFsN = 2.0, level->m_dMaxPrN = 9.0; // the least Fs on arc 0, the greatest Pr on arc 1
     pond->GetTansuiData()->AddTansui(FALSE, std::move(level));
     pond->GetTansuiData()->m_nResultIndex = 0;
     RepeatPrintItems4Only();
@@ -634,22 +664,30 @@ TEST_F(WordRepeatArc, ImpoundedWaterTableRequestWritesTheLevelsChapter) {
     EXPECT_EQ(log.first(), QStringLiteral("open:DVK_REPORT.docx"));
     EXPECT_EQ(log.last(), CWordOutputServer::kEnd);
     EXPECT_TRUE(Blocks(kJ).isEmpty() && Blocks(kK).isEmpty()) << "no repeated-arc chapter";
-    EXPECT_EQ(FieldAt(QStringLiteral("ＺＰ＿ＣａｓｅＭｅｍｏＴ＿１"), QStringLiteral("Ｔｉｔｌｅ")), QStringLiteral("湛水計算(基準水面法)"));
-    const QString a = QStringLiteral("ＺＰ＿ＡｕｔｏＴａｎｓｕｉ＿"), t = QStringLiteral("ＺＰ＿ＡｕｔｏＴａｎｓｕｉＴｉｓｏ＿");
+    EXPECT_EQ(FieldAt(QStringLiteral("ＺＰ＿ＣａｓｅＭｅｍｏＴ＿１"), QStringLiteral("Ｔｉｔｌｅ")),
+              QStringLiteral("湛水計算(基準水面法)"));
+    const QString a = QStringLiteral("ＺＰ＿ＡｕｔｏＴａｎｓｕｉ＿"),
+                  t = QStringLiteral("ＺＰ＿ＡｕｔｏＴａｎｓｕｉＴｉｓｏ＿");
     EXPECT_EQ(server.Count(a + QStringLiteral("１")), 1);
     EXPECT_EQ(FieldAt(a + QStringLiteral("１"), QStringLiteral("Ｈｏｓｅｉ")), QStringLiteral("個々に計算"));
     EXPECT_EQ(server.Count(QStringLiteral("ＺＰ＿ＡｕｔｏＴａｎｓｕｉＮｅｗＷａｔｅｒ＿ＤＡＴＡ＿３")), 5);
-    EXPECT_TRUE(FieldAt(t + QStringLiteral("１２"), QStringLiteral("ｒａｔｅＢｙＺａｎｌｉｎｅ＿ＭａｘＢ")) == QStringLiteral("-"));
-    EXPECT_TRUE(FieldAt(t + QStringLiteral("１２"), QStringLiteral("ｒａｔｅＢｙＺａｎｌｉｎｅ＿ＭａｘＭｉｎ")).startsWith(QStringLiteral("100")));
-    EXPECT_EQ(FieldAt(t + QStringLiteral("ＨＥＡＤ＿１３"), QStringLiteral("Ｎａｍｅ１")), QStringLiteral("線&lt;1&gt;"));
+    EXPECT_TRUE(FieldAt(t + QStringLiteral("１２"), QStringLiteral("ｒａｔｅＢｙＺａｎｌｉｎｅ＿ＭａｘＢ")) ==
+                QStringLiteral("-"));
+    EXPECT_TRUE(
+        FieldAt(t + QStringLiteral("１２"), QStringLiteral("ｒａｔｅＢｙＺａｎｌｉｎｅ＿ＭａｘＭｉｎ"))
+            .startsWith(QStringLiteral("100")));
+    EXPECT_EQ(FieldAt(t + QStringLiteral("ＨＥＡＤ＿１３"), QStringLiteral("Ｎａｍｅ１")),
+              QStringLiteral("線&lt;1&gt;"));
     const QString point = t + QStringLiteral("ＤＡＴＡ＿１４");
     auto x = [](double v) { return CWordReportBase::FormatDoubleDown(v, 33, true, QString()); };
     auto y = [](double v) { return CWordReportBase::FormatDoubleDown(v, 34, true, QString()); };
     EXPECT_EQ(server.Texts(point, u"Ｘ１"), (QStringList{x(1), x(3), x(5), QString(), QString()}));
     EXPECT_EQ(server.Texts(point, u"Ｙ２").last(), y(10));
     // the rising levels, then the falling one without values
-    EXPECT_EQ(server.Texts(a + QStringLiteral("ＤＡＴＡ＿９"), u"ＷＬ"), (QStringList{y(10), y(12), QString()}));
-    EXPECT_EQ(server.Texts(a + QStringLiteral("ＨＥＡＤ＿８"), u"ｕｐｄｏｗｎ"), (QStringList{QStringLiteral("上昇時"), QStringLiteral("下降時")}));
+    EXPECT_EQ(server.Texts(a + QStringLiteral("ＤＡＴＡ＿９"), u"ＷＬ"),
+              (QStringList{y(10), y(12), QString()}));
+    EXPECT_EQ(server.Texts(a + QStringLiteral("ＨＥＡＤ＿８"), u"ｕｐｄｏｗｎ"),
+              (QStringList{QStringLiteral("上昇時"), QStringLiteral("下降時")}));
     EXPECT_EQ(Log(server).filter(QStringLiteral("picture:")),
               (QStringList{QStringLiteral("picture:TANSUI_WL_RD"), QStringLiteral("picture:TANSUI_WL_PR"),
                            QStringLiteral("picture:TANSUI_LEGEND"), QStringLiteral("picture:DANMEN")}));
@@ -689,8 +727,10 @@ TEST_F(WordRepeatArc, TheTemplateHoldsEveryBlockAndFieldTheSectionsWrite) {
         arc->GetKey().m_nQuake = quake;
         words.WordEnkoKekka();
     }
-    for (const char* name : {"ＺＰ＿ＥｎｋｏＫｅｋｋａ＿ＤＡＴＡ＿ＬＩＮＥ＿１＋１３", "ＺＰ＿ＥｎｋｏＫｅｋｋａ＿ＤＡＴＡ＿１０＋１１",
-                             "ＺＰ＿ＥｎｋｏＫｅｋｋａ２＿ＤＡＴＡ＿８", "ＺＰ＿ＥｎｋｏＫｅｋｋａ２＿ＤＡＴＡ＿９"})
+    for (const char* name :
+         {"ＺＰ＿ＥｎｋｏＫｅｋｋａ＿ＤＡＴＡ＿ＬＩＮＥ＿１＋１３",
+          "ＺＰ＿ＥｎｋｏＫｅｋｋａ＿ＤＡＴＡ＿１０＋１１", "ＺＰ＿ＥｎｋｏＫｅｋｋａ２＿ＤＡＴＡ＿８",
+          "ＺＰ＿ＥｎｋｏＫｅｋｋａ２＿ＤＡＴＡ＿９"})
         server.InsertBlock(QString::fromUtf8(name));
     // the caption of T is set for a template that shows it; this one does not
     QStringList missing = names.Missing(server);

@@ -78,12 +78,14 @@ protected:
                                 QStringLiteral("-l"), QString::number(p), pdf, QStringLiteral("-")});
         if (orientations) {
             orientations->clear();
-            const QString info = ToolOutput(QStringLiteral("pdfinfo"), {QStringLiteral("-l"), QStringLiteral("99"), pdf});
-            static const QRegularExpression size(QStringLiteral("Page\\s+\\d+ size:\\s+([\\d.]+) x ([\\d.]+)"));
+            const QString info =
+                ToolOutput(QStringLiteral("pdfinfo"), {QStringLiteral("-l"), QStringLiteral("99"), pdf});
+            static const QRegularExpression size(
+                QStringLiteral("Page\\s+\\d+ size:\\s+([\\d.]+) x ([\\d.]+)"));
             for (auto it = size.globalMatch(info); it.hasNext();) {
                 const auto m = it.next();
                 *orientations << (m.captured(1).toDouble() > m.captured(2).toDouble() ? QStringLiteral("L")
-                                                                                        : QStringLiteral("P"));
+                                                                                      : QStringLiteral("P"));
             }
         }
         return text;

@@ -27,7 +27,8 @@ constexpr double kRegC = 4.0;
 
 class ArcReverseDlg : public ::testing::Test {
 protected:
-    TwoLayerSite site{{{20, 25}, {30, 25}, {50, 35}, {70, 35}}, 22.0, 15.0, {5.0, 20.0, 20.0}, {10.0, 20.0, 19.0}};
+    TwoLayerSite site{
+        {{20, 25}, {30, 25}, {50, 35}, {70, 35}}, 22.0, 15.0, {5.0, 20.0, 20.0}, {10.0, 20.0, 19.0}};
     CMessageBoxRecorder messages;
     CCalcLibDlg::ModalRunner previousRunner;
 
@@ -199,7 +200,8 @@ TEST_F(ArcReverseDlg, ReadinessChecksOfTheBackCalculation) {
     };
     (void)lower;
     for (const auto& c : cases) {
-        TwoLayerSite s{{{20, 25}, {30, 25}, {50, 35}, {70, 35}}, 22.0, 15.0, {5.0, 20.0, 20.0}, {10.0, 20.0, 19.0}};
+        TwoLayerSite s{
+            {{20, 25}, {30, 25}, {50, 35}, {70, 35}}, 22.0, 15.0, {5.0, 20.0, 20.0}, {10.0, 20.0, 19.0}};
         s.SetRange(30.0, 50.0, 38.0, 55.0, 8, 8.0, 2.0);
         s.arcCase.SetGyaku(s.Index(true), 1);
         c.setup(s);
@@ -209,7 +211,8 @@ TEST_F(ArcReverseDlg, ReadinessChecksOfTheBackCalculation) {
         // the opener's short test passes all of these
         EXPECT_TRUE(dlg.CheckCalcData(0)) << c.name;
         EXPECT_EQ(dlg.CheckCalcData(1), c.message == nullptr) << c.name;
-        EXPECT_EQ(recorder.Texts(), c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList{}) << c.name;
+        EXPECT_EQ(recorder.Texts(), c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList{})
+            << c.name;
     }
 }
 

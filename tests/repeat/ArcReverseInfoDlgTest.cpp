@@ -67,7 +67,8 @@ TEST_F(ArcReverseInfo, ValuesTotalsAndUnits) {
     // the slice length of the critical arc is about its chord's arc
     EXPECT_GT(g->GetText(5, 6).toDouble(), 20.0);
     EXPECT_GT(g->GetText(5, 8).toDouble(), 0.0); // the sliding force of the slices
-    const char* const units[14] = {"", "", "kN/m2", "°", "", "m", "m2", "kN/m", "kN/m", "kN/m", "kN/m", "kN/m2", "°", ""};
+    const char* const units[14] = {"",     "",     "kN/m2", "°",    "",      "m", "m2",
+                                   "kN/m", "kN/m", "kN/m",  "kN/m", "kN/m2", "°", ""};
     for (long r = 1; r <= 14; ++r)
         EXPECT_EQ(g->GetText(4, r), QString::fromUtf8(units[r - 1])) << r;
 

@@ -128,8 +128,9 @@ TEST_F(RepeatCommandTest, ResultsOfAnotherSearchAreClearedOnlyAfterAYes) {
     arcCase->SetResultMesh(OneArcMesh(1.5));
     auto plain = OneArcMesh(1.25);
     arcCase->GetStoredResult(CArcCase::storedPlain).Copy(plain.get(), nullptr);
-    const QString question = QStringLiteral("「繰り返し円弧によるCφ逆算」で計算されているケースです。\n") +
-                             QStringLiteral("「繰り返し円弧計算」に変更すると計算結果がクリアされますがよろしいですか？");
+    const QString question =
+        QStringLiteral("「繰り返し円弧によるCφ逆算」で計算されているケースです。\n") +
+        QStringLiteral("「繰り返し円弧計算」に変更すると計算結果がクリアされますがよろしいですか？");
 
     messages.QueueAnswer(IDNO);
     view->OnCmdMsg(ID_CALC_REPEAT_ARC, nullptr);
@@ -162,8 +163,10 @@ TEST_F(RepeatCommandTest, SwitchingToTheBackCalculationOrTheCrackSearchAsksFirst
         const char* change;
     };
     const Case cases[] = {
-        {ID_CALC_REPEAT_CFAI, "「繰り返し円弧によるCφ逆算」に変更すると計算結果がクリアされますがよろしいですか？"},
-        {ID_CALC_WEAKSOIL, "「軟弱地盤の盛土亀裂計算」に変更すると計算結果がクリアされますがよろしいですか？"},
+        {ID_CALC_REPEAT_CFAI,
+         "「繰り返し円弧によるCφ逆算」に変更すると計算結果がクリアされますがよろしいですか？"},
+        {ID_CALC_WEAKSOIL,
+         "「軟弱地盤の盛土亀裂計算」に変更すると計算結果がクリアされますがよろしいですか？"},
     };
     int opened = 0;
     CalcDialogs().runModal = [&opened](QDialog*) {
@@ -174,7 +177,8 @@ TEST_F(RepeatCommandTest, SwitchingToTheBackCalculationOrTheCrackSearchAsksFirst
         SCOPED_TRACE(c.command);
         arcCase->m_nBackCalc = arcCase->m_nCrack = 0;
         arcCase->SetResultMesh(OneArcMesh(1.5));
-        const QString question = QStringLiteral("「繰り返し円弧計算」で計算されているケースです。\n") + QString::fromUtf8(c.change);
+        const QString question = QStringLiteral("「繰り返し円弧計算」で計算されているケースです。\n") +
+                                 QString::fromUtf8(c.change);
         messages.Clear();
         messages.QueueAnswer(IDNO);
         opened = 0;
@@ -196,14 +200,16 @@ TEST_F(RepeatCommandTest, MissingCentreRangeOrStrataEndTheCommandWithTheirMessag
     arcCase->SetActive(CArcSet::kindArc, 0, FALSE);
     view->OnCmdMsg(ID_CALC_REPEAT_ARC, nullptr);
     ASSERT_EQ(messages.Texts().size(), 1);
-    EXPECT_TRUE(messages.Texts()[0].startsWith(QStringLiteral("繰り返し円弧の中心範囲が設定されていません。\n")));
+    EXPECT_TRUE(
+        messages.Texts()[0].startsWith(QStringLiteral("繰り返し円弧の中心範囲が設定されていません。\n")));
 
     arcCase->SetActive(CArcSet::kindArc, 0, TRUE);
     const double gamma = site.list->GetStratumProp(0)->m_dGammaT;
     site.list->GetStratumProp(0)->m_dGammaT = DVK_NODATA;
     messages.Clear();
     view->OnCmdMsg(ID_CALC_REPEAT_ARC, nullptr);
-    EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("地層の 湿潤重量、飽和重量 をすべて入力してください。")});
+    EXPECT_EQ(messages.Texts(),
+              QStringList{QStringLiteral("地層の 湿潤重量、飽和重量 をすべて入力してください。")});
     site.list->GetStratumProp(0)->m_dGammaT = gamma;
     EXPECT_EQ(opened, 0);
 }
@@ -237,7 +243,8 @@ TEST_F(RepeatNewmarkTest, TheSearchMustBeReadyAndAnotherCasesRunIsClearedOnlyAft
     site.list->GetStratumProp(0)->m_dGammaT = DVK_NODATA;
     messages.Clear();
     EXPECT_TRUE(frame->ExecuteCommand(ID_CALC_NEWMARK));
-    EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("地層の 湿潤重量、飽和重量 をすべて入力してください。")});
+    EXPECT_EQ(messages.Texts(),
+              QStringList{QStringLiteral("地層の 湿潤重量、飽和重量 をすべて入力してください。")});
     site.list->GetStratumProp(0)->m_dGammaT = gamma;
     EXPECT_EQ(opened, 0);
     EXPECT_EQ(view->GetTaisakukou()->GetMethod(), -1);
@@ -247,17 +254,20 @@ TEST_F(RepeatNewmarkTest, TheSearchMustBeReadyAndAnotherCasesRunIsClearedOnlyAft
         const char* runOf;
         int answer;
         bool asked, kept;
-    } runs[] = {{nullptr, IDYES, false, true}, {"コピー元", IDNO, true, true}, {"コピー元", IDYES, true, false}};
+    } runs[] = {
+        {nullptr, IDYES, false, true}, {"コピー元", IDNO, true, true}, {"コピー元", IDYES, true, false}};
     for (const auto& r : runs) {
         SCOPED_TRACE(r.answer);
-        block->m_strCaseName = r.runOf ? QString::fromUtf8(r.runOf) : view->GetCase()->GetCaseName(); // null: its own run
+        block->m_strCaseName =
+            r.runOf ? QString::fromUtf8(r.runOf) : view->GetCase()->GetCaseName(); // null: its own run
         block->m_nResultState = 1;
         ASSERT_EQ(view->GetCase()->GetCaseName() == block->m_strCaseName, !r.asked);
         messages.Clear();
         messages.QueueAnswer(r.answer);
         EXPECT_TRUE(frame->ExecuteCommand(ID_CALC_NEWMARK));
-        const QString question = QStringLiteral("異なる条件でニューマーク法計算をしようとしています。\nケース名 '") +
-                                 block->m_strCaseName + QStringLiteral("' のニューマーク法計算結果をクリアしますか？");
+        const QString question =
+            QStringLiteral("異なる条件でニューマーク法計算をしようとしています。\nケース名 '") +
+            block->m_strCaseName + QStringLiteral("' のニューマーク法計算結果をクリアしますか？");
         EXPECT_EQ(messages.Texts().contains(question), r.asked) << messages.Texts().join(u'|').toStdString();
         EXPECT_EQ(block->HasResult(), r.kept);
     }
@@ -267,8 +277,10 @@ TEST_F(RepeatNewmarkTest, TheSearchMustBeReadyAndAnotherCasesRunIsClearedOnlyAft
 // site file's repeat list keeps them; a cancelled dialog changes nothing.
 TEST_F(RepeatCommandTest, PassLineColoursReachTheViewAndTheSiteFile) {
     const int pass = site.repeatList.AddPassLine(), notPass = site.repeatList.AddNotLine();
-    auto* passLine = static_cast<CArcNotLine*>(site.repeatList.GetSettingObjectPtr(CArcSet::kindPassLine, pass));
-    auto* notLine = static_cast<CArcNotLine*>(site.repeatList.GetSettingObjectPtr(CArcSet::kindNotLine, notPass));
+    auto* passLine =
+        static_cast<CArcNotLine*>(site.repeatList.GetSettingObjectPtr(CArcSet::kindPassLine, pass));
+    auto* notLine =
+        static_cast<CArcNotLine*>(site.repeatList.GetSettingObjectPtr(CArcSet::kindNotLine, notPass));
     passLine->m_ptStart = {25, 30}, passLine->m_ptEnd = {35, 30};
     notLine->m_ptStart = {25, 40}, notLine->m_ptEnd = {35, 40};
     for (int kind : {CArcSet::kindPassLine, CArcSet::kindNotLine}) {
@@ -276,8 +288,9 @@ TEST_F(RepeatCommandTest, PassLineColoursReachTheViewAndTheSiteFile) {
         arcCase->SetActive(kind, 0, TRUE);
     }
     const QColor chosen[2] = {QColor(10, 20, 200), QColor(200, 100, 0)};
-    const auto chooser = CColorPassLineNotLineDlg::SetColorChooser(
-        [&](const QColor&, const QString& title) { return title == QStringLiteral("通過線の色") ? chosen[0] : chosen[1]; });
+    const auto chooser = CColorPassLineNotLineDlg::SetColorChooser([&](const QColor&, const QString& title) {
+        return title == QStringLiteral("通過線の色") ? chosen[0] : chosen[1];
+    });
     bool accept = false;
     const auto runner = CCalcLibDlg::SetModalRunner([&](CCalcLibDlg& dlg) {
         if (auto* d = qobject_cast<CColorPassLineNotLineDlg*>(&dlg)) {
@@ -295,7 +308,8 @@ TEST_F(RepeatCommandTest, PassLineColoursReachTheViewAndTheSiteFile) {
     auto drawnIn = [&](double x, double y, const QColor& c) {
         view->viewport()->repaint();
         const QImage img = view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        const QPoint p = view->GetViewInf().WorldToDevice().map(QPointF(x, y)).toPoint() - view->GetScrollPosition();
+        const QPoint p =
+            view->GetViewInf().WorldToDevice().map(QPointF(x, y)).toPoint() - view->GetScrollPosition();
         for (int dx = -1; dx <= 1; ++dx)
             for (int dy = -1; dy <= 1; ++dy)
                 if (img.rect().contains(p + QPoint(dx, dy)) && img.pixelColor(p + QPoint(dx, dy)) == c)

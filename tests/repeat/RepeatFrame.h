@@ -17,8 +17,8 @@
 struct RepeatFrame {
     std::unique_ptr<CMainFrame> frame;
     CArcCase* arcCase = nullptr; // the shown case's
-    CDVKwinDoc* input = nullptr;  // the input case's document
-    CDVKwinDoc* doc = nullptr;    // the shown case's document
+    CDVKwinDoc* input = nullptr; // the input case's document
+    CDVKwinDoc* doc = nullptr;   // the shown case's document
     CDVKwinView* view = nullptr;
 
     RepeatFrame(CSite& site, const CCase& cs, const CArcCase& arc, const QString& title)

@@ -27,13 +27,13 @@ struct AxisCase {
 TEST(RepeatGraphAxis, StepsAndRoundedRanges) {
     const double M = -9.0e32, P = 9.0e32;
     const AxisCase cases[] = {
-        {{10.0, 120.0, 250.0}, 20.0, 0.0, 260.0},       // 240 / 5 = 48: e = 1, c = 4.8
-        {{0.83, 1.2, 1.62}, 0.1, 0.8, 1.7},             // 0.158: e = -1, c = 1.58
-        {{0.83, M, 1.62, P}, 0.1, 0.8, 1.7},            // missing values take no part
-        {{0.0, 100.0}, 10.0, 0.0, 110.0},               // c = 2: b; an exact multiple gets one step more
-        {{0.0, 30.0}, 5.0, 0.0, 35.0},                  // c = 6 > 5: 5b
-        {{-25.0, 15.0}, 5.0, -30.0, 20.0},              // below 0 one step more down
-        {{-45.0, -25.0}, 2.0, -46.0, -24.0},            // the upper end stays above the largest value
+        {{10.0, 120.0, 250.0}, 20.0, 0.0, 260.0}, // 240 / 5 = 48: e = 1, c = 4.8
+        {{0.83, 1.2, 1.62}, 0.1, 0.8, 1.7},       // 0.158: e = -1, c = 1.58
+        {{0.83, M, 1.62, P}, 0.1, 0.8, 1.7},      // missing values take no part
+        {{0.0, 100.0}, 10.0, 0.0, 110.0},         // c = 2: b; an exact multiple gets one step more
+        {{0.0, 30.0}, 5.0, 0.0, 35.0},            // c = 6 > 5: 5b
+        {{-25.0, 15.0}, 5.0, -30.0, 20.0},        // below 0 one step more down
+        {{-45.0, -25.0}, 2.0, -46.0, -24.0},      // the upper end stays above the largest value
     };
     for (const AxisCase& c : cases) {
         const Axis a = MakeAxis(c.values);
@@ -44,8 +44,8 @@ TEST(RepeatGraphAxis, StepsAndRoundedRanges) {
 }
 
 TEST(RepeatGraphAxis, EmptyAndZeroWidthRangesStayUsable) {
-    for (const std::vector<double>& values : {std::vector<double>{}, {-9.0e32, 9.0e32}, {1.25}, {1.25, 1.25}, {0.0},
-                                              {-3.0, -3.0}}) {
+    for (const std::vector<double>& values :
+         {std::vector<double>{}, {-9.0e32, 9.0e32}, {1.25}, {1.25, 1.25}, {0.0}, {-3.0, -3.0}}) {
         const Axis a = MakeAxis(values);
         EXPECT_LT(a.min, a.max);
         EXPECT_GT(a.step, 0.0);
@@ -98,8 +98,8 @@ TEST(RepeatGraph, AxisValuesFollowTheKeyAndTheQuakeMode) {
         int quake, axis;
         double value;
     };
-    for (const Case& c : {Case{0, 0, 1.2}, Case{0, 1, 10.0}, Case{2, 0, 0.9}, Case{2, 1, 25.0}, Case{2, 2, 3.0},
-                          Case{1, 3, 0.0}}) {
+    for (const Case& c : {Case{0, 0, 1.2}, Case{0, 1, 10.0}, Case{2, 0, 0.9}, Case{2, 1, 25.0},
+                          Case{2, 2, 3.0}, Case{1, 3, 0.0}}) {
         key.m_nQuake = c.quake;
         EXPECT_EQ(graph.GetAxisValue(c.axis, 0), c.value) << c.quake << " " << c.axis;
     }

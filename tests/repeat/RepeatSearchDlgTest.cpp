@@ -89,7 +89,8 @@ TEST_F(RepeatSearchDlg, SearchFillsTheSortedGridWithTheEnginesLeastFs) {
     EXPECT_TRUE(std::is_sorted(fs.begin(), fs.end()));
     // red exactly where the Fs is the least one (ties all red)
     for (size_t i = 0; i < results.size(); ++i)
-        EXPECT_EQ(g->GetForeColor(7, static_cast<long>(i) + 1) == QColor(255, 0, 0), results[i]->m_dFs == best->m_dFs)
+        EXPECT_EQ(g->GetForeColor(7, static_cast<long>(i) + 1) == QColor(255, 0, 0),
+                  results[i]->m_dFs == best->m_dFs)
             << i;
     // quake mode 0: seismic columns and the coefficient hidden
     for (long col = 1; col <= 14; ++col)
@@ -222,7 +223,9 @@ TEST_F(RepeatSearchDlg, ReadinessChecksInOrderWithTheirMessages) {
                  topo->RemoveAt(topo->GetSize() - 1);
          },
          QStringLiteral("”地形1”はアクティブに設定されていますが、不完全なデータです")},
-        {[](RepeatAcadsSite& s) { static_cast<CSpTopograph*>(s.list->GetShape(SHAPE_TOPOGRAPH, 0))->SetPolyArray(nullptr); },
+        {[](RepeatAcadsSite& s) {
+             static_cast<CSpTopograph*>(s.list->GetShape(SHAPE_TOPOGRAPH, 0))->SetPolyArray(nullptr);
+         },
          QStringLiteral("地形”地形1”について地層の認識をおこなってください。")},
         {[](RepeatAcadsSite& s) { s.arcCase.SetActive(CArcSet::kindArc, 0, FALSE); },
          QStringLiteral("円弧の中心範囲を入力し、「アクティブ」に設定してください。")},
@@ -250,7 +253,8 @@ TEST_F(RepeatSearchDlg, UnitWeightOfWaterGuardInSiUnits) {
         double gw;
         bool warns;
     };
-    for (const Case& c : {Case{1, 1.0, true}, Case{1, 0.0, false}, Case{1, 2.0, false}, Case{0, 1.0, false}}) {
+    for (const Case& c :
+         {Case{1, 1.0, true}, Case{1, 0.0, false}, Case{1, 2.0, false}, Case{0, 1.0, false}}) {
         CUnitFilter::EnableSIUnit(c.si);
         CCase::SetGanmaW(c.gw);
         auto dlg = Open();
@@ -258,8 +262,9 @@ TEST_F(RepeatSearchDlg, UnitWeightOfWaterGuardInSiUnits) {
         SetRepeatSearchObserver([](int, int) { return false; }); // a search, when one starts, stops at once
         dlg->OnCalcStart();
         SetRepeatSearchObserver(nullptr);
-        const bool warned = !messages.Texts().isEmpty() &&
-                            messages.Texts().front().startsWith(QStringLiteral("水の単位体積重量が γw=1.000(kN/m3)"));
+        const bool warned =
+            !messages.Texts().isEmpty() &&
+            messages.Texts().front().startsWith(QStringLiteral("水の単位体積重量が γw=1.000(kN/m3)"));
         EXPECT_EQ(warned, c.warns) << c.si << " " << c.gw;
     }
     CCase::SetGanmaW(saved);
@@ -273,15 +278,18 @@ TEST_F(RepeatSearchDlg, HeaderSortTurnsOverAndKeepsTheCursorResult) {
     dlg->ResultGrid()->SetActiveCell(1, 5);
     const CRepMeshPoint* cursor = results[4];
     dlg->OnGridClick(4, 0); // radius, descending first
-    EXPECT_TRUE(std::is_sorted(results.begin(), results.end(),
-                               [](const CRepMeshPoint* a, const CRepMeshPoint* b) { return a->m_dR > b->m_dR; }));
+    EXPECT_TRUE(
+        std::is_sorted(results.begin(), results.end(),
+                       [](const CRepMeshPoint* a, const CRepMeshPoint* b) { return a->m_dR > b->m_dR; }));
     EXPECT_EQ(results[static_cast<size_t>(dlg->GetCursorIndex())], cursor);
     EXPECT_EQ(dlg->GetResultMesh()->m_pMarked, cursor);
     dlg->OnGridClick(4, 0);
-    EXPECT_TRUE(std::is_sorted(results.begin(), results.end(),
-                               [](const CRepMeshPoint* a, const CRepMeshPoint* b) { return a->m_dR < b->m_dR; }));
+    EXPECT_TRUE(
+        std::is_sorted(results.begin(), results.end(),
+                       [](const CRepMeshPoint* a, const CRepMeshPoint* b) { return a->m_dR < b->m_dR; }));
     EXPECT_EQ(results[static_cast<size_t>(dlg->GetCursorIndex())], cursor);
-    EXPECT_EQ(dlg->ResultGrid()->GetText(4, dlg->GetCursorIndex() + 1), CUnitFilter::ValidValStr(cursor->m_dR, 33));
+    EXPECT_EQ(dlg->ResultGrid()->GetText(4, dlg->GetCursorIndex() + 1),
+              CUnitFilter::ValidValStr(cursor->m_dR, 33));
 
     // the check cell and the display flag go together; "全OFF" clears both
     CRepeatResultModel* model = dlg->ResultGrid()->Model();
@@ -289,7 +297,8 @@ TEST_F(RepeatSearchDlg, HeaderSortTurnsOverAndKeepsTheCursorResult) {
     EXPECT_EQ(results[1]->m_nDisp, 0);
     EXPECT_EQ(dlg->ResultGrid()->GetText(1, 2), QStringLiteral("0"));
     dlg->OnAllOff();
-    EXPECT_TRUE(std::all_of(results.begin(), results.end(), [](const CRepMeshPoint* p) { return p->m_nDisp == 0; }));
+    EXPECT_TRUE(
+        std::all_of(results.begin(), results.end(), [](const CRepMeshPoint* p) { return p->m_nDisp == 0; }));
     EXPECT_EQ(dlg->ResultGrid()->GetText(1, 1), QStringLiteral("0"));
 }
 
@@ -304,10 +313,10 @@ TEST_F(RepeatSearchDlg, ClipboardTextOfEachQuakeMode) {
     b.m_nDisp = 0;
     b.m_dFs = 0.0, b.m_dPr = -100000.0, b.m_dFsQ = 100000.0, b.m_dPrQ = 100000.0;
     const QString head = QStringLiteral("No. \t 表示 \t 中心X \t 中心Y \t 半径 \t");
-    const QString ordinaryHead = QStringLiteral(
-        " 常時すべり抵抗力(kN/m) \t 常時すべり力(kN/m) \t 常時安全率 \t 常時抑止力(kN/m) \t");
-    const QString seismicHead =
-        QStringLiteral("\t 地震時すべり抵抗力(kN/m)\t 地震時すべり力(kN/m)\t 地震時安全率 \t 地震時抑止力(kN/m) \n");
+    const QString ordinaryHead =
+        QStringLiteral(" 常時すべり抵抗力(kN/m) \t 常時すべり力(kN/m) \t 常時安全率 \t 常時抑止力(kN/m) \t");
+    const QString seismicHead = QStringLiteral(
+        "\t 地震時すべり抵抗力(kN/m)\t 地震時すべり力(kN/m)\t 地震時安全率 \t 地震時抑止力(kN/m) \n");
     const QString centre = QStringLiteral("30.000\t50.500\t25.250\t");
     struct Case {
         int quake;
@@ -317,9 +326,11 @@ TEST_F(RepeatSearchDlg, ClipboardTextOfEachQuakeMode) {
         {0, head + ordinaryHead + QStringLiteral(" 最大深度(m) \n") + QStringLiteral("1\t○\t") + centre +
                 QStringLiteral("100.000\t90.000\t1.111\t12.5\t4.500\n") + QStringLiteral("2\t\t") + centre +
                 QStringLiteral("100.000\t90.000\t\t\t4.500\n")},
-        {1, head + ordinaryHead + QStringLiteral(" 最大深度(m) ") + seismicHead + QStringLiteral("1\t○\t") + centre +
+        {1, head + ordinaryHead + QStringLiteral(" 最大深度(m) ") + seismicHead + QStringLiteral("1\t○\t") +
+                centre +
                 QStringLiteral("100.000\t90.000\t1.111\t12.5\t4.500\t80.000\t95.000\t0.842\t30.0\n") +
-                QStringLiteral("2\t\t") + centre + QStringLiteral("100.000\t90.000\t\t\t4.500\t80.000\t95.000\t\t\n")},
+                QStringLiteral("2\t\t") + centre +
+                QStringLiteral("100.000\t90.000\t\t\t4.500\t80.000\t95.000\t\t\n")},
         {2, head + QStringLiteral(" 最大深度(m) ") + seismicHead + QStringLiteral("1\t○\t") + centre +
                 QStringLiteral("4.500\t80.000\t95.000\t0.842\t30.0\n") + QStringLiteral("2\t\t") + centre +
                 QStringLiteral("4.500\t80.000\t95.000\t\t\n")},

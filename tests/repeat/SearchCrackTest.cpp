@@ -87,7 +87,8 @@ CCalcParams SearchParams(const CCase& c, const CConditionList* list, const CArcC
 TEST(SearchCrack, PlainSearchMeetsTheSpecifiedSlipWithTheSameCrack) {
     for (int strength : {3, 4}) {
         SCOPED_TRACE(strength);
-        TwoLayerSite site({{0, 10}, {20, 10}, {32, 16}, {50, 16}}, 10.0, 0.0, {5.0, 30.0, 19.0}, {15.0, 0.0, 16.0});
+        TwoLayerSite site({{0, 10}, {20, 10}, {32, 16}, {50, 16}}, 10.0, 0.0, {5.0, 30.0, 19.0},
+                          {15.0, 0.0, 16.0});
         site.SetRange(18.0, 38.0, 20.0, 36.0, 8, 9.0, 1.0);
         site.list->m_dCrackC[0] = 1.0;
         site.list->m_dCrackFai[0] = 10.0;
@@ -175,7 +176,8 @@ TEST(SearchCrack, DetailOfASearchedArcShowsItsGridRow) {
 // C-phi back-calculation: the crack moves the intercepts of the arcs, and each arc's intercepts are
 // those of the specified-slip back-calculation with the crack.
 TEST(SearchCrack, BackCalculationMeetsTheSpecifiedSlipWithTheSameCrack) {
-    TwoLayerSite site({{20, 25}, {30, 25}, {50, 35}, {70, 35}}, 22.0, 15.0, {5.0, 20.0, 20.0}, {10.0, 20.0, 19.0});
+    TwoLayerSite site({{20, 25}, {30, 25}, {50, 35}, {70, 35}}, 22.0, 15.0, {5.0, 20.0, 20.0},
+                      {10.0, 20.0, 19.0});
     site.SetRange(30.0, 50.0, 38.0, 55.0, 8, 8.0, 2.0);
     site.arcCase.GetKey().m_dAssumedFs = 1.2;
     site.arcCase.SetGyaku(site.Index(true), 1);
@@ -215,7 +217,8 @@ TEST(SearchCrack, BackCalculationMeetsTheSpecifiedSlipWithTheSameCrack) {
         if (checked++ % 20 != 0 || !IsRepValue(arc.m_dC0))
             continue;
         const std::unique_ptr<CSpSlideFace> face = RepeatArcFace(arc);
-        SpecifiedSlip s(site.cs, site.list.get(), face.get(), SearchParams(site.cs, site.list.get(), site.arcCase));
+        SpecifiedSlip s(site.cs, site.list.get(), face.get(),
+                        SearchParams(site.cs, site.list.get(), site.arcCase));
         double c0 = 0.0, t0 = 0.0;
         ASSERT_TRUE(s.drv.KeisanReverse(&s.slices, &c0, &t0, 1.2));
         EXPECT_NEAR(c0, arc.m_dC0, 1e-9);
@@ -259,15 +262,16 @@ TEST(SearchCrack, ImpoundedWaterSearchMeetsTheSpecifiedSlipWithTheSameCrack) {
             std::vector<CRepMeshPoint*> arcs;
             site.tansui.LevelArcs(level, arcs);
             ASSERT_GT(arcs.size(), static_cast<size_t>(level->m_nPos[0]));
-            const std::unique_ptr<CSpSlideFace> face = RepeatArcFace(*arcs[static_cast<size_t>(level->m_nPos[0])]);
+            const std::unique_ptr<CSpSlideFace> face =
+                RepeatArcFace(*arcs[static_cast<size_t>(level->m_nPos[0])]);
             CCaseCalcModel model;
             ASSERT_EQ(CCaseSection::Build(*c, site.list.get(), model, nullptr, nullptr, face.get()), 0);
             model.section.SetWaterLevel(site.tansui.GetTansuiData()->PondingLine(
                 d, site.list.get(), c, level->m_dWL, level->m_dInitLevel, level->m_dResidualPercent));
             model.section.Prepare();
             CSliceList slices;
-            ASSERT_EQ(site.tansui.GetTansuiData()->CreatePeculiarData(d, &slices, model.section, model.slip,
-                                                                      site.tansui.LevelParams(d, level->m_dWL)),
+            ASSERT_EQ(site.tansui.GetTansuiData()->CreatePeculiarData(
+                          d, &slices, model.section, model.slip, site.tansui.LevelParams(d, level->m_dWL)),
                       0);
             EXPECT_TRUE(slices.HasCrack());
             CCalcDriver drv;

@@ -102,7 +102,8 @@ TEST_F(TansuiDlg, LevelsOfBothDirectionsWithTheirColours) {
         EXPECT_EQ(g->GetForeColor(2, r), QColor(0, 0, 0));
     // the clipboard text holds both directions, each with its header
     const QString text = dlg->ClipboardText();
-    EXPECT_TRUE(text.startsWith(QStringLiteral("上昇時計算結果\nNo. \t 湛水標高WL(m) \t 常時最小安全率Fs \t 常時最大抑止力Pr(kN/m) \n1\t26.000\t")));
+    EXPECT_TRUE(text.startsWith(QStringLiteral(
+        "上昇時計算結果\nNo. \t 湛水標高WL(m) \t 常時最小安全率Fs \t 常時最大抑止力Pr(kN/m) \n1\t26.000\t")));
     EXPECT_EQ(text.count(QStringLiteral("No. \t")), 2);
     EXPECT_TRUE(text.contains(QStringLiteral("下降時計算結果\n")));
 }
@@ -121,7 +122,8 @@ TEST_F(TansuiDlg, OpensWithEveryLevelOfTheGridInView) {
         QTableWidget* v = dlg->ResultGrid()->View();
         ASSERT_EQ(v->rowCount(), 5);
         const int last = v->rowViewportPosition(4) + v->rowHeight(4);
-        EXPECT_GE(v->viewport()->height(), last) << "rows in view: " << v->viewport()->height() / v->rowHeight(0);
+        EXPECT_GE(v->viewport()->height(), last)
+            << "rows in view: " << v->viewport()->height() / v->rowHeight(0);
         EXPECT_EQ(v->rowViewportPosition(0), 0);
         dlg->close();
     }
@@ -153,7 +155,9 @@ TEST_F(TansuiDlg, RegisteredArcGivesTheLevelsLeastFs) {
                 ASSERT_TRUE(info.PrepareCaseForArc());
                 CCase c(*dlg->GetCaseCopy());
                 CSliceList slices;
-                ASSERT_EQ(site.tansui.GetTansuiData()->CreatePeculiarData(direction, &slices, site.list.get(), &c), 0);
+                ASSERT_EQ(
+                    site.tansui.GetTansuiData()->CreatePeculiarData(direction, &slices, site.list.get(), &c),
+                    0);
                 CCalcDriver drv;
                 drv.SetDataPtr(&c, site.list.get());
                 drv.CreateCalc(&c);
@@ -164,7 +168,8 @@ TEST_F(TansuiDlg, RegisteredArcGivesTheLevelsLeastFs) {
             EXPECT_EQ(faces, 1);
             ASSERT_TRUE(fs > 0.3 && fs < 10.0) << fs;
             EXPECT_NEAR(fs, level->m_dMinFsN, 1e-9) << "direction " << direction;
-            EXPECT_TRUE(site.arcCase.GetSerialList().empty()); // the arcs were lent only while the list was open
+            EXPECT_TRUE(
+                site.arcCase.GetSerialList().empty()); // the arcs were lent only while the list was open
         }
     }
 }
@@ -207,8 +212,8 @@ TEST_F(TansuiDlg, ResultFileRoundTripAndDamagedFilesKeepTheResults) {
     std::memcpy(forged.data() + 12, &huge, 4);
     QByteArray version = bytes;
     version[0] = char(0xC5);
-    for (const QByteArray& b : {bytes.left(2), bytes.left(4), bytes.left(bytes.size() / 2), bytes.left(bytes.size() - 1),
-                                forged, version, bytes + QByteArray(1, '\0')}) {
+    for (const QByteArray& b : {bytes.left(2), bytes.left(4), bytes.left(bytes.size() / 2),
+                                bytes.left(bytes.size() - 1), forged, version, bytes + QByteArray(1, '\0')}) {
         QFile out(damaged);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
         out.write(b);

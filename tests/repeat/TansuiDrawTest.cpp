@@ -159,8 +159,8 @@ TEST_F(TansuiView, ChosenLevelIsDrawnFittedZoomedAndOnTheScreenPrint) {
     const CRepMeshPoint* critical = CTansuiArc::CriticalArc(*level, 0);
     ASSERT_NE(critical, nullptr);
     EXPECT_EQ(critical->m_dFs, level->m_dMinFsN);
-    const auto water = pond->GetTansuiData()->PondingLine(TRUE, site.list.get(), view->GetCase(), level->m_dWL,
-                                                          level->m_dInitLevel, level->m_dResidualPercent);
+    const auto water = pond->GetTansuiData()->PondingLine(
+        TRUE, site.list.get(), view->GetCase(), level->m_dWL, level->m_dInitLevel, level->m_dResidualPercent);
     ASSERT_GE(water.size(), 2u);
 
     auto check = [&](const char* zoom) {
@@ -172,7 +172,8 @@ TEST_F(TansuiView, ChosenLevelIsDrawnFittedZoomedAndOnTheScreenPrint) {
             if (!img.rect().adjusted(3, 3, -3, -3).contains(px))
                 continue;
             ++inView;
-            shownArc += ColourNear(img, px, [](QColor c) { return c.red() > 200 && c.green() < 110 && c.blue() < 110; });
+            shownArc += ColourNear(
+                img, px, [](QColor c) { return c.red() > 200 && c.green() < 110 && c.blue() < 110; });
         }
         for (size_t i = 0; i + 1 < water.size(); ++i) {
             const QPoint px = Pixel((water[i].x + water[i + 1].x) / 2, (water[i].y + water[i + 1].y) / 2);
@@ -200,8 +201,9 @@ TEST_F(TansuiView, ChosenLevelIsDrawnFittedZoomedAndOnTheScreenPrint) {
         ASSERT_TRUE(view->PrintSection(&writer));
     }
     QProcess proc;
-    proc.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("100"), pdf,
-                                            dir.filePath(QStringLiteral("page"))});
+    proc.start(QStringLiteral("pdftoppm"),
+               {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("100"), pdf,
+                dir.filePath(QStringLiteral("page"))});
     ASSERT_TRUE(proc.waitForFinished(30000));
     const QImage page(dir.filePath(QStringLiteral("page-1.png")));
     ASSERT_FALSE(page.isNull());

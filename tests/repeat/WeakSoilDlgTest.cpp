@@ -37,8 +37,9 @@ namespace {
 
 std::unique_ptr<TwoLayerSite> Embankment() {
     // a 6 m embankment (c 5, phi 30) on 10 m of soft clay (c 15, phi 0)
-    auto s = std::make_unique<TwoLayerSite>(std::vector<std::pair<double, double>>{{0, 10}, {20, 10}, {32, 16}, {50, 16}},
-                                            10.0, 0.0, TwoLayerSoil{5.0, 30.0, 19.0}, TwoLayerSoil{15.0, 0.0, 16.0});
+    auto s = std::make_unique<TwoLayerSite>(
+        std::vector<std::pair<double, double>>{{0, 10}, {20, 10}, {32, 16}, {50, 16}}, 10.0, 0.0,
+        TwoLayerSoil{5.0, 30.0, 19.0}, TwoLayerSoil{15.0, 0.0, 16.0});
     s->SetRange(18.0, 38.0, 20.0, 36.0, 8, 9.0, 1.0);
     s->arcCase.m_nCrackDepthMode = 1;
     s->arcCase.m_dCrackDepth = 3.0;

@@ -279,7 +279,8 @@ INSTANTIATE_TEST_SUITE_P(EveryOldFormat, OldVersions, ::testing::Values(104, 200
 // with the countermeasure objects of that time) opens as it was: written again it is the same site
 // as MakeSite's whose countermeasure objects hold only what they held then, and the blocks are empty.
 TEST_F(SiteFileTest, SiteSavedBeforeTheCountermeasureBlocksOpensUnchanged) {
-    const QByteArray old = FileBytes(QStringLiteral(DVK_TEST_DATA_DIR "/DVKplan/site-before-works-blocks.dw7"));
+    const QByteArray old =
+        FileBytes(QStringLiteral(DVK_TEST_DATA_DIR "/DVKplan/site-before-works-blocks.dw7"));
     ASSERT_FALSE(old.isEmpty());
     CSiteData read;
     Read(old, read, *testSite);
@@ -406,10 +407,18 @@ TEST_F(SiteFileTest, CaseWithoutItsObjectsFailsTheSaveAndKeepsTheOldFile) {
         CSiteSource src = SourceOf(*saved.site, *testSite);
         CSiteSource::Case& c = src.cases[1];
         switch (missing) {
-        case 0: c.pCase = nullptr; break;
-        case 1: c.pArcCase = nullptr; break;
-        case 2: c.pTansuiArc = nullptr; break;
-        default: c.pTaisakukou = nullptr; break;
+        case 0:
+            c.pCase = nullptr;
+            break;
+        case 1:
+            c.pArcCase = nullptr;
+            break;
+        case 2:
+            c.pTansuiArc = nullptr;
+            break;
+        default:
+            c.pTaisakukou = nullptr;
+            break;
         }
         EXPECT_FALSE(SaveSiteFile(saved.path, 452, src)) << missing;
         EXPECT_EQ(FileBytes(saved.path), saved.old) << missing;
@@ -443,7 +452,6 @@ TEST_F(SiteFileTest, SaveSurvivesAKillAndNeverFollowsALink) {
         return SaveSiteFile(p, SiteFile::kCurrentVersion, SourceOf(*saved.site, *testSite));
     });
 }
-
 
 TEST_F(SiteFileTest, LoadTellsAnEmptyFileApart) {
     QTemporaryDir dir;

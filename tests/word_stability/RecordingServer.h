@@ -17,14 +17,14 @@
 // What a writer asked for: every call in order, every block with the field texts it showed.
 struct Recording {
     struct Call {
-        QString op;     // "open", "field", "block", "picture", "save", "close"
-        QString name;   // path, field, block or picture name
-        QString text;   // the field's text
-        QSize size;     // the picture's size
+        QString op;   // "open", "field", "block", "picture", "save", "close"
+        QString name; // path, field, block or picture name
+        QString text; // the field's text
+        QSize size;   // the picture's size
     };
     struct Block {
         QString name;
-        QHash<QString, QString> fields;   // every field's text when the block went in
+        QHash<QString, QString> fields; // every field's text when the block went in
         QString Field(const char16_t* field) const { return fields.value(QString::fromUtf16(field)); }
     };
 
@@ -69,12 +69,14 @@ struct Recording {
 
     std::vector<Call> calls;
     std::vector<Block> blocks;
-    QHash<QString, QString> fields;   // the current texts
+    QHash<QString, QString> fields; // the current texts
 };
 
 class RecordingServer : public CWordOutputServer, public Recording {
 public:
-    void OpenTemplate(const QString& path, bool) override { calls.push_back({QStringLiteral("open"), path, {}, {}}); }
+    void OpenTemplate(const QString& path, bool) override {
+        calls.push_back({QStringLiteral("open"), path, {}, {}});
+    }
     void SetField(const QString& name, const QString& text) override {
         calls.push_back({QStringLiteral("field"), name, text, {}});
         fields[name] = text;

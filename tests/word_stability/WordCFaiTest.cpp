@@ -15,7 +15,9 @@
 
 namespace {
 
-QString Z(const char16_t* s) { return QString::fromUtf16(s); }
+QString Z(const char16_t* s) {
+    return QString::fromUtf16(s);
+}
 
 Recording WriteChapter(SliceSite& site) {
     WordJob w(site);
@@ -33,23 +35,37 @@ std::vector<const Recording::Block*> BlocksNamed(const Recording& rec, const cha
 }
 
 TEST(WordCFaiGyaku, FormsOfTheChapter) {
-    const QString fsBun11 = Z(u"ＺＰ＿ＦｓＰｒＲｕＢｕｎ＿１１"), fsBun12 = Z(u"ＺＰ＿ＦｓＰｒＲｕＢｕｎ＿１２");
+    const QString fsBun11 = Z(u"ＺＰ＿ＦｓＰｒＲｕＢｕｎ＿１１"),
+                  fsBun12 = Z(u"ＺＰ＿ＦｓＰｒＲｕＢｕｎ＿１２");
     struct Case {
         const char* name;
         int members;
         std::function<void(SCF&)> prepare;
         std::vector<const char16_t*> present, absent;
     } cases[] = {
-        {"one case: the worked back-calculation, no titles and no verdict", 1, [](SCF&) {},
-         {u"ＺＰ＿ＣＦａｉＤｅｃ２＿１", u"ＺＰ＿ＣＦａｉＤｅｃ２＿１２", u"ＺＰ＿ＣＦａｉＤｅｃ＿１１", u"ＺＰ＿Ｐｉｃｔｕｒｅ＿１"},
-         {u"ＺＰ＿ＣＦａｉＤｅｃ＿２", u"ＺＰ＿ＣＦａｉＣａｓｅ＿ＨＥＡＤ", u"ＺＰ＿ＦｓＰｒＲｕＢｕｎ＿１１", u"ＺＰ＿ＦｓＰｒＲｕＢｕｎ＿１２"}},
-        {"one case with C given", 1, [](SCF& r) { r.m_nCEntered = 1, r.m_dGivenC = 8.0; },
-         {u"ＺＰ＿ＣＦａｉＤｅｃ２＿３"}, {u"ＺＰ＿ＣＦａｉＤｅｃ２＿１２"}},
-        {"two cases at an equal Fs: no verdict", 2, [](SCF& r) { r.m_nEqualFs = 1; },
+        {"one case: the worked back-calculation, no titles and no verdict",
+         1,
+         [](SCF&) {},
+         {u"ＺＰ＿ＣＦａｉＤｅｃ２＿１", u"ＺＰ＿ＣＦａｉＤｅｃ２＿１２", u"ＺＰ＿ＣＦａｉＤｅｃ＿１１",
+          u"ＺＰ＿Ｐｉｃｔｕｒｅ＿１"},
+         {u"ＺＰ＿ＣＦａｉＤｅｃ＿２", u"ＺＰ＿ＣＦａｉＣａｓｅ＿ＨＥＡＤ", u"ＺＰ＿ＦｓＰｒＲｕＢｕｎ＿１１",
+          u"ＺＰ＿ＦｓＰｒＲｕＢｕｎ＿１２"}},
+        {"one case with C given",
+         1,
+         [](SCF& r) { r.m_nCEntered = 1, r.m_dGivenC = 8.0; },
+         {u"ＺＰ＿ＣＦａｉＤｅｃ２＿３"},
+         {u"ＺＰ＿ＣＦａｉＤｅｃ２＿１２"}},
+        {"two cases at an equal Fs: no verdict",
+         2,
+         [](SCF& r) { r.m_nEqualFs = 1; },
          {u"ＺＰ＿ＣＦａｉＣａｓｅ＿ＨＥＡＤ", u"ＺＰ＿ＣＦａｉＤｅｃ＿１０", u"ＺＰ＿ＣＦａｉＤｅｃ＿２"},
-         {u"ＺＰ＿ＦｓＰｒＲｕＢｕｎ＿１１", u"ＺＰ＿ＦｓＰｒＲｕＢｕｎ＿１２", u"ＺＰ＿ＣＦａｉＤｅｃ＿１１"}},
-        {"three cases, one assumed far above its Fs", 3,
-         [](SCF& r) { r.GetCases().GetCase(1)->m_dAssumeFs = 50.0; }, {u"ＺＰ＿ＣＦａｉＤｅｃ＿２"}, {}},
+         {u"ＺＰ＿ＦｓＰｒＲｕＢｕｎ＿１１", u"ＺＰ＿ＦｓＰｒＲｕＢｕｎ＿１２",
+          u"ＺＰ＿ＣＦａｉＤｅｃ＿１１"}},
+        {"three cases, one assumed far above its Fs",
+         3,
+         [](SCF& r) { r.GetCases().GetCase(1)->m_dAssumeFs = 50.0; },
+         {u"ＺＰ＿ＣＦａｉＤｅｃ＿２"},
+         {}},
         {"fifteen cases", 15, [](SCF&) {}, {u"ＺＰ＿ＣＦａｉＣａｓｅ＿６"}, {}},
     };
     for (const Case& c : cases) {
@@ -57,7 +73,7 @@ TEST(WordCFaiGyaku, FormsOfTheChapter) {
         const int id = BackCalculated(site, c.members, false, 10.0);
         SCF& r = *site.list->GetCF(id);
         r.m_dGivenFai = 20.0;
-        r.m_nCalcKind = CALC_FELLENIUS;   // uniform strength on this site: the ＣＦａｉＤｅｃ２ derivation
+        r.m_nCalcKind = CALC_FELLENIUS; // uniform strength on this site: the ＣＦａｉＤｅｃ２ derivation
         for (int i = 0; i < c.members; ++i)
             r.GetCases().GetCase(i)->m_dAssumeFs = 1.0;
         c.prepare(r);
@@ -78,7 +94,9 @@ TEST(WordCFaiGyaku, FormsOfTheChapter) {
             EXPECT_EQ(row->Field(u"ＣａｓｅＮａｍｅ"), QStringLiteral("逆算%1").arg(i + 1)) << c.name;
             for (const char16_t* f : {u"ＴｉｋｅｉＮａｍｅ", u"ＳｕｉｉＮａｍｅ", u"ＳｕｂｅｒｉＮａｍｅ"})
                 EXPECT_EQ(row->Field(f), QStringLiteral("情報なし")) << c.name;
-            const QString relation = r.m_nEqualFs == 1 ? QStringLiteral(" Fs＝") : i % 2 ? QStringLiteral(" Fs＞") : QStringLiteral(" Fs≦");
+            const QString relation = r.m_nEqualFs == 1 ? QStringLiteral(" Fs＝")
+                                     : i % 2           ? QStringLiteral(" Fs＞")
+                                                       : QStringLiteral(" Fs≦");
             EXPECT_EQ(row->Field(u"ｓｔｒｖＦｓ"), relation) << c.name;
         }
         if (c.members > 1) {
@@ -150,8 +168,9 @@ TEST(WordCFaiGyaku, LeavesTheSiteRecordAsItWas) {
             EXPECT_NE(rec.blocks[static_cast<size_t>(i)].Field(u"ｃＧｙａｋｕ"), QStringLiteral("-7.00"));
             // the derivation formula of the record's method shows the back-calculation's own terms
             const QStringList names = rec.BlockNames();
-            const auto d = std::find_if(names.begin(), names.end(),
-                                        [](const QString& n) { return n.startsWith(Z(u"ＺＰ＿ＣＦａｉ０")); });
+            const auto d = std::find_if(names.begin(), names.end(), [](const QString& n) {
+                return n.startsWith(Z(u"ＺＰ＿ＣＦａｉ０"));
+            });
             ASSERT_NE(d, names.end());
             const auto& block = rec.blocks[static_cast<size_t>(d - names.begin())];
             for (const char16_t* field : {u"ｔａｎφ０", u"Ｃ０", u"ΣＴ", u"ｖＦｓ", u"ＫＮ"})
@@ -179,15 +198,30 @@ TEST(WordRu, FormulaAndDiagramPagesByQuakeAndMethod) {
         std::vector<const char16_t*> present, absent;
         std::vector<QString> pictures;
     } cases[] = {
-        {"seismic only with Bishop: ordinary formula, one page without suffix", CALC_BISHOP, 2, 0,
-         {u"ＺＰ＿Ｐｉｃｔｕｒｅ＿２＿０"}, {u"ＺＰ＿ＰＣｏｍｍｏｎ＿０", u"ＺＰ＿Ｐｉｃｔｕｒｅ＿４＿０"}, {QStringLiteral("SLICE_RU_N")}},
-        {"both states: the common blocks and both pages", CALC_FELLENIUS, 1, 0,
-         {u"ＺＰ＿ＰＣｏｍｍｏｎ＿０", u"ＺＰ＿ＰＣｏｍｍｏｎ＿１", u"ＺＰ＿ＰＦｅｌｌｅＮｏ＿２", u"ＺＰ＿ＰＦｅｌｌｅＮｏ＿３",
-          u"ＺＰ＿ＰＦｅｌｌｅＮｏ＿５", u"ＺＰ＿Ｐｉｃｔｕｒｅ＿２＿０", u"ＺＰ＿Ｐｉｃｔｕｒｅ＿４＿０"},
-         {}, {QStringLiteral("SLICE_RU_N"), QStringLiteral("SLICE_RU_Q")}},
-        {"seismic only with Fellenius: parts 0, 3 and 5, the seismic page alone", CALC_FELLENIUS, 2, 0,
-         {u"ＺＰ＿ＰＦｅｌｌｅＮｏ＿０", u"ＺＰ＿ＰＦｅｌｌｅＮｏ＿３", u"ＺＰ＿ＰＦｅｌｌｅＮｏ＿５", u"ＺＰ＿Ｐｉｃｔｕｒｅ＿４＿０"},
-         {u"ＺＰ＿ＰＣｏｍｍｏｎ＿０", u"ＺＰ＿Ｐｉｃｔｕｒｅ＿２＿０"}, {QStringLiteral("SLICE_RU_Q")}},
+        {"seismic only with Bishop: ordinary formula, one page without suffix",
+         CALC_BISHOP,
+         2,
+         0,
+         {u"ＺＰ＿Ｐｉｃｔｕｒｅ＿２＿０"},
+         {u"ＺＰ＿ＰＣｏｍｍｏｎ＿０", u"ＺＰ＿Ｐｉｃｔｕｒｅ＿４＿０"},
+         {QStringLiteral("SLICE_RU_N")}},
+        {"both states: the common blocks and both pages",
+         CALC_FELLENIUS,
+         1,
+         0,
+         {u"ＺＰ＿ＰＣｏｍｍｏｎ＿０", u"ＺＰ＿ＰＣｏｍｍｏｎ＿１", u"ＺＰ＿ＰＦｅｌｌｅＮｏ＿２",
+          u"ＺＰ＿ＰＦｅｌｌｅＮｏ＿３", u"ＺＰ＿ＰＦｅｌｌｅＮｏ＿５", u"ＺＰ＿Ｐｉｃｔｕｒｅ＿２＿０",
+          u"ＺＰ＿Ｐｉｃｔｕｒｅ＿４＿０"},
+         {},
+         {QStringLiteral("SLICE_RU_N"), QStringLiteral("SLICE_RU_Q")}},
+        {"seismic only with Fellenius: parts 0, 3 and 5, the seismic page alone",
+         CALC_FELLENIUS,
+         2,
+         0,
+         {u"ＺＰ＿ＰＦｅｌｌｅＮｏ＿０", u"ＺＰ＿ＰＦｅｌｌｅＮｏ＿３", u"ＺＰ＿ＰＦｅｌｌｅＮｏ＿５",
+          u"ＺＰ＿Ｐｉｃｔｕｒｅ＿４＿０"},
+         {u"ＺＰ＿ＰＣｏｍｍｏｎ＿０", u"ＺＰ＿Ｐｉｃｔｕｒｅ＿２＿０"},
+         {QStringLiteral("SLICE_RU_Q")}},
     };
     for (const Case& c : cases) {
         SliceSite site = SmallArc();
@@ -216,10 +250,12 @@ TEST(WordRu, FormulaAndDiagramPagesByQuakeAndMethod) {
         for (int i = 0; i < pictures.size(); ++i)
             EXPECT_EQ(pictures[i], c.pictures[static_cast<size_t>(i)] + QStringLiteral("0")) << c.name;
         const QString title = QStringLiteral("スライス分割図と有効抵抗力図");
-        const QStringList expectTitles = c.quake == 1 ? QStringList{title + QStringLiteral("(常時)"), title + QStringLiteral("(地震時)")}
-                                                      : QStringList{title};
+        const QStringList expectTitles =
+            c.quake == 1 ? QStringList{title + QStringLiteral("(常時)"), title + QStringLiteral("(地震時)")}
+                         : QStringList{title};
         for (const QString& t : expectTitles)
-            EXPECT_TRUE(titles.contains(t)) << c.name << ": " << qPrintable(t) << " in " << qPrintable(titles.join(QLatin1Char('|')));
+            EXPECT_TRUE(titles.contains(t))
+                << c.name << ": " << qPrintable(t) << " in " << qPrintable(titles.join(QLatin1Char('|')));
     }
 }
 

@@ -18,7 +18,9 @@
 
 namespace {
 
-QString Z(const char16_t* s) { return QString::fromUtf16(s); }
+QString Z(const char16_t* s) {
+    return QString::fromUtf16(s);
+}
 
 // The recorded blocks after running the writer on a job of the site's case.
 Recording Record(SliceSite& site, const std::function<void(CWordStable&)>& writer, int startLine = 0,
@@ -34,18 +36,35 @@ TEST(WordStableItems, TicksDecideChaptersAndPageBreaks) {
         const char* name;
         std::vector<int> ticked;
         bool emptySlip;
-        std::vector<const char16_t*> expect;   // the first blocks, in order
+        std::vector<const char16_t*> expect; // the first blocks, in order
     } cases[] = {
-        {"result list alone starts without a break", {5}, false, {u"ＺＰ＿ＣａｓｅＭｅｍｏＴ＿１", u"Ｅｎｄ"}},
-        {"summary then result list", {0, 5}, false, {u"ＺＰ＿ＫａｎｉＲｅｐｏｒｔ＿０", u"ＳｅｔＲｅｔｕｒｎ", u"ＺＰ＿Ｇｅｎｂａ＿０"}},
-        {"an empty summary still breaks the page before the next item", {0, 5}, true,
+        {"result list alone starts without a break",
+         {5},
+         false,
+         {u"ＺＰ＿ＣａｓｅＭｅｍｏＴ＿１", u"Ｅｎｄ"}},
+        {"summary then result list",
+         {0, 5},
+         false,
+         {u"ＺＰ＿ＫａｎｉＲｅｐｏｒｔ＿０", u"ＳｅｔＲｅｔｕｒｎ", u"ＺＰ＿Ｇｅｎｂａ＿０"}},
+        {"an empty summary still breaks the page before the next item",
+         {0, 5},
+         true,
          {u"ＳｅｔＲｅｔｕｒｎ", u"ＺＰ＿ＣａｓｅＭｅｍｏＴ＿１", u"Ｅｎｄ"}},
         {"conditions then result list", {1, 5}, false, {u"ＺＰ＿ＣＦａｉＲｅｐｏｒｔ＿０"}},
-        {"slice sums alone still go on landscape pages", {8}, false, {u"ＺＰ＿ＳＥＣＴＩＯＮ＿ＬＡＮＤＳＣＡＰＥ１"}},
-        {"slice sums after the result list: landscape, no page break", {5, 8}, false,
-         {u"ＺＰ＿ＣａｓｅＭｅｍｏＴ＿１", u"ＺＰ＿ＳＥＣＴＩＯＮ＿ＬＡＮＤＳＣＡＰＥ１", u"ＺＰ＿ＣａｓｅＭｅｍｏＹ＿１"}},
-        {"slice details after the result list", {5, 9}, false,
-         {u"ＺＰ＿ＣａｓｅＭｅｍｏＴ＿１", u"ＳｅｔＲｅｔｕｒｎ", u"ＺＰ＿ＣａｓｅＭｅｍｏＴ＿１", u"ＺＰ＿ＳｌｉｃｅＤｅｔａｉｌ＿ＨＥＡＤ"}},
+        {"slice sums alone still go on landscape pages",
+         {8},
+         false,
+         {u"ＺＰ＿ＳＥＣＴＩＯＮ＿ＬＡＮＤＳＣＡＰＥ１"}},
+        {"slice sums after the result list: landscape, no page break",
+         {5, 8},
+         false,
+         {u"ＺＰ＿ＣａｓｅＭｅｍｏＴ＿１", u"ＺＰ＿ＳＥＣＴＩＯＮ＿ＬＡＮＤＳＣＡＰＥ１",
+          u"ＺＰ＿ＣａｓｅＭｅｍｏＹ＿１"}},
+        {"slice details after the result list",
+         {5, 9},
+         false,
+         {u"ＺＰ＿ＣａｓｅＭｅｍｏＴ＿１", u"ＳｅｔＲｅｔｕｒｎ", u"ＺＰ＿ＣａｓｅＭｅｍｏＴ＿１",
+          u"ＺＰ＿ＳｌｉｃｅＤｅｔａｉｌ＿ＨＥＡＤ"}},
     };
     for (const Case& c : cases) {
         SliceSite site = SmallArc();
@@ -57,7 +76,9 @@ TEST(WordStableItems, TicksDecideChaptersAndPageBreaks) {
         const Recording rec = Record(site, [](CWordStable& j) { j.WordStable(); });
         const QStringList names = rec.BlockNames();
         for (size_t i = 0; i < c.expect.size(); ++i)
-            EXPECT_EQ(names.value(static_cast<int>(i)), Z(c.expect[i])) << c.name << "\n" << qPrintable(names.join(QLatin1Char(' ')));
+            EXPECT_EQ(names.value(static_cast<int>(i)), Z(c.expect[i]))
+                << c.name << "\n"
+                << qPrintable(names.join(QLatin1Char(' ')));
         EXPECT_EQ(names.last(), Z(u"Ｅｎｄ")) << c.name;
         // every ticked, built item after the first starts on a new page
         if (c.ticked == std::vector<int>{1, 5}) {
@@ -74,11 +95,16 @@ TEST(WordSummary, ResultBlocksByMethodAndSeismicState) {
         int method, quake;
         const char16_t *first, *second;
     } cases[] = {
-        {"Fellenius ordinary", CALC_FELLENIUS, 0, u"ＺＰ＿ＫａｎｉＲｅｐｏｒｔ＿１０", u"ＺＰ＿ＫａｎｉＲｅｐｏｒｔ＿４"},
-        {"Fellenius with seismic", CALC_FELLENIUS, 1, u"ＺＰ＿ＫａｎｉＲｅｐｏｒｔ＿１１", u"ＺＰ＿ＫａｎｉＲｅｐｏｒｔ＿５"},
-        {"seismic only", CALC_MOD_FELLENIUS, 2, u"ＺＰ＿ＫａｎｉＲｅｐｏｒｔ３＿１１", u"ＺＰ＿ＫａｎｉＲｅｐｏｒｔ３＿１２"},
-        {"Bishop", CALC_BISHOP, 0, u"ＺＰ＿ＫａｎｉＲｅｐｏｒｔ＿１０", u"ＺＰ＿ＫａｎｉＲｅｐｏｒｔ２＿１２"},
-        {"Bishop seismic only", CALC_BISHOP, 2, u"ＺＰ＿ＫａｎｉＲｅｐｏｒｔ３＿１１", u"ＺＰ＿ＫａｎｉＲｅｐｏｒｔ２＿１３"},
+        {"Fellenius ordinary", CALC_FELLENIUS, 0, u"ＺＰ＿ＫａｎｉＲｅｐｏｒｔ＿１０",
+         u"ＺＰ＿ＫａｎｉＲｅｐｏｒｔ＿４"},
+        {"Fellenius with seismic", CALC_FELLENIUS, 1, u"ＺＰ＿ＫａｎｉＲｅｐｏｒｔ＿１１",
+         u"ＺＰ＿ＫａｎｉＲｅｐｏｒｔ＿５"},
+        {"seismic only", CALC_MOD_FELLENIUS, 2, u"ＺＰ＿ＫａｎｉＲｅｐｏｒｔ３＿１１",
+         u"ＺＰ＿ＫａｎｉＲｅｐｏｒｔ３＿１２"},
+        {"Bishop", CALC_BISHOP, 0, u"ＺＰ＿ＫａｎｉＲｅｐｏｒｔ＿１０",
+         u"ＺＰ＿ＫａｎｉＲｅｐｏｒｔ２＿１２"},
+        {"Bishop seismic only", CALC_BISHOP, 2, u"ＺＰ＿ＫａｎｉＲｅｐｏｒｔ３＿１１",
+         u"ＺＰ＿ＫａｎｉＲｅｐｏｒｔ２＿１３"},
         {"Janbu", CALC_JANBU, 1, u"ＺＰ＿ＫａｎｉＲｅｐｏｒｔ＿７", u"ＺＰ＿ＫａｎｉＲｅｐｏｒｔ＿１３"},
     };
     for (const Case& c : cases) {
@@ -93,7 +119,8 @@ TEST(WordSummary, ResultBlocksByMethodAndSeismicState) {
         const QStringList names = rec.BlockNames();
         ASSERT_GE(names.size(), 8) << c.name;
         EXPECT_EQ(names.mid(0, 6).join(QLatin1Char(' ')),
-                  Z(u"ＺＰ＿ＫａｎｉＲｅｐｏｒｔ＿０ ＳｅｔＲｅｔｕｒｎ ＺＰ＿Ｇｅｎｂａ＿０ ＺＰ＿Ｇｙｏｋａｎ＿２ ＺＰ＿Ｇｙｏｋａｎ＿３ ＺＰ＿Ｐｉｃｔｕｒｅ＿１４"))
+                  Z(u"ＺＰ＿ＫａｎｉＲｅｐｏｒｔ＿０ ＳｅｔＲｅｔｕｒｎ ＺＰ＿Ｇｅｎｂａ＿０ "
+                    u"ＺＰ＿Ｇｙｏｋａｎ＿２ ＺＰ＿Ｇｙｏｋａｎ＿３ ＺＰ＿Ｐｉｃｔｕｒｅ＿１４"))
             << c.name;
         const int first = rec.Find(Z(c.first));
         ASSERT_GT(first, 4) << c.name << ": " << qPrintable(names.join(QLatin1Char(' ')));
@@ -103,27 +130,32 @@ TEST(WordSummary, ResultBlocksByMethodAndSeismicState) {
         const Recording::Block& b = rec.blocks[first];
         EXPECT_EQ(b.Field(u"Ｓｉｔｅ"), QStringLiteral("A&amp;B 斜面"));
         EXPECT_EQ(b.Field(u"ＳｉｋｉＮａｍｅ"), CWordWriter::GetKeisanSikiName(c.method, -1, 0, -1));
-        EXPECT_EQ(b.Field(u"ＦｓＮ"), CWordReportBase::FormatDoubleDown(calc->m_dFsN, 13, true, QString())) << c.name;
-        EXPECT_EQ(b.Field(u"ＦｓＱ"), CWordReportBase::FormatDoubleDown(calc->m_dFsQ, 13, true, QString())) << c.name;
+        EXPECT_EQ(b.Field(u"ＦｓＮ"), CWordReportBase::FormatDoubleDown(calc->m_dFsN, 13, true, QString()))
+            << c.name;
+        EXPECT_EQ(b.Field(u"ＦｓＱ"), CWordReportBase::FormatDoubleDown(calc->m_dFsQ, 13, true, QString()))
+            << c.name;
         EXPECT_EQ(b.Field(u"ｐＦｓＮ"), CWordReportBase::FormatDoubleDown(1.2, 13, true, QString()));
-        EXPECT_EQ(b.Field(u"ＰｒＮ"), CWordReportBase::FormatDouble(CUnitFilter::RoundUnit(calc->m_dPrN, 25), 25, true, QString())) << c.name;
+        EXPECT_EQ(b.Field(u"ＰｒＮ"), CWordReportBase::FormatDouble(CUnitFilter::RoundUnit(calc->m_dPrN, 25),
+                                                                    25, true, QString()))
+            << c.name;
         EXPECT_EQ(b.Field(u"Ｑ"), c.method == CALC_JANBU ? b.Field(u"Ｑ") : QStringLiteral("-")) << c.name;
         // the section figure at its size, before its block
         ASSERT_FALSE(rec.calls.empty());
         bool picture = false;
         for (const auto& call : rec.calls)
-            picture = picture || (call.op == QLatin1String("picture") && call.name == QLatin1String("DANMEN") && call.size == QSize(900, 450));
+            picture = picture || (call.op == QLatin1String("picture") &&
+                                  call.name == QLatin1String("DANMEN") && call.size == QSize(900, 450));
         EXPECT_TRUE(picture) << c.name;
     }
 }
 
 TEST(WordSummary, EdgeCases) {
-    {   // a slip surface without points writes nothing at all
+    { // a slip surface without points writes nothing at all
         SliceSite site = SmallArc();
         site.list->GetShape(SHAPE_SLIDEFACE, 0)->RemoveAll();
         EXPECT_TRUE(Record(site, [](CWordStable& j) { j.WordKaniReport(0); }).calls.empty());
     }
-    {   // a repeated-arc case without an arc point prints its centre and radius empty
+    { // a repeated-arc case without an arc point prints its centre and radius empty
         SliceSite site = SmallArc();
         site.cs.m_bRepeatCase = 1;
         const Recording rec = Record(site, [](CWordStable& j) { j.WordKaniReport(0); });
@@ -155,7 +187,8 @@ TEST(WordSummary, EdgeCases) {
         const Recording rec = Record(site, [](CWordStable& j) { j.WordKaniKekka(0); });
         const int b = rec.Find(Z(u"ＺＰ＿ＫａｎｉＲｅｐｏｒｔ３＿８"));
         ASSERT_GE(b, 0) << qPrintable(rec.BlockNames().join(QLatin1Char(' ')));
-        EXPECT_EQ(rec.blocks[b].Field(u"ＷＬ０"), p.wl0Text ? Z(p.wl0Text) : CWordReportBase::FormatDoubleDown(p.wl0, 38, true, QString()));
+        EXPECT_EQ(rec.blocks[b].Field(u"ＷＬ０"),
+                  p.wl0Text ? Z(p.wl0Text) : CWordReportBase::FormatDoubleDown(p.wl0, 38, true, QString()));
         EXPECT_EQ(rec.blocks[b].Field(u"Ａｒｗ"), Z(p.arrow));
     }
 }
@@ -173,7 +206,7 @@ std::vector<int> RowsPerPage(const Recording& rec, const QString& row) {
 }
 
 TEST(WordSummaryDetail, Tables) {
-    {   // seismic only: the ordinary blocks, the seismic N, S and T in the ordinary fields
+    { // seismic only: the ordinary blocks, the seismic N, S and T in the ordinary fields
         SliceSite site = SmallArc();
         site.cs.SetQuake(2);
         const Recording rec = Record(site, [](CWordStable& j) { j.WordKaniDetail(); });
@@ -188,7 +221,8 @@ TEST(WordSummaryDetail, Tables) {
             stable.MakeKukanResult();
         }
         ASSERT_FALSE(stable.m_aKukanResult.empty());
-        EXPECT_EQ(rec.blocks[data].Field(u"ＮＮ"), CWordReportBase::FormatDoubleDown(stable.m_aKukanResult[0].GetNNe(), 24, true, QString()));
+        EXPECT_EQ(rec.blocks[data].Field(u"ＮＮ"),
+                  CWordReportBase::FormatDoubleDown(stable.m_aKukanResult[0].GetNNe(), 24, true, QString()));
         EXPECT_FALSE(rec.blocks[data].fields.contains(Z(u"ＮＱ")));
         // Ra of the arc section with four decimals, "-" on the totals row
         EXPECT_EQ(rec.blocks[data].Field(u"Ｒａ").section(QLatin1Char('.'), 1).size(), 4);
@@ -198,19 +232,20 @@ TEST(WordSummaryDetail, Tables) {
         EXPECT_EQ(rec.blocks[total].Field(u"Ｒａ"), QStringLiteral("-"));
         EXPECT_EQ(rec.BlockNames().last(), Z(u"ＺＰ＿ＫａｎｉＲｅｐｏｒｔ２＿２"));
     }
-    {   // long tables: each page repeats its head; the section table closes every page with its foot
+    { // long tables: each page repeats its head; the section table closes every page with its foot
         SliceSite site = ManySections(60);
         site.cs.SetQuake(1);
         const Recording rec = Record(site, [](CWordStable& j) { j.WordKaniDetail(); });
         const QStringList names = rec.BlockNames();
         const std::vector<int> strength = RowsPerPage(rec, Z(u"ＺＰ＿ＫａｎｉＲｅｐｏｒｔ＿２"));
         ASSERT_GE(strength.size(), 2u) << qPrintable(names.join(QLatin1Char(' ')));
-        EXPECT_EQ(strength[0], 37);   // 41 lines less the head's 4
+        EXPECT_EQ(strength[0], 37); // 41 lines less the head's 4
         for (int i = 0; i < names.size(); ++i) {
             if (names[i] != CWordOutputServer::kPageBreak)
                 continue;
             const bool sections = names.value(i + 1) == Z(u"ＺＰ＿ＫａｎｉＲｅｐｏｒｔ２＿３");
-            EXPECT_TRUE(sections || names.value(i + 1) == Z(u"ＺＰ＿ＫａｎｉＲｅｐｏｒｔ＿１")) << qPrintable(names.value(i + 1));
+            EXPECT_TRUE(sections || names.value(i + 1) == Z(u"ＺＰ＿ＫａｎｉＲｅｐｏｒｔ＿１"))
+                << qPrintable(names.value(i + 1));
             if (sections) {
                 EXPECT_EQ(names.value(i - 1), Z(u"ＺＰ＿ＫａｎｉＲｅｐｏｒｔ２＿５"));
             }
@@ -272,7 +307,7 @@ TEST(WordSummaryDetail, CrackSectionListsEveryStrengthChangeWhicheverEndTheHeadI
 
 TEST(WordResultList, LayoutsValuesAndRecords) {
     const QString dash = QStringLiteral("      -");
-    {   // an empty list: the case title only
+    { // an empty list: the case title only
         SliceSite site = SmallArc();
         const Recording rec = Record(site, [](CWordStable& j) { j.WordCaseItiran(); });
         EXPECT_EQ(rec.BlockNames(), QStringList{Z(u"ＺＰ＿ＣａｓｅＭｅｍｏＴ＿１")});
@@ -283,17 +318,35 @@ TEST(WordResultList, LayoutsValuesAndRecords) {
         std::vector<int> quakes;
         const char16_t *mode, *head, *data;
     } cases[] = {
-        {"all ordinary", {0, 0}, u"(常時)", u"ＺＰ＿ＣａｓｅＩｔｉｒａｎ＿ＨＥＡＤ＿０", u"ＺＰ＿ＣａｓｅＩｔｉｒａｎ＿ＤＡＴＡ＿１"},
-        {"all seismic only", {2, 2}, u"(地震時)", u"ＺＰ＿ＣａｓｅＩｔｉｒａｎ＿ＨＥＡＤ＿０", u"ＺＰ＿ＣａｓｅＩｔｉｒａｎ＿ＤＡＴＡ＿１"},
-        {"mixed", {0, 2}, nullptr, u"ＺＰ＿ＣａｓｅＩｔｉｒａｎ＿ＨＥＡＤ＿３", u"ＺＰ＿ＣａｓｅＩｔｉｒａｎ＿ＤＡＴＡ＿４"},
-        {"both states", {1, 1}, nullptr, u"ＺＰ＿ＣａｓｅＩｔｉｒａｎ＿ＨＥＡＤ＿３", u"ＺＰ＿ＣａｓｅＩｔｉｒａｎ＿ＤＡＴＡ＿４"},
+        {"all ordinary",
+         {0, 0},
+         u"(常時)",
+         u"ＺＰ＿ＣａｓｅＩｔｉｒａｎ＿ＨＥＡＤ＿０",
+         u"ＺＰ＿ＣａｓｅＩｔｉｒａｎ＿ＤＡＴＡ＿１"},
+        {"all seismic only",
+         {2, 2},
+         u"(地震時)",
+         u"ＺＰ＿ＣａｓｅＩｔｉｒａｎ＿ＨＥＡＤ＿０",
+         u"ＺＰ＿ＣａｓｅＩｔｉｒａｎ＿ＤＡＴＡ＿１"},
+        {"mixed",
+         {0, 2},
+         nullptr,
+         u"ＺＰ＿ＣａｓｅＩｔｉｒａｎ＿ＨＥＡＤ＿３",
+         u"ＺＰ＿ＣａｓｅＩｔｉｒａｎ＿ＤＡＴＡ＿４"},
+        {"both states",
+         {1, 1},
+         nullptr,
+         u"ＺＰ＿ＣａｓｅＩｔｉｒａｎ＿ＨＥＡＤ＿３",
+         u"ＺＰ＿ＣａｓｅＩｔｉｒａｎ＿ＤＡＴＡ＿４"},
     };
     for (const Case& c : cases) {
         SliceSite site = SmallArc();
         Results results;
         results.Add(site, QStringLiteral("<A>"), c.quakes[0], CALC_FELLENIUS, 1.25, 1.2);
-        results.Add(site, QStringLiteral("B"), c.quakes[1], CALC_FELLENIUS, 1.05, DVK_NODATA);   // no planned Fs
-        const Recording rec = Record(site, [](CWordStable& j) { EXPECT_EQ(j.WordCaseItiranTable(), 2); }, 0, &results);
+        results.Add(site, QStringLiteral("B"), c.quakes[1], CALC_FELLENIUS, 1.05,
+                    DVK_NODATA); // no planned Fs
+        const Recording rec = Record(
+            site, [](CWordStable& j) { EXPECT_EQ(j.WordCaseItiranTable(), 2); }, 0, &results);
         const int head = rec.Find(Z(c.head));
         ASSERT_GE(head, 0) << c.name;
         if (c.mode) {
@@ -308,7 +361,8 @@ TEST(WordResultList, LayoutsValuesAndRecords) {
         EXPECT_EQ(a.Field(u"ＣａｓｅＮａｍｅ"), QStringLiteral("&lt;A&gt;"));
         const double fsA = c.quakes[0] == 2 && c.mode ? 1.05 : 1.25;
         if (c.quakes[0] != 2 || c.mode)
-            EXPECT_EQ(a.Field(u"ＦｓＮ"), CWordReportBase::FormatDoubleDown(fsA, 13, true, QString())) << c.name;
+            EXPECT_EQ(a.Field(u"ＦｓＮ"), CWordReportBase::FormatDoubleDown(fsA, 13, true, QString()))
+                << c.name;
         else
             EXPECT_EQ(a.Field(u"ＦｓＮ"), dash) << c.name;
         // a result without a planned Fs shows its Fs and keeps the dashes for p.Fs and Pr; a
@@ -318,7 +372,8 @@ TEST(WordResultList, LayoutsValuesAndRecords) {
         EXPECT_EQ(b.Field(u"ｐＦｓＮ"), dash) << c.name;
         EXPECT_EQ(b.Field(u"ＰｒＮ"), dash) << c.name;
         if (!c.mode) {
-            EXPECT_EQ(b.Field(u"ＦｓＱ"), CWordReportBase::FormatDoubleDown(0.85, 13, true, QString())) << c.name;
+            EXPECT_EQ(b.Field(u"ＦｓＱ"), CWordReportBase::FormatDoubleDown(0.85, 13, true, QString()))
+                << c.name;
             EXPECT_EQ(b.Field(u"ｐＦｓＱ"), dash) << c.name;
         }
         // no result uses a C–φ record: no record table
@@ -335,9 +390,10 @@ TEST(WordResultList, RecordTableAndRowHeights) {
     // a long method text in the mixed layout takes up to four lines a row
     for (int i = 0; i < 12; ++i) {
         CCase* r = results.Add(site, QStringLiteral("R%1").arg(i), i % 2, CALC_PONDING, 1.1, 1.2);
-        r->SetCFID(i == 0 ? id : i == 1 ? 99 : -1);   // 99: a record the site no longer holds
+        r->SetCFID(i == 0 ? id : i == 1 ? 99 : -1); // 99: a record the site no longer holds
     }
-    const Recording rec = Record(site, [](CWordStable& j) { j.WordCaseItiranTable(); }, 20, &results);
+    const Recording rec = Record(
+        site, [](CWordStable& j) { j.WordCaseItiranTable(); }, 20, &results);
     // "修正Fellenius法(道路土工式・フィルダム法)" is 41 bytes: 4 lines a row, 4 rows from line 23 to
     // 39, 8 below the head of the next page (to line 35); the record table follows on that page
     EXPECT_EQ(RowsPerPage(rec, Z(u"ＺＰ＿ＣａｓｅＩｔｉｒａｎ＿ＤＡＴＡ＿４")), (std::vector<int>{4, 8}));
@@ -363,37 +419,51 @@ TEST(WordConditions, GeologyAndStrengthSections) {
         std::vector<const char16_t*> present, absent;
     } cases[] = {
         {"no stratum polygon: no geology section",
-         [](SliceSite& s) { static_cast<CSpTopograph*>(s.list->GetShape(SHAPE_TOPOGRAPH, 0))->GetPolyArray()->DeleteAll(); },
-         {}, {u"ＺＰ＿ＣＦａｉＲｅｐｏｒｔ＿０", u"ＺＰ＿Ｍｉｄａｓｉ＿０"}},
-        {"two strata: the weight table", [](SliceSite&) {},
-         {u"ＺＰ＿ＣＦａｉＲｅｐｏｒｔ＿４", u"ＺＰ＿ＩｎｐＴｉｓｏｕ＿ＨＥＡＤ＿３", u"ＺＰ＿ＩｎｐＴｉｓｏｕ＿６", u"ＺＰ＿ＣＦａｉＲｅｐｏｒｔ＿１２",
+         [](SliceSite& s) {
+             static_cast<CSpTopograph*>(s.list->GetShape(SHAPE_TOPOGRAPH, 0))->GetPolyArray()->DeleteAll();
+         },
+         {},
+         {u"ＺＰ＿ＣＦａｉＲｅｐｏｒｔ＿０", u"ＺＰ＿Ｍｉｄａｓｉ＿０"}},
+        {"two strata: the weight table",
+         [](SliceSite&) {},
+         {u"ＺＰ＿ＣＦａｉＲｅｐｏｒｔ＿４", u"ＺＰ＿ＩｎｐＴｉｓｏｕ＿ＨＥＡＤ＿３",
+          u"ＺＰ＿ＩｎｐＴｉｓｏｕ＿６", u"ＺＰ＿ＣＦａｉＲｅｐｏｒｔ＿１２",
           u"ＺＰ＿ＣＦａｉＫｎｏｗｎ＿ＨＥＡＤ"},
          {u"ＺＰ＿ＩｎｐＴｉｓｏｕ＿８"}},
-        {"all back-calculated: no known values", [](SliceSite& s) { BackCalculated(s, 1, false, 10.0); },
-         {u"ＺＰ＿ＣＦａｉＲｅｐｏｒｔ＿８"}, {u"ＺＰ＿ＣＦａｉＫｎｏｗｎ＿ＨＥＡＤ", u"ＺＰ＿ＣＦａｉＲｅｐｏｒｔ＿１２"}},
-        {"C given far from the thickness", [](SliceSite& s) { BackCalculated(s, 1, true, 40.0); },
-         {u"ＺＰ＿ＣＦａｉＲｅｐｏｒｔ＿１１"}, {u"ＺＰ＿ＣＦａｉＲｅｐｏｒｔ＿５＿Ｃ"}},
-        {"several back-calculation cases", [](SliceSite& s) { BackCalculated(s, 3, false, 10.0); },
-         {u"ＺＰ＿ＣＦａｉＲｅｐｏｒｔ＿９", u"ＺＰ＿ＣＦａｉＲｅｐｏｒｔ＿１０"}, {u"ＺＰ＿ＣＦａｉＲｅｐｏｒｔ＿８"}},
+        {"all back-calculated: no known values",
+         [](SliceSite& s) { BackCalculated(s, 1, false, 10.0); },
+         {u"ＺＰ＿ＣＦａｉＲｅｐｏｒｔ＿８"},
+         {u"ＺＰ＿ＣＦａｉＫｎｏｗｎ＿ＨＥＡＤ", u"ＺＰ＿ＣＦａｉＲｅｐｏｒｔ＿１２"}},
+        {"C given far from the thickness",
+         [](SliceSite& s) { BackCalculated(s, 1, true, 40.0); },
+         {u"ＺＰ＿ＣＦａｉＲｅｐｏｒｔ＿１１"},
+         {u"ＺＰ＿ＣＦａｉＲｅｐｏｒｔ＿５＿Ｃ"}},
+        {"several back-calculation cases",
+         [](SliceSite& s) { BackCalculated(s, 3, false, 10.0); },
+         {u"ＺＰ＿ＣＦａｉＲｅｐｏｒｔ＿９", u"ＺＰ＿ＣＦａｉＲｅｐｏｒｔ＿１０"},
+         {u"ＺＰ＿ＣＦａｉＲｅｐｏｒｔ＿８"}},
     };
     for (const Case& c : cases) {
         SliceSite site = SmallArc();
         c.prepare(site);
-        const Recording rec = Record(site, [](CWordStable& j) { j.WordGanmaSiki(), j.WordTisituTeisu(), j.WordCFaiKankei(); });
+        const Recording rec =
+            Record(site, [](CWordStable& j) { j.WordGanmaSiki(), j.WordTisituTeisu(), j.WordCFaiKankei(); });
         for (const char16_t* b : c.present)
-            EXPECT_GE(rec.Find(Z(b)), 0) << c.name << ": " << qPrintable(Z(b)) << "\n" << qPrintable(rec.BlockNames().join(QLatin1Char(' ')));
+            EXPECT_GE(rec.Find(Z(b)), 0) << c.name << ": " << qPrintable(Z(b)) << "\n"
+                                         << qPrintable(rec.BlockNames().join(QLatin1Char(' ')));
         for (const char16_t* b : c.absent)
             EXPECT_EQ(rec.Find(Z(b)), -1) << c.name << ": " << qPrintable(Z(b));
         EXPECT_EQ(rec.fields.value(Z(u"γ＿３")), QStringLiteral("18.0"));
     }
-    {   // back-calculated segments without a C–φ record: nothing after the geology constants
+    { // back-calculated segments without a C–φ record: nothing after the geology constants
         SliceSite site = SmallArc();
         BackCalculated(site, 1, false, 10.0);
         site.cs.SetCFID(-1);
-        const Recording rec = Record(site, [](CWordStable& j) { j.WordCFaiKankei(); }, 10);
+        const Recording rec = Record(
+            site, [](CWordStable& j) { j.WordCFaiKankei(); }, 10);
         EXPECT_TRUE(rec.blocks.empty()) << qPrintable(rec.BlockNames().join(QLatin1Char(' ')));
     }
-    {   // C given within 0.5 of the layer thickness: the long explanation of C from the thickness
+    { // C given within 0.5 of the layer thickness: the long explanation of C from the thickness
         SliceSite site = SmallArc();
         double h = 0.0;
         {
@@ -405,8 +475,9 @@ TEST(WordConditions, GeologyAndStrengthSections) {
         }
         BackCalculated(site, 1, true, h + 0.3);
         const Recording rec = Record(site, [](CWordStable& j) { j.WordCFaiKankei(); });
-        EXPECT_EQ(rec.BlockNames().mid(0, 3), (QStringList{Z(u"ＺＰ＿ＣＦａｉＲｅｐｏｒｔ＿５＿Ｃ"), Z(u"ＺＰ＿ＣＦａｉＲｅｐｏｒｔ＿７"),
-                                                        Z(u"ＺＰ＿ＣＦａｉＲｅｐｏｒｔ＿５＿φ")}));
+        EXPECT_EQ(rec.BlockNames().mid(0, 3),
+                  (QStringList{Z(u"ＺＰ＿ＣＦａｉＲｅｐｏｒｔ＿５＿Ｃ"), Z(u"ＺＰ＿ＣＦａｉＲｅｐｏｒｔ＿７"),
+                               Z(u"ＺＰ＿ＣＦａｉＲｅｐｏｒｔ＿５＿φ")}));
     }
 }
 
@@ -414,15 +485,19 @@ TEST(WordConditions, SingleStratumWeightAgainstTheStandard) {
     struct Case {
         double gamma;
         const char16_t* block;
-    } cases[] = {{18.0, u"ＺＰ＿ＣＦａｉＲｅｐｏｒｔ＿１"}, {19.5, u"ＺＰ＿ＣＦａｉＲｅｐｏｒｔ＿２"}, {17.0, u"ＺＰ＿ＣＦａｉＲｅｐｏｒｔ＿３"}};
+    } cases[] = {{18.0, u"ＺＰ＿ＣＦａｉＲｅｐｏｒｔ＿１"},
+                 {19.5, u"ＺＰ＿ＣＦａｉＲｅｐｏｒｔ＿２"},
+                 {17.0, u"ＺＰ＿ＣＦａｉＲｅｐｏｒｔ＿３"}};
     for (const Case& c : cases) {
         SliceSite site({{0, 30}, {20, 30}, {50, 15}, {70, 15}}, {}, {{10, 30}, {35, 8}, {60, 15}});
         site.list->GetStratumProp(0)->m_dGammaT = c.gamma;
         const Recording rec = Record(site, [](CWordStable& j) { j.WordTisituTeisu(); });
         ASSERT_GE(rec.blocks.size(), 4u);
-        EXPECT_EQ(rec.BlockNames().mid(0, 4), (QStringList{Z(u"ＺＰ＿ＣＦａｉＲｅｐｏｒｔ＿０"), Z(u"ＺＰ＿Ｍｉｄａｓｉ＿０"), Z(c.block),
-                                                        Z(u"ＺＰ＿ＩｎｐＴｉｓｏｕ＿８")}));
-        EXPECT_EQ(rec.blocks[2].Field(u"γ＿０"), CWordReportBase::FormatDoubleDown(c.gamma, 16, true, QString()));
+        EXPECT_EQ(rec.BlockNames().mid(0, 4),
+                  (QStringList{Z(u"ＺＰ＿ＣＦａｉＲｅｐｏｒｔ＿０"), Z(u"ＺＰ＿Ｍｉｄａｓｉ＿０"), Z(c.block),
+                               Z(u"ＺＰ＿ＩｎｐＴｉｓｏｕ＿８")}));
+        EXPECT_EQ(rec.blocks[2].Field(u"γ＿０"),
+                  CWordReportBase::FormatDoubleDown(c.gamma, 16, true, QString()));
     }
 }
 
@@ -430,35 +505,66 @@ TEST(WordFormula, BlocksPageBreakAndPolicy) {
     struct Case {
         const char* name;
         int method, quake, line;
-        std::vector<const char16_t*> blocks;   // in this order (others may lie between)
+        std::vector<const char16_t*> blocks; // in this order (others may lie between)
         bool pageBreakFirst;
     } cases[] = {
-        {"Fellenius ordinary", CALC_FELLENIUS, 0, 0,
-         {u"ＺＰ＿Ｍｉｄａｓｉ＿０", u"ＺＰ＿ＣＦａｉＲｅｐｏｒｔ＿１５", u"ＺＰ＿ＢａｓＦｅｌｌｅＮｏ＿０", u"ＺＰ＿ＢａｓＦｅｌｌｅＮｏ＿４"}, false},
-        {"Fellenius with seismic state", CALC_FELLENIUS, 1, 0,
-         {u"ＺＰ＿ＣＦａｉＤｅｃ＿２", u"ＺＰ＿ＢａｓＦｅｌｌｅＮｏ＿０", u"ＺＰ＿ＣＦａｉＤｅｃ＿２", u"ＺＰ＿ＢａｓＦｅｌｌｅＮｏ＿１",
-          u"ＺＰ＿ＢａｓＦｅｌｌｅＮｏ＿５", u"ＺＰ＿ＳｅｔｕｍｅｉＴ＿５"}, false},
-        {"seismic only: the seismic formula alone", CALC_MOD_FELLENIUS, 2, 0,
-         {u"ＺＰ＿ＢａｓＦｅｌｌｅＲｅｖｉｓｅ＿１", u"ＺＰ＿ＢａｓＦｅｌｌｅＲｅｖｉｓｅ＿５", u"ＺＰ＿ＳｅｔｕｍｅｉＴ＿９"}, false},
-        {"Bishop", CALC_BISHOP, 1, 0, {u"ＺＰ＿ＢａｓＫａｎｉＢｉｓｈｏｐ＿１", u"ＺＰ＿ＳｅｔｕｍｅｉＴ＿６"}, false},
-        {"SHIN-Janbu type 0", CALC_SHIN_JANBU, 0, 0,
-         {u"ＺＰ＿ＢａｓＳｈｉｎＪａｎｂｕ＿０", u"ＺＰ＿ＢａｓＳｈｉｎＪａｎｂｕ＿１１", u"ＺＰ＿ＢａｓＳｈｉｎＪａｎｂｕ＿８",
-          u"ＺＰ＿ＢａｓＳｈｉｎＪａｎｂｕ＿１３"}, false},
+        {"Fellenius ordinary",
+         CALC_FELLENIUS,
+         0,
+         0,
+         {u"ＺＰ＿Ｍｉｄａｓｉ＿０", u"ＺＰ＿ＣＦａｉＲｅｐｏｒｔ＿１５", u"ＺＰ＿ＢａｓＦｅｌｌｅＮｏ＿０",
+          u"ＺＰ＿ＢａｓＦｅｌｌｅＮｏ＿４"},
+         false},
+        {"Fellenius with seismic state",
+         CALC_FELLENIUS,
+         1,
+         0,
+         {u"ＺＰ＿ＣＦａｉＤｅｃ＿２", u"ＺＰ＿ＢａｓＦｅｌｌｅＮｏ＿０", u"ＺＰ＿ＣＦａｉＤｅｃ＿２",
+          u"ＺＰ＿ＢａｓＦｅｌｌｅＮｏ＿１", u"ＺＰ＿ＢａｓＦｅｌｌｅＮｏ＿５",
+          u"ＺＰ＿ＳｅｔｕｍｅｉＴ＿５"},
+         false},
+        {"seismic only: the seismic formula alone",
+         CALC_MOD_FELLENIUS,
+         2,
+         0,
+         {u"ＺＰ＿ＢａｓＦｅｌｌｅＲｅｖｉｓｅ＿１", u"ＺＰ＿ＢａｓＦｅｌｌｅＲｅｖｉｓｅ＿５",
+          u"ＺＰ＿ＳｅｔｕｍｅｉＴ＿９"},
+         false},
+        {"Bishop",
+         CALC_BISHOP,
+         1,
+         0,
+         {u"ＺＰ＿ＢａｓＫａｎｉＢｉｓｈｏｐ＿１", u"ＺＰ＿ＳｅｔｕｍｅｉＴ＿６"},
+         false},
+        {"SHIN-Janbu type 0",
+         CALC_SHIN_JANBU,
+         0,
+         0,
+         {u"ＺＰ＿ＢａｓＳｈｉｎＪａｎｂｕ＿０", u"ＺＰ＿ＢａｓＳｈｉｎＪａｎｂｕ＿１１",
+          u"ＺＰ＿ＢａｓＳｈｉｎＪａｎｂｕ＿８", u"ＺＰ＿ＢａｓＳｈｉｎＪａｎｂｕ＿１３"},
+         false},
         // 14 + 10 + 4 + 2 = 30 fits the formula budget of 30, 15 + 10 + 4 + 2 does not
         {"fits below line 14", CALC_FELLENIUS, 0, 14, {u"ＺＰ＿Ｍｉｄａｓｉ＿０"}, false},
-        {"moves to a new page from line 15", CALC_FELLENIUS, 0, 15, {u"ＳｅｔＲｅｔｕｒｎ", u"ＺＰ＿Ｍｉｄａｓｉ＿０"}, true},
+        {"moves to a new page from line 15",
+         CALC_FELLENIUS,
+         0,
+         15,
+         {u"ＳｅｔＲｅｔｕｒｎ", u"ＺＰ＿Ｍｉｄａｓｉ＿０"},
+         true},
     };
     for (const Case& c : cases) {
         SliceSite site = SmallArc();
         site.cs.m_nCalcKind = c.method;
         site.cs.m_nShinJanbuType = 0;
         site.cs.SetQuake(c.quake);
-        const Recording rec = Record(site, [&](CWordStable& j) { j.WordAnteiSiki(c.quake != 0); }, c.line);
+        const Recording rec = Record(
+            site, [&](CWordStable& j) { j.WordAnteiSiki(c.quake != 0); }, c.line);
         const QStringList names = rec.BlockNames();
         int at = -1;
         for (const char16_t* b : c.blocks) {
             const int next = rec.Find(Z(b), at + 1);
-            EXPECT_GT(next, at) << c.name << ": " << qPrintable(Z(b)) << "\n" << qPrintable(names.join(QLatin1Char(' ')));
+            EXPECT_GT(next, at) << c.name << ": " << qPrintable(Z(b)) << "\n"
+                                << qPrintable(names.join(QLatin1Char(' ')));
             at = std::max(at, next);
         }
         EXPECT_EQ(names.value(0) == CWordOutputServer::kPageBreak, c.pageBreakFirst) << c.name;
@@ -466,7 +572,7 @@ TEST(WordFormula, BlocksPageBreakAndPolicy) {
 }
 
 TEST(WordPolicy, PlannedAndAssumedSafetyFactors) {
-    {   // no seismic state, no valid planned Fs, no back-calculated segment: two fields, no block
+    { // no seismic state, no valid planned Fs, no back-calculated segment: two fields, no block
         SliceSite site = SmallArc();
         site.cs.m_dPlanFs = DVK_NODATA;
         const Recording rec = Record(site, [](CWordStable& j) { j.WordAnzenritu(); });
@@ -479,11 +585,19 @@ TEST(WordPolicy, PlannedAndAssumedSafetyFactors) {
         int quake, standard;
         std::vector<const char16_t*> blocks;
     } cases[] = {
-        {"ordinary, no standard", 0, 0, {u"ＳｅｔＲｅｔｕｒｎ", u"ＺＰ＿Ｍｉｄａｓｉ＿０", u"ＺＰ＿ＣＦａｉＲｅｐｏｒｔ２＿１１"}},
-        {"both states, no standard", 1, 0, {u"ＳｅｔＲｅｔｕｒｎ", u"ＺＰ＿Ｍｉｄａｓｉ＿０", u"ＺＰ＿ＣＦａｉＲｅｐｏｒｔ２＿１３"}},
-        {"seismic only with a standard", 2, 2,
-         {u"ＳｅｔＲｅｔｕｒｎ", u"ＺＰ＿Ｍｉｄａｓｉ＿０", u"ＺＰ＿ＣＦａｉＲｅｐｏｒｔ２＿７", u"ＺＰ＿ＣＦａｉＲｅｐｏｒｔ２＿Ｂ＿２",
-          u"ＺＰ＿ＣＦａｉＲｅｐｏｒｔ２＿９"}},
+        {"ordinary, no standard",
+         0,
+         0,
+         {u"ＳｅｔＲｅｔｕｒｎ", u"ＺＰ＿Ｍｉｄａｓｉ＿０", u"ＺＰ＿ＣＦａｉＲｅｐｏｒｔ２＿１１"}},
+        {"both states, no standard",
+         1,
+         0,
+         {u"ＳｅｔＲｅｔｕｒｎ", u"ＺＰ＿Ｍｉｄａｓｉ＿０", u"ＺＰ＿ＣＦａｉＲｅｐｏｒｔ２＿１３"}},
+        {"seismic only with a standard",
+         2,
+         2,
+         {u"ＳｅｔＲｅｔｕｒｎ", u"ＺＰ＿Ｍｉｄａｓｉ＿０", u"ＺＰ＿ＣＦａｉＲｅｐｏｒｔ２＿７",
+          u"ＺＰ＿ＣＦａｉＲｅｐｏｒｔ２＿Ｂ＿２", u"ＺＰ＿ＣＦａｉＲｅｐｏｒｔ２＿９"}},
     };
     for (const Case& c : cases) {
         SliceSite site = SmallArc();
@@ -500,24 +614,24 @@ TEST(WordPolicy, PlannedAndAssumedSafetyFactors) {
             EXPECT_FALSE(rec.blocks[3].Field(u"Ｂｕｎｋｅｎ").isEmpty());
         }
     }
-    {   // several back-calculation cases: the case table repeats its head on a new page, and closes
+    { // several back-calculation cases: the case table repeats its head on a new page, and closes
         // every page with its foot
         SliceSite site = SmallArc();
         BackCalculated(site, 12, false, 10.0);
-        const Recording rec = Record(site, [](CWordStable& j) {
-            j.WordAnzenritu();
-        });
+        const Recording rec = Record(site, [](CWordStable& j) { j.WordAnzenritu(); });
         const QStringList names = rec.BlockNames();
-        EXPECT_EQ(names.mid(0, 3), (QStringList{Z(u"ＳｅｔＲｅｔｕｒｎ"), Z(u"ＺＰ＿Ｍｉｄａｓｉ＿０"), Z(u"ＺＰ＿ＣＦａｉＲｅｐｏｒｔ３＿０")}));
+        EXPECT_EQ(names.mid(0, 3), (QStringList{Z(u"ＳｅｔＲｅｔｕｒｎ"), Z(u"ＺＰ＿Ｍｉｄａｓｉ＿０"),
+                                                Z(u"ＺＰ＿ＣＦａｉＲｅｐｏｒｔ３＿０")}));
         EXPECT_EQ(rec.blocks[1].Field(u"Ｔｉｔｌｅ"), QStringLiteral("安全率の考え方"));
         EXPECT_EQ(rec.Count(Z(u"ＺＰ＿ＣＦａｉＲｅｐｏｒｔＣａｓｅ＿ＤＡＴＡ＿４")), 12);
         const int first = rec.Find(Z(u"ＺＰ＿ＣＦａｉＲｅｐｏｒｔＣａｓｅ＿ＤＡＴＡ＿４"));
         EXPECT_EQ(rec.blocks[first].Field(u"ＣａｓｅＮａｍｅ"), QStringLiteral("逆算1"));
         EXPECT_EQ(rec.blocks[first].Field(u"ｓｔｒｖＦｓ"), QStringLiteral(" Fs≦"));
         EXPECT_EQ(rec.blocks[first + 1].Field(u"ｓｔｒｖＦｓ"), QStringLiteral(" Fs＞"));
-        EXPECT_EQ(rec.blocks[first].Field(u"ｖＦｓ"), CWordReportBase::FormatDoubleDown(1.0, 38, true, QString()));
+        EXPECT_EQ(rec.blocks[first].Field(u"ｖＦｓ"),
+                  CWordReportBase::FormatDoubleDown(1.0, 38, true, QString()));
     }
-    {   // a case table longer than a page: foot, page break, head again; a table that does not fit
+    { // a case table longer than a page: foot, page break, head again; a table that does not fit
         // below the current line starts on a new page
         SliceSite site = SmallArc();
         BackCalculated(site, 45, false, 10.0);
@@ -531,8 +645,14 @@ TEST(WordPolicy, PlannedAndAssumedSafetyFactors) {
         EXPECT_EQ(rec.BlockNames().last(), Z(u"ＺＰ＿ＣＦａｉＲｅｐｏｒｔＣａｓｅ＿ＦＯＯＴ＿５"));
         SliceSite small = SmallArc();
         BackCalculated(small, 6, false, 10.0);
-        EXPECT_EQ(RowsPerPage(Record(small, [](CWordStable& j) { j.WordCFaiCaseFs(true); }, 34), data), (std::vector<int>{0, 6}));
-        EXPECT_EQ(RowsPerPage(Record(small, [](CWordStable& j) { j.WordCFaiCaseFs(true); }, 33), data), (std::vector<int>{6}));
+        EXPECT_EQ(RowsPerPage(Record(
+                                  small, [](CWordStable& j) { j.WordCFaiCaseFs(true); }, 34),
+                              data),
+                  (std::vector<int>{0, 6}));
+        EXPECT_EQ(RowsPerPage(Record(
+                                  small, [](CWordStable& j) { j.WordCFaiCaseFs(true); }, 33),
+                              data),
+                  (std::vector<int>{6}));
     }
 }
 

@@ -42,7 +42,8 @@ TEST(WordMethodName, EveryMethodAndVariant) {
         {-1, 0, 0, 0, u""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CWordWriter::GetKeisanSikiName(c.method, c.water, c.janbu, c.shin), QString::fromUtf16(c.text))
+        EXPECT_EQ(CWordWriter::GetKeisanSikiName(c.method, c.water, c.janbu, c.shin),
+                  QString::fromUtf16(c.text))
             << c.method << " " << c.water << " " << c.janbu << " " << c.shin;
 }
 
@@ -52,23 +53,23 @@ TEST(WordHeadings, NumbersBlocksAndLineCounter) {
     WordJob w(site);
     CPrnReport& job = w.job;
     struct Step {
-        int level;         // -1: a case title; -2 portrait title; else a heading of the level
+        int level; // -1: a case title; -2 portrait title; else a heading of the level
         bool gap;
         const char16_t* block;
         const char16_t* number;
         int line;
     } steps[] = {
         {-1, false, u"ＺＰ＿ＣａｓｅＭｅｍｏＹ＿１", nullptr, 2},
-        {1, false, u"ＺＰ＿Ｍｉｄａｓｉ＿１", u"0.1", 3},   // a section before any chapter
+        {1, false, u"ＺＰ＿Ｍｉｄａｓｉ＿１", u"0.1", 3}, // a section before any chapter
         {0, false, u"ＺＰ＿Ｍｉｄａｓｉ＿０", u"1.", 4},
-        {1, true, u"ＺＰ＿Ｍｉｄａｓｉ＿１", u"1.1", 6},   // + the gap's line
+        {1, true, u"ＺＰ＿Ｍｉｄａｓｉ＿１", u"1.1", 6}, // + the gap's line
         {2, false, u"ＺＰ＿Ｍｉｄａｓｉ＿２", u"1.1.1", 7},
         {2, false, u"ＺＰ＿Ｍｉｄａｓｉ＿２", u"1.1.2", 8},
-        {3, false, u"ＺＰ＿Ｍｉｄａｓｉ＿３", u"", 9},      // no number, numbers kept
+        {3, false, u"ＺＰ＿Ｍｉｄａｓｉ＿３", u"", 9}, // no number, numbers kept
         {5, false, u"ＺＰ＿Ｍｉｄａｓｉ＿５", u"", 10},
         {1, false, u"ＺＰ＿Ｍｉｄａｓｉ＿１", u"1.2", 11},
         {0, false, u"ＺＰ＿Ｍｉｄａｓｉ＿０", u"2.", 12},
-        {-2, false, u"ＺＰ＿ＣａｓｅＭｅｍｏＴ＿１", nullptr, 2},   // numbering starts again
+        {-2, false, u"ＺＰ＿ＣａｓｅＭｅｍｏＴ＿１", nullptr, 2}, // numbering starts again
         {0, false, u"ＺＰ＿Ｍｉｄａｓｉ＿０", u"1.", 3},
     };
     job.m_nWordLine = 17;
@@ -92,8 +93,10 @@ TEST(WordHeadings, NumbersBlocksAndLineCounter) {
     w.server.Clear();
     job.WordEnkoJoukenHeading();
     job.WordEnkoKekkaHeading();
-    EXPECT_EQ(w.server.BlockNames(), (QStringList{QStringLiteral("ＺＰ＿Ｍｉｄａｓｉ＿１０"), QStringLiteral("ＺＰ＿Ｇｙｏｋａｎ＿３"),
-                                                  QStringLiteral("ＺＰ＿Ｍｉｄａｓｉ＿１１"), QStringLiteral("ＺＰ＿Ｇｙｏｋａｎ＿３")}));
+    EXPECT_EQ(
+        w.server.BlockNames(),
+        (QStringList{QStringLiteral("ＺＰ＿Ｍｉｄａｓｉ＿１０"), QStringLiteral("ＺＰ＿Ｇｙｏｋａｎ＿３"),
+                     QStringLiteral("ＺＰ＿Ｍｉｄａｓｉ＿１１"), QStringLiteral("ＺＰ＿Ｇｙｏｋａｎ＿３")}));
     EXPECT_EQ(job.m_nWordLine, 5);
     EXPECT_EQ(job.m_nChapter, 1);
 }

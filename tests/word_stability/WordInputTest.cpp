@@ -33,10 +33,16 @@ namespace {
 const QString kInputTemplate = QStringLiteral(DVK_BINARY_DIR "/bin/PrnFiles/DVK_INPUT.docx");
 const QString kTitle = QStringLiteral("ＺＰ＿ＤＶＫＩＮＰＵＴ＿ＴＩＴＬＥ");
 
-QString S(const char* s) { return QString::fromUtf8(s); }
-QStringList L(std::initializer_list<QString> items) { return QStringList(items); }
+QString S(const char* s) {
+    return QString::fromUtf8(s);
+}
+QStringList L(std::initializer_list<QString> items) {
+    return QStringList(items);
+}
 
-QString Fixed(double v, int cls) { return CWordReportBase::FormatDouble(v, cls, true, QString()); }
+QString Fixed(double v, int cls) {
+    return CWordReportBase::FormatDouble(v, cls, true, QString());
+}
 
 // An empty site (the list's default topography and slip surface have no points) and a writer job on it.
 struct InputJob {
@@ -91,8 +97,8 @@ struct InputCase {
 };
 
 const InputCase kInputCases[] = {
-    {"a site without shapes writes the title and the end",
-     [](InputJob&) {}, [](CWordInput& j) { j.WordInput(); },
+    {"a site without shapes writes the title and the end", [](InputJob&) {},
+     [](CWordInput& j) { j.WordInput(); },
      [](const Recording& r, CWordInput&) {
          EXPECT_EQ(r.BlockNames(), (L({kTitle, CWordOutputServer::kEnd})));
          EXPECT_EQ(r.calls.front().name, QStringLiteral(DVK_BINARY_DIR "/bin/PrnFiles/DVK_INPUT.docx"));
@@ -118,9 +124,11 @@ const InputCase kInputCases[] = {
      [](InputJob& s) { s.Shape(SHAPE_TOPOGRAPH, 11, QStringLiteral("地形")); },
      [](CWordInput& j) { j.WordIdvZahyo(SHAPE_TOPOGRAPH, 0); },
      [](const Recording& r, CWordInput& j) {
-         EXPECT_EQ(r.BlockNames(), (L({S("ＳｐａｃｅＬｉｎｅ２"), S("ＺＰ＿ＩｄｖＺａｈｙｏ＿ＮＡＭＥ"), S("ＺＰ＿ＩｄｖＺａｈｙｏ＿３＿ＨＥＡＤ"),
-                                                S("ＺＰ＿ＩｄｖＺａｈｙｏ＿３＿ＤＡＴＡ"), S("ＺＰ＿ＩｄｖＺａｈｙｏ＿３＿ＤＡＴＡ"),
-                                                S("ＺＰ＿ＩｄｖＺａｈｙｏ＿３＿ＤＡＴＡ"), S("ＺＰ＿ＩｄｖＺａｈｙｏ＿３＿ＤＡＴＡ")})));
+         EXPECT_EQ(r.BlockNames(),
+                   (L({S("ＳｐａｃｅＬｉｎｅ２"), S("ＺＰ＿ＩｄｖＺａｈｙｏ＿ＮＡＭＥ"),
+                       S("ＺＰ＿ＩｄｖＺａｈｙｏ＿３＿ＨＥＡＤ"), S("ＺＰ＿ＩｄｖＺａｈｙｏ＿３＿ＤＡＴＡ"),
+                       S("ＺＰ＿ＩｄｖＺａｈｙｏ＿３＿ＤＡＴＡ"), S("ＺＰ＿ＩｄｖＺａｈｙｏ＿３＿ＤＡＴＡ"),
+                       S("ＺＰ＿ＩｄｖＺａｈｙｏ＿３＿ＤＡＴＡ")})));
          const auto& first = r.blocks[3];
          EXPECT_EQ(first.Field(u"Ｎｏ１"), S("1"));
          EXPECT_EQ(first.Field(u"Ｎｏ２"), S("5"));
@@ -159,7 +167,8 @@ const InputCase kInputCases[] = {
      },
      [](CWordInput& j) { j.WordInputSuberi(0); },
      [](const Recording& r, CWordInput&) {
-         EXPECT_EQ(r.BlockNames().mid(1, 2), (L({S("ＺＰ＿ＩｄｖＺａｈｙｏ＿ＮＡＭＥ"), S("ＺＰ＿ＩｄｖＳｕｂｅｒｉ＿２＿ＨＥＡＤ")})));
+         EXPECT_EQ(r.BlockNames().mid(1, 2),
+                   (L({S("ＺＰ＿ＩｄｖＺａｈｙｏ＿ＮＡＭＥ"), S("ＺＰ＿ＩｄｖＳｕｂｅｒｉ＿２＿ＨＥＡＤ")})));
          EXPECT_EQ(r.Count(QStringLiteral("ＺＰ＿ＩｄｖＳｕｂｅｒｉ＿２＿ＤＡＴＡ")), 3);
          EXPECT_EQ(r.blocks[1].Field(u"Ｓｈａｐｅ"), S("すべり&lt;1&gt;"));
          EXPECT_EQ(r.blocks[3].Field(u"Ｎｏ２"), S("4"));
@@ -173,9 +182,11 @@ const InputCase kInputCases[] = {
      },
      [](CWordInput& j) { j.WordInputBoring(); },
      [](const Recording& r, CWordInput& j) {
-         EXPECT_EQ(r.BlockNames(), (L({S("ＳｐａｃｅＬｉｎｅ２"), S("ＺＰ＿ＩｎｐＢｏｒｉｎｇ＿ＨＥＡＤ"), S("ＺＰ＿ＩｎｐＢｏｒｉｎｇ＿ＤＡＴＡ１"),
-                                                S("ＺＰ＿ＩｎｐＢｏｒｉｎｇ＿ＤＡＴＡ２"), S("ＺＰ＿ＩｎｐＢｏｒｉｎｇ＿ＤＡＴＡ２"),
-                                                S("ＺＰ＿ＩｎｐＢｏｒｉｎｇ＿ＤＡＴＡ３"), S("ＺＰ＿ＩｎｐＢｏｒｉｎｇ＿ＤＡＴＡ４")})));
+         EXPECT_EQ(r.BlockNames(),
+                   (L({S("ＳｐａｃｅＬｉｎｅ２"), S("ＺＰ＿ＩｎｐＢｏｒｉｎｇ＿ＨＥＡＤ"),
+                       S("ＺＰ＿ＩｎｐＢｏｒｉｎｇ＿ＤＡＴＡ１"), S("ＺＰ＿ＩｎｐＢｏｒｉｎｇ＿ＤＡＴＡ２"),
+                       S("ＺＰ＿ＩｎｐＢｏｒｉｎｇ＿ＤＡＴＡ２"), S("ＺＰ＿ＩｎｐＢｏｒｉｎｇ＿ＤＡＴＡ３"),
+                       S("ＺＰ＿ＩｎｐＢｏｒｉｎｇ＿ＤＡＴＡ４")})));
          EXPECT_EQ(r.blocks[2].Field(u"Ｄｅｐｔｈ"), S(""));
          EXPECT_EQ(r.blocks[3].Field(u"Ｓｈａｐｅ"), S("水位"));
          EXPECT_EQ(r.blocks[5].Field(u"Ｓｈａｐｅ"), S("すべり面"));
@@ -209,7 +220,8 @@ const InputCase kInputCases[] = {
          EXPECT_EQ(r.blocks[brk - 1].name, QStringLiteral("ＺＰ＿ＩｎｐＫａｊｙｕ＿ＤＩＳＴ＿ＤＡＴＡ"));
          EXPECT_EQ(r.blocks[brk + 1].name, QStringLiteral("ＺＰ＿ＩｎｐＫａｊｙｕ＿ＨＥＡＤ"));
          EXPECT_EQ(r.Count(QStringLiteral("ＺＰ＿ＩｎｐＫａｊｙｕ＿ＤＩＳＴ＿ＤＡＴＡ")), 45);
-         EXPECT_EQ(r.Count(QStringLiteral("ＺＰ＿ＩｎｐＫａｊｙｕ＿ＣＯＮＣ＿ＤＡＴＡ")), 2);   // ordinary and seismic
+         EXPECT_EQ(r.Count(QStringLiteral("ＺＰ＿ＩｎｐＫａｊｙｕ＿ＣＯＮＣ＿ＤＡＴＡ")),
+                   2); // ordinary and seismic
          EXPECT_EQ(r.Count(QStringLiteral("ＺＰ＿ＩｎｐＫａｊｙｕ＿ＣＯＮＣ＿ＦＯＯＴ")), 2);
          const auto& conc = r.blocks[r.Find(QStringLiteral("ＺＰ＿ＩｎｐＫａｊｙｕ＿ＣＯＮＣ＿ＤＡＴＡ"))];
          EXPECT_EQ(conc.Field(u"Ｘ"), Fixed(2.0, 33));
@@ -227,9 +239,12 @@ const InputCase kInputCases[] = {
      },
      [](CWordInput& j) { j.WordInputTisou(); },
      [](const Recording& r, CWordInput&) {
-         EXPECT_EQ(r.BlockNames(), (L({S("ＳｐａｃｅＬｉｎｅ２"), S("ＺＰ＿ＩｎｐＴｉｓｏｕ＿ＨＥＡＤ"), S("ＺＰ＿ＩｎｐＴｉｓｏｕ＿ＤＡＴＡ"),
-                                                S("ＺＰ＿ＩｎｐＴｉｓｏｕ＿ＤＡＴＡ"), S("ＺＰ＿ＩｎｐＴｉｓｏｕ＿７"), S("ＳｐａｃｅＬｉｎｅ２"),
-                                                S("ＺＰ＿ＩｎｐＴｉｓｏｕ＿ＨＥＡＤ＿９"), S("ＺＰ＿ＩｎｐＴｉｓｏｕ＿ＤＡＴＡ＿１０"), S("ＺＰ＿ＩｎｐＴｉｓｏｕ＿１２")})));
+         EXPECT_EQ(r.BlockNames(),
+                   (L({S("ＳｐａｃｅＬｉｎｅ２"), S("ＺＰ＿ＩｎｐＴｉｓｏｕ＿ＨＥＡＤ"),
+                       S("ＺＰ＿ＩｎｐＴｉｓｏｕ＿ＤＡＴＡ"), S("ＺＰ＿ＩｎｐＴｉｓｏｕ＿ＤＡＴＡ"),
+                       S("ＺＰ＿ＩｎｐＴｉｓｏｕ＿７"), S("ＳｐａｃｅＬｉｎｅ２"),
+                       S("ＺＰ＿ＩｎｐＴｉｓｏｕ＿ＨＥＡＤ＿９"), S("ＺＰ＿ＩｎｐＴｉｓｏｕ＿ＤＡＴＡ＿１０"),
+                       S("ＺＰ＿ＩｎｐＴｉｓｏｕ＿１２")})));
          EXPECT_EQ(r.blocks[2].Field(u"Ｇｔ"), CWordReportBase::FormatDoubleDown(18.09, 16, true, QString()));
          EXPECT_EQ(r.blocks[7].Field(u"Ｎｏ"), S("2"));
          EXPECT_EQ(r.blocks[7].Field(u"Ｈｅｉｇｈｔ"), Fixed(12.345, 38));
@@ -269,7 +284,9 @@ QStringList Named(const Recording& r, const QString& prefix) {
 
 const CaseChapter kCaseChapters[] = {
     {"merged table: a row without a slip point leaves its slip fields empty",
-     [](SliceSite& s) { s.AddWater({{0, 22}, {70, 12}}); },
+     [](SliceSite& s) {
+         s.AddWater({{0, 22}, {70, 12}});
+     },
      [](CWordStable& j) { j.WordInpSuberi(); },
      [](const Recording& r) {
          ASSERT_EQ(r.BlockNames().first(), S("ＺＰ＿ＩｎｐＺａｈｙｏ＿ＨＥＡＤ"));
@@ -301,7 +318,8 @@ const CaseChapter kCaseChapters[] = {
      [](const Recording& r) {
          EXPECT_EQ(r.Count(S("ＺＰ＿ＩｎｐＴｉｓＬｉｎｅ＿９")), 1);
          EXPECT_EQ(Named(r, S("ＺＰ＿ＩｎｐＴｉｓＬｉｎｅ＿ＨＥＡＤ＿")), L({S("６"), S("６"), S("０")}));
-         EXPECT_EQ(Named(r, S("ＺＰ＿ＩｎｐＴｉｓＬｉｎｅ＿ＤＡＴＡ＿")), L({S("７"), S("７"), S("７"), S("７"), S("１"), S("１")}));
+         EXPECT_EQ(Named(r, S("ＺＰ＿ＩｎｐＴｉｓＬｉｎｅ＿ＤＡＴＡ＿")),
+                   L({S("７"), S("７"), S("７"), S("７"), S("１"), S("１")}));
      }},
     {"a single stratum line of one point: no table and no page break",
      [](SliceSite& s) {
@@ -338,7 +356,8 @@ const CaseChapter kCaseChapters[] = {
      [](CWordStable& j) { j.WordInpKajyu(); },
      [](const Recording& r) {
          EXPECT_EQ(r.Count(S("ＺＰ＿ＩｎｐＫａｊｙｕ＿ＤＩＳＴ＿ＨＥＡＤ")), 1);
-         EXPECT_EQ(r.blocks[r.Find(S("ＺＰ＿ＩｎｐＫａｊｙｕ＿ＤＩＳＴ＿ＨＥＡＤ"))].Field(u"Ｍｏｄｅ"), S("地震時"));
+         EXPECT_EQ(r.blocks[r.Find(S("ＺＰ＿ＩｎｐＫａｊｙｕ＿ＤＩＳＴ＿ＨＥＡＤ"))].Field(u"Ｍｏｄｅ"),
+                   S("地震時"));
          const int k = r.Find(S("ＺＰ＿ＩｎｐＫａｊｙｕ＿３"));
          ASSERT_GE(k, 0);
          EXPECT_EQ(r.blocks[k].Field(u"Ｃ２"), Fixed(12.0, 3));
@@ -364,7 +383,9 @@ const CaseChapter kCaseChapters[] = {
      },
      [](CWordStable& j) { j.WordInpBoring(); },
      [](const Recording& r) {
-         EXPECT_EQ(r.BlockNames(), L({S("ＺＰ＿ＩｎｐＢｏｒｉｎｇ＿ＨＥＡＤ"), S("ＺＰ＿ＩｎｐＢｏｒｉｎｇ＿ＤＡＴＡ１"), S("ＺＰ＿ＩｎｐＢｏｒｉｎｇ＿ＦＯＯＴ")}));
+         EXPECT_EQ(r.BlockNames(),
+                   L({S("ＺＰ＿ＩｎｐＢｏｒｉｎｇ＿ＨＥＡＤ"), S("ＺＰ＿ＩｎｐＢｏｒｉｎｇ＿ＤＡＴＡ１"),
+                      S("ＺＰ＿ＩｎｐＢｏｒｉｎｇ＿ＦＯＯＴ")}));
          EXPECT_EQ(r.blocks[1].Field(u"ｅｖ"), QString());
          EXPECT_EQ(r.blocks[1].Field(u"Ｘ"), Fixed(30.0, 33));
      }},
@@ -390,7 +411,7 @@ struct FrameCase {
     const char* name;
     double x1, x2;
     bool topography, infill;
-    int si;   // the unit system: its decimals of class 32 pick the weight class
+    int si; // the unit system: its decimals of class 32 pick the weight class
 };
 
 TEST(WordWakuLoad, SheetFieldsAndBlocks) {
@@ -416,9 +437,10 @@ TEST(WordWakuLoad, SheetFieldsAndBlocks) {
         s.list->SetEditable(SHAPE_OVERLOAD, 0);
         s.server.fields[QStringLiteral("ｈｅ")] = QStringLiteral("前");
         s.writer.WordWakuLoad();
-        const QString mid = c.infill ? QStringLiteral("ＺＰ＿ＩｎｐＫａｊｙｕ＿６") : QStringLiteral("ＺＰ＿ＩｎｐＫａｊｙｕ＿７");
-        ASSERT_EQ(s.server.BlockNames(),
-                  (L({S("ＺＰ＿ＩｎｐＫａｊｙｕ＿５"), mid, S("ＺＰ＿ＩｎｐＫａｊｙｕ＿８"), CWordOutputServer::kEnd})));
+        const QString mid = c.infill ? QStringLiteral("ＺＰ＿ＩｎｐＫａｊｙｕ＿６")
+                                     : QStringLiteral("ＺＰ＿ＩｎｐＫａｊｙｕ＿７");
+        ASSERT_EQ(s.server.BlockNames(), (L({S("ＺＰ＿ＩｎｐＫａｊｙｕ＿５"), mid,
+                                             S("ＺＰ＿ＩｎｐＫａｊｙｕ＿８"), CWordOutputServer::kEnd})));
         const auto& b = s.server.blocks[0];
         EXPECT_EQ(b.Field(u"Ｎａｍｅ"), c.topography ? S("地形&lt;A&gt;") : QString());
         EXPECT_EQ(b.Field(u"ｗｄ"), Fixed(4.0, 33));
@@ -478,7 +500,7 @@ TEST_F(WordInputPathTest, InputCoordinatesAsDocxHoldEveryPoint) {
         dlg.SetProgramFolder(programDir.path());
         dlg.Initialize();
         kind = dlg.GetReport()->GetPrintKind();
-        return 1;   // the Word button
+        return 1; // the Word button
     };
     GetPrintPathHooks().wordPath = [&](const QString&, const QString&) { return docx; };
     CMessageBoxRecorder boxes;
@@ -490,7 +512,8 @@ TEST_F(WordInputPathTest, InputCoordinatesAsDocxHoldEveryPoint) {
     const QString pdf = ConvertWithOffice(docx, out.path(), QStringLiteral("pdf"));
     ASSERT_FALSE(pdf.isEmpty()) << "the headless word processor is installed by ./test";
     bool ok = false;
-    const QString text = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}, 60000, &ok);
+    const QString text = RunTool(QStringLiteral("pdftotext"),
+                                 {QStringLiteral("-layout"), pdf, QStringLiteral("-")}, 60000, &ok);
     ASSERT_TRUE(ok);
     const QRegularExpression space(QStringLiteral("\\s"));
     const QString flat = QString(text).remove(space);
@@ -499,15 +522,18 @@ TEST_F(WordInputPathTest, InputCoordinatesAsDocxHoldEveryPoint) {
     for (int kind : {SHAPE_TOPOGRAPH, SHAPE_STRATUMLINE, SHAPE_WATERLEVEL, SHAPE_SLIDEFACE}) {
         for (int i = 0; i < OpenSite().pConditionList->GetShapeSize(kind); ++i) {
             const CShape* shape = OpenSite().pConditionList->GetShape(kind, i);
-            EXPECT_TRUE(shape->GetSize() == 0 || flat.contains(QString(shape->GetName()).remove(space))) << shape->GetName().toStdString();
+            EXPECT_TRUE(shape->GetSize() == 0 || flat.contains(QString(shape->GetName()).remove(space)))
+                << shape->GetName().toStdString();
             for (int p = 0; p < shape->GetSize(); ++p, ++points) {
                 const QString x = CUnitFilter::ValidValStr(shape->GetAt(p)->x, 33);
                 const QString y = CUnitFilter::ValidValStr(shape->GetAt(p)->y, 33);
-                const QRegularExpression row(QStringLiteral("\\b%1\\s+%2\\s+%3\\b")
-                                                 .arg(p + 1)
-                                                 .arg(QRegularExpression::escape(x), QRegularExpression::escape(y)));
-                EXPECT_TRUE(text.contains(row)) << shape->GetName().toStdString() << " " << x.toStdString() << " "
-                                                << y.toStdString() << "\n" << text.toStdString();
+                const QRegularExpression row(
+                    QStringLiteral("\\b%1\\s+%2\\s+%3\\b")
+                        .arg(p + 1)
+                        .arg(QRegularExpression::escape(x), QRegularExpression::escape(y)));
+                EXPECT_TRUE(text.contains(row)) << shape->GetName().toStdString() << " " << x.toStdString()
+                                                << " " << y.toStdString() << "\n"
+                                                << text.toStdString();
             }
         }
     }
@@ -538,8 +564,11 @@ TEST_F(WordInputPathTest, PolygonOnlyStrataListTheirBoundariesAndEveryPageNamesT
                 const QString x = CUnitFilter::ValidValStr(line->GetAt(p)->x, 33);
                 const QString y = CUnitFilter::ValidValStr(line->GetAt(p)->y, 34);
                 EXPECT_TRUE(text.contains(QRegularExpression(
-                    QStringLiteral("\\b%1\\s+%2\\s+%3\\b").arg(p + 1).arg(QRegularExpression::escape(x), QRegularExpression::escape(y)))))
-                    << where << " " << line->GetName().toStdString() << " " << x.toStdString() << " " << y.toStdString();
+                    QStringLiteral("\\b%1\\s+%2\\s+%3\\b")
+                        .arg(p + 1)
+                        .arg(QRegularExpression::escape(x), QRegularExpression::escape(y)))))
+                    << where << " " << line->GetName().toStdString() << " " << x.toStdString() << " "
+                    << y.toStdString();
             }
         }
     };
@@ -565,12 +594,13 @@ TEST_F(WordInputPathTest, PolygonOnlyStrataListTheirBoundariesAndEveryPageNamesT
     ASSERT_FALSE(site.isEmpty());
     for (int page = 1; page <= pages; ++page) {
         const QString text = RunTool(QStringLiteral("pdftotext"),
-                                     {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page),
-                                      pdf, QStringLiteral("-")},
+                                     {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                      QString::number(page), pdf, QStringLiteral("-")},
                                      60000, &ok);
         EXPECT_TRUE(text.contains(site)) << "page " << page << " of " << pages;
     }
-    listsBoundaries(RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}, 60000, &ok),
+    listsBoundaries(RunTool(QStringLiteral("pdftotext"),
+                            {QStringLiteral("-layout"), pdf, QStringLiteral("-")}, 60000, &ok),
                     "print");
 
     const QString docx = out.filePath(QStringLiteral("input.docx"));
@@ -585,7 +615,8 @@ TEST_F(WordInputPathTest, PolygonOnlyStrataListTheirBoundariesAndEveryPageNamesT
     ASSERT_TRUE(QFile::exists(docx)) << boxes.Texts().join(QLatin1Char('|')).toStdString();
     const QString wordPdf = ConvertWithOffice(docx, out.path(), QStringLiteral("pdf"));
     ASSERT_FALSE(wordPdf.isEmpty());
-    listsBoundaries(RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), wordPdf, QStringLiteral("-")}, 60000, &ok),
+    listsBoundaries(RunTool(QStringLiteral("pdftotext"),
+                            {QStringLiteral("-layout"), wordPdf, QStringLiteral("-")}, 60000, &ok),
                     "Word");
 }
 
@@ -607,7 +638,7 @@ TEST_F(WordInputPathTest, SlopeFrameAidWritesTheSheetAsDocx) {
         dlg.SetProgramFolder(programDir.path());
         dlg.Initialize();
         kind = dlg.GetReport()->GetPrintKind();
-        return 1;   // the Word button
+        return 1; // the Word button
     };
     GetPrintPathHooks().wordPath = [&](const QString&, const QString&) { return docx; };
     CInputOverloadWakuDlg aid;

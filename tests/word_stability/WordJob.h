@@ -44,7 +44,8 @@ struct Results {
 // test site of its own.
 struct WordJob {
     explicit WordJob(SliceSite& site, Results* results = nullptr)
-        : lent(results ? results->site : own.emplace(), site.list.get()), job(results ? *results->site : **own) {
+        : lent(results ? results->site : own.emplace(), site.list.get()),
+          job(results ? *results->site : **own) {
         job.SetTarget(nullptr, nullptr, 0);
         job.SetCase(&site.cs);
         job.SetFormFolder(QStringLiteral(DVK_BINARY_DIR "/bin/PrnFiles"));
@@ -57,7 +58,7 @@ struct WordJob {
     std::optional<CTestSite> own;
     CLentList lent;
     CPrnReport job;
-    CWordStable chapters{job};   // the stability report's chapters on the job
+    CWordStable chapters{job}; // the stability report's chapters on the job
     RecordingServer server;
 };
 
@@ -112,4 +113,3 @@ inline int BackCalculated(SliceSite& site, int members, bool cGiven, double c) {
     site.cs.SetCFID(id);
     return id;
 }
-

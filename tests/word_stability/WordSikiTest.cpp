@@ -12,7 +12,9 @@
 
 namespace {
 
-QString Z(const char16_t* s) { return QString::fromUtf16(s); }
+QString Z(const char16_t* s) {
+    return QString::fromUtf16(s);
+}
 
 TEST(WordSikiBlockName, MethodKindAndVariantTable) {
     SliceSite site = SmallArc();
@@ -21,20 +23,39 @@ TEST(WordSikiBlockName, MethodKindAndVariantTable) {
         int method, variant, kind;
         const char16_t* expect;
     } cases[] = {
-        {0, 0, 0, u"ＺＰ＿ＦｅｌｌｅＮｏ＿"}, {0, 0, 1, u"ＺＰ＿ＰｒＦｅｌｌｅＮｏ＿"}, {0, 0, 2, u"ＺＰ＿ＰＦｅｌｌｅＮｏ＿"},
-        {0, 0, 3, u"ＺＰ＿ＣｈｋＦｅｌｌｅＮｏ＿"}, {0, 0, 4, u"ＺＰ＿ＣＦａｉ０Ｆｅｌｌｅ＿"}, {0, 0, 5, u"ＺＰ＿ＢａｓＦｅｌｌｅＮｏ＿"},
+        {0, 0, 0, u"ＺＰ＿ＦｅｌｌｅＮｏ＿"},
+        {0, 0, 1, u"ＺＰ＿ＰｒＦｅｌｌｅＮｏ＿"},
+        {0, 0, 2, u"ＺＰ＿ＰＦｅｌｌｅＮｏ＿"},
+        {0, 0, 3, u"ＺＰ＿ＣｈｋＦｅｌｌｅＮｏ＿"},
+        {0, 0, 4, u"ＺＰ＿ＣＦａｉ０Ｆｅｌｌｅ＿"},
+        {0, 0, 5, u"ＺＰ＿ＢａｓＦｅｌｌｅＮｏ＿"},
         // the road-earthwork form has no Pr block of its own
-        {8, 0, 0, u"ＺＰ＿ＦｅｌｌｅＲｅｖｉｓｅＵＢ＿"}, {8, 0, 1, u"ＺＰ＿ＰｒＦｅｌｌｅＲｅｖｉｓｅ＿"},
-        {8, 0, 2, u"ＺＰ＿ＰＦｅｌｌｅＲｅｖｉｓｅＵＢ＿"}, {8, 0, 3, u"ＺＰ＿ＣｈｋＦｅｌｌｅＲｅｖｉｓｅＵＢ＿"},
-        {8, 0, 4, u"ＺＰ＿ＣＦａｉ０ＦｅｌｌｅＲｅｖｉｓｅＵＢ＿"}, {8, 0, 5, u"ＺＰ＿ＢａｓＦｅｌｌｅＲｅｖｉｓｅＵＢ＿"},
+        {8, 0, 0, u"ＺＰ＿ＦｅｌｌｅＲｅｖｉｓｅＵＢ＿"},
+        {8, 0, 1, u"ＺＰ＿ＰｒＦｅｌｌｅＲｅｖｉｓｅ＿"},
+        {8, 0, 2, u"ＺＰ＿ＰＦｅｌｌｅＲｅｖｉｓｅＵＢ＿"},
+        {8, 0, 3, u"ＺＰ＿ＣｈｋＦｅｌｌｅＲｅｖｉｓｅＵＢ＿"},
+        {8, 0, 4, u"ＺＰ＿ＣＦａｉ０ＦｅｌｌｅＲｅｖｉｓｅＵＢ＿"},
+        {8, 0, 5, u"ＺＰ＿ＢａｓＦｅｌｌｅＲｅｖｉｓｅＵＢ＿"},
         // land improvement backcalculates with the Fellenius block
-        {9, 0, 4, u"ＺＰ＿ＣＦａｉ０Ｆｅｌｌｅ＿"}, {9, 0, 0, u"ＺＰ＿ＦｅｌｌｅＮｏｒｉｎ＿"},
-        {1, 2, 0, u"ＺＰ＿ＦｅｌｌｅＫｉｊｕｎ＿"}, {1, 5, 1, u"ＺＰ＿ＰｒＦｅｌｌｅＦｉｌｌ＿"},
+        {9, 0, 4, u"ＺＰ＿ＣＦａｉ０Ｆｅｌｌｅ＿"},
+        {9, 0, 0, u"ＺＰ＿ＦｅｌｌｅＮｏｒｉｎ＿"},
+        {1, 2, 0, u"ＺＰ＿ＦｅｌｌｅＫｉｊｕｎ＿"},
+        {1, 5, 1, u"ＺＰ＿ＰｒＦｅｌｌｅＦｉｌｌ＿"},
         // ponding with an unknown variant keeps only the check and back-calculation blocks
-        {1, 6, 0, u""}, {1, 6, 1, u""}, {1, 6, 2, u""}, {1, 6, 5, u""}, {1, -1, 0, u""},
-        {1, 6, 3, u"ＺＰ＿ＣｈｋＦｅｌｌｅＴａｎｓｕｉ＿"}, {1, -1, 4, u"ＺＰ＿ＣＦａｉ０ＦｅｌｌｅＴａｎｓｕｉ＿"},
-        {7, 0, 4, u""}, {4, 0, 4, u"ＺＰ＿ＣＦａｉ０ＫａｎｉＢｉｓｈｏｐ＿"}, {6, 0, 4, u"ＺＰ＿ＣＦａｉ０ＳｈｉｎＪａｎｂｕ＿"},
-        {10, 0, 0, u""}, {10, 0, 5, u""}, {3, 0, 6, u""}, {3, 0, -1, u""},
+        {1, 6, 0, u""},
+        {1, 6, 1, u""},
+        {1, 6, 2, u""},
+        {1, 6, 5, u""},
+        {1, -1, 0, u""},
+        {1, 6, 3, u"ＺＰ＿ＣｈｋＦｅｌｌｅＴａｎｓｕｉ＿"},
+        {1, -1, 4, u"ＺＰ＿ＣＦａｉ０ＦｅｌｌｅＴａｎｓｕｉ＿"},
+        {7, 0, 4, u""},
+        {4, 0, 4, u"ＺＰ＿ＣＦａｉ０ＫａｎｉＢｉｓｈｏｐ＿"},
+        {6, 0, 4, u"ＺＰ＿ＣＦａｉ０ＳｈｉｎＪａｎｂｕ＿"},
+        {10, 0, 0, u""},
+        {10, 0, 5, u""},
+        {3, 0, 6, u""},
+        {3, 0, -1, u""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(w.chapters.GetSikiBlockName(c.method, c.variant, c.kind, 0), Z(c.expect))
@@ -64,8 +85,10 @@ TEST(WordSikiFields, LegendsNumbersAndCheck) {
         const char* name;
         int method;
         int quake;
-    } cases[] = {{"Fellenius ordinary", CALC_FELLENIUS, 0}, {"Bishop both states", CALC_BISHOP, 1},
-                 {"R/a correction seismic", CALC_FELLENIUS_RA, 2}, {"modified Fellenius", CALC_MOD_FELLENIUS, 1}};
+    } cases[] = {{"Fellenius ordinary", CALC_FELLENIUS, 0},
+                 {"Bishop both states", CALC_BISHOP, 1},
+                 {"R/a correction seismic", CALC_FELLENIUS_RA, 2},
+                 {"modified Fellenius", CALC_MOD_FELLENIUS, 1}};
     for (const Case& c : cases) {
         SliceSite site = SmallArc();
         site.cs.m_nCalcKind = c.method;
@@ -94,7 +117,7 @@ TEST(WordSikiFields, LegendsNumbersAndCheck) {
         if (c.method == CALC_FELLENIUS) {
             const double fs = F(u"ΣＳ").toDouble() / F(u"ΣＴ").toDouble();
             EXPECT_NEAR(fs, F(u"ＦｓＮ").toDouble(), 0.01) << c.name;
-            EXPECT_EQ(F(u"Ｑ"), Z(u"－")) << c.name;   // no crack
+            EXPECT_EQ(F(u"Ｑ"), Z(u"－")) << c.name; // no crack
         }
         if (c.method == CALC_FELLENIUS_RA) {
             // one arc only: its terms stand under the first arc's names, the points exist or read "-"
@@ -115,16 +138,41 @@ TEST(WordFsPrChapter, StatesPlannedFactorsAndSlideSums) {
         double planN, planQ;
         std::vector<const char16_t*> present, absent;
     } cases[] = {
-        {"seismic only, Fellenius: only the seismic formula", CALC_FELLENIUS, 2, 1.2, 1.1,
-         {u"ＺＰ＿ＦｓＰｒＲｕＢｕｎ＿８", u"ＺＰ＿ＦｓＰｒＲｕＢｕｎ＿１０"}, {u"ＺＰ＿ＦｓＰｒＲｕＢｕｎ＿７", u"ＺＰ＿ＦｓＰｒＲｕＢｕｎ＿２"}},
-        {"seismic only, Bishop: both formulas", CALC_BISHOP, 2, 1.2, 1.1,
-         {u"ＺＰ＿ＦｓＰｒＲｕＢｕｎ＿７", u"ＺＰ＿ＦｓＰｒＲｕＢｕｎ＿８"}, {}},
-        {"both states, ordinary planned Fs only", CALC_FELLENIUS, 1, 1.2, CPrnDVK::kNoData,
-         {u"ＺＰ＿ＦｓＰｒＲｕＢｕｎ＿３", u"ＺＰ＿ＳｌｉｄｅＳｕｍ＿ＨＥＡＤ＿４", u"ＺＰ＿ＳｌｉｄｅＳｕｍ＿ＤＡＴＡ＿６"},
+        {"seismic only, Fellenius: only the seismic formula",
+         CALC_FELLENIUS,
+         2,
+         1.2,
+         1.1,
+         {u"ＺＰ＿ＦｓＰｒＲｕＢｕｎ＿８", u"ＺＰ＿ＦｓＰｒＲｕＢｕｎ＿１０"},
+         {u"ＺＰ＿ＦｓＰｒＲｕＢｕｎ＿７", u"ＺＰ＿ＦｓＰｒＲｕＢｕｎ＿２"}},
+        {"seismic only, Bishop: both formulas",
+         CALC_BISHOP,
+         2,
+         1.2,
+         1.1,
+         {u"ＺＰ＿ＦｓＰｒＲｕＢｕｎ＿７", u"ＺＰ＿ＦｓＰｒＲｕＢｕｎ＿８"},
+         {}},
+        {"both states, ordinary planned Fs only",
+         CALC_FELLENIUS,
+         1,
+         1.2,
+         CPrnDVK::kNoData,
+         {u"ＺＰ＿ＦｓＰｒＲｕＢｕｎ＿３", u"ＺＰ＿ＳｌｉｄｅＳｕｍ＿ＨＥＡＤ＿４",
+          u"ＺＰ＿ＳｌｉｄｅＳｕｍ＿ＤＡＴＡ＿６"},
          {u"ＺＰ＿ＦｓＰｒＲｕＢｕｎ＿９", u"ＺＰ＿ＦｓＰｒＲｕＢｕｎ＿１０"}},
-        {"seismic only without seismic planned Fs: no Pr chapter", CALC_FELLENIUS, 2, 1.2, CPrnDVK::kNoData, {},
+        {"seismic only without seismic planned Fs: no Pr chapter",
+         CALC_FELLENIUS,
+         2,
+         1.2,
+         CPrnDVK::kNoData,
+         {},
          {u"ＺＰ＿ＦｓＰｒＲｕＢｕｎ＿１０", u"ＺＰ＿ＦｓＰｒＲｕＢｕｎ＿３"}},
-        {"Janbu: no condition paragraph", CALC_JANBU, 0, 1.2, 1.1, {u"ＺＰ＿ＫａｎｉＪａｎｂｕ＿０", u"ＺＰ＿ＫａｎｉＪａｎｂｕ＿６"},
+        {"Janbu: no condition paragraph",
+         CALC_JANBU,
+         0,
+         1.2,
+         1.1,
+         {u"ＺＰ＿ＫａｎｉＪａｎｂｕ＿０", u"ＺＰ＿ＫａｎｉＪａｎｂｕ＿６"},
          {u"ＺＰ＿ＦｓＰｒＲｕＢｕｎ＿１"}},
     };
     for (const Case& c : cases) {
@@ -138,9 +186,11 @@ TEST(WordFsPrChapter, StatesPlannedFactorsAndSlideSums) {
         w.chapters.WordFsPr();
         const QString names = w.server.BlockNames().join(QLatin1Char(' '));
         for (const char16_t* b : c.present)
-            EXPECT_GE(w.server.Find(Z(b)), 0) << c.name << ": " << qPrintable(Z(b)) << "\n" << qPrintable(names);
+            EXPECT_GE(w.server.Find(Z(b)), 0) << c.name << ": " << qPrintable(Z(b)) << "\n"
+                                              << qPrintable(names);
         for (const char16_t* b : c.absent)
-            EXPECT_EQ(w.server.Find(Z(b)), -1) << c.name << ": " << qPrintable(Z(b)) << "\n" << qPrintable(names);
+            EXPECT_EQ(w.server.Find(Z(b)), -1) << c.name << ": " << qPrintable(Z(b)) << "\n"
+                                               << qPrintable(names);
     }
 }
 
@@ -155,7 +205,8 @@ TEST(WordFsPrChapter, SlideSumBreaksAfterLine41) {
         ASSERT_GE(head, 0) << qPrintable(names.join(QLatin1Char(' ')));
         EXPECT_EQ(names.value(head + 1) == CWordOutputServer::kPageBreak, breakBeforeRow) << start;
         // after a break the head comes again before the first row
-        EXPECT_EQ(names.value(head + (breakBeforeRow ? 3 : 1)), Z(u"ＺＰ＿ＳｌｉｄｅＳｕｍ＿ＤＡＴＡ＿５")) << start;
+        EXPECT_EQ(names.value(head + (breakBeforeRow ? 3 : 1)), Z(u"ＺＰ＿ＳｌｉｄｅＳｕｍ＿ＤＡＴＡ＿５"))
+            << start;
         if (breakBeforeRow) {
             EXPECT_EQ(names.value(head + 2), Z(u"ＺＰ＿ＳｌｉｄｅＳｕｍ＿ＨＥＡＤ＿４")) << start;
         }
@@ -168,8 +219,11 @@ TEST(WordSikiFields, LineParts) {
         const char16_t* main;
         const char16_t* second;
     } cases[] = {// the site's strata give several C–φ groups: the lines of the group sums
-                 {CALC_FELLENIUS, 0, u"２", u"４"}, {CALC_FELLENIUS, 1, u"３", u"５"}, {CALC_BISHOP, 1, u"１", u"３"},
-                 {CALC_JANBU, 0, u"０", u"６"}, {CALC_SHIN_JANBU, 1, u"３", u"９"}};
+                 {CALC_FELLENIUS, 0, u"２", u"４"},
+                 {CALC_FELLENIUS, 1, u"３", u"５"},
+                 {CALC_BISHOP, 1, u"１", u"３"},
+                 {CALC_JANBU, 0, u"０", u"６"},
+                 {CALC_SHIN_JANBU, 1, u"３", u"９"}};
     for (const Case& c : cases) {
         SliceSite site = SmallArc();
         site.cs.m_nCalcKind = c.method;
@@ -291,22 +345,28 @@ TEST(WordSikiPdf, WorkedFsOfEveryKindIsTheEnginesFs) {
             server.InsertBlock(prefix + (c.variant == 2 ? QStringLiteral("１４") : QStringLiteral("１３")));
         job.m_pWordServer = nullptr;
     }
-    EXPECT_TRUE(server.UnknownBlocks().isEmpty()) << qPrintable(server.UnknownBlocks().join(QLatin1Char(' ')));
+    EXPECT_TRUE(server.UnknownBlocks().isEmpty())
+        << qPrintable(server.UnknownBlocks().join(QLatin1Char(' ')));
     const QString docx = out.filePath(QStringLiteral("fs.docx"));
     ASSERT_EQ(server.SaveAs(docx), 1);
     server.Close();
     const QString pdf = ConvertWithOffice(docx, out.path(), QStringLiteral("pdf"));
     ASSERT_FALSE(pdf.isEmpty());
     bool ok = false;
-    const QString text = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}, 60000, &ok);
+    const QString text = RunTool(QStringLiteral("pdftotext"),
+                                 {QStringLiteral("-layout"), pdf, QStringLiteral("-")}, 60000, &ok);
     ASSERT_TRUE(ok);
     // each case's section ends its formula with "＝ Fs"; read the Fs after its title
-    static const QRegularExpression lastFs(QStringLiteral("＝\\s*(-?[0-9]+\\.[0-9]+)\\s*$"), QRegularExpression::MultilineOption);
-    static const QRegularExpression component(QStringLiteral("Wk・(?:cosα|sinα|\\(cosα－Kh・sinα\\)|\\(sinα＋Kh・cosα\\))\\s*＝\\s*(-?[0-9]+\\.[0-9]+)"));
+    static const QRegularExpression lastFs(QStringLiteral("＝\\s*(-?[0-9]+\\.[0-9]+)\\s*$"),
+                                           QRegularExpression::MultilineOption);
+    static const QRegularExpression component(QStringLiteral(
+        "Wk・(?:cosα|sinα|\\(cosα－Kh・sinα\\)|\\(sinα＋Kh・cosα\\))\\s*＝\\s*(-?[0-9]+\\.[0-9]+)"));
     // a case's section starts at its title line
     const auto titleAt = [&](size_t i, int from) {
-        const QRegularExpression title(QStringLiteral("^\\s*%1\\s*$").arg(QRegularExpression::escape(QString::fromLatin1(cases[i].name))),
-                                       QRegularExpression::MultilineOption);
+        const QRegularExpression title(
+            QStringLiteral("^\\s*%1\\s*$")
+                .arg(QRegularExpression::escape(QString::fromLatin1(cases[i].name))),
+            QRegularExpression::MultilineOption);
         const auto m = title.match(text, from);
         return m.hasMatch() ? static_cast<int>(m.capturedStart()) : -1;
     };
@@ -326,7 +386,8 @@ TEST(WordSikiPdf, WorkedFsOfEveryKindIsTheEnginesFs) {
         for (auto it = component.globalMatch(section); it.hasNext();)
             parts << it.next().captured(1);
         EXPECT_EQ(shown, expected[i]) << cases[i].name << "\n" << qPrintable(section);
-        EXPECT_EQ(parts.join(QLatin1Char(' ')), crackParts[i].join(QLatin1Char(' '))) << cases[i].name << "\n" << qPrintable(section);
+        EXPECT_EQ(parts.join(QLatin1Char(' ')), crackParts[i].join(QLatin1Char(' '))) << cases[i].name << "\n"
+                                                                                      << qPrintable(section);
         from = at + 1;
     }
 }

@@ -14,9 +14,15 @@
 
 namespace {
 
-QString Cut(double v, int cls) { return CWordReportBase::FormatDoubleDown(v, cls, true, QString()); }
-QString Fixed(double v, int cls) { return CWordReportBase::FormatDouble(v, cls, true, QString()); }
-QString Num(double v, int width, int cls) { return slicetext::Num(v, width, cls); }
+QString Cut(double v, int cls) {
+    return CWordReportBase::FormatDoubleDown(v, cls, true, QString());
+}
+QString Fixed(double v, int cls) {
+    return CWordReportBase::FormatDouble(v, cls, true, QString());
+}
+QString Num(double v, int width, int cls) {
+    return slicetext::Num(v, width, cls);
+}
 
 const QString kHead = QStringLiteral("ＺＰ＿ＳｌｉｃｅＤｅｔａｉｌ＿ＨＥＡＤ");
 const QString kRow = QStringLiteral("ＺＰ＿ＳｌｉｃｅＤｅｔａｉｌ＿ＤＡＴＡ１");
@@ -47,7 +53,9 @@ std::vector<const Recording::Block*> Blocks(const Recording& r, std::initializer
     return out;
 }
 
-QStringList Titles(const Recording& r) { return r.Texts(kTitle, u"Ｔｉｔｌｅ"); }
+QStringList Titles(const Recording& r) {
+    return r.Texts(kTitle, u"Ｔｉｔｌｅ");
+}
 
 TEST(WordSliceDetail, RowsNumberEachSliceOnceAndTotalTheMergedRangeOnce) {
     struct Case {
@@ -106,7 +114,8 @@ TEST(WordSliceDetail, RowsNumberEachSliceOnceAndTotalTheMergedRangeOnce) {
                     EXPECT_EQ(b.Field(u"ｈ１"), Cut(s.GetTisoHtLeft(k), 19));
                     EXPECT_EQ(b.Field(u"Ｗ"), Cut(s.GetWeight(k), 32));
                     EXPECT_EQ(b.Field(u"γ"), Cut(s.GetGanma(k), 15));
-                    EXPECT_EQ(b.Field(u"Ｍｏｉｓｔ"), s.IsMoist(k) ? QStringLiteral("水位線より上") : QStringLiteral("水位線より下"));
+                    EXPECT_EQ(b.Field(u"Ｍｏｉｓｔ"),
+                              s.IsMoist(k) ? QStringLiteral("水位線より上") : QStringLiteral("水位線より下"));
                     EXPECT_EQ(b.Field(u"ｄ"), QStringLiteral("－"));
                 } else if (k < parts) {
                     EXPECT_EQ(b.Field(u"Ｎａｍｅ"), QStringLiteral("〃"));
@@ -144,7 +153,8 @@ TEST(WordSliceDetail, RowsNumberEachSliceOnceAndTotalTheMergedRangeOnce) {
 // The height of a detail row: a stratum layer row 8.5 units, every other row 6.5, and any row 6.5
 // right after a page break.
 double RowHeight(const Recording::Block& b, bool afterBreak) {
-    const bool layer = b.name == kRow && b.Field(u"Ｍｏｉｓｔ") != QStringLiteral("円弧") && !b.Field(u"Ｍｏｉｓｔ").isEmpty();
+    const bool layer = b.name == kRow && b.Field(u"Ｍｏｉｓｔ") != QStringLiteral("円弧") &&
+                       !b.Field(u"Ｍｏｉｓｔ").isEmpty();
     return layer && !afterBreak ? 8.5 : 6.5;
 }
 
@@ -185,7 +195,7 @@ TEST(WordSliceDetail, PagesBreakByTheEstimatedHeightOfTheNextSlice) {
                 h = 14;
                 afterBreak = true;
                 ++breaks;
-                ++i;   // the head
+                ++i; // the head
                 continue;
             }
             if (name != kRow && name != kTotal)
@@ -216,21 +226,59 @@ TEST(WordSliceDetail, SeismicModesChooseTheSurchargeTablesAndTheirPlaces) {
     struct Case {
         const char* name;
         int quake;
-        double x1, x2;     // the load, acting in both states
+        double x1, x2; // the load, acting in both states
         bool ordinary, seismic;
         QStringList titles;
-        QString beforeSeismic;   // the block before the seismic table's title
+        QString beforeSeismic; // the block before the seismic table's title
     } cases[] = {
         {"ordinary only", 0, 30, 34, true, true, {QStringLiteral("上載荷重集計表 (常時)")}, {}},
-        {"seismic only: a new page", 2, 30, 34, true, true, {QStringLiteral("上載荷重集計表 (地震時)")}, CWordOutputServer::kPageBreak},
-        {"both, short: a blank line between", 1, 30, 34, true, true,
-         {QStringLiteral("上載荷重集計表 (常時)"), QStringLiteral("上載荷重集計表 (地震時)")}, kSpace2},
-        {"both, a full page: the seismic table on a new page", 1, 20, 53, true, true,
-         {QStringLiteral("上載荷重集計表 (常時)"), QStringLiteral("上載荷重集計表 (地震時)")}, CWordOutputServer::kPageBreak},
-        {"both, long: the ordinary table breaks its pages, its last page has room", 1, 10, 85, true, true,
-         {QStringLiteral("上載荷重集計表 (常時)"), QStringLiteral("上載荷重集計表 (地震時)")}, kSpace2},
-        {"both, the load ordinary only", 1, 30, 34, true, false, {QStringLiteral("上載荷重集計表 (常時)")}, {}},
-        {"both, the load seismic only: a new page", 1, 30, 34, false, true, {QStringLiteral("上載荷重集計表 (地震時)")},
+        {"seismic only: a new page",
+         2,
+         30,
+         34,
+         true,
+         true,
+         {QStringLiteral("上載荷重集計表 (地震時)")},
+         CWordOutputServer::kPageBreak},
+        {"both, short: a blank line between",
+         1,
+         30,
+         34,
+         true,
+         true,
+         {QStringLiteral("上載荷重集計表 (常時)"), QStringLiteral("上載荷重集計表 (地震時)")},
+         kSpace2},
+        {"both, a full page: the seismic table on a new page",
+         1,
+         20,
+         53,
+         true,
+         true,
+         {QStringLiteral("上載荷重集計表 (常時)"), QStringLiteral("上載荷重集計表 (地震時)")},
+         CWordOutputServer::kPageBreak},
+        {"both, long: the ordinary table breaks its pages, its last page has room",
+         1,
+         10,
+         85,
+         true,
+         true,
+         {QStringLiteral("上載荷重集計表 (常時)"), QStringLiteral("上載荷重集計表 (地震時)")},
+         kSpace2},
+        {"both, the load ordinary only",
+         1,
+         30,
+         34,
+         true,
+         false,
+         {QStringLiteral("上載荷重集計表 (常時)")},
+         {}},
+        {"both, the load seismic only: a new page",
+         1,
+         30,
+         34,
+         false,
+         true,
+         {QStringLiteral("上載荷重集計表 (地震時)")},
          CWordOutputServer::kPageBreak},
         {"both, the load beside the slip surface", 1, 96, 99, true, true, {}, {}},
         {"both, the load invalid (no stretch)", 1, 30, 30, true, true, {}, {}},
@@ -257,11 +305,13 @@ TEST(WordSliceDetail, SeismicModesChooseTheSurchargeTablesAndTheirPlaces) {
         EXPECT_EQ(r.blocks[first + 1].name, kKajuHead);
         const QStringList names = r.BlockNames();
         EXPECT_EQ(names.mid(names.size() - 3),
-                  (QStringList{kKajuFoot, CWordOutputServer::kPageBreak, QStringLiteral("ＺＰ＿ＳｌｉｃｅＰｉｃＥｘｐ＿２")}));
+                  (QStringList{kKajuFoot, CWordOutputServer::kPageBreak,
+                               QStringLiteral("ＺＰ＿ＳｌｉｃｅＰｉｃＥｘｐ＿２")}));
         if (!c.beforeSeismic.isEmpty()) {
             int seismic = -1;
             for (int i = 0; i < static_cast<int>(r.blocks.size()); ++i)
-                if (r.blocks[i].name == kTitle && r.blocks[i].Field(u"Ｔｉｔｌｅ").endsWith(QStringLiteral("(地震時)")))
+                if (r.blocks[i].name == kTitle &&
+                    r.blocks[i].Field(u"Ｔｉｔｌｅ").endsWith(QStringLiteral("(地震時)")))
                     seismic = i;
             ASSERT_GT(seismic, 0);
             EXPECT_EQ(r.blocks[seismic - 1].name, c.beforeSeismic);
@@ -281,7 +331,7 @@ TEST(WordSliceDetail, OneLoadGivesTheOnlyRowAndTwoLoadsTheirRowsAndTheSliceTotal
     site.AddLoad(30.0, 40.0, 10.0, true, true);
     auto calc = SiteCalc(site, CPrnStable::calcFs);
     const CSliceList& list = calc->m_list;
-    std::vector<int> under, both;   // the slices under the first load, and under both
+    std::vector<int> under, both; // the slices under the first load, and under both
     for (int j = 0; j < list.GetSize(); ++j) {
         const CSlice& s = *list.GetSlicePtr(j);
         if (s.GetRightX() > 30.0 + 1e-9 && s.GetLeftX() < 40.0 - 1e-9)
@@ -350,13 +400,14 @@ TEST(WordSliceDetail, AConcentratedLoadOnASliceEdgeGivesOneRowOnTheSliceTheCalcu
     ASSERT_GT(n, 3);
     const struct Case {
         const char* name;
-        int edge;   // the load stands on the left edge of this slice (n: the right end of the last)
+        int edge; // the load stands on the left edge of this slice (n: the right end of the last)
     } cases[] = {{"inner edge", 2}, {"end of the last slice", n}};
     for (const Case& c : cases) {
         SliceSite site = DeepArc();
         auto calc = SiteCalc(site, CPrnStable::calcFs);
         const CSliceList& list = calc->m_list;
-        const double x = c.edge < n ? list.GetSlicePtr(c.edge)->GetLeftX() : list.GetSlicePtr(n - 1)->GetRightX();
+        const double x =
+            c.edge < n ? list.GetSlicePtr(c.edge)->GetLeftX() : list.GetSlicePtr(n - 1)->GetRightX();
         CSpOverLoad* load = site.AddLoad(x, x, 20.0, true, true);
         load->m_nKind = 1;
         load->m_nDirection = 3;
@@ -378,14 +429,15 @@ TEST(WordSliceDetail, AConcentratedLoadOnASliceEdgeGivesOneRowOnTheSliceTheCalcu
 
 TEST(WordSliceDetail, NewmarkWithoutSlicesWritesTheNoDataBlockAndWithThemTheNumberInTheMiddle) {
     SliceSite site = DeepArc({38, 33, 28});
-    CNewmarkCommon newmark;   // settings only: no slices after the movement can be made
+    CNewmarkCommon newmark; // settings only: no slices after the movement can be made
     newmark.m_pCase = &site.cs;
     newmark.m_pConditionList = site.list.get();
     {
         WordJob w(site);
         w.job.m_pNewmark = &newmark;
         w.chapters.WordSliceDetail();
-        EXPECT_EQ(w.server.BlockNames(), (QStringList{kTitle, QStringLiteral("ＺＰ＿ＮｅｗｍａｒｋＲｅｓｕｌｔ１＿１３")}));
+        EXPECT_EQ(w.server.BlockNames(),
+                  (QStringList{kTitle, QStringLiteral("ＺＰ＿ＮｅｗｍａｒｋＲｅｓｕｌｔ１＿１３")}));
         EXPECT_EQ(w.job.m_nWordLine, 2 + 3);
     }
     newmark.m_nResultState = 1;
@@ -401,7 +453,8 @@ TEST(WordSliceDetail, NewmarkWithoutSlicesWritesTheNoDataBlockAndWithThemTheNumb
         const int parts = s.GetTisoCount() + s.GetArcFlag();
         ASSERT_LE(at + static_cast<size_t>(parts + 1), rows.size());
         for (int k = 0; k <= parts; ++k)
-            EXPECT_EQ(rows[at + k]->Field(u"Ｎｏ"), k == parts / 2 ? Fixed(j + 1, 0) : QString()) << j << "/" << k;
+            EXPECT_EQ(rows[at + k]->Field(u"Ｎｏ"), k == parts / 2 ? Fixed(j + 1, 0) : QString())
+                << j << "/" << k;
         if (s.GetArcFlag()) {
             EXPECT_EQ(rows[at + parts - 1]->Field(u"ｈ１"), QStringLiteral("－"));
         }

@@ -11,21 +11,30 @@ namespace {
 
 // A deep arc of about 90 one-metre slices in one section.
 SliceSite DeepArc() {
-    return SliceSite({{0, 50}, {20, 50}, {80, 40}, {100, 40}}, {38, 33, 28, 23, 18}, {{5, 50}, {50, 8}, {95, 40}});
+    return SliceSite({{0, 50}, {20, 50}, {80, 40}, {100, 40}}, {38, 33, 28, 23, 18},
+                     {{5, 50}, {50, 8}, {95, 40}});
 }
 // A slope with its head, and a crown crack, at the left.
 SliceSite HeadLeft() {
     return SliceSite({{0, 40}, {40, 40}, {70, 20}, {100, 20}}, {30, 15}, {{25, 40}, {55, 12}, {80, 20}});
 }
-QString U(const char16_t* s) { return QString::fromUtf16(s); }
+QString U(const char16_t* s) {
+    return QString::fromUtf16(s);
+}
 
-QString Cut(double v, int cls) { return CWordReportBase::FormatDoubleDown(v, cls, true, QString()); }
-QString Fixed(double v, int cls) { return CWordReportBase::FormatDouble(v, cls, true, QString()); }
+QString Cut(double v, int cls) {
+    return CWordReportBase::FormatDoubleDown(v, cls, true, QString());
+}
+QString Fixed(double v, int cls) {
+    return CWordReportBase::FormatDouble(v, cls, true, QString());
+}
 
 const QString kTitleBlock = QStringLiteral("ＺＰ＿ＣａｓｅＭｅｍｏＹ＿１");
 
 // The chapter's titles in order.
-QStringList Titles(const Recording& r) { return r.Texts(kTitleBlock, u"Ｔｉｔｌｅ"); }
+QStringList Titles(const Recording& r) {
+    return r.Texts(kTitleBlock, u"Ｔｉｔｌｅ");
+}
 
 TEST(WordSliceSum, StatesAndMethodsGiveTheirChaptersAndTableBlocks) {
     const QString h = QStringLiteral("ＺＰ＿ＳｌｉｃｅＩｎｆｏ＿ＨＥＡＤ＿");
@@ -36,14 +45,48 @@ TEST(WordSliceSum, StatesAndMethodsGiveTheirChaptersAndTableBlocks) {
         int method, quake;
         QStringList titles;
         QString head, data, foot;
-        bool seismicRows;   // the last chapter's rows carry the seismic forces in the ordinary fields
+        bool seismicRows; // the last chapter's rows carry the seismic forces in the ordinary fields
     } cases[] = {
-        {"Fellenius, ordinary", CALC_FELLENIUS, 0, {QStringLiteral("スライス集計表")}, h + U(u"０"), d + U(u"１"), f + U(u"２"), false},
-        {"Fellenius, both states", CALC_FELLENIUS, 1,
-         {QStringLiteral("スライス集計表 (常時)"), QStringLiteral("スライス集計表 (地震時)")}, h + U(u"０"), d + U(u"１"), f + U(u"２"), true},
-        {"Fellenius, seismic only", CALC_FELLENIUS, 2, {QStringLiteral("スライス集計表 (地震時)")}, h + U(u"０"), d + U(u"１"), f + U(u"２"), true},
-        {"Bishop, both states together", CALC_BISHOP, 1, {QStringLiteral("スライス集計表")}, h + U(u"９"), d + U(u"１０"), f + U(u"１１"), false},
-        {"Bishop, ordinary", CALC_BISHOP, 0, {QStringLiteral("スライス集計表")}, h + U(u"６"), d + U(u"７"), f + U(u"８"), false},
+        {"Fellenius, ordinary",
+         CALC_FELLENIUS,
+         0,
+         {QStringLiteral("スライス集計表")},
+         h + U(u"０"),
+         d + U(u"１"),
+         f + U(u"２"),
+         false},
+        {"Fellenius, both states",
+         CALC_FELLENIUS,
+         1,
+         {QStringLiteral("スライス集計表 (常時)"), QStringLiteral("スライス集計表 (地震時)")},
+         h + U(u"０"),
+         d + U(u"１"),
+         f + U(u"２"),
+         true},
+        {"Fellenius, seismic only",
+         CALC_FELLENIUS,
+         2,
+         {QStringLiteral("スライス集計表 (地震時)")},
+         h + U(u"０"),
+         d + U(u"１"),
+         f + U(u"２"),
+         true},
+        {"Bishop, both states together",
+         CALC_BISHOP,
+         1,
+         {QStringLiteral("スライス集計表")},
+         h + U(u"９"),
+         d + U(u"１０"),
+         f + U(u"１１"),
+         false},
+        {"Bishop, ordinary",
+         CALC_BISHOP,
+         0,
+         {QStringLiteral("スライス集計表")},
+         h + U(u"６"),
+         d + U(u"７"),
+         f + U(u"８"),
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -95,9 +138,10 @@ TEST(WordSliceSum, StatesAndMethodsGiveTheirChaptersAndTableBlocks) {
         const int picture = r.Find(QStringLiteral("ＺＰ＿ＳＬＩＣＥ＿ＤＡＮＭＥＮ＿ＴＩＴＬＥ"));
         ASSERT_GE(picture, 1);
         EXPECT_EQ(r.blocks[picture - 1].name, CWordOutputServer::kPageBreak);
-        EXPECT_EQ(r.BlockNames().mid(picture + 1),
-                  (QStringList{QStringLiteral("ＺＰ＿ＳＬＩＣＥ＿ＤＡＮＭＥＮ＿０"), CWordOutputServer::kPortrait,
-                               QStringLiteral("ＺＰ＿ＳｌｉｃｅＰｉｃＥｘｐ＿０")}));
+        EXPECT_EQ(
+            r.BlockNames().mid(picture + 1),
+            (QStringList{QStringLiteral("ＺＰ＿ＳＬＩＣＥ＿ＤＡＮＭＥＮ＿０"), CWordOutputServer::kPortrait,
+                         QStringLiteral("ＺＰ＿ＳｌｉｃｅＰｉｃＥｘｐ＿０")}));
     }
 }
 
@@ -117,7 +161,8 @@ TEST(WordSliceSum, SliceTableBreaksItsPageBeforeTheTwentyEighthLine) {
     // row, gap 1, table head 3): 16 rows fit, then every full page 24
     std::vector<int> pages{0};
     const QStringList names = r.BlockNames();
-    for (int i = r.Find(head); i < names.size() && names[i] != QStringLiteral("ＺＰ＿ＳＬＩＣＥ＿ＤＡＮＭＥＮ＿ＴＩＴＬＥ"); ++i) {
+    for (int i = r.Find(head);
+         i < names.size() && names[i] != QStringLiteral("ＺＰ＿ＳＬＩＣＥ＿ＤＡＮＭＥＮ＿ＴＩＴＬＥ"); ++i) {
         if (names[i] == CWordOutputServer::kPageBreak) {
             // foot, break, head within the table
             if (names[i + 1] != QStringLiteral("ＺＰ＿ＳＬＩＣＥ＿ＤＡＮＭＥＮ＿ＴＩＴＬＥ")) {
@@ -178,7 +223,8 @@ TEST(WordSliceSum, FallingPondingCaseNamesItsPictureAndBlockByTheCaseNumber) {
     for (const Recording::Call& call : w.server.calls)
         if (call.op == QLatin1String("picture"))
             pictures << call.name;
-    EXPECT_EQ(pictures, QStringList{QStringLiteral("DANMEN_SLICE_2")}) << "sent without the falling-water suffix";
+    EXPECT_EQ(pictures, QStringList{QStringLiteral("DANMEN_SLICE_2")})
+        << "sent without the falling-water suffix";
     EXPECT_EQ(w.server.Count(QStringLiteral("ＺＰ＿ＳＬＩＣＥ＿ＤＡＮＭＥＮ＿２")), 1);
 }
 

@@ -13,7 +13,9 @@
 
 namespace {
 
-QString Fixed(double v, int cls) { return CWordReportBase::FormatDouble(v, cls, true, QString()); }
+QString Fixed(double v, int cls) {
+    return CWordReportBase::FormatDouble(v, cls, true, QString());
+}
 
 const QString kTitle = QStringLiteral("ＺＰ＿ＣａｓｅＭｅｍｏＴ＿１");
 const QString kHead = QStringLiteral("ＺＰ＿ＳｌｉｃｅＺａｈｙｏ＿０");
@@ -34,15 +36,15 @@ SliceSite HeadLeft() {
 // The recorded table: its boundaries (a first row and its further rows), heads and pages.
 struct Table {
     struct Boundary {
-        Recording::Block row;   // the first row, with the boundary's fields
-        QStringList strata;     // "Ｙｂ" of every row
+        Recording::Block row; // the first row, with the boundary's fields
+        QStringList strata;   // "Ｙｂ" of every row
         QString Field(const char16_t* f) const { return row.Field(f); }
     };
     std::vector<Boundary> boundaries;
     std::vector<Recording::Block> heads;
-    QStringList beforeBreaks;   // the block before each page break
+    QStringList beforeBreaks; // the block before each page break
     std::vector<int> rowsPerPage{0};
-    std::vector<int> linesPerPage{0};   // title 2, head 4, rows 1
+    std::vector<int> linesPerPage{0}; // title 2, head 4, rows 1
 
     explicit Table(const Recording& r) {
         QString last;
@@ -95,7 +97,8 @@ TEST(WordSliceZahyo, BoundariesRowsAndPages) {
         std::function<void(const ChapterRun&, const Table&)> check;
     } cases[] = {
         {"N slices give N + 1 boundaries, the last without slice fields",
-         [] { return SmallArc(); }, {},
+         [] { return SmallArc(); },
+         {},
          [](const ChapterRun& run, const Table& t) {
              const CSliceList& list = run.List();
              const int n = list.GetSize();
@@ -113,7 +116,8 @@ TEST(WordSliceZahyo, BoundariesRowsAndPages) {
              }
              const CSlice& last = *list.GetSlicePtr(n - 1);
              const Table::Boundary& end = t.boundaries.back();
-             for (const char16_t* f : {u"Ｎｏ", u"ａｒｃＴｙｐｅ", u"Ｓｔｒｅｎｇｔｈ", u"ＢｏｒｉｎｇＮａｍｅ", u"Ｘｊ", u"Ｙｊ"})
+             for (const char16_t* f : {u"Ｎｏ", u"ａｒｃＴｙｐｅ", u"Ｓｔｒｅｎｇｔｈ",
+                                       u"ＢｏｒｉｎｇＮａｍｅ", u"Ｘｊ", u"Ｙｊ"})
                  EXPECT_EQ(end.Field(f), QString()) << QString::fromUtf16(f).toStdString();
              EXPECT_EQ(end.Field(u"ｄ"), Fixed(last.GetRightX(), 33));
              EXPECT_EQ(end.Field(u"Ｙ"), Fixed(last.GetPointRight(0).y, 34));
@@ -123,7 +127,8 @@ TEST(WordSliceZahyo, BoundariesRowsAndPages) {
              EXPECT_EQ(t.heads.front().Field(u"Ｎａｍｅ３"), QStringLiteral("すべり1"));
          }},
         {"a boundary without stratum points has one row with an empty height",
-         [] { return DeepArc({}); }, {},
+         [] { return DeepArc({}); },
+         {},
          [](const ChapterRun& run, const Table& t) {
              ASSERT_EQ(static_cast<int>(t.boundaries.size()), run.List().GetSize() + 1);
              for (const Table::Boundary& b : t.boundaries)
@@ -135,7 +140,8 @@ TEST(WordSliceZahyo, BoundariesRowsAndPages) {
              SliceSite s = DeepArc({38, 33, 28});
              s.AddWater({{0, 33}, {100, 33}});
              return s;
-         }, {},
+         },
+         {},
          [](const ChapterRun& run, const Table& t) {
              EXPECT_EQ(t.heads.front().Field(u"Ｎａｍｅ２"), QStringLiteral("水位1"));
              // the deepest boundary crosses all three stratum lines
@@ -151,10 +157,12 @@ TEST(WordSliceZahyo, BoundariesRowsAndPages) {
          }},
         {"the water level inside a layer is no stratum point, though the layers sum to it with rounding",
          [] {
-             SliceSite s({{0, 50.13}, {20, 50.13}, {80, 40.71}, {100, 40.71}}, {38.3, 33.0, 28.9}, {{5, 50.13}, {50, 8}, {95, 40.71}});
+             SliceSite s({{0, 50.13}, {20, 50.13}, {80, 40.71}, {100, 40.71}}, {38.3, 33.0, 28.9},
+                         {{5, 50.13}, {50, 8}, {95, 40.71}});
              s.AddWater({{0, 27.1234}, {100, 27.1234}});
              return s;
-         }, {},
+         },
+         {},
          [](const ChapterRun&, const Table& t) {
              const Table::Boundary* deepest = &t.boundaries.front();
              int wet = 0;
@@ -167,10 +175,12 @@ TEST(WordSliceZahyo, BoundariesRowsAndPages) {
                  }
              }
              EXPECT_GT(wet, 20);
-             EXPECT_EQ(deepest->strata, (QStringList{QStringLiteral("38.300"), QStringLiteral("33.000"), QStringLiteral("28.900")}));
+             EXPECT_EQ(deepest->strata, (QStringList{QStringLiteral("38.300"), QStringLiteral("33.000"),
+                                                     QStringLiteral("28.900")}));
          }},
         {"slices that head no group show ditto marks",
-         [] { return SmallArc(); }, {},
+         [] { return SmallArc(); },
+         {},
          [](const ChapterRun& run, const Table& t) {
              const CSliceList& list = run.List();
              int heads = 0;
@@ -179,8 +189,11 @@ TEST(WordSliceZahyo, BoundariesRowsAndPages) {
                  const bool head = list.IsGroupHead(i);
                  heads += head;
                  ASSERT_EQ(list.GetSlicePtr(i)->GetStrengthType(), 2);
-                 EXPECT_EQ(b.Field(u"ａｒｃＴｙｐｅ"), head ? QStringLiteral("円弧") : QStringLiteral("〃")) << i;
-                 EXPECT_EQ(b.Field(u"Ｓｔｒｅｎｇｔｈ"), head ? QStringLiteral("地層値") : QStringLiteral("〃")) << i;
+                 EXPECT_EQ(b.Field(u"ａｒｃＴｙｐｅ"), head ? QStringLiteral("円弧") : QStringLiteral("〃"))
+                     << i;
+                 EXPECT_EQ(b.Field(u"Ｓｔｒｅｎｇｔｈ"),
+                           head ? QStringLiteral("地層値") : QStringLiteral("〃"))
+                     << i;
              }
              EXPECT_GE(heads, 2) << "the base crosses both strata";
              EXPECT_LT(heads, list.GetSize());
@@ -192,7 +205,8 @@ TEST(WordSliceZahyo, BoundariesRowsAndPages) {
              s.cs.m_nJanbuType = 0;
              s.cs.m_dCrackDepth1 = 12.0;
              return s;
-         }, {},
+         },
+         {},
          [](const ChapterRun& run, const Table& t) {
              const CSliceList& list = run.List();
              ASSERT_TRUE(list.HasCrack());
@@ -221,7 +235,8 @@ TEST(WordSliceZahyo, BoundariesRowsAndPages) {
                  EXPECT_EQ(h.Field(u"Ｎａｍｅ２"), QStringLiteral("湛水標高"));
          }},
         {"the page breaks before a boundary that would pass line 41",
-         [] { return DeepArc({}); }, {},
+         [] { return DeepArc({}); },
+         {},
          [](const ChapterRun& run, const Table& t) {
              // one row a boundary: title 2 and head 4 leave 34 rows, every later page 36
              const int boundaries = run.List().GetSize() + 1;
@@ -235,7 +250,10 @@ TEST(WordSliceZahyo, BoundariesRowsAndPages) {
              EXPECT_EQ(run.rec.BlockNames().last(), kEnd);
          }},
         {"a boundary's rows stay on one page",
-         [] { return DeepArc({38, 33, 28, 23, 18}); }, {},
+         [] {
+             return DeepArc({38, 33, 28, 23, 18});
+         },
+         {},
          [](const ChapterRun& run, const Table& t) {
              ASSERT_GE(t.rowsPerPage.size(), 2u);
              for (int lines : t.linesPerPage)
@@ -249,7 +267,11 @@ TEST(WordSliceZahyo, BoundariesRowsAndPages) {
                  }
          }},
         {"a slip surface above the ground cuts no slice: an empty table",
-         [] { return SliceSite({{0, 30}, {20, 30}, {50, 15}, {70, 15}}, {22}, {{10, 60}, {35, 70}, {60, 65}}, false); }, {},
+         [] {
+             return SliceSite({{0, 30}, {20, 30}, {50, 15}, {70, 15}}, {22}, {{10, 60}, {35, 70}, {60, 65}},
+                              false);
+         },
+         {},
          [](const ChapterRun& run, const Table& t) {
              ASSERT_EQ(run.List().GetSize(), 0);
              EXPECT_TRUE(t.boundaries.empty());
@@ -278,13 +300,14 @@ TEST(WordSliceZahyo, NothingWithoutSlipSurfacePoints) {
 
 TEST(WordSliceZahyo, NewmarkTableShowsTheMovedArcOrTheNoDataBlock) {
     SliceSite site = SmallArc();
-    CNewmarkCommon newmark;   // settings only, no result: no slices after the movement
+    CNewmarkCommon newmark; // settings only, no result: no slices after the movement
     newmark.m_pCase = &site.cs;
     newmark.m_pConditionList = site.list.get();
     WordJob w(site);
     w.job.m_pNewmark = &newmark;
     w.chapters.WordSliceZahyo();
-    EXPECT_EQ(w.server.BlockNames(), (QStringList{kTitle, QStringLiteral("ＺＰ＿ＮｅｗｍａｒｋＲｅｓｕｌｔ１＿１３")}));
+    EXPECT_EQ(w.server.BlockNames(),
+              (QStringList{kTitle, QStringLiteral("ＺＰ＿ＮｅｗｍａｒｋＲｅｓｕｌｔ１＿１３")}));
 
     newmark.m_nResultState = 1;
     w.server.Clear();

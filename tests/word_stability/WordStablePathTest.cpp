@@ -72,7 +72,7 @@ QString PdfTool(const QString& program, const QStringList& args) {
 struct PageFrame {
     int page;
     QString name;
-    QRect rect;   // twips of the page, y up
+    QRect rect; // twips of the page, y up
 };
 
 // Dark pixels inside a rectangle of an image, a few pixels in from its edges (the frame's border).
@@ -92,7 +92,7 @@ protected:
         RegisterStableChapters();
         RegisterReports(ReportCatalogue());
         InstallPrintCommands();
-        InstallCalcCommands();   // the result list's command joins the views opened after it
+        InstallCalcCommands(); // the result list's command joins the views opened after it
         ASSERT_TRUE(QFile::exists(kSample));
         ASSERT_TRUE(OpenSitePath(kSample));
         view = frame->GetActiveCaseView();
@@ -115,7 +115,7 @@ protected:
         GetPrintPathHooks().preview = [this](CPreviewDlg& dlg) {
             dlg.SetProgramFolder(programDir.path());
             dlg.Initialize();
-            return 1;   // the Word button
+            return 1; // the Word button
         };
         GetPrintPathHooks().wordPath = [docx](const QString&, const QString&) { return docx; };
         CMessageBoxRecorder boxes;
@@ -128,8 +128,8 @@ protected:
         CCalcDriver driver;
         driver.CreateCalc(theCase);
         driver.SetDataPtr(theCase, OpenSite().pConditionList);
-        driver.KeisanFsPr(&theCase->m_dFs, &theCase->m_dFsQuake, &theCase->m_dPr, &theCase->m_dPrQuake, theCase->m_dPlanFs,
-                          theCase->m_dPlanFsQuake, nullptr);
+        driver.KeisanFsPr(&theCase->m_dFs, &theCase->m_dFsQuake, &theCase->m_dPr, &theCase->m_dPrQuake,
+                          theCase->m_dPlanFs, theCase->m_dPlanFsQuake, nullptr);
         ASSERT_GT(theCase->m_dFs, 0.0);
         ASSERT_GE(OpenSite().aCalcRes.Add(theCase, OpenSite().pConditionList), 0);
     }
@@ -187,10 +187,11 @@ TEST_F(WordStablePathTest, WordButtonWritesTheReportThatConvertsWithItsTexts) {
     for (QString e : expected)
         EXPECT_TRUE(flat.contains(e.remove(space))) << qPrintable(e) << "\n" << qPrintable(text);
     // the section picture
-    const QStringList images =
-        PdfTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList images = PdfTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf})
+                                   .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_GE(images.size(), 3) << qPrintable(images.join(QLatin1Char('\n')));
-    EXPECT_TRUE(images.at(2).contains(QRegularExpression(QStringLiteral("\\b(900\\s+450|975\\s+500)\\b")))) << qPrintable(images.at(2));
+    EXPECT_TRUE(images.at(2).contains(QRegularExpression(QStringLiteral("\\b(900\\s+450|975\\s+500)\\b"))))
+        << qPrintable(images.at(2));
 }
 
 // Texts a value of the result dialog's slice table (k decimals, so within half a unit of them of the
@@ -248,7 +249,10 @@ TEST_F(WordStablePathTest, SliceSumTableShowsTheSlicesOfTheResultDialog) {
         int cls;      // of the Word report's
         bool cut;
         int index = -1;
-    } columns[] = {{u"α", 3, 2, false}, {u"l", 3, 22, true}, {u"W", 2, 32, true}, {seismicOnly ? u"Se" : u"S", 3, 28, true}};
+    } columns[] = {{u"α", 3, 2, false},
+                   {u"l", 3, 22, true},
+                   {u"W", 2, 32, true},
+                   {seismicOnly ? u"Se" : u"S", 3, 28, true}};
     for (Column& c : columns) {
         c.index = static_cast<int>(head.indexOf(QString::fromUtf16(c.name)));
         ASSERT_GE(c.index, 0) << qPrintable(QString::fromUtf16(c.name));
@@ -271,11 +275,13 @@ TEST_F(WordStablePathTest, SliceSumTableShowsTheSlicesOfTheResultDialog) {
             QStringList escaped;
             for (const QString& f : forms)
                 escaped << QRegularExpression::escape(f);
-            const QRegularExpression number(QStringLiteral("(?<![-0-9.])(%1)(?![0-9])").arg(escaped.join(QLatin1Char('|'))));
+            const QRegularExpression number(
+                QStringLiteral("(?<![-0-9.])(%1)(?![0-9])").arg(escaped.join(QLatin1Char('|'))));
             const QRegularExpressionMatch m = number.match(text, pos);
             ASSERT_TRUE(m.hasMatch() && (lineEnd < 0 || m.capturedEnd() <= lineEnd))
                 << "slice " << i + 1 << " " << qPrintable(QString::fromUtf16(c.name)) << ": "
-                << qPrintable(forms.join(QStringLiteral(" or "))) << "\n" << qPrintable(text.mid(at, 2000));
+                << qPrintable(forms.join(QStringLiteral(" or "))) << "\n"
+                << qPrintable(text.mid(at, 2000));
             pos = m.capturedEnd();
             if (lineEnd < 0)
                 lineEnd = text.indexOf(QLatin1Char('\n'), pos);
@@ -308,7 +314,8 @@ TEST_F(WordStablePathTest, SliceDetailTableShowsTheSliceTotalsAndTheLoadRowsOfTh
         const CSlice& s = *list.GetSlicePtr(i);
         EXPECT_TRUE(totals[i].contains(CWordReportBase::FormatDoubleDown(s.GetArea(-1), 1, true, QString())))
             << "slice " << i + 1 << ": " << qPrintable(totals[i]);
-        EXPECT_TRUE(totals[i].contains(CWordReportBase::FormatDoubleDown(s.GetWeight(-1), 32, true, QString())))
+        EXPECT_TRUE(
+            totals[i].contains(CWordReportBase::FormatDoubleDown(s.GetWeight(-1), 32, true, QString())))
             << "slice " << i + 1 << ": " << qPrintable(totals[i]);
     }
     // a load row for every slice the load acts on, with the slice's number and its tangential load
@@ -353,7 +360,8 @@ TEST_F(WordStablePathTest, SliceCoordinateTableShowsTheBoundariesOfTheCalculatio
         const QString slip = CWordReportBase::FormatDouble(boundaries[i].second, 34, true, QString());
         const qsizetype xAt = text.indexOf(x, at);
         ASSERT_GE(xAt, 0) << "boundary " << i << ": x " << qPrintable(x);
-        EXPECT_GE(text.indexOf(slip, xAt + x.size()), 0) << "boundary " << i << ": slip surface " << qPrintable(slip);
+        EXPECT_GE(text.indexOf(slip, xAt + x.size()), 0)
+            << "boundary " << i << ": slip surface " << qPrintable(slip);
         at = xAt + x.size();
     }
 }
@@ -393,7 +401,8 @@ TEST_F(WordStablePathTest, EveryFrameOfTheFullPrintedReportHasInk) {
     for (const PageFrame& f : frames)
         names << f.name;
     for (const char* expected : {"断面図", "有効抵抗力分布図", "スライス図"})
-        EXPECT_TRUE(names.contains(QString::fromUtf8(expected))) << expected << ": " << names.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(names.contains(QString::fromUtf8(expected)))
+            << expected << ": " << names.join(QLatin1Char(' ')).toStdString();
 
     // each page with frames rendered at 72 dpi (one pixel a point, 20 twips)
     for (const PageFrame& f : frames) {
@@ -410,7 +419,8 @@ TEST_F(WordStablePathTest, EveryFrameOfTheFullPrintedReportHasInk) {
         }
         const QImage image(png + QStringLiteral(".png"));
         ASSERT_FALSE(image.isNull());
-        const QRect pt(QPoint(f.rect.left() / 20, -f.rect.bottom() / 20), QPoint(f.rect.right() / 20, -f.rect.top() / 20));
+        const QRect pt(QPoint(f.rect.left() / 20, -f.rect.bottom() / 20),
+                       QPoint(f.rect.right() / 20, -f.rect.top() / 20));
         EXPECT_GT(DarkInside(image, pt), pt.width() * pt.height() / 200) << "an empty frame";
     }
 }
@@ -431,7 +441,8 @@ TEST_F(WordStablePathTest, NoPictureOfTheFullWordReportIsBlank) {
             continue;
         SCOPED_TRACE(part.first.toStdString());
         sizes.push_back(picture.size());
-        EXPECT_GT(DarkInside(picture, picture.rect()), picture.width() * picture.height() / 200) << "a blank picture";
+        EXPECT_GT(DarkInside(picture, picture.rect()), picture.width() * picture.height() / 200)
+            << "a blank picture";
     }
     // the summary's section, the effective-resistance diagrams and the slice figure at least
     EXPECT_TRUE(std::count(sizes.begin(), sizes.end(), QSize(1000, 950)) >= 1) << "SLICE_RU";
@@ -482,7 +493,8 @@ TEST_F(WordStablePathTest, FsAndPrReadTheSameInEveryOutput) {
     // the texts hold the dialog's Fs and Pr and never the other rounding of them
     const auto expectOneNumber = [&](const QString& what, const QString& text) {
         const auto has = [&text](const QString& n) {
-            return text.contains(QRegularExpression(QStringLiteral("(^|[^0-9.])%1($|[^0-9])").arg(QRegularExpression::escape(n))));
+            return text.contains(QRegularExpression(
+                QStringLiteral("(^|[^0-9.])%1($|[^0-9])").arg(QRegularExpression::escape(n))));
         };
         EXPECT_TRUE(has(fs)) << qPrintable(what) << " lacks Fs " << qPrintable(fs);
         EXPECT_TRUE(has(pr)) << qPrintable(what) << " lacks Pr " << qPrintable(pr);
@@ -523,7 +535,8 @@ TEST_F(WordStablePathTest, FsAndPrReadTheSameInEveryOutput) {
     ASSERT_TRUE(QFile::exists(docx));
     const QString wordPdf = ConvertWithOffice(docx, out.path(), QStringLiteral("pdf"));
     ASSERT_FALSE(wordPdf.isEmpty());
-    expectOneNumber(QStringLiteral("Word report"), PdfTool(QStringLiteral("pdftotext"), {wordPdf, QStringLiteral("-")}));
+    expectOneNumber(QStringLiteral("Word report"),
+                    PdfTool(QStringLiteral("pdftotext"), {wordPdf, QStringLiteral("-")}));
 
     // StabResult.xml and the batch's FsResult.xml
     QString batchFs;
@@ -575,7 +588,8 @@ TEST_F(WordStablePathTest, ResidentialLandDialogPrintsAndWritesItsChapters) {
         // a double click on the active row shows the view's residential-land result dialog
         CalcDialogs().runModal = [&](QDialog* d) {
             auto* result = qobject_cast<CCalcSafetyRateDlg*>(d);
-            resultTitles << (result && result->m_bTakuchi ? QStringLiteral("residential land") : d->windowTitle());
+            resultTitles << (result && result->m_bTakuchi ? QStringLiteral("residential land")
+                                                          : d->windowTitle());
             return 0;
         };
         t->OnRowActivated(view->GetTaisakukou()->GetTakuchiData()->GetActiveIndex());
@@ -598,9 +612,10 @@ TEST_F(WordStablePathTest, ResidentialLandDialogPrintsAndWritesItsChapters) {
     const CTakuchiResult* active = view->GetTaisakukou()->GetTakuchiData()->GetActiveRes();
     ASSERT_TRUE(active);
     const QRegularExpression space(QStringLiteral("\\s"));
-    const QStringList chapters{QStringLiteral("各モーメントの腕の長さ"), QStringLiteral("抵抗モーメント"),
-                               QStringLiteral("滑動モーメント"), QStringLiteral("安全率計算結果"),
-                               QStringLiteral("計算結果一覧表"), QStringLiteral("宅地防災マニュアル(二次元の分割法)")};
+    const QStringList chapters{
+        QStringLiteral("各モーメントの腕の長さ"), QStringLiteral("抵抗モーメント"),
+        QStringLiteral("滑動モーメント"),         QStringLiteral("安全率計算結果"),
+        QStringLiteral("計算結果一覧表"),         QStringLiteral("宅地防災マニュアル(二次元の分割法)")};
     ASSERT_TRUE(QFile::exists(pdf));
     const QString printed = PdfTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).remove(space);
     ASSERT_TRUE(QFile::exists(docx));

@@ -14,7 +14,9 @@
 
 namespace {
 
-QString U(const char16_t* s) { return QString::fromUtf16(s); }
+QString U(const char16_t* s) {
+    return QString::fromUtf16(s);
+}
 
 // The site's case as the residential-land report sees it: the method recorded, seismic only.
 SliceSite& AsTakuchi(SliceSite& site) {
@@ -98,7 +100,8 @@ TEST(WordTakuchi, MomentTablesHold31RowsThen35AndNRrIsTheNormalForcesMoment) {
     // the title block opens every page of a table
     EXPECT_EQ(r.Count(QStringLiteral("ＺＰ＿Ｔａｋｕｃｈｉ＿１")), 3 * static_cast<int>(pages.size()));
     EXPECT_EQ(r.Texts(QStringLiteral("ＺＰ＿Ｍｉｄａｓｉ＿０"), u"Ｍｉｄａｓｉ"),
-              (QStringList{QStringLiteral("1."), QStringLiteral("2."), QStringLiteral("3."), QStringLiteral("4.")}));
+              (QStringList{QStringLiteral("1."), QStringLiteral("2."), QStringLiteral("3."),
+                           QStringLiteral("4.")}));
     // with a load the sliding table is the "３" family and the safety factor the loaded block
     const QString sliding = QStringLiteral("ＺＰ＿Ｔａｋｕｃｈｉ＿ＤＡＴＡ＿３");
     ASSERT_EQ(r.Count(sliding), n);
@@ -132,7 +135,8 @@ TEST(WordTakuchi, WithoutAnActiveResultNothingIsWritten) {
     };
     for (bool withData : {false, true}) {
         for (const auto& [name, write] : writers) {
-            SCOPED_TRACE(testing::Message() << name << (withData ? ", results without an active one" : ", no data"));
+            SCOPED_TRACE(testing::Message()
+                         << name << (withData ? ", results without an active one" : ", no data"));
             SliceSite site = SmallArc();
             WordJob w(AsTakuchi(site));
             CTaisakukou works;
@@ -156,16 +160,17 @@ TEST(WordTakuchi, WithoutAnActiveResultNothingIsWritten) {
 }
 
 TEST(WordTakuchi, ItemsAreSeparatedByTheirChoices) {
-    const QString kKekka = QStringLiteral("ＺＰ＿Ｍｉｄａｓｉ＿５");   // the results' first heading
+    const QString kKekka = QStringLiteral("ＺＰ＿Ｍｉｄａｓｉ＿５"); // the results' first heading
     const QString kList = QStringLiteral("ＺＰ＿ＣａｓｅＭｅｍｏＴ＿１");
     struct Row {
         const char* name;
         std::vector<int> chosen;
-        QStringList expected;   // the separators and first blocks of the items, in order
+        QStringList expected; // the separators and first blocks of the items, in order
     } rows[] = {
         {"only the results, at the top", {3}, {kKekka}},
         {"item 0 chosen: a page break before the results", {0, 3}, {CWordOutputServer::kPageBreak, kKekka}},
-        {"the slice summary after the list: a landscape section", {4, 7},
+        {"the slice summary after the list: a landscape section",
+         {4, 7},
          {kList, CWordOutputServer::kLandscape}},
         {"the slice summary alone: no separator", {7}, {}},
     };
@@ -184,7 +189,8 @@ TEST(WordTakuchi, ItemsAreSeparatedByTheirChoices) {
         CWordTakuchi(w.job).WordTakuchi();
         QStringList seen;
         for (const QString& b : w.server.BlockNames())
-            if (b == CWordOutputServer::kPageBreak || b == CWordOutputServer::kLandscape || b == kKekka || b == kList)
+            if (b == CWordOutputServer::kPageBreak || b == CWordOutputServer::kLandscape || b == kKekka ||
+                b == kList)
                 if (seen.size() < row.expected.size())
                     seen << b;
         EXPECT_EQ(seen, row.expected);
@@ -205,15 +211,18 @@ TEST(WordTakuchi, EveryNameIsInTheTemplateAndTheVariantsWrite) {
     w.job.SetWorks(&works);
     CTakuchiData& d = *works.GetTakuchiData();
     AddResults(d, 3, 1);
-    CWordTakuchi(w.job).WordTakuchi();   // every item chosen
+    CWordTakuchi(w.job).WordTakuchi(); // every item chosen
     const Recording& r = w.server;
     // the formula field setter fills its legend fields for every method, shown or not
     QStringList missing = names.Missing(r);
-    missing.removeIf([](const QString& e) { return e.startsWith(QStringLiteral("field ｓｔｒ")) || e == QStringLiteral("field ΣＬ"); });
+    missing.removeIf([](const QString& e) {
+        return e.startsWith(QStringLiteral("field ｓｔｒ")) || e == QStringLiteral("field ΣＬ");
+    });
     EXPECT_EQ(missing, QStringList()) << qPrintable(missing.join(QLatin1Char(' ')));
-    for (const char16_t* block : {u"ＺＰ＿ＫａｎｉＲｅｐｏｒｔＴＫ＿３", u"ＺＰ＿ＫａｎｉＲｅｐｏｒｔＴＫ＿２",
-                                  u"ＺＰ＿ＢａｓＴａｋｕｃｈｉ＿１", u"ＺＰ＿ＳｌｉｃｅＩｎｆｏＴａｋｕｃｈｉ＿ＤＡＴＡ＿１＿ＳＵＭ",
-                                  u"ＺＰ＿ＴａｋｕｃｈｉＲｅｓ＿ＤＡＴＡ＿１", u"ＺＰ＿Ｔａｋｕｃｈｉ＿３＿２"})
+    for (const char16_t* block :
+         {u"ＺＰ＿ＫａｎｉＲｅｐｏｒｔＴＫ＿３", u"ＺＰ＿ＫａｎｉＲｅｐｏｒｔＴＫ＿２",
+          u"ＺＰ＿ＢａｓＴａｋｕｃｈｉ＿１", u"ＺＰ＿ＳｌｉｃｅＩｎｆｏＴａｋｕｃｈｉ＿ＤＡＴＡ＿１＿ＳＵＭ",
+          u"ＺＰ＿ＴａｋｕｃｈｉＲｅｓ＿ＤＡＴＡ＿１", u"ＺＰ＿Ｔａｋｕｃｈｉ＿３＿２"})
         EXPECT_GT(r.Count(U(block)), 0) << qPrintable(U(block));
     // the summary's safety factor is the active result's
     const int main = r.Find(QStringLiteral("ＺＰ＿ＫａｎｉＲｅｐｏｒｔＴＫ＿３"));

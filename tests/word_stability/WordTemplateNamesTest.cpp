@@ -26,25 +26,39 @@ struct Writer {
 };
 
 const Writer kWriters[] = {
-    {"WordCaseTitle", [](CWordStable& j) { j.WordCaseTitle(QStringLiteral("t"), false), j.WordCaseTitle(QStringLiteral("t"), true); }},
-    {"WordHeading", [](CWordStable& j) { for (int level : {0, 1, 2, 5}) j.WordHeading(QStringLiteral("h"), level, true); }},
+    {"WordCaseTitle",
+     [](CWordStable& j) {
+         j.WordCaseTitle(QStringLiteral("t"), false), j.WordCaseTitle(QStringLiteral("t"), true);
+     }},
+    {"WordHeading",
+     [](CWordStable& j) {
+         for (int level : {0, 1, 2, 5})
+             j.WordHeading(QStringLiteral("h"), level, true);
+     }},
     {"WordEnkoHeadings", [](CWordStable& j) { j.WordEnkoJoukenHeading(), j.WordEnkoKekkaHeading(); }},
-    {"WordLineGap", [](CWordStable& j) { for (int n = 0; n < 4; ++n) j.m_nWordLine = 1, j.WordLineGap(n); }},
-    {"WordStable", [](CWordStable& j) {
+    {"WordLineGap",
+     [](CWordStable& j) {
+         for (int n = 0; n < 4; ++n)
+             j.m_nWordLine = 1, j.WordLineGap(n);
+     }},
+    {"WordStable",
+     [](CWordStable& j) {
          StabPrintItems items({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
          j.WordStable();
      }},
     {"WordKaniReport", [](CWordStable& j) { j.WordKaniReport(0); }},
     {"WordKaniDetail, long", [](CWordStable& j) { j.m_nWordLine = 39, j.WordKaniDetail(); }},
     {"WordKeisanJouken", [](CWordStable& j) { j.WordKeisanJouken(); }},
-    {"WordAnteiSiki by method", [](CWordStable& j) {
+    {"WordAnteiSiki by method",
+     [](CWordStable& j) {
          // every method, water-pressure variant and SHIN-Janbu type on the same case
          CCase* c = j.GetCase();
          const CCase kept = *c;
          for (int method = 0; method <= 9; ++method)
              for (int variant : {0, 1, 2, 3, 4, 5})
                  for (int quake : {0, 1, 2}) {
-                     c->m_nCalcKind = method, c->m_nPonding = variant, c->m_nShinJanbuType = variant % 4, c->m_nJanbuType = 0;
+                     c->m_nCalcKind = method, c->m_nPonding = variant, c->m_nShinJanbuType = variant % 4,
+                     c->m_nJanbuType = 0;
                      c->SetQuake(quake);
                      j.SetCase(c);
                      j.m_nWordLine = 0;
@@ -53,7 +67,8 @@ const Writer kWriters[] = {
          *c = kept;
          j.SetCase(c);
      }},
-    {"Fs formula lines by method", [](CWordStable& j) {
+    {"Fs formula lines by method",
+     [](CWordStable& j) {
          // the main and second line of every method's Fs formula, both states, with the parts the
          // line rule gives on the case
          CCase* c = j.GetCase();
@@ -61,7 +76,8 @@ const Writer kWriters[] = {
          for (int method = 0; method <= 9; ++method)
              for (int variant : {0, 1, 3})
                  for (int part : {0, 1}) {
-                     c->m_nCalcKind = method, c->m_nPonding = variant, c->m_nShinJanbuType = variant, c->m_nJanbuType = 0;
+                     c->m_nCalcKind = method, c->m_nPonding = variant, c->m_nShinJanbuType = variant,
+                     c->m_nJanbuType = 0;
                      j.SetCase(c);
                      const QString prefix = j.GetSikiBlockName(method, j.Job().GetTansuiType(), 0, 0);
                      QString a, b;
@@ -72,13 +88,15 @@ const Writer kWriters[] = {
          j.SetCase(c);
      }},
     {"WordFsPr", [](CWordStable& j) { j.WordFsPr(); }},
-    {"Fs and Pr formulas by method", [](CWordStable& j) {
+    {"Fs and Pr formulas by method",
+     [](CWordStable& j) {
          CCase* c = j.GetCase();
          const CCase kept = *c;
          for (int method = 0; method <= 9; ++method)
              for (int variant : {0, 1, 2})
                  for (int quake : {0, 1, 2}) {
-                     c->m_nCalcKind = method, c->m_nPonding = variant, c->m_nShinJanbuType = variant, c->m_nJanbuType = 0;
+                     c->m_nCalcKind = method, c->m_nPonding = variant, c->m_nShinJanbuType = variant,
+                     c->m_nJanbuType = 0;
                      c->SetQuake(quake);
                      j.SetCase(c);
                      for (int part : {0, 1})
@@ -87,7 +105,8 @@ const Writer kWriters[] = {
          *c = kept;
          j.SetCase(c);
      }},
-    {"WordAnzenritu with standards", [](CWordStable& j) {
+    {"WordAnzenritu with standards",
+     [](CWordStable& j) {
          for (int n = 0; n <= 8; ++n) {
              CCase::SetBunkenFs(n), CCase::SetBunkenPFs(n);
              j.WordAnzenritu();
@@ -97,13 +116,15 @@ const Writer kWriters[] = {
     {"WordCFaiCaseFs", [](CWordStable& j) { j.WordCFaiCaseFs(false), j.WordCFaiCaseFs(true); }},
     {"WordCaseItiran", [](CWordStable& j) { j.WordCaseItiran(); }},
     {"WordRu", [](CWordStable& j) { j.WordRu(0), j.WordRu(2); }},
-    {"WordRuSiki by method", [](CWordStable& j) {
+    {"WordRuSiki by method",
+     [](CWordStable& j) {
          CCase* c = j.GetCase();
          const CCase kept = *c;
          for (int method = 0; method <= 9; ++method)
              for (int t : {0, 1, 2, 3})
                  for (int type : {0, 1, 2}) {
-                     c->m_nCalcKind = method, c->m_nShinJanbuType = t, c->m_nPonding = method == CALC_PONDING ? t : -1;
+                     c->m_nCalcKind = method, c->m_nShinJanbuType = t,
+                     c->m_nPonding = method == CALC_PONDING ? t : -1;
                      c->SetQuake(type);
                      j.SetCase(c);
                      j.m_nWordLine = 5;
@@ -112,7 +133,8 @@ const Writer kWriters[] = {
          *c = kept;
          j.SetCase(c);
      }},
-    {"WordCFaiGyaku by record", [](CWordStable& j) {
+    {"WordCFaiGyaku by record",
+     [](CWordStable& j) {
          // on a case with a C–φ record: one, two and fifteen back-calculation cases, both directions,
          // every record method, ordinary and seismic records
          CCase* c = j.GetCase();
@@ -145,7 +167,8 @@ const Writer kWriters[] = {
      }},
     {"WordInpZahyo", [](CWordStable& j) { j.WordInpZahyo(); }},
     {"WordInpKajyu", [](CWordStable& j) { j.WordInpKajyu(); }},
-    {"WordSliceSum by mode", [](CWordStable& j) {
+    {"WordSliceSum by mode",
+     [](CWordStable& j) {
          // the standard and the repeated-arc mode (the family without U), the ponding picture
          for (int mode : {0, 2}) {
              j.m_nWordMode = mode;
@@ -157,13 +180,15 @@ const Writer kWriters[] = {
          j.WordSlicePicExp(false);
          j.m_nWordMode = 0;
      }},
-    {"WordSliceSum with a crown crack", [](CWordStable& j) {
+    {"WordSliceSum with a crown crack",
+     [](CWordStable& j) {
          CCase* c = j.GetCase();
          const CCase kept = *c;
          for (int method : {CALC_JANBU, CALC_SHIN_JANBU})
              for (int type : {0, 2})
                  for (int quake : {0, 1}) {
-                     c->m_nCalcKind = method, c->m_nShinJanbuType = type, c->m_nJanbuType = 0, c->m_dCrackDepth1 = 9.0;
+                     c->m_nCalcKind = method, c->m_nShinJanbuType = type, c->m_nJanbuType = 0,
+                     c->m_dCrackDepth1 = 9.0;
                      c->SetQuake(quake);
                      j.SetCase(c);
                      j.WordSliceSum(0);
@@ -171,7 +196,8 @@ const Writer kWriters[] = {
          *c = kept;
          j.SetCase(c);
      }},
-    {"WordSliceDetail with loads", [](CWordStable& j) {
+    {"WordSliceDetail with loads",
+     [](CWordStable& j) {
          // a distributed and a concentrated load of both states on every seismic mode, then the
          // slices after a Newmark movement (none, and the case's own)
          CCase* c = j.GetCase();
@@ -201,7 +227,8 @@ const Writer kWriters[] = {
          *c = kept;
          j.SetCase(c);
      }},
-    {"WordSliceZahyo by mode and Newmark data", [](CWordStable& j) {
+    {"WordSliceZahyo by mode and Newmark data",
+     [](CWordStable& j) {
          // the standard and the ponding head, a start low on the page, and the moved arc with and
          // without slices
          for (int mode : {0, 1}) {
@@ -220,7 +247,8 @@ const Writer kWriters[] = {
          j.WordSliceZahyo();
          j.m_pNewmark = nullptr;
      }},
-    {"WordTansuiArc with and without strata, residual lines and seismic levels", [](CWordStable& j) {
+    {"WordTansuiArc with and without strata, residual lines and seismic levels",
+     [](CWordStable& j) {
          CTansuiArc pond;
          CTansuiData& data = *pond.GetTansuiData();
          for (BOOL falling : {FALSE, TRUE}) {
@@ -289,8 +317,9 @@ const std::function<SliceSite()> kSites[] = {
 // Fields the formula field setter fills for every formula block although no block of the formula
 // sources shows them yet (docs/word-templates.md): the legend texts and a few terms.
 bool KnowinglySetField(const QString& entry) {
-    static const QSet<QString> extra = {QStringLiteral("field α"), QStringLiteral("field ΣＬ"), QStringLiteral("field ≦"),
-                                        QStringLiteral("field 判定"), QStringLiteral("field 添え字"), QStringLiteral("field Ｕ式２")};
+    static const QSet<QString> extra = {QStringLiteral("field α"),      QStringLiteral("field ΣＬ"),
+                                        QStringLiteral("field ≦"),      QStringLiteral("field 判定"),
+                                        QStringLiteral("field 添え字"), QStringLiteral("field Ｕ式２")};
     // the formula blocks of a method without blocks of the kind (e.g. the back-calculation of
     // Tschebotarioff, a seismic Bishop back-calculation) are named by their bare part
     static const QRegularExpression barePart(QStringLiteral("^block [０-９]+$"));
@@ -302,11 +331,12 @@ bool KnowinglySetField(const QString& entry) {
 TEST(WordTemplateNames, EveryNameAWriterUsesIsInTheTemplate) {
     TemplateNames names;
     ASSERT_TRUE(names.Read(kReportTemplate)) << qPrintable(kReportTemplate);
-    std::set<std::string> wrote;   // writers that inserted a block on some site
+    std::set<std::string> wrote; // writers that inserted a block on some site
     for (const auto& makeSite : kSites) {
         SliceSite site = makeSite();
-        Results results;   // the result list of every site: its case in two seismic states
-        results.Add(site, QStringLiteral("結果1"), 0, site.cs.m_nCalcKind, 1.2, 1.2)->SetCFID(site.cs.GetCFID());
+        Results results; // the result list of every site: its case in two seismic states
+        results.Add(site, QStringLiteral("結果1"), 0, site.cs.m_nCalcKind, 1.2, 1.2)
+            ->SetCFID(site.cs.GetCFID());
         results.Add(site, QStringLiteral("結果2"), 1, CALC_PONDING, 1.1, 1.2)->SetCFID(77);
         for (const Writer& writer : kWriters) {
             WordJob w(site, &results);
@@ -315,7 +345,8 @@ TEST(WordTemplateNames, EveryNameAWriterUsesIsInTheTemplate) {
                 wrote.insert(writer.name);
             QStringList missing = names.Missing(w.server);
             missing.removeIf(KnowinglySetField);
-            EXPECT_TRUE(missing.isEmpty()) << writer.name << ": " << qPrintable(missing.join(QStringLiteral(", ")));
+            EXPECT_TRUE(missing.isEmpty())
+                << writer.name << ": " << qPrintable(missing.join(QStringLiteral(", ")));
         }
     }
     for (const Writer& writer : kWriters)

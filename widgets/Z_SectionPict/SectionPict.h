@@ -24,7 +24,6 @@ class CArchive;
 class QWidget;
 class CSectionPictWnd;
 
-
 void Z_SECTIONPICT_SetTitle(const QString& title);
 void Z_SECTIONPICT_ClearObjects();
 // Opens a filled polygon (border width, border style, fill colour, the stratum's picture value).

@@ -42,11 +42,20 @@ std::unique_ptr<QMessageBox> CreateMessageBox(const QString& text, const QString
     box->setText(text);
     box->setWindowTitle(caption.isEmpty() ? QApplication::applicationName() : caption);
     switch (type & MB_ICONMASK) {
-    case MB_ICONERROR: box->setIcon(QMessageBox::Critical); break;
-    case MB_ICONQUESTION: box->setIcon(QMessageBox::Question); break;
-    case MB_ICONWARNING: box->setIcon(QMessageBox::Warning); break;
-    case MB_ICONINFORMATION: box->setIcon(QMessageBox::Information); break;
-    default: break;
+    case MB_ICONERROR:
+        box->setIcon(QMessageBox::Critical);
+        break;
+    case MB_ICONQUESTION:
+        box->setIcon(QMessageBox::Question);
+        break;
+    case MB_ICONWARNING:
+        box->setIcon(QMessageBox::Warning);
+        break;
+    case MB_ICONINFORMATION:
+        box->setIcon(QMessageBox::Information);
+        break;
+    default:
+        break;
     }
     QMessageBox::StandardButtons buttons;
     for (const Button& b : set)
@@ -56,8 +65,9 @@ std::unique_ptr<QMessageBox> CreateMessageBox(const QString& text, const QString
     // A box sizes itself to its text, so a short text cut the title: a spacer as wide as the title
     // needs spans the box's grid (its own minimum width is overridden when it lays out).
     if (auto* grid = qobject_cast<QGridLayout*>(box->layout()))
-        grid->addItem(new QSpacerItem(MessageBoxTitleRoom(*box), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
-                      grid->rowCount(), 0, 1, grid->columnCount());
+        grid->addItem(
+            new QSpacerItem(MessageBoxTitleRoom(*box), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+            grid->rowCount(), 0, 1, grid->columnCount());
     return box;
 }
 
