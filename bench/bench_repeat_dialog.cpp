@@ -51,7 +51,7 @@ void BM_DialogOverEngine(benchmark::State& state) {
     }
     set->SetSearchContext(ctx);
     set->SetDataPtr(&site.cs, site.list.get(), &site.arcCase, &site.repeatList);
-    const ArcSetSpec spec = set->ToSpec();
+    const ArcSetSpec grid = set->ToSpec();
     const SearchConstraints k = set->BuildConstraints();
     set->SetSearchContext(nullptr);
     SearchOptions opt;
@@ -67,7 +67,7 @@ void BM_DialogOverEngine(benchmark::State& state) {
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     };
     auto runDialog = [&] { timed(dialog, [&] { dlg.OnCalcStart(); }); };
-    auto runEngine = [&] { timed(engine, [&] { o = RunSearch(spec, k, ctx->factory, opt, nullptr); }); };
+    auto runEngine = [&] { timed(engine, [&] { o = RunSearch(grid, k, ctx->factory, opt, nullptr); }); };
     bool first = true;
     for (auto _ : state) {
         if (first) {
