@@ -6,7 +6,6 @@
 #include "StratumProp.h"
 
 #include <QtGui/QFont>
-#include <QtGui/QFontMetricsF>
 #include <QtGui/QPainter>
 #include <QtGui/QPolygonF>
 
